@@ -1,0 +1,38 @@
+// What the logic needs of the windows above it: status texts, menu states,
+// redraws and the windows it opens. The main window installs the real
+// implementation; the default does nothing, so logic runs without windows.
+// Every method has a default body, so adding one never breaks a caller.
+#pragma once
+#include <string>
+
+namespace qor {
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+    // Main window status bar: panel 1..7 text and tooltip.
+    virtual void setStatusText(int panel, const std::string& text) {}
+    virtual void setStatusTip(int panel, const std::string& tip) {}
+    virtual void setStatusPicture(int panel, const std::string& imageKey) {}
+    // Main window caption.
+    virtual void setCaption(const std::string& caption) {}
+    // Menu items by control name ("Fcalc", "Fsav" ...).
+    virtual void setMenuEnabled(const std::string& name, bool enabled) {}
+    virtual void setMenuVisible(const std::string& name, bool visible) {}
+    virtual void setMenuChecked(const std::string& name, bool checked) {}
+    virtual void toolbarOn(int on) {}
+    // Drawing: redraw the current view, return to view mode, clear the area.
+    virtual void drawView() {}
+    virtual void setViewMode() {}
+    virtual void clearDrawing() {}
+    virtual void setDrawingBusy(bool busy) {}
+    // Windows the logic opens.
+    virtual void showProjectDataWindow() {}
+    virtual void showSummaryWindow() {}
+    virtual void addFileMRU(const std::string& path) {}
+};
+
+AppServices& app();
+void setAppServices(AppServices* services); // nullptr restores the do-nothing default
+
+} // namespace qor

@@ -1,0 +1,39 @@
+// The open session: the register arrays, the project lines and the shared
+// tables, created once at start-up and passed by reference to the logic.
+// Capacities are fixed and rows keep their 1-based numbering (slot 0 unused
+// where the tables count from 1).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/registers.h"
+
+namespace qor {
+
+inline constexpr int RegisterSlots = 401;     // 0..400
+inline constexpr int ProjectLineSlots = 5020; // 0..5019
+inline constexpr int HeaderLines = 18;        // lines 1..18 of ProjectLines
+
+struct Session {
+    std::array<int, RegisterSlots> IntVars{};
+    std::array<double, RegisterSlots> FloatVars{};
+    std::array<std::string, RegisterSlots> sd{};
+    std::vector<std::string> ProjectLines = std::vector<std::string>(ProjectLineSlots);
+
+    std::string NewLine = "\r\n";
+    bool HavePrinter = false;
+    bool LocalPrinterOn = false;
+
+    // Main-window switches read by the logic.
+    int ErrorsShown = 0;     // 0 shows the checker's warnings, -1 suppresses them
+    bool VerboseErrLog = false;
+
+    // Folders and start-up values (set by the start-up sequence).
+    std::string ProgramFolder;   // no trailing separator
+    std::string PdtFolder;       // ends with a separator
+
+    // Further tables are added by their subsystems as members below.
+};
+
+} // namespace qor

@@ -1,0 +1,36 @@
+// Numbers as the original runtime read and wrote them. Used by every reader,
+// writer and message that turns text into numbers or numbers into text.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+// Value of the leading number of a text: blanks (and tabs) anywhere are
+// skipped, reading stops at the first character that cannot continue the
+// number, no number gives 0. "1 2" = 12, " -3.5e2x" = -350, "&H1F" = 31.
+double Val(std::string_view text);
+
+// Number to text as joined into messages: one leading blank when 0 or
+// positive, "-" when negative, no leading zero before the point (".5"),
+// at most 15 significant digits for doubles (7 for singles), no trailing zeros.
+std::string numText(double value);
+std::string numText(long long value);
+std::string numTextSingle(float value);
+
+// Number to text without the leading blank (the runtime's CStr / Format$).
+std::string strNum(double value);
+
+// Rounds to the nearest whole number, halves to the even one (CInt, CLng).
+long long roundHalfEven(double value);
+
+// Whole-number conversion for a 16-bit field; throws QorError 6 "Overflow"
+// outside -32768..32767 instead of wrapping.
+int16_t toInt16(double value);
+// The same for 32-bit fields.
+int32_t toInt32(double value);
+// Checks that an integer fits a 16-bit field; throws QorError 6 "Overflow".
+int checkInt16(long long value);
+
+} // namespace qor

@@ -1,0 +1,31 @@
+// Paths: stored paths may use "\" and any letter case; the file system here
+// is case-sensitive, so every open, exists-test and glob goes through the
+// resolver, which finds an existing file or folder whatever its case.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qor {
+
+inline constexpr char PathSep = '/';
+
+// "\" becomes "/"; nothing else changes.
+std::string toNativePath(const std::string& path);
+// Resolves an existing path whatever the letter case of each component
+// (an exact match wins). Returns the path unchanged (separators made native)
+// when nothing matches, so a caller that creates a file gets the given name.
+std::string resolvePath(const std::string& path);
+bool pathExistsAnyCase(const std::string& path);
+bool isFileAnyCase(const std::string& path);
+bool isDirAnyCase(const std::string& path);
+// Files in a folder matching a pattern with "*" and "?" (letter case ignored),
+// full paths sorted by name.
+std::vector<std::string> globAnyCase(const std::string& folder, const std::string& pattern);
+// Wildcard match ignoring letter case.
+bool wildcardMatch(const std::string& pattern, const std::string& name);
+
+// Folder of the running program, no trailing separator. Tests may override it.
+std::string programFolder();
+void setProgramFolder(const std::string& folder);
+
+} // namespace qor

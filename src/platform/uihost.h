@@ -1,0 +1,46 @@
+// The user-interface host: message boxes, input boxes, yielding to the event
+// loop and the busy pointer. Logic calls it; the program installs the Qt host,
+// tests install a scripted host that records every message and answers from
+// a queue, so no modal box can block a test.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace qor {
+
+// Button sets and replies keep the classic message-box numbering, because
+// stored and compared replies (3 = Cancel of the warning dialog etc.) use it.
+enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class MsgReply { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    std::string text;      // UTF-8
+    std::string title;     // UTF-8; empty means the product title
+    MsgButtons buttons = MsgButtons::OK;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1; // 1..3, the button that Enter presses
+};
+
+class UiHost {
+public:
+    virtual ~UiHost() = default;
+    virtual MsgReply messageBox(const MessageRequest& request) = 0;
+    // Returns std::nullopt when the user cancelled.
+    virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                                 const std::string& defaultText) = 0;
+    // Lets the event loop run once (repaints, Cancel buttons).
+    virtual void yield() = 0;
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The host in force. Before any host is installed a silent host answers OK /
+// the default button to everything, so start-up code can run in tools.
+UiHost& ui();
+void setUiHost(UiHost* host); // nullptr restores the silent host
+
+// Short forms used everywhere.
+MsgReply msgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
+                const std::string& title = std::string(), int defaultButton = 1);
+
+} // namespace qor

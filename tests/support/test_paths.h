@@ -1,0 +1,27 @@
+// Helpers for tests: fixture paths and fresh temporary folders.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace qor::test {
+
+inline std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(QOR_FIXTURES) / name; }
+
+// A fresh, empty folder under the system temporary folder, removed when the
+// object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const std::string& bytes);
+
+} // namespace qor::test
