@@ -32,6 +32,18 @@ struct Session {
     // Folders and start-up values (set by the start-up sequence).
     std::string ProgramFolder;   // no trailing separator
     std::string PdtFolder;       // ends with a separator
+    std::string ProjectFolder;
+    std::string UserDocFolder;
+    std::string LibraryFolder;
+    std::string IniFolder;
+    std::string gsUserINIfilePath;
+    std::string VersionText;
+    bool AutoSaveOn = false;
+    bool DevMode = false;
+    int SaveMode = 3;
+    // Node numbering (main window, kept in qor.ini [AutoNode]).
+    bool AutoNodeOn = true;
+    int NodeStep = 10;
 
     // Further tables are added by their subsystems as members below.
 };
