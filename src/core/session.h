@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/registers.h"
+#include "checker/network_tables.h"
 
 namespace qor {
 
@@ -46,6 +47,7 @@ struct Session {
     int NodeStep = 10;
 
     // Further tables are added by their subsystems as members below.
+    NetworkTables net;       // pipe, head, node and loop tables
 };
 
 } // namespace qor
