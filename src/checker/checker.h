@@ -1,0 +1,30 @@
+// The network checker: turns ProjectLines into the network tables, corrects
+// and reports what it finds, builds the check summary, sets the main
+// window's menus and status bar and redraws. The one writer of the network
+// tables from the text lines; every committed edit ends with a call.
+#pragma once
+
+namespace qor {
+
+struct Session;
+
+// Modes of checkPrjData. Any value other than Full and Quiet acts as Recheck.
+namespace checkmode {
+inline constexpr int Edit = 0;     // a few editing dialogs: the same as Recheck
+inline constexpr int Recheck = 1;  // after an edit
+inline constexpr int Full = 2;     // open, save as, calculate: good lines recomposed, bad ones marked "  ???"
+inline constexpr int Quiet = 3;    // interactive editing: no warning dialog, no summary window
+} // namespace checkmode
+
+// Runs a complete check. A call made while a check is running (from an event
+// handled at one of its yield points) is refused and returns false at once.
+bool checkPrjData(Session& s, int mode);
+
+// True while a check is running.
+bool checkIsRunning();
+
+// Compares the counts of the last check with the model-size limits, tells the
+// user when one is exceeded and switches the seven dependent menu items.
+void checkModelLimits(Session& s);
+
+} // namespace qor

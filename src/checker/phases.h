@@ -1,0 +1,93 @@
+// The phases of one check run and the context they share. checkPrjData
+// (checker.cpp) runs them in this order and skips the rest after a Cancel:
+//
+//   phaseInitialisation    "initialisation"     checker.cpp
+//   phaseReadingInPipes    "reading in pipes"   phase_reading.cpp
+//   phaseXyz               "xyz"                phase_reading.cpp
+//   phaseDuplicateHeads    "duplicate heads"    phase_heads.cpp
+//   phasePipeDetails       "pipe details"       phase_pipe_details.cpp
+//   phaseHeadDetails       "head details"       phase_head_details.cpp
+//   phaseNodeChecks        "node checks"        phase_node_checks.cpp
+//   phaseLoopFinding       "loop finding"       phase_node_checks.cpp
+//   phaseUpstreamPipes     "upstream pipes"     phase_upstream_pipes.cpp
+//   phaseElbowsTees        "elbows/tees"        phase_elbows_tees.cpp
+//   phaseExtras            "extras"             phase_elbows_tees.cpp
+//   phaseTeeShapes         "tee shapes"         phase_tee_shapes.cpp
+//   phaseDuplicateDirs     "duplicate dirs"     phase_tee_shapes.cpp
+//   phaseHeadPipes         "head pipes"         phase_head_pipes.cpp
+//   phaseSummary           "summary"            phase_summary.cpp
+//
+// The first four belong to the checker core; phasePipeDetails onwards are
+// the analysis phases, each in its own file. Every phase sets run.phase
+// before its work, reports findings with run.report() (or run.noteSilently()
+// for silent findings), and ends its loop at once when run.cancelled().
+// phaseSummary only builds run.summaryText; the frame stores and shows it.
+#pragma once
+#include <string>
+
+#include "core/session.h"
+
+namespace qor {
+
+struct CheckRun {
+    explicit CheckRun(Session& session, int checkMode);
+
+    Session& s;
+    NetworkTables& net;
+    int mode;                          // as passed to checkPrjData
+
+    // Working values of the run, reset at every call.
+    std::string phase = "initialisation";      // named in the error message
+    int findingNumber = 0;                     // findings through the reporter
+    std::string summaryText;                   // built by phaseSummary
+    int headCodeCount = 0;                     // HeadCodeCount taken at the start
+    int replacementNode = 9910;                // end nodes replaced by [Error 4]
+    int loopCount = 0;                         // loops recorded while reading
+    int headsRead = 0;                         // head and device rows written
+    double degToRad = double(float(3.1415926 / 180.0)); // kept in single precision
+    double largestHeadArea = 31.0;             // [Error 11] limit, rises with each report
+    double bigValue = 1e20;                    // start of the range searches
+    int lineIndex = 19;                        // first pipe line of ProjectLines
+    int pipeIndex = 0;                         // pipes read so far
+
+    // Header line 12 upper-cased, for the option tags ("-LC", "-FC", ...).
+    std::string optionTags;
+    bool hasTag(const char* tag) const { return optionTags.find(tag) != std::string::npos; }
+
+    bool fullCheck() const { return mode == 2; }
+    bool quiet() const { return mode == 3; }
+    bool cancelled() const { return s.IntVars[iv::WarningReply] == 3; }
+
+    // " - this pipe will be shown in red on the drawing and ??? in your data."
+    static const std::string& redSuffix();
+
+    // The finding being reported.
+    std::string summaryLine, location, problem, reason, correction;
+
+    // Reports the finding held in the five texts above: numbers it, collects
+    // its summary line in WarningsText, updates status panel 5 and, unless
+    // warnings are switched off or the check is quiet, shows the warning
+    // dialog. Test cancelled() afterwards.
+    void report();
+    // A finding recorded without the reporter: the summary line goes to
+    // WarningsText, CheckWarningCount rises by one, the pipe gets the mark.
+    void noteSilently(const std::string& line, int pipe, int pipeMark);
+};
+
+void phaseInitialisation(CheckRun& run);  // leaves run.cancelled() set when the pipe data reading was cancelled
+void phaseReadingInPipes(CheckRun& run);
+void phaseXyz(CheckRun& run);
+void phaseDuplicateHeads(CheckRun& run);
+void phasePipeDetails(CheckRun& run);
+void phaseHeadDetails(CheckRun& run);
+void phaseNodeChecks(CheckRun& run);
+void phaseLoopFinding(CheckRun& run);
+void phaseUpstreamPipes(CheckRun& run);
+void phaseElbowsTees(CheckRun& run);
+void phaseExtras(CheckRun& run);
+void phaseTeeShapes(CheckRun& run);
+void phaseDuplicateDirs(CheckRun& run);
+void phaseHeadPipes(CheckRun& run);
+void phaseSummary(CheckRun& run);
+
+} // namespace qor
