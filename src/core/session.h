@@ -46,6 +46,14 @@ struct Session {
     bool AutoNodeOn = true;
     int NodeStep = 10;
 
+    // Head-code records of the project (rows 1..HeadCodeCount, at most 400;
+    // row 0 unused) and the stored water supplies (rows 1..50): points 0..16
+    // (flow, pressure pairs, then the pump adjustment), names 0 the supply,
+    // 1 the project that saved it. Row 0 stands for "no supply".
+    std::vector<std::string> HeadCodeTable = std::vector<std::string>(401);
+    std::array<std::array<double, 17>, 51> WaterSupplyPoints{};
+    std::array<std::array<std::string, 2>, 51> WaterSupplyNames{};
+
     // Further tables are added by their subsystems as members below.
     NetworkTables net;       // pipe, head, node and loop tables
 };
