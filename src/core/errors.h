@@ -23,6 +23,7 @@ private:
 
 // Runtime error numbers the traps compare against.
 namespace err {
+inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int DivisionByZero = 11;
