@@ -12,8 +12,9 @@ inline constexpr char PathSep = '/';
 // "\" becomes "/"; nothing else changes.
 std::string toNativePath(const std::string& path);
 // Resolves an existing path whatever the letter case of each component
-// (an exact match wins). Returns the path unchanged (separators made native)
-// when nothing matches, so a caller that creates a file gets the given name.
+// (an exact match wins). Components that do not exist are kept as given
+// (separators made native), so a caller that creates a file gets the given
+// name inside the folder that does exist.
 std::string resolvePath(const std::string& path);
 bool pathExistsAnyCase(const std::string& path);
 bool isFileAnyCase(const std::string& path);
@@ -27,5 +28,14 @@ bool wildcardMatch(const std::string& pattern, const std::string& name);
 // Folder of the running program, no trailing separator. Tests may override it.
 std::string programFolder();
 void setProgramFolder(const std::string& folder);
+
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else the entry of
+// user-dirs.dirs, else ~/Documents. With a trailing separator.
+std::string documentsFolder();
+// The user's application-data (configuration) folder: $XDG_CONFIG_HOME or
+// ~/.config. With a trailing separator.
+std::string appDataFolder();
+// The user's home folder, no trailing separator.
+std::string homeFolder();
 
 } // namespace qor

@@ -1,0 +1,221 @@
+#include "platform/numbers.h"
+
+#include "core/errors.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace qor {
+
+namespace {
+
+[[noreturn]] void overflow() { throw QorError(err::Overflow, "QOR", "Overflow"); }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isDigitIn(char c, int base) {
+    if (base == 16)
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (base == 8)
+        return c >= '0' && c <= '7';
+    return c >= '0' && c <= '9';
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+// Reads the non-blank characters one by one, as Val skips blanks anywhere.
+class BlankSkipper {
+public:
+    explicit BlankSkipper(std::string_view t) : t_(t) {}
+    char peek() {
+        while (i_ < t_.size() && isBlank(t_[i_]))
+            ++i_;
+        return i_ < t_.size() ? t_[i_] : '\0';
+    }
+    void next() { ++i_; }
+
+private:
+    std::string_view t_;
+    size_t i_ = 0;
+};
+
+// "&H" and "&O" literals: up to 16 bits they are a signed Integer, up to 32
+// bits a signed Long, as the runtime gives them ("&HFFFF" = -1).
+double radixValue(BlankSkipper& in, int base) {
+    double v = 0;
+    int digits = 0;
+    while (isDigitIn(in.peek(), base)) {
+        v = v * base + digitValue(in.peek());
+        ++digits;
+        in.next();
+    }
+    if (digits == 0)
+        return 0;
+    if (v <= 65535.0 && (base != 8 || v <= 0177777)) {
+        if (v > 32767.0)
+            v -= 65536.0;
+        return v;
+    }
+    if (v <= 4294967295.0) {
+        if (v > 2147483647.0)
+            v -= 4294967296.0;
+        return v;
+    }
+    overflow();
+}
+
+// Text of a double as %.<digits>G gives it, then put into the runtime's shape:
+// no leading zero before the point, exponent as "E+15" / "E-05".
+std::string formatG(double value, int digits, bool leadingZero) {
+    if (value == 0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, value);
+    std::string s(buf);
+    if (!leadingZero) {
+        if (s.rfind("0.", 0) == 0)
+            s.erase(0, 1);
+        else if (s.rfind("-0.", 0) == 0)
+            s.erase(1, 1);
+    }
+    return s;
+}
+
+} // namespace
+
+double Val(std::string_view text) {
+    BlankSkipper in(text);
+    char c = in.peek();
+    if (c == '&') {
+        in.next();
+        char r = in.peek();
+        if (r == 'H' || r == 'h') {
+            in.next();
+            return radixValue(in, 16);
+        }
+        if (r == 'O' || r == 'o') {
+            in.next();
+            return radixValue(in, 8);
+        }
+        return radixValue(in, 8);
+    }
+
+    std::string num;
+    if (c == '+' || c == '-') {
+        if (c == '-')
+            num += '-';
+        in.next();
+    }
+    bool anyDigit = false;
+    while (isDigitIn(in.peek(), 10)) {
+        num += in.peek();
+        anyDigit = true;
+        in.next();
+    }
+    if (in.peek() == '.') {
+        num += '.';
+        in.next();
+        while (isDigitIn(in.peek(), 10)) {
+            num += in.peek();
+            anyDigit = true;
+            in.next();
+        }
+    }
+    if (!anyDigit)
+        return 0;
+    c = in.peek();
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+        in.next();
+        std::string ex = "e";
+        char s = in.peek();
+        if (s == '+' || s == '-') {
+            ex += s;
+            in.next();
+        }
+        bool expDigit = false;
+        while (isDigitIn(in.peek(), 10)) {
+            ex += in.peek();
+            expDigit = true;
+            in.next();
+        }
+        if (expDigit)
+            num += ex;
+    }
+
+    double v = 0;
+    const char* first = num.data();
+    const char* last = num.data() + num.size();
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small rounds to 0; too large is an overflow, never infinity.
+        double probe = std::strtod(num.c_str(), nullptr);
+        if (std::isinf(probe))
+            overflow();
+        return probe == 0 ? 0.0 : probe;
+    }
+    if (ec != std::errc() || std::isinf(v))
+        overflow();
+    return v == 0 ? 0.0 : v;
+}
+
+std::string numText(double value) {
+    if (std::isnan(value))
+        return " NaN";
+    std::string s = formatG(value, 15, false);
+    return s[0] == '-' ? s : " " + s;
+}
+
+std::string numText(long long value) {
+    std::string s = std::to_string(value);
+    return value < 0 ? s : " " + s;
+}
+
+std::string numTextSingle(float value) {
+    if (std::isnan(value))
+        return " NaN";
+    std::string s = formatG(static_cast<double>(value), 7, false);
+    return s[0] == '-' ? s : " " + s;
+}
+
+std::string strNum(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    return formatG(value, 15, true);
+}
+
+long long roundHalfEven(double value) {
+    if (!std::isfinite(value))
+        overflow();
+    // The default rounding mode rounds halves to even.
+    double r = std::nearbyint(value);
+    if (r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+        overflow();
+    return static_cast<long long>(r);
+}
+
+int16_t toInt16(double value) {
+    return static_cast<int16_t>(checkInt16(roundHalfEven(value)));
+}
+
+int32_t toInt32(double value) {
+    long long r = roundHalfEven(value);
+    if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+        overflow();
+    return static_cast<int32_t>(r);
+}
+
+int checkInt16(long long value) {
+    if (value < -32768 || value > 32767)
+        overflow();
+    return static_cast<int>(value);
+}
+
+} // namespace qor

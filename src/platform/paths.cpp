@@ -1,0 +1,251 @@
+#include "platform/paths.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace qor {
+
+namespace {
+
+bool isAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNameAnyCase(const std::string& a, const std::string& b) {
+    if (isAscii(a) && isAscii(b)) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    }
+    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+// Order for listings: letter case ignored first, then bytes, so the result
+// does not depend on the order the file system returns.
+bool nameLess(const std::string& a, const std::string& b) {
+    int c = QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+bool existsNoThrow(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// The entry of folder whose name equals name without letter case; the first
+// in name order when several differ only in case. Empty when none.
+std::string findAnyCase(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec);
+    if (ec)
+        return {};
+    std::string best;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        std::string entry = it->path().filename().string();
+        if (sameNameAnyCase(entry, name) && (best.empty() || nameLess(entry, best)))
+            best = entry;
+    }
+    return best;
+}
+
+bool matchFolded(const QString& p, int pi, const QString& n, int ni) {
+    // Iterative match with backtracking to the last "*".
+    int starP = -1, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == u'?' || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
+        } else if (pi < p.size() && p[pi] == u'*') {
+            starP = pi++;
+            starN = ni;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == u'*')
+        ++pi;
+    return pi == p.size();
+}
+
+std::mutex g_programFolderMutex;
+std::string g_programFolder;
+
+std::string withTrailingSep(std::string p) {
+    if (p.empty() || p.back() != '/')
+        p += '/';
+    return p;
+}
+
+} // namespace
+
+std::string toNativePath(const std::string& path) {
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+}
+
+std::string resolvePath(const std::string& path) {
+    const std::string p = toNativePath(path);
+    if (p.empty() || existsNoThrow(p))
+        return p;
+
+    std::string result = p[0] == '/' ? "/" : "";
+    bool found = true;
+    size_t pos = 0;
+    while (pos <= p.size()) {
+        size_t slash = p.find('/', pos);
+        if (slash == std::string::npos)
+            slash = p.size();
+        const std::string comp = p.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (comp.empty())
+            continue;
+        if (found && comp != "." && comp != "..") {
+            const std::string exact = join(result, comp);
+            if (!existsNoThrow(exact)) {
+                const std::string match = findAnyCase(result, comp);
+                if (match.empty()) {
+                    found = false;
+                } else {
+                    result = join(result, match);
+                    continue;
+                }
+            }
+        }
+        result = join(result, comp);
+    }
+    if (p.size() > 1 && p.back() == '/' && result.back() != '/')
+        result += '/';
+    return result;
+}
+
+bool pathExistsAnyCase(const std::string& path) { return existsNoThrow(resolvePath(path)); }
+
+bool isFileAnyCase(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(resolvePath(path), ec);
+}
+
+bool isDirAnyCase(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(resolvePath(path), ec);
+}
+
+std::vector<std::string> globAnyCase(const std::string& folder, const std::string& pattern) {
+    const std::string dir = resolvePath(folder);
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(dir.empty() ? std::string(".") : dir, ec);
+    if (ec)
+        return {};
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        std::error_code fec;
+        if (!it->is_regular_file(fec))
+            continue;
+        std::string name = it->path().filename().string();
+        if (wildcardMatch(pattern, name))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), nameLess);
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const auto& n : names)
+        out.push_back(join(dir, n));
+    return out;
+}
+
+bool wildcardMatch(const std::string& pattern, const std::string& name) {
+    const QString p = QString::fromUtf8(pattern).toCaseFolded();
+    const QString n = QString::fromUtf8(name).toCaseFolded();
+    if (matchFolded(p, 0, n, 0))
+        return true;
+    // As on Windows, a trailing ".*" also matches a name without extension.
+    if (p.endsWith(QLatin1String(".*")) && !n.contains(u'.'))
+        return matchFolded(p.left(p.size() - 2), 0, n, 0);
+    return false;
+}
+
+std::string programFolder() {
+    {
+        std::lock_guard<std::mutex> lock(g_programFolderMutex);
+        if (!g_programFolder.empty())
+            return g_programFolder;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+void setProgramFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(g_programFolderMutex);
+    std::string f = toNativePath(folder);
+    while (f.size() > 1 && f.back() == '/')
+        f.pop_back();
+    g_programFolder = f;
+}
+
+std::string homeFolder() {
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+std::string appDataFolder() {
+    if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && c[0] == '/')
+        return withTrailingSep(c);
+    return withTrailingSep(homeFolder() + "/.config");
+}
+
+std::string documentsFolder() {
+    if (const char* d = std::getenv("XDG_DOCUMENTS_DIR"); d && d[0] == '/')
+        return withTrailingSep(d);
+    std::ifstream in(appDataFolder() + "user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = homeFolder() + value.substr(5);
+        if (!value.empty() && value[0] == '/')
+            return withTrailingSep(value);
+    }
+    return withTrailingSep(homeFolder() + "/Documents");
+}
+
+} // namespace qor
