@@ -6,9 +6,22 @@
 
 namespace qor {
 
-// Extracts every entry into destFolder (created when missing). Entries with
-// absolute paths or ".." components are refused: nothing is written outside
-// destFolder. A wrong password is an error naming the entry.
+// Error numbers of the zip layer (source "QOR.Zip"); a missing archive is the
+// runtime's 53 "File not found".
+namespace zipErr {
+inline constexpr int CannotOpen = 31001;    // not a zip archive, or unreadable
+inline constexpr int WrongPassword = 31002; // missing or wrong password
+inline constexpr int UnsafeEntry = 31003;   // absolute path or ".." in an entry name
+inline constexpr int ReadFailed = 31004;    // damaged entry
+inline constexpr int WriteFailed = 31005;   // file or archive could not be written
+inline constexpr int NoSuchEntry = 31006;   // zipReadEntry: no entry of that name
+inline constexpr int NoSuchFile = 31007;    // zipAddFiles: a named file (no wildcard) is missing
+} // namespace zipErr
+
+// Extracts every entry into destFolder (created when missing). Entry names
+// are checked before anything is written: one with an absolute path or ".."
+// component refuses the whole archive, so nothing lands outside destFolder.
+// A wrong password is an error naming the entry.
 void zipExtractAll(const std::string& archive, const std::string& destFolder,
                    const std::string& password = std::string());
 // Reads one entry into memory without writing it to disk (name compared
@@ -18,9 +31,11 @@ std::string zipReadEntry(const std::string& archive, const std::string& entryNam
 // Names of the entries.
 std::vector<std::string> zipList(const std::string& archive);
 // Adds the files matched by patterns (one or more separated by " | ", each
-// relative to baseFolder, "*" and "?" allowed) to the archive, creating it
-// when missing; an entry of the same name is replaced. The archive is
-// complete when the call returns.
+// relative to baseFolder, "*" and "?" allowed in the file-name part) to the
+// archive, creating it when missing; an entry of the same name is replaced.
+// Entry names are the paths relative to baseFolder. A pattern with wildcards
+// may match nothing; a plain file name that does not exist is an error. The
+// archive is complete when the call returns.
 void zipAddFiles(const std::string& archive, const std::string& patterns, const std::string& baseFolder,
                  const std::string& password = std::string());
 

@@ -1,0 +1,308 @@
+#include "platform/zip.h"
+
+#include "core/errors.h"
+#include "platform/paths.h"
+
+#include <zip.h>
+
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace qor {
+
+namespace {
+
+const char* const kSource = "QOR.Zip";
+
+[[noreturn]] void fail(int number, const std::string& description) {
+    throw QorError(number, kSource, description);
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+struct ArchiveCloser {
+    void operator()(zip_t* z) const {
+        if (z)
+            zip_discard(z);
+    }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+    void operator()(zip_file_t* f) const {
+        if (f)
+            zip_fclose(f);
+    }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
+
+Archive openArchive(const std::string& archive, int flags) {
+    const std::string path = resolvePath(archive);
+    if (!(flags & ZIP_CREATE) && !fs::is_regular_file(path))
+        fail(err::FileNotFound, "File not found: " + quoted(archive));
+    int code = 0;
+    zip_t* z = zip_open(path.c_str(), flags, &code);
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        std::string why = zip_error_strerror(&e);
+        zip_error_fini(&e);
+        fail(zipErr::CannotOpen, "Cannot open the zip archive " + quoted(archive) + ": " + why);
+    }
+    return Archive(z);
+}
+
+[[noreturn]] void failEntry(int code, const std::string& what, bool encrypted, const std::string& entry,
+                            const std::string& archive) {
+    if (code == ZIP_ER_NOPASSWD)
+        fail(zipErr::WrongPassword, "A password is needed for " + quoted(entry) + " in " + quoted(archive));
+    // With the wrong password the check byte matches once in 256 tries; the
+    // data then fail their CRC or do not inflate, which means the same.
+    if (code == ZIP_ER_WRONGPASSWD ||
+        (encrypted && (code == ZIP_ER_CRC || code == ZIP_ER_COMPRESSED_DATA || code == ZIP_ER_ZLIB)))
+        fail(zipErr::WrongPassword, "Wrong password for " + quoted(entry) + " in " + quoted(archive));
+    fail(zipErr::ReadFailed, "Cannot read " + quoted(entry) + " in " + quoted(archive) + ": " + what);
+}
+
+// Opens entry index for reading, decrypting with password when it is
+// encrypted.
+Entry openEntry(zip_t* z, zip_uint64_t index, const std::string& password, const std::string& name,
+                const std::string& archive, bool& encrypted) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    encrypted = zip_stat_index(z, index, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                st.encryption_method != ZIP_EM_NONE;
+    zip_file_t* f = password.empty() ? zip_fopen_index(z, index, 0)
+                                     : zip_fopen_index_encrypted(z, index, 0, password.c_str());
+    if (!f) {
+        zip_error_t* e = zip_get_error(z);
+        failEntry(zip_error_code_zip(e), zip_error_strerror(e), encrypted, name, archive);
+    }
+    return Entry(f);
+}
+
+// Calls sink with each block of the entry's data.
+template <typename Sink>
+void readEntry(zip_t* z, zip_uint64_t index, const std::string& password, const std::string& name,
+               const std::string& archive, Sink sink) {
+    bool encrypted = false;
+    Entry f = openEntry(z, index, password, name, archive, encrypted);
+    char buf[65536];
+    for (;;) {
+        zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+        if (n < 0) {
+            zip_error_t* e = zip_file_get_error(f.get());
+            failEntry(zip_error_code_zip(e), zip_error_strerror(e), encrypted, name, archive);
+        }
+        if (n == 0)
+            break;
+        sink(buf, static_cast<size_t>(n));
+    }
+}
+
+// The relative path an entry name stands for, or empty when the name could
+// lead outside the destination (absolute, drive letter, "..").
+std::string safeRelativeName(const std::string& raw) {
+    std::string name = toNativePath(raw);
+    if (name.empty() || name[0] == '/')
+        return {};
+    if (name.size() >= 2 && name[1] == ':')
+        return {};
+    std::string out;
+    size_t pos = 0;
+    while (pos <= name.size()) {
+        size_t slash = name.find('/', pos);
+        if (slash == std::string::npos)
+            slash = name.size();
+        std::string comp = name.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (comp == "..")
+            return {};
+        if (comp.empty() || comp == ".")
+            continue;
+        if (!out.empty())
+            out += '/';
+        out += comp;
+    }
+    if (!name.empty() && name.back() == '/' && !out.empty())
+        out += '/';
+    return out;
+}
+
+std::vector<std::string> splitPatterns(const std::string& patterns) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos <= patterns.size()) {
+        size_t bar = patterns.find('|', pos);
+        if (bar == std::string::npos)
+            bar = patterns.size();
+        std::string p = patterns.substr(pos, bar - pos);
+        pos = bar + 1;
+        size_t a = p.find_first_not_of(" \t");
+        size_t b = p.find_last_not_of(" \t");
+        if (a != std::string::npos)
+            out.push_back(p.substr(a, b - a + 1));
+    }
+    return out;
+}
+
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+struct FileToAdd {
+    std::string path;  // on disk
+    std::string entry; // inside the archive
+};
+
+} // namespace
+
+std::vector<std::string> zipList(const std::string& archive) {
+    Archive z = openArchive(archive, ZIP_RDONLY);
+    std::vector<std::string> names;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0);
+        if (name)
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string zipReadEntry(const std::string& archive, const std::string& entryName, const std::string& password) {
+    Archive z = openArchive(archive, ZIP_RDONLY);
+    zip_int64_t index = zip_name_locate(z.get(), entryName.c_str(), 0);
+    if (index < 0)
+        index = zip_name_locate(z.get(), entryName.c_str(), ZIP_FL_NOCASE);
+    if (index < 0 && entryName.find('\\') != std::string::npos)
+        index = zip_name_locate(z.get(), toNativePath(entryName).c_str(), ZIP_FL_NOCASE);
+    if (index < 0)
+        fail(zipErr::NoSuchEntry, "No entry " + quoted(entryName) + " in " + quoted(archive));
+    std::string data;
+    readEntry(z.get(), static_cast<zip_uint64_t>(index), password, entryName, archive,
+              [&](const char* p, size_t n) { data.append(p, n); });
+    return data;
+}
+
+void zipExtractAll(const std::string& archive, const std::string& destFolder, const std::string& password) {
+    Archive z = openArchive(archive, ZIP_RDONLY);
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+
+    // Every name is checked before the first byte is written.
+    std::vector<std::pair<zip_uint64_t, std::string>> entries;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0);
+        const std::string name = raw ? raw : "";
+        const std::string rel = safeRelativeName(name);
+        if (rel.empty())
+            fail(zipErr::UnsafeEntry, "The zip archive " + quoted(archive) + " holds the entry " + quoted(name) +
+                                          ", which would be written outside the destination folder; nothing was extracted");
+        entries.emplace_back(static_cast<zip_uint64_t>(i), rel);
+    }
+
+    const fs::path dest = resolvePath(destFolder);
+    std::error_code ec;
+    fs::create_directories(dest, ec);
+    if (!fs::is_directory(dest))
+        fail(zipErr::WriteFailed, "Cannot create the folder " + quoted(destFolder));
+
+    for (const auto& [index, rel] : entries) {
+        const fs::path target = dest / rel;
+        if (rel.back() == '/') {
+            fs::create_directories(target, ec);
+            if (!fs::is_directory(target))
+                fail(zipErr::WriteFailed, "Cannot create the folder " + quoted(target.string()));
+            continue;
+        }
+        fs::create_directories(target.parent_path(), ec);
+        // Written under a temporary name first, so a failed entry (a wrong
+        // password, damaged data) never leaves a half file under its name.
+        const fs::path part = target.string() + ".qorpart~";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            if (!out)
+                fail(zipErr::WriteFailed, "Cannot write " + quoted(target.string()));
+            try {
+                readEntry(z.get(), index, password, rel, archive, [&](const char* p, size_t len) {
+                    out.write(p, static_cast<std::streamsize>(len));
+                });
+            } catch (...) {
+                out.close();
+                fs::remove(part, ec);
+                throw;
+            }
+            out.close();
+            if (!out) {
+                fs::remove(part, ec);
+                fail(zipErr::WriteFailed, "Cannot write " + quoted(target.string()));
+            }
+        }
+        fs::rename(part, target, ec);
+        if (ec) {
+            fs::remove(part, ec);
+            fail(zipErr::WriteFailed, "Cannot write " + quoted(target.string()));
+        }
+    }
+}
+
+void zipAddFiles(const std::string& archive, const std::string& patterns, const std::string& baseFolder,
+                 const std::string& password) {
+    const std::string base = resolvePath(baseFolder);
+    const std::string archivePath = resolvePath(archive);
+    std::vector<FileToAdd> files;
+    std::set<std::string> seen;
+    for (const std::string& pattern : splitPatterns(patterns)) {
+        const std::string p = toNativePath(pattern);
+        const size_t slash = p.rfind('/');
+        const std::string sub = slash == std::string::npos ? "" : p.substr(0, slash);
+        const std::string mask = slash == std::string::npos ? p : p.substr(slash + 1);
+        const bool absolute = !p.empty() && p[0] == '/';
+        const std::string folder = absolute ? (sub.empty() ? "/" : sub) : (sub.empty() ? base : base + "/" + sub);
+        // Entry names keep the folder part of a relative pattern; an absolute
+        // pattern gives the bare file name.
+        const std::string prefix = absolute || sub.empty() ? "" : safeRelativeName(sub + "/");
+
+        std::vector<std::string> matched;
+        if (hasWildcard(mask)) {
+            matched = globAnyCase(folder, mask);
+        } else {
+            const std::string one = resolvePath(folder + "/" + mask);
+            if (!fs::is_regular_file(one))
+                fail(zipErr::NoSuchFile, "File not found: " + quoted(folder + "/" + mask));
+            matched.push_back(one);
+        }
+        for (const std::string& path : matched) {
+            std::error_code ec;
+            if (fs::exists(archivePath, ec) && fs::equivalent(path, archivePath, ec))
+                continue; // never pack the archive into itself
+            const std::string entry = prefix + fs::path(path).filename().string();
+            if (seen.insert(entry).second)
+                files.push_back({path, entry});
+        }
+    }
+
+    Archive z = openArchive(archive, ZIP_CREATE);
+    for (const FileToAdd& f : files) {
+        zip_source_t* src = zip_source_file(z.get(), f.path.c_str(), 0, -1);
+        if (!src)
+            fail(zipErr::WriteFailed, "Cannot read " + quoted(f.path) + ": " + zip_strerror(z.get()));
+        const zip_int64_t index = zip_file_add(z.get(), f.entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(src);
+            fail(zipErr::WriteFailed, "Cannot add " + quoted(f.path) + " to " + quoted(archive) + ": " +
+                                          zip_strerror(z.get()));
+        }
+        if (!password.empty() &&
+            zip_file_set_encryption(z.get(), static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE, password.c_str()) < 0)
+            fail(zipErr::WriteFailed, "Cannot encrypt " + quoted(f.entry) + ": " + zip_strerror(z.get()));
+    }
+    // libzip writes a temporary file and renames it over the archive, so the
+    // archive is either the old one or the complete new one.
+    if (zip_close(z.get()) < 0)
+        fail(zipErr::WriteFailed, "Cannot write the zip archive " + quoted(archive) + ": " + zip_strerror(z.get()));
+    z.release();
+}
+
+} // namespace qor
