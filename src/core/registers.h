@@ -73,6 +73,7 @@ inline constexpr int PrintCopies = 94;
 inline constexpr int CurrentCopy = 95;
 inline constexpr int ZoomStage = 96;
 inline constexpr int NewProjectPending = 99;
+inline constexpr int PipeSizeColours = 101; // 101..116, colour of size index 1..16
 inline constexpr int RememberedReplyCount = 122;
 inline constexpr int CancelRequested = 123;
 inline constexpr int ListPipe = 124;
@@ -206,6 +207,7 @@ inline constexpr int HeightFilterSwapped = 190;
 namespace sdv {
 inline constexpr int ProductTitle = 0;
 inline constexpr int UserCompanyName = 1;
+inline constexpr int UserAddressLines = 2; // 2..6
 inline constexpr int UserPhoneFax = 8;
 inline constexpr int UserNumber = 9;
 inline constexpr int LastProjectFile = 15;
