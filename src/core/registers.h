@@ -249,6 +249,7 @@ inline constexpr int SearchText = 148;
 inline constexpr int ReplaceText = 149;
 inline constexpr int TypedLineStart = 150;
 inline constexpr int RemoteHeadNodeText = 151;
+inline constexpr int TreePlanterEntries = 201; // 201..214
 inline constexpr int PipeDataBackupPath = 301;
 inline constexpr int WarningNumber = 94;
 inline constexpr int WarningLocation = 95;
