@@ -1,0 +1,392 @@
+#include "core/ini_file.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "core/errors.h"
+#include "core/settings_io.h"
+#include "platform/paths.h"
+
+namespace qor {
+namespace sio = settings_io;
+
+namespace {
+
+const char* const Source = "QOR.CIniFile";
+constexpr size_t ListBufferChars = 8192;
+
+[[noreturn]] void raise(int number) {
+    const char* text = "CIniFile component failure";
+    switch (number) {
+    case iniErr::InvalidFileName: text = "Invalid file name"; break;
+    case iniErr::FileNotFound: text = "File not found"; break;
+    case iniErr::NotInitialized: text = "Object not properly initialized"; break;
+    case iniErr::InvalidSection: text = "Invalid section"; break;
+    case iniErr::InvalidKey: text = "Invalid key"; break;
+    default: break;
+    }
+    throw QorError(number, Source, text);
+}
+
+// One line of the file as it was read; lines the parser does not understand
+// are kept untouched so a write never loses them.
+struct Line {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string raw;     // without the line end
+    std::string name;    // section or key name, trimmed
+    std::string value;   // key value, trimmed
+};
+
+struct IniText {
+    std::vector<Line> lines;
+    bool damaged = false;   // some lines hold bytes that are not text
+    long firstDamaged = 0;
+};
+
+Line classify(const std::string& raw, bool first) {
+    Line l;
+    l.raw = raw;
+    std::string_view t = raw;
+    if (first && t.substr(0, 3) == "\xEF\xBB\xBF")
+        t.remove_prefix(3);
+    if (t.find('\0') != std::string_view::npos)
+        return l;
+    t = sio::trimBlanks(t);
+    if (t.empty() || t.front() == ';')
+        return l;
+    if (t.front() == '[') {
+        size_t close = t.find(']');
+        std::string_view name = t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+        l.kind = Line::Section;
+        l.name = std::string(sio::trimBlanks(name));
+        return l;
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return l;
+    l.kind = Line::Key;
+    l.name = std::string(sio::trimBlanks(t.substr(0, eq)));
+    l.value = std::string(sio::trimBlanks(t.substr(eq + 1)));
+    return l;
+}
+
+IniText parse(const std::string& bytes) {
+    IniText ini;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        std::string raw = bytes.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        ini.lines.push_back(classify(raw, ini.lines.empty()));
+        if (!ini.damaged && raw.find('\0') != std::string::npos) {
+            ini.damaged = true;
+            ini.firstDamaged = static_cast<long>(ini.lines.size());
+        }
+        if (nl == std::string::npos)
+            break;
+        pos = nl + 1;
+    }
+    return ini;
+}
+
+std::string serialize(const IniText& ini) {
+    std::string out;
+    for (const Line& l : ini.lines) {
+        out += l.raw;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Index of the first header of the section, or -1.
+long findSection(const IniText& ini, const std::string& section) {
+    const std::string want(sio::trimBlanks(section));
+    for (size_t i = 0; i < ini.lines.size(); ++i)
+        if (ini.lines[i].kind == Line::Section && sio::equalNoCase(ini.lines[i].name, want))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// One past the last line that belongs to the section starting at header.
+size_t sectionEnd(const IniText& ini, long header) {
+    size_t i = static_cast<size_t>(header) + 1;
+    while (i < ini.lines.size() && ini.lines[i].kind != Line::Section)
+        ++i;
+    return i;
+}
+
+long findKey(const IniText& ini, long header, const std::string& key) {
+    if (header < 0)
+        return -1;
+    const std::string want(sio::trimBlanks(key));
+    const size_t end = sectionEnd(ini, header);
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+        if (ini.lines[i].kind == Line::Key && sio::equalNoCase(ini.lines[i].name, want))
+            return static_cast<long>(i);
+    return -1;
+}
+
+enum class Need { Nothing, ExistingFile };
+
+// Reads the file for an operation. A file that exists but cannot be read is
+// reported once and comes back as holding nothing; usable is then false and
+// a write must leave the file alone.
+struct Loaded {
+    IniText ini;
+    bool exists = false;
+    bool usable = true;
+};
+
+Loaded load(const std::string& fileName, const char* procedure, Need need) {
+    Loaded r;
+    const std::string path = resolvePath(fileName);
+    std::string bytes;
+    switch (sio::readWholeFile(path, bytes)) {
+    case sio::ReadState::Missing:
+        if (need == Need::ExistingFile)
+            raise(iniErr::FileNotFound);
+        return r;
+    case sio::ReadState::Unreadable:
+        r.exists = true;
+        r.usable = false;
+        sio::reportSettingsFileOnce(path, "The settings file " + path + " cannot be read; it is left unchanged",
+                                    "CIniFile", procedure);
+        return r;
+    case sio::ReadState::Ok:
+        break;
+    }
+    r.exists = true;
+    r.ini = parse(bytes);
+    if (r.ini.damaged)
+        sio::reportSettingsFileOnce(path,
+                                    "The settings file " + path + " is damaged from line " +
+                                        std::to_string(r.ini.firstDamaged) +
+                                        "; the damaged lines are ignored and kept",
+                                    "CIniFile", procedure);
+    return r;
+}
+
+// False when nothing was written: a missing folder (silently, as the
+// profile functions do) or a file that could not be read. A folder that is
+// there but refuses the write is an error.
+bool store(const std::string& fileName, const Loaded& l) {
+    if (!l.usable)
+        return false;
+    const std::string path = resolvePath(fileName);
+    if (!sio::folderOfExists(path))
+        return false;
+    if (!sio::writeFileAtomically(path, serialize(l.ini)))
+        raise(iniErr::ComponentFailure);
+    return true;
+}
+
+void checkSection(const std::string& section) {
+    if (section.empty())
+        raise(iniErr::InvalidSection);
+}
+
+void checkKey(const std::string& key) {
+    if (key.empty())
+        raise(iniErr::InvalidKey);
+}
+
+// Names that would not read back as written.
+void checkWritableNames(const std::string& section, const std::string& key) {
+    if (section.find_first_of("]\r\n", 0) != std::string::npos || section.find('\0') != std::string::npos)
+        raise(iniErr::InvalidSection);
+    std::string_view k = sio::trimBlanks(key);
+    if (k.empty() || key.find_first_of("=\r\n") != std::string::npos || key.find('\0') != std::string::npos ||
+        k.front() == '[' || k.front() == ';')
+        raise(iniErr::InvalidKey);
+}
+
+} // namespace
+
+CIniFile::CIniFile() : fileName_(programFolder() + "/MyFileSettings.ini") {}
+
+void CIniFile::Init(const std::string& fileName) {
+    if (fileName.empty())
+        raise(iniErr::InvalidFileName);
+    fileName_ = fileName;
+}
+
+void CIniFile::setFileName(const std::string& fileName) { Init(fileName); }
+
+bool CIniFile::DeleteKey(const std::string& section, const std::string& key) {
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    Loaded l = load(fileName_, "DeleteKey", Need::ExistingFile);
+    checkSection(section);
+    checkKey(key);
+    const long k = findKey(l.ini, findSection(l.ini, section), key);
+    if (k < 0)
+        return l.usable;
+    l.ini.lines.erase(l.ini.lines.begin() + k);
+    return store(fileName_, l);
+}
+
+bool CIniFile::DeleteSection(const std::string& section) {
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    Loaded l = load(fileName_, "DeleteSection", Need::ExistingFile);
+    checkSection(section);
+    const long h = findSection(l.ini, section);
+    if (h < 0)
+        return l.usable;
+    l.ini.lines.erase(l.ini.lines.begin() + h, l.ini.lines.begin() + static_cast<long>(sectionEnd(l.ini, h)));
+    return store(fileName_, l);
+}
+
+long CIniFile::EnumerateAllKeys(const std::string& section, std::vector<std::string>& names) {
+    names.clear();
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    Loaded l = load(fileName_, "EnumerateAllKeys", Need::ExistingFile);
+    checkSection(section);
+    const long h = findSection(l.ini, section);
+    if (h < 0)
+        return 0;
+    size_t used = 0;
+    const size_t end = sectionEnd(l.ini, h);
+    for (size_t i = static_cast<size_t>(h) + 1; i < end; ++i) {
+        const Line& line = l.ini.lines[i];
+        if (line.kind != Line::Key)
+            continue;
+        // Names beyond the platform's list buffer are not read.
+        if (used + line.name.size() + 1 >= ListBufferChars)
+            break;
+        used += line.name.size() + 1;
+        names.push_back(line.name);
+    }
+    return static_cast<long>(names.size());
+}
+
+long CIniFile::EnumerateAllSections(std::vector<std::string>& names) {
+    names.clear();
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    Loaded l = load(fileName_, "EnumerateAllSections", Need::ExistingFile);
+    size_t used = 0;
+    for (const Line& line : l.ini.lines) {
+        if (line.kind != Line::Section || line.name.empty())
+            continue;
+        if (used + line.name.size() + 1 >= ListBufferChars)
+            break;
+        used += line.name.size() + 1;
+        names.push_back(line.name);
+    }
+    return static_cast<long>(names.size());
+}
+
+int CIniFile::GetNumericValue(const std::string& section, const std::string& key) {
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    Loaded l = load(fileName_, "GetNumericValue", Need::ExistingFile);
+    const long k = findKey(l.ini, findSection(l.ini, section), key);
+    if (k < 0)
+        return -1;
+    // The profile functions take the leading decimal digits, with a sign.
+    const std::string& v = l.ini.lines[static_cast<size_t>(k)].value;
+    size_t i = 0;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+'))
+        negative = v[i++] == '-';
+    long long n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        n = n * 10 + (v[i] - '0');
+        if (n > INT_MAX)
+            raise(iniErr::ComponentFailure);
+    }
+    if (negative)
+        n = -n;
+    if (n < -32768 || n > 32767)
+        raise(iniErr::ComponentFailure);
+    return static_cast<int>(n);
+}
+
+std::string CIniFile::GetStringValue(const std::string& section, const std::string& key) {
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    Loaded l = load(fileName_, "GetStringValue", Need::ExistingFile);
+    const long k = findKey(l.ini, findSection(l.ini, section), key);
+    if (k < 0)
+        return std::string();
+    std::string v = l.ini.lines[static_cast<size_t>(k)].value;
+    if (v.size() > IniValueMaxRead)
+        v.resize(IniValueMaxRead);
+    return v;
+}
+
+void CIniFile::SaveNumericValue(const std::string& section, const std::string& key, int value) {
+    if (value < -32768 || value > 32767) {
+        if (fileName_.empty())
+            raise(iniErr::NotInitialized);
+        raise(iniErr::ComponentFailure);
+    }
+    SaveStringValue(section, key, std::to_string(value));
+}
+
+void CIniFile::SaveStringValue(const std::string& section, const std::string& key, const std::string& value) {
+    if (fileName_.empty())
+        raise(iniErr::NotInitialized);
+    checkSection(section);
+    checkKey(key);
+    checkWritableNames(section, key);
+    if (value.find_first_of("\r\n") != std::string::npos || value.find('\0') != std::string::npos)
+        raise(iniErr::ComponentFailure);
+    Loaded l = load(fileName_, "SaveStringValue", Need::Nothing);
+    if (!l.usable)
+        return;
+    const std::string sec(sio::trimBlanks(section));
+    const std::string k(sio::trimBlanks(key));
+    const long h = findSection(l.ini, sec);
+    Line entry;
+    entry.kind = Line::Key;
+    entry.name = k;
+    entry.value = std::string(sio::trimBlanks(value));
+    const long existing = findKey(l.ini, h, k);
+    if (existing >= 0) {
+        Line& old = l.ini.lines[static_cast<size_t>(existing)];
+        entry.name = old.name;
+        entry.raw = old.name + "=" + value;
+        old = entry;
+    } else if (h >= 0) {
+        // After the section's last key, ahead of blank lines that part it from the next.
+        size_t at = static_cast<size_t>(h) + 1;
+        const size_t end = sectionEnd(l.ini, h);
+        for (size_t i = at; i < end; ++i)
+            if (l.ini.lines[i].kind == Line::Key)
+                at = i + 1;
+        entry.raw = k + "=" + value;
+        l.ini.lines.insert(l.ini.lines.begin() + static_cast<long>(at), entry);
+    } else {
+        Line header;
+        header.kind = Line::Section;
+        header.name = sec;
+        header.raw = "[" + sec + "]";
+        entry.raw = k + "=" + value;
+        l.ini.lines.push_back(header);
+        l.ini.lines.push_back(entry);
+    }
+    store(fileName_, l);
+}
+
+std::string iniSettingsPath() { return resolvePath(appDataFolder() + "qor/qor.ini"); }
+
+std::string GetIniSetting(const std::string& section, const std::string& key, const std::string& def) {
+    CIniFile ini;
+    ini.setFileName(iniSettingsPath());
+    std::string value = ini.GetStringValue(section, key);
+    if (!value.empty() || def.empty())
+        return value;
+    return def;
+}
+
+void SaveIniSetting(const std::string& section, const std::string& key, const std::string& value) {
+    CIniFile ini;
+    ini.setFileName(iniSettingsPath());
+    ini.SaveStringValue(section, key, value);
+}
+
+} // namespace qor

@@ -1,0 +1,76 @@
+// INI files with the Windows profile semantics the program was written for:
+// section and key names compare without letter case, a value is the text to
+// the end of its line, a read gives at most 254 characters, and every write
+// and delete is in the file when the call returns. Also the per-user
+// settings file qor.ini with GetIniSetting / SaveIniSetting.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qor {
+
+namespace iniErr {
+inline constexpr int InvalidFileName = 17681;   // "Invalid file name"
+inline constexpr int FileNotFound = 17682;      // "File not found"
+inline constexpr int NotInitialized = 17683;    // "Object not properly initialized"
+inline constexpr int InvalidSection = 17684;    // "Invalid section"
+inline constexpr int InvalidKey = 17685;        // "Invalid key"
+inline constexpr int ComponentFailure = 17686;  // "CIniFile component failure"
+} // namespace iniErr
+
+// The longest value a read returns; longer stored values are cut.
+inline constexpr size_t IniValueMaxRead = 254;
+
+// One INI file. Errors are QorError with the numbers above and the source
+// "QOR.CIniFile"; a failed operation leaves fileName unchanged.
+//
+// A file that exists but cannot be read, or holds bytes that are not text,
+// is reported once per run in the standard error box and reads as holding
+// nothing; a write never replaces such a file, so nothing in it is lost.
+// Writes go through a temporary file and a rename, so an interrupted write
+// leaves the previous file whole.
+class CIniFile {
+public:
+    // fileName starts as the program folder & "/MyFileSettings.ini", a
+    // placeholder every user replaces.
+    CIniFile();
+
+    void Init(const std::string& fileName);
+    void setFileName(const std::string& fileName);
+    const std::string& fileName() const { return fileName_; }
+
+    // True when the key (or section) was there and is gone from the file.
+    bool DeleteKey(const std::string& section, const std::string& key);
+    bool DeleteSection(const std::string& section);
+    // Key names of the section, or all section names, in file order
+    // (names[0] is the first); returns their number.
+    long EnumerateAllKeys(const std::string& section, std::vector<std::string>& names);
+    long EnumerateAllSections(std::vector<std::string>& names);
+    // The value as a 16-bit integer; -1 when the key is missing; 17686 when
+    // the stored number does not fit 16 bits.
+    int GetNumericValue(const std::string& section, const std::string& key);
+    // The value, at most 254 characters; empty when the key is missing.
+    std::string GetStringValue(const std::string& section, const std::string& key);
+    // Writes the number as decimal text without a leading blank ("-5").
+    void SaveNumericValue(const std::string& section, const std::string& key, int value);
+    // Writes the text unchanged; a text with a line break is refused (17686),
+    // as it would split into lines that read back as other keys.
+    void SaveStringValue(const std::string& section, const std::string& key, const std::string& value);
+
+private:
+    std::string fileName_;
+};
+
+// Full path of qor.ini: the application-data folder & "qor/qor.ini" (the
+// folder found whatever its letter case). Worked out anew on every call.
+std::string iniSettingsPath();
+
+// Reads a key of qor.ini: the stored text, or def when the stored text is
+// empty (a missing key reads as empty). A missing qor.ini raises 17682, as
+// the first run's callers expect.
+std::string GetIniSetting(const std::string& section, const std::string& key, const std::string& def);
+// Writes a key of qor.ini, creating file, section and key as needed; a
+// missing folder writes nothing.
+void SaveIniSetting(const std::string& section, const std::string& key, const std::string& value);
+
+} // namespace qor

@@ -1,0 +1,146 @@
+#include "core/settings_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/error_log.h"
+
+namespace qor::settings_io {
+namespace fs = std::filesystem;
+
+ReadState readWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (ec || !fs::exists(st))
+        return ReadState::Missing;
+    if (fs::is_directory(st))
+        return ReadState::Unreadable;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadState::Unreadable;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            bytes.clear();
+            return ReadState::Unreadable;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadState::Ok;
+}
+
+bool folderOfExists(const std::string& path) {
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty())
+        parent = ".";
+    return fs::is_directory(parent, ec);
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    if (!folderOfExists(path))
+        return false;
+    std::string tmpl = path + ".XXXXXX";
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return false;
+    // Keep the permissions of the file being replaced.
+    struct stat old{};
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    else
+        ::fchmod(fd, 0644);
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    // The rename itself must survive a crash too.
+    fs::path parent = fs::path(path).parent_path();
+    int dfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+static unsigned char upper1252Char(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A; // s caron
+    case 0x9C: return 0x8C; // oe
+    case 0x9E: return 0x8E; // z caron
+    case 0xFF: return 0x9F; // y diaeresis
+    default: return c;
+    }
+}
+
+std::string upper1252(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(upper1252Char(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper1252Char(static_cast<unsigned char>(a[i])) != upper1252Char(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
+        --e;
+    return text.substr(b, e - b);
+}
+
+void reportSettingsFileOnce(const std::string& path, const std::string& description, const std::string& object,
+                            const std::string& procedure) {
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second)
+        return;
+    WriteErrorLog(description, "QOR." + object + "." + procedure, 0);
+    showErrorReport(description, object, procedure, 0);
+}
+
+} // namespace qor::settings_io

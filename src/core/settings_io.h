@@ -1,0 +1,32 @@
+// File primitives shared by the settings files (the INI files and the
+// settings store): whole-file reads that tell a missing file from an
+// unreadable one, writes that replace a file only once the new content is
+// safely on disk, letter-case folding of names, and the once-per-run report
+// of a settings file that cannot be used.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace qor::settings_io {
+
+enum class ReadState { Ok, Missing, Unreadable };
+// Reads the whole file into bytes.
+ReadState readWholeFile(const std::string& path, std::string& bytes);
+
+// Writes bytes to a temporary file beside path, flushes it to the disk and
+// renames it over path. False when the folder is missing or any step fails;
+// the old file is then untouched.
+bool writeFileAtomically(const std::string& path, const std::string& bytes);
+bool folderOfExists(const std::string& path);
+
+// Windows-1252 letters folded to capitals, as the profile functions compare.
+std::string upper1252(std::string_view text);
+bool equalNoCase(std::string_view a, std::string_view b);
+std::string_view trimBlanks(std::string_view text);
+
+// Shows the standard error box for a settings file that cannot be used, once
+// per file and run; later problems with the same file stay silent.
+void reportSettingsFileOnce(const std::string& path, const std::string& description, const std::string& object,
+                            const std::string& procedure);
+
+} // namespace qor::settings_io
