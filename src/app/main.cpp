@@ -1,9 +1,9 @@
 // The program: builds the application object and runs the start-up.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "core/session.h"
 #include "core/startup_defaults.h"
+#include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_uihost.h"
 
@@ -17,11 +17,13 @@ int main(int argc, char** argv) {
     qor::StartUpfrm(session);
     host.productTitle = session.sd[qor::sdv::ProductTitle];
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromStdString(session.sd[qor::sdv::ProductTitle]));
-    window.resize(800, 600);
+    qor::QORF03 window(session);
+    qor::setAppServices(&window);
+    window.Form_Load();
+    window.resize(1280, 800);
     window.show();
     const int rc = app.exec();
+    qor::setAppServices(nullptr);
     qor::setUiHost(nullptr);
     return rc;
 }

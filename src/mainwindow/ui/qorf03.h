@@ -1,0 +1,140 @@
+// The main window: menus, four toolbars in their bands, the drawing area
+// with its pan buttons and the seven-panel status bar. Other subsystems reach
+// it through AppServices (status texts, menu states, redraws) and by the
+// control names of its menu items.
+#pragma once
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
+#include <array>
+#include <functional>
+#include <map>
+
+#include "core/app_services.h"
+#include "core/session.h"
+
+class QMenu;
+class QAction;
+
+namespace qor {
+
+// A status-bar panel that reports clicks.
+class StatusPanel : public QLabel {
+    Q_OBJECT
+public:
+    StatusPanel(int index, QWidget* parent);
+    int index() const { return index_; }
+signals:
+    void clicked(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    int index_;
+};
+
+class QORF03 : public QMainWindow, public AppServices {
+    Q_OBJECT
+public:
+    explicit QORF03(Session& session, QWidget* parent = nullptr);
+    ~QORF03() override;
+
+    Session& session() { return s_; }
+
+    // Menu items by control name (menu heads too). nullptr for an unknown name.
+    QAction* menuItem(const std::string& name) const;
+    QMenu* menu(const std::string& name) const;
+    QToolBar* toolbar(const std::string& name) const; // "tb_file", "tb_view", "tb_draw", "tb_calc"
+    QWidget* coolBar() const { return coolBar_; }
+    QWidget* pic1() const { return pic1_; }
+    QPushButton* pan(int index) const { return pan_.at(size_t(index)); }
+    StatusPanel* panel(int index) const { return panels_.at(size_t(index - 1)); }
+    QMenu* displayMenu() const { return displayMenu_; }
+    std::array<int, 4> bandWidths() const { return bandWidths_; } // twips
+    void setBandWidths(const std::array<int, 4>& twips);
+
+    // Window size in twips (outer size).
+    int widthTwips() const;
+    int heightTwips() const;
+    void setSizeTwips(int width, int height);
+
+    // Toolbars, by the names the rest of the program uses.
+    void ToolBarEnable(QToolBar* toolbar, bool enabled);
+    void toolbarOn(int on) override;
+
+    // Handlers that later parts of the program provide by name ("Fnew_Click").
+    using Handler = std::function<void()>;
+    void setHandler(const std::string& handlerName, Handler h);
+    // Runs the handler of a menu item, as a click on it does.
+    void click(const std::string& itemName);
+
+    // Shut-down road: called once by the close box and by File Exit.
+    std::function<void()> closedown;
+    // Unloads every other window (the program's own windows register here).
+    std::function<void()> unloadAllForms;
+    // The recent-files list takes the paths that other windows add.
+    std::function<void(const std::string&)> addFileMRUHandler;
+
+    // AppServices
+    void setStatusText(int panel, const std::string& text) override;
+    void setStatusTip(int panel, const std::string& tip) override;
+    void setStatusPicture(int panel, const std::string& imageKey) override;
+    void setCaption(const std::string& caption) override;
+    void setMenuEnabled(const std::string& name, bool enabled) override;
+    void setMenuVisible(const std::string& name, bool visible) override;
+    void setMenuChecked(const std::string& name, bool checked) override;
+    void clearDrawing() override;
+    void setDrawingBusy(bool busy) override;
+    void addFileMRU(const std::string& path) override;
+
+public slots:
+    void Form_Load();
+    void Form_Activate();
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Form_Resize();
+    void CoolBar1_HeightChanged(int newHeight);
+    void munCoolBar_Click();
+    void mnuResize_Click();
+    void munResizeForm2_Click();
+    void StatusBar_PanelClick(int panel);
+    void tb_file_ButtonClick(QAction* button);
+    void tb_view_ButtonClick(QAction* button);
+    void tb_draw_ButtonClick(QAction* button);
+    void tb_calc_ButtonClick(QAction* button);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void buildMenus();
+    void loadCoolBar();
+    void buildStatusBar();
+    void layoutCoolBar();
+    void resizeTo(int widthTwips, int heightTwips);
+    void runHandler(const std::string& itemName);
+    void toolbarClick(QAction* button, const std::vector<std::pair<QString, std::string>>& keys);
+
+    Session& s_;
+    std::map<std::string, QAction*> items_;
+    std::map<std::string, QMenu*> menus_;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, QToolBar*> toolbars_;
+    QWidget* central_ = nullptr;
+    QWidget* coolBar_ = nullptr;
+    QWidget* pic1_ = nullptr;
+    QMenu* displayMenu_ = nullptr;
+    std::array<QPushButton*, 8> pan_{};
+    std::array<StatusPanel*, 7> panels_{};
+    std::array<int, 4> bandWidths_{};
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool inResize_ = false;
+};
+
+} // namespace qor

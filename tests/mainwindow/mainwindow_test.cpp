@@ -1,0 +1,167 @@
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include "mainwindow/main_layout.h"
+#include "mainwindow/menu_tree.h"
+#include "mainwindow/ui/qorf03.h"
+#include "support/scripted_uihost.h"
+
+using namespace qor;
+
+namespace {
+
+struct MainWindowFixture : ::testing::Test {
+    test::ScopedScriptedUi ui;
+    Session s;
+    std::unique_ptr<QORF03> w;
+    void SetUp() override {
+        s.sd[sdv::ProductTitle] = "QOR";
+        s.sd[sdv::LastProjectFile] = "   ";
+        w = std::make_unique<QORF03>(s);
+        w->Form_Load();
+        w->resize(1280, 800);
+        w->Form_Activate();
+    }
+    bool enabled(const char* n) { return w->menuItem(n)->isEnabled(); }
+    bool visible(const char* n) { return w->menuItem(n)->isVisible(); }
+    bool toolbarEnabled(const char* n) {
+        for (QAction* a : w->toolbar(n)->actions())
+            if (!a->isEnabled()) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowFixture, NoProjectStateDisablesProjectCommands) {
+    for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint", "Fview"}) EXPECT_FALSE(enabled(n)) << n;
+    EXPECT_FALSE(visible("Fsav"));
+    EXPECT_FALSE(visible("Fsave"));
+    EXPECT_FALSE(visible("Fpinp")); // no previous project recorded
+    EXPECT_FALSE(toolbarEnabled("tb_view"));
+    EXPECT_FALSE(toolbarEnabled("tb_calc"));
+    EXPECT_FALSE(toolbarEnabled("tb_draw"));
+    EXPECT_TRUE(toolbarEnabled("tb_file"));
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(w->pan(i)->isVisibleTo(w.get())) << i;
+    EXPECT_EQ(w->panel(4)->text(), "Plan");
+    EXPECT_EQ(w->panel(5)->text(), "[ON]");
+    EXPECT_EQ(w->bandWidths(), (std::array<int, 4>{1400, 3400, 3000, 1500}));
+}
+
+TEST_F(MainWindowFixture, NewProjectAwaitingFirstPipeEntersAddModeOnce) {
+    int shown = 0;
+    w->setHandler("frmStartNode_Show_Click", [&] { ++shown; });
+    s.IntVars[iv::CalcState] = 1;
+    s.IntVars[iv::NewProjectPending] = 1;
+    s.IntVars[iv::LastProjectLine] = 18;
+    w->Form_Activate();
+    w->Form_Activate();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 1);
+    EXPECT_EQ(w->panel(3)->text(), "ADD");
+    EXPECT_EQ(w->panel(1)->text(), "Plan - No pipes yet specified");
+    EXPECT_EQ(s.IntVars[iv::NewProjectPending], 0);
+}
+
+TEST(MainLayout, PanButtonsFollowTheDrawingArea) {
+    const auto pos = panButtonPositions(TwipRect{40, 420, 10000, 6000});
+    EXPECT_EQ(pos[0].left, 4740);                 // N
+    EXPECT_EQ(pos[2].top, 3270);                  // E
+    EXPECT_EQ(pos[3], (TwipPoint{9390, 6070}));  // SE
+    EXPECT_EQ(pos[5], (TwipPoint{90, 6070}));    // SW
+    EXPECT_EQ(pos[7], (TwipPoint{90, 470}));     // NW
+    const TwipRect r = drawingAreaRect(12000, 9000, 420);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 420);
+    EXPECT_EQ(r.width, 11800);
+    EXPECT_EQ(r.height, 9000 - 420 - 1150);
+    EXPECT_EQ(loadBandWidths({3, 10, 9, 3}), (std::array<int, 4>{1200, 3200, 3600, 960}));
+}
+
+TEST_F(MainWindowFixture, ResizingBelowTheMinimumSnapsBack) {
+    w->show();
+    w->resize(100, 50);
+    EXPECT_GE(w->widthTwips(), MainMinWidth);
+    EXPECT_GE(w->heightTwips(), MainMinHeight);
+}
+
+TEST(MainWindowLoad, BandWidthsComeFromTheButtonCounts) {
+    Session s;
+    QORF03 w(s);
+    w.Form_Load();
+    EXPECT_EQ(w.bandWidths(), (std::array<int, 4>{1200, 3200, 3600, 960}));
+    EXPECT_EQ(w.toolbar("tb_view")->actions().size(), 10);
+    EXPECT_EQ(w.toolbar("tb_draw")->actions().size(), 9);
+}
+
+TEST_F(MainWindowFixture, ToolbarOnCountsOnlyMinusOneAsOn) {
+    w->toolbarOn(-1);
+    EXPECT_TRUE(toolbarEnabled("tb_view"));
+    EXPECT_TRUE(toolbarEnabled("tb_draw"));
+    w->toolbarOn(1);
+    EXPECT_FALSE(toolbarEnabled("tb_view"));
+    EXPECT_FALSE(toolbarEnabled("tb_calc"));
+    EXPECT_FALSE(toolbarEnabled("tb_draw"));
+    EXPECT_TRUE(toolbarEnabled("tb_file"));
+}
+
+TEST_F(MainWindowFixture, ToolbarButtonsRunTheirMenuCommands) {
+    std::vector<std::string> ran;
+    for (const char* h : {"Ccall", "Cboxes", "Cind", "Zinall", "Fsav", "Dbreak"})
+        w->setHandler(std::string(h) + "_Click", [&ran, h] { ran.push_back(h); });
+    auto acts = w->toolbar("tb_calc")->actions();
+    w->tb_calc_ButtonClick(acts[1]);
+    w->tb_calc_ButtonClick(acts[2]);
+    w->tb_view_ButtonClick(w->toolbar("tb_view")->actions()[0]);
+    w->tb_draw_ButtonClick(w->toolbar("tb_draw")->actions()[3]);
+    // The toolbar's Save works while the menu item is hidden.
+    w->tb_file_ButtonClick(w->toolbar("tb_file")->actions()[2]);
+    EXPECT_EQ(ran, (std::vector<std::string>{"Cboxes", "Cind", "Zinall", "Dbreak", "Fsav"}));
+    EXPECT_EQ(acts[1]->toolTip(), "Calculate Group");
+    EXPECT_TRUE(w->toolbar("tb_view")->actions()[7]->toolTip().isEmpty()); // seView has none
+}
+
+TEST_F(MainWindowFixture, Panel5SwitchesErrorReporting) {
+    w->StatusBar_PanelClick(5);
+    EXPECT_EQ(w->panel(5)->text(), "[OFF]");
+    EXPECT_EQ(w->panel(5)->toolTip(), "Error reporting is switch off");
+    EXPECT_EQ(s.ErrorsShown, -1);
+    w->StatusBar_PanelClick(5);
+    EXPECT_EQ(w->panel(5)->text(), "[ON]");
+    EXPECT_EQ(w->panel(5)->toolTip(), "Error reporting is switch on");
+    EXPECT_EQ(s.ErrorsShown, 0);
+    w->StatusBar_PanelClick(3);
+    EXPECT_EQ(s.ErrorsShown, 0);
+}
+
+TEST_F(MainWindowFixture, MenuTreeHasItsCaptionsShortcutsAndPopup) {
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    } rows[] = {{"Fnew", "&New", "Ctrl+N"},
+                {"FsaveVersion", "Version Save ", "Ctrl+V"},
+                {"Fundo", "&Undo History ", "Shift+F1"},
+                {"mnuRotate90", "Rotate  90", ""},
+                {"Ccall", "&Calculate ", "F12"},
+                {"Ccurr", "&Add/Amend Heads", "Ctrl+F12"},
+                {"Visotr", "North East", "F8"},
+                {"munOpenFolder", "Open Folder", "Shift+F2"},
+                {"mnuTestModule", "QOR Test verification module  ", ""}};
+    for (const Row& r : rows) {
+        QAction* a = w->menuItem(r.name);
+        ASSERT_NE(a, nullptr) << r.name;
+        EXPECT_EQ(a->text().toStdString(), r.caption) << r.name;
+        EXPECT_EQ(a->shortcut().toString().toStdString(), r.shortcut) << r.name;
+    }
+    EXPECT_EQ(w->menuItem("Fprint")->text(), "QOR Report (original)");
+    EXPECT_TRUE(w->menuItem("mnuAutoNodeSet")->isChecked());
+    EXPECT_TRUE(w->menuItem("munAutoIncr10")->isChecked());
+    EXPECT_FALSE(w->menuItem("mnuDeveloper")->isVisible());
+    EXPECT_FALSE(w->menuItem("munRepoter")->isVisible());
+    EXPECT_EQ(w->displayMenu()->actions().size(), 17);
+    EXPECT_EQ(w->displayMenu()->actions()[16]->text(), "Head Densities");
+    EXPECT_FALSE(w->menuItem("mnuDisplay")->isVisible());
+}

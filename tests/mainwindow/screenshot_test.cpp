@@ -1,0 +1,30 @@
+#include <QDir>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include "mainwindow/main_layout.h"
+#include "mainwindow/ui/qorf03.h"
+#include "support/scripted_uihost.h"
+
+using namespace qor;
+
+// Saves pictures of the main window for a look by eye; checks only that the
+// window painted something of the size asked for.
+TEST(MainWindowScreenshot, SavesTheWindowAtTwoSizes) {
+    test::ScopedScriptedUi ui;
+    Session s;
+    s.sd[sdv::ProductTitle] = "QOR";
+    QORF03 w(s);
+    w.Form_Load();
+    w.show();
+    w.resize(1280, 800);
+    w.Form_Activate();
+    QDir().mkpath("screenshots");
+    QPixmap big = w.grab();
+    EXPECT_EQ(big.width(), 1280);
+    EXPECT_TRUE(big.save("screenshots/mainwindow_1280x800.png"));
+    w.resize(MainMinWidth / TwipsPerPixel, MainMinHeight / TwipsPerPixel);
+    QPixmap small = w.grab();
+    EXPECT_GE(small.width() * TwipsPerPixel, MainMinWidth);
+    EXPECT_TRUE(small.save("screenshots/mainwindow_minimum.png"));
+}
