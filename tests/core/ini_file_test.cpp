@@ -1,0 +1,213 @@
+#include "core/ini_file.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "platform/paths.h"
+#include "settings_test_env.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor {
+namespace {
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const QorError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string path = (dir / "test.ini").string();
+    CIniFile ini;
+    void SetUp() override {
+        setProgramFolder(dir.str()); // the error log of a report lands here
+        ini.Init(path);
+    }
+    void TearDown() override { setProgramFolder(""); }
+};
+
+TEST_F(IniFileTest, SectionAndKeyNamesIgnoreLetterCase) {
+    ini.SaveStringValue("FONT", "Name", "Courier New");
+    EXPECT_EQ(ini.GetStringValue("Font", "name"), "Courier New");
+    ini.SaveStringValue("font", "NAME", "Arial");
+    // One section, one key: the second write replaced the first.
+    EXPECT_EQ(readFile(path), "[FONT]\r\nName=Arial\r\n");
+}
+
+TEST_F(IniFileTest, WriteIsInTheFileWhenTheCallReturns) {
+    ini.SaveStringValue("FileLocation", "ProjFolder", "/home/u/My QOR/Projects/");
+    EXPECT_EQ(readFile(path), "[FileLocation]\r\nProjFolder=/home/u/My QOR/Projects/\r\n");
+    ini.SaveNumericValue("Calc", "Limit", -5);
+    EXPECT_NE(readFile(path).find("[Calc]\r\nLimit=-5\r\n"), std::string::npos);
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, LongValueReadsBackAsItsFirst254Characters) {
+    std::string value;
+    for (int i = 0; i < 300; ++i)
+        value += static_cast<char>('a' + i % 26);
+    ini.SaveStringValue("S", "K", value);
+    EXPECT_EQ(ini.GetStringValue("S", "K"), value.substr(0, 254));
+    EXPECT_NE(readFile(path).find(value), std::string::npos); // the file keeps it whole
+}
+
+TEST_F(IniFileTest, ValueIsTheTextToTheEndOfTheLine) {
+    writeFile(path, "[A]\r\nk = a \"quoted\" ; text=with=signs  \r\n");
+    EXPECT_EQ(ini.GetStringValue("a", "K"), "a \"quoted\" ; text=with=signs");
+}
+
+TEST_F(IniFileTest, NumericValues) {
+    writeFile(path, "[N]\nbig=40000\nneg=-32768\nword=abc\nten=10 mm\n");
+    EXPECT_EQ(errorOf([&] { ini.GetNumericValue("N", "big"); }), iniErr::ComponentFailure);
+    EXPECT_EQ(ini.GetNumericValue("N", "missing"), -1);
+    EXPECT_EQ(ini.GetNumericValue("Other", "big"), -1);
+    EXPECT_EQ(ini.GetNumericValue("N", "neg"), -32768);
+    EXPECT_EQ(ini.GetNumericValue("N", "word"), 0);
+    EXPECT_EQ(ini.GetNumericValue("N", "ten"), 10);
+}
+
+TEST_F(IniFileTest, InitWithEmptyNameFailsAndKeepsTheOldName) {
+    EXPECT_EQ(errorOf([&] { ini.Init(""); }), iniErr::InvalidFileName);
+    EXPECT_EQ(ini.fileName(), path);
+    EXPECT_EQ(errorOf([&] { ini.setFileName(""); }), iniErr::InvalidFileName);
+    EXPECT_EQ(ini.fileName(), path);
+}
+
+TEST_F(IniFileTest, ErrorsAndTheirOrder) {
+    try {
+        ini.GetStringValue("A", "B");
+        FAIL() << "no error for a missing file";
+    } catch (const QorError& e) {
+        EXPECT_EQ(e.number(), iniErr::FileNotFound);
+        EXPECT_EQ(e.description(), "File not found");
+        EXPECT_EQ(e.source(), "QOR.CIniFile");
+    }
+    // File existence is tested before the section.
+    EXPECT_EQ(errorOf([&] { ini.DeleteKey("", ""); }), iniErr::FileNotFound);
+    std::vector<std::string> names{"stale"};
+    EXPECT_EQ(errorOf([&] { ini.EnumerateAllSections(names); }), iniErr::FileNotFound);
+    EXPECT_TRUE(names.empty());
+
+    // Empty key: refused before anything is written.
+    EXPECT_EQ(errorOf([&] { ini.SaveStringValue("S", "", "v"); }), iniErr::InvalidKey);
+    EXPECT_EQ(errorOf([&] { ini.SaveStringValue("", "", "v"); }), iniErr::InvalidSection);
+    EXPECT_FALSE(fs::exists(path));
+
+    writeFile(path, "");
+    EXPECT_EQ(errorOf([&] { ini.DeleteKey("", ""); }), iniErr::InvalidSection);
+    EXPECT_EQ(errorOf([&] { ini.DeleteKey("S", ""); }), iniErr::InvalidKey);
+    EXPECT_EQ(errorOf([&] { ini.EnumerateAllKeys("", names); }), iniErr::InvalidSection);
+}
+
+TEST_F(IniFileTest, TextsThatWouldNotReadBackAreRefused) {
+    ini.SaveStringValue("S", "keep", "1");
+    const std::string before = readFile(path);
+    struct Case { std::string section, key, value; int error; };
+    const Case cases[] = {
+        {"S", "k", "two\r\n[Other]\r\nx=1", iniErr::ComponentFailure},
+        {"S", "k", "line\nbreak", iniErr::ComponentFailure},
+        {"S", "a=b", "v", iniErr::InvalidKey},
+        {"S", "[x]", "v", iniErr::InvalidKey},
+        {"S]", "k", "v", iniErr::InvalidSection},
+        {"S\n", "k", "v", iniErr::InvalidSection},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf([&] { ini.SaveStringValue(c.section, c.key, c.value); }), c.error) << c.key << c.value;
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(IniFileTest, EnumerationsInFileOrder) {
+    writeFile(path, "[B]\nz=1\na=2\n; note\n[]\n[A]\nm=3\n");
+    std::vector<std::string> names;
+    EXPECT_EQ(ini.EnumerateAllSections(names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(ini.EnumerateAllKeys("b", names), 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"z", "a"}));
+    EXPECT_EQ(ini.EnumerateAllKeys("Missing", names), 0);
+    EXPECT_TRUE(names.empty());
+    writeFile(path, "");
+    EXPECT_EQ(ini.EnumerateAllSections(names), 0);
+}
+
+TEST_F(IniFileTest, WritesKeepEverythingElseOfTheFile) {
+    const std::string original = "; settings\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\nnot a key line\r\n";
+    writeFile(path, original);
+    ini.SaveStringValue("A", "new", "n");
+    EXPECT_EQ(readFile(path), "; settings\r\n[A]\r\nx=1\r\nnew=n\r\n\r\n[B]\r\ny=2\r\nnot a key line\r\n");
+    EXPECT_TRUE(ini.DeleteKey("a", "NEW"));
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_TRUE(ini.DeleteSection("a"));
+    EXPECT_EQ(readFile(path), "; settings\r\n[B]\r\ny=2\r\nnot a key line\r\n");
+    EXPECT_EQ(ini.GetStringValue("A", "x"), "");
+}
+
+TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
+    test::ScopedScriptedUi ui;
+    ui.host.allowUnscripted = true;
+    std::string damaged = "[AutoSave]\r\nAutoSave=True\r\n";
+    damaged += std::string(40, '\0') + "\r\n[Font]\r\nName=Arial\r\n";
+    writeFile(path, damaged);
+
+    EXPECT_EQ(ini.GetStringValue("AutoSave", "AutoSave"), "True");
+    EXPECT_EQ(ini.GetStringValue("Font", "Name"), "Arial");
+    ini.SaveStringValue("Command", "Line", "qor");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("damaged"), std::string::npos);
+    EXPECT_NE(ui.host.messages[0].text.find("\nin QOR.CIniFile.GetStringValue at line 0"), std::string::npos);
+    EXPECT_EQ(readFile(path), damaged + "[Command]\r\nLine=qor\r\n");
+}
+
+TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
+    test::ScopedScriptedUi ui;
+    ui.host.allowUnscripted = true;
+    fs::create_directory(path); // exists, but cannot be read as a file
+    fs::create_directory(fs::path(path) / "inside");
+    EXPECT_EQ(ini.GetStringValue("A", "B"), "");
+    ini.SaveStringValue("A", "B", "v");
+    EXPECT_EQ(ini.GetNumericValue("A", "B"), -1);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
+}
+
+TEST_F(IniFileTest, MissingFolderWritesNothing) {
+    ini.Init((dir / "nofolder" / "x.ini").string());
+    ini.SaveStringValue("A", "B", "v");
+    EXPECT_FALSE(fs::exists(dir / "nofolder"));
+}
+
+TEST(IniSettings, QorIniInTheUsersFolder) {
+    test::ScopedConfigHome home;
+    // The start-up creates the folder as "QOR"; qor.ini is looked up in "qor".
+    fs::create_directory(home.dir / "QOR");
+    EXPECT_EQ(errorOf([] { GetIniSetting("FileLocation", "qorlast", "/default"); }), iniErr::FileNotFound);
+
+    SaveIniSetting("FONT", "Name", "");
+    EXPECT_TRUE(fs::exists(home.dir / "QOR" / "qor.ini"));
+    EXPECT_EQ(GetIniSetting("Font", "Name", "x"), "x");       // empty value: the default
+    EXPECT_EQ(GetIniSetting("Font", "Name", ""), "");         // empty default: the stored text
+    EXPECT_EQ(GetIniSetting("Font", "Missing", "Arial"), "Arial");
+    SaveIniSetting("Font", "Name", "Courier New");
+    EXPECT_EQ(GetIniSetting("FONT", "NAME", "x"), "Courier New");
+    EXPECT_EQ(readFile(home.dir / "QOR" / "qor.ini"), "[FONT]\r\nName=Courier New\r\n");
+}
+
+TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
+    test::ScopedConfigHome home;
+    SaveIniSetting("AutoSave", "AutoSave", "True");
+    EXPECT_FALSE(fs::exists(home.dir / "qor"));
+    EXPECT_FALSE(fs::exists(home.dir / "QOR"));
+}
+
+} // namespace
+} // namespace qor
