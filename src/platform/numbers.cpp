@@ -2,9 +2,10 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace qor {
@@ -72,14 +73,18 @@ double radixValue(BlankSkipper& in, int base) {
     overflow();
 }
 
-// Text of a double as %.<digits>G gives it, then put into the runtime's shape:
-// no leading zero before the point, exponent as "E+15" / "E-05".
+// Text of a double as %.<digits>G gives it (but never in the user's locale),
+// then put into the runtime's shape: no leading zero before the point,
+// exponent as "E+15" / "E-05".
 std::string formatG(double value, int digits, bool leadingZero) {
     if (value == 0)
         return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, value);
-    std::string s(buf);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    std::string s(buf, ec == std::errc() ? end : buf);
+    for (char& c : s)
+        if (c == 'e')
+            c = 'E';
     if (!leadingZero) {
         if (s.rfind("0.", 0) == 0)
             s.erase(0, 1);
@@ -87,6 +92,25 @@ std::string formatG(double value, int digits, bool leadingZero) {
             s.erase(1, 1);
     }
     return s;
+}
+
+// For a number text from_chars found out of range: true when it is too
+// large (an overflow), false when it is too small (it reads as 0).
+bool tooLarge(const std::string& num) {
+    long exp10 = 0;
+    const size_t e = num.find('e');
+    if (e != std::string::npos)
+        exp10 = std::clamp(std::strtol(num.c_str() + e + 1, nullptr, 10), -1000000000L, 1000000000L);
+    const std::string mant = num.substr(0, e);
+    const size_t point = mant.find('.');
+    const std::string intPart = mant.substr(0, point);
+    const size_t firstInt = intPart.find_first_not_of("-0");
+    if (firstInt != std::string::npos)
+        return exp10 + static_cast<long>(intPart.size() - firstInt) > 0;
+    if (point == std::string::npos)
+        return false;
+    const size_t firstFrac = mant.find_first_not_of('0', point + 1);
+    return firstFrac != std::string::npos && exp10 - static_cast<long>(firstFrac - point - 1) > 0;
 }
 
 } // namespace
@@ -155,11 +179,10 @@ double Val(std::string_view text) {
     const char* last = num.data() + num.size();
     auto [ptr, ec] = std::from_chars(first, last, v);
     if (ec == std::errc::result_out_of_range) {
-        // Too small rounds to 0; too large is an overflow, never infinity.
-        double probe = std::strtod(num.c_str(), nullptr);
-        if (std::isinf(probe))
+        // Too small reads as 0; too large is an overflow, never infinity.
+        if (tooLarge(num))
             overflow();
-        return probe == 0 ? 0.0 : probe;
+        return 0.0;
     }
     if (ec != std::errc() || std::isinf(v))
         overflow();

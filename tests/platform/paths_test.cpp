@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "support/test_paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Mixed-case files as a project copied from Windows would have them.
+class PathResolver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(tmp / "Jobs" / "Site A");
+        test::writeFile(tmp / "Jobs" / "Site A" / "Plan.QOR", "p");
+        test::writeFile(tmp / "Jobs" / "Site A" / "old.qor", "o");
+        test::writeFile(tmp / "Jobs" / "Site A" / "README", "r");
+        test::writeFile(tmp / "Jobs" / "Site A" / "notes.txt", "n");
+        fs::create_directories(tmp / "Jobs" / "Site A" / "sub.qor"); // a folder, not a file
+        test::writeFile(tmp / "Data.txt", "1");
+        test::writeFile(tmp / "DATA.txt", "2");
+    }
+    std::string t(const std::string& rel) const { return tmp.str() + "/" + rel; }
+    test::TempDir tmp;
+};
+
+// Sets or clears an environment variable for one test.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* v = std::getenv(name))
+            old_ = v;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+} // namespace
+
+TEST_F(PathResolver, FindsExistingPathsWhateverTheirCase) {
+    struct Case {
+        std::string given, expected;
+    };
+    const Case cases[] = {
+        {t("jobs/site a/plan.qor"), t("Jobs/Site A/Plan.QOR")},
+        {t("JOBS/SITE A/PLAN.QOR"), t("Jobs/Site A/Plan.QOR")},
+        {t("Jobs/Site A/Plan.QOR"), t("Jobs/Site A/Plan.QOR")},
+        {t("jobs//site a/./plan.qor"), t("Jobs/Site A/./Plan.QOR")},
+        {t("jobs/site a/"), t("Jobs/Site A/")},
+        // Stored Windows paths.
+        {tmp.str() + "\\JOBS\\site a\\Plan.qor", t("Jobs/Site A/Plan.QOR")},
+        // What does not exist keeps its given name inside the folder that does.
+        {t("JOBS/new.QOR"), t("Jobs/new.QOR")},
+        {t("jobs/Missing/x.qor"), t("Jobs/Missing/x.qor")},
+        // An exact match wins over another case.
+        {t("Data.txt"), t("Data.txt")},
+        {t("DATA.txt"), t("DATA.txt")},
+        {t("data.TXT"), t("DATA.txt")}, // no exact one: the first in name order
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolvePath(c.given), c.expected) << c.given;
+    EXPECT_EQ(resolvePath(""), "");
+}
+
+TEST_F(PathResolver, TellsFilesFromFolders) {
+    EXPECT_TRUE(isFileAnyCase(t("JOBS/site a/plan.qor")));
+    EXPECT_FALSE(isDirAnyCase(t("JOBS/site a/plan.qor")));
+    EXPECT_TRUE(isDirAnyCase(tmp.str() + "\\jobs\\SITE A"));
+    EXPECT_FALSE(isFileAnyCase(t("jobs/site a")));
+    EXPECT_FALSE(pathExistsAnyCase(t("jobs/SUB.QOR")));
+    EXPECT_TRUE(pathExistsAnyCase(t("jobs/site a/SUB.QOR")));
+    EXPECT_FALSE(pathExistsAnyCase(t("jobs/site b/plan.qor")));
+}
+
+TEST_F(PathResolver, GlobsFilesOnlyWithoutCaseInNameOrder) {
+    EXPECT_EQ(globAnyCase(t("jobs/site a"), "*.qor"),
+              (std::vector<std::string>{t("Jobs/Site A/old.qor"), t("Jobs/Site A/Plan.QOR")}));
+    EXPECT_EQ(globAnyCase(tmp.str() + "\\JOBS\\Site A", "p?AN.*"),
+              (std::vector<std::string>{t("Jobs/Site A/Plan.QOR")}));
+    EXPECT_EQ(globAnyCase(t("jobs/site a"), "*.*").size(), 4u); // "README" too, as on Windows
+    EXPECT_TRUE(globAnyCase(t("jobs/site a"), "*.pdt").empty());
+    EXPECT_TRUE(globAnyCase(t("no such folder"), "*").empty());
+}
+
+TEST(Wildcards, MatchWithoutCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"*.pdt", "STD_PIPE.PDT", true}, {"*.qor", "x.qor.bak", false}, {"?.txt", "ab.txt", false},
+        {"??.txt", "ab.TXT", true},      {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbYcd", false},
+        {"*", "", true},                 {"*.*", "README", true},      {"abc.*", "abc", true},
+        {"abc.*", "abcd", false},        {"*.log", "error.log", true}, {"QOR_*.zip", "qor_err.zip", true},
+        {"\u00DC*", "\u00FCber", true},  {"x", "X", true},             {"x", "xx", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+}
+
+TEST(ProgramFolder, DefaultsToTheExecutablesFolderAndCanBeSet) {
+    const std::string exeFolder = fs::read_symlink("/proc/self/exe").parent_path().string();
+    setProgramFolder("");
+    EXPECT_EQ(programFolder(), exeFolder);
+    setProgramFolder("/opt/qor/bin/");
+    EXPECT_EQ(programFolder(), "/opt/qor/bin");
+    setProgramFolder("\\srv\\qor");
+    EXPECT_EQ(programFolder(), "/srv/qor");
+    setProgramFolder("");
+    EXPECT_EQ(programFolder(), exeFolder);
+}
+
+TEST(UserFolders, FollowTheXdgSettings) {
+    test::TempDir home;
+    EnvVar h("HOME", home.str());
+    EnvVar d("XDG_DOCUMENTS_DIR", std::nullopt);
+    EnvVar c("XDG_CONFIG_HOME", std::nullopt);
+
+    EXPECT_EQ(appDataFolder(), home.str() + "/.config/");
+    EXPECT_EQ(documentsFolder(), home.str() + "/Documents/");
+
+    fs::create_directories(home / ".config");
+    test::writeFile(home / ".config" / "user-dirs.dirs",
+                    "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                    "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(documentsFolder(), home.str() + "/Dokumente/");
+
+    {
+        EnvVar c2("XDG_CONFIG_HOME", home.str() + "/cfg/");
+        EXPECT_EQ(appDataFolder(), home.str() + "/cfg/");
+        EXPECT_EQ(documentsFolder(), home.str() + "/Documents/"); // no user-dirs.dirs there
+    }
+    {
+        EnvVar d2("XDG_DOCUMENTS_DIR", "/data/docs");
+        EXPECT_EQ(documentsFolder(), "/data/docs/");
+    }
+    EnvVar c3("XDG_CONFIG_HOME", "relative/ignored");
+    EXPECT_EQ(appDataFolder(), home.str() + "/.config/");
+}

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/text_encoding.h"
+
+#include <QString>
+
+using namespace qor;
+
+TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const std::string utf8 = cp1252ToUtf8(all);
+    EXPECT_EQ(utf8ToCp1252(utf8), all);
+    // Each byte is its own character: no two bytes share a code point.
+    EXPECT_EQ(QString::fromUtf8(utf8).size(), 256);
+}
+
+TEST(Cp1252, SpecialCharactersMapToTheirCodePoints) {
+    struct Case {
+        unsigned char byte;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {0x80, "\u20AC"}, {0x82, "\u201A"}, {0x85, "\u2026"}, {0x8A, "\u0160"}, {0x8C, "\u0152"},
+        {0x8E, "\u017D"}, {0x91, "\u2018"}, {0x93, "\u201C"}, {0x96, "\u2013"}, {0x97, "\u2014"},
+        {0x99, "\u2122"}, {0x9C, "\u0153"}, {0x9F, "\u0178"}, {0xA0, "\u00A0"}, {0xFF, "\u00FF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp1252ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
+        EXPECT_EQ(utf8ToCp1252(c.utf8), std::string(1, static_cast<char>(c.byte))) << int(c.byte);
+    }
+    EXPECT_EQ(cp1252ToUtf8("\xB2 m\xB3 \xB0"
+                           "C \xE9t\xE9"),
+              "\u00B2 m\u00B3 \u00B0C \u00E9t\u00E9");
+    // The five undefined bytes stand for the C1 controls of the same number.
+    for (unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        const std::string u = cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+        ASSERT_EQ(u.size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>(u[0]), 0xC2);
+        EXPECT_EQ(static_cast<unsigned char>(u[1]), b);
+    }
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
+    EXPECT_EQ(utf8ToCp1252("a\u6F22b"), "a?b");
+    EXPECT_EQ(utf8ToCp1252("\U0001F600"), "?");
+    EXPECT_EQ(utf8ToCp1252("\u0080"), "?"); // a C1 control that 0x80 does not stand for
+    EXPECT_EQ(utf8ToCp1252("x\xFFy"), "x?y");        // not UTF-8 at all
+    EXPECT_EQ(utf8ToCp1252("\xE2\x82"), "??");       // cut short
+    EXPECT_EQ(utf8ToCp1252("\xC0\xAF"), "??");       // over-long "/"
+    EXPECT_EQ(utf8ToCp1252("\xED\xA0\x80"), "???"); // surrogate
+    EXPECT_EQ(utf8ToCp1252("caf\u00E9 \u20AC5"), "caf\xE9 \x80"
+                                                 "5");
+}
