@@ -1,0 +1,290 @@
+// The checker's frame: the design-authority test, the initialisation, the
+// phases in order, the reporter, the end of the summary and the end
+// sequence with the error trap. The phases themselves are in phase_*.cpp.
+#include "checker/checker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "checker/phases.h"
+#include "checker/reference_data.h"
+#include "checker/warning_presenter.h"
+#include "core/app_services.h"
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+
+bool g_running = false;
+
+// Clears the running flag however the run ends.
+struct RunningGuard {
+    RunningGuard() { g_running = true; }
+    ~RunningGuard() { g_running = false; }
+};
+
+std::string upper(std::string t) {
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return t;
+}
+
+std::string trim(const std::string& t) {
+    std::size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    std::size_t b = t.find_last_not_of(' ');
+    return t.substr(a, b - a + 1);
+}
+
+std::string ltrim(const std::string& t) {
+    std::size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a);
+}
+
+std::string intText(long long v) { return numText(v); }
+
+// Characters from (1-based) of a record, trimmed, as a number.
+double recordField(const std::string& rec, std::size_t from, std::size_t count) {
+    if (from - 1 >= rec.size()) return 0;
+    return Val(trim(rec.substr(from - 1, count)));
+}
+
+// The project file's size in kB for the status text, " ???" when it has none.
+std::string projectSizeText(const std::string& path) {
+    if (path == "[Untitled]") return " ???";
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(std::filesystem::path(path), ec);
+    if (ec) return " ???";
+    return intText(static_cast<long long>(bytes / 1024));
+}
+
+void yieldOnce() { ui().yield(); }
+
+void initialisation(CheckRun& run) {
+    Session& s = run.s;
+    NetworkTables& n = run.net;
+    run.phase = "initialisation";
+
+    run.headCodeCount = std::clamp(s.IntVars[iv::HeadCodeCount], 0, HeadCodeRowsTop);
+    s.sd[sdv::WarningsText].clear();
+    s.IntVars[iv::WeldedElbowSize] = toInt16(Val(s.ProjectLines[8]));
+    s.IntVars[iv::HighKHeadClass] = 0;
+    s.IntVars[iv::CalcState] = 1;
+    s.IntVars[iv::SummaryKind] = 0;
+
+    n.PipeFloats(0, pf::EndNodeX) = 0;
+    n.PipeFloats(0, pf::EndNodeY) = 0;
+    n.PipeFloats(0, pf::EndNodeZ) = 0;
+
+    for (int i = 7; i <= 40; ++i) s.IntVars[i] = 0;
+    for (int i = 12; i <= 28; ++i) s.FloatVars[i] = 0;
+    for (int i = 43; i <= 78; ++i) s.FloatVars[i] = 0;
+
+    for (int p = 1; p <= PipeRowsTop; ++p) {
+        n.PipeInts(p, pi::StartNode) = 0;
+        n.PipeInts(p, pi::EndNode) = 0;
+        n.PipeScreenXY(p, sxy::StartX) = 0;
+        n.PipeScreenXY(p, sxy::StartY) = 0;
+    }
+
+    for (int k = 1; k <= run.headCodeCount; ++k) {
+        const std::string& rec = refdata::headCodeRecord(s, k);
+        if (k <= 100) {
+            n.HeadCodeStats(k, hcs::Orifice) = recordField(rec, 4, 4);
+            n.HeadCodeStats(k, hcs::KFactor) = recordField(rec, 9, 7);
+            n.HeadCodeStats(k, hcs::MinPressure) = recordField(rec, 16, 6);
+        } else {
+            n.HeadCodeStats(k, hcs::Orifice) = recordField(rec, 6, 4);
+            n.HeadCodeStats(k, hcs::KFactor) = recordField(rec, 11, 6);
+            n.HeadCodeStats(k, hcs::MinPressure) = recordField(rec, 17, 7);
+        }
+        n.HeadCodeStats(k, hcs::HeadCount) = 0;
+        n.HeadCodeStats(k, hcs::SmallestArea) = 9999.9;
+        n.HeadCodeStats(k, hcs::LargestArea) = 0;
+    }
+
+    run.optionTags = upper(s.ProjectLines[12]);
+    s.IntVars[iv::PendTag] = run.hasTag("PEND") ? 2 : 1;
+
+    const std::string& authority = s.ProjectLines[5];
+    s.IntVars[iv::NfpaType] = 0;
+    s.IntVars[iv::PipeDataNfpaType] = 0;
+    yieldOnce();
+    s.IntVars[iv::NfpaType] = refdata::designAuthNfpaType(s, authority);
+    s.IntVars[iv::PipeDataNfpaType] = s.IntVars[iv::NfpaType];
+    double perBar = refdata::designAuthStaticValue(s, authority);
+    s.FloatVars[fv::WaterMetresPerBar] = (perBar >= 9.7 && perBar <= 10.3) ? perBar : 10.0;
+
+    std::string pdt = upper(trim(s.ProjectLines[9]));
+    if (pdt.find('.') == std::string::npos) pdt += ".TXT";
+    s.sd[sdv::PipeDataFileName] = pdt;
+
+    if (s.IntVars[iv::PipeSizeCount] == 0) {
+        refdata::readPipeData(s);
+        if (run.cancelled()) return;
+    }
+
+    const std::string& path = s.sd[sdv::ProjectFilePath];
+    app().setStatusText(1, "Reading in and checking " + path + " Size =" + projectSizeText(path) + "kB");
+    app().setMenuEnabled("Fcalc", false);
+    app().setMenuEnabled("Fdisp", false);
+    app().setMenuEnabled("Fprint", false);
+    s.IntVars[iv::WarningReply] = 0;
+    yieldOnce();
+
+    n.NodeUse.fill(0);
+    s.IntVars[iv::LowestHeadCodeUsed] = 999;
+    s.IntVars[iv::HighestHeadCodeUsed] = 0;
+    run.lineIndex = 19;
+    run.pipeIndex = 0;
+}
+
+void endOfSummary(CheckRun& run) {
+    Session& s = run.s;
+    const std::string& path = s.sd[sdv::ProjectFilePath];
+    s.sd[sdv::CheckSummaryText] =
+        run.summaryText + "       " + s.NewLine + "End of summary for " + path + s.NewLine;
+    s.sd[sdv::CheckSummaryTitle] = s.ProjectLines[1];
+    run.summaryText.clear();
+    s.IntVars[iv::CalcState] = 2;
+    NetworkTables& n = run.net;
+    const int pipes = std::min(s.IntVars[iv::PipeCount], PipeRowsTop);
+    for (int p = 1; p <= pipes; ++p) {
+        n.PipeInts(p, pi::SavedSizeIndex) = n.PipeInts(p, pi::SizeIndex);
+        n.PipeInts(p, pi::SavedNominalSize) = n.PipeInts(p, pi::NominalSize);
+    }
+    yieldOnce();
+    app().setStatusText(1, "End of checking " + path);
+    if (s.IntVars[iv::CheckWarningCount] > 0 && run.mode < 3) app().showSummaryWindow();
+}
+
+void endSequence(CheckRun& run) {
+    Session& s = run.s;
+    for (const char* item : {"Fedit", "Fdraw", "Fcalc", "Fview"}) app().setMenuEnabled(item, true);
+
+    const int pipes = s.IntVars[iv::PipeCount];
+    const int loops = s.IntVars[iv::LoopCount];
+    const int heads = s.IntVars[iv::HeadCount];
+    const double area = s.FloatVars[fv::TotalHeadArea];
+    char areaText[64];
+    std::snprintf(areaText, sizeof areaText, "%.1f", area);
+    app().setStatusText(2, "P:" + ltrim(intText(pipes)) + " L:" + ltrim(intText(loops)) + " H:" +
+                               ltrim(intText(heads)) + " A:" + areaText + "m2");
+    app().setStatusTip(2, intText(pipes) + " Pipes," + intText(loops) + " Loops and" + intText(heads) +
+                              " Heads totalling" + fmtNum(area, 8, 2) + "m2");
+
+    checkModelLimits(s);
+    app().setDrawingBusy(false);
+    if (run.cancelled()) {
+        s.IntVars[iv::CalcState] = 1;
+        app().showProjectDataWindow();
+    }
+    const int cm = s.IntVars[iv::CommandMode];
+    if (!(cm == 1 || cm == 5 || cm == 6 || cm >= 19)) app().setViewMode();
+    app().drawView();
+}
+
+void reportTrappedError(const CheckRun& run, int number) {
+    msgBox("Cannot check your job data - try getting a printout from EDIT", MsgButtons::OK, MsgIcon::Critical,
+           "Error" + intText(number) + " at line" + intText(0) + " in " + run.phase + " part");
+}
+
+using Phase = void (*)(CheckRun&);
+
+} // namespace
+
+CheckRun::CheckRun(Session& session, int checkMode)
+    : s(session), net(session.net), mode(checkMode == 2 || checkMode == 3 ? checkMode : 1) {}
+
+const std::string& CheckRun::redSuffix() {
+    static const std::string text = " - this pipe will be shown in red on the drawing and ??? in your data.";
+    return text;
+}
+
+void CheckRun::report() {
+    ++findingNumber;
+    const std::string n = intText(findingNumber);
+    s.sd[sdv::WarningNumber] = ltrim(n + " in " + s.sd[sdv::ProjectFilePath]);
+    if (correction.empty()) correction = "You will need to investigate this problem.";
+    s.sd[sdv::WarningLocation] = location;
+    s.sd[sdv::WarningProblem] = problem;
+    s.sd[sdv::WarningReason] = reason;
+    s.sd[sdv::WarningCorrection] = correction;
+    s.sd[sdv::WarningsText] += summaryLine + s.NewLine;
+    app().setStatusText(5, "Err #: " + n + (s.ErrorsShown != 0 ? " [OFF]" : " [ON]"));
+    app().setStatusTip(5, n + " Errors found on last check ");
+    if (s.ErrorsShown == 0 && mode != 3) {
+        yieldOnce();
+        presentWarning(s);
+    }
+    correction.clear();
+}
+
+void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {
+    s.sd[sdv::WarningsText] += line + s.NewLine;
+    ++s.IntVars[iv::CheckWarningCount];
+    if (pipe > 0) net.PipeInts(pipe, pi::PipeMark) = pipeMark;
+}
+
+bool checkIsRunning() { return g_running; }
+
+bool checkPrjData(Session& s, int mode) {
+    if (g_running) return false;
+    RunningGuard guard;
+
+    const std::string authority = s.ProjectLines[5];
+    if (!refdata::designAuthListed(s, authority)) {
+        app().toolbarOn(0);
+        msgBox("Sorry the projects Design Authority is not supported in this version of QOR.", MsgButtons::OK,
+               MsgIcon::Exclamation, "Error with design authority");
+        app().setMenuEnabled("munEdit", false);
+        app().setMenuEnabled("mnuTools", false);
+        return true;
+    }
+    app().toolbarOn(-1);
+    app().setMenuEnabled("munEdit", true);
+    app().setMenuEnabled("mnuTools", true);
+
+    CheckRun run(s, mode);
+    app().setDrawingBusy(true);
+    try {
+        initialisation(run);
+        if (!run.cancelled()) {
+            static const Phase phases[] = {
+                phaseReadingInPipes, phaseXyz,          phaseDuplicateHeads, phasePipeDetails,
+                phaseHeadDetails,    phaseNodeChecks,   phaseLoopFinding,    phaseUpstreamPipes,
+                phaseElbowsTees,     phaseExtras,       phaseTeeShapes,      phaseDuplicateDirs,
+                phaseHeadPipes,      phaseSummary,
+            };
+            bool cancelled = false;
+            for (Phase phase : phases) {
+                // A Cancel in a warning ends the run's phases; the reading phase
+                // itself stops at its own tests.
+                if (run.cancelled()) {
+                    cancelled = true;
+                    break;
+                }
+                phase(run);
+            }
+            if (!cancelled && !run.cancelled()) endOfSummary(run);
+        }
+    } catch (const QorError& e) {
+        reportTrappedError(run, e.number());
+    } catch (const std::bad_alloc&) {
+        reportTrappedError(run, 7);
+    } catch (const std::exception&) {
+        reportTrappedError(run, 5);
+    }
+    endSequence(run);
+    return true;
+}
+
+} // namespace qor

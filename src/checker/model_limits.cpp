@@ -1,0 +1,39 @@
+// Model-size limits: a network beyond a limit stays readable and drawable,
+// but cannot be calculated, extended, reported on or saved from the menus.
+#include <string>
+
+#include "checker/checker.h"
+#include "core/app_services.h"
+#include "core/session.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+void tooLargeMessage(int limit, const char* what) {
+    msgBox("This version of QOR limits the model system size to " + std::to_string(limit) + what +
+               "\r\nYou will not be able to Calculate or Add any more pipes to this model.",
+           MsgButtons::OK, MsgIcon::Exclamation, "System model size exceeded ");
+}
+} // namespace
+
+void checkModelLimits(Session& s) {
+    const NetworkTables& n = s.net;
+    bool tooLarge = false;
+    if (s.IntVars[iv::PipeCount] > n.MaxPipes) {
+        tooLarge = true;
+        tooLargeMessage(n.MaxPipes, " pipes and this has been exceeded.");
+    }
+    if (s.IntVars[iv::HeadCount] > n.MaxHeads) {
+        tooLarge = true;
+        tooLargeMessage(n.MaxHeads, " Heads and this has been exceeded.");
+    }
+    if (s.IntVars[iv::LoopCount] > n.MaxLoops && n.MaxLoops >= 0) {
+        tooLarge = true;
+        tooLargeMessage(n.MaxLoops, " loops and this has been exceeded.");
+    }
+    for (const char* item : {"Fcalc", "Dadd", "dcnode", "dcsel", "Fdisp", "Fsav", "Fsave"})
+        app().setMenuEnabled(item, !tooLarge);
+}
+
+} // namespace qor

@@ -1,0 +1,18 @@
+// Head fields of a pipe line (head code and area) inside the reading phase.
+#pragma once
+
+#include "checker/phases.h"
+#include "checker/pipe_line.h"
+
+namespace qor {
+
+enum class HeadFieldsEnd { Next, Stop };
+
+// Reads fields 8 and 9 of pipe row p, creates its head record with the code's
+// values, checks code, area and K, and keeps the per-code statistics.
+// errorCode is the line's error code ([Error 10] sets 10). Stop when the
+// user cancelled one of the warnings.
+HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int startNode, int endNode,
+                             double density, int& errorCode);
+
+} // namespace qor

@@ -1,0 +1,193 @@
+// Stored pipe line: reading its tokens, direction codes and keyword fields,
+// and composing it again from the tables in fixed-width fields.
+#include "checker/pipe_line.h"
+
+#include <cmath>
+
+#include "core/format.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+
+namespace qor {
+
+namespace {
+
+std::string upper(std::string_view t) {
+    std::string u(t);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return u;
+}
+
+bool startsWith(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
+
+// Index just past a leading "???" marker (after blanks), or 0 when none.
+std::size_t markerEnd(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (line.substr(i, 3) == "???") return i + 3;
+    return 0;
+}
+
+std::string ltrim(std::string t) {
+    std::size_t i = t.find_first_not_of(' ');
+    return i == std::string::npos ? std::string() : t.substr(i);
+}
+
+// A field of a composed line. Fields after the first always keep a blank
+// before them: a value that fills its width would otherwise run into the
+// field before and be read back as one number.
+void addField(std::string& out, double value, int width, int decimals) {
+    std::string f = fmtNum(value, width, decimals);
+    if (!out.empty() && (f.empty() || f.front() != ' ')) out += ' ';
+    out += f;
+}
+
+} // namespace
+
+LineKind pipeLineKind(std::string_view line) {
+    if (line.size() <= 2) return LineKind::Short;
+    if (startsWith(line, "Z!Z!")) return LineKind::Deleted;
+    if (line.front() == '\'') return LineKind::Comment;
+    if (upper(line.substr(0, 3)) == "END") return LineKind::End;
+    return LineKind::Pipe;
+}
+
+bool hasErrorMarker(std::string_view line) { return markerEnd(line) != 0; }
+
+LineTokens::LineTokens(std::string_view line) : line_(line), pos_(markerEnd(line)) {}
+
+std::string LineTokens::next() {
+    while (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+    std::size_t start = pos_;
+    while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
+    if (pos_ >= line_.size()) ended_ = true;
+    return std::string(line_.substr(start, pos_ - start));
+}
+
+bool LineTokens::exhausted() const {
+    for (std::size_t i = pos_; i < line_.size(); ++i)
+        if (line_[i] != ' ') return false;
+    return true;
+}
+
+void LineTokens::placeOn(std::size_t index) {
+    pos_ = index + 1 < line_.size() ? index + 1 : line_.size();
+}
+
+DirectionField readDirectionField(std::string_view token) {
+    const std::string t = upper(token);
+    DirectionField f;
+    auto set = [&](double d) { f.recognised = true; f.direction = d; };
+    if (startsWith(t, "N") || startsWith(t, "NORTH")) set(0);
+    if (startsWith(t, "S") || startsWith(t, "SOUTH")) set(180);
+    if (startsWith(t, "NE")) set(45);
+    if (startsWith(t, "E") || startsWith(t, "EAST")) set(90);
+    if (startsWith(t, "SE")) set(135);
+    if (startsWith(t, "SW")) set(225);
+    if (startsWith(t, "W") || startsWith(t, "WEST")) set(270);
+    if (startsWith(t, "NW")) set(315);
+    if (startsWith(t, "U") || startsWith(t, "UP")) set(999);
+    if (t == "D" || startsWith(t, "DOWN")) set(-999);
+    if (startsWith(t, "*")) {
+        double a = Val(std::string_view(t).substr(1));
+        set(a < 0 || a > 360 ? 0 : a);
+    }
+    std::size_t at = t.find('@', 1);
+    if (at != std::string::npos) {
+        double sl = Val(std::string_view(t).substr(at + 1));
+        f.slope = sl < -90 || sl > 90 ? 0 : sl;
+    }
+    return f;
+}
+
+bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value) {
+    std::size_t at = upperLine.find(keyword);
+    if (at == std::string_view::npos) return false;
+    value = Val(upperLine.substr(at + keyword.size()));
+    return true;
+}
+
+std::string directionText(double direction, double slope) {
+    const long long d = roundHalfEven(direction);
+    std::string text;
+    switch (d) {
+    case 0: case 360: text = "N"; break;
+    case 45: text = "NE"; break;
+    case 90: text = "E"; break;
+    case 135: text = "SE"; break;
+    case 180: text = "S"; break;
+    case 225: text = "SW"; break;
+    case 270: text = "W"; break;
+    case 315: text = "NW"; break;
+    case 999: return "U";
+    case -999: return "D";
+    default: text = "*" + ltrim(fmtNum(direction, 6, 1)); break;
+    }
+    if (slope != 0) text += "@" + ltrim(fmtNum(slope, 6, 2));
+    return text;
+}
+
+std::string composePipeLine(const Session& s, int pipe) {
+    const NetworkTables& n = s.net;
+    if (n.PipeInts(pipe, pi::PipeMark) == mark::Deleted) return "Z!Z!";
+
+    std::string out;
+    addField(out, n.PipeInts(pipe, pi::StartNode), 4, 0);
+    addField(out, n.PipeInts(pipe, pi::EndNode), 5, 0);
+    addField(out, n.PipeInts(pipe, pi::NominalSize), 4, 0);
+    addField(out, n.PipeFloats(pipe, pf::HorizontalLength), 8, 3);
+    std::string dir = directionText(n.PipeFloats(pipe, pf::Direction), n.PipeFloats(pipe, pf::Slope));
+    if (dir.size() < 10) dir.resize(10, ' ');
+    out += ' ';
+    out += dir;
+    addField(out, n.PipeInts(pipe, pi::PipeType), 3, 0);
+    addField(out, n.PipeInts(pipe, pi::ValveType), 3, 0);
+
+    const int h = n.PipeInts(pipe, pi::HeadRow);
+    if (h > 0) {
+        const long long code = roundHalfEven(n.HeadFloats(h, hf::HeadCodeRow));
+        const bool left = !s.sd[sdv::ComposeOnlyTag].empty() && n.HeadSelected[h] == 0;
+        if (code > 0 && !left) {
+            addField(out, double(code), 4, 0);
+            addField(out, n.HeadFloats(h, hf::HeadArea), 7, 3);
+            const double density = n.HeadFloats(h, hf::HeadDensity);
+            if (density > 0.1 && std::fabs(density - Val(s.ProjectLines[14])) > 0.1) {
+                out += " DD";
+                out += fmtNum(density, 7, 2);
+            }
+        }
+    }
+    auto keyword = [&](const char* kw, double v, int width, int decimals) {
+        out += kw;
+        out += fmtNum(v, width, decimals);
+    };
+    if (int v = n.PipeInts(pipe, pi::AddedElbows); v != 0) keyword(" AE", v, 3, 0);
+    if (int v = n.PipeInts(pipe, pi::AddedTees); v != 0) keyword(" AT", v, 3, 0);
+    if (double v = n.PipeFloats(pipe, pf::HydrantFlow); std::fabs(v) > 1.0) keyword(" HY", v, 6, 0);
+    if (double v = n.PipeFloats(pipe, pf::OrificeK); v > 1.0) keyword(" OP", v, 6, 0);
+    if (double v = n.PipeFloats(pipe, pf::ExtraDrop); v > 0.1) keyword(" PD", v, 6, 3);
+    if (double v = n.PipeFloats(pipe, pf::AddedLength); v != 0) keyword(" AL", v, 6, 1);
+    if (int v = n.PipeInts(pipe, pi::VjCouplings); v > 0) keyword(" VJ", v, 3, 0);
+    if (double flow = n.PipeFloats(pipe, pf::AbFlow); flow > 1.0) {
+        // The three device values are read as blank-separated tokens.
+        out += " AB";
+        addField(out, flow, 6, 0);
+        addField(out, n.PipeFloats(pipe, pf::AbPressure), 7, 3);
+        addField(out, n.PipeFloats(pipe, pf::AbArea), 7, 1);
+    }
+    return out;
+}
+
+void makePipeLine(Session& s, int pipe) {
+    std::string line = composePipeLine(s, pipe);
+    if (s.sd[sdv::ComposeOnlyTag].empty()) {
+        const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
+        if (row < 0 || row >= int(s.ProjectLines.size())) tableIndexError();
+        s.ProjectLines[std::size_t(row)] = std::move(line);
+    } else {
+        s.sd[sdv::ComposedPipeLine] = std::move(line);
+    }
+}
+
+} // namespace qor

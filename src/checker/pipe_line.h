@@ -1,0 +1,66 @@
+// The stored pipe line: one text line per pipe in ProjectLines. The reader
+// side (line kinds, tokens, direction codes, keyword fields) is used by the
+// checker's reading phase; makePipeLine composes the line from the tables.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+struct Session;
+
+enum class LineKind { Short, Deleted, Comment, End, Pipe };
+
+// Kind of a line in the pipe part of ProjectLines, tested on the line as stored.
+LineKind pipeLineKind(std::string_view line);
+
+// The marker a full check puts in front of a line read with errors.
+inline constexpr std::string_view ErrorMarker = "  ???";
+// True when the line already carries the marker (blanks, then "???").
+bool hasErrorMarker(std::string_view line);
+
+// Blank-separated tokens of a pipe line, left to right. Only the space
+// separates; a tab belongs to a token. A leading "???" marker is passed over.
+class LineTokens {
+public:
+    explicit LineTokens(std::string_view line);
+    // Skips blanks and takes the characters up to the next blank. Reaching the
+    // end of the line while taking it marks the line as ended.
+    std::string next();
+    bool ended() const { return ended_; }
+    // True when nothing but blanks is left.
+    bool exhausted() const;
+    // Puts the reading position on a character (0-based); the next token
+    // starts at the character after it.
+    void placeOn(std::size_t index);
+
+private:
+    std::string_view line_;
+    std::size_t pos_ = 0;  // index of the next character to examine
+    bool ended_ = false;
+};
+
+// Direction field: compass code, "U", "D" or "*" angle, with "@" slope.
+struct DirectionField {
+    bool recognised = false;
+    double direction = 0;  // degrees clockwise from north; 999 up, -999 down
+    double slope = 0;      // degrees, -90..90
+};
+DirectionField readDirectionField(std::string_view token);
+
+// Value of a keyword found anywhere in the upper-cased line (first occurrence
+// only): the number read from the text directly after its two letters.
+// Returns false when the keyword is absent.
+bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value);
+
+// Direction text of a composed line ("NE", "U", "*123.4@-2.50" ...).
+std::string directionText(double direction, double slope);
+
+// The composed line of a pipe row, from its current table values.
+std::string composePipeLine(const Session& s, int pipe);
+
+// Composes the pipe's line into ProjectLines(ProjectLineNo), or into
+// ComposedPipeLine when ComposeOnlyTag is set.
+void makePipeLine(Session& s, int pipe);
+
+} // namespace qor
