@@ -123,6 +123,8 @@ inline constexpr int EditField = 198;
 inline constexpr int RecheckNeeded = 199;
 inline constexpr int PipeDialogExtrasOn = 301;
 inline constexpr int SaveWithoutPrompt = 164;
+inline constexpr int PrintoutCount = 128;
+inline constexpr int LastStateWritten = 186;
 } // namespace iv
 
 // FloatVars: real settings, limits, view data and calculation results.
@@ -256,6 +258,9 @@ inline constexpr int WarningLocation = 95;
 inline constexpr int WarningProblem = 96;
 inline constexpr int WarningReason = 97;
 inline constexpr int WarningCorrection = 98;
+inline constexpr int PrintoutCountText = 14;
+inline constexpr int LastSessionStamp = 86; // 86..89
+inline constexpr int LastStateLines = 120; // 120..142
 } // namespace sdv
 
 } // namespace qor

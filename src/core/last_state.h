@@ -1,0 +1,29 @@
+// The last-state file qorlast.txt: the last project, the printout count, the
+// 23 kept lines, the warning and sizing limits and the stored water supplies,
+// carried from one run to the next.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/session.h"
+
+namespace qor {
+
+// Path of the last-state file: qor.ini [FileLocation] qorlast, else the
+// program folder's qorlast.txt.
+std::string lastStateFilePath();
+
+// Reads the file into the registers and tables; a missing file is reported
+// and the start-up defaults stand. Creates Library/user.hcl from the file's
+// head-code records when the library has none.
+void ReadInQORLast(Session& s);
+
+// Offers to save the open project (saveRequest), then rewrites the file; does
+// its work once per run. A missing file is created rather than skipped, so
+// the save question is never lost.
+void closedown(Session& s, const std::function<void()>& saveRequest);
+
+// The file's text as closedown writes it (lines joined with CR LF).
+std::string lastStateText(const Session& s, const std::string& time, const std::string& date);
+
+} // namespace qor

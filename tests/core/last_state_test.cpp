@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/last_state.h"
+#include "core/startup_defaults.h"
+#include "platform/paths.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+
+namespace {
+
+struct LastStateFixture : ::testing::Test {
+    test::TempDir prog, config;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    Session s;
+    void SetUp() override {
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    }
+    void TearDown() override { setProgramFolder(oldProgram); }
+    std::string head() {
+        std::string t = "a,b,10:00,\r\n/jobs/last.qor\r\n01/02/2026\r\n7\r\n";
+        for (int i = 0; i < 23; ++i) t += "kept" + std::to_string(i) + "\r\n";
+        return t;
+    }
+    static std::string pump(const std::string& name, int i) {
+        return "PUMP=" + name + "\r\n" + std::to_string(100 * i) + ",200,300,0,0,0,0,0\r\n" +
+               "5.000,4.5,4,0,0,0,0,0\r\n 1.250\r\n/jobs/p" + std::to_string(i) + ".qor\r\n";
+    }
+};
+
+} // namespace
+
+TEST_F(LastStateFixture, ReadsKeptLinesLimitsAndSupplies) {
+    std::string t = head() + "CALC=\r\n .5 \r\n 6 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n";
+    t += pump("Town main", 1) + pump("none", 2);
+    test::writeFile(prog / "qorlast.txt", t);
+    ReadInQORLast(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.sd[sdv::LastProjectFile], "/jobs/last.qor");
+    EXPECT_EQ(s.IntVars[iv::PrintoutCount], 7);
+    EXPECT_EQ(s.sd[sdv::LastStateLines + 22], "kept22");
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MinVelocity], 0.5);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMinSize], 25);
+    EXPECT_EQ(s.IntVars[iv::SizingCriterion], 2);
+    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 2);
+    EXPECT_EQ(s.WaterSupplyNames[1][0], "Town main");
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][0], 100);  // first flow
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 200);  // second flow
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][1], 5.0);  // first pressure
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][3], 4.5);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][16], 1.25);
+    EXPECT_EQ(s.WaterSupplyNames[1][1], "/jobs/p1.qor");
+    // A "none" block has no adjustment and no source project.
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[2][16], 0);
+    EXPECT_EQ(s.WaterSupplyNames[2][1], std::string(22, ' '));
+}
+
+TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
+    std::string t = head();
+    for (int i = 1; i <= 52; ++i) t += pump("P" + std::to_string(i), i);
+    t += "HEAD 01 10.0 80.0000  0.500 old record\r\n";
+    t += "HEAD 02 12345678901234.5 old\r\n"; // "." at the 23rd character
+    test::writeFile(prog / "qorlast.txt", t);
+    ReadInQORLast(s);
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 50);
+    EXPECT_EQ(s.WaterSupplyNames[50][0], "P52"); // later blocks replace supply 50
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+    EXPECT_EQ(s.HeadCodeTable[1], "01 10.0 80.0000  0.500 old record");
+    EXPECT_EQ(s.HeadCodeTable[2], "02 123456789012 34.5 old");
+    // The user's head-code library is made from the records.
+    EXPECT_EQ(test::readFile(prog / "Library" / "user.hcl"),
+              "01 10.0 80.0000  0.500 old record\r\n02 123456789012 34.5 old\r\n");
+}
+
+TEST_F(LastStateFixture, MissingFileIsReportedAndDefaultsStand) {
+    StartUpfrm(s);
+    ReadInQORLast(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Critical Error ");
+    EXPECT_NE(ui.host.messages[0].text.find("Unable to find the QORLAST.TXT file QOR cannot continue "),
+              std::string::npos);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0);
+}
+
+TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
+    int asked = 0;
+    s.sd[sdv::LastProjectFile] = "/jobs/a.qor";
+    s.IntVars[iv::WaterSupplyCount] = 1;
+    s.WaterSupplyNames[1] = {"Main", "/jobs/a.qor"};
+    s.WaterSupplyPoints[1][0] = 1500;
+    s.WaterSupplyPoints[1][1] = 4.25;
+    s.FloatVars[fv::MaxVelocity] = 6;
+    s.FloatVars[fv::MinVelocity] = 0.5;
+    // No last-state file: the project is still offered for saving, and the file made.
+    closedown(s, [&] { ++asked; });
+    closedown(s, [&] { ++asked; });
+    EXPECT_EQ(asked, 1);
+    const std::string t = test::readFile(prog / "qorlast.txt");
+    EXPECT_NE(t.find("\r\n/jobs/a.qor\r\n"), std::string::npos);
+    EXPECT_NE(t.find("CALC=\r\n .5 \r\n 6 \r\n"), std::string::npos);
+    EXPECT_NE(t.find("PUMP=Main\r\n   1500,      0,"), std::string::npos);
+    EXPECT_NE(t.find("  4.250,  0.000,"), std::string::npos);
+    EXPECT_EQ(t.find("HEAD"), std::string::npos);
+    // What was written reads back.
+    Session r;
+    ReadInQORLast(r);
+    EXPECT_EQ(r.WaterSupplyNames[1][0], "Main");
+    EXPECT_DOUBLE_EQ(r.WaterSupplyPoints[1][1], 4.25);
+    EXPECT_DOUBLE_EQ(r.FloatVars[fv::MinVelocity], 0.5);
+}
