@@ -1,11 +1,31 @@
 // Start-up defaults of the shared registers.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "core/session.h"
 
 namespace qor {
 
+// Number of installed printers. The windows layer installs the real count
+// (the logic has no printing library); until then no printer is known.
+extern std::function<int()> installedPrinterCount;
+
+// The user's company details, per installation: QOR_install.ini beside the
+// program, section [Company], keys Name, Address1..Address5, Telephone, Fax
+// and UserNumber. Missing file or keys give empty texts.
+struct CompanyDetails {
+    std::string name;
+    std::string address[5];
+    std::string telephone;
+    std::string fax;
+    std::string userNumber;
+};
+CompanyDetails readCompanyDetails();
+
 // Clears every register and project line and gives the slots their start-up
-// defaults; sets NewLine, HavePrinter and LocalPrinterOn.
+// defaults; sets NewLine, HavePrinter and LocalPrinterOn (from
+// QOR_config.ini [Config] UseLocalPrinter, exactly "True").
 void StartUpfrm(Session& s);
 
 } // namespace qor

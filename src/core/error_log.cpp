@@ -1,0 +1,162 @@
+#include "core/error_log.h"
+
+#include <QFile>
+#include <QString>
+#include <ctime>
+#include <fstream>
+#include <new>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "core/errors.h"
+#include "core/version.h"
+#include "platform/paths.h"
+#include "platform/uihost.h"
+
+namespace qor {
+namespace {
+
+bool g_errorLogSessionStarted = false;
+bool g_traceLogSessionStarted = false;
+
+const char* const SessionText = "New session.....................................................";
+
+std::tm localNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+std::string formatNow(const char* pattern) {
+    const std::tm tm = localNow();
+    char buf[64];
+    std::strftime(buf, sizeof buf, pattern, &tm);
+    return buf;
+}
+
+std::string lineText(long line) { return (line >= 0 ? " " : "") + std::to_string(line); }
+
+} // namespace
+
+std::string errorReportText(const std::string& description, const std::string& object,
+                            const std::string& procedure, long line) {
+    return description + "\n" + "in QOR." + object + "." + procedure + " " + "at line " + std::to_string(line);
+}
+
+void showErrorReport(const std::string& description, const std::string& object, const std::string& procedure,
+                     long line) {
+    msgBox(errorReportText(description, object, procedure, line), MsgButtons::OK);
+}
+
+void showErrorReport(const std::exception& e, const std::string& object, const std::string& procedure, long line) {
+    showErrorReport(errorDescription(e), object, procedure, line);
+}
+
+std::string errorDescription(const std::exception& e) {
+    if (auto q = dynamic_cast<const QorError*>(&e)) return q->description();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return "Out of memory";
+    return e.what();
+}
+
+int errorNumber(const std::exception& e) {
+    if (auto q = dynamic_cast<const QorError*>(&e)) return q->number();
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;
+    return 0;
+}
+
+std::string dateText() { return formatNow("%d/%m/%Y"); }
+std::string timeText() { return formatNow("%H:%M:%S"); }
+
+std::string errorLogPath() { return resolvePath(programFolder() + "/QOR_error.log"); }
+std::string traceLogPath() { return resolvePath(programFolder() + "/ErrorLog.log"); }
+
+void resetLogSessions() {
+    g_errorLogSessionStarted = false;
+    g_traceLogSessionStarted = false;
+}
+
+void WriteErrorLog(const std::string& description, const std::string& procedure, long line, bool show,
+                   bool shortEntry) {
+    const std::string path = errorLogPath();
+    try {
+        const bool isNew = !isFileAnyCase(path);
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        if (out) {
+            const std::string date = dateText();
+            const std::string time = timeText();
+            if (isNew) {
+                out << "QOR Error log created on: " << date << " at " << time << "\r\n";
+                out << "QOR path: " << programFolder() << "\r\n";
+                out << "QOR version: " << VersionMajor << "." << VersionMinor << "." << VersionRevision << " : "
+                    << BuildNumber << "\r\n";
+            }
+            if (!g_errorLogSessionStarted) {
+                out << date << " - " << time << ", " << SessionText << "\r\n";
+                if (out) g_errorLogSessionStarted = true;
+            }
+            if (shortEntry)
+                out << date << " - " << time << ", " << description << "\r\n";
+            else
+                out << date << " - " << time << ", " << description << " --- in " << procedure << " / "
+                    << lineText(line) << "\r\n";
+        }
+    } catch (...) {
+        // A log that cannot be written loses the entry; the caller goes on.
+    }
+    if (show) {
+        try {
+            msgBox("Error: " + description + "\n\n" + "The error happened in component '" + procedure +
+                       "' at line " + std::to_string(line) + " and was logged (if configured so) to the '" + path +
+                       "' file.",
+                   MsgButtons::OK, MsgIcon::Critical, "Morvex - QOR");
+        } catch (...) {
+        }
+    }
+}
+
+void WriteTraceLog(const std::string& text, bool bare) {
+    try {
+        const std::string prefix = bare ? std::string() : dateText() + " - " + timeText() + " --- ";
+        std::ofstream out(traceLogPath(), std::ios::binary | std::ios::app);
+        if (!out) return;
+        if (!g_traceLogSessionStarted) {
+            out << prefix << SessionText << "\r\n";
+            if (out) g_traceLogSessionStarted = true;
+        }
+        out << prefix << text << "\r\n";
+    } catch (...) {
+    }
+}
+
+bool DeleteToRecycleBin(const std::string& path, int progress, int confirm) {
+    try {
+        const std::string real = resolvePath(path);
+        if (!pathExistsAnyCase(real)) return false;
+        if (confirm != 0 &&
+            msgBox("Are you sure you want to move this file to the Recycle Bin?\n\n" + real, MsgButtons::YesNo,
+                   MsgIcon::Question, "Delete File") != MsgReply::Yes)
+            return false;
+        return QFile::moveToTrash(QFile::decodeName(real.c_str()));
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string GetLoginName() {
+    char buf[80] = {};
+    if (getlogin_r(buf, sizeof buf) == 0 && buf[0]) return buf;
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) {
+        std::string n = pw->pw_name;
+        return n.size() < 80 ? n : std::string();
+    }
+    return {};
+}
+
+std::string GetMachineName() {
+    char buf[80] = {};
+    if (gethostname(buf, sizeof buf - 1) != 0) return {};
+    return buf;
+}
+
+} // namespace qor

@@ -1,0 +1,255 @@
+#include "core/file_helpers.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/cfile.h"
+#include "core/error_log.h"
+#include "core/errors.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "platform/uihost.h"
+
+namespace fs = std::filesystem;
+
+namespace qor {
+namespace {
+
+bool isSep(char c) { return c == '\\' || c == '/'; }
+
+size_t lastSep(const std::string& path) { return path.find_last_of("\\/"); }
+
+bool hasWildcards(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
+
+// Position of the last point of the file-name part, or npos.
+size_t nameDot(const std::string& path) {
+    const size_t sep = lastSep(path);
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return std::string::npos;
+    return dot;
+}
+
+void copyReplacing(const std::string& from, const std::string& to) {
+    fs::copy_file(resolvePath(from), resolvePath(to), fs::copy_options::overwrite_existing);
+}
+
+std::vector<std::string> splitParameters(const std::string& text) {
+    std::vector<std::string> args;
+    std::string cur;
+    bool inQuotes = false, any = false;
+    for (char c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (any) args.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) args.push_back(cur);
+    return args;
+}
+
+bool isAddress(const std::string& s) {
+    return s.find("://") != std::string::npos || s.rfind("mailto:", 0) == 0;
+}
+
+constexpr long ShellOk = 33;
+constexpr long ShellFileNotFound = 2;
+constexpr long ShellNoAssociation = 31;
+
+} // namespace
+
+bool FileExists(const std::string& path) {
+    try {
+        if (path.empty() || hasWildcards(path)) return false;
+        return isFileAnyCase(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DirExists(const std::string& path) {
+    try {
+        if (path.empty() || hasWildcards(path)) return false;
+        return isDirAnyCase(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+void MakeDir(const std::string& folder) {
+    trapStep("Helper", "MakeDir", __LINE__, [&] {
+        if (DirExists(folder)) return;
+        std::string target = resolvePath(folder);
+        while (target.size() > 1 && target.back() == '/') target.pop_back();
+        const fs::path p(target);
+        std::error_code ec;
+        if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
+            throw QorError(err::PathNotFound, "QOR", "Path not found");
+        if (!fs::create_directory(p, ec) && !fs::is_directory(p))
+            throw QorError(err::PathFileAccess, "QOR", "Path/File access error");
+    });
+}
+
+std::string AddBackSlash(const std::string& path, const std::string& separator) {
+    const bool pathSep = separator == "\\" || separator == "/";
+    const std::string sep = pathSep ? std::string(1, PathSep) : separator;
+    if (path.empty()) return sep;
+    if (pathSep ? isSep(path.back()) : (path.size() >= sep.size() &&
+                                         path.compare(path.size() - sep.size(), sep.size(), sep) == 0))
+        return path;
+    return path + sep;
+}
+
+std::string ReturnFileName(const std::string& path) {
+    const size_t sep = lastSep(path);
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string ReturnFolder(const std::string& path) {
+    const size_t sep = lastSep(path);
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& extension, const std::string& prefix,
+                          const std::string& suffix) {
+    std::string copy = path;
+    return ChangeFileExt(copy, extension, prefix, suffix);
+}
+
+std::string ChangeFileExt(std::string& path, const std::string& extension, const std::string& prefix,
+                          const std::string& suffix) {
+    if (prefix.empty() && suffix.empty()) {
+        const size_t dot = nameDot(path);
+        if (dot == std::string::npos) return path + "." + extension;
+        return path.substr(0, dot + 1) + extension;
+    }
+    const std::string folder = ReturnFolder(path);
+    path = ReturnFileName(path);
+    const size_t dot = path.rfind('.');
+    const std::string name = dot == std::string::npos ? path : path.substr(0, dot);
+    return folder + prefix + name + suffix + "." + extension;
+}
+
+bool BackupFile(const std::string& file, const std::string& backupExtension, bool ask) {
+    try {
+        const std::string backupFolder = AddBackSlash(programFolder(), "\\") + "tmp";
+        MakeDir(backupFolder);
+        const std::string backupCopy = AddBackSlash(backupFolder, "\\") + ReturnFileName(file);
+        if (!FileExists(file)) return false;
+
+        const size_t dot = nameDot(file);
+        const std::string sibling =
+            (dot == std::string::npos ? file + "." : file.substr(0, dot + 1)) + backupExtension;
+        if (ask && FileExists(sibling) &&
+            msgBox("The backup file already exist, shall I replace it? ", MsgButtons::YesNo, MsgIcon::Question,
+                   "Backup existing file") == MsgReply::No)
+            return true;
+        if (FileExists(backupCopy)) DeleteToRecycleBin(backupCopy, 0, 0);
+        copyReplacing(file, backupCopy);
+        copyReplacing(file, sibling);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string CompactPath(const std::string& path, int length, bool shortForm) {
+    char sep;
+    if (path.find(":\\") != std::string::npos) sep = '\\';
+    else if (!path.empty() && path[0] == '/' && (path.size() < 2 || path[1] != '/')) sep = '/';
+    else return path;
+
+    if (shortForm) {
+        try {
+            CFile f;
+            f.Init(path);
+            return f.ShortFileName();
+        } catch (...) {
+            return path;
+        }
+    }
+    if (int(path.size()) < length) return path;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t p = path.find(sep, start);
+        pieces.push_back(path.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    std::string out = pieces.front() + sep;
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) out += std::string("..") + sep;
+    if (pieces.size() > 1) out += pieces.back();
+    return out;
+}
+
+bool FindFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& list) {
+    bool found = false;
+    trapStep("Helper", "FindFiles", __LINE__, [&] {
+        const std::string dir = AddBackSlash(folder, "\\");
+        for (const std::string& full : globAnyCase(dir, pattern)) {
+            const std::string name = ReturnFileName(full);
+            if (name.empty() || name[0] == '.') continue; // hidden
+            list.push_back(name);
+            found = true;
+        }
+    });
+    return found;
+}
+
+std::string AddQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+std::string CsvField(const std::string& value, const std::string& delimiter, bool quote, bool last) {
+    return (quote ? AddQuotes(value) : value) + (last ? std::string() : delimiter);
+}
+
+bool findStr(const std::string& text, const std::string& part) {
+    if (part.size() > text.size()) return false;
+    return text.find(part) != std::string::npos;
+}
+
+float PixelsToTwips(int pixels) { return float(pixels) * 15.0f; }
+
+void Pause(int seconds) {
+    // A steady clock, so a wait across midnight still ends on time; the short
+    // sleep keeps the wait from holding a processor core at full load.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        ui().yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+long StartDoc(const std::string& document) {
+    long result = 0;
+    trapStep("HTML_Help", "StartDoc", __LINE__, [&] {
+        if (isAddress(document)) {
+            result = shellOpenUrl(document) ? ShellOk : ShellNoAssociation;
+            return;
+        }
+        const std::string real = resolvePath(document);
+        if (!pathExistsAnyCase(real)) {
+            result = ShellFileNotFound;
+            return;
+        }
+        result = shellOpenPath(real) ? ShellOk : ShellNoAssociation;
+    });
+    return result;
+}
+
+long OpenWithShell(const std::string& file, const std::string& parameters, const std::string& folder) {
+    if (isAddress(file)) return shellOpenUrl(file) ? ShellOk : ShellNoAssociation;
+    const std::string real = resolvePath(file);
+    if (!pathExistsAnyCase(real)) return ShellFileNotFound;
+    if (parameters.empty()) return shellOpenPath(real) ? ShellOk : ShellNoAssociation;
+    return startProgram(real, splitParameters(parameters)) ? ShellOk : ShellNoAssociation;
+}
+
+} // namespace qor

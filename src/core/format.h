@@ -1,0 +1,41 @@
+// Fixed-width numbers, rounding, the dialogs' value list and the unit
+// formatters. Every number written into a stored line, a fixed-column record,
+// the last-state file or a printed column goes through fmtNum, so its output
+// is exact to the character: it follows the original single-precision steps.
+#pragma once
+#include <string>
+
+#include "core/session.h"
+
+namespace qor {
+
+// Right-aligns a real (taken as single precision) in a field of width
+// characters with decimals digits after the point (0..6). A negative decimals
+// asks for "+" before a value that is not negative and is written back into
+// the caller's variable as its absolute value. A whole part too wide for its
+// field widens the field (its digits and sign are never cut); a whole-part
+// width of exactly 0 leaves sign and whole part out (".500").
+// Throws QorError 5 when width < decimals + 1 with decimals > 0.
+std::string fmtNumRef(double value, int width, int& decimals);
+// The same with decimals by value.
+std::string fmtNum(double value, int width, int decimals);
+
+// value * 10^decimals + 0.5, taken to 15 significant digits, rounded down,
+// divided by 10^decimals: halves go up (towards plus infinity).
+double RoundTo(double value, double decimals);
+
+// Sorts the value list FloatVars(90..last) ascending; nothing when last <= 90.
+void sortFloatList(Session& s, int last);
+
+// Unit codes: 1 is bar and L/min, the only codes the program uses.
+void SetPressureUnit(long code);
+void SetFlowUnit(long code);
+long PressureUnit();
+long FlowUnit();
+// "0.000" and "0.00" patterns with the user's decimal separator.
+std::string FormatPressure(double value);
+std::string FormatFlow(double value);
+std::string PressureUnitLabel();
+std::string FlowUnitLabel();
+
+} // namespace qor

@@ -1,0 +1,27 @@
+#include "core/ui/combo_helpers.h"
+
+#include <QComboBox>
+#include <vector>
+
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+void LoadCombBoxWithFiles(const std::string& folder, const std::string& pattern, QComboBox* combo) {
+    trapStep("Helper", "LoadCombBoxWithFiles", __LINE__, [&] {
+        std::vector<std::string> names;
+        FindFiles(folder, pattern, names);
+        for (const auto& n : names) combo->addItem(QString::fromUtf8(n.c_str()));
+    });
+}
+
+int ComboIndexOf(const QComboBox* combo, const std::string& text) {
+    const QString t = QString::fromUtf8(cp1252ToUtf8(text));
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == t) return i;
+    return -1;
+}
+
+} // namespace qor

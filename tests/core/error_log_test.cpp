@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "core/error_log.h"
+#include "core/errors.h"
+#include "program_folder_env.h"
+#include "support/scripted_uihost.h"
+
+using namespace qor;
+
+namespace {
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t p = text.find("\r\n", start);
+        if (p == std::string::npos) break;
+        lines.push_back(text.substr(start, p - start));
+        start = p + 2;
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+const std::string Date = R"(\d\d/\d\d/\d{4})";
+const std::string Time = R"(\d\d:\d\d:\d\d)";
+const std::string Session = "New session.....................................................";
+
+bool matches(const std::string& line, const std::string& pattern) { return std::regex_match(line, std::regex(pattern)); }
+
+std::string esc(const std::string& s) { return std::regex_replace(s, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)"); }
+
+} // namespace
+
+TEST(ErrorReport, TextOfEveryTrap) {
+    EXPECT_EQ(errorReportText("Division by zero", "Startup", "StartUpfrm", 12),
+              "Division by zero\nin QOR.Startup.StartUpfrm at line 12");
+}
+
+TEST(ErrorReport, TrapStepShowsTheReportAndCarriesOn) {
+    test::ScopedScriptedUi ui;
+    int after = 0;
+    EXPECT_FALSE(trapStep("frmStartUp", "Form_Load", 7, [] { throw QorError(53, "QOR", "File not found"); }));
+    EXPECT_TRUE(trapStep("frmStartUp", "Form_Load", 8, [&] { after = 1; }));
+    EXPECT_EQ(after, 1);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "File not found\nin QOR.frmStartUp.Form_Load at line 7");
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::OK);
+}
+
+TEST(ErrorLog, FirstEntryOfANewLogHasHeaderSessionAndEntry) {
+    test::ScopedProgramFolder folder;
+    WriteErrorLog("Overflow", "QOR.Module3.savePrjDataToZIP", 3);
+    const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_TRUE(matches(lines[0], "QOR Error log created on: " + Date + " at " + Time)) << lines[0];
+    EXPECT_EQ(lines[1], "QOR path: " + folder.dir.str());
+    EXPECT_EQ(lines[2], "QOR version: 1.0.0 : 19");
+    EXPECT_TRUE(matches(lines[3], Date + " - " + Time + ", " + esc(Session))) << lines[3];
+    EXPECT_TRUE(matches(lines[4], Date + " - " + Time + ", Overflow --- in QOR\\.Module3\\.savePrjDataToZIP /  3"))
+        << lines[4];
+}
+
+TEST(ErrorLog, OneSessionLinePerRun) {
+    test::ScopedProgramFolder folder;
+    WriteErrorLog("first", "p1", 1);
+    WriteErrorLog("second", "p2", 2);
+    auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_TRUE(matches(lines[5], Date + " - " + Time + ", second --- in p2 /  2")) << lines[5];
+
+    resetLogSessions(); // the next run
+    WriteErrorLog("third", "p3", 3);
+    lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_TRUE(matches(lines[6], Date + " - " + Time + ", " + esc(Session)));
+    int headers = 0;
+    for (const auto& l : lines) headers += l.rfind("QOR Error log created on: ", 0) == 0;
+    EXPECT_EQ(headers, 1);
+}
+
+TEST(ErrorLog, EntryForms) {
+    test::ScopedProgramFolder folder;
+    WriteErrorLog("Readin QORLAST", "ReadInQORLast", 0);
+    WriteErrorLog("bad", "QOR.Helper.UnloadAllForms", -5);
+    WriteErrorLog("short one", "ignored", 9, false, true);
+    const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_TRUE(matches(lines[4], Date + " - " + Time + ", Readin QORLAST --- in ReadInQORLast /  0")) << lines[4];
+    EXPECT_TRUE(matches(lines[5], Date + " - " + Time + ", bad --- in QOR\\.Helper\\.UnloadAllForms / -5"))
+        << lines[5];
+    EXPECT_TRUE(matches(lines[6], Date + " - " + Time + ", short one")) << lines[6];
+}
+
+namespace {
+// Reads the log at the moment the box appears.
+class LogReadingHost final : public UiHost {
+public:
+    std::filesystem::path log;
+    std::string logAtBox;
+    MessageRequest request;
+    int boxes = 0;
+    MsgReply messageBox(const MessageRequest& r) override {
+        ++boxes;
+        request = r;
+        logAtBox = test::readFile(log);
+        return MsgReply::OK;
+    }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void yield() override {}
+    void setBusy(bool) override {}
+};
+} // namespace
+
+TEST(ErrorLog, ShownErrorNamesTheRealLogAfterTheEntryIsWritten) {
+    test::ScopedProgramFolder folder;
+    LogReadingHost host;
+    host.log = folder.dir / "QOR_error.log";
+    setUiHost(&host);
+    WriteErrorLog("Path not found", "QOR.Open_Save.countHeads", 4, true);
+    setUiHost(nullptr);
+    ASSERT_EQ(host.boxes, 1);
+    EXPECT_NE(host.logAtBox.find("Path not found --- in QOR.Open_Save.countHeads /  4"), std::string::npos);
+    EXPECT_EQ(host.request.title, "Morvex - QOR");
+    EXPECT_EQ(host.request.icon, MsgIcon::Critical);
+    EXPECT_EQ(host.request.buttons, MsgButtons::OK);
+    EXPECT_EQ(host.request.text, "Error: Path not found\n\nThe error happened in component 'QOR.Open_Save.countHeads' "
+                                 "at line 4 and was logged (if configured so) to the '" +
+                                     (folder.dir / "QOR_error.log").string() + "' file.");
+}
+
+TEST(ErrorLog, UnwritableLogLosesTheEntrySilently) {
+    test::ScopedProgramFolder folder;
+    setProgramFolder((folder.dir / "missing" / "deeper").string());
+    test::ScopedScriptedUi ui;
+    EXPECT_NO_THROW(WriteErrorLog("lost", "p", 1));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_NO_THROW(WriteErrorLog("shown anyway", "p", 2, true));
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.dir / "missing"));
+}
+
+TEST(ErrorLog, ExistingLogInOtherCapitalsIsAppendedTo) {
+    test::ScopedProgramFolder folder;
+    test::writeFile(folder.dir / "qor_ERROR.log", "old\r\n");
+    WriteErrorLog("e", "p", 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.dir / "QOR_error.log"));
+    const auto lines = crlfLines(test::readFile(folder.dir / "qor_ERROR.log"));
+    ASSERT_EQ(lines.size(), 3u); // no header for an existing file
+    EXPECT_EQ(lines[0], "old");
+}
+
+TEST(TraceLog, PrefixAndSessionLine) {
+    test::ScopedProgramFolder folder;
+    WriteTraceLog("Error in PipeDraw 5");
+    WriteTraceLog("Error in PipeDraw 6");
+    const auto lines = crlfLines(test::readFile(folder.dir / "ErrorLog.log"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(matches(lines[0], Date + " - " + Time + " --- " + esc(Session))) << lines[0];
+    EXPECT_TRUE(matches(lines[1], Date + " - " + Time + " --- Error in PipeDraw 5")) << lines[1];
+}
+
+TEST(TraceLog, BareWritesTheTextAloneAndABareSessionLine) {
+    test::ScopedProgramFolder folder;
+    WriteTraceLog("plain", true);
+    WriteTraceLog("again", true);
+    EXPECT_EQ(test::readFile(folder.dir / "ErrorLog.log"), Session + "\r\nplain\r\nagain\r\n");
+}
+
+TEST(SystemNames, LoginAndMachineNames) {
+    EXPECT_FALSE(GetMachineName().empty());
+    EXPECT_LT(GetLoginName().size(), 80u);
+}
+
+TEST(RecycleBin, MovesTheFileToTheTrash) {
+    test::ScopedDataHome data;
+    test::TempDir dir;
+    test::writeFile(dir / "old.qor", "x");
+    EXPECT_TRUE(DeleteToRecycleBin((dir / "OLD.QOR").string(), 0, 0));
+    EXPECT_FALSE(std::filesystem::exists(dir / "old.qor"));
+    EXPECT_FALSE(DeleteToRecycleBin((dir / "old.qor").string(), 0, 0)); // gone already
+}
+
+TEST(RecycleBin, ConfirmationRefusedKeepsTheFile) {
+    test::ScopedDataHome data;
+    test::TempDir dir;
+    test::writeFile(dir / "keep.qor", "x");
+    test::ScopedScriptedUi ui;
+    ui.host.replies = {MsgReply::No};
+    EXPECT_FALSE(DeleteToRecycleBin((dir / "keep.qor").string(), 0, 1));
+    EXPECT_TRUE(std::filesystem::exists(dir / "keep.qor"));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
+}

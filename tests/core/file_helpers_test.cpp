@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/file_helpers.h"
+#include "program_folder_env.h"
+#include "support/scripted_uihost.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+TEST(FileHelpers, FileAndFolderTests) {
+    test::TempDir dir;
+    fs::create_directory(dir / "Jobs");
+    test::writeFile(dir / "Jobs" / "Site.QOR", "x");
+    EXPECT_TRUE(FileExists((dir / "Jobs" / "Site.QOR").string()));
+    EXPECT_TRUE(FileExists((dir / "jobs" / "site.qor").string())); // any letter case
+    EXPECT_TRUE(FileExists(dir.str() + "\\JOBS\\site.qor"));       // stored "\" path
+    EXPECT_FALSE(FileExists((dir / "Jobs").string()));
+    EXPECT_TRUE(DirExists((dir / "Jobs").string()));
+    EXPECT_TRUE(DirExists((dir / "JOBS").string()));
+    EXPECT_FALSE(DirExists((dir / "Jobs" / "Site.QOR").string()));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists((dir / "Jobs" / "*.QOR").string()));
+    EXPECT_FALSE(FileExists((dir / "missing.qor").string()));
+    EXPECT_FALSE(DirExists(""));
+}
+
+TEST(FileHelpers, MakeDirCreatesOneLevel) {
+    test::TempDir dir;
+    test::ScopedScriptedUi ui;
+    MakeDir((dir / "tmp").string());
+    EXPECT_TRUE(fs::is_directory(dir / "tmp"));
+    MakeDir((dir / "TMP").string()); // already there in other capitals
+    EXPECT_FALSE(fs::exists(dir / "TMP"));
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    MakeDir((dir / "a" / "b").string()); // parent missing: reported, nothing made
+    EXPECT_FALSE(fs::exists(dir / "a"));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text.rfind("Path not found\nin QOR.Helper.MakeDir at line ", 0), 0u)
+        << ui.host.messages[0].text;
+}
+
+TEST(FileHelpers, PathPieces) {
+    EXPECT_EQ(AddBackSlash("/jobs", "\\"), "/jobs/");
+    EXPECT_EQ(AddBackSlash("/jobs/", "\\"), "/jobs/");
+    EXPECT_EQ(AddBackSlash("C:\\jobs\\", "\\"), "C:\\jobs\\");
+    EXPECT_EQ(AddBackSlash("", "\\"), "/");
+    EXPECT_EQ(AddBackSlash("a,", ","), "a,");
+    EXPECT_EQ(AddBackSlash("a", ","), "a,");
+
+    EXPECT_EQ(ReturnFileName("C:\\jobs\\a.qor"), "a.qor");
+    EXPECT_EQ(ReturnFileName("/jobs/a.qor"), "a.qor");
+    EXPECT_EQ(ReturnFileName("a.qor"), "a.qor");
+    EXPECT_EQ(ReturnFolder("C:\\jobs\\a.qor"), "C:\\jobs\\");
+    EXPECT_EQ(ReturnFolder("/jobs/a.qor"), "/jobs/");
+    EXPECT_EQ(ReturnFolder("a.qor"), "");
+}
+
+TEST(FileHelpers, ChangeFileExt) {
+    EXPECT_EQ(ChangeFileExt(std::string("C:\\jobs\\a.qor"), "CSV"), "C:\\jobs\\a.CSV");
+    EXPECT_EQ(ChangeFileExt(std::string("/jobs/a.b.qor"), "CSV"), "/jobs/a.b.CSV");
+    // The folder's point is not the extension's.
+    EXPECT_EQ(ChangeFileExt(std::string("/jobs/v1.2/site"), "CSV"), "/jobs/v1.2/site.CSV");
+    EXPECT_EQ(ChangeFileExt(std::string("C:\\v1.2\\site"), "CSV"), "C:\\v1.2\\site.CSV");
+
+    std::string path = "C:\\jobs\\a.qor";
+    EXPECT_EQ(ChangeFileExt(path, "pdf", "FR-"), "C:\\jobs\\FR-a.pdf");
+    EXPECT_EQ(path, "a.qor"); // the caller's variable holds the file name
+    path = "/jobs/v1.2/a.qor";
+    EXPECT_EQ(ChangeFileExt(path, "pdf", "", "_sum"), "/jobs/v1.2/a_sum.pdf");
+    path = "/jobs/a.qor";
+    EXPECT_EQ(ChangeFileExt(path, "CSV"), "/jobs/a.CSV");
+    EXPECT_EQ(path, "/jobs/a.qor"); // unchanged without prefix or suffix
+}
+
+TEST(FileHelpers, CompactPath) {
+    const std::string thirty = "C:\\abcdefg\\ghijkl\\mnop\\job.qor";
+    ASSERT_EQ(thirty.size(), 30u);
+    EXPECT_EQ(CompactPath(thirty, 30, false), "C:\\..\\..\\..\\job.qor");
+    EXPECT_EQ(CompactPath(thirty, 31, false), thirty);
+    EXPECT_EQ(CompactPath("C:\\a\\b\\c\\job.qor", 5, false), "C:\\..\\..\\..\\job.qor");
+    EXPECT_EQ(CompactPath("\\\\server\\share\\a\\job.qor", 5, false), "\\\\server\\share\\a\\job.qor");
+    EXPECT_EQ(CompactPath("relative/a/job.qor", 5, false), "relative/a/job.qor");
+    EXPECT_EQ(CompactPath("/home/u/jobs/job.qor", 10, false), "/../../../job.qor");
+    EXPECT_EQ(CompactPath("/home/u/jobs/job.qor", 40, false), "/home/u/jobs/job.qor");
+}
+
+TEST(FileHelpers, CompactPathShortFormIsTheSpellingOnDisk) {
+    test::TempDir dir;
+    test::writeFile(dir / "Job.QOR", "x");
+    EXPECT_EQ(CompactPath((dir / "job.qor").string(), 5, true), (dir / "Job.QOR").string());
+    // A path that cannot be resolved comes back unchanged, never empty.
+    EXPECT_EQ(CompactPath((dir / "none.qor").string(), 5, true), (dir / "none.qor").string());
+}
+
+TEST(FileHelpers, FindFilesListsOrdinaryMatchingFiles) {
+    test::TempDir dir;
+    test::writeFile(dir / "b.PDT", "");
+    test::writeFile(dir / "a.pdt", "");
+    test::writeFile(dir / ".hidden.pdt", "");
+    test::writeFile(dir / "c.txt", "");
+    fs::create_directory(dir / "folder.pdt");
+    std::vector<std::string> list = {"kept"};
+    EXPECT_TRUE(FindFiles(dir.str(), "*.pdt", list));
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", "a.pdt", "b.PDT"}));
+    std::vector<std::string> none;
+    EXPECT_FALSE(FindFiles(dir.str(), "*.hcl", none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(FileHelpers, TextFields) {
+    EXPECT_EQ(AddQuotes("a\"b"), "\"a\"b\"");
+    EXPECT_EQ(CsvField("x", ";", true, false), "\"x\";");
+    EXPECT_EQ(CsvField("x", ";", false, true), "x");
+    EXPECT_TRUE(findStr("NFPA 13 rules", "13 r"));
+    EXPECT_FALSE(findStr("NFPA", "nfpa"));
+    EXPECT_FALSE(findStr("ab", "abc"));
+    EXPECT_TRUE(findStr("abc", ""));
+    EXPECT_FLOAT_EQ(PixelsToTwips(10), 150.0f);
+}
+
+TEST(FileHelpers, PauseOfNoSecondsReturns) {
+    test::ScopedScriptedUi ui;
+    Pause(0);
+    EXPECT_EQ(ui.host.messages.size(), 0u);
+}
+
+TEST(FileHelpers, StartDocOfAMissingFileFails) {
+    test::TempDir dir;
+    test::ScopedScriptedUi ui;
+    EXPECT_LE(StartDoc((dir / "none.pdf").string()), 32);
+    EXPECT_LE(OpenWithShell((dir / "none.exe").string(), "-QOR", ""), 32);
+    EXPECT_LE(StartDoc("ftp://example.invalid/x"), 32); // only https and mailto leave the program
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+class BackupFileTest : public ::testing::Test {
+protected:
+    test::ScopedProgramFolder program;
+    test::ScopedDataHome trash;
+    test::TempDir jobs;
+    test::ScopedScriptedUi ui;
+};
+
+TEST_F(BackupFileTest, MissingFileCopiesNothingButMakesTheFolder) {
+    EXPECT_FALSE(BackupFile((jobs / "none.qor").string(), "qo!", false));
+    EXPECT_TRUE(fs::is_directory(program.dir / "tmp"));
+    EXPECT_TRUE(fs::is_empty(program.dir / "tmp"));
+}
+
+TEST_F(BackupFileTest, CopiesIntoTmpAndBeside) {
+    test::writeFile(jobs / "site.qor", "v2");
+    test::writeFile(jobs / "site.qo!", "v1");
+    EXPECT_TRUE(BackupFile((jobs / "site.qor").string(), "qo!", false));
+    EXPECT_EQ(test::readFile(program.dir / "tmp" / "site.qor"), "v2");
+    EXPECT_EQ(test::readFile(jobs / "site.qo!"), "v2");
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    test::writeFile(jobs / "site.qor", "v3");
+    EXPECT_TRUE(BackupFile((jobs / "site.qor").string(), "qo!", false));
+    EXPECT_EQ(test::readFile(program.dir / "tmp" / "site.qor"), "v3");
+}
+
+TEST_F(BackupFileTest, AskedAndRefusedKeepsTheOlderBackups) {
+    test::writeFile(jobs / "site.qor", "new");
+    test::writeFile(jobs / "site.QO!", "older");
+    ui.host.replies = {MsgReply::No};
+    EXPECT_TRUE(BackupFile((jobs / "site.qor").string(), "QO!", true));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The backup file already exist, shall I replace it? ");
+    EXPECT_EQ(ui.host.messages[0].title, "Backup existing file");
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(test::readFile(jobs / "site.QO!"), "older");
+    EXPECT_FALSE(fs::exists(program.dir / "tmp" / "site.qor"));
+}
+
+TEST_F(BackupFileTest, FolderPointIsNotTheExtension) {
+    fs::create_directory(jobs / "v1.2");
+    test::writeFile(jobs / "v1.2" / "site", "data");
+    EXPECT_TRUE(BackupFile((jobs / "v1.2" / "site").string(), "bak", false));
+    EXPECT_EQ(test::readFile(jobs / "v1.2" / "site.bak"), "data");
+    EXPECT_FALSE(fs::exists(jobs / "v1.bak"));
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/session.h"
+
+using namespace qor;
+
+namespace {
+
+struct Row {
+    double value;
+    int width;
+    int decimals;
+    const char* expected;
+};
+
+
+} // namespace
+
+// Every row of the worked table; the row 12345 / 4 / 0 is the mended one.
+TEST(FmtNum, WorkedTable) {
+    const Row rows[] = {
+        {3.14159, 9, 3, "    3.142"},
+        {-3.14159, 9, 3, "   -3.142"},
+        {2.5, 5, 0, "    3"},
+        {-2.5, 5, 0, "   -3"},
+        {1234.5, 7, 1, " 1234.5"},
+        {0, 6, 2, "  0.00"},
+        {5, 6, -2, " +5.00"},
+        {1.23456, 9, 4, "   1.2346"},
+        {-1.23456, 9, 4, "  -1.2344"},
+        {12.3456, 9, 5, " 12.34566"},
+        {12345, 4, 0, "12345"},
+        {-123.456, 6, 1, "-123.5"},
+        {0.125, 6, 2, "  0.12"},
+        {1.005, 6, 2, "  1.00"},
+        {2.345, 6, 2, "  2.35"},
+        {99.996, 7, 2, " 100.00"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(fmtNum(r.value, r.width, r.decimals), r.expected)
+            << r.value << ", " << r.width << ", " << r.decimals;
+}
+
+TEST(FmtNum, PlusSignAndTheCallersDecimalsComeBackPositive) {
+    int dec = -2;
+    EXPECT_EQ(fmtNumRef(5, 6, dec), " +5.00");
+    EXPECT_EQ(dec, 2);
+    dec = -1;
+    // A negative value shows "-" even when "+" was asked for.
+    EXPECT_EQ(fmtNumRef(-5, 6, dec), "  -5.0");
+    EXPECT_EQ(dec, 1);
+}
+
+TEST(FmtNum, EdgeCases) {
+    const Row rows[] = {
+        {-0.004, 6, 2, " -0.00"}, // a negative value rounding to zero keeps its sign
+        {2.5, 4, 3, ".500"},      // no room at all for a whole part
+        {0, 7, 3, "  0.000"},
+        {42, 4, 0, "  42"},
+        {0.5, 4, 0, "   1"},
+        {-0.5, 4, 0, "  -1"},
+        {7, 1, 0, "7"},
+        {1.00004, 9, 4, "   1.0000"}, // fraction within 0.0001 reads as 0
+        {0.1234567, 9, 6, " 0.123456"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(fmtNum(r.value, r.width, r.decimals), r.expected)
+            << r.value << ", " << r.width << ", " << r.decimals;
+}
+
+TEST(FmtNum, TooWideKeepsEveryDigitAndTheSign) {
+    const Row rows[] = {
+        {123456, 4, 0, "123456"},
+        {-12345, 4, 0, "-12345"},
+        {-123, 3, 0, "-123"},       // digits fit, the sign did not
+        {1234.5, 5, 1, "1234.5"},   // whole width 3
+        {-99.996, 6, 2, "-100.00"}, // rounding carries into a new digit
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(fmtNum(r.value, r.width, r.decimals), r.expected)
+            << r.value << ", " << r.width << ", " << r.decimals;
+    int dec = -1;
+    EXPECT_EQ(fmtNumRef(12345, 5, dec), "+12345.0");
+}
+
+TEST(FmtNum, ExactWidthWhenTheWholePartFits) {
+    for (double v : {0.0, 1.5, -1.5, 99.0, -99.0, 1234.567})
+        for (int dec = 0; dec <= 6; ++dec) {
+            const int width = 12;
+            EXPECT_EQ(fmtNum(v, width, dec).size(), size_t(width)) << v << " " << dec;
+        }
+}
+
+TEST(FmtNum, LargeWholePartsInExponentForm) {
+    EXPECT_EQ(fmtNum(999999, 8, 0), "  999999");
+    EXPECT_EQ(fmtNum(12345678, 14, 0), "  1.234568E+07");
+    EXPECT_EQ(fmtNum(10000000, 9, 0), "    1E+07");
+}
+
+TEST(FmtNum, WidthTooSmallForTheDecimalsIsAnInvalidArgument) {
+    try {
+        fmtNum(1.0, 2, 2);
+        FAIL() << "no error";
+    } catch (const QorError& e) {
+        EXPECT_EQ(e.number(), err::InvalidProcedureCall);
+    }
+}
+
+TEST(FmtNum, PointWhateverTheLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(fmtNum(3.14159, 9, 3), "    3.142");
+    EXPECT_EQ(FormatPressure(1.5), "1,500");
+    QLocale::setDefault(saved);
+}
+
+TEST(RoundTo, HalvesGoUp) {
+    EXPECT_DOUBLE_EQ(RoundTo(2.5, 0), 3);
+    EXPECT_DOUBLE_EQ(RoundTo(-2.5, 0), -2);
+    EXPECT_DOUBLE_EQ(RoundTo(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(RoundTo(1.004, 2), 1.0);
+    EXPECT_DOUBLE_EQ(RoundTo(-1.006, 2), -1.01);
+    EXPECT_DOUBLE_EQ(RoundTo(123.456, 1), 123.5);
+    EXPECT_DOUBLE_EQ(RoundTo(0.3 * 3, 1), 0.9);
+}
+
+TEST(SortFloatList, OrdersTheValueListOnly) {
+    Session s;
+    s.FloatVars[89] = 99;
+    s.FloatVars[90] = 5;
+    s.FloatVars[91] = 2;
+    s.FloatVars[92] = 5;
+    s.FloatVars[93] = -1;
+    s.FloatVars[94] = 50;
+    sortFloatList(s, 93);
+    EXPECT_EQ(s.FloatVars[89], 99);
+    EXPECT_EQ(s.FloatVars[90], -1);
+    EXPECT_EQ(s.FloatVars[91], 2);
+    EXPECT_EQ(s.FloatVars[92], 5);
+    EXPECT_EQ(s.FloatVars[93], 5);
+    EXPECT_EQ(s.FloatVars[94], 50);
+}
+
+TEST(SortFloatList, PairAndSingleEntry) {
+    Session s;
+    s.FloatVars[90] = 3;
+    s.FloatVars[91] = 1;
+    sortFloatList(s, 90);
+    EXPECT_EQ(s.FloatVars[90], 3);
+    sortFloatList(s, 91);
+    EXPECT_EQ(s.FloatVars[90], 1);
+    EXPECT_EQ(s.FloatVars[91], 3);
+}
+
+TEST(Units, FormattersAndLabels) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    SetPressureUnit(1);
+    SetFlowUnit(1);
+    EXPECT_EQ(FormatPressure(2.0005), "2.001"); // half away from zero on the decimal value
+    EXPECT_EQ(FormatPressure(0.5), "0.500");
+    EXPECT_EQ(FormatPressure(-1.2344), "-1.234");
+    EXPECT_EQ(FormatPressure(-0.0001), "0.000");
+    EXPECT_EQ(FormatFlow(1234.565), "1234.57");
+    EXPECT_EQ(FormatFlow(99.995), "100.00");
+    EXPECT_EQ(FormatFlow(0), "0.00");
+    EXPECT_EQ(PressureUnitLabel(), "bar");
+    EXPECT_EQ(FlowUnitLabel(), "L/min");
+    QLocale::setDefault(saved);
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/errors.h"
+#include "core/startup_defaults.h"
+#include "program_folder_env.h"
+#include "support/scripted_uihost.h"
+
+using namespace qor;
+
+namespace {
+
+class StartUpDefaults : public ::testing::Test {
+protected:
+    void SetUp() override { savedHook_ = installedPrinterCount; }
+    void TearDown() override { installedPrinterCount = savedHook_; }
+    void writeConfig(const std::string& text) { test::writeFile(folder.dir / "QOR_config.ini", text); }
+
+    test::ScopedProgramFolder folder;
+    test::ScopedScriptedUi ui;
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+
+private:
+    std::function<int()> savedHook_;
+};
+
+} // namespace
+
+TEST_F(StartUpDefaults, ClearsEverySlotAndSetsTheDefaults) {
+    for (int i = 0; i < RegisterSlots; ++i) {
+        s->IntVars[size_t(i)] = 77;
+        s->FloatVars[size_t(i)] = 7.5;
+        s->sd[size_t(i)] = "old";
+    }
+    for (auto& l : s->ProjectLines) l = "old line";
+
+    StartUpfrm(*s);
+
+    const int colours[16] = {0, 0, 3, 4, 5, 1, 10, 11, 12, 13, 1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(s->IntVars[size_t(101 + i)], colours[i]) << "slot " << 101 + i;
+    EXPECT_EQ(s->IntVars[iv::PipeSizeColours + 2], 3); // size index 3 drawn cyan
+    EXPECT_EQ(s->IntVars[iv::PipeSizeColours + 5], 1); // size index 6 drawn blue
+
+    EXPECT_EQ(s->IntVars[4], 65);
+    EXPECT_EQ(s->IntVars[5], 1);
+    EXPECT_EQ(s->IntVars[180], 0);
+    EXPECT_EQ(s->IntVars[181], 0);
+    EXPECT_EQ(s->IntVars[187], 1);
+    EXPECT_EQ(s->IntVars[193], 1);
+    EXPECT_EQ(s->IntVars[301], 1);
+    EXPECT_EQ(s->IntVars[0], 0);
+    EXPECT_EQ(s->IntVars[61], 0);
+
+    EXPECT_DOUBLE_EQ(s->FloatVars[11], 10.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[39], 0.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[40], 6.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[41], 1.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[79], 19.7);
+    EXPECT_DOUBLE_EQ(s->FloatVars[80], 28.4);
+    EXPECT_DOUBLE_EQ(s->FloatVars[160], 50.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[161], 5.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[162], 25.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[53], 0.0);
+
+    EXPECT_EQ(s->sd[0], "QOR");
+    EXPECT_EQ(s->sd[22], folder.dir.str());
+    EXPECT_EQ(s->sd[23], folder.dir.str());
+    EXPECT_EQ(s->sd[24], "STD_PIPE.PDT");
+    EXPECT_EQ(s->sd[85], "Plan");
+    EXPECT_EQ(s->sd[113], "Courier New");
+    EXPECT_EQ(s->sd[114], "Arial");
+    EXPECT_EQ(s->sd[7], "");
+    EXPECT_EQ(s->sd[19], "");
+    EXPECT_EQ(s->sd[400], "");
+    EXPECT_EQ(s->NewLine, "\r\n");
+
+    // Every slot not named above is cleared.
+    const std::vector<int> setInts = {4, 5, 187, 193, 301};
+    for (int i = 0; i < RegisterSlots; ++i) {
+        if ((i >= 101 && i <= 116) || std::find(setInts.begin(), setInts.end(), i) != setInts.end()) continue;
+        EXPECT_EQ(s->IntVars[size_t(i)], 0) << "IntVars " << i;
+    }
+    for (const auto& l : s->ProjectLines) EXPECT_EQ(l, "");
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(StartUpDefaults, CompanyDetailsFromTheInstallationFile) {
+    test::writeFile(folder.dir / "QOR_install.ini",
+                    "[Company]\r\nName=Acme Sprinklers Ltd\r\nAddress1=1 High St\r\nAddress2=Town\r\n"
+                    "Address5=Postcode\r\nTelephone=01234 567\r\nFax=01234 568\r\nUserNumber=U-42\r\n");
+    StartUpfrm(*s);
+    EXPECT_EQ(s->sd[1], "Acme Sprinklers Ltd");
+    EXPECT_EQ(s->sd[2], "1 High St");
+    EXPECT_EQ(s->sd[3], "Town");
+    EXPECT_EQ(s->sd[4], "");
+    EXPECT_EQ(s->sd[6], "Postcode");
+    EXPECT_EQ(s->sd[7], "");
+    EXPECT_EQ(s->sd[8], "Tel:01234 567 Fax:01234 568");
+    EXPECT_EQ(s->sd[9], "U-42");
+}
+
+TEST_F(StartUpDefaults, WithoutInstallationFileTheCompanyIsBlank) {
+    StartUpfrm(*s);
+    EXPECT_EQ(s->sd[1], "");
+    EXPECT_EQ(s->sd[8], "Tel: Fax:");
+}
+
+TEST_F(StartUpDefaults, UseLocalPrinterMustBeExactlyTrue) {
+    struct Case {
+        const char* config;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"[Config]\r\nUseLocalPrinter=True\r\n", true},
+        {"[config]\r\nuselocalprinter=True\r\n", true}, // names compare without case, the value does not
+        {"[Config]\r\nUseLocalPrinter=true\r\n", false},
+        {"[Config]\r\nUseLocalPrinter=TRUE\r\n", false},
+        {"[Config]\r\nOther=True\r\n", false},
+        {"[Report]\r\nUseLocalPrinter=True\r\n", false},
+    };
+    for (const Case& c : cases) {
+        writeConfig(c.config);
+        s->LocalPrinterOn = !c.expected;
+        StartUpfrm(*s);
+        EXPECT_EQ(s->LocalPrinterOn, c.expected) << c.config;
+    }
+}
+
+TEST_F(StartUpDefaults, MissingConfigKeepsTheLocalPrinterSwitch) {
+    s->LocalPrinterOn = false;
+    StartUpfrm(*s);
+    EXPECT_FALSE(s->LocalPrinterOn);
+    s->LocalPrinterOn = true;
+    StartUpfrm(*s);
+    EXPECT_TRUE(s->LocalPrinterOn);
+}
+
+TEST_F(StartUpDefaults, HavePrinterFollowsThePrinterList) {
+    installedPrinterCount = [] { return 0; };
+    StartUpfrm(*s);
+    EXPECT_FALSE(s->HavePrinter);
+    installedPrinterCount = [] { return 2; };
+    StartUpfrm(*s);
+    EXPECT_TRUE(s->HavePrinter);
+}
+
+TEST_F(StartUpDefaults, AFailingStepIsReportedAndTheRestStillSet) {
+    installedPrinterCount = []() -> int { throw QorError(482, "QOR", "Printer error"); };
+    writeConfig("[Config]\r\nUseLocalPrinter=True\r\n");
+    StartUpfrm(*s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const MessageRequest& m = ui.host.messages[0];
+    EXPECT_EQ(m.buttons, MsgButtons::OK);
+    EXPECT_EQ(m.text.rfind("Printer error\nin QOR.Startup.StartUpfrm at line ", 0), 0u) << m.text;
+    EXPECT_TRUE(s->LocalPrinterOn);
+    EXPECT_EQ(s->sd[24], "STD_PIPE.PDT");
+}
