@@ -1,0 +1,162 @@
+#include "core/ui/form_positions.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+#include <string>
+
+#include "core/app_settings.h"
+#include "core/error_log.h"
+#include "core/errors.h"
+#include "platform/numbers.h"
+
+namespace qor {
+namespace {
+
+const char* const Section = "FormPos";
+constexpr int ObjectNotSet = 91;
+
+void requireForm(const QWidget* form) {
+    if (!form)
+        throw QorError(ObjectNotSet, "QOR.Helper", "Object variable or With block variable not set");
+}
+
+QSize primaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        throw QorError(ObjectNotSet, "QOR.Helper", "Object variable or With block variable not set");
+    return screen->geometry().size();
+}
+
+std::string formName(const QWidget* form) {
+    const QString name = form->objectName();
+    return (name.isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : name).toStdString();
+}
+
+// One statement of a procedure: a failure is logged silently and the
+// procedure goes on with its next statement.
+template <class F>
+bool step(const char* procedure, long line, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        WriteErrorLog(errorDescription(e) + " : " + std::to_string(errorNumber(e)),
+                      std::string("In QOR.Helper.") + procedure + " ", line, false, false);
+        return false;
+    }
+}
+
+int toPixels(double twips) { return static_cast<int>(std::lround(twips / FormTwipsPerPixel)); }
+
+// A stored number: its leading numeric part rounded to a whole number.
+long storedNumber(const std::string& name, const std::string& def = std::string()) {
+    return toInt32(Val(RuntimeSettingsStore::GetSetting(RuntimeAppName, Section, name, def)));
+}
+
+void moveTwips(QWidget* form, double top, double left) { form->move(toPixels(left), toPixels(top)); }
+
+void resizeTwips(QWidget* form, double width, double height) {
+    // The stored size is the outer one; the frame's share is kept as it is.
+    const QRect frame = form->frameGeometry();
+    const int extraW = frame.width() - form->width();
+    const int extraH = frame.height() - form->height();
+    form->resize(toPixels(width) - extraW, toPixels(height) - extraH);
+}
+
+} // namespace
+
+double formTopTwips(const QWidget* form) {
+    requireForm(form);
+    return form->frameGeometry().top() * double(FormTwipsPerPixel);
+}
+double formLeftTwips(const QWidget* form) {
+    requireForm(form);
+    return form->frameGeometry().left() * double(FormTwipsPerPixel);
+}
+double formWidthTwips(const QWidget* form) {
+    requireForm(form);
+    return form->frameGeometry().width() * double(FormTwipsPerPixel);
+}
+double formHeightTwips(const QWidget* form) {
+    requireForm(form);
+    return form->frameGeometry().height() * double(FormTwipsPerPixel);
+}
+double screenWidthTwips() { return primaryScreenSize().width() * double(FormTwipsPerPixel); }
+double screenHeightTwips() { return primaryScreenSize().height() * double(FormTwipsPerPixel); }
+
+void CenterScreen(QWidget* form) {
+    step("CenterScreen", 1, [&] {
+        const double top = (screenHeightTwips() - formHeightTwips(form)) / 2;
+        const double left = (screenWidthTwips() - formWidthTwips(form)) / 2;
+        moveTwips(form, top, left);
+    });
+}
+
+void LoadFormPos(QWidget* form) {
+    long top = 0, left = 0;
+    bool ok = step("LoadFormPos", 1, [&] {
+        requireForm(form);
+        top = storedNumber(formName(form) + "_Top");
+    });
+    ok = step("LoadFormPos", 2, [&] {
+        requireForm(form);
+        left = storedNumber(formName(form) + "_Left");
+    }) && ok;
+    if (ok)
+        ok = step("LoadFormPos", 3, [&] {
+            if (screenHeightTwips() < top || screenWidthTwips() < left || (top == 0 && left == 0))
+                CenterScreen(form);
+            else
+                moveTwips(form, top, left);
+        });
+    if (!ok)
+        CenterScreen(form);
+}
+
+void SaveFormPos(QWidget* form) {
+    step("SaveFormPos", 1, [&] {
+        requireForm(form);
+        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "_Top",
+                                          numText(formTopTwips(form)));
+    });
+    step("SaveFormPos", 2, [&] {
+        requireForm(form);
+        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "_Left",
+                                          numText(formLeftTwips(form)));
+    });
+}
+
+void LoadFormSize(QWidget* form, int defaultWidth, int defaultHeight) {
+    long width = defaultWidth, height = defaultHeight;
+    step("LoadFormSize", 1, [&] {
+        requireForm(form);
+        width = storedNumber(formName(form) + "Width", std::to_string(defaultWidth));
+    });
+    step("LoadFormSize", 2, [&] {
+        requireForm(form);
+        height = storedNumber(formName(form) + "Height", std::to_string(defaultHeight));
+    });
+    step("LoadFormSize", 3, [&] {
+        requireForm(form);
+        resizeTwips(form, width, height);
+    });
+    LoadFormPos(form);
+}
+
+void SaveFormSize(QWidget* form) {
+    step("SaveFormSize", 1, [&] {
+        requireForm(form);
+        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "Width",
+                                          numText(formWidthTwips(form)));
+    });
+    step("SaveFormSize", 2, [&] {
+        requireForm(form);
+        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "Height",
+                                          numText(formHeightTwips(form)));
+    });
+    SaveFormPos(form);
+}
+
+} // namespace qor

@@ -1,0 +1,36 @@
+// Where dialogs appear: each form that keeps its place stores its Top, Left
+// and, for the resizable text windows, its Width and Height in the runtime
+// settings store (application "QOR", section "FormPos"), in twips (15 twips a
+// pixel), under the form's name followed by "_Top", "_Left", "Width" and
+// "Height". Errors never reach the caller: they go to the error log.
+#pragma once
+
+class QWidget;
+
+namespace qor {
+
+inline constexpr int FormTwipsPerPixel = 15;
+
+// Form geometry in twips: the outer frame, as the form's Top, Left, Width and
+// Height are measured.
+double formTopTwips(const QWidget* form);
+double formLeftTwips(const QWidget* form);
+double formWidthTwips(const QWidget* form);
+double formHeightTwips(const QWidget* form);
+// Primary screen size in twips.
+double screenWidthTwips();
+double screenHeightTwips();
+
+// Puts the form in the middle of the primary screen.
+void CenterScreen(QWidget* form);
+// Moves the form to its stored place; centres it when nothing is stored, the
+// stored place is 0, 0, lies beyond the screen's width or height, or cannot
+// be read.
+void LoadFormPos(QWidget* form);
+void SaveFormPos(QWidget* form);
+// Gives the form its stored width and height (the defaults, in twips, when
+// none are stored), then places it as LoadFormPos does.
+void LoadFormSize(QWidget* form, int defaultWidth, int defaultHeight);
+void SaveFormSize(QWidget* form);
+
+} // namespace qor

@@ -1,0 +1,203 @@
+#include "core/app_settings.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "platform/paths.h"
+#include "settings_test_env.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor {
+namespace {
+namespace fs = std::filesystem;
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const QorError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    test::ScopedConfigHome home;
+    void SetUp() override { setProgramFolder(home.dir.str()); }
+    void TearDown() override { setProgramFolder(""); }
+
+    static CAppSettings mruStore() {
+        CAppSettings s;
+        s.setRootKey(HKEY_CURRENT_USER_KEY);
+        s.Init("Morvex", "QOR");
+        return s;
+    }
+};
+
+TEST_F(SettingsStoreTest, ValuesKeepTheirType) {
+    CAppSettings s = mruStore();
+    s.SaveSetting("MRU Files", "Flag", true);
+    s.SaveSetting("MRU Files", "Off", false);
+    s.SaveSetting("MRU Files", "Half", 2.5);
+    s.SaveSetting("MRU Files", "UpHalf", 3.5);
+    s.SaveSetting("MRU Files", "Neg", -2.5);
+    s.SaveSetting("MRU Files", "Count", 6);
+    s.SaveSetting("MRU Files", "File001", "/home/u/My QOR/Projects/a.qor");
+    const SettingValue none = std::string("none");
+    EXPECT_EQ(s.GetSetting("MRU Files", "Flag", none), SettingValue(std::string("True")));
+    EXPECT_EQ(s.GetSetting("MRU Files", "Off", none), SettingValue(std::string("False")));
+    EXPECT_EQ(s.GetSetting("MRU Files", "Half", none), SettingValue(std::int32_t{2}));
+    EXPECT_EQ(s.GetSetting("MRU Files", "UpHalf", none), SettingValue(std::int32_t{4}));
+    EXPECT_EQ(s.GetSetting("MRU Files", "Neg", none), SettingValue(std::int32_t{-2}));
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{6}));
+    EXPECT_EQ(s.GetSetting("mru files", "FILE001", none), SettingValue(std::string("/home/u/My QOR/Projects/a.qor")));
+    EXPECT_EQ(s.GetSetting("MRU Files", "Missing", none), none);
+    EXPECT_EQ(s.GetSetting("No Section", "Count", SettingValue(std::int32_t{7})), SettingValue(std::int32_t{7}));
+    EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Big", 3e9); }), appSetErr::ComponentFailure);
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveANewStoreOnTheSameFile) {
+    {
+        CAppSettings s = mruStore();
+        s.SaveSetting("MRU Files", "Count", 2);
+        s.SaveSetting("MRU Files", "File001", "a=b;%20 [x]\r\nsecond line\t");
+        s.SaveSetting("MRU Files", "=odd;name[", "v");
+    }
+    CAppSettings again = mruStore();
+    const SettingValue none = std::string();
+    EXPECT_EQ(again.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{2}));
+    EXPECT_EQ(again.GetSetting("MRU Files", "File001", none), SettingValue(std::string("a=b;%20 [x]\r\nsecond line\t")));
+    EXPECT_EQ(again.GetSetting("MRU Files", "=odd;name[", none), SettingValue(std::string("v")));
+    EXPECT_TRUE(fs::exists(settingsStorePath()));
+    EXPECT_EQ(fs::path(settingsStorePath()).parent_path().filename(), "QOR");
+}
+
+TEST_F(SettingsStoreTest, StoresAreKeptApartByRootCompanyAndApplication) {
+    CAppSettings program;
+    program.setRootKey(HKEY_CURRENT_USER_KEY);
+    program.Init("Morvex LLP", "QOR");
+    CAppSettings mru = mruStore();
+    CAppSettings machine;
+    machine.Init("Morvex", "QOR");
+    program.SaveSetting("MRU Files", "Count", 1);
+    mru.SaveSetting("MRU Files", "Count", 2);
+    machine.SaveSetting("MRU Files", "Count", 3);
+    const SettingValue none = std::string();
+    EXPECT_EQ(program.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{1}));
+    EXPECT_EQ(mru.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{2}));
+    EXPECT_EQ(machine.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{3}));
+    // The same application under another main branch is another key.
+    mru.setMainBranch("Other");
+    EXPECT_EQ(mru.GetSetting("MRU Files", "Count", none), none);
+}
+
+TEST_F(SettingsStoreTest, PropertyErrors) {
+    CAppSettings s;
+    EXPECT_EQ(s.RootKey(), HKEY_LOCAL_MACHINE_KEY);
+    EXPECT_EQ(s.MainBranch(), "Software");
+    EXPECT_EQ(errorOf([&] { s.setRootKey(HKEY_CLASSES_ROOT_KEY); }), appSetErr::InvalidRootKey);
+    EXPECT_EQ(s.RootKey(), HKEY_LOCAL_MACHINE_KEY);
+    EXPECT_EQ(errorOf([&] { s.setMainBranch(""); }), appSetErr::InvalidMainBranch);
+    EXPECT_EQ(s.MainBranch(), "Software");
+    // Company first: it is set when the application name then fails.
+    EXPECT_EQ(errorOf([&] { s.Init("", ""); }), appSetErr::InvalidCompanyName);
+    EXPECT_EQ(errorOf([&] { s.Init("Morvex", ""); }), appSetErr::InvalidAppName);
+    EXPECT_EQ(s.CompanyName(), "Morvex");
+    EXPECT_EQ(s.AppName(), "MyApplication");
+    try {
+        s.setRootKey(0);
+        FAIL();
+    } catch (const QorError& e) {
+        EXPECT_EQ(e.description(), "Invalid root key value");
+        EXPECT_EQ(e.source(), "QOR.CAppSettings");
+    }
+}
+
+TEST_F(SettingsStoreTest, DeleteAndListTheSection) {
+    CAppSettings s = mruStore();
+    EXPECT_EQ(errorOf([&] { s.DeleteSetting("MRU Files", ""); }), appSetErr::DeleteFailed);
+    std::vector<std::string> names{"stale"};
+    EXPECT_EQ(errorOf([&] { s.GetAllKeys("MRU Files", names); }), appSetErr::GetAllKeysFailed);
+    EXPECT_TRUE(names.empty());
+
+    s.SaveSetting("MRU Files", "Count", 2);
+    s.SaveSetting("MRU Files", "File001", "a");
+    s.SaveSetting("MRU Files", "File002", "b");
+    s.SaveSetting("MRU Files", "count", 3); // replaces, keeps its place
+    s.GetAllKeys("MRU Files", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Count", "File001", "File002"}));
+    s.DeleteSetting("MRU Files", "File001");
+    EXPECT_EQ(errorOf([&] { s.DeleteSetting("MRU Files", "File001"); }), appSetErr::DeleteFailed);
+    s.DeleteSetting("mru files", "");
+    EXPECT_EQ(s.GetSetting("MRU Files", "File002", SettingValue(std::string("gone"))),
+              SettingValue(std::string("gone")));
+    EXPECT_EQ(errorOf([&] { s.DeleteSetting("MRU Files", ""); }), appSetErr::DeleteFailed);
+}
+
+TEST_F(SettingsStoreTest, ValueOfAnotherTypeGivesTheDefault) {
+    fs::create_directories(fs::path(settingsStorePath()).parent_path());
+    test::writeFile(settingsStorePath(), "[HKEY_CURRENT_USER\\Software\\Morvex\\QOR\\MRU Files]\n"
+                                         "Blob=binary:00ff\nBad=dword:12x\nGood=dword:-7\n");
+    CAppSettings s = mruStore();
+    const SettingValue def = std::string("def");
+    EXPECT_EQ(s.GetSetting("MRU Files", "Blob", def), def);
+    EXPECT_EQ(s.GetSetting("MRU Files", "Bad", def), def);
+    EXPECT_EQ(s.GetSetting("MRU Files", "Good", def), SettingValue(std::int32_t{-7}));
+}
+
+TEST_F(SettingsStoreTest, DamagedStoreIsReportedOnceAndLosesNothing) {
+    test::ScopedScriptedUi ui;
+    ui.host.allowUnscripted = true;
+    fs::create_directories(fs::path(settingsStorePath()).parent_path());
+    const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Morvex\\QOR\\MRU Files]\n"
+                                "File001=sz:/p/a.qor\n"
+                                "garbage without a sign\n" +
+                                std::string(16, '\0') + "\n" +
+                                "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QOR\\FormPos]\n"
+                                "frmAddPipe_Top=sz: 1440\n";
+    test::writeFile(settingsStorePath(), damaged);
+    CAppSettings s = mruStore();
+    const SettingValue none = std::string();
+    EXPECT_EQ(s.GetSetting("MRU Files", "File001", none), SettingValue(std::string("/p/a.qor")));
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipe_Top"), " 1440");
+    s.SaveSetting("MRU Files", "Count", 1);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    const std::string now = test::readFile(settingsStorePath());
+    EXPECT_NE(now.find("garbage without a sign\n" + std::string(16, '\0') + "\n"), std::string::npos);
+    EXPECT_NE(now.find("frmAddPipe_Top=sz: 1440\n"), std::string::npos);
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{1}));
+}
+
+TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaultsAndIsNotReplaced) {
+    test::ScopedScriptedUi ui;
+    ui.host.allowUnscripted = true;
+    fs::create_directories(settingsStorePath()); // a folder where the file should be
+    CAppSettings s = mruStore();
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0})), SettingValue(std::int32_t{0}));
+    EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Count", 1); }), appSetErr::SaveFailed);
+    EXPECT_EQ(errorOf([&] { RuntimeSettingsStore::SaveSetting("QOR", "FormPos", "x", "1"); }),
+              err::InvalidProcedureCall);
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/def/"), "/def/");
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(settingsStorePath()));
+}
+
+TEST_F(SettingsStoreTest, RuntimeStoreByApplicationSectionAndKey) {
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/prog/pipedata/"),
+              "/prog/pipedata/");
+    RuntimeSettingsStore::SaveSetting("QOR", "FormPos", "frmAddPipe_Top", " 1440");
+    RuntimeSettingsStore::SaveSetting("QOR", "Settings", "Col1", "900");
+    RuntimeSettingsStore::SaveSetting("Other", "FormPos", "frmAddPipe_Top", " 15");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("qor", "formpos", "FRMADDPIPE_TOP"), " 1440");
+    EXPECT_TRUE(RuntimeSettingsStore::DeleteSetting("QOR", "FormPos"));
+    EXPECT_FALSE(RuntimeSettingsStore::DeleteSetting("QOR", "FormPos"));
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipe_Top", "none"), "none");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Settings", "Col1"), "900");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting("Other", "FormPos", "frmAddPipe_Top"), " 15");
+}
+
+} // namespace
+} // namespace qor
