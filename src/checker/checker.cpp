@@ -68,7 +68,9 @@ std::string projectSizeText(const std::string& path) {
 
 void yieldOnce() { ui().yield(); }
 
-void initialisation(CheckRun& run) {
+} // namespace
+
+void phaseInitialisation(CheckRun& run) {
     Session& s = run.s;
     NetworkTables& n = run.net;
     run.phase = "initialisation";
@@ -146,6 +148,8 @@ void initialisation(CheckRun& run) {
     run.lineIndex = 19;
     run.pipeIndex = 0;
 }
+
+namespace {
 
 void endOfSummary(CheckRun& run) {
     Session& s = run.s;
@@ -256,7 +260,7 @@ bool checkPrjData(Session& s, int mode) {
     CheckRun run(s, mode);
     app().setDrawingBusy(true);
     try {
-        initialisation(run);
+        phaseInitialisation(run);
         if (!run.cancelled()) {
             static const Phase phases[] = {
                 phaseReadingInPipes, phaseXyz,          phaseDuplicateHeads, phasePipeDetails,

@@ -485,7 +485,8 @@ void LineReader::keywordFields() {
 
     const std::size_t ab = u.find("AB");
     if (ab == std::string::npos) return;
-    tokens_.placeOn(ab + 1);
+    // The character after "AB" is passed over; the three values follow.
+    tokens_.placeOn(ab + 2);
     double flow = Val(tokens_.next());
     double pressure = Val(tokens_.next());
     double area = Val(tokens_.next());

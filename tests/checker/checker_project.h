@@ -1,0 +1,148 @@
+// A small open project for checker tests: header lines, a listed design
+// authority, two pipe types, three head codes, a recording main window and
+// a warning dialog that records each warning and answers from a queue.
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "checker/checker.h"
+#include "checker/phases.h"
+#include "checker/warning_presenter.h"
+#include "core/app_services.h"
+#include "core/session.h"
+#include "support/scripted_uihost.h"
+
+namespace qor::test {
+
+class RecordingApp : public AppServices {
+public:
+    std::map<int, std::string> status, tips;
+    std::map<std::string, bool> menus;
+    int toolbar = 0;
+    int draws = 0, viewModes = 0, summaries = 0, projectDataWindows = 0;
+    int busyDepth = 0;
+
+    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    void setStatusTip(int panel, const std::string& tip) override { tips[panel] = tip; }
+    void setMenuEnabled(const std::string& name, bool enabled) override { menus[name] = enabled; }
+    void toolbarOn(int on) override { toolbar = on; }
+    void drawView() override { ++draws; }
+    void setViewMode() override { ++viewModes; }
+    void setDrawingBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    void showProjectDataWindow() override { ++projectDataWindows; }
+    void showSummaryWindow() override { ++summaries; }
+};
+
+struct ShownWarning {
+    std::string number, location, problem, reason, correction;
+};
+
+class CheckerProject {
+public:
+    CheckerProject() : session(std::make_unique<Session>()) {
+        setAppServices(&app);
+        setWarningPresenter([this](Session& s) {
+            shown.push_back({s.sd[sdv::WarningNumber], s.sd[sdv::WarningLocation], s.sd[sdv::WarningProblem],
+                             s.sd[sdv::WarningReason], s.sd[sdv::WarningCorrection]});
+            int reply = 0;
+            if (!replies.empty()) {
+                reply = replies.front();
+                replies.pop_front();
+            }
+            s.IntVars[iv::WarningReply] = reply;
+        });
+        Session& s = *session;
+        s.ProjectLines[1] = "Test project";
+        s.ProjectLines[5] = "BS EN 12845";
+        s.ProjectLines[8] = "65";
+        s.ProjectLines[9] = "STD_PIPE.PDT";
+        s.ProjectLines[14] = "5.0";
+        s.sd[sdv::ProjectFilePath] = "[Untitled]";
+        s.designAuth.rows = {{"Name", "MetresPerBar", "Show", "Default", "NFPA"},
+                             {"BS EN 12845", "10P2", "1", "1", "0"}};
+        pipeData();
+        headCode(1, 15, 80, 0.5);
+        headCode(2, 20, 242, 0.35);
+        headCode(3, 10, 0, 0.5); // a K factor of 0
+        s.IntVars[iv::HeadCodeCount] = 3;
+    }
+    ~CheckerProject() {
+        setWarningPresenter({});
+        setAppServices(nullptr);
+    }
+    CheckerProject(const CheckerProject&) = delete;
+    CheckerProject& operator=(const CheckerProject&) = delete;
+
+    Session& s() { return *session; }
+    NetworkTables& n() { return session->net; }
+
+    // Pipe lines from line 19 on, then "END".
+    void lines(const std::vector<std::string>& pipeLines) {
+        int i = 19;
+        for (const auto& l : pipeLines) s().ProjectLines[std::size_t(i++)] = l;
+        s().ProjectLines[std::size_t(i)] = "END";
+        s().IntVars[iv::LastProjectLine] = i;
+    }
+    std::string& line(int i) { return s().ProjectLines[std::size_t(i)]; }
+
+    bool check(int mode = checkmode::Recheck) { return checkPrjData(s(), mode); }
+
+    // Only the initialisation, the reading and phase "xyz": the tables as the
+    // reading leaves them, before the later phases add their marks.
+    void readOnly(int mode = checkmode::Recheck) {
+        CheckRun run(s(), mode);
+        phaseInitialisation(run);
+        if (!run.cancelled()) phaseReadingInPipes(run);
+        if (!run.cancelled()) phaseXyz(run);
+    }
+
+    // Head-code record in the columns the checker reads for codes 1..100.
+    void headCode(int code, double orifice, double k, double minPressure) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%02d %4.1f %7.1f%6.2f  test head", code, orifice, k, minPressure);
+        s().HeadCodeTable[std::size_t(code)] = buf;
+    }
+
+    std::vector<std::string> problems() const {
+        std::vector<std::string> out;
+        for (auto& w : shown) out.push_back(w.problem);
+        return out;
+    }
+
+    std::unique_ptr<Session> session;
+    RecordingApp app;
+    ScopedScriptedUi ui;
+    std::vector<ShownWarning> shown;
+    std::deque<int> replies;
+
+private:
+    // Type 1 "Medium steel" on size line 1 with nine sizes; type 2 "CPVC" on
+    // size line 2 offering only 25 and 35.
+    void pipeData() {
+        Session& s = *session;
+        PipeDataTables& t = s.pipeData;
+        const int line1[] = {20, 25, 32, 40, 50, 65, 80, 100, 150};
+        const double bores[] = {21.6, 27.3, 36.0, 41.9, 53.0, 68.8, 80.8, 105.1, 155.4};
+        for (int k = 1; k <= 9; ++k) {
+            t.NominalSizes[std::size_t(k)][0] = line1[k - 1];
+            t.BoreTable[1][std::size_t(k)] = bores[k - 1];
+        }
+        t.NominalSizes[1][1] = 25;
+        t.NominalSizes[2][1] = 35;
+        t.BoreTable[2][1] = 22.0;
+        t.BoreTable[2][2] = 30.5;
+        t.PipeMaterialTable[1] = {120, 1, 1, 0.046};
+        t.PipeMaterialTable[2] = {150, 1, 2, 0.0015};
+        t.PipeTypeNames[1] = {"MS", "Medium steel"};
+        t.PipeTypeNames[2] = {"CP", "CPVC"};
+        s.IntVars[iv::PipeTypeCount] = 2;
+        s.IntVars[iv::PipeSizeCount] = 9;
+        s.IntVars[iv::ValveTypeCount] = 1;
+    }
+};
+
+} // namespace qor::test

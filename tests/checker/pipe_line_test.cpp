@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "checker/pipe_line.h"
+#include "checker_project.h"
+
+namespace qor::test {
+namespace {
+
+TEST(PipeLine, ComposesTheWorkedExampleWithAHeadDensityAndElbows) {
+    CheckerProject pr;
+    NetworkTables& n = pr.n();
+    n.PipeInts(1, pi::StartNode) = 10;
+    n.PipeInts(1, pi::EndNode) = 20;
+    n.PipeInts(1, pi::NominalSize) = 25;
+    n.PipeFloats(1, pf::HorizontalLength) = 3.5;
+    n.PipeFloats(1, pf::Direction) = 45;
+    n.PipeInts(1, pi::PipeType) = 1;
+    n.PipeInts(1, pi::HeadRow) = 1;
+    n.HeadFloats(1, hf::HeadCodeRow) = 2;
+    n.HeadFloats(1, hf::HeadArea) = 9;
+    n.HeadFloats(1, hf::HeadDensity) = 7.5;
+    n.PipeInts(1, pi::AddedElbows) = 2;
+    n.PipeInts(1, pi::ProjectLineNo) = 19;
+    makePipeLine(pr.s(), 1);
+    EXPECT_EQ(pr.line(19), "  10   20  25   3.500 NE          1  0   2  9.000 DD   7.50 AE  2");
+    EXPECT_EQ(pr.line(19).size(), 65u);
+}
+
+TEST(PipeLine, ComposesTheWorkedExampleOfAnOutputDevice) {
+    CheckerProject pr;
+    NetworkTables& n = pr.n();
+    n.PipeInts(1, pi::StartNode) = 30;
+    n.PipeInts(1, pi::EndNode) = 40;
+    n.PipeFloats(1, pf::HorizontalLength) = 0.8;
+    n.PipeFloats(1, pf::Direction) = 999;
+    n.PipeFloats(1, pf::Slope) = 5; // not written for a vertical pipe
+    n.PipeInts(1, pi::PipeType) = 1;
+    n.PipeInts(1, pi::VjCouplings) = 2;
+    n.PipeFloats(1, pf::AbFlow) = 120;
+    n.PipeFloats(1, pf::AbPressure) = 1.2;
+    n.PipeFloats(1, pf::AbArea) = 9.5;
+    n.PipeInts(1, pi::ProjectLineNo) = 25;
+    makePipeLine(pr.s(), 1);
+    EXPECT_EQ(pr.line(25), "  30   40   0   0.800 U           1  0 VJ  2 AB   120  1.200    9.5");
+    EXPECT_EQ(pr.line(25).size(), 67u);
+}
+
+TEST(PipeLine, DensityCloseToTheProjectDensityAndUnselectedHeadsAreLeftOut) {
+    CheckerProject pr;
+    NetworkTables& n = pr.n();
+    n.PipeInts(1, pi::StartNode) = 10;
+    n.PipeInts(1, pi::EndNode) = 20;
+    n.PipeFloats(1, pf::HorizontalLength) = 1;
+    n.PipeInts(1, pi::PipeType) = 1;
+    n.PipeInts(1, pi::HeadRow) = 1;
+    n.HeadFloats(1, hf::HeadCodeRow) = 1;
+    n.HeadFloats(1, hf::HeadArea) = 12;
+    n.HeadFloats(1, hf::HeadDensity) = 5.05; // within 0.1 of header line 14
+    n.PipeInts(1, pi::ProjectLineNo) = 19;
+    makePipeLine(pr.s(), 1);
+    EXPECT_EQ(pr.line(19), "  10   20   0   1.000 N           1  0   1 12.000");
+
+    pr.s().sd[sdv::ComposeOnlyTag] = "x";
+    n.HeadSelected[1] = 0;
+    makePipeLine(pr.s(), 1);
+    EXPECT_EQ(pr.line(19), "  10   20   0   1.000 N           1  0   1 12.000") << "ProjectLines untouched";
+    EXPECT_EQ(pr.s().sd[sdv::ComposedPipeLine], "  10   20   0   1.000 N           1  0");
+    n.HeadSelected[1] = 1;
+    makePipeLine(pr.s(), 1);
+    EXPECT_EQ(pr.s().sd[sdv::ComposedPipeLine], "  10   20   0   1.000 N           1  0   1 12.000");
+}
+
+TEST(PipeLine, ADeletedPipeIsWrittenAsAPlaceholder) {
+    CheckerProject pr;
+    pr.n().PipeInts(3, pi::PipeMark) = mark::Deleted;
+    pr.n().PipeInts(3, pi::ProjectLineNo) = 21;
+    makePipeLine(pr.s(), 3);
+    EXPECT_EQ(pr.line(21), "Z!Z!");
+    EXPECT_EQ(pipeLineKind(pr.line(21)), LineKind::Deleted);
+}
+
+// Values that fill their whole field keep a blank before them, so the line
+// reads back into the same fields.
+TEST(PipeLine, FullWidthValuesKeepTheirSeparatingBlank) {
+    CheckerProject pr;
+    NetworkTables& n = pr.n();
+    n.PipeInts(1, pi::StartNode) = 9900;
+    n.PipeInts(1, pi::EndNode) = 9901;
+    n.PipeInts(1, pi::NominalSize) = 1000;
+    n.PipeFloats(1, pf::HorizontalLength) = 999.9;
+    n.PipeFloats(1, pf::Direction) = 123.4;
+    n.PipeFloats(1, pf::Slope) = -2.5;
+    n.PipeInts(1, pi::PipeType) = 12;
+    n.PipeInts(1, pi::ValveType) = 100;
+    n.PipeInts(1, pi::HeadRow) = 1;
+    n.HeadFloats(1, hf::HeadCodeRow) = 1234;
+    n.HeadFloats(1, hf::HeadArea) = 123.5;
+    n.PipeFloats(1, pf::AbFlow) = 123456;
+    n.PipeFloats(1, pf::AbPressure) = 12.5;
+    n.PipeFloats(1, pf::AbArea) = 99999;
+    const std::string line = composePipeLine(pr.s(), 1);
+    EXPECT_EQ(line, "9900 9901 1000 999.900 *123.4@-2.50 12 100 1234 123.500 AB 123456 12.500 99999.0");
+
+    LineTokens t(line);
+    EXPECT_EQ(t.next(), "9900");
+    EXPECT_EQ(t.next(), "9901");
+    EXPECT_EQ(t.next(), "1000");
+    EXPECT_EQ(t.next(), "999.900");
+    const DirectionField d = readDirectionField(t.next());
+    EXPECT_DOUBLE_EQ(d.direction, 123.4);
+    EXPECT_DOUBLE_EQ(d.slope, -2.5);
+    EXPECT_EQ(t.next(), "12");
+    EXPECT_EQ(t.next(), "100");
+    EXPECT_EQ(t.next(), "1234");
+    EXPECT_EQ(t.next(), "123.500");
+}
+
+struct DirectionCase {
+    const char* token;
+    bool recognised;
+    double direction;
+    double slope;
+};
+
+TEST(PipeLine, DirectionTokens) {
+    const DirectionCase cases[] = {
+        {"SE", true, 135, 0},       {"SOUTHEAST", true, 180, 0}, {"NNE", true, 0, 0},
+        {"D@5", false, 0, 5},       {"U@5", true, 999, 5},       {"*400", true, 0, 0},
+        {"D", true, -999, 0},       {"down", true, -999, 0},     {"ne", true, 45, 0},
+        {"W", true, 270, 0},        {"NW", true, 315, 0},        {"SW", true, 225, 0},
+        {"*45@-10", true, 45, -10}, {"E@95", true, 90, 0},       {"X", false, 0, 0},
+        {"", false, 0, 0},          {"@5", false, 0, 0},         {"*-5", true, 0, 0},
+        {"UP", true, 999, 0},       {"EAST@2.5", true, 90, 2.5},
+    };
+    for (const auto& c : cases) {
+        const DirectionField f = readDirectionField(c.token);
+        EXPECT_EQ(f.recognised, c.recognised) << c.token;
+        if (c.recognised) EXPECT_DOUBLE_EQ(f.direction, c.direction) << c.token;
+        EXPECT_DOUBLE_EQ(f.slope, c.slope) << c.token;
+    }
+}
+
+TEST(PipeLine, DirectionTextRoundsToTheCompassCodes) {
+    EXPECT_EQ(directionText(44.6, 0), "NE");
+    EXPECT_EQ(directionText(360, 0), "N");
+    EXPECT_EQ(directionText(999, 5), "U");
+    EXPECT_EQ(directionText(-999, -5), "D");
+    EXPECT_EQ(directionText(90, 12.5), "E@12.50");
+    EXPECT_EQ(directionText(44.4, 0), "*44.4");
+    EXPECT_EQ(readDirectionField(directionText(44.6, 0)).direction, 45);
+}
+
+TEST(PipeLine, LineKinds) {
+    EXPECT_EQ(pipeLineKind("12"), LineKind::Short);
+    EXPECT_EQ(pipeLineKind("Z!Z! 10 20"), LineKind::Deleted);
+    EXPECT_EQ(pipeLineKind("' a comment"), LineKind::Comment);
+    EXPECT_EQ(pipeLineKind("end of data"), LineKind::End);
+    EXPECT_EQ(pipeLineKind("  END"), LineKind::Pipe);
+    EXPECT_EQ(pipeLineKind(" 'x"), LineKind::Pipe);
+}
+
+TEST(PipeLine, TokensEndWithTheLineAndPassOverTheErrorMarker) {
+    LineTokens t("  ???  10 20\t5 x");
+    EXPECT_EQ(t.next(), "10");
+    EXPECT_EQ(t.next(), "20\t5") << "a tab belongs to its token";
+    EXPECT_FALSE(t.ended());
+    EXPECT_EQ(t.next(), "x");
+    EXPECT_TRUE(t.ended());
+
+    LineTokens glued("  ???10 20");
+    EXPECT_EQ(glued.next(), "10");
+
+    LineTokens trailing("1 2 ");
+    trailing.next();
+    EXPECT_EQ(trailing.next(), "2");
+    EXPECT_FALSE(trailing.ended());
+    EXPECT_TRUE(trailing.exhausted());
+
+    EXPECT_TRUE(hasErrorMarker("  ???  10"));
+    EXPECT_TRUE(hasErrorMarker("???10"));
+    EXPECT_FALSE(hasErrorMarker("  10 ???"));
+}
+
+TEST(PipeLine, KeywordValues) {
+    double v = 0;
+    EXPECT_TRUE(keywordValue("10 20 25 1 N 1 0 AE 2 3", "AE", v));
+    EXPECT_EQ(v, 23) << "blanks inside a number are skipped";
+    EXPECT_FALSE(keywordValue("10 20 25 1 N", "HY", v));
+    EXPECT_TRUE(keywordValue("X OP50 OP70", "OP", v));
+    EXPECT_EQ(v, 50) << "only the first occurrence counts";
+}
+
+} // namespace
+} // namespace qor::test

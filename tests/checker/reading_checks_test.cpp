@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "checker/pipe_line.h"
+#include "checker_project.h"
+
+namespace qor::test {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(ReadingChecks, StartNodeOfTheSourceIsChangedToTheFirstEndNode) {
+    CheckerProject pr;
+    pr.lines({"100 110 25 2 E", "100 120 25 2 N"});
+    pr.readOnly();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 1] Start node is the same as the first pipe");
+    EXPECT_EQ(pr.shown[0].location, "Pipe 2 start node 100");
+    EXPECT_EQ(pr.shown[0].correction,
+              "It has been changed to 110 (the end node of the first pipe) to allow you to continue - this pipe "
+              "will be shown in red on the drawing and ??? in your data.");
+    EXPECT_EQ(pr.shown[0].number, "1 in [Untitled]");
+    EXPECT_EQ(pr.n().PipeInts(2, pi::StartNode), 110);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 1);
+    EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], "Start node 100 for pipe 2 is wrong\r\n"));
+}
+
+struct NodeCase {
+    const char* line2;
+    int startAfter, endAfter;
+    const char* problemStart;
+    int mark;
+};
+
+// The first pipe is 10 -> 20; each case is the second line.
+TEST(ReadingChecks, NodeCorrections) {
+    const NodeCase cases[] = {
+        {"0 30 25 1 N", 20, 30, "[Error 2] Start node is incorrect", 12},       // then not a previous end
+        {"12000 30 25 1 N", 20, 30, "[Error 2] Start node is incorrect", 12},
+        {"20 9950 25 1 N", 20, 9901, "[Error 3] End node is incorrect", 3},
+        {"20 1 25 1 N", 20, 2, "[Error 3] End node is incorrect", 3},
+        {"20 20 25 1 N", 20, 9911, "[Error 4] The start and end node numbers", 4},
+        {"55 30 25 1 N", 20, 30, "[Error 5] The start node of 55 has not been", 12},
+        {"20 10 25 1 N", 20, 11, "[Error 3] The end node is the same as the original start node", 3},
+    };
+    for (const auto& c : cases) {
+        CheckerProject pr;
+        pr.lines({"10 20 25 1 E", c.line2});
+        pr.readOnly();
+        ASSERT_FALSE(pr.shown.empty()) << c.line2;
+        EXPECT_EQ(pr.shown[0].problem.rfind(c.problemStart, 0), 0u) << c.line2 << ": " << pr.shown[0].problem;
+        EXPECT_EQ(pr.n().PipeInts(2, pi::StartNode), c.startAfter) << c.line2;
+        EXPECT_EQ(pr.n().PipeInts(2, pi::EndNode), c.endAfter) << c.line2;
+        EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), c.mark) << c.line2;
+    }
+}
+
+TEST(ReadingChecks, StartNodeZeroOnTheFirstPipeBecomesOne) {
+    CheckerProject pr;
+    pr.lines({"0 20 25 1 E"});
+    pr.check();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 2] Start node is incorrect");
+    EXPECT_EQ(pr.n().PipeInts(1, pi::StartNode), 1);
+    EXPECT_EQ(pr.s().IntVars[iv::SourceNode], 1);
+}
+
+TEST(ReadingChecks, ReplacementNodesCountUpButStayInsideTheNodeTable) {
+    CheckerProject pr;
+    std::vector<std::string> lines = {"10 20 25 1 E"};
+    // Each pipe starts and ends at the previous replacement node's start.
+    for (int i = 0; i < 95; ++i) lines.push_back("20 20 25 1 E");
+    pr.lines(lines);
+    pr.check(checkmode::Quiet);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::EndNode), 9911);
+    EXPECT_EQ(pr.n().PipeInts(3, pi::EndNode), 9912);
+    int highest = 0;
+    for (int p = 2; p <= pr.s().IntVars[iv::PipeCount]; ++p)
+        highest = std::max(highest, pr.n().PipeInts(p, pi::EndNode));
+    EXPECT_EQ(highest, NodeNumberTop);
+    EXPECT_EQ(pr.ui.host.messages.size(), 0u) << "no error trapped";
+}
+
+TEST(ReadingChecks, RepeatedPipeIsDroppedAndKeepsItsText) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E", "20 30 25 1 N", "20 30 25 5 N", "30 40 25 1 N"});
+    pr.check(checkmode::Full);
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 16] Pipe 20 30 at line 21 is a repeat of pipe 20 30 given previously");
+    EXPECT_EQ(pr.shown[0].correction, "You will need to investigate this problem.");
+    EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 3);
+    EXPECT_EQ(pr.n().PipeInts(3, pi::StartNode), 30);
+    EXPECT_EQ(pr.n().PipeInts(3, pi::ProjectLineNo), 22);
+    EXPECT_EQ(pr.line(21), "20 30 25 5 N");
+    EXPECT_EQ(pr.n().NodeUse(30, nu::Ends), 1);
+}
+
+TEST(ReadingChecks, LengthLimits) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 0 E", "20 30 25 1200 N"});
+    pr.readOnly(checkmode::Full);
+    EXPECT_DOUBLE_EQ(pr.n().PipeFloats(1, pf::HorizontalLength), 0.01);
+    EXPECT_DOUBLE_EQ(pr.n().PipeFloats(2, pf::HorizontalLength), 999.9);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 15);
+    EXPECT_TRUE(pr.shown.empty()) << "the length cut is silent";
+    EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], "Pipe 20 30 length reduced to 999.9m\r\n"));
+    EXPECT_EQ(pr.line(20), "  ???20 30 25 1200 N");
+    EXPECT_EQ(pr.line(19).rfind("  10   20  25   0.010 E", 0), 0u);
+}
+
+TEST(ReadingChecks, SizeIsMovedToTheNearestOfferedSize) {
+    struct Case {
+        const char* line;
+        int size, index;
+    } cases[] = {{"10 20 26 1 E 1", 25, 2}, {"10 20 30 1 E 2", 35, 2}, {"10 20 28 1 E 1", 25, 2},
+                 {"10 20 29 1 E 1", 32, 3}};
+    for (const auto& c : cases) {
+        CheckerProject pr;
+        pr.lines({c.line});
+        pr.check();
+        EXPECT_EQ(pr.n().PipeInts(1, pi::NominalSize), c.size) << c.line;
+        EXPECT_EQ(pr.n().PipeInts(1, pi::SizeIndex), c.index) << c.line;
+        EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 7) << c.line;
+    }
+    CheckerProject pr;
+    pr.lines({"10 20 30 1 E 2"});
+    pr.check();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 8] Pipe size of 30mm is not applicable to pipe type 2");
+    EXPECT_EQ(pr.shown[0].reason,
+              "This size is incorrect or cannot be found in the list for \r\nCPVC\r\n which only contains :-\r\n"
+              " 25  35 mm");
+}
+
+TEST(ReadingChecks, SizesWithoutAWarning) {
+    CheckerProject pr;
+    pr.lines({"10 20 0 1 E", "20 30 1 1 N", "30 40 50 1 N"});
+    pr.check();
+    EXPECT_TRUE(pr.shown.empty());
+    EXPECT_EQ(pr.n().PipeInts(1, pi::Unsized), 1);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::SizeIndex), 0);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::Unsized), 0);
+    EXPECT_EQ(pr.n().PipeInts(3, pi::SizeIndex), 5);
+    EXPECT_EQ(pr.s().IntVars[iv::UnsizedPipeCount], 1);
+}
+
+TEST(ReadingChecks, PipeTypeAndValve) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 0", "20 30 25 1 N 2 -4", "30 40 25 1 N", "40 50 25 1 N 7 3"});
+    pr.check();
+    EXPECT_EQ(pr.n().PipeInts(1, pi::PipeType), 1);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::PipeType), 2);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::ValveType), 0);
+    EXPECT_EQ(pr.n().PipeInts(3, pi::PipeType), 2) << "no type field: the previous pipe's type";
+    EXPECT_EQ(pr.n().PipeInts(4, pi::PipeType), 1);
+    EXPECT_EQ(pr.n().PipeInts(4, pi::ValveType), 3);
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 7] Pipe type specified as 7");
+    EXPECT_EQ(pr.shown[0].reason, "But only 2 have been specified in STD_PIPE.PDT");
+}
+
+TEST(ReadingChecks, UnknownDirection) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 d@5"});
+    pr.check();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 6] Direction code of D@5 has not been recognised");
+    EXPECT_EQ(pr.n().PipeFloats(1, pf::Direction), 0);
+    EXPECT_EQ(pr.n().PipeFloats(1, pf::Slope), 0);
+    EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 5);
+}
+
+TEST(ReadingChecks, CancelEndsTheReadingAndSkipsTheLaterPhases) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E", "0 30 25 1 N", "30 40 25 1 N"});
+    pr.s().sd[sdv::CheckSummaryText] = "previous summary";
+    pr.replies = {3};
+    pr.check(checkmode::Full);
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
+    EXPECT_EQ(pr.s().sd[sdv::CheckSummaryText], "previous summary");
+    EXPECT_EQ(pr.n().PipeInts(3, pi::StartNode), 0) << "the line after the cancel is not read";
+    EXPECT_EQ(pr.line(20), "0 30 25 1 N") << "the cancelled line is not marked";
+    EXPECT_EQ(pr.app.projectDataWindows, 1);
+    EXPECT_EQ(pr.app.draws, 1);
+    EXPECT_EQ(pr.app.summaries, 0);
+}
+
+TEST(ReadingChecks, SlopeTurnsLengthIntoRiseAndRun) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 2 E@60", "20 30 25 3 E@-30"});
+    pr.check();
+    EXPECT_NEAR(pr.n().PipeFloats(1, pf::StaticHead), 2, 1e-9);
+    EXPECT_NEAR(pr.n().PipeFloats(1, pf::EndNodeX), 2 * std::tan(30 * 3.1415926 / 180), 1e-6);
+    EXPECT_NEAR(pr.n().PipeFloats(2, pf::StaticHead), 3 * std::tan(-30 * 3.1415926 / 180), 1e-6);
+    EXPECT_DOUBLE_EQ(pr.n().PipeFloats(2, pf::Slope), -30);
+    EXPECT_DOUBLE_EQ(pr.n().PipeFloats(2, pf::PipeFlow), -30) << "after a check the flow column holds the slope";
+}
+
+TEST(ReadingChecks, KeywordFieldsAndOutputDevice) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 0 OP 60 PD 0.5 AL 2.5 AE 2 3 AT 1 VJ 4", "20 30 25 1 N 1 0 HY 500 AB 5 0.05 -3",
+              "30 40 25 1 N 1 0 AB120 1.2 9.5"});
+    pr.check();
+    NetworkTables& n = pr.n();
+    EXPECT_EQ(n.PipeFloats(1, pf::OrificeK), 60);
+    EXPECT_EQ(n.PipeFloats(1, pf::ExtraDrop), 0.5);
+    EXPECT_EQ(n.PipeFloats(1, pf::AddedLength), 2.5);
+    EXPECT_EQ(n.PipeInts(1, pi::AddedElbows), 23);
+    EXPECT_EQ(n.PipeInts(1, pi::AddedTees), 1);
+    EXPECT_EQ(n.PipeInts(1, pi::VjCouplings), 4);
+    EXPECT_EQ(n.PipeInts(1, pi::HeadRow), 0);
+
+    EXPECT_EQ(n.PipeFloats(2, pf::HydrantFlow), 0) << "a device clears the hydrant flow";
+    EXPECT_EQ(n.PipeFloats(2, pf::AbFlow), 10);
+    EXPECT_EQ(n.PipeFloats(2, pf::AbPressure), 0.1);
+    EXPECT_EQ(n.PipeFloats(2, pf::AbArea), 0);
+    const int h = n.PipeInts(2, pi::HeadRow);
+    ASSERT_EQ(h, 1);
+    EXPECT_EQ(n.HeadFloats(h, hf::HeadCodeRow), -1);
+    EXPECT_NEAR(n.HeadFloats(h, hf::KFactor), 10 / std::sqrt(0.1), 1e-9);
+    EXPECT_EQ(n.HeadFloats(h, hf::HeadPipe), 2);
+    EXPECT_EQ(n.HeadFloats(h, hf::AbPressure), 0.1);
+    EXPECT_EQ(n.HeadFloats(h, hf::HeadDensity), 0);
+
+    EXPECT_EQ(n.PipeFloats(3, pf::AbFlow), 20) << "AB without a blank loses the flow's first digit";
+    EXPECT_EQ(pr.s().IntVars[iv::HeadCount], 2);
+    EXPECT_TRUE(pr.shown.empty());
+}
+
+TEST(ReadingChecks, AKeywordBeforeTheValveFieldIsReadAsTheValve) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 AE 2"});
+    pr.check();
+    EXPECT_EQ(pr.n().PipeInts(1, pi::ValveType), 0);
+    EXPECT_EQ(pr.n().PipeInts(1, pi::AddedElbows), 2);
+    EXPECT_EQ(pr.n().HeadFloats(pr.n().PipeInts(1, pi::HeadRow), hf::HeadCodeRow), 2)
+        << "the keyword's number is read as the head code";
+}
+
+TEST(ReadingChecks, LoopClosingPipeTakesItsGeometryFromTheNodes) {
+    CheckerProject pr;
+    // 10-20 east 5, 20-30 north 3, 20-40 east 2, 40-30 should run north-west.
+    pr.lines({"10 20 25 5 E", "20 30 25 3 N", "20 40 25 2 E", "40 30 25 3.6 *326.3"});
+    pr.readOnly();
+    NetworkTables& n = pr.n();
+    EXPECT_EQ(n.PipeInts(4, pi::LoopPartner), 2);
+    EXPECT_EQ(n.LoopPipes(1, lp::ClosingPipe), 4);
+    EXPECT_EQ(n.LoopPipes(1, lp::PartnerPipe), 2);
+    EXPECT_TRUE(pr.shown.empty()) << "fits within 0.1 m and 1 degree";
+    EXPECT_NEAR(n.PipeFloats(4, pf::Direction), std::atan(-2.0 / 3.0) * 180 / 3.1415926 + 360, 1e-4);
+    EXPECT_EQ(n.PipeInts(4, pi::PipeMark), 0);
+}
+
+TEST(ReadingChecks, LoopClosingPipeThatDoesNotFitIsReported) {
+    CheckerProject pr;
+    // Node 40 is placed at (12,5,0) by 30-40; node 20 lies at (10,5,0).
+    pr.lines({"10 20 25 10 E", "20 30 25 5 N", "30 40 25 2 E", "20 40 25 7 N"});
+    pr.readOnly();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem,
+              "[Error 9]                              x        y        z\r\n"
+              "Previous pipe   30   40 finished at   12.000    5.000    0.000 m\r\n"
+              "Start node      20 begins at          10.000    0.000    0.000 m\r\n"
+              "Entered as length =    7.000 m direction =  0.0 and slope =  0.0 deg\r\n");
+    EXPECT_EQ(pr.n().PipeInts(4, pi::PipeMark), 8);
+    EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], "Pipe 20 40 didn't connect to 40"));
+}
+
+TEST(ReadingChecks, VerticalPipeAndFirstPipesCoordinates) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 5 E", "20 30 25 3 N", "30 40 25 3 U"});
+    pr.check();
+    NetworkTables& n = pr.n();
+    EXPECT_NEAR(n.PipeFloats(1, pf::EndNodeX), 5, 1e-6);
+    EXPECT_NEAR(n.PipeFloats(1, pf::EndNodeY), 0, 1e-6);
+    EXPECT_EQ(n.PipeInts(1, pi::UpstreamPipe), 0);
+    EXPECT_NEAR(n.PipeFloats(1, pf::PipeLength), 5, 1e-9);
+    EXPECT_NEAR(n.PipeFloats(2, pf::EndNodeX), 5, 1e-6);
+    EXPECT_NEAR(n.PipeFloats(2, pf::EndNodeY), 3, 1e-6);
+    EXPECT_EQ(n.PipeInts(2, pi::UpstreamPipe), 1);
+    EXPECT_EQ(n.PipeInts(2, pi::LastFeedPipe), 1);
+    EXPECT_NEAR(n.PipeFloats(3, pf::EndNodeZ), 3, 1e-9);
+    EXPECT_NEAR(n.PipeFloats(3, pf::StaticHead), 3, 1e-9);
+    EXPECT_NEAR(n.PipeFloats(3, pf::PipeLength), 3, 1e-9);
+    EXPECT_NEAR(n.PipeFloats(3, pf::EndNodeX), 5, 1e-6);
+    EXPECT_EQ(n.PipeFloats(3, pf::HorizontalLength), 3);
+    EXPECT_EQ(n.PipeInts(3, pi::OptimiserMark), -6666);
+}
+
+TEST(ReadingChecks, UpstreamIsTheFirstAndLastFeedTheLatestEndingPipe) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E", "20 30 25 1 N", "20 40 25 1 E", "40 30 25 1 N", "30 50 25 1 N"});
+    pr.check(checkmode::Quiet);
+    EXPECT_EQ(pr.n().PipeInts(5, pi::UpstreamPipe), 2);
+    EXPECT_EQ(pr.n().PipeInts(5, pi::LastFeedPipe), 4);
+}
+
+TEST(ReadingChecks, NetworkReachingNegativeXIsShifted) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 4 W", "20 30 25 3 N", "30 40 25 2 D"});
+    pr.n().PipeInts(2, pi::GroupSelected) = 1;
+    pr.check();
+    NetworkTables& n = pr.n();
+    EXPECT_NEAR(n.PipeFloats(0, pf::EndNodeX), 4, 1e-6);
+    EXPECT_NEAR(n.PipeFloats(1, pf::EndNodeX), 0, 1e-6);
+    EXPECT_NEAR(pr.s().FloatVars[fv::MinX], 0, 1e-9);
+    EXPECT_NEAR(pr.s().FloatVars[fv::MaxX], 4, 1e-6);
+    EXPECT_NEAR(pr.s().FloatVars[fv::ZOriginShift], -2, 1e-9);
+    EXPECT_NEAR(n.PipeFloats(3, pf::EndNodeZ), 0, 1e-9);
+    EXPECT_NEAR(n.PipeFloats(0, pf::EndNodeZ), 2, 1e-9);
+    EXPECT_EQ(n.PipeInts(2, pi::GroupSelected), 1) << "a selection survives a check";
+}
+
+TEST(ReadingChecks, ReadingPassesOverTheErrorMarkerAndNeverDoublesIt) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E", "20 30 25 1200 N"});
+    pr.check(checkmode::Full);
+    EXPECT_EQ(pr.line(20), "  ???20 30 25 1200 N");
+    pr.check(checkmode::Full);
+    EXPECT_EQ(pr.line(20), "  ???20 30 25 1200 N");
+    EXPECT_EQ(pr.n().PipeInts(2, pi::StartNode), 20) << "the marker is not read as the start node";
+    EXPECT_TRUE(pr.shown.empty());
+
+    // A marked line whose fault was mended is composed again without the marker.
+    pr.line(20) = "  ???20 30 25 12 N";
+    pr.check(checkmode::Full);
+    EXPECT_EQ(pr.line(20), "  20   30  25  12.000 N           1  0");
+}
+
+TEST(ReadingChecks, ModesZeroAndOneLeaveTheLinesAlone) {
+    for (int mode : {0, 1, 3, 7}) {
+        CheckerProject pr;
+        pr.lines({"10 20 25 1 E", "20 30 25 1200 N"});
+        pr.readOnly(mode);
+        EXPECT_EQ(pr.line(19), "10 20 25 1 E") << mode;
+        EXPECT_EQ(pr.line(20), "20 30 25 1200 N") << mode;
+        EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 15) << mode;
+    }
+}
+
+TEST(ReadingChecks, NumberTooLargeForItsFieldIsTrappedAndTheRunEnds) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E", "20 40000 25 1 N"});
+    pr.check();
+    ASSERT_EQ(pr.ui.host.messages.size(), 1u);
+    EXPECT_EQ(pr.ui.host.messages[0].text, "Cannot check your job data - try getting a printout from EDIT");
+    EXPECT_EQ(pr.ui.host.messages[0].title, "Error 6 at line 0 in reading in pipes part");
+    EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
+    EXPECT_TRUE(pr.app.menus["Fcalc"]);
+    EXPECT_EQ(pr.app.draws, 1);
+}
+
+} // namespace
+} // namespace qor::test
