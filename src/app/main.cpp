@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "core/session.h"
-#include "core/startup_defaults.h"
+#include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_uihost.h"
@@ -14,15 +14,13 @@ int main(int argc, char** argv) {
     qor::setUiHost(&host);
 
     static qor::Session session;
-    qor::StartUpfrm(session);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    qor::StartupResult started = qor::runStartup(session, args);
+    if (!started.mainWindow) return 1;
     host.productTitle = session.sd[qor::sdv::ProductTitle];
-
-    qor::QORF03 window(session);
-    qor::setAppServices(&window);
-    window.Form_Load();
-    window.resize(1280, 800);
-    window.show();
     const int rc = app.exec();
+    started.mainWindow.reset();
     qor::setAppServices(nullptr);
     qor::setUiHost(nullptr);
     return rc;

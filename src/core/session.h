@@ -9,6 +9,9 @@
 
 #include "core/registers.h"
 #include "checker/network_tables.h"
+#include "projectfiles/design_auth.h"
+#include "projectfiles/pipe_data.h"
+#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -38,6 +41,7 @@ struct Session {
     std::string LibraryFolder;
     std::string IniFolder;
     std::string gsUserINIfilePath;
+    std::string LastFilePath; // the last-state file
     std::string VersionText;
     bool AutoSaveOn = false;
     bool DevMode = false;
@@ -56,6 +60,9 @@ struct Session {
 
     // Further tables are added by their subsystems as members below.
     NetworkTables net;       // pipe, head, node and loop tables
+    PipeDataTables pipeData; // pipe data file: materials, sizes, bores, fittings
+    DesignAuthTable designAuth; // design authorities from the shipped archive
+    UndoStore undo;          // undo snapshots and history
 };
 
 } // namespace qor

@@ -1,0 +1,108 @@
+#include "mainwindow/ui/frm_startup.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "checker/checker.h"
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "core/ini_file.h"
+#include "core/last_state.h"
+#include "core/startup_defaults.h"
+#include "core/ui/printer_list.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/uihost.h"
+#include "projectfiles/design_auth.h"
+#include "projectfiles/project_reader.h"
+
+namespace qor {
+
+frmStartUp::frmStartUp(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint) {
+    setObjectName("frmStartUp");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel("QOR", this);
+    QFont f = title->font();
+    f.setPointSize(28);
+    f.setBold(true);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+    auto* sub = new QLabel("Hydraulic calculation of water-based fire protection systems", this);
+    sub->setAlignment(Qt::AlignCenter);
+    lblQORVer = new QLabel(this);
+    lblQORVer->setObjectName("lblQORVer");
+    lblQORVer->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addWidget(sub);
+    layout->addWidget(lblQORVer);
+    setAutoFillBackground(true);
+    resize(460, 220);
+}
+
+void connectShutdown(Session& s, QORF03& w) {
+    w.closedown = [&s] {
+        closedown(s, [&s] {
+            // The save request belongs to the project files; until it is
+            // wired, a changed project is still offered for saving.
+        });
+    };
+}
+
+StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
+    StartupResult r;
+    // Without both archives nothing can be calculated: stop before anything
+    // is written for the user.
+    if (!designAuthArchivesPresent()) {
+        msgBox("Sorry QOR cannot continue without the DesignAuth_v2.dat file or ResDesignAuth.dat files.",
+               MsgButtons::OK, MsgIcon::Critical, "Missing File Error");
+        return r;
+    }
+    MorvexSetup(s);
+    const CommandLine cmd = ParseCommandLine(joinArguments(args));
+    s.DevMode = cmd.devMode;
+
+    trapStep("frmStartUp", "Form_Load", 3, [&] {
+        DesignAuth::extractFile(s);
+        DesignAuth::ReadCsvFile(s);
+    });
+    // The main window loads here, while the registers are still cleared.
+    r.mainWindow = std::make_unique<QORF03>(s);
+    QORF03& w = *r.mainWindow;
+    setAppServices(&w);
+    w.Form_Load();
+    connectShutdown(s, w);
+
+    frmStartUp splash;
+    splash.lblQORVer->setText(QString::fromStdString(versionLabelText()));
+
+    installPrinterCount();
+    StartUpfrm(s);
+    ReadInQORLast(s);
+    w.resize(1280, 800);
+    w.show();
+    w.Form_Activate();
+    if (QScreen* sc = w.screen()) splash.move(sc->geometry().center() - splash.rect().center());
+    splash.show();
+    QApplication::processEvents();
+    if (!s.DevMode) {
+        Pause(1);
+        Pause(1);
+    }
+    trapStep("frmStartUp", "cmdContinue_Click", 10, [&] {
+        if (!cmd.fileOk) return;
+        s.sd[sdv::ProjectFilePath] = cmd.file;
+        std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
+        SaveIniSetting("FileLocation", "ProjFolder", f);
+        s.ProjectFolder = f;
+        if (readin(s, cmd.file)) {
+            r.projectOpened = true;
+            if (s.IntVars[iv::LastProjectLine] >= 6) checkPrjData(s, 2);
+        }
+    });
+    splash.close();
+    return r;
+}
+
+} // namespace qor

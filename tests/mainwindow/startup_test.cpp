@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/ini_file.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/ui/frm_startup.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "platform/zip.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder, a configuration folder and a documents folder of our own.
+struct StartupFixture : ::testing::Test {
+    test::TempDir prog, config, docs;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    void SetUp() override {
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
+    }
+    void TearDown() override {
+        setProgramFolder(oldProgram);
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    static bool emptyFolder(const fs::path& p) { return fs::is_empty(p); }
+};
+
+} // namespace
+
+TEST_F(StartupFixture, CommandLineSwitchesAnywhereAndQuotesOnlyWhenPresent) {
+    test::writeFile(docs / "job one.qor", "x");
+    const std::string job = (docs / "job one.qor").string();
+    struct Case {
+        std::string line;
+        bool dev;
+        std::string file;
+        bool ok;
+    } cases[] = {
+        {job + " /DEV", true, job, true},
+        {"/dev " + job, true, job, true},
+        {"\"" + job + "\" /DEV", true, job, true},
+        {"/is_features a;b; " + job, false, job, true},
+        {"/IS_FEATURES x; /DEV " + job, true, job, true},
+        {job, false, job, true},
+        {"", false, "", false},
+        {"/tmp/does-not-exist.qor", false, "/tmp/does-not-exist.qor", false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine r = ParseCommandLine(c.line);
+        EXPECT_EQ(r.devMode, c.dev) << c.line;
+        EXPECT_EQ(r.file, c.file) << c.line;
+        EXPECT_EQ(r.fileOk, c.ok) << c.line;
+    }
+}
+
+TEST(FindSwitch, TakesTheValueAfterAColon) {
+    std::string cmd = "/mode:fast job.qor";
+    std::string value;
+    EXPECT_TRUE(FindSwitch(cmd, "/MODE", value));
+    EXPECT_EQ(value, "fast");
+    EXPECT_EQ(cmd, " job.qor");
+    EXPECT_FALSE(FindSwitch(cmd, "/DEV", value));
+}
+
+TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
+    // An examples archive beside the program.
+    test::TempDir src;
+    test::writeFile(src / "Example1.QOR", "example");
+    zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
+    Session s;
+    MorvexSetup(s);
+    EXPECT_TRUE(s.AutoSaveOn);
+    EXPECT_EQ(GetIniSetting("AutoSave", "AutoSave", ""), "True");
+    EXPECT_TRUE(fs::is_directory(docs / "My QOR" / "Projects"));
+    EXPECT_TRUE(fs::is_regular_file(docs / "My QOR" / "Examples" / "Example1.QOR"));
+    // A second run finds the folder and unpacks nothing again.
+    fs::remove(docs / "My QOR" / "Examples" / "Example1.QOR");
+    Session again;
+    MorvexSetup(again);
+    EXPECT_FALSE(fs::exists(docs / "My QOR" / "Examples" / "Example1.QOR"));
+    // Autosave follows qor.ini once it exists: only "True" switches it on.
+    SaveIniSetting("AutoSave", "AutoSave", "true");
+    Session third;
+    MorvexSetup(third);
+    EXPECT_FALSE(third.AutoSaveOn);
+}
+
+TEST_F(StartupFixture, MissingDesignAuthorityArchiveEndsTheStartWithNothingWritten) {
+    test::writeFile(prog / "DesignAuth_v2.dat", "not used");
+    Session s;
+    StartupResult r = runStartup(s, {"/DEV"});
+    EXPECT_EQ(r.mainWindow, nullptr);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Missing File Error");
+    EXPECT_EQ(ui.host.messages[0].text,
+              "Sorry QOR cannot continue without the DesignAuth_v2.dat file or ResDesignAuth.dat files.");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(emptyFolder(config.path()));
+    EXPECT_TRUE(emptyFolder(docs.path()));
+}
+
+TEST(StartupVersion, LabelShowsTheBuildWithThreeDigits) {
+    EXPECT_NE(versionLabelText().find(" :  Build 019"), std::string::npos);
+    EXPECT_EQ(versionLabelText().rfind("QOR Ver No: ", 0), 0u);
+}
