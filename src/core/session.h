@@ -9,6 +9,7 @@
 
 #include "core/registers.h"
 #include "checker/network_tables.h"
+#include "drawing/drawing_tables.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/undo_store.h"
@@ -63,6 +64,7 @@ struct Session {
     PipeDataTables pipeData; // pipe data file: materials, sizes, bores, fittings
     DesignAuthTable designAuth; // design authorities from the shipped archive
     UndoStore undo;          // undo snapshots and history
+    DrawingTables drawing;   // what the drawing keeps between redraws
 };
 
 } // namespace qor

@@ -1,0 +1,27 @@
+// What the drawing keeps between redraws besides the registers: which pipes
+// the last redraw drew (the pickers and labels use no other pipe), the last
+// arrow built, the node marks of the labels and the redraw bookkeeping.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "checker/network_tables.h"
+
+namespace qor {
+
+struct DrawingTables {
+    // 1 for each pipe row whose PipeScreenXY the last redraw wrote.
+    std::vector<unsigned char> PipeDrawn = std::vector<unsigned char>(PipeRowsTop + 1);
+    // Corner points of the last arrow, rows 1..4 (x, y in drawing units).
+    std::array<std::array<double, 2>, 5> ArrowShape{};
+    // Nodes already labelled by the current redraw (labels written once per node).
+    std::vector<unsigned char> NodeUsed = std::vector<unsigned char>(NodeNumberTop + 1);
+    // True once a box has limited the drawing; cleared by the plan and zoom-all commands.
+    bool ZoomWindowOn = false;
+    // Redraws in progress, and a count of redraws started: a redraw that
+    // yields and finds the count moved on leaves the picture to the newer one.
+    int redrawDepth = 0;
+    unsigned long redrawsStarted = 0;
+};
+
+} // namespace qor
