@@ -1,0 +1,82 @@
+// Shared by the phases of a run: short table accessors, the guarded
+// division that raises the runtime's error 11 instead of producing infinities,
+// and the phase entry points in the order the balancing loop calls them.
+#pragma once
+#include <cmath>
+#include <string>
+
+#include "calculation/calc_columns.h"
+#include "calculation/calc_run.h"
+#include "calculation/friction.h"
+#include "calculation/pipe_constants.h"
+#include "core/errors.h"
+
+namespace qor::calc {
+
+// A division the original runtime would have trapped: a zero divisor (or a
+// result that is not finite) raises error 11, which the run's error report
+// takes, so no infinity or NaN ever reaches the tables.
+inline double divide(double a, double b) {
+    if (b == 0.0) throw QorError(err::DivisionByZero, "QOR", "Division by zero");
+    double q = a / b;
+    if (!std::isfinite(q)) throw QorError(err::Overflow, "QOR", "Overflow");
+    return q;
+}
+
+// Raises error 6 when a computed value is not finite.
+inline double finite(double v) {
+    if (!std::isfinite(v)) throw QorError(err::Overflow, "QOR", "Overflow");
+    return v;
+}
+
+inline double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+
+// Bore of pipe type t at size index s, mm.
+double boreOf(const Session& s, int type, int sizeIndex);
+// Bore of pipe p at its present size.
+double pipeBore(const CalcRun& run, int p);
+
+// Pipe p and every pipe upstream of it to the source; raises an error when
+// the chain does not reach the source within PipeCount steps.
+template <class F>
+void forEachToSource(const CalcRun& run, int p, F&& f) {
+    const int pipeCount = run.s.IntVars[iv::PipeCount];
+    int steps = 0;
+    while (p != 0) {
+        if (++steps > pipeCount)
+            throw QorError(err::InvalidProcedureCall, "QOR", "Pipe " + std::to_string(p) + " has no path to the source");
+        f(p);
+        p = run.net.PipeInts(p, pi::UpstreamPipe);
+    }
+}
+
+// loop_balance.cpp
+void startBalancing(CalcRun& run);
+void passFirstSteps(CalcRun& run);
+void loopBalance(CalcRun& run);
+
+// source_pressure.cpp
+// Source pressure, required source pressures, nozzle balance and the
+// reference head of one pass.
+void headBalance(CalcRun& run);
+// Water-supply curve: pressure at flow q for supply row w (without the pump
+// adjustment); sets exceeded when q lies beyond the curve or the line gives
+// less than 0.1 bar.
+double supplyCurvePressure(const Session& s, int w, double q, bool& exceeded);
+
+// iteration.cpp
+// End of a pass: the divergence rules, then the pass count, the yield and the
+// progress text. Restart means the balancing starts again from its start.
+enum class PassEnd { Normal, Restart };
+PassEnd endOfPass(CalcRun& run);
+// The phase next iter after a pass that ended normally.
+enum class NextStep { NextPass, Finish };
+NextStep decideNext(CalcRun& run);
+void runBalancingLoop(CalcRun& run);
+
+// pressures.cpp
+// Velocities, source values and, in mode 1, the pressure walk and the
+// hand-over of results. Returns false when the run ends here (mode 2).
+bool pressuresStep(CalcRun& run);
+
+} // namespace qor::calc

@@ -1,0 +1,343 @@
+// RunHydraulicCalculation: set-up (options of the project header, fluid,
+// water supply, refusals and warnings), the start of the computation, the
+// balancing loop and the pressures, then the result phases of an interactive
+// run. Every unexpected error ends in the run's error report and the cancel
+// exit, so a failed run never leaves a source duty behind.
+#include "calculation/calc_run.h"
+
+#include <ctime>
+
+#include "calculation/calc_internal.h"
+#include "calculation/calc_ui.h"
+#include "calculation/option_tokens.h"
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/format.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+
+CalcResultPhases g_resultPhases = nullptr;
+
+std::string upperCopy(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+bool containsNoCase(const std::string& text, const std::string& part) {
+    return upperCopy(text).find(upperCopy(part)) != std::string::npos;
+}
+
+std::string trimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The number after the first occurrence of tag in the upper-cased text, or
+// nothing when the tag is absent.
+bool numberAfter(const std::string& upper, const std::string& tag, double& value) {
+    const auto pos = upper.find(tag);
+    if (pos == std::string::npos) return false;
+    value = Val(upper.substr(pos + tag.size()));
+    return true;
+}
+
+void defaultPointer(CalcRun& run) {
+    if (run.busy) {
+        ui().setBusy(false);
+        run.busy = false;
+    }
+}
+
+void refuse(CalcRun& run, const std::string& title, const std::string& text, MsgIcon icon) {
+    if (run.CalcMode == calcmode::Interactive) msgBox(text, MsgButtons::OK, icon, title);
+    defaultPointer(run);
+    run.outcome.end = CalcEnd::Refused;
+}
+
+double secondsSinceMidnight() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+// Steps 1 to 19 of set-up. False when the run ends here.
+bool setUp(CalcRun& run) {
+    Session& s = run.s;
+    auto& net = run.net;
+    const std::string& fluidLine = s.ProjectLines[7];
+
+    run.CouplingEqLength = CommentCommand("VJ", s.ProjectLines[18], 0.3);
+    run.FluidSg = CommentCommand("SG", fluidLine, 1.0);
+
+    if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::CalcState] == 3) {
+        run.outcome.end = CalcEnd::AlreadyCalculated;
+        return false;
+    }
+    defaultPointer(run);
+
+    run.IterationCount = 0;
+    run.BalanceStage = 0;
+    run.DivergenceCount = 0;
+    run.BalanceTolerance = 0.01f;
+    run.FinalTolerance = 0.001f;
+    run.MinSearchStart = 1.0e20;
+    for (int i = fv::SourceFlow; i <= 69; ++i)
+        s.FloatVars[i] = 0;
+
+    run.WetSystem = 1;
+    run.LoopRelaxation = float(s.IntVars[iv::LoopCount] * 0.03 + 1);
+    s.IntVars[iv::CancelRequested] = 0;
+    run.HighestRequiredHead = 0;
+    run.ReferenceHead = 0;
+    run.PreviousFlowChange = 0;
+    s.IntVars[iv::CalcState] = 2;
+    run.SupplyInUse = 0;
+
+    const int pipes = s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p) {
+        net.PipeInts(p, pi::PipeMark) = 0;
+        net.PipeInts(p, pi::GroupSelected) = 0;
+    }
+    run.SupplyRow = 1;
+    s.IntVars[iv::SelectedWaterSupply] = 0;
+    if (run.LoopRelaxation > 1.7f) run.LoopRelaxation = 1.7f;
+
+    // Pressure-loss rule.
+    int rule = 0;
+    if (containsNoCase(fluidLine, "750")) rule = 1;
+    if (containsNoCase(fluidLine, "DWF")) rule = 2;
+    s.IntVars[iv::PressureLossRule] = rule;
+
+    const std::string upperFluid = upperCopy(fluidLine);
+    if (rule == 1 || rule == 2) {
+        s.FloatVars[fv::FluidDensity] = 998.0;
+        s.FloatVars[fv::FluidViscosity] = 0.95;
+        double v;
+        if (numberAfter(upperFluid, "DENS=", v)) s.FloatVars[fv::FluidDensity] = v;
+        if (numberAfter(upperFluid, "VISC=", v)) s.FloatVars[fv::FluidViscosity] = v;
+    }
+
+    selectWaterSupply(run);
+
+    if (upperFluid.find("DRY") != std::string::npos) run.WetSystem = 0;
+    s.IntVars[iv::FirstDryPipe] = 0;
+    double dryPipe;
+    if (numberAfter(fluidLine, "#", dryPipe)) s.IntVars[iv::FirstDryPipe] = int(roundHalfEven(dryPipe));
+
+    if (run.SupplyInUse == 1) {
+        const double firstFlow = s.WaterSupplyPoints.at(std::size_t(run.SupplyRow))[0];
+        if (firstFlow > 10)
+            msgBox("Your first flow value is" + numTextSingle(float(firstFlow)) + " l/min and should" +
+                       " be zero so you may not get the right answers for this system",
+                   MsgButtons::OK, MsgIcon::None, "Perhaps incorrect pump curve");
+    }
+
+    run.WeldedElbowSize = int(roundHalfEven(Val(s.ProjectLines[8])));
+    s.FloatVars[fv::FluidSg] = double(float(run.FluidSg));
+
+    // A fluid without weight or viscosity has no friction or head law: refuse
+    // it rather than divide by zero in the first pass.
+    if (run.FluidSg <= 0) {
+        refuse(run, "Cannot calculate!",
+               "The specific gravity of the fluid must be above 0: correct the SG= value of the fluid text",
+               MsgIcon::Critical);
+        return false;
+    }
+    if (rule == 1 || rule == 2) {
+        if (s.FloatVars[fv::FluidDensity] <= 0) {
+            refuse(run, "Cannot calculate!",
+                   "The density of the fluid must be above 0: correct the DENS= value of the fluid text",
+                   MsgIcon::Critical);
+            return false;
+        }
+        if (s.FloatVars[fv::FluidViscosity] <= 0) {
+            refuse(run, "Cannot calculate!",
+                   "The viscosity of the fluid must be above 0: correct the VISC= value of the fluid text",
+                   MsgIcon::Critical);
+            return false;
+        }
+    }
+    // An unsized pipe whose type has no size at all could not be given a bore.
+    for (int p = 1; p <= pipes; ++p) {
+        if (net.PipeInts(p, pi::Unsized) == 1 && !pipeTypeHasSizes(run, net.PipeInts(p, pi::PipeType))) {
+            refuse(run, "Cannot calculate!",
+                   "Pipe " + std::to_string(p) + " has no size and its pipe type has no sizes in the pipe data" +
+                       " file, so it cannot be sized",
+                   MsgIcon::Critical);
+            return false;
+        }
+    }
+
+    if (run.CalcMode == calcmode::Silent) return true;
+
+    const int heads = s.IntVars[iv::HeadCount];
+    const int hydrants = s.IntVars[iv::HydrantCount];
+    if (pipes < 2 || heads + hydrants == 0) {
+        refuse(run, "Cannot calculate!", "There are no operating sprinkler heads so flow = 0", MsgIcon::Critical);
+        return false;
+    }
+    if (heads == 0 && run.SupplyInUse == 0 && hydrants > 0) {
+        refuse(run, "You must specify a pump curve if you have hydrant(s) and no heads",
+               std::string("Hydrants have a constant flow rate so you should") +
+                   " change the hydrant to a 'big' sprinkler head" +
+                   " with the correct 'k' factor based on the required pressure OR" +
+                   " change the furthest hydrant to an 'added building' where you" +
+                   " can specify the same flow rate but at a given pressure",
+               MsgIcon::Question);
+        return false;
+    }
+
+    const double highest = s.FloatVars[fv::HighestHeadLevel];
+    if (highest < -100)
+        msgBox("Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
+               "Highest head is" + fmtNum(-highest, 9, 3) + " m below the source node!");
+    if (highest > 100)
+        msgBox("Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
+               "Highest head is" + fmtNum(highest, 9, 3) + " m above the source node!");
+    if (Val(s.ProjectLines[14]) > 100)
+        msgBox("Density specified =" + s.ProjectLines[14] + " mm/min means that your source" +
+                   " flow and pressure will be quite high.",
+               MsgButtons::OK, MsgIcon::Question, "Is density of coverage right?");
+    return true;
+}
+
+// Phase show box (mode 1) and the start of the computation.
+void showBoxAndStart(CalcRun& run) {
+    Session& s = run.s;
+    run.setPhase(2, "show box");
+    if (run.CalcMode == calcmode::Interactive) {
+        if (s.IntVars[iv::UnsizedPipeCount] == 0) {
+            calcUi().showOptionsDialog(run);
+            selectWaterSupply(run);
+        }
+        if (s.IntVars[iv::UnsizedPipeCount] > 0) calcUi().showSizingDialog(run);
+        yieldAndTestCancel(run);
+        calcUi().statusText("Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
+    }
+
+    s.FloatVars[fv::CalcStartTime] = secondsSinceMidnight();
+    run.started = std::chrono::steady_clock::now();
+    if (!run.busy) {
+        ui().setBusy(true);
+        run.busy = true;
+    }
+    s.IntVars[iv::ProjectDataApplied] = 0;
+    s.sd[sdv::ProgressCaption] = "Calculations in progress";
+    s.sd[sdv::ProgressMessage] = "One moment please ...";
+    if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::HeadCount] > 10) calcUi().showProgress(run);
+    yieldAndTestCancel(run);
+}
+
+// The run's error report: one box, one log entry, then the cancel exit.
+void reportRunError(CalcRun& run, const std::exception& e) {
+    msgBox("QOR has not been able to complete the calculation please try selecting a new set of heads / nozzles",
+           MsgButtons::OK, MsgIcon::Exclamation, "Calculation Error");
+    std::string source = "QOR";
+    if (auto* q = dynamic_cast<const QorError*>(&e)) source = q->source();
+    WriteErrorLog(errorDescription(e), std::to_string(errorNumber(e)) + " : " + source, run.phaseLine, false, false);
+    takeCancelExit(run);
+    run.outcome.end = CalcEnd::Failed;
+}
+
+} // namespace
+
+CalcRun::CalcRun(Session& session, int mode) : s(session), net(session.net), CalcMode(mode) {}
+
+bool CalcRun::operating(int h) const {
+    return s.IntVars[iv::HeadSelectionOn] != 1 || net.HeadSelected[h] != 0;
+}
+
+int CalcRun::headPipe(int h) const {
+    const long long p = roundHalfEven(net.HeadFloats(h, hf::HeadPipe));
+    if (p < 1 || p > s.IntVars[iv::PipeCount]) tableIndexError();
+    return int(p);
+}
+
+void selectWaterSupply(CalcRun& run) {
+    Session& s = run.s;
+    // Every selection starts afresh, so a repeated one never keeps a supply
+    // that no longer applies.
+    run.SupplyRow = 1;
+    run.SupplyInUse = 0;
+    s.IntVars[iv::SelectedWaterSupply] = 0;
+
+    const std::string wanted = trimBlanks(s.ProjectLines[10]);
+    const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
+    bool matched = false;
+    for (int r = 1; r <= count; ++r) {
+        if (trimBlanks(s.WaterSupplyNames[std::size_t(r)][0]) == wanted) {
+            run.SupplyRow = r;
+            matched = true;
+        }
+    }
+    // A supply curve is used only when the project names a stored supply.
+    if (!matched) return;
+    if (s.WaterSupplyPoints[std::size_t(run.SupplyRow)][1] > 0.5) {
+        run.SupplyInUse = 1;
+        s.IntVars[iv::SelectedWaterSupply] = run.SupplyRow;
+    }
+    if (upperCopy(s.WaterSupplyNames[std::size_t(run.SupplyRow)][0].substr(0, 3)) == "NON") {
+        run.SupplyInUse = 0;
+        s.IntVars[iv::SelectedWaterSupply] = 0;
+    }
+}
+
+void takeCancelExit(CalcRun& run) {
+    Session& s = run.s;
+    calcUi().closeProgress();
+    defaultPointer(run);
+    s.FloatVars[fv::SourceFlow] = 0;
+    s.FloatVars[fv::SourcePressure] = 0;
+    s.IntVars[iv::CalcState] = 1;
+    app().setViewMode();
+    run.outcome.end = CalcEnd::Cancelled;
+}
+
+void yieldAndTestCancel(CalcRun& run) {
+    ui().yield();
+    if (run.s.IntVars[iv::CancelRequested] == 1) throw CalcCancelled{};
+}
+
+void setCalcResultPhases(CalcResultPhases phases) { g_resultPhases = phases; }
+
+CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
+    CalcRun run(s, mode);
+    try {
+        run.setPhase(1, "setup");
+        if (!setUp(run)) return run.outcome;
+        showBoxAndStart(run);
+        calc::runBalancingLoop(run);
+        run.setPhase(7, "pressures");
+        if (!calc::pressuresStep(run)) {
+            run.outcome.end = CalcEnd::SilentDone;
+            return run.outcome;
+        }
+        if (g_resultPhases) {
+            run.setPhase(8, "min/max");
+            g_resultPhases(run);
+            run.outcome.end = CalcEnd::Complete;
+        } else {
+            calcUi().closeProgress();
+            defaultPointer(run);
+            run.outcome.end = CalcEnd::PressuresDone;
+        }
+    } catch (const CalcCancelled&) {
+        takeCancelExit(run);
+    } catch (const std::exception& e) {
+        if (!run.errorReportArmed) {
+            defaultPointer(run);
+            throw;
+        }
+        reportRunError(run, e);
+    }
+    return run.outcome;
+}
+
+} // namespace qor

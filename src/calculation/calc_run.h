@@ -1,0 +1,132 @@
+// One hydraulic calculation of the open project: set-up, the balancing loop
+// (start flows, sizing, friction, loop balance, source pressure and nozzle
+// balance, iteration control) and the pressure walk. All working values of a
+// run live in CalcRun, never in globals, because the pipe-size optimiser runs
+// calculations from inside another one.
+#pragma once
+#include <chrono>
+#include <exception>
+#include <string>
+
+#include "core/session.h"
+
+namespace qor {
+
+// Run modes.
+namespace calcmode {
+inline constexpr int Interactive = 1;
+inline constexpr int Silent = 2;
+} // namespace calcmode
+
+// How a run ended.
+enum class CalcEnd {
+    AlreadyCalculated, // mode 1 while CalcState was 3: nothing done
+    Refused,           // a set-up refusal (message shown, no results)
+    Cancelled,         // the cancel exit
+    Failed,            // an unexpected error, reported by the run's error report
+    SilentDone,        // mode 2: source flow and pressure stored
+    PressuresDone,     // mode 1 without result phases installed: pressures walked
+    Complete,          // mode 1: the result phases ran to their end
+};
+
+// Why the balancing loop finished.
+enum class BalanceFinish {
+    NotReached,
+    Converged,      // every operating head within FinalTolerance of the source
+    PassLimit,      // IterationCount passed 200 without converging
+    ToleranceFloor, // tolerance at its floor with heads still off
+};
+
+// What a caller learns besides the registers. A run that did not converge
+// says so here even in silent mode, where no summary is made.
+struct CalcOutcome {
+    CalcEnd end = CalcEnd::Refused;
+    BalanceFinish finish = BalanceFinish::NotReached;
+    bool converged() const { return finish == BalanceFinish::Converged; }
+    long passes = 0;      // balancing passes run, restarts included
+    long restarts = 0;    // restarts of the balancing (either kind)
+    long loopSweeps = 0;  // sweeps of the loop balance over all loops
+};
+
+// The run state: values of one run shared by its phases.
+struct CalcRun {
+    CalcRun(Session& session, int mode);
+
+    Session& s;
+    NetworkTables& net;
+    int CalcMode;
+
+    // Set-up.
+    double CouplingEqLength = 0.3; // m per Victaulic coupling ("VJ")
+    double FluidSg = 1.0;          // "SG"
+    int WetSystem = 1;             // 0: dry-system rules apply
+    float LoopRelaxation = 1.0f;
+    float BalanceTolerance = 0.01f;
+    float FinalTolerance = 0.001f;
+    int SupplyRow = 1;
+    int SupplyInUse = 0;
+    int WeldedElbowSize = 0;       // mm, header line 8
+    double MinSearchStart = 1.0e20;
+
+    // Iteration control.
+    int IterationCount = 0;
+    int BalanceStage = 0;          // 0 first stage, 2 second stage
+    int DivergenceCount = 0;
+    int HeadsOffFinal = 0;
+    int HeadsOffCurrent = 0;
+    float LargestFlowChange = 0.0f;
+    float PreviousFlowChange = 0.0f;
+    float NozzleFactor = 0.0f;
+
+    // Balancing values.
+    double FluidMetresPerBar = 10.0; // metres of fluid per bar
+    double TotalDesignFlow = 0.0;    // sum of the start flows of the latest start
+    double SourceFlowPass = 0.0;     // Q_s of the last pass
+    double SourcePressurePass = 0.0; // P_s of the last pass
+    double LargestMismatch = 0.0;    // largest |P_s - RequiredSourcePressure| of the last pass
+    int HighestRequiredHead = 0;     // head of the highest required source pressure
+    int ReferenceHead = 0;
+
+    // Bookkeeping.
+    CalcOutcome outcome;
+    bool busy = false;               // the busy pointer is shown
+    bool errorReportArmed = true;    // cleared once the part-save question is answered
+    int phaseLine = 0;               // phase number, the "line" of the error report
+    std::string phaseName = "setup";
+    std::chrono::steady_clock::time_point started{};
+
+    bool operating(int h) const;
+    // Pipe row at whose end node head h sits.
+    int headPipe(int h) const;
+    void setPhase(int line, const char* name) {
+        phaseLine = line;
+        phaseName = name;
+    }
+};
+
+// Runs a calculation in mode 1 (interactive) or 2 (silent).
+CalcOutcome RunHydraulicCalculation(Session& s, int mode);
+
+// The phases that follow the pressures of an interactive run (statistics,
+// most remote heads, after-run checks, summary, end of the run). The module
+// that owns them installs them; without them an interactive run ends after
+// the pressure walk with the progress box closed.
+using CalcResultPhases = void (*)(CalcRun& run);
+void setCalcResultPhases(CalcResultPhases phases); // nullptr removes them
+
+// The supply selection of set-up, also repeated after the options dialog.
+void selectWaterSupply(CalcRun& run);
+
+// The cancel exit: progress box closed, default pointer, SourceFlow and
+// SourcePressure 0, CalcState 1, view mode.
+void takeCancelExit(CalcRun& run);
+
+// Thrown by a phase that finds CancelRequested set; RunHydraulicCalculation
+// answers it with the cancel exit.
+struct CalcCancelled {};
+
+// Lets the window messages through and leaves by the cancel exit when
+// CancelRequested is 1.
+void yieldAndTestCancel(CalcRun& run);
+
+} // namespace qor

@@ -1,0 +1,34 @@
+// What the calculation asks of the windows: the options and sizing dialogs,
+// the progress box and the status text. The windows layer installs its own
+// implementation; the default is silent (dialogs accepted as they stand, no
+// progress box), so a run works end to end without any window. Message boxes
+// go through the platform UI host.
+#pragma once
+#include <string>
+
+namespace qor {
+
+struct CalcRun;
+
+class CalcUi {
+public:
+    virtual ~CalcUi() = default;
+    // frmCalc, modal. Raises CancelRequested when it opens and lowers it only
+    // on OK; may rewrite header line 10 and the limits.
+    virtual void showOptionsDialog(CalcRun& run) {}
+    // frmCalcAutoSize, modal. Stores the sizing criteria; Cancel raises
+    // CancelRequested.
+    virtual void showSizingDialog(CalcRun& run) {}
+    // QORF09, modeless; its Cancel raises CancelRequested.
+    virtual void showProgress(CalcRun& run) {}
+    // Unloads QORF09 when it is open.
+    virtual void closeProgress() {}
+    // Panel 1 of the main window's status bar; the default passes it to the
+    // application services.
+    virtual void statusText(const std::string& text);
+};
+
+CalcUi& calcUi();
+void setCalcUi(CalcUi* ui); // nullptr restores the silent default
+
+} // namespace qor

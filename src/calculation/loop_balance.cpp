@@ -1,0 +1,112 @@
+// Start flows of the heads and hydrants, the first steps of a balancing pass
+// and the Hardy-Cross loop balance.
+#include <cmath>
+
+#include "calculation/calc_internal.h"
+
+namespace qor::calc {
+
+void startBalancing(CalcRun& run) {
+    Session& s = run.s;
+    auto& net = run.net;
+    const double sg = s.FloatVars[fv::FluidSg];
+    s.sd[sdv::ProgressMessage] = "Balancing flows in loops";
+
+    run.TotalDesignFlow = 0;
+    const int heads = s.IntVars[iv::HeadCount];
+    for (int h = 1; h <= heads; ++h) {
+        if (!run.operating(h)) continue;
+        double q = net.HeadFloats(h, hf::HeadDensity) * net.HeadFloats(h, hf::HeadArea);
+        if (net.HeadFloats(h, hf::KFactor) <= 0.01) net.HeadFloats(h, hf::KFactor) = 0.01;
+        const double k = net.HeadFloats(h, hf::KFactor);
+        double p = sg * (q / k) * (q / k);
+        // The minimum pressure of a head counts only in the first stage.
+        if (run.BalanceStage == 0 && p < net.HeadFloats(h, hf::HeadMinPressure)) {
+            p = net.HeadFloats(h, hf::HeadMinPressure);
+            q = k * std::sqrt(divide(p, sg));
+        }
+        net.HeadFloats(h, hf::HeadFlow) = q;
+        net.HeadFloats(h, hf::HeadPressure) = p;
+        net.HeadFloats(h, hf::HeadFlowChange) = q;
+        net.HeadFloats(h, hf::HeadDesignPressure) = p;
+        run.TotalDesignFlow += q;
+    }
+
+    const int pipes = s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p) {
+        net.PipeFloats(p, pf::PipeFlow) = 0;
+        net.PipeFloats(p, pf::FrictionDrop) = 0;
+    }
+
+    run.FluidMetresPerBar = divide(s.FloatVars[fv::WaterMetresPerBar], sg);
+
+    for (int p = 1; p <= pipes; ++p) {
+        const double hydrant = net.PipeFloats(p, pf::HydrantFlow);
+        if (std::fabs(hydrant) > 0)
+            forEachToSource(run, p, [&](int q) { net.PipeFloats(q, pf::PipeFlow) += hydrant; });
+    }
+}
+
+void passFirstSteps(CalcRun& run) {
+    Session& s = run.s;
+    auto& net = run.net;
+    const double sourceZ = net.PipeFloats(0, pf::EndNodeZ);
+    const int heads = s.IntVars[iv::HeadCount];
+    for (int h = 1; h <= heads; ++h) {
+        if (!run.operating(h)) continue;
+        const int hp = run.headPipe(h);
+        net.HeadFloats(h, hf::HeadHeight) = net.PipeFloats(hp, pf::EndNodeZ) - sourceZ;
+        const double change = net.HeadFloats(h, hf::HeadFlowChange);
+        forEachToSource(run, hp, [&](int q) { net.PipeFloats(q, pf::PipeFlow) += change; });
+    }
+
+    if (run.IterationCount <= 1 && run.BalanceStage == 0) sizingStep(run);
+
+    const int pipes = s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p)
+        CalcPipeFriction(run, p);
+
+    if (s.IntVars[iv::LoopCount] > 0) loopBalance(run);
+}
+
+void loopBalance(CalcRun& run) {
+    Session& s = run.s;
+    auto& net = run.net;
+    const int loops = s.IntVars[iv::LoopCount];
+    const double relaxation = run.LoopRelaxation;
+    const double bound = double(run.BalanceTolerance) / 4;
+    int count = 0;
+    for (;;) {
+        int unbalanced = 0;
+        double largest = 0;
+        for (int l = 1; l <= loops; ++l) {
+            const int first = net.LoopPipes(l, lp::FirstPos);
+            const int last = net.LoopPipes(l, lp::LastPos);
+            double sum = 0, derivative = 0;
+            for (int i = first; i <= last; ++i) {
+                const int e = net.LoopPipeList[i];
+                const int p = std::abs(e);
+                const double drop = net.PipeFloats(p, pf::FrictionDrop);
+                sum += (e > 0 ? drop : -drop);
+                const double q = net.PipeFloats(p, pf::PipeFlow);
+                if (q != 0) derivative += drop / q;
+            }
+            if (derivative == 0) continue;
+            const double dq = relaxation * sum / 1.85 / derivative;
+            if (std::fabs(sum) > bound) ++unbalanced;
+            if (std::fabs(sum) > largest) largest = std::fabs(sum);
+            for (int i = first; i <= last; ++i) {
+                const int e = net.LoopPipeList[i];
+                const int p = std::abs(e);
+                net.PipeFloats(p, pf::PipeFlow) -= (e > 0 ? dq : -dq);
+                CalcPipeFriction(run, p);
+            }
+        }
+        ++count;
+        ++run.outcome.loopSweeps;
+        s.FloatVars[fv::LoopImbalance] = largest;
+        if (unbalanced == 0 || count > 80) return;
+    }
+}
+
+} // namespace qor::calc

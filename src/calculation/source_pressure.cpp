@@ -1,0 +1,212 @@
+// Second half of a balancing pass: the source pressure from the supply curve
+// or the heads, the source pressure each head requires, and the nozzle
+// balance that moves every head towards the pressure available at it, with
+// one reference head held at its design.
+#include <cmath>
+
+#include "calculation/calc_internal.h"
+#include "calculation/option_tokens.h"
+#include "platform/numbers.h"
+
+namespace qor::calc {
+
+double supplyCurvePressure(const Session& s, int w, double q, bool& exceeded) {
+    const auto& pts = s.WaterSupplyPoints.at(std::size_t(w));
+    auto flow = [&](int k) { return pts[std::size_t(2 * (k - 1))]; };      // point k = 1..8
+    auto pressure = [&](int k) { return pts[std::size_t(2 * (k - 1) + 1)]; };
+
+    // The curve ends at its last entered point: a point whose flow does not
+    // rise above the one before it (an empty point is stored as 0) ends it.
+    int n = 1;
+    while (n < 8 && flow(n + 1) > flow(n))
+        ++n;
+
+    exceeded = false;
+    if (n == 1) {
+        // A single point gives its pressure up to its flow.
+        if (q <= flow(1)) return pressure(1);
+        exceeded = true;
+        return pressure(1);
+    }
+    int j = 0;
+    for (int k = 2; k <= n; ++k) {
+        if (flow(k) >= q) {
+            j = k;
+            break;
+        }
+    }
+    if (j == 0) {
+        exceeded = true;
+        return pressure(n);
+    }
+    const double slope = (pressure(j) - pressure(j - 1)) / (flow(j) - flow(j - 1));
+    const double p = q * slope + pressure(j) - slope * flow(j);
+    if (p < 0.1) {
+        exceeded = true;
+        return pressure(n);
+    }
+    return p;
+}
+
+void headBalance(CalcRun& run) {
+    Session& s = run.s;
+    auto& net = run.net;
+    const int headCount = s.IntVars[iv::HeadCount];
+    const double sg = s.FloatVars[fv::FluidSg];
+    const double m = run.FluidMetresPerBar;
+
+    // Source pressure (head balance).
+    const double qs = net.PipeFloats(1, pf::PipeFlow);
+    double ps = 0;
+    s.IntVars[iv::SupplyCurveExceeded] = 0;
+    run.HeadsOffFinal = 0;
+    run.HeadsOffCurrent = 0;
+    run.LargestMismatch = 0;
+
+    int operatingHeads = 0;
+    for (int h = 1; h <= headCount; ++h)
+        if (run.operating(h)) ++operatingHeads;
+
+    double highest = -99999.9, lowest = 99999.9;
+    if (operatingHeads == 0 && run.SupplyInUse == 0) highest = 1.0;
+
+    if (run.SupplyInUse == 1) {
+        bool exceeded = false;
+        ps = supplyCurvePressure(s, run.SupplyRow, qs, exceeded);
+        if (exceeded) s.IntVars[iv::SupplyCurveExceeded] = 1;
+        ps += divide(s.WaterSupplyPoints.at(std::size_t(run.SupplyRow))[16], m);
+    }
+
+    // Required source pressure of each head (head min/max).
+    run.HighestRequiredHead = 0;
+    for (int h = 1; h <= headCount; ++h) {
+        if (!run.operating(h)) continue;
+        double drops = 0;
+        forEachToSource(run, run.headPipe(h), [&](int p) { drops += net.PipeFloats(p, pf::FrictionDrop); });
+        const double required = divide(net.HeadFloats(h, hf::HeadHeight), m) + net.HeadFloats(h, hf::HeadPressure) + drops;
+        net.HeadFloats(h, hf::RequiredSourcePressure) = finite(required);
+        if (required > highest) {
+            highest = required;
+            run.HighestRequiredHead = h;
+        }
+        if (required < lowest) lowest = required;
+    }
+    if (ps < 0.001) ps = highest;
+    if (run.IterationCount > 0 && run.SupplyInUse == 0 && run.ReferenceHead > 0 &&
+        run.HighestRequiredHead != run.ReferenceHead)
+        ps = net.HeadFloats(run.ReferenceHead, hf::RequiredSourcePressure);
+
+    yieldAndTestCancel(run);
+
+    // Relaxation factor of the nozzle balance, set in the first pass of a
+    // count period.
+    if (run.IterationCount == 0) {
+        float f = float(2.15 - 2.0 * divide(lowest, highest));
+        if (f > 0.8f) f = 0.8f;
+        if (f < 0.6f) f = 0.6f;
+        if (Val(s.ProjectLines[14]) > 4) {
+            int smallest = 0;
+            const int pipes = s.IntVars[iv::PipeCount];
+            for (int p = 1; p <= pipes; ++p) {
+                const int si = net.PipeInts(p, pi::SizeIndex);
+                if (p == 1 || si < smallest) smallest = si;
+            }
+            if (smallest == 1) f = 0.9f;
+        }
+        if (run.SupplyInUse == 1) f = 0.8f;
+        const double rf = CommentCommand("RF", s.ProjectLines[18], 0);
+        if (rf > 0) f = float(rf);
+        run.NozzleFactor = f;
+    }
+    const double f = run.NozzleFactor;
+
+    // Nozzle balance.
+    run.LargestFlowChange = 0;
+    double smallestMargin = 1000;
+    int marginHead = 0;
+    double marginHeadFlow = 0;
+    double lowestDensity = 999999.9;
+    int densityHead = 0;
+    double densityHeadOldFlow = 0;
+    for (int h = 1; h <= headCount; ++h) {
+        if (!run.operating(h)) continue;
+        const double required = net.HeadFloats(h, hf::RequiredSourcePressure);
+        const double e = std::fabs(ps - required);
+        if (e > run.LargestMismatch) run.LargestMismatch = e;
+        if (e > run.FinalTolerance) ++run.HeadsOffFinal;
+        if (e > run.BalanceTolerance) ++run.HeadsOffCurrent;
+
+        const double oldPressure = net.HeadFloats(h, hf::HeadPressure);
+        const double available = ps - (required - oldPressure);
+        double p = available + f * (oldPressure - available);
+        if (headCount > 1 && run.IterationCount >= 1 && h == run.ReferenceHead && run.SupplyInUse == 0) p = available;
+        net.HeadFloats(h, hf::HeadPressure) = p < 0.001 ? 0.001 : p;
+
+        const double oldFlow = net.HeadFloats(h, hf::HeadFlow);
+        const double q = net.HeadFloats(h, hf::KFactor) * std::sqrt(divide(net.HeadFloats(h, hf::HeadPressure), sg));
+        net.HeadFloats(h, hf::HeadFlowChange) = q - oldFlow;
+        net.HeadFloats(h, hf::HeadFlow) = q;
+        if (std::fabs(q - oldFlow) > run.LargestFlowChange) run.LargestFlowChange = float(std::fabs(q - oldFlow));
+
+        if (run.BalanceStage == 0) {
+            const double margin = net.HeadFloats(h, hf::HeadPressure) - net.HeadFloats(h, hf::HeadDesignPressure);
+            if (margin < smallestMargin) {
+                smallestMargin = margin;
+                marginHead = h;
+                marginHeadFlow = q;
+            }
+        }
+        const double area = net.HeadFloats(h, hf::HeadArea);
+        if (area > 0 && q / area < lowestDensity) {
+            lowestDensity = q / area;
+            densityHead = h;
+            densityHeadOldFlow = oldFlow;
+        }
+    }
+
+    // The reference head, held at its design.
+    if (operatingHeads == 0 || run.HeadsOffFinal == 0 || run.SupplyInUse == 1) {
+        run.ReferenceHead = densityHead != 0 ? densityHead : marginHead;
+    } else if (marginHead != 0 && smallestMargin <= 0 &&
+               (densityHead == 0 || lowestDensity >= net.HeadFloats(densityHead, hf::HeadDensity))) {
+        // The head furthest below its design pressure is held at it. Its flow
+        // change is taken from its flow before this pass, so that the pipes
+        // carry the flow the head is given.
+        const int r = marginHead;
+        run.ReferenceHead = r;
+        const double k = net.HeadFloats(r, hf::KFactor);
+        double q = marginHeadFlow;
+        double p = sg * (q / k) * (q / k);
+        if (p != net.HeadFloats(r, hf::HeadDesignPressure)) {
+            p = net.HeadFloats(r, hf::HeadDesignPressure);
+            q = k * std::sqrt(divide(p, sg));
+        }
+        const double before = net.HeadFloats(r, hf::HeadFlow) - net.HeadFloats(r, hf::HeadFlowChange);
+        net.HeadFloats(r, hf::HeadFlowChange) = q - before;
+        net.HeadFloats(r, hf::HeadFlow) = q;
+        net.HeadFloats(r, hf::HeadPressure) = p;
+    } else if (densityHead != 0) {
+        // The head of the lowest density is held at its design flow, or at its
+        // design pressure when that gives more.
+        const int r = densityHead;
+        run.ReferenceHead = r;
+        const double k = net.HeadFloats(r, hf::KFactor);
+        double q = net.HeadFloats(r, hf::HeadArea) * net.HeadFloats(r, hf::HeadDensity);
+        double p = sg * (q / k) * (q / k);
+        if (p < net.HeadFloats(r, hf::HeadDesignPressure)) {
+            p = net.HeadFloats(r, hf::HeadDesignPressure);
+            q = k * std::sqrt(divide(p, sg));
+        }
+        net.HeadFloats(r, hf::HeadFlowChange) = q - densityHeadOldFlow;
+        net.HeadFloats(r, hf::HeadFlow) = q;
+        net.HeadFloats(r, hf::HeadPressure) = p;
+    } else {
+        // No head has an area: none is held at a design flow.
+        run.ReferenceHead = marginHead;
+    }
+
+    run.SourceFlowPass = finite(qs);
+    run.SourcePressurePass = finite(ps);
+}
+
+} // namespace qor::calc

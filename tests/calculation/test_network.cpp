@@ -1,0 +1,146 @@
+#include "test_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "calculation/calc_columns.h"
+
+namespace qor::test {
+
+std::unique_ptr<Session> newCalcSession() {
+    auto s = std::make_unique<Session>();
+    s->IntVars[iv::SizingCriterion] = 1;
+    s->FloatVars[fv::MinVelocity] = 0;
+    s->FloatVars[fv::MaxVelocity] = 6;
+    s->FloatVars[fv::MaxPressureDrop] = 1;
+    s->FloatVars[fv::SizingMaxLossPerMetre] = 50;
+    s->FloatVars[fv::SizingMaxLoss] = 5;
+    s->FloatVars[fv::SizingMinSize] = 25;
+    s->FloatVars[fv::WaterMetresPerBar] = 10.2;
+    s->IntVars[iv::PipeDataNfpaType] = 1;
+    s->IntVars[iv::CalcState] = 2;
+    for (int i = 1; i <= 18; ++i)
+        s->ProjectLines[i] = "";
+    s->ProjectLines[7] = "Water";
+    s->ProjectLines[8] = "65";
+    s->ProjectLines[10] = "None";
+    s->ProjectLines[14] = "5";
+    return s;
+}
+
+void loadNetwork(Session& s, const TNetwork& n) {
+    auto& net = s.net;
+    // Pipe types by C factor and roughness, size indices by bore.
+    std::vector<std::pair<double, double>> types;
+    std::vector<double> bores;
+    for (const TPipe& p : n.pipes) {
+        auto t = std::make_pair(p.c, p.roughness);
+        if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+        if (std::find(bores.begin(), bores.end(), p.bore) == bores.end()) bores.push_back(p.bore);
+    }
+    std::sort(bores.begin(), bores.end());
+    auto& pd = s.pipeData;
+    pd = PipeDataTables{};
+    for (std::size_t t = 0; t < types.size(); ++t) {
+        pd.PipeMaterialTable[t + 1] = {types[t].first, 1.0, 1.0, types[t].second};
+        for (std::size_t b = 0; b < bores.size(); ++b)
+            pd.BoreTable[t + 1][b + 1] = bores[b];
+    }
+    for (std::size_t b = 0; b < bores.size(); ++b)
+        pd.NominalSizes[b + 1] = {int(std::lround(bores[b])), int(std::lround(bores[b])), int(std::lround(bores[b]))};
+    s.IntVars[iv::PipeTypeCount] = int(types.size());
+    s.IntVars[iv::PipeSizeCount] = int(bores.size());
+
+    // Node heights from the rises, walking the pipes in order.
+    std::map<int, double> z{{n.sourceNode, 0.0}};
+    std::map<int, int> firstEnding;
+    const int pipes = int(n.pipes.size());
+    for (int i = 1; i <= pipes; ++i) {
+        const TPipe& p = n.pipes[std::size_t(i - 1)];
+        if (!z.count(p.from)) throw std::logic_error("pipe starts at an unreached node");
+        z[p.to] = z[p.from] + p.rise;
+        if (!firstEnding.count(p.to)) firstEnding[p.to] = i;
+    }
+    net.PipeFloats(0, pf::EndNodeZ) = 0;
+    double hydrants = 0;
+    int hydrantCount = 0;
+    for (int i = 1; i <= pipes; ++i) {
+        const TPipe& p = n.pipes[std::size_t(i - 1)];
+        const int type = int(std::find(types.begin(), types.end(), std::make_pair(p.c, p.roughness)) - types.begin()) + 1;
+        const int size = int(std::find(bores.begin(), bores.end(), p.bore) - bores.begin()) + 1;
+        net.PipeInts(i, pi::StartNode) = p.from;
+        net.PipeInts(i, pi::EndNode) = p.to;
+        net.PipeInts(i, pi::PipeType) = type;
+        net.PipeInts(i, pi::SizeIndex) = size;
+        net.PipeInts(i, pi::NominalSize) = int(std::lround(p.bore));
+        net.PipeInts(i, pi::UpstreamPipe) = p.from == n.sourceNode ? 0 : firstEnding.at(p.from);
+        net.PipeInts(i, pi::Unsized) = 0;
+        net.PipeFloats(i, pf::PipeLength) = p.length;
+        net.PipeFloats(i, pf::StaticHead) = p.rise;
+        net.PipeFloats(i, pf::EndNodeZ) = z[p.to];
+        net.PipeFloats(i, pf::OrificeK) = p.orificeK;
+        net.PipeFloats(i, pf::ExtraDrop) = p.extraDrop;
+        net.PipeFloats(i, pf::HydrantFlow) = p.hydrantFlow;
+        if (p.hydrantFlow != 0) {
+            ++hydrantCount;
+            hydrants += p.hydrantFlow;
+        }
+    }
+    s.IntVars[iv::PipeCount] = pipes;
+    s.IntVars[iv::HydrantCount] = hydrantCount;
+    s.FloatVars[fv::TotalHydrantFlow] = hydrants;
+
+    double highest = -1e20;
+    for (std::size_t h = 0; h < n.heads.size(); ++h) {
+        const THead& hd = n.heads[h];
+        const int row = int(h) + 1;
+        net.HeadFloats(row, hf::HeadPipe) = hd.pipe;
+        net.HeadFloats(row, hf::KFactor) = hd.k;
+        net.HeadFloats(row, hf::HeadArea) = hd.area;
+        net.HeadFloats(row, hf::HeadDensity) = hd.density;
+        net.HeadFloats(row, hf::HeadMinPressure) = hd.minPressure;
+        net.HeadSelected[row] = 1;
+        highest = std::max(highest, z[n.pipes[std::size_t(hd.pipe - 1)].to]);
+    }
+    s.IntVars[iv::HeadCount] = int(n.heads.size());
+    s.FloatVars[fv::HighestHeadLevel] = n.heads.empty() ? 0 : highest;
+
+    int pos = 1;
+    for (std::size_t l = 0; l < n.loops.size(); ++l) {
+        net.LoopPipes(int(l) + 1, lp::FirstPos) = pos;
+        for (int e : n.loops[l])
+            net.LoopPipeList[pos++] = e;
+        net.LoopPipes(int(l) + 1, lp::LastPos) = pos - 1;
+    }
+    s.IntVars[iv::LoopCount] = int(n.loops.size());
+
+    s.ProjectLines[7] = n.fluidLine;
+    s.ProjectLines[18] = n.commentLine;
+    s.FloatVars[fv::WaterMetresPerBar] = n.metresPerBar;
+    if (!n.supply.empty()) {
+        s.IntVars[iv::WaterSupplyCount] = 1;
+        s.WaterSupplyNames[1][0] = "Test supply";
+        s.WaterSupplyPoints[1] = {};
+        for (std::size_t k = 0; k < n.supply.size(); ++k) {
+            s.WaterSupplyPoints[1][2 * k] = n.supply[k].first;
+            s.WaterSupplyPoints[1][2 * k + 1] = n.supply[k].second;
+        }
+        s.WaterSupplyPoints[1][16] = n.pumpAdjustment;
+        s.ProjectLines[10] = "Test supply";
+    }
+}
+
+std::vector<double> enginePressures(const Session& s, const TNetwork& n) {
+    int maxNode = n.sourceNode;
+    for (const TPipe& p : n.pipes)
+        maxNode = std::max({maxNode, p.from, p.to});
+    std::vector<double> p(std::size_t(maxNode) + 1, -100.0);
+    p[std::size_t(n.sourceNode)] = s.net.PipeFloats(1, pf::StartPressure);
+    for (std::size_t i = 1; i <= n.pipes.size(); ++i)
+        p[std::size_t(n.pipes[i - 1].to)] = s.net.PipeFloats(int(i), pf::EndPressure);
+    return p;
+}
+
+} // namespace qor::test
