@@ -61,6 +61,35 @@ private:
     std::string fileName_;
 };
 
+// Sections and keys of qor.ini and QOR_config.ini, so every user spells them
+// alike (the profile functions would forgive the letter case, nothing else).
+namespace iniKeys {
+namespace AutoSave { inline constexpr const char* Section = "AutoSave", *AutoSave = "AutoSave"; }
+namespace Font { inline constexpr const char* Section = "FONT", *Name = "Name"; }
+namespace FileLocation { inline constexpr const char* Section = "FileLocation", *qorlast = "qorlast", *ProjFolder = "ProjFolder"; }
+namespace Command { inline constexpr const char* Section = "Command", *Line = "Line"; }
+namespace ProjData {
+inline constexpr const char* Section = "ProjData", *PDT = "PDT", *DesignAth = "DesignAth", *PLF = "PLF",
+                             *DWTemp = "DWTemp", *HCL = "HCL";
+}
+namespace Text {
+inline constexpr const char* Section = "Text", *Colour = "Colour", *FontName = "FontName", *FontSize = "FontSize",
+                             *FontBold = "FontBold", *FontItalic = "FontItalic";
+}
+namespace Display { inline constexpr const char* Section = "Display", *Background = "Background"; }
+namespace AutoNode { inline constexpr const char* Section = "AutoNode", *Auto = "Auto", *NodeStep = "NodeStep"; }
+namespace RenumberNodes { inline constexpr const char* Section = "RenumberNodes", *StartNode = "StartNode", *Increment = "Increment"; }
+namespace CalcOptions { inline constexpr const char* Section = "CalcOptions", *minVel = "minVel", *maxVel = "maxVel", *maxPD = "maxPD"; }
+namespace CalcCSV { inline constexpr const char* Section = "CalcCSV", *Deliniter = "Deliniter", *Quotes = "Quotes"; }
+namespace DataExportCSV { inline constexpr const char* Section = "DataExportCSV", *Deliniter = "Deliniter"; }
+namespace MorvexPDF { inline constexpr const char* Section = "MorvexPDF", *LeftMargin = "LeftMargin"; }
+namespace DesignAuth { inline constexpr const char* Section = "DesignAuth", *Default = "Default"; }
+// QOR_config.ini beside the program (read only, after a FileExists test).
+inline constexpr const char* ConfigFileName = "QOR_config.ini";
+namespace Config { inline constexpr const char* Section = "Config", *UseLocalPrinter = "UseLocalPrinter"; }
+namespace Report { inline constexpr const char* Section = "Report", *header = "header", *footerLeft2 = "footerLeft2"; }
+} // namespace iniKeys
+
 // Full path of qor.ini: the application-data folder & "qor/qor.ini" (the
 // folder found whatever its letter case). Worked out anew on every call.
 std::string iniSettingsPath();
