@@ -50,7 +50,15 @@ bool folderOfExists(const std::string& path) {
     return fs::is_directory(parent, ec);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+bool writeFileAtomically(const std::string& given, const std::string& bytes) {
+    // A settings file that is a link is replaced where it really lives, so the link stays.
+    std::string path = given;
+    std::error_code lec;
+    if (fs::is_symlink(given, lec)) {
+        const fs::path target = fs::weakly_canonical(given, lec);
+        if (!lec)
+            path = target.string();
+    }
     if (!folderOfExists(path))
         return false;
     std::string tmpl = path + ".XXXXXX";

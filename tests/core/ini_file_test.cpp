@@ -180,6 +180,15 @@ TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
     EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
 }
 
+TEST_F(IniFileTest, LinkedFileIsWrittenWhereItLives) {
+    fs::create_directory(dir / "dotfiles");
+    writeFile(dir / "dotfiles" / "real.ini", "[A]\r\nx=1\r\n");
+    fs::create_symlink(dir / "dotfiles" / "real.ini", path);
+    ini.SaveStringValue("A", "y", "2");
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(readFile(dir / "dotfiles" / "real.ini"), "[A]\r\nx=1\r\ny=2\r\n");
+}
+
 TEST_F(IniFileTest, MissingFolderWritesNothing) {
     ini.Init((dir / "nofolder" / "x.ini").string());
     ini.SaveStringValue("A", "B", "v");
