@@ -4,3 +4,57 @@ file(MAKE_DIRECTORY ${DST})
 if(EXISTS ${SRC}/data/program)
   file(COPY ${SRC}/data/program/ DESTINATION ${DST})
 endif()
+
+# The design-authority archives: each table of data/designauth packed as
+# DesignAuth.csv with the installation's password (zip -P: traditional PKWARE
+# encryption), and QOR_install.ini, which hands the passwords to the program.
+# The plain tables never reach the program folder; nothing here prints a
+# password.
+if(INSTALL_SETTINGS AND EXISTS ${INSTALL_SETTINGS})
+  include(${INSTALL_SETTINGS})
+  find_program(ZIP_PROGRAM zip REQUIRED)
+  foreach(_entry "DesignAuth.csv|DesignAuth_v2.dat|DESIGNAUTH_PASSWORD"
+                 "ResDesignAuth.csv|ResDesignAuth.dat|RESDESIGNAUTH_PASSWORD")
+    string(REPLACE "|" ";" _entry "${_entry}")
+    list(GET _entry 0 _csv)
+    list(GET _entry 1 _archive)
+    list(GET _entry 2 _pwvar)
+    set(_csv ${SRC}/data/designauth/${_csv})
+    set(_archive ${DST}/${_archive})
+    if(NOT EXISTS ${_archive} OR ${_csv} IS_NEWER_THAN ${_archive} OR ${INSTALL_SETTINGS} IS_NEWER_THAN ${_archive})
+      set(_stage ${WORK}/designauth)
+      file(REMOVE_RECURSE ${_stage})
+      file(MAKE_DIRECTORY ${_stage})
+      file(COPY_FILE ${_csv} ${_stage}/DesignAuth.csv)
+      file(REMOVE ${_archive}.tmp)
+      execute_process(COMMAND ${ZIP_PROGRAM} -q -X -j -P "${${_pwvar}}" ${_archive}.tmp ${_stage}/DesignAuth.csv
+                      RESULT_VARIABLE _rc OUTPUT_QUIET ERROR_QUIET)
+      file(REMOVE_RECURSE ${_stage})
+      if(NOT _rc EQUAL 0)
+        file(REMOVE ${_archive}.tmp)
+        message(FATAL_ERROR "Packing ${_archive} failed (zip returned ${_rc})")
+      endif()
+      file(RENAME ${_archive}.tmp ${_archive})
+    endif()
+  endforeach()
+
+  if(ALTERNATIVE_DESIGNAUTH)
+    set(_alt 1)
+  else()
+    set(_alt 0)
+  endif()
+  set(_ini "; Settings of this installation, written by the build and read only by QOR.\r\n"
+           "[DesignAuth]\r\n"
+           "Password=${DESIGNAUTH_PASSWORD}\r\n"
+           "ResPassword=${RESDESIGNAUTH_PASSWORD}\r\n"
+           "AlternativeDesignAuth=${_alt}\r\n")
+  string(CONCAT _ini ${_ini})
+  set(_old "")
+  if(EXISTS ${DST}/QOR_install.ini)
+    file(READ ${DST}/QOR_install.ini _old)
+  endif()
+  if(NOT _old STREQUAL _ini)
+    file(WRITE ${DST}/QOR_install.ini "${_ini}")
+  endif()
+  file(CHMOD ${DST}/QOR_install.ini PERMISSIONS OWNER_READ OWNER_WRITE)
+endif()

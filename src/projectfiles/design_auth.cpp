@@ -1,0 +1,277 @@
+// Design-authority table: read from the password-protected archive beside
+// the program into memory, queried by the checker and the project data
+// window, its default kept in qor.ini. The archive passwords are settings of
+// the installation; they are read only here and never shown or logged.
+#include "projectfiles/design_auth.h"
+
+#include <filesystem>
+
+#include "core/error_log.h"
+#include "core/errors.h"
+#include "core/file_helpers.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/uihost.h"
+#include "platform/zip.h"
+
+namespace qor {
+namespace DesignAuth {
+
+namespace {
+
+const char* const Object = "DesignAuth";
+const char* const CsvName = "DesignAuth.csv";
+
+using Rows = std::vector<std::vector<std::string>>;
+
+int lastRow(const Session& s) { return static_cast<int>(s.designAuth.rows.size()) - 1; }
+
+[[noreturn]] void subscriptOutOfRange() {
+    throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
+}
+
+const std::string& cell(const Session& s, int row, int column) {
+    const Rows& rows = s.designAuth.rows;
+    if (row < 0 || row >= static_cast<int>(rows.size())) subscriptOutOfRange();
+    if (column < 0 || column >= static_cast<int>(rows[row].size())) subscriptOutOfRange();
+    return rows[row][column];
+}
+
+void setCell(Session& s, int row, int column, const std::string& value) {
+    cell(s, row, column); // range check
+    s.designAuth.rows[row][column] = value;
+}
+
+// Show and Default hold "1"/"0"; they are compared as numbers.
+bool isOne(const std::string& text) { return Val(text) == 1; }
+
+std::string trimBlanks(const std::string& t) {
+    size_t a = 0, b = t.size();
+    while (a < b && t[a] == ' ') ++a;
+    while (b > a && t[b - 1] == ' ') --b;
+    return t.substr(a, b - a);
+}
+
+std::string installSetting(const std::string& key) {
+    const std::string path = programFolder() + PathSep + InstallSettingsFile;
+    if (!isFileAnyCase(path)) return std::string();
+    try {
+        CIniFile ini;
+        ini.Init(resolvePath(path));
+        return ini.GetStringValue("DesignAuth", key);
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t p = text.find(sep, start);
+        if (p == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+// Lines of the table. A last line without its line break is still a line.
+std::vector<std::string> csvLines(const std::string& csv) {
+    std::vector<std::string> lines = split(csv, '\n');
+    for (auto& l : lines)
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+void wipe(std::string& secretish) {
+    std::fill(secretish.begin(), secretish.end(), '\0');
+    secretish.clear();
+}
+
+} // namespace
+
+bool AlternativeDesignAuth() {
+    const std::string v = trimBlanks(installSetting("AlternativeDesignAuth"));
+    return v == "1" || v == "True" || v == "true" || v == "TRUE";
+}
+
+void extractFile(Session& s) {
+    const bool alternative = AlternativeDesignAuth();
+    const std::string archive =
+        resolvePath(programFolder() + PathSep + (alternative ? ResDesignAuthArchive : DesignAuthArchive));
+    if (!isFileAnyCase(archive)) {
+        msgBox("Sorry QOR cannot continue without the DesignAuth file.  ", MsgButtons::OK, MsgIcon::Critical,
+               "Missing File Error");
+        return;
+    }
+    trapStep(Object, "extractFile", 2, [&] {
+        std::string password = installSetting(alternative ? "ResPassword" : "Password");
+        if (password.empty())
+            throw QorError(err::InvalidProcedureCall, "QOR.DesignAuth",
+                           "The installation settings hold no password for " + ReturnFileName(archive));
+        try {
+            s.designAuth.csv = zipReadEntry(archive, CsvName, password);
+        } catch (...) {
+            wipe(password);
+            throw;
+        }
+        wipe(password);
+        s.designAuth.csvRead = true;
+    });
+}
+
+void loadCsvText(Session& s, const std::string& csv) {
+    const std::vector<std::string> lines = csvLines(csv);
+    const bool built = trapStep(Object, "ReadCsvFile", 3, [&] {
+        if (lines.empty()) throw QorError(err::InputPastEnd, "QOR", "The design-authority table is empty");
+        const size_t columns = split(lines[0], ',').size();
+        Rows rows(lines.size(), std::vector<std::string>(columns));
+        for (size_t r = 0; r < lines.size(); ++r) {
+            if (lines[r].empty()) continue;
+            const std::vector<std::string> fields = split(lines[r], ',');
+            for (size_t c = 0; c < columns; ++c) {
+                if (c < fields.size())
+                    rows[r][c] = fields[c];
+                else
+                    showErrorReport("Subscript out of range", Object, "ReadCsvFile", 4);
+            }
+        }
+        s.designAuth.rows = std::move(rows);
+    });
+    (void)built;
+    trapStep(Object, "ReadCsvFile", 5, [&] {
+        const std::string leftover = programFolder() + PathSep + CsvName;
+        if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
+    });
+    loadDefaultDesignAuth(s);
+}
+
+void ReadCsvFile(Session& s) {
+    if (!s.designAuth.csvRead) {
+        showErrorReport("File not found", Object, "ReadCsvFile", 2);
+        trapStep(Object, "ReadCsvFile", 5, [&] {
+            const std::string leftover = programFolder() + PathSep + CsvName;
+            if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
+        });
+        loadDefaultDesignAuth(s);
+        return;
+    }
+    loadCsvText(s, s.designAuth.csv);
+    wipe(s.designAuth.csv);
+    s.designAuth.csvRead = false;
+}
+
+double getDesignAuthStaticValue(Session& s, const std::string& name) {
+    std::string value = "10";
+    trapStep(Object, "getDesignAuthStaticValue", 1, [&] {
+        for (const auto& row : s.designAuth.rows) {
+            if (!row.empty() && row[dac::Name] == name) {
+                if (row.size() <= dac::MetresPerBar) subscriptOutOfRange();
+                value = row[dac::MetresPerBar];
+                break;
+            }
+        }
+    });
+    for (char& c : value)
+        if (c == 'P') c = '.';
+    double metres = Val(value);
+    if (metres > 10.3 || metres < 9.7) {
+        metres = 10;
+        msgBox("QOR has found a error in the Design Authority Data File. You calculation may not be correct please "
+               "contact Morvex for support.",
+               MsgButtons::OK, MsgIcon::Critical, "Error - Design Authority Data File");
+    }
+    return metres;
+}
+
+bool DesignAuthInList(const Session& s, const std::string& name, const std::string& current) {
+    for (const auto& row : s.designAuth.rows) {
+        if (row.size() <= dac::Show || row[dac::Name] != name) continue;
+        if (isOne(row[dac::Show]) || name == current) return true;
+    }
+    return false;
+}
+
+int designAuthNumber(const Session& s) { return lastRow(s); }
+
+std::string getDefaultDesignAuth(Session& s) {
+    if (s.designAuth.rows.empty() || s.designAuth.rows[0].size() <= dac::Default) {
+        msgBox("Please set the default design authority" + s.NewLine + "QOR MENU : Tools -> Options ->  Design Authority" +
+                   s.NewLine,
+               MsgButtons::OK, MsgIcon::None, "Error - Default Design Authority");
+        return std::string();
+    }
+    for (const auto& row : s.designAuth.rows)
+        if (row.size() > dac::Default && isOne(row[dac::Default])) return row[dac::Name];
+    return std::string();
+}
+
+void setDefaultAuth(Session& s, int row) {
+    trapStep(Object, "setDefaultAuth", 1, [&] {
+        cell(s, row, dac::Default); // the row must exist before any row loses its default
+        for (int r = 0; r <= lastRow(s); ++r)
+            if (s.designAuth.rows[r].size() > dac::Default) s.designAuth.rows[r][dac::Default] = "0";
+        setCell(s, row, dac::Default, "1");
+        setCell(s, row, dac::Show, "1");
+    });
+}
+
+void setShowDesignAuth(Session& s, int row) {
+    trapStep(Object, "setShowDesignAuth", 1, [&] {
+        if (row < 0 || row > lastRow(s)) return;
+        if (isOne(cell(s, row, dac::Default))) return; // the default is always shown
+        if (Val(cell(s, row, dac::Show)) == 0) {
+            setCell(s, row, dac::Show, "1");
+            SaveIniSetting("DesignAuth", numText(static_cast<long long>(row)), "1");
+        } else {
+            setCell(s, row, dac::Show, "0");
+            SaveIniSetting("DesignAuth", numText(static_cast<long long>(row)), "0");
+        }
+    });
+}
+
+void saveDefaultDesignAuth(Session& s, int row) {
+    trapStep(Object, "saveDefaultDesignAuth", 1,
+             [&] { SaveIniSetting("DesignAuth", "Default", numText(static_cast<long long>(row))); });
+}
+
+void loadDefaultDesignAuth(Session& s) {
+    int row = 0;
+    trapStep(Object, "loadDefaultDesignAuth", 1, [&] {
+        if (!FileExists(iniSettingsPath())) return;
+        const double n = Val(GetIniSetting("DesignAuth", "Default", ""));
+        const long long r = roundHalfEven(n);
+        // A stored row that is not in the table (also a negative one) gives row 0.
+        row = (n > lastRow(s) || r < 0) ? 0 : static_cast<int>(r);
+    });
+    setDefaultAuth(s, row);
+}
+
+int getDesignAuth_NFPA_Type(const Session& s, const std::string& name) {
+    double code = 1;
+    for (const auto& row : s.designAuth.rows) {
+        if (!row.empty() && row[dac::Name] == name) {
+            if (row.size() > dac::NfpaCode) code = Val(row[dac::NfpaCode]);
+            break;
+        }
+    }
+    if (code == 1) return 2;
+    if (code == 2) return 3;
+    return 1;
+}
+
+bool HaveDesignAuthInList(const Session& s, const std::string& name) {
+    const std::string wanted = trimBlanks(name);
+    for (const auto& row : s.designAuth.rows)
+        if (!row.empty() && trimBlanks(row[dac::Name]) == wanted) return true;
+    return false;
+}
+
+} // namespace DesignAuth
+} // namespace qor

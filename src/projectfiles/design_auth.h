@@ -1,0 +1,70 @@
+// The design-authority table: the bodies whose rules a design follows, with
+// the metres of water per bar the calculation uses for each, whether the
+// project data window offers it, which one is the default and its NFPA code.
+// It ships inside a password-protected archive beside the program and is
+// read from the archive straight into memory.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qor {
+
+struct Session;
+
+// Columns of a row (the DesignAuth.csv layout).
+namespace dac {
+inline constexpr int Name = 0;
+inline constexpr int MetresPerBar = 1; // "P" stands for the decimal point: "10P2"
+inline constexpr int Show = 2;         // "1" offered, "0" hidden
+inline constexpr int Default = 3;      // "1" for the default row
+inline constexpr int NfpaCode = 4;
+} // namespace dac
+
+struct DesignAuthTable {
+    // Rows 0..R in file order, columns 0..C (C + 1 fields of the first line);
+    // every cell is text, empty where the line had no field.
+    std::vector<std::vector<std::string>> rows;
+    // Content of DesignAuth.csv between extractFile and ReadCsvFile.
+    std::string csv;
+    bool csvRead = false;
+};
+
+// Archive names in the program folder.
+inline constexpr const char* DesignAuthArchive = "DesignAuth_V2.dat";
+inline constexpr const char* ResDesignAuthArchive = "ResDesignAuth.dat";
+
+// Installation settings beside the program, written by the build (never by
+// the program): section [DesignAuth], keys "Password" (main archive),
+// "ResPassword" (alternative archive) and "AlternativeDesignAuth" ("1" or
+// "True" chooses the alternative archive).
+inline constexpr const char* InstallSettingsFile = "QOR_install.ini";
+
+namespace DesignAuth {
+
+// True when the installation chose the alternative archive.
+bool AlternativeDesignAuth();
+
+// Reads DesignAuth.csv of the chosen archive into memory (nothing is written
+// to disk). A missing archive shows "Missing File Error"; an unreadable one
+// (a wrong password, a damaged archive) is reported in the error-report form.
+void extractFile(Session& s);
+// Builds the table from what extractFile read, removes any DesignAuth.csv
+// left in the program folder and restores the default from qor.ini.
+void ReadCsvFile(Session& s);
+// The same two steps for a given CSV text (used by ReadCsvFile).
+void loadCsvText(Session& s, const std::string& csv);
+
+double getDesignAuthStaticValue(Session& s, const std::string& name);
+bool DesignAuthInList(const Session& s, const std::string& name, const std::string& current);
+// The last row number R (-1 when no table is loaded).
+int designAuthNumber(const Session& s);
+std::string getDefaultDesignAuth(Session& s);
+void setDefaultAuth(Session& s, int row);
+void setShowDesignAuth(Session& s, int row);
+void saveDefaultDesignAuth(Session& s, int row);
+void loadDefaultDesignAuth(Session& s);
+int getDesignAuth_NFPA_Type(const Session& s, const std::string& name);
+bool HaveDesignAuthInList(const Session& s, const std::string& name);
+
+} // namespace DesignAuth
+} // namespace qor

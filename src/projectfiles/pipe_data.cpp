@@ -1,0 +1,538 @@
+// Pipe data file reader and writer. The reader takes the values in file
+// order (a comma or a line end ends each value), warns about every doubtful
+// value through the warning dialog and falls back to the program folder and
+// then to STD_PIPE.PDT when a file cannot be read. It fills a working copy of
+// the tables and keeps it only when the read ran to its end, so a cancelled
+// or failed read never leaves half-new tables behind old counts.
+#include "projectfiles/pipe_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/app_services.h"
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+
+const char* const StdPipeFile = "STD_PIPE.PDT";
+// A pipe data file is a few kilobytes; anything this large is not one.
+constexpr std::uintmax_t MaxPdtFileBytes = 16u * 1024u * 1024u;
+
+PipeDataWarningPresenter& presenterSlot() {
+    static PipeDataWarningPresenter p;
+    return p;
+}
+
+struct ReadFailure {};
+struct Cancelled {};
+
+// Values in file order: a comma or a line end ends a value; blanks around a
+// value are not part of it; empty lines between records are skipped.
+class ValueReader {
+public:
+    explicit ValueReader(std::string data) : d_(std::move(data)) {}
+
+    std::string text() {
+        while (pos_ < d_.size()) {
+            const char c = d_[pos_];
+            if (c == ' ' || c == '\t' || (atLineStart_ && (c == '\r' || c == '\n')))
+                ++pos_;
+            else
+                break;
+        }
+        if (pos_ >= d_.size()) throw ReadFailure{}; // premature end of the file
+        const size_t start = pos_;
+        while (pos_ < d_.size() && d_[pos_] != ',' && d_[pos_] != '\r' && d_[pos_] != '\n') ++pos_;
+        std::string v = d_.substr(start, pos_ - start);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+        if (pos_ >= d_.size()) {
+            atLineStart_ = true;
+        } else if (d_[pos_] == ',') {
+            ++pos_;
+            atLineStart_ = false;
+        } else {
+            if (d_[pos_] == '\r' && pos_ + 1 < d_.size() && d_[pos_ + 1] == '\n') ++pos_;
+            ++pos_;
+            atLineStart_ = true;
+        }
+        return v;
+    }
+    double real() { return Val(text()); }
+    // 16-bit fields: a value out of range is an overflow, so a read failure.
+    int int16() { return toInt16(real()); }
+
+private:
+    std::string d_;
+    size_t pos_ = 0;
+    bool atLineStart_ = true;
+};
+
+std::string upper(std::string t) {
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return t;
+}
+
+std::string ltrimBlanks(const std::string& t) {
+    size_t i = 0;
+    while (i < t.size() && t[i] == ' ') ++i;
+    return t.substr(i);
+}
+
+bool contains(const std::string& hay, const char* needle) { return hay.find(needle) != std::string::npos; }
+
+// Numbers joined into warning texts: the runtime's single-precision Str.
+std::string num(double v) { return numTextSingle(static_cast<float>(v)); }
+std::string num(int v) { return numText(static_cast<long long>(v)); }
+
+// A name from a project line must stay a plain file name in its folder.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string readWholeFile(const std::string& path) {
+    if (!isFileAnyCase(path)) throw ReadFailure{};
+    const std::string real = resolvePath(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(real, ec);
+    if (ec || size > MaxPdtFileBytes) throw ReadFailure{};
+    std::ifstream in(real, std::ios::binary);
+    if (!in) throw ReadFailure{};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw ReadFailure{};
+    return ss.str();
+}
+
+class Reader {
+public:
+    Reader(Session& s, PipeDataTables& w) : s_(s), w_(w) {}
+
+    // Reads one file into the working tables. Throws ReadFailure; a Cancel
+    // ends the read early and is recorded in WarningReply.
+    void read(const std::string& path) {
+        ValueReader in(readWholeFile(path));
+        try {
+            readAll(in);
+        } catch (const Cancelled&) {
+        } catch (const ReadFailure&) {
+            throw;
+        } catch (const std::exception&) {
+            throw ReadFailure{};
+        }
+    }
+
+private:
+    Session& s_;
+    PipeDataTables& w_;
+    int T_ = 0, S_ = 0, V_ = 0;
+
+public:
+    int types() const { return T_; }
+    int sizes() const { return S_; }
+    int valves() const { return V_; }
+
+private:
+    void warn(const std::string& location, const std::string& problem, const std::string& reason,
+              std::string correction = std::string()) {
+        s_.IntVars[iv::PdtWarningCount] += 1;
+        ui().yield();
+        s_.sd[sdv::WarningNumber] =
+            ltrimBlanks(num(s_.IntVars[iv::PdtWarningCount]) + " in Pipe / Fittings Data File " +
+                        s_.sd[sdv::PipeDataFileName]);
+        if (correction.empty()) correction = "Refer to listing of file or the user manual";
+        s_.sd[sdv::WarningLocation] = location;
+        s_.sd[sdv::WarningProblem] = problem;
+        s_.sd[sdv::WarningReason] = reason;
+        s_.sd[sdv::WarningCorrection] = correction;
+        if (const auto& p = presenterSlot()) p(s_);
+        if (s_.IntVars[iv::WarningReply] > 1) throw Cancelled{};
+    }
+
+    std::string typeLocation(int t) const {
+        return "Pipe type" + num(t) + " of" + num(T_) + " = " + w_.PipeTypeNames[t][1];
+    }
+    std::string valveLocation(int v, int column) const {
+        const char* kind = column == 0 ? "Valve type" : "Valve or Fitting type";
+        return kind + num(v) + " of" + num(V_) + " = " + w_.FittingNames[v][column];
+    }
+
+    static int readCount(ValueReader& in) {
+        int n = in.int16();
+        // A count below 1 would leave the tables without rows; 0 is taken as
+        // 1 and so is a negative count.
+        return n < 1 ? 1 : n;
+    }
+
+    void readAll(ValueReader& in) {
+        in.text();
+        in.text();
+        T_ = readCount(in);
+        S_ = readCount(in);
+        V_ = readCount(in);
+        if (T_ > MaxPdtPipeTypes || S_ > MaxPdtSizes || V_ > MaxPdtValveTypes) {
+            const std::string nl = s_.NewLine;
+            warn("First line of file is incorrect", "[Error 20] It should have 3 numbers separated by commas",
+                 "The numbers read were:" + nl + "1. Pipe types =" + num(T_) + " (at most 50)" + nl +
+                     "2. Pipe sizes =" + num(S_) + " (at most 30)" + nl + "3. Valve types =" + num(V_) +
+                     " (at most 20)");
+        }
+        T_ = std::min(T_, MaxPdtPipeTypes);
+        S_ = std::min(S_, MaxPdtSizes);
+        V_ = std::min(V_, MaxPdtValveTypes);
+
+        for (int t = 1; t <= T_; ++t) readTypeRecord(in, t);
+
+        for (int k = 1; k <= 3; ++k) {
+            for (int i = 1; i <= S_; ++i) w_.NominalSizes[i][k - 1] = in.int16();
+            for (int i = 2; i <= S_; ++i) {
+                const int now = w_.NominalSizes[i][k - 1], before = w_.NominalSizes[i - 1][k - 1];
+                if (now < before && now > 0)
+                    warn("Nominal pipe sizes line number" + num(k) + " of 3",
+                         "[Error 26] The size of" + num(now) + " is smaller than the previous" + " size of" +
+                             num(before) + " mm",
+                         "The list must be in ascending order to match the table of equivalent lengths further"
+                         " in this data file.");
+            }
+        }
+
+        const bool noBoreCheck = upper(s_.ProjectLines[18]).find("-EP") != std::string::npos;
+        w_.PdtOptionFlag = noBoreCheck;
+        s_.pipeData.PdtOptionFlag = noBoreCheck;
+
+        for (int t = 1; t <= T_; ++t) {
+            for (int i = 1; i <= S_; ++i) {
+                const double bore = in.real();
+                w_.BoreTable[t][i] = bore;
+                const int n = w_.nominalSizeOf(t, i);
+                const double low = static_cast<float>(0.7 * n), high = static_cast<float>(1.3 * n);
+                if (bore > 0 && (bore < low || bore > high) && !noBoreCheck)
+                    warn(typeLocation(t), "[Error 27] Actual internal diameter (or bore) =" + num(bore) + " mm",
+                         "This does not appear to match the corresponding nominal diameter of" + num(n) + " mm",
+                         "Perhaps mistyped or in the wrong position in the line but this value will be used in"
+                         " the calculations for your current project if not changed.");
+            }
+        }
+
+        for (int v = 1; v <= V_; ++v) {
+            w_.FittingNames[v][0] = in.text();
+            w_.FittingNames[v][1] = in.text();
+            if (w_.FittingNames[v][0].size() != 2)
+                warn(valveLocation(v, 0),
+                     "[Error 28] This should be 2 characters long to fit the column on the printout",
+                     "But the above reference can be retained if necessary.");
+        }
+
+        for (int v = 1; v <= V_; ++v) {
+            for (int i = 1; i <= S_; ++i) {
+                const double m = in.real();
+                w_.EqLengthTable[eql::Metres][v][i] = m;
+                w_.EqLengthTable[eql::Used][v][i] = m;
+                if (m < 0 || m > 200)
+                    warn(valveLocation(v, 1),
+                         "[Error 29] Equivalent length =" + num(m) + " m for" + num(w_.NominalSizes[i][0]) +
+                             " mm" + " in the LPC Rules",
+                         "It should be in the range of 0 to 200 m but this value will be used in the"
+                         " calculations if not changed.");
+            }
+        }
+
+        const int nfpa = s_.IntVars[iv::PipeDataNfpaType];
+        const bool feetRules = nfpa == 2 || nfpa == 3;
+        try {
+            for (int v = 1; v <= V_; ++v) {
+                for (int i = 1; i <= S_; ++i) {
+                    const double ft = in.real();
+                    w_.EqLengthTable[eql::Feet][v][i] = ft;
+                    if (ft < 0 || ft > 200)
+                        warn(valveLocation(v, 1),
+                             "[Error 29] Equivalent length =" + num(ft) + " ft for" + num(w_.NominalSizes[i][0]) +
+                                 " mm" + " in the NFPA / FM Rules",
+                             "It should be in the range of 0 to 200 ft but this value will be used in the"
+                             " calculations if not changed.");
+                    if (feetRules) w_.EqLengthTable[eql::Used][v][i] = static_cast<float>(ft * 0.3048);
+                }
+            }
+        } catch (const Cancelled&) {
+            // A Cancel in the feet block still applies the material rules.
+        }
+        if (feetRules) applyMaterialRules(nfpa);
+    }
+
+    void readTypeRecord(ValueReader& in, int t) {
+        auto& m = w_.PipeMaterialTable[t];
+        const double seq = in.real();
+        m[pmt::HazenC] = in.real();
+        m[pmt::CFactor] = in.real();
+        m[pmt::Roughness] = in.real();
+        m[pmt::SizeLine] = in.real();
+        w_.PipeTypeNames[t][0] = in.text();
+        w_.PipeTypeNames[t][1] = in.text();
+
+        if (seq != t)
+            warn(typeLocation(t),
+                 "[Error 21] Sequence number is" + num(seq) + " and not the correct number of" + num(t),
+                 "Perhaps mistyped or one or more commas missed out in a previous line or this line is just in"
+                 " the wrong place.");
+        if (m[pmt::HazenC] < 90 || m[pmt::HazenC] > 150)
+            warn(typeLocation(t), "[Error 22] Hazen Williams 'C' factor is" + num(m[pmt::HazenC]),
+                 "This number is usually in the range of 90 to 150 but the entered value will be used in the"
+                 " calculations if this pipe type is given in your current project.");
+        if (m[pmt::CFactor] < 0.4 || m[pmt::CFactor] > 1.6) {
+            const std::string nl = s_.NewLine;
+            warn(typeLocation(t),
+                 "[Error 23] Correction factor for Hazen Williams 'C' factor of" + num(m[pmt::HazenC]) + " is" +
+                     num(m[pmt::CFactor]),
+                 "This number is usually in the range of 0.7 to 1.5 but the entered value will be used in the"
+                 " calculations if this pipe type is given in your current project.",
+                 "The LPC Rules specify the following correction factors :-" + nl + nl +
+                     " HW 'C' = 100 Factor = 0.714  HW 'C' = 110 Factor = 0.850" + nl +
+                     " HW 'C' = 120 Factor = 1.000  HW 'C' = 130 Factor = 1.160" + nl +
+                     " HW 'C' = 140 Factor = 1.330  HW 'C' = 150 Factor = 1.490" + nl);
+        }
+        if (m[pmt::Roughness] < 0.0001 || m[pmt::Roughness] > 0.99) {
+            try {
+                warn(typeLocation(t), "[Error 24] Roughness =" + fmtNum(m[pmt::Roughness], 9, 5) + " mm",
+                     "It must be in the range of 0.0001 to 0.99 mm",
+                     "It has been changed to 0.046 to permit you to proceed.");
+            } catch (const Cancelled&) {
+                m[pmt::Roughness] = 0.046;
+                throw;
+            }
+            m[pmt::Roughness] = 0.046;
+        }
+        if (m[pmt::SizeLine] < 1 || m[pmt::SizeLine] > 3) {
+            try {
+                warn(typeLocation(t), "[Error 24] Nominal sizes line =" + num(m[pmt::SizeLine]),
+                     "It must be 1, 2 or 3 to suit the corresponding list of nominal pipe sizes to match the"
+                     " actual internal pipe diameters for this pipe type. ",
+                     "It has been changed to 1 to permit you to proceed.");
+            } catch (const Cancelled&) {
+                m[pmt::SizeLine] = 1;
+                throw;
+            }
+            m[pmt::SizeLine] = 1;
+        }
+        const size_t abbr = w_.PipeTypeNames[t][0].size();
+        if (abbr < 2 || abbr > 3)
+            warn(typeLocation(t), "[Error 25] The abbreviated reference is " + w_.PipeTypeNames[t][0],
+                 " It can only be 2 or 3 characters long to fit the column on the printout but the above ref"
+                 " can be retained as required.");
+    }
+
+    void applyMaterialRules(int nfpa) {
+        for (int t = 1; t <= T_; ++t) {
+            auto& m = w_.PipeMaterialTable[t];
+            const std::string name = ltrimBlanks(upper(w_.PipeTypeNames[t][1]));
+            if (nfpa == 2 && upper(w_.PipeTypeNames[t][0]) == "S40") s_.IntVars[iv::Schedule40PipeType] = t;
+            if (nfpa == 2 && contains(name, "SCHEDULE 40")) s_.IntVars[iv::Schedule40PipeType] = t;
+            auto rule = [&](const char* word, double c, double newC, double factor) {
+                if (contains(name, word) && m[pmt::HazenC] == c) {
+                    m[pmt::HazenC] = newC;
+                    m[pmt::CFactor] = factor;
+                }
+            };
+            rule("DUCTILE", 110, 100, 0.714);
+            rule("PVC", 140, 150, 1.49);
+            rule("PLASTIC", 140, 150, 1.49);
+            rule("CEMENT", 130, 140, 1.33);
+            rule("COPPER", 140, 150, 1.49);
+        }
+    }
+};
+
+} // namespace
+
+int PipeDataTables::sizeLine(int type) const {
+    const long long l = roundHalfEven(PipeMaterialTable[type][pmt::SizeLine]);
+    return static_cast<int>(std::clamp<long long>(l, 1, 3));
+}
+
+int PipeDataTables::nominalSizeOf(int type, int position) const {
+    return NominalSizes[position][sizeLine(type) - 1];
+}
+
+void setPipeDataWarningPresenter(PipeDataWarningPresenter presenter) { presenterSlot() = std::move(presenter); }
+
+void readPipeDataFile(Session& s) {
+    int failures = 0;
+    s.IntVars[iv::WarningReply] = 0;
+    s.IntVars[iv::Schedule40PipeType] = 0;
+    std::string path = s.PdtFolder + s.sd[sdv::PipeDataFileName];
+
+    for (;;) {
+        s.IntVars[iv::WarningReply] = 0;
+        s.IntVars[iv::Schedule40PipeType] = 0;
+        app().setStatusText(1, "Reading in and checking " + path + " ...");
+        PipeDataTables work = s.pipeData;
+        Reader reader(s, work);
+        try {
+            if (!isPlainFileName(s.sd[sdv::PipeDataFileName])) throw ReadFailure{};
+            reader.read(path);
+        } catch (const ReadFailure&) {
+            ++failures;
+            const std::string& name = s.sd[sdv::PipeDataFileName];
+            if (s.sd[sdv::PipeDataFolder] != s.sd[sdv::PipeDataHomeFolder] && failures <= 3) {
+                path = s.sd[sdv::PipeDataHomeFolder] + PathSep + name;
+                continue;
+            }
+            if (name != StdPipeFile && failures <= 6) {
+                msgBox("The program will have to continue with STD_PIPE.PDT", MsgButtons::OK, MsgIcon::None,
+                       "Cannot read in " + path);
+                s.sd[sdv::PipeDataFileName] = StdPipeFile;
+                path = s.PdtFolder + StdPipeFile;
+                continue;
+            }
+            msgBox("This file is missing or corrupt", MsgButtons::OK, MsgIcon::Critical, "Error in reading " + path);
+            s.IntVars[iv::WarningReply] = 3;
+            s.sd[sdv::PipeDataFilePath] = path;
+            return;
+        }
+        s.sd[sdv::PipeDataFilePath] = resolvePath(path);
+        if (s.IntVars[iv::WarningReply] < 2) {
+            s.pipeData = work;
+            s.IntVars[iv::PipeTypeCount] = reader.types();
+            s.IntVars[iv::PipeSizeCount] = reader.sizes();
+            s.IntVars[iv::ValveTypeCount] = reader.valves();
+        }
+        return;
+    }
+}
+
+namespace {
+
+// A value the file cannot hold without changing what is read back.
+void refuseText(const std::string& text, const std::string& what) {
+    if (text.find_first_of(",\r\n") != std::string::npos)
+        throw QorError(err::InvalidProcedureCall, "QOR.writePipeDataFile",
+                       what + " \"" + cp1252ToUtf8(text) +
+                           "\" holds a comma or a line break, which the pipe data file cannot store."
+                           " Nothing has been written.");
+}
+
+// Lines of S values under the sizes of size line 1: narrow columns below
+// 100 mm, wide ones from 100 mm and for the last value. A column widens when
+// one of its values needs more room, so no digit is ever lost and the block
+// still lines up.
+std::vector<std::string> sizeColumns(const PipeDataTables& d, int S, const std::vector<std::vector<double>>& rows,
+                                     int decimals, int narrow, int wide, const std::string& sep) {
+    std::vector<int> width(S + 1, wide);
+    for (int i = 1; i < S; ++i) width[i] = d.NominalSizes[i][0] <= 99 ? narrow : wide;
+    for (const auto& r : rows)
+        for (int i = 1; i <= S; ++i)
+            width[i] = std::max<int>(width[i], static_cast<int>(fmtNum(r[i], width[i], decimals).size()));
+    std::vector<std::string> lines;
+    for (const auto& r : rows) {
+        std::string line;
+        for (int i = 1; i <= S; ++i) {
+            line += fmtNum(r[i], width[i], decimals);
+            if (i < S) line += sep;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string timeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
+    return buf;
+}
+
+} // namespace
+
+void writePipeDataFile(Session& s) {
+    const PipeDataTables& d = s.pipeData;
+    const int T = s.IntVars[iv::PipeTypeCount], S = s.IntVars[iv::PipeSizeCount], V = s.IntVars[iv::ValveTypeCount];
+    const std::string path = s.sd[sdv::PipeDataFilePath];
+    if (T < 1 || T > MaxPdtPipeTypes || S < 1 || S > MaxPdtSizes || V < 1 || V > MaxPdtValveTypes || path.size() < 4)
+        throw QorError(err::InvalidProcedureCall, "QOR.writePipeDataFile", "No pipe data has been read");
+
+    for (int t = 1; t <= T; ++t) {
+        refuseText(d.PipeTypeNames[t][0].substr(0, 3), "The abbreviation of pipe type" + num(t));
+        refuseText(d.PipeTypeNames[t][1], "The name of pipe type" + num(t));
+    }
+    for (int v = 1; v <= V; ++v) {
+        refuseText(d.FittingNames[v][0], "The reference of valve type" + num(v));
+        refuseText(d.FittingNames[v][1], "The name of valve type" + num(v));
+    }
+
+    const std::string nl = "\r\n";
+    std::string out = timeOfDay() + "," + nl;
+    out += fmtNum(T, 2, 0) + "," + fmtNum(S, 2, 0) + "," + fmtNum(V, 2, 0) + nl;
+    for (int t = 1; t <= T; ++t) {
+        const auto& m = d.PipeMaterialTable[t];
+        std::string abbr = d.PipeTypeNames[t][0].substr(0, 3);
+        abbr.resize(3, ' ');
+        out += fmtNum(t, 2, 0) + "," + fmtNum(m[pmt::HazenC], 3, 0) + "," + fmtNum(m[pmt::CFactor], 5, 3) + "," +
+               fmtNum(m[pmt::Roughness], 6, 4) + "," + fmtNum(m[pmt::SizeLine], 1, 0) + "," + abbr + "," +
+               d.PipeTypeNames[t][1] + nl;
+    }
+    auto block = [&](auto value, int count, int decimals, int narrow, int wide, const std::string& sep) {
+        std::vector<std::vector<double>> rows;
+        for (int r = 1; r <= count; ++r) {
+            std::vector<double> row(S + 1, 0.0);
+            for (int i = 1; i <= S; ++i) row[i] = value(r, i);
+            rows.push_back(std::move(row));
+        }
+        for (const auto& line : sizeColumns(d, S, rows, decimals, narrow, wide, sep)) out += line + nl;
+    };
+    block([&](int k, int i) { return double(d.NominalSizes[i][k - 1]); }, 3, 0, 2, 3, "   ,");
+    block([&](int t, int i) { return d.BoreTable[t][i]; }, T, 2, 5, 6, ",");
+    for (int v = 1; v <= V; ++v) out += d.FittingNames[v][0] + "," + d.FittingNames[v][1] + nl;
+    block([&](int v, int i) { return d.EqLengthTable[eql::Metres][v][i]; }, V, 2, 5, 6, ",");
+    block([&](int v, int i) { return d.EqLengthTable[eql::Feet][v][i]; }, V, 0, 5, 6, ",");
+
+    const std::string backup = path.substr(0, path.size() - 3) + "BAK";
+    s.sd[sdv::PipeDataBackupPath] = backup;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw QorError(err::PathFileAccess, "QOR.writePipeDataFile",
+                       "Cannot copy " + path + " to " + backup + ": " + ec.message());
+
+    // Written beside the file and renamed over it, so a failed write leaves
+    // the old file whole.
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << out;
+        f.flush();
+        if (!f) {
+            f.close();
+            fs::remove(tmp, ec);
+            throw QorError(err::PathFileAccess, "QOR.writePipeDataFile", "Cannot write " + path);
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ignore;
+        fs::remove(tmp, ignore);
+        throw QorError(err::PathFileAccess, "QOR.writePipeDataFile", "Cannot write " + path + ": " + ec.message());
+    }
+
+    msgBox(path + " has been updated with new pipe types/sizes with a backup in " + backup + s.NewLine + s.NewLine +
+               "If you want to amend any of the data, choose 'Options' from the top menu. Click on 'OK' to continue.",
+           MsgButtons::OK, MsgIcon::None, path + " updated");
+}
+
+} // namespace qor

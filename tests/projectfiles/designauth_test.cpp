@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "core/error_log.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/zip.h"
+#include "projectfiles/design_auth.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qor::DesignAuth;
+
+const char* const FourRows = "Rules A,10P2,1,1,0\r\n"
+                             "Rules B,9P6,0,0,1\r\n"
+                             "Rules C,10P3,1,0,2\r\n"
+                             "Rules D,9P7,0,0,3\r\n";
+
+class DesignAuthTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldProgramFolder_ = programFolder();
+        if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = c;
+        fs::create_directories(tmp.path() / "prog");
+        fs::create_directories(tmp.path() / "config" / "qor");
+        fs::create_directories(tmp.path() / "stage");
+        setProgramFolder(prog());
+        setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
+        resetLogSessions();
+    }
+    void TearDown() override {
+        setProgramFolder(oldProgramFolder_);
+        if (oldConfig_)
+            setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    std::string prog() const { return (tmp.path() / "prog").string(); }
+    void load(const std::string& csv) { loadCsvText(s, csv); }
+    void writeIni(const std::string& text) { writeFile(iniSettingsPath(), text); }
+    // An archive holding DesignAuth.csv, made outside the program folder.
+    void makeArchive(const std::string& name, const std::string& csv, const std::string& password) {
+        writeFile(tmp.path() / "stage" / "DesignAuth.csv", csv);
+        zipAddFiles(prog() + "/" + name, "DesignAuth.csv", (tmp.path() / "stage").string(), password);
+        fs::remove(tmp.path() / "stage" / "DesignAuth.csv");
+    }
+    void writeInstall(const std::string& password, const std::string& resPassword, const std::string& alternative) {
+        writeFile(fs::path(prog()) / "QOR_install.ini", "[DesignAuth]\r\nPassword=" + password + "\r\nResPassword=" +
+                                                            resPassword + "\r\nAlternativeDesignAuth=" + alternative +
+                                                            "\r\n");
+    }
+    std::vector<std::string> column(int c) const {
+        std::vector<std::string> out;
+        for (const auto& r : s.designAuth.rows) out.push_back(r.at(c));
+        return out;
+    }
+
+    TempDir tmp;
+    ScopedScriptedUi ui;
+    Session s;
+
+private:
+    std::string oldProgramFolder_;
+    std::optional<std::string> oldConfig_;
+};
+
+TEST_F(DesignAuthTest, MetresOfWaterPerBar) {
+    load(FourRows);
+    ui.host.clear();
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "Rules A"), 10.2);
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "Rules C"), 10.3);
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "Rules D"), 9.7);
+    EXPECT_TRUE(ui.host.messages.empty());
+    // Not in the table (also with blanks round a listed name): 10, no message.
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "Nobody"), 10);
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, ""), 10);
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, " Rules A "), 10);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_TRUE(HaveDesignAuthInList(s, " Rules A "));
+    EXPECT_FALSE(HaveDesignAuthInList(s, "Rules"));
+
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "Rules B"), 10);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Error - Design Authority Data File");
+    EXPECT_EQ(ui.host.messages[0].text, "QOR has found a error in the Design Authority Data File. You calculation may "
+                                        "not be correct please contact Morvex for support.");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
+}
+
+TEST_F(DesignAuthTest, NfpaCodesGiveTheNfpaTypes) {
+    load(FourRows);
+    EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Rules A"), 1); // code 0
+    EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Rules B"), 2); // code 1
+    EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Rules C"), 3); // code 2
+    EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Rules D"), 1); // code 3
+    EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Nobody"), 2);
+}
+
+TEST_F(DesignAuthTest, ALastLineWithoutItsLineBreakIsStillRead) {
+    for (const char* csv : {"A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,0\r\n", "A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,0",
+                            "A,10P2,1,1,0\nB,10P2,1,0,0\nC,10P2,0,0,0\n"}) {
+        load(csv);
+        EXPECT_EQ(designAuthNumber(s), 2);
+        EXPECT_EQ(column(dac::Name), (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(column(dac::NfpaCode), (std::vector<std::string>{"0", "0", "0"}));
+    }
+}
+
+TEST_F(DesignAuthTest, ShortLinesLeaveEmptyCellsWithOneErrorPerMissingField) {
+    load("A,10P2,1,1,0\r\nB,10P2\r\n\r\nD,10P2,1,0,1\r\n");
+    EXPECT_EQ(designAuthNumber(s), 3);
+    EXPECT_EQ(column(dac::Name), (std::vector<std::string>{"A", "B", "", "D"}));
+    EXPECT_EQ(column(dac::Show)[1], "");
+    EXPECT_EQ(ui.host.messages.size(), 3u); // fields 2, 3 and 4 of row 1
+    EXPECT_EQ(ui.host.messages[0].text, errorReportText("Subscript out of range", "DesignAuth", "ReadCsvFile", 4));
+}
+
+TEST_F(DesignAuthTest, DefaultRowComesFromQorIni) {
+    struct Case {
+        const char* ini; // nullptr: no qor.ini
+        int row;
+    };
+    const Case cases[] = {{nullptr, 0},
+                          {"[DesignAuth]\r\nDefault=5\r\n", 0},
+                          {"[DesignAuth]\r\nDefault= 2\r\n", 2},
+                          {"[DesignAuth]\r\nDefault=2\r\n", 2},
+                          {"[DesignAuth]\r\nDefault=-1\r\n", 0},
+                          {"[DesignAuth]\r\nDefault=\r\n", 0},
+                          {"[DesignAuth]\r\nDefault=2.5\r\n", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no qor.ini");
+        fs::remove(iniSettingsPath());
+        if (c.ini) writeIni(c.ini);
+        load(FourRows);
+        int defaults = 0;
+        for (int r = 0; r <= designAuthNumber(s); ++r) defaults += column(dac::Default)[r] == "1";
+        EXPECT_EQ(defaults, 1);
+        EXPECT_EQ(column(dac::Default)[c.row], "1");
+        EXPECT_EQ(column(dac::Show)[c.row], "1"); // row 2 is hidden in the file
+        EXPECT_EQ(getDefaultDesignAuth(s), column(dac::Name)[c.row]);
+    }
+}
+
+TEST_F(DesignAuthTest, ShowTogglesAndIsRecordedExceptForTheDefault) {
+    writeIni("[DesignAuth]\r\nDefault=0\r\n");
+    load(FourRows);
+    setShowDesignAuth(s, 0);
+    EXPECT_EQ(column(dac::Show)[0], "1");
+    EXPECT_EQ(GetIniSetting("DesignAuth", " 0", "none"), "none");
+
+    setShowDesignAuth(s, 3);
+    EXPECT_EQ(column(dac::Show)[3], "1");
+    EXPECT_EQ(GetIniSetting("DesignAuth", " 3", "none"), "1");
+    setShowDesignAuth(s, 3);
+    EXPECT_EQ(column(dac::Show)[3], "0");
+    EXPECT_EQ(GetIniSetting("DesignAuth", " 3", "none"), "0");
+
+    setShowDesignAuth(s, 9); // no such row
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    saveDefaultDesignAuth(s, 2);
+    EXPECT_EQ(Val(GetIniSetting("DesignAuth", "Default", "")), 2);
+    setDefaultAuth(s, 2);
+    EXPECT_EQ(column(dac::Default), (std::vector<std::string>{"0", "0", "1", "0"}));
+}
+
+TEST_F(DesignAuthTest, ListedForTheProjectDataWindow) {
+    writeIni("[DesignAuth]\r\nDefault=0\r\n");
+    load(FourRows);
+    EXPECT_TRUE(DesignAuthInList(s, "Rules C", ""));        // shown
+    EXPECT_FALSE(DesignAuthInList(s, "Rules B", "Rules A")); // hidden
+    EXPECT_TRUE(DesignAuthInList(s, "Rules B", "Rules B"));  // hidden but the project's own
+    EXPECT_FALSE(DesignAuthInList(s, "Nobody", "Nobody"));
+}
+
+TEST_F(DesignAuthTest, ReadFromThePasswordArchiveWithoutAPlainCopyOnDisk) {
+    makeArchive("DesignAuth_v2.dat", FourRows, "QX417ZB");
+    makeArchive("ResDesignAuth.dat", "Home rules,10P2,1,1,0\r\n", "RESIDENT42");
+    writeInstall("QX417ZB", "RESIDENT42", "0");
+    writeFile(fs::path(prog()) / "DesignAuth.csv", "left over,10P2,1,1,0\r\n"); // from an older installation
+    extractFile(s);
+    ReadCsvFile(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(designAuthNumber(s), 3);
+    EXPECT_EQ(column(dac::Name)[2], "Rules C");
+    EXPECT_FALSE(fs::exists(fs::path(prog()) / "DesignAuth.csv"));
+    for (const auto& e : fs::directory_iterator(prog()))
+        EXPECT_NE(e.path().extension(), ".csv") << e.path();
+    EXPECT_TRUE(s.designAuth.csv.empty());
+
+    writeInstall("QX417ZB", "RESIDENT42", "1");
+    EXPECT_TRUE(AlternativeDesignAuth());
+    extractFile(s);
+    ReadCsvFile(s);
+    EXPECT_EQ(designAuthNumber(s), 0);
+    EXPECT_EQ(getDefaultDesignAuth(s), "Home rules");
+}
+
+TEST_F(DesignAuthTest, AWrongPasswordIsAClearErrorAndKeepsTheTable) {
+    load(FourRows);
+    makeArchive("DesignAuth_v2.dat", "Other,10P2,1,1,0\r\n", "QX417ZB");
+    writeInstall("ZZ999ZZ", "RESIDENT42", "0");
+    ui.host.clear();
+    extractFile(s);
+    ReadCsvFile(s);
+    ASSERT_GE(ui.host.messages.size(), 1u);
+    const std::string& first = ui.host.messages[0].text;
+    EXPECT_NE(first.find("in QOR.DesignAuth.extractFile"), std::string::npos) << first;
+    for (const auto& m : ui.host.messages) {
+        EXPECT_EQ(m.text.find("ZZ999ZZ"), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find("QX417ZB"), std::string::npos) << m.text;
+    }
+    EXPECT_EQ(designAuthNumber(s), 3);
+    EXPECT_EQ(column(dac::Name)[0], "Rules A");
+}
+
+TEST_F(DesignAuthTest, AMissingArchiveOrPasswordSetting) {
+    extractFile(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Missing File Error");
+    EXPECT_EQ(ui.host.messages[0].text, "Sorry QOR cannot continue without the DesignAuth file.  ");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
+
+    makeArchive("DesignAuth_v2.dat", FourRows, "QX417ZB");
+    ui.host.clear();
+    extractFile(s); // no QOR_install.ini
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("no password"), std::string::npos);
+    EXPECT_TRUE(s.designAuth.rows.empty());
+}
+
+TEST_F(DesignAuthTest, ADamagedArchiveIsReportedNotFatal) {
+    writeFile(fs::path(prog()) / "DesignAuth_v2.dat", "PK\x03\x04 this is not a whole archive");
+    writeInstall("QX417ZB", "RESIDENT42", "0");
+    extractFile(s);
+    ReadCsvFile(s);
+    EXPECT_FALSE(ui.host.messages.empty());
+    EXPECT_TRUE(s.designAuth.rows.empty());
+    EXPECT_EQ(getDesignAuth_NFPA_Type(s, "x"), 2);
+    EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "x"), 10);
+}
+
+// The archives the build puts into the program folder.
+TEST_F(DesignAuthTest, TheShippedArchivesHoldTheUsualAuthorities) {
+    setProgramFolder(QOR_BIN_DIR);
+    ASSERT_TRUE(fs::exists(fs::path(QOR_BIN_DIR) / "QOR_install.ini"));
+    const auto perms = fs::status(fs::path(QOR_BIN_DIR) / "QOR_install.ini").permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    for (const char* csv : {"DesignAuth.csv", "designauth.csv"})
+        EXPECT_FALSE(fs::exists(fs::path(QOR_BIN_DIR) / csv));
+
+    const bool alternative = AlternativeDesignAuth();
+    extractFile(s);
+    ReadCsvFile(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    ASSERT_GE(designAuthNumber(s), 5);
+    const std::vector<std::string> wanted = {"BS 9251 : Residential and domestic sprinklers",
+                                             "AS2118.1 : Standards Australia - Fire Sprinkler"};
+    for (const auto& w : wanted) EXPECT_TRUE(HaveDesignAuthInList(s, w)) << w;
+    bool lpc = false, nfpa13 = false, fm = false;
+    for (const auto& r : s.designAuth.rows) {
+        ASSERT_EQ(r.size(), 5u);
+        EXPECT_EQ(r[dac::Name].find(','), std::string::npos);
+        EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, r[dac::Name]), 10.2) << r[dac::Name];
+        lpc |= r[dac::Name].rfind("Loss Prevention Council", 0) == 0 && r[dac::NfpaCode] == "0";
+        nfpa13 |= r[dac::Name].rfind("NFPA 13 ", 0) == 0 && r[dac::NfpaCode] == "1";
+        fm |= r[dac::Name].rfind("FM Global", 0) == 0 && r[dac::NfpaCode] == "2";
+    }
+    EXPECT_TRUE(lpc && nfpa13 && fm);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_FALSE(getDefaultDesignAuth(s).empty());
+    EXPECT_FALSE(fs::exists(fs::path(QOR_BIN_DIR) / "DesignAuth.csv"));
+
+    // The other archive opens as well.
+    const std::string other = alternative ? "DesignAuth_v2.dat" : "ResDesignAuth.dat";
+    CIniFile ini;
+    ini.Init(std::string(QOR_BIN_DIR) + "/QOR_install.ini");
+    const std::string text = zipReadEntry(std::string(QOR_BIN_DIR) + "/" + other, "DesignAuth.csv",
+                                          ini.GetStringValue("DesignAuth", alternative ? "Password" : "ResPassword"));
+    EXPECT_NE(text.find("BS 9251 : Residential and domestic sprinklers,10P2,"), std::string::npos);
+}
+
+} // namespace
+} // namespace qor::test

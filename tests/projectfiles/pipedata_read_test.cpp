@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pipedata_env.h"
+
+namespace qor::test {
+namespace {
+
+#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos) << (text)
+
+TEST_F(PipeDataTest, ReadsEveryValueOfAFileIntoTheTables) {
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("TEST.PDT"));
+    read();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(s->IntVars[iv::WarningReply], 0);
+    EXPECT_EQ(counts(iv::PipeTypeCount), 2);
+    EXPECT_EQ(counts(iv::PipeSizeCount), 4);
+    EXPECT_EQ(counts(iv::ValveTypeCount), 2);
+    EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("TEST.PDT"));
+    const PipeDataTables& d = s->pipeData;
+    EXPECT_DOUBLE_EQ(d.PipeMaterialTable[2][pmt::HazenC], 140);
+    EXPECT_DOUBLE_EQ(d.PipeMaterialTable[2][pmt::CFactor], 1.33);
+    EXPECT_DOUBLE_EQ(d.PipeMaterialTable[2][pmt::Roughness], 0.0015);
+    EXPECT_DOUBLE_EQ(d.PipeMaterialTable[2][pmt::SizeLine], 2);
+    EXPECT_EQ(d.PipeTypeNames[1][0], "MS"); // the writer's padding blank is not part of it
+    EXPECT_EQ(d.PipeTypeNames[2][1], "Copper");
+    EXPECT_EQ(d.NominalSizes[4][0], 50);
+    EXPECT_EQ(d.NominalSizes[4][1], 54);
+    EXPECT_EQ(d.nominalSizeOf(2, 4), 54);
+    EXPECT_DOUBLE_EQ(d.BoreTable[1][3], 41.9);
+    EXPECT_DOUBLE_EQ(d.BoreTable[2][4], 51.6);
+    EXPECT_EQ(d.FittingNames[2][0], "GV");
+    EXPECT_EQ(d.FittingNames[2][1], "Gate valve");
+    EXPECT_DOUBLE_EQ(d.EqLengthTable[eql::Metres][1][4], 1.5);
+    EXPECT_DOUBLE_EQ(d.EqLengthTable[eql::Feet][1][4], 5);
+    // Under the LPC rules the calculation takes the metric block.
+    EXPECT_DOUBLE_EQ(d.EqLengthTable[eql::Used][1][4], 1.5);
+}
+
+TEST_F(PipeDataTest, CountsAboveTheTablesAreReportedAndCut) {
+    // A file with 50 types, 30 sizes and 20 valves whose count line claims one more of each.
+    PdtBuilder b;
+    b.types.clear();
+    for (int t = 1; t <= 50; ++t) b.types.push_back({std::to_string(t), "120", "1", "0.046", "1", "MS", "Steel"});
+    for (auto& line : b.sizes) {
+        line.clear();
+        for (int i = 1; i <= 30; ++i) line.push_back(std::to_string(10 * i));
+    }
+    b.bores.assign(50, std::vector<std::string>(30, "0"));
+    b.fittings.assign(20, {"SE", "Elbow"});
+    b.metres.assign(20, std::vector<std::string>(30, "1"));
+    b.feet.assign(20, std::vector<std::string>(30, "3"));
+
+    b.counts = "51,31,21";
+    readBuilt(b);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].location, "First line of file is incorrect");
+    EXPECT_EQ(warnings[0].problem, "[Error 20] It should have 3 numbers separated by commas");
+    EXPECT_CONTAINS(warnings[0].reason, " 51");
+    EXPECT_CONTAINS(warnings[0].reason, " 31");
+    EXPECT_CONTAINS(warnings[0].reason, " 21");
+    EXPECT_EQ(counts(iv::PipeTypeCount), 50);
+    EXPECT_EQ(counts(iv::PipeSizeCount), 30);
+    EXPECT_EQ(counts(iv::ValveTypeCount), 20);
+    // The values after the cut counts are read in their places.
+    EXPECT_DOUBLE_EQ(s->pipeData.EqLengthTable[eql::Feet][20][30], 3);
+
+    warnings.clear();
+    b.counts = "50,30,20";
+    readBuilt(b);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(counts(iv::PipeSizeCount), 30);
+}
+
+TEST_F(PipeDataTest, CountsOfZeroOrBelowAreReadAsOne) {
+    for (const char* line : {"0,0,0", "-3,-1,-7"}) {
+        SCOPED_TRACE(line);
+        PdtBuilder b;
+        b.counts = line;
+        b.types.resize(1);
+        for (auto& l : b.sizes) l.resize(1);
+        b.bores = {{"27.3"}};
+        b.fittings.resize(1);
+        b.metres = {{"0.77"}};
+        b.feet = {{"2"}};
+        warnings.clear();
+        readBuilt(b);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(counts(iv::PipeTypeCount), 1);
+        EXPECT_EQ(counts(iv::PipeSizeCount), 1);
+        EXPECT_EQ(counts(iv::ValveTypeCount), 1);
+    }
+}
+
+struct TypeCase {
+    const char* what;
+    std::string PdtBuilder::Type::*field;
+    const char* value;
+    const char* problem; // nullptr: no warning
+};
+
+TEST_F(PipeDataTest, TypeRecordChecksAtTheirLimits) {
+    using T = PdtBuilder::Type;
+    const TypeCase cases[] = {
+        {"C 90", &T::c, "90", nullptr},
+        {"C 150", &T::c, "150", nullptr},
+        {"C 89.9", &T::c, "89.9", "[Error 22] Hazen Williams 'C' factor is 89.9"},
+        {"C 150.1", &T::c, "150.1", "[Error 22] Hazen Williams 'C' factor is 150.1"},
+        {"factor 0.4", &T::factor, "0.4", nullptr},
+        {"factor 1.6", &T::factor, "1.6", nullptr},
+        {"factor 1.61", &T::factor, "1.61", "[Error 23] Correction factor for Hazen Williams 'C' factor of 120 is 1.61"},
+        {"roughness 0.0001", &T::roughness, "0.0001", nullptr},
+        {"roughness 0.99", &T::roughness, "0.99", nullptr},
+        {"roughness 0", &T::roughness, "0", "[Error 24] Roughness =  0.00000 mm"},
+        {"size line 4", &T::line, "4", "[Error 24] Nominal sizes line = 4"},
+        {"abbreviation A", &T::abbr, "A", "[Error 25] The abbreviated reference is A"},
+        {"abbreviation ABCD", &T::abbr, "ABCD", "[Error 25] The abbreviated reference is ABCD"},
+        {"sequence 7", &T::seq, "7", "[Error 21] Sequence number is 7 and not the correct number of 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdtBuilder b;
+        b.types[0].*c.field = c.value;
+        warnings.clear();
+        readBuilt(b);
+        if (!c.problem) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].problem, c.problem);
+        EXPECT_EQ(warnings[0].location, "Pipe type 1 of 2 = Medium steel");
+    }
+}
+
+TEST_F(PipeDataTest, RoughnessZeroIsStoredAs0046AndABadSizeLineAs1) {
+    PdtBuilder b;
+    b.types[1].roughness = "0";
+    b.types[1].line = "4";
+    readBuilt(b);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].correction, "It has been changed to 0.046 to permit you to proceed.");
+    EXPECT_EQ(warnings[1].correction, "It has been changed to 1 to permit you to proceed.");
+    EXPECT_DOUBLE_EQ(s->pipeData.PipeMaterialTable[2][pmt::Roughness], 0.046);
+    EXPECT_DOUBLE_EQ(s->pipeData.PipeMaterialTable[2][pmt::SizeLine], 1);
+}
+
+TEST_F(PipeDataTest, WarningTextsCarryTheRunningNumberAndTheDefaultCorrection) {
+    PdtBuilder b;
+    b.types[0].c = "80";
+    readBuilt(b);
+    readBuilt(b); // numbers go on across reads
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].number, "1 in Pipe / Fittings Data File TEST.PDT");
+    EXPECT_EQ(warnings[1].number, "2 in Pipe / Fittings Data File TEST.PDT");
+    EXPECT_EQ(warnings[0].correction, "Refer to listing of file or the user manual");
+    EXPECT_EQ(warnings[0].reason,
+              "This number is usually in the range of 90 to 150 but the entered value will be used in the "
+              "calculations if this pipe type is given in your current project.");
+}
+
+TEST_F(PipeDataTest, BoreOutsideSeventyToHundredThirtyPercentOfTheNominalSize) {
+    struct Case {
+        const char* bore;
+        bool warned;
+    };
+    // Position 4 of medium steel is nominal 50.
+    const Case cases[] = {{"35", false}, {"65", false}, {"34.9", true}, {"65.1", true}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bore);
+        PdtBuilder b;
+        b.bores[0][3] = c.bore;
+        warnings.clear();
+        readBuilt(b);
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(warnings[0].problem, std::string("[Error 27] Actual internal diameter (or bore) = ") + c.bore + " mm");
+            EXPECT_EQ(warnings[0].reason, "This does not appear to match the corresponding nominal diameter of 50 mm");
+        }
+    }
+}
+
+TEST_F(PipeDataTest, ABoreWhereTheSizeLineHasNoSizeIsAlwaysReported) {
+    PdtBuilder b;
+    b.types[1].line = "3"; // line 3 holds only zeros
+    readBuilt(b);
+    EXPECT_EQ(warnings.size(), 4u);
+}
+
+TEST_F(PipeDataTest, EpTagInTheCommentLineSuppressesOnlyTheBoreCheck) {
+    PdtBuilder b;
+    b.bores[0][3] = "34.9";
+    b.types[1].c = "80";
+    s->ProjectLines[18] = "checked by JS -ep";
+    readBuilt(b);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_CONTAINS(warnings[0].problem, "[Error 22]");
+    EXPECT_TRUE(s->pipeData.PdtOptionFlag);
+
+    s->ProjectLines[18] = "no tag";
+    warnings.clear();
+    readBuilt(b);
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_FALSE(s->pipeData.PdtOptionFlag);
+}
+
+TEST_F(PipeDataTest, NominalSizesMustAscendExceptForZeros) {
+    PdtBuilder b;
+    b.sizes[2] = {"15", "20", "0", "0"};
+    readBuilt(b);
+    EXPECT_TRUE(warnings.empty());
+
+    b.sizes[2] = {"25", "20", "0", "0"};
+    warnings.clear();
+    readBuilt(b);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].location, "Nominal pipe sizes line number 3 of 3");
+    EXPECT_EQ(warnings[0].problem, "[Error 26] The size of 20 is smaller than the previous size of 25 mm");
+}
+
+TEST_F(PipeDataTest, ValveReferencesAndEquivalentLengths) {
+    struct Case {
+        const char* what;
+        void (*change)(PdtBuilder&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"one-character reference", [](PdtBuilder& b) { b.fittings[1].first = "G"; },
+         "[Error 28] This should be 2 characters long to fit the column on the printout"},
+        {"three-character reference", [](PdtBuilder& b) { b.fittings[1].first = "GVX"; },
+         "[Error 28] This should be 2 characters long to fit the column on the printout"},
+        {"200 m", [](PdtBuilder& b) { b.metres[1][0] = "200"; }, nullptr},
+        {"200.5 m", [](PdtBuilder& b) { b.metres[1][0] = "200.5"; },
+         "[Error 29] Equivalent length = 200.5 m for 25 mm in the LPC Rules"},
+        {"-1 m", [](PdtBuilder& b) { b.metres[1][0] = "-1"; },
+         "[Error 29] Equivalent length =-1 m for 25 mm in the LPC Rules"},
+        {"201 ft", [](PdtBuilder& b) { b.feet[0][2] = "201"; },
+         "[Error 29] Equivalent length = 201 ft for 40 mm in the NFPA / FM Rules"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdtBuilder b;
+        c.change(b);
+        warnings.clear();
+        readBuilt(b);
+        if (!c.problem) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].problem, c.problem);
+    }
+}
+
+TEST_F(PipeDataTest, CancelStopsReadingAndLeavesCountsAndTablesAsTheyWere) {
+    PdtBuilder good;
+    readBuilt(good);
+    ASSERT_EQ(counts(iv::PipeTypeCount), 2);
+    const double oldBore = s->pipeData.BoreTable[1][1];
+
+    // A third type and new sizes are read before the first warning (a bore
+    // that does not match its size); Cancel there must keep none of it.
+    PdtBuilder bad;
+    bad.types.push_back({"3", "120", "1", "0.046", "1", "XX", "Odd"});
+    bad.bores.push_back({"27", "36", "42", "53"});
+    bad.sizes[0] = {"15", "20", "25", "32"};
+    bad.bores[0] = {"30.0", "99", "27.3", "36.0"}; // position 2 would be a second warning
+    replies = {3};
+    readBuilt(bad);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(s->IntVars[iv::WarningReply], 3);
+    EXPECT_EQ(counts(iv::PipeTypeCount), 2);
+    EXPECT_EQ(counts(iv::PipeSizeCount), 4);
+    EXPECT_EQ(counts(iv::ValveTypeCount), 2);
+    EXPECT_DOUBLE_EQ(s->pipeData.BoreTable[1][1], oldBore);
+    EXPECT_EQ(s->pipeData.NominalSizes[1][0], 25);
+}
+
+TEST_F(PipeDataTest, CancelBeforeTheFirstLoadLeavesNoPipeData) {
+    PdtBuilder b;
+    b.types[0].c = "80";
+    replies = {3};
+    readBuilt(b);
+    EXPECT_EQ(s->IntVars[iv::WarningReply], 3);
+    EXPECT_EQ(counts(iv::PipeSizeCount), 0);
+    EXPECT_EQ(counts(iv::PipeTypeCount), 0);
+}
+
+class PipeDataNfpaTest : public PipeDataTest {
+protected:
+    PdtBuilder nfpaFile() {
+        PdtBuilder b;
+        b.types = {{"1", "110", "0.850", "0.25", "1", "DI", "Ductile iron"},
+                   {"2", "120", "1.000", "0.25", "1", "DI2", "  ductile IRON heavy"},
+                   {"3", "120", "1.000", "0.046", "1", "S40", "Steel sch 40"},
+                   {"4", "140", "1.330", "0.0015", "1", "CPV", "CPVC"},
+                   {"5", "140", "1.330", "0.007", "1", "PE", "PE plastic"},
+                   {"6", "130", "1.160", "0.1", "1", "DCL", "Cement lined iron"},
+                   {"7", "140", "1.330", "0.0015", "2", "CU", "Copper"},
+                   {"8", "120", "1.000", "0.046", "1", "SCH", "Steel Schedule 40 A795"}};
+        b.bores.assign(8, {"27.3", "36.0", "41.9", "53.1"});
+        b.bores[6] = {"26.2", "32.6", "39.6", "51.6"};
+        return b;
+    }
+};
+
+TEST_F(PipeDataNfpaTest, Type2TakesTheFeetBlockAndChangesTheNamedMaterials) {
+    s->IntVars[iv::PipeDataNfpaType] = 2;
+    readBuilt(nfpaFile());
+    EXPECT_TRUE(warnings.empty());
+    const PipeDataTables& d = s->pipeData;
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(d.EqLengthTable[eql::Used][1][i], (i + 1) * 0.3048, 1e-6);
+        EXPECT_DOUBLE_EQ(d.EqLengthTable[eql::Metres][1][i], std::stod(PdtBuilder().metres[0][i - 1]));
+    }
+    struct Expect {
+        int type;
+        double c, factor;
+    };
+    const Expect expected[] = {{1, 100, 0.714}, {2, 120, 1.0}, {3, 120, 1.0},  {4, 150, 1.49},
+                               {5, 150, 1.49},  {6, 140, 1.33}, {7, 150, 1.49}, {8, 120, 1.0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.type);
+        EXPECT_DOUBLE_EQ(d.PipeMaterialTable[e.type][pmt::HazenC], e.c);
+        EXPECT_DOUBLE_EQ(d.PipeMaterialTable[e.type][pmt::CFactor], e.factor);
+    }
+    // "S40" names type 3, the name "SCHEDULE 40" of type 8 comes later and wins.
+    EXPECT_EQ(s->IntVars[iv::Schedule40PipeType], 8);
+}
+
+TEST_F(PipeDataNfpaTest, Schedule40IsOnlyRecognisedUnderType2) {
+    PdtBuilder b = nfpaFile();
+    b.types[7].name = "Steel";
+    s->IntVars[iv::PipeDataNfpaType] = 2;
+    readBuilt(b);
+    EXPECT_EQ(s->IntVars[iv::Schedule40PipeType], 3);
+
+    s->IntVars[iv::PipeDataNfpaType] = 3;
+    readBuilt(b);
+    EXPECT_EQ(s->IntVars[iv::Schedule40PipeType], 0);
+    EXPECT_NEAR(s->pipeData.EqLengthTable[eql::Used][2][1], 0.3048, 1e-6);
+    EXPECT_DOUBLE_EQ(s->pipeData.PipeMaterialTable[1][pmt::HazenC], 100);
+}
+
+TEST_F(PipeDataNfpaTest, Type1KeepsTheMetricBlockAndTheMaterials) {
+    s->IntVars[iv::PipeDataNfpaType] = 1;
+    readBuilt(nfpaFile());
+    EXPECT_DOUBLE_EQ(s->pipeData.EqLengthTable[eql::Used][1][4], 1.5);
+    EXPECT_DOUBLE_EQ(s->pipeData.PipeMaterialTable[1][pmt::HazenC], 110);
+    EXPECT_EQ(s->IntVars[iv::Schedule40PipeType], 0);
+}
+
+TEST_F(PipeDataTest, AMissingFileFallsBackToStdPipe) {
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("STD_PIPE.PDT"));
+    s->sd[sdv::PipeDataFileName] = "OTHER.PDT";
+    read();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The program will have to continue with STD_PIPE.PDT");
+    EXPECT_EQ(ui.host.messages[0].title, "Cannot read in " + pdtPath("OTHER.PDT"));
+    EXPECT_EQ(s->sd[sdv::PipeDataFileName], "STD_PIPE.PDT");
+    EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("STD_PIPE.PDT"));
+    EXPECT_EQ(counts(iv::PipeSizeCount), 4);
+}
+
+TEST_F(PipeDataTest, AMissingStdPipeIsMissingOrCorrupt) {
+    s->sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    read();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "This file is missing or corrupt");
+    EXPECT_EQ(ui.host.messages[0].title, "Error in reading " + pdtPath("STD_PIPE.PDT"));
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(s->IntVars[iv::WarningReply], 3);
+    EXPECT_EQ(counts(iv::PipeSizeCount), 0);
+}
+
+TEST_F(PipeDataTest, AProjectElsewhereTriesTheProgramFolderFirst) {
+    s->sd[sdv::PipeDataFolder] = (tmp.path() / "jobs").string();
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), prog() + "/PROJ.PDT");
+    s->sd[sdv::PipeDataFileName] = "PROJ.PDT";
+    read();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s->sd[sdv::PipeDataFilePath], prog() + "/PROJ.PDT");
+    EXPECT_EQ(counts(iv::PipeTypeCount), 2);
+}
+
+TEST_F(PipeDataTest, TheFileNameIsFoundWhateverItsLetterCase) {
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("Site.pdt"));
+    s->sd[sdv::PipeDataFileName] = "SITE.PDT";
+    read();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("Site.pdt"));
+}
+
+TEST_F(PipeDataTest, TruncatedBinaryOrOutsideFilesFallBackWithoutHarm) {
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("STD_PIPE.PDT"));
+    writeFile(tmp.path() / "secret.PDT", PdtBuilder().text());
+    for (const char* name : {"TRUNCATED.PDT", "BINARY.PDT", "../../secret.PDT", "..", "/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        const std::string fix = fixture(std::string("pipedata/") + name).string();
+        if (std::filesystem::is_regular_file(fix))
+            std::filesystem::copy_file(fix, pdtPath(name), std::filesystem::copy_options::overwrite_existing);
+        ui.host.clear();
+        s->IntVars[iv::PipeSizeCount] = 0;
+        s->sd[sdv::PipeDataFileName] = name;
+        read();
+        ASSERT_FALSE(ui.host.messages.empty());
+        EXPECT_EQ(ui.host.messages.back().text, "The program will have to continue with STD_PIPE.PDT");
+        EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("STD_PIPE.PDT"));
+        EXPECT_EQ(counts(iv::PipeSizeCount), 4);
+    }
+}
+
+TEST_F(PipeDataTest, ValuesThatAreNotNumbersReadAsZero) {
+    PdtBuilder b;
+    b.metres[0][1] = "abc";
+    b.types[0].c = " 1 2 0 ";
+    readBuilt(b);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_DOUBLE_EQ(s->pipeData.EqLengthTable[eql::Metres][1][2], 0);
+    EXPECT_DOUBLE_EQ(s->pipeData.PipeMaterialTable[1][pmt::HazenC], 120);
+}
+
+TEST_F(PipeDataTest, ALineOneValueShortShiftsTheRestAndIsReported) {
+    PdtBuilder b;
+    b.types[0].name.clear();
+    std::string text = b.text();
+    const std::string cut = ",MS,\r\n";
+    text.replace(text.find(cut), cut.size(), ",MS\r\n"); // the name is missing
+    writePdt("TEST.PDT", text);
+    read();
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_CONTAINS(warnings[0].problem, "[Error 21] Sequence number is 140");
+}
+
+TEST_F(PipeDataTest, TheShippedStandardFileReadsWithoutAWarning) {
+    const auto shipped = std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT";
+    std::filesystem::copy_file(shipped, pdtPath("STD_PIPE.PDT"));
+    s->sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    for (int nfpa : {1, 2, 3}) {
+        SCOPED_TRACE(nfpa);
+        s->IntVars[iv::PipeDataNfpaType] = nfpa;
+        read();
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(s->IntVars[iv::WarningReply], 0);
+        const PipeDataTables& d = s->pipeData;
+        const int S = counts(iv::PipeSizeCount);
+        ASSERT_GE(S, 11);
+        // Every type has at least one bore; the fittings rows the calculation
+        // uses (elbows 1 and 2, tee 4) have a length at every size.
+        for (int t = 1; t <= counts(iv::PipeTypeCount); ++t) {
+            double most = 0;
+            for (int i = 1; i <= S; ++i) most = std::max(most, d.BoreTable[t][i]);
+            EXPECT_GT(most, 10) << d.PipeTypeNames[t][1];
+        }
+        for (int v : {1, 2, 4})
+            for (int i = 1; i <= S; ++i) EXPECT_GT(d.EqLengthTable[eql::Used][v][i], 0.01) << v << " " << i;
+        if (nfpa == 2) EXPECT_GT(s->IntVars[iv::Schedule40PipeType], 0);
+    }
+}
+
+} // namespace
+} // namespace qor::test

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/errors.h"
+#include "pipedata_env.h"
+
+namespace qor::test {
+namespace {
+
+std::vector<std::string> lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i; (i = bytes.find("\r\n", start)) != std::string::npos; start = i + 2)
+        out.push_back(bytes.substr(start, i - start));
+    if (start < bytes.size()) out.push_back(bytes.substr(start));
+    return out;
+}
+
+// Every table entry up to the counts.
+void expectSameTables(const Session& a, const Session& b) {
+    for (int k : {iv::PipeTypeCount, iv::PipeSizeCount, iv::ValveTypeCount}) ASSERT_EQ(a.IntVars[k], b.IntVars[k]);
+    const int T = a.IntVars[iv::PipeTypeCount], S = a.IntVars[iv::PipeSizeCount], V = a.IntVars[iv::ValveTypeCount];
+    const PipeDataTables &x = a.pipeData, &y = b.pipeData;
+    for (int t = 1; t <= T; ++t) {
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(x.PipeMaterialTable[t][c], y.PipeMaterialTable[t][c], 1e-9) << t << "," << c;
+        EXPECT_EQ(x.PipeTypeNames[t][0], y.PipeTypeNames[t][0]);
+        EXPECT_EQ(x.PipeTypeNames[t][1], y.PipeTypeNames[t][1]);
+        for (int i = 1; i <= S; ++i) EXPECT_NEAR(x.BoreTable[t][i], y.BoreTable[t][i], 1e-9) << t << "," << i;
+    }
+    for (int i = 1; i <= S; ++i)
+        for (int l = 0; l < 3; ++l) EXPECT_EQ(x.NominalSizes[i][l], y.NominalSizes[i][l]);
+    for (int v = 1; v <= V; ++v) {
+        EXPECT_EQ(x.FittingNames[v][0], y.FittingNames[v][0]);
+        EXPECT_EQ(x.FittingNames[v][1], y.FittingNames[v][1]);
+        for (int layer = 0; layer < 3; ++layer)
+            for (int i = 1; i <= S; ++i)
+                EXPECT_NEAR(x.EqLengthTable[layer][v][i], y.EqLengthTable[layer][v][i], 1e-9) << layer << v << i;
+    }
+}
+
+class PipeDataWriteTest : public PipeDataTest {
+protected:
+    // Reads the written file into a second session.
+    std::unique_ptr<Session> readBack() {
+        auto back = std::make_unique<Session>();
+        back->PdtFolder = s->PdtFolder;
+        back->sd[sdv::PipeDataFolder] = prog();
+        back->sd[sdv::PipeDataHomeFolder] = prog();
+        back->sd[sdv::PipeDataFileName] = s->sd[sdv::PipeDataFileName];
+        readPipeDataFile(*back);
+        return back;
+    }
+};
+
+TEST_F(PipeDataWriteTest, WrittenTablesReadBackUnchanged) {
+    const auto shipped = std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT";
+    std::filesystem::copy_file(shipped, pdtPath("STD_PIPE.PDT"));
+    const std::string before = readFile(pdtPath("STD_PIPE.PDT"));
+    s->sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    read();
+    ASSERT_TRUE(warnings.empty());
+    writePipeDataFile(*s);
+    const auto back = readBack();
+    EXPECT_TRUE(warnings.empty());
+    expectSameTables(*s, *back);
+    // The shipped file is in the writer's own layout: only the time differs.
+    auto a = lines(before), b = lines(readFile(pdtPath("STD_PIPE.PDT")));
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 1; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i + 1;
+    EXPECT_EQ(b[0].size(), 6u); // "hh:mm,"
+    EXPECT_EQ(b[0][5], ',');
+}
+
+TEST_F(PipeDataWriteTest, BackupCopyAndMessage) {
+    PdtBuilder b;
+    writePdt(b);
+    read();
+    s->pipeData.BoreTable[1][1] = 28.5;
+    writePipeDataFile(*s);
+    EXPECT_EQ(s->sd[sdv::PipeDataBackupPath], pdtPath("TEST.BAK"));
+    EXPECT_EQ(readFile(pdtPath("TEST.BAK")), b.text());
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, pdtPath("TEST.PDT") + " updated");
+    EXPECT_EQ(ui.host.messages[0].text, pdtPath("TEST.PDT") +
+                                            " has been updated with new pipe types/sizes with a backup in " +
+                                            pdtPath("TEST.BAK") +
+                                            "\r\n\r\nIf you want to amend any of the data, choose 'Options' from the "
+                                            "top menu. Click on 'OK' to continue.");
+    EXPECT_DOUBLE_EQ(readBack()->pipeData.BoreTable[1][1], 28.5);
+    EXPECT_FALSE(std::filesystem::exists(pdtPath("TEST.PDT.tmp")));
+}
+
+TEST_F(PipeDataWriteTest, ValuesTooWideForTheirColumnsKeepEveryDigit) {
+    PdtBuilder b;
+    // Copper on size line 2 gets a 100 mm size where line 1 is below 100 mm.
+    b.sizes[1] = {"28", "35", "42", "108"};
+    b.bores[1] = {"26.2", "32.6", "39.6", "105"};
+    b.sizes[0] = {"25", "32", "40", "50"};
+    writePdt(b);
+    read();
+    ASSERT_TRUE(warnings.empty());
+    PipeDataTables& d = s->pipeData;
+    d.EqLengthTable[eql::Metres][1][1] = 150;   // 150 m under a 25 mm column
+    d.EqLengthTable[eql::Used][1][1] = 150;
+    d.EqLengthTable[eql::Feet][2][2] = 199;
+    d.BoreTable[2][3] = 100.25;                  // 100 mm bore in a narrow column
+    d.PipeMaterialTable[1][pmt::HazenC] = 1200;  // wider than its 3 characters
+    d.NominalSizes[3][1] = 100;                  // line 2 value 100 under line 1's 40
+    d.NominalSizes[4][1] = 108;
+    writePipeDataFile(*s);
+    const std::string written = readFile(pdtPath("TEST.PDT"));
+    const auto back = readBack();
+    expectSameTables(*s, *back);
+    EXPECT_DOUBLE_EQ(back->pipeData.EqLengthTable[eql::Metres][1][1], 150);
+    EXPECT_DOUBLE_EQ(back->pipeData.BoreTable[2][3], 100.25);
+    EXPECT_DOUBLE_EQ(back->pipeData.PipeMaterialTable[1][pmt::HazenC], 1200);
+    // The widened column stays lined up in its block.
+    const auto l = lines(written);
+    const std::string metres1 = l[2 + 2 + 3 + 2 + 2];
+    const std::string metres2 = l[2 + 2 + 3 + 2 + 3];
+    EXPECT_EQ(metres1.find(','), metres2.find(',')) << metres1 << "\n" << metres2;
+    EXPECT_EQ(metres1.substr(0, metres1.find(',')), "150.00");
+}
+
+TEST_F(PipeDataWriteTest, LongAbbreviationsAreCutToThree) {
+    PdtBuilder b;
+    writePdt(b);
+    read();
+    s->pipeData.PipeTypeNames[1][0] = "ABCD";
+    s->pipeData.PipeTypeNames[2][0] = "C";
+    writePipeDataFile(*s);
+    const auto l = lines(readFile(pdtPath("TEST.PDT")));
+    EXPECT_EQ(l[2], " 1,120,1.000,0.0460,1,ABC,Medium steel");
+    EXPECT_EQ(l[3], " 2,140,1.330,0.0015,2,C  ,Copper");
+    EXPECT_EQ(readBack()->pipeData.PipeTypeNames[1][0], "ABC");
+}
+
+TEST_F(PipeDataWriteTest, TextsThatWouldSplitAValueAreRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        void (*change)(PipeDataTables&);
+    };
+    const Case cases[] = {
+        {"comma in a type name", [](PipeDataTables& d) { d.PipeTypeNames[2][1] = "Copper, half hard"; }},
+        {"line break in a type name", [](PipeDataTables& d) { d.PipeTypeNames[1][1] = "Steel\r\nheavy"; }},
+        {"comma in an abbreviation", [](PipeDataTables& d) { d.PipeTypeNames[1][0] = "M,S"; }},
+        {"comma in a valve name", [](PipeDataTables& d) { d.FittingNames[2][1] = "Gate valve, flanged"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdtBuilder b;
+        writePdt(b);
+        std::filesystem::remove(pdtPath("TEST.BAK"));
+        read();
+        c.change(s->pipeData);
+        ui.host.clear();
+        EXPECT_THROW(writePipeDataFile(*s), QorError);
+        EXPECT_EQ(readFile(pdtPath("TEST.PDT")), b.text());
+        EXPECT_FALSE(std::filesystem::exists(pdtPath("TEST.BAK")));
+        EXPECT_TRUE(ui.host.messages.empty());
+    }
+}
+
+TEST_F(PipeDataWriteTest, WritingBeforeAnyReadIsRefused) {
+    EXPECT_THROW(writePipeDataFile(*s), QorError);
+}
+
+} // namespace
+} // namespace qor::test
