@@ -4,7 +4,6 @@
 #include "checker/checker.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -178,8 +177,7 @@ void endSequence(CheckRun& run) {
     const int loops = s.IntVars[iv::LoopCount];
     const int heads = s.IntVars[iv::HeadCount];
     const double area = s.FloatVars[fv::TotalHeadArea];
-    char areaText[64];
-    std::snprintf(areaText, sizeof areaText, "%.1f", area);
+    const std::string areaText = ltrim(fmtNum(area, 12, 1));
     app().setStatusText(2, "P:" + ltrim(intText(pipes)) + " L:" + ltrim(intText(loops)) + " H:" +
                                ltrim(intText(heads)) + " A:" + areaText + "m2");
     app().setStatusTip(2, intText(pipes) + " Pipes," + intText(loops) + " Loops and" + intText(heads) +

@@ -274,8 +274,9 @@ LineEnd LineReader::read() {
     if (run_.fullCheck()) {
         if (errorCode_ == 0) {
             makePipeLine(s_, p_);
-        } else if (!hasErrorMarker(s_.ProjectLines[std::size_t(i_)])) {
-            s_.ProjectLines[std::size_t(i_)] = std::string(ErrorMarker) + s_.ProjectLines[std::size_t(i_)];
+        } else {
+            std::string& text = s_.ProjectLines[std::size_t(i_)];
+            text = withErrorMarker(text);
         }
     }
     return LineEnd::Next;

@@ -55,6 +55,10 @@ LineKind pipeLineKind(std::string_view line) {
 
 bool hasErrorMarker(std::string_view line) { return markerEnd(line) != 0; }
 
+std::string withErrorMarker(std::string_view line) {
+    return std::string(ErrorMarker) + std::string(line.substr(markerEnd(line)));
+}
+
 LineTokens::LineTokens(std::string_view line) : line_(line), pos_(markerEnd(line)) {}
 
 std::string LineTokens::next() {

@@ -18,6 +18,9 @@ LineKind pipeLineKind(std::string_view line);
 inline constexpr std::string_view ErrorMarker = "  ???";
 // True when the line already carries the marker (blanks, then "???").
 bool hasErrorMarker(std::string_view line);
+// The line with exactly one marker in front: a marker it carries already
+// (also one that lost its blanks in a saved file) is not doubled.
+std::string withErrorMarker(std::string_view line);
 
 // Blank-separated tokens of a pipe line, left to right. Only the space
 // separates; a tab belongs to a token. A leading "???" marker is passed over.

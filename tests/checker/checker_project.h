@@ -141,7 +141,12 @@ private:
         t.PipeTypeNames[2] = {"CP", "CPVC"};
         s.IntVars[iv::PipeTypeCount] = 2;
         s.IntVars[iv::PipeSizeCount] = 9;
-        s.IntVars[iv::ValveTypeCount] = 1;
+        // Valve types 1..4 (elbow 1, tee 4) with equivalent lengths at every size.
+        for (int v = 1; v <= 4; ++v)
+            for (int k = 1; k <= 9; ++k) t.EqLengthTable[0][std::size_t(v)][std::size_t(k)] = 0.3 * v + 0.1 * k;
+        t.FittingNames[1] = {"EL", "Elbow"};
+        t.FittingNames[4] = {"TE", "Tee"};
+        s.IntVars[iv::ValveTypeCount] = 4;
     }
 };
 

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "checker_project.h"
+
+namespace qor::test {
+namespace {
+
+TEST(HeadChecks, HeadRecordTakesTheCodesValues) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 0 1 9", "20 30 25 1 N 1 0 0", "30 40 25 1 N 1 0 2 12.5 DD 7.5", "40 50 25 1 N"});
+    pr.readOnly();
+    NetworkTables& n = pr.n();
+    ASSERT_EQ(pr.s().IntVars[iv::HeadCount], 2);
+    EXPECT_EQ(n.PipeInts(1, pi::HeadRow), 1);
+    EXPECT_EQ(n.PipeInts(2, pi::HeadRow), 0);
+    EXPECT_EQ(n.PipeInts(4, pi::HeadRow), 0);
+    EXPECT_EQ(n.HeadFloats(1, hf::HeadArea), 9);
+    EXPECT_EQ(n.HeadFloats(1, hf::KFactor), 80);
+    EXPECT_EQ(n.HeadFloats(1, hf::HeadOrifice), 15);
+    EXPECT_EQ(n.HeadFloats(1, hf::HeadMinPressure), 0.5);
+    EXPECT_EQ(n.HeadFloats(1, hf::HeadDensity), 5) << "header line 14";
+    EXPECT_EQ(n.HeadFloats(1, hf::HeadPipe), 1);
+    EXPECT_EQ(n.HeadFloats(1, hf::HeadCodeRow), 1);
+    EXPECT_EQ(n.HeadFloats(2, hf::HeadDensity), 7.5) << "the line's DD";
+    EXPECT_EQ(n.HeadFloats(2, hf::HeadPipe), 3);
+    EXPECT_NEAR(n.HeadFloats(1, hf::HeadPlanX), n.PipeFloats(1, pf::EndNodeX) + 0.001, 1e-12);
+    EXPECT_EQ(n.HeadCodeStats(1, hcs::HeadCount), 1);
+    EXPECT_EQ(n.HeadCodeStats(2, hcs::SmallestArea), 12.5);
+    EXPECT_EQ(n.HeadCodeStats(3, hcs::SmallestArea), 9999.9);
+    EXPECT_EQ(pr.s().IntVars[iv::LowestHeadCodeUsed], 1);
+    EXPECT_EQ(pr.s().IntVars[iv::HighestHeadCodeUsed], 2);
+    EXPECT_EQ(pr.s().HeadCodeTable[1].substr(32), "  [Untitled]");
+    EXPECT_EQ(pr.s().HeadCodeTable[3].find("[Untitled]"), std::string::npos) << "unused codes are not stamped";
+}
+
+TEST(HeadChecks, CodeStatisticsReadFromTheRecordColumns) {
+    CheckerProject pr;
+    // Codes from 101 on keep their values two columns further right.
+    pr.s().HeadCodeTable[101] = "101  12.5  115.0   0.75 extra";
+    pr.s().IntVars[iv::HeadCodeCount] = 101;
+    pr.lines({"10 20 25 1 E 1 0 101 9"});
+    pr.readOnly();
+    EXPECT_EQ(pr.n().HeadCodeStats(101, hcs::Orifice), 12.5);
+    EXPECT_EQ(pr.n().HeadCodeStats(101, hcs::KFactor), 115);
+    EXPECT_EQ(pr.n().HeadCodeStats(101, hcs::MinPressure), 0.75);
+    EXPECT_EQ(pr.n().HeadCodeStats(1, hcs::KFactor), 80);
+    EXPECT_EQ(pr.n().HeadFloats(1, hf::KFactor), 115);
+}
+
+TEST(HeadChecks, UnknownCodeBecomesCodeOneAndMarksTheLine) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 0 -3 9", "20 30 25 1 N 1 0 4 9"});
+    pr.readOnly(checkmode::Full);
+    ASSERT_EQ(pr.shown.size(), 2u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 10] Head code given as-3");
+    EXPECT_EQ(pr.shown[0].reason, "But this number was not specified in the list of head codes =  1  2  3");
+    EXPECT_EQ(pr.shown[1].problem, "[Error 10] Head code given as 4");
+    EXPECT_EQ(pr.n().HeadFloats(1, hf::HeadCodeRow), 1);
+    EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 0) << "the pipe is not drawn red for this alone";
+    EXPECT_EQ(pr.line(19), "  ???10 20 25 1 E 1 0 -3 9");
+}
+
+TEST(HeadChecks, HeadCodeCountReadFromAFileIsCappedAtTheTable) {
+    CheckerProject pr;
+    pr.s().IntVars[iv::HeadCodeCount] = 30000;
+    pr.s().HeadCodeTable[400] = "400  12.5  115.0   0.75";
+    pr.lines({"10 20 25 1 E 1 0 450 9", "20 30 25 1 N 1 0 400 9"});
+    pr.readOnly();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 10] Head code given as 450");
+    EXPECT_EQ(pr.n().HeadFloats(2, hf::HeadCodeRow), 400);
+    EXPECT_EQ(pr.s().IntVars[iv::HeadCodesUsed], 400);
+    EXPECT_EQ(pr.ui.host.messages.size(), 0u);
+}
+
+TEST(HeadChecks, AreaLimitRisesWithEachReportedArea) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 0 1 40", "20 30 25 1 N 1 0 1 35", "30 40 25 1 N 1 0 1 -45",
+              "40 50 25 1 N 1 0 1 0.05"});
+    pr.readOnly();
+    ASSERT_EQ(pr.shown.size(), 2u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 11] Area given as   40.000 sq.m for head code 1");
+    EXPECT_EQ(pr.shown[1].problem, "[Error 11] Area given as   45.000 sq.m for head code 1");
+    EXPECT_EQ(pr.n().HeadFloats(3, hf::HeadArea), 45);
+    EXPECT_EQ(pr.n().HeadFloats(4, hf::HeadArea), 0);
+    EXPECT_EQ(pr.n().HeadFloats(4, hf::HeadDensity), 0);
+    EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 0);
+
+    CheckerProject ac;
+    ac.s().ProjectLines[12] = "x -ac";
+    ac.lines({"10 20 25 1 E 1 0 1 40"});
+    ac.readOnly();
+    EXPECT_TRUE(ac.shown.empty());
+}
+
+TEST(HeadChecks, ZeroKFactorIsReportedForEveryHeadAndSetToOne) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 0 3 9", "20 30 25 1 N 1 0 3 9"});
+    pr.readOnly(checkmode::Full);
+    ASSERT_EQ(pr.shown.size(), 2u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 12] Head code 3 has a 'k' factor of zero so will require an infinite pressure!");
+    EXPECT_EQ(pr.n().HeadFloats(2, hf::KFactor), 1.0);
+    EXPECT_EQ(pr.line(19).rfind("  10   20  25", 0), 0u) << "the line counts as good and is composed";
+}
+
+TEST(HeadChecks, HighKClass) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 0 2 9", "20 30 25 1 N 1 0 2 6", "30 40 25 1 N 1 0 2 12"});
+    pr.readOnly();
+    EXPECT_EQ(pr.s().IntVars[iv::HighKHeadClass], 1);
+
+    CheckerProject big;
+    big.lines({"10 20 25 1 E 1 0 2 9", "20 30 25 1 N 1 0 2 12"});
+    big.readOnly();
+    EXPECT_EQ(big.s().IntVars[iv::HighKHeadClass], 2);
+}
+
+TEST(HeadChecks, ThreeHeadsOnOneNodeGiveThreePairs) {
+    CheckerProject pr;
+    // Pipes 2, 4 and 6 end at node 50 (loops); each carries a head.
+    pr.lines({"10 20 25 1 E", "20 50 25 1 N 1 0 1 9", "20 30 25 1 E", "30 50 25 1 N 1 0 2 9", "20 40 25 1 S",
+              "40 50 25 1 N 1 0 1 9"});
+    CheckRun run(pr.s(), checkmode::Recheck);
+    phaseInitialisation(run);
+    phaseReadingInPipes(run);
+    phaseXyz(run);
+    const int counted = pr.s().IntVars[iv::CheckWarningCount];
+    const std::size_t before = pr.shown.size();
+    pr.n().LengthByTypeSize(1, 2) = 12;
+    phaseDuplicateHeads(run);
+    ASSERT_EQ(pr.shown.size() - before, 3u);
+    EXPECT_EQ(pr.shown[before].problem,
+              "[Error 13] Head number 1 in pipe 20 50 = head code 1\r\nis the same end node as head number 2 in pipe "
+              "30 50");
+    EXPECT_EQ(pr.shown[before].location, "Head at end node 50");
+    EXPECT_EQ(pr.shown[before].correction, "You will need to investigate this problem.");
+    EXPECT_EQ(pr.shown[before + 2].problem.substr(0, 26), "[Error 13] Head number 2 i");
+    EXPECT_EQ(pr.s().IntVars[iv::CheckWarningCount], counted) << "[Error 13] is not counted as a warning";
+    EXPECT_EQ(pr.n().LengthByTypeSize(1, 2), 0);
+}
+
+} // namespace
+} // namespace qor::test
