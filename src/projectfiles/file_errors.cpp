@@ -1,0 +1,265 @@
+// File errors, their dialogs and the safe file writing shared by the project
+// writer and reader.
+#include "projectfiles/file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+FileFaultHook g_fault;
+
+int injected(FileStep step, const std::string& path, std::size_t done) {
+    return g_fault ? g_fault(step, path, done) : 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool folderExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folderOf(path), ec);
+}
+
+FileFailure failure(int error, bool writing, const std::string& path) {
+    FileFailure f;
+    f.code = fileErrorFromErrno(error, writing, !folderExists(path));
+    f.description = fileErrorDescription(f.code);
+    return f;
+}
+} // namespace
+
+std::string fileErrorDescription(int code) {
+    switch (code) {
+    case 52: return "Bad file name or number";
+    case 53: return "File not found";
+    case 54: return "Bad file mode";
+    case 55: return "File already open";
+    case 57: return "Device I/O error";
+    case 58: return "File already exists";
+    case 59: return "Bad record length";
+    case 61: return "Disk full";
+    case 62: return "Input past end of file";
+    case 63: return "Bad record number";
+    case 67: return "Too many files";
+    case 68: return "Device unavailable";
+    case 70: return "Permission denied";
+    case 71: return "Disk not ready";
+    case 75: return "Path/File access error";
+    case 76: return "Path not found";
+    default: return "Application-defined or object-defined error";
+    }
+}
+
+int fileErrorFromErrno(int error, bool writing, bool parentMissing) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return parentMissing ? 76 : (writing ? 76 : 53);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return writing ? 75 : 70;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 61;
+    case EMFILE:
+    case ENFILE: return 67;
+    case ENOMEDIUM: return 71;
+    case ENODEV:
+    case ENXIO: return 68;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return 52;
+    case EBUSY:
+    case ETXTBSY: return 70;
+    default: return 57; // EIO and the rest: the device failed
+    }
+}
+
+bool isListedFileFailure(int code) {
+    switch (code) {
+    case 71: case 75: case 76: case 61:
+    case 52: case 53: case 54: case 55: case 57: case 58: case 59:
+    case 62: case 63: case 67: case 68: case 70:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool showFileFailure(const FileFailure& f, const std::string& appTitle, int step) {
+    const std::string nl = "\r\n";
+    const std::string drive = "Drive File Error";
+    switch (f.code) {
+    case 71:
+        return msgBox("The file cannot be saved at this time as" + nl + "the disk drive is not ready!" + nl,
+                      MsgButtons::RetryCancel, MsgIcon::Exclamation, drive) == MsgReply::Retry;
+    case 75:
+        return msgBox("File or path error occurred it might be" + nl + "that the file is read only!  " + nl,
+                      MsgButtons::RetryCancel, MsgIcon::Exclamation, drive) == MsgReply::Retry;
+    case 76:
+        return msgBox("The file path could not be found it could be" + nl +
+                          "that a removable device (flash driver) or" + nl +
+                          "network drive has become disconnected!  " + nl,
+                      MsgButtons::RetryCancel, MsgIcon::None, drive, 2) == MsgReply::Retry;
+    case 61:
+        return msgBox("Disk or device is full! " + nl, MsgButtons::RetryCancel, MsgIcon::None, drive) ==
+               MsgReply::Retry;
+    default:
+        break;
+    }
+    if (isListedFileFailure(f.code)) {
+        msgBox(f.description, MsgButtons::OK, MsgIcon::Exclamation, "Disk File Error");
+        return false;
+    }
+    msgBox(f.description + nl + std::to_string(f.code) + "QOR " + "at line " + std::to_string(step),
+           MsgButtons::OK, MsgIcon::None, appTitle);
+    return false;
+}
+
+void setFileFaultHook(FileFaultHook hook) { g_fault = std::move(hook); }
+
+bool writeFileAtomically(const std::string& target, const std::string& bytes, FileFailure& f) {
+    const std::string path = resolvePath(target);
+    const std::string folder = folderOf(path);
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string tmpl = folder + "/." + name + ".saving-XXXXXX";
+
+    if (int e = injected(FileStep::CreateTemp, path, 0)) {
+        f = failure(e, true, path);
+        return false;
+    }
+    if (name.empty()) {
+        f = failure(EISDIR, true, path);
+        return false;
+    }
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    const int fd = mkstemp(buf.data());
+    if (fd < 0) {
+        f = failure(errno, true, path);
+        return false;
+    }
+    const std::string tmp(buf.data());
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        f = failure(e, true, path);
+        return false;
+    };
+
+    // The new file keeps the permissions of the one it replaces.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+
+    constexpr std::size_t Chunk = 512;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        if (int e = injected(FileStep::Write, path, done)) return fail(e);
+        const std::size_t n = std::min(Chunk, bytes.size() - done);
+        const ssize_t w = ::write(fd, bytes.data() + done, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += std::size_t(w);
+    }
+    if (int e = injected(FileStep::Sync, path, done)) return fail(e);
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        f = failure(e, true, path);
+        return false;
+    }
+    if (int e = injected(FileStep::Rename, path, done)) {
+        ::unlink(tmp.c_str());
+        f = failure(e, true, path);
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        f = failure(e, true, path);
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool readWholeFile(const std::string& target, std::string& bytes, FileFailure& f, std::size_t maxBytes,
+                   bool& tooLarge) {
+    const std::string path = resolvePath(target);
+    bytes.clear();
+    tooLarge = false;
+    if (int e = injected(FileStep::Open, path, 0)) {
+        f = failure(e, false, path);
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        f = failure(errno, false, path);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        f = failure(EISDIR, false, path);
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        if (int e = injected(FileStep::Read, path, bytes.size())) {
+            ::close(fd);
+            f = failure(e, false, path);
+            return false;
+        }
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            f = failure(e, false, path);
+            return false;
+        }
+        if (r == 0) break;
+        if (bytes.size() + std::size_t(r) > maxBytes) {
+            ::close(fd);
+            bytes.clear();
+            tooLarge = true;
+            return false;
+        }
+        bytes.append(buf, std::size_t(r));
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace qor

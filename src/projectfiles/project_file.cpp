@@ -1,0 +1,241 @@
+// Writers of the project file: saveQorProj (ProjectLines as they stand) and
+// PartSave (pipe lines composed from the tables).
+#include "projectfiles/project_file.h"
+
+#include <cstdio>
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/errors.h"
+#include "core/file_helpers.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+#include "projectfiles/file_errors.h"
+
+namespace qor {
+
+namespace {
+PipeLineComposer g_composer;
+
+const char* const CrLf = "\r\n";
+
+class BusyPointer {
+public:
+    BusyPointer() { ui().setBusy(true); }
+    ~BusyPointer() { release(); }
+    void release() {
+        if (on_) ui().setBusy(false);
+        on_ = false;
+    }
+
+private:
+    bool on_ = true;
+};
+
+std::string rtrimBlanks(std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+std::string trimBlanks(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// A line break inside a stored line would split it in two and shift every
+// later line of the file; it is written as a blank.
+std::string oneLine(std::string t) {
+    for (char& c : t)
+        if (c == '\r' || c == '\n') c = ' ';
+    return t;
+}
+
+bool startsWith(const std::string& t, const char* prefix) { return t.rfind(prefix, 0) == 0; }
+
+std::string appTitle(const Session& s) {
+    return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];
+}
+
+void checkCounts(const Session& s) {
+    const int last = s.IntVars[iv::LastProjectLine];
+    const int codes = s.IntVars[iv::HeadCodeCount];
+    if (last < 0 || last > MaxProjectLines || codes < 0 || codes > MaxHeadCodeRecords)
+        throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
+}
+
+std::string versionDigit(int mode) {
+    switch (mode) {
+    case savemode::Version1: return "1";
+    case savemode::Version2: return "2";
+    case savemode::Version3:
+    case savemode::WithSupply: return "3";
+    default: return "";
+    }
+}
+
+// Steps 5, 6 and 8 of the writer: owner and stamp kept once set, counts and
+// version renewed.
+void fillLineOneFields(Session& s, int mode) {
+    auto& sd = s.sd;
+    if (sd[sdv::FileFormatVersion].empty()) {
+        sd[sdv::FileOwnerRef].clear();
+        sd[sdv::FileCreated].clear();
+    }
+    if (sd[sdv::FileOwnerRef].empty()) sd[sdv::FileOwnerRef] = sd[sdv::UserNumber];
+    if (sd[sdv::FileCreated].empty()) sd[sdv::FileCreated] = creationStamp();
+    sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], s.IntVars[iv::LastProjectLine]);
+    sd[sdv::FileFormatVersion] = versionDigit(mode);
+}
+
+std::string userLine() { return utf8ToCp1252(GetLoginName()) + "," + utf8ToCp1252(GetMachineName()); }
+
+void appendRecords(const Session& s, std::string& out) {
+    for (int k = 1; k <= s.IntVars[iv::HeadCodeCount]; ++k)
+        out += oneLine(s.HeadCodeTable[k].substr(0, HeadCodeRecordWidth)) + CrLf;
+}
+} // namespace
+
+void setPipeLineComposer(PipeLineComposer composer) { g_composer = std::move(composer); }
+const PipeLineComposer& pipeLineComposer() { return g_composer; }
+
+std::string fileCountsText(int headCodeCount, int lastProjectLine) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%03d000%05d", headCodeCount, lastProjectLine);
+    return buf;
+}
+
+std::string creationStamp() { return dateText() + " " + timeText(); }
+
+std::string waterSupplyCurveLine(const Session& s) {
+    const std::string& name = s.ProjectLines[10];
+    int row = 0;
+    for (int i = 1; i <= 50; ++i) {
+        if (trimBlanks(s.WaterSupplyNames[i][0]) == name) {
+            row = i;
+            break;
+        }
+    }
+    std::string line = name + "|";
+    for (int k = 0; k <= 16; ++k) {
+        std::string v = numTextSingle(float(s.WaterSupplyPoints[row][k]));
+        if (!v.empty() && v[0] == ' ') v.erase(0, 1);
+        line += v;
+        if (k < 16) line += "|";
+    }
+    return line;
+}
+
+std::string projectFileText(Session& s, int mode) {
+    checkCounts(s);
+    const auto& sd = s.sd;
+    std::string out;
+    if (mode == savemode::Minimal)
+        out += sd[sdv::FileOwnerRef] + "," + sd[sdv::FileCreated] + ",," + CrLf;
+    else
+        out += sd[sdv::FileOwnerRef] + "," + sd[sdv::FileCreated] + "," + sd[sdv::FileCounts] + "," +
+               sd[sdv::FileFormatVersion] + CrLf;
+    if (mode == savemode::Version2 || mode == savemode::Version3 || mode == savemode::WithSupply) {
+        out += userLine() + CrLf;
+        out += (mode == savemode::WithSupply ? oneLine(waterSupplyCurveLine(s)) : std::string()) + CrLf;
+        out += CrLf;
+    }
+
+    std::string lastProcessed;
+    const int last = s.IntVars[iv::LastProjectLine];
+    for (int i = 1; i <= last; ++i) {
+        std::string line = s.ProjectLines[i];
+        if (i > HeaderLines) line = rtrimBlanks(line);
+        lastProcessed = line;
+        if (mode == savemode::Minimal && startsWith(line, "END")) continue;
+        if (i > HeaderLines && (line.empty() || startsWith(line, "Z!Z!"))) continue;
+        out += oneLine(line) + CrLf;
+    }
+    if (mode == savemode::Minimal || lastProcessed != "END") out += std::string("END") + CrLf;
+    if (mode != savemode::Minimal) appendRecords(s, out);
+    return out;
+}
+
+bool saveQorProj(Session& s, int mode, const std::string& path) {
+    (void)waterSupplyCurveLine(s); // step 1: only mode 4 writes it, in projectFileText
+    // Any other mode writes nothing and, unlike a save, leaves the project
+    // marked as changed.
+    if (mode < savemode::Minimal || mode > savemode::WithSupply) return false;
+
+    BusyPointer busy;
+    auto& sd = s.sd;
+    const std::string target = path.empty() ? sd[sdv::ProjectFilePath] : path;
+    BackupFile(target, "QO!", false);
+
+    if (mode == savemode::Version3 && s.VerboseErrLog && ReturnFileName(target).size() != 18)
+        WriteErrorLog("SaveFile: " + target, "", 0, false, false);
+
+    auto failed = [&](const FileFailure& f, bool listed) {
+        WriteErrorLog(f.description, "saveQorProj", f.code, false, false);
+        busy.release();
+        if (listed) app().setStatusPicture(7, "disk_save_BW");
+        return false;
+    };
+
+    fillLineOneFields(s, mode);
+    std::string text;
+    try {
+        text = projectFileText(s, mode);
+    } catch (const QorError& e) {
+        FileFailure f{e.number(), e.description()};
+        showFileFailure(f, appTitle(s), 10);
+        return failed(f, false);
+    }
+
+    for (int retries = 0;; ++retries) {
+        FileFailure f;
+        if (writeFileAtomically(target, text, f)) break;
+        const bool retry = showFileFailure(f, appTitle(s), 9);
+        if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));
+    }
+
+    s.IntVars[iv::DataChanged] = 0;
+    s.IntVars[iv::SaveWithoutPrompt] = 0;
+    sd[sdv::OperationLabel] = "Data saved";
+    busy.release();
+    app().setStatusPicture(7, "disk_save");
+    return true;
+}
+
+void PartSave(Session& s, const std::string& path) {
+    if (s.VerboseErrLog) WriteErrorLog("PartSave: " + path, "", 0, false, false);
+    if (!g_composer) throw QorError(5, "QOR.PartSave", "The pipe-line composer is not available");
+    const int pipes = s.IntVars[iv::PipeCount];
+    if (pipes < 0 || pipes > MaxProjectLines) throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
+    checkCounts(s);
+
+    fillLineOneFields(s, savemode::Version3);
+    const auto& sd = s.sd;
+    std::string out = sd[sdv::FileOwnerRef] + "," + sd[sdv::FileCreated] + "," + sd[sdv::FileCounts] + "," +
+                      sd[sdv::FileFormatVersion] + CrLf;
+    out += userLine() + CrLf + CrLf + CrLf;
+    for (int i = 1; i <= HeaderLines; ++i) out += oneLine(s.ProjectLines[i]) + CrLf;
+    {
+        // The composer must leave ProjectLines alone: with the tag empty it
+        // would write into them.
+        struct TagGuard {
+            Session& s;
+            std::string old;
+            ~TagGuard() { s.sd[sdv::ComposeOnlyTag] = old; }
+        } guard{s, s.sd[sdv::ComposeOnlyTag]};
+        if (s.sd[sdv::ComposeOnlyTag].empty()) s.sd[sdv::ComposeOnlyTag] = path.empty() ? "-" : path;
+        for (int p = 1; p <= pipes; ++p) {
+            g_composer(s, p);
+            out += oneLine(s.sd[sdv::ComposedPipeLine]) + CrLf;
+        }
+    }
+    out += std::string("END") + CrLf;
+    appendRecords(s, out);
+
+    FileFailure f;
+    if (!writeFileAtomically(path, out, f)) throw QorError(f.code, "QOR", f.description);
+}
+
+} // namespace qor

@@ -1,0 +1,64 @@
+// The project file (*.QOR): line 1 with four bookkeeping fields (owner,
+// creation stamp, counts, version), in versions 2 and 3 the user and computer
+// line and two more lines, the project lines, "END" and the head-code
+// records. saveQorProj writes ProjectLines as they stand; PartSave writes the
+// network rebuilt from the tables. The reader is project_reader.h.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace qor {
+
+struct Session;
+
+inline constexpr const char* UntitledProject = "[Untitled]";
+inline constexpr int HeadCodeRecordWidth = 30; // characters of a record kept in the file
+inline constexpr int MaxHeadCodeRecords = 400;
+inline constexpr int MaxProjectLines = 5019;
+
+// Layouts of saveQorProj. Every caller of the program passes 3.
+namespace savemode {
+inline constexpr int Minimal = 0;   // F1,F2,, then the lines, "END", no records
+inline constexpr int Version1 = 1;
+inline constexpr int Version2 = 2;
+inline constexpr int Version3 = 3;
+inline constexpr int WithSupply = 4; // version 3, water-supply curve as line 3
+} // namespace savemode
+
+// Writes the open project to path (ProjectFilePath when empty) after a "QO!"
+// backup of the old file. The file appears on disk only when it is complete.
+// On success clears DataChanged and SaveWithoutPrompt, sets OperationLabel
+// "Data saved" and the "disk_save" picture; on failure shows the file-error
+// dialog (Retry, Cancel), logs it, shows "disk_save_BW" and changes no flag.
+// An unknown mode writes nothing and returns false. True when written.
+bool saveQorProj(Session& s, int mode, const std::string& path);
+
+// Writes a version-3 file whose pipe lines are composed from the pipe and
+// head tables (ProjectLines stay as they are; the callers set ComposeOnlyTag
+// to the path first). Throws QorError on failure, leaving any old file whole.
+void PartSave(Session& s, const std::string& path);
+
+// The text of the file saveQorProj writes in a mode, with line 1 from the
+// four field registers as they stand; changes nothing. Throws QorError 9
+// when the counts are outside the tables.
+std::string projectFileText(Session& s, int mode);
+
+// F3: HeadCodeCount as 3 digits, "000", LastProjectLine as 5 digits.
+std::string fileCountsText(int headCodeCount, int lastProjectLine);
+
+// Line 3 of the mode-4 layout: header line 10, then the 17 points of its
+// water supply (row 0 when no supply has that name), separated by "|".
+std::string waterSupplyCurveLine(const Session& s);
+
+// The creation stamp: date, one blank, hh:mm:ss.
+std::string creationStamp();
+
+// makePipeLine of the checker, which sits above this layer: it composes pipe
+// p's stored line into ProjectLines, or into ComposedPipeLine while
+// ComposeOnlyTag is set. The checker installs it at start-up; without it
+// PartSave and countHeads refuse to run rather than write stale lines.
+using PipeLineComposer = std::function<void(Session& s, int pipe)>;
+void setPipeLineComposer(PipeLineComposer composer);
+const PipeLineComposer& pipeLineComposer();
+
+} // namespace qor

@@ -1,0 +1,316 @@
+// readin: the project file of any version into ProjectLines and the
+// head-code records. The whole file is read and taken apart first, so that a
+// file that turns out unreadable or of an unknown version changes nothing.
+#include "projectfiles/project_reader.h"
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/errors.h"
+#include "core/file_helpers.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/uihost.h"
+#include "projectfiles/file_errors.h"
+#include "projectfiles/project_file.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+// Far above any real project (5019 lines and 400 records); a larger file is
+// refused before it fills the memory.
+constexpr std::size_t MaxProjectFileBytes = 64u << 20;
+
+std::string trimBlanks(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// One field of line 1 as the runtime's comma-separated input gives it:
+// blanks around it dropped, surrounding quotes removed.
+std::string inputField(const std::string& raw) {
+    std::string f = trimBlanks(raw);
+    if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+    return f;
+}
+
+std::string normaliseVersion(const std::string& f4) {
+    return f4.size() >= 2 ? f4.substr(0, 1) : trimBlanks(f4);
+}
+
+std::string recordOf(const std::string& line) {
+    std::string r = trimBlanks(line);
+    r.resize(HeadCodeRecordWidth, ' ');
+    return r;
+}
+
+class BusyPointer {
+public:
+    BusyPointer() { ui().setBusy(true); }
+    ~BusyPointer() { release(); }
+    void release() {
+        if (on_) ui().setBusy(false);
+        on_ = false;
+    }
+
+private:
+    bool on_ = true;
+};
+
+std::string appTitle(const Session& s) {
+    return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];
+}
+
+// Reads a file with the file-error dialogs; false after Cancel or OK.
+bool readWithDialogs(const Session& s, const std::string& path, std::string& bytes) {
+    for (int retries = 0;; ++retries) {
+        FileFailure f;
+        bool tooLarge = false;
+        if (readWholeFile(path, bytes, f, MaxProjectFileBytes, tooLarge)) return true;
+        if (tooLarge) f = {7, "Out of memory: the file is too large for a project file"};
+        const bool retry = showFileFailure(f, appTitle(s), 6);
+        if (!retry || retries >= MaxFileRetries) {
+            WriteErrorLog(f.description, "QOR readin", f.code, false, false);
+            return false;
+        }
+    }
+}
+
+void reportProblem(const Session& s, ReadProblem p) {
+    FileFailure f;
+    switch (p) {
+    case ReadProblem::UnknownFormat:
+        msgBox("Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
+               "File Error - Unknown file format");
+        return;
+    case ReadProblem::Truncated: f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd)}; break;
+    case ReadProblem::TooManyLines:
+        f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than 5019 project lines"};
+        break;
+    case ReadProblem::TooManyRecords:
+        f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than 400 head-code records"};
+        break;
+    case ReadProblem::None: return;
+    }
+    showFileFailure(f, appTitle(s), 10);
+    WriteErrorLog(f.description, "QOR readin", f.code, false, false);
+}
+
+// Steps 14 to 16 of the reader: flags, menus and the editing state of a new
+// project, then the second snapshot.
+void finishRead(Session& s, BusyPointer& busy) {
+    auto& iv = s.IntVars;
+    auto& sd = s.sd;
+    iv[iv::DataChanged] = 0;
+    iv[iv::CalcState] = 1;
+    iv[iv::SaveWithoutPrompt] = 0;
+    app().setMenuEnabled("Fedit", true);
+    app().setMenuEnabled("Fcalc", false);
+    app().setStatusText(1, "");
+    app().setMenuVisible("Fsav", true);
+    app().setMenuVisible("Fsave", true);
+    app().setMenuVisible("Fpinp", true);
+    app().setMenuEnabled("Fundo", true);
+
+    iv[iv::PipeLabelItem] = 0;
+    iv[iv::ViewKind] = 1;
+    sd[sdv::ViewTitle] = "Plan";
+    iv[iv::CommandMode] = 7;
+    iv[iv::ZoomStage] = 0;
+    iv[iv::DrawingToggle] = 0;
+    iv[iv::RedrawRequest] = 0;
+    for (int k = sdv::TreePlanterEntries; k <= sdv::TreePlanterEntries + 13; ++k) sd[k].clear();
+    sd[204] = "1";
+    sd[207] = "1";
+    sd[209] = "3";
+    sd[214] = "0";
+    s.FloatVars[fv::HeightFilterSwapped] = 1;
+    s.FloatVars[fv::HeightFilterMin] = 0;
+    s.FloatVars[fv::HeightFilterMax] = 10;
+
+    busy.release();
+    Revert(s);
+}
+
+} // namespace
+
+std::vector<std::string> splitFileLines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            out.push_back(bytes.substr(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n) out.push_back(bytes.substr(start));
+    return out;
+}
+
+std::string FixDesignAuthorityName(const std::string& name) {
+    if (name == "BS 9251, Residential and domestic sprinklers") return "BS 9251 : Residential and domestic sprinklers";
+    if (name == "AS2118.1, Standards Australia - Fire Sprinkler") return "AS2118.1 : Standards Australia - Fire Sprinkler";
+    return name;
+}
+
+std::string userLibraryPath() { return resolvePath(programFolder() + "/Library/user.hcl"); }
+
+ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
+    img = ProjectFileImage{};
+    const std::vector<std::string> file = splitFileLines(bytes);
+    std::string f[4];
+    if (!file.empty()) {
+        const std::string& first = file[0];
+        std::size_t pos = 0;
+        for (int k = 0; k < 4 && pos <= first.size(); ++k) {
+            const std::size_t comma = first.find(',', pos);
+            const std::size_t end = comma == std::string::npos ? first.size() : comma;
+            f[k] = inputField(first.substr(pos, end - pos));
+            if (comma == std::string::npos) break;
+            pos = comma + 1;
+        }
+    }
+    img.ownerRef = f[0];
+    img.created = f[1];
+    img.counts = f[2];
+    img.formatVersion = normaliseVersion(f[3]);
+
+    std::size_t next = 1; // index of the next file line
+    if (img.ownerRef.find(':') == 2) {
+        img.version = 0;
+        img.formatVersion.clear();
+        for (; next < file.size(); ++next) {
+            if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
+            img.lines.push_back(trimBlanks(file[next]));
+        }
+        return ReadProblem::None;
+    }
+
+    const double v = Val(img.formatVersion);
+    if (!(v >= 1 && v < 4)) return ReadProblem::UnknownFormat;
+    img.version = int(roundHalfEven(v));
+    if (img.version < 1 || img.version > 3) return ReadProblem::UnknownFormat;
+
+    const long long count = roundHalfEven(Val(img.counts.substr(0, 3)));
+    if (count > MaxHeadCodeRecords) return ReadProblem::TooManyRecords;
+    img.headCodeCount = count < 0 ? 0 : int(count);
+
+    if (img.version >= 2) {
+        if (file.size() < 4) return ReadProblem::Truncated;
+        next = 4;
+    }
+
+    const bool keepEmpty = img.version == 3;
+    bool inRecords = false;
+    while (next < file.size()) {
+        std::string line = file[next++];
+        if (!keepEmpty && line.empty()) continue;
+        if (trimBlanks(line) == "END") {
+            if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
+            img.lines.push_back("END");
+            inRecords = true;
+            if (next < file.size()) line = file[next++];
+        }
+        if (!inRecords) {
+            if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
+            img.lines.push_back(trimBlanks(line));
+        } else if (trimBlanks(line) != "END" && !line.empty()) {
+            if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
+            img.records.push_back(recordOf(line));
+        }
+    }
+    return ReadProblem::None;
+}
+
+ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img) {
+    img.records = splitFileLines(libraryBytes);
+    if (img.records.size() > std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
+    img.headCodeCount = int(img.records.size());
+    return ReadProblem::None;
+}
+
+bool readin(Session& s, const std::string& path) {
+    auto& iv = s.IntVars;
+    auto& sd = s.sd;
+
+    auto resetReadState = [&] {
+        app().clearDrawing();
+        iv[iv::LastProjectLine] = 0;
+        sd[sdv::RemoteHeadNodeText].clear();
+        iv[iv::HeadSelectionOn] = 0;
+        iv[iv::OperatingHeadCount] = 0;
+        iv[iv::RecheckNeeded] = 0;
+    };
+
+    if (iv[iv::NewProjectPending] == 1) {
+        BusyPointer busy;
+        resetReadState();
+        iv[iv::NewProjectPending] = 0;
+        finishRead(s, busy);
+        return true;
+    }
+
+    const std::string file = path.empty() ? sd[sdv::ProjectFilePath] : path;
+    std::string bytes;
+    if (!readWithDialogs(s, file, bytes)) return false;
+
+    ProjectFileImage img;
+    ReadProblem problem = parseProjectFile(bytes, img);
+    if (problem == ReadProblem::None && img.version == 0) {
+        std::string library;
+        if (!readWithDialogs(s, userLibraryPath(), library)) return false;
+        problem = addLibraryRecords(library, img);
+    }
+    if (problem != ReadProblem::None) {
+        reportProblem(s, problem);
+        return false;
+    }
+
+    // The file is known and whole: from here on it replaces the open project.
+    BusyPointer busy;
+    sd[sdv::ProjectFilePath] = file;
+    resetReadState();
+    BackupFile(file, "bak", false);
+    app().setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
+    app().setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
+
+    for (auto& line : s.ProjectLines) line.clear();
+    s.net.PipeInts.fill(0);
+    s.net.PipeFloats.fill(0);
+    s.net.HeadSelected.fill(0);
+    s.net.HeadFloats.fill(0);
+    iv[iv::PipeSizeCount] = 0;
+    iv[iv::NewProjectPending] = 0;
+    iv[iv::PrintoutCounter] = 0;
+    if (s.VerboseErrLog) WriteErrorLog(file, "", 0, false, true);
+
+    sd[sdv::FileOwnerRef] = img.ownerRef;
+    sd[sdv::FileCreated] = img.created;
+    sd[sdv::FileCounts] = img.counts;
+    sd[sdv::FileFormatVersion] = img.formatVersion;
+
+    for (auto& r : s.HeadCodeTable) r.clear();
+    for (std::size_t k = 0; k < img.records.size(); ++k) s.HeadCodeTable[int(k) + 1] = img.records[k];
+    iv[iv::HeadCodeCount] = img.headCodeCount;
+
+    const int n = int(img.lines.size());
+    for (int i = 1; i <= n; ++i) s.ProjectLines[i] = img.lines[std::size_t(i) - 1];
+    if (img.version != 3) s.ProjectLines[5] = trimBlanks(FixDesignAuthorityName(s.ProjectLines[5]));
+
+    iv[iv::LastProjectLine] = n;
+    app().setMenuEnabled("Fundo", true);
+    startUndoHistory(s.undo);
+    sd[sdv::OperationLabel] = "As read in from disk";
+    Revert(s);
+
+    finishRead(s, busy);
+    return true;
+}
+
+} // namespace qor

@@ -1,0 +1,53 @@
+// The project file reader: every version of the format (old, 1, 2, 3) into
+// ProjectLines and HeadCodeTable, the editing state of a freshly read
+// project and the first two undo snapshots. The caller then runs the checker
+// in full mode, which builds the network tables from the lines.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qor {
+
+struct Session;
+
+// A project file taken apart, before anything of the open project changes.
+struct ProjectFileImage {
+    std::string ownerRef, created, counts, formatVersion; // F1..F4, F4 normalised
+    int version = 0;                    // 0 the old layout, else 1..3
+    std::vector<std::string> lines;     // project lines 1..n (index 0 is line 1)
+    std::vector<std::string> records;   // head-code records found after "END"
+    int headCodeCount = 0;              // from F3 (old layout: the library's lines)
+};
+
+enum class ReadProblem {
+    None,
+    UnknownFormat,   // F4 not 1..3 and F1 not of the old form
+    Truncated,       // a version-2/3 file that ends inside lines 2-4
+    TooManyLines,    // more than 5019 project lines
+    TooManyRecords,  // more than 400 head-code records
+};
+
+// Takes the bytes of a project file apart. For the old layout the head-code
+// records are the lines of libraryBytes (user.hcl), unchanged.
+ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& image);
+ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& image);
+
+// Text lines of a file: ended by CR LF, LF or CR; no empty line after a
+// final line break.
+std::vector<std::string> splitFileLines(const std::string& bytes);
+
+// The two design-authority names of old files in their present form; any
+// other name unchanged.
+std::string FixDesignAuthorityName(const std::string& name);
+
+// The head-code library of old files: Library/user.hcl in the program folder.
+std::string userLibraryPath();
+
+// Reads the project file path (ProjectFilePath when empty) and resets the
+// editing state. A file that cannot be read, or whose version is not known,
+// is reported and leaves the open project, ProjectFilePath included, exactly
+// as it was; the result is then false. With NewProjectPending set no file is
+// read. On success ProjectFilePath names the file read.
+bool readin(Session& s, const std::string& path = std::string());
+
+} // namespace qor

@@ -1,0 +1,52 @@
+#include "projectfiles/ui/save_file_dialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+namespace {
+QString fromText(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+} // namespace
+
+QString qtNameFilters(const std::string& filter) {
+    const QStringList parts = fromText(filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            patterns << t;
+            if (t.toLower() != t) patterns << t.toLower();
+            else if (t.toUpper() != t) patterns << t.toUpper();
+        }
+        out << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return out.join(";;");
+}
+
+std::unique_ptr<QFileDialog> QtSaveFileDialog::prepare(const SaveDialogSettings& d) const {
+    auto dlg = std::make_unique<QFileDialog>(parent_, fromText(d.title), QString::fromStdString(d.initialFolder));
+    dlg->setObjectName("CD1");
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    // The save request asks its own overwrite question.
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QString filters = qtNameFilters(d.filter);
+    dlg->setNameFilters(filters.split(";;", Qt::SkipEmptyParts));
+    const QStringList names = dlg->nameFilters();
+    if (d.filterIndex >= 1 && d.filterIndex <= names.size()) dlg->selectNameFilter(names[d.filterIndex - 1]);
+    if (!d.fileName.empty()) dlg->selectFile(QString::fromStdString(d.fileName));
+    return dlg;
+}
+
+std::string QtSaveFileDialog::showSaveAs(const SaveDialogSettings& settings) {
+    auto dlg = prepare(settings);
+    if (dlg->exec() != QDialog::Accepted) return {};
+    const QStringList files = dlg->selectedFiles();
+    return files.isEmpty() ? std::string() : files.front().toStdString();
+}
+
+} // namespace qor

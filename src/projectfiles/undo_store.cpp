@@ -1,0 +1,127 @@
+// Revert, the commit of every edit: autosave, snapshot, trace copy.
+#include "projectfiles/undo_store.h"
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+#include "projectfiles/project_file.h"
+
+namespace qor {
+
+namespace {
+SupportCopyHook g_supportCopy = nullptr;
+
+void logFailure(const std::exception& e, int step) {
+    WriteErrorLog(errorDescription(e), "QOR.Module3.Revert", step, false, false);
+}
+} // namespace
+
+void setSupportCopyHook(SupportCopyHook hook) { g_supportCopy = hook; }
+
+void startUndoHistory(UndoStore& u) {
+    u.HistoryCurrent = 0;
+    u.cver = 0;
+    u.HistoryStartSerial = u.SnapshotSerial;
+}
+
+void Revert(Session& s) {
+    UndoStore& u = s.undo;
+    int step = 1;
+    int copied = 0;
+    try {
+        u.AutoSaveEvery = 5;
+        ui().setBusy(true);
+        step = 2;
+        if (s.AutoSaveOn) {
+            app().setStatusPicture(7, "disk_save_BW");
+            // An untitled project has no file to save into: the autosave
+            // waits until the user has named one.
+            if (u.EditsSinceSave == u.AutoSaveEvery && s.sd[sdv::ProjectFilePath] != UntitledProject &&
+                !s.sd[sdv::ProjectFilePath].empty())
+                saveQorProj(s, savemode::Version3, "");
+            u.EditsSinceSave += 1;
+            if (u.EditsSinceSave > u.AutoSaveEvery) u.EditsSinceSave = 1;
+        }
+    } catch (const std::exception& e) {
+        logFailure(e, step);
+    }
+
+    try {
+        step = 3;
+        u.HistoryDepth = 50;
+        step = 4;
+        u.HistoryCurrent += 1;
+        if (u.HistoryCurrent > UndoHistorySize) u.HistoryCurrent = 1;
+        u.cver += 1;
+        if (u.cver > UndoSlotCount) u.cver = 1;
+        step = 5;
+        int count = s.IntVars[iv::LastProjectLine];
+        if (count < 0) count = 0;
+        if (count > ProjectLineSlots - 1) count = ProjectLineSlots - 1;
+        u.UndoHistory[u.HistoryCurrent][0] = u.cver;
+        u.UndoHistory[u.HistoryCurrent][1] = count;
+        step = 6;
+        u.UndoSlotLabels[u.cver] = s.sd[sdv::OperationLabel] + " at " + timeText();
+        step = 7;
+        auto& slot = u.UndoSnapshots[u.cver];
+        if (int(slot.size()) < count + 1) slot.resize(std::size_t(count) + 1);
+        for (copied = 1; copied <= count; ++copied) slot[copied] = s.ProjectLines[copied];
+        u.SnapshotSerial += 1;
+        u.SlotSerial[u.cver] = u.SnapshotSerial;
+        u.EntrySerial[u.HistoryCurrent] = u.SnapshotSerial;
+    } catch (const std::exception& e) {
+        logFailure(e, step);
+        if (s.VerboseErrLog)
+            WriteErrorLog("UNDO HIS: cver%=" + numText((long long)u.cver) + " n%=" + numText((long long)copied), "",
+                          0, false, false);
+    }
+    ui().setBusy(false);
+
+    if (s.VerboseErrLog) {
+        try {
+            WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, false, false);
+            if (g_supportCopy) g_supportCopy(s);
+        } catch (const std::exception& e) {
+            logFailure(e, 9);
+        }
+    }
+}
+
+bool undoEntryRestorable(const UndoStore& u, int h) {
+    if (h < 1 || h > UndoHistorySize) return false;
+    const long serial = u.EntrySerial[h];
+    if (serial <= u.HistoryStartSerial) return false;
+    const int slot = u.UndoHistory[h][0];
+    if (slot < 1 || slot > UndoSlotCount) return false;
+    return u.SlotSerial[slot] == serial;
+}
+
+std::vector<int> undoEntriesOffered(const UndoStore& u) {
+    std::vector<int> out;
+    int h = u.HistoryCurrent;
+    for (int k = 0; k < u.HistoryDepth && undoEntryRestorable(u, h); ++k) {
+        out.push_back(h);
+        h = h - 1 < 1 ? UndoHistorySize : h - 1;
+    }
+    return out;
+}
+
+std::string undoEntryLabel(const UndoStore& u, int h) {
+    return undoEntryRestorable(u, h) ? u.UndoSlotLabels[u.UndoHistory[h][0]] : std::string();
+}
+
+bool restoreUndoEntry(Session& s, int h) {
+    UndoStore& u = s.undo;
+    if (!undoEntryRestorable(u, h)) return false;
+    const int slot = u.UndoHistory[h][0];
+    const int count = u.UndoHistory[h][1];
+    for (int i = 1; i <= count; ++i) s.ProjectLines[i] = u.UndoSnapshots[slot][i];
+    s.IntVars[iv::LastProjectLine] = count;
+    u.HistoryCurrent = h;
+    u.cver = slot;
+    return true;
+}
+
+} // namespace qor

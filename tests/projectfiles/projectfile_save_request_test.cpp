@@ -1,0 +1,190 @@
+// The save request and the save-as dialog.
+#include <QFileDialog>
+
+#include "core/ini_file.h"
+#include "projectfiles/project_reader.h"
+#include "projectfiles/ui/save_file_dialog.h"
+#include "projectfiles_support.h"
+
+namespace qor::test {
+namespace {
+
+class SaveRequest : public ProjectFilesTest {
+protected:
+    void SetUp() override {
+        ProjectFilesTest::SetUp();
+        setSaveFileDialog(&dialog);
+        setProject({"1 10 25 3 E"}, true);
+        s->ProjectFolder = path("");
+        s->UserDocFolder = (tmp.path() / "docs").string();
+        std::filesystem::create_directories(tmp.path() / "config" / "qor");
+        writeFile(tmp.path() / "config" / "qor" / "qor.ini", "[FileLocation]\r\n");
+    }
+    ScriptedSaveDialog dialog;
+    ScopedApp app;
+};
+
+TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
+    s->IntVars[iv::DataChanged] = 1;
+    dialog.answers = {path("Site plan.qor")};
+
+    EXPECT_TRUE(SaveProjectAs(*s));
+
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    const auto& d = dialog.shown[0];
+    EXPECT_EQ(d.fileName, "");
+    EXPECT_EQ(d.filter, "QOR Files|*.QOR");
+    EXPECT_EQ(d.filterIndex, 1);
+    EXPECT_EQ(d.title, "Save the QOR project file as");
+    EXPECT_EQ(d.initialFolder, path(""));
+    EXPECT_EQ(s->sd[sdv::ProjectFilePath], path("Site plan.qor"));
+    EXPECT_EQ(s->sd[sdv::LastProjectFile], path("Site plan.qor"));
+    const std::string folder = (tmp.path() / "jobs").string();
+    EXPECT_EQ(s->sd[sdv::PipeDataFolder], folder);
+    EXPECT_EQ(s->ProjectFolder, folder);
+    EXPECT_EQ(GetIniSetting("FileLocation", "ProjFolder", ""), folder);
+    EXPECT_EQ(app.app.captions.back(), "QOR - Picture screen " + path("Site plan.qor"));
+    EXPECT_EQ(app.app.mru, std::vector<std::string>{path("Site plan.qor")});
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    EXPECT_TRUE(ui.host.messages.empty());
+    ASSERT_TRUE(readin(*s, path("Site plan.qor")));
+    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+}
+
+TEST_F(SaveRequest, InitialFolderFallsBackToTheDocumentsFolder) {
+    s->ProjectFolder = (tmp.path() / "no such folder").string();
+    dialog.answers = {path("A.QOR")};
+    SaveProjectAs(*s);
+    EXPECT_EQ(dialog.shown[0].initialFolder, s->UserDocFolder);
+}
+
+TEST_F(SaveRequest, CancelThenNoOpensTheDialogAgain) {
+    s->IntVars[iv::DataChanged] = 1;
+    dialog.answers = {"", "", path("A.QOR")};
+    ui.host.replies = {MsgReply::No, MsgReply::No};
+    EXPECT_TRUE(SaveProjectAs(*s));
+    EXPECT_EQ(dialog.shown.size(), 3u);
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    for (const auto& m : ui.host.messages) {
+        EXPECT_EQ(m.text, "Do you want to exit without saving this information?");
+        EXPECT_EQ(m.title, "This data will not be saved");
+        EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(m.icon, MsgIcon::Question);
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("A.QOR")));
+}
+
+TEST_F(SaveRequest, CancelThenYesDiscardsTheChangeFlagOnly) {
+    s->IntVars[iv::DataChanged] = 1;
+    dialog.answers = {""};
+    ui.host.replies = {MsgReply::Yes};
+    EXPECT_TRUE(SaveProjectAs(*s));
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(s->sd[sdv::ProjectFilePath], UntitledProject);
+    EXPECT_TRUE(jobFiles().empty());
+}
+
+TEST_F(SaveRequest, ExistingFileAsksBeforeItIsOverwritten) {
+    const std::string big(40000, 'x');
+    writeFile(path("OLD.QOR"), big);
+    s->IntVars[iv::DataChanged] = 1;
+    dialog.answers = {path("OLD.QOR"), ""};
+    ui.host.replies = {MsgReply::No, MsgReply::Yes};
+
+    SaveProjectAs(*s);
+
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    const auto& q = ui.host.messages[0];
+    EXPECT_EQ(q.title, path("OLD.QOR") + " already exists");
+    EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(q.icon, MsgIcon::Question);
+    EXPECT_EQ(q.text.rfind("This file name has been used before.\r\n\r\nSize is 40000 bytes and was last updated on ", 0), 0u)
+        << q.text;
+    EXPECT_NE(q.text.find("\r\n\r\nDo you want to overwrite the previous data?"), std::string::npos);
+    // The refused file keeps its contents and never becomes the project's file.
+    EXPECT_EQ(readFile(path("OLD.QOR")), big);
+    EXPECT_EQ(s->sd[sdv::ProjectFilePath], UntitledProject);
+}
+
+TEST_F(SaveRequest, ExistingFileOverwrittenAfterYesWithABackup) {
+    writeFile(path("OLD.QOR"), "previous\r\n");
+    dialog.answers = {path("OLD.QOR")};
+    ui.host.replies = {MsgReply::Yes};
+    EXPECT_TRUE(SaveProjectAs(*s));
+    EXPECT_EQ(readFile(path("OLD.QO!")), "previous\r\n");
+    EXPECT_NE(readFile(path("OLD.QOR")).find("1 10 25 3 E"), std::string::npos);
+}
+
+TEST_F(SaveRequest, TitledProject) {
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    {
+        SCOPED_TRACE("unchanged: nothing shown or written");
+        SaveProjectAs(*s);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_TRUE(dialog.shown.empty());
+        EXPECT_FALSE(std::filesystem::exists(path("JOB.QOR")));
+    }
+    {
+        SCOPED_TRACE("changed, answer No: still changed");
+        s->IntVars[iv::DataChanged] = 1;
+        ui.host.replies = {MsgReply::No};
+        SaveProjectAs(*s);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, "Your QOR project data has changed do you wish to save to file? ");
+        EXPECT_EQ(ui.host.messages[0].title, "Save QOR Project Data");
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+        EXPECT_FALSE(std::filesystem::exists(path("JOB.QOR")));
+    }
+    {
+        SCOPED_TRACE("changed, answer Yes: saved");
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Yes};
+        EXPECT_TRUE(SaveProjectAs(*s));
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+        EXPECT_TRUE(std::filesystem::exists(path("JOB.QOR")));
+    }
+    {
+        SCOPED_TRACE("after the Save command: no question");
+        ui.host.clear();
+        std::filesystem::remove(path("JOB.QOR"));
+        s->IntVars[iv::DataChanged] = 1;
+        s->IntVars[iv::SaveWithoutPrompt] = 1;
+        EXPECT_TRUE(SaveProjectAs(*s));
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_TRUE(std::filesystem::exists(path("JOB.QOR")));
+        EXPECT_EQ(s->IntVars[iv::SaveWithoutPrompt], 0);
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    }
+}
+
+TEST_F(SaveRequest, FailedSaveLeavesTheProjectChangedAndSaysSo) {
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    s->IntVars[iv::DataChanged] = 1;
+    s->IntVars[iv::SaveWithoutPrompt] = 1;
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; });
+    ui.host.replies = {MsgReply::Cancel};
+    EXPECT_FALSE(SaveProjectAs(*s));
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(SaveRequest, QtDialogIsSetUpAsAsked) {
+    QtSaveFileDialog qt;
+    SaveDialogSettings d;
+    d.filter = "QOR Files|*.QOR";
+    d.filterIndex = 1;
+    d.title = "Save the QOR project file as";
+    d.initialFolder = path("");
+    auto dlg = qt.prepare(d);
+    EXPECT_EQ(dlg->objectName(), "CD1");
+    EXPECT_EQ(dlg->windowTitle(), "Save the QOR project file as");
+    EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(dlg->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(dlg->nameFilters(), QStringList{"QOR Files (*.QOR *.qor)"});
+    EXPECT_EQ(dlg->selectedNameFilter(), "QOR Files (*.QOR *.qor)");
+    EXPECT_EQ(std::filesystem::path(dlg->directory().absolutePath().toStdString()),
+              std::filesystem::path(path("")).parent_path());
+    EXPECT_EQ(qtNameFilters("Text|*.txt|All|*.*"), "Text (*.txt *.TXT);;All (*.*)");
+}
+
+} // namespace
+} // namespace qor::test

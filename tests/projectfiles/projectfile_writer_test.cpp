@@ -1,0 +1,400 @@
+// The project file writer: layout of every mode, what is left out, the
+// bookkeeping fields, and what a failed write leaves behind.
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/errors.h"
+#include "projectfiles/project_reader.h"
+#include "projectfiles_support.h"
+
+namespace qor::test {
+namespace {
+
+using Writer = ProjectFilesTest;
+
+std::string repeat(char c, int n) { return std::string(std::size_t(n), c); }
+
+TEST_F(Writer, TwelveCodesAndTwoHundredFortyLinesWriteAndReadBack) {
+    ScopedApp app;
+    std::vector<std::string> pipes;
+    for (int p = 1; p <= 221; ++p) pipes.push_back(std::to_string(p) + " " + std::to_string(p + 1) + " 25 3.000 E 1 0 0");
+    setProject(pipes, true);
+    ASSERT_EQ(s->IntVars[iv::LastProjectLine], 240);
+    std::vector<std::string> recs;
+    for (int k = 1; k <= 12; ++k) {
+        char code[4];
+        std::snprintf(code, sizeof code, "%02d", k);
+        recs.push_back(std::string(code) + " 15.0  80.000 0.500 record with a long tail " + repeat('x', k));
+    }
+    setRecords(recs);
+    s->IntVars[iv::DataChanged] = 1;
+    const std::string target = path("BIG.QOR");
+
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, target));
+
+    const auto lines = fileLines(readFile(target));
+    ASSERT_EQ(lines.size(), 1u + 3u + 240u + 12u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(U4711,\d\d/\d\d/\d{4} \d\d:\d\d:\d\d,01200000240,3)")))
+        << lines[0];
+    EXPECT_EQ(lines[1], GetLoginName() + "," + GetMachineName());
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "");
+    for (int i = 1; i <= 18; ++i) EXPECT_EQ(lines[std::size_t(3 + i)], "H" + std::to_string(i));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 1);
+    EXPECT_EQ(lines[243], "END");
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(lines[std::size_t(244 + k)], recs[std::size_t(k)].substr(0, 30));
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "Data saved");
+    ASSERT_FALSE(app.app.pictures.empty());
+    EXPECT_EQ(app.app.pictures.back(), std::make_pair(7, std::string("disk_save")));
+
+    const auto before = projectLines();
+    s->IntVars[iv::LastProjectLine] = 0;
+    ASSERT_TRUE(readin(*s, target));
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 240);
+    EXPECT_EQ(s->ProjectLines[240], "END");
+    EXPECT_EQ(projectLines(), before);
+    ASSERT_EQ(s->IntVars[iv::HeadCodeCount], 12);
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(s->HeadCodeTable[k], recs[std::size_t(k - 1)].substr(0, 30));
+}
+
+TEST_F(Writer, LayoutOfEachMode) {
+    setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
+    setRecords({"01 a", "02 b"});
+    s->ProjectLines[10] = "Town main";
+    s->WaterSupplyNames[3][0] = "  Town main ";
+    s->WaterSupplyPoints[3][0] = 0.5;
+    s->WaterSupplyPoints[3][1] = -0.25;
+    s->WaterSupplyPoints[3][16] = 1234.5678;
+    struct Case {
+        int mode;
+        std::string firstLineTail; // after owner and stamp
+        bool userLines;
+        std::string line3;
+        bool records;
+    };
+    const std::string supply = "Town main|.5|-.25|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1234.568";
+    const Case cases[] = {
+        {0, ",,", false, "", false},
+        {1, ",00200000021,1", false, "", true},
+        {2, ",00200000021,2", true, "", true},
+        {3, ",00200000021,3", true, "", true},
+        {4, ",00200000021,3", true, supply, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string target = path("MODE" + std::to_string(c.mode) + ".QOR");
+        ASSERT_TRUE(saveQorProj(*s, c.mode, target));
+        const auto lines = fileLines(readFile(target));
+        const std::string head = s->sd[sdv::FileOwnerRef] + "," + s->sd[sdv::FileCreated];
+        EXPECT_EQ(lines[0], head + c.firstLineTail);
+        std::size_t at = 1;
+        if (c.userLines) {
+            EXPECT_EQ(lines[1], GetLoginName() + "," + GetMachineName());
+            EXPECT_EQ(lines[2], c.line3);
+            EXPECT_EQ(lines[3], "");
+            at = 4;
+        }
+        EXPECT_EQ(lines[at], "H1");
+        EXPECT_EQ(lines[at + 19], "10 20 25 3 N");
+        EXPECT_EQ(lines[at + 20], "END");
+        if (c.records) {
+            ASSERT_EQ(lines.size(), at + 23);
+            EXPECT_EQ(lines[at + 21], "01 a");
+            EXPECT_EQ(lines[at + 22], "02 b");
+        } else {
+            EXPECT_EQ(lines.size(), at + 21);
+        }
+    }
+}
+
+TEST_F(Writer, SupplyLineTakesRowZeroWhenNoSupplyHasTheName) {
+    setProject({});
+    s->ProjectLines[10] = "Pump P1";
+    s->WaterSupplyNames[1][0] = "Pump P2";
+    s->WaterSupplyPoints[0][0] = 12;
+    s->WaterSupplyPoints[1][0] = 99;
+    EXPECT_EQ(waterSupplyCurveLine(*s), "Pump P1|12|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
+}
+
+TEST_F(Writer, WhatIsWrittenOfEachLine) {
+    setProject({"1 10 25 3 E   ", "", "Z!Z! 10 20 25 3 N", "  ", "20 30 25 3 W", "END  "});
+    s->ProjectLines[2] = "";
+    s->ProjectLines[3] = "Number with trailing blanks  ";
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
+    const auto lines = fileLines(readFile(path("A.QOR")));
+    const std::vector<std::string> body(lines.begin() + 4, lines.end());
+    std::vector<std::string> expect;
+    for (int i = 1; i <= 18; ++i) expect.push_back("H" + std::to_string(i));
+    expect[1] = "";
+    expect[2] = "Number with trailing blanks  ";
+    expect.insert(expect.end(), {"1 10 25 3 E", "20 30 25 3 W", "END"});
+    EXPECT_EQ(body, expect);
+
+    // A project whose last line is not "END" gets one.
+    setProject({"1 10 25 3 E"});
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("B.QOR")));
+    const auto b = fileLines(readFile(path("B.QOR")));
+    EXPECT_EQ(b.back(), "END");
+    EXPECT_EQ(std::count(b.begin(), b.end(), "END"), 1);
+}
+
+TEST_F(Writer, ProjectWithoutHeadCodesEndsWithEnd) {
+    setProject({"1 10 25 3 E"}, true);
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
+    EXPECT_EQ(fileLines(readFile(path("A.QOR"))).back(), "END");
+    ASSERT_TRUE(readin(*s, path("A.QOR")));
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 0);
+    EXPECT_EQ(s->ProjectLines[s->IntVars[iv::LastProjectLine]], "END");
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(Writer, LineBreakInsideALineCannotShiftTheFile) {
+    setProject({"1 10 25 3 E"}, true);
+    s->ProjectLines[4] = "JW\r\n7";
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
+    ASSERT_TRUE(readin(*s, path("A.QOR")));
+    EXPECT_EQ(s->ProjectLines[4], "JW  7");
+    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+}
+
+TEST_F(Writer, OwnerAndStampAreKeptUntilTheVersionIsEmpty) {
+    setProject({}, true);
+    s->sd[sdv::FileOwnerRef] = "OLD7";
+    s->sd[sdv::FileCreated] = "01/01/2000 08:00:00";
+    s->sd[sdv::FileFormatVersion] = "2";
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
+    EXPECT_EQ(fileLines(readFile(path("A.QOR")))[0], "OLD7,01/01/2000 08:00:00,00000000019,3");
+    EXPECT_EQ(s->sd[sdv::FileFormatVersion], "3");
+
+    // A project read from an old file has no version: it gets a new owner and stamp.
+    s->sd[sdv::FileFormatVersion] = "";
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("B.QOR")));
+    EXPECT_EQ(s->sd[sdv::FileOwnerRef], "U4711");
+    EXPECT_NE(s->sd[sdv::FileCreated], "01/01/2000 08:00:00");
+}
+
+TEST_F(Writer, TraceEntryExceptForEighteenCharacterNames) {
+    s->VerboseErrLog = true;
+    setProject({}, true);
+    const struct {
+        std::string name;
+        bool logged;
+    } cases[] = {{"ABCDEFGHIJKLMN.QOR", false}, {"ABCDEFGHIJKLM.QOR", true}, {"ABCDEFGHIJKLMNO.QOR", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(errorLogPath());
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
+        const std::string log = readFile(errorLogPath());
+        EXPECT_EQ(log.find("SaveFile: " + path(c.name)) != std::string::npos, c.logged) << log;
+    }
+}
+
+TEST_F(Writer, BacksUpTheFileItReplaces) {
+    setProject({}, true);
+    writeFile(path("JOB.QOR"), "old contents\r\n");
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    EXPECT_EQ(readFile(path("JOB.QO!")), "old contents\r\n");
+}
+
+// ---- failures ----
+
+TEST_F(Writer, ReadOnlyFolderReportsAndKeepsTheOldFileAndTheChangedFlag) {
+    ScopedApp app;
+    setProject({"1 10 25 3 E"}, true);
+    writeFile(path("JOB.QOR"), "the saved project\r\n");
+    s->IntVars[iv::DataChanged] = 1;
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::CreateTemp ? EACCES : 0; });
+    ui.host.replies = {MsgReply::Cancel};
+
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const auto& m = ui.host.messages[0];
+    EXPECT_EQ(m.title, "Drive File Error");
+    EXPECT_EQ(m.text, "File or path error occurred it might be\r\nthat the file is read only!  \r\n");
+    EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_NE(s->sd[sdv::OperationLabel], "Data saved");
+    EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
+    EXPECT_EQ(app.app.pictures.back(), std::make_pair(7, std::string("disk_save_BW")));
+    EXPECT_NE(readFile(errorLogPath()).find("Path/File access error --- in saveQorProj /  75"), std::string::npos);
+}
+
+TEST_F(Writer, RealReadOnlyFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    setProject({}, true);
+    writeFile(path("JOB.QOR"), "kept\r\n");
+    s->IntVars[iv::DataChanged] = 1;
+    ::chmod((tmp.path() / "jobs").c_str(), 0555);
+    ui.host.replies = {MsgReply::Cancel};
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    ::chmod((tmp.path() / "jobs").c_str(), 0755);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Drive File Error");
+    EXPECT_EQ(readFile(path("JOB.QOR")), "kept\r\n");
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Writer, WriterStoppedHalfWayLeavesTheOldFileWhole) {
+    std::vector<std::string> pipes(300, "100 200 25 3.000 E 1 0 0 a line long enough to make a file of several kB");
+    setProject(pipes, true);
+    writeFile(path("JOB.QOR"), "the saved project\r\n");
+    s->IntVars[iv::DataChanged] = 1;
+    std::size_t failedAt = 0;
+    setFileFaultHook([&](FileStep step, const std::string&, std::size_t done) {
+        if (step == FileStep::Write && done >= 8000) {
+            failedAt = done;
+            return ENOSPC;
+        }
+        return 0;
+    });
+    ui.host.replies = {MsgReply::Cancel};
+
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+
+    EXPECT_GE(failedAt, 8000u);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\n");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::None);
+    EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
+    EXPECT_EQ(jobFiles(), (std::vector<std::string>{"JOB.QO!", "JOB.QOR"})); // no temporary file left
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Writer, RetryWritesTheWholeFile) {
+    setProject({"1 10 25 3 E"}, true);
+    s->IntVars[iv::DataChanged] = 1;
+    int failures = 1;
+    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+        if (step == FileStep::Sync && failures > 0) {
+            --failures;
+            return ENOSPC;
+        }
+        return 0;
+    });
+    ui.host.replies = {MsgReply::Retry};
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    ASSERT_TRUE(readin(*s, path("JOB.QOR")));
+    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+}
+
+TEST_F(Writer, RetryLoopHasAWayOut) {
+    setProject({}, true);
+    s->IntVars[iv::DataChanged] = 1;
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Rename ? EIO : 0; });
+    ui.host.allowUnscripted = true; // a host that always answers Retry
+    ui.host.replies.assign(100, MsgReply::Retry);
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    // EIO is a listed failure with OK only: one box.
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+    EXPECT_EQ(ui.host.messages[0].text, "Device I/O error");
+
+    ui.host.clear();
+    ui.host.replies.assign(100, MsgReply::Retry);
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Rename ? ENOSPC : 0; });
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    EXPECT_EQ(ui.host.messages.size(), std::size_t(MaxFileRetries + 1));
+    EXPECT_FALSE(std::filesystem::exists(path("JOB.QOR")));
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Writer, MissingFolderIsPathNotFoundWithCancelAsDefault) {
+    setProject({}, true);
+    ui.host.replies = {MsgReply::Cancel};
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, (tmp.path() / "gone" / "JOB.QOR").string()));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const auto& m = ui.host.messages[0];
+    EXPECT_EQ(m.text, "The file path could not be found it could be\r\nthat a removable device (flash driver) or\r\n"
+                      "network drive has become disconnected!  \r\n");
+    EXPECT_EQ(m.defaultButton, 2);
+    EXPECT_EQ(m.icon, MsgIcon::None);
+}
+
+TEST_F(Writer, CountsOutsideTheTablesWriteNothing) {
+    setProject({}, true);
+    s->IntVars[iv::HeadCodeCount] = 401;
+    s->IntVars[iv::DataChanged] = 1;
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "QOR");
+    EXPECT_EQ(ui.host.messages[0].text, "Subscript out of range\r\n9QOR at line 10");
+    EXPECT_FALSE(std::filesystem::exists(path("JOB.QOR")));
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Writer, UnknownModeWritesNothingAndKeepsTheChangedFlag) {
+    setProject({}, true);
+    writeFile(path("JOB.QOR"), "kept\r\n");
+    s->IntVars[iv::DataChanged] = 1;
+    EXPECT_FALSE(saveQorProj(*s, 7, path("JOB.QOR")));
+    EXPECT_EQ(readFile(path("JOB.QOR")), "kept\r\n");
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Writer, NewFileKeepsThePermissionsOfTheOneItReplaces) {
+    setProject({}, true);
+    writeFile(path("JOB.QOR"), "old\r\n");
+    ::chmod(path("JOB.QOR").c_str(), 0640);
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    struct stat st {};
+    ASSERT_EQ(::stat(path("JOB.QOR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// ---- PartSave ----
+
+TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
+    setProject({"stored line 1", "stored line 2", "stored line 3"}, true);
+    setRecords({"01 a"});
+    s->IntVars[iv::PipeCount] = 3;
+    s->IntVars[iv::DataChanged] = 1;
+    s->sd[sdv::OperationLabel] = "Edit pipe";
+    setPipeLineComposer([](Session& ss, int p) {
+        const std::string line = p == 2 ? "Z!Z! deleted" : "composed " + std::to_string(p);
+        if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[18 + p] = line;
+        else ss.sd[sdv::ComposedPipeLine] = line;
+    });
+    s->sd[sdv::ComposeOnlyTag] = path("PART.QOR");
+    const auto before = projectLines();
+
+    PartSave(*s, s->sd[sdv::ComposeOnlyTag]);
+
+    const auto lines = fileLines(readFile(path("PART.QOR")));
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 14), ",00100000022,3");
+    const std::vector<std::string> tail(lines.begin() + 22, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"composed 1", "Z!Z! deleted", "composed 3", "END", "01 a"}));
+    EXPECT_EQ(projectLines(), before);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "Edit pipe");
+}
+
+TEST_F(Writer, PartSaveFailureReachesTheCallerAndKeepsTheOldFile) {
+    setProject({}, true);
+    s->IntVars[iv::PipeCount] = 0;
+    setPipeLineComposer([](Session&, int) {});
+    writeFile(path("PART.QOR"), "old\r\n");
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Sync ? ENOSPC : 0; });
+    try {
+        PartSave(*s, path("PART.QOR"));
+        FAIL() << "no error";
+    } catch (const QorError& e) {
+        EXPECT_EQ(e.number(), 61);
+    }
+    EXPECT_EQ(readFile(path("PART.QOR")), "old\r\n");
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(Writer, PartSaveWithoutComposerRefuses) {
+    setProject({}, true);
+    EXPECT_THROW(PartSave(*s, path("PART.QOR")), QorError);
+    EXPECT_FALSE(std::filesystem::exists(path("PART.QOR")));
+}
+
+} // namespace
+} // namespace qor::test

@@ -1,0 +1,374 @@
+// The project file reader: every version, the records, the state a read
+// leaves, and files that must not change the open project.
+#include <regex>
+
+#include "core/errors.h"
+#include "projectfiles/project_reader.h"
+#include "projectfiles/undo_store.h"
+#include "projectfiles_support.h"
+
+namespace qor::test {
+namespace {
+
+class Reader : public ProjectFilesTest {
+protected:
+    void SetUp() override {
+        ProjectFilesTest::SetUp();
+        std::filesystem::create_directories(tmp.path() / "prog" / "Library");
+        std::filesystem::copy_file(fixture("projects/Library/user.hcl"), tmp.path() / "prog" / "Library" / "user.hcl");
+    }
+    // An open project that a failed read must leave exactly as it is.
+    void openSomething() {
+        setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
+        setRecords({"01 previous record"});
+        s->sd[sdv::ProjectFilePath] = path("OPEN.QOR");
+        s->IntVars[iv::DataChanged] = 1;
+        s->IntVars[iv::CalcState] = 3;
+        s->IntVars[iv::ViewKind] = 4;
+        s->net.PipeInts(1, 10) = 7;
+        s->net.HeadFloats(1, 13) = 1;
+        s->sd[sdv::FileFormatVersion] = "3";
+        s->sd[sdv::FileOwnerRef] = "OPEN";
+        startUndoHistory(s->undo);
+    }
+    void expectUntouched() {
+        EXPECT_EQ(projectLines(), (std::vector<std::string>{"H1", "H2", "H3", "H4", "H5", "H6", "H7", "H8", "H9",
+                                                             "H10", "H11", "H12", "H13", "H14", "H15", "H16", "H17",
+                                                             "H18", "1 10 25 3 E", "10 20 25 3 N", "END"}));
+        EXPECT_EQ(records(), std::vector<std::string>{"01 previous record"});
+        EXPECT_EQ(s->sd[sdv::ProjectFilePath], path("OPEN.QOR"));
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+        EXPECT_EQ(s->IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s->IntVars[iv::ViewKind], 4);
+        EXPECT_EQ(s->net.PipeInts(1, 10), 7);
+        EXPECT_EQ(s->net.HeadFloats(1, 13), 1);
+        EXPECT_EQ(s->sd[sdv::FileOwnerRef], "OPEN");
+        EXPECT_EQ(s->undo.HistoryCurrent, 0);
+    }
+    static std::vector<std::string> header(const std::string& authority) {
+        return {"Riverside Warehouse", "12 Quay Road, Hull", "P-1042", "JW/7", authority, "Northern Mutual",
+                "Water Hazen-Williams", "65", "STD_PIPE.PDT", "Town main 3 bar", "Area A", "1", "OH3", "5.00",
+                "216", "DRG 101 rev B", "Issue 2", "Checked"};
+    }
+    static std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+};
+
+const std::vector<std::string> Pipes = {"1   10   80    3.000 E       1   0   0",
+                                        "10   20   65    4.500 N       1   0   0",
+                                        "20   30   25    3.000 E       1   0   1   12.000",
+                                        "20   40   25    3.000 W       1   0   2   12.000 DD 7.5"};
+const std::string Rec1 = "01 15.0  80.000 0.500 Std 15 K";
+const std::string Rec2 = "02 20.0 115.000 0.350 Std 20 K";
+
+TEST_F(Reader, VersionThreeKeepsEmptyLinesAndTheAuthorityName) {
+    ASSERT_TRUE(readin(*s, copyFixture("v3_empty_lines.QOR")));
+    const auto expect = concat(concat(header("BS 9251, Residential and domestic sprinklers"), {Pipes[0], Pipes[1], "", ""}),
+                               {Pipes[2], Pipes[3], "END"});
+    EXPECT_EQ(projectLines(), expect);
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 25);
+    EXPECT_EQ(records(), (std::vector<std::string>{Rec1, Rec2}));
+    EXPECT_EQ(s->sd[sdv::FileFormatVersion], "3");
+    EXPECT_EQ(s->sd[sdv::FileOwnerRef], "QOR1042");
+    EXPECT_EQ(s->sd[sdv::FileCreated], "03/02/2021 09:15:44");
+    EXPECT_EQ(s->sd[sdv::FileCounts], "00200000025");
+}
+
+TEST_F(Reader, VersionsOneAndTwoDropEmptyLinesAndFixTheAuthorityName) {
+    {
+        SCOPED_TRACE("version 2");
+        ASSERT_TRUE(readin(*s, copyFixture("v2_empty_lines.QOR")));
+        const auto expect = concat(concat(header("BS 9251 : Residential and domestic sprinklers"), {Pipes[0], Pipes[1], ""}),
+                                   {Pipes[2], "END"});
+        EXPECT_EQ(projectLines(), expect);
+        EXPECT_EQ(s->sd[sdv::FileFormatVersion], "2");
+        EXPECT_EQ(records().size(), 2u);
+        EXPECT_EQ(s->HeadCodeTable[2], std::string("02 20.0 115.000 0.350 Std 20 K"));
+    }
+    {
+        SCOPED_TRACE("version 1");
+        ASSERT_TRUE(readin(*s, copyFixture("v1_empty_lines.QOR")));
+        const auto expect = concat(header("AS2118.1 : Standards Australia - Fire Sprinkler"),
+                                   {Pipes[0], Pipes[1], Pipes[2], "END"});
+        EXPECT_EQ(projectLines(), expect);
+        EXPECT_EQ(records(), (std::vector<std::string>{Rec1, Rec2}));
+    }
+}
+
+TEST_F(Reader, TimeInTheFirstFieldMeansTheOldLayout) {
+    ASSERT_TRUE(readin(*s, copyFixture("old_layout.QOR")));
+    const auto expect = concat(header("BS 9251 : Residential and domestic sprinklers"), {Pipes[0], Pipes[1], Pipes[2], "END"});
+    EXPECT_EQ(projectLines(), expect);
+    EXPECT_EQ(s->sd[sdv::FileFormatVersion], "");
+    // The head codes come from the library, lines unchanged.
+    EXPECT_EQ(records(), (std::vector<std::string>{"01 10.0  57.000 0.500 Library K57   x",
+                                                    "02 15.0  80.000 0.500 Library K80",
+                                                    "03 20.0 115.000 0.350 Library K115"}));
+}
+
+TEST_F(Reader, OldLayoutWithoutTheLibraryIsReportedAndChangesNothing) {
+    std::filesystem::remove(tmp.path() / "prog" / "Library" / "user.hcl");
+    openSomething();
+    EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+    EXPECT_EQ(ui.host.messages[0].text, "File not found");
+    expectUntouched();
+}
+
+TEST_F(Reader, UnknownVersionIsReportedAndTheOpenProjectIsUntouched) {
+    for (const char* name : {"unknown_4.QOR", "unknown_0.QOR", "unknown_x.QOR", "unknown_none.QOR", "binary.QOR",
+                             "utf16.QOR"}) {
+        SCOPED_TRACE(name);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, copyFixture(name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.text, "Unknown file format please update to a newer version of QOR ");
+        EXPECT_EQ(m.title, "File Error - Unknown file format");
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(m.buttons, MsgButtons::OK);
+        expectUntouched();
+    }
+}
+
+TEST_F(Reader, FailedReadThroughProjectFilePathKeepsTheLines) {
+    openSomething();
+    s->sd[sdv::ProjectFilePath] = copyFixture("unknown_4.QOR");
+    EXPECT_FALSE(readin(*s));
+    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 21);
+}
+
+TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
+    std::string big = "A,B,00000000000,3\r\nu,c\r\n\r\n\r\n";
+    for (int i = 0; i < 5020; ++i) big += "1 2 25 3 E\r\n";
+    writeFile(path("LINES.QOR"), big);
+    std::string recs = "A,B,40000000019,3\r\nu,c\r\n\r\n\r\n";
+    for (int i = 0; i < 18; ++i) recs += "h\r\n";
+    recs += "END\r\n";
+    for (int i = 0; i < 401; ++i) recs += "01 record\r\n";
+    writeFile(path("RECORDS.QOR"), recs);
+    writeFile(path("COUNT.QOR"), "A,B,50000000019,3\r\nu,c\r\n\r\n\r\nEND\r\n");
+
+    const struct {
+        std::string file;
+        std::string title;
+        std::string text;
+    } cases[] = {
+        {copyFixture("truncated_v3.QOR"), "Disk File Error", "Input past end of file"},
+        {path("LINES.QOR"), "QOR", "Subscript out of range: the file holds more than 5019 project lines\r\n9QOR at line 10"},
+        {path("RECORDS.QOR"), "QOR", "Subscript out of range: the file holds more than 400 head-code records\r\n9QOR at line 10"},
+        {path("COUNT.QOR"), "QOR", "Subscript out of range: the file holds more than 400 head-code records\r\n9QOR at line 10"},
+        {path("MISSING.QOR"), "Disk File Error", "File not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, c.file));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, c.title);
+        EXPECT_EQ(ui.host.messages[0].text, c.text);
+        expectUntouched();
+    }
+    // Exactly at the limits the file is read.
+    std::string full = "A,B,40000005019,3\r\nu,c\r\n\r\n\r\n";
+    for (int i = 0; i < 5018; ++i) full += "1 2 25 3 E\r\n";
+    full += "END\r\n";
+    for (int i = 0; i < 400; ++i) full += "01 record\r\n";
+    writeFile(path("FULL.QOR"), full);
+    ui.host.clear();
+    ASSERT_TRUE(readin(*s, path("FULL.QOR")));
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 5019);
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 400);
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(Reader, UnreadableFileOffersRetry) {
+    openSomething();
+    const std::string file = copyFixture("v3_small.QOR");
+    int failures = 1;
+    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+        return step == FileStep::Open && failures-- > 0 ? ENOMEDIUM : 0;
+    });
+    ui.host.replies = {MsgReply::Retry};
+    ASSERT_TRUE(readin(*s, file));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The file cannot be saved at this time as\r\nthe disk drive is not ready!\r\n");
+    EXPECT_EQ(s->ProjectLines[1], "Riverside Warehouse");
+
+    // Cancel: the error is logged under the reader's name and nothing changes.
+    ui.host.clear();
+    openSomething();
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? ENOMEDIUM : 0; });
+    ui.host.replies = {MsgReply::Cancel};
+    EXPECT_FALSE(readin(*s, file));
+    expectUntouched();
+    EXPECT_NE(readFile(errorLogPath()).find("Disk not ready --- in QOR readin /  71"), std::string::npos);
+}
+
+TEST_F(Reader, CountInTheFileDecidesHowManyRecordsCount) {
+    ASSERT_TRUE(readin(*s, copyFixture("count_mismatch.QOR")));
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 5);
+    EXPECT_EQ(s->HeadCodeTable[7], "07 10.0  57.000 0.500 R7" + std::string(6, ' '));
+    EXPECT_EQ(s->HeadCodeTable[8], "");
+}
+
+TEST_F(Reader, RecordsArePaddedOrCutToThirtyAndEveryEndIsAProjectLine) {
+    // After the pipes: END, "01 short", END, a long record, END, END.
+    ASSERT_TRUE(readin(*s, copyFixture("second_end.QOR")));
+    const auto lines = projectLines();
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[20], Pipes[2]);
+    EXPECT_EQ(lines[21], "END");
+    EXPECT_EQ(lines[22], "END");
+    EXPECT_EQ(lines[23], "END");
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 24);
+    // The line after an "END" is taken at once: the last "END" is dropped.
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 3);
+    EXPECT_EQ(s->HeadCodeTable[1], "01 short                      ");
+    EXPECT_EQ(s->HeadCodeTable[2], "02 15.0  80.000 0.500 a record");
+    EXPECT_EQ(s->HeadCodeTable[3], "");
+}
+
+TEST_F(Reader, ReadLeavesAFreshEditingStateAndTwoSnapshots) {
+    ScopedApp app;
+    openSomething();
+    s->IntVars[iv::HeadSelectionOn] = 1;
+    s->IntVars[iv::CommandMode] = 3;
+    s->IntVars[iv::SaveWithoutPrompt] = 1;
+    s->IntVars[iv::PipeSizeCount] = 12;
+    s->IntVars[iv::PrintoutCounter] = 4;
+    s->sd[sdv::TreePlanterEntries + 2] = "x";
+    s->FloatVars[fv::HeightFilterMax] = 99;
+    s->ProjectLines[400] = "left over";
+    const std::string file = copyFixture("v3_small.QOR");
+
+    ASSERT_TRUE(readin(*s, file));
+
+    EXPECT_EQ(s->sd[sdv::ProjectFilePath], file);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(s->IntVars[iv::CalcState], 1);
+    EXPECT_EQ(s->IntVars[iv::SaveWithoutPrompt], 0);
+    EXPECT_EQ(s->IntVars[iv::HeadSelectionOn], 0);
+    EXPECT_EQ(s->IntVars[iv::ViewKind], 1);
+    EXPECT_EQ(s->IntVars[iv::CommandMode], 7);
+    EXPECT_EQ(s->IntVars[iv::PipeSizeCount], 0);
+    EXPECT_EQ(s->IntVars[iv::PrintoutCounter], 0);
+    EXPECT_EQ(s->sd[sdv::ViewTitle], "Plan");
+    EXPECT_EQ(s->sd[sdv::TreePlanterEntries + 2], "");
+    EXPECT_EQ(s->sd[204], "1");
+    EXPECT_EQ(s->sd[207], "1");
+    EXPECT_EQ(s->sd[209], "3");
+    EXPECT_EQ(s->sd[214], "0");
+    EXPECT_EQ(s->FloatVars[fv::HeightFilterMax], 10);
+    EXPECT_EQ(s->FloatVars[fv::HeightFilterSwapped], 1);
+    EXPECT_EQ(s->ProjectLines[400], "");
+    EXPECT_EQ(s->net.PipeInts(1, 10), 0);
+    EXPECT_EQ(s->net.HeadFloats(1, 13), 0);
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 23);
+    EXPECT_EQ(s->ProjectLines[23], "END");
+
+    EXPECT_EQ(s->undo.HistoryCurrent, 2);
+    EXPECT_EQ(undoEntriesOffered(s->undo), (std::vector<int>{2, 1}));
+    const std::regex label(R"(As read in from disk at \d\d:\d\d:\d\d)");
+    EXPECT_TRUE(std::regex_match(undoEntryLabel(s->undo, 1), label)) << undoEntryLabel(s->undo, 1);
+    EXPECT_TRUE(std::regex_match(undoEntryLabel(s->undo, 2), label));
+    EXPECT_EQ(s->undo.UndoHistory[2][1], 23);
+
+    EXPECT_EQ(app.app.captions.back(), "QOR: v3_small.QOR");
+    EXPECT_EQ(app.app.statusTexts.front().second.rfind("Reading in: ", 0), 0u);
+    EXPECT_EQ(app.app.statusTexts.back(), std::make_pair(1, std::string()));
+    EXPECT_GE(app.app.clears, 1);
+    EXPECT_EQ(readFile(path("v3_small.bak")), readFile(file));
+}
+
+TEST_F(Reader, PendingNewProjectReadsNoFile) {
+    setProject({"1 10 25 3 E"}, true);
+    s->IntVars[iv::NewProjectPending] = 1;
+    s->sd[sdv::ProjectFilePath] = path("NOT_THERE.QOR");
+    startUndoHistory(s->undo);
+    ASSERT_TRUE(readin(*s));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 0);
+    EXPECT_EQ(s->IntVars[iv::NewProjectPending], 0);
+    EXPECT_EQ(s->IntVars[iv::CommandMode], 7);
+    EXPECT_EQ(s->undo.HistoryCurrent, 1);
+    EXPECT_EQ(s->undo.UndoHistory[1][1], 0);
+    EXPECT_TRUE(jobFiles().empty()); // no backup made
+}
+
+TEST_F(Reader, FixDesignAuthorityNameOnlyTheTwoExactNames) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"BS 9251, Residential and domestic sprinklers", "BS 9251 : Residential and domestic sprinklers"},
+        {"AS2118.1, Standards Australia - Fire Sprinkler", "AS2118.1 : Standards Australia - Fire Sprinkler"},
+        {"bs 9251, Residential and domestic sprinklers", "bs 9251, Residential and domestic sprinklers"},
+        {"BS 9251,  Residential and domestic sprinklers", "BS 9251,  Residential and domestic sprinklers"},
+        {"LPC Rules", "LPC Rules"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(FixDesignAuthorityName(in), out) << in;
+}
+
+TEST_F(Reader, LineEndsOfEveryKind) {
+    EXPECT_EQ(splitFileLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitFileLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+    EXPECT_TRUE(splitFileLines("").empty());
+}
+
+// Every fixture that reads: read, save, read again gives the same lines and
+// records; from then on a save and a read change nothing at all.
+TEST_F(Reader, RoundTripOfEveryFixture) {
+    for (const char* name : {"v3_small.QOR", "v3_empty_lines.QOR", "v2_empty_lines.QOR", "v1_empty_lines.QOR",
+                             "old_layout.QOR", "count_mismatch.QOR", "second_end.QOR"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(readin(*s, copyFixture(name)));
+        const std::vector<std::string> lines = projectLines();
+        const std::vector<std::string> recs = records();
+        const std::string created = s->sd[sdv::FileFormatVersion].empty() ? "" : s->sd[sdv::FileCreated];
+
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("ROUND.QOR")));
+        ASSERT_TRUE(readin(*s, path("ROUND.QOR")));
+
+        // The writer leaves out empty pipe lines; everything else comes back.
+        std::vector<std::string> kept(lines.begin(), lines.begin() + 18);
+        for (std::size_t i = 18; i < lines.size(); ++i)
+            if (!lines[i].empty()) kept.push_back(lines[i]);
+        const auto firstEnd = [](const std::vector<std::string>& v) {
+            return std::vector<std::string>(v.begin(), std::find(v.begin(), v.end(), "END") + 1);
+        };
+        if (std::string(name) == "second_end.QOR") {
+            // "END" lines in a row: the line after an "END" is read with it,
+            // so only the lines up to the first "END" (all the checker reads) stay.
+            EXPECT_EQ(firstEnd(projectLines()), firstEnd(kept));
+        } else {
+            EXPECT_EQ(projectLines(), kept);
+        }
+        // The file keeps 30 characters of a record.
+        std::vector<std::string> recs30;
+        for (const auto& r : recs) {
+            std::string t = r.substr(0, 30);
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            recs30.push_back(t.empty() ? t : t + std::string(30 - t.size(), ' '));
+        }
+        EXPECT_EQ(records(), recs30);
+        EXPECT_EQ(s->ProjectLines[s->IntVars[iv::LastProjectLine]], "END");
+        if (!created.empty()) EXPECT_EQ(s->sd[sdv::FileCreated], created);
+
+        if (std::string(name) == "second_end.QOR") continue;
+        const auto second = projectLines();
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("ROUND2.QOR")));
+        ASSERT_TRUE(readin(*s, path("ROUND2.QOR")));
+        EXPECT_EQ(projectLines(), second);
+        EXPECT_EQ(records(), recs30);
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("ROUND3.QOR")));
+        EXPECT_EQ(readFile(path("ROUND3.QOR")), readFile(path("ROUND2.QOR")));
+    }
+}
+
+} // namespace
+} // namespace qor::test

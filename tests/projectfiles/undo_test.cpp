@@ -1,0 +1,182 @@
+// The undo store: the autosave rhythm, the ring of slots and the history,
+// restoring, and the trace-mode log and copy.
+#include <regex>
+
+#include "projectfiles/project_reader.h"
+#include "projectfiles/undo_store.h"
+#include "projectfiles_support.h"
+
+namespace qor::test {
+namespace {
+
+class Undo : public ProjectFilesTest {
+protected:
+    // One committed edit: the line of pipe 1 names the commit.
+    void commit(int k, const std::string& label = "Edit pipe") {
+        s->ProjectLines[19] = "commit " + std::to_string(k);
+        s->IntVars[iv::DataChanged] = 1;
+        s->sd[sdv::OperationLabel] = label;
+        Revert(*s);
+    }
+    bool saved() const { return std::filesystem::exists(path("JOB.QOR")); }
+    std::string savedPipe() const {
+        const auto lines = fileLines(readFile(path("JOB.QOR")));
+        return lines.at(4 + 18);
+    }
+};
+
+TEST_F(Undo, AutosaveOnTheSixthCommitAndEveryFifthAfter) {
+    ScopedApp app;
+    s->AutoSaveOn = true;
+    setProject({"start"}, true);
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    const std::regex dataSaved(R"(Data saved at \d\d:\d\d:\d\d)");
+    for (int k = 1; k <= 5; ++k) {
+        commit(k);
+        EXPECT_FALSE(saved()) << k;
+        EXPECT_TRUE(std::regex_match(s->undo.UndoSlotLabels[k], std::regex(R"(Edit pipe at \d\d:\d\d:\d\d)")));
+    }
+    commit(6);
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(savedPipe(), "commit 6"); // the save holds that commit's change
+    EXPECT_TRUE(std::regex_match(s->undo.UndoSlotLabels[6], dataSaved)) << s->undo.UndoSlotLabels[6];
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    for (int k = 7; k <= 10; ++k) commit(k);
+    EXPECT_EQ(savedPipe(), "commit 6");
+    commit(11);
+    EXPECT_EQ(savedPipe(), "commit 11");
+    EXPECT_TRUE(std::regex_match(s->undo.UndoSlotLabels[11], dataSaved));
+    EXPECT_EQ(app.app.pictures.back(), std::make_pair(7, std::string("disk_save")));
+    commit(12);
+    EXPECT_EQ(app.app.pictures.back(), std::make_pair(7, std::string("disk_save_BW")));
+}
+
+TEST_F(Undo, AutosaveOffLeavesTheCountWhereItWas) {
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    setProject({"start"}, true);
+    s->AutoSaveOn = true;
+    for (int k = 1; k <= 3; ++k) commit(k);
+    EXPECT_EQ(s->undo.EditsSinceSave, 3);
+    s->AutoSaveOn = false;
+    for (int k = 4; k <= 10; ++k) commit(k);
+    EXPECT_EQ(s->undo.EditsSinceSave, 3);
+    EXPECT_FALSE(saved());
+    s->AutoSaveOn = true;
+    commit(11);
+    commit(12);
+    EXPECT_FALSE(saved());
+    commit(13);
+    EXPECT_TRUE(saved());
+}
+
+TEST_F(Undo, UntitledProjectIsNotAutosaved) {
+    s->AutoSaveOn = true;
+    setProject({"start"}, true);
+    s->sd[sdv::ProjectFilePath] = UntitledProject;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.path() / "jobs");
+    for (int k = 1; k <= 12; ++k) commit(k);
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(jobFiles().empty());
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(Undo, FailedAutosaveKeepsTheProjectChanged) {
+    s->AutoSaveOn = true;
+    setProject({"start"}, true);
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Sync ? ENOSPC : 0; });
+    ui.host.replies = {MsgReply::Cancel};
+    for (int k = 1; k <= 6; ++k) commit(k);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_TRUE(std::regex_match(s->undo.UndoSlotLabels[6], std::regex(R"(Edit pipe at .*)")));
+}
+
+TEST_F(Undo, RingOfFiftySlotsAndHistoryOfAThousand) {
+    setProject({"start"}, true);
+    startUndoHistory(s->undo);
+    for (int k = 1; k <= 51; ++k) commit(k);
+    EXPECT_EQ(s->undo.cver, 1);
+    EXPECT_EQ(s->undo.HistoryCurrent, 51);
+    EXPECT_EQ(s->undo.UndoHistory[1][0], 1);
+    EXPECT_EQ(s->undo.UndoHistory[51][0], 1);
+    EXPECT_EQ(s->undo.UndoSnapshots[1][19], "commit 51");
+    // Entry 1's slot now holds entry 51's snapshot: it is never restored.
+    EXPECT_FALSE(undoEntryRestorable(s->undo, 1));
+    EXPECT_FALSE(restoreUndoEntry(*s, 1));
+    EXPECT_EQ(s->ProjectLines[19], "commit 51");
+    const auto offered = undoEntriesOffered(s->undo);
+    ASSERT_EQ(offered.size(), 50u);
+    EXPECT_EQ(offered.front(), 51);
+    EXPECT_EQ(offered.back(), 2);
+
+    for (int k = 52; k <= 1001; ++k) commit(k);
+    EXPECT_EQ(s->undo.HistoryCurrent, 1);
+    EXPECT_EQ(s->undo.cver, 1); // 1001 = 20 * 50 + 1
+    const auto wrapped = undoEntriesOffered(s->undo);
+    EXPECT_EQ(wrapped[0], 1);
+    EXPECT_EQ(wrapped[1], 1000);
+    ASSERT_TRUE(restoreUndoEntry(*s, 1000));
+    EXPECT_EQ(s->ProjectLines[19], "commit 1000");
+}
+
+TEST_F(Undo, RestoreContinuesTheRingAfterTheRestoredEntry) {
+    setProject({"start"}, true);
+    startUndoHistory(s->undo);
+    for (int k = 1; k <= 5; ++k) commit(k);
+    s->ProjectLines[20] = "extra";
+    s->IntVars[iv::LastProjectLine] = 21;
+    commit(6);
+    ASSERT_TRUE(restoreUndoEntry(*s, 3));
+    EXPECT_EQ(s->ProjectLines[19], "commit 3");
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 20);
+    EXPECT_EQ(s->undo.HistoryCurrent, 3);
+    EXPECT_EQ(s->undo.cver, 3);
+    commit(7);
+    EXPECT_EQ(s->undo.HistoryCurrent, 4);
+    EXPECT_EQ(s->undo.cver, 4);
+    EXPECT_EQ(undoEntriesOffered(s->undo), (std::vector<int>{4, 3, 2, 1}));
+}
+
+TEST_F(Undo, CommitWithoutLinesRecordsAnEmptyEntry) {
+    s->IntVars[iv::LastProjectLine] = 0;
+    s->sd[sdv::OperationLabel] = "New";
+    Revert(*s);
+    EXPECT_EQ(s->undo.UndoHistory[1][1], 0);
+    EXPECT_TRUE(restoreUndoEntry(*s, 1));
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 0);
+}
+
+TEST_F(Undo, PreviousProjectIsNeverOfferedAfterARead) {
+    std::filesystem::create_directories(tmp.path() / "prog" / "Library");
+    setProject({"start"}, true);
+    for (int k = 1; k <= 30; ++k) commit(k);
+    ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+    EXPECT_EQ(undoEntriesOffered(s->undo), (std::vector<int>{2, 1}));
+    EXPECT_EQ(s->undo.UndoHistory[1][0], 1);
+    EXPECT_FALSE(restoreUndoEntry(*s, 30));
+    EXPECT_FALSE(restoreUndoEntry(*s, 3));
+    EXPECT_EQ(s->ProjectLines[1], "Riverside Warehouse");
+}
+
+std::atomic<int> g_copies{0};
+void countCopy(Session&) { ++g_copies; }
+
+TEST_F(Undo, TraceModeLogsEveryCommitAndKeepsACopy) {
+    s->VerboseErrLog = true;
+    setSupportCopyHook(&countCopy);
+    g_copies = 0;
+    setProject({"start"}, true);
+    commit(1, "Add pipe 10-20");
+    commit(2, "Delete pipe 20-30");
+    setSupportCopyHook(nullptr);
+    const std::string log = readFile(errorLogPath());
+    EXPECT_NE(log.find("Add pipe 10-20 --- in  /  0"), std::string::npos) << log;
+    EXPECT_NE(log.find("Delete pipe 20-30 --- in  /  0"), std::string::npos);
+    EXPECT_EQ(g_copies, 2);
+}
+
+} // namespace
+} // namespace qor::test
