@@ -1,0 +1,181 @@
+#include "checker/ui/qorf04.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "checker/ui/print_wrapped_text.h"
+#include "checker/warning_presenter.h"
+#include "core/error_log.h"
+#include "core/session.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+#include "platform/ui/qt_print_surface.h"
+#include "projectfiles/pipe_data.h"
+
+namespace qor {
+
+namespace {
+
+QORF04::PrinterFactory& factorySlot() {
+    static QORF04::PrinterFactory f;
+    return f;
+}
+
+QString fromFile(const std::string& cp1252) {
+    QString t = QString::fromUtf8(cp1252ToUtf8(cp1252));
+    t.replace("\r\n", "\n");
+    return t;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const char* caption, QLabel*& label, const char* labelName) {
+    auto* box = new QGroupBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(name);
+    label = new QLabel(box);
+    label->setObjectName(labelName);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(mapFont("Fixedsys", 0));
+    label->setMinimumWidth(560);
+    auto* l = new QVBoxLayout(box);
+    l->addWidget(label);
+    return box;
+}
+
+} // namespace
+
+QORF04::QORF04(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF04");
+    setWindowTitle("Form 04");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+
+    Frame1 = frame(this, "Frame1", "Location", Label1, "Label1");
+    Frame2 = frame(this, "Frame2", "Problem", Label2, "Label2");
+    Frame3 = frame(this, "Frame3", "Reason", Label3, "Label3");
+    Frame4 = frame(this, "Frame4", "Correction", Label4, "Label4");
+
+    cbut = new QPushButton("OK", this);
+    cbut->setObjectName("cbut");
+    cbut->setDefault(true);
+    pbut = new QPushButton("&Print", this);
+    pbut->setObjectName("pbut");
+    pbut->setAutoDefault(false);
+    Canbut = new QPushButton("&Cancel", this);
+    Canbut->setObjectName("Canbut");
+    Canbut->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cbut);
+    buttons->addWidget(pbut);
+    buttons->addWidget(Canbut);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addWidget(Frame3);
+    layout->addWidget(Frame4);
+    layout->addLayout(buttons);
+
+    connect(cbut, &QPushButton::clicked, this, &QORF04::cbut_Click);
+    connect(pbut, &QPushButton::clicked, this, &QORF04::pbut_Click);
+    connect(Canbut, &QPushButton::clicked, this, &QORF04::Canbut_Click);
+}
+
+void QORF04::showWarning(Session& s) {
+    QORF04 dialog(s);
+    dialog.Form_Load();
+    dialog.exec();
+}
+
+void QORF04::setPrinterFactory(PrinterFactory factory) { factorySlot() = std::move(factory); }
+
+void QORF04::Form_Load() {
+    QApplication::beep();
+    texts_[0] = s_.sd[sdv::WarningLocation];
+    texts_[1] = s_.sd[sdv::WarningProblem];
+    texts_[2] = s_.sd[sdv::WarningReason];
+    texts_[3] = s_.sd[sdv::WarningCorrection];
+    Label1->setText(fromFile(texts_[0]));
+    Label2->setText(fromFile(texts_[1]));
+    Label3->setText(fromFile(texts_[2]));
+    Label4->setText(fromFile(texts_[3]));
+    caption_ = "QOR Warning No: " + s_.sd[sdv::WarningNumber];
+    setWindowTitle(fromFile(caption_));
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+    cbut->setFocus();
+}
+
+void QORF04::Form_Unload() {
+    s_.IntVars[iv::WarningReply] = 0;
+    done(QDialog::Rejected);
+}
+
+void QORF04::cbut_Click() {
+    s_.IntVars[iv::WarningReply] = 0;
+    Form_Unload();
+}
+
+void QORF04::Canbut_Click() {
+    // The unload answers 0; Cancel answers 3 after it.
+    Form_Unload();
+    s_.IntVars[iv::WarningReply] = 3;
+}
+
+void QORF04::reject() { Form_Unload(); }
+
+void QORF04::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        Canbut_Click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void QORF04::pbut_Click() {
+    Canbut->hide();
+    pbut->hide();
+    cbut->hide();
+    ui().setBusy(true);
+    std::string failure;
+    try {
+        std::unique_ptr<PrintSurface> printer =
+            factorySlot() ? factorySlot()() : std::make_unique<QtPrintSurface>(printOutputFile());
+        printer->setFont(s_.sd[sdv::ReportFont], 10);
+        s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText().substr(0, 5) + " on " + dateText();
+        const std::string& nl = s_.NewLine;
+        std::string body = caption_ + nl + nl;
+        body += "Location : " + texts_[0] + nl + nl;
+        body += "Problem  : " + texts_[1] + nl + nl;
+        body += "Reason   : " + texts_[2] + nl + nl;
+        body += "Help     : " + texts_[3] + nl + nl;
+        s_.sd[sdv::PrintBodyText] = body;
+        PrintWrappedText(s_, *printer, sdv::PrintBodyText, -1);
+        printer->endDoc();
+    } catch (const std::exception& e) {
+        failure = errorDescription(e);
+    }
+    ui().setBusy(false);
+    // A failed print is reported; the dialog stays and the user still chooses.
+    if (!failure.empty()) showErrorReport(failure, "QORF04", "pbut_Click", 6);
+    Canbut->show();
+    pbut->show();
+    cbut->show();
+}
+
+void installWarningDialog() {
+    setWarningPresenter([](Session& s) { QORF04::showWarning(s); });
+    setPipeDataWarningPresenter([](Session& s) { QORF04::showWarning(s); });
+}
+
+} // namespace qor

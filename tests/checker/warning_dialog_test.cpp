@@ -1,0 +1,227 @@
+// The warning dialog QORF04: what it shows, the reply each way of closing it
+// gives, and its printout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "checker/ui/qorf04.h"
+#include "checker/warning_presenter.h"
+#include "core/session.h"
+#include "platform/print_surface.h"
+#include "platform/ui/qt_print_surface.h"
+#include "projectfiles/pipe_data.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor::test {
+namespace {
+
+// Hands the dialog a printer whose pages the test keeps.
+struct SharedPrinter final : PrintSurface {
+    RecordingPrintSurface* to;
+    explicit SharedPrinter(RecordingPrintSurface* t) : to(t) {}
+    void setFont(const std::string& n, double p, bool b) override { to->setFont(n, p, b); }
+    double currentX() const override { return to->currentX(); }
+    double currentY() const override { return to->currentY(); }
+    void setCurrentX(double cm) override { to->setCurrentX(cm); }
+    void setCurrentY(double cm) override { to->setCurrentY(cm); }
+    void printLine(const std::string& t) override { to->printLine(t); }
+    void newPage() override { to->newPage(); }
+    void endDoc() override { to->endDoc(); }
+    double pageWidth() const override { return to->pageWidth(); }
+    double pageHeight() const override { return to->pageHeight(); }
+};
+
+class WarningDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.NewLine = "\r\n";
+        s.sd[sdv::WarningNumber] = "3 in Pipe / Fittings Data File STD_PIPE.PDT";
+        s.sd[sdv::WarningLocation] = "Pipe type 2 of 11 = Steel heavy EN 10255 H";
+        s.sd[sdv::WarningProblem] = "[Error 22] Hazen Williams 'C' factor is 80";
+        s.sd[sdv::WarningReason] = "This number is usually in the range of 90 to 150";
+        s.sd[sdv::WarningCorrection] = "Refer to listing of file or the user manual";
+        s.sd[sdv::UserCompanyName] = "Acme Sprinklers Ltd";
+        s.sd[sdv::ReportFont] = "Courier New";
+        s.IntVars[iv::WarningReply] = 7; // every way out writes it
+        QORF04::setPrinterFactory([this] { return std::make_unique<SharedPrinter>(&printer); });
+    }
+    void TearDown() override { QORF04::setPrinterFactory({}); }
+
+    // A loaded, shown dialog.
+    std::unique_ptr<QORF04> open() {
+        auto d = std::make_unique<QORF04>(s);
+        d->Form_Load();
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        return d;
+    }
+
+    Session s;
+    RecordingPrintSurface printer;
+    ScopedScriptedUi ui;
+};
+
+TEST_F(WarningDialogTest, ShowsTheWarningInItsFourFrames) {
+    auto d = open();
+    EXPECT_EQ(d->objectName(), "QORF04");
+    EXPECT_EQ(d->windowTitle(), "QOR Warning No: 3 in Pipe / Fittings Data File STD_PIPE.PDT");
+    const std::pair<const char*, const char*> frames[] = {
+        {"Frame1", "Location"}, {"Frame2", "Problem"}, {"Frame3", "Reason"}, {"Frame4", "Correction"}};
+    for (const auto& [name, caption] : frames) {
+        auto* f = d->findChild<QGroupBox*>(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f->title(), caption);
+    }
+    EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "Pipe type 2 of 11 = Steel heavy EN 10255 H");
+    EXPECT_EQ(d->findChild<QLabel*>("Label2")->text(), "[Error 22] Hazen Williams 'C' factor is 80");
+    EXPECT_EQ(d->findChild<QLabel*>("Label3")->text(), "This number is usually in the range of 90 to 150");
+    EXPECT_EQ(d->findChild<QLabel*>("Label4")->text(), "Refer to listing of file or the user manual");
+    EXPECT_EQ(d->findChild<QPushButton*>("cbut")->text(), "OK");
+    EXPECT_EQ(d->findChild<QPushButton*>("pbut")->text(), "&Print");
+    EXPECT_EQ(d->findChild<QPushButton*>("Canbut")->text(), "&Cancel");
+    EXPECT_TRUE(d->cbut->isDefault());
+    // Texts come from the registers as Windows-1252 bytes.
+    s.sd[sdv::WarningLocation] = "Pipe type 1 of 1 = Stahl \xE4 \x80";
+    d->Form_Load();
+    EXPECT_EQ(d->Label1->text(), QString::fromUtf8("Pipe type 1 of 1 = Stahl \xC3\xA4 \xE2\x82\xAC"));
+    // The dialog never changes the texts it was given.
+    EXPECT_EQ(s.sd[sdv::WarningProblem], "[Error 22] Hazen Williams 'C' factor is 80");
+}
+
+TEST_F(WarningDialogTest, EachWayOutGivesItsReply) {
+    struct Case {
+        const char* what;
+        void (*act)(QORF04&);
+        int reply;
+    };
+    const Case cases[] = {
+        {"OK", [](QORF04& d) { QTest::mouseClick(d.cbut, Qt::LeftButton); }, 0},
+        {"Cancel", [](QORF04& d) { QTest::mouseClick(d.Canbut, Qt::LeftButton); }, 3},
+        {"Enter", [](QORF04& d) { QTest::keyClick(&d, Qt::Key_Return); }, 0},
+        {"Esc", [](QORF04& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 3},
+        {"close box", [](QORF04& d) { d.close(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.IntVars[iv::WarningReply] = 7;
+        auto d = open();
+        c.act(*d);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(s.IntVars[iv::WarningReply], c.reply);
+    }
+}
+
+TEST_F(WarningDialogTest, ShownModallyAndReturnsWhenClosed) {
+    int seen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QORF04*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = 1;
+        d->Canbut->click();
+    });
+    QORF04::showWarning(s);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(s.IntVars[iv::WarningReply], 3);
+}
+
+TEST_F(WarningDialogTest, PrintPrintsTheWarningAndKeepsTheDialogOpen) {
+    s.sd[sdv::WarningCorrection].clear();
+    auto d = open();
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->cbut->isVisible() && d->pbut->isVisible() && d->Canbut->isVisible());
+    EXPECT_EQ(s.IntVars[iv::WarningReply], 7);
+    EXPECT_EQ(printer.font.name, "Courier New");
+    EXPECT_EQ(printer.font.points, 10);
+    EXPECT_EQ(printer.endDocCount, 1);
+    ASSERT_EQ(printer.pages.size(), 1u);
+    const auto& p = printer.pages[0];
+    ASSERT_EQ(p.size(), 15u);
+    EXPECT_EQ(p[0], "Acme Sprinklers Ltd");
+    EXPECT_EQ(p[2].rfind("Error message printout at ", 0), 0u);
+    EXPECT_EQ(p[2].substr(28, 1), ":"); // hh:mm
+    EXPECT_EQ(p[2].substr(31, 4), " on ");
+    EXPECT_EQ(p[4], "QOR Warning No: 3 in Pipe / Fittings Data File STD_PIPE.PDT");
+    EXPECT_EQ(p[5], "");
+    EXPECT_EQ(p[6], "Location : Pipe type 2 of 11 = Steel heavy EN 10255 H");
+    EXPECT_EQ(p[8], "Problem  : [Error 22] Hazen Williams 'C' factor is 80");
+    EXPECT_EQ(p[10], "Reason   : This number is usually in the range of 90 to 150");
+    EXPECT_EQ(p[12], "Help     : ");
+    EXPECT_EQ(p[14], "");
+    EXPECT_TRUE(s.sd[sdv::PrintBodyText].empty());
+
+    QTest::mouseClick(d->pbut, Qt::LeftButton); // a second printout, a second page
+    EXPECT_EQ(printer.pages.size(), 2u);
+    EXPECT_EQ(printer.endDocCount, 2);
+    QTest::mouseClick(d->cbut, Qt::LeftButton);
+    EXPECT_EQ(s.IntVars[iv::WarningReply], 0);
+}
+
+TEST_F(WarningDialogTest, AFailedPrintIsReportedAndTheDialogStays) {
+    QORF04::setPrinterFactory([]() -> std::unique_ptr<PrintSurface> {
+        throw std::runtime_error("Printer error: no printer is installed");
+    });
+    auto d = open();
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("no printer is installed"), std::string::npos);
+    EXPECT_NE(ui.host.messages[0].text.find("in QOR.QORF04.pbut_Click"), std::string::npos);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->cbut->isVisible() && d->pbut->isVisible() && d->Canbut->isVisible());
+    EXPECT_EQ(s.IntVars[iv::WarningReply], 7);
+}
+
+TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {
+    QORF04::setPrinterFactory({});
+    TempDir dir;
+    const std::string pdf = (dir / "QORF04.pdf").string();
+    setPrintOutputFile(pdf);
+    auto d = open();
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    setPrintOutputFile("");
+    EXPECT_TRUE(ui.host.messages.empty());
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 500u);
+    EXPECT_EQ(readFile(pdf).rfind("%PDF", 0), 0u);
+}
+
+// Installed as the presenter, the dialog answers the pipe data reader: Cancel
+// leaves the counts as they were.
+TEST_F(WarningDialogTest, CancelInTheDialogStopsThePipeDataRead) {
+    installWarningDialog();
+    TempDir dir;
+    std::filesystem::create_directories(dir / "pipedata");
+    writeFile(dir / "pipedata" / "BAD.PDT",
+              "10:00,\r\n1,1,1\r\n1,80,1,0.046,1,MS,Steel\r\n25\r\n25\r\n0\r\n27\r\nSE,Elbow\r\n0.77\r\n2\r\n");
+    s.PdtFolder = dir.str() + "/pipedata/";
+    s.sd[sdv::PipeDataFolder] = s.sd[sdv::PipeDataHomeFolder] = dir.str();
+    s.sd[sdv::PipeDataFileName] = "BAD.PDT";
+    s.IntVars[iv::PipeTypeCount] = 4;
+    s.IntVars[iv::PipeSizeCount] = 9;
+    s.IntVars[iv::ValveTypeCount] = 5;
+    std::string caption;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QORF04*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        caption = d->windowTitle().toStdString();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    readPipeDataFile(s);
+    setWarningPresenter({});
+    setPipeDataWarningPresenter({});
+    EXPECT_EQ(caption, "QOR Warning No: 1 in Pipe / Fittings Data File BAD.PDT");
+    EXPECT_EQ(s.IntVars[iv::WarningReply], 3);
+    EXPECT_EQ(s.IntVars[iv::PipeTypeCount], 4);
+    EXPECT_EQ(s.IntVars[iv::PipeSizeCount], 9);
+    EXPECT_EQ(s.IntVars[iv::ValveTypeCount], 5);
+}
+
+} // namespace
+} // namespace qor::test
