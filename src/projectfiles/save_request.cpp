@@ -62,7 +62,9 @@ bool SaveProjectAs(Session& s) {
     bool lastFailed = false;
 
     const std::string current = sd[sdv::ProjectFilePath];
-    if (current == UntitledProject || current.empty()) {
+    // No path at all: no project was ever opened or started, nothing to keep.
+    if (current.empty()) return true;
+    if (current == UntitledProject) {
         for (;;) {
             SaveDialogSettings d;
             d.fileName = "";

@@ -16,6 +16,7 @@
 #include "platform/uihost.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
+#include "projectfiles/save_request.h"
 
 namespace qor {
 
@@ -43,10 +44,7 @@ frmStartUp::frmStartUp(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
 
 void connectShutdown(Session& s, QORF03& w) {
     w.closedown = [&s] {
-        closedown(s, [&s] {
-            // The save request belongs to the project files; until it is
-            // wired, a changed project is still offered for saving.
-        });
+        closedown(s, [&s] { SaveProjectAs(s); });
     };
 }
 

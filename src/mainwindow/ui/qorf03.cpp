@@ -98,6 +98,7 @@ QORF03::QORF03(Session& session, QWidget* parent) : QMainWindow(parent), s_(sess
     }
 
     buildMenus();
+    buildMruMenu();
     buildStatusBar();
     setMinimumSize((MainMinWidth + TwipsPerPixel - 1) / TwipsPerPixel, (MainMinHeight + TwipsPerPixel - 1) / TwipsPerPixel);
 }
@@ -328,6 +329,15 @@ void QORF03::tb_calc_ButtonClick(QAction* b) {
 void QORF03::Form_Load() {
     if (loaded_) return;
     loaded_ = true;
+    // Settings store and recent-files list; a failure here is passed over.
+    try {
+        settings_.setRootKey(HKEY_CURRENT_USER_KEY);
+        settings_.Init("Morvex", "QOR");
+        mru_.onMenuRefresh = [this] { applyMruMenu(); };
+        mru_.Init(&settings_, true, 0);
+        mru_.LoadFromRegistry();
+    } catch (const std::exception&) {
+    }
     // Report items.
     setMenuVisible("mnuCalcuationReport", true);
     setMenuEnabled("mnuCalcuationReport", true);
@@ -409,7 +419,7 @@ void QORF03::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     if (unloadAllForms) unloadAllForms();
-    runHandler("mruSave");
+    mru_.SaveToRegistry();
     if (closedown) closedown();
 }
 
@@ -545,7 +555,52 @@ void QORF03::setDrawingBusy(bool busy) {
 }
 
 void QORF03::addFileMRU(const std::string& path) {
+    const auto b = path.find_first_not_of(' ');
+    if (b == std::string::npos) return;
+    try {
+        mru_.AddEntry(path.substr(b, path.find_last_not_of(' ') - b + 1));
+    } catch (const std::exception&) {
+    }
     if (addFileMRUHandler) addFileMRUHandler(path);
+}
+
+void QORF03::buildMruMenu() {
+    // The designed element mnuMRU(0) plus the elements the list loads.
+    QMenu* file = menus_.at("Fmenu");
+    QAction* designed = items_.at("mnuMRU");
+    mruActions_.push_back(designed);
+    designed->setObjectName("mnuMRU(0)");
+    items_["mnuMRU(0)"] = designed;
+    disconnect(designed, &QAction::triggered, nullptr, nullptr);
+    connect(designed, &QAction::triggered, this, [this] { mnuMRU_Click(0); });
+    QAction* before = items_.at("Fexit");
+    for (int i = 1; i <= 8; ++i) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString("mnuMRU(%1)").arg(i));
+        a->setVisible(false);
+        file->insertAction(before, a);
+        items_["mnuMRU(" + std::to_string(i) + ")"] = a;
+        connect(a, &QAction::triggered, this, [this, i] { mnuMRU_Click(i); });
+        mruActions_.push_back(a);
+    }
+}
+
+QAction* QORF03::mruMenu(int index) const {
+    return index >= 0 && size_t(index) < mruActions_.size() ? mruActions_[size_t(index)] : nullptr;
+}
+
+void QORF03::applyMruMenu() {
+    const auto& m = mru_.menus();
+    for (size_t i = 0; i < mruActions_.size(); ++i) {
+        QAction* a = mruActions_[i];
+        if (i >= m.size()) {
+            a->setVisible(false);
+            continue;
+        }
+        a->setSeparator(m[i].caption == "-");
+        if (m[i].caption != "-") a->setText(q(m[i].caption));
+        a->setVisible(m[i].visible);
+    }
 }
 
 } // namespace qor

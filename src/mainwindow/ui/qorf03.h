@@ -13,7 +13,10 @@
 #include <map>
 
 #include "core/app_services.h"
+#include "core/app_settings.h"
 #include "core/session.h"
+#include "mainwindow/mru_list.h"
+#include "projectfiles/save_request.h"
 
 class QMenu;
 class QAction;
@@ -78,6 +81,17 @@ public:
     // The recent-files list takes the paths that other windows add.
     std::function<void(const std::string&)> addFileMRUHandler;
 
+    // File dialogs: the Qt dialogs unless a test installs its own. Each
+    // returns the chosen path, empty when cancelled.
+    std::function<std::string(const SaveDialogSettings&)> openFileDialog;
+    std::function<std::string(const SaveDialogSettings&)> saveFileDialog;
+    // Empties the report export folder (File Exit); set by the report exports.
+    std::function<void()> clearReportFolder;
+
+    CMruList& mruList() { return mru_; }
+    // The recent-files menu elements mnuMRU(0..8).
+    QAction* mruMenu(int index) const;
+
     // AppServices
     void setStatusText(int panel, const std::string& text) override;
     void setStatusTip(int panel, const std::string& tip) override;
@@ -101,6 +115,16 @@ public slots:
     void mnuResize_Click();
     void munResizeForm2_Click();
     void StatusBar_PanelClick(int panel);
+    // File commands
+    void Fnew_Click();
+    void Fopen_Click();
+    void Fsav_Click();
+    void Fsave_Click();
+    void FsaveVersion_Click();
+    void Fbrow_Click();
+    void Fexit_Click();
+    void fkill_Click();
+    void mnuMRU_Click(int index);
     void tb_file_ButtonClick(QAction* button);
     void tb_view_ButtonClick(QAction* button);
     void tb_draw_ButtonClick(QAction* button);
@@ -119,6 +143,9 @@ private:
     void resizeTo(int widthTwips, int heightTwips);
     void runHandler(const std::string& itemName);
     void toolbarClick(QAction* button, const std::vector<std::pair<QString, std::string>>& keys);
+    void buildMruMenu();
+    void applyMruMenu();
+    void openProjectFile(const std::string& path);
 
     Session& s_;
     std::map<std::string, QAction*> items_;
@@ -135,6 +162,9 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
     bool inResize_ = false;
+    CAppSettings settings_;
+    CMruList mru_;
+    std::vector<QAction*> mruActions_;
 };
 
 } // namespace qor

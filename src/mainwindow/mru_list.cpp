@@ -1,0 +1,171 @@
+#include "mainwindow/mru_list.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/errors.h"
+#include "platform/numbers.h"
+
+namespace qor {
+
+namespace {
+
+const char* kSource = "QOR.CMruList";
+
+std::string trimmed(const std::string& t) {
+    const auto b = t.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    return t.substr(b, t.find_last_not_of(" \t") - b + 1);
+}
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string fileKey(int k) {
+    char b[16];
+    std::snprintf(b, sizeof b, "File%03d", k);
+    return b;
+}
+
+bool isSep(char c) { return c == '\\' || c == '/'; }
+
+} // namespace
+
+std::string shortenMenuPath(const std::string& path, int maxLength) {
+    const int L = int(path.size());
+    if (L <= maxLength) return path;
+    std::string result = path;
+    int closePos = -1; // leftmost close separator (0-based)
+    for (int i = L - 1; i >= 0; --i) {
+        if (!isSep(path[size_t(i)])) continue;
+        const bool close = L - (i + 1) <= maxLength;
+        if (close) {
+            closePos = i;
+        } else {
+            result = "..." + path.substr(size_t(closePos >= 0 ? closePos : i));
+        }
+    }
+    return result;
+}
+
+void CMruList::Init(CAppSettings* settings, bool withMenu, int firstMenuIndex) {
+    if (!settings) throw QorError(mruErr::InvalidAppSettings, kSource, "Invalid AppSettings object");
+    settings_ = settings;
+    hasMenu_ = withMenu;
+    if (withMenu) {
+        const int n = maxCount_ + (TopSeparator ? 1 : 0) + (BottomSeparator ? 1 : 0);
+        firstMenuIndex_ = firstMenuIndex;
+        menus_.assign(size_t(n + 1), MruMenuEntry{});
+        menus_[0].caption = "MRU List";
+        if (onMenuRefresh) onMenuRefresh();
+    }
+}
+
+void CMruList::setAppSettings(CAppSettings* settings) {
+    if (!settings) throw QorError(mruErr::InvalidAppSettings, kSource, "Invalid AppSettings object");
+    settings_ = settings;
+}
+
+std::string CMruList::Caption(int menuIndex) const {
+    const int pos = menuIndex - firstMenuIndex_ + (TopSeparator ? 0 : 1);
+    if (pos < 1 || pos > count()) return {};
+    return items_[size_t(pos - 1)];
+}
+
+void CMruList::setMaxCaptionLength(int n) {
+    if (n > 20) maxCaptionLength_ = n;
+}
+
+void CMruList::setMaxCount(int n) {
+    if (n < 1) throw QorError(mruErr::InvalidMaxCount, kSource, "Invalid MaxCount value. Minimum is 1");
+    maxCount_ = n;
+}
+
+std::string CMruList::VisibleCaption(int position) const {
+    if (position < 1 || position > count()) return {};
+    return "&" + std::to_string(position) + " " + shortenMenuPath(items_[size_t(position - 1)], maxCaptionLength_);
+}
+
+void CMruList::AddEntry(const std::string& path) {
+    if (trimmed(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const std::string& p) { return sameNoCase(p, path); });
+    if (it != items_.end()) {
+        items_.erase(it);
+    } else if (count() >= maxCount_) {
+        items_.resize(size_t(maxCount_ - 1));
+    }
+    items_.insert(items_.begin(), path);
+    SaveToRegistry();
+    if (hasMenu_) refreshMenu();
+}
+
+void CMruList::RemoveEntry(const std::string& path) {
+    if (trimmed(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
+    // Stored paths are compared trimmed, so a value saved with blanks is still found.
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [&](const std::string& p) { return sameNoCase(trimmed(p), trimmed(path)); });
+    if (it == items_.end()) throw QorError(mruErr::EntryNotFound, kSource, "Menu entry not found");
+    items_.erase(it);
+    SaveToRegistry();
+    if (hasMenu_) refreshMenu();
+}
+
+void CMruList::LoadFromRegistry() {
+    if (!settings_) return;
+    int c = 0;
+    try {
+        const SettingValue v = settings_->GetSetting(Section, "Count", std::string("0"));
+        c = std::holds_alternative<std::int32_t>(v) ? std::get<std::int32_t>(v)
+                                                    : int(roundHalfEven(Val(std::get<std::string>(v))));
+    } catch (const std::exception&) {
+        c = 0;
+    }
+    if (c < 1) return;
+    c = std::min(c, maxCount_);
+    for (int k = 1; k <= c; ++k) {
+        std::string p;
+        try {
+            const SettingValue v = settings_->GetSetting(Section, fileKey(k), std::string());
+            if (std::holds_alternative<std::string>(v)) p = std::get<std::string>(v);
+        } catch (const std::exception&) {
+        }
+        if (trimmed(p).empty() || count() >= maxCount_) continue;
+        items_.push_back(p);
+    }
+    if (hasMenu_) refreshMenu();
+}
+
+void CMruList::SaveToRegistry() {
+    if (!settings_) return;
+    try {
+        try {
+            settings_->DeleteSetting(Section, "");
+        } catch (const std::exception&) {
+            // nothing stored yet
+        }
+        settings_->SaveSetting(Section, "Count", std::to_string(count()));
+        for (int k = 1; k <= count(); ++k) settings_->SaveSetting(Section, fileKey(k), items_[size_t(k - 1)]);
+    } catch (const std::exception&) {
+        // a store that cannot be written keeps the list in memory only
+    }
+}
+
+void CMruList::refreshMenu() {
+    for (auto& m : menus_) m.visible = false;
+    if (count() > 0 && !menus_.empty()) {
+        int p = 0;
+        if (TopSeparator) {
+            menus_[0] = {"-", true};
+            p = 1;
+        }
+        if (BottomSeparator && size_t(p + count()) < menus_.size()) menus_[size_t(p + count())] = {"-", true};
+        for (int i = 1; i <= count() && size_t(p + i - 1) < menus_.size(); ++i)
+            menus_[size_t(p + i - 1)] = {VisibleCaption(i), true};
+    }
+    if (onMenuRefresh) onMenuRefresh();
+}
+
+} // namespace qor

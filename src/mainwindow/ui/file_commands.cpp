@@ -1,0 +1,290 @@
+// File menu commands of the main window: new, open, save, save as, version
+// save, project manager, exit, delete backups, and the recent-files entries.
+#include <QApplication>
+#include <QFileDialog>
+#include <fstream>
+
+#include "checker/checker.h"
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "core/ini_file.h"
+#include "core/last_state.h"
+#include "mainwindow/file_names.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "platform/uihost.h"
+#include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
+#include "projectfiles/save_request.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// "QOR Files|*.QOR" as a Qt filter.
+QString qtFilter(const std::string& filter) {
+    const auto bar = filter.find('|');
+    if (bar == std::string::npos) return qs(filter);
+    return qs(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
+}
+
+std::string folderOf(const std::string& path) {
+    const auto p = path.find_last_of("/\\");
+    return p == std::string::npos ? std::string() : path.substr(0, p);
+}
+
+} // namespace
+
+void QORF03::openProjectFile(const std::string& path) {
+    Session& s = s_;
+    menuItem("Fdraw")->setEnabled(false);
+    for (const char* n : {"Fedit", "Fcalc", "Fdisp", "Fprint", "Fview"}) setMenuEnabled(n, false);
+    ToolBarEnable(toolbar("tb_view"), true);
+    ToolBarEnable(toolbar("tb_calc"), true);
+    ToolBarEnable(toolbar("tb_draw"), true);
+    clearDrawing();
+    readin(s, path);
+    pic1_->unsetCursor();
+    unsetCursor();
+    setStatusText(5, s.ErrorsShown == -1 ? "[OFF]" : "[ON]");
+    if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, 2);
+}
+
+void QORF03::Fnew_Click() {
+    Session& s = s_;
+    trapStep("QORF03", "Fnew_Click", 1, [&] { SaveProjectAs(s); });
+    for (int i = 0; i <= 44; ++i) s.IntVars[size_t(i)] = 0;
+    for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
+    s.sd[sdv::ProjectFilePath] = "[Untitled]";
+    setCaption(s.sd[sdv::ProductTitle] + " Starting new QOR Project file");
+    for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint"}) setMenuEnabled(n, false);
+    setMenuEnabled("Fundo", true);
+    setMenuEnabled("Fview", false);
+    ToolBarEnable(toolbar("tb_view"), true);
+    ToolBarEnable(toolbar("tb_calc"), true);
+    ToolBarEnable(toolbar("tb_draw"), true);
+    clearDrawing();
+    s.IntVars[iv::PipeLabelItem] = 0;
+    for (int i = 201; i <= 214; ++i) s.sd[size_t(i)].clear();
+    s.sd[204] = "1";
+    s.sd[207] = "1";
+    s.sd[209] = "3";
+    s.sd[214] = "0";
+    s.IntVars[iv::ViewKind] = 1;
+    s.IntVars[iv::CommandMode] = 7;
+    s.IntVars[iv::ZoomStage] = 0;
+    s.IntVars[74] = 0;
+    s.IntVars[iv::RedrawRequest] = 0;
+    s.IntVars[iv::DataChanged] = 0;
+    s.IntVars[iv::NewProjectPending] = 1;
+    s.FloatVars[fv::HeightFilterOn] = 1.0;
+    s.FloatVars[fv::HeightFilterMin] = 0.0;
+    s.FloatVars[fv::HeightFilterMax] = 10.0;
+    s.IntVars[iv::HeadSelectionOn] = 0;
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    startUndoHistory(s.undo);
+    s.sd[sdv::OperationLabel] = "New QOR Project...";
+    trapStep("QORF03", "Fnew_Click", 8, [&] { Revert(s); });
+
+    // Head codes from the user's library; the table holds 400 records.
+    for (auto& h : s.HeadCodeTable) h.clear();
+    int n = 0;
+    trapStep("QORF03", "Fnew_Click", 9, [&] {
+        std::string name = "user.hcl";
+        try {
+            name = GetIniSetting("ProjData", "HCL", "user.hcl");
+        } catch (const std::exception&) {
+        }
+        const std::string path = resolvePath(s.LibraryFolder + "/" + name);
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        while (n < 400 && std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            s.HeadCodeTable[size_t(++n)] = line;
+        }
+    });
+    if (n > 0) {
+        s.IntVars[iv::HeadCodeCount] = n;
+    } else {
+        msgBox("The user.hcl file is empty.  QOR has added 1 head to your project file.", MsgButtons::OK,
+               MsgIcon::Information, "Error: Head Codes");
+        s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+        s.IntVars[iv::HeadCodeCount] = 1;
+    }
+    app().showProjectDataWindow();
+}
+
+void QORF03::Fopen_Click() {
+    Session& s = s_;
+    const QString remembered = panel(1)->text();
+    setStatusText(1, "Open QOR project file");
+    trapStep("QORF03", "Fopen_Click", 2, [&] { SaveProjectAs(s); });
+    s.IntVars[iv::NewProjectPending] = 0;
+    SaveDialogSettings d;
+    d.filter = s.sd[sdv::ProductTitle] + " Files|*.QOR";
+    d.filterIndex = 1;
+    d.title = "Open QOR Project?";
+    d.initialFolder = DirExists(s.ProjectFolder) ? s.ProjectFolder : s.UserDocFolder;
+    std::string chosen;
+    if (openFileDialog) {
+        chosen = openFileDialog(d);
+    } else {
+        chosen = QFileDialog::getOpenFileName(this, qs(d.title), qs(d.initialFolder), qtFilter(d.filter) + ";;All files (*)")
+                     .toStdString();
+    }
+    if (chosen.empty()) {
+        panel(1)->setText(remembered);
+        return;
+    }
+    trapStep("QORF03", "Fopen_Click", 6, [&] {
+        // The path keeps the case the user chose: file names here are case-sensitive.
+        s.sd[sdv::ProjectFilePath] = chosen;
+        s.sd[sdv::LastProjectFile] = chosen;
+        const std::string folder = folderOf(chosen);
+        s.sd[sdv::PipeDataFolder] = folder;
+        try {
+            SaveIniSetting("FileLocation", "ProjFolder", folder);
+        } catch (const std::exception&) {
+        }
+        s.ProjectFolder = folder;
+        setMenuVisible("Fquic", false);
+        openProjectFile(chosen);
+    });
+    try {
+        addFileMRU(chosen);
+    } catch (const std::exception&) {
+    }
+}
+
+void QORF03::Fsav_Click() {
+    Session& s = s_;
+    s.IntVars[iv::SaveRequested] = 1;
+    trapStep("QORF03", "Fsav_Click", 2, [&] { BackupFile(s.sd[sdv::ProjectFilePath], "QO!", false); });
+    trapStep("QORF03", "Fsav_Click", 3, [&] { SaveProjectAs(s); });
+}
+
+void QORF03::Fsave_Click() {
+    Session& s = s_;
+    if (s.sd[sdv::ProjectFilePath] == "[Untitled]") {
+        Fsav_Click();
+        return;
+    }
+    SaveDialogSettings d;
+    d.filter = s.sd[sdv::ProductTitle] + " Files|*.QOR";
+    d.filterIndex = 1;
+    d.title = "Save As?";
+    d.initialFolder = s.ProjectFolder;
+    std::string name;
+    if (saveFileDialog) {
+        name = saveFileDialog(d);
+    } else {
+        QFileDialog dlg(this, qs(d.title), qs(d.initialFolder), qtFilter(d.filter));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true); // asked below in the program's words
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) name = dlg.selectedFiles().front().toStdString();
+    }
+    if (name.empty()) return;
+    if (FileExists(name) && msgBox("This file name already exists shall I overwrite?", MsgButtons::YesNo,
+                                   MsgIcon::Exclamation, "Existing File Name", 2) != MsgReply::Yes)
+        return;
+    // Carry on only when the new file was written: a failed write keeps the
+    // project, its path and its changed flag as they were.
+    if (!saveQorProj(s, s.SaveMode, name)) return;
+    s.sd[sdv::SaveAsPath] = name;
+    s.sd[sdv::LastProjectFile] = name;
+    s.IntVars[iv::DataChanged] = 0;
+    s.IntVars[iv::SaveRequested] = 0;
+    startUndoHistory(s.undo);
+    s.sd[sdv::OperationLabel] = "File " + s.sd[sdv::ProjectFilePath] + " saved as " + name;
+    s.sd[sdv::ProjectFilePath] = s.sd[sdv::SaveAsPath];
+    setCaption(s.sd[sdv::ProductTitle] + " - Picture screen " + s.sd[sdv::ProjectFilePath]);
+    if (readin(s, name)) checkPrjData(s, 2);
+}
+
+void QORF03::FsaveVersion_Click() {
+    Session& s = s_;
+    if (s.VerboseErrLog) WriteErrorLog("Save Version", "FsaveVersion_Click", 0, false, false);
+    trapStep("QORF03", "FsaveVersion_Click", 2, [&] {
+        const std::string candidate = nextVersionFileName(s.sd[sdv::ProjectFilePath]);
+        if (candidate.empty()) return;
+        // A copy under another name: the open project keeps its own state.
+        const int changed = s.IntVars[iv::DataChanged];
+        const std::string label = s.sd[sdv::OperationLabel];
+        const bool ok = saveQorProj(s, 3, candidate);
+        s.IntVars[iv::DataChanged] = changed;
+        s.sd[sdv::OperationLabel] = label;
+        if (ok)
+            msgBox("The QOR project has just been saved as:\r\n" + ReturnFileName(toNativePath(candidate)),
+                   MsgButtons::OK, MsgIcon::Information, "QOR Project File - Version Save");
+    });
+}
+
+void QORF03::Fbrow_Click() {
+    trapStep("QORF03", "Fbrow_Click", 1, [&] {
+        const std::string program = resolvePath(programFolder() + "/QOR project manager.exe");
+        if (FileExists(program))
+            OpenWithShell(program, "-QOR", "");
+        else
+            msgBox("Unable to find the QOR Project Manager", MsgButtons::OK, MsgIcon::Information, "QOR - Help ");
+    });
+}
+
+void QORF03::Fexit_Click() {
+    if (clearReportFolder) clearReportFolder();
+    if (closedown) closedown();
+    close();
+    QApplication::quit();
+}
+
+void QORF03::fkill_Click() {
+    Session& s = s_;
+    try {
+        const std::string path = s.sd[sdv::ProjectFilePath];
+        // An untitled project has no folder: backups are never deleted elsewhere.
+        if (path == "[Untitled]") return;
+        std::string folder = path.empty() ? programFolder() : folderOf(toNativePath(path));
+        if (folder.empty()) return;
+        folder += "/";
+        if (msgBox("Do you wish to remove all backup files in the current project folder?  \r\n" + folder,
+                   MsgButtons::YesNo, MsgIcon::Exclamation, "Delete *.BAK and *.TMP files") != MsgReply::Yes)
+            return;
+        ui().setBusy(true);
+        for (const char* pattern : {"*.bak", "*.qo!"})
+            for (const std::string& f : globAnyCase(folder, pattern)) std::remove(f.c_str());
+        ui().setBusy(false);
+    } catch (const std::exception&) {
+        ui().setBusy(false);
+    }
+}
+
+void QORF03::mnuMRU_Click(int index) {
+    Session& s = s_;
+    trapStep("QORF03", "mnuMRU_Click", 1, [&] {
+        const std::string path = mru_.Caption(index);
+        if (path.empty()) return;
+        if (FileExists(path)) {
+            SaveProjectAs(s);
+            s.IntVars[iv::NewProjectPending] = 0;
+            s.sd[sdv::ProjectFilePath] = path;
+            const std::string folder = folderOf(path);
+            s.sd[sdv::PipeDataFolder] = folder;
+            try {
+                SaveIniSetting("FileLocation", "ProjFolder", folder);
+            } catch (const std::exception&) {
+            }
+            s.ProjectFolder = folder;
+            openProjectFile(path);
+        } else {
+            msgBox("Sorry cannot find the file\r\nyou requested at this time.", MsgButtons::OK, MsgIcon::Information,
+                   "Error - File not found");
+            const auto b = path.find_first_not_of(' ');
+            mru_.RemoveEntry(path.substr(b, path.find_last_not_of(' ') - b + 1));
+        }
+    });
+}
+
+} // namespace qor

@@ -1,0 +1,154 @@
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/file_helpers.h"
+#include "mainwindow/file_names.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "projectfiles/design_auth.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCommandsFixture : ::testing::Test {
+    test::TempDir prog, config, jobs;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    Session s;
+    std::unique_ptr<QORF03> w;
+    void SetUp() override {
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        fs::create_directories(config / "qor");
+        test::writeFile(config / "qor" / "qor.ini", "[AutoSave]\r\nAutoSave=False\r\n");
+        s.sd[sdv::ProductTitle] = "QOR";
+        s.LibraryFolder = prog.str() + "/Library";
+        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+        DesignAuth::loadCsvText(s, test::readFile(fs::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
+        w = std::make_unique<QORF03>(s);
+        setAppServices(w.get());
+        w->Form_Load();
+    }
+    // A copy of the small fixture project naming an authority of the shipped list.
+    fs::path project(const std::string& name) {
+        std::string t = test::readFile(test::fixture("projects/v3_small.QOR"));
+        const std::string from = "LPC Rules for Automatic Sprinkler Installations";
+        t.replace(t.find(from), from.size(), "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems");
+        const fs::path p = jobs / name;
+        test::writeFile(p, t);
+        return p;
+    }
+    void TearDown() override {
+        setAppServices(nullptr);
+        w.reset();
+        setProgramFolder(oldProgram);
+    }
+};
+
+} // namespace
+
+TEST(VersionSave, NamesCountUpFromTheFirstFreeCandidate) {
+    test::TempDir d;
+    const std::string job = d.str() + "/JOB.QOR";
+    EXPECT_EQ(nextVersionFileName(job), d.str() + "/JOB_Ver.qor");
+    test::writeFile(d / "JOB_Ver.qor", "x");
+    EXPECT_EQ(nextVersionFileName(job), d.str() + "/JOB_Ver1.qor");
+    test::writeFile(d / "JOB_Ver1.qor", "x");
+    EXPECT_EQ(nextVersionFileName(job), d.str() + "/JOB_Ver2.qor");
+    // A version copy numbers again from 1.
+    test::writeFile(d / "JOB_Ver3.qor", "x");
+    EXPECT_EQ(nextVersionFileName(d.str() + "/JOB_Ver3.qor"), d.str() + "/JOB_Ver2.qor");
+    EXPECT_EQ(nextVersionFileName(d.str() + "/"), "");
+}
+
+TEST_F(FileCommandsFixture, NewReadsTheHeadCodeLibrary) {
+    fs::create_directories(prog / "Library");
+    test::writeFile(prog / "Library" / "user.hcl", "01 15.0  80.00   0.50 A\r\n\r\n02 20.0 115.00   0.50 B\r\n  \r\n03 10.0  57.00   0.50 C\r\n");
+    w->Fnew_Click();
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 3);
+    EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.50 B");
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    EXPECT_EQ(s.IntVars[iv::NewProjectPending], 1);
+    EXPECT_EQ(w->windowTitle(), "QOR Starting new QOR Project file");
+    EXPECT_TRUE(w->menuItem("Fundo")->isEnabled());
+    EXPECT_FALSE(w->menuItem("Fdraw")->isEnabled());
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(FileCommandsFixture, NewWithoutALibraryAddsOneHead) {
+    w->Fnew_Click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The user.hcl file is empty.  QOR has added 1 head to your project file.");
+    EXPECT_EQ(ui.host.messages[0].title, "Error: Head Codes");
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+    EXPECT_EQ(s.HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+}
+
+TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
+    const fs::path job = project("Riverside.QOR");
+    w->openFileDialog = [&](const SaveDialogSettings& d) {
+        EXPECT_EQ(d.title, "Open QOR Project?");
+        EXPECT_EQ(d.filter, "QOR Files|*.QOR");
+        return job.string();
+    };
+    ui.host.allowUnscripted = true; // the checker's warnings, if any
+    w->Fopen_Click();
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string()); // the case as chosen
+    EXPECT_EQ(s.ProjectFolder, jobs.str());
+    EXPECT_TRUE(fs::exists(jobs / "Riverside.bak"));
+    EXPECT_EQ(w->mruList().item(1), job.string());
+    EXPECT_EQ(w->mruMenu(1)->text().toStdString(), w->mruList().VisibleCaption(1));
+    EXPECT_TRUE(w->mruMenu(1)->isVisible());
+    EXPECT_EQ(w->panel(5)->text(), "[ON]");
+    EXPECT_GE(s.IntVars[iv::CalcState], 1);
+    for (auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    EXPECT_EQ(w->panel(2)->text().left(2), "P:") << s.IntVars[iv::CalcState];
+}
+
+TEST_F(FileCommandsFixture, OpenCancelledRestoresThePrompt) {
+    w->setStatusText(1, "before");
+    w->openFileDialog = [](const SaveDialogSettings&) { return std::string(); };
+    w->Fopen_Click();
+    EXPECT_EQ(w->panel(1)->text(), "before");
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "");
+}
+
+TEST_F(FileCommandsFixture, RecentFileThatWasDeletedLeavesTheList) {
+    w->mruList().AddEntry(jobs.str() + "/gone.qor");
+    w->mnuMRU_Click(1);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Sorry cannot find the file\r\nyou requested at this time.");
+    EXPECT_EQ(w->mruList().count(), 0);
+}
+
+TEST_F(FileCommandsFixture, SaveAsToAnUnwritableFolderKeepsTheProjectAsItWas) {
+    const fs::path job = project("Job.QOR");
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    s.IntVars[iv::DataChanged] = 1;
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Cancel, MsgReply::Cancel, MsgReply::Cancel};
+    w->saveFileDialog = [&](const SaveDialogSettings&) { return jobs.str() + "/no-such-folder/Copy.QOR"; };
+    w->Fsave_Click();
+    EXPECT_FALSE(ui.host.messages.empty()); // the write error was shown
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+}
+
+TEST_F(FileCommandsFixture, DeleteBackupsDoesNothingWhileUntitled) {
+    test::writeFile(prog / "old.bak", "x");
+    s.sd[sdv::ProjectFilePath] = "[Untitled]";
+    w->fkill_Click();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_TRUE(fs::exists(prog / "old.bak"));
+}
