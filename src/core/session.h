@@ -47,6 +47,13 @@ struct Session {
     bool AutoSaveOn = false;
     bool DevMode = false;
     int SaveMode = 3;
+    // Calculate command and options dialog: the operating heads' save after a
+    // run, the pump pre-run switch and the duty that pre-run kept (flow to 1
+    // decimal, pressure to 3).
+    bool PartSaveOn = false;
+    bool CalcSourceOn = false;
+    double PrelimSourceFlow = 0;
+    double PrelimSourcePressure = 0;
     // Node numbering (main window, kept in qor.ini [AutoNode]).
     bool AutoNodeOn = true;
     int NodeStep = 10;
