@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
+#include "core/support_archives.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -203,6 +204,38 @@ bool saveQorProj(Session& s, int mode, const std::string& path) {
     app().setStatusPicture(7, "disk_save");
     return true;
 }
+
+void writeProjectCopy(Session& s, const std::string& path) {
+    auto& sd = s.sd;
+    const std::string fields[4] = {sd[sdv::FileOwnerRef], sd[sdv::FileCreated], sd[sdv::FileCounts],
+                                   sd[sdv::FileFormatVersion]};
+    std::string text;
+    try {
+        fillLineOneFields(s, savemode::Version3);
+        text = projectFileText(s, savemode::Version3);
+    } catch (...) {
+        sd[sdv::FileOwnerRef] = fields[0];
+        sd[sdv::FileCreated] = fields[1];
+        sd[sdv::FileCounts] = fields[2];
+        sd[sdv::FileFormatVersion] = fields[3];
+        throw;
+    }
+    sd[sdv::FileOwnerRef] = fields[0];
+    sd[sdv::FileCreated] = fields[1];
+    sd[sdv::FileCounts] = fields[2];
+    sd[sdv::FileFormatVersion] = fields[3];
+    FileFailure f;
+    if (!writeFileAtomically(path, text, f)) throw QorError(f.code, "QOR", f.description);
+}
+
+namespace {
+// The support archive sits below this layer and reaches the writer through
+// its hook; whatever links the project file gets it installed.
+[[maybe_unused]] const bool g_copyWriterInstalled = [] {
+    setProjectCopyWriter(&writeProjectCopy);
+    return true;
+}();
+} // namespace
 
 void PartSave(Session& s, const std::string& path) {
     if (s.VerboseErrLog) WriteErrorLog("PartSave: " + path, "", 0, false, false);

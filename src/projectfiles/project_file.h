@@ -38,6 +38,12 @@ bool saveQorProj(Session& s, int mode, const std::string& path);
 // to the path first). Throws QorError on failure, leaving any old file whole.
 void PartSave(Session& s, const std::string& path);
 
+// The copy of the open project that the support archive keeps: the file
+// saveQorProj writes in mode 3, but the project stays as it is (still marked
+// changed, its line-1 fields untouched), as the copy is not a save. Throws
+// QorError on failure. Installed as the support archive's writer.
+void writeProjectCopy(Session& s, const std::string& path);
+
 // The text of the file saveQorProj writes in a mode, with line 1 from the
 // four field registers as they stand; changes nothing. Throws QorError 9
 // when the counts are outside the tables.

@@ -4,6 +4,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/session.h"
+#include "core/support_archives.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
@@ -11,14 +12,10 @@
 namespace qor {
 
 namespace {
-SupportCopyHook g_supportCopy = nullptr;
-
 void logFailure(const std::exception& e, int step) {
     WriteErrorLog(errorDescription(e), "QOR.Module3.Revert", step, false, false);
 }
 } // namespace
-
-void setSupportCopyHook(SupportCopyHook hook) { g_supportCopy = hook; }
 
 void startUndoHistory(UndoStore& u) {
     u.HistoryCurrent = 0;
@@ -82,7 +79,7 @@ void Revert(Session& s) {
     if (s.VerboseErrLog) {
         try {
             WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, false, false);
-            if (g_supportCopy) g_supportCopy(s);
+            savePrjDataToZIP(s);
         } catch (const std::exception& e) {
             logFailure(e, 9);
         }

@@ -64,9 +64,4 @@ std::string undoEntryLabel(const UndoStore& u, int h);
 // when the entry is not restorable.
 bool restoreUndoEntry(Session& s, int h);
 
-// The support copy of the project made after each commit in trace mode. The
-// support archive installs it; with none installed nothing is copied.
-using SupportCopyHook = void (*)(Session& s);
-void setSupportCopyHook(SupportCopyHook hook);
-
 } // namespace qor

@@ -357,7 +357,9 @@ TEST_F(Reader, RoundTripOfEveryFixture) {
         }
         EXPECT_EQ(records(), recs30);
         EXPECT_EQ(s->ProjectLines[s->IntVars[iv::LastProjectLine]], "END");
-        if (!created.empty()) EXPECT_EQ(s->sd[sdv::FileCreated], created);
+        if (!created.empty()) {
+            EXPECT_EQ(s->sd[sdv::FileCreated], created);
+        }
 
         if (std::string(name) == "second_end.QOR") continue;
         const auto second = projectLines();

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "projectfiles/project_reader.h"
+#include "platform/zip.h"
 #include "projectfiles/undo_store.h"
 #include "projectfiles_support.h"
 
@@ -161,21 +162,31 @@ TEST_F(Undo, PreviousProjectIsNeverOfferedAfterARead) {
     EXPECT_EQ(s->ProjectLines[1], "Riverside Warehouse");
 }
 
-std::atomic<int> g_copies{0};
-void countCopy(Session&) { ++g_copies; }
-
-TEST_F(Undo, TraceModeLogsEveryCommitAndKeepsACopy) {
+TEST_F(Undo, TraceModeLogsEveryCommitAndKeepsACopyWithoutMarkingTheProjectSaved) {
     s->VerboseErrLog = true;
-    setSupportCopyHook(&countCopy);
-    g_copies = 0;
     setProject({"start"}, true);
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
     commit(1, "Add pipe 10-20");
     commit(2, "Delete pipe 20-30");
-    setSupportCopyHook(nullptr);
     const std::string log = readFile(errorLogPath());
     EXPECT_NE(log.find("Add pipe 10-20 --- in  /  0"), std::string::npos) << log;
     EXPECT_NE(log.find("Delete pipe 20-30 --- in  /  0"), std::string::npos);
-    EXPECT_EQ(g_copies, 2);
+
+    const std::string archive = (tmp.path() / "prog" / "QOR_prj_err_dat.zip").string();
+    ASSERT_TRUE(std::filesystem::exists(archive));
+    const auto entries = zipList(archive);
+    ASSERT_FALSE(entries.empty());
+    const std::string copy = zipReadEntry(archive, entries.back());
+    EXPECT_NE(copy.find("\r\ncommit 2\r\nEND\r\n"), std::string::npos);
+    // The copy is not a save: the project file is not written and the
+    // project stays marked changed, so the user is still asked to save it.
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "Delete pipe 20-30");
+    EXPECT_FALSE(std::filesystem::exists(path("JOB.QOR")));
+    EXPECT_TRUE(s->sd[sdv::FileFormatVersion].empty());
+    EXPECT_TRUE(ui.host.messages.empty());
+    for (auto& e : std::filesystem::directory_iterator(tmp.path() / "prog"))
+        EXPECT_NE(e.path().extension(), ".qor") << e.path(); // temporary copies removed
 }
 
 } // namespace
