@@ -137,17 +137,15 @@ public:
         }
     }
 
-private:
-    Session& s_;
-    PipeDataTables& w_;
-    int T_ = 0, S_ = 0, V_ = 0;
-
-public:
     int types() const { return T_; }
     int sizes() const { return S_; }
     int valves() const { return V_; }
 
 private:
+    Session& s_;
+    PipeDataTables& w_;
+    int T_ = 0, S_ = 0, V_ = 0;
+
     void warn(const std::string& location, const std::string& problem, const std::string& reason,
               std::string correction = std::string()) {
         s_.IntVars[iv::PdtWarningCount] += 1;
@@ -373,7 +371,10 @@ void readPipeDataFile(Session& s) {
     int failures = 0;
     s.IntVars[iv::WarningReply] = 0;
     s.IntVars[iv::Schedule40PipeType] = 0;
-    std::string path = s.PdtFolder + s.sd[sdv::PipeDataFileName];
+    // Folders not set yet never mean the working folder or the root.
+    const std::string pdtFolder = s.PdtFolder.empty() ? programFolder() + PathSep + "pipedata" + PathSep : s.PdtFolder;
+    const std::string home = s.sd[sdv::PipeDataHomeFolder].empty() ? programFolder() : s.sd[sdv::PipeDataHomeFolder];
+    std::string path = pdtFolder + s.sd[sdv::PipeDataFileName];
 
     for (;;) {
         s.IntVars[iv::WarningReply] = 0;
@@ -388,14 +389,14 @@ void readPipeDataFile(Session& s) {
             ++failures;
             const std::string& name = s.sd[sdv::PipeDataFileName];
             if (s.sd[sdv::PipeDataFolder] != s.sd[sdv::PipeDataHomeFolder] && failures <= 3) {
-                path = s.sd[sdv::PipeDataHomeFolder] + PathSep + name;
+                path = home + PathSep + name;
                 continue;
             }
             if (name != StdPipeFile && failures <= 6) {
                 msgBox("The program will have to continue with STD_PIPE.PDT", MsgButtons::OK, MsgIcon::None,
                        "Cannot read in " + path);
                 s.sd[sdv::PipeDataFileName] = StdPipeFile;
-                path = s.PdtFolder + StdPipeFile;
+                path = pdtFolder + StdPipeFile;
                 continue;
             }
             msgBox("This file is missing or corrupt", MsgButtons::OK, MsgIcon::Critical, "Error in reading " + path);

@@ -461,3 +461,18 @@ TEST_F(PipeDataTest, TheShippedStandardFileReadsWithoutAWarning) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST_F(PipeDataTest, FoldersNotYetSetMeanTheProgramFolder) {
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("TEST.PDT"));
+    s->PdtFolder.clear();
+    s->sd[sdv::PipeDataHomeFolder].clear();
+    read();
+    EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("TEST.PDT"));
+    EXPECT_EQ(counts(iv::PipeTypeCount), 2);
+}
+
+} // namespace
+} // namespace qor::test
