@@ -50,6 +50,11 @@ void forEachToSource(const CalcRun& run, int p, F&& f) {
     }
 }
 
+// calc_run.cpp
+// Set-up of a run: options, fluid, supply, refusals and warnings. False when
+// the run ends there (CalcOutcome::end says how).
+bool setUp(CalcRun& run);
+
 // loop_balance.cpp
 void startBalancing(CalcRun& run);
 void passFirstSteps(CalcRun& run);

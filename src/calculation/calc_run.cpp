@@ -67,8 +67,10 @@ double secondsSinceMidnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
+} // namespace
+
 // Steps 1 to 19 of set-up. False when the run ends here.
-bool setUp(CalcRun& run) {
+bool calc::setUp(CalcRun& run) {
     Session& s = run.s;
     auto& net = run.net;
     const std::string& fluidLine = s.ProjectLines[7];
@@ -208,6 +210,8 @@ bool setUp(CalcRun& run) {
     return true;
 }
 
+namespace {
+
 // Phase show box (mode 1) and the start of the computation.
 void showBoxAndStart(CalcRun& run) {
     Session& s = run.s;
@@ -311,7 +315,7 @@ CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
     CalcRun run(s, mode);
     try {
         run.setPhase(1, "setup");
-        if (!setUp(run)) return run.outcome;
+        if (!calc::setUp(run)) return run.outcome;
         showBoxAndStart(run);
         calc::runBalancingLoop(run);
         run.setPhase(7, "pressures");

@@ -39,14 +39,20 @@ void pressureWalk(CalcRun& run) {
             if (firstOpen == 0 && (atMark(net.PipeFloats(q, pf::StartPressure)) || atMark(net.PipeFloats(q, pf::EndPressure))))
                 firstOpen = q;
         }
-        int p = firstOpen != 0 ? firstOpen : pipes;
-        // Scan for a pipe with exactly one pressure known.
+        if (firstOpen == 0) return; // every pipe has both pressures
+        // Scan for a pipe with exactly one pressure known. A pipe with both
+        // known is passed over, so that a pipe listed before the pipe that
+        // feeds it does not end the walk and leave the rest unknown.
+        int p = firstOpen;
         for (;;) {
             const double sgn = net.PipeFloats(p, pf::PipeFlow) >= 0 ? 1.0 : -1.0;
             const double drop = sgn * std::fabs(net.PipeFloats(p, pf::FrictionDrop));
             const double lift = net.PipeFloats(p, pf::StaticHead) / m;
             if (net.PipeFloats(p, pf::EndPressure) > -99.999) {
-                if (net.PipeFloats(p, pf::StartPressure) > -99.999) return;
+                if (net.PipeFloats(p, pf::StartPressure) > -99.999) {
+                    if (++p > pipes) return;
+                    continue;
+                }
                 net.PipeFloats(p, pf::StartPressure) = net.PipeFloats(p, pf::EndPressure) + drop + lift;
                 node = net.PipeInts(p, pi::StartNode);
                 pressure = net.PipeFloats(p, pf::StartPressure);

@@ -53,14 +53,24 @@ void loadNetwork(Session& s, const TNetwork& n) {
     s.IntVars[iv::PipeTypeCount] = int(types.size());
     s.IntVars[iv::PipeSizeCount] = int(bores.size());
 
-    // Node heights from the rises, walking the pipes in order.
+    // Node heights from the rises (a pipe may be listed before the pipe that
+    // feeds it), and the first pipe ending at each node.
     std::map<int, double> z{{n.sourceNode, 0.0}};
     std::map<int, int> firstEnding;
     const int pipes = int(n.pipes.size());
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 1; i <= pipes; ++i) {
+            const TPipe& p = n.pipes[std::size_t(i - 1)];
+            if (z.count(p.from) && !z.count(p.to)) {
+                z[p.to] = z[p.from] + p.rise;
+                changed = true;
+            }
+        }
+    }
     for (int i = 1; i <= pipes; ++i) {
         const TPipe& p = n.pipes[std::size_t(i - 1)];
         if (!z.count(p.from)) throw std::logic_error("pipe starts at an unreached node");
-        z[p.to] = z[p.from] + p.rise;
         if (!firstEnding.count(p.to)) firstEnding[p.to] = i;
     }
     net.PipeFloats(0, pf::EndNodeZ) = 0;

@@ -1,0 +1,59 @@
+// The phases that turn a balanced interactive run into results: statistics
+// and velocity bands, the most remote heads, the after-run checks, the
+// summary text and the end of the run. They run inside RunHydraulicCalculation
+// once installed; the values they share live in ResultsState for one run.
+#pragma once
+#include <array>
+#include <string>
+
+#include "calculation/calc_run.h"
+
+namespace qor {
+
+inline constexpr int MaxVelocityCap = 119; // top band of the velocity profile, m/s
+
+struct ResultsState {
+    // Entry b: pipes whose velocity, cut to whole m/s and limited to 119, is b.
+    std::array<int, MaxVelocityCap + 1> VelocityBandCounts{};
+    double VelocityLimitOfRun = 10.0; // m/s
+    bool NotBalanced = false;         // set by a failed accuracy check
+    std::string text;                 // the summary text while it is built
+};
+
+// What the result phases ask of the windows beyond CalcUi and AppServices.
+// The default shows no list and asks no question.
+class CalcResultsUi {
+public:
+    virtual ~CalcResultsUi() = default;
+    // The limit lists and their list window (step 6 of the after-run checks).
+    virtual void showLimitLists(CalcRun& run) {}
+    // SaveOperatingHeads at the end of a run with Part Save on. Once its
+    // Yes/No question has been answered it sets run.errorReportArmed = false,
+    // so that later errors reach the run's caller.
+    virtual void saveOperatingHeads(CalcRun& run) {}
+};
+
+CalcResultsUi& calcResultsUi();
+void setCalcResultsUi(CalcResultsUi* ui); // nullptr restores the default
+
+// Statistics, most remote heads, after-run checks, summary and end of the
+// run, in that order (the phases min/max and summary of the run).
+void runResultPhases(CalcRun& run);
+
+// Makes every interactive run go on from its pressures to the end of the run.
+// The program calls it once at start-up.
+void installCalcResults();
+
+// Phases, also called one by one by the tests.
+void resultStatistics(CalcRun& run, ResultsState& st);       // min/max
+void afterRunChecks(CalcRun& run, ResultsState& st);         // elapsed time, boxes A-E, flow balance
+void summaryOpening(const CalcRun& run, ResultsState& st);   // duty, supply curve, tank lines
+void summaryHeadsAndPipes(CalcRun& run, ResultsState& st);   // failing heads, fast pipes, verdicts
+void summaryClosing(CalcRun& run, ResultsState& st);         // statistics, accuracy, closing line
+void endOfRun(CalcRun& run, ResultsState& st);               // duty text, CalcState 3, summary window
+
+// The duty text of a finished run ("Calculation Incomplete" when it did not
+// balance).
+std::string dutyText(const CalcRun& run, bool notBalanced);
+
+} // namespace qor

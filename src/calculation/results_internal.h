@@ -1,0 +1,48 @@
+// Small helpers shared by the result phases: single-precision steps, the
+// operating-head test, a head's pipe and node, and text tests of the header.
+#pragma once
+#include <cmath>
+#include <string>
+
+#include "core/errors.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+
+namespace qor::results {
+
+// Registers and table values are single precision: a value stored or compared
+// goes through float first.
+inline double single(double v) { return double(float(v)); }
+
+// Square root that raises the runtime's "Invalid procedure call" for a
+// negative argument instead of giving a NaN.
+inline double checkedSqrt(double v) {
+    if (v < 0 || std::isnan(v)) throw QorError(err::InvalidProcedureCall, "QOR", "Invalid procedure call or argument");
+    return std::sqrt(v);
+}
+
+inline bool operatingHead(const Session& s, int h) {
+    return s.IntVars[iv::HeadSelectionOn] != 1 || s.net.HeadSelected[h] != 0;
+}
+
+// The pipe at whose end node head h sits (the stored real rounded).
+inline int headPipeOf(const Session& s, int h) {
+    return int(roundHalfEven(s.net.HeadFloats(h, hf::HeadPipe)));
+}
+
+// Node number of head h: EndNode of its pipe.
+inline int headNodeOf(const Session& s, int h) { return s.net.PipeInts(headPipeOf(s, h), pi::EndNode); }
+
+inline std::string upperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return text;
+}
+
+// The area reference names the most remote or unfavourable area.
+inline bool remoteAreaReference(const Session& s) {
+    const std::string upper = upperAscii(s.ProjectLines[11]);
+    return upper.find("REM") != std::string::npos || upper.find("UNFAV") != std::string::npos;
+}
+
+} // namespace qor::results

@@ -1,0 +1,355 @@
+// Start flows, loop balance, supply curve, nozzle factor and the iteration
+// control's rules, each on a small table or network.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calculation/calc_internal.h"
+#include "support/scripted_uihost.h"
+#include "test_network.h"
+
+namespace qor::test {
+namespace {
+
+TNetwork branchWithHydrant() {
+    TNetwork n;
+    auto pipe = [&](int from, int to) {
+        TPipe p;
+        p.from = from;
+        p.to = to;
+        p.bore = 53.1;
+        p.length = 4;
+        n.pipes.push_back(p);
+    };
+    pipe(1, 2); // 1
+    pipe(2, 3); // 2
+    pipe(3, 4); // 3
+    pipe(2, 5); // 4
+    pipe(5, 6); // 5
+    n.pipes[4].hydrantFlow = 250;
+    n.heads.push_back(THead{3, 0, 10, 5, 0});   // K 0
+    n.heads.push_back(THead{2, 80, 6, 5, 1.0}); // design 30 L/min at 0.14 bar, minimum 1 bar
+    return n;
+}
+
+struct Fixture {
+    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<CalcRun> run;
+    explicit Fixture(const TNetwork& n, int mode = calcmode::Silent) {
+        loadNetwork(*s, n);
+        run = std::make_unique<CalcRun>(*s, mode);
+        EXPECT_TRUE(calc::setUp(*run));
+    }
+};
+
+TEST(StartFlows, HeadsHydrantsAndMinimumPressure) {
+    ScopedScriptedUi scripted;
+    Fixture f(branchWithHydrant());
+    auto& net = f.s->net;
+    calc::startBalancing(*f.run);
+    EXPECT_EQ(f.s->sd[sdv::ProgressMessage], "Balancing flows in loops");
+    // K 0 becomes 0.01 and stays in the table.
+    EXPECT_DOUBLE_EQ(net.HeadFloats(1, hf::KFactor), 0.01);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(1, hf::HeadFlow), 50);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(1, hf::HeadFlowChange), 50);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(1, hf::HeadPressure), 25e6);
+    // First stage: the minimum pressure governs and the flow follows from it.
+    EXPECT_DOUBLE_EQ(net.HeadFloats(2, hf::HeadPressure), 1.0);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(2, hf::HeadDesignPressure), 1.0);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(2, hf::HeadFlow), 80.0);
+    EXPECT_DOUBLE_EQ(f.run->TotalDesignFlow, 130.0);
+    // The hydrant on pipe 5 loads pipes 5, 4 and 1 only.
+    const double expected[] = {0, 250, 0, 0, 250, 250};
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_DOUBLE_EQ(net.PipeFloats(p, pf::PipeFlow), expected[p]) << p;
+    EXPECT_NEAR(f.run->FluidMetresPerBar, 10.2, 1e-12);
+    // Second stage: density x area whatever the minimum pressure.
+    f.run->BalanceStage = 2;
+    calc::startBalancing(*f.run);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(2, hf::HeadFlow), 30.0);
+    EXPECT_NEAR(net.HeadFloats(2, hf::HeadPressure), 0.140625, 1e-12);
+    // The first pass carries the heads' flows up the tree.
+    calc::passFirstSteps(*f.run);
+    const double carried[] = {0, 250 + 50 + 30, 50 + 30, 50, 250, 250};
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_DOUBLE_EQ(net.PipeFloats(p, pf::PipeFlow), carried[p]) << p;
+}
+
+// A square loop fed at one corner and drawn at the opposite one.
+TNetwork squareLoop() {
+    TNetwork n;
+    auto pipe = [&](int from, int to, double bore) {
+        TPipe p;
+        p.from = from;
+        p.to = to;
+        p.bore = bore;
+        p.length = 10;
+        n.pipes.push_back(p);
+    };
+    pipe(1, 2, 80.8); // 1
+    pipe(2, 3, 53.1); // 2
+    pipe(3, 4, 53.1); // 3
+    pipe(2, 5, 36.0); // 4
+    pipe(5, 4, 36.0); // 5 closes the loop
+    n.heads.push_back(THead{3, 115, 25, 10, 0});
+    n.loops = {{2, 3, -5, -4}};
+    return n;
+}
+
+TEST(LoopBalance, BalancesTheLoopAndRecordsTheImbalance) {
+    ScopedScriptedUi scripted;
+    Fixture f(squareLoop());
+    auto& net = f.s->net;
+    calc::startBalancing(*f.run);
+    net.HeadFloats(1, hf::HeadFlowChange) = 400; // carried along one side of the loop
+    net.HeadFloats(1, hf::HeadFlow) = 400;
+    calc::passFirstSteps(*f.run);
+    double sum = 0;
+    for (int e : {2, 3, -5, -4})
+        sum += (e > 0 ? 1 : -1) * net.PipeFloats(std::abs(e), pf::FrictionDrop);
+    EXPECT_LE(std::fabs(sum), 0.01 / 4);
+    EXPECT_GE(f.s->FloatVars[fv::LoopImbalance], 0.0);
+    // Continuity is kept: what enters node 2 leaves it.
+    EXPECT_NEAR(net.PipeFloats(1, pf::PipeFlow), net.PipeFloats(2, pf::PipeFlow) + net.PipeFloats(4, pf::PipeFlow), 1e-9);
+    EXPECT_GT(net.PipeFloats(4, pf::PipeFlow), 0);
+}
+
+TEST(LoopBalance, StopsAfter81SweepsWhenItCannotMeetItsBound) {
+    ScopedScriptedUi scripted;
+    Fixture f(squareLoop());
+    calc::startBalancing(*f.run);
+    f.run->BalanceTolerance = 0; // no loop sum can be below 0
+    calc::passFirstSteps(*f.run);
+    EXPECT_EQ(f.run->outcome.loopSweeps, 81);
+    EXPECT_GT(f.s->FloatVars[fv::LoopImbalance], 0);
+}
+
+TEST(LoopBalance, LoopWithoutFlowIsLeftAlone) {
+    ScopedScriptedUi scripted;
+    TNetwork n = squareLoop();
+    n.heads[0].density = 0; // no flow anywhere
+    Fixture f(n);
+    calc::startBalancing(*f.run);
+    f.s->FloatVars[fv::LoopImbalance] = 7;
+    calc::passFirstSteps(*f.run);
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(f.s->net.PipeFloats(p, pf::PipeFlow), 0);
+    EXPECT_EQ(f.s->FloatVars[fv::LoopImbalance], 0);
+    EXPECT_EQ(f.run->outcome.loopSweeps, 1);
+}
+
+TEST(SupplyCurve, PointsLinesAndTheEndOfTheCurve) {
+    auto s = newCalcSession();
+    auto& w = s->WaterSupplyPoints[1];
+    w = {};
+    // Three entered points; points 4 to 8 are empty (stored as 0).
+    w[0] = 0;
+    w[1] = 6.0;
+    w[2] = 500;
+    w[3] = 5.0;
+    w[4] = 1000;
+    w[5] = 3.0;
+    struct Case {
+        double q, p;
+        bool exceeded;
+    };
+    const Case cases[] = {
+        {0, 6.0, false},
+        {500, 5.0, false},    // a point's own flow gives its pressure
+        {250, 5.5, false},
+        {750, 4.0, false},
+        {1000, 3.0, false},
+        {1001, 3.0, true},    // beyond the last entered point: its pressure, flagged
+        {5000, 3.0, true},
+        {-100, 6.2, false},   // below the first point the first line extrapolates
+    };
+    for (const Case& c : cases) {
+        bool exceeded = false;
+        EXPECT_NEAR(calc::supplyCurvePressure(*s, 1, c.q, exceeded), c.p, 1e-12) << c.q;
+        EXPECT_EQ(exceeded, c.exceeded) << c.q;
+    }
+    // A line that falls below 0.1 bar is also beyond the curve.
+    w[5] = 0.02;
+    bool exceeded = false;
+    EXPECT_NEAR(calc::supplyCurvePressure(*s, 1, 995, exceeded), 0.02, 1e-12);
+    EXPECT_TRUE(exceeded);
+    // Eight full points: beyond the eighth its pressure.
+    for (int k = 0; k < 8; ++k) {
+        w[std::size_t(2 * k)] = 200.0 * k;
+        w[std::size_t(2 * k + 1)] = 8.0 - 0.5 * k;
+    }
+    EXPECT_NEAR(calc::supplyCurvePressure(*s, 1, 1400, exceeded), 4.5, 1e-12);
+    EXPECT_FALSE(exceeded);
+    EXPECT_NEAR(calc::supplyCurvePressure(*s, 1, 1500, exceeded), 4.5, 1e-12);
+    EXPECT_TRUE(exceeded);
+}
+
+TEST(SupplyCurve, PumpAdjustmentAndExceededFlagInAPass) {
+    ScopedScriptedUi scripted;
+    TNetwork n = squareLoop();
+    n.supply = {{0, 4.0}, {2000, 3.0}};
+    n.pumpAdjustment = 10.2; // 1 bar of water
+    Fixture f(n);
+    ASSERT_EQ(f.run->SupplyInUse, 1);
+    calc::startBalancing(*f.run);
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    EXPECT_NEAR(f.run->SourcePressurePass, 4.0 - 250.0 / 2000 + 1.0, 1e-9);
+    EXPECT_EQ(f.s->IntVars[iv::SupplyCurveExceeded], 0);
+    EXPECT_FLOAT_EQ(f.run->NozzleFactor, 0.8f);
+    f.s->WaterSupplyPoints[1][2] = 100; // the source flow now lies beyond the curve
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    EXPECT_EQ(f.s->IntVars[iv::SupplyCurveExceeded], 1);
+    EXPECT_NEAR(f.run->SourcePressurePass, 3.0 + 1.0, 1e-9);
+}
+
+TEST(NozzleBalance, WithoutHeadsTheSourcePressureIs1Bar) {
+    ScopedScriptedUi scripted;
+    TNetwork n = squareLoop();
+    n.heads.clear();
+    n.pipes[2].hydrantFlow = 200;
+    Fixture f(n);
+    calc::startBalancing(*f.run);
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    EXPECT_DOUBLE_EQ(f.run->SourcePressurePass, 1.0);
+    EXPECT_DOUBLE_EQ(f.run->SourceFlowPass, 200.0);
+}
+
+TEST(NozzleBalance, RelaxationFactorRules) {
+    struct Case {
+        const char* density;
+        const char* comments;
+        float factor;
+    };
+    // One head: lowest = highest required, 2.15 - 2 = 0.15, held at 0.6.
+    const Case cases[] = {
+        {"4", "", 0.6f},
+        {"4", "RF=0.5", 0.5f},
+        {"4", "RF=0", 0.6f},
+        {"10", "", 0.9f},     // above 4 mm/min with pipes of the first size
+        {"10", "RF=0.5", 0.5f},
+    };
+    for (const Case& c : cases) {
+        ScopedScriptedUi scripted;
+        Fixture f(squareLoop());
+        f.s->ProjectLines[14] = c.density;
+        f.s->ProjectLines[18] = c.comments;
+        calc::startBalancing(*f.run);
+        calc::passFirstSteps(*f.run);
+        calc::headBalance(*f.run);
+        EXPECT_FLOAT_EQ(f.run->NozzleFactor, c.factor) << c.comments;
+    }
+    ScopedScriptedUi scripted;
+    Fixture f(squareLoop());
+    f.s->ProjectLines[14] = "10";
+    for (int p = 1; p <= 5; ++p)
+        f.s->net.PipeInts(p, pi::SizeIndex) = 2; // no pipe of the first size
+    calc::startBalancing(*f.run);
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    EXPECT_FLOAT_EQ(f.run->NozzleFactor, 0.6f);
+}
+
+TEST(NozzleBalance, HeadWithoutAvailablePressureGetsTheFloor) {
+    ScopedScriptedUi scripted;
+    TNetwork n = squareLoop();
+    n.heads.push_back(THead{4, 80, 12, 5, 0});
+    n.pipes[3].rise = 30; // the second head sits 30 m up, above what the supply gives
+    n.pipes[4].rise = -30;
+    n.supply = {{0, 1.5}, {2000, 1.0}};
+    Fixture f(n);
+    f.s->ProjectLines[18] = "RF=0.0001"; // take the available pressure at once
+    calc::startBalancing(*f.run);
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    const auto& net = f.s->net;
+    EXPECT_NEAR(net.HeadFloats(2, hf::HeadPressure), 0.001, 1e-12);
+    EXPECT_NEAR(net.HeadFloats(2, hf::HeadFlow), 80 * std::sqrt(0.001), 1e-9);
+}
+
+// The rules at the end of a pass, on the run state alone.
+TEST(IterationControl, DivergenceRules) {
+    struct Case {
+        int iteration, stage, supply;
+        float previous, largest, factor;
+        calc::PassEnd end;
+        int iterationAfter, stageAfter;
+        float factorAfter;
+    };
+    using calc::PassEnd;
+    const Case cases[] = {
+        // The first three passes of a count period never apply a rule.
+        {2, 0, 0, 0.0f, 100.0f, 0.6f, PassEnd::Normal, 3, 0, 0.6f},
+        // A rise of more than 2 without a supply in the first stage: stage restart.
+        {5, 0, 0, 10.0f, 12.5f, 0.6f, PassEnd::Restart, 0, 2, 0.6f},
+        {5, 0, 0, 10.0f, 12.0f, 0.6f, PassEnd::Normal, 6, 0, 0.6f},
+        // The same rise with a supply curve changes nothing.
+        {5, 0, 1, 10.0f, 12.5f, 0.8f, PassEnd::Normal, 6, 0, 0.8f},
+        // A rise of exactly 5 in the second stage or with a supply: raise and restart.
+        {5, 2, 0, 10.0f, 15.0f, 0.6f, PassEnd::Restart, 5, 2, 0.65f},
+        {5, 0, 1, 10.0f, 15.0f, 0.8f, PassEnd::Restart, 5, 2, 0.85f},
+        // A raise above 0.95 holds the factor there and the pass goes on.
+        {5, 2, 0, 10.0f, 15.0f, 0.93f, PassEnd::Normal, 6, 2, 0.95f},
+        {5, 2, 0, 10.0f, 15.0f, 1.5f, PassEnd::Normal, 6, 2, 0.95f},
+        // In the first stage without a supply the rise of 5 is a stage restart.
+        {5, 0, 0, 10.0f, 15.0f, 0.6f, PassEnd::Restart, 0, 2, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.iteration << "/" << c.stage << "/" << c.supply << " " << c.previous
+                                          << "->" << c.largest << " f " << c.factor);
+        ScopedScriptedUi scripted;
+        Fixture f(squareLoop());
+        f.run->IterationCount = c.iteration;
+        f.run->BalanceStage = c.stage;
+        f.run->SupplyInUse = c.supply;
+        f.run->PreviousFlowChange = c.previous;
+        f.run->LargestFlowChange = c.largest;
+        f.run->NozzleFactor = c.factor;
+        EXPECT_EQ(calc::endOfPass(*f.run), c.end);
+        EXPECT_EQ(f.run->IterationCount, c.iterationAfter);
+        EXPECT_EQ(f.run->BalanceStage, c.stageAfter);
+        EXPECT_FLOAT_EQ(f.run->NozzleFactor, c.factorAfter);
+        if (c.end == PassEnd::Normal) {
+            EXPECT_FLOAT_EQ(f.run->PreviousFlowChange, c.largest);
+            EXPECT_EQ(scripted.host.yields, 1);
+        } else {
+            EXPECT_FLOAT_EQ(f.run->PreviousFlowChange, c.previous);
+        }
+    }
+}
+
+TEST(IterationControl, DecisionAfterAPass) {
+    struct Case {
+        int iteration, offFinal, offCurrent;
+        float tolerance;
+        calc::NextStep step;
+        float toleranceAfter;
+        BalanceFinish finish;
+    };
+    using calc::NextStep;
+    const Case cases[] = {
+        {201, 3, 3, 0.01f, NextStep::Finish, 0.01f, BalanceFinish::PassLimit},
+        {201, 0, 0, 0.01f, NextStep::Finish, 0.01f, BalanceFinish::Converged},
+        {200, 3, 3, 0.01f, NextStep::NextPass, 0.01f, BalanceFinish::NotReached},
+        {1, 0, 0, 0.01f, NextStep::Finish, 0.01f, BalanceFinish::Converged},
+        {1, 3, 2, 0.01f, NextStep::NextPass, 0.01f, BalanceFinish::NotReached},
+        {1, 3, 0, 0.01f, NextStep::NextPass, 0.001f, BalanceFinish::NotReached},
+        {1, 3, 0, 0.001f, NextStep::Finish, 0.001f, BalanceFinish::ToleranceFloor},
+    };
+    for (const Case& c : cases) {
+        ScopedScriptedUi scripted;
+        Fixture f(squareLoop());
+        f.run->IterationCount = c.iteration;
+        f.run->HeadsOffFinal = c.offFinal;
+        f.run->HeadsOffCurrent = c.offCurrent;
+        f.run->BalanceTolerance = c.tolerance;
+        EXPECT_EQ(calc::decideNext(*f.run), c.step) << c.iteration;
+        EXPECT_FLOAT_EQ(f.run->BalanceTolerance, c.toleranceAfter);
+        EXPECT_EQ(f.run->outcome.finish, c.finish);
+    }
+}
+
+} // namespace
+} // namespace qor::test
