@@ -1,5 +1,6 @@
 // The project file reader: every version, the records, the state a read
 // leaves, and files that must not change the open project.
+#include <random>
 #include <regex>
 
 #include "core/errors.h"
@@ -318,6 +319,42 @@ TEST_F(Reader, LineEndsOfEveryKind) {
     EXPECT_EQ(splitFileLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(splitFileLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
     EXPECT_TRUE(splitFileLines("").empty());
+}
+
+// Damaged files of every kind: the reader either refuses them with a message
+// or reads something that stays within the tables and can be saved again.
+TEST_F(Reader, DamagedFilesNeverBreakTheProgram) {
+    const std::string base = readFile(fixture("projects/v3_small.QOR"));
+    std::mt19937 rng(20210203);
+    const char specials[] = {'\r', '\n', ',', '\0', ' ', ':', '3', '1', '\x1a', '\xff'};
+    ui.host.allowUnscripted = true;
+    int read = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = base;
+        const int edits = 1 + int(rng() % 6);
+        for (int e = 0; e < edits && !bytes.empty(); ++e) {
+            const std::size_t at = rng() % bytes.size();
+            switch (rng() % 4) {
+            case 0: bytes[at] = char(rng() % 256); break;
+            case 1: bytes.insert(at, 1, specials[rng() % sizeof specials]); break;
+            case 2: bytes.erase(at, 1 + rng() % 40); break;
+            case 3: bytes.resize(at); break;
+            }
+        }
+        ProjectFileImage img;
+        const ReadProblem p = parseProjectFile(bytes, img);
+        if (p != ReadProblem::None) continue;
+        ASSERT_LE(img.lines.size(), 5019u);
+        ASSERT_LE(img.records.size(), 400u);
+        ASSERT_GE(img.headCodeCount, 0);
+        ASSERT_LE(img.headCodeCount, 400);
+        if (round % 8 != 0) continue;
+        writeFile(path("DAMAGED.QOR"), bytes);
+        ASSERT_TRUE(readin(*s, path("DAMAGED.QOR")));
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("AGAIN.QOR")));
+        ++read;
+    }
+    EXPECT_GT(read, 0);
 }
 
 // Every fixture that reads: read, save, read again gives the same lines and
