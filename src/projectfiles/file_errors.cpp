@@ -134,7 +134,13 @@ bool showFileFailure(const FileFailure& f, const std::string& appTitle, int step
 void setFileFaultHook(FileFaultHook hook) { g_fault = std::move(hook); }
 
 bool writeFileAtomically(const std::string& target, const std::string& bytes, FileFailure& f) {
-    const std::string path = resolvePath(target);
+    std::string path = resolvePath(target);
+    // A link stays a link: the file it points at is the one replaced.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto real = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) path = real.string();
+    }
     const std::string folder = folderOf(path);
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = folder + "/." + name + ".saving-XXXXXX";

@@ -347,6 +347,16 @@ TEST_F(Writer, NewFileKeepsThePermissionsOfTheOneItReplaces) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(Writer, SaveThroughALinkReplacesTheLinkedFile) {
+    setProject({"1 10 25 3 E"}, true);
+    std::filesystem::create_directories(tmp.path() / "real");
+    writeFile(tmp.path() / "real" / "JOB.QOR", "old\r\n");
+    std::filesystem::create_symlink(tmp.path() / "real" / "JOB.QOR", path("LINK.QOR"));
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("LINK.QOR")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("LINK.QOR")));
+    EXPECT_NE(readFile(tmp.path() / "real" / "JOB.QOR").find("1 10 25 3 E"), std::string::npos);
+}
+
 // ---- PartSave ----
 
 TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
