@@ -14,6 +14,8 @@
 #include "core/ini_file.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_tree.h"
+#include "drawing/ui/drawing_area.h"
+#include "drawing/ui/main_drawing.h"
 #include "mainwindow/ui/image_list.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
@@ -76,7 +78,7 @@ QORF03::QORF03(Session& session, QWidget* parent) : QMainWindow(parent), s_(sess
 
     coolBar_ = new QWidget(central_);
     coolBar_->setObjectName("CoolBar1");
-    pic1_ = new QWidget(central_);
+    pic1_ = new DrawingArea(central_);
     pic1_->setObjectName("pic1");
     pic1_->setAutoFillBackground(true);
     QPalette pal = pic1_->palette();
@@ -545,7 +547,11 @@ void QORF03::setMenuChecked(const std::string& name, bool checked) {
     }
 }
 
-void QORF03::clearDrawing() { pic1_->update(); }
+void QORF03::clearDrawing() { clearMainDrawing(*this); }
+
+void QORF03::drawView() { drawMainView(*this); }
+
+void QORF03::setViewMode() { setMainViewMode(*this); }
 
 void QORF03::setDrawingBusy(bool busy) {
     if (busy)

@@ -101,6 +101,8 @@ public:
     void setMenuVisible(const std::string& name, bool visible) override;
     void setMenuChecked(const std::string& name, bool checked) override;
     void clearDrawing() override;
+    void drawView() override;
+    void setViewMode() override;
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
 

@@ -1,0 +1,179 @@
+#include "drawing/ui/drawing_area.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "mainwindow/main_layout.h"
+#include "platform/text_encoding.h"
+#include "platform/ui/qt_print_surface.h"
+
+namespace qor {
+
+namespace {
+QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+int vbButton(Qt::MouseButtons b) {
+    int v = 0;
+    if (b & Qt::LeftButton) v |= 1;
+    if (b & Qt::RightButton) v |= 2;
+    if (b & Qt::MiddleButton) v |= 4;
+    return v;
+}
+
+int vbShift(Qt::KeyboardModifiers m) {
+    int v = 0;
+    if (m & Qt::ShiftModifier) v |= 1;
+    if (m & Qt::ControlModifier) v |= 2;
+    if (m & Qt::AltModifier) v |= 4;
+    return v;
+}
+} // namespace
+
+DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent) {
+    setObjectName("pic1");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    font_ = mapFont("Arial", 8);
+}
+
+DrawingArea::~DrawingArea() { endPainting(); }
+
+const QImage& DrawingArea::picture() {
+    endPainting();
+    return image_;
+}
+
+double DrawingArea::unitsX(double pixelX) const { return width() > 0 ? pixelX * DrawingWidth / width() : 0; }
+double DrawingArea::unitsY(double pixelY) const { return height() > 0 ? pixelY * DrawingHeight / height() : 0; }
+
+double DrawingArea::widthTwips() const { return double(width()) * TwipsPerPixel; }
+double DrawingArea::heightTwips() const { return double(height()) * TwipsPerPixel; }
+double DrawingArea::leftTwips() const { return double(x()) * TwipsPerPixel; }
+double DrawingArea::topTwips() const { return double(y()) * TwipsPerPixel; }
+
+void DrawingArea::setBackColour(Rgb colour) { back_ = qcolour(colour); }
+
+void DrawingArea::setFont(const std::string& name, double points, bool bold, bool italic) {
+    font_ = mapFont(name, points, bold);
+    font_.setItalic(italic);
+    if (painter_) painter_->setFont(font_);
+}
+
+void DrawingArea::setLineWidth(int pixels) { lineWidth_ = pixels < 1 ? 1 : pixels; }
+void DrawingArea::setFillColour(Rgb colour) { fill_ = qcolour(colour); }
+void DrawingArea::setFillSolid(bool solid) { fillSolid_ = solid; }
+void DrawingArea::setTextColour(Rgb colour) { text_ = qcolour(colour); }
+
+void DrawingArea::clear() {
+    endPainting();
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    if (image_.size() != size) {
+        image_ = QImage(size, QImage::Format_RGB32);
+        // Point sizes of the labels as on the screen.
+        image_.setDotsPerMeterX(int(std::lround(logicalDpiX() / 0.0254)));
+        image_.setDotsPerMeterY(int(std::lround(logicalDpiY() / 0.0254)));
+    }
+    image_.fill(back_);
+    update();
+}
+
+QPainter* DrawingArea::painter() {
+    if (image_.isNull()) clear();
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setFont(font_);
+    }
+    return painter_.get();
+}
+
+void DrawingArea::endPainting() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+double DrawingArea::px(double x) const { return x * image_.width() / DrawingWidth; }
+double DrawingArea::py(double y) const { return y * image_.height() / DrawingHeight; }
+
+void DrawingArea::pen(QPainter* p, Rgb colour) {
+    QPen pen(qcolour(colour));
+    pen.setWidth(lineWidth_);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p->setPen(pen);
+}
+
+void DrawingArea::line(double x1, double y1, double x2, double y2, Rgb colour) {
+    QPainter* p = painter();
+    pen(p, colour);
+    p->drawLine(QPointF(px(x1), py(y1)), QPointF(px(x2), py(y2)));
+}
+
+void DrawingArea::box(double x1, double y1, double x2, double y2, Rgb colour) {
+    QPainter* p = painter();
+    pen(p, colour);
+    p->setBrush(fillSolid_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    p->drawRect(QRectF(QPointF(px(x1), py(y1)), QPointF(px(x2), py(y2))).normalized());
+}
+
+void DrawingArea::circle(double x, double y, double radius, Rgb colour) {
+    QPainter* p = painter();
+    pen(p, colour);
+    p->setBrush(fillSolid_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    const double r = px(radius); // the radius is measured across
+    p->drawEllipse(QPointF(px(x), py(y)), r, r);
+}
+
+void DrawingArea::text(double x, double y, const std::string& text) {
+    QPainter* p = painter();
+    p->setPen(text_);
+    const double ascent = p->fontMetrics().ascent();
+    p->drawText(QPointF(px(x), py(y) + ascent), QString::fromStdString(cp1252ToUtf8(text)));
+}
+
+void DrawingArea::setPointer(Pointer pointer) {
+    if (pointer == Pointer::Crosshair)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+}
+
+void DrawingArea::present() {
+    endPainting();
+    update();
+}
+
+void DrawingArea::paintEvent(QPaintEvent*) {
+    endPainting();
+    QPainter p(this);
+    if (image_.isNull()) {
+        p.fillRect(rect(), back_);
+    } else if (image_.size() == size()) {
+        p.drawImage(0, 0, image_);
+    } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), image_);
+    }
+}
+
+void DrawingArea::mousePressEvent(QMouseEvent* e) {
+    emit mouseDown(vbButton(e->button()), vbShift(e->modifiers()), unitsX(e->position().x()), unitsY(e->position().y()));
+}
+
+void DrawingArea::mouseMoveEvent(QMouseEvent* e) {
+    emit mouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), unitsX(e->position().x()), unitsY(e->position().y()));
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
+    emit mouseUp(vbButton(e->button()), vbShift(e->modifiers()), unitsX(e->position().x()), unitsY(e->position().y()));
+}
+
+void DrawingArea::mouseDoubleClickEvent(QMouseEvent* e) {
+    QWidget::mouseDoubleClickEvent(e);
+    emit doubleClicked();
+}
+
+} // namespace qor

@@ -1,0 +1,80 @@
+// The drawing area pic1: a widget that keeps its picture in a backing image
+// between paints (covering and uncovering it changes nothing) and takes the
+// drawing's 640 by 480 units across its whole size. A redraw after a resize
+// paints at the new size; until then the old picture is shown scaled.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "drawing/draw_surface.h"
+
+class QPainter;
+
+namespace qor {
+
+class DrawingArea : public QWidget, public DrawSurface {
+    Q_OBJECT
+public:
+    explicit DrawingArea(QWidget* parent = nullptr);
+    ~DrawingArea() override;
+
+    // The picture as drawn so far.
+    const QImage& picture();
+    // Drawing units of a point of the widget.
+    double unitsX(double pixelX) const;
+    double unitsY(double pixelY) const;
+
+    // DrawSurface
+    double widthTwips() const override;
+    double heightTwips() const override;
+    double leftTwips() const override;
+    double topTwips() const override;
+    void setBackColour(Rgb colour) override;
+    void setFont(const std::string& name, double points, bool bold, bool italic) override;
+    void setLineWidth(int pixels) override;
+    void setFillColour(Rgb colour) override;
+    void setFillSolid(bool solid) override;
+    void setTextColour(Rgb colour) override;
+    void clear() override;
+    void line(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void box(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void circle(double x, double y, double radius, Rgb colour) override;
+    void text(double x, double y, const std::string& text) override;
+    void setPointer(Pointer pointer) override;
+    void present() override;
+
+signals:
+    // Mouse events in drawing units; button 1 left, 2 right, 4 middle;
+    // shift 1 Shift, 2 Ctrl, 4 Alt.
+    void mouseDown(int button, int shift, double x, double y);
+    void mouseMove(int button, int shift, double x, double y);
+    void mouseUp(int button, int shift, double x, double y);
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QPainter* painter();
+    void endPainting();
+    void pen(QPainter* p, Rgb colour);
+    double px(double x) const;
+    double py(double y) const;
+
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    QColor back_ = Qt::white;
+    QColor fill_ = Qt::white;
+    QColor text_ = Qt::black;
+    bool fillSolid_ = false;
+    int lineWidth_ = 1;
+    QFont font_;
+};
+
+} // namespace qor

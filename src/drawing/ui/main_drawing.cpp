@@ -1,0 +1,64 @@
+#include "drawing/ui/main_drawing.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <algorithm>
+
+#include "drawing/draw_view.h"
+#include "drawing/ui/drawing_area.h"
+#include "drawing/view_commands.h"
+#include "mainwindow/ui/qorf03.h"
+
+namespace qor {
+
+DrawingArea& drawingArea(QORF03& window) { return *static_cast<DrawingArea*>(window.pic1()); }
+
+MainDrawingHost::MainDrawingHost(QORF03& window) : w_(window) {}
+
+DrawSurface& MainDrawingHost::pic1() { return drawingArea(w_); }
+
+void MainDrawingHost::setStatusText(int panel, const std::string& text) { w_.setStatusText(panel, text); }
+void MainDrawingHost::setStatusTip(int panel, const std::string& tip) { w_.setStatusTip(panel, tip); }
+void MainDrawingHost::setMenuEnabled(const std::string& name, bool enabled) { w_.setMenuEnabled(name, enabled); }
+
+void MainDrawingHost::setPanButtonsVisible(bool visible) {
+    for (int i = 0; i < 8; ++i) w_.pan(i)->setVisible(visible);
+}
+
+void MainDrawingHost::resetScreenPointer() {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+void MainDrawingHost::unloadViewInfo() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmViewInfo" && top->isVisible()) top->close();
+}
+
+void drawMainView(QORF03& window) {
+    MainDrawingHost host(window);
+    DrawView(window.session(), host);
+}
+
+void setMainViewMode(QORF03& window) {
+    MainDrawingHost host(window);
+    SetViewMode(window.session(), host);
+}
+
+void clearMainDrawing(QORF03& window) {
+    DrawingTables& dt = window.session().drawing;
+    std::fill(dt.PipeDrawn.begin(), dt.PipeDrawn.end(), 0);
+    drawingArea(window).clear();
+}
+
+void installViewCommands(QORF03& window) {
+    for (const ViewCommand& c : viewCommands()) {
+        const ViewCommand* command = &c;
+        QORF03* w = &window;
+        window.setHandler(std::string(c.item) + "_Click", [w, command] {
+            MainDrawingHost host(*w);
+            runViewCommand(w->session(), host, *command);
+        });
+    }
+}
+
+} // namespace qor

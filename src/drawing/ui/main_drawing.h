@@ -1,0 +1,39 @@
+// The drawing in the main window: DrawView and SetViewMode on QORF03's
+// drawing area, pan buttons, status bar and menus, and the View menu's
+// seven view commands.
+#pragma once
+
+#include "drawing/draw_surface.h"
+
+namespace qor {
+
+class QORF03;
+class DrawingArea;
+
+class MainDrawingHost : public DrawingHost {
+public:
+    explicit MainDrawingHost(QORF03& window);
+    DrawSurface& pic1() override;
+    void setStatusText(int panel, const std::string& text) override;
+    void setStatusTip(int panel, const std::string& tip) override;
+    void setMenuEnabled(const std::string& name, bool enabled) override;
+    void setPanButtonsVisible(bool visible) override;
+    void resetScreenPointer() override;
+    void unloadViewInfo() override;
+
+private:
+    QORF03& w_;
+};
+
+// The main window's drawing area (pic1).
+DrawingArea& drawingArea(QORF03& window);
+
+void drawMainView(QORF03& window);
+void setMainViewMode(QORF03& window);
+// Clears the picture; no pipe can be picked until the next redraw.
+void clearMainDrawing(QORF03& window);
+
+// Registers the handlers of the seven view commands (Vpzout_Click ...).
+void installViewCommands(QORF03& window);
+
+} // namespace qor
