@@ -62,6 +62,14 @@ bool walkChain(const NetworkTables& n, int pipeCount, int p, bool mayswitch, std
     return true;
 }
 
+// A loop the calculation does not see gives wrong flows: say so and go on.
+void noteUntraced(CheckRun& run, int closer) {
+    const NetworkTables& n = run.net;
+    run.noteSilently("Loop closed by pipe" + numText((long long)n.PipeInts(closer, pi::StartNode)) +
+                         numText((long long)n.PipeInts(closer, pi::EndNode)) + " could not be traced",
+                     closer, 12);
+}
+
 } // namespace
 
 void phaseLoopFinding(CheckRun& run) {
@@ -81,6 +89,14 @@ void phaseLoopFinding(CheckRun& run) {
     // valid where seenIn holds that loop's row; spares a search per entry.
     std::vector<int> partnerPos(std::size_t(pipeCount) + 1, 0);
     std::vector<int> seenIn(std::size_t(pipeCount) + 1, 0);
+
+    // The reader keeps at most 1000 loops and lets later closing pipes share
+    // the last row; a closing pipe left without a row of its own is said below.
+    std::vector<char> recordedCloser(std::size_t(pipeCount) + 1, 0);
+    for (int row = 1; row <= recorded; ++row) {
+        const int closer = n.LoopPipes(row, lp::ClosingPipe);
+        if (closer >= 1 && closer <= pipeCount) recordedCloser[std::size_t(closer)] = 1;
+    }
 
     for (int row = 1; row <= recorded; ++row) {
         const int closer = n.LoopPipes(row, lp::ClosingPipe);
@@ -119,11 +135,7 @@ void phaseLoopFinding(CheckRun& run) {
             if (a + b == 0) traced = false;
         }
         if (!traced) {
-            // A loop the calculation does not see gives wrong flows: say so and go on.
-            const int mark = closer >= 1 && closer <= pipeCount ? closer : 0;
-            run.noteSilently("Loop closed by pipe" + numText((long long)n.PipeInts(mark, pi::StartNode)) +
-                                 numText((long long)n.PipeInts(mark, pi::EndNode)) + " could not be traced",
-                             mark, 12);
+            noteUntraced(run, closer >= 1 && closer <= pipeCount ? closer : 0);
             continue;
         }
 
@@ -134,6 +146,11 @@ void phaseLoopFinding(CheckRun& run) {
         for (int j = b; j >= 1; --j) n.LoopPipeList[pos++] = partner[j];
         --pos;
         n.LoopPipes(k, lp::LastPos) = pos;
+    }
+
+    for (int p = 1; p <= pipeCount; ++p) {
+        if (n.PipeInts(p, pi::LoopPartner) > 0 && !recordedCloser[std::size_t(p)])
+            noteUntraced(run, p);
     }
 
     s.IntVars[iv::LoopCount] = k;

@@ -187,6 +187,27 @@ TEST(AnalysisLoops, ThousandLoopsAreAllTraced) {
     }
 }
 
+// More loop-closing pipes than loop rows: the reader lets the last ones share
+// row 1000, and each closing pipe left without a row is reported.
+TEST(AnalysisLoops, LoopsBeyondTheLastRowAreReported) {
+    AnalysisNet net;
+    net.pipe(1, 10);
+    net.pipe(10, 5010);
+    for (int i = 0; i < 1001; ++i) {
+        net.pipe(10 + i, 11 + i, 50, 0);
+        net.pipe(11 + i, 5011 + i, 50, 90);
+        net.pipe(5010 + i, 5011 + i, 50, 0);
+    }
+    ASSERT_EQ(net.run->loopCount, 1000);
+    phaseLoopFinding(*net.run);
+    EXPECT_EQ(net.iv(iv::LoopCount), 1000);
+    const int lost = 2 + 3 * 999 + 3; // the rail pipe closing the 1000th mesh
+    EXPECT_EQ(net.n().PipeInts(lost, pi::StartNode), 5009 + 1000);
+    EXPECT_EQ(net.warnings(), "Loop closed by pipe 6009 6010 could not be traced\r\n");
+    EXPECT_EQ(net.iv(iv::CheckWarningCount), 1);
+    EXPECT_EQ(net.mark(lost), 12);
+}
+
 // Recorded rows whose chains cannot be traced are reported and skipped; the
 // loops after them are still found.
 TEST(AnalysisLoops, UntraceableLoopIsReportedAndTheNextStillFound) {
