@@ -42,9 +42,9 @@ namespace {
 // into chain(1..). The closing chain may switch once to the partner of a
 // loop-closing feeder. A link that leaves the pipe rows or a walk longer than
 // the network (a cycle) gives false.
-bool walkChain(const NetworkTables& n, int pipeCount, int p, bool mayswitch, std::vector<int>& chain, int& length) {
+bool walkChain(const NetworkTables& n, int pipeCount, int p, bool maySwitch, std::vector<int>& chain, int& length) {
     length = 0;
-    bool switched = !mayswitch;
+    bool switched = !maySwitch;
     do {
         if (p > pipeCount || length >= pipeCount) return false;
         chain[++length] = p;
