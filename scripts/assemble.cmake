@@ -5,6 +5,39 @@ if(EXISTS ${SRC}/data/program)
   file(COPY ${SRC}/data/program/ DESTINATION ${DST})
 endif()
 
+# The example projects: Examples.zip, unpacked into the user's My QOR folder
+# on a first run, and a plain Examples folder for scripts/run. A copy is only
+# replaced when the shipped example is newer, so a project saved there while
+# trying the program survives a rebuild.
+file(GLOB _examples ${SRC}/data/examples/*.QOR)
+if(_examples)
+  find_program(ZIP_PROGRAM zip REQUIRED)
+  set(_zip ${DST}/Examples.zip)
+  set(_repack FALSE)
+  if(NOT EXISTS ${_zip})
+    set(_repack TRUE)
+  endif()
+  foreach(_ex IN LISTS _examples)
+    get_filename_component(_name ${_ex} NAME)
+    if(${_ex} IS_NEWER_THAN ${_zip})
+      set(_repack TRUE)
+    endif()
+    if(NOT EXISTS ${DST}/Examples/${_name} OR ${_ex} IS_NEWER_THAN ${DST}/Examples/${_name})
+      file(COPY ${_ex} DESTINATION ${DST}/Examples)
+    endif()
+  endforeach()
+  if(_repack)
+    file(REMOVE ${_zip}.tmp)
+    execute_process(COMMAND ${ZIP_PROGRAM} -q -X -j ${_zip}.tmp ${_examples}
+                    RESULT_VARIABLE _rc OUTPUT_QUIET ERROR_QUIET)
+    if(NOT _rc EQUAL 0)
+      file(REMOVE ${_zip}.tmp)
+      message(FATAL_ERROR "Packing ${_zip} failed (zip returned ${_rc})")
+    endif()
+    file(RENAME ${_zip}.tmp ${_zip})
+  endif()
+endif()
+
 # The design-authority archives: each table of data/designauth packed as
 # DesignAuth.csv with the installation's password (zip -P: traditional PKWARE
 # encryption), and QOR_install.ini, which hands the passwords to the program.
