@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "projectfiles/project_file.h"
 
 namespace qor {
 
@@ -193,5 +194,7 @@ void makePipeLine(Session& s, int pipe) {
         s.sd[sdv::ComposedPipeLine] = std::move(line);
     }
 }
+
+void installPipeLineComposer() { setPipeLineComposer(makePipeLine); }
 
 } // namespace qor

@@ -192,3 +192,26 @@ TEST(PipeLine, KeywordValues) {
 
 } // namespace
 } // namespace qor::test
+
+#include "projectfiles/project_file.h"
+
+namespace qor::test {
+namespace {
+
+TEST(PipeLine, TheProjectFileWriterComposesThroughTheChecker) {
+    CheckerProject pr;
+    installPipeLineComposer();
+    ASSERT_TRUE(bool(pipeLineComposer()));
+    NetworkTables& n = pr.n();
+    n.PipeInts(1, pi::StartNode) = 1;
+    n.PipeInts(1, pi::EndNode) = 2;
+    n.PipeFloats(1, pf::HorizontalLength) = 2;
+    n.PipeInts(1, pi::PipeType) = 1;
+    n.PipeInts(1, pi::ProjectLineNo) = 19;
+    pipeLineComposer()(pr.s(), 1);
+    EXPECT_EQ(pr.line(19), "   1    2   0   2.000 N           1  0");
+    setPipeLineComposer({});
+}
+
+} // namespace
+} // namespace qor::test
