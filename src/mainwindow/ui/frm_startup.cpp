@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "checker/checker.h"
+#include "checker/pipe_line.h"
+#include "projectfiles/ui/save_file_dialog.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/ini_file.h"
@@ -43,6 +45,10 @@ frmStartUp::frmStartUp(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
 }
 
 void connectShutdown(Session& s, QORF03& w) {
+    // The save dialog of every save request is the main window's.
+    static std::unique_ptr<QtSaveFileDialog> dialog;
+    dialog = std::make_unique<QtSaveFileDialog>(&w);
+    setSaveFileDialog(dialog.get());
     w.closedown = [&s] {
         closedown(s, [&s] { SaveProjectAs(s); });
     };
@@ -57,6 +63,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
                MsgButtons::OK, MsgIcon::Critical, "Missing File Error");
         return r;
     }
+    installPipeLineComposer();
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(joinArguments(args));
     s.DevMode = cmd.devMode;
