@@ -76,16 +76,23 @@ if(INSTALL_SETTINGS AND EXISTS ${INSTALL_SETTINGS})
   else()
     set(_alt 0)
   endif()
-  set(_ini "; Settings of this installation, written by the build and read only by QOR.\r\n"
-           "[DesignAuth]\r\n"
-           "Password=${DESIGNAUTH_PASSWORD}\r\n"
-           "ResPassword=${RESDESIGNAUTH_PASSWORD}\r\n"
-           "AlternativeDesignAuth=${_alt}\r\n")
-  string(CONCAT _ini ${_ini})
+  # QOR_install.ini may hold other sections of the installation: only its
+  # [DesignAuth] section is replaced.
   set(_old "")
   if(EXISTS ${DST}/QOR_install.ini)
     file(READ ${DST}/QOR_install.ini _old)
   endif()
+  # file(READ) gives the lines without their carriage returns.
+  string(REPLACE "\r" "" _old "${_old}")
+  string(REPLACE "\n" "\r\n" _old "${_old}")
+  string(REGEX REPLACE "\\[[Dd][Ee][Ss][Ii][Gg][Nn][Aa][Uu][Tt][Hh]\\][^[]*" "" _ini "${_old}")
+  if(_ini AND NOT _ini MATCHES "\n$")
+    string(APPEND _ini "\r\n")
+  endif()
+  string(APPEND _ini "[DesignAuth]\r\n"
+                     "Password=${DESIGNAUTH_PASSWORD}\r\n"
+                     "ResPassword=${RESDESIGNAUTH_PASSWORD}\r\n"
+                     "AlternativeDesignAuth=${_alt}\r\n")
   if(NOT _old STREQUAL _ini)
     file(WRITE ${DST}/QOR_install.ini "${_ini}")
   endif()
