@@ -4,6 +4,15 @@ file(MAKE_DIRECTORY ${DST})
 if(EXISTS ${SRC}/data/program)
   file(COPY ${SRC}/data/program/ DESTINATION ${DST})
 endif()
+# Files the program rewrites as it runs (the last-state file): placed only
+# when missing, so a rebuild never overwrites what a run kept.
+file(GLOB _firstrun ${SRC}/data/firstrun/*)
+foreach(_f ${_firstrun})
+  get_filename_component(_n ${_f} NAME)
+  if(NOT EXISTS ${DST}/${_n})
+    file(COPY ${_f} DESTINATION ${DST})
+  endif()
+endforeach()
 
 # The example projects: Examples.zip, unpacked into the user's My QOR folder
 # on a first run, and a plain Examples folder for scripts/run. A copy is only

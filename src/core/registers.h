@@ -127,6 +127,7 @@ inline constexpr int PipeDialogExtrasOn = 301;
 inline constexpr int SaveWithoutPrompt = 164;
 inline constexpr int PrintoutCount = 128;
 inline constexpr int LastStateWritten = 186;
+inline constexpr int RemoteHeadNodes = 32; // 32..35
 } // namespace iv
 
 // FloatVars: real settings, limits, view data and calculation results.
@@ -231,6 +232,7 @@ inline constexpr int HeightFilterMax = 189;
 inline constexpr int HeightBandApplied = 190;
 inline constexpr int HeightFilterOn = 190;
 inline constexpr int HeightFilterSwapped = 190;
+inline constexpr int HeadGroupBox = 170; // 170..173
 } // namespace fv
 
 // sd: texts (titles, paths, labels, messages, kept lines).

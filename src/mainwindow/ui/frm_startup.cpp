@@ -6,6 +6,7 @@
 
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
+#include "checker/ui/qorf04.h"
 #include "projectfiles/ui/save_file_dialog.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -64,6 +65,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
         return r;
     }
     installPipeLineComposer();
+    installWarningDialog();
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(joinArguments(args));
     s.DevMode = cmd.devMode;

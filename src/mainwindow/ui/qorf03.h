@@ -127,6 +127,15 @@ public slots:
     void Fexit_Click();
     void fkill_Click();
     void mnuMRU_Click(int index);
+    // Calculate commands
+    void Cind_Click();
+    void Cboxes_Click();
+    void Ccurr_Click();
+    void Ccall_Click();
+    void mnuCalcZeroPipe_Click();
+    void mnuCalcSetPipe_Click();
+    void HeadReset_Click();
+    void Fcalc_Click();
     void tb_file_ButtonClick(QAction* button);
     void tb_view_ButtonClick(QAction* button);
     void tb_draw_ButtonClick(QAction* button);
@@ -148,6 +157,8 @@ private:
     void buildMruMenu();
     void applyMruMenu();
     void openProjectFile(const std::string& path);
+    void startHeadChoice(bool byGroup);
+    void showHeadChoiceStatus(const std::string& unit);
 
     Session& s_;
     std::map<std::string, QAction*> items_;

@@ -1,0 +1,185 @@
+// Calculate menu commands of the main window: choosing the operating heads,
+// the calculation itself (with the pre-run that finds the system's own demand
+// when a supply or pump is named), and keeping or clearing pipe sizes.
+#include "calculation/calc_run.h"
+#include "checker/checker.h"
+#include "checker/pipe_line.h"
+#include "core/error_log.h"
+#include "core/format.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int HeadSelectedRows = 1559;
+
+std::string trimmedBlanks(const std::string& t) {
+    const auto b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
+} // namespace
+
+void QORF03::showHeadChoiceStatus(const std::string& unit) {
+    Session& s = s_;
+    setStatusText(1, numText(static_cast<long long>(s.IntVars[iv::OperatingHeadCount])) + " heads =" +
+                         fmtNum(s.FloatVars[fv::OperatingHeadArea], 9, 3) + unit + s.sd[sdv::StatusPrompt]);
+}
+
+void QORF03::startHeadChoice(bool byGroup) {
+    Session& s = s_;
+    const char* proc = byGroup ? "Cboxes_Click" : "Cind_Click";
+    if (s.VerboseErrLog) WriteErrorLog(byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, false, false);
+    trapStep("QORF03", proc, 1, [&] {
+        if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, 1);
+    });
+    s.IntVars[iv::HeadSelectionOn] = 1;
+    s.IntVars[iv::CalcState] = 1;
+    s.FloatVars[fv::HeadGroupBox + 3] = 0;
+    for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
+    for (int h = 1; h <= HeadSelectedRows; ++h) s.net.HeadSelected[h] = 0;
+    setMenuEnabled("Fdisp", false);
+    setMenuEnabled("Fprint", false);
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    s.FloatVars[fv::OperatingHeadArea] = 0;
+    if (!byGroup) {
+        drawView();
+        s.IntVars[iv::CommandMode] = 17;
+        setStatusText(3, "OPERATING HEADS");
+        s.sd[sdv::StatusPrompt] = ": Select heads - press F12 to calculate";
+        pic1_->setCursor(Qt::CrossCursor);
+        showHeadChoiceStatus(" m2");
+        return;
+    }
+    if (s.IntVars[iv::ViewKind] != 1) s.IntVars[iv::ViewKind] = 1;
+    s.IntVars[iv::CommandMode] = 18;
+    setStatusText(3, "OPERATING HEADS");
+    s.sd[sdv::StatusPrompt] = "Select head group - press F12 to calculate";
+    showHeadChoiceStatus(" sq.m");
+    drawView();
+    pic1_->setCursor(Qt::ArrowCursor);
+    s.IntVars[iv::HeadBoxStage] = 1;
+    s.IntVars[iv::ViewKind] = 8;
+    s.IntVars[iv::PanDisabled] = 1;
+    for (QPushButton* b : pan_) b->hide();
+}
+
+void QORF03::Cind_Click() { startHeadChoice(false); }
+void QORF03::Cboxes_Click() { startHeadChoice(true); }
+
+void QORF03::Ccurr_Click() {
+    Session& s = s_;
+    if (s.VerboseErrLog) WriteErrorLog("Calc - Add/Admend", "QORF03", 0, false, false);
+    if (s.IntVars[iv::OperatingHeadCount] < 1) {
+        msgBox("Use other 'Calculate' option first", MsgButtons::OK, MsgIcon::Information, "No heads selected yet");
+        return;
+    }
+    s.IntVars[iv::HeadSelectionOn] = 1;
+    s.IntVars[iv::CalcState] = 1;
+    for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
+    setMenuEnabled("Fdisp", false);
+    setMenuEnabled("Fprint", false);
+    drawView();
+    s.IntVars[iv::CommandMode] = 17;
+    setStatusText(3, "OPERATING HEADS");
+    s.sd[sdv::StatusPrompt] = " - click to turn on/off head and thne F12 to calculate";
+    pic1_->setCursor(Qt::CrossCursor);
+    showHeadChoiceStatus(" m2 ");
+}
+
+void QORF03::Ccall_Click() {
+    Session& s = s_;
+    if (s.VerboseErrLog) WriteErrorLog("Calc F12", "QORF03", 0, false, false);
+    s.CalcSourceOn = true;
+    s.PrelimSourcePressure = 0;
+    s.PrelimSourceFlow = 0;
+    const bool supplyNamed = trimmedBlanks(s.ProjectLines[10]) != "None";
+    if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
+        s.IntVars[iv::CalcState] = 2;
+        s.IntVars[iv::RecheckNeeded] = 0;
+        setStatusText(3, "CALCULATE");
+    } else {
+        trapStep("QORF03", "Ccall_Click", 5, [&] {
+            if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, 1);
+        });
+        s.IntVars[iv::CalcState] = 2;
+        s.IntVars[iv::RecheckNeeded] = 0;
+        if (s.IntVars[iv::HeadSelectionOn] != 0) return; // a choice without heads: nothing to calculate
+        setStatusText(3, "CALCULATE");
+        setStatusText(1, "Started on calculations for " + s.sd[sdv::ProjectFilePath]);
+        s.IntVars[iv::HeadSelectionOn] = 0;
+        s.IntVars[iv::OperatingHeadCount] = 0;
+        for (int h = 1; h <= HeadSelectedRows; ++h) s.net.HeadSelected[h] = 1;
+        drawView();
+    }
+    if (supplyNamed && s.CalcSourceOn) {
+        // The system's own demand, without the supply; header line 10 is put
+        // back exactly on every path.
+        const std::string kept = s.ProjectLines[10];
+        s.ProjectLines[10] = "None";
+        CalcOutcome pre;
+        const bool ran = trapStep("QORF03", "Ccall_Click", 6, [&] { pre = RunHydraulicCalculation(s, calcmode::Silent); });
+        s.ProjectLines[10] = kept;
+        if (!ran || pre.end == CalcEnd::Cancelled) return; // a cancelled pre-run ends the command
+        if (pre.end == CalcEnd::SilentDone && pre.converged()) {
+            s.PrelimSourcePressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
+            s.PrelimSourceFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
+        }
+    }
+    trapStep("QORF03", "Ccall_Click", 7, [&] { RunHydraulicCalculation(s, calcmode::Interactive); });
+}
+
+void QORF03::mnuCalcZeroPipe_Click() {
+    Session& s = s_;
+    if (msgBox("This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
+               MsgIcon::Exclamation, "Auto Pipe Size", 2) != MsgReply::OK)
+        return;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        s.net.PipeInts(p, pi::SizeIndex) = 0;
+        s.net.PipeInts(p, pi::NominalSize) = 0;
+        makePipeLine(s, p);
+    }
+    s.IntVars[iv::DataChanged] = 1;
+    s.sd[sdv::OperationLabel] = "All pipes set to 0 mm";
+    Revert(s);
+    checkPrjData(s, 1);
+}
+
+void QORF03::mnuCalcSetPipe_Click() {
+    Session& s = s_;
+    if (s.IntVars[iv::UnsizedPipeCount] < 1) {
+        msgBox("You do not have any unsized pipes in this project", MsgButtons::OK, MsgIcon::Exclamation,
+               "Auto Pipe Size ");
+        checkPrjData(s, 1);
+        return;
+    }
+    if (msgBox("Do you wish QOR to capture the Auto Sized pipes?", MsgButtons::YesNo, MsgIcon::Question,
+               "Auto Pipe Size ") != MsgReply::Yes) {
+        checkPrjData(s, 1);
+        return;
+    }
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (s.net.PipeInts(p, pi::Unsized) != 1) continue;
+        s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
+        makePipeLine(s, p);
+    }
+    s.sd[sdv::OperationLabel] = "Auto Pipe Size - Unsized pipes captured";
+    Revert(s);
+    s.IntVars[iv::DataChanged] = 1;
+    checkPrjData(s, 1);
+}
+
+void QORF03::HeadReset_Click() {
+    ToolBarEnable(toolbar("tb_view"), false);
+    ToolBarEnable(toolbar("tb_calc"), false);
+    ToolBarEnable(toolbar("tb_draw"), false);
+}
+
+void QORF03::Fcalc_Click() { s_.IntVars[193] = 1; }
+
+} // namespace qor
