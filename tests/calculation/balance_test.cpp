@@ -353,3 +353,44 @@ TEST(IterationControl, DecisionAfterAPass) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A head found below its design pressure is held at it; the flow change the
+// pipes receive is the head's whole change in the pass.
+TEST(NozzleBalance, HeadHeldAtDesignPressurePassesItsWholeChangeToThePipes) {
+    ScopedScriptedUi scripted;
+    TNetwork n;
+    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{2, 4}}) {
+        TPipe p;
+        p.from = from;
+        p.to = to;
+        p.bore = 36.0;
+        p.length = 3;
+        n.pipes.push_back(p);
+    }
+    n.heads = {THead{2, 80, 12, 5, 0.5}, THead{3, 80, 6, 5, 1.0}};
+    Fixture f(n);
+    auto& net = f.s->net;
+    calc::startBalancing(*f.run);
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    ASSERT_EQ(calc::endOfPass(*f.run), calc::PassEnd::Normal);
+    // Head 2 has fallen to 0.6 bar, under the 1 bar it needs.
+    net.HeadFloats(2, hf::HeadPressure) = 0.6;
+    net.HeadFloats(2, hf::HeadFlow) = 80 * std::sqrt(0.6);
+    net.HeadFloats(2, hf::HeadFlowChange) = 0;
+    f.run->ReferenceHead = 1;
+    calc::passFirstSteps(*f.run);
+    const double before[] = {0, net.HeadFloats(1, hf::HeadFlow), net.HeadFloats(2, hf::HeadFlow)};
+    calc::headBalance(*f.run);
+    ASSERT_EQ(f.run->ReferenceHead, 2);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(2, hf::HeadPressure), 1.0);
+    EXPECT_DOUBLE_EQ(net.HeadFloats(2, hf::HeadFlow), 80.0);
+    for (int h = 1; h <= 2; ++h)
+        EXPECT_NEAR(net.HeadFloats(h, hf::HeadFlowChange), net.HeadFloats(h, hf::HeadFlow) - before[h], 1e-12) << h;
+}
+
+} // namespace
+} // namespace qor::test

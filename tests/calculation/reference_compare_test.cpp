@@ -92,6 +92,13 @@ void compareWithReference(const TNetwork& n, const char* label) {
     EXPECT_TRUE(out.converged());
     EXPECT_TRUE(scripted.host.messages.empty());
 
+    // Continuity: the source flow is what the heads and hydrants discharge,
+    // apart from the last pass's head flow changes, which are not carried.
+    double discharged = s->FloatVars[fv::TotalHydrantFlow];
+    for (std::size_t h = 1; h <= n.heads.size(); ++h)
+        discharged += s->net.HeadFloats(int(h), hf::HeadFlow);
+    EXPECT_NEAR(s->FloatVars[fv::SourceFlow], discharged, n.heads.size() * s->FloatVars[fv::LastHeadFlowChange] + 1e-9);
+
     const RefSolution ref = referenceSolve(n);
     const Tolerances tol;
     EXPECT_NEAR(s->FloatVars[fv::SourceFlow], ref.sourceFlow, tol.flowFraction * ref.sourceFlow);
@@ -134,6 +141,34 @@ TEST(ReferenceCompare, DarcyWeisbachWithHeavierFluid) {
     n.density = 1198;
     n.viscosity = 1.4;
     compareWithReference(n, "Darcy-Weisbach");
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The remote head needs its minimum pressure rather than its density: the
+// head held at its design pressure by the nozzle balance. The pipes must keep
+// carrying exactly what the heads discharge.
+TEST(ReferenceCompare, HeadHeldAtItsMinimumPressure) {
+    TNetwork n;
+    auto pipe = [&](int from, int to, double bore, double length, double rise) {
+        TPipe p;
+        p.from = from;
+        p.to = to;
+        p.bore = bore;
+        p.length = length;
+        p.rise = rise;
+        n.pipes.push_back(p);
+    };
+    pipe(1, 2, 53.1, 10, 3);
+    pipe(2, 3, 36.0, 3, 0);
+    pipe(3, 4, 27.3, 4, 1);
+    pipe(3, 5, 27.3, 2, 0);
+    n.heads = {THead{2, 80, 12, 5, 0.5}, THead{3, 80, 6, 5, 1.0}, THead{4, 80, 12, 5, 0.5}};
+    compareWithReference(n, "minimum pressure");
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "calculation/calc_internal.h"
 #include "calculation/calc_ui.h"
+#include "core/error_log.h"
 #include "core/format.h"
 #include "support/scripted_uihost.h"
+#include "support/test_paths.h"
 #include "test_network.h"
 
 namespace qor::test {
@@ -401,8 +404,14 @@ TEST(InteractiveRun, ErrorEndsInTheErrorReportAndTheCancelExit) {
     loadNetwork(*s, twelveHeads());
     s->pipeData.BoreTable[1][1] = 0; // a size without a bore divides by zero
     s->FloatVars[fv::SourceFlow] = 99;
+    const std::string logBefore = std::filesystem::exists(errorLogPath()) ? readFile(errorLogPath()) : "";
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
     EXPECT_EQ(out.end, CalcEnd::Failed);
+    const std::string logAfter = readFile(errorLogPath());
+    ASSERT_GT(logAfter.size(), logBefore.size());
+    const std::string entry = logAfter.substr(logBefore.size());
+    EXPECT_NE(entry.find("Division by zero"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("11 : QOR"), std::string::npos) << entry;
     ASSERT_EQ(scripted.host.messages.size(), 1u);
     EXPECT_EQ(scripted.host.messages[0].title, "Calculation Error");
     EXPECT_EQ(scripted.host.messages[0].text,
