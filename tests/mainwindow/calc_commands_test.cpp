@@ -1,0 +1,120 @@
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "calculation/calc_run.h"
+#include "checker/checker.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "projectfiles/design_auth.h"
+#include "projectfiles/project_reader.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CalcCommandsFixture : ::testing::Test {
+    test::TempDir prog, config, jobs;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    Session s;
+    std::unique_ptr<QORF03> w;
+    void SetUp() override {
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        s.sd[sdv::ProductTitle] = "QOR";
+        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+        DesignAuth::loadCsvText(s, test::readFile(fs::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
+        w = std::make_unique<QORF03>(s);
+        setAppServices(w.get());
+        w->Form_Load();
+        std::string t = test::readFile(test::fixture("projects/v3_small.QOR"));
+        const std::string from = "LPC Rules for Automatic Sprinkler Installations";
+        t.replace(t.find(from), from.size(), "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems");
+        test::writeFile(jobs / "Job.QOR", t);
+        ui.host.allowUnscripted = true;
+        ASSERT_TRUE(readin(s, (jobs / "Job.QOR").string()));
+        checkPrjData(s, 2);
+        ui.host.clear();
+        ui.host.allowUnscripted = false;
+    }
+    void TearDown() override {
+        setAppServices(nullptr);
+        w.reset();
+        setProgramFolder(oldProgram);
+    }
+};
+
+} // namespace
+
+TEST_F(CalcCommandsFixture, SelectIndividuallyStartsAnEmptyChoice) {
+    s.net.HeadSelected[1] = 1;
+    w->Cind_Click();
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 17);
+    EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 1);
+    EXPECT_EQ(s.IntVars[iv::CalcState], 1);
+    EXPECT_EQ(s.net.HeadSelected[1], 0);
+    EXPECT_EQ(w->panel(3)->text(), "OPERATING HEADS");
+    EXPECT_EQ(w->panel(1)->text(), " 0 heads =    0.000 m2: Select heads - press F12 to calculate");
+    EXPECT_FALSE(w->menuItem("Fdisp")->isEnabled());
+}
+
+TEST_F(CalcCommandsFixture, SelectByGroupLeavesTheHeadBoxArmedInPlan) {
+    s.IntVars[iv::ViewKind] = 3;
+    w->Cboxes_Click();
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 18);
+    EXPECT_EQ(s.IntVars[iv::ViewKind], 8);
+    EXPECT_EQ(s.IntVars[iv::HeadBoxStage], 1);
+    EXPECT_EQ(s.IntVars[iv::PanDisabled], 1);
+    // The redraw that follows puts the view title before the prompt.
+    EXPECT_TRUE(w->panel(1)->text().endsWith("Select head group - press F12 to calculate"));
+}
+
+TEST_F(CalcCommandsFixture, AmendWithoutHeadsIsRefused) {
+    w->Ccurr_Click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Use other 'Calculate' option first");
+    EXPECT_EQ(ui.host.messages[0].title, "No heads selected yet");
+}
+
+TEST_F(CalcCommandsFixture, CalculateAfterAnEmptyChoiceDoesNothing) {
+    w->Cind_Click();
+    w->Ccall_Click();
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(CalcCommandsFixture, PreRunPutsHeaderLineTenBackExactly) {
+    // A named supply (any text but "None") runs the pre-run first.
+    s.ProjectLines[10] = "  Town main 3 bar ";
+    ui.host.allowUnscripted = true;
+    w->Ccall_Click();
+    EXPECT_EQ(s.ProjectLines[10], "  Town main 3 bar ");
+    for (int h = 1; h <= 1559; ++h) ASSERT_EQ(s.net.HeadSelected[h], 1) << h;
+    EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 0);
+    // Whatever the pre-run left is rounded to one and three decimals.
+    EXPECT_DOUBLE_EQ(s.PrelimSourceFlow, std::round(s.PrelimSourceFlow * 10) / 10);
+    EXPECT_DOUBLE_EQ(s.PrelimSourcePressure, std::round(s.PrelimSourcePressure * 1000) / 1000);
+}
+
+TEST_F(CalcCommandsFixture, ZeroPipeSizeCancelledChangesNothing) {
+    const std::vector<std::string> before(s.ProjectLines.begin(), s.ProjectLines.end());
+    ui.host.replies = {MsgReply::Cancel};
+    w->mnuCalcZeroPipe_Click();
+    EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin(), s.ProjectLines.end()), before);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+}
+
+TEST_F(CalcCommandsFixture, SetPipeSizeWithoutUnsizedPipesSaysSo) {
+    s.IntVars[iv::UnsizedPipeCount] = 0;
+    w->mnuCalcSetPipe_Click();
+    ASSERT_FALSE(ui.host.messages.empty());
+    EXPECT_EQ(ui.host.messages[0].text, "You do not have any unsized pipes in this project");
+    EXPECT_EQ(ui.host.messages[0].title, "Auto Pipe Size ");
+}
