@@ -114,12 +114,15 @@ void sizeSearch(CalcRun& run, int p) {
     }
     if (chosen == 0) chosen = fallback;
 
-    if (chosen > net.PipeInts(p, pi::SizeIndex)) {
+    // Sizes only grow, unless the present size has no bore in this type.
+    const int present = net.PipeInts(p, pi::SizeIndex);
+    const bool presentUsable = present >= 1 && calc::boreOf(s, type, present) > 1;
+    if (chosen > present || (chosen >= 1 && !presentUsable)) {
         net.PipeInts(p, pi::SizeIndex) = chosen;
         net.PipeInts(p, pi::NominalSize) = s.pipeData.NominalSizes.at(std::size_t(chosen)).at(std::size_t(line));
         CalcPipeConstants(run, p, type, chosen);
-    } else if (net.PipeInts(p, pi::SizeIndex) >= 1) {
-        CalcPipeConstants(run, p, type, net.PipeInts(p, pi::SizeIndex));
+    } else if (presentUsable) {
+        CalcPipeConstants(run, p, type, present);
     } else {
         // Set-up refuses such a network; never leave a pipe without a bore.
         throw QorError(err::InvalidProcedureCall, "QOR",

@@ -279,6 +279,12 @@ TEST_F(ConstantsFixture, SizingByVelocity) {
     sizingStep(*run);
     EXPECT_EQ(net.PipeInts(2, pi::SizeIndex), 5);
     EXPECT_EQ(net.PipeInts(2, pi::NominalSize), 65);
+    // A size kept from before that this type has no bore for gives way to a
+    // smaller one that it has.
+    net.PipeInts(2, pi::SizeIndex) = 7;
+    sizingStep(*run);
+    EXPECT_EQ(net.PipeInts(2, pi::SizeIndex), 5);
+    EXPECT_NEAR(coefficient(2), 605000.0 * 5 / (std::pow(120, 1.85) * std::pow(68.9, 4.87)), 1e-15);
 }
 
 TEST_F(ConstantsFixture, SizingByLossPerMetre) {
