@@ -313,6 +313,11 @@ void setCalcResultPhases(CalcResultPhases phases) { g_resultPhases = phases; }
 
 CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
     CalcRun run(s, mode);
+    struct RunScope {
+        CalcRun& r;
+        explicit RunScope(CalcRun& run) : r(run) { calcUi().runStarted(r); }
+        ~RunScope() { calcUi().runEnded(r); }
+    } scope(run);
     try {
         run.setPhase(1, "setup");
         if (!calc::setUp(run)) return run.outcome;

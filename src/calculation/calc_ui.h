@@ -26,6 +26,11 @@ public:
     // Panel 1 of the main window's status bar; the default passes it to the
     // application services.
     virtual void statusText(const std::string& text);
+    // A run (of either mode, nested runs included) starts and ends. Between
+    // the two the windows keep user input away from the windows that were
+    // open before, except for the progress box's Cancel.
+    virtual void runStarted(CalcRun& run) {}
+    virtual void runEnded(CalcRun& run) {}
 };
 
 CalcUi& calcUi();

@@ -29,6 +29,18 @@ public:
     // Windows the logic opens.
     virtual void showProjectDataWindow() {}
     virtual void showSummaryWindow() {}
+    // Reports and export files that the calculation summary window uses.
+    // printSummary: page heading of title, project line, area reference and
+    // subtitle, then the summary as a label and value table.
+    virtual void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
+                              const std::string& areaReference, const std::string& subtitle) {}
+    virtual void printFullReport() {}
+    // LoadCsvExportDelimiter and exportReportData (empty: the INI delimiter,
+    // the default report folder).
+    virtual void loadCsvExportDelimiter(const std::string& delimiter) {}
+    virtual void exportReportData(const std::string& folder) {}
+    // The "CSV Settings" window of the results log (modal).
+    virtual void showCalcCsvSettings() {}
     virtual void addFileMRU(const std::string& path) {}
 };
 
