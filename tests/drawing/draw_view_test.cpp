@@ -535,3 +535,20 @@ TEST(SetViewMode, TheViewerClosingCallsBackWithoutClosingItAgain) {
     SetViewMode(s, host);
     EXPECT_EQ(host.viewInfoUnloads, 2) << "a later call closes it again";
 }
+
+TEST(DrawViewTrap, AScaleDividedByZeroIsTrapped) {
+    TrapNet t;
+    Session& s = t.net.s();
+    t.net.n().PipeInts(2, pi::HeadRow) = 0;
+    s.IntVars[iv::ZoomStage] = 3;
+    s.FloatVars[fv::ViewWindow] = 10;
+    s.FloatVars[fv::ViewWindow + 2] = 9; // a window of no width once widened
+    t.net.ui.host.replies = {MsgReply::Ignore};
+    RecordingHost host;
+    t.net.draw(host);
+    ASSERT_EQ(t.net.ui.host.messages.size(), 1u);
+    EXPECT_EQ(t.net.ui.host.messages[0].text.rfind("11 Division by zero\r\n", 0), 0u);
+    EXPECT_TRUE(host.surface.of("line").empty()) << "nothing can be placed without a scale";
+    EXPECT_FALSE(pipeDrawn(s, 1));
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 17) << "the rest of the redraw ran";
+}

@@ -60,6 +60,7 @@ void DrawingArea::setFont(const std::string& name, double points, bool bold, boo
     if (painter_) painter_->setFont(font_);
 }
 
+
 void DrawingArea::setLineWidth(int pixels) { lineWidth_ = pixels < 1 ? 1 : pixels; }
 void DrawingArea::setFillColour(Rgb colour) { fill_ = qcolour(colour); }
 void DrawingArea::setFillSolid(bool solid) { fillSolid_ = solid; }
@@ -84,6 +85,7 @@ QPainter* DrawingArea::painter() {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setFont(font_);
+        penSet_ = brushSet_ = false;
     }
     return painter_.get();
 }
@@ -99,11 +101,27 @@ double DrawingArea::px(double x) const { return x * image_.width() / DrawingWidt
 double DrawingArea::py(double y) const { return y * image_.height() / DrawingHeight; }
 
 void DrawingArea::pen(QPainter* p, Rgb colour) {
-    QPen pen(qcolour(colour));
+    const QColor c = qcolour(colour);
+    if (penSet_ && penColour_ == c && penWidth_ == lineWidth_) return;
+    QPen pen(c);
     pen.setWidth(lineWidth_);
-    pen.setCapStyle(Qt::RoundCap);
+    // One-pixel lines take the painter's fast path; wider ones get round ends.
+    pen.setCosmetic(lineWidth_ == 1);
+    pen.setCapStyle(lineWidth_ == 1 ? Qt::SquareCap : Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     p->setPen(pen);
+    penSet_ = true;
+    penColour_ = c;
+    penWidth_ = lineWidth_;
+}
+
+void DrawingArea::brush(QPainter* p) {
+    const bool solid = fillSolid_;
+    if (brushSet_ && brushSolid_ == solid && (!solid || brushColour_ == fill_)) return;
+    p->setBrush(solid ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    brushSet_ = true;
+    brushSolid_ = solid;
+    brushColour_ = fill_;
 }
 
 void DrawingArea::line(double x1, double y1, double x2, double y2, Rgb colour) {
@@ -115,14 +133,14 @@ void DrawingArea::line(double x1, double y1, double x2, double y2, Rgb colour) {
 void DrawingArea::box(double x1, double y1, double x2, double y2, Rgb colour) {
     QPainter* p = painter();
     pen(p, colour);
-    p->setBrush(fillSolid_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    brush(p);
     p->drawRect(QRectF(QPointF(px(x1), py(y1)), QPointF(px(x2), py(y2))).normalized());
 }
 
 void DrawingArea::circle(double x, double y, double radius, Rgb colour) {
     QPainter* p = painter();
     pen(p, colour);
-    p->setBrush(fillSolid_ ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    brush(p);
     const double r = px(radius); // the radius is measured across
     p->drawEllipse(QPointF(px(x), py(y)), r, r);
 }
@@ -130,6 +148,7 @@ void DrawingArea::circle(double x, double y, double radius, Rgb colour) {
 void DrawingArea::text(double x, double y, const std::string& text) {
     QPainter* p = painter();
     p->setPen(text_);
+    penSet_ = false;
     const double ascent = p->fontMetrics().ascent();
     p->drawText(QPointF(px(x), py(y) + ascent), QString::fromStdString(cp1252ToUtf8(text)));
 }

@@ -64,6 +64,7 @@ private:
     QPainter* painter();
     void endPainting();
     void pen(QPainter* p, Rgb colour);
+    void brush(QPainter* p);
     double px(double x) const;
     double py(double y) const;
 
@@ -75,6 +76,10 @@ private:
     bool fillSolid_ = false;
     int lineWidth_ = 1;
     QFont font_;
+    // What the open painter holds, so that it is set only on a change.
+    bool penSet_ = false, brushSet_ = false, brushSolid_ = false;
+    QColor penColour_, brushColour_;
+    int penWidth_ = 0;
 };
 
 } // namespace qor
