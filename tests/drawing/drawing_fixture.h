@@ -29,6 +29,16 @@ struct Op {
     std::string text;
 };
 
+inline Op makeOp(const char* kind, double x1 = 0, double y1 = 0, double x2 = 0, double y2 = 0) {
+    Op o;
+    o.kind = kind;
+    o.x1 = x1;
+    o.y1 = y1;
+    o.x2 = x2;
+    o.y2 = y2;
+    return o;
+}
+
 class RecordingSurface : public DrawSurface {
 public:
     std::vector<Op> ops;
@@ -58,16 +68,16 @@ public:
     void setTextColour(Rgb c) override { textColour = c; }
     void clear() override {
         ops.clear();
-        ops.push_back({"clear"});
+        ops.push_back(makeOp("clear"));
     }
     void line(double x1, double y1, double x2, double y2, Rgb c) override {
-        Op o{"line", x1, y1, x2, y2};
+        Op o = makeOp("line", x1, y1, x2, y2);
         o.colour = c;
         o.width = lineWidth;
         ops.push_back(o);
     }
     void box(double x1, double y1, double x2, double y2, Rgb c) override {
-        Op o{"box", x1, y1, x2, y2};
+        Op o = makeOp("box", x1, y1, x2, y2);
         o.colour = c;
         o.width = lineWidth;
         o.filled = fillSolid;
@@ -75,7 +85,7 @@ public:
         ops.push_back(o);
     }
     void circle(double x, double y, double r, Rgb c) override {
-        Op o{"circle", x, y};
+        Op o = makeOp("circle", x, y);
         o.r = r;
         o.colour = c;
         o.width = lineWidth;
@@ -84,7 +94,7 @@ public:
         ops.push_back(o);
     }
     void text(double x, double y, const std::string& t) override {
-        Op o{"text", x, y};
+        Op o = makeOp("text", x, y);
         o.text = t;
         o.colour = textColour;
         ops.push_back(o);

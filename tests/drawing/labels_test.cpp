@@ -276,7 +276,9 @@ TEST(PipeLabels, ArrowAngles) {
     for (const Case& c : cases) {
         int d = -1;
         EXPECT_EQ(arrowAngle(c.a, c.b, d), c.drawn) << c.b.x << "," << c.b.y;
-        if (c.drawn) EXPECT_EQ(d, c.degrees) << c.b.x << "," << c.b.y;
+        if (c.drawn) {
+            EXPECT_EQ(d, c.degrees) << c.b.x << "," << c.b.y;
+        }
     }
 }
 
