@@ -1,6 +1,8 @@
 #include "core/error_log.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 #include <ctime>
 #include <fstream>
@@ -137,7 +139,17 @@ bool DeleteToRecycleBin(const std::string& path, int progress, int confirm) {
             msgBox("Are you sure you want to move this file to the Recycle Bin?\n\n" + real, MsgButtons::YesNo,
                    MsgIcon::Question, "Delete File") != MsgReply::Yes)
             return false;
-        return QFile::moveToTrash(QFile::decodeName(real.c_str()));
+        // The trash lives in the user's data folder; Qt cannot set it up
+        // when that folder is missing and then moves the file into the
+        // working folder instead, reporting success.
+        const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (dataHome.isEmpty() || !QDir().mkpath(dataHome)) return false;
+        const QString source = QFile::decodeName(real.c_str());
+        QString inTrash;
+        if (!QFile::moveToTrash(source, &inTrash)) return false;
+        if (QDir::isAbsolutePath(inTrash)) return true;
+        QFile::rename(inTrash, source); // not a trash: put the file back
+        return false;
     } catch (...) {
         return false;
     }
