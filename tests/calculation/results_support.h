@@ -1,0 +1,91 @@
+// Support for the tests of the result phases: the result phases installed for
+// one test, a main window that records what the end of a run asks of it, a
+// results UI that records the limit lists and the save question, and the
+// session values the checker would add to a loaded test network (head codes,
+// plan positions of the heads, head areas).
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calculation/calc_results.h"
+#include "core/app_services.h"
+#include "core/session.h"
+#include "test_network.h"
+
+namespace qor::test {
+
+class ScopedResultPhases {
+public:
+    ScopedResultPhases() { installCalcResults(); }
+    ~ScopedResultPhases() { setCalcResultPhases(nullptr); }
+};
+
+// Records menus, redraws and summary windows; the summary window reads the
+// state the Part's window would read when it is shown.
+class ResultsApp : public AppServices {
+public:
+    explicit ResultsApp(Session* s = nullptr) : session(s) { setAppServices(this); }
+    ~ResultsApp() override { setAppServices(nullptr); }
+    Session* session;
+    std::map<std::string, bool> menus;
+    std::vector<std::string> events; // "menu:<name>", "summary", "viewmode", "draw"
+    int summaries = 0;
+    int calcStateAtSummary = -1, summaryKindAtSummary = -1;
+    std::string summaryTextAtSummary, titleAtSummary;
+    std::map<int, std::string> status;
+
+    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    void setMenuEnabled(const std::string& name, bool enabled) override {
+        menus[name] = enabled;
+        events.push_back("menu:" + name);
+    }
+    void showSummaryWindow() override {
+        ++summaries;
+        events.push_back("summary");
+        if (session) {
+            calcStateAtSummary = session->IntVars[iv::CalcState];
+            summaryKindAtSummary = session->IntVars[iv::SummaryKind];
+            summaryTextAtSummary = session->sd[sdv::CalcSummaryText];
+            titleAtSummary = session->sd[sdv::CalcSummaryTitle];
+        }
+    }
+    void setViewMode() override { events.push_back("viewmode"); }
+    void drawView() override { events.push_back("draw"); }
+};
+
+class RecordingResultsUi : public CalcResultsUi {
+public:
+    RecordingResultsUi() { setCalcResultsUi(this); }
+    ~RecordingResultsUi() override { setCalcResultsUi(nullptr); }
+    int limitLists = 0, saveQuestions = 0;
+    std::function<void(CalcRun&)> onLimitLists;
+    bool answerSave = true; // the question is asked and answered
+    void showLimitLists(CalcRun& run) override {
+        ++limitLists;
+        if (onLimitLists) onLimitLists(run);
+    }
+    void saveOperatingHeads(CalcRun& run) override {
+        ++saveQuestions;
+        if (answerSave) run.errorReportArmed = false;
+    }
+};
+
+// Plan position (x, y) of every node that carries a head, m.
+using NodePlan = std::map<int, std::pair<double, double>>;
+
+// What a check adds to a loaded test network for the result phases: every
+// head coded (head-code row 1) at its node's plan position plus 0.001 m, its
+// height, the total head area and the counts of the options.
+void addHeadDetails(Session& s, const TNetwork& n, const NodePlan& plan);
+
+// Splits a summary text into its lines (CR LF separated); the text must end
+// with CR LF.
+std::vector<std::string> summaryLines(const std::string& text);
+
+// Every value a value line shows after its 22-character label, as a number.
+double valueAfterLabel(const std::vector<std::string>& lines, const std::string& label, int occurrence = 1);
+
+} // namespace qor::test
