@@ -13,6 +13,7 @@
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
+#include "drawing/ui/main_drawing.h"
 #include "core/ui/printer_list.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/qorf03.h"
@@ -79,6 +80,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     QORF03& w = *r.mainWindow;
     setAppServices(&w);
     w.Form_Load();
+    installViewCommands(w);
     connectShutdown(s, w);
 
     frmStartUp splash;

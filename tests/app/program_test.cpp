@@ -1,0 +1,71 @@
+// The program as a user starts it: the real program folder, a shipped
+// example on the command line, /DEV so there is no splash wait.
+#include <QDir>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/last_state.h"
+#include "mainwindow/ui/frm_startup.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramFixture : ::testing::Test {
+    test::TempDir prog, config, docs;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    void SetUp() override {
+        // A private copy of the program folder, so the last-state file of
+        // the build is never touched.
+        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
+        ui.host.allowUnscripted = true;
+    }
+    void TearDown() override {
+        setAppServices(nullptr);
+        setProgramFolder(oldProgram);
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
+    const std::string example = prog.str() + "/Examples/Example1.QOR";
+    ASSERT_TRUE(fs::exists(example));
+    Session s;
+    StartupResult r = runStartup(s, {example, "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    EXPECT_TRUE(r.projectOpened);
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], example);
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_GT(s.IntVars[iv::PipeCount], 0);
+    EXPECT_TRUE(r.mainWindow->menuItem("Fcalc")->isEnabled());
+    QDir().mkpath("screenshots");
+    r.mainWindow->resize(1280, 800);
+    QPixmap shot = r.mainWindow->grab();
+    EXPECT_TRUE(shot.save("screenshots/program_example1.png"));
+    // Exit writes the last-state file, once.
+    fs::remove(prog / "qorlast.txt");
+    test::writeFile(prog / "qorlast.txt", "");
+    r.mainWindow->Fexit_Click();
+    EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
+    const std::string last = test::readFile(prog / "qorlast.txt");
+    EXPECT_NE(last.find("\r\nCALC=\r\n"), std::string::npos);
+    test::writeFile(prog / "qorlast.txt", "");
+    r.mainWindow->close();
+    EXPECT_EQ(test::readFile(prog / "qorlast.txt"), "");
+}
