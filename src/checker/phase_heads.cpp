@@ -39,7 +39,7 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
         c = 1;
     }
 
-    double a = noTokenLeft(tokens) ? 0 : std::fabs(Val(tokens.next()));
+    double a = noTokenLeft(tokens) ? 0 : std::fabs(singleVal(tokens.next()));
     run.headsRead = std::min(run.headsRead + 1, HeadRowsTop);
     const int h = run.headsRead;
     if (a < 0.1) a = 0;

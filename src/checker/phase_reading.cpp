@@ -199,7 +199,7 @@ LineEnd LineReader::read() {
 
     // 13: size and length.
     size_ = intToken();
-    Le_ = Val(tokens_.next());
+    Le_ = singleVal(tokens_.next());
     if (Le_ < 0.01) Le_ = 0.01;
     if (Le_ > 999.9) {
         Le_ = 999.9;
@@ -481,16 +481,16 @@ void LineReader::keywordFields() {
         n_.PipeFloats(p, pf::AbPressure) = 0;
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
-    density_ = Val(s_.ProjectLines[14]);
+    density_ = singleVal(s_.ProjectLines[14]);
     if (keywordValue(u, "DD", v)) density_ = v;
 
     const std::size_t ab = u.find("AB");
     if (ab == std::string::npos) return;
     // The character after "AB" is passed over; the three values follow.
     tokens_.placeOn(ab + 2);
-    double flow = Val(tokens_.next());
-    double pressure = Val(tokens_.next());
-    double area = Val(tokens_.next());
+    double flow = singleVal(tokens_.next());
+    double pressure = singleVal(tokens_.next());
+    double area = singleVal(tokens_.next());
     if (flow < 10) flow = 10;
     if (pressure < 0.1) pressure = 0.1;
     if (area < 0) area = 0;

@@ -2,8 +2,10 @@
 // and composing it again from the tables in fixed-width fields.
 #include "checker/pipe_line.h"
 
+#include <cfloat>
 #include <cmath>
 
+#include "core/errors.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -45,6 +47,13 @@ void addField(std::string& out, double value, int width, int decimals) {
 }
 
 } // namespace
+
+double singleValue(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
+    return value;
+}
+
+double singleVal(std::string_view text) { return singleValue(Val(text)); }
 
 LineKind pipeLineKind(std::string_view line) {
     if (line.size() <= 2) return LineKind::Short;
@@ -95,12 +104,12 @@ DirectionField readDirectionField(std::string_view token) {
     if (startsWith(t, "U") || startsWith(t, "UP")) set(999);
     if (t == "D" || startsWith(t, "DOWN")) set(-999);
     if (startsWith(t, "*")) {
-        double a = Val(std::string_view(t).substr(1));
+        double a = singleVal(std::string_view(t).substr(1));
         set(a < 0 || a > 360 ? 0 : a);
     }
     std::size_t at = t.find('@', 1);
     if (at != std::string::npos) {
-        double sl = Val(std::string_view(t).substr(at + 1));
+        double sl = singleVal(std::string_view(t).substr(at + 1));
         f.slope = sl < -90 || sl > 90 ? 0 : sl;
     }
     return f;
@@ -109,7 +118,7 @@ DirectionField readDirectionField(std::string_view token) {
 bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value) {
     std::size_t at = upperLine.find(keyword);
     if (at == std::string_view::npos) return false;
-    value = Val(upperLine.substr(at + keyword.size()));
+    value = singleVal(upperLine.substr(at + keyword.size()));
     return true;
 }
 

@@ -43,6 +43,12 @@ private:
     bool ended_ = false;
 };
 
+// A real read from a line, kept as the single-precision value the stored
+// line holds: a value beyond that range is an overflow (error 6) for the
+// checker's trap, not a figure no line could store again.
+double singleValue(double value);
+double singleVal(std::string_view text);
+
 // Direction field: compass code, "U", "D" or "*" angle, with "@" slope.
 struct DirectionField {
     bool recognised = false;
