@@ -24,13 +24,7 @@ const char* const Source = "QOR.CFile";
 // component failure.
 template <class F>
 auto guarded(F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const QorError& e) {
-        if (e.source() == Source) throw;
-    } catch (...) {
-    }
-    fail(cfileErr::ComponentFailure, "CFile component failure");
+    return classOperation(Source, cfileErr::ComponentFailure, "CFile component failure", std::forward<F>(f));
 }
 
 std::string trimBlanks(const std::string& s) {

@@ -21,6 +21,20 @@ private:
     std::string description_;
 };
 
+// Runs one operation of a utility class: the class's own errors (raised with
+// its source) pass unchanged, anything else becomes the class's component
+// failure.
+template <class F>
+auto classOperation(const char* source, int failureNumber, const char* failureText, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const QorError& e) {
+        if (e.source() == source) throw;
+    } catch (...) {
+    }
+    throw QorError(failureNumber, source, failureText);
+}
+
 // Runtime error numbers the traps compare against.
 namespace err {
 inline constexpr int InvalidProcedureCall = 5;

@@ -19,13 +19,7 @@ const char* const Source = "QOR.CTempFile";
 
 template <class F>
 auto guarded(F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const QorError& e) {
-        if (e.source() == Source) throw;
-    } catch (...) {
-    }
-    fail(tempFileErr::ComponentFailure, "CTempFile component failure");
+    return classOperation(Source, tempFileErr::ComponentFailure, "CTempFile component failure", std::forward<F>(f));
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
