@@ -198,6 +198,39 @@ TEST(ReadingChecks, SlopeTurnsLengthIntoRiseAndRun) {
     EXPECT_DOUBLE_EQ(pr.n().PipeFloats(2, pf::PipeFlow), -30) << "after a check the flow column holds the slope";
 }
 
+TEST(ReadingChecks, SlopeRulesAtAChangeOfSlope) {
+    const double t30 = std::tan(30 * 3.1415926 / 180);
+    struct Case {
+        const char* tags;
+        std::vector<std::string> lines;
+        double x1, z1, x2, z2;
+    } cases[] = {
+        // B: same direction, slopes adding to 90: the run grows by the rise before.
+        {"", {"10 20 25 2 E@60", "20 30 25 3 E@30"}, 2 * t30, 2, 2 * t30 + 3 + 2 * t30, 2 + (3 + 2 * t30) * t30},
+        {"-LC", {"10 20 25 2 E@60", "20 30 25 3 E@30"}, 2 * t30, 2, 2 * t30 + 3, 2 + 3 * t30},
+        // A: the reverse direction after a steep pipe.
+        {"", {"10 20 25 2 E@60", "20 30 25 3 W@30"}, 2 * t30, 2, 2 * t30 - (3 + 2 * t30), 2 + (3 + 2 * t30) * t30},
+        // C: "+WR" moves the falling pipe's end to meet the steep one.
+        {"+WR", {"10 20 25 3 E@-30", "20 30 25 2 E@60"}, 3 - 2 * t30, -(3 - 2 * t30) * t30, 3, 2 - (3 - 2 * t30) * t30},
+        {"", {"10 20 25 3 E@-30", "20 30 25 2 E@60"}, 3, -3 * t30, 3 + 2 * t30, 2 - 3 * t30},
+        {"+WR -LC", {"10 20 25 3 E@-30", "20 30 25 2 E@60"}, 3, -3 * t30, 3 + 2 * t30, 2 - 3 * t30},
+    };
+    for (const auto& c : cases) {
+        CheckerProject pr;
+        pr.s().ProjectLines[12] = c.tags;
+        pr.lines(c.lines);
+        pr.readOnly();
+        const NetworkTables& n = pr.n();
+        // Undo the shift of phase "xyz" to compare with the source at the origin.
+        const double ox = n.PipeFloats(0, pf::EndNodeX), oz = n.PipeFloats(0, pf::EndNodeZ);
+        const std::string what = std::string(c.tags) + " " + c.lines[1];
+        EXPECT_NEAR(n.PipeFloats(1, pf::EndNodeX) - ox, c.x1, 1e-6) << what;
+        EXPECT_NEAR(n.PipeFloats(1, pf::EndNodeZ) - oz, c.z1, 1e-6) << what;
+        EXPECT_NEAR(n.PipeFloats(2, pf::EndNodeX) - ox, c.x2, 1e-6) << what;
+        EXPECT_NEAR(n.PipeFloats(2, pf::EndNodeZ) - oz, c.z2, 1e-6) << what;
+    }
+}
+
 TEST(ReadingChecks, KeywordFieldsAndOutputDevice) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 0 OP 60 PD 0.5 AL 2.5 AE 2 3 AT 1 VJ 4", "20 30 25 1 N 1 0 HY 500 AB 5 0.05 -3",
