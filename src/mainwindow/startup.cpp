@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -96,7 +97,7 @@ void SetupFolders(Session& s) {
     ignoreErrors([&] { s.LibraryFolder = prog + "/Library"; });
     ignoreErrors([&] {
         s.UserDocFolder = resolvePath(documentsFolder() + "My QOR");
-        if (!DirExists(s.UserDocFolder)) MakeDir(s.UserDocFolder);
+        std::filesystem::create_directories(s.UserDocFolder);
     });
     ignoreErrors([&] {
         const std::string projects = resolvePath(s.UserDocFolder + "/Projects");
@@ -113,7 +114,7 @@ void SetupFolders(Session& s) {
     });
     ignoreErrors([&] {
         s.gsUserINIfilePath = resolvePath(appDataFolder() + "QOR");
-        if (!DirExists(s.gsUserINIfilePath)) MakeDir(s.gsUserINIfilePath);
+        std::filesystem::create_directories(s.gsUserINIfilePath);
     });
 }
 
@@ -129,7 +130,8 @@ void MorvexSetup(Session& s) {
         if (FileExists(ini)) {
             s.AutoSaveOn = GetIniSetting("AutoSave", "AutoSave", "") == "True";
         } else {
-            if (!DirExists(s.IniFolder)) MakeDir(s.IniFolder);
+            // A new account may lack the whole configuration folder.
+            std::filesystem::create_directories(s.IniFolder);
             SaveIniSetting("AutoSave", "AutoSave", "True");
             s.AutoSaveOn = true;
         }

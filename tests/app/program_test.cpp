@@ -58,6 +58,14 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     r.mainWindow->resize(1280, 800);
     QPixmap shot = r.mainWindow->grab();
     EXPECT_TRUE(shot.save("screenshots/program_example1.png"));
+    // F12: the town main of the example balances every head.
+    r.mainWindow->click("Ccall");
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+    EXPECT_GT(s.FloatVars[fv::SourceFlow], 0.0);
+    EXPECT_GT(s.FloatVars[fv::SourcePressure], 0.0);
+    EXPECT_NE(s.sd[sdv::OperationLabel].find("calculated"), std::string::npos) << s.sd[sdv::OperationLabel];
+    r.mainWindow->grab().save("screenshots/program_example1_calculated.png");
     // Exit writes the last-state file, once.
     fs::remove(prog / "qorlast.txt");
     test::writeFile(prog / "qorlast.txt", "");

@@ -12,42 +12,21 @@
 #include "projectfiles/project_reader.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "main_window_fixture.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CalcCommandsFixture : ::testing::Test {
-    test::TempDir prog, config, jobs;
-    test::ScopedScriptedUi ui;
-    std::string oldProgram;
-    Session s;
-    std::unique_ptr<QORF03> w;
+struct CalcCommandsFixture : test::MainWindowCommandsFixture {
     void SetUp() override {
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
-        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
-        s.sd[sdv::ProductTitle] = "QOR";
-        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
-        DesignAuth::loadCsvText(s, test::readFile(fs::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
-        w = std::make_unique<QORF03>(s);
-        setAppServices(w.get());
-        w->Form_Load();
-        std::string t = test::readFile(test::fixture("projects/v3_small.QOR"));
-        const std::string from = "LPC Rules for Automatic Sprinkler Installations";
-        t.replace(t.find(from), from.size(), "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems");
-        test::writeFile(jobs / "Job.QOR", t);
+        test::MainWindowCommandsFixture::SetUp();
         ui.host.allowUnscripted = true;
-        ASSERT_TRUE(readin(s, (jobs / "Job.QOR").string()));
+        ASSERT_TRUE(readin(s, project("Job.QOR").string()));
         checkPrjData(s, 2);
         ui.host.clear();
         ui.host.allowUnscripted = false;
-    }
-    void TearDown() override {
-        setAppServices(nullptr);
-        w.reset();
-        setProgramFolder(oldProgram);
     }
 };
 

@@ -11,45 +11,18 @@
 #include "projectfiles/design_auth.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "main_window_fixture.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct FileCommandsFixture : ::testing::Test {
-    test::TempDir prog, config, jobs;
-    test::ScopedScriptedUi ui;
-    std::string oldProgram;
-    Session s;
-    std::unique_ptr<QORF03> w;
+struct FileCommandsFixture : test::MainWindowCommandsFixture {
     void SetUp() override {
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
-        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
-        fs::create_directories(config / "qor");
+        test::MainWindowCommandsFixture::SetUp();
+        std::filesystem::create_directories(config / "qor");
         test::writeFile(config / "qor" / "qor.ini", "[AutoSave]\r\nAutoSave=False\r\n");
-        s.sd[sdv::ProductTitle] = "QOR";
-        s.LibraryFolder = prog.str() + "/Library";
-        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
-        DesignAuth::loadCsvText(s, test::readFile(fs::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
-        w = std::make_unique<QORF03>(s);
-        setAppServices(w.get());
-        w->Form_Load();
-    }
-    // A copy of the small fixture project naming an authority of the shipped list.
-    fs::path project(const std::string& name) {
-        std::string t = test::readFile(test::fixture("projects/v3_small.QOR"));
-        const std::string from = "LPC Rules for Automatic Sprinkler Installations";
-        t.replace(t.find(from), from.size(), "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems");
-        const fs::path p = jobs / name;
-        test::writeFile(p, t);
-        return p;
-    }
-    void TearDown() override {
-        setAppServices(nullptr);
-        w.reset();
-        setProgramFolder(oldProgram);
     }
 };
 

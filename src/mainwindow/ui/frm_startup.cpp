@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "calculation/calc_results.h"
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
 #include "checker/ui/qorf04.h"
@@ -67,6 +68,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     }
     installPipeLineComposer();
     installWarningDialog();
+    installCalcResults();
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(joinArguments(args));
     s.DevMode = cmd.devMode;

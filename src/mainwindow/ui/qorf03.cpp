@@ -19,6 +19,7 @@
 #include "mainwindow/ui/image_list.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
+#include "projectfiles/ui/auth_window.h"
 
 namespace qor {
 
@@ -608,5 +609,11 @@ void QORF03::applyMruMenu() {
         a->setVisible(m[i].visible);
     }
 }
+
+} // namespace qor
+
+namespace qor {
+
+void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
 
 } // namespace qor

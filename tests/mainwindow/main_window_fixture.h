@@ -1,0 +1,53 @@
+// A main window over a private program folder and settings folder, with the
+// shipped design authorities and pipe data, for tests of its commands.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "projectfiles/design_auth.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor::test {
+
+struct MainWindowCommandsFixture : ::testing::Test {
+    TempDir prog, config, jobs;
+    ScopedScriptedUi ui;
+    std::string oldProgram;
+    Session s;
+    std::unique_ptr<QORF03> w;
+
+    void SetUp() override {
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        s.sd[sdv::ProductTitle] = "QOR";
+        s.LibraryFolder = prog.str() + "/Library";
+        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+        DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
+        w = std::make_unique<QORF03>(s);
+        setAppServices(w.get());
+        w->Form_Load();
+    }
+    void TearDown() override {
+        setAppServices(nullptr);
+        w.reset();
+        setProgramFolder(oldProgram);
+    }
+    // A copy of the small fixture project naming an authority of the shipped list.
+    std::filesystem::path project(const std::string& name) {
+        std::string t = readFile(fixture("projects/v3_small.QOR"));
+        const std::string from = "LPC Rules for Automatic Sprinkler Installations";
+        t.replace(t.find(from), from.size(), "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems");
+        const std::filesystem::path p = jobs / name;
+        writeFile(p, t);
+        return p;
+    }
+};
+
+} // namespace qor::test
