@@ -77,13 +77,18 @@ TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string()); // the case as chosen
     EXPECT_EQ(s.ProjectFolder, jobs.str());
     EXPECT_TRUE(fs::exists(jobs / "Riverside.bak"));
+    EXPECT_TRUE(fs::exists(prog / "tmp" / "Riverside.QOR")); // the backup copy in the program's tmp folder
+    EXPECT_EQ(w->windowTitle().toStdString(), "QOR: Riverside.QOR");
     EXPECT_EQ(w->mruList().item(1), job.string());
     EXPECT_EQ(w->mruMenu(1)->text().toStdString(), w->mruList().VisibleCaption(1));
     EXPECT_TRUE(w->mruMenu(1)->isVisible());
     EXPECT_EQ(w->panel(5)->text(), "[ON]");
     EXPECT_GE(s.IntVars[iv::CalcState], 1);
     for (auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
-    EXPECT_EQ(w->panel(2)->text().left(2), "P:") << s.IntVars[iv::CalcState];
+    EXPECT_EQ(w->panel(2)->text().toStdString(), "P:" + std::to_string(s.IntVars[iv::PipeCount]) + " L:0 H:2 A:" +
+                                                      w->panel(2)->text().section("A:", 1).toStdString());
+    EXPECT_TRUE(w->panel(2)->text().endsWith("m2"));
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
 }
 
 TEST_F(FileCommandsFixture, OpenCancelledRestoresThePrompt) {
