@@ -1,0 +1,185 @@
+#include "calculation/calc_options.h"
+
+#include <cmath>
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/format.h"
+#include "core/ini_file.h"
+#include "platform/numbers.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+
+std::string trimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string leftTrim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+double single(double v) { return double(float(v)); }
+
+void trace(const Session& s, const char* text) {
+    if (s.VerboseErrLog) WriteErrorLog(text, "frmCalc", 0, false, false);
+}
+
+// The node typed in the box, rounded; 0 for no number or one beyond any
+// node number.
+int typedNode(const std::string& text) {
+    const double v = Val(text);
+    if (!(std::fabs(v) < 2.0e9)) return 0;
+    return int(roundHalfEven(v));
+}
+
+} // namespace
+
+CalcOptionsView loadCalcOptions(Session& s) {
+    trace(s, "Start Calc");
+    CalcOptionsView v;
+
+    const std::string& supplyLine = s.ProjectLines[10];
+    const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
+    int matched = 0;
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = trimBlanks(s.WaterSupplyNames[std::size_t(i)][0]);
+        v.supplies.push_back(name);
+        if (name == supplyLine) matched = i;
+    }
+    // A supply that no stored row holds is shown as the project names it, so
+    // that OK keeps the project's own supply.
+    v.supplyText = matched > 0 ? s.WaterSupplyNames[std::size_t(matched)][0] : supplyLine;
+
+    app().setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
+
+    v.limits[0] = leftTrim(fmtNum(s.FloatVars[fv::MinVelocity], 6, 2));
+    v.limits[1] = leftTrim(fmtNum(s.FloatVars[fv::MaxVelocity], 6, 2));
+    v.limits[2] = leftTrim(fmtNum(s.FloatVars[fv::MaxPressureDrop], 6, 2));
+    v.nodeText = s.sd[sdv::RemoteHeadNodeText];
+    v.comment = trimBlanks(s.ProjectLines[18]);
+
+    const double density = Val(s.ProjectLines[14]);
+    const double area = Val(s.ProjectLines[15]);
+    const double headArea = s.FloatVars[fv::TotalHeadArea];
+    v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(headArea, 9, 1)) + " m2";
+    v.label6 = s.ProjectLines[11];
+    if (float(headArea) < float(area)) {
+        v.labelsWarn = true;
+        v.label6 = "But " + leftTrim(fmtNum(area, 9, 1)) + " m2 specified";
+    }
+    if (s.IntVars[iv::SelectedWaterSupply] > 0 && float(headArea) > float(area)) v.label6 = "Pump curve specified";
+    if (s.IntVars[iv::HeadSelectionOn] == 1)
+        v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(s.FloatVars[fv::OperatingHeadArea], 8, 3)) +
+                   " m2";
+
+    s.IntVars[iv::CancelRequested] = 1;
+
+    if (Val(v.nodeText) > 0) {
+        v.findTicked = false;
+        v.noMrhTicked = false;
+        v.nodeEnabled = true;
+    }
+    v.partSave = s.PartSaveOn;
+    v.calcSource = s.CalcSourceOn;
+    return v;
+}
+
+void correctWarningLimits(Session& s) {
+    auto& fv = s.FloatVars;
+    if (float(fv[fv::MinVelocity]) > float(fv[fv::MaxVelocity])) fv[fv::MinVelocity] = 0;
+    if (float(fv[fv::MaxPressureDrop]) < 0.1f) fv[fv::MaxPressureDrop] = single(0.1);
+}
+
+CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
+    trace(s, "Calc - OK");
+    if (s.ProjectLines[10] != in.supplyText) {
+        s.ProjectLines[10] = in.supplyText;
+        s.IntVars[iv::DataChanged] = 1;
+    }
+    s.IntVars[iv::SelectedWaterSupply] = 1;
+
+    const int slots[3] = {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop};
+    const char* keys[3] = {iniKeys::CalcOptions::minVel, iniKeys::CalcOptions::maxVel, iniKeys::CalcOptions::maxPD};
+    for (int i = 0; i < 3; ++i) {
+        const double typed = Val(in.limits[i]);
+        s.FloatVars[std::size_t(slots[i])] = single(typed);
+        // The INI keys are only a record of what was typed; a settings file
+        // that cannot be written must not stop the calculation.
+        try {
+            SaveIniSetting(iniKeys::CalcOptions::Section, keys[i], strNum(typed));
+        } catch (const std::exception& e) {
+            WriteErrorLog(errorDescription(e), "frmCalc.cmbOK_Click", 4, false, false);
+        }
+    }
+    correctWarningLimits(s);
+
+    s.sd[sdv::RemoteHeadNodeText] = in.nodeText;
+    int node = typedNode(in.nodeText);
+    s.IntVars[iv::RemoteHeadGiven] = 0;
+    if (node < s.IntVars[iv::LowestNode] || node > s.IntVars[iv::HighestNode]) node = 0;
+
+    if (node >= 1) {
+        const int heads = s.IntVars[iv::HeadCount];
+        const int pipes = s.IntVars[iv::PipeCount];
+        for (int h = 1; h <= heads; ++h) {
+            const double stored = s.net.HeadFloats(h, hf::HeadPipe);
+            if (!(std::fabs(stored) < 1.0e6)) continue;
+            const long long p = roundHalfEven(stored);
+            if (p < 0 || p > pipes) continue;
+            if (s.net.PipeInts(int(p), pi::EndNode) == node) s.IntVars[iv::RemoteHeadGiven] = h;
+        }
+        if (s.IntVars[iv::RemoteHeadGiven] == 0) {
+            msgBox("The node number " + cp1252ToUtf8(s.sd[sdv::RemoteHeadNodeText]) +
+                       " has not been specified - please retype",
+                   MsgButtons::OK, MsgIcon::Information, "Incorrect most remotest head node number");
+            return CalcOptionsResult::NodeWithoutHead;
+        }
+    }
+    s.IntVars[iv::CancelRequested] = 0;
+    return CalcOptionsResult::Accepted;
+}
+
+void storeCalcComment(Session& s, const std::string& comment) {
+    trace(s, "Calc - Unload");
+    // Blanks round the comment are not a change worth the save question.
+    if (trimBlanks(s.ProjectLines[18]) != trimBlanks(comment)) s.IntVars[iv::DataChanged] = 1;
+    s.ProjectLines[18] = comment;
+}
+
+void cancelCalcOptions(Session& s) {
+    trace(s, "Calc - Cancel");
+    app().setMenuEnabled("Fdisp", false);
+    app().setMenuEnabled("mnuCalcuationReport", false);
+    app().setMenuEnabled("Fprint", false);
+    s.IntVars[iv::CancelRequested] = 1;
+}
+
+MrhBoxes clickFindMrh(MrhBoxes b) {
+    if (b.findTicked) {
+        b.nodeText.clear();
+        b.nodeEnabled = false;
+        b.noMrhTicked = false;
+    }
+    return b;
+}
+
+MrhBoxes clickNoMrh(MrhBoxes b) {
+    if (!b.findTicked && !b.noMrhTicked) {
+        b.nodeText.clear();
+        b.nodeEnabled = true;
+    } else {
+        b.nodeText = "0";
+        b.nodeEnabled = false;
+    }
+    if (b.noMrhTicked) b.findTicked = false;
+    return b;
+}
+
+} // namespace qor

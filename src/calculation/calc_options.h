@@ -1,0 +1,74 @@
+// The calculation options of frmCalc without the window: what the dialog
+// shows when it loads, what its OK stores (supply, warning limits, the most
+// remote head node) and what its unload stores (the report comment). Texts
+// are kept as the project holds them (Windows-1252).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+
+namespace qor {
+
+// What frmCalc shows after Form_Load.
+struct CalcOptionsView {
+    std::vector<std::string> supplies; // combo entries: trimmed names of rows 1..WaterSupplyCount
+    std::string supplyText;            // combo text
+    std::string limits[3];             // ot(0..2): minimum velocity, maximum velocity, maximum pressure drop
+    std::string nodeText;              // ot(3)
+    bool nodeEnabled = false;
+    bool findTicked = true;            // "Allow QOR to find the most remote head"
+    bool noMrhTicked = false;          // "MRH is not required"
+    std::string comment;               // header line 18, trimmed
+    std::string label5, label6;        // design parameters
+    bool labelsWarn = false;           // light red: the heads cover less than the design area
+    bool partSave = false;
+    bool calcSource = false;
+};
+
+// Form_Load without the window: the view above, the status text, and
+// CancelRequested 1 (any way out but an accepted OK cancels the run).
+CalcOptionsView loadCalcOptions(Session& s);
+
+// What the user leaves in the dialog when pressing OK.
+struct CalcOptionsInput {
+    std::string supplyText;
+    std::string limits[3];
+    std::string nodeText;
+};
+
+enum class CalcOptionsResult {
+    Accepted,        // CancelRequested 0: the dialog unloads
+    NodeWithoutHead, // the message was shown; the dialog stays open
+};
+
+// cmbOK_Click without the window. Writes header line 10 (DataChanged when it
+// changes), SelectedWaterSupply 1, the three limits (INI "CalcOptions" keys
+// as typed, then the corrections), RemoteHeadNodeText and RemoteHeadGiven.
+CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in);
+
+// The corrections of OK: a minimum velocity above the maximum becomes 0, a
+// maximum pressure drop below 0.1 bar becomes 0.1.
+void correctWarningLimits(Session& s);
+
+// Form_Unload: header line 18 = the comment as typed; DataChanged when the
+// comment changes, so a new comment is never lost without the save question.
+void storeCalcComment(Session& s, const std::string& comment);
+
+// cmbCancel_Click without the window: the report menus disabled and
+// CancelRequested 1. The close box cancels as well but leaves the menus.
+void cancelCalcOptions(Session& s);
+
+// The node-box rules of the two most-remote-head check boxes.
+struct MrhBoxes {
+    bool findTicked;
+    bool noMrhTicked;
+    std::string nodeText;
+    bool nodeEnabled;
+};
+// chkFind_MRH clicked, leaving it ticked as given.
+MrhBoxes clickFindMrh(MrhBoxes b);
+// chkNo_MRH clicked, leaving it ticked as given.
+MrhBoxes clickNoMrh(MrhBoxes b);
+
+} // namespace qor

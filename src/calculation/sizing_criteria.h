@@ -1,0 +1,43 @@
+// The sizing criteria of frmCalcAutoSize without the window: the furthest
+// and nearest heads, the information text, the criteria stored on OK with
+// their clamps, and the removal of every pipe size.
+#pragma once
+#include <string>
+
+#include "core/session.h"
+
+namespace qor {
+
+// FurthestHeadDistance/Node and NearestHeadDistance/Node over every head
+// record: the path length from the source along the pipes upstream of the
+// head's pipe. Stored in the registers.
+void findHeadDistances(Session& s);
+
+// The five lines of Label2, each ended by NewLine.
+std::string sizingInformationText(const Session& s);
+
+// What the dialog holds when OK is pressed: the chosen criterion (0 when no
+// option is selected) and the four boxes as typed.
+struct SizingInput {
+    int criterion = 0;
+    std::string velocity;     // ot(0), m/s
+    std::string lossPerMetre; // ot(1), mbar/m
+    std::string totalLoss;    // ot(2), bar
+    std::string minSize;      // ot(3), mm
+};
+
+// cmdOK_Click without the window and the re-check: the four values read,
+// the criterion taken, the chosen criterion's limit and the minimum size
+// clamped, the per-metre limit of criterion 3, CancelRequested 0.
+void acceptSizingCriteria(Session& s, const SizingInput& in);
+
+// The per-metre limit of criterion 3. A furthest head at the source (or no
+// head at all) gives no path to share the loss over: the previous limit then
+// stays.
+void setLossPerMetreFromTotal(Session& s);
+
+// Every pipe's size removed and its line rewritten, one undo step. The
+// caller has asked the question.
+void zeroAllPipeSizes(Session& s);
+
+} // namespace qor

@@ -1,0 +1,142 @@
+#include "calculation/summary_actions.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "core/errors.h"
+#include "core/file_helpers.h"
+#include "core/format.h"
+#include "core/ini_file.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "projectfiles/project_file.h"
+
+namespace qor {
+
+namespace {
+
+constexpr std::size_t PrintZone = 14;
+
+char decimalPoint() {
+    const QString p = QLocale().decimalPoint();
+    if (p.size() == 1 && p[0].unicode() < 128) return char(p[0].unicode());
+    return '.';
+}
+
+std::string trimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string lower(std::string t) {
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return t;
+}
+
+// The runtime's Boolean conversion of a settings text.
+bool booleanSetting(const std::string& stored) {
+    const std::string t = trimBlanks(stored);
+    const std::string l = lower(t);
+    if (l == "true") return true;
+    if (l == "false") return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (!t.empty() && end && *end == '\0') return v != 0;
+    throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
+}
+
+// Blanks up to the next print-zone start. A field that ends exactly at the
+// end of a zone is followed directly by the next one.
+void toNextZone(std::string& line) {
+    while (line.size() % PrintZone != 0)
+        line += ' ';
+}
+
+} // namespace
+
+SummaryVariant summaryVariant(const Session& s) {
+    const int state = s.IntVars[iv::CalcState];
+    const int kind = s.IntVars[iv::SummaryKind];
+    if (state == 2 && kind == 0) return SummaryVariant::CheckAfterRun;
+    if (state == 3 && kind == 0) return SummaryVariant::CalcAfterRun;
+    if (kind == 1) return SummaryVariant::CheckFromMenu;
+    if (kind == 2) return SummaryVariant::CalcFromMenu;
+    return SummaryVariant::None;
+}
+
+std::string localeFixed(double value, int decimals) {
+    const double rounded = RoundTo(std::fabs(value), decimals);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+    std::string t = buf;
+    if (value < 0 && rounded != 0) t = "-" + t;
+    const char point = decimalPoint();
+    for (char& c : t)
+        if (c == '.') c = point;
+    return t;
+}
+
+std::string clipboardDutyText(const Session& s) {
+    return localeFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " + localeFixed(s.FloatVars[fv::SourcePressure], 3) +
+           " bar";
+}
+
+std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
+
+std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes) {
+    std::string line = CsvField(s.ProjectLines[11], delimiter, quotes, false);
+    toNextZone(line);
+    line += CsvField(localeFixed(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
+    toNextZone(line);
+    line += CsvField(localeFixed(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
+    toNextZone(line);
+    line += CsvField(s.ProjectLines[18], delimiter, quotes, true);
+    return line + "\r\n";
+}
+
+CsvSettings readCalcCsvSettings() {
+    CsvSettings c;
+    std::string quotes = "0";
+    try {
+        c.delimiter = GetIniSetting(iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, ",");
+        quotes = GetIniSetting(iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, "0");
+    } catch (const QorError& e) {
+        // No settings file yet: the defaults.
+        if (e.number() != iniErr::FileNotFound) throw;
+    }
+    c.quotes = booleanSetting(quotes);
+    return c;
+}
+
+bool projectUntitled(const Session& s) {
+    const std::string path = trimBlanks(s.sd[sdv::ProjectFilePath]);
+    return path.empty() || path == UntitledProject;
+}
+
+bool appendResultsCsv(const Session& s) {
+    if (projectUntitled(s)) return false;
+    const CsvSettings settings = readCalcCsvSettings();
+    const std::string line = resultsCsvLine(s, settings.delimiter, settings.quotes);
+    const std::string path = resolvePath(resultsCsvPath(s));
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) throw QorError(err::PathFileAccess, "QOR", "Path/File access error");
+    out << line;
+    out.flush();
+    if (!out) throw QorError(err::DiskFull, "QOR", "Disk full");
+    return true;
+}
+
+SummaryPrint summaryPrintKind(const Session& s) {
+    const int state = s.IntVars[iv::CalcState];
+    const int kind = s.IntVars[iv::SummaryKind];
+    if (kind == 1 || (state == 2 && kind == 0)) return SummaryPrint::CheckSummary;
+    if (state == 3 && kind == 2) return SummaryPrint::CalcSummary;
+    if (state == 3) return SummaryPrint::FullReport;
+    return SummaryPrint::Nothing;
+}
+
+} // namespace qor

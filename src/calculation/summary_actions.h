@@ -1,0 +1,55 @@
+// What frmCalcSummary decides and writes, without the window: which summary
+// it shows, the duty text for the clipboard, the results log beside the
+// project (one line per click, print zones of 14 columns) and what Print
+// prints.
+#pragma once
+#include <string>
+
+#include "core/session.h"
+
+namespace qor {
+
+enum class SummaryVariant {
+    None,           // design-time window: nothing to show
+    CheckAfterRun,  // A: CalcState 2, SummaryKind 0 (shown by the checker)
+    CalcAfterRun,   // B: CalcState 3, SummaryKind 0 (shown by the run)
+    CheckFromMenu,  // C: SummaryKind 1
+    CalcFromMenu,   // D: SummaryKind 2
+};
+SummaryVariant summaryVariant(const Session& s);
+
+// A number with the given decimals, a leading zero, no digit grouping, a
+// minus sign for a negative value and the user's decimal separator.
+std::string localeFixed(double value, int decimals);
+
+// "95.3 L/min @ 2.500 bar".
+std::string clipboardDutyText(const Session& s);
+
+// The results log of the project: ChangeFileExt(ProjectFilePath, "CSV").
+std::string resultsCsvPath(const Session& s);
+
+// One line of the results log with CR LF: area reference, flow, pressure and
+// comments, each of the first three with its delimiter and blanks up to the
+// next print-zone start (columns 1, 15, 29, ...).
+std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes);
+
+// The "CalcCSV" settings: the delimiter (default ",") and the quote switch.
+// A "Quotes" value that is not a Boolean raises QorError 13.
+struct CsvSettings {
+    std::string delimiter = ",";
+    bool quotes = false;
+};
+CsvSettings readCalcCsvSettings();
+
+// Appends the line to the results log, creating the file when it is missing.
+// An untitled project has no folder for it: false without writing. Raises
+// QorError when the file cannot be written.
+bool appendResultsCsv(const Session& s);
+
+// True when the project has never been saved under a name of its own.
+bool projectUntitled(const Session& s);
+
+enum class SummaryPrint { CheckSummary, CalcSummary, FullReport, Nothing };
+SummaryPrint summaryPrintKind(const Session& s);
+
+} // namespace qor

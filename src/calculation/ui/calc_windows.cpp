@@ -1,0 +1,226 @@
+#include "calculation/ui/calc_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "calculation/calc_run.h"
+#include "calculation/limit_lists.h"
+#include "calculation/save_operating_heads.h"
+#include "calculation/ui/frm_calc.h"
+#include "calculation/ui/frm_calc_auto_size.h"
+#include "calculation/ui/frm_calc_summary.h"
+#include "calculation/ui/qorf09.h"
+#include "calculation/ui/qorf11.h"
+
+namespace qor {
+
+namespace {
+
+ModalRunner& modalRunner() {
+    static ModalRunner runner;
+    return runner;
+}
+
+OptimiserWindow& optimiserSlot() {
+    static OptimiserWindow window;
+    return window;
+}
+
+bool userInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// Keeps user input away from the windows that were open when a run started
+// (the main window among them) until the run ends, so that no edit, file
+// command or second calculation can interleave with the run at its yields.
+// The progress box always takes input: its Cancel is the way to stop.
+class RunInputGuard : public QObject {
+public:
+    void begin() {
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<QORF09*>(w)) open.emplace_back(w);
+        levels_.push_back(std::move(open));
+        if (levels_.size() == 1) qApp->installEventFilter(this);
+    }
+    void end() {
+        if (levels_.empty()) return;
+        levels_.pop_back();
+        if (levels_.empty()) qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!userInput(event->type())) return false;
+        QWidget* w = qobject_cast<QWidget*>(watched);
+        for (QObject* o = watched; !w && o; o = o->parent()) w = qobject_cast<QWidget*>(o);
+        if (!w) return event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride;
+        QWidget* top = w->window();
+        if (qobject_cast<QORF09*>(top)) return false;
+        for (const auto& level : levels_)
+            for (const auto& blocked : level)
+                if (blocked == top) {
+                    if (event->type() == QEvent::Close) event->ignore();
+                    return true;
+                }
+        return false;
+    }
+
+private:
+    std::vector<std::vector<QPointer<QWidget>>> levels_;
+};
+
+struct CalcWindows::Impl {
+    QPointer<QORF09> progress;
+    RunInputGuard guard;
+};
+
+CalcWindows::CalcWindows() : d_(new Impl) {}
+
+CalcWindows::~CalcWindows() {
+    closeProgress();
+    delete d_;
+}
+
+void CalcWindows::showOptionsDialog(CalcRun& run) {
+    frmCalc dialog(run.s);
+    dialog.Form_Load();
+    runModal(dialog);
+}
+
+void CalcWindows::showSizingDialog(CalcRun& run) {
+    frmCalcAutoSize dialog(run.s);
+    dialog.Form_Load();
+    runModal(dialog);
+}
+
+void CalcWindows::showProgress(CalcRun& run) {
+    if (!d_->progress) {
+        d_->progress = new QORF09(run.s);
+        d_->progress->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    d_->progress->Form_Load();
+    d_->progress->show();
+    d_->progress->raise();
+}
+
+void CalcWindows::closeProgress() {
+    if (!d_->progress) return;
+    QORF09* box = d_->progress;
+    d_->progress = nullptr;
+    box->hide();
+    box->deleteLater();
+}
+
+QORF09* CalcWindows::progressBox() const { return d_->progress; }
+
+void CalcWindows::runStarted(CalcRun&) { d_->guard.begin(); }
+void CalcWindows::runEnded(CalcRun&) { d_->guard.end(); }
+
+void CalcWindows::showLimitLists(CalcRun& run) {
+    runLimitLists(run.s, [](Session& s) {
+        QORF11 window(s);
+        window.Form_Load();
+        runModal(window);
+    });
+}
+
+void CalcWindows::saveOperatingHeads(CalcRun& run) {
+    SaveOperatingHeads(run.s, [&run] { run.errorReportArmed = false; });
+}
+
+namespace {
+CalcWindows* g_windows = nullptr;
+QPointer<frmCalcSummary> g_summary;
+} // namespace
+
+void installCalcWindows() {
+    if (!g_windows) g_windows = new CalcWindows;
+    setCalcUi(g_windows);
+    setCalcResultsUi(g_windows);
+}
+
+void removeCalcWindows() {
+    setCalcUi(nullptr);
+    setCalcResultsUi(nullptr);
+    delete g_windows;
+    g_windows = nullptr;
+}
+
+CalcWindows* calcWindows() { return g_windows; }
+
+void showCalcSummary(Session& s, QWidget* parent, bool modal) {
+    if (g_summary) {
+        if (!modal) {
+            g_summary->raise();
+            g_summary->activateWindow();
+            return;
+        }
+        // A modeless window is replaced; a modal one below us closes and is
+        // left to the caller that shows it.
+        frmCalcSummary* old = g_summary;
+        const bool owned = old->testAttribute(Qt::WA_DeleteOnClose);
+        old->close();
+        if (owned) delete old;
+    }
+    if (modal) {
+        frmCalcSummary window(s, parent);
+        g_summary = &window;
+        window.setModal(true);
+        window.Form_Load();
+        runModal(window);
+        return;
+    }
+    auto* window = new frmCalcSummary(s, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    g_summary = window;
+    window->Form_Load();
+    window->show();
+}
+
+void setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
+
+void runModal(QDialog& dialog) {
+    if (modalRunner()) {
+        modalRunner()(dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void setOptimiserWindow(OptimiserWindow window) { optimiserSlot() = std::move(window); }
+const OptimiserWindow& optimiserWindow() { return optimiserSlot(); }
+
+} // namespace qor

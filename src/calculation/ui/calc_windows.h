@@ -1,0 +1,70 @@
+// The calculation's windows put behind the calculation's UI interfaces: the
+// options and sizing dialogs, the progress box, the limit lists and the save
+// of the operating heads; and the summary window for the main window. While
+// a run goes on, user input reaches only the windows the run opened and the
+// progress box's Cancel: the main window and every other window that was
+// open when the run started take none.
+#pragma once
+#include <functional>
+
+#include "calculation/calc_results.h"
+#include "calculation/calc_ui.h"
+
+class QDialog;
+class QWidget;
+
+namespace qor {
+
+struct Session;
+class QORF09;
+class RunInputGuard;
+
+class CalcWindows final : public CalcUi, public CalcResultsUi {
+public:
+    CalcWindows();
+    ~CalcWindows() override;
+
+    void showOptionsDialog(CalcRun& run) override;
+    void showSizingDialog(CalcRun& run) override;
+    void showProgress(CalcRun& run) override;
+    void closeProgress() override;
+    void runStarted(CalcRun& run) override;
+    void runEnded(CalcRun& run) override;
+
+    void showLimitLists(CalcRun& run) override;
+    void saveOperatingHeads(CalcRun& run) override;
+
+    // The progress box while it is open.
+    QORF09* progressBox() const;
+
+private:
+    struct Impl;
+    Impl* d_;
+};
+
+// Installs the windows as the calculation's UI (once, at start-up).
+void installCalcWindows();
+// Removes them again (the silent defaults return).
+void removeCalcWindows();
+// The installed windows, or nullptr.
+CalcWindows* calcWindows();
+
+// Shows frmCalcSummary: modally for the checker and the run (the main
+// window's showSummaryWindow), modelessly for the Reports commands. A window
+// still open is brought to the front by a modeless request and replaced by a
+// modal one.
+void showCalcSummary(Session& s, QWidget* parent, bool modal = true);
+
+// How the calculation's modal windows are run: exec() unless a runner is
+// set. Tests set one that drives the window and closes it.
+using ModalRunner = std::function<void(QDialog&)>;
+void setModalRunner(ModalRunner runner); // empty restores exec()
+void runModal(QDialog& dialog);
+
+// The pipe-size optimiser window (QORF32), opened modally over the summary
+// by its Optimise button; installed by the optimiser.
+using OptimiserWindow = std::function<void(Session&, QWidget* parent)>;
+void setOptimiserWindow(OptimiserWindow window);
+const OptimiserWindow& optimiserWindow();
+
+} // namespace qor

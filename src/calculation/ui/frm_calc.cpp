@@ -1,0 +1,237 @@
+#include "calculation/ui/frm_calc.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calculation/calc_options.h"
+#include "calculation/ui/window_helpers.h"
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "platform/ui/qt_print_surface.h"
+
+namespace qor {
+
+using calcwin::fromQt;
+using calcwin::qs;
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setObjectName(name);
+    return l;
+}
+
+void setLabelColour(QLabel* l, const QColor& c) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+} // namespace
+
+frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("frmCalc");
+    setWindowTitle("Calculate - Options");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+    boxes_ = new calcwin::NumberBoxBehaviour(this);
+
+    Frame4 = new QGroupBox("Water Supply", this);
+    Frame4->setObjectName("Frame4");
+    ComWaterSupply = new QComboBox(Frame4);
+    ComWaterSupply->setObjectName("ComWaterSupply");
+    ComWaterSupply->setEditable(true);
+    ComWaterSupply->setInsertPolicy(QComboBox::NoInsert);
+    ComWaterSupply->setEditText("Water Supply");
+    ComWaterSupply->setMinimumWidth(260);
+    chkCalcSource = new QCheckBox("Calc Source ", Frame4);
+    chkCalcSource->setObjectName("chkCalcSource");
+    chkPartSave = new QCheckBox("Part Save", Frame4);
+    chkPartSave->setObjectName("chkPartSave");
+    auto* supplyLayout = new QHBoxLayout(Frame4);
+    supplyLayout->addWidget(ComWaterSupply, 1);
+    supplyLayout->addWidget(chkCalcSource);
+    supplyLayout->addWidget(chkPartSave);
+
+    FraReportComment = new QGroupBox("Report Comment ", this);
+    FraReportComment->setObjectName("FraReportComment");
+    txtComment = new QLineEdit(FraReportComment);
+    txtComment->setObjectName("txtComment");
+    txtComment->setToolTip("This comment will be added to the Project Data and printer on the report");
+    auto* commentLayout = new QHBoxLayout(FraReportComment);
+    commentLayout->addWidget(txtComment);
+
+    for (int i = 0; i < 4; ++i) {
+        ot[i] = new QLineEdit(this);
+        ot[i]->setObjectName(QString("ot(%1)").arg(i));
+        ot[i]->setMaximumWidth(90);
+        boxes_->attach(ot[i]);
+    }
+    ot[3]->setFont(mapFont("Courier New", 9));
+
+    Frame3 = new QGroupBox("Most remote head (node number)", this);
+    Frame3->setObjectName("Frame3");
+    ot[3]->setParent(Frame3);
+    ot[3]->setEnabled(false);
+    lblUseThis = label(Frame3, "lblUseThis", "Use this node number for MRH  ");
+    chkNo_MRH = new QCheckBox(Frame3);
+    chkNo_MRH->setObjectName("chkNo_MRH");
+    lblMRHIs = label(Frame3, "lblMRHIs", "MRH is not required  ");
+    chkFind_MRH = new QCheckBox(Frame3);
+    chkFind_MRH->setObjectName("chkFind_MRH");
+    chkFind_MRH->setChecked(true);
+    lblAllowQOR = label(Frame3, "lblAllowQOR", "Allow QOR to find the most remote head");
+    auto* mrh = new QGridLayout(Frame3);
+    mrh->addWidget(lblUseThis, 0, 0);
+    mrh->addWidget(ot[3], 0, 1);
+    mrh->addWidget(lblMRHIs, 1, 0);
+    mrh->addWidget(chkNo_MRH, 1, 1);
+    mrh->addWidget(lblAllowQOR, 2, 0);
+    mrh->addWidget(chkFind_MRH, 2, 1);
+
+    Frame2 = new QGroupBox("Design parameters", this);
+    Frame2->setObjectName("Frame2");
+    Label5 = label(Frame2, "Label5", "");
+    Label6 = label(Frame2, "Label6", "");
+    auto* design = new QVBoxLayout(Frame2);
+    design->addWidget(Label5);
+    design->addWidget(Label6);
+
+    Frame1 = new QGroupBox("Limits for warning messages", this);
+    Frame1->setObjectName("Frame1");
+    Label4 = label(Frame1, "Label4", "Minimum velocity (m/s)");
+    Label2 = label(Frame1, "Label2", "Maximum velocity (m/s)");
+    Label3 = label(Frame1, "Label3", "Maximum pressure drop (bar)");
+    ot[0]->setToolTip("Minimum velocity before QOR will give an error warning. If set to -1 QOR will not give an error ");
+    ot[1]->setToolTip("Maximum velocity before QOR will give an error warning ");
+    ot[2]->setToolTip("Maximum pressure drop in a pipe before QOR will give an error warning. ");
+    auto* limits = new QGridLayout(Frame1);
+    QLabel* names[3] = {Label4, Label2, Label3};
+    for (int i = 0; i < 3; ++i) {
+        ot[i]->setParent(Frame1);
+        limits->addWidget(names[i], i, 0);
+        limits->addWidget(ot[i], i, 1);
+    }
+
+    cmbOK = new QPushButton("OK", this);
+    cmbOK->setObjectName("cmbOK");
+    cmbOK->setDefault(true);
+    cmbCancel = new QPushButton("Cancel", this);
+    cmbCancel->setObjectName("cmbCancel");
+    cmbCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Frame3, 0, 0);
+    grid->addWidget(Frame1, 0, 1);
+    grid->addWidget(Frame2, 1, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmbOK);
+    buttons->addWidget(cmbCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame4);
+    layout->addWidget(FraReportComment);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmbOK, &QPushButton::clicked, this, &frmCalc::cmbOK_Click);
+    connect(cmbCancel, &QPushButton::clicked, this, &frmCalc::cmbCancel_Click);
+    connect(chkFind_MRH, &QCheckBox::clicked, this, &frmCalc::chkFind_MRH_Click);
+    connect(chkNo_MRH, &QCheckBox::clicked, this, &frmCalc::chkNo_MRH_Click);
+    connect(chkPartSave, &QCheckBox::clicked, this, &frmCalc::chkPartSave_Click);
+}
+
+void frmCalc::Form_Load() {
+    LoadFormPos(this);
+    const CalcOptionsView v = loadCalcOptions(s_);
+    ComWaterSupply->clear();
+    for (const auto& name : v.supplies) ComWaterSupply->addItem(qs(name));
+    ComWaterSupply->setCurrentIndex(-1);
+    ComWaterSupply->setEditText(qs(v.supplyText));
+    for (int i = 0; i < 3; ++i) ot[i]->setText(qs(v.limits[i]));
+    ot[3]->setText(qs(v.nodeText));
+    ot[3]->setEnabled(v.nodeEnabled);
+    txtComment->setText(qs(v.comment));
+    Label5->setText(qs(v.label5));
+    Label6->setText(qs(v.label6));
+    const QColor text = v.labelsWarn ? calcwin::paletteColour(12) : palette().color(QPalette::WindowText);
+    setLabelColour(Label5, text);
+    setLabelColour(Label6, text);
+    chkFind_MRH->setChecked(v.findTicked);
+    chkNo_MRH->setChecked(v.noMrhTicked);
+    chkPartSave->setChecked(v.partSave);
+    chkCalcSource->setChecked(v.calcSource);
+}
+
+void frmCalc::cmbOK_Click() {
+    CalcOptionsInput in;
+    in.supplyText = fromQt(ComWaterSupply->currentText());
+    for (int i = 0; i < 3; ++i) in.limits[i] = fromQt(ot[i]->text());
+    in.nodeText = fromQt(ot[3]->text());
+    if (acceptCalcOptions(s_, in) == CalcOptionsResult::NodeWithoutHead) {
+        ot[3]->clear();
+        ot[3]->setFocus();
+        return;
+    }
+    unload();
+}
+
+void frmCalc::cmbCancel_Click() {
+    cancelCalcOptions(s_);
+    unload();
+}
+
+void frmCalc::chkFind_MRH_Click() {
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), fromQt(ot[3]->text()), ot[3]->isEnabled()};
+    b = clickFindMrh(b);
+    chkNo_MRH->setChecked(b.noMrhTicked);
+    ot[3]->setText(qs(b.nodeText));
+    ot[3]->setEnabled(b.nodeEnabled);
+}
+
+void frmCalc::chkNo_MRH_Click() {
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), fromQt(ot[3]->text()), ot[3]->isEnabled()};
+    b = clickNoMrh(b);
+    chkFind_MRH->setChecked(b.findTicked);
+    ot[3]->setText(qs(b.nodeText));
+    ot[3]->setEnabled(b.nodeEnabled);
+}
+
+void frmCalc::chkPartSave_Click() { s_.PartSaveOn = chkPartSave->isChecked(); }
+
+void frmCalc::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    storeCalcComment(s_, fromQt(txtComment->text()));
+    SaveFormPos(this);
+}
+
+void frmCalc::unload() {
+    Form_Unload();
+    done(QDialog::Accepted);
+}
+
+// The close box: the comment is stored, CancelRequested stays 1 from the
+// load, and the report menus are left as they are.
+void frmCalc::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+    QDialog::closeEvent(e);
+}
+
+void frmCalc::reject() {
+    Form_Unload();
+    QDialog::reject();
+}
+
+} // namespace qor

@@ -1,0 +1,70 @@
+// frmCalc, "Calculate - Options": the water supply, the warning limits, the
+// most remote head, Part Save and the report comment, confirmed by OK before
+// a calculation of a network without unsized pipes. CancelRequested is 1
+// from the load until an OK that passes the node check.
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qor {
+
+struct Session;
+namespace calcwin { class NumberBoxBehaviour; }
+
+class frmCalc : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCalc(Session& s, QWidget* parent = nullptr);
+
+    QGroupBox* Frame4;
+    QComboBox* ComWaterSupply;
+    QCheckBox* chkCalcSource;
+    QCheckBox* chkPartSave;
+    QGroupBox* FraReportComment;
+    QLineEdit* txtComment;
+    QGroupBox* Frame3;
+    QLineEdit* ot[4];
+    QLabel* lblUseThis;
+    QCheckBox* chkNo_MRH;
+    QLabel* lblMRHIs;
+    QCheckBox* chkFind_MRH;
+    QLabel* lblAllowQOR;
+    QGroupBox* Frame2;
+    QLabel* Label5;
+    QLabel* Label6;
+    QGroupBox* Frame1;
+    QLabel* Label4;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* cmbOK;
+    QPushButton* cmbCancel;
+
+    bool unloaded() const { return unloaded_; }
+
+public slots:
+    void Form_Load();
+    void cmbOK_Click();
+    void cmbCancel_Click();
+    void chkFind_MRH_Click();
+    void chkNo_MRH_Click();
+    void chkPartSave_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void Form_Unload();
+    void unload();
+    Session& s_;
+    calcwin::NumberBoxBehaviour* boxes_;
+    bool unloaded_ = false;
+};
+
+} // namespace qor

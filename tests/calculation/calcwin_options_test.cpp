@@ -1,0 +1,335 @@
+// frmCalc driven as the user drives it: typed limits and their corrections,
+// the most remote head node, the water supply and the comment, and the ways
+// out of the dialog during a real run.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "calculation/calc_run.h"
+#include "calculation/ui/frm_calc.h"
+#include "calcwin_support.h"
+#include "core/ini_file.h"
+
+namespace qor::test {
+namespace {
+
+std::unique_ptr<Session> optionsSession() {
+    auto s = newCalcSession();
+    loadNetwork(*s, headsOnBranches(3)); // heads 1..3 at nodes 3..5, node 2 carries none
+    s->IntVars[iv::LowestNode] = 1;
+    s->IntVars[iv::HighestNode] = 5;
+    return s;
+}
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+// On the box itself: the check boxes carry their captions in labels beside them.
+void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* drop;
+        double minAfter, maxAfter, dropAfter;
+    };
+    const Case cases[] = {
+        {"2", "1", "1", 0, 1, 1},          // minimum above maximum
+        {"3", "3", "0.5", 3, 3, 0.5},      // equal values stand
+        {"-1", "6", "1", -1, 6, 1},        // -1 switches the warning off
+        {"0", "6", "0.05", 0, 6, 0.1},     // pressure drop at least 0.1
+        {"0", "6", "0", 0, 6, 0.1},
+        {"abc", "7.25x", "2", 0, 7.25, 2}, // leading number of the text
+    };
+    for (const Case& c : cases) {
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ot[0]->setText(c.min);
+        dialog.ot[1]->setText(c.max);
+        dialog.ot[2]->setText(c.drop);
+        click(dialog.cmbOK);
+        EXPECT_FALSE(dialog.isVisible()) << c.min;
+        EXPECT_EQ(s->IntVars[iv::CancelRequested], 0);
+        EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), float(c.minAfter)) << c.min << " " << c.max;
+        EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter)) << c.max;
+        EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxPressureDrop]), float(c.dropAfter)) << c.drop;
+        // The settings file keeps what was typed, before the corrections.
+        EXPECT_EQ(GetIniSetting("CalcOptions", "minVel", ""), c.min[0] == 'a' ? "0" : c.min);
+        EXPECT_EQ(GetIniSetting("CalcOptions", "maxPD", ""), std::string(c.drop));
+    }
+}
+
+TEST(CalcwinOptions, LoadShowsTheLimitsAndATypedCommaEntersAPoint) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Calculate - Options");
+    EXPECT_EQ(dialog.ot[0]->text(), "0.00");
+    EXPECT_EQ(dialog.ot[1]->text(), "6.00");
+    EXPECT_EQ(dialog.ot[2]->text(), "1.00");
+    EXPECT_EQ(s->IntVars[iv::CancelRequested], 1) << "any way out but OK cancels";
+    EXPECT_EQ(app.status[1], "Click on 'OK' to begin the hydraulic balancing of your system");
+
+    dialog.ot[0]->setFocus();
+    dialog.ot[0]->selectAll();
+    QTest::keyClicks(dialog.ot[0], "2,5");
+    EXPECT_EQ(dialog.ot[0]->text(), "2.5");
+    click(dialog.cmbOK);
+    EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), 2.5f);
+    EXPECT_EQ(GetIniSetting("CalcOptions", "maxVel", ""), "6");
+}
+
+TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    dialog.show();
+    EXPECT_TRUE(dialog.chkFind_MRH->isChecked());
+    EXPECT_FALSE(dialog.ot[3]->isEnabled());
+    click(dialog.chkNo_MRH);
+    EXPECT_TRUE(dialog.chkNo_MRH->isChecked());
+    EXPECT_FALSE(dialog.chkFind_MRH->isChecked());
+    EXPECT_EQ(dialog.ot[3]->text(), "0");
+    EXPECT_FALSE(dialog.ot[3]->isEnabled());
+    click(dialog.cmbOK);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 0);
+    EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "0");
+    EXPECT_EQ(s->IntVars[iv::CancelRequested], 0);
+
+    // The next showing keeps "0", with the search box ticked and the node
+    // box disabled.
+    frmCalc again(*s);
+    again.Form_Load();
+    again.show();
+    EXPECT_TRUE(again.chkFind_MRH->isChecked());
+    EXPECT_FALSE(again.ot[3]->isEnabled());
+    EXPECT_EQ(again.ot[3]->text(), "0");
+    click(again.cmbOK);
+    EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "0");
+
+    // Ticking the search again empties the box: the run searches.
+    frmCalc third(*s);
+    third.Form_Load();
+    third.show();
+    click(third.chkNo_MRH); // ticked: "0", and the search is unticked
+    EXPECT_FALSE(third.chkFind_MRH->isChecked());
+    click(third.chkNo_MRH); // unticked: neither box ticked, the node can be typed
+    EXPECT_TRUE(third.ot[3]->isEnabled());
+    EXPECT_EQ(third.ot[3]->text(), "");
+    click(third.chkFind_MRH);
+    EXPECT_FALSE(third.ot[3]->isEnabled());
+    EXPECT_FALSE(third.chkNo_MRH->isChecked());
+    click(third.cmbOK);
+    EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "");
+}
+
+TEST(CalcwinOptions, ANodeWithoutAHeadKeepsTheDialogOpen) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    s->sd[sdv::RemoteHeadNodeText] = "4";
+    // Heads 2 and 3 both at node 4: the later row is the one named.
+    s->net.HeadFloats(3, hf::HeadPipe) = 3;
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    dialog.show();
+    EXPECT_TRUE(dialog.ot[3]->isEnabled());
+    EXPECT_FALSE(dialog.chkFind_MRH->isChecked());
+
+    dialog.ot[3]->setText("2"); // the main's end node: no head
+    dialog.ot[1]->setText("7");
+    click(dialog.cmbOK);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The node number 2 has not been specified - please retype");
+    EXPECT_EQ(ui.host.messages[0].title, "Incorrect most remotest head node number");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.unloaded());
+    EXPECT_EQ(dialog.ot[3]->text(), "");
+    EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+    // What came before the node check stays written.
+    EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), 7.0f);
+    EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "2");
+
+    dialog.ot[3]->setText("4");
+    click(dialog.cmbOK);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 3);
+    EXPECT_EQ(s->IntVars[iv::CancelRequested], 0);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+}
+
+TEST(CalcwinOptions, ANodeOutsideTheNetworkIsNoNode) {
+    for (const char* typed : {"99999", "1e30", "-3"}) {
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        s->sd[sdv::RemoteHeadNodeText] = "5";
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ot[3]->setText(typed);
+        click(dialog.cmbOK);
+        EXPECT_TRUE(ui.host.messages.empty()) << typed;
+        EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 0) << typed;
+        EXPECT_EQ(s->IntVars[iv::CancelRequested], 0) << typed;
+    }
+}
+
+TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    s->IntVars[iv::WaterSupplyCount] = 2;
+    s->WaterSupplyNames[1][0] = "Pump A  ";
+    s->WaterSupplyNames[2][0] = "Pump B";
+    s->ProjectLines[10] = "Town main";
+    s->ProjectLines[18] = "  issued for tender ";
+
+    // No stored supply has the project's name: the box shows the project's
+    // own supply, and OK leaves it (and the changed flag) alone.
+    {
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        ASSERT_EQ(dialog.ComWaterSupply->count(), 2);
+        EXPECT_EQ(dialog.ComWaterSupply->itemText(0), "Pump A");
+        EXPECT_EQ(dialog.ComWaterSupply->currentText(), "Town main");
+        EXPECT_EQ(dialog.txtComment->text(), "issued for tender");
+        click(dialog.cmbOK);
+        EXPECT_EQ(s->ProjectLines[10], "Town main");
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+        EXPECT_EQ(s->IntVars[iv::SelectedWaterSupply], 1);
+        EXPECT_EQ(s->ProjectLines[18], "issued for tender");
+    }
+    // Another supply chosen: header line 10 changes and the project is changed.
+    {
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ComWaterSupply->setCurrentIndex(1);
+        click(dialog.cmbOK);
+        EXPECT_EQ(s->ProjectLines[10], "Pump B");
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    }
+    // A stored supply named by line 10 is shown as stored.
+    s->IntVars[iv::DataChanged] = 0;
+    s->ProjectLines[10] = "Pump B";
+    {
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        EXPECT_EQ(dialog.ComWaterSupply->currentText(), "Pump B");
+        dialog.txtComment->setText("issued for construction");
+        click(dialog.cmbOK);
+        EXPECT_EQ(s->ProjectLines[10], "Pump B");
+        EXPECT_EQ(s->ProjectLines[18], "issued for construction");
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 1) << "a new comment is a change";
+    }
+    // Cancel stores the comment too.
+    s->IntVars[iv::DataChanged] = 0;
+    {
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.txtComment->setText("draft");
+        click(dialog.cmbCancel);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(s->ProjectLines[18], "draft");
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+        EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+    }
+}
+
+TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    s->ProjectLines[11] = "Area 1";
+    s->ProjectLines[14] = "5";
+    s->ProjectLines[15] = "100";
+    s->FloatVars[fv::TotalHeadArea] = 36;
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.Label5->text(), "  5.00 mm/min over 36.0 m2");
+    EXPECT_EQ(dialog.Label6->text(), "But 100.0 m2 specified");
+    EXPECT_EQ(dialog.Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    s->FloatVars[fv::TotalHeadArea] = 150;
+    s->IntVars[iv::HeadSelectionOn] = 1;
+    s->FloatVars[fv::OperatingHeadArea] = 24;
+    frmCalc chosen(*s);
+    chosen.Form_Load();
+    EXPECT_EQ(chosen.Label5->text(), "  5.00 mm/min over 24.000 m2");
+    EXPECT_EQ(chosen.Label6->text(), "Area 1");
+}
+
+TEST(CalcwinOptions, PartSaveHoldsAtOnceEvenWhenCancelled) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    dialog.show();
+    EXPECT_FALSE(dialog.chkPartSave->isChecked());
+    click(dialog.chkPartSave);
+    EXPECT_TRUE(s->PartSaveOn);
+    click(dialog.cmbCancel);
+    EXPECT_TRUE(s->PartSaveOn);
+}
+
+// The dialog in a real run: the close box cancels the run and leaves the
+// report menus; Cancel disables them.
+TEST(CalcwinOptions, TheCloseBoxCancelsTheRunAndLeavesTheReportMenus) {
+    for (bool viaCloseBox : {true, false}) {
+        ScopedYieldingUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        ScopedCalcWindows windows;
+        auto s = optionsSession();
+        s->ProjectLines[18] = "kept";
+        windows.expect("frmCalc", [viaCloseBox](QDialog& d) {
+            auto& dialog = static_cast<frmCalc&>(d);
+            dialog.txtComment->setText("typed before closing");
+            if (viaCloseBox) dialog.close();
+            else click(dialog.cmbCancel);
+        });
+        const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
+        EXPECT_EQ(out.end, CalcEnd::Cancelled);
+        EXPECT_EQ(s->IntVars[iv::CalcState], 1);
+        EXPECT_EQ(s->FloatVars[fv::SourceFlow], 0);
+        EXPECT_EQ(s->FloatVars[fv::SourcePressure], 0);
+        EXPECT_EQ(s->ProjectLines[18], "typed before closing") << "the comment is stored either way";
+        if (viaCloseBox) {
+            EXPECT_TRUE(app.menus.empty()) << "the close box leaves the report menus as they were";
+        } else {
+            EXPECT_EQ(app.menus, (std::map<std::string, bool>{
+                                     {"Fdisp", false}, {"Fprint", false}, {"mnuCalcuationReport", false}}));
+        }
+    }
+}
+
+} // namespace
+} // namespace qor::test

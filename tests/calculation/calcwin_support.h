@@ -1,0 +1,100 @@
+// Support for the tests of the calculation's windows: the windows installed
+// with a modal runner that drives each modal window, a UI host whose yield
+// lets the test act (and lets Qt deliver its events) while a run yields, a
+// main window that records what the windows ask of it, a per-user settings
+// folder of the test's own, and small networks.
+#pragma once
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculation/ui/calc_windows.h"
+#include "core/app_services.h"
+#include "core/session.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include "test_network.h"
+
+namespace qor::test {
+
+// Message boxes go to the scripted host; a yield calls onYield, then lets
+// Qt deliver what is pending.
+class YieldingUiHost final : public UiHost {
+public:
+    ScriptedUiHost scripted;
+    std::function<void()> onYield;
+    int yields = 0;
+    MsgReply messageBox(const MessageRequest& r) override { return scripted.messageBox(r); }
+    std::optional<std::string> inputBox(const std::string& p, const std::string& t, const std::string& d) override {
+        return scripted.inputBox(p, t, d);
+    }
+    void yield() override;
+    void setBusy(bool busy) override { scripted.setBusy(busy); }
+};
+
+class ScopedYieldingUi {
+public:
+    ScopedYieldingUi() { setUiHost(&host); }
+    ~ScopedYieldingUi() { setUiHost(nullptr); }
+    YieldingUiHost host;
+};
+
+// The calculation's windows installed for one test. Each modal window is
+// handed to the next driver in the queue (by its object name); a modal
+// window nobody expected fails the test and is closed.
+class ScopedCalcWindows {
+public:
+    using Driver = std::function<void(QDialog&)>;
+    ScopedCalcWindows();
+    ~ScopedCalcWindows();
+    void expect(const std::string& objectName, Driver driver);
+    std::vector<std::string> shown; // object names of the modal windows, in order
+
+private:
+    std::deque<std::pair<std::string, Driver>> drivers_;
+};
+
+// Records what the windows ask of the main window.
+class CalcWinApp : public AppServices {
+public:
+    CalcWinApp() { setAppServices(this); }
+    ~CalcWinApp() override { setAppServices(nullptr); }
+    std::map<int, std::string> status;
+    std::map<std::string, bool> menus;
+    std::vector<std::string> events;
+    int viewModes = 0;
+    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    void setMenuEnabled(const std::string& name, bool enabled) override { menus[name] = enabled; }
+    void setViewMode() override { ++viewModes; }
+    void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
+                      const std::string& areaReference, const std::string& subtitle) override {
+        events.push_back("printSummary|" + text + "|" + title + "|" + projectLine + "|" + areaReference + "|" +
+                         subtitle);
+    }
+    void printFullReport() override { events.push_back("fullReport"); }
+    void loadCsvExportDelimiter(const std::string& d) override { events.push_back("delimiter|" + d); }
+    void exportReportData(const std::string& f) override { events.push_back("export|" + f); }
+    void showCalcCsvSettings() override { events.push_back("csvSettings"); }
+};
+
+// XDG_CONFIG_HOME pointed at a fresh folder holding "qor/" for qor.ini.
+class ScopedSettingsFolder {
+public:
+    ScopedSettingsFolder();
+    ~ScopedSettingsFolder();
+    std::string iniText() const; // qor.ini as written, "" when missing
+    TempDir dir;
+
+private:
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// A tree of one main and n branch pipes, each branch ending in a head.
+TNetwork headsOnBranches(int heads);
+
+} // namespace qor::test
