@@ -1,0 +1,261 @@
+// frmCalcAutoSize driven as the user drives it, on a project read by the
+// checker: the head distances and information text, the clamps of the three
+// criteria and the minimum size, the per-metre limit of criterion 3, the
+// removal of every pipe size, and Cancel during a run.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "calculation/calc_run.h"
+#include "calculation/sizing_criteria.h"
+#include "calculation/ui/frm_calc_auto_size.h"
+#include "calcwin_support.h"
+#include "checker/checker_project.h"
+#include "checker/pipe_line.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor::test {
+namespace {
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// A main of 50 m and two heads: node 30 at 80 m, node 40 at 60 m; the
+// branch to node 40 has no size.
+const std::vector<std::string> kSizingProject = {
+    "10 20 65 50 E",
+    "20 30 50 30 N 1 0 1 9",
+    "20 40 0 10 S 1 0 1 9",
+};
+
+struct SizingProject : CheckerProject {
+    SizingProject() {
+        installPipeLineComposer();
+        lines(kSizingProject);
+        check(checkmode::Full);
+        ui.host.allowUnscripted = true;
+    }
+};
+
+TEST(CalcwinSizing, LoadShowsTheCriterionTheLimitsAndTheHeadDistances) {
+    SizingProject pr;
+    Session& s = pr.s();
+    ASSERT_EQ(s.IntVars[iv::PipeCount], 3);
+    ASSERT_EQ(s.IntVars[iv::HeadCount], 2);
+    ASSERT_EQ(s.IntVars[iv::UnsizedPipeCount], 1);
+    s.IntVars[iv::SizingCriterion] = 2;
+    s.FloatVars[fv::MaxVelocity] = 6;
+    s.FloatVars[fv::SizingMaxLossPerMetre] = 50;
+    s.FloatVars[fv::SizingMaxLoss] = 5;
+    s.FloatVars[fv::SizingMinSize] = 25;
+    s.FloatVars[fv::HighestHeadLevel] = 2.5;
+
+    frmCalcAutoSize dialog(s);
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.windowTitle(), "Calculation of unsized pipes");
+    EXPECT_EQ(dialog.ot[0]->text(), "6.00");
+    EXPECT_EQ(dialog.ot[1]->text(), "50.00");
+    EXPECT_EQ(dialog.ot[2]->text(), "5.00");
+    EXPECT_EQ(dialog.ot[3]->text(), "25");
+    EXPECT_TRUE(dialog.Option2->isChecked());
+    EXPECT_FALSE(dialog.ot[0]->isEnabled());
+    EXPECT_TRUE(dialog.ot[1]->isEnabled());
+    EXPECT_FALSE(dialog.ot[2]->isEnabled());
+    EXPECT_TRUE(dialog.ot[3]->isEnabled());
+    EXPECT_EQ(pr.app.status[1], "Click on 'OK' to begin the hydraulic balancing of your system");
+
+    EXPECT_EQ(s.IntVars[iv::FurthestHeadNode], 30);
+    EXPECT_FLOAT_EQ(float(s.FloatVars[fv::FurthestHeadDistance]), 80.0f);
+    EXPECT_EQ(s.IntVars[iv::NearestHeadNode], 40);
+    EXPECT_FLOAT_EQ(float(s.FloatVars[fv::NearestHeadDistance]), 60.0f);
+    EXPECT_EQ(dialog.Label2->text().toStdString(),
+              "Number of unsized pipes   =     1\n"
+              "   Number of sized pipes   =     2\n"
+              "Furthest head node =   30 =    80.00 m\n"
+              "  Nearest head node =   40 =    60.00 m\n"
+              "Highest head above source =     2.50 m\n");
+
+    dialog.show();
+    click(dialog.Option3);
+    EXPECT_FALSE(dialog.ot[0]->isEnabled());
+    EXPECT_FALSE(dialog.ot[1]->isEnabled());
+    EXPECT_TRUE(dialog.ot[2]->isEnabled());
+    EXPECT_TRUE(dialog.ot[3]->isEnabled());
+}
+
+TEST(CalcwinSizing, HeadsOnOneBranchAndEqualDistances) {
+    // A range of three heads: the last is furthest, the first nearest.
+    {
+        CheckerProject pr;
+        pr.lines({"10 20 65 5 E 1 0 1 9", "20 30 50 4 E 1 0 1 9", "30 40 50 4 E 1 0 1 9"});
+        pr.check(checkmode::Full);
+        findHeadDistances(pr.s());
+        EXPECT_EQ(pr.s().IntVars[iv::FurthestHeadNode], 40);
+        EXPECT_FLOAT_EQ(float(pr.s().FloatVars[fv::FurthestHeadDistance]), 13.0f);
+        EXPECT_EQ(pr.s().IntVars[iv::NearestHeadNode], 20);
+        EXPECT_FLOAT_EQ(float(pr.s().FloatVars[fv::NearestHeadDistance]), 5.0f);
+    }
+    // Two heads at the same distance: the first found stays.
+    {
+        CheckerProject pr;
+        pr.lines({"10 20 65 5 E", "20 30 50 4 N 1 0 1 9", "20 40 50 4 S 1 0 1 9"});
+        pr.check(checkmode::Full);
+        findHeadDistances(pr.s());
+        EXPECT_EQ(pr.s().IntVars[iv::FurthestHeadNode], 30);
+        EXPECT_EQ(pr.s().IntVars[iv::NearestHeadNode], 30);
+    }
+}
+
+TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
+    struct Case {
+        QRadioButton* frmCalcAutoSize::*option;
+        const char* velocity;
+        const char* perMetre;
+        const char* total;
+        const char* minSize;
+        double velocityAfter, perMetreAfter, totalAfter, minSizeAfter;
+    };
+    const Case cases[] = {
+        {&frmCalcAutoSize::Option1, "0.2", "50", "5", "25", 0.5, 50, 5, 25},
+        {&frmCalcAutoSize::Option1, "80", "50", "5", "0.5", 50, 50, 5, 0},
+        {&frmCalcAutoSize::Option1, "7", "5000", "0.1", "350", 7, 5000, 0.1, 300}, // others stored as typed
+        {&frmCalcAutoSize::Option2, "99", "0.5", "5", "25", 99, 1, 5, 25},
+        {&frmCalcAutoSize::Option2, "6", "1500", "5", "", 6, 1000, 5, 0},
+        {&frmCalcAutoSize::Option3, "6", "50", "0.2", "32", 6, 50, 0.5, 32},
+        {&frmCalcAutoSize::Option3, "6", "50", "60", "32", 6, 50, 50, 32},
+    };
+    for (const Case& c : cases) {
+        SizingProject pr;
+        Session& s = pr.s();
+        s.IntVars[iv::SizingCriterion] = 1;
+        frmCalcAutoSize dialog(s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ot[0]->setText(c.velocity); // typed while its criterion is chosen
+        click(dialog.*c.option);
+        dialog.ot[1]->setText(c.perMetre);
+        dialog.ot[2]->setText(c.total);
+        dialog.ot[3]->setText(c.minSize);
+        click(dialog.cmdOK);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::MaxVelocity]), float(c.velocityAfter)) << c.velocity;
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), float(c.perMetreAfter)) << c.perMetre;
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter)) << c.total;
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMinSize]), float(c.minSizeAfter)) << c.minSize;
+        EXPECT_EQ(s.IntVars[iv::CancelRequested], 0);
+    }
+}
+
+TEST(CalcwinSizing, ATypedCommaEntersAPoint) {
+    SizingProject pr;
+    Session& s = pr.s();
+    s.IntVars[iv::SizingCriterion] = 2;
+    frmCalcAutoSize dialog(s);
+    dialog.Form_Load();
+    dialog.show();
+    dialog.ot[1]->setFocus();
+    dialog.ot[1]->selectAll();
+    QTest::keyClicks(dialog.ot[1], "0,5");
+    EXPECT_EQ(dialog.ot[1]->text(), "0.5");
+    click(dialog.cmdOK);
+    EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), 1.0f);
+}
+
+TEST(CalcwinSizing, CriterionThreeSharesTheLossOverThePathToTheFurthestHead) {
+    SizingProject pr;
+    Session& s = pr.s();
+    s.IntVars[iv::SizingCriterion] = 3;
+    frmCalcAutoSize dialog(s);
+    dialog.Form_Load();
+    dialog.show();
+    dialog.ot[2]->setText("2");
+    click(dialog.cmdOK);
+    EXPECT_EQ(s.IntVars[iv::SizingCriterion], 3);
+    EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingLossPerMetre]), 25.0f); // 2 bar over 80 m
+    // OK re-checks: the tables are read afresh.
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_EQ(s.IntVars[iv::PipeCount], 3);
+}
+
+TEST(CalcwinSizing, CriterionThreeWithoutADistanceKeepsThePreviousLimit) {
+    // No head record: no path to share the loss over.
+    CheckerProject pr;
+    pr.ui.host.allowUnscripted = true;
+    pr.lines({"10 20 65 5 E", "20 30 0 4 E"});
+    pr.check(checkmode::Full);
+    Session& s = pr.s();
+    s.IntVars[iv::SizingCriterion] = 3;
+    s.FloatVars[fv::SizingLossPerMetre] = 12.5;
+    frmCalcAutoSize dialog(s);
+    dialog.Form_Load();
+    ASSERT_EQ(s.FloatVars[fv::FurthestHeadDistance], 0);
+    dialog.show();
+    dialog.ot[2]->setText("2");
+    click(dialog.cmdOK);
+    EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingLossPerMetre]), 12.5f);
+    EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), 2.0f);
+    EXPECT_EQ(s.IntVars[iv::CancelRequested], 0);
+}
+
+TEST(CalcwinSizing, ZeroPipesAsksAndOnOkRemovesEverySize) {
+    SizingProject pr;
+    Session& s = pr.s();
+    startUndoHistory(s.undo);
+    const std::vector<std::string> before(s.ProjectLines.begin() + 19, s.ProjectLines.begin() + 22);
+    frmCalcAutoSize dialog(s);
+    dialog.Form_Load();
+    dialog.show();
+
+    pr.ui.host.replies.push_back(MsgReply::Cancel);
+    click(dialog.cmdZeroPipes);
+    ASSERT_EQ(pr.ui.host.messages.size(), 1u);
+    const MessageRequest& q = pr.ui.host.messages[0];
+    EXPECT_EQ(q.text, "This option will remove all pipe sizes from the currant QOR project? ");
+    EXPECT_EQ(q.title, "Auto Pipe Size");
+    EXPECT_EQ(q.buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(q.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(q.defaultButton, 2);
+    EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin() + 19, s.ProjectLines.begin() + 22), before);
+    EXPECT_EQ(s.undo.HistoryCurrent, 0);
+    EXPECT_TRUE(dialog.cmdZeroPipes->isEnabled());
+
+    pr.ui.host.replies.push_back(MsgReply::OK);
+    click(dialog.cmdZeroPipes);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(s.net.PipeInts(p, pi::NominalSize), 0);
+        EXPECT_EQ(s.ProjectLines[std::size_t(18 + p)], composePipeLine(s, p)) << "line of pipe " << p;
+    }
+    EXPECT_NE(s.ProjectLines[19], before[0]);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.undo.HistoryCurrent, 1);
+    EXPECT_EQ(undoEntryLabel(s.undo, 1).rfind("All pipe size set to 0 mm", 0), 0u);
+    EXPECT_FALSE(dialog.cmdZeroPipes->isEnabled());
+    // The next check reads every pipe as unsized.
+    pr.check();
+    EXPECT_EQ(s.IntVars[iv::UnsizedPipeCount], 3);
+}
+
+// In a run: the sizing dialog comes instead of the options dialog, and its
+// Cancel ends the run and disables the report menus.
+TEST(CalcwinSizing, CancelInARunEndsIt) {
+    ScopedYieldingUi ui;
+    CalcWinApp app;
+    ScopedCalcWindows windows;
+    auto s = newCalcSession();
+    loadNetwork(*s, headsOnBranches(3));
+    s->net.PipeInts(3, pi::Unsized) = 1;
+    s->net.PipeInts(3, pi::SizeIndex) = 0;
+    s->IntVars[iv::UnsizedPipeCount] = 1;
+    windows.expect("frmCalcAutoSize", [](QDialog& d) { click(static_cast<frmCalcAutoSize&>(d).cmdCancel); });
+    const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
+    EXPECT_EQ(windows.shown, std::vector<std::string>{"frmCalcAutoSize"});
+    EXPECT_EQ(out.end, CalcEnd::Cancelled);
+    EXPECT_EQ(s->IntVars[iv::CalcState], 1);
+    EXPECT_EQ(app.menus, (std::map<std::string, bool>{{"Fdisp", false}, {"Fprint", false}, {"mnuCalcuationReport", false}}));
+    EXPECT_GE(app.viewModes, 1);
+}
+
+} // namespace
+} // namespace qor::test
