@@ -55,7 +55,7 @@ std::string headLimitLine(const Session& s, int h) {
     const auto& n = s.net;
     const double area = n.HeadFloats(h, hf::HeadArea);
     const double flow = n.HeadFloats(h, hf::HeadFlow);
-    const bool hasArea = f(area) > 0.001;
+    const bool hasArea = float(area) > 0.001f;
     const double required = hasArea ? n.HeadFloats(h, hf::HeadDensity) : 0.0;
     const double actual = hasArea ? flow / area : 0.0;
     return fmtNum(results::headNodeOf(s, h), 4, 0) + fmtNum(flow, 8, 1) + fmtNum(area, 7, 3) + fmtNum(required, 6, 1) +
@@ -104,13 +104,18 @@ void runLimitLists(Session& s, const std::function<void(Session&)>& show) {
         }
         showList(s, list, title, show);
     };
-    headList([&](int h) { return f(net.HeadFloats(h, hf::HeadPressure)) < f(net.HeadFloats(h, hf::HeadMinPressure)) - 0.001; },
-             " heads are under their minimum specified pressures");
+    // The 0.001 margins are taken in single precision, so that an area
+    // stored as 0.001 counts as no area.
     headList(
         [&](int h) {
-            const double area = f(net.HeadFloats(h, hf::HeadArea));
-            if (!(area > 0.001)) return false;
-            return f(net.HeadFloats(h, hf::HeadFlow)) / area < f(net.HeadFloats(h, hf::HeadDensity)) - 0.001;
+            return float(net.HeadFloats(h, hf::HeadPressure)) < float(net.HeadFloats(h, hf::HeadMinPressure)) - 0.001f;
+        },
+        " heads are under their minimum specified pressures");
+    headList(
+        [&](int h) {
+            const float area = float(net.HeadFloats(h, hf::HeadArea));
+            if (!(area > 0.001f)) return false;
+            return float(net.HeadFloats(h, hf::HeadFlow)) / area < float(net.HeadFloats(h, hf::HeadDensity)) - 0.001f;
         },
         " heads are under their minimum specified density");
     const double sg = fv[fv::FluidSg];
