@@ -1,0 +1,280 @@
+// frmCalcSummary: the four variants and their buttons, the duty on the
+// clipboard, the results log beside the project, print, the optimiser
+// button, and the modal and modeless showings.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "calculation/summary_actions.h"
+#include "calculation/ui/frm_calc_summary.h"
+#include "calcwin_support.h"
+#include "core/ini_file.h"
+
+namespace qor::test {
+namespace {
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& l) : old_(QLocale()) { QLocale::setDefault(l); }
+    ~ScopedLocale() { QLocale::setDefault(old_); }
+
+private:
+    QLocale old_;
+};
+
+std::unique_ptr<Session> summarySession(int calcState, int summaryKind) {
+    auto s = newCalcSession();
+    s->IntVars[iv::CalcState] = calcState;
+    s->IntVars[iv::SummaryKind] = summaryKind;
+    s->sd[sdv::ProjectFilePath] = "/projects/JOB1.QOR";
+    s->sd[sdv::CheckSummaryTitle] = "Check title";
+    s->sd[sdv::CheckSummaryText] = "check line 1\r\ncheck line 2\r\n";
+    s->sd[sdv::CalcSummaryTitle] = "Source Duty =    95.3 L/min @   2.500 bar";
+    s->sd[sdv::CalcSummaryText] = "calc line 1\r\n";
+    s->ProjectLines[1] = "Warehouse";
+    s->ProjectLines[2] = "1 Dock Road";
+    s->ProjectLines[11] = "REF001";
+    s->ProjectLines[18] = "Issued for tender";
+    s->FloatVars[fv::SourceFlow] = 95.26;
+    s->FloatVars[fv::SourcePressure] = 2.5;
+    s->IntVars[iv::OperatingHeadCount] = 3;
+    s->IntVars[iv::SelectedWaterSupply] = 1;
+    return s;
+}
+
+struct Buttons {
+    bool clip, csv, csvSettings, print, save, optimise;
+};
+
+Buttons visibleButtons(const frmCalcSummary& w) {
+    return {!w.cmdClip->isHidden(),  !w.cmdCopyToCSV->isHidden(), !w.cmdCSVconfiger->isHidden(),
+            !w.cmdPrint->isHidden(), !w.cmdSaveData->isHidden(),  !w.cmdOptimise->isHidden()};
+}
+
+TEST(CalcwinSummary, TheFourVariantsAndTheirButtons) {
+    struct Case {
+        const char* name;
+        int state, kind;
+        bool localPrinter;
+        int supply, unsized, recheck;
+        bool check; // the check summary is shown
+        Buttons expected;
+    };
+    const Case cases[] = {
+        {"A", 2, 0, true, 1, 0, 0, true, {false, false, false, true, false, false}},
+        {"B", 3, 0, false, 1, 0, 0, false, {true, true, true, true, true, true}},
+        {"B second supply", 3, 0, false, 2, 0, 0, false, {true, true, true, true, true, false}},
+        {"B unsized pipes", 3, 0, false, 0, 2, 0, false, {true, true, true, true, true, false}},
+        {"B local printer", 3, 0, true, 1, 0, 0, false, {true, true, true, false, true, true}},
+        {"C", 1, 1, false, 1, 0, 0, true, {false, false, false, true, true, false}},
+        {"C re-check needed", 1, 1, false, 1, 0, 1, true, {false, false, false, true, false, false}},
+        {"D", 3, 2, false, 1, 0, 0, false, {true, true, true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        CalcWinApp app;
+        auto s = summarySession(c.state, c.kind);
+        s->LocalPrinterOn = c.localPrinter;
+        s->IntVars[iv::SelectedWaterSupply] = c.supply;
+        s->IntVars[iv::UnsizedPipeCount] = c.unsized;
+        s->IntVars[iv::RecheckNeeded] = c.recheck;
+        frmCalcSummary w(*s);
+        w.Form_Load();
+        const Buttons b = visibleButtons(w);
+        EXPECT_EQ(b.clip, c.expected.clip) << c.name;
+        EXPECT_EQ(b.csv, c.expected.csv) << c.name;
+        EXPECT_EQ(b.csvSettings, c.expected.csvSettings) << c.name;
+        EXPECT_EQ(b.print, c.expected.print) << c.name;
+        EXPECT_EQ(b.save, c.expected.save) << c.name;
+        EXPECT_EQ(b.optimise, c.expected.optimise) << c.name;
+        EXPECT_FALSE(w.cmdOK->isHidden());
+        if (c.check) {
+            EXPECT_EQ(w.windowTitle(), "CHECK SUMMARY FOR /projects/JOB1.QOR") << c.name;
+            EXPECT_EQ(w.Label1->text(), "Check title");
+            EXPECT_EQ(w.txtDisplay->toPlainText(), "check line 1\ncheck line 2\n");
+        } else {
+            EXPECT_EQ(w.windowTitle(), "CALCULATIONS SUMMARY FOR /projects/JOB1.QOR") << c.name;
+            EXPECT_EQ(w.Label1->text(), "Source Duty =    95.3 L/min @   2.500 bar");
+            EXPECT_EQ(w.txtDisplay->toPlainText(), "calc line 1\n");
+        }
+        EXPECT_EQ(app.status[1], "Click on 'OK' to proceed or 'Print' if required now");
+        EXPECT_EQ(app.events, (std::vector<std::string>{"delimiter|", "export|"})) << "export files regenerated";
+    }
+    // Neither a check nor a run to show: the window as designed.
+    CalcWinApp app;
+    auto s = summarySession(1, 0);
+    frmCalcSummary w(*s);
+    w.Form_Load();
+    EXPECT_EQ(w.windowTitle(), "Check/Calc Summary ");
+    EXPECT_EQ(w.txtDisplay->toPlainText(), "");
+}
+
+TEST(CalcwinSummary, ClipboardHoldsTheDutyInTheUsersNumberForm) {
+    CalcWinApp app;
+    auto s = summarySession(3, 0);
+    frmCalcSummary w(*s);
+    w.Form_Load();
+    w.show();
+    {
+        ScopedLocale pinned(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        click(w.cmdClip);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "95.3 L/min @ 2.500 bar");
+        EXPECT_EQ(w.cmdClip->toolTip(), "95.3 L/min @ 2.500 bar");
+    }
+    {
+        ScopedLocale pinned(QLocale(QLocale::German, QLocale::Germany));
+        s->FloatVars[fv::SourceFlow] = 1234.25;
+        click(w.cmdClip);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "1234,3 L/min @ 2,500 bar") << "no digit grouping";
+    }
+    EXPECT_EQ(localeFixed(-0.04, 1), "0.0");
+    EXPECT_EQ(localeFixed(-12.25, 1), "-12.3");
+}
+
+TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    ScopedLocale pinned(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    CalcWinApp app;
+    TempDir dir;
+    auto s = summarySession(3, 0);
+    s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
+    frmCalcSummary w(*s);
+    w.Form_Load();
+    w.show();
+
+    const std::string line = "REF001,       95.3,         2.500,        Issued for tender\r\n";
+    ASSERT_EQ(line.find("95.3"), 14u);  // column 15
+    ASSERT_EQ(line.find("2.500"), 28u); // column 29
+    ASSERT_EQ(line.find("Issued"), 42u); // column 43
+    click(w.cmdCopyToCSV);
+    EXPECT_EQ(readFile(dir / "JOB1.CSV"), line) << "the first click creates the log";
+    click(w.cmdCopyToCSV);
+    EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line) << "later clicks append, never a header";
+
+    // Quoting on with a semicolon, read at every click.
+    SaveIniSetting("CalcCSV", "Deliniter", ";");
+    SaveIniSetting("CalcCSV", "Quotes", "1");
+    click(w.cmdCopyToCSV);
+    // A field longer than its zone runs on to the next zone start; nothing
+    // inside a field is escaped.
+    s->ProjectLines[11] = "Area \"B\"; east";
+    click(w.cmdCopyToCSV);
+    const std::string quoted = "\"REF001\";     \"95.3\";       \"2.500\";      \"Issued for tender\"\r\n"
+                               "\"Area \"B\"; east\";           \"95.3\";       \"2.500\";      \"Issued for tender\"\r\n";
+    EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    // A Quotes value that is no Boolean is reported and nothing is written.
+    SaveIniSetting("CalcCSV", "Quotes", "maybe");
+    click(w.cmdCopyToCSV);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("in QOR.frmCalcSummary.cmdCopyToCSV_Click"), std::string::npos);
+    EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
+}
+
+TEST(CalcwinSummary, AnUntitledProjectHasNoResultsLog) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    TempDir dir;
+    auto s = summarySession(3, 0);
+    s->sd[sdv::ProjectFilePath] = "[Untitled]";
+    frmCalcSummary w(*s);
+    w.Form_Load();
+    w.show();
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    click(w.cmdCopyToCSV);
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Copy to CSV file");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no log written anywhere";
+}
+
+TEST(CalcwinSummary, PrintFollowsTheSummaryShown) {
+    struct Case {
+        int state, kind;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {2, 0, "printSummary|check line 1\r\ncheck line 2\r\n|Check summary for |Warehouse 1 Dock Road|REF001|"},
+        {1, 1, "printSummary|check line 1\r\ncheck line 2\r\n|Check summary for |Warehouse 1 Dock Road|REF001|"},
+        {3, 2, "printSummary|calc line 1\r\n|Calculations summary for |Warehouse 1 Dock Road|REF001|"
+               "Source Duty =    95.3 L/min @   2.500 bar"},
+        {3, 0, "fullReport"},
+    };
+    for (const Case& c : cases) {
+        CalcWinApp app;
+        auto s = summarySession(c.state, c.kind);
+        frmCalcSummary w(*s);
+        w.Form_Load();
+        w.show();
+        app.events.clear();
+        click(w.cmdPrint);
+        EXPECT_EQ(app.events, std::vector<std::string>{c.expected}) << c.state << " " << c.kind;
+    }
+}
+
+TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {
+    CalcWinApp app;
+    auto s = summarySession(3, 0);
+    int optimiserShown = 0;
+    setOptimiserWindow([&](Session& x, QWidget* parent) {
+        ++optimiserShown;
+        EXPECT_EQ(x.IntVars[iv::OptimiserRow], 0);
+        EXPECT_NE(parent, nullptr);
+    });
+    s->IntVars[iv::OptimiserRow] = 7;
+    frmCalcSummary w(*s);
+    w.Form_Load();
+    w.show();
+    click(w.cmdOptimise);
+    EXPECT_EQ(optimiserShown, 1);
+    setOptimiserWindow({});
+    click(w.cmdCSVconfiger);
+    EXPECT_EQ(app.events.back(), "csvSettings");
+    click(w.cmdOK);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(app.viewModes, 1) << "unloading returns the editor to view mode";
+
+    frmCalcSummary other(*s);
+    other.Form_Load();
+    other.show();
+    other.close();
+    EXPECT_EQ(app.viewModes, 2);
+}
+
+TEST(CalcwinSummary, ModelessShowingsShareOneWindowAndAModalOneReplacesIt) {
+    CalcWinApp app;
+    ScopedCalcWindows windows;
+    auto s = summarySession(3, 2);
+    showCalcSummary(*s, nullptr, false);
+    showCalcSummary(*s, nullptr, false);
+    int open = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmCalcSummary" && top->isVisible()) ++open;
+    EXPECT_EQ(open, 1);
+
+    s->IntVars[iv::SummaryKind] = 0;
+    windows.expect("frmCalcSummary", [&](QDialog& d) {
+        auto& w = static_cast<frmCalcSummary&>(d);
+        EXPECT_TRUE(w.isModal());
+        EXPECT_EQ(w.txtDisplay->toPlainText(), "calc line 1\n");
+        EXPECT_FALSE(w.cmdOptimise->isHidden()) << "variant B, loaded afresh";
+        click(w.cmdOK);
+    });
+    showCalcSummary(*s, nullptr, true);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == "frmCalcSummary" && top->isVisible());
+}
+
+} // namespace
+} // namespace qor::test
