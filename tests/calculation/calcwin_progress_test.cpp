@@ -40,7 +40,9 @@ TEST(CalcwinProgress, ShownOnlyAboveTenHeads) {
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
         EXPECT_EQ(out.end, CalcEnd::PressuresDone) << heads;
         EXPECT_EQ(seen, heads > 10) << heads;
-        if (heads > 10) EXPECT_EQ(caption, "Calculations in progress");
+        if (heads > 10) {
+            EXPECT_EQ(caption, "Calculations in progress");
+        }
         EXPECT_EQ(calcWindows()->progressBox(), nullptr) << "the run closes the box";
     }
 }
