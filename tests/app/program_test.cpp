@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "calculation/ui/calc_windows.h"
 #include "core/last_state.h"
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
@@ -34,6 +39,8 @@ struct ProgramFixture : ::testing::Test {
         ui.host.allowUnscripted = true;
     }
     void TearDown() override {
+        setModalRunner({});
+        removeCalcWindows();
         setAppServices(nullptr);
         setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
@@ -58,8 +65,24 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     r.mainWindow->resize(1280, 800);
     QPixmap shot = r.mainWindow->grab();
     EXPECT_TRUE(shot.save("screenshots/program_example1.png"));
-    // F12: the town main of the example balances every head.
+    // F12: the options answered OK, then the summary read and closed.
+    std::vector<std::string> shown;
+    std::string summary;
+    setModalRunner([&](QDialog& d) {
+        shown.push_back(d.objectName().toStdString());
+        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
+            ok->click();
+            return;
+        }
+        if (auto* t = d.findChild<QTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
+        if (auto* t = d.findChild<QPlainTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
+        d.reject();
+    });
     r.mainWindow->click("Ccall");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalc"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalcSummary"), shown.end());
+    EXPECT_FALSE(summary.empty());
+    if (std::getenv("QOR_SHOW_SUMMARY")) std::printf("%s\n", summary.c_str());
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
     EXPECT_GT(s.FloatVars[fv::SourceFlow], 0.0);

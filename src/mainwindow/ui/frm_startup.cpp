@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "calculation/calc_results.h"
+#include "calculation/ui/calc_windows.h"
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
 #include "checker/ui/qorf04.h"
@@ -69,6 +70,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     installPipeLineComposer();
     installWarningDialog();
     installCalcResults();
+    installCalcWindows();
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(joinArguments(args));
     s.DevMode = cmd.devMode;

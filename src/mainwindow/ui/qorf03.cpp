@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "projectfiles/ui/auth_window.h"
+#include "calculation/ui/calc_windows.h"
 
 namespace qor {
 
@@ -615,5 +616,7 @@ void QORF03::applyMruMenu() {
 namespace qor {
 
 void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
+
+void QORF03::showSummaryWindow() { showCalcSummary(s_, this, true); }
 
 } // namespace qor

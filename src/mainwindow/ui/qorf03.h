@@ -103,6 +103,7 @@ public:
     void clearDrawing() override;
     void drawView() override;
     void setViewMode() override;
+    void showSummaryWindow() override;
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
 
