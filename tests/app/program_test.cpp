@@ -78,10 +78,13 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
         if (auto* t = d.findChild<QPlainTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
         d.reject();
     });
+    const std::string line10 = s.ProjectLines[10];
     r.mainWindow->click("Ccall");
+    EXPECT_EQ(s.ProjectLines[10], line10); // the pre-run put the supply back
+    EXPECT_GT(s.PrelimSourceFlow, 0.0);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalc"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalcSummary"), shown.end());
-    EXPECT_FALSE(summary.empty());
+    EXPECT_NE(summary.find("Source Duty: "), std::string::npos);
     if (std::getenv("QOR_SHOW_SUMMARY")) std::printf("%s\n", summary.c_str());
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
