@@ -1,0 +1,57 @@
+// frmTestData, "QOR Test verification module": runs the calculation
+// self-test while it loads and shows one PASS or FAIL row per stored case in
+// a grid that can be printed and whose columns fit their texts on request.
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "calculation/self_test.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace qor {
+
+struct Session;
+class PrintSurface;
+
+class frmTestData : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTestData(Session& s, QWidget* parent = nullptr);
+
+    QPushButton* cmdPrint;
+    QPushButton* cmdResize;
+    QTableWidget* FlexGrid;
+
+    const std::vector<SelfTestCase>& cases() const { return cases_; }
+
+    // Where Print prints: the program's printer unless a test sets a surface.
+    using SurfaceFactory = std::function<std::unique_ptr<PrintSurface>()>;
+    static void setPrintSurfaceFactory(SurfaceFactory factory); // empty restores the printer
+
+public slots:
+    // Runs the test and fills the grid; throws the load error.
+    void Form_Load();
+    void cmdPrint_Click();
+    void cmdResize_Click();
+    void reSizeCol();
+    void Form_Resize();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void fillGrid();
+    Session& s_;
+    std::vector<SelfTestCase> cases_;
+};
+
+// The Tools menu's "QOR Test verification module": runs the self-test and
+// shows its window modeless. A load failure is raised to the caller as
+// QorError SelfTestLoadError and no window is shown.
+void showSelfTest(Session& s, QWidget* parent);
+
+} // namespace qor
