@@ -107,12 +107,7 @@ StoreText parse(const std::string& bytes, long& firstDamaged) {
     StoreText st;
     firstDamaged = 0;
     bool inKey = false;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
-        std::string raw = bytes.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
+    for (const std::string& raw : sio::splitLines(bytes)) {
         StoreLine l = classify(raw);
         if (l.kind == StoreLine::Key)
             inKey = true;
@@ -121,20 +116,12 @@ StoreText parse(const std::string& bytes, long& firstDamaged) {
         st.lines.push_back(std::move(l));
         if (st.lines.back().kind == StoreLine::Damaged && firstDamaged == 0)
             firstDamaged = static_cast<long>(st.lines.size());
-        if (nl == std::string::npos)
-            break;
-        pos = nl + 1;
     }
     return st;
 }
 
 std::string serialize(const StoreText& st) {
-    std::string out;
-    for (const StoreLine& l : st.lines) {
-        out += l.raw;
-        out += '\n';
-    }
-    return out;
+    return sio::joinLines(st.lines, [](const StoreLine& l) -> const std::string& { return l.raw; }, "\n");
 }
 
 StoreLine keyLine(const std::string& path) {

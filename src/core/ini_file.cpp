@@ -72,31 +72,18 @@ Line classify(const std::string& raw, bool first) {
 
 IniText parse(const std::string& bytes) {
     IniText ini;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
-        std::string raw = bytes.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
+    for (const std::string& raw : sio::splitLines(bytes)) {
         ini.lines.push_back(classify(raw, ini.lines.empty()));
         if (!ini.damaged && raw.find('\0') != std::string::npos) {
             ini.damaged = true;
             ini.firstDamaged = static_cast<long>(ini.lines.size());
         }
-        if (nl == std::string::npos)
-            break;
-        pos = nl + 1;
     }
     return ini;
 }
 
 std::string serialize(const IniText& ini) {
-    std::string out;
-    for (const Line& l : ini.lines) {
-        out += l.raw;
-        out += "\r\n";
-    }
-    return out;
+    return sio::joinLines(ini.lines, [](const Line& l) -> const std::string& { return l.raw; }, "\r\n");
 }
 
 // Index of the first header of the section, or -1.

@@ -151,4 +151,18 @@ void reportSettingsFileOnce(const std::string& path, const std::string& descript
     showErrorReport(description, object, procedure, 0);
 }
 
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t nl = bytes.find('\n', pos);
+        std::string raw = bytes.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        lines.push_back(std::move(raw));
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
 } // namespace qor::settings_io

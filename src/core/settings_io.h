@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor::settings_io {
 
@@ -18,6 +19,20 @@ ReadState readWholeFile(const std::string& path, std::string& bytes);
 // the old file is then untouched.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 bool folderOfExists(const std::string& path);
+
+// The lines of a settings file: split at line feeds, a carriage return
+// before one dropped; a last line without a line break is kept.
+std::vector<std::string> splitLines(const std::string& bytes);
+// The lines joined again, each followed by eol.
+template <class Lines, class Raw>
+std::string joinLines(const Lines& lines, Raw raw, const char* eol) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += raw(l);
+        out += eol;
+    }
+    return out;
+}
 
 // Windows-1252 letters folded to capitals, as the profile functions compare.
 std::string upper1252(std::string_view text);

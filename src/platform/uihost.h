@@ -39,6 +39,22 @@ public:
 UiHost& ui();
 void setUiHost(UiHost* host); // nullptr restores the silent host
 
+// Shows the busy pointer for a scope; release() ends it early.
+class BusyPointer {
+public:
+    BusyPointer() { ui().setBusy(true); }
+    ~BusyPointer() { release(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+    void release() {
+        if (on_) ui().setBusy(false);
+        on_ = false;
+    }
+
+private:
+    bool on_ = true;
+};
+
 // Short forms used everywhere.
 MsgReply msgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                 const std::string& title = std::string(), int defaultButton = 1);

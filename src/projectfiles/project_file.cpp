@@ -22,18 +22,6 @@ PipeLineComposer g_composer;
 
 const char* const CrLf = "\r\n";
 
-class BusyPointer {
-public:
-    BusyPointer() { ui().setBusy(true); }
-    ~BusyPointer() { release(); }
-    void release() {
-        if (on_) ui().setBusy(false);
-        on_ = false;
-    }
-
-private:
-    bool on_ = true;
-};
 
 std::string rtrimBlanks(std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();

@@ -47,18 +47,6 @@ std::string recordOf(const std::string& line) {
     return r;
 }
 
-class BusyPointer {
-public:
-    BusyPointer() { ui().setBusy(true); }
-    ~BusyPointer() { release(); }
-    void release() {
-        if (on_) ui().setBusy(false);
-        on_ = false;
-    }
-
-private:
-    bool on_ = true;
-};
 
 std::string appTitle(const Session& s) {
     return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];

@@ -252,12 +252,10 @@ void QORF03::fkill_Click() {
         if (msgBox("Do you wish to remove all backup files in the current project folder?  \r\n" + folder,
                    MsgButtons::YesNo, MsgIcon::Exclamation, "Delete *.BAK and *.TMP files") != MsgReply::Yes)
             return;
-        ui().setBusy(true);
+        BusyPointer busy;
         for (const char* pattern : {"*.bak", "*.qo!"})
             for (const std::string& f : globAnyCase(folder, pattern)) std::remove(f.c_str());
-        ui().setBusy(false);
     } catch (const std::exception&) {
-        ui().setBusy(false);
     }
 }
 
