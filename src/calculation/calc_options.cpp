@@ -9,16 +9,11 @@
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
-
-std::string trimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string leftTrim(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -49,7 +44,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
     int matched = 0;
     for (int i = 1; i <= count; ++i) {
-        const std::string name = trimBlanks(s.WaterSupplyNames[std::size_t(i)][0]);
+        const std::string name = Trim(s.WaterSupplyNames[std::size_t(i)][0]);
         v.supplies.push_back(name);
         if (name == supplyLine) matched = i;
     }
@@ -63,7 +58,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.limits[1] = leftTrim(fmtNum(s.FloatVars[fv::MaxVelocity], 6, 2));
     v.limits[2] = leftTrim(fmtNum(s.FloatVars[fv::MaxPressureDrop], 6, 2));
     v.nodeText = s.sd[sdv::RemoteHeadNodeText];
-    v.comment = trimBlanks(s.ProjectLines[18]);
+    v.comment = Trim(s.ProjectLines[18]);
 
     const double density = Val(s.ProjectLines[14]);
     const double area = Val(s.ProjectLines[15]);
@@ -149,7 +144,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
 void storeCalcComment(Session& s, const std::string& comment) {
     trace(s, "Calc - Unload");
     // Blanks round the comment are not a change worth the save question.
-    if (trimBlanks(s.ProjectLines[18]) != trimBlanks(comment)) s.IntVars[iv::DataChanged] = 1;
+    if (Trim(s.ProjectLines[18]) != Trim(comment)) s.IntVars[iv::DataChanged] = 1;
     s.ProjectLines[18] = comment;
 }
 

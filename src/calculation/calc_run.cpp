@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -30,12 +31,6 @@ std::string upperCopy(std::string text) {
 
 bool containsNoCase(const std::string& text, const std::string& part) {
     return upperCopy(text).find(upperCopy(part)) != std::string::npos;
-}
-
-std::string trimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The number after the first occurrence of tag in the upper-cased text, or
@@ -272,11 +267,11 @@ void selectWaterSupply(CalcRun& run) {
     run.SupplyInUse = 0;
     s.IntVars[iv::SelectedWaterSupply] = 0;
 
-    const std::string wanted = trimBlanks(s.ProjectLines[10]);
+    const std::string wanted = Trim(s.ProjectLines[10]);
     const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
     bool matched = false;
     for (int r = 1; r <= count; ++r) {
-        if (trimBlanks(s.WaterSupplyNames[std::size_t(r)][0]) == wanted) {
+        if (Trim(s.WaterSupplyNames[std::size_t(r)][0]) == wanted) {
             run.SupplyRow = r;
             matched = true;
         }

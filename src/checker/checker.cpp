@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -36,13 +37,6 @@ std::string upper(std::string t) {
     return t;
 }
 
-std::string trim(const std::string& t) {
-    std::size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    std::size_t b = t.find_last_not_of(' ');
-    return t.substr(a, b - a + 1);
-}
-
 std::string ltrim(const std::string& t) {
     std::size_t a = t.find_first_not_of(' ');
     return a == std::string::npos ? std::string() : t.substr(a);
@@ -53,7 +47,7 @@ std::string intText(long long v) { return numText(v); }
 // Characters from (1-based) of a record, trimmed, as a number.
 double recordField(const std::string& rec, std::size_t from, std::size_t count) {
     if (from - 1 >= rec.size()) return 0;
-    return Val(trim(rec.substr(from - 1, count)));
+    return Val(Trim(rec.substr(from - 1, count)));
 }
 
 // The project file's size in kB for the status text, " ???" when it has none.
@@ -124,7 +118,7 @@ void phaseInitialisation(CheckRun& run) {
     double perBar = refdata::designAuthStaticValue(s, authority);
     s.FloatVars[fv::WaterMetresPerBar] = (perBar >= 9.7 && perBar <= 10.3) ? perBar : 10.0;
 
-    std::string pdt = upper(trim(s.ProjectLines[9]));
+    std::string pdt = upper(Trim(s.ProjectLines[9]));
     if (pdt.find('.') == std::string::npos) pdt += ".TXT";
     s.sd[sdv::PipeDataFileName] = pdt;
 

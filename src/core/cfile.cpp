@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +26,6 @@ const char* const Source = "QOR.CFile";
 template <class F>
 auto guarded(F&& f) -> decltype(f()) {
     return classOperation(Source, cfileErr::ComponentFailure, "CFile component failure", std::forward<F>(f));
-}
-
-std::string trimBlanks(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
 }
 
 size_t lastSep(const std::string& p) { return p.find_last_of("\\/"); }
@@ -161,12 +155,12 @@ int32_t CFile::Size() const {
 
 void CFile::Copy(const std::string& destination) const {
     requireBound();
-    const std::string dest = trimBlanks(destination);
+    const std::string dest = Trim(destination);
     if (dest.empty()) fail(cfileErr::InvalidFileName, "Invalid file name");
     requireExists();
     guarded([&] {
         std::error_code ec;
-        fs::copy_file(resolvePath(trimBlanks(path_)), resolvePath(dest), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(resolvePath(Trim(path_)), resolvePath(dest), fs::copy_options::overwrite_existing, ec);
         if (ec) fail(cfileErr::CopyFailed, "File copy failed");
     });
 }
@@ -175,7 +169,7 @@ void CFile::Delete() const {
     requireBound();
     requireExists();
     guarded([&] {
-        const std::string real = resolvePath(trimBlanks(path_));
+        const std::string real = resolvePath(Trim(path_));
         std::error_code ec;
         if (!fs::is_regular_file(real, ec) && !fs::is_symlink(fs::symlink_status(real, ec)))
             fail(cfileErr::DeleteFailed, "File delete failed");
@@ -225,11 +219,11 @@ bool CFile::IdenticalWith(const std::string& other) const {
 
 void CFile::Move(const std::string& destination) const {
     requireBound();
-    const std::string dest = trimBlanks(destination);
+    const std::string dest = Trim(destination);
     if (dest.empty()) fail(cfileErr::InvalidFileName, "Invalid file name");
     requireExists();
     guarded([&] {
-        const std::string from = resolvePath(trimBlanks(path_));
+        const std::string from = resolvePath(Trim(path_));
         const std::string to = resolvePath(dest);
         std::error_code ec;
         if (fs::exists(fs::symlink_status(to, ec)) && !fs::equivalent(from, to, ec))

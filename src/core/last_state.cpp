@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int MaxSupplies = 50;
 constexpr int MaxHeadCodes = 400;
-
-std::string trim(const std::string& t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 bool startsNoCase(const std::string& line, const char* prefix) {
     for (size_t i = 0; prefix[i]; ++i)
@@ -75,12 +70,12 @@ public:
             f = cur_.substr(pos_, comma - pos_);
             pos_ = comma + 1;
         }
-        return trim(f);
+        return Trim(f);
     }
     double number() {
         const std::string f = field();
         // A field that is not a number is a type mismatch, as list input has it.
-        const std::string t = trim(f);
+        const std::string t = Trim(f);
         if (!t.empty()) {
             const char c = t[0];
             if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == '&'))
@@ -197,7 +192,7 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
     o << s.sd[sdv::LastProjectFile] << nl;
     o << date << nl;
     o << s.IntVars[iv::PrintoutCount] << nl;
-    for (int i = 0; i < 23; ++i) o << trim(s.sd[sdv::LastStateLines + i]) << nl;
+    for (int i = 0; i < 23; ++i) o << Trim(s.sd[sdv::LastStateLines + i]) << nl;
     o << "CALC=" << nl;
     for (int slot : {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop, fv::SizingMaxLossPerMetre,
                      fv::SizingMaxLoss, fv::SizingMinSize})

@@ -5,18 +5,13 @@
 
 #include "core/errors.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
 
 const char* kSource = "QOR.CMruList";
-
-std::string trimmed(const std::string& t) {
-    const auto b = t.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(" \t") - b + 1);
-}
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -90,7 +85,7 @@ std::string CMruList::VisibleCaption(int position) const {
 }
 
 void CMruList::AddEntry(const std::string& path) {
-    if (trimmed(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
+    if (Trim(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
     auto it = std::find_if(items_.begin(), items_.end(), [&](const std::string& p) { return sameNoCase(p, path); });
     if (it != items_.end()) {
         items_.erase(it);
@@ -103,10 +98,10 @@ void CMruList::AddEntry(const std::string& path) {
 }
 
 void CMruList::RemoveEntry(const std::string& path) {
-    if (trimmed(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
+    if (Trim(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
     // Stored paths are compared trimmed, so a value saved with blanks is still found.
     auto it = std::find_if(items_.begin(), items_.end(),
-                           [&](const std::string& p) { return sameNoCase(trimmed(p), trimmed(path)); });
+                           [&](const std::string& p) { return sameNoCase(Trim(p), Trim(path)); });
     if (it == items_.end()) throw QorError(mruErr::EntryNotFound, kSource, "Menu entry not found");
     items_.erase(it);
     SaveToRegistry();
@@ -132,7 +127,7 @@ void CMruList::LoadFromRegistry() {
             if (std::holds_alternative<std::string>(v)) p = std::get<std::string>(v);
         } catch (const std::exception&) {
         }
-        if (trimmed(p).empty() || count() >= maxCount_) continue;
+        if (Trim(p).empty() || count() >= maxCount_) continue;
         items_.push_back(p);
     }
     if (hasMenu_) refreshMenu();

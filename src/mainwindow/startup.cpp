@@ -10,16 +10,11 @@
 #include "core/version.h"
 #include "platform/paths.h"
 #include "platform/zip.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
-
-std::string trimBlanksCopy(const std::string& t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 std::string upper(std::string t) {
     for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -80,11 +75,11 @@ CommandLine ParseCommandLine(const std::string& command) {
     std::string value;
     if (FindSwitch(c.text, "/is_features", value)) {
         const size_t semi = c.text.rfind(';');
-        if (semi != std::string::npos) c.text = trimBlanksCopy(c.text.substr(semi + 1));
+        if (semi != std::string::npos) c.text = Trim(c.text.substr(semi + 1));
     }
     if (FindSwitch(c.text, "/DEV", value)) c.devMode = true;
     c.switchValue = value;
-    c.file = trimBlanksCopy(c.text);
+    c.file = Trim(c.text);
     if (c.file.size() >= 2 && c.file.front() == '"' && c.file.back() == '"') c.file = c.file.substr(1, c.file.size() - 2);
     c.fileOk = !c.file.empty() && FileExists(c.file);
     return c;

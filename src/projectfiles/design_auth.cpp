@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "platform/zip.h"
+#include "platform/text.h"
 
 namespace qor {
 namespace DesignAuth {
@@ -46,13 +47,6 @@ void setCell(Session& s, int row, int column, const std::string& value) {
 
 // Show and Default hold "1"/"0"; they are compared as numbers.
 bool isOne(const std::string& text) { return Val(text) == 1; }
-
-std::string trimBlanks(const std::string& t) {
-    size_t a = 0, b = t.size();
-    while (a < b && t[a] == ' ') ++a;
-    while (b > a && t[b - 1] == ' ') --b;
-    return t.substr(a, b - a);
-}
 
 std::string installSetting(const std::string& key) {
     const std::string path = programFolder() + PathSep + InstallSettingsFile;
@@ -97,7 +91,7 @@ void wipe(std::string& secretish) {
 } // namespace
 
 bool AlternativeDesignAuth() {
-    const std::string v = trimBlanks(installSetting("AlternativeDesignAuth"));
+    const std::string v = Trim(installSetting("AlternativeDesignAuth"));
     return v == "1" || v == "True" || v == "true" || v == "TRUE";
 }
 
@@ -267,9 +261,9 @@ int getDesignAuth_NFPA_Type(const Session& s, const std::string& name) {
 }
 
 bool HaveDesignAuthInList(const Session& s, const std::string& name) {
-    const std::string wanted = trimBlanks(name);
+    const std::string wanted = Trim(name);
     for (const auto& row : s.designAuth.rows)
-        if (!row.empty() && trimBlanks(row[dac::Name]) == wanted) return true;
+        if (!row.empty() && Trim(row[dac::Name]) == wanted) return true;
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectfiles/file_errors.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -26,12 +27,6 @@ const char* const CrLf = "\r\n";
 std::string rtrimBlanks(std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
-}
-
-std::string trimBlanks(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
 }
 
 // A line break inside a stored line would split it in two and shift every
@@ -102,7 +97,7 @@ std::string waterSupplyCurveLine(const Session& s) {
     const std::string& name = s.ProjectLines[10];
     int row = 0;
     for (int i = 1; i <= 50; ++i) {
-        if (trimBlanks(s.WaterSupplyNames[i][0]) == name) {
+        if (Trim(s.WaterSupplyNames[i][0]) == name) {
             row = i;
             break;
         }

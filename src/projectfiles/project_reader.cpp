@@ -14,6 +14,7 @@
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -23,26 +24,20 @@ namespace {
 // refused before it fills the memory.
 constexpr std::size_t MaxProjectFileBytes = 64u << 20;
 
-std::string trimBlanks(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 // One field of line 1 as the runtime's comma-separated input gives it:
 // blanks around it dropped, surrounding quotes removed.
 std::string inputField(const std::string& raw) {
-    std::string f = trimBlanks(raw);
+    std::string f = Trim(raw);
     if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
     return f;
 }
 
 std::string normaliseVersion(const std::string& f4) {
-    return f4.size() >= 2 ? f4.substr(0, 1) : trimBlanks(f4);
+    return f4.size() >= 2 ? f4.substr(0, 1) : Trim(f4);
 }
 
 std::string recordOf(const std::string& line) {
-    std::string r = trimBlanks(line);
+    std::string r = Trim(line);
     r.resize(HeadCodeRecordWidth, ' ');
     return r;
 }
@@ -175,7 +170,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         img.formatVersion.clear();
         for (; next < file.size(); ++next) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
-            img.lines.push_back(trimBlanks(file[next]));
+            img.lines.push_back(Trim(file[next]));
         }
         return ReadProblem::None;
     }
@@ -199,7 +194,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     while (next < file.size()) {
         std::string line = file[next++];
         if (!keepEmpty && line.empty()) continue;
-        if (trimBlanks(line) == "END") {
+        if (Trim(line) == "END") {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back("END");
             inRecords = true;
@@ -207,8 +202,8 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         }
         if (!inRecords) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
-            img.lines.push_back(trimBlanks(line));
-        } else if (trimBlanks(line) != "END" && !line.empty()) {
+            img.lines.push_back(Trim(line));
+        } else if (Trim(line) != "END" && !line.empty()) {
             if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
             img.records.push_back(recordOf(line));
         }
@@ -289,7 +284,7 @@ bool readin(Session& s, const std::string& path) {
 
     const int n = int(img.lines.size());
     for (int i = 1; i <= n; ++i) s.ProjectLines[i] = img.lines[std::size_t(i) - 1];
-    if (img.version != 3) s.ProjectLines[5] = trimBlanks(FixDesignAuthorityName(s.ProjectLines[5]));
+    if (img.version != 3) s.ProjectLines[5] = Trim(FixDesignAuthorityName(s.ProjectLines[5]));
 
     iv[iv::LastProjectLine] = n;
     app().setMenuEnabled("Fundo", true);

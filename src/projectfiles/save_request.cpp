@@ -14,17 +14,12 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
 SaveFileDialog* g_dialog = nullptr;
-
-std::string trimBlanks(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 std::string folderOf(const std::string& path) {
     const auto cut = path.find_last_of("/\\");
@@ -102,7 +97,7 @@ bool SaveProjectAs(Session& s) {
                 iv[iv::DataChanged] = 0;
                 iv[iv::SaveWithoutPrompt] = 0;
             }
-            if (!trimBlanks(chosen).empty()) {
+            if (!Trim(chosen).empty()) {
                 try {
                     app().addFileMRU(chosen);
                 } catch (...) {

@@ -10,18 +10,13 @@
 #include "platform/numbers.h"
 #include "platform/uihost.h"
 #include "projectfiles/undo_store.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
 
 constexpr int HeadSelectedRows = 1559;
-
-std::string trimmedBlanks(const std::string& t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
 
 } // namespace
 
@@ -98,7 +93,7 @@ void QORF03::Ccall_Click() {
     s.CalcSourceOn = true;
     s.PrelimSourcePressure = 0;
     s.PrelimSourceFlow = 0;
-    const bool supplyNamed = trimmedBlanks(s.ProjectLines[10]) != "None";
+    const bool supplyNamed = Trim(s.ProjectLines[10]) != "None";
     if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::RecheckNeeded] = 0;

@@ -26,6 +26,7 @@
 #include "platform/uihost.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -55,12 +56,6 @@ bool lessNoCase(const std::string& a, const std::string& b) {
     return la != lb ? la < lb : a < b;
 }
 
-std::string trimBlanks(const std::string& t) {
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 // The header a file starts with: its first line's four fields, then the
 // lines shown beside the captions.
 struct FilePreview {
@@ -88,7 +83,7 @@ FilePreview readPreview(const std::string& file) {
     size_t start = 0;
     for (int f = 0; f < 4; ++f) {
         const size_t comma = line.find(',', start);
-        p.fields[f] = trimBlanks(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        p.fields[f] = Trim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -418,7 +413,7 @@ void QORF35::cmdCopy_Click() {
         }
     });
     trapStep(Object, "cmdCopy_Click", 4, [&] {
-        if (trimBlanks(name).empty()) return;
+        if (Trim(name).empty()) return;
         fs::copy_file(resolvePath(file), target, fs::copy_options::none);
     });
     refreshFiles();
@@ -449,7 +444,7 @@ void QORF35::cmdRename_Click() {
         if (pathExistsAnyCase(renamed)) {
             msgBox("The file name you specified already exists.", MsgButtons::OK, MsgIcon::Exclamation,
                    "Warring - Rename project file command");
-        } else if (!trimBlanks(answer).empty()) {
+        } else if (!Trim(answer).empty()) {
             // The old file goes only once the new one is complete.
             fs::copy_file(resolvePath(old), renamed, fs::copy_options::none);
             BackupFile(old, "bak", false);
