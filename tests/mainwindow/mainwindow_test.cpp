@@ -7,6 +7,9 @@
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include <cstdlib>
+#include <filesystem>
 
 using namespace qor;
 
@@ -164,4 +167,38 @@ TEST_F(MainWindowFixture, MenuTreeHasItsCaptionsShortcutsAndPopup) {
     EXPECT_EQ(w->displayMenu()->actions().size(), 17);
     EXPECT_EQ(w->displayMenu()->actions()[16]->text(), "Head Densities");
     EXPECT_FALSE(w->menuItem("mnuDisplay")->isVisible());
+}
+
+TEST(MainWindowLoad, NodeNumberingFromQorIni) {
+    test::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    std::filesystem::create_directories(config / "qor");
+    test::ScopedScriptedUi ui;
+    {
+        test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=False\r\nNodeStep=50\r\n");
+        Session s;
+        QORF03 w(s);
+        w.Form_Load();
+        EXPECT_FALSE(s.AutoNodeOn);
+        EXPECT_EQ(s.NodeStep, 50);
+        EXPECT_TRUE(w.menuItem("munAutoIncr50")->isChecked());
+        EXPECT_FALSE(w.menuItem("munAutoIncr10")->isChecked());
+        EXPECT_FALSE(w.menuItem("mnuAutoNodeSet")->isChecked());
+        EXPECT_TRUE(ui.host.messages.empty());
+    }
+    {
+        // Texts that do not convert: the start-up box, Ignore keeps the defaults.
+        test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=maybe\r\nNodeStep=70000\r\n");
+        ui.host.replies = {MsgReply::Ignore, MsgReply::Ignore};
+        Session s;
+        QORF03 w(s);
+        w.Form_Load();
+        ASSERT_EQ(ui.host.messages.size(), 2u);
+        EXPECT_EQ(ui.host.messages[0].text, "Type mismatch\r\nQOR Startup at line 7");
+        EXPECT_EQ(ui.host.messages[1].text, "Overflow\r\nQOR Startup at line 8");
+        EXPECT_EQ(ui.host.messages[1].buttons, MsgButtons::AbortRetryIgnore);
+        EXPECT_TRUE(s.AutoNodeOn);
+        EXPECT_EQ(s.NodeStep, 10);
+        EXPECT_NE(w.toolbar("tb_calc"), nullptr); // the rest of the load ran
+    }
 }

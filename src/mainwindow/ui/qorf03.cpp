@@ -19,6 +19,10 @@
 #include "mainwindow/ui/image_list.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
+#include "platform/text.h"
+#include "platform/numbers.h"
+#include "core/error_log.h"
+#include "core/errors.h"
 #include "projectfiles/ui/auth_window.h"
 #include "calculation/ui/calc_windows.h"
 
@@ -355,17 +359,48 @@ void QORF03::Form_Load() {
     setMenuEnabled("mnuDataAnalysis", analysis);
     setMenuVisible("mnuDataAnalysis", analysis);
 
-    // Node numbering from qor.ini.
-    try {
-        const std::string autoText = GetIniSetting("AutoNode", "Auto", "True");
-        s_.AutoNodeOn = !(autoText == "False" || autoText == "false" || autoText == "0");
-        const std::string stepText = GetIniSetting("AutoNode", "NodeStep", "10");
-        int step = int(std::lround(std::strtod(stepText.c_str(), nullptr)));
-        if (step < 1) step = 10;
-        s_.NodeStep = step;
-    } catch (const std::exception&) {
-        // No qor.ini yet: the defaults stand.
-    }
+    // Node numbering from qor.ini. A stored text that does not convert is
+    // reported in the start-up box; Retry reads it again, Ignore and Abort
+    // keep the default (leaving the load half done would leave a window
+    // without toolbars).
+    auto loadStep = [&](int line, const std::function<void()>& step) {
+        for (;;) {
+            try {
+                step();
+                return;
+            } catch (const std::exception& e) {
+                const std::string d = errorDescription(e);
+                const MsgReply r = msgBox(d + "\r\nQOR Startup at line " + std::to_string(line), MsgButtons::AbortRetryIgnore,
+                                          MsgIcon::Critical, d, 3);
+                if (r != MsgReply::Retry) return;
+            }
+        }
+    };
+    auto iniOr = [](const char* key, const char* def) {
+        try {
+            return GetIniSetting("AutoNode", key, def);
+        } catch (const std::exception&) {
+            return std::string(def); // no qor.ini yet
+        }
+    };
+    loadStep(7, [&] {
+        const std::string t = Trim(iniOr("Auto", "True"));
+        std::string u = t;
+        for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (u == "TRUE" || u == "-1")
+            s_.AutoNodeOn = true;
+        else if (u == "FALSE" || u == "0")
+            s_.AutoNodeOn = false;
+        else
+            throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
+    });
+    loadStep(8, [&] {
+        const std::string t = Trim(iniOr("NodeStep", "10"));
+        if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
+            throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
+        const int step = toInt16(Val(t));
+        s_.NodeStep = step >= 1 ? step : 10;
+    });
     static const std::pair<int, const char*> incr[] = {{1, "munAutoIncr1"},  {2, "munAutoIncr2"},  {3, "munAutoIncr3"},
                                                        {4, "munAutoIncr4"},  {5, "munAutoIncr5"},  {6, "munAutoIncr6"},
                                                        {7, "munAutoIncr7"},  {8, "munAutoIncr8"},  {9, "munAutoIncr9"},
