@@ -13,6 +13,8 @@
 #include "calculation/calc_results.h"
 #include "calculation/calc_run.h"
 #include "calculation/optimiser.h"
+#include "calculation/ui/calc_windows.h"
+#include "calculation/ui/frm_calc_summary.h"
 #include "calculation/ui/qorf32.h"
 #include "core/app_services.h"
 #include "selftest_support.h"
@@ -381,6 +383,34 @@ TEST_F(Optimiser, WithoutAGroupThereIsNothingToMove) {
     w->Command3_Click();
     EXPECT_TRUE(env.ui.host.messages.empty());
     EXPECT_EQ(s().IntVars[iv::OptimiserChanges], 0);
+}
+
+TEST_F(Optimiser, TheSummarysOptimiseButtonOpensItModallyOverTheSummary) {
+    installOptimiserWindow();
+    frmCalcSummary window(s());
+    window.Form_Load();
+    window.show();
+    ASSERT_FALSE(window.cmdOptimise->isHidden());
+    s().IntVars[iv::OptimiserRow] = 2;
+    std::string caption;
+    int entry = -1;
+    bool overSummary = false;
+    setModalRunner([&](QDialog& d) {
+        auto* q = qobject_cast<QORF32*>(&d);
+        ASSERT_NE(q, nullptr);
+        caption = q->windowTitle().toStdString();
+        entry = q->List1->currentRow();
+        overSummary = q->parentWidget() == &window && q->isModal();
+        q->Command1_Click(); // Apply with nothing changed
+    });
+    window.cmdOptimise->click();
+    setModalRunner({});
+    setOptimiserWindow({});
+    EXPECT_EQ(caption, "Optimise pipe sizes on Self-test 2 - two ranges on a riser, Hazen-Williams");
+    EXPECT_EQ(entry, 0); // the button starts at the first group
+    EXPECT_TRUE(overSummary);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(env.ui.host.messages.empty());
 }
 
 } // namespace
