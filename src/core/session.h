@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app_settings.h"
 #include "core/registers.h"
 #include "checker/network_tables.h"
 #include "drawing/drawing_tables.h"
@@ -43,6 +44,7 @@ struct Session {
     std::string IniFolder;
     std::string gsUserINIfilePath;
     std::string LastFilePath; // the last-state file
+    CAppSettings ProgramSettings; // the start-up's settings store (window positions)
     std::string VersionText;
     bool AutoSaveOn = false;
     bool DevMode = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/app_settings.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -87,7 +88,9 @@ CommandLine ParseCommandLine(const std::string& command) {
 
 void SetupFolders(Session& s) {
     const std::string prog = programFolder();
-    ignoreErrors([&] { s.PdtFolder = prog + "/pipedata/"; });
+    ignoreErrors([&] {
+        s.PdtFolder = RuntimeSettingsStore::GetSetting(RuntimeAppName, "Options", "PDT_folder", prog + "/pipedata/");
+    });
     ignoreErrors([&] { s.LastFilePath = GetIniSetting("FileLocation", "qorlast", prog + "/qorlast.txt"); });
     ignoreErrors([&] { s.LibraryFolder = prog + "/Library"; });
     ignoreErrors([&] {
@@ -114,6 +117,10 @@ void SetupFolders(Session& s) {
 }
 
 void MorvexSetup(Session& s) {
+    trapStep("Setup", "MorvexSetup", 2, [&] {
+        s.ProgramSettings.setRootKey(HKEY_CURRENT_USER_KEY);
+        s.ProgramSettings.Init("Morvex LLP", "QOR");
+    });
     s.VersionText = versionText();
     s.SaveMode = 3;
     SetPressureUnit(1);
@@ -131,6 +138,19 @@ void MorvexSetup(Session& s) {
             s.AutoSaveOn = true;
         }
     });
+}
+
+std::string getDefaultFontName(Session& s) {
+    std::string name;
+    trapStep("Setup", "getDefaultFontName", 1, [&] {
+        const std::string ini = resolvePath(s.IniFolder + "qor.ini");
+        if (FileExists(ini)) name = GetIniSetting("FONT", "Name", "");
+    });
+    return name.empty() ? std::string("Arial") : name;
+}
+
+void saveDefaultFont(Session& s, const std::string& name) {
+    trapStep("Setup", "saveDefaultFont", 1, [&] { SaveIniSetting("Font", "Name", name); });
 }
 
 bool designAuthArchivesPresent() {

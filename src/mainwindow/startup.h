@@ -31,6 +31,10 @@ void MorvexSetup(Session& s);
 // Folder globals; creates missing folders and unpacks the examples on a
 // user's first run. Errors leave a global unchanged.
 void SetupFolders(Session& s);
+// The default font of the main window's font menu: qor.ini [FONT] Name, or
+// "Arial"; and its writer.
+std::string getDefaultFontName(Session& s);
+void saveDefaultFont(Session& s, const std::string& name);
 // Both design-authority archives must be beside the program.
 bool designAuthArchivesPresent();
 // Text of the start-up window's version label.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/app_settings.h"
 #include "core/ini_file.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frm_startup.h"
@@ -112,4 +113,18 @@ TEST_F(StartupFixture, MissingDesignAuthorityArchiveEndsTheStartWithNothingWritt
 TEST(StartupVersion, LabelShowsTheBuildWithThreeDigits) {
     EXPECT_NE(versionLabelText().find(" :  Build 019"), std::string::npos);
     EXPECT_EQ(versionLabelText().rfind("QOR Ver No: ", 0), 0u);
+}
+
+TEST_F(StartupFixture, DefaultFontAndPipeDataFolderFromTheSettings) {
+    Session s;
+    s.IniFolder = config.str() + "/qor/";
+    EXPECT_EQ(getDefaultFontName(s), "Arial");
+    MorvexSetup(s); // creates qor.ini
+    saveDefaultFont(s, "Liberation Sans");
+    EXPECT_EQ(getDefaultFontName(s), "Liberation Sans"); // "Font" and "FONT" are one section
+    EXPECT_EQ(s.PdtFolder, prog.str() + "/pipedata/");
+    RuntimeSettingsStore::SaveSetting(RuntimeAppName, "Options", "PDT_folder", "/data/pdt/");
+    Session again;
+    MorvexSetup(again);
+    EXPECT_EQ(again.PdtFolder, "/data/pdt/");
 }

@@ -17,6 +17,7 @@
 #include "core/startup_defaults.h"
 #include "drawing/ui/main_drawing.h"
 #include "core/ui/printer_list.h"
+#include "core/ui/unload_forms.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/uihost.h"
@@ -53,6 +54,7 @@ void connectShutdown(Session& s, QORF03& w) {
     static std::unique_ptr<QtSaveFileDialog> dialog;
     dialog = std::make_unique<QtSaveFileDialog>(&w);
     setSaveFileDialog(dialog.get());
+    w.unloadAllForms = [] { UnloadAllForms("QORF03"); };
     w.closedown = [&s] {
         closedown(s, [&s] { SaveProjectAs(s); });
     };

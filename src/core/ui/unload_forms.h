@@ -1,0 +1,11 @@
+// Closes the program's other windows when the main window goes.
+#pragma once
+#include <string>
+
+namespace qor {
+
+// Closes every top-level window whose name differs from the given one, in
+// turn; a failure is logged and the next window is closed.
+void UnloadAllForms(const std::string& keepName);
+
+} // namespace qor
