@@ -130,3 +130,15 @@ TEST_F(FileCommandsFixture, DeleteBackupsDoesNothingWhileUntitled) {
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_TRUE(fs::exists(prog / "old.bak"));
 }
+
+TEST_F(FileCommandsFixture, TestModuleAsksAndNeedsItsArchive) {
+    ui.host.replies = {MsgReply::No};
+    w->click("mnuTestModule");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "QOR Calculation  Verification");
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Yes};
+    w->click("mnuTestModule");
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_EQ(ui.host.messages[1].text, "Unable to find the test data module");
+}

@@ -6,6 +6,7 @@
 
 #include "calculation/calc_results.h"
 #include "calculation/ui/calc_windows.h"
+#include "calculation/ui/qorf32.h"
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
 #include "checker/ui/qorf04.h"
@@ -73,6 +74,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     installWarningDialog();
     installCalcResults();
     installCalcWindows();
+    installOptimiserWindow();
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(joinArguments(args));
     s.DevMode = cmd.devMode;

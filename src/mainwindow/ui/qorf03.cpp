@@ -25,6 +25,7 @@
 #include "core/errors.h"
 #include "projectfiles/ui/auth_window.h"
 #include "calculation/ui/calc_windows.h"
+#include "calculation/ui/frm_test_data.h"
 
 namespace qor {
 
@@ -651,6 +652,17 @@ void QORF03::applyMruMenu() {
 namespace qor {
 
 void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
+
+void QORF03::mnuTestModule_Click() {
+    if (msgBox("Do you with to use the QOR Calculation Verification test module?  ", MsgButtons::YesNo,
+               MsgIcon::Question, "QOR Calculation  Verification") != MsgReply::Yes)
+        return;
+    if (!isFileAnyCase(programFolder() + "/QOR_TEST_DATA_V2.dat")) {
+        msgBox("Unable to find the test data module", MsgButtons::OK, MsgIcon::Exclamation, "Error with Test Modula");
+        return;
+    }
+    trapStep("QORF03", "mnuTestModule_Click", 2, [&] { showSelfTest(s_, this); });
+}
 
 void QORF03::showSummaryWindow() { showCalcSummary(s_, this, true); }
 
