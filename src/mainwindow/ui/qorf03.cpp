@@ -265,7 +265,8 @@ void QORF03::layoutCoolBar() {
     int x = 0, y = 0, rowH = 0;
     for (int i = 0; i < 4; ++i) {
         QToolBar* tb = toolbars_.at(order[i]);
-        const int w = std::max(px(bandWidths_[size_t(i)]), 24);
+        // A band is never narrower than its buttons: a hidden Save button is no use.
+        const int w = std::max(px(bandWidths_[size_t(i)]), tb->sizeHint().width());
         const int h = std::max(tb->sizeHint().height(), 28);
         if (x > 0 && x + w > avail) { // the band wraps onto the next row
             x = 0;
