@@ -92,6 +92,11 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     EXPECT_GT(s.FloatVars[fv::SourcePressure], 0.0);
     EXPECT_NE(s.sd[sdv::OperationLabel].find("calculated"), std::string::npos) << s.sd[sdv::OperationLabel];
     r.mainWindow->grab().save("screenshots/program_example1_calculated.png");
+    // The smallest the window can be made still shows menus, bands and panels.
+    r.mainWindow->resize(100, 100);
+    QPixmap smallest = r.mainWindow->grab();
+    EXPECT_GE(smallest.width() * 15, 7000);
+    EXPECT_TRUE(smallest.save("screenshots/program_example1_minimum.png"));
     // Exit writes the last-state file, once.
     fs::remove(prog / "qorlast.txt");
     test::writeFile(prog / "qorlast.txt", "");
