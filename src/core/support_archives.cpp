@@ -6,7 +6,7 @@
 #include "core/error_log.h"
 #include "core/errors.h"
 #include "core/file_helpers.h"
-#include "core/special_folders.h"
+#include "core/shell_folders.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "platform/zip.h"

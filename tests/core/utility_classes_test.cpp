@@ -6,7 +6,7 @@
 
 #include "core/cfile.h"
 #include "core/errors.h"
-#include "core/special_folders.h"
+#include "core/shell_folders.h"
 #include "core/temp_file.h"
 #include "core/value_bag.h"
 #include "support/test_paths.h"

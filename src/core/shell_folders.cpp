@@ -1,4 +1,4 @@
-#include "core/special_folders.h"
+#include "core/shell_folders.h"
 
 #include <QStandardPaths>
 
