@@ -10,6 +10,7 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
+#include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
@@ -213,13 +214,15 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
     return o.str();
 }
 
-void closedown(Session& s, const std::function<void()>& saveRequest) {
+bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     if (s.VerboseErrLog) WriteErrorLog("WRITE QORLAST", "Closedown", 0, false, false);
-    if (s.IntVars[iv::LastStateWritten] == 1) return;
+    if (s.IntVars[iv::LastStateWritten] == 1) return true;
     // The save question comes first and never depends on the last-state file.
+    bool saved = true;
     trapStep("Module3", "closedown", 4, [&] {
-        if (saveRequest) saveRequest();
+        if (saveRequest) saved = saveRequest();
     });
+    if (!saved) return false;
     const std::string path = lastStateFilePath();
     if (!FileExists(path)) WriteErrorLog("QORLAST not found for closedown : " + path, "", 0, false, false);
     std::time_t now = std::time(nullptr);
@@ -230,20 +233,11 @@ void closedown(Session& s, const std::function<void()>& saveRequest) {
     std::strftime(date, sizeof date, "%d/%m/%Y", &tm);
     s.sd[sdv::LastSessionStamp + 2] = time;
     const bool written = trapStep("Module3", "closedown", 6, [&] {
-        const std::string text = lastStateText(s, time, date);
-        const std::string tmp = path + ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.flush();
-            if (!out) throw QorError(61, "QOR", "Disk full");
-        }
-        if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-            std::remove(tmp.c_str());
+        if (!settings_io::writeFileAtomically(path, lastStateText(s, time, date)))
             throw QorError(75, "QOR", "Path/File access error");
-        }
     });
     if (written) s.IntVars[iv::LastStateWritten] = 1;
+    return true;
 }
 
 } // namespace qor

@@ -20,8 +20,10 @@ void ReadInQORLast(Session& s);
 
 // Offers to save the open project (saveRequest), then rewrites the file; does
 // its work once per run. A missing file is created rather than skipped, so
-// the save question is never lost.
-void closedown(Session& s, const std::function<void()>& saveRequest);
+// the save question is never lost. When the save request reports a failed
+// save nothing is written and false comes back, so the caller can keep the
+// program open rather than lose the project.
+bool closedown(Session& s, const std::function<bool()>& saveRequest);
 
 // The file's text as closedown writes it (lines joined with CR LF).
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date);

@@ -9,8 +9,8 @@ namespace {
 TEST(AnalysisPipeDetails, LengthVolumeAndLengthByTypeAndSize) {
     AnalysisNet net;
     net.s().pipeData.BoreTable[2][3] = 50;
-    PipeSpec spec{100, 110, 50, 0, 0, 10, 3, 2};
-    net.pipe(spec);
+    PipeDef def{100, 110, 50, 0, 0, 10, 3, 2};
+    net.pipe(def);
     net.n().PipeFloats(1, pf::AddedLength) = 2;
     phasePipeDetails(*net.run);
 
@@ -32,10 +32,10 @@ TEST(AnalysisPipeDetails, LengthVolumeAndLengthByTypeAndSize) {
 
 TEST(AnalysisPipeDetails, RangesHydrantsAndOrificePlates) {
     AnalysisNet net;
-    net.pipe(PipeSpec{100, 110, 80, 0, 0, 4.5});
-    net.pipe(PipeSpec{110, 120, 0, 0, 0, 2.25});
-    net.pipe(PipeSpec{110, 90, 25, 0, 0, 7});
-    net.pipe(PipeSpec{120, 130, 32, 0, 0, 3});
+    net.pipe(PipeDef{100, 110, 80, 0, 0, 4.5});
+    net.pipe(PipeDef{110, 120, 0, 0, 0, 2.25});
+    net.pipe(PipeDef{110, 90, 25, 0, 0, 7});
+    net.pipe(PipeDef{120, 130, 32, 0, 0, 3});
     net.n().PipeFloats(2, pf::HydrantFlow) = 500;
     net.n().PipeFloats(3, pf::HydrantFlow) = -20; // counted with its sign
     net.n().PipeFloats(4, pf::HydrantFlow) = 300; // ends in a head: no hydrant

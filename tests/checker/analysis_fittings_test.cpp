@@ -70,10 +70,10 @@ TEST(AnalysisFittings, LoopClosingPipePutsTheFittingOnItsPartner) {
     for (const Case& c : cases) {
         AnalysisNet net;
         net.pipe(100, 110, 50, 0);
-        PipeSpec partner{110, 120, 50, 0, 0, 1, c.partnerSizeIndex};
+        PipeDef partner{110, 120, 50, 0, 0, 1, c.partnerSizeIndex};
         net.pipe(partner);
         net.pipe(110, 130, 50, 90);
-        PipeSpec closing{130, 120, 50, c.closingDir, 0, 1, c.closingSizeIndex};
+        PipeDef closing{130, 120, 50, c.closingDir, 0, 1, c.closingSizeIndex};
         const int p = net.pipe(closing);
         ASSERT_EQ(net.n().PipeInts(p, pi::LoopPartner), 2);
         if (c.branchAtNode) net.pipe(120, 140, 50, 0);
@@ -98,7 +98,7 @@ TEST(AnalysisFittings, EnteredFittingsAreAddedAndNeverNegative) {
     net.pipe(110, 120, 50, 90);
     net.n().PipeInts(2, pi::AddedElbows) = -3;
     net.n().PipeInts(2, pi::AddedTees) = 2;
-    PipeSpec unsized{120, 130, 0, 90, 0, 1, 0};
+    PipeDef unsized{120, 130, 0, 90, 0, 1, 0};
     net.pipe(unsized);
     net.n().PipeInts(3, pi::AddedElbows) = 2;
     net.eq(1) = 0; // no length for elbows at all

@@ -12,7 +12,7 @@
 
 namespace qor::test {
 
-struct PipeSpec {
+struct PipeDef {
     int start = 0;
     int end = 0;
     int size = 50;          // nominal size, mm
@@ -34,30 +34,30 @@ public:
     NetworkTables& n() { return session->net; }
 
     // Adds the next pipe and returns its row.
-    int pipe(const PipeSpec& spec) {
+    int pipe(const PipeDef& def) {
         NetworkTables& t = n();
         const int p = ++s().IntVars[iv::PipeCount];
-        t.PipeInts(p, pi::StartNode) = spec.start;
-        t.PipeInts(p, pi::EndNode) = spec.end;
-        t.PipeInts(p, pi::NominalSize) = spec.size;
-        t.PipeInts(p, pi::SizeIndex) = spec.sizeIndex >= 0 ? spec.sizeIndex : (spec.size > 0 ? 1 : 0);
-        t.PipeInts(p, pi::PipeType) = spec.type;
-        t.PipeFloats(p, pf::Direction) = spec.direction;
-        t.PipeFloats(p, pf::Slope) = spec.slope;
-        t.PipeFloats(p, pf::PipeFlow) = spec.slope;
-        t.PipeFloats(p, pf::PipeLength) = spec.length;
+        t.PipeInts(p, pi::StartNode) = def.start;
+        t.PipeInts(p, pi::EndNode) = def.end;
+        t.PipeInts(p, pi::NominalSize) = def.size;
+        t.PipeInts(p, pi::SizeIndex) = def.sizeIndex >= 0 ? def.sizeIndex : (def.size > 0 ? 1 : 0);
+        t.PipeInts(p, pi::PipeType) = def.type;
+        t.PipeFloats(p, pf::Direction) = def.direction;
+        t.PipeFloats(p, pf::Slope) = def.slope;
+        t.PipeFloats(p, pf::PipeFlow) = def.slope;
+        t.PipeFloats(p, pf::PipeLength) = def.length;
         // The latest earlier pipe that ends at this start node.
         for (int q = p - 1; q >= 1; --q)
-            if (t.PipeInts(q, pi::EndNode) == spec.start) {
+            if (t.PipeInts(q, pi::EndNode) == def.start) {
                 t.PipeInts(p, pi::LastFeedPipe) = q;
                 break;
             }
-        t.NodeUse(spec.start, nu::Starts) += 1;
-        t.NodeUse(spec.end, nu::Ends) += 1;
-        if (t.NodeUse(spec.end, nu::FirstEndPipe) == 0) t.NodeUse(spec.end, nu::FirstEndPipe) = p;
-        t.PipeInts(p, pi::UpstreamPipe) = t.NodeUse(spec.start, nu::FirstEndPipe);
-        if (t.NodeUse(spec.end, nu::Ends) >= 2) {
-            const int partner = t.NodeUse(spec.end, nu::FirstEndPipe);
+        t.NodeUse(def.start, nu::Starts) += 1;
+        t.NodeUse(def.end, nu::Ends) += 1;
+        if (t.NodeUse(def.end, nu::FirstEndPipe) == 0) t.NodeUse(def.end, nu::FirstEndPipe) = p;
+        t.PipeInts(p, pi::UpstreamPipe) = t.NodeUse(def.start, nu::FirstEndPipe);
+        if (t.NodeUse(def.end, nu::Ends) >= 2) {
+            const int partner = t.NodeUse(def.end, nu::FirstEndPipe);
             t.PipeInts(p, pi::LoopPartner) = partner;
             run->loopCount = std::min(run->loopCount + 1, LoopRowsTop);
             t.LoopPipes(run->loopCount, lp::ClosingPipe) = p;
@@ -66,13 +66,13 @@ public:
         return p;
     }
     int pipe(int start, int end, int size = 50, double direction = 0, double slope = 0) {
-        PipeSpec spec;
-        spec.start = start;
-        spec.end = end;
-        spec.size = size;
-        spec.direction = direction;
-        spec.slope = slope;
-        return pipe(spec);
+        PipeDef def;
+        def.start = start;
+        def.end = end;
+        def.size = size;
+        def.direction = direction;
+        def.slope = slope;
+        return pipe(def);
     }
 
     // A head of head code 1 at the end node of pipe p; returns its row.

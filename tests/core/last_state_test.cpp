@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
@@ -98,8 +99,8 @@ TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
     s.FloatVars[fv::MaxVelocity] = 6;
     s.FloatVars[fv::MinVelocity] = 0.5;
     // No last-state file: the project is still offered for saving, and the file made.
-    closedown(s, [&] { ++asked; });
-    closedown(s, [&] { ++asked; });
+    EXPECT_TRUE(closedown(s, [&] { return ++asked > 0; }));
+    EXPECT_TRUE(closedown(s, [&] { return ++asked > 0; }));
     EXPECT_EQ(asked, 1);
     const std::string t = test::readFile(prog / "qorlast.txt");
     EXPECT_NE(t.find("\r\n/jobs/a.qor\r\n"), std::string::npos);
@@ -113,4 +114,14 @@ TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
     EXPECT_EQ(r.WaterSupplyNames[1][0], "Main");
     EXPECT_DOUBLE_EQ(r.WaterSupplyPoints[1][1], 4.25);
     EXPECT_DOUBLE_EQ(r.FloatVars[fv::MinVelocity], 0.5);
+}
+
+TEST_F(LastStateFixture, AFailedSaveAtCloseWritesNothingAndAsksAgain) {
+    int asked = 0;
+    EXPECT_FALSE(closedown(s, [&] { ++asked; return false; }));
+    EXPECT_EQ(s.IntVars[iv::LastStateWritten], 0);
+    EXPECT_FALSE(std::filesystem::exists(prog / "qorlast.txt"));
+    EXPECT_TRUE(closedown(s, [&] { ++asked; return true; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
 }

@@ -55,7 +55,10 @@ void QORF03::openProjectFile(const std::string& path) {
 
 void QORF03::Fnew_Click() {
     Session& s = s_;
-    trapStep("QORF03", "Fnew_Click", 1, [&] { SaveProjectAs(s); });
+    // A save the user asked for that failed keeps the open project.
+    bool go = true;
+    trapStep("QORF03", "Fnew_Click", 1, [&] { go = SaveProjectAs(s); });
+    if (!go) return;
     for (int i = 0; i <= 44; ++i) s.IntVars[size_t(i)] = 0;
     for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
@@ -122,7 +125,12 @@ void QORF03::Fopen_Click() {
     Session& s = s_;
     const QString remembered = panel(1)->text();
     setStatusText(1, "Open QOR project file");
-    trapStep("QORF03", "Fopen_Click", 2, [&] { SaveProjectAs(s); });
+    bool go = true;
+    trapStep("QORF03", "Fopen_Click", 2, [&] { go = SaveProjectAs(s); });
+    if (!go) {
+        panel(1)->setText(remembered);
+        return;
+    }
     s.IntVars[iv::NewProjectPending] = 0;
     SaveDialogSettings d;
     d.filter = s.sd[sdv::ProductTitle] + " Files|*.QOR";
@@ -165,6 +173,8 @@ void QORF03::Fsav_Click() {
     s.IntVars[iv::SaveRequested] = 1;
     trapStep("QORF03", "Fsav_Click", 2, [&] { BackupFile(s.sd[sdv::ProjectFilePath], "QO!", false); });
     trapStep("QORF03", "Fsav_Click", 3, [&] { SaveProjectAs(s); });
+    // The request is for this command only: later changes are asked about again.
+    s.IntVars[iv::SaveRequested] = 0;
 }
 
 void QORF03::Fsave_Click() {
@@ -235,7 +245,7 @@ void QORF03::Fbrow_Click() {
 
 void QORF03::Fexit_Click() {
     if (clearReportFolder) clearReportFolder();
-    if (closedown) closedown();
+    if (closedown && !closedown()) return; // the failed save was reported; nothing is lost
     close();
     QApplication::quit();
 }
@@ -265,7 +275,7 @@ void QORF03::mnuMRU_Click(int index) {
         const std::string path = mru_.Caption(index);
         if (path.empty()) return;
         if (FileExists(path)) {
-            SaveProjectAs(s);
+            if (!SaveProjectAs(s)) return;
             s.IntVars[iv::NewProjectPending] = 0;
             s.sd[sdv::ProjectFilePath] = path;
             const std::string folder = folderOf(path);

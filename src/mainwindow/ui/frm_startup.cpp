@@ -57,7 +57,7 @@ void connectShutdown(Session& s, QORF03& w) {
     setSaveFileDialog(dialog.get());
     w.unloadAllForms = [] { UnloadAllForms("QORF03"); };
     w.closedown = [&s] {
-        closedown(s, [&s] { SaveProjectAs(s); });
+        return closedown(s, [&s] { return SaveProjectAs(s); });
     };
 }
 

@@ -452,8 +452,9 @@ void QORF03::Form_Activate() {
     }
 }
 
-void QORF03::Form_QueryUnload() {
-    if (closedown) closedown();
+bool QORF03::Form_QueryUnload() {
+    // A save that failed keeps the program open, so the project is not lost.
+    return !closedown || closedown();
 }
 
 void QORF03::Form_Unload() {
@@ -465,7 +466,10 @@ void QORF03::Form_Unload() {
 }
 
 void QORF03::closeEvent(QCloseEvent* e) {
-    Form_QueryUnload();
+    if (!Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
 }

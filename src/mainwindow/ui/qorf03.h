@@ -75,7 +75,8 @@ public:
     void click(const std::string& itemName);
 
     // Shut-down road: called once by the close box and by File Exit.
-    std::function<void()> closedown;
+    // False when a save the user asked for failed: the program then stays.
+    std::function<bool()> closedown;
     // Unloads every other window (the program's own windows register here).
     std::function<void()> unloadAllForms;
     // The recent-files list takes the paths that other windows add.
@@ -110,7 +111,7 @@ public:
 public slots:
     void Form_Load();
     void Form_Activate();
-    void Form_QueryUnload();
+    bool Form_QueryUnload();
     void Form_Unload();
     void Form_Resize();
     void CoolBar1_HeightChanged(int newHeight);

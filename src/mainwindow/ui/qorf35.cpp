@@ -401,6 +401,7 @@ void QORF35::cmdOpen_Click() {
 }
 
 void QORF35::cmdCopy_Click() {
+    if (!fileSelected()) return;
     const std::string file = s_.sd[sdv::LastProjectFile];
     const std::string name = ReturnFileName(file);
     const std::string base = ReturnFolder(file) + name.substr(0, name.find('.'));
