@@ -142,3 +142,30 @@ TEST_F(FileCommandsFixture, TestModuleAsksAndNeedsItsArchive) {
     ASSERT_EQ(ui.host.messages.size(), 2u);
     EXPECT_EQ(ui.host.messages[1].text, "Unable to find the test data module");
 }
+
+TEST_F(FileCommandsFixture, AFailedSaveKeepsTheOpenProject) {
+    const fs::path job = project("Job.QOR");
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    // The project's folder goes away, so saving it fails.
+    s.sd[sdv::ProjectFilePath] = jobs.str() + "/gone/Job.QOR";
+    s.IntVars[iv::DataChanged] = 1;
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Yes, MsgReply::Cancel, MsgReply::Cancel, MsgReply::Cancel};
+    bool dialogShown = false;
+    w->openFileDialog = [&](const SaveDialogSettings&) {
+        dialogShown = true;
+        return job.string();
+    };
+    w->Fopen_Click();
+    EXPECT_FALSE(dialogShown);
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Yes, MsgReply::Cancel, MsgReply::Cancel, MsgReply::Cancel};
+    w->Fnew_Click();
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], jobs.str() + "/gone/Job.QOR");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_GT(s.IntVars[iv::PipeCount], 0);
+}
