@@ -5,6 +5,7 @@
 // the tables and keeps it only when the read ran to its end, so a cancelled
 // or failed read never leaves half-new tables behind old counts.
 #include "projectfiles/pipe_data.h"
+#include "projectfiles/file_errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -511,25 +512,11 @@ void writePipeDataFile(Session& s) {
         throw QorError(err::PathFileAccess, "QOR.writePipeDataFile",
                        "Cannot copy " + path + " to " + backup + ": " + ec.message());
 
-    // Written beside the file and renamed over it, so a failed write leaves
-    // the old file whole.
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << out;
-        f.flush();
-        if (!f) {
-            f.close();
-            fs::remove(tmp, ec);
-            throw QorError(err::PathFileAccess, "QOR.writePipeDataFile", "Cannot write " + path);
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(tmp, ignore);
-        throw QorError(err::PathFileAccess, "QOR.writePipeDataFile", "Cannot write " + path + ": " + ec.message());
-    }
+    // Written beside the file, synced and renamed over it, so a failed write
+    // or a crash leaves the old file whole.
+    FileFailure failure;
+    if (!writeFileAtomically(path, out, failure))
+        throw QorError(err::PathFileAccess, "QOR.writePipeDataFile", "Cannot write " + path);
 
     msgBox(path + " has been updated with new pipe types/sizes with a backup in " + backup + s.NewLine + s.NewLine +
                "If you want to amend any of the data, choose 'Options' from the top menu. Click on 'OK' to continue.",
