@@ -30,8 +30,19 @@ size_t nameDot(const std::string& path) {
     return dot;
 }
 
+// Copies beside the target first, so a copy that fails part-way never
+// replaces a good backup with a broken one.
 void copyReplacing(const std::string& from, const std::string& to) {
-    fs::copy_file(resolvePath(from), resolvePath(to), fs::copy_options::overwrite_existing);
+    const std::string target = resolvePath(to);
+    const std::string part = target + ".part";
+    try {
+        fs::copy_file(resolvePath(from), part, fs::copy_options::overwrite_existing);
+        fs::rename(part, target);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(part, ec);
+        throw;
+    }
 }
 
 std::vector<std::string> splitParameters(const std::string& text) {
