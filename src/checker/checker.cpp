@@ -189,8 +189,11 @@ void endSequence(CheckRun& run) {
 }
 
 void reportTrappedError(const CheckRun& run, int number) {
+    // While the pipes are read, the line named is the project line at fault,
+    // so the user can find it in the data.
+    const int line = run.phase == "reading in pipes" ? run.lineIndex : 0;
     msgBox("Cannot check your job data - try getting a printout from EDIT", MsgButtons::OK, MsgIcon::Critical,
-           "Error" + intText(number) + " at line" + intText(0) + " in " + run.phase + " part");
+           "Error" + intText(number) + " at line" + intText(line) + " in " + run.phase + " part");
 }
 
 using Phase = void (*)(CheckRun&);

@@ -379,7 +379,7 @@ TEST(ReadingChecks, NumberTooLargeForItsFieldIsTrappedAndTheRunEnds) {
     pr.check();
     ASSERT_EQ(pr.ui.host.messages.size(), 1u);
     EXPECT_EQ(pr.ui.host.messages[0].text, "Cannot check your job data - try getting a printout from EDIT");
-    EXPECT_EQ(pr.ui.host.messages[0].title, "Error 6 at line 0 in reading in pipes part");
+    EXPECT_EQ(pr.ui.host.messages[0].title, "Error 6 at line 20 in reading in pipes part");
     EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
     EXPECT_TRUE(pr.app.menus["Fcalc"]);
     EXPECT_EQ(pr.app.draws, 1);
