@@ -13,7 +13,7 @@
 
 namespace qor::calc {
 
-// A division the original runtime would have trapped: a zero divisor (or a
+// A division that cannot give a number: a zero divisor (or a
 // result that is not finite) raises error 11, which the run's error report
 // takes, so no infinity or NaN ever reaches the tables.
 inline double divide(double a, double b) {

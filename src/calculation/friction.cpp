@@ -35,7 +35,8 @@ double HazenWilliamsCoefficient(double sg, double totalLength, double cFactor, d
 }
 
 double DarcyFrictionFactor(double r, double re) {
-    // -2 log10(x) as the original wrote it; A, B and C are kept in single precision.
+    // -2 log10(x) written as a natural logarithm times -0.86858896; A, B and C
+    // are kept in single precision, as the worked results expect.
     auto m2log10 = [](double x) {
         if (!(x > 0)) throw QorError(err::InvalidProcedureCall, "QOR", "Invalid procedure call or argument");
         return -0.86858896 * std::log(x);

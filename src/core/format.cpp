@@ -1,6 +1,6 @@
-// fmtNum keeps the original's single-precision arithmetic step by step: every
-// intermediate that the original held in a single is stored in a float here,
-// because the stored files and the worked results depend on that rounding.
+// fmtNum works in single precision step by step: every intermediate is
+// stored in a float, because the stored files and the worked results depend
+// on that rounding to the last character.
 #include "core/format.h"
 
 #include <QLocale>

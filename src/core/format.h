@@ -1,7 +1,7 @@
 // Fixed-width numbers, rounding, the dialogs' value list and the unit
 // formatters. Every number written into a stored line, a fixed-column record,
 // the last-state file or a printed column goes through fmtNum, so its output
-// is exact to the character: it follows the original single-precision steps.
+// is exact to the character: it rounds in single precision, step by step.
 #pragma once
 #include <string>
 

@@ -1,5 +1,6 @@
-// Numbers as the original runtime read and wrote them. Used by every reader,
-// writer and message that turns text into numbers or numbers into text.
+// Numbers in the text forms the project files, data files and messages hold
+// them. Used by every reader, writer and message that turns text into numbers
+// or numbers into text.
 #pragma once
 #include <cstdint>
 #include <string>

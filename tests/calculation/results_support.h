@@ -23,8 +23,8 @@ public:
     ~ScopedResultPhases() { setCalcResultPhases(nullptr); }
 };
 
-// Records menus, redraws and summary windows; the summary window reads the
-// state the Part's window would read when it is shown.
+// Records menus, redraws and summary windows; a summary window shown here
+// reads the session as the real window does when it opens.
 class ResultsApp : public AppServices {
 public:
     explicit ResultsApp(Session* s = nullptr) : session(s) { setAppServices(this); }

@@ -82,6 +82,8 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     MorvexSetup(s);
     EXPECT_TRUE(s.AutoSaveOn);
     EXPECT_EQ(GetIniSetting("AutoSave", "AutoSave", ""), "True");
+    // qor.ini lands beside the settings store, in the one "QOR" folder.
+    EXPECT_TRUE(fs::is_regular_file(config / "QOR" / "qor.ini"));
     EXPECT_TRUE(fs::is_directory(docs / "My QOR" / "Projects"));
     EXPECT_TRUE(fs::is_regular_file(docs / "My QOR" / "Examples" / "Example1.QOR"));
     // A second run finds the folder and unpacks nothing again.
