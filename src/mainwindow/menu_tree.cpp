@@ -122,6 +122,7 @@ std::vector<MenuItemDef> build() {
     add(item("mnuTools", "munPreferences", "Preferences"));
     add(head("mnuTools", "Fopt", "&Utilities"));
     add(item("Fopt", "mnuAuth", "Design Authorities "));
+    add(item("Fopt", "mnuPdtEdit", "Pipe data files ..."));
     add(sep("Fopt", "muntoolssep1"));
     add(item("Fopt", "mnuEmptyTMP", "Empty TMP folder"));
     add(head("Fopt", "mnuReset", "Reset"));

@@ -23,6 +23,7 @@
 #include "platform/numbers.h"
 #include "core/error_log.h"
 #include "core/errors.h"
+#include "projectdata/ui/frm_edit_text.h"
 #include "projectfiles/ui/auth_window.h"
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/frm_test_data.h"
@@ -657,6 +658,8 @@ void QORF03::applyMruMenu() {
 namespace qor {
 
 void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
+
+void QORF03::mnuPdtEdit_Click() { showPdtEditor(s_, this); }
 
 void QORF03::mnuTestModule_Click() {
     if (msgBox("Do you with to use the QOR Calculation Verification test module?  ", MsgButtons::YesNo,

@@ -139,6 +139,7 @@ public slots:
     void HeadReset_Click();
     void Fcalc_Click();
     void mnuAuth_Click();
+    void mnuPdtEdit_Click();
     void mnuTestModule_Click();
     void tb_file_ButtonClick(QAction* button);
     void tb_view_ButtonClick(QAction* button);

@@ -1,0 +1,40 @@
+#include "projectdata/pdt_editor.h"
+
+#include "core/file_helpers.h"
+#include "projectfiles/file_errors.h"
+
+namespace qor {
+
+std::string pdtEditorFile(const std::string& pdtFolder, const std::string& entry) {
+    if (entry.empty() || entry == "." || entry == ".." || entry.find_first_of("/\\") != std::string::npos ||
+        entry.find('\0') != std::string::npos)
+        return std::string();
+    return AddBackSlash(pdtFolder) + entry;
+}
+
+namespace {
+// A pipe data file is a small text table; anything near this size is not one.
+constexpr std::size_t MaxPdtBytes = 16u * 1024u * 1024u;
+
+std::string failureText(const std::string& path, const FileFailure& f) {
+    return "Cannot use the file " + path + "\r\n" + f.description;
+}
+} // namespace
+
+bool loadPdtText(const std::string& path, std::string& bytes, std::string& error) {
+    FileFailure f;
+    bool tooLarge = false;
+    if (readWholeFile(path, bytes, f, MaxPdtBytes, tooLarge)) return true;
+    bytes.clear();
+    error = tooLarge ? "The file " + path + " is too large to be a pipe data file." : failureText(path, f);
+    return false;
+}
+
+bool savePdtText(const std::string& path, const std::string& bytes, std::string& error) {
+    FileFailure f;
+    if (writeFileAtomically(path, bytes, f)) return true;
+    error = failureText(path, f);
+    return false;
+}
+
+} // namespace qor

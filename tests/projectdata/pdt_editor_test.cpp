@@ -1,0 +1,242 @@
+// The pipe data table editor: listing, backing up and loading the files of
+// the pipe data folder, the save questions, saving back byte for byte, and
+// the text window between toolbar and status bar.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <memory>
+
+#include "core/session.h"
+#include "platform/paths.h"
+#include "projectdata/pdt_editor.h"
+#include "projectdata/ui/frm_edit_text.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include "../core/settings_test_env.h"
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Alpha = "ALPHA PIPE\r\n25,26.6\r\n";
+const std::string Beta = "BETA PIPE\r\n32,35.1\r\n";
+
+TEST(PdtEditorFile, OnlyPlainNamesOfTheFolder) {
+    struct Case {
+        const char* entry;
+        bool accepted;
+    } cases[] = {{"STD_PIPE.PDT", true}, {"my pipes.pdt", true}, {"", false},          {"..", false},
+                 {".", false},           {"../x.pdt", false},    {"sub/x.pdt", false}, {"..\\x.pdt", false},
+                 {"/etc/passwd", false}};
+    for (const Case& c : cases) {
+        const std::string p = pdtEditorFile("/data/pipedata", c.entry);
+        EXPECT_EQ(!p.empty(), c.accepted) << c.entry;
+        if (c.accepted) {
+            EXPECT_EQ(p, std::string("/data/pipedata/") + c.entry);
+        }
+    }
+}
+
+class PdtEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldProgram_ = programFolder();
+        setProgramFolder(program.str());
+        fs::create_directories(pdt.path());
+        s.PdtFolder = pdt.str(); // without a trailing separator: the editor adds it
+        ui.host.allowUnscripted = false;
+    }
+    void TearDown() override {
+        editor.reset();
+        setProgramFolder(oldProgram_);
+    }
+    std::unique_ptr<frmEditText> open() {
+        auto w = std::make_unique<frmEditText>(s);
+        w->show(); // the showing loads the first file
+        return w;
+    }
+    ScopedConfigHome config;
+    TempDir program, pdt;
+    Session s;
+    ScopedScriptedUi ui;
+    std::unique_ptr<frmEditText> editor;
+    std::string oldProgram_;
+};
+
+TEST_F(PdtEditorTest, OpeningBacksUpAndLoadsTheOnlyFile) {
+    writeFile(pdt / "STD_PIPE.PDT", Alpha);
+    writeFile(pdt / "notes.txt", "not a table");
+    editor = open();
+    ASSERT_EQ(editor->ComFileList->count(), 1);
+    EXPECT_EQ(editor->ComFileList->itemText(0), "STD_PIPE.PDT");
+    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n");
+    EXPECT_EQ(editor->fileNamePanel->text(), "STD_PIPE.PDT");
+    EXPECT_EQ(readFile(pdt / "STD_PIPE.bak"), Alpha);
+    EXPECT_EQ(readFile(program / "tmp/STD_PIPE.PDT"), Alpha);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(editor->windowTitle(), "Edit");
+    // Nothing typed: closing asks nothing and writes nothing.
+    editor->close();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(readFile(pdt / "STD_PIPE.PDT"), Alpha);
+}
+
+TEST_F(PdtEditorTest, ASecondOpeningAsksBeforeReplacingTheBackup) {
+    writeFile(pdt / "STD_PIPE.PDT", Alpha);
+    writeFile(pdt / "STD_PIPE.bak", "older backup");
+    ui.host.replies = {MsgReply::No};
+    editor = open();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The backup file already exist, shall I replace it? ");
+    EXPECT_EQ(ui.host.messages[0].title, "Backup existing file");
+    EXPECT_EQ(readFile(pdt / "STD_PIPE.bak"), "older backup");
+    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n"); // loaded all the same
+}
+
+TEST_F(PdtEditorTest, ChangingFileWithEditsSavesIntoTheFileTheyCameFrom) {
+    writeFile(pdt / "a.pdt", Alpha);
+    writeFile(pdt / "b.pdt", Beta);
+    editor = open();
+    const QString first = editor->ComFileList->itemText(0), second = editor->ComFileList->itemText(1);
+    const fs::path firstPath = pdt / first.toStdString(), secondPath = pdt / second.toStdString();
+    const std::string firstBytes = readFile(firstPath), secondBytes = readFile(secondPath);
+
+    editor->RicPage->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->RicPage, "40,42.0");
+    ui.host.replies = {MsgReply::Yes};
+    editor->ComFileList->setCurrentIndex(1);
+    editor->ComFileList_Click();
+
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The file has been modified do you wish to save\r\nyour changes before you exit?\r\n");
+    EXPECT_EQ(ui.host.messages[0].title, "Save File");
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0"); // CR LF kept
+    EXPECT_EQ(readFile(secondPath), secondBytes);             // the new one unchanged
+    EXPECT_EQ(editor->currentFile(), pdt.str() + "/" + second.toStdString());
+    EXPECT_EQ(editor->fileNamePanel->text(), second);
+    EXPECT_FALSE(editor->RicPage->document()->isModified());
+}
+
+TEST_F(PdtEditorTest, ClosingWithEditsAndNoWritesNothing_YesWritesThem) {
+    writeFile(pdt / "a.pdt", Alpha);
+    editor = open();
+    QTest::keyClicks(editor->RicPage, "X");
+    ui.host.replies = {MsgReply::No};
+    editor->close();
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(readFile(pdt / "a.pdt"), Alpha);
+
+    ui.host.clear();
+    fs::remove(pdt / "a.bak");
+    editor = open();
+    QTest::keyClicks(editor->RicPage, "Y");
+    ui.host.replies = {MsgReply::Yes};
+    editor->reject(); // Esc closes as the close box does
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(readFile(pdt / "a.pdt"), "Y" + Alpha);
+}
+
+TEST_F(PdtEditorTest, SaveWritesOverTheFileAndAFailureIsReported) {
+    writeFile(pdt / "a.pdt", Alpha);
+    editor = open();
+    editor->RicPage->selectAll();
+    QTest::keyClicks(editor->RicPage, "NEW");
+    editor->toolButton("save")->trigger();
+    EXPECT_EQ(readFile(pdt / "a.pdt"), "NEW");
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    // The folder taken away: the save says so and the program goes on.
+    fs::remove_all(pdt.path());
+    ui.host.replies = {MsgReply::OK};
+    editor->mnuSave_Click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("a.pdt"), std::string::npos);
+}
+
+TEST_F(PdtEditorTest, AnEmptyFolderLoadsNothingAndAsksNothing) {
+    editor = open();
+    EXPECT_EQ(editor->ComFileList->count(), 0);
+    EXPECT_TRUE(editor->RicPage->toPlainText().isEmpty());
+    EXPECT_TRUE(editor->currentFile().empty());
+    editor->close();
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(PdtEditorTest, AListedFileThatIsGoneLeavesAnEmptyPageAndIsCreatedBySave) {
+    writeFile(pdt / "a.pdt", Alpha);
+    editor = open();
+    fs::remove(pdt / "a.pdt");
+    editor->ComFileList_Click();
+    EXPECT_TRUE(editor->RicPage->toPlainText().isEmpty());
+    EXPECT_TRUE(editor->fileNamePanel->text().isEmpty());
+    QTest::keyClicks(editor->RicPage, "Z");
+    editor->mnuSave_Click();
+    EXPECT_EQ(readFile(pdt / "a.pdt"), "Z");
+}
+
+TEST_F(PdtEditorTest, ATypedNameOutsideTheListIsNotOpened) {
+    writeFile(pdt / "a.pdt", Alpha);
+    writeFile(program / "secret.pdt", "SECRET");
+    editor = open();
+    editor->ComFileList->setEditText("../" + QString::fromStdString(program.path().filename().string()) + "/secret.pdt");
+    ui.host.replies = {MsgReply::OK};
+    editor->ComFileList_Click();
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(editor->currentFile(), pdt.str() + "/a.pdt");
+    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n");
+}
+
+TEST_F(PdtEditorTest, ToolbarAndEditCommandsFollowTheTextWindow) {
+    writeFile(pdt / "a.pdt", Alpha);
+    editor = open();
+    QStringList keys;
+    for (QAction* a : editor->Toolbar1->actions()) keys << a->objectName();
+    EXPECT_EQ(keys, QStringList({"save", "sp1", "cut", "copy", "paste", "sp2", "undo", "sp3", "ComFileListButton"}));
+    EXPECT_FALSE(editor->toolButton("cut")->isEnabled());
+    EXPECT_FALSE(editor->toolButton("undo")->isEnabled());
+    EXPECT_TRUE(editor->toolButton("save")->isEnabled());
+
+    editor->RicPage->selectAll();
+    EXPECT_TRUE(editor->toolButton("cut")->isEnabled());
+    EXPECT_TRUE(editor->toolButton("copy")->isEnabled());
+    editor->toolButton("cut")->trigger();
+    EXPECT_TRUE(editor->RicPage->toPlainText().isEmpty());
+    EXPECT_TRUE(editor->toolButton("undo")->isEnabled());
+    EXPECT_TRUE(editor->toolButton("paste")->isEnabled());
+    editor->toolButton("undo")->trigger();
+    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n");
+    editor->mnuEdit_Click();
+    EXPECT_TRUE(editor->mnuPaste->isEnabled());
+}
+
+TEST_F(PdtEditorTest, TheTextWindowFillsTheSpaceBetweenToolbarAndStatusBar) {
+    writeFile(pdt / "STD_PIPE.PDT", readFile(fs::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT"));
+    editor = open();
+    editor->resize(600, 420);
+    QTest::qWait(0);
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(editor->grab().save("screenshots/pdt_editor.png"));
+    for (QSize size : {QSize(440, 340), QSize(800, 600), QSize(200, 120)}) {
+        editor->resize(size);
+        QTest::qWait(0);
+        const QRect text = editor->RicPage->geometry();
+        EXPECT_EQ(text.left(), 0);
+        EXPECT_GE(text.top(), editor->Toolbar1->geometry().bottom());
+        EXPECT_LE(text.bottom(), editor->StatusBar->geometry().top());
+        EXPECT_LE(text.right(), editor->width());
+        EXPECT_EQ(editor->ComFileList->width(), 2000 / 15);
+    }
+}
+
+} // namespace
+} // namespace qor::test
