@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "platform/cshell.h"
+
 namespace qor {
 
 class AppServices {
@@ -34,11 +36,30 @@ public:
     // subtitle, then the summary as a label and value table.
     virtual void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
                               const std::string& areaReference, const std::string& subtitle) {}
-    virtual void printFullReport() {}
     // LoadCsvExportDelimiter and exportReportData (empty: the INI delimiter,
     // the default report folder).
     virtual void loadCsvExportDelimiter(const std::string& delimiter) {}
-    virtual void exportReportData(const std::string& folder) {}
+
+    // Reports, grids and export files of the Reports and Developer menus.
+    // Each returns false while the part of the program that provides it is
+    // not present, so the command can tell the user rather than do nothing.
+    virtual bool printFullReport() { return false; }          // the full calculation report
+    virtual bool exportReportData(const std::string& folder) { return false; }
+    virtual bool showSummaryModeless() { return false; }      // frmCalcSummary by SummaryKind
+    virtual bool showHeadsGrid() { return false; }            // frmHeadRpt, modal
+    virtual bool showPipesGrid() { return false; }            // frmPipeRpt, modal
+    virtual bool printQorData() { return false; }             // the project file with line numbers
+    virtual bool showPrintoutOptions() { return false; }      // QORF12, modal; it prints
+    virtual bool exportHasFile() { return false; }            // the model export file
+    // Windows of the Tools and Developer menus.
+    virtual bool showPreferences(bool modal) { return false; } // frmOptions
+    virtual bool showStoredListsReset() { return false; }     // QORF18, modal
+    // Ends the program by the ordinary shut-down road (the main window's unload).
+    virtual void unloadMainWindow() {}
+
+    // Every request to the desktop (documents, folders, addresses, programs)
+    // goes through here, so a test can record them instead.
+    virtual long shellExecute(const ShellRequest& request) { return desktopOpener(request); }
     // The "CSV Settings" window of the results log (modal).
     virtual void showCalcCsvSettings() {}
     virtual void addFileMRU(const std::string& path) {}

@@ -8,7 +8,7 @@
 #include "core/error_log.h"
 #include "core/errors.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
+#include "core/app_services.h"
 #include "platform/uihost.h"
 
 namespace fs = std::filesystem;
@@ -70,9 +70,7 @@ bool isAddress(const std::string& s) {
     return s.find("://") != std::string::npos || s.rfind("mailto:", 0) == 0;
 }
 
-constexpr long ShellOk = 33;
 constexpr long ShellFileNotFound = 2;
-constexpr long ShellNoAssociation = 31;
 
 } // namespace
 
@@ -242,7 +240,7 @@ long StartDoc(const std::string& document) {
     long result = 0;
     trapStep("HTML_Help", "StartDoc", __LINE__, [&] {
         if (isAddress(document)) {
-            result = shellOpenUrl(document) ? ShellOk : ShellNoAssociation;
+            result = app().shellExecute({"open", document, {}, {}, false});
             return;
         }
         const std::string real = resolvePath(document);
@@ -250,17 +248,17 @@ long StartDoc(const std::string& document) {
             result = ShellFileNotFound;
             return;
         }
-        result = shellOpenPath(real) ? ShellOk : ShellNoAssociation;
+        result = app().shellExecute({"open", real, {}, {}, false});
     });
     return result;
 }
 
 long OpenWithShell(const std::string& file, const std::string& parameters, const std::string& folder) {
-    if (isAddress(file)) return shellOpenUrl(file) ? ShellOk : ShellNoAssociation;
+    if (isAddress(file)) return app().shellExecute({"open", file, {}, {}, false});
     const std::string real = resolvePath(file);
     if (!pathExistsAnyCase(real)) return ShellFileNotFound;
-    if (parameters.empty()) return shellOpenPath(real) ? ShellOk : ShellNoAssociation;
-    return startProgram(real, splitParameters(parameters)) ? ShellOk : ShellNoAssociation;
+    if (parameters.empty()) return app().shellExecute({"open", real, {}, {}, false});
+    return app().shellExecute({"launch", real, splitParameters(parameters), folder, false});
 }
 
 } // namespace qor

@@ -1,5 +1,7 @@
 #include "mainwindow/menu_tree.h"
 
+#include "mainwindow/help_commands.h"
+
 namespace qor {
 namespace {
 
@@ -205,6 +207,6 @@ const std::vector<std::string>& displayItemCaptions() {
     return c;
 }
 
-std::string makerWebSite() { return "www.morvex.example"; }
+std::string makerWebSite() { return defaultWebSettings().webHost; }
 
 } // namespace qor

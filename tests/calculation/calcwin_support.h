@@ -75,9 +75,15 @@ public:
         events.push_back("printSummary|" + text + "|" + title + "|" + projectLine + "|" + areaReference + "|" +
                          subtitle);
     }
-    void printFullReport() override { events.push_back("fullReport"); }
+    bool printFullReport() override {
+        events.push_back("fullReport");
+        return true;
+    }
     void loadCsvExportDelimiter(const std::string& d) override { events.push_back("delimiter|" + d); }
-    void exportReportData(const std::string& f) override { events.push_back("export|" + f); }
+    bool exportReportData(const std::string& f) override {
+        events.push_back("export|" + f);
+        return true;
+    }
     void showCalcCsvSettings() override { events.push_back("csvSettings"); }
 };
 

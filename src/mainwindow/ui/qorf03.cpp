@@ -13,6 +13,7 @@
 
 #include "core/ini_file.h"
 #include "mainwindow/main_layout.h"
+#include "mainwindow/help_commands.h"
 #include "mainwindow/menu_tree.h"
 #include "drawing/ui/drawing_area.h"
 #include "drawing/ui/main_drawing.h"
@@ -420,7 +421,9 @@ void QORF03::Form_Load() {
 
     loadCoolBar();
     setStatusText(5, "[ON]");
-    setWindowTitle(q(s_.sd[sdv::ProductTitle] + " by Morvex - " + makerWebSite()));
+    const std::string site = webSettings().webHost;
+    setWindowTitle(q(s_.sd[sdv::ProductTitle] + " by Morvex - " + site));
+    menuItem("mnuWebSite")->setText(q(site));
     setMenuEnabled("Fundo", false);
 }
 

@@ -18,6 +18,7 @@
 #include "mainwindow/mru_list.h"
 #include "projectfiles/save_request.h"
 
+class QDialog;
 class QMenu;
 class QAction;
 
@@ -88,6 +89,12 @@ public:
     std::function<std::string(const SaveDialogSettings&)> saveFileDialog;
     // Empties the report export folder (File Exit); set by the report exports.
     std::function<void()> clearReportFolder;
+    // Runs a modal dialog of the main window's own commands: exec() unless a
+    // test installs its own.
+    std::function<void(QDialog&)> runModalDialog;
+    // Hands requests to the desktop: the desktop's opener unless a test
+    // installs a recorder.
+    std::function<long(const ShellRequest&)> shellOpener;
 
     CMruList& mruList() { return mru_; }
     // The recent-files menu elements mnuMRU(0..8).
@@ -107,6 +114,8 @@ public:
     void showSummaryWindow() override;
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
+    bool showSummaryModeless() override;
+    long shellExecute(const ShellRequest& request) override;
 
 public slots:
     void Form_Load();
@@ -141,6 +150,25 @@ public slots:
     void mnuAuth_Click();
     void mnuPdtEdit_Click();
     void mnuTestModule_Click();
+    // Report commands
+    void munRepoter_Click();
+    void mnuCalcuationReport_Click();
+    void Fprint_Click();
+    void mnuDataAnalysis_Click();
+    void Dheads_Click();
+    void Dpipes_Click();
+    void Dcheck_Click();
+    void Dcalc_Click();
+    void Fpinp_Click();
+    void munExport_Click();
+    void mnuExportReport_Click();
+    // Help menu
+    void mnuHelp_Click();
+    void mnuEmail_Click();
+    void mnuUpdateNews_Click();
+    void munLicence_Click();
+    void mnuAbout_Click();
+    void mnuWebSite_Click();
     void tb_file_ButtonClick(QAction* button);
     void tb_view_ButtonClick(QAction* button);
     void tb_draw_ButtonClick(QAction* button);
