@@ -14,6 +14,12 @@ foreach(_f ${_firstrun})
   endif()
 endforeach()
 
+# The shipped last-state file kept as it came, so Tools > Reset QOR Last can
+# bring a user's qorlast.txt back to it.
+if(EXISTS ${SRC}/data/firstrun/qorlast.txt)
+  file(COPY_FILE ${SRC}/data/firstrun/qorlast.txt ${DST}/qorlast.dat ONLY_IF_DIFFERENT)
+endif()
+
 # The example projects: Examples.zip, unpacked into the user's My QOR folder
 # on a first run, and a plain Examples folder for scripts/run. A copy is only
 # replaced when the shipped example is newer, so a project saved there while

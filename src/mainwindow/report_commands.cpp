@@ -25,9 +25,8 @@ constexpr double MinSourceFlow = 1.0;        // L/min
 
 } // namespace
 
-void reportNotAvailable(const std::string& what) {
-    msgBox(what + " is not available in this version of QOR.", MsgButtons::OK, MsgIcon::Information,
-           "QOR - Reports");
+void reportNotAvailable(const std::string& what, const std::string& title) {
+    msgBox(what + " is not available in this version of QOR.", MsgButtons::OK, MsgIcon::Information, title);
 }
 
 void checkSummaryCommand(Session& s) {

@@ -15,6 +15,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/help_commands.h"
 #include "mainwindow/menu_tree.h"
+#include "mainwindow/node_numbering.h"
 #include "drawing/ui/drawing_area.h"
 #include "drawing/ui/main_drawing.h"
 #include "mainwindow/ui/image_list.h"
@@ -380,36 +381,9 @@ void QORF03::Form_Load() {
             }
         }
     };
-    auto iniOr = [](const char* key, const char* def) {
-        try {
-            return GetIniSetting("AutoNode", key, def);
-        } catch (const std::exception&) {
-            return std::string(def); // no qor.ini yet
-        }
-    };
-    loadStep(7, [&] {
-        const std::string t = Trim(iniOr("Auto", "True"));
-        std::string u = t;
-        for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (u == "TRUE" || u == "-1")
-            s_.AutoNodeOn = true;
-        else if (u == "FALSE" || u == "0")
-            s_.AutoNodeOn = false;
-        else
-            throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
-    });
-    loadStep(8, [&] {
-        const std::string t = Trim(iniOr("NodeStep", "10"));
-        if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
-            throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
-        const int step = toInt16(Val(t));
-        s_.NodeStep = step >= 1 ? step : 10;
-    });
-    static const std::pair<int, const char*> incr[] = {{1, "munAutoIncr1"},  {2, "munAutoIncr2"},  {3, "munAutoIncr3"},
-                                                       {4, "munAutoIncr4"},  {5, "munAutoIncr5"},  {6, "munAutoIncr6"},
-                                                       {7, "munAutoIncr7"},  {8, "munAutoIncr8"},  {9, "munAutoIncr9"},
-                                                       {10, "munAutoIncr10"}, {50, "munAutoIncr50"}, {100, "munAutoIncr100"}};
-    for (const auto& [n, name] : incr) setMenuChecked(name, n == s_.NodeStep);
+    loadStep(7, [&] { readAutoNodeSetting(s_); });
+    loadStep(8, [&] { readNodeStepSetting(s_); });
+    setAutoIncNo(s_.NodeStep);
     setMenuChecked("mnuAutoNodeSet", s_.AutoNodeOn);
 
     // Autosave state.

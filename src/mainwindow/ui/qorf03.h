@@ -115,6 +115,7 @@ public:
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
     bool showSummaryModeless() override;
+    void unloadMainWindow() override;
     long shellExecute(const ShellRequest& request) override;
 
 public slots:
@@ -162,6 +163,7 @@ public slots:
     void Fpinp_Click();
     void munExport_Click();
     void mnuExportReport_Click();
+    void Rdxf_Click();
     // Help menu
     void mnuHelp_Click();
     void mnuEmail_Click();
@@ -169,6 +171,37 @@ public slots:
     void munLicence_Click();
     void mnuAbout_Click();
     void mnuWebSite_Click();
+    // Node numbering
+    void setAutoIncNo(int step);
+    void mnuAutoNodeSet_Click();
+    void munAutoIncr1_Click();
+    void munAutoIncr2_Click();
+    void munAutoIncr3_Click();
+    void munAutoIncr4_Click();
+    void munAutoIncr5_Click();
+    void munAutoIncr6_Click();
+    void munAutoIncr7_Click();
+    void munAutoIncr8_Click();
+    void munAutoIncr9_Click();
+    void munAutoIncr10_Click();
+    void munAutoIncr50_Click();
+    void munAutoIncr100_Click();
+    // Tools and utilities
+    void mnuShowPath_Click();
+    void munOpenFolder_Click();
+    void munPreferences_Click();
+    void mnuAutoSave_Click();
+    void mnuEmptyTMP_Click();
+    void mnuResetQORlast_Click();
+    void mnuResetWindows_Click();
+    void Freset_Click();
+    void mnuVerboseErrLog_Click();
+    void mnuMakeErrLog_Click();
+    void mnuDelErrorLogFiles_Click();
+    void mnuDataPath_Click();
+    void mnuSaveTest_Click();
+    void mnuHeadcodes_Click();
+    void munQorOption_Click();
     void tb_file_ButtonClick(QAction* button);
     void tb_view_ButtonClick(QAction* button);
     void tb_draw_ButtonClick(QAction* button);
