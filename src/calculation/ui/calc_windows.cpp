@@ -183,15 +183,16 @@ CalcWindows* calcWindows() { return g_windows; }
 
 void showCalcSummary(Session& s, QWidget* parent, bool modal) {
     if (g_summary) {
-        if (!modal) {
-            g_summary->raise();
-            g_summary->activateWindow();
-            return;
-        }
-        // A modeless window is replaced; a modal one below us closes and is
-        // left to the caller that shows it.
         frmCalcSummary* old = g_summary;
         const bool owned = old->testAttribute(Qt::WA_DeleteOnClose);
+        if (!modal && !owned) { // a modal summary stays in front
+            old->raise();
+            old->activateWindow();
+            return;
+        }
+        // A modeless window is replaced, so it shows the summary asked for
+        // now; a modal one below us closes and is left to the caller that
+        // shows it.
         old->close();
         if (owned) delete old;
     }
