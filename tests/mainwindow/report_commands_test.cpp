@@ -1,12 +1,9 @@
-#include <QApplication>
-#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
-#include "calculation/ui/frm_calc_summary.h"
 #include "core/app_services.h"
-#include "main_window_fixture.h"
 #include "mainwindow/report_commands.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
@@ -217,38 +214,4 @@ TEST_F(ReportCommands, CompanionProgramsAreLookedUpInTheReporterFolder) {
     EXPECT_EQ(services.shell[1].verb, "launch");
     EXPECT_EQ(services.shell[1].arguments, std::vector<std::string>{"-QOR"});
     setProgramFolder(old);
-}
-
-namespace {
-
-std::vector<frmCalcSummary*> openSummaries() {
-    std::vector<frmCalcSummary*> out;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* w = qobject_cast<frmCalcSummary*>(top); w && w->isVisible()) out.push_back(w);
-    return out;
-}
-
-using ReportsMenu = test::MainWindowCommandsFixture;
-
-} // namespace
-
-TEST_F(ReportsMenu, BringsBackTheLastSummariesModeless) {
-    s.sd[sdv::CheckSummaryText] = "check line 1\r\n";
-    s.sd[sdv::CalcSummaryText] = "calc line 1\r\n";
-    s.IntVars[iv::CalcState] = 3;
-    ui.host.allowUnscripted = true;
-    w->menuItem("Dcheck")->trigger();
-    auto open = openSummaries();
-    ASSERT_EQ(open.size(), 1u);
-    EXPECT_FALSE(open[0]->isModal());
-    EXPECT_EQ(open[0]->txtDisplay->toPlainText().toStdString(), "check line 1\n");
-    // The calculations summary while the check summary is open: one window, the asked text.
-    w->menuItem("Dcalc")->trigger();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    open = openSummaries();
-    ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open[0]->txtDisplay->toPlainText().toStdString(), "calc line 1\n");
-    EXPECT_EQ(s.IntVars[iv::SummaryKind], 2);
-    open[0]->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

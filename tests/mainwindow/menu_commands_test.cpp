@@ -1,12 +1,15 @@
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "calculation/ui/frm_calc_summary.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_commands.h"
 #include "mainwindow/ui/frm_about1.h"
@@ -147,4 +150,38 @@ TEST_F(HelpMenu, HelpAndToolsMenusPicture) {
         EXPECT_TRUE(m->grab().save(QString("screenshots/menu_%1.png").arg(name)));
         m->hide();
     }
+}
+
+namespace {
+
+std::vector<frmCalcSummary*> openSummaries() {
+    std::vector<frmCalcSummary*> out;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<frmCalcSummary*>(top); w && w->isVisible()) out.push_back(w);
+    return out;
+}
+
+using ReportsMenu = test::MainWindowCommandsFixture;
+
+} // namespace
+
+TEST_F(ReportsMenu, BringsBackTheLastSummariesModeless) {
+    s.sd[sdv::CheckSummaryText] = "check line 1\r\n";
+    s.sd[sdv::CalcSummaryText] = "calc line 1\r\n";
+    s.IntVars[iv::CalcState] = 3;
+    ui.host.allowUnscripted = true;
+    w->menuItem("Dcheck")->trigger();
+    auto open = openSummaries();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_FALSE(open[0]->isModal());
+    EXPECT_EQ(open[0]->txtDisplay->toPlainText().toStdString(), "check line 1\n");
+    // The calculations summary while the check summary is open: one window, the asked text.
+    w->menuItem("Dcalc")->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open = openSummaries();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->txtDisplay->toPlainText().toStdString(), "calc line 1\n");
+    EXPECT_EQ(s.IntVars[iv::SummaryKind], 2);
+    open[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
