@@ -11,6 +11,7 @@
 #include "core/registers.h"
 #include "checker/network_tables.h"
 #include "drawing/drawing_tables.h"
+#include "platform/print_host.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/undo_store.h"
@@ -30,6 +31,12 @@ struct Session {
     std::string NewLine = "\r\n";
     bool HavePrinter = false;
     bool LocalPrinterOn = false;
+    // The program's printer by device name: empty for the system's default
+    // printer, "MorvexPDF" for the program's PDF printer. The print host
+    // reaches the printers, PDF files and the preview (set by start-up and
+    // by test fixtures; none means no printer).
+    std::string PrinterName;
+    PrintHost* printHost = nullptr;
 
     // Main-window switches read by the logic.
     int ErrorsShown = 0;     // 0 shows the checker's warnings, -1 suppresses them

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,6 +18,15 @@ std::string& outputFileSlot() {
     static std::string path;
     return path;
 }
+
+// The printable area of the PDF printer and the page images: A4 less a
+// quarter inch all round, 19.7 by 28.4 cm as the program's page size.
+constexpr double PdfMarginCm = 0.635;
+constexpr double A4WidthCm = 21.0, A4HeightCm = 29.7;
+
+QColor rgb(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QString qtext(const std::string& cp1252) { return QString::fromUtf8(cp1252ToUtf8(cp1252)); }
 } // namespace
 
 QFont mapFont(const std::string& name, double points, bool bold) {
@@ -43,15 +54,141 @@ QFont mapFont(const std::string& name, double points, bool bold) {
 void setPrintOutputFile(const std::string& path) { outputFileSlot() = path; }
 std::string printOutputFile() { return outputFileSlot(); }
 
-QtPrintSurface::QtPrintSurface(const std::string& outputPdf)
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), font_(mapFont("Courier New", 10)) {
+std::vector<std::string> installedPrinters() {
+    std::vector<std::string> names;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+    return names;
+}
+
+std::string defaultPrinterName() { return QPrinterInfo::defaultPrinterName().toStdString(); }
+
+// ---------------------------------------------------------------- painting
+
+QtPainterSurface::QtPainterSurface() : font_(mapFont("Courier New", 10)) {}
+QtPainterSurface::~QtPainterSurface() = default;
+
+QPointF QtPainterSurface::at(double x, double y) const { return QPointF(x * pixelsPerCm(), y * pixelsPerCm()); }
+
+void QtPainterSurface::setFont(const std::string& name, double points, bool bold) { font_ = mapFont(name, points, bold); }
+
+double QtPainterSurface::textWidth(const std::string& text) const {
+    const QFontMetricsF fm(font_, device());
+    return fm.horizontalAdvance(qtext(text)) / pixelsPerCm();
+}
+
+double QtPainterSurface::averageCharWidth() const {
+    const QFontMetricsF fm(font_, device());
+    return fm.averageCharWidth() / pixelsPerCm();
+}
+
+double QtPainterSurface::lineHeight() const {
+    const QFontMetricsF fm(font_, device());
+    return fm.lineSpacing() / pixelsPerCm();
+}
+
+void QtPainterSurface::printLine(const std::string& text) {
+    painter(); // the first output begins the document
+    const double lineCm = lineHeight();
+    if (y_ > 0 && y_ + lineCm > pageHeight()) newPage();
+    const QString t = qtext(text);
+    if (!t.isEmpty()) {
+        QPainter& p = painter();
+        p.setFont(font_);
+        p.setPen(Qt::black);
+        const QFontMetricsF fm(font_, device());
+        p.drawText(QPointF(x_ * pixelsPerCm(), y_ * pixelsPerCm() + fm.ascent()), t);
+    }
+    x_ = 0;
+    y_ += lineCm;
+}
+
+void QtPainterSurface::drawText(double x, double y, const std::string& text, TextAlign align, std::uint32_t colour) {
+    QPainter& p = painter();
+    const QString t = qtext(text);
+    if (t.isEmpty()) return;
+    p.setFont(font_);
+    p.setPen(rgb(colour));
+    const QFontMetricsF fm(font_, device());
+    double px = x * pixelsPerCm();
+    const double w = fm.horizontalAdvance(t);
+    if (align == TextAlign::Right) px -= w;
+    else if (align == TextAlign::Centre) px -= w / 2;
+    p.drawText(QPointF(px, y * pixelsPerCm() + fm.ascent()), t);
+}
+
+void QtPainterSurface::drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour) {
+    QPainter& p = painter();
+    QPen pen(rgb(colour));
+    pen.setWidthF(penDots_ * 0.01 * pixelsPerCm());
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    p.drawLine(at(x1, y1), at(x2, y2));
+    x_ = x2;
+    y_ = y2;
+}
+
+void QtPainterSurface::drawRect(double x1, double y1, double x2, double y2, std::uint32_t colour) {
+    QPainter& p = painter();
+    QPen pen(rgb(colour));
+    pen.setWidthF(penDots_ * 0.01 * pixelsPerCm());
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(at(x1, y1), at(x2, y2)).normalized());
+}
+
+void QtPainterSurface::drawCircle(double x, double y, double radius, std::uint32_t colour) {
+    QPainter& p = painter();
+    QPen pen(rgb(colour));
+    pen.setWidthF(penDots_ * 0.01 * pixelsPerCm());
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(at(x, y), radius * pixelsPerCm(), radius * pixelsPerCm());
+}
+
+void QtPainterSurface::drawWatermark(const std::string& text, std::uint32_t colour) {
+    QPainter& p = painter();
+    const QString t = qtext(text);
+    if (t.isEmpty()) return;
+    p.save();
+    QFont f = mapFont("Arial", 60, true);
+    p.setFont(f);
+    p.setPen(rgb(colour));
+    const QPointF centre = at(pageWidth() / 2, pageHeight() / 2);
+    p.translate(centre);
+    p.rotate(-45);
+    const QFontMetricsF fm(f, device());
+    p.drawText(QPointF(-fm.horizontalAdvance(t) / 2, fm.ascent() / 2), t);
+    p.restore();
+}
+
+// ---------------------------------------------------------------- printer
+
+QtPrintSurface::QtPrintSurface(const std::string& outputPdf) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     if (!outputPdf.empty()) {
-        printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(QString::fromStdString(outputPdf));
+        setUpPdf(outputPdf);
     } else {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) printer_->setPrinterName(info.printerName());
     }
+}
+
+QtPrintSurface::QtPrintSurface(const std::string& printerName, const std::string& pdfFile)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    if (!pdfFile.empty()) {
+        setUpPdf(pdfFile);
+    } else {
+        const QPrinterInfo info =
+            printerName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(printerName));
+        if (!info.isNull()) printer_->setPrinterName(info.printerName());
+    }
+}
+
+void QtPrintSurface::setUpPdf(const std::string& pdf) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(QString::fromStdString(pdf));
+    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(PdfMarginCm * 10, PdfMarginCm * 10, PdfMarginCm * 10, PdfMarginCm * 10),
+                                        QPageLayout::Millimeter));
 }
 
 QtPrintSurface::~QtPrintSurface() {
@@ -59,6 +196,7 @@ QtPrintSurface::~QtPrintSurface() {
 }
 
 double QtPrintSurface::pixelsPerCm() const { return printer_->resolution() / 2.54; }
+QPaintDevice* QtPrintSurface::device() const { return printer_.get(); }
 
 double QtPrintSurface::pageWidth() const {
     return printer_->pageLayout().paintRectPixels(printer_->resolution()).width() / pixelsPerCm();
@@ -68,8 +206,11 @@ double QtPrintSurface::pageHeight() const {
     return printer_->pageLayout().paintRectPixels(printer_->resolution()).height() / pixelsPerCm();
 }
 
-void QtPrintSurface::begin() {
-    if (painter_) return;
+double QtPrintSurface::originX() const { return printer_->pageLayout().paintRect(QPageLayout::Millimeter).left() / 10.0; }
+double QtPrintSurface::originY() const { return printer_->pageLayout().paintRect(QPageLayout::Millimeter).top() / 10.0; }
+
+QPainter& QtPrintSurface::painter() {
+    if (painter_) return *painter_;
     if (printer_->outputFormat() != QPrinter::PdfFormat && !printer_->isValid())
         throw QorError(482, "QOR.Printer", "Printer error: no printer is installed");
     auto painter = std::make_unique<QPainter>();
@@ -77,28 +218,16 @@ void QtPrintSurface::begin() {
         throw QorError(482, "QOR.Printer", "Printer error: the print job could not be started");
     painter_ = std::move(painter);
     painter_->setFont(font_);
-    x_ = 0;
-    y_ = 0;
+    painter_->setRenderHint(QPainter::Antialiasing);
+    return *painter_;
 }
 
-void QtPrintSurface::setFont(const std::string& name, double points, bool bold) {
-    font_ = mapFont(name, points, bold);
-    if (painter_) painter_->setFont(font_);
-}
-
-void QtPrintSurface::printLine(const std::string& text) {
-    begin();
-    const QFontMetricsF fm(font_, printer_.get());
-    const double lineCm = fm.lineSpacing() / pixelsPerCm();
-    if (y_ > 0 && y_ + lineCm > pageHeight()) newPage();
-    const QString t = QString::fromUtf8(cp1252ToUtf8(text));
-    if (!t.isEmpty()) painter_->drawText(QPointF(x_ * pixelsPerCm(), y_ * pixelsPerCm() + fm.ascent()), t);
-    x_ = 0;
-    y_ += lineCm;
+void QtPrintSurface::setLandscape(bool landscape) {
+    printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void QtPrintSurface::newPage() {
-    begin();
+    painter();
     if (!printer_->newPage()) throw QorError(482, "QOR.Printer", "Printer error: cannot start a new page");
     x_ = 0;
     y_ = 0;
@@ -111,6 +240,60 @@ void QtPrintSurface::endDoc() {
     }
     x_ = 0;
     y_ = 0;
+}
+
+// ---------------------------------------------------------------- page images
+
+QtImageSurface::QtImageSurface(double dotsPerInch) : dpi_(dotsPerInch) {}
+
+QtImageSurface::~QtImageSurface() {
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+double QtImageSurface::pageWidth() const { return (landscape_ ? A4HeightCm : A4WidthCm) - 2 * PdfMarginCm; }
+double QtImageSurface::pageHeight() const { return (landscape_ ? A4WidthCm : A4HeightCm) - 2 * PdfMarginCm; }
+double QtImageSurface::originX() const { return PdfMarginCm; }
+double QtImageSurface::originY() const { return PdfMarginCm; }
+
+QPaintDevice* QtImageSurface::device() const { return pages.empty() ? nullptr : const_cast<QImage*>(&pages.back()); }
+
+void QtImageSurface::startPage() {
+    if (painter_) painter_->end();
+    const double ppcm = pixelsPerCm();
+    const double w = (landscape_ ? A4HeightCm : A4WidthCm) * ppcm, h = (landscape_ ? A4WidthCm : A4HeightCm) * ppcm;
+    QImage img(int(w + 0.5), int(h + 0.5), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(ppcm * 100 + 0.5));
+    img.setDotsPerMeterY(int(ppcm * 100 + 0.5));
+    img.fill(Qt::white);
+    pages.push_back(img);
+    painter_ = std::make_unique<QPainter>(&pages.back());
+    painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setRenderHint(QPainter::TextAntialiasing);
+    // Positions are of the printable area.
+    painter_->translate(PdfMarginCm * ppcm, PdfMarginCm * ppcm);
+}
+
+QPainter& QtImageSurface::painter() {
+    if (!painter_) startPage();
+    return *painter_;
+}
+
+void QtImageSurface::setLandscape(bool landscape) {
+    landscape_ = landscape;
+}
+
+void QtImageSurface::newPage() {
+    if (!painter_) startPage();
+    startPage();
+    x_ = 0;
+    y_ = 0;
+}
+
+void QtImageSurface::endDoc() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
 }
 
 } // namespace qor

@@ -1,13 +1,16 @@
-// The printer surface on Qt PrintSupport: the default printer, or a PDF file
-// when an output file is named (the PDF printer of the program).
+// The printer surface on Qt PrintSupport: a printer by name (the default
+// printer when none is named), or a PDF file; and page images for previews.
 #pragma once
 #include <QFont>
+#include <QImage>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/print_surface.h"
 
 class QPainter;
+class QPaintDevice;
 class QPrinter;
 
 namespace qor {
@@ -23,32 +26,100 @@ QFont mapFont(const std::string& name, double points, bool bold = false);
 void setPrintOutputFile(const std::string& path);
 std::string printOutputFile();
 
-class QtPrintSurface final : public PrintSurface {
+// The installed printers by name, in the system's order, and the default.
+std::vector<std::string> installedPrinters();
+std::string defaultPrinterName();
+
+// Painting shared by the printer and the page images: positions in cm of the
+// printable area, converted with the device's resolution.
+class QtPainterSurface : public PrintSurface {
 public:
-    // outputPdf empty: the default printer; else the PDF file to write.
-    explicit QtPrintSurface(const std::string& outputPdf = printOutputFile());
-    ~QtPrintSurface() override;
+    ~QtPainterSurface() override;
 
     void setFont(const std::string& name, double points, bool bold = false) override;
     double currentX() const override { return x_; }
     double currentY() const override { return y_; }
     void setCurrentX(double cm) override { x_ = cm; }
     void setCurrentY(double cm) override { y_ = cm; }
-    // Throws QorError when no printer can be opened.
+    // Throws QorError when the printer or file cannot be opened.
     void printLine(const std::string& text) override;
+    void drawText(double x, double y, const std::string& text, TextAlign align = TextAlign::Left,
+                  std::uint32_t colour = 0) override;
+    void drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override;
+    void drawRect(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override;
+    void drawCircle(double x, double y, double radius, std::uint32_t colour = 0) override;
+    void setPenWidth(double dots) override { penDots_ = dots > 0 ? dots : 1; }
+    void drawWatermark(const std::string& text, std::uint32_t colour) override;
+    double textWidth(const std::string& text) const override;
+    double averageCharWidth() const override;
+    double lineHeight() const override;
+
+protected:
+    QtPainterSurface();
+    // The painter on the current page, beginning the document when needed.
+    virtual QPainter& painter() = 0;
+    virtual QPaintDevice* device() const = 0;
+    virtual double pixelsPerCm() const = 0;
+    QPointF at(double x, double y) const;
+
+    QFont font_;
+    double x_ = 0, y_ = 0;
+    double penDots_ = 1;
+};
+
+class QtPrintSurface final : public QtPainterSurface {
+public:
+    // outputPdf empty: the default printer; else the PDF file to write.
+    explicit QtPrintSurface(const std::string& outputPdf = printOutputFile());
+    // A printer by its name (empty: the default printer) or, when pdfFile is
+    // given, a PDF file.
+    QtPrintSurface(const std::string& printerName, const std::string& pdfFile);
+    ~QtPrintSurface() override;
+
+    void setLandscape(bool landscape) override;
     void newPage() override;
     void endDoc() override;
     double pageWidth() const override;
     double pageHeight() const override;
+    double originX() const override;
+    double originY() const override;
 
 private:
-    void begin();
-    double pixelsPerCm() const;
+    QPainter& painter() override;
+    QPaintDevice* device() const override;
+    double pixelsPerCm() const override;
+    void setUpPdf(const std::string& pdf);
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    QFont font_;
-    double x_ = 0, y_ = 0;
+};
+
+// Pages painted on images (a preview): A4 with the printable area of the
+// PDF printer, at the given resolution.
+class QtImageSurface final : public QtPainterSurface {
+public:
+    explicit QtImageSurface(double dotsPerInch = 96);
+    ~QtImageSurface() override;
+
+    std::vector<QImage> pages;
+
+    void setLandscape(bool landscape) override;
+    void newPage() override;
+    void endDoc() override;
+    double pageWidth() const override;
+    double pageHeight() const override;
+    double originX() const override;
+    double originY() const override;
+
+private:
+    QPainter& painter() override;
+    QPaintDevice* device() const override;
+    double pixelsPerCm() const override { return dpi_ / 2.54; }
+    void startPage();
+
+    double dpi_;
+    bool landscape_ = false;
+    std::unique_ptr<QPainter> painter_;
 };
 
 } // namespace qor

@@ -1,0 +1,579 @@
+#include "platform/print_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/print_surface.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int A4Width = 11906;  // 21.0 cm
+constexpr int A4Height = 16838; // 29.7 cm
+
+std::string trimmed(const std::string& t) {
+    const auto a = t.find_first_not_of(" \t");
+    if (a == std::string::npos) return std::string();
+    const auto b = t.find_last_not_of(" \t");
+    return t.substr(a, b - a + 1);
+}
+
+std::string lower(std::string t) {
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+}
+
+bool startsWith(const std::string& t, const char* tag) { return t.rfind(tag, 0) == 0; }
+
+std::string replacePageTag(std::string t, int page) {
+    const std::string n = std::to_string(page);
+    for (std::size_t at = t.find("<pg>"); at != std::string::npos; at = t.find("<pg>", at + n.size()))
+        t.replace(at, 4, n);
+    return t;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+struct CellFormat {
+    int align = 0; // 0 left, 1 right, 2 centre
+    int width = 1440;
+    int gap = 0;
+    std::uint32_t colour = 0;
+};
+
+// "r 3000;200" or "l 1100;100;color=255".
+CellFormat parseFormat(const std::string& format) {
+    const std::string f = trimmed(format);
+    CellFormat cf;
+    if (f.empty()) throw PrintEngineError("Invalid column format: '" + format + "'");
+    std::size_t at = 0;
+    if (std::isalpha(static_cast<unsigned char>(f[0]))) {
+        const char a = char(std::tolower(static_cast<unsigned char>(f[0])));
+        cf.align = a == 'r' ? 1 : a == 'c' ? 2 : 0;
+        at = 1;
+    }
+    std::vector<std::string> parts;
+    std::string rest = f.substr(at);
+    std::size_t start = 0;
+    while (true) {
+        const auto semi = rest.find(';', start);
+        parts.push_back(trimmed(rest.substr(start, semi == std::string::npos ? std::string::npos : semi - start)));
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
+    auto number = [&](const std::string& t) {
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        if (t.empty() || end == t.c_str() || *end != '\0') throw PrintEngineError("Invalid column format: '" + format + "'");
+        return v;
+    };
+    cf.width = int(std::lround(number(parts[0])));
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string p = lower(parts[i]);
+        if (p.empty()) continue;
+        if (startsWith(p, "color=") || startsWith(p, "colour=")) {
+            cf.colour = std::uint32_t(std::llround(number(p.substr(p.find('=') + 1))));
+        } else if (i == 1) {
+            cf.gap = int(std::lround(number(p)));
+        }
+    }
+    if (cf.width < 0 || cf.gap < 0) throw PrintEngineError("Invalid column format: '" + format + "'");
+    return cf;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- document
+
+std::vector<std::string> PrintDocument::texts(std::size_t page) const {
+    std::vector<std::string> out;
+    if (page >= pages.size()) return out;
+    for (const PrintItem& it : pages[page].items)
+        if (it.kind == PrintItem::Kind::Text) out.push_back(it.text);
+    return out;
+}
+
+std::vector<std::string> PrintDocument::allTexts() const {
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const auto t = texts(p);
+        out.insert(out.end(), t.begin(), t.end());
+    }
+    return out;
+}
+
+std::vector<const PrintItem*> PrintDocument::itemsAt(std::size_t page, int y) const {
+    std::vector<const PrintItem*> out;
+    if (page >= pages.size()) return out;
+    for (const PrintItem& it : pages[page].items)
+        if (it.kind == PrintItem::Kind::Text && it.y == y) out.push_back(&it);
+    return out;
+}
+
+void renderDocument(const PrintDocument& doc, PrintSurface& surface) {
+    auto cm = [](int twips) { return double(twips) / TwipsPerCm; };
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        const PrintPage& page = doc.pages[i];
+        surface.setLandscape(page.landscape);
+        if (i > 0) surface.newPage();
+        const double ox = surface.originX(), oy = surface.originY();
+        if (!doc.watermark.empty()) surface.drawWatermark(doc.watermark, doc.watermarkColour);
+        for (const PrintItem& it : page.items) {
+            if (it.kind == PrintItem::Kind::Text) {
+                if (it.text.empty()) continue;
+                surface.setFont(it.font.name, it.font.points, it.font.bold);
+                surface.drawText(cm(it.x) - ox, cm(it.y) - oy, it.text, TextAlign(it.align), it.colour);
+            } else {
+                // A dot of the surface's pen is 0.1 mm.
+                surface.setPenWidth(std::max(1.0, it.lineWidth / (TwipsPerCm / 100.0)));
+                surface.drawLine(cm(it.x) - ox, cm(it.y) - oy, cm(it.x2) - ox, cm(it.y2) - oy, it.colour);
+            }
+        }
+    }
+    surface.setPenWidth(1);
+}
+
+// ---------------------------------------------------------------- engine
+
+PrintEngine::PrintEngine(DocumentPresenter* presenter) : presenter_(presenter) {
+    body_.x = layout_.left;
+    body_.y = layout_.top + layout_.header;
+    body_.lastBottom = body_.y;
+}
+
+int PrintEngine::ParseMeasure(const std::string& measure) {
+    const std::string t = lower(trimmed(measure));
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (t.empty() || end == t.c_str()) throw PrintEngineError("Invalid measurement: '" + measure + "'");
+    const std::string unit = trimmed(std::string(end));
+    double twips = 0;
+    if (unit == "cm") twips = v * TwipsPerCm;
+    else if (unit == "mm") twips = v * TwipsPerCm / 10.0;
+    else if (unit == "in" || unit == "\"") twips = v * 1440.0;
+    else if (unit == "pt") twips = v * TwipsPerPoint;
+    else if (unit.empty() || unit == "tw" || unit == "twips") twips = v;
+    else throw PrintEngineError("Invalid measurement: '" + measure + "'");
+    if (twips < 0 || twips > 100000) throw PrintEngineError("Invalid measurement: '" + measure + "'");
+    return int(std::lround(twips));
+}
+
+int PrintEngine::ToEngineUnits(int unit, double value) const {
+    switch (unit) {
+    case 6: return int(std::lround(value * TwipsPerCm / 10.0));
+    case 7: return int(std::lround(value * TwipsPerCm));
+    case 5: return int(std::lround(value * 1440.0));
+    case 1: return int(std::lround(value * TwipsPerPoint));
+    default: return int(std::lround(value));
+    }
+}
+
+void PrintEngine::SetPageLayout(const std::string& left, const std::string& right, const std::string& top,
+                                const std::string& bottom, const std::string& header, const std::string& footer,
+                                int paper, const std::string& extra) {
+    Layout l;
+    l.left = ParseMeasure(left);
+    l.right = ParseMeasure(right);
+    l.top = ParseMeasure(top);
+    l.bottom = ParseMeasure(bottom);
+    l.header = ParseMeasure(header);
+    l.footer = ParseMeasure(footer);
+    l.landscape = layout_.landscape;
+    if (l.left + l.right >= paperWidth(l) || l.top + l.bottom + l.header + l.footer >= paperHeight(l))
+        throw PrintEngineError("The page layout leaves no room for the body");
+    const bool moveBody = pages_.empty() || !pages_.back().hasBody;
+    layout_ = l;
+    nextLayout_ = l;
+    if (!pages_.empty()) pages_.back().layout = l;
+    if (moveBody) {
+        body_.x = l.left;
+        body_.y = l.top + l.header;
+        body_.lastBottom = body_.y;
+    }
+}
+
+void PrintEngine::NewPageLayout(const std::string& left, const std::string& right, const std::string& top,
+                                const std::string& bottom, const std::string& header, const std::string& footer,
+                                int paper) {
+    Layout l;
+    l.left = ParseMeasure(left);
+    l.right = ParseMeasure(right);
+    l.top = ParseMeasure(top);
+    l.bottom = ParseMeasure(bottom);
+    l.header = ParseMeasure(header);
+    l.footer = ParseMeasure(footer);
+    l.landscape = nextLayout_.landscape;
+    if (l.left + l.right >= paperWidth(l) || l.top + l.bottom + l.header + l.footer >= paperHeight(l))
+        throw PrintEngineError("The page layout leaves no room for the body");
+    nextLayout_ = l;
+    // Sections defined from now on belong to the new layout's pages.
+}
+
+void PrintEngine::SetLeftMargin(int twips) {
+    if (twips < 0 || twips >= paperWidth(layout_) - layout_.right)
+        throw PrintEngineError("Invalid left margin");
+    const bool atLineStart = body_.x == layout_.left;
+    layout_.left = twips;
+    nextLayout_.left = twips;
+    if (!pages_.empty()) pages_.back().layout.left = twips;
+    if (atLineStart) body_.x = twips;
+}
+
+void PrintEngine::SetOrientation(int orientation) {
+    if (orientation != 1 && orientation != 2) throw PrintEngineError("Invalid orientation");
+    const bool land = orientation == 2;
+    nextLayout_.landscape = land;
+    if (pages_.empty() || !pages_.back().hasBody) {
+        layout_.landscape = land;
+        if (!pages_.empty()) pages_.back().layout.landscape = land;
+    }
+}
+
+void PrintEngine::SetWatermark(const std::string& text, std::uint32_t colour, const std::string&, bool, int) {
+    watermark_ = text;
+    watermarkColour_ = colour;
+}
+
+int PrintEngine::paperWidth(const Layout& l) const { return l.landscape ? A4Height : A4Width; }
+int PrintEngine::paperHeight(const Layout& l) const { return l.landscape ? A4Width : A4Height; }
+
+const PrintEngine::Layout& PrintEngine::currentLayout() const {
+    // The header and footer being defined after NewPageLayout belong to the
+    // pages of the new layout.
+    if (current_ != 2) return nextLayout_;
+    return layout_;
+}
+
+PrintEngine::Section& PrintEngine::section() { return current_ == 0 ? header_ : current_ == 1 ? footer_ : body_; }
+const PrintEngine::Section& PrintEngine::section() const {
+    return current_ == 0 ? header_ : current_ == 1 ? footer_ : body_;
+}
+
+void PrintEngine::SelectSection(const std::string& name) {
+    const std::string n = lower(trimmed(name));
+    int which;
+    if (n == "header") which = 0;
+    else if (n == "footer") which = 1;
+    else if (n == "inside" || n == "body") which = 2;
+    else throw PrintEngineError("Unknown section: '" + name + "'");
+    current_ = which;
+    const Layout& l = nextLayout_;
+    if (which == 0) {
+        // A header already taken by a page is replaced, not added to.
+        if (!headerDirty_ || header_.items.empty()) {
+            header_ = Section{};
+            header_.x = l.left;
+            header_.y = l.top;
+            header_.lastBottom = header_.y;
+            headerDirty_ = true;
+        }
+    } else if (which == 1) {
+        if (!footerDirty_ || footer_.items.empty()) {
+            footer_ = Section{};
+            footer_.x = l.left;
+            footer_.y = paperHeight(l) - l.bottom - l.footer;
+            footer_.lastBottom = footer_.y;
+            footerDirty_ = true;
+        }
+    }
+}
+
+void PrintEngine::SetFontName(const std::string& name) {
+    if (trimmed(name).empty()) throw PrintEngineError("Invalid font name");
+    font_.name = trimmed(name);
+}
+
+void PrintEngine::SetFontSize(double points) {
+    if (!(points > 0 && points < 400)) throw PrintEngineError("Invalid font size");
+    font_.points = points;
+}
+
+void PrintEngine::SetFontBold(bool bold) { font_.bold = bold; }
+void PrintEngine::SetLineSpacingMode(int mode) { spacingMode_ = mode; }
+
+void PrintEngine::SetLineSpacing(double percent) {
+    if (!(percent > 0 && percent <= 1000)) throw PrintEngineError("Invalid line spacing");
+    spacing_ = percent;
+}
+
+void PrintEngine::SetLineWidth(const std::string& width) { lineWidth_ = ParseMeasure(width); }
+
+void PrintEngine::SetLineWidth(int twips) {
+    if (twips < 0) throw PrintEngineError("Invalid line width");
+    lineWidth_ = twips;
+}
+
+int PrintEngine::lineHeight() const {
+    const double single = font_.points * TwipsPerPoint * 1.2;
+    return int(std::lround(spacingMode_ == 1 ? single * spacing_ / 100.0 : single));
+}
+
+int PrintEngine::GetCurrentX() const { return section().x; }
+int PrintEngine::GetCurrentY() const { return section().y; }
+int PrintEngine::GetNextLineY() const { return section().lastBottom; }
+int PrintEngine::GetLeftX() const { return currentLayout().left; }
+int PrintEngine::GetRightX() const {
+    const Layout& l = currentLayout();
+    return paperWidth(l) - l.right;
+}
+int PrintEngine::GetPageWidth() const {
+    const Layout& l = currentLayout();
+    return paperWidth(l) - l.left - l.right;
+}
+int PrintEngine::GetPageBottom() const {
+    const Layout& l = current_ == 2 ? layout_ : nextLayout_;
+    return paperHeight(l) - l.bottom - l.footer;
+}
+
+void PrintEngine::SetCurrentX(int x) { section().x = x; }
+void PrintEngine::SetCurrentY(int y) { section().y = y; }
+
+int PrintEngine::bandTop() const { return layout_.top + layout_.header; }
+int PrintEngine::bandBottom() const { return paperHeight(layout_) - layout_.bottom - layout_.footer; }
+
+void PrintEngine::beginPage() {
+    PageState p;
+    p.layout = pages_.empty() ? layout_ : nextLayout_;
+    layout_ = p.layout;
+    p.page.number = int(pages_.size()) + 1;
+    p.page.landscape = p.layout.landscape;
+    p.page.width = paperWidth(p.layout);
+    p.page.height = paperHeight(p.layout);
+    pages_.push_back(std::move(p));
+}
+
+void PrintEngine::ensurePage() {
+    if (pages_.empty()) beginPage();
+}
+
+void PrintEngine::fixSections(PageState& p) {
+    if (p.headerSet >= 0) return;
+    if (headerDirty_ || headerSets_.empty()) {
+        headerSets_.push_back(header_.items);
+        headerDirty_ = false;
+    }
+    if (footerDirty_ || footerSets_.empty()) {
+        footerSets_.push_back(footer_.items);
+        footerDirty_ = false;
+    }
+    p.headerSet = int(headerSets_.size()) - 1;
+    p.footerSet = int(footerSets_.size()) - 1;
+}
+
+void PrintEngine::touchBody() {
+    ensurePage();
+    PageState& p = pages_.back();
+    if (!p.hasBody) {
+        fixSections(p);
+        p.hasBody = true;
+    }
+}
+
+void PrintEngine::NewPage(const std::string&) {
+    ensurePage();
+    PageState& last = pages_.back();
+    fixSections(last); // a page left empty keeps the header and footer of its time
+    last.hasBody = true;
+    beginPage();
+    body_.x = layout_.left;
+    body_.y = bandTop();
+    body_.lastBottom = body_.y;
+    breakFrom_.reset();
+}
+
+void PrintEngine::putText(const std::string& text, std::optional<int> x, std::optional<int> y, int align,
+                          bool tagged) {
+    if (finished_) throw PrintEngineError("The document is finished");
+    const bool body = current_ == 2;
+    if (body) touchBody();
+    Section& sec = section();
+    int yy = y.value_or(sec.y);
+    const int lh = lineHeight();
+    // Only the text right after a page break can be the other part of the
+    // line that broke.
+    const std::optional<int> brokeAt = breakFrom_;
+    breakFrom_.reset();
+    for (const std::string& raw : splitLines(text)) {
+        std::string line = raw;
+        int ax = x.value_or(sec.x);
+        int al = align;
+        if (tagged) {
+            if (startsWith(line, "<rr>")) {
+                line = line.substr(4);
+                ax = GetLeftX();
+                al = 0;
+            } else if (startsWith(line, "<rl>")) {
+                line = line.substr(4);
+                ax = GetRightX();
+                al = 1;
+            } else if (startsWith(line, "<ce>")) {
+                line = line.substr(4);
+                ax = GetLeftX() + GetPageWidth() / 2;
+                al = 2;
+            }
+        }
+        if (body) {
+            // A second part of a line that went over to a new page follows it.
+            if (brokeAt && yy == *brokeAt) {
+                yy = breakTo_;
+                breakFrom_ = brokeAt; // a third part may follow
+            }
+            if (yy + lh > bandBottom() && yy > bandTop()) {
+                const int from = yy;
+                NewPage();
+                touchBody();
+                yy = bandTop();
+                breakFrom_ = from;
+                breakTo_ = yy;
+            }
+        }
+        PrintItem it;
+        it.kind = PrintItem::Kind::Text;
+        it.x = ax;
+        it.y = yy;
+        it.align = al;
+        it.text = line;
+        it.font = font_;
+        (body ? pages_.back().page.items : sec.items).push_back(it);
+        if (current_ == 0) headerDirty_ = true;
+        if (current_ == 1) footerDirty_ = true;
+        yy += lh;
+    }
+    sec.y = yy;
+    sec.lastBottom = yy;
+}
+
+void PrintEngine::PrintText(const std::string& text, std::optional<int> x, std::optional<int> y) {
+    putText(text, x, y, 0, true);
+}
+
+void PrintEngine::PrintTextAt(const std::string& text, std::optional<int> x, std::optional<int> y, int alignment,
+                              int) {
+    if (alignment < 0 || alignment > 2) throw PrintEngineError("Invalid alignment");
+    putText(text, x, y, alignment, true);
+}
+
+void PrintEngine::DrawLine(int x1, int y1, int x2, int y2, std::uint32_t colour) {
+    if (finished_) throw PrintEngineError("The document is finished");
+    PrintItem it;
+    it.kind = PrintItem::Kind::Line;
+    it.x = x1;
+    it.y = y1;
+    it.x2 = x2;
+    it.y2 = y2;
+    it.colour = colour;
+    it.lineWidth = lineWidth_;
+    breakFrom_.reset();
+    if (current_ == 2) {
+        touchBody();
+        pages_.back().page.items.push_back(it);
+    } else {
+        section().items.push_back(it);
+        if (current_ == 0) headerDirty_ = true;
+        else footerDirty_ = true;
+    }
+}
+
+void PrintEngine::putRow(const TableRow& row) {
+    Section& sec = section();
+    const bool body = current_ == 2;
+    PrintFont f = font_;
+    f.bold = row.bold;
+    std::vector<CellFormat> formats;
+    for (const std::string& fm : row.formats) formats.push_back(parseFormat(fm));
+    if (formats.empty()) formats.push_back(CellFormat{});
+    int cx = row.x.value_or(sec.x);
+    const int y = sec.y;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const CellFormat& cf = formats[std::min(i, formats.size() - 1)];
+        PrintItem it;
+        it.kind = PrintItem::Kind::Text;
+        it.align = cf.align;
+        it.x = cf.align == 1 ? cx + cf.width : cf.align == 2 ? cx + cf.width / 2 : cx;
+        it.y = y;
+        it.text = row.cells[i];
+        it.font = f;
+        it.colour = cf.colour;
+        (body ? pages_.back().page.items : sec.items).push_back(it);
+        cx += cf.width + cf.gap;
+    }
+    sec.y = y + lineHeight();
+    sec.lastBottom = sec.y;
+}
+
+void PrintEngine::AddTableRow(const std::vector<std::string>& cells, const std::vector<std::string>& formats,
+                              std::optional<int> x, bool header, int, bool bold) {
+    if (finished_) throw PrintEngineError("The document is finished");
+    TableRow row{cells, formats, x, bold};
+    for (const std::string& fm : formats) parseFormat(fm); // a bad format fails before anything is placed
+    const bool body = current_ == 2;
+    if (body) {
+        touchBody();
+        breakFrom_.reset();
+        if (body_.y + lineHeight() > bandBottom() && body_.y > bandTop()) {
+            NewPage();
+            touchBody();
+            if (!header)
+                for (const TableRow& h : tableHeader_) putRow(h);
+        }
+    }
+    if (header) {
+        if (!lastRowWasHeader_) tableHeader_.clear();
+        tableHeader_.push_back(row);
+    }
+    lastRowWasHeader_ = header;
+    putRow(row);
+    if (current_ == 0) headerDirty_ = true;
+    if (current_ == 1) footerDirty_ = true;
+}
+
+void PrintEngine::finish() {
+    if (finished_) return;
+    ensurePage();
+    doc_ = PrintDocument{};
+    doc_.outputFile = outputFile_;
+    doc_.watermark = watermark_;
+    doc_.watermarkColour = watermarkColour_;
+    for (PageState& p : pages_) {
+        fixSections(p);
+        PrintPage page = p.page;
+        page.items.clear();
+        for (const PrintItem& it : headerSets_[std::size_t(p.headerSet)]) page.items.push_back(it);
+        for (const PrintItem& it : footerSets_[std::size_t(p.footerSet)]) page.items.push_back(it);
+        for (const PrintItem& it : p.page.items) page.items.push_back(it);
+        for (PrintItem& it : page.items)
+            if (it.kind == PrintItem::Kind::Text) it.text = replacePageTag(it.text, page.number);
+        doc_.pages.push_back(std::move(page));
+    }
+    finished_ = true;
+}
+
+void PrintEngine::ShowDocument(int mode, bool wait) {
+    finish();
+    if (presenter_) presenter_->showDocument(doc_, mode, wait);
+}
+
+PrintDocument PrintEngine::Take() {
+    finish();
+    return doc_;
+}
+
+} // namespace qor

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <filesystem>
+
+#include "platform/print_engine.h"
+#include "platform/print_surface.h"
+#include "platform/ui/qt_print_surface.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+
+namespace {
+
+// The page frame of the summary printout: 2 cm sides, 1 cm top and bottom,
+// 1.5 cm header and footer bands.
+void summaryFrame(PrintEngine& e) {
+    e.SetPageLayout("2.0 cm", "2.0 cm", "1.0 cm", "1.0 cm", "1.5 cm", "1.5 cm", 9);
+    e.SelectSection("header");
+    e.SetFontBold(true);
+    e.SetFontSize(8);
+    e.SetFontName("Arial");
+    const int y = e.GetCurrentY();
+    e.PrintText("<rr>Project: Mill", std::nullopt, y);
+    e.PrintText("<rl>Acme Ltd", std::nullopt, y);
+    e.DrawLine(e.GetCurrentX(), e.GetCurrentY() + 230, e.GetRightX(), e.GetCurrentY() + 230, 0);
+    e.SelectSection("footer");
+    e.DrawLine(e.GetCurrentX(), e.GetCurrentY(), e.GetRightX(), e.GetCurrentY(), 0);
+    const int fy = e.GetCurrentY() + 50;
+    e.PrintText("<rr>QOR Ver: 1.0.0", std::nullopt, fy);
+    e.PrintText("<rl>Page: <pg>", std::nullopt, fy);
+    e.SelectSection("inside");
+}
+
+std::vector<std::string> textsOfPage(const PrintDocument& d, std::size_t p) { return d.texts(p); }
+
+bool has(const std::vector<std::string>& v, const std::string& t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+}
+
+TEST(PrintEngine, MeasuresAndThePageTheyLeave) {
+    EXPECT_EQ(PrintEngine::ParseMeasure("2.0 cm"), 1134);
+    EXPECT_EQ(PrintEngine::ParseMeasure("15 mm"), 851);
+    EXPECT_EQ(PrintEngine::ParseMeasure("1 in"), 1440);
+    EXPECT_EQ(PrintEngine::ParseMeasure("1 pt"), 20);
+    EXPECT_EQ(PrintEngine::ParseMeasure("300"), 300);
+    for (const char* bad : {"", "cm", "two cm", "2 furlongs", "-1 cm"})
+        EXPECT_THROW(PrintEngine::ParseMeasure(bad), PrintEngineError) << bad;
+
+    PrintEngine e;
+    summaryFrame(e);
+    EXPECT_EQ(e.GetPageWidth(), 11906 - 2 * 1134);
+    EXPECT_EQ(e.GetRightX(), 11906 - 1134);
+    EXPECT_EQ(e.GetPageBottom(), 16838 - 567 - 851);
+    EXPECT_EQ(e.GetCurrentX(), 1134);
+    EXPECT_EQ(e.GetCurrentY(), 567 + 851); // the body starts below the header band
+    EXPECT_EQ(e.ToEngineUnits(6, 100), 5670);
+    EXPECT_THROW(e.SelectSection("middle"), PrintEngineError);
+}
+
+TEST(PrintEngine, HeaderAndFooterOnEveryPageWithTheirPageNumbers) {
+    PrintEngine e;
+    summaryFrame(e);
+    e.SetFontName("Courier New");
+    e.SetFontSize(12);
+    for (int i = 1; i <= 120; ++i) e.PrintText("line " + std::to_string(i));
+    e.NewPage();
+    e.PrintText("last page");
+    const PrintDocument d = e.Take();
+    ASSERT_GE(d.pages.size(), 4u);
+    for (std::size_t p = 0; p < d.pages.size(); ++p) {
+        const auto t = textsOfPage(d, p);
+        EXPECT_TRUE(has(t, "Project: Mill")) << p;
+        EXPECT_TRUE(has(t, "Acme Ltd")) << p;
+        EXPECT_TRUE(has(t, "QOR Ver: 1.0.0")) << p;
+        EXPECT_TRUE(has(t, "Page: " + std::to_string(p + 1))) << p;
+        EXPECT_EQ(d.pages[p].number, int(p) + 1);
+        // Each page has the header rule and the footer rule.
+        int lines = 0;
+        for (const PrintItem& it : d.pages[p].items) lines += it.kind == PrintItem::Kind::Line;
+        EXPECT_EQ(lines, 2) << p;
+    }
+    // Body text stays between the bands and goes on in order.
+    std::vector<std::string> body;
+    for (std::size_t p = 0; p < d.pages.size(); ++p)
+        for (const PrintItem& it : d.pages[p].items)
+            if (it.kind == PrintItem::Kind::Text && it.text.rfind("line ", 0) == 0) {
+                body.push_back(it.text);
+                EXPECT_GE(it.y, 567 + 851);
+                EXPECT_LE(it.y + 288, 16838 - 567 - 851);
+            }
+    ASSERT_EQ(body.size(), 120u);
+    EXPECT_EQ(body.front(), "line 1");
+    EXPECT_EQ(body.back(), "line 120");
+    EXPECT_EQ(textsOfPage(d, d.pages.size() - 1).back(), "last page");
+}
+
+TEST(PrintEngine, TaggedPartsShareOneLine) {
+    PrintEngine e;
+    summaryFrame(e);
+    const int y = e.GetCurrentY();
+    e.PrintText("<rr>left part", std::nullopt, y);
+    e.PrintText("<rl>right part", std::nullopt, y);
+    e.PrintText("<ce>middle");
+    const PrintDocument d = e.Take();
+    const auto row = d.itemsAt(0, y);
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0]->text, "left part");
+    EXPECT_EQ(row[0]->x, 1134);
+    EXPECT_EQ(row[0]->align, 0);
+    EXPECT_EQ(row[1]->text, "right part");
+    EXPECT_EQ(row[1]->x, 11906 - 1134);
+    EXPECT_EQ(row[1]->align, 1);
+    const auto next = d.itemsAt(0, y + 192); // one line of the 8-point font below
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]->text, "middle");
+    EXPECT_EQ(next[0]->x, 11906 / 2);
+    EXPECT_EQ(next[0]->align, 2);
+
+    // A line that does not fit goes over to the next page with both parts.
+    PrintEngine e2;
+    summaryFrame(e2);
+    const int low = e2.GetPageBottom() - 50;
+    e2.PrintText("<rr>left", std::nullopt, low);
+    e2.PrintText("<rl>right", std::nullopt, low);
+    e2.PrintText("<rr>below");
+    const PrintDocument d2 = e2.Take();
+    ASSERT_EQ(d2.pages.size(), 2u);
+    const auto top = d2.itemsAt(1, 567 + 851);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]->text, "left");
+    EXPECT_EQ(top[1]->text, "right");
+    EXPECT_EQ(d2.itemsAt(1, 567 + 851 + 192).size(), 1u);
+}
+
+TEST(PrintEngine, LineSpacingAndExplicitPositions) {
+    PrintEngine e;
+    summaryFrame(e);
+    e.SetFontSize(10);
+    e.SetLineSpacingMode(1);
+    e.SetLineSpacing(60);
+    const int y0 = e.GetCurrentY();
+    e.PrintTextAt("0001: a", std::nullopt, e.GetCurrentY() + 100, 0, 1);
+    e.PrintTextAt("0002: b", std::nullopt, e.GetCurrentY() + 100, 0, 1);
+    EXPECT_EQ(e.GetCurrentY(), y0 + 2 * (100 + 144));
+    e.SetCurrentX(5670);
+    e.PrintTextAt("Project:", std::nullopt, std::nullopt, 1, 1);
+    e.PrintTextAt("Area Ref:", std::nullopt, std::nullopt, 1, 1);
+    const PrintDocument d = e.Take();
+    const auto t = d.pages[0].items;
+    const PrintItem& label = t[t.size() - 1];
+    EXPECT_EQ(label.text, "Area Ref:");
+    EXPECT_EQ(label.x, 5670); // x stays where it was set
+    EXPECT_EQ(label.align, 1);
+}
+
+TEST(PrintEngine, TablesRunOnToNewPagesWithTheirHeaderRows) {
+    PrintEngine e;
+    summaryFrame(e);
+    e.SetFontName("Courier New");
+    e.SetFontSize(10);
+    const std::vector<std::string> fmt = {"r 3000;200", "l 6000;200;color=255"};
+    e.AddTableRow({"Head", "Flow"}, fmt, std::nullopt, true, 4, true);
+    for (int i = 1; i <= 100; ++i) e.AddTableRow({std::to_string(i) + ":", " " + std::to_string(i * 10)}, fmt);
+    const PrintDocument d = e.Take();
+    ASSERT_GE(d.pages.size(), 2u);
+    int rows = 0;
+    for (std::size_t p = 0; p < d.pages.size(); ++p) {
+        // The header row is the first row of the body on every page.
+        const PrintItem* first = nullptr;
+        for (const PrintItem& it : d.pages[p].items)
+            if (it.kind == PrintItem::Kind::Text && it.y >= 567 + 851 && it.y < 16838 - 567 - 851) {
+                if (!first || it.y < first->y) first = &it;
+                if (it.text.back() == ':') ++rows;
+            }
+        ASSERT_TRUE(first) << p;
+        EXPECT_EQ(first->text, "Head") << p;
+        EXPECT_TRUE(first->font.bold);
+    }
+    EXPECT_EQ(rows, 100);
+    // Cells by their formats: labels end at 3000 from the line start, values
+    // start 200 after, in the format's colour.
+    const auto row = d.itemsAt(0, 567 + 851 + 240);
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0]->text, "1:");
+    EXPECT_EQ(row[0]->x, 1134 + 3000);
+    EXPECT_EQ(row[0]->align, 1);
+    EXPECT_EQ(row[1]->x, 1134 + 3200);
+    EXPECT_EQ(row[1]->colour, 255u);
+    EXPECT_FALSE(row[1]->font.bold);
+
+    PrintEngine bad;
+    EXPECT_THROW(bad.AddTableRow({"a"}, {"r wide;2"}), PrintEngineError);
+    EXPECT_EQ(bad.Take().allTexts().size(), 0u);
+}
+
+TEST(PrintEngine, ANewLayoutAndHeaderServeTheFollowingPagesOnly) {
+    PrintEngine e;
+    e.SetPageLayout("1 cm", "1 cm", "0.5 cm", "1.0 cm", "3.8 cm", "1.0 cm", 9);
+    e.SelectSection("header");
+    e.PrintText("<ce>big header");
+    e.SelectSection("inside");
+    e.PrintText("project data");
+    e.NewPageLayout("0.8 cm", "0.8 cm", "0.5 cm", "0.5 cm", "2.3 cm", "1.0 cm", 9);
+    e.SelectSection("header");
+    e.PrintText("<ce>small header");
+    e.SelectSection("inside");
+    e.PrintText("still page 1");
+    e.NewPage();
+    e.PrintText("heads");
+    const PrintDocument d = e.Take();
+    ASSERT_EQ(d.pages.size(), 2u);
+    EXPECT_TRUE(has(d.texts(0), "big header"));
+    EXPECT_FALSE(has(d.texts(0), "small header"));
+    EXPECT_TRUE(has(d.texts(1), "small header"));
+    EXPECT_FALSE(has(d.texts(1), "big header"));
+    for (const PrintItem& it : d.pages[1].items)
+        if (it.text == "heads") EXPECT_EQ(it.y, PrintEngine::ParseMeasure("0.5 cm") + PrintEngine::ParseMeasure("2.3 cm"));
+}
+
+TEST(PrintEngine, OrientationAndWatermark) {
+    PrintEngine e;
+    e.SetPageLayout("1.5 cm", "1 cm", "1 cm", "1 cm", "1 cm", "1 cm", 9);
+    const int portrait = e.GetPageWidth();
+    e.SetOrientation(2);
+    EXPECT_EQ(e.GetPageWidth(), 16838 - 851 - 567);
+    EXPECT_GT(e.GetPageWidth(), portrait);
+    e.SetWatermark("DRAFT", 0xE5E5E5);
+    e.PrintText("wide");
+    const PrintDocument d = e.Take();
+    EXPECT_TRUE(d.pages[0].landscape);
+    EXPECT_EQ(d.pages[0].width, 16838);
+    EXPECT_EQ(d.watermark, "DRAFT");
+
+    RecordingPrintSurface surface;
+    renderDocument(d, surface);
+    ASSERT_EQ(surface.pages.size(), 1u);
+    EXPECT_TRUE(surface.landscape[0]);
+    EXPECT_EQ(surface.itemsOf(0, RecordingPrintSurface::Kind::Watermark).size(), 1u);
+}
+
+// The document written as a PDF file holds its texts, page by page.
+TEST(PrintEngine, APdfOfTheDocumentHoldsItsText) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    PrintEngine e;
+    summaryFrame(e);
+    e.SetFontName("Courier New");
+    e.SetFontSize(12);
+    e.AddTableRow({"Flow:", " 1234.5"}, {"r 3000;200", "l 6000;200"});
+    for (int i = 0; i < 60; ++i) e.PrintText("filler");
+    e.PrintText("K\xFChler Fluss"); // Windows-1252 bytes reach the PDF as text
+    const PrintDocument d = e.Take();
+
+    test::TempDir dir;
+    const std::string pdf = (dir / "doc.pdf").string();
+    {
+        QtPrintSurface surface("", pdf);
+        renderDocument(d, surface);
+        surface.endDoc();
+    }
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    QProcess p;
+    p.start(pdftotext, {"-layout", QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Project: Mill"));
+    EXPECT_TRUE(text.contains("Page: 1"));
+    EXPECT_TRUE(text.contains("Page: 2"));
+    EXPECT_TRUE(text.contains(QRegularExpression("Flow:\\s+1234\\.5")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Kühler Fluss")));
+    EXPECT_EQ(text.count(QChar('\f')), int(d.pages.size()));
+}
+
+} // namespace
