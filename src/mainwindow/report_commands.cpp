@@ -50,8 +50,12 @@ void headsSummaryCommand(Session& s) {
     });
 }
 
+// An error in the handlers below is reported rather than let out of the
+// event handler, where it would end the program.
 void pipesSummaryCommand(Session&) {
-    if (!app().showPipesGrid()) reportNotAvailable("The pipes summary");
+    trapStep(Object, "Dpipes_Click", 1, [&] {
+        if (!app().showPipesGrid()) reportNotAvailable("The pipes summary");
+    });
 }
 
 void calculationReportCommand(Session&) {
@@ -61,12 +65,14 @@ void calculationReportCommand(Session&) {
 }
 
 void projectDataPrintCommand(Session& s) {
-    if (s.LocalPrinterOn) {
-        msgBox("Sorry this option is not available at this time", MsgButtons::OK, MsgIcon::Information,
-               "Print Option");
-        return;
-    }
-    if (!app().printQorData()) reportNotAvailable("The project data printout");
+    trapStep(Object, "Fpinp_Click", 1, [&] {
+        if (s.LocalPrinterOn) {
+            msgBox("Sorry this option is not available at this time", MsgButtons::OK, MsgIcon::Information,
+                   "Print Option");
+            return;
+        }
+        if (!app().printQorData()) reportNotAvailable("The project data printout");
+    });
 }
 
 void exportHasFileCommand(Session&) {
@@ -76,7 +82,9 @@ void exportHasFileCommand(Session&) {
 }
 
 void exportReportCommand(Session&) {
-    if (!app().exportReportData("")) reportNotAvailable("The report data export");
+    trapStep(Object, "mnuExportReport_Click", 1, [&] {
+        if (!app().exportReportData("")) reportNotAvailable("The report data export");
+    });
 }
 
 double designArea(const Session& s) {
@@ -129,8 +137,10 @@ bool printoutChecks(Session& s) {
 }
 
 void printoutCommand(Session& s) {
-    if (!printoutChecks(s)) return;
-    if (!app().showPrintoutOptions()) reportNotAvailable("The printout options window");
+    trapStep(Object, "Fprint_Click", 1, [&] {
+        if (!printoutChecks(s)) return;
+        if (!app().showPrintoutOptions()) reportNotAvailable("The printout options window");
+    });
 }
 
 std::string companionProgramPath(const std::string& fileName) {

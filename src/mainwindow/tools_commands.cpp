@@ -79,12 +79,16 @@ void emptyTmpCommand(Session&) {
                "Delete TMP folder files", 2) != MsgReply::Yes)
         return;
     BusyPointer busy;
-    const std::string tmp = inProgramFolder("tmp");
-    for (const char* pattern : {"*.bak", "*.qor", "*.Qo!"}) {
-        for (const std::string& file : globAnyCase(tmp, pattern)) {
-            std::error_code ec;
-            if (fs::is_regular_file(file, ec)) fs::remove(file, ec); // a locked file stays, in silence
+    try {
+        const std::string tmp = inProgramFolder("tmp");
+        for (const char* pattern : {"*.bak", "*.qor", "*.Qo!"}) {
+            for (const std::string& file : globAnyCase(tmp, pattern)) {
+                std::error_code ec;
+                if (fs::is_regular_file(file, ec)) fs::remove(file, ec); // a locked file stays
+            }
         }
+    } catch (const std::exception&) {
+        // Every failure here ends in silence.
     }
 }
 
@@ -141,6 +145,7 @@ void makeErrorLogCommand(Session& s) {
 }
 
 void deleteErrorLogsCommand(Session&) {
+    // delErrorLogFiles reports its own failures, one file at a time.
     if (msgBox("This action will delete any error log files, are you sure you wish to do this?", MsgButtons::OKCancel,
                MsgIcon::Question, "Delete Error Log Files") == MsgReply::OK)
         delErrorLogFiles();
@@ -158,9 +163,11 @@ void saveTestCommand(Session& s) {
 }
 
 void headCodesFormatCommand(Session& s) {
-    app().setMenuEnabled("mnuOriginal", false);
-    app().setMenuEnabled("mnuHeadcodes", true);
-    s.SaveMode = 3;
+    trapStep(Object, "mnuHeadcodes_Click", 1, [&] {
+        app().setMenuEnabled("mnuOriginal", false);
+        app().setMenuEnabled("mnuHeadcodes", true);
+        s.SaveMode = 3;
+    });
 }
 
 void preferencesCommand(Session&, bool modal) {
@@ -170,7 +177,9 @@ void preferencesCommand(Session&, bool modal) {
 }
 
 void storedListsResetCommand(Session&) {
-    if (!app().showStoredListsReset()) reportNotAvailable("The stored lists window", "QOR - Tools");
+    trapStep(Object, "Freset_Click", 1, [&] {
+        if (!app().showStoredListsReset()) reportNotAvailable("The stored lists window", "QOR - Tools");
+    });
 }
 
 } // namespace qor

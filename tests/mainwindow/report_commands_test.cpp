@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/app_services.h"
+#include "core/errors.h"
 #include "mainwindow/report_commands.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
@@ -20,8 +21,10 @@ struct ReportServices : AppServices {
     std::set<std::string> present;
     std::vector<ShellRequest> shell;
     std::map<int, std::string> status;
+    std::string failing; // a report whose window raises an error
     bool has(const std::string& name) {
         calls.push_back(name);
+        if (name == failing) throw QorError(7, "QOR", "Out of memory");
         return present.count(name) > 0;
     }
     bool printFullReport() override { return has("fullReport"); }
@@ -214,4 +217,24 @@ TEST_F(ReportCommands, CompanionProgramsAreLookedUpInTheReporterFolder) {
     EXPECT_EQ(services.shell[1].verb, "launch");
     EXPECT_EQ(services.shell[1].arguments, std::vector<std::string>{"-QOR"});
     setProgramFolder(old);
+}
+
+TEST_F(ReportCommands, AnErrorInAReportWindowIsReportedNamingTheHandler) {
+    struct Case {
+        const char* failing;
+        void (*command)(Session&);
+        const char* handler;
+    };
+    const Case cases[] = {{"pipes", pipesSummaryCommand, "Dpipes_Click"},
+                          {"projectData", projectDataPrintCommand, "Fpinp_Click"},
+                          {"exportReport|", exportReportCommand, "mnuExportReport_Click"},
+                          {"summary", checkSummaryCommand, "Dcheck_Click"},
+                          {"fullReport", calculationReportCommand, "mnuCalcuationReport_Click"}};
+    for (const Case& c : cases) {
+        ui.host.clear();
+        services.failing = c.failing;
+        c.command(s);
+        ASSERT_EQ(ui.host.messages.size(), 1u) << c.handler;
+        EXPECT_EQ(ui.host.messages[0].text, std::string("Out of memory\nin QOR.QORF03.") + c.handler + " at line 1");
+    }
 }
