@@ -37,7 +37,8 @@ bool isExecutable(const std::string& path) {
 bool hasScheme(const std::string& address) {
     if (address.find("://") != std::string::npos) return true;
     const auto colon = address.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
+    // One letter before the colon is a drive ("C:\Jobs"), not a scheme.
+    if (colon == std::string::npos || colon < 2) return false;
     // "mailto:", "javascript:" ... : letters only before the colon, and not
     // a host followed by a port ("maker.example:8443").
     for (size_t i = 0; i < colon; ++i) {

@@ -155,6 +155,8 @@ TEST(CShellDesktop, RealOpenerStartsProgramsWithoutAShellAndRefusesOthers) {
     EXPECT_EQ(desktopOpener({"open", "http://maker.example", {}, {}, false}), shellCode::NoAssociation);
     EXPECT_EQ(desktopOpener({"open", "file:///etc/passwd", {}, {}, false}), shellCode::NoAssociation);
     EXPECT_EQ(desktopOpener({"properties", script.string(), {}, {}, false}), 0);
+    // A stored Windows path is a path, not an address.
+    EXPECT_EQ(desktopOpener({"open", "C:\\Jobs\\none.pdf", {}, {}, false}), shellCode::PathNotFound);
     // A file that is not a program.
     test::writeFile(tmp / "data.exe", "MZ");
     EXPECT_EQ(desktopOpener({"launch", (tmp / "data.exe").string(), {}, {}, false}), shellCode::BadFormat);
