@@ -6,6 +6,11 @@ TwipRect drawingAreaRect(int windowWidth, int windowHeight, int coolBarHeight) {
     return TwipRect{40, coolBarHeight, windowWidth - 200, windowHeight - coolBarHeight - 1150};
 }
 
+TwipRect drawingAreaInClient(int clientWidth, int clientHeight, int coolBarHeight) {
+    const int margin = 40;
+    return drawingAreaRect(clientWidth - 2 * margin + 200, clientHeight - margin + 1150, coolBarHeight);
+}
+
 std::array<TwipPoint, 8> panButtonPositions(const TwipRect& a) {
     const int L = a.left, T = a.top, W = a.width, H = a.height;
     const int XM = L + W / 2, YM = T + H / 2;

@@ -22,6 +22,10 @@ struct TwipPoint {
 
 // Drawing area for a window of the given outer size and toolbar height.
 TwipRect drawingAreaRect(int windowWidth, int windowHeight, int coolBarHeight);
+// The same area within a client area that holds the toolbar bands at its top
+// and has the menu above and the status bar below it: the 40-twip margin of
+// the left edge is kept at the right edge and above the status bar.
+TwipRect drawingAreaInClient(int clientWidth, int clientHeight, int coolBarHeight);
 // Pan buttons N, NE, E, SE, S, SW, W, NW (index 0..7) around a drawing area.
 std::array<TwipPoint, 8> panButtonPositions(const TwipRect& area);
 // Band widths that loadCoolBar gives: button counts times 400, 320, 400, 320.

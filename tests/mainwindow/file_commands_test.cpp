@@ -80,7 +80,9 @@ TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
     EXPECT_TRUE(fs::exists(prog / "tmp" / "Riverside.QOR")); // the backup copy in the program's tmp folder
     EXPECT_EQ(w->windowTitle().toStdString(), "QOR: Riverside.QOR");
     EXPECT_EQ(w->mruList().item(1), job.string());
-    EXPECT_EQ(w->mruMenu(1)->text().toStdString(), w->mruList().VisibleCaption(1));
+    // The caption itself: the menus test checks whole and shortened paths.
+    EXPECT_TRUE(w->mruMenu(1)->text().startsWith("&1 ")) << w->mruMenu(1)->text().toStdString();
+    EXPECT_TRUE(w->mruMenu(1)->text().endsWith("/Riverside.QOR")) << w->mruMenu(1)->text().toStdString();
     EXPECT_TRUE(w->mruMenu(1)->isVisible());
     EXPECT_EQ(w->panel(5)->text(), "[ON]");
     EXPECT_GE(s.IntVars[iv::CalcState], 1);

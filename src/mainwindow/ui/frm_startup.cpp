@@ -97,7 +97,6 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     installPrinterCount();
     StartUpfrm(s);
     ReadInQORLast(s);
-    w.resize(1280, 800);
     w.show();
     w.Form_Activate();
     if (QScreen* sc = w.screen()) splash.move(sc->geometry().center() - splash.rect().center());

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -41,6 +42,31 @@ StatusPanel::StatusPanel(int index, QWidget* parent) : QLabel(parent), index_(in
 void StatusPanel::mousePressEvent(QMouseEvent* e) {
     QLabel::mousePressEvent(e);
     emit clicked(index_);
+}
+
+QSize StatusPanel::sizeHint() const {
+    const QSize h = QLabel::sizeHint();
+    return {std::max(h.width(), preferredWidth_), h.height()};
+}
+
+QSize StatusPanel::minimumSizeHint() const {
+    const QSize h = QLabel::minimumSizeHint();
+    const int least = cutsText_ && pixmap().isNull()
+                          ? fontMetrics().horizontalAdvance("MM") + 2 * (frameWidth() + margin())
+                          : h.width();
+    return {std::min(h.width(), least), h.height()};
+}
+
+void StatusPanel::paintEvent(QPaintEvent* e) {
+    if (!pixmap().isNull() || text().isEmpty()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect r = contentsRect().adjusted(margin(), 0, -margin(), 0);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(r, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
 }
 
 namespace {
@@ -172,12 +198,13 @@ void QORF03::buildStatusBar() {
     static const int widths[] = {0, 180, 110, 60, 110, 90, 26};
     for (int i = 1; i <= 7; ++i) {
         auto* p = new StatusPanel(i, bar);
+        p->setCutsText(i == 1);
         p->setToolTip(tips[i - 1]);
         if (i == 1) {
-            p->setMinimumWidth(120);
+            p->setPreferredWidth(120);
             bar->addWidget(p, 1);
         } else {
-            p->setMinimumWidth(widths[i - 1]);
+            p->setPreferredWidth(widths[i - 1]);
             bar->addPermanentWidget(p);
         }
         if (i == 7) p->setAlignment(Qt::AlignCenter);
@@ -398,6 +425,9 @@ void QORF03::Form_Load() {
     const std::string site = webSettings().webHost;
     setWindowTitle(q(s_.sd[sdv::ProductTitle] + " by Morvex - " + site));
     menuItem("mnuWebSite")->setText(q(site));
+    // Maximized; restoring it gives a window of a usual size.
+    resize(1280, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
     setMenuEnabled("Fundo", false);
 }
 
@@ -485,10 +515,10 @@ void QORF03::Form_Resize() {
     if (widthTwips() < MainMinWidth || heightTwips() < MainMinHeight)
         resizeTo(std::max(widthTwips(), MainMinWidth), std::max(heightTwips(), MainMinHeight));
     layoutCoolBar();
-    // The drawing area fills the client area below the bands; the pan buttons
-    // sit on its edges as the twip layout gives them.
+    // The drawing area fills the client area below the bands, clear of the
+    // status bar; the pan buttons sit on its edges as the twip layout gives them.
     const int coolH = tw(coolBar_->height());
-    const TwipRect twArea = drawingAreaRect(tw(central_->width()) + 200, tw(central_->height()) + 1150 + coolH, coolH);
+    const TwipRect twArea = drawingAreaInClient(tw(central_->width()), tw(central_->height()), coolH);
     pic1_->setGeometry(px(twArea.left), px(twArea.top), std::max(0, px(twArea.width)), std::max(0, px(twArea.height)));
     const auto pos = panButtonPositions(twArea);
     for (size_t i = 0; i < 8; ++i) pan_[i]->move(px(pos[i].left), px(pos[i].top));
@@ -624,8 +654,10 @@ void QORF03::applyMruMenu() {
             a->setVisible(false);
             continue;
         }
-        a->setSeparator(m[i].caption == "-");
-        if (m[i].caption != "-") a->setText(q(m[i].caption));
+        // A separator with a text is drawn as a heading: it keeps none.
+        const bool separator = m[i].caption == "-";
+        a->setSeparator(separator);
+        a->setText(separator ? QString() : q(m[i].caption));
         a->setVisible(m[i].visible);
     }
 }

@@ -24,20 +24,29 @@ class QAction;
 
 namespace qor {
 
-// A status-bar panel that reports clicks.
+// A status-bar panel that reports clicks. On a narrow window each panel
+// gives up its spare width down to its text; the prompt gives up more and
+// shows its text cut with "...", so the panels never run into each other.
 class StatusPanel : public QLabel {
     Q_OBJECT
 public:
     StatusPanel(int index, QWidget* parent);
     int index() const { return index_; }
+    void setPreferredWidth(int pixels) { preferredWidth_ = pixels; }
+    void setCutsText(bool cuts) { cutsText_ = cuts; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 signals:
     void clicked(int index);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     int index_;
+    int preferredWidth_ = 0;
+    bool cutsText_ = false;
 };
 
 class QORF03 : public QMainWindow, public AppServices {

@@ -7,8 +7,23 @@
 
 namespace qor {
 
+namespace {
+
+// The start-up splash stays on top of every window. A box shown while it is
+// up must stand above it, or the program looks hung behind the splash.
+void keepAboveStayOnTopWindows(QWidget& box) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &box && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+}
+
+} // namespace
+
 MsgReply QtUiHost::messageBox(const MessageRequest& r) {
     QMessageBox box(QApplication::activeWindow());
+    keepAboveStayOnTopWindows(box);
     box.setWindowTitle(QString::fromStdString(r.title.empty() ? productTitle : r.title));
     box.setText(QString::fromStdString(r.text));
     switch (r.icon) {
@@ -46,13 +61,13 @@ MsgReply QtUiHost::messageBox(const MessageRequest& r) {
 
 std::optional<std::string> QtUiHost::inputBox(const std::string& prompt, const std::string& title,
                                               const std::string& defaultText) {
-    bool ok = false;
-    QString s = QInputDialog::getText(QApplication::activeWindow(),
-                                      QString::fromStdString(title.empty() ? productTitle : title),
-                                      QString::fromStdString(prompt), QLineEdit::Normal,
-                                      QString::fromStdString(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return s.toStdString();
+    QInputDialog box(QApplication::activeWindow());
+    keepAboveStayOnTopWindows(box);
+    box.setWindowTitle(QString::fromStdString(title.empty() ? productTitle : title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setTextValue(QString::fromStdString(defaultText));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 void QtUiHost::yield() { QApplication::processEvents(); }
