@@ -109,6 +109,7 @@ const char* const kMenuTable =
     "mnuTools|munPreferences|Preferences||\n"
     "mnuTools|Fopt|&Utilities||m\n"
     "Fopt|mnuAuth|Design Authorities ||\n"
+    "Fopt|mnuPdtEdit|Pipe data files ...||\n" // the pipe data editor's command, placed by us
     "Fopt|muntoolssep1|-||\n"
     "Fopt|mnuEmptyTMP|Empty TMP folder||\n"
     "Fopt|mnuReset|Reset||m\n"
@@ -215,7 +216,7 @@ TEST(MainMenus, TheWholeTreeAsDesigned) {
     std::vector<std::string> expected;
     std::istringstream in(kMenuTable);
     for (std::string line; std::getline(in, line);) expected.push_back(line);
-    ASSERT_EQ(expected.size(), 160u);
+    ASSERT_EQ(expected.size(), 161u);
     EXPECT_EQ(actual, expected);
     for (size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
         if (actual[i] != expected[i]) {
