@@ -196,7 +196,10 @@ TEST(CTempFile, DefaultsAndNewFiles) {
     EXPECT_NE(a, b);
     EXPECT_EQ(fs::path(a).parent_path(), dir.path());
     EXPECT_EQ(fs::path(a).filename().string().rfind("qor", 0), 0u);
-    EXPECT_NE(fs::path(a).filename().string().rfind("qorx", 0), 0u); // three characters only
+    // Three characters of the prefix only: three, six random ones and ".TMP".
+    // (The random part may itself begin with "x", so its length tells.)
+    EXPECT_EQ(fs::path(a).filename().string().size(), 13u) << a;
+    EXPECT_EQ(fs::path(a).extension(), ".TMP");
     EXPECT_TRUE(fs::is_regular_file(a));
     EXPECT_EQ(fs::file_size(a), 0u);
 
