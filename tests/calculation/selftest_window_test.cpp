@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "calculation/self_test.h"
 #include "calculation/ui/frm_test_data.h"
@@ -51,10 +52,10 @@ TEST_F(TestDataWindow, OneRowPerCaseWithItsVerdict) {
     const char* headers[] = {"Project File", "Check Flow", "Check Pressure", "Test Flow", "Test Pressure", "Error", "Result"};
     for (int c = 0; c < 7; ++c) EXPECT_EQ(w.FlexGrid->horizontalHeaderItem(c)->text().toStdString(), headers[c]);
     const std::vector<std::vector<std::string>> rows = {
-        {"\\CASE01.QOR", "60.0", "0.618", "60.0", "0.618", "None", "PASS"},
-        {"\\CASE08.QOR", "122.6", "1.127", "122.7", "1.127", "None", "FAIL"},
-        {"\\GONE.QOR", "1.0", "1.000", "0.0", "0.000", "File cannote be found", "FAIL"},
-        {"\\../CASE01.QOR", "60.0", "0.618", "0.0", "0.000", selftestReason::NotPlainName, "FAIL"},
+        {"CASE01.QOR", "60.0", "0.618", "60.0", "0.618", "None", "PASS"},
+        {"CASE08.QOR", "122.6", "1.127", "122.7", "1.127", "None", "FAIL"},
+        {"GONE.QOR", "1.0", "1.000", "0.0", "0.000", "File cannote be found", "FAIL"},
+        {"../CASE01.QOR", "60.0", "0.618", "0.0", "0.000", selftestReason::NotPlainName, "FAIL"},
     };
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 7; ++c) EXPECT_EQ(cell(w, r, c), rows[std::size_t(r)][std::size_t(c)]) << r << "," << c;
@@ -98,12 +99,26 @@ TEST_F(TestDataWindow, PrintsTheGridWithItsHeadingAndFooter) {
     EXPECT_NE(lines[0].find(" : Computer"), std::string::npos);
     EXPECT_NE(lines[1].find(" :     User"), std::string::npos);
     EXPECT_EQ(lines[3].rfind("Project File", 0), 0u);
-    EXPECT_EQ(lines[4].rfind("\\CASE01.QOR", 0), 0u);
+    EXPECT_EQ(lines[4].rfind("CASE01.QOR ", 0), 0u);
     EXPECT_NE(lines[4].find("PASS"), std::string::npos);
     EXPECT_NE(lines[7].find("FAIL"), std::string::npos);
     EXPECT_EQ(lines[lines.size() - 2].rfind("QOR Ver: 1.0.0 : 19", 0), 0u);
     EXPECT_NE(lines.back().find("Page: 1"), std::string::npos);
     EXPECT_EQ(page->endDocCount, 1);
+}
+
+TEST_F(TestDataWindow, EscapeClosesTheWindow) {
+    frmTestData w(env.s());
+    w.Form_Load();
+    w.show();
+    ASSERT_TRUE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    // From the grid too, where the keys go while the user reads the rows.
+    w.show();
+    w.FlexGrid->setFocus();
+    QTest::keyClick(w.FlexGrid, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(TestDataWindow, ResizeFitsEachColumnToItsWidestText) {

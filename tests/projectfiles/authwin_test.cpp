@@ -3,7 +3,13 @@
 // the row the default.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -162,6 +168,39 @@ TEST_F(AuthWindowTest, AVerySmallWindowKeepsTheGridAtLeast120TwipsHigh) {
     QApplication::processEvents();
     EXPECT_EQ(w->MSFlexGrid1->width(), w->width());
     EXPECT_EQ(w->MSFlexGrid1->y() + w->MSFlexGrid1->height(), w->height());
+}
+
+// Opened from a main window that stands near the screen's lower right
+// corner, with the shipped table (more rows than the window shows): the
+// window stands whole on the screen, every column in view, and Esc closes it.
+TEST_F(AuthWindowTest, OpensWholeOnScreenWithEveryColumnAndClosesOnEscape) {
+    Session shipped;
+    DesignAuth::loadCsvText(shipped, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
+    QWidget owner;
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(free.right() - 300, free.bottom() - 200, 600, 400);
+    owner.show();
+    QPointer<Auth> a = showAuthWindow(shipped, &owner);
+    ASSERT_TRUE(a);
+    QApplication::processEvents();
+    const QRect at = a->frameGeometry();
+    EXPECT_TRUE(free.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    QTableWidget* g = a->MSFlexGrid1;
+    ASSERT_GT(g->rowCount(), 10);
+    EXPECT_TRUE(g->verticalScrollBar()->isVisible()); // the rows need it
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << "column " << c;
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    QDir().mkpath("screenshots");
+    a->grab().save("screenshots/design_authorities.png");
+    QTest::keyClick(a.data(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull()); // closed and gone
+    // From the grid as well.
+    w->MSFlexGrid1->setFocus();
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTableWidget>
 #include <cmath>
@@ -99,7 +100,8 @@ void frmTestData::fillGrid() {
     for (int c = 0; c < Columns; ++c) FlexGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(Headers[c])));
     for (int i = 0; i < n; ++i) {
         const SelfTestCase& k = cases_[std::size_t(i)];
-        const std::string cells[Columns] = {k.ProjectFile,
+        // The case's own file name: the stored "\" before it is no part of it.
+        const std::string cells[Columns] = {k.fileName(),
                                             fixed(k.CheckFlow, 1),
                                             fixed(k.CheckPressure, 3),
                                             fixed(k.TestFlow, 1),
@@ -190,6 +192,14 @@ void frmTestData::cmdPrint_Click() {
 }
 
 void frmTestData::cmdResize_Click() { reSizeCol(); }
+
+void frmTestData::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 void frmTestData::reSizeCol() {
     try {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -92,6 +93,25 @@ void CenterScreen(QWidget* form) {
         const double left = (screenWidthTwips() - formWidthTwips(form)) / 2;
         moveTwips(form, top, left);
     });
+}
+
+void placeOnScreen(QWidget* form, const QWidget* owner) {
+    if (!form) return;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect free = screen->availableGeometry();
+    // The frame around the form (caption, borders) counts as part of it.
+    const QSize frame = form->frameGeometry().size() - form->size();
+    QSize outer = form->frameGeometry().size();
+    if (outer.width() > free.width() || outer.height() > free.height()) {
+        outer = outer.boundedTo(free.size());
+        form->resize(outer - frame);
+    }
+    const QRect around = owner ? owner->frameGeometry() : free;
+    QPoint at = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(std::clamp(at.x(), free.left(), free.right() + 1 - outer.width()));
+    at.setY(std::clamp(at.y(), free.top(), free.bottom() + 1 - outer.height()));
+    form->move(at);
 }
 
 void LoadFormPos(QWidget* form) {

@@ -23,6 +23,10 @@ double screenHeightTwips();
 
 // Puts the form in the middle of the primary screen.
 void CenterScreen(QWidget* form);
+// Puts the form over the middle of its owner (of the screen without one),
+// then moves it, and shrinks it when it is larger, so that it stands whole
+// within the screen's free area.
+void placeOnScreen(QWidget* form, const QWidget* owner);
 // Moves the form to its stored place; centres it when nothing is stored, the
 // stored place is 0, 0, lies beyond the screen's width or height, or cannot
 // be read.

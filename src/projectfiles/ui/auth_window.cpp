@@ -2,11 +2,14 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "core/error_log.h"
+#include "core/ui/form_positions.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -48,11 +51,22 @@ Auth::Auth(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s) {
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int, int) { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { MSFlexGrid1_DblClick(); });
 
-    resize(7200 / TwipsPerPixel, 4800 / TwipsPerPixel);
-    lblToSet->setGeometry(MarginPx, MarginPx, width() - 2 * MarginPx, LabelHeightPx);
     MSFlexGrid1->move(0, MarginPx + LabelHeightPx + MarginPx);
     Form_Load();
+    // Wide enough for all three columns beside a vertical scroll bar.
+    int gridWidth = 2 * MSFlexGrid1->frameWidth() + MSFlexGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < MSFlexGrid1->columnCount(); ++c) gridWidth += MSFlexGrid1->columnWidth(c);
+    resize(std::max(7200 / TwipsPerPixel, gridWidth), 4800 / TwipsPerPixel);
+    lblToSet->setGeometry(MarginPx, MarginPx, width() - 2 * MarginPx, LabelHeightPx);
     Form_Resize();
+}
+
+void Auth::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Auth::Form_Load() { refreshGrid(); }
@@ -122,7 +136,9 @@ void Auth::resizeEvent(QResizeEvent* e) {
 Auth* showAuthWindow(Session& s, QWidget* owner) {
     auto* w = new Auth(s, owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    placeOnScreen(w, owner);
     w->show();
+    placeOnScreen(w, owner); // again, now that the frame is known
     return w;
 }
 
