@@ -22,11 +22,6 @@ std::string upper(std::string t) {
     return t;
 }
 
-void removeAll(std::string& text, const std::string& part) {
-    if (part.empty()) return;
-    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p)) text.erase(p, part.size());
-}
-
 template <class F>
 void ignoreErrors(F&& f) {
     try {
@@ -35,29 +30,23 @@ void ignoreErrors(F&& f) {
     }
 }
 
+bool sameNoCase(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+
 } // namespace
 
-bool FindSwitch(std::string& command, const std::string& sw, std::string& switchValue) {
+bool FindSwitch(std::vector<std::string>& args, const std::string& sw, std::string& switchValue) {
     switchValue.clear();
-    const std::string u = upper(command);
-    const size_t p = u.find(upper(sw));
-    if (p == std::string::npos) return false;
-    size_t after = p + sw.size();
-    if (after < command.size() && command[after] == ':') {
-        size_t end = command.find(' ', after + 1);
-        switchValue = command.substr(after + 1, end == std::string::npos ? std::string::npos : end - after - 1);
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        // The switch is a whole argument, or the switch, ":" and a value.
+        const std::string& a = *it;
+        const bool bare = sameNoCase(a, sw);
+        const bool withValue = a.size() > sw.size() && a[sw.size()] == ':' && sameNoCase(a.substr(0, sw.size()), sw);
+        if (!bare && !withValue) continue;
+        if (withValue) switchValue = a.substr(sw.size() + 1);
+        args.erase(it);
+        return true;
     }
-    // A switch typed in another case is recognised; remove that spelling too,
-    // so it is never taken for part of the project path.
-    const std::string typed = command.substr(p, sw.size());
-    if (!switchValue.empty()) {
-        removeAll(command, sw + ":" + switchValue);
-        removeAll(command, typed + ":" + switchValue);
-    } else {
-        removeAll(command, sw);
-        removeAll(command, typed);
-    }
-    return true;
+    return false;
 }
 
 std::string joinArguments(const std::vector<std::string>& args) {
@@ -69,17 +58,25 @@ std::string joinArguments(const std::vector<std::string>& args) {
     return t;
 }
 
-CommandLine ParseCommandLine(const std::string& command) {
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine c;
-    c.text = command;
-    ignoreErrors([&] { SaveIniSetting("Command", "Line", command); });
+    ignoreErrors([&] { SaveIniSetting("Command", "Line", joinArguments(arguments)); });
+    std::vector<std::string> args = arguments;
     std::string value;
-    if (FindSwitch(c.text, "/is_features", value)) {
-        const size_t semi = c.text.rfind(';');
-        if (semi != std::string::npos) c.text = Trim(c.text.substr(semi + 1));
+    // The feature list follows its switch and ends with the last argument
+    // after it that ends in ";"; without one there is no list to drop.
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::vector<std::string> one{args[i]};
+        if (!FindSwitch(one, "/is_features", value)) continue;
+        size_t end = i;
+        for (size_t j = i + 1; j < args.size(); ++j)
+            if (!args[j].empty() && args[j].back() == ';') end = j;
+        args.erase(args.begin() + long(i), args.begin() + long(end) + 1);
+        break;
     }
-    if (FindSwitch(c.text, "/DEV", value)) c.devMode = true;
+    if (FindSwitch(args, "/DEV", value)) c.devMode = true;
     c.switchValue = value;
+    c.text = joinArguments(args);
     c.file = Trim(c.text);
     if (c.file.size() >= 2 && c.file.front() == '"' && c.file.back() == '"') c.file = c.file.substr(1, c.file.size() - 2);
     c.fileOk = !c.file.empty() && FileExists(c.file);

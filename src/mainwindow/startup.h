@@ -10,19 +10,23 @@
 namespace qor {
 
 struct CommandLine {
-    std::string text;        // what is left after the switches are removed
+    std::string text;        // the arguments left after the switches, joined by blanks
     std::string file;        // the project path
     bool fileOk = false;     // the path names an existing file
     bool devMode = false;
     std::string switchValue; // value of the last switch found as switch ":" value
 };
 
-// Finds a switch without regard to letter case and removes it (and its ":"
-// value) from the command text; the removal compares case exactly.
-bool FindSwitch(std::string& command, const std::string& sw, std::string& switchValue);
-// Parses the command line. Arguments arrive already split and unquoted on
-// this platform, so quotes are stripped only when present.
-CommandLine ParseCommandLine(const std::string& command);
+// Finds a switch among the arguments without regard to letter case and
+// removes it. A switch is a whole argument, alone or followed by ":" and a
+// value: a path that merely contains the switch's letters ("Development")
+// is not the switch.
+bool FindSwitch(std::vector<std::string>& args, const std::string& sw, std::string& switchValue);
+// Parses the program's arguments, in any order: "/DEV", "/is_features" with
+// its feature list up to the argument that ends in ";", and the project
+// path (the remaining arguments joined by blanks). Arguments arrive split
+// and unquoted on this platform, so quotes are stripped only when present.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // Joins program arguments into one command text.
 std::string joinArguments(const std::vector<std::string>& args);
 

@@ -108,3 +108,33 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     r.mainWindow->close();
     EXPECT_EQ(test::readFile(prog / "qorlast.txt"), "");
 }
+
+// A project named on the command line that is not there: the reader says so
+// (over the splash) and the program starts with no project.
+TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
+    const std::string missing = docs.str() + "/Nope.QOR";
+    Session s;
+    StartupResult r = runStartup(s, {missing, "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    EXPECT_FALSE(r.projectOpened);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+    EXPECT_NE(ui.host.messages[0].text.find("File not found"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(s.IntVars[iv::CalcState], 0);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "");
+    EXPECT_TRUE(s.DevMode);
+}
+
+// A project in a folder whose name begins like the developer switch opens.
+TEST_F(ProgramFixture, AProjectInADevelopmentFolderOpens) {
+    fs::create_directories(docs / "Development");
+    const fs::path job = docs / "Development" / "Job.QOR";
+    fs::copy_file(prog / "Examples" / "Example1.QOR", job);
+    Session s;
+    StartupResult r = runStartup(s, {"/DEV", job.string()});
+    ASSERT_NE(r.mainWindow, nullptr);
+    EXPECT_TRUE(r.projectOpened);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+}

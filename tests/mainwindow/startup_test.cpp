@@ -38,39 +38,59 @@ struct StartupFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(StartupFixture, CommandLineSwitchesAnywhereAndQuotesOnlyWhenPresent) {
+TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
     test::writeFile(docs / "job one.qor", "x");
     const std::string job = (docs / "job one.qor").string();
+    // A folder whose name begins with the developer switch's letters.
+    fs::create_directories(docs / "Development");
+    test::writeFile(docs / "Development" / "Job.QOR", "x");
+    const std::string devJob = (docs / "Development" / "Job.QOR").string();
+    using Args = std::vector<std::string>;
     struct Case {
-        std::string line;
+        Args args;
         bool dev;
         std::string file;
         bool ok;
     } cases[] = {
-        {job + " /DEV", true, job, true},
-        {"/dev " + job, true, job, true},
-        {"\"" + job + "\" /DEV", true, job, true},
-        {"/is_features a;b; " + job, false, job, true},
-        {"/IS_FEATURES x; /DEV " + job, true, job, true},
-        {job, false, job, true},
-        {"", false, "", false},
-        {"/tmp/does-not-exist.qor", false, "/tmp/does-not-exist.qor", false},
+        {{job, "/DEV"}, true, job, true},
+        {{"/dev", job}, true, job, true},
+        {{"\"" + job + "\"", "/DEV"}, true, job, true},
+        {{"/is_features", "a;b;", job}, false, job, true},
+        {{"/IS_FEATURES", "x;", "/DEV", job}, true, job, true},
+        {{job, "/is_features", "a;b;"}, false, job, true}, // the path first
+        {{job, "/is_features", "a;", "b;", "/DEV"}, true, job, true},
+        {{"/is_features:a;b;", job}, false, job, true},
+        {{"/is_features", job}, false, job, true}, // no ";": no list to drop
+        {{devJob}, false, devJob, true},
+        {{"/DEV", devJob}, true, devJob, true},
+        {{(docs / "job").string(), "one.qor"}, false, job, true}, // a blank in an unquoted path
+        {{job}, false, job, true},
+        {{}, false, "", false},
+        {{"/DEV"}, true, "", false},
+        {{"/tmp/does-not-exist.qor"}, false, "/tmp/does-not-exist.qor", false},
     };
     for (const Case& c : cases) {
-        const CommandLine r = ParseCommandLine(c.line);
-        EXPECT_EQ(r.devMode, c.dev) << c.line;
-        EXPECT_EQ(r.file, c.file) << c.line;
-        EXPECT_EQ(r.fileOk, c.ok) << c.line;
+        const CommandLine r = ParseCommandLine(c.args);
+        const std::string line = joinArguments(c.args);
+        EXPECT_EQ(r.devMode, c.dev) << line;
+        EXPECT_EQ(r.file, c.file) << line;
+        EXPECT_EQ(r.fileOk, c.ok) << line;
     }
+    // The whole command line is kept before any switch is taken out.
+    fs::create_directories(config / "QOR");
+    ParseCommandLine({job, "/DEV"});
+    EXPECT_EQ(GetIniSetting("Command", "Line", ""), job + " /DEV");
 }
 
-TEST(FindSwitch, TakesTheValueAfterAColon) {
-    std::string cmd = "/mode:fast job.qor";
+TEST(FindSwitch, AWholeArgumentWithOrWithoutAValue) {
+    std::vector<std::string> args{"/mode:fast", "job.qor"};
     std::string value;
-    EXPECT_TRUE(FindSwitch(cmd, "/MODE", value));
+    EXPECT_TRUE(FindSwitch(args, "/MODE", value));
     EXPECT_EQ(value, "fast");
-    EXPECT_EQ(cmd, " job.qor");
-    EXPECT_FALSE(FindSwitch(cmd, "/DEV", value));
+    EXPECT_EQ(args, std::vector<std::string>{"job.qor"});
+    args = {"/home/Developer/job.qor", "/develop"};
+    EXPECT_FALSE(FindSwitch(args, "/DEV", value));
+    EXPECT_EQ(args.size(), 2u);
 }
 
 TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {

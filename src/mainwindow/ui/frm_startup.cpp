@@ -76,7 +76,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     installCalcWindows();
     installOptimiserWindow();
     MorvexSetup(s);
-    const CommandLine cmd = ParseCommandLine(joinArguments(args));
+    const CommandLine cmd = ParseCommandLine(args);
     s.DevMode = cmd.devMode;
 
     trapStep("frmStartUp", "Form_Load", 3, [&] {
@@ -107,7 +107,13 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
         Pause(1);
     }
     trapStep("frmStartUp", "cmdContinue_Click", 10, [&] {
-        if (!cmd.fileOk) return;
+        if (cmd.file.empty()) return;
+        // A named project that cannot be opened is reported by the reader,
+        // so the user does not face an empty window without a word.
+        if (!cmd.fileOk) {
+            readin(s, cmd.file);
+            return;
+        }
         s.sd[sdv::ProjectFilePath] = cmd.file;
         std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
         SaveIniSetting("FileLocation", "ProjFolder", f);
