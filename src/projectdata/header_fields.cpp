@@ -1,0 +1,147 @@
+// Field map, key filter, number forms and Issue proposal of the header fields.
+#include "projectdata/header_fields.h"
+
+#include <QDate>
+#include <QLocale>
+#include <array>
+#include <cctype>
+
+#include "core/format.h"
+#include "core/session.h"
+#include "core/settings_io.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+namespace {
+
+struct FieldDef {
+    const char* caption;
+    const char* key;
+    const char* fallback; // default on Apply (the pipe data file excepted)
+};
+
+constexpr std::array<FieldDef, HeaderFieldCount> Fields{{
+    {"Project name", "PROJ", "---"},
+    {"Address / location", "ADDR", "---"},
+    {"Project number", "PNUM", "---"},
+    {"Designers reference", "DESI", "---"},
+    {"Design authority", "", "BS 9251"},
+    {"Insurance company", "INSC", "---"},
+    {"Fluid", "FLUI", "Water"},
+    {"Welded elbows above (mm)", "WELD", "0"},
+    {"Pipe types data file", "PIPE", ""},
+    {"Area reference", "AREF", "Most Unfavourable"},
+    {"Installation number", "INST", "1"},
+    {"Hazard classification", "HAZC", "Domestic"},
+    {"Design density (mm/min)", "DENS", "0.00"},
+    {"Design area (m2)", "AMAO", "0"},
+    {"Drawing number(s)", "DRGN", "---"},
+    {"Issue number / date(s)", "ISSU", "---"},
+}};
+
+bool validField(int field) { return field >= 0 && field < HeaderFieldCount; }
+
+std::string ltrim(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a);
+}
+
+} // namespace
+
+int headerLineOfField(int field) { return field <= 8 ? field + 1 : field + 2; }
+
+const char* fieldCaption(int field) { return validField(field) ? Fields[size_t(field)].caption : ""; }
+
+const char* replyKeyOfField(int field) { return validField(field) ? Fields[size_t(field)].key : ""; }
+
+int fieldOfReplyKey(const std::string& reply) {
+    const std::string key = settings_io::upper1252(reply.substr(0, 4));
+    if (key.size() < 4 || key == "PIPE") return -1;
+    for (int i = 0; i < HeaderFieldCount; ++i)
+        if (key == Fields[size_t(i)].key) return i;
+    return -1;
+}
+
+std::string fieldDefault(const Session& s, int field) {
+    if (field == pf::PipeDataFile) return s.sd[sdv::PipeDataFileName];
+    return validField(field) ? Fields[size_t(field)].fallback : "";
+}
+
+char filterFieldKey(int field, char key) {
+    if (key == 8 || key == ' ') return key;
+    if (key == ',') key = '.';
+    const bool digit = key >= '0' && key <= '9';
+    switch (field) {
+    case pf::WeldedElbows:
+    case pf::DesignArea: return digit ? key : 0;
+    case pf::DesignDensity: return digit || key == '.' ? key : 0;
+    default: return key;
+    }
+}
+
+std::string reformatField(int field, const std::string& text) {
+    switch (field) {
+    case pf::WeldedElbows: return ltrim(fmtNum(float(Val(text)), 4, 0));
+    case pf::DesignDensity: return ltrim(fmtNum(float(Val(text)), 6, 2));
+    case pf::DesignArea: return ltrim(fmtNum(float(Val(text)), 6, 0));
+    default: return text;
+    }
+}
+
+bool isNumericText(const std::string& text) {
+    const std::string t = Trim(text);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    bool digits = false;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
+    }
+    if (!digits) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        bool exp = false;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, exp = true;
+        if (!exp) return false;
+    }
+    return i == t.size();
+}
+
+IssueProposal proposeIssue(const std::string& issueField, const std::string& dateText) {
+    IssueProposal r;
+    long long n = 1;
+    std::string t = Trim(issueField);
+    bool recognised = false;
+    if (t.rfind("Issue", 0) == 0) {
+        const auto colon = t.find(':');
+        if (colon == std::string::npos) {
+            r.malformed = true;
+            return r;
+        }
+        t = Trim(colon > 5 ? t.substr(5, colon - 5) : std::string());
+        if (isNumericText(t)) {
+            n = roundHalfEven(Val(t) + 1);
+            recognised = true;
+        }
+    }
+    if (!t.empty() && t != "---" && !recognised) return r;
+    r.propose = true;
+    r.text = "Issue " + std::to_string(n) + " : " + dateText;
+    return r;
+}
+
+std::string issueQuestion(const std::string& proposal) {
+    return "Do you with to use the Issue number and Date?   \r\n\r\n" + proposal;
+}
+
+std::string longDateText() {
+    const QString d = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    return utf8ToCp1252(d.toStdString());
+}
+
+} // namespace qor

@@ -1,0 +1,355 @@
+// Opening, Apply, Cancel and closing of the project data window.
+#include "projectdata/project_data.h"
+
+#include <algorithm>
+
+#include "checker/checker.h"
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "core/format.h"
+#include "core/header_lines.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "core/settings_io.h"
+#include "platform/text.h"
+#include "platform/uihost.h"
+#include "projectdata/remembered_replies.h"
+#include "projectfiles/design_auth.h"
+#include "projectfiles/project_file.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+constexpr const char* Window = "QORF02";
+constexpr int SupplyNameMatch = 26; // characters of a supply name that count
+
+void trace(const Session& s, const std::string& text) {
+    if (s.VerboseErrLog) WriteErrorLog(text, Window, 0, false, false);
+}
+
+std::string ltrim(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a);
+}
+
+std::string columns(const std::string& text, std::size_t first, std::size_t count) {
+    return first - 1 < text.size() ? text.substr(first - 1, count) : std::string();
+}
+
+std::string padCut(const std::string& t, std::size_t n) {
+    std::string r = t.substr(0, n);
+    r.resize(n, ' ');
+    return r;
+}
+
+std::string& line(Session& s, int n) { return s.ProjectLines[std::size_t(n)]; }
+
+// A header line is one line of the file: a line break in a field would
+// shift every line after it when the project is saved.
+std::string oneLine(std::string t) {
+    std::replace(t.begin(), t.end(), '\r', ' ');
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+}
+
+// Fluid text proposed for Darcy-Weisbach by the water temperature setting.
+std::string darcyFluidText(const std::string& temperature) {
+    static const std::pair<const char*, const char*> rows[] = {
+        {"4.4", "DWF DENS=999.9 VISC=1.5"},   {"10.0", "DWF DENS=999.7 VISC=1.3"},
+        {"15.6", "DWF DENS=998.8 VISC=1.1"},  {"21.1", "DWF DENS=998.0 VISC=0.95"},
+        {"26.7", "DWF DENS=996.6 VISC=0.85"}, {"32.2", "DWF DENS=995.4 VISC=0.76"},
+        {"37.8", "DWF DENS=993.6 VISC=0.66"},
+    };
+    for (const auto& r : rows)
+        if (temperature == r.first) return r.second;
+    return {};
+}
+
+void fillSupplies(Session& s, ProjectDataForm& f) {
+    const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
+    f.supplies.clear();
+    for (int k = 1; k <= count; ++k) f.supplies.push_back(s.WaterSupplyNames[std::size_t(k)][0]);
+    // The supply the project names, if it is stored; the line itself stays.
+    const std::string wanted = settings_io::upper1252(padCut(line(s, hl::WaterSupply), SupplyNameMatch));
+    f.selectedSupply = -1;
+    for (int k = count; k >= 1; --k) {
+        if (settings_io::upper1252(padCut(f.supplies[std::size_t(k - 1)], SupplyNameMatch)) == wanted) {
+            f.selectedSupply = k - 1;
+            break;
+        }
+    }
+    if (f.selectedSupply >= 0) showSupply(s, f, f.selectedSupply + 1);
+    f.supplyName = line(s, hl::WaterSupply);
+}
+
+} // namespace
+
+std::array<std::string, 4> headCodeSelectionFields(const std::string& record, int position) {
+    std::array<std::string, 4> r;
+    if (position + 1 <= 99) {
+        r[hcf::Orifice] = ltrim(columns(record, 4, 4));
+        r[hcf::KFactor] = ltrim(columns(record, 9, 6));
+        r[hcf::MinPressure] = ltrim(columns(record, 16, 6));
+        r[hcf::Reference] = ltrim(columns(record, 22, 10));
+    } else {
+        // Three-digit codes push every field two columns on.
+        r[hcf::Orifice] = ltrim(columns(record, 6, 4));
+        r[hcf::KFactor] = ltrim(columns(record, 11, 6));
+        r[hcf::MinPressure] = ltrim(columns(record, 17, 7));
+        r[hcf::Reference] = ltrim(columns(record, 24, 10));
+    }
+    return r;
+}
+
+void showSupply(const Session& s, ProjectDataForm& f, int row) {
+    const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
+    if (row < 1 || row > count) return;
+    const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
+    int shown = row;
+    for (int k = 1; k <= count; ++k)
+        if (padCut(s.WaterSupplyNames[std::size_t(k)][0], SupplyNameMatch) == padCut(name, SupplyNameMatch)) shown = k;
+    const auto& p = s.WaterSupplyPoints[std::size_t(shown)];
+    for (int i = 0; i < SupplyPointBoxes; ++i)
+        f.supplyPoints[std::size_t(i)] = i % 2 == 0 ? fmtNum(float(p[std::size_t(i)]), 6, 0) : fmtNum(float(p[std::size_t(i)]), 7, 3);
+    f.supplyName = name;
+    f.pumpAdjustment = fmtNum(float(p[16]), 6, 1);
+    f.supplyEditEnabled = name != "None";
+    const std::string& path = s.WaterSupplyNames[std::size_t(shown)][1];
+    f.supplyLabel.clear();
+    if (!path.empty() && path[0] != ' ') f.supplyLabel = path.rfind("[Un", 0) == 0 ? " " : "Last used on " + path;
+}
+
+void selectSupply(Session& s, ProjectDataForm& f, int position) {
+    const int row = position + 1;
+    if (row < 1 || row > std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1)) return;
+    f.selectedSupply = position;
+    ++s.IntVars[iv::ProjectDataEdits];
+    line(s, hl::WaterSupply) = s.WaterSupplyNames[std::size_t(row)][0];
+    showSupply(s, f, row);
+}
+
+void openProjectData(Session& s, ProjectDataForm& f) {
+    auto& iv = s.IntVars;
+    auto step = [](long n, auto&& fn) { trapStep(Window, "Form_Load", n, fn); };
+
+    step(1, [&] { trace(s, "Open Project Date"); });
+    step(3, [&] { app().setStatusText(1, ProjectDataPrompt); });
+    step(4, [&] {
+        f.newProjectFlag = false;
+        f.pagesEnabled = true;
+        if (s.sd[sdv::OperationLabel] == NewProjectLabel) {
+            f.pagesEnabled = false;
+            f.newProjectFlag = true;
+        }
+    });
+    step(5, [&] {
+        readQORJobsFile(s, repliesFilePath(s));
+        if (iv[iv::RememberedReplyCount] > MaxRepliesKept) iv[iv::RememberedReplyCount] = MaxRepliesKept;
+    });
+    step(6, [&] {
+        const int count = std::clamp(iv[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
+        f.headCodes.assign(s.HeadCodeTable.begin() + 1, s.HeadCodeTable.begin() + 1 + count);
+        f.headCodeFields = {};
+        if (count >= 1) f.headCodeFields = headCodeSelectionFields(f.headCodes.front(), 0);
+    });
+    step(7, [&] { f.caption = s.sd[sdv::ProductTitle] + ProjectDataCaption; });
+    step(8, [&] { fillSupplies(s, f); });
+    step(9, [&] { f.comments = line(s, hl::Comments); });
+    step(10, [&] {
+        f.pages = fillTextPages(s, true);
+        if (f.pages.tooBig) msgBox("Job is much too big", MsgButtons::OK, MsgIcon::None, "Text box 4 has too many chars");
+    });
+    step(11, [&] {
+        for (int i = 0; i < HeaderFieldCount; ++i) {
+            const int l = headerLineOfField(i);
+            if (l != hl::DesignAuthority) f.fields[std::size_t(i)] = line(s, l);
+        }
+    });
+    step(12, [&] {
+        for (auto& l : f.lists) l.clear();
+        const int count = std::min(iv[iv::RememberedReplyCount], int(s.RememberedReplies.size()) - 1);
+        for (int i = 1; i <= count; ++i) {
+            const std::string& r = s.RememberedReplies[std::size_t(i)];
+            const int field = fieldOfReplyKey(r);
+            if (field >= 0) f.lists[std::size_t(field)].push_back(r.size() > 5 ? r.substr(5) : std::string());
+        }
+    });
+    step(13, [&] {
+        std::vector<std::string> files;
+        FindFiles(s.PdtFolder, "*.pdt", files);
+        auto& list = f.lists[pf::PipeDataFile];
+        list.insert(list.end(), files.begin(), files.end());
+    });
+    step(14, [&] {
+        if (!line(s, hl::DesignAuthority).empty()) return;
+        f.fields[pf::PipeDataFile] = GetIniSetting("ProjData", "PDT", "STD_PIPE.PDT");
+        const std::string rule = GetIniSetting("ProjData", "PLF", "Hazen Williams");
+        if (rule == "Hazen Williams") {
+            f.fields[pf::Fluid] = "Water";
+        } else if (rule == "Darcy-Weisbach") {
+            const std::string text = darcyFluidText(GetIniSetting("ProjData", "DWTemp", "21.1"));
+            if (!text.empty()) f.fields[pf::Fluid] = text;
+        }
+        const std::string fallback = DesignAuth::getDefaultDesignAuth(s);
+        line(s, hl::DesignAuthority) = GetIniSetting("ProjData", "DesignAth", fallback);
+    });
+    step(15, [&] {
+        auto& list = f.lists[pf::DesignAuthority];
+        const std::string& current = line(s, hl::DesignAuthority);
+        for (const auto& row : s.designAuth.rows) {
+            const std::string name = row.empty() ? std::string() : row[0];
+            if (DesignAuth::DesignAuthInList(s, name, current)) list.push_back(name);
+        }
+        f.fields[pf::DesignAuthority] = current;
+    });
+    step(16, [&] { s.sd[sdv::DesignAuthAtOpen] = line(s, hl::DesignAuthority); });
+    for (int r : {iv::ProjectDataEdits, iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode})
+        iv[std::size_t(r)] = 0;
+}
+
+ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
+    auto& iv = s.IntVars;
+    ApplyResult r;
+    auto step = [](long n, auto&& fn) { trapStep(Window, "Command1_Click", n, fn); };
+
+    // Every line of the pages must find a place before anything is written.
+    const std::vector<std::string> pipes = pageLines(f.pages.pages);
+    if (int(pipes.size()) > maxPipeLines()) {
+        msgBox("The node / pipe pages hold " + std::to_string(pipes.size()) + " lines, but a project holds at most " +
+                   std::to_string(maxPipeLines()) + " pipe lines." + s.NewLine +
+                   "Nothing has been changed: please remove lines before you apply.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Too many lines");
+        return r;
+    }
+    r.applied = true;
+
+    step(1, [&] { trace(s, "Start - Apply Project Date"); });
+    step(3, [&] {
+        if (f.fields[pf::PipeDataFile] != line(s, hl::PipeDataFile)) iv[iv::PipeSizeCount] = 0;
+    });
+    step(4, [&] {
+        for (int i = 0; i < HeaderFieldCount; ++i) {
+            std::string& field = f.fields[std::size_t(i)];
+            if (!Trim(field).empty()) continue;
+            const std::string def = fieldDefault(s, i);
+            if (field != def) ++iv[iv::ProjectDataEdits];
+            field = def;
+        }
+    });
+    step(5, [&] {
+        for (std::string& box : f.supplyPoints) {
+            if (!box.empty()) continue;
+            box = "0";
+            // Boxes left empty because no stored supply is shown are no edit.
+            if (f.selectedSupply >= 0) ++iv[iv::ProjectDataEdits];
+        }
+    });
+    step(6, [&] {
+        if (iv[iv::RememberedReplyCount] > MaxRepliesKept) iv[iv::RememberedReplyCount] = MaxRepliesKept;
+    });
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        step(7, [&] {
+            const int l = headerLineOfField(i);
+            line(s, l) = Trim(oneLine(f.fields[std::size_t(i)]));
+            const std::string key = replyKeyOfField(i);
+            if (key.empty() || replyRemembered(s, key, line(s, l))) return;
+            int& count = iv[iv::RememberedReplyCount];
+            if (count + 1 >= int(s.RememberedReplies.size())) return;
+            ++count;
+            ++iv[iv::ProjectDataEdits];
+            s.RememberedReplies[std::size_t(count)] = key + "=" + line(s, l);
+        });
+    }
+    step(8, [&] {
+        if (f.comments.empty()) f.comments = "---";
+        const std::string comments = oneLine(f.comments);
+        if (comments != line(s, hl::Comments)) {
+            line(s, hl::Comments) = comments;
+            ++iv[iv::ProjectDataEdits];
+        }
+    });
+    step(9, [&] {
+        if (line(s, hl::DesignAuthority) != s.sd[sdv::DesignAuthAtOpen]) {
+            ++iv[iv::ProjectDataEdits];
+            iv[iv::PipeSizeCount] = 0;
+        }
+    });
+    step(10, [&] {
+        if (line(s, hl::WaterSupply).empty()) line(s, hl::WaterSupply) = "None";
+    });
+    step(11, [&] { SaveQORJobData(s); });
+    step(12, [&] {
+        const int oldLast = std::min(iv[iv::LastProjectLine], int(s.ProjectLines.size()) - 1);
+        int n = hl::Last;
+        for (const std::string& p : pipes) line(s, ++n) = p;
+        line(s, ++n) = "END";
+        for (int i = n + 1; i <= oldLast; ++i) line(s, i).clear();
+        iv[iv::LastProjectLine] = n;
+    });
+    iv[iv::DataChanged] = 1;
+    iv[iv::PageLimitWarned] = 0;
+    step(13, [&] {
+        if (iv[iv::ProjectDataEdits] < 1) return;
+        s.sd[sdv::OperationLabel] = "Project data amended";
+        Revert(s);
+    });
+    step(14, [&] {
+        if (iv[iv::ProjectDataEdits] < 1 || iv[iv::NewProjectPending] != 0 ||
+            s.sd[sdv::ProjectFilePath] == UntitledProject)
+            return;
+        r.backupMade = BackupFile(s.sd[sdv::ProjectFilePath], "QO!", false);
+        if (r.backupMade) {
+            app().setStatusText(1, "Backup File Created!");
+            ui().yield();
+        }
+        // The save clears DataChanged only when the file is written.
+        r.saved = saveQorProj(s, savemode::Version3, "");
+    });
+    step(15, [&] {
+        if (!f.newProjectFlag) return;
+        SaveIniSetting("ProjData", "DesignAth", line(s, hl::DesignAuthority));
+        SaveIniSetting("ProjData", "PDT", line(s, hl::PipeDataFile));
+        f.newProjectFlag = false;
+    });
+    return r;
+}
+
+void finishProjectDataApply(Session& s) {
+    s.IntVars[iv::CalcState] = 0;
+    s.IntVars[iv::ZoomStage] = 0;
+    trapStep(Window, "Command1_Click", 17, [&] {
+        for (const char* item : {"Fcalc", "Fdisp", "mnuCalcuationReport", "Fprint"}) app().setMenuEnabled(item, false);
+    });
+    trapStep(Window, "Command1_Click", 18, [&] { checkPrjData(s, checkmode::Full); });
+    trapStep(Window, "Command1_Click", 19, [&] { trace(s, "End - Apply Project Date"); });
+}
+
+void unloadProjectData(Session& s, ProjectDataForm& f) {
+    f.newProjectFlag = false;
+    trapStep(Window, "Form_Unload", 1, [&] { app().setViewMode(); });
+}
+
+void cancelProjectData(Session& s) {
+    trace(s, "Calcel Project Date");
+    s.IntVars[iv::ZoomStage] = 0;
+    app().drawView();
+    if (s.IntVars[iv::NewProjectPending] == 1) {
+        s.IntVars[iv::NewProjectPending] = 0;
+        s.IntVars[iv::SaveRequested] = 0;
+        s.IntVars[iv::DataChanged] = 0;
+        s.sd[sdv::ProjectFilePath] = UntitledProject;
+    }
+}
+
+ApplyResult ApplyProjectData(Session& s, ProjectDataForm& f) {
+    ApplyResult r = applyProjectData(s, f);
+    if (!r.applied) return r;
+    unloadProjectData(s, f);
+    finishProjectDataApply(s);
+    return r;
+}
+
+} // namespace qor

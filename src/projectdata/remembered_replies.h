@@ -1,0 +1,37 @@
+// The remembered replies: the values the user has entered in the project
+// data window's header fields, kept across projects and runs in the per-user
+// file qorjobs.dat (one "KEY=value" entry a line) and offered again in each
+// field's drop-down list.
+#pragma once
+#include <string>
+
+namespace qor {
+
+struct Session;
+
+inline constexpr const char* RepliesFileName = "qorjobs.dat";
+inline constexpr const char* RepliesFirstLine = "Started afresh";
+inline constexpr int MaxRepliesRead = 450;
+inline constexpr int MaxRepliesKept = 390;
+
+// The file in the per-user data folder.
+std::string repliesFilePath(const Session& s);
+
+// Reads the file into RememberedReplies (lines of more than 2 characters, at
+// most 450; the rest of a longer file is ignored), sets RememberedReplyCount
+// and RememberedRepliesPath. A missing file is created holding only "Started
+// afresh" first. A file failure is reported with the file-error dialogs and
+// logged; the list then keeps what it held and the result is false.
+bool readQORJobsFile(Session& s, const std::string& path);
+
+// Writes entries 1..RememberedReplyCount (cut to 390 first) to
+// RememberedRepliesPath, replacing the file only once the new one is whole.
+// Failures are reported and logged as for the reader; false then.
+bool SaveQORJobData(Session& s);
+
+// True when the list holds value under key: same key (in capitals over the
+// first four characters) and the same value exactly, or, for the numeric
+// keys "WELD", "DENS" and "AMAO", a numeric value of the same size.
+bool replyRemembered(const Session& s, const std::string& key, const std::string& value);
+
+} // namespace qor

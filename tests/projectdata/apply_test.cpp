@@ -1,0 +1,287 @@
+// The project data window's opening, Apply and Cancel as logic.
+#include "core/ini_file.h"
+#include "projectdata_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using OpenApply = ProjectDataFixture;
+
+// Pipe lines as the reader keeps them: trimmed.
+const std::vector<std::string> Pipes = {"1   10   80    3.000 E       1   0   0",
+                                        "10   20   65    4.500 N       1   0   0",
+                                        "20   30   25    3.000 E       1   0   1   12.000"};
+
+TEST_F(OpenApply, TheOpeningShowsTheProjectAndCountsNoEdits) {
+    project(Pipes);
+    supplies({"None", "Town main", "Pump B"});
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        /jobs/a.QOR";
+    s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
+    s.IntVars[iv::HeadCodeCount] = 2;
+    for (int r : {iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode}) s.IntVars[r] = 1;
+    ProjectDataForm f;
+    openProjectData(s, f);
+
+    EXPECT_EQ(f.caption, "QOR - Project and Design Area Information - ");
+    EXPECT_EQ(services.status[1], "Amend input data as required and click on 'Apply' or 'Cancel' to proceed");
+    for (int i = 0; i < HeaderFieldCount; ++i) EXPECT_EQ(f.fields[std::size_t(i)], line(headerLineOfField(i))) << i;
+    EXPECT_EQ(f.comments, "Checked");
+    EXPECT_EQ(f.pages.pages[0], Pipes[0] + "\r\n" + Pipes[1] + "\r\n" + Pipes[2] + "\r\n");
+    EXPECT_TRUE(f.pagesEnabled);
+    EXPECT_FALSE(f.newProjectFlag);
+    EXPECT_EQ(f.headCodes, (std::vector<std::string>{s.HeadCodeTable[1], s.HeadCodeTable[2]}));
+    EXPECT_EQ(f.headCodeFields, (std::array<std::string, 4>{"15.0", "80.00", "0.50", "STD1     "}));
+    EXPECT_EQ(f.supplies, (std::vector<std::string>{"None", "Town main", "Pump B"}));
+    EXPECT_EQ(f.selectedSupply, 1);
+    EXPECT_EQ(f.supplyName, "Town main");
+    EXPECT_EQ(f.supplyPoints[0], "   200");
+    EXPECT_EQ(f.supplyPoints[1], "201.000");
+    EXPECT_EQ(f.pumpAdjustment, "   1.5");
+    EXPECT_EQ(f.supplyLabel, "Last used on /jobs/a.QOR");
+    EXPECT_EQ(s.sd[sdv::DesignAuthAtOpen], line(5));
+    // Listed authorities, the project's own among them, in table order.
+    const auto& auth = f.lists[pf::DesignAuthority];
+    EXPECT_NE(std::find(auth.begin(), auth.end(), "BS 9251 : Residential and domestic sprinklers"), auth.end());
+    EXPECT_EQ(std::find(auth.begin(), auth.end(), "BS 8489 : Industrial and commercial watermist systems"), auth.end())
+        << "an authority that is not shown is offered only to the project using it";
+    const auto& pdt = f.lists[pf::PipeDataFile];
+    EXPECT_NE(std::find(pdt.begin(), pdt.end(), "STD_PIPE.PDT"), pdt.end());
+    for (int r : {iv::ProjectDataEdits, iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode})
+        EXPECT_EQ(s.IntVars[r], 0) << r;
+}
+
+TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
+    project(Pipes);
+    supplies({"None", "Town main"});
+    line(hl::WaterSupply) = "Hydrant test 2019";
+    ProjectDataForm f;
+    openProjectData(s, f);
+    EXPECT_EQ(line(hl::WaterSupply), "Hydrant test 2019");
+    EXPECT_EQ(f.selectedSupply, -1);
+    EXPECT_EQ(f.supplyName, "Hydrant test 2019");
+    cancelProjectData(s);
+    EXPECT_EQ(line(hl::WaterSupply), "Hydrant test 2019");
+
+    // A name that agrees in its first 26 characters, without regard to case,
+    // is shown selected, and the line still keeps its own text.
+    line(hl::WaterSupply) = "TOWN MAIN";
+    openProjectData(s, f);
+    EXPECT_EQ(f.selectedSupply, 1);
+    EXPECT_EQ(line(hl::WaterSupply), "TOWN MAIN");
+
+    // Choosing a supply in the list makes it the project's supply at once.
+    selectSupply(s, f, 0);
+    EXPECT_EQ(line(hl::WaterSupply), "None");
+    EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1);
+    EXPECT_FALSE(f.supplyEditEnabled);
+}
+
+TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
+    SaveIniSetting("ProjData", "PLF", "Darcy-Weisbach");
+    SaveIniSetting("ProjData", "DWTemp", "15.6");
+    SaveIniSetting("ProjData", "PDT", "OTHER.PDT");
+    s.sd[sdv::OperationLabel] = NewProjectLabel;
+    ProjectDataForm f;
+    openProjectData(s, f);
+    EXPECT_TRUE(f.newProjectFlag);
+    EXPECT_FALSE(f.pagesEnabled);
+    EXPECT_EQ(f.fields[pf::Fluid], "DWF DENS=998.8 VISC=1.1");
+    EXPECT_EQ(f.fields[pf::PipeDataFile], "OTHER.PDT");
+    EXPECT_EQ(line(hl::DesignAuthority), "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems")
+        << "the authority flagged as default";
+    EXPECT_EQ(f.fields[pf::DesignAuthority], line(hl::DesignAuthority));
+
+    // A temperature not in the table proposes nothing; Apply then writes Water.
+    SaveIniSetting("ProjData", "DWTemp", "15.60");
+    SaveIniSetting("ProjData", "DesignAth", "BS 9251 : Residential and domestic sprinklers");
+    line(hl::DesignAuthority).clear();
+    ProjectDataForm g;
+    openProjectData(s, g);
+    EXPECT_EQ(g.fields[pf::Fluid], "");
+    EXPECT_EQ(line(hl::DesignAuthority), "BS 9251 : Residential and domestic sprinklers");
+    s.IntVars[iv::NewProjectPending] = 1;
+    g.fields[pf::PipeDataFile] = "STD_PIPE.PDT";
+    applyProjectData(s, g);
+    EXPECT_EQ(line(hl::FluidText), "Water");
+    EXPECT_EQ(GetIniSetting("ProjData", "PDT", ""), "STD_PIPE.PDT") << "the next new project's defaults";
+    EXPECT_EQ(GetIniSetting("ProjData", "DesignAth", ""), "BS 9251 : Residential and domestic sprinklers");
+    EXPECT_FALSE(g.newProjectFlag);
+}
+
+TEST_F(OpenApply, AnExistingProjectReadsNoSetting) {
+    project(Pipes);
+    SaveIniSetting("ProjData", "PLF", "Darcy-Weisbach");
+    line(hl::FluidText) = "Foam";
+    ProjectDataForm f;
+    openProjectData(s, f);
+    EXPECT_EQ(f.fields[pf::Fluid], "Foam");
+    EXPECT_EQ(f.fields[pf::PipeDataFile], "STD_PIPE.PDT");
+}
+
+TEST_F(OpenApply, ApplyOfEmptyFieldsWritesTheDefaults) {
+    ProjectDataForm f;
+    openProjectData(s, f);
+    for (auto& field : f.fields) field.clear();
+    f.fields[pf::Issue] = "   "; // blanks only count as empty
+    applyProjectData(s, f);
+    const char* expected[] = {"---", "---", "---",  "---",      "BS 9251", "---",  "Water", "0",   "STD_PIPE.PDT",
+                              "None", "Most Unfavourable", "1", "Domestic", "0.00", "0",    "---", "---", "---"};
+    for (int l = 1; l <= 18; ++l) EXPECT_EQ(line(l), expected[l - 1]) << l;
+    const std::string file = readFile(repliesFile());
+    for (const char* r : {"PROJ=---", "ADDR=---", "PNUM=---", "DESI=---", "INSC=---", "FLUI=Water", "WELD=0",
+                          "PIPE=STD_PIPE.PDT", "AREF=Most Unfavourable", "INST=1", "HAZC=Domestic", "DENS=0.00",
+                          "AMAO=0", "DRGN=---", "ISSU=---"})
+        EXPECT_NE(file.find(std::string("\r\n") + r + "\r\n"), std::string::npos) << r;
+    EXPECT_EQ(file.rfind("Started afresh\r\n", 0), 0u);
+    EXPECT_EQ(line(19), "END");
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 19);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1) << "an untitled project is not saved";
+}
+
+TEST_F(OpenApply, FieldsAreTrimmedAndCommentsKeptAsTyped) {
+    project(Pipes);
+    rememberAll();
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.fields[pf::ProjectName] = "  Site A  ";
+    f.comments = "  see note \r\n2 ";
+    applyProjectData(s, f);
+    EXPECT_EQ(line(hl::ProjectName), "Site A");
+    EXPECT_EQ(line(hl::Comments), "  see note   2 ") << "a header line never holds a line break";
+    EXPECT_NE(readFile(repliesFile()).find("\r\nPROJ=Site A\r\n"), std::string::npos);
+}
+
+TEST_F(OpenApply, ApplyOfUnchangedPagesReproducesTheProject) {
+    project(Pipes);
+    rememberAll();
+    const auto before = s.ProjectLines;
+    const int last = s.IntVars[iv::LastProjectLine];
+    const auto path = titled();
+    ProjectDataForm f;
+    openProjectData(s, f);
+    const ApplyResult r = applyProjectData(s, f);
+    EXPECT_TRUE(r.applied);
+    EXPECT_EQ(s.ProjectLines, before);
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], last);
+    EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 0);
+    EXPECT_FALSE(r.backupMade);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(readFile(path), "old contents\r\n") << "nothing edited: no save";
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(readFile(repliesFile()).find("PROJ=", readFile(repliesFile()).find("PROJ=") + 1), std::string::npos)
+        << "no reply added twice";
+}
+
+TEST_F(OpenApply, AnEditBacksUpAndSavesAndClearsDataChanged) {
+    project(Pipes);
+    rememberAll();
+    const auto path = titled();
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.pages.pages[0] += "   30   40   25    3.000 N       1   0   1   12.000\r\n";
+    ++s.IntVars[iv::ProjectDataEdits]; // the page change
+    const ApplyResult r = applyProjectData(s, f);
+    EXPECT_TRUE(r.backupMade);
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(readFile(jobs / "job.QO!"), "old contents\r\n");
+    const std::string saved = readFile(path);
+    EXPECT_NE(saved.find("\r\n30   40   25    3.000 N"), std::string::npos);
+    EXPECT_NE(std::find(services.statusLog.begin(), services.statusLog.end(), "Backup File Created!"),
+              services.statusLog.end());
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(line(23), "END");
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 23);
+    EXPECT_EQ(s.sd[sdv::OperationLabel], "Data saved");
+    EXPECT_GE(s.undo.cver, 1) << "the change can be undone";
+}
+
+TEST_F(OpenApply, AFailedSaveLeavesTheProjectMarkedChanged) {
+    project(Pipes);
+    titled();
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.fields[pf::ProjectName] = "Renamed";
+    setFileFaultHook([](FileStep step, const std::string& p, std::size_t) {
+        return step == FileStep::Write && p.find("job.QOR") != std::string::npos ? ENOSPC : 0;
+    });
+    ui.host.replies = {MsgReply::Cancel};
+    const ApplyResult r = applyProjectData(s, f);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(line(hl::ProjectName), "Renamed");
+}
+
+TEST_F(OpenApply, APendingNewProjectIsNeverSaved) {
+    project(Pipes);
+    const auto path = titled();
+    s.IntVars[iv::NewProjectPending] = 1;
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.fields[pf::ProjectName] = "New job";
+    const ApplyResult r = applyProjectData(s, f);
+    EXPECT_FALSE(r.backupMade);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(readFile(path), "old contents\r\n");
+    EXPECT_EQ(std::find(services.statusLog.begin(), services.statusLog.end(), "Backup File Created!"),
+              services.statusLog.end());
+}
+
+TEST_F(OpenApply, ANewAuthorityOrPipeDataFileReadsThePipeDataAgain) {
+    project(Pipes);
+    rememberAll();
+    for (int field : {pf::DesignAuthority, pf::PipeDataFile}) {
+        s.IntVars[iv::PipeSizeCount] = 9;
+        ProjectDataForm f;
+        openProjectData(s, f);
+        f.fields[std::size_t(field)] = field == pf::PipeDataFile ? "STD_PIPE.PDT " : "BS 9251";
+        applyProjectData(s, f);
+        EXPECT_EQ(s.IntVars[iv::PipeSizeCount], 0) << field;
+    }
+}
+
+TEST_F(OpenApply, PagesHoldingMoreLinesThanAProjectAreRefused) {
+    project(Pipes);
+    const auto before = s.ProjectLines;
+    ProjectDataForm f;
+    openProjectData(s, f);
+    std::string page;
+    for (int i = 0; i < 5001; ++i) page += "   1 2 25 1.0 E\r\n";
+    f.pages.pages[3] = page;
+    f.fields[pf::ProjectName] = "Changed";
+    ui.host.replies = {MsgReply::OK};
+    const ApplyResult r = applyProjectData(s, f);
+    EXPECT_FALSE(r.applied);
+    EXPECT_EQ(s.ProjectLines, before);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Too many lines");
+}
+
+TEST_F(OpenApply, ShorterPagesLeaveNoStaleLinesBehind) {
+    project(Pipes);
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.pages.pages[0] = Pipes[0] + "\r\n";
+    applyProjectData(s, f);
+    EXPECT_EQ(line(20), "END");
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 20);
+    EXPECT_EQ(line(21), "");
+    EXPECT_EQ(line(22), "");
+}
+
+TEST_F(OpenApply, CancelOfANewProjectLeavesItUntitledAndUnchanged) {
+    s.IntVars[iv::NewProjectPending] = 1;
+    s.IntVars[iv::DataChanged] = 1;
+    s.IntVars[iv::SaveRequested] = 1;
+    s.IntVars[iv::ZoomStage] = 3;
+    s.sd[sdv::ProjectFilePath] = "/jobs/x.QOR";
+    cancelProjectData(s);
+    EXPECT_EQ(s.IntVars[iv::NewProjectPending], 0);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(s.IntVars[iv::SaveRequested], 0);
+    EXPECT_EQ(s.IntVars[iv::ZoomStage], 0);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    EXPECT_EQ(services.draws, 1);
+}
+
+} // namespace
+} // namespace qor::test

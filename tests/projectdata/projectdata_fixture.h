@@ -1,0 +1,115 @@
+// An open project for the project data window's tests: private program,
+// settings and user folders, the shipped design authorities, a recording
+// main window and a scripted UI host.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/app_services.h"
+#include "core/header_lines.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "projectdata/project_data.h"
+#include "projectdata/remembered_replies.h"
+#include "projectfiles/design_auth.h"
+#include "projectfiles/file_errors.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor::test {
+
+class RecordingServices : public AppServices {
+public:
+    std::map<int, std::string> status;
+    std::vector<std::string> statusLog;
+    std::map<std::string, bool> menus;
+    int draws = 0, viewModes = 0;
+    void setStatusText(int panel, const std::string& text) override {
+        status[panel] = text;
+        statusLog.push_back(text);
+    }
+    void setMenuEnabled(const std::string& name, bool enabled) override { menus[name] = enabled; }
+    void drawView() override { ++draws; }
+    void setViewMode() override { ++viewModes; }
+};
+
+struct ProjectDataFixture : ::testing::Test {
+    TempDir prog, config, user, jobs;
+    ScopedScriptedUi ui;
+    RecordingServices services;
+    std::string oldProgram, oldConfig;
+    Session s;
+
+    void SetUp() override {
+        oldProgram = programFolder();
+        if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig = c;
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        std::filesystem::create_directories(config / "qor");
+        writeFile(config / "qor" / "qor.ini", "");
+        setAppServices(&services);
+        s.sd[sdv::ProductTitle] = "QOR";
+        s.sd[sdv::ProjectFilePath] = "[Untitled]";
+        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        s.gsUserINIfilePath = user.str();
+        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+        DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
+    }
+    void TearDown() override {
+        setFileFaultHook({});
+        setAppServices(nullptr);
+        setProgramFolder(oldProgram);
+        if (oldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+        else setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    }
+
+    std::string& line(int n) { return s.ProjectLines[std::size_t(n)]; }
+    std::filesystem::path repliesFile() const { return user / "qorjobs.dat"; }
+
+    // Header lines 1..18 of a small project, pipe lines from 19 and "END".
+    void project(const std::vector<std::string>& pipes) {
+        const char* header[] = {"Riverside Warehouse", "12 Quay Road, Hull", "P-1042", "JW/7",
+                                "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems",
+                                "Northern Mutual", "Water", "65", "STD_PIPE.PDT", "Town main", "Area A", "1", "OH3",
+                                "5.00", "216", "DRG 101 rev B", "Issue 2 : 1 March 2024", "Checked"};
+        for (int i = 0; i < 18; ++i) line(i + 1) = header[i];
+        int n = hl::Last;
+        for (const auto& p : pipes) line(++n) = p;
+        line(++n) = "END";
+        s.IntVars[iv::LastProjectLine] = n;
+    }
+    // The project saved as a file in the jobs folder and named as the open one.
+    std::filesystem::path titled(const std::string& name = "job.QOR") {
+        const auto p = jobs / name;
+        writeFile(p, "old contents\r\n");
+        s.sd[sdv::ProjectFilePath] = p.string();
+        return p;
+    }
+    // Every reply the fields of the small project would add.
+    void rememberAll() {
+        std::string t = "Started afresh\r\n";
+        ProjectDataForm f;
+        for (int i = 0; i < HeaderFieldCount; ++i) {
+            const std::string key = replyKeyOfField(i);
+            if (!key.empty()) t += key + "=" + line(headerLineOfField(i)) + "\r\n";
+        }
+        writeFile(repliesFile(), t);
+    }
+    void supplies(const std::vector<std::string>& names) {
+        int k = 0;
+        for (const auto& n : names) {
+            ++k;
+            s.WaterSupplyNames[std::size_t(k)] = {n, "/jobs/a.QOR"};
+            for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[std::size_t(k)][std::size_t(i)] = 100.0 * k + i;
+            s.WaterSupplyPoints[std::size_t(k)][16] = 1.5;
+        }
+        s.IntVars[iv::WaterSupplyCount] = k;
+    }
+};
+
+} // namespace qor::test
