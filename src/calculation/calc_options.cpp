@@ -36,6 +36,23 @@ int typedNode(const std::string& text) {
 
 } // namespace
 
+int storedSupplyRow(const Session& s, const std::string& name) {
+    const std::string wanted = Trim(name);
+    const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
+    int row = 0;
+    for (int r = 1; r <= count; ++r)
+        if (Trim(s.WaterSupplyNames[std::size_t(r)][0]) == wanted) row = r;
+    return row;
+}
+
+std::string supplyNotFoundNote(const Session& s, const std::string& name) {
+    const std::string t = Trim(name);
+    std::string head = t.substr(0, 3);
+    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (t.empty() || head == "NON" || storedSupplyRow(s, t) > 0) return {};
+    return "Supply " + t + " not found: demand only";
+}
+
 CalcOptionsView loadCalcOptions(Session& s) {
     trace(s, "Start Calc");
     CalcOptionsView v;
@@ -51,6 +68,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     // A supply that no stored row holds is shown as the project names it, so
     // that OK keeps the project's own supply.
     v.supplyText = matched > 0 ? s.WaterSupplyNames[std::size_t(matched)][0] : supplyLine;
+    v.supplyNote = supplyNotFoundNote(s, v.supplyText);
 
     app().setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
 

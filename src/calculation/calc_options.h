@@ -22,9 +22,18 @@ struct CalcOptionsView {
     std::string comment;               // header line 18, trimmed
     std::string label5, label6;        // design parameters
     bool labelsWarn = false;           // light red: the heads cover less than the design area
+    std::string supplyNote;            // supplyNotFoundNote for the combo text
     bool partSave = false;
     bool calcSource = false;
 };
+
+// The last stored supply row (1..WaterSupplyCount) whose trimmed name is the
+// trimmed name given; 0 when this machine stores no such supply.
+int storedSupplyRow(const Session& s, const std::string& name);
+// A project moved from another machine may name a supply this one does not
+// store; the run then balances to the demand alone. The note that says so,
+// or an empty text when the name is stored, empty, or begins "NON" (none).
+std::string supplyNotFoundNote(const Session& s, const std::string& name);
 
 // Form_Load without the window: the view above, the status text, and
 // CancelRequested 1 (any way out but an accepted OK cancels the run).

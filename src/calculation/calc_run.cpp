@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "calculation/calc_internal.h"
+#include "calculation/calc_options.h"
 #include "calculation/calc_ui.h"
 #include "calculation/option_tokens.h"
 #include "core/app_services.h"
@@ -267,17 +268,10 @@ void selectWaterSupply(CalcRun& run) {
     run.SupplyInUse = 0;
     s.IntVars[iv::SelectedWaterSupply] = 0;
 
-    const std::string wanted = Trim(s.ProjectLines[10]);
-    const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
-    bool matched = false;
-    for (int r = 1; r <= count; ++r) {
-        if (Trim(s.WaterSupplyNames[std::size_t(r)][0]) == wanted) {
-            run.SupplyRow = r;
-            matched = true;
-        }
-    }
     // A supply curve is used only when the project names a stored supply.
-    if (!matched) return;
+    const int row = storedSupplyRow(s, s.ProjectLines[10]);
+    if (row == 0) return;
+    run.SupplyRow = row;
     if (s.WaterSupplyPoints[std::size_t(run.SupplyRow)][1] > 0.5) {
         run.SupplyInUse = 1;
         s.IntVars[iv::SelectedWaterSupply] = run.SupplyRow;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calculation/calc_internal.h"
+#include "calculation/calc_options.h"
 #include "calculation/calc_results.h"
 #include "calculation/results_internal.h"
 #include "core/format.h"
@@ -45,6 +46,10 @@ void summaryOpening(const CalcRun& run, ResultsState& st) {
     const bool supply = run.SupplyInUse == 1;
     const auto& pts = s.WaterSupplyPoints.at(std::size_t(run.SupplyRow));
 
+    // The designer must not take a demand-only result for a balance to the
+    // supply the project names.
+    const std::string note = supplyNotFoundNote(s, s.ProjectLines[10]);
+    if (!note.empty()) line(st, note);
     if (supply)
         line(st, "Source Duty: " + generalText(s.PrelimSourceFlow) + " L/min " + generalText(s.PrelimSourcePressure) +
                      " bar");

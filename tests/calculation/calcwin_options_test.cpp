@@ -2,6 +2,7 @@
 // the most remote head node, the water supply and the comment, and the ways
 // out of the dialog during a real run.
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +194,35 @@ TEST(CalcwinOptions, ANodeOutsideTheNetworkIsNoNode) {
         EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 0) << typed;
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 0) << typed;
     }
+}
+
+// The supply the project names is not stored on this machine: the dialog
+// says under the box that the run will balance to the demand alone, and
+// stops saying so once a stored supply (or none) is chosen.
+TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    s->IntVars[iv::WaterSupplyCount] = 2;
+    s->WaterSupplyNames[1][0] = "Pump A  ";
+    s->WaterSupplyNames[2][0] = "None";
+    s->ProjectLines[10] = "Town main";
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    dialog.show();
+    EXPECT_EQ(dialog.ComWaterSupply->currentText(), "Town main");
+    EXPECT_TRUE(dialog.lblSupplyNote->isVisible());
+    EXPECT_EQ(dialog.lblSupplyNote->text(), "Supply Town main not found: demand only");
+    dialog.ComWaterSupply->setCurrentIndex(0);
+    EXPECT_FALSE(dialog.lblSupplyNote->isVisible());
+    dialog.ComWaterSupply->setCurrentIndex(1);
+    EXPECT_FALSE(dialog.lblSupplyNote->isVisible());
+    dialog.ComWaterSupply->setEditText("Tank B");
+    EXPECT_EQ(dialog.lblSupplyNote->text(), "Supply Tank B not found: demand only");
+    EXPECT_TRUE(dialog.lblSupplyNote->isVisible());
+    QDir().mkpath("screenshots");
+    dialog.grab().save("screenshots/calc_options_supply_not_found.png");
 }
 
 TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) {

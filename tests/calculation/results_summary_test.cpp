@@ -158,6 +158,26 @@ TEST(SummaryOpening, NumbersFollowThePinnedLocaleAndAZeroFlowDoesNotFail) {
     }
 }
 
+// A project from another machine names a supply this one does not store:
+// the run balances to the demand alone, and the summary says so first.
+TEST(SummaryOpening, ASupplyNotStoredHereIsNamedAsDemandOnly) {
+    {
+        Summary t;
+        t.s->IntVars[iv::WaterSupplyCount] = 1;
+        t.s->WaterSupplyNames[1][0] = "Pump A";
+        t.s->ProjectLines[10] = "Town main  ";
+        EXPECT_EQ(t.opening(), (std::vector<std::string>{"Supply Town main not found: demand only",
+                                                         "   Design Efficiency:    80 %"}));
+    }
+    for (const char* named : {"None", "NONE", "", "  Pump A "}) {
+        Summary t; // no supply, or one that is stored: no note
+        t.s->IntVars[iv::WaterSupplyCount] = 1;
+        t.s->WaterSupplyNames[1][0] = "Pump A";
+        t.s->ProjectLines[10] = named;
+        EXPECT_EQ(t.opening(), std::vector<std::string>{"   Design Efficiency:    80 %"}) << named;
+    }
+}
+
 // Three heads on pipes 1..3 (nodes 11..13) and three pipes for the lists.
 void listNetwork(Summary& t) {
     auto& net = t.s->net;

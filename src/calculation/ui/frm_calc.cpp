@@ -57,10 +57,16 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     chkCalcSource->setObjectName("chkCalcSource");
     chkPartSave = new QCheckBox("Part Save", Frame4);
     chkPartSave->setObjectName("chkPartSave");
-    auto* supplyLayout = new QHBoxLayout(Frame4);
+    lblSupplyNote = new QLabel(Frame4);
+    lblSupplyNote->setObjectName("lblSupplyNote");
+    lblSupplyNote->setVisible(false);
+    auto* supplyColumn = new QVBoxLayout(Frame4);
+    auto* supplyLayout = new QHBoxLayout;
     supplyLayout->addWidget(ComWaterSupply, 1);
     supplyLayout->addWidget(chkCalcSource);
     supplyLayout->addWidget(chkPartSave);
+    supplyColumn->addLayout(supplyLayout);
+    supplyColumn->addWidget(lblSupplyNote);
 
     FraReportComment = new QGroupBox("Report Comment ", this);
     FraReportComment->setObjectName("FraReportComment");
@@ -149,6 +155,13 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     connect(chkFind_MRH, &QCheckBox::clicked, this, &frmCalc::chkFind_MRH_Click);
     connect(chkNo_MRH, &QCheckBox::clicked, this, &frmCalc::chkNo_MRH_Click);
     connect(chkPartSave, &QCheckBox::clicked, this, &frmCalc::chkPartSave_Click);
+    connect(ComWaterSupply, &QComboBox::editTextChanged, this, &frmCalc::showSupplyNote);
+}
+
+void frmCalc::showSupplyNote() {
+    const QString note = qs(supplyNotFoundNote(s_, fromQt(ComWaterSupply->currentText())));
+    lblSupplyNote->setText(note);
+    lblSupplyNote->setVisible(!note.isEmpty());
 }
 
 void frmCalc::Form_Load() {
@@ -171,6 +184,8 @@ void frmCalc::Form_Load() {
     chkNo_MRH->setChecked(v.noMrhTicked);
     chkPartSave->setChecked(v.partSave);
     chkCalcSource->setChecked(v.calcSource);
+    setLabelColour(lblSupplyNote, calcwin::paletteColour(12));
+    showSupplyNote();
 }
 
 void frmCalc::cmbOK_Click() {

@@ -24,6 +24,8 @@ public:
 
     QGroupBox* Frame4;
     QComboBox* ComWaterSupply;
+    // Under the combo box: the supply named is not stored on this machine.
+    QLabel* lblSupplyNote;
     QCheckBox* chkCalcSource;
     QCheckBox* chkPartSave;
     QGroupBox* FraReportComment;
@@ -54,6 +56,7 @@ public slots:
     void chkFind_MRH_Click();
     void chkNo_MRH_Click();
     void chkPartSave_Click();
+    void showSupplyNote();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
