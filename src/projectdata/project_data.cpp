@@ -104,6 +104,13 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
     return r;
 }
 
+char filterWtextKey(int index, char key) {
+    if (index == 16 || index == 17 || index == 22) return key;
+    if (key == ',') key = '.';
+    if (key == 8 || key == '.' || (key >= '0' && key <= '9')) return key;
+    return 0;
+}
+
 void showSupply(const Session& s, ProjectDataForm& f, int row) {
     const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
     if (row < 1 || row > count) return;

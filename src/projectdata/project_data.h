@@ -70,6 +70,11 @@ void openProjectData(Session& s, ProjectDataForm& f);
 // (from 0), read from the columns the selection uses.
 std::array<std::string, 4> headCodeSelectionFields(const std::string& record, int position);
 
+// The key filter of the window's other entry boxes wtext(i): a comma becomes
+// a point; in every box but the names (16, 17) and the comments (22) only
+// digits, the point and backspace pass. Returns 0 for a dropped key.
+char filterWtextKey(int index, char key);
+
 // Shows supply row (from 1) in the form: the points of the last row whose
 // name agrees in its first 26 characters, the name box, the pump adjustment
 // and the label.

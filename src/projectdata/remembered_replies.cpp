@@ -51,9 +51,13 @@ bool withRetry(const Session& s, bool reader, int line, const std::string& path,
 
 } // namespace
 
-std::string repliesFilePath(const Session& s) { return AddBackSlash(s.gsUserINIfilePath, "\\") + RepliesFileName; }
+std::string repliesFilePath(const Session& s) {
+    if (s.gsUserINIfilePath.empty()) return {};
+    return AddBackSlash(s.gsUserINIfilePath, "\\") + RepliesFileName;
+}
 
 bool readQORJobsFile(Session& s, const std::string& path) {
+    if (path.empty()) return false; // no per-user folder known: nothing to remember
     if (!FileExists(path)) {
         const bool created = withRetry(s, true, 1, path, [&](FileFailure& f) {
             return writeFileAtomically(path, std::string(RepliesFirstLine) + "\r\n", f);
@@ -82,6 +86,7 @@ bool readQORJobsFile(Session& s, const std::string& path) {
 
 bool SaveQORJobData(Session& s) {
     const std::string path = s.sd[sdv::RememberedRepliesPath];
+    if (path.empty()) return false;
     int& count = s.IntVars[iv::RememberedReplyCount];
     if (count > MaxRepliesKept) count = MaxRepliesKept;
     std::string text;

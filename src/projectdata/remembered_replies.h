@@ -14,7 +14,7 @@ inline constexpr const char* RepliesFirstLine = "Started afresh";
 inline constexpr int MaxRepliesRead = 450;
 inline constexpr int MaxRepliesKept = 390;
 
-// The file in the per-user data folder.
+// The file in the per-user data folder; empty while that folder is unknown.
 std::string repliesFilePath(const Session& s);
 
 // Reads the file into RememberedReplies (lines of more than 2 characters, at

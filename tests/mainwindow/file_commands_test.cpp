@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,10 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FileCommandsFixture : test::MainWindowCommandsFixture {
+    std::vector<std::string> dialogsRun;
     void SetUp() override {
         test::MainWindowCommandsFixture::SetUp();
         std::filesystem::create_directories(config / "qor");
         test::writeFile(config / "qor" / "qor.ini", "[AutoSave]\r\nAutoSave=False\r\n");
+        s.gsUserINIfilePath = (config / "qor").string();
+        // The windows the commands open are closed by their close box.
+        w->runModalDialog = [this](QDialog& d) {
+            dialogsRun.push_back(d.objectName().toStdString());
+            d.reject();
+        };
     }
 };
 
@@ -46,6 +54,7 @@ TEST_F(FileCommandsFixture, NewReadsTheHeadCodeLibrary) {
     fs::create_directories(prog / "Library");
     test::writeFile(prog / "Library" / "user.hcl", "01 15.0  80.00   0.50 A\r\n\r\n02 20.0 115.00   0.50 B\r\n  \r\n03 10.0  57.00   0.50 C\r\n");
     w->Fnew_Click();
+    EXPECT_EQ(dialogsRun, std::vector<std::string>{"QORF02"}) << "the project data window for the new project";
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 3);
     EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.50 B");
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");

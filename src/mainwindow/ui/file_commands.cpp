@@ -118,7 +118,7 @@ void QORF03::Fnew_Click() {
         s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
         s.IntVars[iv::HeadCodeCount] = 1;
     }
-    app().showProjectDataWindow();
+    Fedit_Click();
 }
 
 void QORF03::Fopen_Click() {

@@ -27,6 +27,7 @@
 #include "core/error_log.h"
 #include "core/errors.h"
 #include "projectdata/ui/frm_edit_text.h"
+#include "projectdata/ui/qorf02.h"
 #include "projectfiles/ui/auth_window.h"
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/frm_test_data.h"
@@ -682,5 +683,9 @@ void QORF03::mnuTestModule_Click() {
 }
 
 void QORF03::showSummaryWindow() { showCalcSummary(s_, this, true); }
+
+void QORF03::showProjectDataWindow() { openProjectDataWindow(s_, this, false); }
+
+void QORF03::Fedit_Click() { openProjectDataWindow(s_, this, true, runModalDialog); }
 
 } // namespace qor

@@ -121,6 +121,8 @@ public:
     void drawView() override;
     void setViewMode() override;
     void showSummaryWindow() override;
+    // The checker's request: the project data window without waiting.
+    void showProjectDataWindow() override;
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
     bool showSummaryModeless() override;
@@ -140,6 +142,7 @@ public slots:
     void StatusBar_PanelClick(int panel);
     // File commands
     void Fnew_Click();
+    void Fedit_Click();
     void Fopen_Click();
     void Fsav_Click();
     void Fsave_Click();

@@ -1,0 +1,821 @@
+#include "projectdata/ui/qorf02.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/error_log.h"
+#include "core/header_lines.h"
+#include "core/session.h"
+#include "core/app_services.h"
+#include "core/ui/form_positions.h"
+#include "mainwindow/help_commands.h"
+#include "platform/cshell.h"
+#include "platform/text_encoding.h"
+#include "platform/ui/qt_print_surface.h"
+#include "platform/uihost.h"
+#include "projectdata/find_replace.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int ProjectDataHelpContext = 700;
+
+QString fromFile(const std::string& bytes) { return QString::fromStdString(cp1252ToUtf8(bytes)); }
+std::string toFile(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+
+// Page text between the stored form (CR LF) and the text box (LF).
+QString pageToBox(const std::string& page) {
+    std::string t;
+    t.reserve(page.size());
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == '\r' && i + 1 < page.size() && page[i + 1] == '\n') continue;
+        t += page[i];
+    }
+    return fromFile(t);
+}
+QString boxText(const QPlainTextEdit* box) {
+    QString t = box->toPlainText();
+    t.replace(QChar(0x2028), QChar('\n'));
+    t.replace(QChar(0x2029), QChar('\n'));
+    return t;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, const char* tip = nullptr) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (tip) b->setToolTip(QString::fromLatin1(tip));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+void setColours(QWidget* w, bool focused) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, focused ? QColor(255, 255, 0) : QColor(255, 255, 255));
+    p.setColor(QPalette::Text, Qt::black);
+    w->setPalette(p);
+}
+
+// The character of a plain key press, or 0 for keys that type nothing.
+char typedChar(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString t = e->text();
+    if (t.size() != 1) return 0;
+    const ushort u = t.at(0).unicode();
+    if (u == 8) return 8;
+    if (u < 32 || u > 126) return 0;
+    return char(u);
+}
+
+constexpr const char* FieldTips[HeaderFieldCount] = {
+    nullptr,
+    "Address or location for project ",
+    "Project or reference for project  ",
+    "Designers reference or name of engineer",
+    "Select your required Design Authority (this will affect your calculation). ",
+    "Name of insurance company if required",
+    "Specify fluid type WATER, FOAM, DRY (NFPA only) or NFPA 750",
+    "Enter the pipe size to change from screwed to welded fittings. ",
+    "Select the Pipe Data File for this project",
+};
+
+} // namespace
+
+QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF02");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString("pcombo(%1)").arg(i));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setMaxVisibleItems(20);
+        c->setMinimumWidth(420);
+        if (FieldTips[i]) c->setToolTip(QString::fromLatin1(FieldTips[i]));
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+        connect(c, &QComboBox::editTextChanged, this, [this, i] { pcombo_Change(i); });
+        connect(c, &QComboBox::activated, this, [this, i] { pcombo_Click(i); });
+        pcombo[std::size_t(i)] = c;
+    }
+    for (int i = 0; i < int(wtext.size()); ++i) {
+        if (i >= 19 && i <= 21) continue;
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QString("wtext(%1)").arg(i));
+        t->installEventFilter(this);
+        connect(t, &QLineEdit::textChanged, this, [this, i] { wtext_Change(i); });
+        wtext[std::size_t(i)] = t;
+    }
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    connect(SSTab1->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this] { SSTab1_DblClick(); });
+    buildProjectTab();
+    buildSupplyTab();
+    buildDesignTab();
+    buildHeadCodeTab();
+    buildPages();
+
+    cmdPrint = button(this, "cmdPrint", "&Print");
+    cmdHelp = button(this, "cmdHelp", "&Help");
+    cmdCancel = button(this, "cmdCancel", "&Cancel");
+    cmdApply = button(this, "cmdApply", "&Apply");
+    // The input data listing comes with the printed reports.
+    cmdPrint->setEnabled(false);
+    connect(cmdApply, &QPushButton::clicked, this, &QORF02::cmdApply_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QORF02::cmdCancel_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &QORF02::cmdHelp_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addStretch();
+    for (QPushButton* b : {cmdHelp, cmdCancel, cmdApply}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
+    resize(760, 560);
+}
+
+QORF02::~QORF02() = default;
+
+void QORF02::buildProjectTab() {
+    auto* tab = new QWidget;
+    auto* g = new QGridLayout(tab);
+    for (int i = 0; i <= 8; ++i) {
+        QLabel* l = label(tab, fieldCaption(i));
+        if (i == pf::Fluid) l->setToolTip("Specify pressure loss formula to use.");
+        g->addWidget(l, i, 0);
+        g->addWidget(pcombo[std::size_t(i)], i, 1);
+    }
+    cmdDWF = button(tab, "cmdDWF", "DWF");
+    g->addWidget(cmdDWF, pf::Fluid, 2);
+    g->setRowStretch(9, 1);
+    g->setColumnStretch(1, 1);
+    SSTab1->addTab(tab, "&Project data");
+}
+
+void QORF02::buildSupplyTab() {
+    auto* tab = new QWidget;
+    lstPumpList = new QListWidget(tab);
+    lstPumpList->setObjectName("lstPumpList");
+    lstPumpList->setMinimumWidth(220);
+    connect(lstPumpList, &QListWidget::itemClicked, this, [this] { lstPumpList_Click(); });
+
+    auto* points = new QGridLayout;
+    points->addWidget(label(tab, "L / min"), 0, 1);
+    points->addWidget(label(tab, "Bars"), 0, 2);
+    for (int k = 0; k < 8; ++k) {
+        points->addWidget(label(tab, ("Point " + std::to_string(k + 1)).c_str()), k + 1, 0);
+        points->addWidget(wtext[std::size_t(2 * k)], k + 1, 1);
+        points->addWidget(wtext[std::size_t(2 * k + 1)], k + 1, 2);
+    }
+    wtext[16]->setToolTip("Enter the name for the water supply");
+    auto* named = new QGridLayout;
+    named->addWidget(label(tab, "Water supply / pump reference"), 0, 0);
+    named->addWidget(wtext[16], 0, 1);
+    named->addWidget(label(tab, "Pump adjustment in m"), 1, 0);
+    named->addWidget(wtext[18], 1, 1);
+    cmdPumpAdd = button(tab, "cmdPumpAdd", "Add", "Add a new water supply cruve");
+    cmbPumpEdit = button(tab, "cmbPumpEdit", "Edit");
+    cmbPumpSave = button(tab, "cmbPumpSave", "Save", "Save the water supply");
+    lblLabel30 = label(tab, "");
+    lblLabel30->setObjectName("lblLabel30");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdPumpAdd, cmbPumpEdit, cmbPumpSave}) buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(named);
+    right->addLayout(points);
+    right->addLayout(buttons);
+    right->addWidget(lblLabel30);
+    right->addStretch();
+    auto* h = new QHBoxLayout(tab);
+    h->addWidget(lstPumpList);
+    h->addLayout(right, 1);
+    SSTab1->addTab(tab, "Water supply");
+}
+
+void QORF02::buildDesignTab() {
+    auto* tab = new QWidget;
+    auto* g = new QGridLayout(tab);
+    for (int i = 9; i <= 15; ++i) {
+        g->addWidget(label(tab, fieldCaption(i)), i - 9, 0);
+        g->addWidget(pcombo[std::size_t(i)], i - 9, 1);
+    }
+    cmdOptions = button(tab, "cmdOptions", "Options ");
+    cmdIssue = button(tab, "cmdIssue", "Issue");
+    connect(cmdIssue, &QPushButton::clicked, this, &QORF02::cmdIssue_Click);
+    g->addWidget(cmdOptions, pf::Installation - 9, 2);
+    g->addWidget(cmdIssue, pf::Issue - 9, 2);
+    g->addWidget(label(tab, "Comments"), 7, 0);
+    g->addWidget(wtext[22], 7, 1);
+    g->addWidget(label(tab, "Press TAB to move down list of replies"), 8, 1);
+    g->setRowStretch(9, 1);
+    g->setColumnStretch(1, 1);
+    SSTab1->addTab(tab, "&Design area");
+}
+
+void QORF02::buildHeadCodeTab() {
+    auto* tab = new QWidget;
+    const QFont fixed = mapFont("Courier New", 9);
+    lstHeadCodes = new QListWidget(tab);
+    lstHeadCodes->setObjectName("lstHeadCodes");
+    lstHeadCodes->setFont(fixed);
+    connect(lstHeadCodes, &QListWidget::itemClicked, this, [this] { lstHeadCodes_Click(); });
+    cmdEdit = button(tab, "cmdEdit", "Edit", "Edit the head code data");
+    cmdSave = button(tab, "cmdSave", "Save", "Save the head codes to file.");
+    cmdLoad = button(tab, "cmdLoad", "Load", "Load head codes from file");
+    cmdCompact = button(tab, "cmdCompact", "Compact", "Remove unused head codes from the project");
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : {cmdEdit, cmdSave, cmdLoad, cmdCompact}) side->addWidget(b);
+    side->addStretch();
+
+    auto* frame = new QGroupBox("Head code data", tab);
+    auto* g = new QGridLayout(frame);
+    g->addWidget(label(frame, "Orifice size (mm)"), 0, 0);
+    g->addWidget(wtext[23], 0, 1);
+    g->addWidget(label(frame, "K-Factor"), 1, 0);
+    g->addWidget(wtext[24], 1, 1);
+    g->addWidget(label(frame, "(L/min/bar^0.5)"), 1, 2);
+    g->addWidget(label(frame, "Minimum pressure (bar)"), 2, 0);
+    g->addWidget(wtext[25], 2, 1);
+    g->addWidget(label(frame, "Reference"), 3, 0);
+    g->addWidget(wtext[17], 3, 1);
+    cmdAddHeadCode = button(frame, "cmdAddHeadCode", "Add");
+    cmdSaveHeadCode = button(frame, "cmdSaveHeadCode", "Save", "Save the head code data");
+    g->addWidget(cmdAddHeadCode, 4, 0);
+    g->addWidget(cmdSaveHeadCode, 4, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lstHeadCodes, 1);
+    top->addLayout(side);
+    auto* v = new QVBoxLayout(tab);
+    v->addLayout(top, 1);
+    v->addWidget(frame);
+    SSTab1->addTab(tab, "&Head codes");
+}
+
+void QORF02::buildPages() {
+    const QFont fixed = mapFont("Fixedsys", 9);
+    const char* captions[TextPageCount] = {"&Nodes / pipes", "N/P2", "N/P3", "N/P4"};
+    for (int k = 0; k < TextPageCount; ++k) {
+        auto* tab = new QWidget;
+        auto* heading = new QLabel(tab);
+        heading->setObjectName(QString("lblHeading%1").arg(k + 1));
+        heading->setFont(fixed);
+        heading->setTextFormat(Qt::PlainText);
+        if (k == 0) heading->setText(QString::fromLatin1(PageHeading));
+        auto* box = new QPlainTextEdit(tab);
+        box->setObjectName(QString("Text%1").arg(k + 1));
+        box->setFont(fixed);
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->installEventFilter(this);
+        connect(box, &QPlainTextEdit::textChanged, this, [this, k] { Text_Change(k + 1); });
+        auto* hint = new QLabel(QString::fromLatin1(PageHint), tab);
+        hint->setFont(fixed);
+        auto* v = new QVBoxLayout(tab);
+        v->addWidget(heading);
+        v->addWidget(box, 1);
+        v->addWidget(hint);
+        Text[std::size_t(k)] = box;
+        pageHeading[std::size_t(k)] = heading;
+        SSTab1->addTab(tab, captions[k]);
+    }
+}
+
+// ---- Opening and closing ------------------------------------------------------
+
+void QORF02::Form_Load() {
+    loading_ = true;
+    openProjectData(s_, form_);
+    trapStep("QORF02", "Form_Load", 2, [&] {
+        for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->setReadOnly(true);
+        pumpDataEnable(false);
+    });
+    trapStep("QORF02", "Form_Load", 3, [&] {
+        CenterScreen(this);
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        cmbPumpSave->setVisible(true);
+        cmbPumpSave->setEnabled(false);
+    });
+    showForm();
+    SSTab1->setCurrentIndex(TabProject);
+    loading_ = false;
+}
+
+void QORF02::showForm() {
+    setWindowTitle(fromFile(form_.caption));
+    SSTab1->setTabEnabled(TabPage1, form_.pagesEnabled);
+
+    lstHeadCodes->clear();
+    for (const auto& r : form_.headCodes) lstHeadCodes->addItem(fromFile(r));
+    const int hcBoxes[4] = {23, 24, 25, 17};
+    for (int k = 0; k < 4; ++k) wtext[std::size_t(hcBoxes[k])]->setText(fromFile(form_.headCodeFields[std::size_t(k)]));
+
+    lstPumpList->clear();
+    for (const auto& n : form_.supplies) lstPumpList->addItem(fromFile(n));
+    if (form_.selectedSupply >= 0) lstPumpList->setCurrentRow(form_.selectedSupply);
+    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(fromFile(form_.supplyPoints[std::size_t(i)]));
+    wtext[16]->setText(fromFile(form_.supplyName));
+    wtext[18]->setText(fromFile(form_.pumpAdjustment));
+    lblLabel30->setText(fromFile(form_.supplyLabel));
+
+    wtext[22]->setText(fromFile(form_.comments));
+    showPages(form_.pages);
+
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        QComboBox* c = pcombo[std::size_t(i)];
+        setColours(c->lineEdit(), false);
+        c->clear();
+        for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(fromFile(item));
+        c->setEditText(fromFile(form_.fields[std::size_t(i)]));
+    }
+    // Head codes and supplies are edited by their own tab commands.
+    for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd, cmbPumpEdit})
+        b->setEnabled(false);
+    // The pressure-loss and installation option dialogs come with their tabs.
+    cmdDWF->setEnabled(false);
+    cmdOptions->setEnabled(false);
+}
+
+void QORF02::showPages(const PageFill& fill) {
+    for (int k = 0; k < TextPageCount; ++k) {
+        Text[std::size_t(k)]->setPlainText(pageToBox(fill.pages[std::size_t(k)]));
+        Text[std::size_t(k)]->moveCursor(QTextCursor::Start);
+        if (k > 0) SSTab1->setTabVisible(TabPage1 + k, fill.tabShown[std::size_t(k)]);
+        pageHeading[std::size_t(k)]->setText(pageHeading[0]->text());
+    }
+}
+
+void QORF02::updateText() {
+    try {
+        form_.pages = fillTextPages(s_, false);
+        showPages(form_.pages);
+    } catch (const std::exception& e) {
+        WriteErrorLog(errorDescription(e), "QOR.QORF02.updateText", 1, false, false);
+    }
+}
+
+void QORF02::pumpDataEnable(bool enable) {
+    trapStep("QORF02", "pumpDataEnable", 1, [&] {
+        for (int i = 0; i <= 18; ++i)
+            if (i != 17) wtext[std::size_t(i)]->setReadOnly(!enable);
+    });
+}
+
+void QORF02::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    unloadProjectData(s_, form_);
+}
+
+void QORF02::done(int result) {
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void QORF02::keyPressEvent(QKeyEvent* e) {
+    // Escape would throw away every page typed so far: only Cancel does that.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---- Buttons ------------------------------------------------------------------
+
+void QORF02::setButtonsEnabled(bool enabled) {
+    for (QPushButton* b : {cmdApply, cmdCancel, cmdHelp}) b->setEnabled(enabled);
+}
+
+void QORF02::gatherForm() {
+    for (int i = 0; i < HeaderFieldCount; ++i) form_.fields[std::size_t(i)] = toFile(pcombo[std::size_t(i)]->currentText());
+    form_.comments = toFile(wtext[22]->text());
+    for (int k = 0; k < TextPageCount; ++k) form_.pages.pages[std::size_t(k)] = pageText(k + 1);
+    for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = toFile(wtext[std::size_t(i)]->text());
+}
+
+void QORF02::cmdApply_Click() {
+    if (applying_ || applied_) return;
+    applying_ = true;
+    setButtonsEnabled(false);
+    cmdPumpAdd->setVisible(true);
+    cmbPumpEdit->setVisible(true);
+    loading_ = true; // Apply's own changes to the fields count in the logic
+    gatherForm();
+    const ApplyResult r = applyProjectData(s_, form_);
+    loading_ = false;
+    applying_ = false;
+    if (!r.applied) {
+        setButtonsEnabled(true);
+        return;
+    }
+    applied_ = true;
+    accept();
+}
+
+void QORF02::cmdCancel_Click() {
+    cmdPumpAdd->setVisible(true);
+    cmbPumpEdit->setVisible(true);
+    cancelProjectData(s_);
+    reject();
+}
+
+void QORF02::cmdHelp_Click() {
+    trapStep("QORF02", "cmdHelp_Click", 1, [&] {
+        CShell shell([](const ShellRequest& r) { return app().shellExecute(r); });
+        shell.OpenUrl(manualAddress(webSettings(), ProjectDataHelpContext));
+    });
+}
+
+void QORF02::cmdIssue_Click() {
+    const IssueProposal p = proposeIssue(toFile(pcombo[pf::Issue]->currentText()), longDateText());
+    if (p.malformed) {
+        showErrorReport("Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
+        return;
+    }
+    if (!p.propose) return;
+    if (msgBox(cp1252ToUtf8(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
+        MsgReply::Yes)
+        pcombo[pf::Issue]->setEditText(fromFile(p.text));
+}
+
+// ---- Fields -------------------------------------------------------------------
+
+void QORF02::pcombo_Change(int) {
+    if (!loading_) ++s_.IntVars[iv::ProjectDataEdits];
+}
+
+void QORF02::pcombo_Click(int) {
+    if (!loading_) ++s_.IntVars[iv::ProjectDataEdits];
+}
+
+void QORF02::pcombo_GotFocus(int index) { setColours(pcombo[std::size_t(index)]->lineEdit(), true); }
+
+void QORF02::pcombo_LostFocus(int index) {
+    QComboBox* c = pcombo[std::size_t(index)];
+    setColours(c->lineEdit(), false);
+    const std::string text = toFile(c->currentText());
+    const std::string shown = reformatField(index, text);
+    if (shown != text) c->setEditText(fromFile(shown));
+}
+
+void QORF02::wtext_Change(int) {
+    if (!loading_) ++s_.IntVars[iv::ProjectDataEdits];
+}
+
+void QORF02::wtext_GotFocus(int index) { setColours(wtext[std::size_t(index)], true); }
+
+void QORF02::wtext_LostFocus(int index) { setColours(wtext[std::size_t(index)], false); }
+
+void QORF02::lstPumpList_Click() {
+    const int row = lstPumpList->currentRow();
+    if (row < 0) return;
+    try {
+        selectSupply(s_, form_, row);
+    } catch (const std::exception& e) {
+        WriteErrorLog(errorDescription(e), "QOR.QORF02.List1_Click", 1, true, false);
+    }
+    const bool was = loading_;
+    loading_ = true; // showing a supply is no edit of its fields
+    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(fromFile(form_.supplyPoints[std::size_t(i)]));
+    wtext[16]->setText(fromFile(form_.supplyName));
+    wtext[18]->setText(fromFile(form_.pumpAdjustment));
+    lblLabel30->setText(fromFile(form_.supplyLabel));
+    loading_ = was;
+}
+
+void QORF02::lstHeadCodes_Click() {
+    trapStep("QORF02", "List2_Click", 1, [&] {
+        const int row = lstHeadCodes->currentRow();
+        if (row < 0 || row >= int(form_.headCodes.size())) return;
+        if (row + 1 > 99) return;
+        const auto f = headCodeSelectionFields(form_.headCodes[std::size_t(row)], row);
+        const int boxes[4] = {23, 24, 25, 17};
+        const bool was = loading_;
+        loading_ = true;
+        for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(fromFile(f[std::size_t(k)]));
+        loading_ = was;
+    });
+}
+
+// ---- Pages --------------------------------------------------------------------
+
+std::string QORF02::pageText(int page) const {
+    std::string t = toFile(boxText(Text[std::size_t(page - 1)]));
+    std::string out;
+    out.reserve(t.size() + t.size() / 40);
+    for (char c : t) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string QORF02::pageSearchText(int page) const { return toFile(boxText(Text[std::size_t(page - 1)])); }
+
+std::array<int, TextPageCount> QORF02::pageLengths() const {
+    std::array<int, TextPageCount> n{};
+    for (int k = 0; k < TextPageCount; ++k) {
+        const QString t = boxText(Text[std::size_t(k)]);
+        n[std::size_t(k)] = int(t.size() + t.count(QChar('\n')));
+    }
+    return n;
+}
+
+void QORF02::Text_Change(int page) {
+    if (loading_) return;
+    static constexpr PageTrigger triggers[] = {PageTrigger::Page1, PageTrigger::Page2, PageTrigger::Page3,
+                                               PageTrigger::Page4};
+    pageSizeCheck(s_, triggers[page - 1], pageLengths());
+}
+
+void QORF02::SSTab1_DblClick() { pageSizeCheck(s_, PageTrigger::TabStrip, pageLengths()); }
+
+void QORF02::selectInPage(int page, int start, int length) {
+    QPlainTextEdit* box = Text[std::size_t(page - 1)];
+    QTextCursor c = box->textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+}
+
+void QORF02::Text_KeyUp(int page, int key) {
+    QPlainTextEdit* box = Text[std::size_t(page - 1)];
+    if (key == Qt::Key_F2) {
+        QORF24 dlg(s_, this);
+        dlg.exec();
+        if (auto sel = pageFind(s_, pageSearchText(page))) selectInPage(page, sel->start, sel->length);
+    } else if (key == Qt::Key_F3) {
+        if (auto sel = pageFindNext(s_, pageSearchText(page))) selectInPage(page, sel->start, sel->length);
+    } else if (key == Qt::Key_F4) {
+        QORF25 dlg(s_, this);
+        dlg.exec();
+        const QTextCursor c = box->textCursor();
+        const int start = c.selectionStart();
+        const int length = c.selectionEnd() - c.selectionStart();
+        if (auto text = pageReplace(s_, pageSearchText(page), start, length)) {
+            box->setPlainText(fromFile(*text));
+            selectInPage(page, 0, 0);
+        }
+    }
+}
+
+// ---- Events -------------------------------------------------------------------
+
+bool QORF02::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        QComboBox* c = pcombo[std::size_t(i)];
+        if (watched == c || watched == c->lineEdit()) {
+            if (type == QEvent::FocusIn && watched == c) pcombo_GotFocus(i);
+            if (type == QEvent::FocusOut && watched == c &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                pcombo_LostFocus(i);
+            if (type == QEvent::KeyPress) {
+                auto* k = static_cast<QKeyEvent*>(event);
+                const char typed = typedChar(k);
+                if (typed != 0) {
+                    const char entered = filterFieldKey(i, typed);
+                    if (entered == 0) return true;
+                    if (entered != typed) {
+                        c->lineEdit()->insert(QString(QChar(entered)));
+                        return true;
+                    }
+                } else if (!k->text().isEmpty() && k->text().at(0).unicode() > 126 &&
+                           (i == pf::WeldedElbows || i == pf::DesignDensity || i == pf::DesignArea)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    for (int i = 0; i < int(wtext.size()); ++i) {
+        QLineEdit* t = wtext[std::size_t(i)];
+        if (!t || watched != t) continue;
+        if (type == QEvent::FocusIn) wtext_GotFocus(i);
+        if (type == QEvent::FocusOut) wtext_LostFocus(i);
+        if (type == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const char typed = typedChar(k);
+            const char entered = typed ? filterWtextKey(i, typed) : 0;
+            if (typed && entered == 0) return true;
+            if (typed && entered != typed) {
+                t->insert(QString(QChar(entered)));
+                return true;
+            }
+            if (!typed && !k->text().isEmpty() && k->text().at(0).unicode() > 126 && filterWtextKey(i, 'x') == 0)
+                return true;
+        }
+        return false;
+    }
+    for (int k = 0; k < TextPageCount; ++k) {
+        QPlainTextEdit* box = Text[std::size_t(k)];
+        if (watched != box) continue;
+        if (type == QEvent::KeyPress) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (typedChar(e) == ',') {
+                box->insertPlainText(".");
+                return true;
+            }
+        }
+        if (type == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
+                Text_KeyUp(k + 1, key);
+                return true;
+            }
+        }
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Find and replace dialogs -------------------------------------------------
+
+namespace {
+std::string ltrimmed(const QString& t) {
+    const std::string s = toFile(t);
+    const auto a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a);
+}
+
+// A comma typed into a search or replacement box is entered as a point.
+bool commaToPoint(QLineEdit* box, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    if (typedChar(static_cast<QKeyEvent*>(event)) != ',') return false;
+    box->insert(".");
+    return true;
+}
+} // namespace
+
+QORF24::QORF24(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF24");
+    setWindowTitle("Find what?");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setFont(mapFont("Fixedsys", 9));
+    Text1->installEventFilter(this);
+    Command1 = button(this, "Command1", "&Find");
+    Command2 = button(this, "Command2", "Cancel");
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QORF24::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF24::Command2_Click);
+    auto* g = new QGridLayout(this);
+    g->addWidget(label(this, "Search for"), 0, 0);
+    g->addWidget(Text1, 0, 1, 1, 2);
+    g->addWidget(Command1, 1, 1);
+    g->addWidget(Command2, 1, 2);
+    resize(380, 100);
+    CenterScreen(this);
+    Text1->clear();
+}
+
+void QORF24::Command1_Click() {
+    s_.sd[sdv::SearchText] = ltrimmed(Text1->text());
+    accept();
+}
+
+void QORF24::Command2_Click() {
+    s_.sd[sdv::SearchText].clear();
+    reject();
+}
+
+void QORF24::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Command2_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool QORF24::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1) {
+        if (commaToPoint(Text1, event)) return true;
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason)
+            Command1->setFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QORF25::QORF25(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF25");
+    setWindowTitle("Search / Replace");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName("Text2");
+    for (QLineEdit* t : {Text1, Text2}) {
+        t->setFont(mapFont("Fixedsys", 9));
+        t->installEventFilter(this);
+    }
+    Command1 = button(this, "Command1", "&Apply");
+    Command2 = button(this, "Command2", "Cancel");
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QORF25::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF25::Command2_Click);
+    auto* g = new QGridLayout(this);
+    g->addWidget(label(this, "Search for"), 0, 0);
+    g->addWidget(Text1, 0, 1, 1, 2);
+    g->addWidget(label(this, "Replace by"), 1, 0);
+    g->addWidget(Text2, 1, 1, 1, 2);
+    g->addWidget(Command1, 2, 1);
+    g->addWidget(Command2, 2, 2);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    resize(380, 130);
+    CenterScreen(this);
+    Text1->clear();
+    Text2->clear();
+}
+
+void QORF25::Command1_Click() {
+    s_.sd[sdv::SearchText] = ltrimmed(Text1->text());
+    s_.sd[sdv::ReplaceText] = ltrimmed(Text2->text());
+    accept();
+}
+
+void QORF25::Command2_Click() {
+    s_.sd[sdv::SearchText].clear();
+    s_.sd[sdv::ReplaceText].clear();
+    reject();
+}
+
+void QORF25::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Command2_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool QORF25::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && commaToPoint(Text1, event)) return true;
+    if (watched == Text2 && commaToPoint(Text2, event)) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Opening the window ---------------------------------------------------------
+
+void openProjectDataWindow(Session& s, QWidget* parent, bool wait, const std::function<void(QDialog&)>& run) {
+    if (parent) {
+        if (QORF02* open = parent->findChild<QORF02*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (open->isVisible()) {
+                open->raise();
+                open->activateWindow();
+                return;
+            }
+        }
+    }
+    if (wait) {
+        QORF02 w(s, parent);
+        w.Form_Load();
+        if (run) run(w);
+        else w.exec();
+        if (w.applied()) finishProjectDataApply(s);
+        return;
+    }
+    auto* w = new QORF02(s, parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Form_Load();
+    QObject::connect(w, &QDialog::finished, w, [w, &s] {
+        if (!w->applied()) return;
+        // The re-check runs once the window has gone.
+        QTimer::singleShot(0, qApp, [&s] { finishProjectDataApply(s); });
+    });
+    w->open();
+}
+
+} // namespace qor

@@ -1,0 +1,335 @@
+// The project data window: its tabs and fields, typing, the Issue button,
+// find and replace on a page, Apply and Cancel, and the main window's command.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "mainwindow/ui/qorf03.h"
+#include "projectdata/ui/qorf02.h"
+#include "projectdata_fixture.h"
+
+namespace qor::test {
+namespace {
+
+const std::vector<std::string> Pipes = {"1   10   80    3.000 E       1   0   0",
+                                        "10   20   65    4.500 N       1   0   0 DD",
+                                        "20   30   25    3.000 E       1   0   1   12.000 DD",
+                                        "20   40   25    3.000 W       1   0   1   12.000 DD 7.5"};
+
+struct Qorf02 : ProjectDataFixture {
+    std::unique_ptr<QORF02> w;
+    void open() {
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+    }
+    void openShown() {
+        open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    QLineEdit* edit(int field) { return w->pcombo[std::size_t(field)]->lineEdit(); }
+    // Runs f on the next modal dialog that appears.
+    template <class F>
+    void onNextModal(F f) {
+        QTimer::singleShot(0, [f] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m) f(m);
+        });
+    }
+    void project4() {
+        project(Pipes);
+        supplies({"None", "Town main", "Pump B"});
+        s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        /jobs/a.QOR";
+        s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
+        s.IntVars[iv::HeadCodeCount] = 2;
+    }
+};
+
+TEST_F(Qorf02, TabsFieldsAndButtons) {
+    project4();
+    open();
+    EXPECT_EQ(w->windowTitle(), "QOR - Project and Design Area Information - ");
+    const char* tabs[] = {"&Project data", "Water supply", "&Design area", "&Head codes",
+                          "&Nodes / pipes", "N/P2", "N/P3", "N/P4"};
+    ASSERT_EQ(w->SSTab1->count(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(w->SSTab1->tabText(i), tabs[i]);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_TRUE(w->SSTab1->isTabVisible(4));
+    for (int i = 5; i < 8; ++i) EXPECT_FALSE(w->SSTab1->isTabVisible(i)) << i;
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(4));
+
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        EXPECT_EQ(w->findChild<QComboBox*>(QString("pcombo(%1)").arg(i)), w->pcombo[std::size_t(i)]);
+        EXPECT_EQ(w->pcombo[std::size_t(i)]->currentText().toStdString(), line(headerLineOfField(i))) << i;
+    }
+    EXPECT_EQ(w->wtext[22]->text(), "Checked");
+    EXPECT_EQ(w->findChild<QLineEdit*>("wtext(22)"), w->wtext[22]);
+    for (const char* b : {"cmdApply", "cmdCancel", "cmdHelp", "cmdPrint", "cmdDWF", "cmdOptions", "cmdIssue",
+                          "cmdPumpAdd", "cmbPumpEdit", "cmbPumpSave", "cmdAddHeadCode", "cmdSaveHeadCode", "cmdEdit",
+                          "cmdSave", "cmdLoad", "cmdCompact"})
+        EXPECT_NE(w->findChild<QPushButton*>(b), nullptr) << b;
+    EXPECT_EQ(w->Text[0]->toPlainText().toStdString(), Pipes[0] + "\n" + Pipes[1] + "\n" + Pipes[2] + "\n" + Pipes[3] + "\n");
+    EXPECT_EQ(w->pageHeading[3]->text(), "Start End  mm  Length Direction  PT VT HC  Area  Options");
+    EXPECT_EQ(w->lstHeadCodes->count(), 2);
+    EXPECT_EQ(w->wtext[23]->text(), "15.0");
+    EXPECT_EQ(w->lstPumpList->count(), 3);
+    EXPECT_EQ(w->lstPumpList->currentRow(), 1);
+    EXPECT_EQ(w->wtext[16]->text(), "Town main");
+    EXPECT_FALSE(w->cmbPumpSave->isHidden());
+    EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+    EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 0) << "filling the window is no edit";
+}
+
+TEST_F(Qorf02, TypingIntoTheNumericFields) {
+    project4();
+    openShown();
+    w->pcombo[pf::DesignDensity]->setFocus();
+    edit(pf::DesignDensity)->clear();
+    QTest::keyClicks(edit(pf::DesignDensity), "12,5x/");
+    EXPECT_EQ(edit(pf::DesignDensity)->text(), "12.5");
+    w->pcombo[pf::DesignArea]->setFocus();
+    EXPECT_EQ(edit(pf::DesignDensity)->text(), "12.50") << "leaving the field";
+
+    edit(pf::DesignArea)->clear();
+    QTest::keyClicks(edit(pf::DesignArea), "2a1.6");
+    EXPECT_EQ(edit(pf::DesignArea)->text(), "216");
+
+    w->pcombo[pf::WeldedElbows]->setFocus();
+    edit(pf::WeldedElbows)->clear();
+    QTest::keyClicks(edit(pf::WeldedElbows), "0b6,5");
+    EXPECT_EQ(edit(pf::WeldedElbows)->text(), "065");
+    w->pcombo[pf::PipeDataFile]->setFocus();
+    EXPECT_EQ(edit(pf::WeldedElbows)->text(), "65");
+
+    edit(pf::ProjectName)->clear();
+    QTest::keyClicks(edit(pf::ProjectName), "Site 1,2");
+    EXPECT_EQ(edit(pf::ProjectName)->text(), "Site 1.2");
+    EXPECT_GT(s.IntVars[iv::ProjectDataEdits], 0);
+
+    QTest::keyClicks(w->Text[0], "1,5");
+    EXPECT_TRUE(w->Text[0]->toPlainText().startsWith("1.5"));
+}
+
+TEST_F(Qorf02, IssueButton) {
+    project4();
+    open();
+    w->pcombo[pf::Issue]->setEditText("Issue 3 : 1 March 2024");
+    ui.host.replies = {MsgReply::Yes};
+    w->cmdIssue->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const std::string proposal = "Issue 4 : " + longDateText();
+    EXPECT_EQ(ui.host.messages[0].title, "Auto Issue Number");
+    EXPECT_EQ(ui.host.messages[0].text, "Do you with to use the Issue number and Date?   \r\n\r\n" + proposal);
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(w->pcombo[pf::Issue]->currentText().toStdString(), proposal);
+
+    w->pcombo[pf::Issue]->setEditText("---");
+    ui.host.clear();
+    ui.host.replies = {MsgReply::No};
+    w->cmdIssue->click();
+    EXPECT_NE(ui.host.messages.at(0).text.find("Issue 1 : "), std::string::npos);
+    EXPECT_EQ(w->pcombo[pf::Issue]->currentText(), "---");
+
+    w->pcombo[pf::Issue]->setEditText("Rev B");
+    ui.host.clear();
+    w->cmdIssue->click();
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(Qorf02, FindAndReplaceOnAPage) {
+    project4();
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabPage1);
+    QPlainTextEdit* page = w->Text[0];
+    page->setFocus();
+
+    onNextModal([](QWidget* m) {
+        auto* d = qobject_cast<QORF24*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Find what?");
+        QTest::keyClicks(d->Text1, "DD");
+        d->Command1->click();
+    });
+    QTest::keyRelease(page, Qt::Key_F2);
+    EXPECT_EQ(s.sd[sdv::SearchText], "DD");
+    const int first = page->toPlainText().indexOf("DD");
+    EXPECT_EQ(page->textCursor().selectionStart(), first);
+    EXPECT_EQ(page->textCursor().selectedText(), "DD");
+
+    QTest::keyRelease(page, Qt::Key_F3);
+    EXPECT_EQ(page->textCursor().selectionStart(), page->toPlainText().indexOf("DD", first + 1));
+    QTest::keyRelease(page, Qt::Key_F3);
+    ui.host.replies = {MsgReply::OK};
+    QTest::keyRelease(page, Qt::Key_F3);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Find string was not in the rest of your data");
+    EXPECT_EQ(page->textCursor().selectedText(), "DD");
+
+    // Replace over the whole page: exactly the three occurrences change.
+    page->moveCursor(QTextCursor::Start);
+    const QString before = page->toPlainText();
+    onNextModal([](QWidget* m) {
+        auto* d = qobject_cast<QORF25*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Search / Replace");
+        QTest::keyClicks(d->Text1, "DD");
+        QTest::keyClicks(d->Text2, "AE");
+        d->Command1->click();
+    });
+    ui.host.clear();
+    ui.host.replies = {MsgReply::OK};
+    const int edits = s.IntVars[iv::ProjectDataEdits];
+    QTest::keyRelease(page, Qt::Key_F4);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, " 3 changes made");
+    EXPECT_EQ(ui.host.messages[0].title, "'DD' replaced by 'AE'");
+    EXPECT_EQ(page->toPlainText(), QString(before).replace("DD", "AE"));
+    EXPECT_EQ(page->textCursor().position(), 0);
+    EXPECT_GT(s.IntVars[iv::ProjectDataEdits], edits);
+
+    // Cancel of the find dialog empties the search text; F3 then does nothing.
+    onNextModal([](QWidget* m) { static_cast<QORF24*>(m)->Command2->click(); });
+    ui.host.clear();
+    QTest::keyRelease(page, Qt::Key_F2);
+    EXPECT_EQ(s.sd[sdv::SearchText], "");
+    QTest::keyRelease(page, Qt::Key_F3);
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(Qorf02, ApplyWritesTheProjectAndClosesTheWindow) {
+    project4();
+    rememberAll();
+    const auto path = titled();
+    open();
+    w->pcombo[pf::ProjectName]->setEditText("  Site B ");
+    w->Text[0]->moveCursor(QTextCursor::End);
+    w->Text[0]->insertPlainText("30   50   25    2.000 S       1   0   1   12.000");
+    w->cmdApply->click();
+    EXPECT_TRUE(w->applied());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_FALSE(w->cmdApply->isEnabled()) << "no second Apply";
+    EXPECT_EQ(line(hl::ProjectName), "Site B");
+    EXPECT_EQ(line(22), Pipes[3]);
+    EXPECT_EQ(line(23), "30   50   25    2.000 S       1   0   1   12.000") << "the last line needs no line break";
+    EXPECT_EQ(line(24), "END");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    EXPECT_NE(readFile(path).find("Site B"), std::string::npos);
+    EXPECT_EQ(services.viewModes, 1) << "the closing returns to view mode";
+}
+
+TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {
+    project4();
+    const auto before = s.ProjectLines;
+    open();
+    w->pcombo[pf::ProjectName]->setEditText("Changed");
+    w->Text[0]->setPlainText("");
+    w->cmdCancel->click();
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(s.ProjectLines, before);
+    EXPECT_EQ(services.draws, 1);
+
+    s.IntVars[iv::NewProjectPending] = 1;
+    s.IntVars[iv::DataChanged] = 1;
+    open();
+    w->pcombo[pf::ProjectName]->setEditText("Changed");
+    w->close();
+    EXPECT_EQ(s.ProjectLines, before);
+    EXPECT_EQ(s.IntVars[iv::NewProjectPending], 1) << "the close box leaves a pending new project";
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Qorf02, ChoosingASupplySetsTheProjectsSupply) {
+    project4();
+    open();
+    w->lstPumpList->setCurrentRow(2);
+    w->lstPumpList_Click();
+    EXPECT_EQ(line(hl::WaterSupply), "Pump B");
+    EXPECT_EQ(w->wtext[16]->text(), "Pump B");
+    EXPECT_EQ(w->wtext[0]->text(), "   300");
+    EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1);
+}
+
+TEST_F(Qorf02, ScreenshotOfEachTab) {
+    project4();
+    std::vector<std::string> lines = Pipes;
+    for (int i = 0; i < 900; ++i) lines.push_back("  " + std::to_string(100 + i) + "  " + std::to_string(101 + i) +
+                                                  "   25    3.000 E       1   0   1   12.000 Padding to fill the page");
+    project(lines);
+    rememberAll();
+    openShown();
+    QDir().mkpath("/tmp/shots");
+    const char* names[] = {"project", "supply", "design", "headcodes", "page1", "page2", "page3", "page4"};
+    for (int i = 0; i < 8; ++i) {
+        if (!w->SSTab1->isTabVisible(i)) continue;
+        w->SSTab1->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QPixmap shot = w->grab();
+        EXPECT_FALSE(shot.isNull());
+        shot.save(QString("/tmp/shots/qorf02_%1.png").arg(names[i]));
+    }
+    EXPECT_TRUE(w->SSTab1->isTabVisible(5)) << "the lines take two pages";
+}
+
+TEST_F(Qorf02, ApplyChecksTheProjectOnceTheWindowHasGone) {
+    project4();
+    rememberAll();
+    bool seen = false;
+    onNextModal([&seen](QWidget* m) {
+        auto* d = qobject_cast<QORF02*>(m);
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        d->pcombo[pf::ProjectName]->setEditText("Checked again");
+        d->cmdApply->click();
+    });
+    ui.host.allowUnscripted = true;
+    openProjectDataWindow(s, nullptr, true);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(line(hl::ProjectName), "Checked again");
+    EXPECT_EQ(s.IntVars[iv::PipeCount], 4) << "the project was read and checked again";
+    EXPECT_EQ(s.IntVars[iv::ZoomStage], 0);
+}
+
+TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
+    project4();
+    setAppServices(nullptr);
+    {
+        QORF03 main(s);
+        setAppServices(&main);
+        main.Form_Load();
+        bool modal = false;
+        onNextModal([&modal](QWidget* m) {
+            auto* d = qobject_cast<QORF02*>(m);
+            ASSERT_NE(d, nullptr);
+            modal = true;
+            d->cmdCancel->click();
+        });
+        main.click("Fedit");
+        EXPECT_TRUE(modal) << "the project-data command";
+
+        // The checker's request: shown at once, the main window taking no input.
+        main.showProjectDataWindow();
+        QORF02* d = main.findChild<QORF02*>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->isModal());
+        main.showProjectDataWindow();
+        EXPECT_EQ(main.findChildren<QORF02*>().size(), 1u) << "a second request raises the open window";
+        d->cmdCancel->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(main.findChildren<QORF02*>().size(), 0u);
+        setAppServices(nullptr);
+    }
+    setAppServices(&services);
+}
+
+} // namespace
+} // namespace qor::test
