@@ -173,3 +173,38 @@ TEST(ReferenceCompare, HeadHeldAtItsMinimumPressure) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Large heads whose minimum pressure gives more than their density asks, on
+// a branch that rises a storey between heads, with a fluid heavier than
+// water. The run holds the head of the lowest density at its design point
+// while the others are off it; that hold sets the level of the whole result.
+TEST(ReferenceCompare, LowestDensityHeadHeldAtItsDesignPoint) {
+    TNetwork n;
+    n.fluidLine = "Antifreeze SG=1.1";
+    n.sg = 1.1;
+    auto pipe = [&](int from, int to, double bore, double length, double rise) {
+        TPipe p;
+        p.from = from;
+        p.to = to;
+        p.bore = bore;
+        p.length = length;
+        p.rise = rise;
+        n.pipes.push_back(p);
+    };
+    pipe(1, 2, 53.1, 9.0, 7.0);  // 1 riser
+    pipe(2, 3, 41.9, 4.4, 0);    // 2 head 1
+    pipe(3, 4, 36.0, 5.2, 2.8);  // 3 up a storey
+    pipe(4, 5, 36.0, 3.6, 0);    // 4 head 2
+    pipe(5, 6, 27.3, 4.6, 2.8);  // 5 up a storey
+    pipe(6, 7, 27.3, 3.9, 0);    // 6 head 3
+    // K115 at 0.35 bar with SG 1.1: 115 x sqrt(0.35 / 1.1) = 64.9 L/min,
+    // above the 9 m2 x 5 mm/min = 45 L/min of the density.
+    n.heads = {THead{2, 115, 9, 5, 0.35}, THead{4, 115, 9, 5, 0.35}, THead{6, 115, 9, 5, 0.35}};
+    compareWithReference(n, "held at the design point");
+}
+
+} // namespace
+} // namespace qor::test
