@@ -222,6 +222,17 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     ApplyResult r;
     auto step = [](long n, auto&& fn) { trapStep(Window, "Command1_Click", n, fn); };
 
+    // A header line reading END would end the project when the file is read
+    // back, and every line after it would be lost.
+    for (int i = 0; i <= HeaderFieldCount; ++i) {
+        const std::string text = i < HeaderFieldCount ? Trim(f.fields[std::size_t(i)]) : Trim(f.comments);
+        if (text != "END") continue;
+        msgBox(std::string("The field \"") + (i < HeaderFieldCount ? fieldCaption(i) : "Comments") +
+                   "\" cannot hold the text END alone: the project file would end there." + s.NewLine +
+                   "Nothing has been changed.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Project data");
+        return r;
+    }
     // Every line of the pages must find a place before anything is written.
     const std::vector<std::string> pipes = pageLines(f.pages.pages);
     if (int(pipes.size()) > maxPipeLines()) {

@@ -256,6 +256,44 @@ TEST_F(OpenApply, PagesHoldingMoreLinesThanAProjectAreRefused) {
     EXPECT_EQ(ui.host.messages[0].title, "Too many lines");
 }
 
+TEST_F(OpenApply, AHeaderFieldReadingEndIsRefused) {
+    project(Pipes);
+    const auto before = s.ProjectLines;
+    for (int field : {pf::ProjectName, pf::Issue, HeaderFieldCount}) {
+        ProjectDataForm f;
+        openProjectData(s, f);
+        if (field == HeaderFieldCount) f.comments = " END ";
+        else f.fields[std::size_t(field)] = "END";
+        ui.host.clear();
+        ui.host.replies = {MsgReply::OK};
+        EXPECT_FALSE(applyProjectData(s, f).applied) << field;
+        EXPECT_EQ(s.ProjectLines, before) << field;
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find(field == HeaderFieldCount ? "\"Comments\"" : fieldCaption(field)),
+                  std::string::npos);
+    }
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.fields[pf::ProjectName] = "End of the line";
+    EXPECT_TRUE(applyProjectData(s, f).applied);
+}
+
+TEST_F(OpenApply, TheVerboseTraceMarksOpeningApplyAndCancel) {
+    s.VerboseErrLog = true;
+    project(Pipes);
+    ProjectDataForm f;
+    openProjectData(s, f);
+    ApplyProjectData(s, f);
+    cancelProjectData(s);
+    const std::string log = readFile(std::filesystem::path(prog.str()) / "QOR_error.log");
+    std::size_t at = 0;
+    for (const char* entry : {"Open Project Date --- in QORF02", "Start - Apply Project Date --- in QORF02",
+                              "End - Apply Project Date --- in QORF02", "Calcel Project Date --- in QORF02"}) {
+        at = log.find(entry, at);
+        EXPECT_NE(at, std::string::npos) << entry;
+    }
+}
+
 TEST_F(OpenApply, ShorterPagesLeaveNoStaleLinesBehind) {
     project(Pipes);
     ProjectDataForm f;
