@@ -10,6 +10,8 @@
 #include "calculation/ui/calc_windows.h"
 #include "core/last_state.h"
 #include <QDialog>
+#include <QLabel>
+#include <sstream>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -23,6 +25,16 @@ using namespace qor;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The number after a summary line's label (the first line with it).
+double figure(const std::string& summary, const std::string& label) {
+    const auto at = summary.find("\n" + label);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line " << label;
+        return -1;
+    }
+    return std::strtod(summary.c_str() + at + 1 + label.size(), nullptr);
+}
 
 struct ProgramFixture : ::testing::Test {
     test::TempDir prog, config, docs;
@@ -67,7 +79,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     EXPECT_TRUE(shot.save("screenshots/program_example1.png"));
     // F12: the options answered OK, then the summary read and closed.
     std::vector<std::string> shown;
-    std::string summary;
+    std::string summary, duty;
     setModalRunner([&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
@@ -76,6 +88,8 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
         }
         if (auto* t = d.findChild<QTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
         if (auto* t = d.findChild<QPlainTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
+        if (auto* l = d.findChild<QLabel*>("Label1"); l && d.objectName() == "frmCalcSummary")
+            duty = l->text().toStdString();
         d.reject();
     });
     const std::string line10 = s.ProjectLines[10];
@@ -84,8 +98,37 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     EXPECT_GT(s.PrelimSourceFlow, 0.0);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalc"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalcSummary"), shown.end());
-    EXPECT_NE(summary.find("Source Duty: "), std::string::npos);
     if (std::getenv("QOR_SHOW_SUMMARY")) std::printf("%s\n", summary.c_str());
+    // The figures as the designer reads them. The example balances to its
+    // town main, whose curve is in the project: 1250 L/min at 3.1 bar and
+    // 1500 L/min at 2.5 bar.
+    ASSERT_EQ(summary.rfind("Source Duty: ", 0), 0u) << summary;
+    std::istringstream first(summary.substr(13));
+    double preFlow = 0, prePressure = 0;
+    std::string unit;
+    first >> preFlow >> unit >> prePressure;
+    EXPECT_DOUBLE_EQ(preFlow, s.PrelimSourceFlow);
+    EXPECT_DOUBLE_EQ(prePressure, s.PrelimSourcePressure);
+    const double flow = figure(summary, "    Source flow rate: ");
+    const double pressure = figure(summary, "     Source pressure: ");
+    ASSERT_GT(flow, 1250.0);
+    ASSERT_LT(flow, 1500.0);
+    EXPECT_NEAR(pressure, 3.1 - 0.6 * (flow - 1250.0) / 250.0, 0.0015); // on the curve
+    EXPECT_NEAR(flow, s.FloatVars[fv::SourceFlow], 0.0005);
+    EXPECT_NEAR(pressure, s.FloatVars[fv::SourcePressure], 0.0005);
+    // Without the supply the system needs less than the main then gives.
+    EXPECT_LT(preFlow, flow);
+    EXPECT_LT(prePressure, pressure);
+    EXPECT_NEAR(figure(summary, "   Sum of head flows: "), flow, 0.01); // no hydrants
+    EXPECT_NEAR(figure(summary, "For 30 mins duration: "), flow * 0.03, 0.0015); // tank, m3
+    EXPECT_EQ(figure(summary, "Heads under pressure: "), 0);
+    EXPECT_EQ(figure(summary, " Heads under density: "), 0);
+    EXPECT_GE(figure(summary, "   Min. head density: "), 5.0);
+    EXPECT_NEAR(figure(summary, " Density over 4 mrhs: "), figure(summary, " Total flow to heads: ") / 4 / 9.0, 0.0015);
+    // The window's heading gives the same duty.
+    char heading[80];
+    std::snprintf(heading, sizeof heading, "Supply Duty =%8.1f L/min @%8.3f bar", flow, pressure);
+    EXPECT_EQ(duty, heading);
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
     EXPECT_GT(s.FloatVars[fv::SourceFlow], 0.0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "calculation/calc_run.h"
+#include "core/format.h"
 #include "checker/checker.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
@@ -80,6 +81,31 @@ TEST_F(CalcCommandsFixture, PreRunPutsHeaderLineTenBackExactly) {
     // Whatever the pre-run left is rounded to one and three decimals.
     EXPECT_DOUBLE_EQ(s.PrelimSourceFlow, std::round(s.PrelimSourceFlow * 10) / 10);
     EXPECT_DOUBLE_EQ(s.PrelimSourcePressure, std::round(s.PrelimSourcePressure * 1000) / 1000);
+}
+
+// The pre-run is the system's own demand: the same project calculated with
+// no supply. A stored supply then gives the final run another duty.
+TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
+    ui.host.allowUnscripted = true;
+    s.ProjectLines[10] = "None";
+    ASSERT_EQ(RunHydraulicCalculation(s, calcmode::Silent).end, CalcEnd::SilentDone);
+    const double demandFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
+    const double demandPressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
+    ASSERT_GT(demandFlow, 0.0);
+    ASSERT_GT(demandPressure, 0.0);
+
+    s.IntVars[iv::WaterSupplyCount] = 1;
+    s.WaterSupplyNames[1][0] = "Town main 3 bar";
+    s.WaterSupplyPoints[1] = {0, 3.0, 1000, 2.8, 2000, 2.0};
+    s.ProjectLines[10] = "Town main 3 bar";
+    checkPrjData(s, 2);
+    w->Ccall_Click();
+    EXPECT_EQ(s.ProjectLines[10], "Town main 3 bar");
+    EXPECT_EQ(s.PrelimSourceFlow, demandFlow);
+    EXPECT_EQ(s.PrelimSourcePressure, demandPressure);
+    // The final run balanced to the supply: more pressure than the demand needs.
+    EXPECT_EQ(s.IntVars[iv::SelectedWaterSupply], 1);
+    EXPECT_GT(s.FloatVars[fv::SourcePressure], demandPressure + 0.1);
 }
 
 TEST_F(CalcCommandsFixture, ZeroPipeSizeCancelledChangesNothing) {
