@@ -1,7 +1,7 @@
 // Names the calculation gives to table columns that the checker reserves for
 // its results. They are the same columns as the checker's reserved names.
 #pragma once
-#include "checker/network_tables.h"
+#include "core/network_tables.h"
 
 namespace qor {
 

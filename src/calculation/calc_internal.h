@@ -9,7 +9,7 @@
 #include "calculation/calc_run.h"
 #include "calculation/friction.h"
 #include "calculation/pipe_constants.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace qor::calc {
 

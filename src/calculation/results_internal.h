@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 

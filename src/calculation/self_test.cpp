@@ -13,7 +13,7 @@
 #include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"

@@ -12,7 +12,7 @@
 #include "checker/reference_data.h"
 #include "checker/warning_presenter.h"
 #include "core/app_services.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "checker/network_tables.h"
+#include "core/network_tables.h"
 #include "core/session.h"
 #include "projectfiles/pipe_data.h"
 

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"

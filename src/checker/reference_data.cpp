@@ -3,7 +3,7 @@
 // the checker's trap rather than reading past a table.
 #include "checker/reference_data.h"
 
-#include "checker/network_tables.h"
+#include "core/network_tables.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "projectfiles/design_auth.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <sstream>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

@@ -10,7 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/version.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"

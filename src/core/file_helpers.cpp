@@ -6,7 +6,7 @@
 
 #include "core/cfile.h"
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "core/app_services.h"
 #include "platform/uihost.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace qor {
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/settings_io.h"
 #include "platform/paths.h"
 

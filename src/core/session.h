@@ -1,5 +1,7 @@
 // The open session: the register arrays, the project lines and the shared
 // tables, created once at start-up and passed by reference to the logic.
+// The tables' shapes live here in core (core/*_tables.h) as plain data; the
+// layers above own what fills and reads them, so core names no higher layer.
 // Capacities are fixed and rows keep their 1-based numbering (slot 0 unused
 // where the tables count from 1).
 #pragma once
@@ -8,13 +10,13 @@
 #include <vector>
 
 #include "core/app_settings.h"
+#include "core/design_auth_table.h"
+#include "core/drawing_tables.h"
+#include "core/network_tables.h"
+#include "core/pipe_data_tables.h"
 #include "core/registers.h"
-#include "checker/network_tables.h"
-#include "drawing/drawing_tables.h"
+#include "core/undo_tables.h"
 #include "platform/print_host.h"
-#include "projectfiles/design_auth.h"
-#include "projectfiles/pipe_data.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 

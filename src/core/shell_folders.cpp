@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 
 namespace qor {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/shell_folders.h"
 #include "platform/paths.h"

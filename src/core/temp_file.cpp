@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "core/cfile.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace qor {
 namespace {

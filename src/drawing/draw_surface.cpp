@@ -1,7 +1,7 @@
 #include "drawing/draw_surface.h"
 
 #include "core/app_services.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/uihost.h"
 
 namespace qor {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "platform/numbers.h"
 

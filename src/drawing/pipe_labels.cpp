@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "platform/numbers.h"
 

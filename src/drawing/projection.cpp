@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace qor {
 

@@ -6,7 +6,6 @@
 
 namespace qor {
 
-inline constexpr int TwipsPerPixel = 15;
 inline constexpr int MainMinWidth = 7000;
 inline constexpr int MainMinHeight = 3000;
 inline constexpr int PanButtonWidth = 600;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 

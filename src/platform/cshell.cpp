@@ -1,6 +1,6 @@
 #include "platform/cshell.h"
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 

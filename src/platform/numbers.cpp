@@ -1,6 +1,6 @@
 #include "platform/numbers.h"
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "platform/zip.h"
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 
 #include <zip.h>

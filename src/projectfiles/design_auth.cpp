@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/ini_file.h"
 #include "core/session.h"

@@ -6,7 +6,7 @@
 
 #include "core/app_services.h"
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/session.h"
 #include "core/value_bag.h"
 #include "platform/numbers.h"

@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "core/app_services.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -356,15 +356,6 @@ private:
 };
 
 } // namespace
-
-int PipeDataTables::sizeLine(int type) const {
-    const long long l = roundHalfEven(PipeMaterialTable[type][pmt::SizeLine]);
-    return static_cast<int>(std::clamp<long long>(l, 1, 3));
-}
-
-int PipeDataTables::nominalSizeOf(int type, int position) const {
-    return NominalSizes[position][sizeLine(type) - 1];
-}
 
 void setPipeDataWarningPresenter(PipeDataWarningPresenter presenter) { presenterSlot() = std::move(presenter); }
 

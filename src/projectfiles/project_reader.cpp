@@ -5,7 +5,7 @@
 
 #include "core/app_services.h"
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "platform/numbers.h"

@@ -10,7 +10,7 @@
 #include "calculation/self_test.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "core/ini_file.h"
 #include "platform/zip.h"

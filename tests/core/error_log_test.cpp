@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "program_folder_env.h"
 #include "support/scripted_uihost.h"
 

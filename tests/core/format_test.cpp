@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "settings_test_env.h"
 #include "support/scripted_uihost.h"

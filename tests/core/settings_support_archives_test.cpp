@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/zip.h"
 #include "settings_test_env.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/startup_defaults.h"
 #include "program_folder_env.h"
 #include "support/scripted_uihost.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/cfile.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/shell_folders.h"
 #include "core/temp_file.h"
 #include "core/value_bag.h"

@@ -2,7 +2,7 @@
 // stepping buttons.
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "drawing/pipe_details.h"
 #include "drawing_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/app_settings.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "mainwindow/mru_list.h"
 #include "support/test_paths.h"
 

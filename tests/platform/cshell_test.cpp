@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/cshell.h"
 #include "support/test_paths.h"
 

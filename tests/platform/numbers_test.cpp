@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 
 #include <clocale>

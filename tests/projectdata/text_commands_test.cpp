@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "core/app_settings.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "projectdata/ui/smart_combo_box.h"
 #include "projectdata/ui/text_edit.h"
 #include "../core/settings_test_env.h"

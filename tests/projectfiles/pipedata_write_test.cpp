@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "pipedata_env.h"
 
 namespace qor::test {

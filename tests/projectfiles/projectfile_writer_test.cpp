@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles_support.h"
 

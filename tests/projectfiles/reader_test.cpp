@@ -3,7 +3,7 @@
 #include <random>
 #include <regex>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/undo_store.h"
 #include "projectfiles_support.h"

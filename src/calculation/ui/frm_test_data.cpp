@@ -13,6 +13,7 @@
 #include "calculation/ui/window_helpers.h"
 #include "core/app_settings.h"
 #include "core/error_log.h"
+#include "core/ui/form_positions.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -25,7 +26,6 @@ using calcwin::qs;
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int Columns = 7;
 const char* const Headers[Columns] = {"Project File", "Check Flow", "Check Pressure", "Test Flow",
                                       "Test Pressure", "Error", "Result"};

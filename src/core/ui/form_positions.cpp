@@ -9,7 +9,7 @@
 
 #include "core/app_settings.h"
 #include "core/error_log.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 
 namespace qor {
@@ -49,7 +49,7 @@ bool step(const char* procedure, long line, F&& f) {
     }
 }
 
-int toPixels(double twips) { return static_cast<int>(std::lround(twips / FormTwipsPerPixel)); }
+int toPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 
 // A stored number: its leading numeric part rounded to a whole number.
 long storedNumber(const std::string& name, const std::string& def = std::string()) {
@@ -70,22 +70,22 @@ void resizeTwips(QWidget* form, double width, double height) {
 
 double formTopTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().top() * double(FormTwipsPerPixel);
+    return form->frameGeometry().top() * double(TwipsPerPixel);
 }
 double formLeftTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().left() * double(FormTwipsPerPixel);
+    return form->frameGeometry().left() * double(TwipsPerPixel);
 }
 double formWidthTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().width() * double(FormTwipsPerPixel);
+    return form->frameGeometry().width() * double(TwipsPerPixel);
 }
 double formHeightTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().height() * double(FormTwipsPerPixel);
+    return form->frameGeometry().height() * double(TwipsPerPixel);
 }
-double screenWidthTwips() { return primaryScreenSize().width() * double(FormTwipsPerPixel); }
-double screenHeightTwips() { return primaryScreenSize().height() * double(FormTwipsPerPixel); }
+double screenWidthTwips() { return primaryScreenSize().width() * double(TwipsPerPixel); }
+double screenHeightTwips() { return primaryScreenSize().height() * double(TwipsPerPixel); }
 
 void CenterScreen(QWidget* form) {
     step("CenterScreen", 1, [&] {

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace qor {
 
-inline constexpr int FormTwipsPerPixel = 15;
+// Twips a pixel on screen, the unit of stored window positions.
+inline constexpr int TwipsPerPixel = 15;
 
 // Form geometry in twips: the outer frame, as the form's Top, Left, Width and
 // Height are measured.

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "mainwindow/main_layout.h"
+#include "core/ui/form_positions.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
 

@@ -16,7 +16,7 @@
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
-#include "drawing/ui/main_drawing.h"
+#include "mainwindow/ui/main_drawing.h"
 #include "core/ui/printer_list.h"
 #include "core/ui/unload_forms.h"
 #include "mainwindow/startup.h"

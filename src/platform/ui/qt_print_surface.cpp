@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "platform/text_encoding.h"
 
 namespace qor {

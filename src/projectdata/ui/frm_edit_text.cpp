@@ -13,7 +13,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "core/app_settings.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/error_log.h"
 #include "platform/text_encoding.h"
 

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 
 namespace qor {
 

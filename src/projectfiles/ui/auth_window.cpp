@@ -19,7 +19,6 @@ namespace qor {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int NameColumnTwips = 5000;
 constexpr int MarginPx = 6;
 constexpr int LabelHeightPx = 40;

@@ -1,4 +1,4 @@
-#include "drawing/ui/main_drawing.h"
+#include "mainwindow/ui/main_drawing.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 
 #include "calculation/self_test.h"
 #include "calculation/ui/frm_test_data.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/ini_file.h"
 #include "platform/print_surface.h"
 #include "platform/zip.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "checker/network_tables.h"
+#include "core/network_tables.h"
 
 namespace qor {
 
