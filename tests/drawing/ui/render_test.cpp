@@ -16,7 +16,7 @@
 #include "core/program_folder_env.h"
 #include "drawing/pipe_labels.h"
 #include "drawing/ui/drawing_area.h"
-#include "drawing/ui/main_drawing.h"
+#include "mainwindow/ui/main_drawing.h"
 #include "drawing/view_commands.h"
 #include "drawing_fixture.h"
 #include "mainwindow/ui/qorf03.h"

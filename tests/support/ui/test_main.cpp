@@ -1,4 +1,4 @@
-// Shared main of every test executable: a Qt application on the offscreen
+// Shared main of the window test executables: a Qt application on the offscreen
 // platform (unless the caller chose one), the C locale, then GoogleTest.
 #include <QApplication>
 #include <clocale>
