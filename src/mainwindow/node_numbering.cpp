@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/ini_file.h"
 #include "platform/numbers.h"
 #include "platform/text.h"

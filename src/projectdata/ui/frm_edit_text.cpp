@@ -27,7 +27,6 @@ namespace qor {
 
 namespace {
 
-constexpr int TwipsPerPixel = FormTwipsPerPixel;
 
 // The editor's nine small pictures, drawn here so no artwork is shipped.
 QIcon editImage(const QString& key) {
