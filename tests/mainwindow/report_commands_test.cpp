@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/app_services.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "mainwindow/report_commands.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
