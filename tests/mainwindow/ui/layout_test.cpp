@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include "core/ui/form_positions.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
