@@ -108,7 +108,13 @@ TEST(LoopBalance, BalancesTheLoopAndRecordsTheImbalance) {
     for (int e : {2, 3, -5, -4})
         sum += (e > 0 ? 1 : -1) * net.PipeFloats(std::abs(e), pf::FrictionDrop);
     EXPECT_LE(std::fabs(sum), 0.01 / 4);
-    EXPECT_GE(f.s->FloatVars[fv::LoopImbalance], 0.0);
+    // The imbalance kept is the loop sum the last sweep found before its
+    // correction: within the bound that ended the balance, not nothing, and
+    // no smaller than what that correction left.
+    const double kept = f.s->FloatVars[fv::LoopImbalance];
+    EXPECT_LE(kept, double(f.run->BalanceTolerance) / 4);
+    EXPECT_GT(kept, 0.0);
+    EXPECT_GE(kept, std::fabs(sum));
     // Continuity is kept: what enters node 2 leaves it.
     EXPECT_NEAR(net.PipeFloats(1, pf::PipeFlow), net.PipeFloats(2, pf::PipeFlow) + net.PipeFloats(4, pf::PipeFlow), 1e-9);
     EXPECT_GT(net.PipeFloats(4, pf::PipeFlow), 0);

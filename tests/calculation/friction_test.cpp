@@ -52,14 +52,14 @@ TEST(Friction, HazenWilliams) {
 TEST(Friction, DarcyWeisbachBySerghides) {
     OnePipe p("DWF");
     p.s->IntVars[iv::PressureLossRule] = 2;
-    // Re = 21.22 x 300 x 998 / (54.5 x 0.95) = 122,700
-    const double re = 21.22 * 300 * 998 / (54.5 * 0.95);
-    EXPECT_NEAR(re, 122700, 50);
-    const double f = DarcyFrictionFactor(0.046 / 54.5, re);
-    EXPECT_NEAR(f, 0.0212, 0.00005);
-    // 2.252 x f x 10 x 998 x 300^2 / 54.5^5 = 0.089 bar
-    EXPECT_NEAR(p.dropAt(300), 0.089, 0.0005);
-    EXPECT_NEAR(p.dropAt(300), 2.252 * f * 10 * 998 * 300.0 * 300.0 / std::pow(54.5, 5), 1e-12);
+    // Worked in SI units for 300 L/min of water (998 kg/m3, 0.95 mPa s) in
+    // 10 m of 54.5 mm bore with a roughness of 0.046 mm:
+    //   v  = 0.005 m3/s / (pi / 4 x 0.0545^2 m2)      = 2.14332 m/s
+    //   Re = 998 x 2.14332 x 0.0545 / 0.00095          = 122,713
+    //   f  = Colebrook-White, iterated to convergence  = 0.021207
+    //   drop = f x (10 / 0.0545) x 998 x 2.14332^2 / 2 = 8,919.7 Pa = 0.089197 bar
+    EXPECT_NEAR(DarcyFrictionFactor(0.046 / 54.5, 122713.0), 0.021207, 0.000002);
+    EXPECT_NEAR(p.dropAt(300), 0.089197, 0.00003);
     EXPECT_DOUBLE_EQ(p.dropAt(-300), -p.dropAt(300));
 }
 
@@ -76,12 +76,12 @@ TEST(Friction, SerghidesAgreesWithColebrook) {
 TEST(Friction, DarcyWeisbachHasNoLaminarZone) {
     OnePipe p("DWF");
     p.s->IntVars[iv::PressureLossRule] = 2;
-    // Every Reynolds number up to 40000 takes the factor of 40000.
-    const double q40000 = 40000 * 54.5 * 0.95 / (21.22 * 998);
-    for (double q : {1.0, 20.0, q40000 * 0.99}) {
-        const double f = DarcyFrictionFactor(0.046 / 54.5, 40000);
-        EXPECT_NEAR(p.dropAt(q), 2.252 * f * 10 * 998 * q * q / std::pow(54.5, 5), 1e-15) << q;
-    }
+    // Every Reynolds number up to 40000 takes the factor of 40000, so the
+    // drop goes with the square of the flow there. In this pipe 60 L/min is
+    // Re 24,543 (a fifth of the 300 L/min worked above); 100 L/min is 40,904.
+    const double perSquare = p.dropAt(20.0) / (20.0 * 20.0);
+    for (double q : {1.0, 5.0, 60.0}) EXPECT_NEAR(p.dropAt(q) / (q * q), perSquare, perSquare * 1e-12) << q;
+    EXPECT_LT(p.dropAt(100.0) / (100.0 * 100.0), perSquare * 0.999); // the factor falls beyond
 }
 
 TEST(Friction, MoodyTableLookup) {

@@ -141,6 +141,31 @@ TEST_F(Undo, RestoreContinuesTheRingAfterTheRestoredEntry) {
     EXPECT_EQ(undoEntriesOffered(s->undo), (std::vector<int>{4, 3, 2, 1}));
 }
 
+// Each restore gives back the whole project of its entry, last line
+// included, whether the project has grown or shrunk since.
+TEST_F(Undo, RestoreGivesBackTheWholeProjectOfItsEntry) {
+    setProject({"10 20", "20 30"}, true);
+    startUndoHistory(s->undo);
+    std::vector<std::vector<std::string>> kept;
+    auto edit = [&](const std::vector<std::string>& pipes, const std::string& title) {
+        setProject(pipes, true);
+        s->ProjectLines[1] = title;
+        s->IntVars[iv::DataChanged] = 1;
+        s->sd[sdv::OperationLabel] = "Edit";
+        Revert(*s);
+        kept.push_back(projectLines());
+    };
+    edit({"10 20", "20 30", "30 40"}, "one");
+    edit({"10 20", "20 35"}, "two");
+    edit({"10 20", "20 35", "35 45", "45 55"}, "three");
+    edit({"10 25"}, "four");
+    for (int h : {3, 1, 4, 2}) {
+        SCOPED_TRACE(h);
+        ASSERT_TRUE(restoreUndoEntry(*s, h));
+        EXPECT_EQ(projectLines(), kept[std::size_t(h - 1)]);
+    }
+}
+
 TEST_F(Undo, CommitWithoutLinesRecordsAnEmptyEntry) {
     s->IntVars[iv::LastProjectLine] = 0;
     s->sd[sdv::OperationLabel] = "New";

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "core/file_helpers.h"
+#include "core/last_state.h"
+#include "projectfiles/save_request.h"
 #include "mainwindow/file_names.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
@@ -102,6 +104,30 @@ TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 2);
 }
 
+// A version save writes a numbered copy; the open project is still the one
+// the user works on, with its changes not yet saved.
+TEST_F(FileCommandsFixture, VersionSaveWritesACopyAndLeavesTheProjectChanged) {
+    const fs::path job = project("Job.QOR");
+    const std::string before = test::readFile(job);
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    s.ProjectLines[1] = "Riverside Warehouse - revised";
+    s.IntVars[iv::DataChanged] = 1;
+    s.sd[sdv::OperationLabel] = "Project data edited";
+    ui.host.clear();
+    w->click("FsaveVersion");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The QOR project has just been saved as:\r\nJob_Ver.qor");
+    EXPECT_EQ(ui.host.messages[0].title, "QOR Project File - Version Save");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.sd[sdv::OperationLabel], "Project data edited");
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    EXPECT_EQ(test::readFile(job), before); // the project's own file is untouched
+    const std::string copy = test::readFile(jobs / "Job_Ver.qor");
+    EXPECT_NE(copy.find("\r\nRiverside Warehouse - revised\r\n"), std::string::npos);
+}
+
 TEST_F(FileCommandsFixture, OpenCancelledRestoresThePrompt) {
     w->setStatusText(1, "before");
     w->openFileDialog = [](const SaveDialogSettings&) { return std::string(); };
@@ -179,4 +205,40 @@ TEST_F(FileCommandsFixture, AFailedSaveKeepsTheOpenProject) {
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], jobs.str() + "/gone/Job.QOR");
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
     EXPECT_GT(s.IntVars[iv::PipeCount], 0);
+}
+
+// Exit and the close box after a save that failed: the window stays, with
+// the project and its changes, and the last-state file is not written.
+TEST_F(FileCommandsFixture, AFailedSaveKeepsTheWindowOpenOnExitAndTheCloseBox) {
+    const fs::path job = project("Job.QOR");
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    w->closedown = [this] { return closedown(s, [this] { return SaveProjectAs(s); }); };
+    w->show();
+    const std::string gone = jobs.str() + "/gone/Job.QOR"; // its folder has gone: the save fails
+    s.sd[sdv::ProjectFilePath] = gone;
+    s.IntVars[iv::DataChanged] = 1;
+    const int pipes = s.IntVars[iv::PipeCount];
+    ASSERT_GT(pipes, 0);
+    auto expectKept = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(ui.host.messages.empty()); // the question and the failure were shown
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], gone);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+        EXPECT_EQ(s.IntVars[iv::LastStateWritten], 0);
+        EXPECT_FALSE(fs::exists(prog / "qorlast.txt"));
+    };
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Yes, MsgReply::Cancel, MsgReply::Cancel, MsgReply::Cancel};
+    w->Fexit_Click();
+    expectKept("Exit");
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Yes, MsgReply::Cancel, MsgReply::Cancel, MsgReply::Cancel};
+    EXPECT_FALSE(w->close()); // the close box
+    expectKept("close box");
 }
