@@ -168,6 +168,9 @@ void openProjectData(Session& s, ProjectDataForm& f) {
     step(10, [&] {
         f.pages = fillTextPages(s, true);
         if (f.pages.tooBig) msgBox("Job is much too big", MsgButtons::OK, MsgIcon::None, "Text box 4 has too many chars");
+        // Each size warning may be shown once in this opening.
+        iv[iv::PageLimitWarned] = 0;
+        iv[iv::Page4LimitWarned] = 0;
     });
     step(11, [&] {
         for (int i = 0; i < HeaderFieldCount; ++i) {

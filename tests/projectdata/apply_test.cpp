@@ -18,7 +18,9 @@ TEST_F(OpenApply, TheOpeningShowsTheProjectAndCountsNoEdits) {
     s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        /jobs/a.QOR";
     s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
     s.IntVars[iv::HeadCodeCount] = 2;
-    for (int r : {iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode}) s.IntVars[r] = 1;
+    for (int r : {iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode, iv::PageLimitWarned,
+                  iv::Page4LimitWarned})
+        s.IntVars[r] = 1;
     ProjectDataForm f;
     openProjectData(s, f);
 
@@ -46,7 +48,8 @@ TEST_F(OpenApply, TheOpeningShowsTheProjectAndCountsNoEdits) {
         << "an authority that is not shown is offered only to the project using it";
     const auto& pdt = f.lists[pf::PipeDataFile];
     EXPECT_NE(std::find(pdt.begin(), pdt.end(), "STD_PIPE.PDT"), pdt.end());
-    for (int r : {iv::ProjectDataEdits, iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode})
+    for (int r : {iv::ProjectDataEdits, iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode,
+                  iv::PageLimitWarned, iv::Page4LimitWarned})
         EXPECT_EQ(s.IntVars[r], 0) << r;
 }
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -245,6 +246,31 @@ TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {
     EXPECT_EQ(s.ProjectLines, before);
     EXPECT_EQ(s.IntVars[iv::NewProjectPending], 1) << "the close box leaves a pending new project";
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+}
+
+TEST_F(Qorf02, TypingPastTheWarningSizeWarnsOncePerOpening) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 600; ++i) lines.push_back(std::string(98, 'x')); // 60000 characters with the line breaks
+    project(lines);
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        EXPECT_FALSE(w->SSTab1->isTabVisible(QORF02::TabPage2)) << "typing does not show a tab";
+        ui.host.clear();
+        ui.host.replies = {MsgReply::OK};
+        w->Text[0]->moveCursor(QTextCursor::End);
+        w->Text[0]->insertPlainText(QString(3000, 'y')); // pasted: 63000 characters
+        EXPECT_TRUE(ui.host.messages.empty());
+        QTest::keyClicks(w->Text[0], "12");
+        ASSERT_EQ(ui.host.messages.size(), 1u) << opening;
+        EXPECT_EQ(ui.host.messages[0].title, "You are getting near the limit of input data!");
+        EXPECT_NE(ui.host.messages[0].text.find("typed in 63001 characters"), std::string::npos);
+        EXPECT_FALSE(w->SSTab1->isTabVisible(QORF02::TabPage2));
+        w->cmdCancel->click();
+    }
+    open();
+    EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 0);
+    emit w->SSTab1->tabBar()->tabBarDoubleClicked(0);
+    EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1) << "a double-click on the tabs counts as an edit";
 }
 
 TEST_F(Qorf02, ChoosingASupplySetsTheProjectsSupply) {
