@@ -1,6 +1,7 @@
 // The main window as it stands on screen: the drawing area between the
 // toolbar bands and the status bar, the pan buttons on its edges and the
 // status panels side by side, at the usual and at the smallest size.
+#include <QDir>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -58,12 +59,16 @@ TEST(MainWindowLayout, DrawingAreaBetweenBandsAndStatusBarAtUsualAndSmallestSize
     w.setStatusText(3, "VIEW");
     w.setStatusText(4, "Plan");
     w.setStatusText(6, "1 : 430");
+    for (int i = 0; i < 8; ++i) w.pan(i)->show(); // as a zoomed plan shows them
     expectLaidOut(w, "1280 x 800");
+    QDir().mkpath("screenshots");
+    w.grab().save("screenshots/mainwindow_layout_1280x800.png");
     EXPECT_EQ(w.panel(2)->width(), w.panel(2)->sizeHint().width()); // room for the whole text
     w.resize(100, 50);
     EXPECT_LT(w.widthTwips(), MainMinWidth + 10 * TwipsPerPixel); // near the smallest size
     EXPECT_LT(w.heightTwips(), MainMinHeight + 10 * TwipsPerPixel);
     expectLaidOut(w, "smallest");
+    w.grab().save("screenshots/mainwindow_layout_smallest.png");
     // The counts keep room for their whole text; only the prompt is cut.
     EXPECT_EQ(w.panel(2)->text(), "P:22 L:0 H:16 A:144.0m2");
     EXPECT_GE(w.panel(2)->width(), w.panel(2)->fontMetrics().horizontalAdvance(w.panel(2)->text()));
