@@ -18,6 +18,13 @@ struct DrawingTables {
     std::vector<unsigned char> NodeUsed = std::vector<unsigned char>(NodeNumberTop + 1);
     // True once a box has limited the drawing; cleared by the plan and zoom-all commands.
     bool ZoomWindowOn = false;
+    // Degrees (0, 90, 180 or 270) by which the next copy of a selection is
+    // turned; the copy sets it back to 0.
+    int CopyRotation = 0;
+    // The user left the choice of operating heads with Esc or the right
+    // button: redraws keep view mode (the choice itself stays for the
+    // calculation) until a head command starts choosing again.
+    bool HeadChoiceLeft = false;
     // Redraws in progress, and a count of redraws started: a redraw that
     // yields and finds the count moved on leaves the picture to the newer one.
     int redrawDepth = 0;

@@ -23,6 +23,10 @@ inline constexpr double DrawingHeight = 480; // drawing units down
 
 enum class Pointer { Default, Crosshair };
 
+// How lines meet the picture: copied over it, or not-XOR-ed with it, so that
+// the same outline drawn twice leaves the picture as it was (the rubber band).
+enum class DrawMode { CopyPen, NotXorPen };
+
 class DrawSurface {
 public:
     virtual ~DrawSurface() = default;
@@ -50,6 +54,10 @@ public:
     virtual void setPointer(Pointer pointer) = 0;
     // The picture is complete for now: show it.
     virtual void present() {}
+    // The pen for the lines and outlines that follow; the copy pen at first.
+    virtual void setDrawMode(DrawMode mode) {}
+    // A box outline only, never filled, in the current draw mode.
+    virtual void outline(double x1, double y1, double x2, double y2, Rgb colour) { box(x1, y1, x2, y2, colour); }
 };
 
 // What the drawing uses of the main window besides the drawing area. The
@@ -68,6 +76,32 @@ public:
     virtual void yield();
     // Closes the pipe information window when it is open.
     virtual void unloadViewInfo() {}
+
+    // ---- What a press, release or command on the drawing opens or hands on.
+    // The pipe properties window takes the pipe a press picked (0 for none),
+    // whether it is shown or not, and highlights it on the drawing.
+    virtual void inspectPipe(int pipe) {}
+    // The Display pop-up (the pipe-label items) at a point of the drawing,
+    // drawing units; it stays open while the handler returns.
+    virtual void showDisplayMenu(double x, double y) {}
+
+    // The dialogs that complete a command. Each works on the registers as the
+    // drawing leaves them (SelectedPipe, ClickedPoint ...), commits and
+    // re-checks by itself, and returns true once shown; false while the
+    // window is not part of the program, and the drawing then says so.
+    virtual bool showAddPipe() { return false; }        // frmAddPipe, modal: a pipe from EndNode(SelectedPipe)
+    virtual bool showTypePipe() { return false; }       // QORF34, modal: a typed pipe line at ClickedPoint
+    virtual bool showBreakPipe() { return false; }      // frmBreakCommand, modal: breaks SelectedPipe
+    virtual bool showEditPipe(bool modal) { return false; } // frmEditPipe on SelectedPipe
+    virtual bool showMovePipe() { return false; }       // QORF28, modal: moves SelectedPipe
+    virtual bool showRenumberNode() { return false; }   // frmRenumberNode, modal: EndNode(SelectedPipe)
+    virtual bool showStartNode() { return false; }      // frmStartNode, modal: the first pipe's start node
+    virtual bool showRepeatGroup() { return false; }    // QORF31, modal: repeat pipes by node numbers
+    virtual bool showInteractiveEdit() { return false; } // QORF36, modeless: sets EditField, EditValue, mode 20
+    // The copy of the pipes marked 1 in PipeMark onto the node nearest the
+    // point (drawing units), from CopyStartPipe, turned by CopyRotation; it
+    // commits, clears the marks and the rotation and ends in view mode.
+    virtual bool copyPipesToPoint(double x, double y) { return false; }
 };
 
 } // namespace qor

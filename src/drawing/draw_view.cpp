@@ -98,7 +98,8 @@ public:
         }
         labels();
         trap(900, [&] {
-            if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::CalcState] == 2) {
+            const bool left = s.drawing.HeadChoiceLeft && s.IntVars[iv::CommandMode] == 7;
+            if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::CalcState] == 2 && !left) {
                 s.IntVars[iv::CommandMode] = 17;
                 if (s.FloatVars[fv::MouseDownY] > 3) s.IntVars[iv::CommandMode] = 18;
             }

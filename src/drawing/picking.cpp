@@ -41,6 +41,8 @@ void LookupPipe(Session& s, double x, double y) { s.IntVars[iv::SelectedPipe] = 
 
 void LookupNode(Session& s, double x, double y) { s.IntVars[iv::SelectedPipe] = nearest(s, x, y, true); }
 
+int pipeEndingNear(const Session& s, double x, double y) { return nearest(s, x, y, true); }
+
 int lookupHead(const Session& s, double x, double y) {
     const NetworkTables& n = s.net;
     int head = 0;

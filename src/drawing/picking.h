@@ -15,5 +15,7 @@ void LookupPipe(Session& s, double x, double y);
 void LookupNode(Session& s, double x, double y);
 // The head row of the drawn pipe with a head whose end point is nearest, or 0.
 int lookupHead(const Session& s, double x, double y);
+// What LookupNode would pick, leaving SelectedPipe as it is.
+int pipeEndingNear(const Session& s, double x, double y);
 
 } // namespace qor

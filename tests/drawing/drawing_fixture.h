@@ -20,13 +20,14 @@
 namespace qor::test {
 
 struct Op {
-    std::string kind; // "line", "circle", "box", "text", "clear"
+    std::string kind; // "line", "circle", "box", "outline", "text", "clear"
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0;
     Rgb colour;
     int width = 1;
     bool filled = false;
     Rgb fill;
     std::string text;
+    bool notXor = false; // an outline drawn with the not-XOR pen
 };
 
 inline Op makeOp(const char* kind, double x1 = 0, double y1 = 0, double x2 = 0, double y2 = 0) {
@@ -101,6 +102,14 @@ public:
     }
     void setPointer(Pointer p) override { pointer = p; }
     void present() override { ++presents; }
+    void setDrawMode(DrawMode m) override { drawMode = m; }
+    void outline(double x1, double y1, double x2, double y2, Rgb c) override {
+        Op o = makeOp("outline", x1, y1, x2, y2);
+        o.colour = c;
+        o.notXor = drawMode == DrawMode::NotXorPen;
+        ops.push_back(o);
+    }
+    DrawMode drawMode = DrawMode::CopyPen;
 
     std::vector<Op> of(const std::string& kind) const {
         std::vector<Op> out;

@@ -1,5 +1,6 @@
 #include "drawing/ui/drawing_area.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -34,6 +35,8 @@ DrawingArea::DrawingArea(QWidget* parent) : QWidget(parent) {
     setObjectName("pic1");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // Esc reaches the drawing once a click has put the focus there.
+    setFocusPolicy(Qt::ClickFocus);
     font_ = mapFont("Arial", 8);
 }
 
@@ -85,9 +88,33 @@ QPainter* DrawingArea::painter() {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setFont(font_);
+        applyDrawMode(painter_.get());
         penSet_ = brushSet_ = false;
     }
     return painter_.get();
+}
+
+void DrawingArea::applyDrawMode(QPainter* p) {
+    // Not-XOR on the picture's pixels: the same outline twice restores them.
+    p->setCompositionMode(drawMode_ == DrawMode::NotXorPen ? QPainter::RasterOp_NotSourceXorDestination
+                                                           : QPainter::CompositionMode_SourceOver);
+}
+
+void DrawingArea::setDrawMode(DrawMode mode) {
+    drawMode_ = mode;
+    if (painter_) applyDrawMode(painter_.get());
+}
+
+void DrawingArea::outline(double x1, double y1, double x2, double y2, Rgb colour) {
+    QPainter* p = painter();
+    pen(p, colour);
+    p->setBrush(Qt::NoBrush);
+    brushSet_ = false;
+    // Whole pixels, so that the second outline meets exactly the first.
+    const QRect r = QRect(QPoint(int(std::lround(px(x1))), int(std::lround(py(y1)))),
+                          QPoint(int(std::lround(px(x2))), int(std::lround(py(y2)))))
+                        .normalized();
+    p->drawRect(r);
 }
 
 void DrawingArea::endPainting() {
@@ -190,9 +217,19 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* e) {
     emit mouseUp(vbButton(e->button()), vbShift(e->modifiers()), unitsX(e->position().x()), unitsY(e->position().y()));
 }
 
-void DrawingArea::mouseDoubleClickEvent(QMouseEvent* e) {
-    QWidget::mouseDoubleClickEvent(e);
-    emit doubleClicked();
+void DrawingArea::mouseDoubleClickEvent(QMouseEvent*) { emit doubleClicked(); }
+
+void DrawingArea::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        emit keyPressed(27);
+        return;
+    }
+    const QString t = e->text();
+    if (t.size() == 1 && t.at(0).unicode() < 256) {
+        emit keyPressed(t.at(0).unicode());
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 } // namespace qor

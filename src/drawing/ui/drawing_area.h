@@ -44,6 +44,9 @@ public:
     void text(double x, double y, const std::string& text) override;
     void setPointer(Pointer pointer) override;
     void present() override;
+    void setDrawMode(DrawMode mode) override;
+    void outline(double x1, double y1, double x2, double y2, Rgb colour) override;
+    DrawMode drawMode() const { return drawMode_; }
 
 signals:
     // Mouse events in drawing units; button 1 left, 2 right, 4 middle;
@@ -51,7 +54,11 @@ signals:
     void mouseDown(int button, int shift, double x, double y);
     void mouseMove(int button, int shift, double x, double y);
     void mouseUp(int button, int shift, double x, double y);
+    // The second press of a double click arrives as this alone (its release
+    // follows as usual), after the press and release of the first.
     void doubleClicked();
+    // A key typed while the drawing has the focus: its character code.
+    void keyPressed(int keyAscii);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -59,9 +66,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QPainter* painter();
+    void applyDrawMode(QPainter* p);
     void endPainting();
     void pen(QPainter* p, Rgb colour);
     void brush(QPainter* p);
@@ -80,6 +89,7 @@ private:
     bool penSet_ = false, brushSet_ = false, brushSolid_ = false;
     QColor penColour_, brushColour_;
     int penWidth_ = 0;
+    DrawMode drawMode_ = DrawMode::CopyPen;
 };
 
 } // namespace qor

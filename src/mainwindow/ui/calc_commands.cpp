@@ -6,6 +6,7 @@
 #include "checker/pipe_line.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "drawing/edit_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
@@ -20,11 +21,7 @@ constexpr int HeadSelectedRows = 1559;
 
 } // namespace
 
-void QORF03::showHeadChoiceStatus(const std::string& unit) {
-    Session& s = s_;
-    setStatusText(1, numText(static_cast<long long>(s.IntVars[iv::OperatingHeadCount])) + " heads =" +
-                         fmtNum(s.FloatVars[fv::OperatingHeadArea], 9, 3) + unit + s.sd[sdv::StatusPrompt]);
-}
+void QORF03::showHeadChoiceStatus(const std::string& unit) { setStatusText(1, headsStatusText(s_, unit)); }
 
 void QORF03::startHeadChoice(bool byGroup) {
     Session& s = s_;
@@ -35,6 +32,7 @@ void QORF03::startHeadChoice(bool byGroup) {
     });
     s.IntVars[iv::HeadSelectionOn] = 1;
     s.IntVars[iv::CalcState] = 1;
+    s.drawing.HeadChoiceLeft = false;
     s.FloatVars[fv::HeadGroupBox + 3] = 0;
     for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
     for (int h = 1; h <= HeadSelectedRows; ++h) s.net.HeadSelected[h] = 0;
@@ -76,6 +74,7 @@ void QORF03::Ccurr_Click() {
     }
     s.IntVars[iv::HeadSelectionOn] = 1;
     s.IntVars[iv::CalcState] = 1;
+    s.drawing.HeadChoiceLeft = false;
     for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
     setMenuEnabled("Fdisp", false);
     setMenuEnabled("Fprint", false);

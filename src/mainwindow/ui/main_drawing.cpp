@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <algorithm>
 
 #include "drawing/draw_view.h"
@@ -32,6 +33,14 @@ void MainDrawingHost::resetScreenPointer() {
 void MainDrawingHost::unloadViewInfo() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "frmViewInfo" && top->isVisible()) top->close();
+}
+
+void MainDrawingHost::showDisplayMenu(double x, double y) {
+    QMenu* menu = w_.displayMenu();
+    DrawingArea& area = drawingArea(w_);
+    QPoint at = area.mapToGlobal(QPoint(int(x * area.width() / DrawingWidth), int(y * area.height() / DrawingHeight)));
+    at.rx() -= menu->sizeHint().width() / 2; // centred on the pointer
+    menu->popup(at);
 }
 
 void drawMainView(QORF03& window) {

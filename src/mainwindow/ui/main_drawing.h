@@ -20,6 +20,13 @@ public:
     void setPanButtonsVisible(bool visible) override;
     void resetScreenPointer() override;
     void unloadViewInfo() override;
+    void showDisplayMenu(double x, double y) override;
+    // The dialogs that complete a command on the drawing (showAddPipe,
+    // showTypePipe, showBreakPipe, showEditPipe, showMovePipe,
+    // showRenumberNode, showStartNode, showRepeatGroup, showInteractiveEdit)
+    // and the copy onto a node (copyPipesToPoint) are overridden here, each
+    // as the part of the program that provides it arrives; until then the
+    // drawing says that it is not available.
 
 private:
     QORF03& w_;

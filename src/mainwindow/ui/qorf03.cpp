@@ -140,6 +140,7 @@ QORF03::QORF03(Session& session, QWidget* parent) : QMainWindow(parent), s_(sess
     buildMenus();
     buildMruMenu();
     buildStatusBar();
+    connectDrawingArea();
     setMinimumSize((MainMinWidth + TwipsPerPixel - 1) / TwipsPerPixel, (MainMinHeight + TwipsPerPixel - 1) / TwipsPerPixel);
 }
 
@@ -186,7 +187,7 @@ void QORF03::buildMenus() {
         a->setObjectName(q(name));
         a->setData(index);
         items_[name] = a;
-        connect(a, &QAction::triggered, this, [this, name] { runHandler(name); });
+        connect(a, &QAction::triggered, this, [this, index] { munDisplayItem_Click(index); });
         ++index;
     }
 }

@@ -214,6 +214,28 @@ public slots:
     void mnuSaveTest_Click();
     void mnuHeadcodes_Click();
     void munQorOption_Click();
+    // Drawing area pic1 and the commands that set a mode on it
+    void pic1_MouseDown(int button, int shift, double x, double y);
+    void pic1_MouseMove(int button, int shift, double x, double y);
+    void pic1_MouseUp(int button, int shift, double x, double y);
+    void pic1_Click();
+    void pic1_DblClick();
+    void pic1_KeyPress(int keyAscii);
+    void munDisplayItem_Click(int index);
+    void Dadd_Click();
+    void Tpipe_Click();
+    void Dbreak_Click();
+    void Ddel_Click();
+    void Dedit_Click();
+    void Dmove_Click();
+    void Drenum_Click();
+    void dcsel_Click();
+    void dcnode_Click();
+    void iedit_Click();
+    void mnuRotate0_Click();
+    void mnuRotate90_Click();
+    void mnuRotate180_Click();
+    void mnuRotate270_Click();
     void tb_file_ButtonClick(QAction* button);
     void tb_view_ButtonClick(QAction* button);
     void tb_draw_ButtonClick(QAction* button);
@@ -222,10 +244,13 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
     void buildMenus();
+    void connectDrawingArea();
+    void runModeCommand(const std::string& item);
     void loadCoolBar();
     void buildStatusBar();
     void layoutCoolBar();
