@@ -1,0 +1,204 @@
+// The command modes of the main window's drawing driven by real mouse and key
+// events: the designer's road through head choice and calculation, Esc, the
+// right button and its pop-up, the rubber band of the head box, delete by
+// mouse and the double click.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "checker/checker.h"
+#include "drawing/ui/drawing_area.h"
+#include "drawing/view_commands.h"
+#include "main_window_fixture.h"
+#include "mainwindow/ui/main_drawing.h"
+#include "projectfiles/project_reader.h"
+
+using namespace qor;
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// The small project with a third head: pipes 1 source-10, 2 10-20, 3 20-30
+// (head), 4 20-40 (head), 5 10-50 (head).
+struct DrawingModes : test::MainWindowCommandsFixture {
+    void SetUp() override {
+        test::MainWindowCommandsFixture::SetUp();
+        std::string t = test::readFile(project("Job.QOR"));
+        t.replace(t.find("END"), 3, "   10   50   25    3.000 S       1   0   1   12.000\r\nEND");
+        const auto path = jobs / "Heads.QOR";
+        test::writeFile(path, t);
+        ui.host.allowUnscripted = true;
+        ASSERT_TRUE(readin(s, path.string()));
+        s.ProjectLines[10] = "None"; // no pump pre-run
+        checkPrjData(s, 2);
+        ASSERT_EQ(s.IntVars[iv::PipeCount], 5);
+        ASSERT_EQ(s.IntVars[iv::HeadCount], 3);
+        ui.host.clear();
+        ui.host.allowUnscripted = false;
+        installViewCommands(*w);
+        w->show();
+        w->resize(1280, 800);
+        QApplication::setActiveWindow(w.get());
+        QApplication::processEvents();
+        w->drawView();
+        setMainViewMode(*w);
+    }
+    DrawingArea& area() { return drawingArea(*w); }
+    QPoint pixel(Point p) {
+        return {int(std::lround(p.x * area().width() / 640)), int(std::lround(p.y * area().height() / 480))};
+    }
+    Point end(int p) { return {s.net.PipeScreenXY(p, sxy::EndX), s.net.PipeScreenXY(p, sxy::EndY)}; }
+    Point mid(int p) {
+        return {(s.net.PipeScreenXY(p, sxy::StartX) + end(p).x) / 2, (s.net.PipeScreenXY(p, sxy::StartY) + end(p).y) / 2};
+    }
+    int head(int p) { return s.net.PipeInts(p, pi::HeadRow); }
+    int mode() { return s.IntVars[iv::CommandMode]; }
+    void key(Qt::Key k) { QTest::keyClick(w.get(), k); }
+    void click(Point p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(&area(), b, {}, pixel(p)); }
+};
+
+TEST_F(DrawingModes, F9TwoHeadsAndF12CalculatesWithThoseTwo) {
+    key(Qt::Key_F9);
+    ASSERT_EQ(mode(), 17);
+    click(end(3));
+    click(end(5));
+    EXPECT_EQ(w->panel(1)->text(), " 2 heads =   24.000 m2: Select heads - press F12 to calculate");
+    EXPECT_EQ(mode(), 17);
+
+    ui.host.allowUnscripted = true;
+    key(Qt::Key_F12);
+    EXPECT_EQ(s.net.HeadSelected[head(3)], 1);
+    EXPECT_EQ(s.net.HeadSelected[head(4)], 0);
+    EXPECT_EQ(s.net.HeadSelected[head(5)], 1);
+    EXPECT_GT(s.net.HeadFloats(head(3), hf::HeadFlow), 0);
+    EXPECT_GT(s.net.HeadFloats(head(5), hf::HeadFlow), 0);
+    EXPECT_EQ(s.net.HeadFloats(head(4), hf::HeadFlow), 0) << "the head not chosen does not flow";
+    EXPECT_NEAR(s.FloatVars[fv::SourceFlow],
+                s.net.HeadFloats(head(3), hf::HeadFlow) + s.net.HeadFloats(head(5), hf::HeadFlow), 0.5);
+}
+
+TEST_F(DrawingModes, EscInHeadChoiceReturnsToViewModeAndStaysThere) {
+    key(Qt::Key_F9);
+    click(end(3));
+    ASSERT_EQ(s.IntVars[iv::OperatingHeadCount], 1);
+    QTest::keyClick(&area(), Qt::Key_Escape);
+    EXPECT_EQ(mode(), 7);
+    EXPECT_EQ(w->panel(3)->text(), "VIEW");
+    // A calculation that did not complete leaves the checked state behind;
+    // the redraws of F2 must not bring the head choice back.
+    s.IntVars[iv::CalcState] = 2;
+    key(Qt::Key_F2);
+    EXPECT_EQ(mode(), 7);
+    click(end(5));
+    EXPECT_EQ(s.IntVars[iv::OperatingHeadCount], 1) << "a click in view mode switches no head";
+
+    // Esc reaches the drawing wherever the focus is in the main window.
+    key(Qt::Key_F9);
+    ASSERT_EQ(mode(), 17);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(mode(), 7);
+}
+
+TEST_F(DrawingModes, RightPressOpensTheDisplayPopUp) {
+    w->click("Dbreak");
+    ASSERT_EQ(mode(), 2);
+    QTest::mousePress(&area(), Qt::RightButton, {}, pixel(mid(2)));
+    EXPECT_EQ(mode(), 7);
+    EXPECT_EQ(w->panel(3)->text(), "BREAK") << "only the register changes";
+    QMenu* menu = w->displayMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QStringList captions;
+    for (QAction* a : menu->actions()) captions << a->text();
+    EXPECT_EQ(captions.size(), 17);
+    EXPECT_EQ(captions.front(), "No Text");
+    EXPECT_EQ(captions.back(), "Head Densities");
+    // Centred on the pointer.
+    const QPoint at = area().mapToGlobal(pixel(mid(2)));
+    EXPECT_LE(std::abs(menu->geometry().center().x() - at.x()), 2);
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(menu->grab().save("screenshots/display_popup.png"));
+    QTest::mouseRelease(&area(), Qt::RightButton, {}, pixel(mid(2)));
+
+    menu->actions().at(3)->trigger(); // "Pipe Length"
+    EXPECT_EQ(s.IntVars[iv::PipeLabelItem], 3);
+    menu->hide();
+    EXPECT_TRUE(w->grab().save("screenshots/drawing_pipe_lengths.png"));
+}
+
+TEST_F(DrawingModes, HeadBoxRubberBandAndRelease) {
+    key(Qt::Key_F11);
+    ASSERT_EQ(mode(), 18);
+    const QImage before = area().picture().copy();
+    // A box round the heads of pipes 3 and 4, dragged from bottom right.
+    const Point e3 = end(3), e4 = end(4);
+    const Point a{std::max(e3.x, e4.x) + 20, std::max(e3.y, e4.y) + 20};
+    const Point b{std::min(e3.x, e4.x) - 20, std::min(e3.y, e4.y) - 20};
+    const Point m{(a.x + b.x) / 2 + 7, (a.y + b.y) / 2 + 3};
+    QTest::mousePress(&area(), Qt::LeftButton, {}, pixel(a));
+    QTest::mouseMove(&area(), pixel(m));
+    QTest::mouseMove(&area(), pixel(b));
+    EXPECT_EQ(area().drawMode(), DrawMode::NotXorPen);
+    const QImage band = area().picture().copy();
+    EXPECT_TRUE(w->grab().save("screenshots/head_box_band.png"));
+
+    // Only the outline of the last box differs from the picture, in red: the
+    // box to the middle point was taken off again.
+    const QRect outline = QRect(pixel(b), pixel(a)).normalized();
+    int red = 0;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x) {
+            if (band.pixel(x, y) == before.pixel(x, y)) continue;
+            const bool onOutline = (std::abs(x - outline.left()) <= 1 || std::abs(x - outline.right()) <= 1 ||
+                                    std::abs(y - outline.top()) <= 1 || std::abs(y - outline.bottom()) <= 1) &&
+                                   outline.adjusted(-1, -1, 1, 1).contains(x, y);
+            ASSERT_TRUE(onOutline) << x << "," << y;
+            if (QColor(band.pixel(x, y)) == QColor(128, 0, 0)) ++red;
+        }
+    EXPECT_GT(red, outline.width()) << "the band is red on the white drawing";
+
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, pixel(b));
+    EXPECT_EQ(area().drawMode(), DrawMode::CopyPen);
+    EXPECT_EQ(s.net.HeadSelected[head(3)], 1);
+    EXPECT_EQ(s.net.HeadSelected[head(4)], 1);
+    EXPECT_EQ(s.net.HeadSelected[head(5)], 0);
+    EXPECT_EQ(w->panel(1)->text(), " 2 heads =   24.000 sq.m - draw another zoom box or press F12 to calculate");
+    EXPECT_EQ(mode(), 18);
+    EXPECT_EQ(s.IntVars[iv::HeadBoxStage], 1);
+    EXPECT_TRUE(w->grab().save("screenshots/head_box_done.png"));
+}
+
+TEST_F(DrawingModes, DeleteByMouseAsksAndDeletesTheBranch) {
+    w->click("Ddel");
+    EXPECT_EQ(w->panel(3)->text(), "DELETE");
+    EXPECT_EQ(area().cursor().shape(), Qt::CrossCursor);
+    ui.host.replies.push_back(MsgReply::Yes);
+    click(mid(2));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("Do you really want to delete these 3 pipes shown in red?"),
+              std::string::npos);
+    EXPECT_EQ(s.IntVars[iv::PipeCount], 2);
+    EXPECT_EQ(mode(), 7);
+    EXPECT_EQ(w->panel(3)->text(), "VIEW");
+}
+
+TEST_F(DrawingModes, DoubleClickAsksForTheEditWindow) {
+    ui.host.replies.push_back(MsgReply::OK);
+    // As the window system delivers a double click: press, release, press,
+    // double click, release.
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    QTest::mousePress(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    QTest::mouseDClick(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    EXPECT_EQ(ui.host.texts(), std::vector<std::string>{"Editing a pipe is not available in this version of QOR."});
+    EXPECT_EQ(s.IntVars[iv::SelectedPipe], 3);
+}
+
+} // namespace
