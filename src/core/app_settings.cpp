@@ -428,6 +428,41 @@ void CAppSettings::saveNumber(const std::string& section, const std::string& key
     storeValue(keyPath(section), valueLine(key, "dword", std::to_string(n)));
 }
 
+namespace {
+bool knownRoot(std::uint32_t root) { return root == HKEY_CURRENT_USER_KEY || root == HKEY_LOCAL_MACHINE_KEY; }
+std::string rootedPath(std::uint32_t root, const std::string& keyPath) {
+    return normalKeyPath(rootName(root) + "\\" + keyPath);
+}
+} // namespace
+
+bool RegistryKeyExists(std::uint32_t root, const std::string& keyPath) {
+    if (!knownRoot(root)) return false;
+    const StoreText st = loadStore("cRegistry", "KeyExists");
+    return keyExists(st, rootedPath(root, keyPath));
+}
+
+bool RegistrySetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
+                      const std::string& kind, const std::string& data, bool create) {
+    if (!knownRoot(root) || normalKeyPath(keyPath).empty()) return false;
+    StoreText st = loadStore("cRegistry", "SetValue");
+    if (!st.usable) return false;
+    const std::string path = rootedPath(root, keyPath);
+    if (!create && !keyExists(st, path)) return false;
+    putValue(st, path, valueLine(name, kind, data));
+    return saveStore(st);
+}
+
+std::optional<std::string> RegistryGetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
+                                            std::string* kind) {
+    if (!knownRoot(root)) return std::nullopt;
+    const StoreText st = loadStore("cRegistry", "GetValue");
+    const long v = findValue(st, findKey(st, rootedPath(root, keyPath)), name);
+    if (v < 0) return std::nullopt;
+    const StoreLine& l = st.lines[static_cast<size_t>(v)];
+    if (kind) *kind = l.type;
+    return l.data;
+}
+
 std::string RuntimeSettingsStore::GetSetting(const std::string& app, const std::string& section,
                                              const std::string& key, const std::string& def) {
     StoreText st = loadStore("RuntimeSettingsStore", "GetSetting");

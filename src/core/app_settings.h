@@ -6,6 +6,7 @@
 // file and every write is on disk when the call returns.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -104,6 +105,21 @@ public:
     static bool DeleteSetting(const std::string& app, const std::string& section,
                               const std::string& key = std::string());
 };
+
+// Any key of the store by its path under a root, for the writers that name
+// their own key (the PDF printer's values under HKEY_CURRENT_USER
+// "Software\MorvexPDF"). Kinds: "sz" text, "expand_sz" text with %NAME%
+// parts (stored as written, never expanded), "dword" a 32-bit number as
+// decimal text. Only the current user's and the local machine's roots exist.
+bool RegistryKeyExists(std::uint32_t root, const std::string& keyPath);
+// Writes the value; with create the key is made when missing. False when
+// the value was not written (no such key and create false, another root,
+// or a store that cannot be written).
+bool RegistrySetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
+                      const std::string& kind, const std::string& data, bool create);
+// The stored data of a value and its kind; nullopt when there is none.
+std::optional<std::string> RegistryGetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
+                                            std::string* kind = nullptr);
 
 // The application name the program's own runtime settings are kept under.
 inline constexpr const char* RuntimeAppName = "QOR";

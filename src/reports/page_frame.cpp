@@ -1,0 +1,130 @@
+#include "reports/page_frame.h"
+
+#include <ctime>
+
+#include "core/error_log.h"
+#include "core/format.h"
+#include "mainwindow/help_commands.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+
+const char* const Months[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+
+std::string ltrim(const std::string& t) {
+    const auto a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a);
+}
+
+PrintDate today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return PrintDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+constexpr int TabColumn = 45; // the right texts of the header block
+
+} // namespace
+
+std::string printoutDateText(const PrintDate& date) {
+    const PrintDate d = date.year == 0 ? today() : date;
+    const int m = d.month >= 1 && d.month <= 12 ? d.month - 1 : 0;
+    std::string yy = std::to_string(d.year % 100);
+    if (yy.size() < 2) yy.insert(0, "0");
+    return std::to_string(d.day) + "-" + Months[m] + "-" + yy;
+}
+
+std::string printoutProgressText(const Session& s) {
+    return "Now on Page No" + numText((long long)s.IntVars[iv::PrintPageCounters]) + s.NewLine + "Copy No" +
+           numText((long long)s.IntVars[iv::CurrentCopy]) + " of" + numText((long long)s.IntVars[iv::PrintCopies]);
+}
+
+void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, PrintDate date) {
+    std::string stage = "draw page";
+    int line = 1;
+    try {
+        s.sd[sdv::ProgressMessage] = printoutProgressText(s);
+        if (progress) progress->setMessage(s.sd[sdv::ProgressMessage]);
+        ui().yield();
+
+        line = 3;
+        const double W = s.FloatVars[fv::PageWidth], H = s.FloatVars[fv::PageHeight];
+        const std::string& reportFont = s.sd[sdv::ReportFont];
+        const std::string& screenFont = s.sd[sdv::ScreenFont];
+        p.setPenWidth(2);
+
+        line = 4;
+        p.setFont(reportFont, 10, false);
+        p.drawText(0.2, H - 0.97, "QOR - Hydraulic Analysis Software - Ver: " + s.VersionText);
+        const WebSettings web = webSettings();
+        p.drawText(0.2, H - 0.4, "QOR is made by Morvex - e-mail: " + web.supportEmail + " - web: " + web.webHost);
+
+        line = 5;
+        p.setFont(screenFont, 18, false);
+        p.drawText(1.4, 0.36, "Full Hydraulic Calculations Computer Printout Page No " +
+                                  fmtNum(s.IntVars[iv::PrintPageCounters], 3, 0));
+        line = 6;
+        p.drawText(14.7, H - 0.9, "Program QOR");
+
+        line = 7;
+        p.drawLine(0.03, 1.1, W, 1.1);
+        p.drawLine(14.5, H - 1, 14.5, H);
+        p.drawLine(0.03, 0.3, W, 0.3);
+        p.drawLine(p.currentX(), p.currentY(), W, H);
+        p.drawLine(p.currentX(), p.currentY(), 0.03, H);
+        p.drawLine(p.currentX(), p.currentY(), 0.03, 0.3);
+        p.drawLine(0.03, H - 1, W, H - 1);
+
+        if (s.IntVars[iv::PrintRequested] != 0) {
+            stage = "title";
+            line = 8;
+            p.setFont(screenFont, 18, false);
+            p.drawLine(0.03, 4.5, W, 4.5);
+            p.drawLine(0.03, 5.5, W, 5.5);
+            p.drawText(0.2, 4.6, s.sd[sdv::PrintHeaderTexts]);
+
+            line = 9;
+            p.setFont(reportFont, 10, true);
+            const auto& L = s.ProjectLines;
+            const auto& sd = s.sd;
+            const std::string rows[8][2] = {
+                {"Submitted by user number " + sd[sdv::UserNumber], "  Project: " + L[1]},
+                {sd[sdv::UserCompanyName], "  Address: " + L[2]},
+                {sd[sdv::UserAddressLines], "   Number: " + L[3]},
+                {sd[sdv::UserAddressLines + 1], " Area ref: " + L[11]},
+                {sd[sdv::UserAddressLines + 2], "   Hazard: " + L[13]},
+                {sd[sdv::UserAddressLines + 3], "Authority: " + L[5]},
+                {sd[sdv::UserAddressLines + 4], "   Source: " + ltrim(fmtNum(s.FloatVars[fv::SourceFlow], 9, 1)) +
+                                                    " l/min @ " + ltrim(fmtNum(s.FloatVars[fv::SourcePressure], 8, 3)) +
+                                                    " bar"},
+                {sd[sdv::UserPhoneFax], " Printout: " + printoutDateText(date) + " at " + sd[sdv::PrintHeaderTexts + 1]},
+            };
+            const double tab = (TabColumn - 1) * p.averageCharWidth();
+            for (int r = 0; r < 8; ++r) {
+                const double y = 1.2 + 0.4 * r;
+                p.drawText(0.2, y, rows[r][0]);
+                // A left text that reaches the column puts its right text on the next line.
+                const bool pushed = !rows[r][0].empty() && 0.2 + p.textWidth(rows[r][0]) > tab + 1e-9;
+                p.drawText(tab, pushed ? y + p.lineHeight() : y, rows[r][1]);
+            }
+            line = 10;
+            p.drawLine(9.1, 1.1, 9.1, 4.5);
+        }
+    } catch (const std::exception& e) {
+        msgBox("Cannot print page outline", MsgButtons::OK, MsgIcon::Critical,
+               "Error" + numText((long long)errorNumber(e)) + " at line" + numText((long long)line) + " in " + stage +
+                   " part");
+    }
+    try {
+        p.setPenWidth(1);
+        ui().yield();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace qor

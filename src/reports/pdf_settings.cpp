@@ -1,0 +1,146 @@
+#include "reports/pdf_settings.h"
+
+#include <cmath>
+
+#include "core/app_settings.h"
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "platform/numbers.h"
+#include "platform/print_host.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int KeyFailure = 26001;
+constexpr int ValueFailure = -2147194455; // the object-error base + 1048 + 26001
+constexpr int StringKind = 1;
+constexpr int DwordKind = 4;
+constexpr int DefaultLeftMargin = 30;
+
+// A surface that opens the finished PDF file when its document ends.
+class ViewAfterEnd final : public ForwardingPrintSurface {
+public:
+    ViewAfterEnd(std::unique_ptr<PrintSurface> to, PrintHost& host, std::string file)
+        : ForwardingPrintSurface(*to), owned_(std::move(to)), host_(host), file_(std::move(file)) {}
+    void endDoc() override {
+        ForwardingPrintSurface::endDoc();
+        if (!viewed_) host_.openFile(file_);
+        viewed_ = true;
+    }
+
+private:
+    std::unique_ptr<PrintSurface> owned_;
+    PrintHost& host_;
+    std::string file_;
+    bool viewed_ = false;
+};
+
+} // namespace
+
+bool isExpandableText(const std::string& value) {
+    const auto first = value.find('%');
+    return first != std::string::npos && value.find('%', first + 2) != std::string::npos;
+}
+
+void cRegistry::SetRegistryValue(const std::string& value) {
+    const std::string description = "Failed to set registry value Key: '" + std::to_string(std::int32_t(root_)) +
+                                    "',Section: '" + keyPath_ + "',Key: '" + valueName_ + "' to value: '" + value +
+                                    "'";
+    if (root_ != HKEY_CURRENT_USER_KEY && root_ != HKEY_LOCAL_MACHINE_KEY)
+        throw QorError(KeyFailure, ".cRegistry", description);
+    const std::string kind = kind_ == DwordKind ? "dword" : isExpandableText(value) ? "expand_sz" : "sz";
+    if (!RegistrySetValue(root_, keyPath_, valueName_, kind, value, true))
+        throw QorError(RegistryKeyExists(root_, keyPath_) ? ValueFailure : KeyFailure, ".cRegistry", description);
+}
+
+void SetPdfDriverValue(const std::string& valueName, const std::string& value) {
+    cRegistry reg;
+    reg.SetRegistryRoot(HKEY_CURRENT_USER_KEY);
+    reg.SetRegistryKeyPath(PdfDriverKey);
+    reg.SetRegistryValueName(valueName);
+    reg.SetRegistryValueKind(StringKind);
+    reg.SetRegistryValue(value);
+}
+
+void ResetPdfDriverSettings() {
+    SetPdfDriverValue("ViewPDF", "0");
+    SetPdfDriverValue("EmailPDF", "0");
+    SetPdfDriverValue("outputfile", "");
+    SetPdfDriverValue("EmailPDF_ToAddress", "");
+    SetPdfDriverValue("EmailPDF_NoteText", "");
+    SetPdfDriverValue("EmailPDF_Subject", "");
+    SetPdfDriverValue("addSecurity", "0");
+    SetPdfDriverValue("masterPassword", "");
+}
+
+void SetPdfOutput(const std::string& outputFile, bool view, bool askForFile) {
+    SetPdfDriverValue("outputfile", outputFile);
+    SetPdfDriverValue("BypassSaveAS", askForFile ? "0" : "1");
+    SetPdfDriverValue("ViewPDF", view ? "1" : "0");
+}
+
+void SetExistingKeyValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
+                         std::int32_t value, int kind, long& result) {
+    if (!RegistryKeyExists(root, keyPath)) {
+        result = 2; // the key is not created here
+        return;
+    }
+    const std::string k = kind == DwordKind ? "dword" : "sz";
+    result = RegistrySetValue(root, keyPath, valueName, k, std::to_string(value), false) ? 0 : 1;
+}
+
+void ApplyPdfLeftMargin(Session&) {
+    std::string text;
+    try {
+        text = GetIniSetting("MorvexPDF", "LeftMargin", std::to_string(DefaultLeftMargin));
+    } catch (const std::exception&) {
+        text = std::to_string(DefaultLeftMargin); // no qor.ini yet
+    }
+    // A margin that is not a number falls back to the default rather than
+    // stopping the printout.
+    std::int32_t margin = DefaultLeftMargin;
+    const std::string t = [&] {
+        const auto a = text.find_first_not_of(" \t");
+        const auto b = text.find_last_not_of(" \t");
+        return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+    }();
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (!t.empty() && end && *end == '\0' && std::isfinite(v) && std::fabs(v) < 2147483647.0)
+        margin = std::int32_t(roundHalfEven(v));
+    long result = 0;
+    SetExistingKeyValue(HKEY_CURRENT_USER_KEY, PdfDriverKey, "LeftMargin", margin, DwordKind, result);
+}
+
+std::string pdfDriverValue(const std::string& valueName) {
+    return RegistryGetValue(HKEY_CURRENT_USER_KEY, PdfDriverKey, valueName).value_or(std::string());
+}
+
+std::vector<std::string> programPrinters(Session& s) {
+    std::vector<std::string> names = printHostOr(s.printHost).printers();
+    bool listed = false;
+    for (const auto& n : names) listed = listed || n == PdfPrinterName;
+    if (!listed) names.push_back(PdfPrinterName);
+    return names;
+}
+
+std::string currentPrinterName(Session& s) {
+    return s.PrinterName.empty() ? printHostOr(s.printHost).defaultPrinter() : s.PrinterName;
+}
+
+std::unique_ptr<PrintSurface> openProgramPrinter(Session& s) {
+    PrintHost& host = printHostOr(s.printHost);
+    if (s.PrinterName != PdfPrinterName) return host.openPrinter(s.PrinterName, std::string());
+    std::string file = pdfDriverValue("outputfile");
+    if (pdfDriverValue("BypassSaveAS") == "0" || file.empty()) {
+        const std::optional<std::string> chosen = host.askPdfFileName(file);
+        if (!chosen || chosen->empty()) return nullptr;
+        file = *chosen;
+    }
+    std::unique_ptr<PrintSurface> surface = host.openPrinter(PdfPrinterName, file);
+    if (pdfDriverValue("ViewPDF") == "1") return std::make_unique<ViewAfterEnd>(std::move(surface), host, file);
+    return surface;
+}
+
+} // namespace qor

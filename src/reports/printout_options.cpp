@@ -1,0 +1,93 @@
+#include "reports/printout_options.h"
+
+#include <cctype>
+
+#include "checker/pipe_line.h"
+#include "core/app_services.h"
+#include "core/file_helpers.h"
+#include "platform/numbers.h"
+#include "projectfiles/undo_store.h"
+#include "reports/pdf_settings.h"
+
+namespace qor {
+
+namespace {
+constexpr int AreaRefLine = 11;
+constexpr int CommentLine = 18;
+
+std::string upper(std::string t) {
+    for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+}
+} // namespace
+
+int printViewOf(int viewOption) {
+    static const int views[6] = {0, 1, 4, 5, 6, 7};
+    return viewOption >= 0 && viewOption < 6 ? views[viewOption] : 0;
+}
+
+void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
+    auto& iv = s.IntVars;
+    iv[iv::PrintRequested] = 1;
+    iv[iv::PrintParts] = o.projectData ? 1 : 0;
+    iv[iv::PrintView] = printViewOf(o.view);
+    if (iv[iv::PrintView] >= 1 && iv[iv::PrintView] != iv[iv::ViewKind]) {
+        iv[iv::ViewKind] = iv[iv::PrintView];
+        app().drawView();
+    }
+    // The header lines belong to the project: a change is a change to save.
+    const std::string comment = o.comment + " ";
+    if (s.ProjectLines[CommentLine] != comment) iv[iv::DataChanged] = 1;
+    s.ProjectLines[CommentLine] = comment;
+    iv[iv::PrintCopies] = o.copies < 1 ? 1 : o.copies > 3 ? 3 : o.copies;
+    if (iv[iv::HeadSelectionOn] == 1) {
+        const auto a = o.areaRef.find_first_not_of(' ');
+        const std::string area = a == std::string::npos ? std::string() : o.areaRef.substr(a);
+        if (s.ProjectLines[AreaRefLine] != area) iv[iv::DataChanged] = 1;
+        s.ProjectLines[AreaRefLine] = area;
+    }
+    s.sd[sdv::OperationLabel] = "Printed out" + numText((long long)iv[iv::PrintCopies]) + " copies of results";
+    Revert(s);
+}
+
+bool printSuppressedByComment(const Session& s) {
+    return upper(s.ProjectLines[CommentLine]).find("HTML") != std::string::npos;
+}
+
+std::string printoutPdfPath(const Session& s) {
+    return ChangeFileExt(s.sd[sdv::ProjectFilePath], "pdf", "FR-", "");
+}
+
+void PreparePdfPrinter(Session& s) {
+    const std::string file = printoutPdfPath(s);
+    ResetPdfDriverSettings();
+    SetPdfOutput(file, true, false);
+}
+
+bool SetPrinter(Session& s, const std::string& name) {
+    for (const std::string& n : programPrinters(s))
+        if (n == name) {
+            s.PrinterName = name;
+            return true;
+        }
+    return false;
+}
+
+bool haveMorvexPDF(Session& s) {
+    for (const std::string& n : programPrinters(s))
+        if (n == PdfPrinterName) return true;
+    return false;
+}
+
+void RememberUnsizedPipeSizes(Session& s) {
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (s.net.PipeInts(p, pi::Unsized) != 1) continue;
+        s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
+        makePipeLine(s, p);
+    }
+    s.sd[sdv::OperationLabel] = "All unsized pipes prefixed";
+    Revert(s);
+    s.IntVars[iv::DataChanged] = 1;
+}
+
+} // namespace qor

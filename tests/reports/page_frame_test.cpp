@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "reports/page_frame.h"
+#include "reports_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using Kind = RecordingPrintSurface::Kind;
+
+struct Progress final : PrintProgress {
+    std::vector<std::string> messages;
+    void setMessage(const std::string& t) override { messages.push_back(t); }
+};
+
+class PageFrame : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        s->IntVars[iv::PrintPageCounters] = 3;
+        s->IntVars[iv::CurrentCopy] = 1;
+        s->IntVars[iv::PrintCopies] = 2;
+        s->sd[sdv::PrintHeaderTexts] = std::string(25, ' ') + "Project Data and Design Parameters";
+        s->sd[sdv::PrintHeaderTexts + 1] = "14:05";
+        s->FloatVars[fv::SourceFlow] = 1234.56;
+        s->FloatVars[fv::SourcePressure] = 3.2504;
+        s->sd[sdv::UserAddressLines] = "12 High Street";
+        s->sd[sdv::UserPhoneFax] = "Tel 0113 000";
+    }
+    const RecordingPrintSurface::Item* text(const std::string& t) const {
+        for (const auto& it : surface.items.at(0))
+            if (it.kind == Kind::Text && it.text == t) return &it;
+        return nullptr;
+    }
+    RecordingPrintSurface surface;
+    Progress progress;
+    const PrintDate date{2026, 12, 7};
+};
+
+TEST_F(PageFrame, ProgressTitleAndHeaderBlock) {
+    s->IntVars[iv::PrintRequested] = 1;
+    s->IntVars[iv::PrintPageCounters] = 1;
+    DrawPrintoutPage(*s, surface, &progress, date);
+    EXPECT_EQ(progress.messages, std::vector<std::string>{"Now on Page No 1\r\nCopy No 1 of 2"});
+    EXPECT_EQ(s->sd[sdv::ProgressMessage], "Now on Page No 1\r\nCopy No 1 of 2");
+    EXPECT_GE(ui.host.yields, 2);
+
+    const auto* title = text("Full Hydraulic Calculations Computer Printout Page No   1");
+    ASSERT_TRUE(title);
+    EXPECT_DOUBLE_EQ(title->x, 1.4);
+    EXPECT_DOUBLE_EQ(title->y, 0.36);
+    EXPECT_EQ(title->font.name, "Arial");
+    EXPECT_EQ(title->font.points, 18);
+    const auto* version = text("QOR - Hydraulic Analysis Software - Ver: 2.4.1");
+    ASSERT_TRUE(version);
+    EXPECT_NEAR(version->y, 28.4 - 0.97, 1e-9);
+    ASSERT_TRUE(text("Program QOR"));
+
+    // Right texts in column 45 (44 character widths of 10-point Courier).
+    const double tab = 44 * 10 * 0.6 / 72 * 2.54;
+    const std::vector<std::pair<std::string, double>> right = {
+        {"  Project: Mill Lane Warehouse", 1.2},   {"  Address: Mill Lane, Leeds", 1.6},
+        {"   Number: J-1041", 2.0},                {" Area ref: Area 2 racking", 2.4},
+        {"   Hazard: HHS3", 2.8},                  {"Authority: BS EN 12845", 3.2},
+        {"   Source: 1234.6 l/min @ 3.250 bar", 3.6}, {" Printout: 7-December-26 at 14:05", 4.0}};
+    for (const auto& [t, y] : right) {
+        const auto* it = text(t);
+        ASSERT_TRUE(it) << t;
+        EXPECT_NEAR(it->x, tab, 1e-9) << t;
+        EXPECT_NEAR(it->y, y, 1e-9) << t;
+        EXPECT_TRUE(it->font.bold);
+    }
+    ASSERT_TRUE(text("Submitted by user number U4711"));
+    ASSERT_TRUE(text("Acme Sprinklers Ltd"));
+    const auto* band = text(s->sd[sdv::PrintHeaderTexts]);
+    ASSERT_TRUE(band);
+    EXPECT_DOUBLE_EQ(band->y, 4.6);
+
+    // The border closes; bands at 1.1, 4.5, 5.5 and H - 1; the column line.
+    const auto lines = surface.itemsOf(0, Kind::Line);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_DOUBLE_EQ(lines[3].x, 19.7);
+    EXPECT_DOUBLE_EQ(lines[3].y, 0.3); // the right edge goes on from the top edge
+    EXPECT_DOUBLE_EQ(lines[5].x2, 0.03);
+    EXPECT_DOUBLE_EQ(lines[5].y2, 0.3);
+    EXPECT_DOUBLE_EQ(lines[9].x, 9.1);
+    EXPECT_DOUBLE_EQ(lines[0].penWidth, 2);
+    EXPECT_DOUBLE_EQ(surface.penWidth, 1);
+}
+
+TEST_F(PageFrame, WithoutTheRequestOnlyBorderAndBands) {
+    s->IntVars[iv::PrintRequested] = 0;
+    DrawPrintoutPage(*s, surface, &progress, date);
+    EXPECT_EQ(progress.messages.back(), "Now on Page No 3\r\nCopy No 1 of 2");
+    EXPECT_EQ(surface.itemsOf(0, Kind::Line).size(), 7u);
+    EXPECT_EQ(surface.itemsOf(0, Kind::Text).size(), 4u);
+    EXPECT_FALSE(text(s->sd[sdv::PrintHeaderTexts]));
+}
+
+TEST_F(PageFrame, ALongCompanyLinePushesItsProjectTextDown) {
+    s->IntVars[iv::PrintRequested] = 1;
+    s->sd[sdv::UserCompanyName] = std::string(50, 'A');
+    s->sd[sdv::UserNumber] = "";
+    s->FloatVars[fv::SourceFlow] = 0;
+    s->FloatVars[fv::SourcePressure] = 0;
+    DrawPrintoutPage(*s, surface, nullptr, date);
+    const double line = 10 * 1.2 / 72 * 2.54;
+    EXPECT_NEAR(text("  Address: Mill Lane, Leeds")->y, 1.6 + line, 1e-9);
+    EXPECT_NEAR(text("  Project: Mill Lane Warehouse")->y, 1.2, 1e-9);
+    ASSERT_TRUE(text("   Source: 0.0 l/min @ 0.000 bar"));
+    ASSERT_TRUE(text("Submitted by user number "));
+}
+
+TEST_F(PageFrame, APageSizeMovesTheRightEdgeAndTheFooter) {
+    s->FloatVars[fv::PageWidth] = 27.0;
+    s->FloatVars[fv::PageHeight] = 19.0;
+    DrawPrintoutPage(*s, surface, nullptr, date);
+    const auto lines = surface.itemsOf(0, Kind::Line);
+    EXPECT_DOUBLE_EQ(lines[0].x2, 27.0);
+    EXPECT_DOUBLE_EQ(lines[1].y, 18.0);
+    EXPECT_NEAR(text("Program QOR")->y, 18.1, 1e-9);
+    EXPECT_DOUBLE_EQ(lines[2].x, 0.03);
+}
+
+TEST_F(PageFrame, APrinterFailureIsReportedAndTheFrameReturns) {
+    struct Failing final : ForwardingPrintSurface {
+        using ForwardingPrintSurface::ForwardingPrintSurface;
+        void drawLine(double, double, double, double, std::uint32_t) override { throw std::runtime_error("Printer jammed"); }
+    } failing(surface);
+    s->IntVars[iv::PrintRequested] = 1;
+    DrawPrintoutPage(*s, failing, nullptr, date);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Cannot print page outline");
+    EXPECT_EQ(ui.host.messages[0].title, "Error 0 at line 7 in draw page part");
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_DOUBLE_EQ(surface.penWidth, 1);
+}
+
+TEST(PrintoutDate, DayWithoutZeroFullMonthTwoDigitYear) {
+    EXPECT_EQ(printoutDateText({2026, 12, 7}), "7-December-26");
+    EXPECT_EQ(printoutDateText({2005, 1, 31}), "31-January-05");
+    EXPECT_FALSE(printoutDateText({}).empty());
+}
+
+} // namespace
+} // namespace qor::test

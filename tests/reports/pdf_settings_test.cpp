@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/app_settings.h"
+#include "core/errors.h"
+#include "core/ini_file.h"
+#include "reports/pdf_settings.h"
+#include "reports/printout_options.h"
+#include "reports_fixture.h"
+
+namespace qor::test {
+namespace {
+
+class PdfSettings : public ReportsTest {
+protected:
+    std::string kind(const std::string& name) {
+        std::string k;
+        RegistryGetValue(HKEY_CURRENT_USER_KEY, PdfDriverKey, name, &k);
+        return k;
+    }
+};
+
+TEST_F(PdfSettings, ThePdfRouteOfTheOptionsWindowWritesTheDriverValues) {
+    // Left over from an earlier job: mail and security on.
+    SetPdfDriverValue("EmailPDF", "1");
+    SetPdfDriverValue("EmailPDF_ToAddress", "x@y.example");
+    SetPdfDriverValue("addSecurity", "1");
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    PreparePdfPrinter(*s);
+    const std::vector<std::pair<std::string, std::string>> want = {
+        {"ViewPDF", "1"},        {"BypassSaveAS", "1"},      {"outputfile", "/jobs/FR-site.pdf"},
+        {"EmailPDF", "0"},       {"EmailPDF_ToAddress", ""}, {"EmailPDF_NoteText", ""},
+        {"EmailPDF_Subject", ""}, {"addSecurity", "0"},       {"masterPassword", ""}};
+    for (const auto& [name, value] : want) {
+        EXPECT_EQ(pdfDriverValue(name), value) << name;
+        EXPECT_EQ(kind(name), "sz") << name;
+    }
+}
+
+TEST_F(PdfSettings, PathsAreStoredAsWrittenExpandableOnlyWithTwoPercentSigns) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"%HOME%/jobs/FR-a.pdf", "expand_sz"}, {"/jobs/%%/a.pdf", "sz"}, {"/jobs/100%/a.pdf", "sz"},
+        {"/jobs/a%b%c.pdf", "expand_sz"},      {"/jobs/a.pdf", "sz"}};
+    for (const auto& [path, k] : cases) {
+        SetPdfOutput(path, false, true);
+        EXPECT_EQ(pdfDriverValue("outputfile"), path); // never expanded
+        EXPECT_EQ(kind("outputfile"), k) << path;
+    }
+    EXPECT_EQ(pdfDriverValue("BypassSaveAS"), "0");
+    EXPECT_EQ(pdfDriverValue("ViewPDF"), "0");
+}
+
+TEST_F(PdfSettings, TheLeftMarginGoesOnlyIntoAnExistingKey) {
+    ApplyPdfLeftMargin(*s);
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER_KEY, PdfDriverKey));
+    ResetPdfDriverSettings();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "30"}, {"25", "25"}, {"24.5", "24"}, {"25.5", "26"}, {"wide", "30"}, {" 12 ", "12"}};
+    for (const auto& [ini, stored] : cases) {
+        SaveIniSetting("MorvexPDF", "LeftMargin", ini);
+        ApplyPdfLeftMargin(*s);
+        EXPECT_EQ(pdfDriverValue("LeftMargin"), stored) << ini;
+        EXPECT_EQ(kind("LeftMargin"), "dword");
+    }
+}
+
+TEST_F(PdfSettings, AStoreThatCannotBeWrittenRaisesTheRegistryError) {
+    // The store's place is taken by a folder: nothing can be written there.
+    std::filesystem::create_directories(settingsStorePath());
+    try {
+        SetPdfDriverValue("outputfile", "/jobs/a.pdf");
+        FAIL() << "no error";
+    } catch (const QorError& e) {
+        EXPECT_EQ(e.number(), 26001);
+        EXPECT_EQ(e.source(), ".cRegistry");
+        EXPECT_EQ(e.description(), "Failed to set registry value Key: '-2147483647',Section: 'Software\\MorvexPDF',"
+                                   "Key: 'outputfile' to value: '/jobs/a.pdf'");
+    }
+    // The reset stops at its first value.
+    EXPECT_THROW(ResetPdfDriverSettings(), QorError);
+}
+
+TEST_F(PdfSettings, ThePdfPrinterWritesTheNamedFileAndOpensItWhenAsked) {
+    s->PrinterName = PdfPrinterName;
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    PreparePdfPrinter(*s);
+    {
+        auto surface = openProgramPrinter(*s);
+        ASSERT_TRUE(surface);
+        surface->printLine("page");
+        surface->endDoc();
+    }
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].pdfFile, "/jobs/FR-site.pdf");
+    EXPECT_TRUE(printer.asked.empty());
+    EXPECT_EQ(printer.opened, std::vector<std::string>{"/jobs/FR-site.pdf"});
+
+    // Asked for a name: the answer is used; no viewer without ViewPDF.
+    SetPdfOutput("/jobs/FR-site.pdf", false, true);
+    printer.answers = {std::string("/jobs/other.pdf")};
+    openProgramPrinter(*s)->endDoc();
+    EXPECT_EQ(printer.asked.back(), "/jobs/FR-site.pdf");
+    EXPECT_EQ(printer.jobs.back().pdfFile, "/jobs/other.pdf");
+    EXPECT_EQ(printer.opened.size(), 1u);
+
+    // Cancelled: no printer.
+    printer.answers = {std::nullopt};
+    EXPECT_EQ(openProgramPrinter(*s), nullptr);
+    EXPECT_EQ(printer.jobs.size(), 2u);
+
+    // Another printer prints on itself.
+    s->PrinterName = "Plotter";
+    openProgramPrinter(*s);
+    EXPECT_EQ(printer.jobs.back().printer, "Plotter");
+    EXPECT_EQ(printer.jobs.back().pdfFile, "");
+}
+
+} // namespace
+} // namespace qor::test

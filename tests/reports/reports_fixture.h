@@ -1,0 +1,75 @@
+// Set-up of the report tests: a session with a small project and the
+// company details, a settings folder and program folder of their own, a
+// scripted UI host and a recording print host.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "support/recording_print_host.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor::test {
+
+class ReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldProgramFolder_ = programFolder();
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            const char* v = std::getenv(var);
+            oldEnv_.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        for (const char* d : {"prog", "config", "data", "jobs"}) std::filesystem::create_directories(tmp.path() / d);
+        setProgramFolder((tmp.path() / "prog").string());
+        setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1);
+        resetLogSessions();
+        ui.host.allowUnscripted = true;
+        s = std::make_unique<Session>();
+        s->printHost = &printer;
+        s->NewLine = "\r\n";
+        s->VersionText = "2.4.1";
+        s->sd[sdv::ProductTitle] = "QOR";
+        s->sd[sdv::UserCompanyName] = "Acme Sprinklers Ltd";
+        s->sd[sdv::UserNumber] = "U4711";
+        s->sd[sdv::ReportFont] = "Courier New";
+        s->sd[sdv::ScreenFont] = "Arial";
+        s->FloatVars[fv::PageWidth] = 19.7;
+        s->FloatVars[fv::PageHeight] = 28.4;
+        s->ProjectLines[1] = "Mill Lane Warehouse";
+        s->ProjectLines[2] = "Mill Lane, Leeds";
+        s->ProjectLines[3] = "J-1041";
+        s->ProjectLines[5] = "BS EN 12845";
+        s->ProjectLines[11] = "Area 2 racking";
+        s->ProjectLines[13] = "HHS3";
+        s->ProjectLines[18] = "First issue ";
+        s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / "site.QOR").string();
+    }
+    void TearDown() override {
+        setProgramFolder(oldProgramFolder_);
+        for (const auto& [var, value] : oldEnv_) {
+            if (value) setenv(var.c_str(), value->c_str(), 1);
+            else unsetenv(var.c_str());
+        }
+    }
+
+    TempDir tmp;
+    ScopedScriptedUi ui;
+    RecordingPrintHost printer;
+    std::unique_ptr<Session> s;
+
+private:
+    std::string oldProgramFolder_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
+};
+
+} // namespace qor::test
