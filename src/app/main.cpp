@@ -6,6 +6,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_uihost.h"
+#include "reports/ui/qt_print_host.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     qor::setUiHost(&host);
 
     static qor::Session session;
+    qor::QtPrintHost printHost(session);
+    session.printHost = &printHost;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     qor::StartupResult started = qor::runStartup(session, args);
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
     host.productTitle = session.sd[qor::sdv::ProductTitle];
     const int rc = app.exec();
     started.mainWindow.reset();
+    session.printHost = nullptr;
     qor::setAppServices(nullptr);
     qor::setUiHost(nullptr);
     return rc;

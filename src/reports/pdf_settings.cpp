@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/app_settings.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/ini_file.h"
 #include "platform/numbers.h"
 #include "platform/print_host.h"

@@ -1,13 +1,12 @@
 #include "reports/summary_printout.h"
 
-#include <QDate>
-#include <QLocale>
 #include <fstream>
 
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "mainwindow/help_commands.h"
 #include "platform/print_host.h"
 #include "platform/uihost.h"
+#include "projectdata/header_fields.h"
 #include "reports/print_trap.h"
 
 namespace qor {
@@ -30,10 +29,6 @@ std::string lineNumber(long n) {
 }
 
 } // namespace
-
-std::string longDateText() {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString();
-}
 
 std::pair<std::string, std::string> summaryRow(const std::string& line) {
     const auto colon = line.find(':');

@@ -39,7 +39,4 @@ void PrintSummary(Session& s, const std::string& summaryText, const std::string&
 // nothing is printed.
 void printQorData(Session& s);
 
-// Today's date in the system's long date form.
-std::string longDateText();
-
 } // namespace qor

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_settings.h"
-#include "core/errors.h"
+#include "platform/errors.h"
 #include "core/ini_file.h"
 #include "reports/pdf_settings.h"
 #include "reports/printout_options.h"

@@ -126,6 +126,11 @@ public:
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
     bool showSummaryModeless() override;
+    // The printed reports (report_services.cpp).
+    void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
+                      const std::string& areaReference, const std::string& subtitle) override;
+    bool printQorData() override;
+    bool showPrintoutOptions() override;
     void unloadMainWindow() override;
     long shellExecute(const ShellRequest& request) override;
 

@@ -29,6 +29,7 @@
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/uihost.h"
+#include "reports/input_listing.h"
 #include "projectdata/find_replace.h"
 
 namespace qor {
@@ -143,8 +144,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     cmdHelp = button(this, "cmdHelp", "&Help");
     cmdCancel = button(this, "cmdCancel", "&Cancel");
     cmdApply = button(this, "cmdApply", "&Apply");
-    // The input data listing comes with the printed reports.
-    cmdPrint->setEnabled(false);
+    connect(cmdPrint, &QPushButton::clicked, this, &QORF02::cmdPrint_Click);
     connect(cmdApply, &QPushButton::clicked, this, &QORF02::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QORF02::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &QORF02::cmdHelp_Click);
@@ -453,6 +453,31 @@ void QORF02::cmdHelp_Click() {
         CShell shell([](const ShellRequest& r) { return app().shellExecute(r); });
         shell.OpenUrl(manualAddress(webSettings(), ProjectDataHelpContext));
     });
+}
+
+void QORF02::cmdPrint_Click() {
+    for (QPushButton* b : {cmdApply, cmdCancel, cmdPrint}) b->hide();
+    InputDataTexts t;
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        // Boxes 0..8 are items 1..9, boxes 9..15 items 11..17.
+        const int item = i < 9 ? i + 1 : i + 2;
+        t.items[std::size_t(item)] = toFile(pcombo[std::size_t(i)]->currentText());
+    }
+    t.items[10] = listingSupplyName(s_, lstPumpList->currentRow());
+    t.items[18] = toFile(wtext[22]->text());
+    for (QPlainTextEdit* page : Text) {
+        std::string text = page ? toFile(boxText(page)) : std::string();
+        // The pages hold CR LF line ends as the project stores them.
+        std::string crlf;
+        for (char c : text) {
+            if (c == '\n') crlf += '\r';
+            crlf += c;
+        }
+        const auto end = crlf.find_last_not_of(' ');
+        t.pipeText += end == std::string::npos ? std::string() : crlf.substr(0, end + 1);
+    }
+    PrintInputData(s_, t);
+    for (QPushButton* b : {cmdApply, cmdCancel, cmdPrint}) b->show();
 }
 
 void QORF02::cmdIssue_Click() {

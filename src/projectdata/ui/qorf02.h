@@ -60,6 +60,7 @@ public slots:
     void cmdApply_Click();
     void cmdCancel_Click();
     void cmdHelp_Click();
+    void cmdPrint_Click(); // the input data listing
     void cmdIssue_Click();
     void pcombo_Change(int index);
     void pcombo_Click(int index);

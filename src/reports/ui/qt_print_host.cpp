@@ -1,0 +1,50 @@
+#include "reports/ui/qt_print_host.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrinterInfo>
+
+#include "core/error_log.h"
+#include "platform/cshell.h"
+#include "platform/ui/qt_print_surface.h"
+#include "reports/pdf_settings.h"
+#include "reports/ui/frm_print_preview.h"
+
+namespace qor {
+
+std::vector<std::string> QtPrintHost::printers() { return installedPrinters(); }
+std::string QtPrintHost::defaultPrinter() { return defaultPrinterName(); }
+
+std::string QtPrintHost::printerPort(const std::string& name) {
+    if (name == PdfPrinterName) return "PDF file";
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
+    return info.isNull() ? std::string() : info.location().toStdString();
+}
+
+std::unique_ptr<PrintSurface> QtPrintHost::openPrinter(const std::string& printer, const std::string& pdfFile) {
+    if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(std::string(), pdfFile);
+    if (installedPrinters().empty()) throw PrintEngineError("Printer error: no printer is installed");
+    return std::make_unique<QtPrintSurface>(printer, std::string());
+}
+
+std::optional<std::string> QtPrintHost::askPdfFileName(const std::string& suggested) {
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), "Save the printout as PDF",
+                                                      QString::fromStdString(suggested), "PDF files (*.pdf)");
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+}
+
+void QtPrintHost::openFile(const std::string& path) {
+    try {
+        CShell().OpenDocument(path);
+    } catch (const std::exception& e) {
+        showErrorReport(e, "QtPrintHost", "openFile", 1);
+    }
+}
+
+void QtPrintHost::showDocument(const PrintDocument& doc, int, bool) {
+    frmPrintPreview preview(s_, doc, QApplication::activeWindow());
+    preview.exec();
+}
+
+} // namespace qor

@@ -1,0 +1,29 @@
+// The program's print host: the installed printers of Qt PrintSupport, PDF
+// files, the save dialog for a PDF name, the desktop's viewer, and the
+// preview window for finished engine documents.
+#pragma once
+#include "core/session.h"
+#include "platform/print_host.h"
+
+class QWidget;
+
+namespace qor {
+
+class QtPrintHost final : public PrintHost {
+public:
+    explicit QtPrintHost(Session& s) : s_(s) {}
+
+    std::vector<std::string> printers() override;
+    std::string defaultPrinter() override;
+    std::string printerPort(const std::string& name) override;
+    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override;
+    std::optional<std::string> askPdfFileName(const std::string& suggested) override;
+    void openFile(const std::string& path) override;
+    // Shows the preview modally.
+    void showDocument(const PrintDocument& doc, int mode, bool wait) override;
+
+private:
+    Session& s_;
+};
+
+} // namespace qor

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/app_settings.h"
+#include "reports/pdf_settings.h"
+#include "reports/ui/qorf12.h"
+#include "reports_fixture.h"
+
+namespace qor::test {
+namespace {
+
+struct Services final : AppServices {
+    int viewModes = 0, redraws = 0;
+    void setViewMode() override { ++viewModes; }
+    void drawView() override { ++redraws; }
+};
+
+class PrintoutOptionsWindow : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        setAppServices(&services);
+    }
+    void TearDown() override {
+        setAppServices(nullptr);
+        ReportsTest::TearDown();
+    }
+    std::unique_ptr<QORF12> open() {
+        return std::make_unique<QORF12>(*s, [this](Session&) { ++printouts; });
+    }
+    Services services;
+    int printouts = 0;
+};
+
+TEST_F(PrintoutOptionsWindow, OpensWithItsDefaults) {
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), "Printout options");
+    EXPECT_TRUE(w->Check1->isChecked());
+    EXPECT_EQ(w->Check1->text(), "Project data, heads and pipes");
+    EXPECT_TRUE(w->dopt[0]->isChecked());
+    EXPECT_EQ(w->dopt[2]->text(), "&1 = Isometric from south west");
+    EXPECT_TRUE(w->copt[0]->isChecked());
+    EXPECT_EQ(w->Frame1->title(), "Node drawing");
+    EXPECT_EQ(w->Frame3->title(), "Comment (if any) to appear on front page");
+    EXPECT_EQ(w->txtComment->text(), "First issue ");
+    EXPECT_TRUE(w->Label3->isHidden());
+    EXPECT_TRUE(w->txtAreaRef->isHidden());
+    EXPECT_TRUE(w->cmdSaveUnsizedPipes->isHidden());
+    EXPECT_TRUE(w->cmdPDF->isEnabled());
+    ASSERT_EQ(w->ComPrinters->count(), 3);
+    EXPECT_EQ(w->ComPrinters->itemText(2), "MorvexPDF");
+    EXPECT_EQ(w->ComPrinters->currentText(), "Office Laser");
+    EXPECT_EQ(w->Label2->text(), "Office Laser on LPT1:");
+
+    // Selected heads and unsized pipes show their controls.
+    s->IntVars[iv::HeadSelectionOn] = 1;
+    s->IntVars[iv::UnsizedPipeCount] = 3;
+    s->PrinterName = "Plotter";
+    auto w2 = open();
+    EXPECT_FALSE(w2->txtAreaRef->isHidden());
+    EXPECT_EQ(w2->txtAreaRef->text(), "Area 2 racking");
+    EXPECT_FALSE(w2->cmdSaveUnsizedPipes->isHidden());
+    EXPECT_EQ(w2->ComPrinters->currentText(), "Plotter");
+    EXPECT_EQ(w2->Label2->text(), "Plotter on USB001");
+}
+
+TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    auto w = open();
+    w->copt[1]->setChecked(true);
+    w->dopt[3]->setChecked(true);
+    w->txtComment->setText("Issue C");
+    w->show();
+    QTest::mouseClick(w->cmdPDF, Qt::LeftButton);
+    EXPECT_EQ(printouts, 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(s->PrinterName, "MorvexPDF");
+    EXPECT_EQ(pdfDriverValue("outputfile"), "/jobs/FR-site.pdf");
+    EXPECT_EQ(pdfDriverValue("ViewPDF"), "1");
+    EXPECT_EQ(pdfDriverValue("BypassSaveAS"), "1");
+    EXPECT_EQ(s->IntVars[iv::PrintCopies], 2);
+    EXPECT_EQ(s->IntVars[iv::PrintView], 5);
+    EXPECT_EQ(s->IntVars[iv::ViewKind], 5);
+    EXPECT_EQ(services.redraws, 1);
+    EXPECT_EQ(s->ProjectLines[18], "Issue C ");
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "Printed out 2 copies of results");
+    EXPECT_EQ(services.viewModes, 1);
+}
+
+TEST_F(PrintoutOptionsWindow, HtmlInTheCommentKeepsPrintFromPrintingButNotPdf) {
+    auto w = open();
+    w->txtComment->setText("see the Html pages");
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(printouts, 0);
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "Printed out 1 copies of results");
+    auto w2 = open();
+    QTest::mouseClick(w2->cmdPDF, Qt::LeftButton);
+    EXPECT_EQ(printouts, 1);
+}
+
+TEST_F(PrintoutOptionsWindow, PrintGoesToTheChosenPrinter) {
+    auto w = open();
+    w->ComPrinters->setCurrentText("Plotter");
+    EXPECT_EQ(s->PrinterName, "Plotter");
+    EXPECT_EQ(w->Label2->text(), "Plotter on USB001");
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(printouts, 1);
+    EXPECT_EQ(s->PrinterName, "Plotter");
+}
+
+TEST_F(PrintoutOptionsWindow, LeavingThePrinterBoxOnThePdfPrinterWritesItsSettingsEvenOnCancel) {
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    auto w = open();
+    w->ComPrinters->setCurrentText("MorvexPDF");
+    w->ComPrinters_LostFocus();
+    QTest::mouseClick(w->cmbCancel, Qt::LeftButton);
+    EXPECT_EQ(pdfDriverValue("outputfile"), "/jobs/FR-site.pdf");
+    EXPECT_EQ(printouts, 0);
+    EXPECT_EQ(services.viewModes, 1);
+    EXPECT_EQ(s->IntVars[iv::PrintCopies], 0); // nothing applied
+}
+
+TEST_F(PrintoutOptionsWindow, RememberingUnsizedSizesKeepsTheWindowOpen) {
+    s->IntVars[iv::UnsizedPipeCount] = 1;
+    auto w = open();
+    w->show();
+    QTest::mouseClick(w->cmdSaveUnsizedPipes, Qt::LeftButton);
+    EXPECT_FALSE(w->cmdSaveUnsizedPipes->isEnabled());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "All unsized pipes prefixed");
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    QDir().mkpath("/tmp/shots");
+    w->grab().save("/tmp/shots/qorf12.png");
+}
+
+} // namespace
+} // namespace qor::test
