@@ -198,6 +198,21 @@ TEST_F(OpenApply, AnEditBacksUpAndSavesAndClearsDataChanged) {
     EXPECT_GE(s.undo.cver, 1) << "the change can be undone";
 }
 
+TEST_F(OpenApply, NoBackupNoBackupMessage) {
+    project(Pipes);
+    titled();
+    std::filesystem::remove(jobs / "job.QOR"); // moved away while the project was open
+    ProjectDataForm f;
+    openProjectData(s, f);
+    f.fields[pf::ProjectName] = "Renamed";
+    const ApplyResult r = applyProjectData(s, f);
+    EXPECT_FALSE(r.backupMade);
+    EXPECT_TRUE(r.saved) << "the project is written again";
+    EXPECT_EQ(std::find(services.statusLog.begin(), services.statusLog.end(), "Backup File Created!"),
+              services.statusLog.end());
+    EXPECT_NE(readFile(jobs / "job.QOR").find("Renamed"), std::string::npos);
+}
+
 TEST_F(OpenApply, AFailedSaveLeavesTheProjectMarkedChanged) {
     project(Pipes);
     titled();

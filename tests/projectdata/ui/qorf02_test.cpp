@@ -197,6 +197,14 @@ TEST_F(Qorf02, FindAndReplaceOnAPage) {
     EXPECT_EQ(page->textCursor().position(), 0);
     EXPECT_GT(s.IntVars[iv::ProjectDataEdits], edits);
 
+    // Closing the find dialog by its close box keeps the search text.
+    onNextModal([](QWidget* m) { m->close(); });
+    ui.host.clear();
+    QTest::keyRelease(page, Qt::Key_F2);
+    EXPECT_EQ(s.sd[sdv::SearchText], "DD");
+    ASSERT_EQ(ui.host.messages.size(), 1u) << "the search runs with the text kept";
+    EXPECT_EQ(ui.host.messages[0].text, "Find string was not in your data");
+
     // Cancel of the find dialog empties the search text; F3 then does nothing.
     onNextModal([](QWidget* m) { static_cast<QORF24*>(m)->Command2->click(); });
     ui.host.clear();
