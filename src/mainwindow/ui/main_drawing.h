@@ -23,10 +23,13 @@ public:
     void showDisplayMenu(double x, double y) override;
     // The dialogs that complete a command on the drawing (showAddPipe,
     // showTypePipe, showBreakPipe, showEditPipe, showMovePipe,
-    // showRenumberNode, showStartNode, showRepeatGroup, showInteractiveEdit)
-    // and the copy onto a node (copyPipesToPoint) are overridden here, each
-    // as the part of the program that provides it arrives; until then the
-    // drawing says that it is not available.
+    // showRenumberNode, showStartNode, showRepeatGroup, showInteractiveEdit),
+    // the copy onto a node (copyPipesToPoint) and the pipe properties window
+    // (inspectPipe) are overridden here, each as the part of the program that
+    // provides it arrives; until then the drawing says that a dialog is not
+    // available. The press handler does the picking for all of them: nothing
+    // else connected to the drawing area's press may pick again, or the
+    // command modes lose the node or head they picked.
 
 private:
     QORF03& w_;

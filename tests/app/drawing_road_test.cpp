@@ -1,0 +1,123 @@
+// The drawing in the whole program as a designer uses it: F9, two heads
+// clicked on the drawing, F12 calculates with those two operating; Esc leaves
+// the head choice; a press in the add command keeps the node it picked.
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "calculation/ui/calc_windows.h"
+#include "drawing/ui/drawing_area.h"
+#include "mainwindow/ui/frm_startup.h"
+#include "mainwindow/ui/main_drawing.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DrawingRoad : ::testing::Test {
+    test::TempDir prog, config, docs;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    Session s;
+    StartupResult r;
+
+    void SetUp() override {
+        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
+        ui.host.allowUnscripted = true;
+        r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        ASSERT_TRUE(r.projectOpened);
+        r.mainWindow->resize(1280, 800);
+        QApplication::setActiveWindow(r.mainWindow.get());
+        QApplication::processEvents();
+        r.mainWindow->drawView();
+        ui.host.clear();
+    }
+    void TearDown() override {
+        setModalRunner({});
+        removeCalcWindows();
+        r.mainWindow.reset();
+        setAppServices(nullptr);
+        setProgramFolder(oldProgram);
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    QORF03& w() { return *r.mainWindow; }
+    DrawingArea& area() { return drawingArea(w()); }
+    // The drawn end point of a pipe, in pixels of the drawing area.
+    QPoint endOf(int p) {
+        return {int(std::lround(s.net.PipeScreenXY(p, sxy::EndX) * area().width() / 640)),
+                int(std::lround(s.net.PipeScreenXY(p, sxy::EndY) * area().height() / 480))};
+    }
+    void key(Qt::Key k) { QTest::keyClick(&w(), k); }
+};
+
+TEST_F(DrawingRoad, F9TwoHeadsClickedAndF12CalculatesWithThoseTwo) {
+    key(Qt::Key_F9);
+    ASSERT_EQ(s.IntVars[iv::CommandMode], 17);
+    const int a = 9, b = 14; // pipes ending at nodes 120 and 220, each with a head
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, endOf(a));
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, endOf(b));
+    const int ha = s.net.PipeInts(a, pi::HeadRow), hb = s.net.PipeInts(b, pi::HeadRow);
+    ASSERT_GT(ha, 0);
+    ASSERT_GT(hb, 0);
+    EXPECT_EQ(s.IntVars[iv::OperatingHeadCount], 2);
+    EXPECT_EQ(w().panel(1)->text(), " 2 heads =   18.000 m2: Select heads - press F12 to calculate");
+
+    std::vector<std::string> shown;
+    setModalRunner([&](QDialog& d) {
+        shown.push_back(d.objectName().toStdString());
+        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
+            ok->click();
+            return;
+        }
+        d.reject();
+    });
+    key(Qt::Key_F12);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalcSummary"), shown.end());
+    EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        const bool chosen = h == ha || h == hb;
+        EXPECT_EQ(s.net.HeadSelected[h], chosen ? 1 : 0) << h;
+        if (chosen)
+            EXPECT_GT(s.net.HeadFloats(h, hf::HeadFlow), 0) << h;
+        else
+            EXPECT_EQ(s.net.HeadFloats(h, hf::HeadFlow), 0) << h;
+    }
+    EXPECT_NEAR(s.FloatVars[fv::SourceFlow], s.net.HeadFloats(ha, hf::HeadFlow) + s.net.HeadFloats(hb, hf::HeadFlow),
+                0.01);
+}
+
+TEST_F(DrawingRoad, EscLeavesTheHeadChoiceAndAPressKeepsItsPick) {
+    key(Qt::Key_F9);
+    ASSERT_EQ(s.IntVars[iv::CommandMode], 17);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
+    EXPECT_EQ(w().panel(3)->text(), "VIEW");
+    key(Qt::Key_F2);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
+
+    // Whatever else a press feeds, the add command keeps the node it picked:
+    // the end of pipe 3 (node 30), where pipe 7 starts and is nearer by its
+    // midpoint.
+    w().click("Dadd");
+    ASSERT_EQ(s.IntVars[iv::CommandMode], 1);
+    QTest::mousePress(&area(), Qt::LeftButton, {}, endOf(3));
+    EXPECT_EQ(s.IntVars[iv::SelectedPipe], 3);
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, endOf(3));
+}
+
+} // namespace
