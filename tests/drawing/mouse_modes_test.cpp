@@ -187,6 +187,60 @@ TEST(MouseModes, PressStepsRightButtonAndEsc) {
     }
 }
 
+TEST(MouseModes, ZoomBoxGestureAndItsAbandonment) {
+    for (int boxMode : {8, 9}) {
+        Drawn d;
+        Session& s = d.s;
+        s.IntVars[iv::CommandMode] = boxMode;
+        s.IntVars[iv::ZoomStage] = 1;
+        pic1_MouseDown(s, d.host, mouse::Middle, 0, 100, 120);
+        EXPECT_EQ(s.IntVars[iv::ZoomStage], 2);
+        EXPECT_EQ(d.host.surface.drawMode, DrawMode::NotXorPen);
+        for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(s.FloatVars[fv::ViewWindow + k], k % 2 ? 120 : 100);
+        EXPECT_EQ(d.host.status[1], "Plan - still holding mouse button down, move to include centres of pipes and "
+                                    "release button");
+        d.host.surface.ops.clear();
+        pic1_MouseMove(s, d.host, 0, 0, 200, 220);
+        EXPECT_EQ(d.host.surface.of("outline").size(), 2u);
+        EXPECT_DOUBLE_EQ(s.FloatVars[fv::ViewWindow + 2], 200);
+
+        // Esc while the button is held: view mode, the copy pen back; the
+        // next moves draw nothing and the release completes nothing.
+        pic1_KeyPress(s, d.host, mouse::Escape);
+        EXPECT_EQ(d.mode(), 7);
+        EXPECT_EQ(d.host.surface.drawMode, DrawMode::CopyPen);
+        EXPECT_EQ(s.IntVars[iv::ZoomStage], 2) << "the stage stays";
+        d.host.surface.ops.clear();
+        pic1_MouseMove(s, d.host, 0, 0, 300, 320);
+        pic1_MouseUp(s, d.host, mouse::Left, 0, 300, 320);
+        EXPECT_TRUE(d.host.surface.ops.empty());
+        EXPECT_EQ(d.mode(), 7);
+    }
+    // The right button abandons a held head box the same way.
+    Drawn d;
+    d.s.IntVars[iv::CommandMode] = 18;
+    d.s.IntVars[iv::HeadBoxStage] = 1;
+    pic1_MouseDown(d.s, d.host, mouse::Left, 0, 100, 100);
+    ASSERT_EQ(d.host.surface.drawMode, DrawMode::NotXorPen);
+    pic1_MouseDown(d.s, d.host, mouse::Right, 0, 150, 150);
+    EXPECT_EQ(d.mode(), 7);
+    EXPECT_EQ(d.host.surface.drawMode, DrawMode::CopyPen);
+    EXPECT_EQ(d.host.menus, 1);
+}
+
+TEST(MouseModes, MiddleButtonInViewModeKeepsTheMarks) {
+    Drawn d;
+    Session& s = d.s;
+    for (auto [button, kept] : {std::pair{mouse::Middle, true}, std::pair{mouse::Left, false}}) {
+        s.IntVars[iv::MarkedPipe] = 4;
+        s.IntVars[iv::HighlightedPipe] = 4;
+        pic1_MouseDown(s, d.host, button, 1, d.mid(2).x, d.mid(2).y);
+        EXPECT_EQ(s.IntVars[iv::SelectedPipe], 2);
+        EXPECT_EQ(s.IntVars[iv::MarkedPipe], kept ? 4 : 0) << button;
+        EXPECT_EQ(s.IntVars[iv::HighlightedPipe], kept ? 4 : 0) << button;
+    }
+}
+
 TEST(MouseModes, ReleaseOpensTheDialogOfTheMode) {
     struct Case {
         int mode, typing;
