@@ -120,6 +120,7 @@ std::vector<MenuItemDef> build() {
     add(item("mnuTools", "Dform", "&Form Data Entry / amendment ..."));
     add(item("mnuTools", "Tpipe", "&Type a pipe"));
     add(item("mnuTools", "iedit", "&Interactive Edit ...", "Ctrl+I"));
+    add(item("mnuTools", "minicalc", "&Mini calculator"));
     add(sep("mnuTools", "mnuToolsLine3"));
     add(item("mnuTools", "munPreferences", "Preferences"));
     add(head("mnuTools", "Fopt", "&Utilities"));

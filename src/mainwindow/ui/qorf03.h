@@ -166,6 +166,7 @@ public slots:
     void HeadReset_Click();
     void Fcalc_Click();
     void mnuAuth_Click();
+    void minicalc_Click();
     void mnuPdtEdit_Click();
     void mnuTestModule_Click();
     // Report commands
