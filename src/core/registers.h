@@ -101,6 +101,10 @@ inline constexpr int DialogPipeSize = 152;
 inline constexpr int DialogDirection = 153;
 inline constexpr int NewPipeStartNode = 157;
 inline constexpr int EndNodeUsed = 159;
+// Node numbers in use, as the node tools last counted them.
+inline constexpr int NodesInUseLowest = 161;
+inline constexpr int NodesInUseHighest = 162;
+inline constexpr int NodeNumberCount = 163;
 inline constexpr int SaveNoPrompt = 164;
 inline constexpr int SaveRequested = 164;
 inline constexpr int SavedSinceEdit = 164;

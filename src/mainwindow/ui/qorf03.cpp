@@ -30,6 +30,7 @@
 #include "projectdata/ui/frm_edit_text.h"
 #include "projectdata/ui/qorf02.h"
 #include "projectfiles/ui/auth_window.h"
+#include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf42.h"
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/frm_test_data.h"
@@ -673,6 +674,8 @@ namespace qor {
 void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
 
 void QORF03::minicalc_Click() { showMiniCalculator(this); }
+
+void QORF03::Drenode_Click() { showResequenceNodes(s_, this); }
 
 void QORF03::mnuPdtEdit_Click() { showPdtEditor(s_, this); }
 

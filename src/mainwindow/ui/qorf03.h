@@ -167,6 +167,7 @@ public slots:
     void Fcalc_Click();
     void mnuAuth_Click();
     void minicalc_Click();
+    void Drenode_Click();
     void mnuPdtEdit_Click();
     void mnuTestModule_Click();
     // Report commands

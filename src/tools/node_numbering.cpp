@@ -1,0 +1,131 @@
+#include "tools/node_numbering.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "checker/checker.h"
+#include "checker/pipe_line.h"
+#include "core/app_services.h"
+#include "core/format.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "platform/uihost.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+int& startNode(Session& s, int p) { return s.net.PipeInts(p, pi::StartNode); }
+int& endNode(Session& s, int p) { return s.net.PipeInts(p, pi::EndNode); }
+int pipeCount(const Session& s) { return s.IntVars[iv::PipeCount]; }
+} // namespace
+
+std::string pipesAtNodeText(const Session& s, int node) {
+    std::string text;
+    for (int p = 1; p <= pipeCount(s); ++p) {
+        const int a = s.net.PipeInts(p, pi::StartNode), b = s.net.PipeInts(p, pi::EndNode);
+        if (a != node && b != node) continue;
+        text += (a == node ? "Start node for" : "End   node for") + fmtNum(a, 5, 0) + " to" + fmtNum(b, 5, 0) +
+                s.NewLine;
+    }
+    return text;
+}
+
+NodeRenumber renumberNode(Session& s, int oldNode, int newNode) {
+    if (newNode < NodeMin || newNode > NodeMax || newNode == oldNode) return NodeRenumber::Unchanged;
+    for (int p = 1; p <= pipeCount(s); ++p) {
+        if (startNode(s, p) == newNode || endNode(s, p) == newNode) {
+            msgBox("Node number " + Trim(numText(static_cast<long long>(newNode))) + " is already taken" + s.NewLine +
+                       "Please enter a number in the range of 1 to 9999 that no pipe uses",
+                   MsgButtons::OK, MsgIcon::Information, "Error - Renumber Node ");
+            return NodeRenumber::Taken;
+        }
+    }
+    for (int p = 1; p <= pipeCount(s); ++p) {
+        if (startNode(s, p) == oldNode) {
+            startNode(s, p) = newNode;
+            makePipeLine(s, p);
+            s.IntVars[iv::DataChanged] = 1;
+        }
+        if (endNode(s, p) == oldNode) {
+            endNode(s, p) = newNode;
+            makePipeLine(s, p);
+            s.IntVars[iv::DataChanged] = 1;
+        }
+    }
+    s.sd[sdv::OperationLabel] = "Node" + numText(static_cast<long long>(oldNode)) + " renumbered to" +
+                                numText(static_cast<long long>(newNode));
+    Revert(s);
+    s.IntVars[iv::RedrawRequest] = 1;
+    return NodeRenumber::Renumbered;
+}
+
+std::vector<int> countNodesInUse(Session& s) {
+    std::vector<int> used(NodeMax + 1, 0);
+    int lowest = NodeMax, highest = 0, count = 0;
+    for (int p = 1; p <= pipeCount(s); ++p) {
+        for (int n : {startNode(s, p), endNode(s, p)}) {
+            if (n < NodeMin || n > NodeMax) continue;
+            ++used[std::size_t(n)];
+            lowest = std::min(lowest, n);
+            highest = std::max(highest, n);
+        }
+    }
+    for (int n = NodeMin; n <= NodeMax; ++n)
+        if (used[std::size_t(n)] > 0) ++count;
+    s.IntVars[iv::NodesInUseLowest] = lowest;
+    s.IntVars[iv::NodesInUseHighest] = highest;
+    s.IntVars[iv::NodeNumberCount] = count;
+    return used;
+}
+
+Resequence resequenceNodes(Session& s, const std::string& startText, const std::string& stepText,
+                           const std::function<void()>& closed) {
+    const std::vector<int> used = countNodesInUse(s);
+    const int count = s.IntVars[iv::NodeNumberCount];
+    // Limited before any arithmetic, and the arithmetic in 64 bits, so no
+    // numbering can wrap round into the valid range.
+    const long long start = std::clamp<long long>(roundHalfEven(std::clamp(Val(startText), -1e9, 1e9)), 0, NodeMax);
+    long long step = std::clamp<long long>(roundHalfEven(std::clamp(Val(stepText), -1e9, 1e9)), -1000, 1000);
+    if (start == 0) step = 0;
+
+    if (start >= NodeMin && step != 0) {
+        if (count > 0) {
+            const long long last = start + (count - 1) * step;
+            if (last > NodeMax) {
+                msgBox("You cannot have node numbers greater than 9999 and your highest node number will be" +
+                           numText(last),
+                       MsgButtons::OK, MsgIcon::Question, "Start node or increment is too large");
+                return Resequence::Refused;
+            }
+            if (last < NodeMin) {
+                msgBox("You cannot have node numbers under 1 and your lowest node number will be" + numText(last),
+                       MsgButtons::OK, MsgIcon::Question, "Negative increment is too large");
+                return Resequence::Refused;
+            }
+        }
+        std::vector<int> map(NodeMax + 1, 0);
+        long long k = 0;
+        for (int n = NodeMin; n <= NodeMax; ++n)
+            if (used[std::size_t(n)] > 0) map[std::size_t(n)] = int(start + (k++) * step);
+        for (int p = 1; p <= pipeCount(s); ++p) {
+            const int a = startNode(s, p), b = endNode(s, p);
+            if (a >= NodeMin && a <= NodeMax) startNode(s, p) = map[std::size_t(a)];
+            if (b >= NodeMin && b <= NodeMax) endNode(s, p) = map[std::size_t(b)];
+            makePipeLine(s, p);
+        }
+        s.sd[sdv::OperationLabel] = "All nodes renumbered from " + startText + " in steps of " + stepText;
+        Revert(s);
+        SaveIniSetting("RenumberNodes", "StartNode", startText);
+        SaveIniSetting("RenumberNodes", "Increment", stepText);
+    }
+    if (closed) closed();
+    s.IntVars[iv::RedrawRequest] = 1;
+    s.IntVars[iv::DataChanged] = 1;
+    checkPrjData(s, checkmode::Recheck);
+    return Resequence::Done;
+}
+
+} // namespace qor

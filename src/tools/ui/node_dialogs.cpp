@@ -1,0 +1,245 @@
+#include "tools/ui/node_dialogs.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/app_services.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "platform/numbers.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+#include "tools/node_numbering.h"
+
+namespace qor {
+
+namespace {
+QString q(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
+std::string text(const QLineEdit* box) { return utf8ToCp1252(box->text().toStdString()); }
+
+void paint(QLineEdit* box, const QColor& back, const QColor& fore) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Text, fore);
+    box->setPalette(p);
+}
+
+// Digits and blanks (and the minus where allowed); editing keys pass as ever.
+void numberKeys(QLineEdit* box, bool minus) {
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(minus ? "[0-9 -]*" : "[0-9 ]*"), box));
+}
+
+bool isNumber(const std::string& t) {
+    bool digit = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c != ' ' && c != '-') return false;
+    }
+    return digit;
+}
+} // namespace
+
+// ---------------------------------------------------------------- renumber
+
+frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("frmRenumberNode");
+    setModal(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* frame = new QGroupBox("Node number in the range of 1 to 9999", this);
+    txtNewNodeNumber = new QLineEdit(frame);
+    txtNewNodeNumber->setObjectName("txtNewNodeNumber");
+    numberKeys(txtNewNodeNumber, false);
+    txtNewNodeNumber->installEventFilter(this);
+    auto* fl = new QHBoxLayout(frame);
+    fl->addWidget(new QLabel("New node number", frame));
+    fl->addWidget(txtNewNodeNumber);
+    cmdReNoOk = new QPushButton("&OK", this);
+    cmdReNoOk->setObjectName("cmdReNoOk");
+    cmdReNoOk->setDefault(true);
+    cmdCancel = new QPushButton("&Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    connect(cmdReNoOk, &QPushButton::clicked, this, &frmRenumberNode::cmdReNoOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmRenumberNode::cmdCancel_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdReNoOk);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    Form_Load();
+}
+
+void frmRenumberNode::Form_Load() {
+    LoadFormPos(this);
+    setWindowTitle("Renumber existing node");
+    const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
+    app().setStatusText(1, "Mouse was nearest to node number " + numText(static_cast<long long>(oldNode)));
+    Label1->setText(q("Node number" + numText(static_cast<long long>(oldNode))));
+    QString list = q(pipesAtNodeText(s_, oldNode));
+    list.replace("\r\n", "\n");
+    Label2->setText(list.trimmed());
+    txtNewNodeNumber->clear();
+}
+
+bool frmRenumberNode::txtNewNodeNumber_Validate() {
+    const std::string t = text(txtNewNodeNumber);
+    if (t.empty()) return true;
+    const double v = Val(t);
+    if (v >= NodeMin && v <= NodeMax) {
+        paint(txtNewNodeNumber, Qt::white, Qt::black);
+        return true;
+    }
+    paint(txtNewNodeNumber, Qt::red, Qt::black);
+    msgBox("The node number must be between 1 and 9999", MsgButtons::OK, MsgIcon::Critical, "Error - Renumber Node ");
+    txtNewNodeNumber->setFocus();
+    return false;
+}
+
+bool frmRenumberNode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtNewNodeNumber && event->type() == QEvent::FocusOut && isVisible())
+        txtNewNodeNumber_Validate();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRenumberNode::cmdReNoOk_Click() {
+    const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
+    const double v = Val(text(txtNewNodeNumber));
+    const int newNode = std::fabs(v) < 1e6 ? int(roundHalfEven(v)) : 0;
+    renumberNode(s_, oldNode, newNode);
+    accept();
+    if (s_.IntVars[iv::RedrawRequest] == 1) app().drawView();
+}
+
+void frmRenumberNode::cmdCancel_Click() { reject(); }
+
+void frmRenumberNode::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SaveFormPos(this);
+    app().setViewMode();
+}
+
+void frmRenumberNode::mouseDoubleClickEvent(QMouseEvent*) { CenterScreen(this); }
+
+void frmRenumberNode::done(int r) {
+    Form_Unload();
+    QDialog::done(r);
+}
+
+// -------------------------------------------------------------- resequence
+
+frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("frmResequenceNodes");
+    setModal(true);
+    auto* frame = new QGroupBox("New numbering scheme", this);
+    auto* grid = new QGridLayout(frame);
+    const char* labels[2] = {"New start node for network", "Increment (+ or -)"};
+    const char* tips[2] = {"Enter new start node", "Enter the number to increment nodes by "};
+    for (int i = 0; i < 2; ++i) {
+        ot[i] = new QLineEdit(frame);
+        ot[i]->setObjectName(QString("ot(%1)").arg(i));
+        ot[i]->setToolTip(tips[i]);
+        numberKeys(ot[i], i == 1);
+        ot[i]->installEventFilter(this);
+        grid->addWidget(new QLabel(labels[i], frame), i, 0);
+        grid->addWidget(ot[i], i, 1);
+    }
+    cmdOK = new QPushButton("&OK", this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton("&Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    connect(cmdOK, &QPushButton::clicked, this, &frmResequenceNodes::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmResequenceNodes::cmdCancel_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    Form_Load();
+}
+
+void frmResequenceNodes::Form_Load() {
+    adjustSize();
+    CenterScreen(this);
+    setWindowTitle("Resequencing all nodes");
+    app().setStatusText(1, "Renumbers all node numbers in system");
+    ot[0]->setText(q(GetIniSetting("RenumberNodes", "StartNode", "100")));
+    ot[1]->setText(q(GetIniSetting("RenumberNodes", "Increment", "10")));
+    countNodesInUse(s_);
+}
+
+bool frmResequenceNodes::ot_Validate(int index) {
+    const std::string t = text(ot[index]);
+    std::string message;
+    if (!isNumber(t)) message = "You must enter a number";
+    else if (index == 0 && (Val(t) < NodeMin || Val(t) > NodeMax))
+        message = "The start node number must be between 1 and 9999";
+    else if (index == 1 && (Val(t) < -100 || Val(t) > 100))
+        message = "The increment must be between -100 and 100";
+    if (message.empty()) return true;
+    paint(ot[index], Qt::red, Qt::black);
+    msgBox(message, MsgButtons::OK, MsgIcon::Critical, "Error - Resequence Nodes");
+    ot[index]->setFocus();
+    return false;
+}
+
+bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 2; ++i) {
+        if (watched != ot[i]) continue;
+        if (event->type() == QEvent::FocusIn) paint(ot[i], Qt::yellow, Qt::black);
+        if (event->type() == QEvent::FocusOut && isVisible()) {
+            paint(ot[i], Qt::white, Qt::black);
+            ot_Validate(i);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmResequenceNodes::cmdOK_Click() {
+    resequenceNodes(s_, text(ot[0]), text(ot[1]), [this] { accept(); });
+}
+
+void frmResequenceNodes::cmdCancel_Click() { reject(); }
+
+void frmResequenceNodes::done(int r) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        app().setViewMode();
+    }
+    QDialog::done(r);
+}
+
+void showRenumberNode(Session& s, QWidget* owner) {
+    frmRenumberNode w(s, owner);
+    w.exec();
+}
+
+void showResequenceNodes(Session& s, QWidget* owner) {
+    app().setStatusText(3, "RENUMBER");
+    s.IntVars[iv::HeadSelectionOn] = 0;
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    frmResequenceNodes w(s, owner);
+    w.exec();
+}
+
+} // namespace qor
