@@ -105,6 +105,7 @@ const char* const kMenuTable =
     "mnuTools|Dform|&Form Data Entry / amendment ...||\n"
     "mnuTools|Tpipe|&Type a pipe||\n"
     "mnuTools|iedit|&Interactive Edit ...|Ctrl+I|\n"
+    "mnuTools|minicalc|&Mini calculator||\n"
     "mnuTools|mnuToolsLine3|-||\n"
     "mnuTools|munPreferences|Preferences||\n"
     "mnuTools|Fopt|&Utilities||m\n"
