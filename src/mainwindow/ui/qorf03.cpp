@@ -31,6 +31,8 @@
 #include "projectdata/ui/qorf02.h"
 #include "projectfiles/ui/auth_window.h"
 #include "tools/ui/node_dialogs.h"
+#include "tools/ui/qorf37.h"
+#include "tools/ui/qorf38.h"
 #include "tools/ui/qorf42.h"
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/frm_test_data.h"
@@ -676,6 +678,10 @@ void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
 void QORF03::minicalc_Click() { showMiniCalculator(this); }
 
 void QORF03::Drenode_Click() { showResequenceNodes(s_, this); }
+
+void QORF03::treest_Click() { showTreePlanter(s_, this); }
+
+void QORF03::Dform_Click() { showPipeRecordForm(s_, this); }
 
 void QORF03::mnuPdtEdit_Click() { showPdtEditor(s_, this); }
 

@@ -168,6 +168,8 @@ public slots:
     void mnuAuth_Click();
     void minicalc_Click();
     void Drenode_Click();
+    void treest_Click();
+    void Dform_Click();
     void mnuPdtEdit_Click();
     void mnuTestModule_Click();
     // Report commands

@@ -1,0 +1,56 @@
+#include "checker/project_end.h"
+
+#include <algorithm>
+
+#include "checker/pipe_line.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+ProjectEnd findProjectEnd(const Session& s) {
+    ProjectEnd e;
+    const int last = std::clamp(s.IntVars[iv::LastProjectLine], 0, LastLineSlot);
+    int lastUsed = FirstPipeLine - 1;
+    for (int i = FirstPipeLine; i <= LastLineSlot; ++i) {
+        const std::string& line = s.ProjectLines[std::size_t(i)];
+        const LineKind kind = pipeLineKind(line);
+        if (kind == LineKind::End) {
+            e.endLine = i;
+            return e;
+        }
+        if (kind == LineKind::Pipe) e.lastPipeLine = i;
+        if (!line.empty()) lastUsed = i;
+        if (i >= last && i > lastUsed) break;
+    }
+    e.endLine = std::min(LastLineSlot, std::max(lastUsed + 1, e.lastPipeLine + 1));
+    return e;
+}
+
+bool insertPipeLines(Session& s, const std::vector<std::string>& lines, int addedPipes, int addedHeads) {
+    const ProjectEnd e = findProjectEnd(s);
+    const int n = int(lines.size());
+    std::string limit;
+    if (e.endLine + n > LastLineSlot)
+        limit = numText(static_cast<long long>(LastLineSlot)) + " lines";
+    else if (s.IntVars[iv::PipeCount] + addedPipes > s.net.MaxPipes)
+        limit = numText(static_cast<long long>(s.net.MaxPipes)) + " pipes";
+    else if (s.IntVars[iv::HeadCount] + addedHeads > s.net.MaxHeads)
+        limit = numText(static_cast<long long>(s.net.MaxHeads)) + " heads";
+    if (!limit.empty()) {
+        msgBox("This would take the project past its limit of" + limit + "." + s.NewLine +
+                   "Nothing has been changed.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Project limit");
+        return false;
+    }
+    // Comment lines and place-holders after the last pipe, and "END", move down.
+    for (int i = e.endLine; i > e.lastPipeLine; --i)
+        s.ProjectLines[std::size_t(i + n)] = std::move(s.ProjectLines[std::size_t(i)]);
+    for (int k = 0; k < n; ++k) s.ProjectLines[std::size_t(e.lastPipeLine + 1 + k)] = lines[std::size_t(k)];
+    s.ProjectLines[std::size_t(e.endLine + n)] = "END";
+    s.IntVars[iv::LastProjectLine] = e.endLine + n;
+    return true;
+}
+
+} // namespace qor

@@ -1,0 +1,32 @@
+// Where the pipe part of the project ends: the line of the last pipe and the
+// "END" line, and the one way every command adds pipe lines, after the last
+// pipe and before "END", shifting comment lines that follow down with it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qor {
+
+struct Session;
+
+// Lines 1..18 are the header: pipes start at line 19.
+inline constexpr int FirstPipeLine = 19;
+// The highest line a project holds (ProjectLines 0..5019).
+inline constexpr int LastLineSlot = 5019;
+
+struct ProjectEnd {
+    int lastPipeLine = FirstPipeLine - 1; // 18 when the project has no pipe
+    int endLine = FirstPipeLine;          // the "END" line
+};
+
+// Reads the lines as stored: the last pipe line before "END", and "END"
+// itself (the line after the last used line when "END" is missing).
+ProjectEnd findProjectEnd(const Session& s);
+
+// Inserts the lines after the last pipe line; the lines between it and "END"
+// (comments, place-holders) and "END" move down. Refused with a message,
+// before anything changes, when the project would pass its last line or hold
+// more than MaxPipes pipes or MaxHeads heads. Sets LastProjectLine.
+bool insertPipeLines(Session& s, const std::vector<std::string>& lines, int addedPipes, int addedHeads);
+
+} // namespace qor

@@ -1,0 +1,320 @@
+#include "tools/pipe_record.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "checker/checker.h"
+#include "checker/project_end.h"
+#include "core/app_services.h"
+#include "core/format.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "platform/uihost.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+struct FieldFormat {
+    int width, decimals;
+    bool whole; // rounded to a whole number before it is shown
+};
+// How each field shows a number read from a line (the direction, 4, is text).
+constexpr FieldFormat Shown[RecordFields] = {{6, 0, true}, {6, 0, true}, {5, 0, true}, {9, 3, false}, {0, 0, false},
+                                             {3, 0, true}, {3, 0, true}, {4, 0, true}, {9, 3, false}, {3, 0, true},
+                                             {3, 0, true}, {9, 1, false}, {3, 0, true}, {9, 0, false}, {8, 1, false},
+                                             {9, 2, false}, {9, 2, false}, {8, 0, false}, {9, 3, false}, {8, 3, false}};
+// Decimals of the text the range check writes back.
+constexpr int CheckedDecimals[RecordFields] = {0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 3, 0, 0, 0, 2, 3, 0, 3, 1};
+
+std::string shown(int field, double v) {
+    const FieldFormat& f = Shown[field];
+    if (f.whole) v = double(roundHalfEven(v));
+    return Trim(fmtNum(v, f.width, f.decimals));
+}
+
+std::string upper(std::string t) {
+    for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return t;
+}
+
+// Reads blank-separated tokens; the position rests on the blank that ended
+// the last token.
+class TokenReader {
+public:
+    explicit TokenReader(const std::string& line) : line_(line) {}
+    void setPosition(std::size_t next) { pos_ = next; }
+    bool ended() const { return ended_; }
+    std::string read() {
+        ended_ = false;
+        while (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
+        if (pos_ >= line_.size()) ended_ = true;
+        return line_.substr(start, pos_ - start);
+    }
+
+private:
+    const std::string& line_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;
+};
+
+double fieldValue(const PipeRecordFields& f, int i) { return Val(f[std::size_t(i)]); }
+
+} // namespace
+
+PipeRecordFields recordFieldsOfLine(const std::string& line) {
+    PipeRecordFields f;
+    const std::string u = upper(line);
+    TokenReader r(line);
+    for (int i = 0; i <= 6; ++i) {
+        const std::string t = r.read();
+        f[std::size_t(i)] = i == 4 ? t : shown(i, Val(t));
+    }
+    if (!r.ended()) {
+        const double code = double(roundHalfEven(Val(r.read())));
+        if (code > 0) {
+            f[7] = shown(7, code);
+            f[8] = shown(8, Val(r.read()));
+        }
+    }
+    const char* keywords[] = {"AE", "AT", "AL", "VJ", "HY", "OP", "DD", "PD"};
+    const int fields[] = {9, 10, 11, 12, 13, 14, 15, 16};
+    for (int k = 0; k < 8; ++k) {
+        const std::size_t at = u.find(keywords[k]);
+        if (at != std::string::npos) f[std::size_t(fields[k])] = shown(fields[k], Val(std::string_view(line).substr(at + 2)));
+    }
+    const std::size_t ab = u.find("AB");
+    if (ab != std::string::npos) {
+        r.setPosition(ab + 2);
+        for (int i = 17; i <= 19; ++i) f[std::size_t(i)] = shown(i, Val(r.read()));
+    }
+    return f;
+}
+
+std::string recordLine(const PipeRecordFields& f) {
+    auto v = [&](int i) { return fieldValue(f, i); };
+    auto whole = [&](int i) { return double(roundHalfEven(v(i))); };
+    std::string direction = upper(f[4]);
+    direction.resize(10, ' ');
+    std::string line = fmtNum(v(0), 4, 0) + fmtNum(v(1), 5, 0) + fmtNum(v(2), 4, 0) + fmtNum(v(3), 8, 3) + " " +
+                       direction + fmtNum(v(5), 3, 0) + fmtNum(v(6), 3, 0);
+    const double code = whole(7);
+    if (code > 0) line += fmtNum(code, 4, 0) + fmtNum(v(8), 7, 3);
+    if (v(15) > 1 && code >= 1) line += " DD" + fmtNum(v(15), 7, 2);
+    if (whole(9) != 0) line += " AE" + fmtNum(whole(9), 3, 0);
+    if (whole(10) != 0) line += " AT" + fmtNum(whole(10), 3, 0);
+    if (v(13) > 1) line += " HY" + fmtNum(v(13), 6, 0);
+    if (v(14) > 1) line += " OP" + fmtNum(v(14), 6, 0);
+    if (v(16) > 0.1) line += " PD" + fmtNum(v(16), 6, 3);
+    if (v(11) > 0.1) line += " AL" + fmtNum(v(11), 6, 1);
+    if (whole(12) > 0) line += " VJ" + fmtNum(whole(12), 3, 0);
+    if (v(17) > 1) line += " AB" + fmtNum(v(17), 6, 0) + fmtNum(v(18), 6, 3) + fmtNum(v(19), 7, 1);
+    return upper(line);
+}
+
+char recordKey(int field, char typed) {
+    if (typed == ',') typed = '.';
+    if (typed == '\b' || typed == ' ' || typed == '/') return 0;
+    if (field == 4) return typed;
+    char lowest = '.';
+    if (field == 9 || field == 10) lowest = '-';
+    for (int f : {0, 1, 2, 5, 6, 7, 11, 12, 13, 14, 17})
+        if (field == f) lowest = '0';
+    return typed < lowest || typed > '9' ? 0 : typed;
+}
+
+std::string recordFieldChecked(const Session& s, int field, const std::string& text, const std::string& lengthText,
+                               bool& corrected) {
+    corrected = false;
+    if (field == 4) return text;
+    const double typed = Val(text);
+    double v = typed;
+    if (field == 11) {
+        const double length = Val(lengthText);
+        if (length + v < 0) v = 0.5 - length;
+        else if (length + v > 999.9) v = 999.9 - length;
+    } else {
+        static const std::pair<double, double> fixed[RecordFields] = {
+            {1, 9998}, {2, 9999}, {0, 900}, {0.01, 999.99}, {0, 0}, {1, 0},   {0, 0},   {0, 0},   {0, 50}, {-5, 25},
+            {-5, 25},  {0, 0},    {0, 99},  {0, 32000},     {0, 9999}, {0, 100}, {0, 9.999}, {0, 32000}, {0, 9}, {0, 1000}};
+        auto [low, high] = fixed[field];
+        if (field == 5) high = s.IntVars[iv::PipeTypeCount];
+        if (field == 6) high = s.IntVars[iv::ValveTypeCount];
+        if (field == 7) high = s.IntVars[iv::HeadCodeCount];
+        v = std::max(low, std::min(v, high));
+    }
+    corrected = v != typed;
+    if (field >= 7 && v == 0) return std::string();
+    return Trim(fmtNum(v, 9, CheckedDecimals[field]));
+}
+
+void setRecordHelpTexts(Session& s) {
+    auto str = [](int n) { return numText(static_cast<long long>(n)); };
+    const std::string texts[RecordFields] = {
+        "Start node number in the range of 1 to 9998",
+        "End node number in the range of 2 to 9999",
+        "Size or nominal pipe diameter in mm from 0 to 900",
+        "Horizontal length of pipe in metres (or vertical if slope over 45 degrees)",
+        "Direction code (N, NE, E etc. or *angle) and optional @slope in degrees",
+        "Pipe type code in the range of 1 to" + str(s.IntVars[iv::PipeTypeCount]),
+        "Valve type code from 1 to" + str(s.IntVars[iv::ValveTypeCount]) + " or 0 if none",
+        "If a sprinkler head at the end node, a head code in the range of 1 to" + str(s.IntVars[iv::HeadCodeCount]),
+        "If a sprinkler head at the end node, its area of coverage from 0 to 50 sq.m",
+        "Number of added elbows from -5 to 25 - usually 0",
+        "Number of added tees from -5 to 25 - usually 0",
+        "Length of any added pipe in metres from 1 to 999",
+        "Number of victaulic joints from 1 to 99 - usually 0",
+        "Constant hydrant flow rate from 10 to 32000 L/min - usually 0",
+        "Orifice plate 'K' factor from 1 to 9999 - usually 0",
+        "Different density for head if specified in mm/min from 1 to 100",
+        "Constant pressure drop from 0.1 to 9 bars - usually 0",
+        "Added building flow rate from 1 to 32000 L/min - usually 0",
+        "Added building pressure from 0.1 to 9 bars - usually 0",
+        "Added building area from 1 to 1000 sq.m - usually 0"};
+    for (int i = 0; i < RecordFields; ++i) s.sd[std::size_t(sdv::FieldHelpTexts + i)] = texts[i];
+}
+
+int findPipeByEndNode(const Session& s, int n) {
+    if (n == 0) return 0;
+    for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i) {
+        const int lineNo = s.net.PipeInts(i, pi::ProjectLineNo);
+        if (lineNo < 1 || lineNo > LastLineSlot) continue;
+        const std::string& raw = s.ProjectLines[std::size_t(lineNo)];
+        const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
+        if (line.size() <= 10 || line[0] == '\'') continue;
+        // The end node is the line's second token, whatever the spacing.
+        TokenReader r(line);
+        r.read();
+        if (roundHalfEven(Val(r.read())) == n) return i;
+    }
+    return 0;
+}
+
+PipeRecordEditor::PipeRecordEditor(Session& s) : s_(s) {
+    s_.IntVars[iv::ListPipe] = 1;
+    s_.IntVars[iv::ListEditCount] = 0;
+    s_.IntVars[iv::ListAddMode] = 0;
+    s_.IntVars[iv::ListAmended] = 0;
+    setRecordHelpTexts(s_);
+    // No pipe to show: the form opens ready to type the first one.
+    if (s_.IntVars[iv::PipeCount] == 0) add();
+}
+
+std::string PipeRecordEditor::caption() const {
+    return "Pipe" + numText(static_cast<long long>(s_.IntVars[iv::ListPipe])) + " of" +
+           numText(static_cast<long long>(s_.IntVars[iv::PipeCount])) + " in " + s_.sd[sdv::ProjectFilePath];
+}
+
+PipeRecordFields PipeRecordEditor::display() {
+    s_.IntVars[iv::ListEditCount] = 0;
+    shownLine_.clear();
+    shownLineNo_ = 0;
+    if (s_.IntVars[iv::ListAddMode] == 1) return {};
+    const int p = s_.IntVars[iv::ListPipe];
+    if (p < 1 || p > s_.IntVars[iv::PipeCount]) return {};
+    shownLineNo_ = s_.net.PipeInts(p, pi::ProjectLineNo);
+    if (shownLineNo_ < FirstPipeLine || shownLineNo_ > LastLineSlot) return {};
+    shownLine_ = s_.ProjectLines[std::size_t(shownLineNo_)];
+    return recordFieldsOfLine(shownLine_);
+}
+
+void PipeRecordEditor::leaveAddState() {
+    s_.IntVars[iv::PipeCount] -= 1;
+    s_.IntVars[iv::ListAddMode] = 0;
+    s_.IntVars[iv::ListPipe] = std::clamp(s_.IntVars[iv::ListPipe], 1, std::max(1, s_.IntVars[iv::PipeCount]));
+}
+
+bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
+    const bool adding = s_.IntVars[iv::ListAddMode] == 1;
+    // An added record left without a direction is dropped, typed in or not,
+    // so the pipe count always equals the pipes that have lines.
+    if (adding && Trim(f[4]).empty()) {
+        leaveAddState();
+        return true;
+    }
+    if (!changed) return true;
+    const int p = s_.IntVars[iv::ListPipe];
+    const std::string line = recordLine(f);
+    if (adding) {
+        const int lineNo = findProjectEnd(s_).lastPipeLine + 1;
+        if (!insertPipeLines(s_, {line}, 0, 0)) {
+            leaveAddState();
+            return false;
+        }
+        s_.net.PipeInts(p, pi::ProjectLineNo) = lineNo;
+        s_.IntVars[iv::ListAddMode] = 0;
+        shownLineNo_ = lineNo;
+    } else {
+        // The project may have changed under the form (a delete on the
+        // drawing): a line that is no longer the one shown is never written.
+        if (shownLineNo_ == 0 || s_.net.PipeInts(p, pi::ProjectLineNo) != shownLineNo_ ||
+            s_.ProjectLines[std::size_t(shownLineNo_)] != shownLine_) {
+            msgBox("Pipe" + numText(static_cast<long long>(p)) +
+                       " has been changed elsewhere since it was shown here, so your changes to it have not been "
+                       "written.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
+            return false;
+        }
+        s_.ProjectLines[std::size_t(shownLineNo_)] = line;
+    }
+    shownLine_ = line;
+    s_.IntVars[iv::DataChanged] = 1;
+    s_.IntVars[iv::SavedSinceEdit] = 0;
+    s_.IntVars[iv::CalcState] = 1;
+    s_.IntVars[iv::ListAmended] = 1;
+    return true;
+}
+
+void PipeRecordEditor::first() {
+    s_.IntVars[iv::ListAddMode] = 0;
+    s_.IntVars[iv::ListPipe] = 1;
+}
+
+void PipeRecordEditor::previous() {
+    s_.IntVars[iv::ListAddMode] = 0;
+    if (s_.IntVars[iv::ListPipe] > 1) --s_.IntVars[iv::ListPipe];
+}
+
+void PipeRecordEditor::next() {
+    s_.IntVars[iv::ListAddMode] = 0;
+    if (s_.IntVars[iv::ListPipe] < s_.IntVars[iv::PipeCount]) ++s_.IntVars[iv::ListPipe];
+}
+
+void PipeRecordEditor::last() {
+    s_.IntVars[iv::ListAddMode] = 0;
+    s_.IntVars[iv::ListPipe] = s_.IntVars[iv::PipeCount];
+}
+
+bool PipeRecordEditor::add() {
+    if (s_.IntVars[iv::PipeCount] >= s_.net.MaxPipes) {
+        msgBox("The project holds" + numText(static_cast<long long>(s_.net.MaxPipes)) +
+                   " pipes, as many as it can: no pipe can be added.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
+        return false;
+    }
+    s_.IntVars[iv::ListAddMode] = 1;
+    s_.IntVars[iv::PipeCount] += 1;
+    s_.IntVars[iv::ListPipe] = s_.IntVars[iv::PipeCount];
+    return true;
+}
+
+void PipeRecordEditor::search(int n) {
+    s_.IntVars[iv::ListAddMode] = 0;
+    if (n == 0) return;
+    if (const int i = findPipeByEndNode(s_, n)) s_.IntVars[iv::ListPipe] = i;
+}
+
+void PipeRecordEditor::commit() {
+    if (s_.IntVars[iv::ListAmended] == 1) {
+        s_.sd[sdv::OperationLabel] = "Amendments made in Form 2 part";
+        Revert(s_);
+        checkPrjData(s_, checkmode::Edit);
+    }
+    app().setViewMode();
+}
+
+} // namespace qor

@@ -1,0 +1,74 @@
+// The pipe record editor: a stored pipe line shown as twenty fields and
+// written back from them, the typing filter and range check of each field,
+// and the stepping through the pipes (display, write-back, add, search,
+// commit) that the record form drives.
+#pragma once
+#include <array>
+#include <string>
+
+namespace qor {
+
+struct Session;
+
+inline constexpr int RecordFields = 20;
+using PipeRecordFields = std::array<std::string, RecordFields>;
+
+// The fields of a stored line, as the form shows them.
+PipeRecordFields recordFieldsOfLine(const std::string& line);
+// The stored line composed from the fields (upper case).
+std::string recordLine(const PipeRecordFields& f);
+
+// Typing filter: the character the field takes for a typed one (a comma is
+// a point), or 0 when the key is dropped.
+char recordKey(int field, char typed);
+
+// The field's text after leaving it: corrected into the field's range (the
+// type, valve and head-code bounds are the current counts; AL also by the
+// length of field 3) and reformatted; corrected tells whether the value
+// was changed. The direction field comes back unchanged.
+std::string recordFieldChecked(const Session& s, int field, const std::string& text, const std::string& lengthText,
+                               bool& corrected);
+
+// The help texts of the fields, from the current counts (sd 220..239).
+void setRecordHelpTexts(Session& s);
+
+// The first pipe whose stored line has n as its end-node token; 0 when none.
+int findPipeByEndNode(const Session& s, int n);
+
+// The stepping of the record form over the open project. The registers
+// ListPipe, ListEditCount, ListAddMode and ListAmended hold its state.
+class PipeRecordEditor {
+public:
+    explicit PipeRecordEditor(Session& s);
+
+    // The form's caption for the shown record.
+    std::string caption() const;
+    // The fields to show for ListPipe (empty in the add state), and the line
+    // they were read from, against which the write-back checks that the
+    // project was not changed elsewhere meanwhile.
+    PipeRecordFields display();
+
+    // Writes the shown record back when it was changed (an empty added one
+    // is dropped). False when its line was changed elsewhere since it was
+    // shown: nothing is written then.
+    bool writeBack(const PipeRecordFields& f, bool changed);
+
+    void first();
+    void previous();
+    void next();
+    void last();
+    // False (and a message) when the project holds all the pipes it can.
+    bool add();
+    // Shows the first pipe ending at node n; n of 0 changes nothing.
+    void search(int n);
+    // Ends the opening: one undo step and a re-check when anything was written.
+    void commit();
+
+private:
+    void leaveAddState();
+    Session& s_;
+    std::string shownLine_;
+    int shownLineNo_ = 0;
+};
+
+} // namespace qor

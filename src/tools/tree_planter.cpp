@@ -1,0 +1,217 @@
+#include "tools/tree_planter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "checker/checker.h"
+#include "checker/project_end.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+int int16Of(const std::string& text) {
+    const double v = std::clamp(Val(text), -32768.0, 32767.0);
+    return int(roundHalfEven(v));
+}
+float realOf(const std::string& text) { return float(Val(text)); }
+
+std::string num(long long v) { return numText(v); }
+std::string num(float v) { return numTextSingle(v); }
+
+std::string directionText(int direction, float slope) {
+    std::string code;
+    switch (direction) {
+    case 0: case 360: code = "N"; break;
+    case 45: code = "NE"; break;
+    case 90: code = "E"; break;
+    case 135: code = "SE"; break;
+    case 180: code = "S"; break;
+    case 225: code = "SW"; break;
+    case 270: code = "W"; break;
+    case 315: code = "NW"; break;
+    case 999: return "U";
+    case -999: return "D";
+    default: code = "*" + Trim(numText(static_cast<long long>(direction))); break;
+    }
+    if (slope != 0) code += "@" + Trim(numTextSingle(slope));
+    return code;
+}
+
+// Writes the pipes of one generation in order, keeping the node bookkeeping.
+class Planter {
+public:
+    explicit Planter(const TreePlan& p) : p_(p) {}
+
+    TreeLines run() {
+        write(p_.mainStart, p_.firstNode, p_.mainLength, p_.mainDirection, 0, false, true);
+        int mainNode = p_.firstNode;
+        int nextRange = 0;
+        for (int r = 1; r <= p_.rangeCount; ++r) {
+            if (r > 1) {
+                write(mainNode, nextRange, p_.rangeSpacing, p_.mainDirection, 0, false, true);
+                mainNode = nextRange;
+            }
+            int root = mainNode;
+            if (p_.verticalHeight > 0.1f) {
+                write(mainNode, mainNode + 1, p_.verticalHeight, p_.rangeDirection + 180, 90 - p_.rangeSlope,
+                      p_.firstPipe < 0.1f, false);
+                root = mainNode + 1;
+            }
+            const bool headOnPipe = p_.headRise == 0;
+            for (int h = 1; h <= p_.side1Heads; ++h) {
+                if (h == 1) {
+                    if (p_.firstPipe > 0.1f) {
+                        write(root, root + 1, p_.firstPipe, p_.rangeDirection, p_.rangeSlope, headOnPipe, false);
+                        riser();
+                    }
+                } else {
+                    alongRange(p_.rangeDirection, p_.rangeSlope, headOnPipe);
+                }
+            }
+            if (p_.side2Heads > 0) {
+                riserOffset_ = 0;
+                const float first = std::max(p_.headSpacing - p_.firstPipe, 0.1f);
+                for (int h = 1; h <= p_.side2Heads; ++h) {
+                    if (h == 1) {
+                        write(root, lastEnd_ + 1, first, p_.rangeDirection + 180, -p_.rangeSlope, headOnPipe, false);
+                        riser();
+                    } else {
+                        alongRange(p_.rangeDirection + 180, -p_.rangeSlope, headOnPipe);
+                    }
+                }
+            }
+            nextRange = lastEnd_ + 1;
+        }
+        return out_;
+    }
+
+private:
+    void alongRange(int direction, float slope, bool head) {
+        const int start = lastEnd_ - riserOffset_;
+        write(start, start + 1 + riserOffset_, p_.headSpacing, direction, slope, head, false);
+        riser();
+    }
+
+    // A rise or drop to the head, square to the range whichever way the
+    // range slopes.
+    void riser() {
+        if (p_.headRise == 0) return;
+        const float s = p_.rangeSlope;
+        const bool rise = p_.headRise > 0;
+        int direction;
+        float slope;
+        if (std::fabs(s) < 0.1f) {
+            direction = rise ? 999 : -999;
+            slope = rise ? 90.0f : -90.0f;
+        } else {
+            const float tilt = 90.0f - std::fabs(s);
+            // The upward square of a rising range leans back, of a falling one forward.
+            const bool leansBack = (s > 0) == rise;
+            direction = leansBack ? p_.rangeDirection - 180 : p_.rangeDirection;
+            slope = rise ? tilt : -tilt;
+            if (direction < 0) direction += 360;
+        }
+        write(lastEnd_, lastEnd_ + 1, std::fabs(p_.headRise), direction, slope, true, false);
+        riserOffset_ = 1;
+    }
+
+    void write(int start, int end, float length, int direction, float slope, bool head, bool mainPipe) {
+        if (slope == 90) direction = 999;
+        if (slope == -90) direction = -999;
+        if (direction < 0 && direction > -899) direction += 360;
+        if (direction >= 360 && direction <= 898) direction -= 360;
+        int size = 0;
+        if (p_.racks) {
+            if (mainPipe) {
+                direction = -999;
+                slope = -90;
+            } else {
+                size = 32;
+            }
+        }
+        if (direction == 999 || direction == -999) slope = 0;
+        std::string line = num(static_cast<long long>(start)) + num(static_cast<long long>(end)) +
+                            num(static_cast<long long>(size)) + num(length) + " " + directionText(direction, slope) +
+                            num(1LL) + num(0LL);
+        if (head) {
+            line += num(static_cast<long long>(p_.headCode)) + num(p_.headArea);
+            ++out_.heads;
+        }
+        out_.lines.push_back(line);
+        riserOffset_ = 0;
+        lastEnd_ = end;
+    }
+
+    const TreePlan& p_;
+    TreeLines out_;
+    int lastEnd_ = 0;
+    int riserOffset_ = 0;
+};
+
+} // namespace
+
+std::string& treeInput(Session& s, int slot) { return s.sd[std::size_t(slot)]; }
+
+TreePlan readTreePlan(Session& s) {
+    auto in = [&](int slot) -> const std::string& { return treeInput(s, slot); };
+    TreePlan p;
+    p.mainStart = int16Of(in(treein::MainStart));
+    p.mainDirection = int16Of(in(treein::MainDirection));
+    p.mainLength = realOf(in(treein::MainLength));
+    p.rangeCount = int16Of(in(treein::RangeCount));
+    p.rangeSpacing = realOf(in(treein::RangeSpacing));
+    p.firstNode = int16Of(in(treein::FirstNode));
+    p.side1Heads = int16Of(in(treein::Side1Heads));
+    p.rangeDirection = int16Of(in(treein::RangeDirection));
+    p.headCode = int16Of(in(treein::HeadCode).substr(0, 2));
+    p.headSpacing = realOf(in(treein::HeadSpacing));
+    p.rangeSlope = realOf(in(treein::RangeSlope));
+    p.verticalHeight = realOf(in(treein::VerticalHeight));
+    p.firstPipe = realOf(in(treein::FirstPipe));
+    p.side2Heads = int16Of(in(treein::Side2Heads));
+    p.headRise = realOf(in(treein::HeadRise));
+
+    if (p.mainLength < 0.2f || p.mainLength > 100) p.mainLength = 0.2f;
+    if (p.rangeSpacing < 0.5f || p.rangeSpacing > 6.1f) p.rangeSpacing = 3.0f;
+    if (p.headSpacing < 0.5f || p.headSpacing > 6.1f) p.headSpacing = 3.0f;
+    if (p.firstNode <= p.mainStart) p.firstNode = p.mainStart + 10;
+    if (p.rangeDirection < 0 || p.rangeDirection > 359) p.rangeDirection = 0;
+    if (p.rangeSlope < -45 || p.rangeSlope > 45) p.rangeSlope = 0;
+    p.verticalHeight = std::clamp(p.verticalHeight, 0.0f, 4.0f);
+    if (p.firstPipe < 0) p.firstPipe = 0;
+    if (p.firstPipe > p.headSpacing) p.firstPipe = p.headSpacing;
+    if (p.verticalHeight == 0 && p.firstPipe == 0) p.firstPipe = 0.5f;
+    p.headArea = p.rangeSpacing * p.headSpacing;
+    if (p.mainDirection > 360) {
+        p.racks = true;
+        p.headArea = 0;
+        p.verticalHeight = 0;
+        p.rangeSlope = 0;
+    }
+    return p;
+}
+
+TreeLines treePipeLines(const TreePlan& plan) { return Planter(plan).run(); }
+
+bool plantTree(Session& s, const std::function<void()>& closed) {
+    const TreePlan plan = readTreePlan(s);
+    const TreeLines t = treePipeLines(plan);
+    if (!insertPipeLines(s, t.lines, int(t.lines.size()), t.heads)) return false;
+    s.IntVars[iv::DataChanged] = 1;
+    s.IntVars[iv::CalcState] = 1;
+    s.IntVars[iv::SavedSinceEdit] = 0;
+    s.sd[sdv::OperationLabel] = "Tree estimate added" + numText(static_cast<long long>(plan.rangeCount)) +
+                                " ranges of" + numText(static_cast<long long>(plan.side1Heads + plan.side2Heads)) +
+                                " heads";
+    Revert(s);
+    if (closed) closed();
+    checkPrjData(s, checkmode::Full);
+    return true;
+}
+
+} // namespace qor

@@ -1,0 +1,62 @@
+// The tree planter: a main from an end node of the network with a row of end-
+// or centre-fed ranges of heads, optional vertical pipes to the ranges and
+// risers or drops to every head, or "racks" hung from a main running down.
+// The generated pipes are appended as stored lines and committed as one edit.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/registers.h"
+
+namespace qor {
+
+struct Session;
+
+// The input slots, in slot order (sd 201..215).
+namespace treein {
+inline constexpr int MainStart = sdv::TreePlanterEntries + 0;
+inline constexpr int MainDirection = sdv::TreePlanterEntries + 1;
+inline constexpr int MainLength = sdv::TreePlanterEntries + 2;
+inline constexpr int RangeCount = sdv::TreePlanterEntries + 3;
+inline constexpr int RangeSpacing = sdv::TreePlanterEntries + 4;
+inline constexpr int FirstNode = sdv::TreePlanterEntries + 5;
+inline constexpr int Side1Heads = sdv::TreePlanterEntries + 6;
+inline constexpr int RangeDirection = sdv::TreePlanterEntries + 7;
+inline constexpr int HeadCode = sdv::TreePlanterEntries + 8;
+inline constexpr int HeadSpacing = sdv::TreePlanterEntries + 9;
+inline constexpr int RangeSlope = sdv::TreePlanterEntries + 10;
+inline constexpr int VerticalHeight = sdv::TreePlanterEntries + 11;
+inline constexpr int FirstPipe = sdv::TreePlanterEntries + 12;
+inline constexpr int Side2Heads = sdv::TreePlanterEntries + 13;
+inline constexpr int HeadRise = sdv::TreePlanterEntries + 14;
+} // namespace treein
+
+// The fifteen inputs as the dialog holds them.
+inline constexpr int TreeInputCount = 15;
+std::string& treeInput(Session& s, int slot); // a treein slot
+
+// The inputs as read, after the rules that hold whatever was typed.
+struct TreePlan {
+    int mainStart = 0, mainDirection = 0, rangeCount = 0, firstNode = 0;
+    int side1Heads = 0, rangeDirection = 0, headCode = 0, side2Heads = 0;
+    float mainLength = 0, rangeSpacing = 0, headSpacing = 0, rangeSlope = 0;
+    float verticalHeight = 0, firstPipe = 0, headRise = 0, headArea = 0;
+    bool racks = false;
+};
+TreePlan readTreePlan(Session& s);
+
+// The stored lines of the generated pipes, in writing order, with the number
+// of pipes that carry a head.
+struct TreeLines {
+    std::vector<std::string> lines;
+    int heads = 0;
+};
+TreeLines treePipeLines(const TreePlan& plan);
+
+// Reads the inputs, writes the lines after the last pipe, and commits: the
+// changed flags, the operation label, the undo step; closed runs before the
+// full re-check. False (nothing changed) when the project cannot hold them.
+bool plantTree(Session& s, const std::function<void()>& closed = {});
+
+} // namespace qor

@@ -1,0 +1,253 @@
+#include "tools/ui/qorf37.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "calculation/ui/window_helpers.h"
+#include "core/app_services.h"
+#include "core/format.h"
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "tools/node_numbering.h"
+#include "tools/tree_planter.h"
+
+namespace qor {
+
+namespace {
+
+// Which input slot each box and list keeps its text in.
+constexpr int TbSlot[10] = {treein::MainLength, treein::MainDirection, treein::RangeSpacing, treein::FirstNode, treein::RangeDirection, treein::HeadSpacing, treein::RangeSlope, treein::VerticalHeight, treein::FirstPipe, treein::HeadRise};
+constexpr int CbSlot[5] = {treein::MainStart, treein::RangeCount, treein::Side1Heads, treein::HeadCode, treein::Side2Heads};
+
+struct Range {
+    double minimum, maximum;
+    int decimals;
+};
+constexpr Range TbRange[10] = {{0.5, 99.9, 3}, {0, 360, 0}, {2.0, 6.1, 3}, {1, 9000, 0}, {0, 359, 0},
+                               {2.0, 6.1, 3},  {0, 45, 1},  {0, 4, 3},     {0, 2, 3},    {-3, 3, 3}};
+
+const char* const TbLabel[10] = {"Length in m",
+                                 "Direction in deg (0=N, 90=E, 180=S, 270=W etc. or 400 for down = RACKS)",
+                                 "Spacing between ranges in metres",
+                                 "First node no",
+                                 "Direction of range in deg",
+                                 "Spacing in m",
+                                 "Slope in deg (0-45)",
+                                 "Vertical height in m or 0 if not applicable",
+                                 "First pipe in m",
+                                 "Rise + or drop - at each head in metres"};
+
+QString q(const std::string& cp1252) { return calcwin::qs(cp1252); }
+
+// The fixed sketch: a main with three ranges, their two sides marked.
+class TreeSketch : public QWidget {
+public:
+    explicit TreeSketch(QWidget* parent) : QWidget(parent) { setMinimumSize(220, 200); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+        const int w = width(), h = height(), mx = w / 2;
+        p.setPen(QPen(Qt::blue, 3));
+        p.drawLine(mx, 20, mx, h - 30); // the main
+        p.setPen(QPen(Qt::black, 1.5));
+        for (int r = 0; r < 3; ++r) {
+            const int y = 50 + r * (h - 90) / 2;
+            p.drawLine(20, y, w - 20, y);
+            for (int k = 1; k <= 3; ++k) {
+                p.drawEllipse(QPointF(mx + k * (w / 2 - 20) / 3.0, y), 4, 4);
+                p.drawEllipse(QPointF(mx - k * (w / 2 - 20) / 3.0, y), 4, 4);
+            }
+        }
+        p.setPen(Qt::darkRed);
+        p.drawText(QRect(mx + 4, h - 24, w / 2 - 8, 20), Qt::AlignCenter, "SIDE 1");
+        p.drawText(QRect(4, h - 24, w / 2 - 8, 20), Qt::AlignCenter, "SIDE 2");
+    }
+};
+
+} // namespace
+
+QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF37");
+    setModal(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+
+    auto* numbers = new calcwin::NumberBoxBehaviour(this);
+    for (int i = 0; i < 10; ++i) {
+        tb1[i] = new QLineEdit(this);
+        tb1[i]->setObjectName(QString("tb1(%1)").arg(i));
+        tb1[i]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 .,-]*"), tb1[i]));
+        // Our check runs after the shared colouring, so its red stays.
+        tb1[i]->installEventFilter(this);
+        numbers->attach(tb1[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        cb1[i] = new QComboBox(this);
+        cb1[i]->setObjectName(QString("cb1(%1)").arg(i));
+    }
+
+    auto row = [](QGridLayout* g, int r, const char* text, QWidget* field) {
+        auto* l = new QLabel(text);
+        l->setWordWrap(true);
+        g->addWidget(l, r, 0);
+        g->addWidget(field, r, 1);
+    };
+    auto* mainBox = new QGroupBox("Main", this);
+    auto* mg = new QGridLayout(mainBox);
+    row(mg, 0, "Start node number for main", cb1[0]);
+    row(mg, 1, TbLabel[1], tb1[1]);
+    row(mg, 2, TbLabel[0], tb1[0]);
+    row(mg, 3, "Number of ranges", cb1[1]);
+    row(mg, 4, TbLabel[2], tb1[2]);
+    row(mg, 5, TbLabel[3], tb1[3]);
+
+    auto* side1 = new QGroupBox("SIDE 1", this);
+    auto* g1 = new QGridLayout(side1);
+    row(g1, 0, "Number of heads/range", cb1[2]);
+    row(g1, 1, TbLabel[4], tb1[4]);
+    row(g1, 2, "Head code", cb1[3]);
+    row(g1, 3, TbLabel[5], tb1[5]);
+    row(g1, 4, TbLabel[6], tb1[6]);
+    row(g1, 5, TbLabel[7], tb1[7]);
+    row(g1, 6, TbLabel[8], tb1[8]);
+    row(g1, 7, TbLabel[9], tb1[9]);
+
+    auto* side2 = new QGroupBox("SIDE 2", this);
+    auto* g2 = new QGridLayout(side2);
+    row(g2, 0, "Number of heads this side or 0 if end-fed", cb1[4]);
+
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command2 = new QPushButton("Cancel", this);
+    Command2->setObjectName("Command2");
+    connect(Command1, &QPushButton::clicked, this, &QORF37::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF37::Command2_Click);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(mainBox);
+    left->addWidget(side2);
+    left->addWidget(new TreeSketch(this), 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addWidget(side1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+    Form_Load();
+}
+
+void QORF37::Form_Load() {
+    setWindowTitle("Tree planter - creates main / ranges array");
+    Label1->setText("This option permits you to add a set of end or centre fed"
+                    " ranges connected to a main pipe from one of your end nodes"
+                    " specified so far. Simply type in the appropriate values in"
+                    " the spaces provided and select the numbers of ranges, heads etc."
+                    " When complete, click on 'OK' to get the program to work out"
+                    " the node numbers, lengths and directions of all the pipes and draw the resulting"
+                    " diagram on the screen.");
+    for (int i = 0; i < 10; ++i) tb1[i]->setText(q(treeInput(s_, TbSlot[i])));
+
+    // End nodes of the network, lowest to highest; the highest is offered.
+    std::vector<int> used(NodeMax + 1, 0);
+    int lowest = NodeMax, highest = 0, count = 0;
+    for (int p = 1; p <= s_.IntVars[iv::PipeCount]; ++p) {
+        const int n = s_.net.PipeInts(p, pi::EndNode);
+        if (n < NodeMin || n > NodeMax) continue;
+        ++used[std::size_t(n)];
+        lowest = std::min(lowest, n);
+        highest = std::max(highest, n);
+    }
+    for (int n = NodeMin; n <= NodeMax; ++n)
+        if (used[std::size_t(n)] > 0) ++count;
+    s_.IntVars[iv::NodesInUseLowest] = lowest;
+    s_.IntVars[iv::NodesInUseHighest] = highest;
+    s_.IntVars[iv::NodeNumberCount] = count;
+
+    for (QComboBox* c : cb1) c->clear();
+    for (int n = lowest; n <= highest; ++n)
+        if (used[std::size_t(n)] > 0) cb1[0]->addItem(QString::number(n));
+    cb1[0]->setCurrentIndex(cb1[0]->count() - 1);
+    for (int k = 1; k <= 99; ++k) cb1[1]->addItem(QString::number(k));
+    for (int k = 1; k <= 10; ++k) cb1[2]->addItem(QString::number(k));
+    for (int k = 1; k <= s_.IntVars[iv::HeadCodeCount]; ++k)
+        cb1[3]->addItem(q(s_.HeadCodeTable[std::size_t(k)].substr(0, 31)));
+    for (int k = 0; k <= 10; ++k) cb1[4]->addItem(QString::number(k));
+    // A remembered position the list does not have leaves it unselected.
+    auto pick = [](QComboBox* c, double index) {
+        const int i = int(roundHalfEven(index));
+        c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+    };
+    pick(cb1[1], Val(treeInput(s_, treein::RangeCount)) - 1);
+    pick(cb1[2], Val(treeInput(s_, treein::Side1Heads)) - 1);
+    pick(cb1[3], Val(treeInput(s_, treein::HeadCode).substr(0, 2)) - 1);
+    pick(cb1[4], Val(treeInput(s_, treein::Side2Heads)));
+    adjustSize();
+    CenterScreen(this);
+}
+
+void QORF37::tb1_LostFocus(int index) {
+    QLineEdit* box = tb1[std::size_t(index)];
+    const Range& r = TbRange[index];
+    const double typed = Val(calcwin::fromQt(box->text()));
+    double v = typed;
+    bool changed = false;
+    if (index == 1) {
+        if (v < 0) v = 0, changed = true;
+        else if (v > 360) v = 400; // racks: shown black
+    } else if (v < r.minimum || v > r.maximum) {
+        v = std::clamp(v, r.minimum, r.maximum);
+        changed = true;
+    }
+    box->setText(q(Trim(fmtNum(v, 9, r.decimals))));
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, changed ? calcwin::paletteColour(12) : QColor(Qt::black));
+    box->setPalette(p);
+}
+
+bool QORF37::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        for (int i = 0; i < 10; ++i)
+            if (watched == tb1[std::size_t(i)]) tb1_LostFocus(i);
+    return QDialog::eventFilter(watched, event);
+}
+
+void QORF37::Command1_Click() {
+    for (int i = 0; i < 10; ++i) treeInput(s_, TbSlot[i]) = calcwin::fromQt(tb1[std::size_t(i)]->text());
+    for (int i = 0; i < 5; ++i) treeInput(s_, CbSlot[i]) = calcwin::fromQt(cb1[std::size_t(i)]->currentText());
+    if (!plantTree(s_, [this] { accept(); })) reject(); // the project cannot hold the tree
+}
+
+void QORF37::Command2_Click() { reject(); }
+
+void showTreePlanter(Session& s, QWidget* owner) {
+    app().setStatusText(3, "TREE PLANTER");
+    app().setStatusText(1, "");
+    s.IntVars[iv::HeadSelectionOn] = 0;
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    QORF37 w(s, owner);
+    // Cancel, Esc and the close box leave the network as it was.
+    if (w.exec() != QDialog::Accepted) app().setViewMode();
+}
+
+} // namespace qor

@@ -1,0 +1,43 @@
+// QORF37, the tree planter dialog: fifteen inputs (five lists, ten number
+// boxes) beside a sketch of a main with its ranges, OK generating the tree.
+#pragma once
+#include <QDialog>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qor {
+
+struct Session;
+
+class QORF37 : public QDialog {
+    Q_OBJECT
+public:
+    explicit QORF37(Session& s, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    std::array<QComboBox*, 5> cb1{};
+    std::array<QLineEdit*, 10> tb1{};
+    QPushButton* Command1 = nullptr; // OK
+    QPushButton* Command2 = nullptr; // Cancel
+
+public slots:
+    void Form_Load();
+    void tb1_LostFocus(int index);
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Session& s_;
+};
+
+// The main window's Tree Planter command.
+void showTreePlanter(Session& s, QWidget* owner = nullptr);
+
+} // namespace qor

@@ -1,0 +1,287 @@
+#include "tools/ui/qorf38.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "calculation/ui/window_helpers.h"
+#include "core/app_services.h"
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+
+namespace qor {
+
+namespace {
+const char* const Titles[RecordFields] = {"Start", "End", "Size mm", "Length m", "Direction@slope", "PT", "VT",
+                                          "HC", "Area sq.m", "AE", "AT", "AL", "VJ", "HY", "OP", "DD", "PD",
+                                          "AB-f", "AB-p", "AB-a"};
+QString q(const std::string& cp1252) { return calcwin::qs(cp1252); }
+
+// Lets a button's help text show while it has the focus or the mouse.
+class HelpOnHover : public QObject {
+public:
+    HelpOnHover(QObject* parent, QLabel* line, QString text) : QObject(parent), line_(line), text_(std::move(text)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Enter || e->type() == QEvent::FocusIn) line_->setText(text_);
+        return false;
+    }
+
+private:
+    QLabel* line_;
+    QString text_;
+};
+} // namespace
+
+QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF38");
+    QFont fixed("Fixedsys");
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFamilies({"Fixedsys", "Liberation Mono", "Monospace"});
+
+    auto* numbers = new calcwin::NumberBoxBehaviour(this);
+    auto* details = new QGroupBox("Pipe &details", this);
+    auto* optional = new QGroupBox("&Optional information", this);
+    auto* dg = new QGridLayout(details);
+    auto* og = new QGridLayout(optional);
+    for (int i = 0; i < RecordFields; ++i) {
+        QWidget* frame = i <= 8 ? static_cast<QWidget*>(details) : optional;
+        QGridLayout* g = i <= 8 ? dg : og;
+        const int col = i <= 8 ? i : i - 9;
+        auto* title = new QLabel(Titles[i], frame);
+        et[std::size_t(i)] = new QLineEdit(frame);
+        QLineEdit* box = et[std::size_t(i)];
+        box->setObjectName(QString("et(%1)").arg(i));
+        box->setFont(fixed);
+        box->setMinimumWidth(i == 4 ? 110 : 56);
+        box->installEventFilter(this); // before the colouring, so the range check's red stays
+        numbers->attach(box);
+        g->addWidget(title, 0, col);
+        g->addWidget(box, 1, col);
+        connect(box, &QLineEdit::textChanged, this, [this] { ++s_.IntVars[iv::ListEditCount]; });
+    }
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setMinimumHeight(2 * fontMetrics().height());
+    Label1->setWordWrap(true);
+    Label5 = new QLabel(this);
+    Label5->setObjectName("Label5");
+    Label5->setWordWrap(true);
+
+    struct B {
+        QPushButton** button;
+        const char *name, *caption, *help;
+        void (QORF38::*slot)();
+    } buttons[] = {
+        {&Command1, "Command1", "&First", "Shows the first pipe number", &QORF38::Command1_Click},
+        {&Command2, "Command2", "&Previous", "Shows the pipe immediately before the one above", &QORF38::Command2_Click},
+        {&Command7, "Command7", "&Add", "Allows you continue typing in new pipes", &QORF38::Command7_Click},
+        {&Command8, "Command8", "&Search",
+         "Allows you to display any pipe in the list by giving the end node number next", &QORF38::Command8_Click},
+        {&Command3, "Command3", "&Next", "Shows the next pipe in the list", &QORF38::Command3_Click},
+        {&Command4, "Command4", "&Last", "Shows the last pipe in your list so far", &QORF38::Command4_Click},
+        {&Command9, "Command9", "&Cancel", "Cancels this screen and redisplays the drawing", &QORF38::Command9_Click},
+    };
+    auto* row = new QHBoxLayout;
+    for (const B& b : buttons) {
+        *b.button = new QPushButton(b.caption, this);
+        (*b.button)->setObjectName(b.name);
+        (*b.button)->setAutoDefault(false);
+        (*b.button)->installEventFilter(new HelpOnHover(*b.button, Label1, b.help));
+        connect(*b.button, &QPushButton::clicked, this, b.slot);
+        row->addWidget(*b.button);
+    }
+    Command7->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(details);
+    layout->addWidget(optional);
+    layout->addWidget(Label1);
+    layout->addLayout(row);
+    layout->addWidget(Label5);
+    Form_Load();
+}
+
+QORF38::~QORF38() = default;
+
+void QORF38::Form_Load() {
+    adjustSize();
+    CenterScreen(this);
+    editor_ = std::make_unique<PipeRecordEditor>(s_);
+    Label1->clear();
+    const std::string nl = s_.NewLine;
+    Label5->setText(calcwin::shownText(
+        "This screen permits you to amend any pipes entered so far or to type in the information on data form 2 to "
+        "add extra pipes. The buttons marked 'First', 'Previous', 'Next' and 'Last' permit you to move from pipe to "
+        "pipe in the list. The 'Search' button will ask for an 'end' node and will then show the first pipe with "
+        "that number." +
+        nl + nl +
+        "Click on 'Add' to begin typing in extra pipes directly from the data form into the appropriate boxes - use "
+        "TAB to move between the data items. When finished with that pipe, click on 'Add' again to enter the next "
+        "pipe and so on." +
+        nl + nl +
+        "Click on 'Cancel' when you have finished here to return to the drawing which will show all the new "
+        "information."));
+    pipdisp();
+}
+
+PipeRecordFields QORF38::fields() const {
+    PipeRecordFields f;
+    for (int i = 0; i < RecordFields; ++i) f[std::size_t(i)] = calcwin::fromQt(et[std::size_t(i)]->text());
+    return f;
+}
+
+void QORF38::pipdisp() {
+    const PipeRecordFields f = editor_->display();
+    setWindowTitle(q(editor_->caption()));
+    for (QLineEdit* box : et) box->clear();
+    if (s_.IntVars[iv::ListAddMode] == 1) return;
+    for (int i = 0; i < RecordFields; ++i) et[std::size_t(i)]->setText(q(f[std::size_t(i)]));
+    s_.IntVars[iv::ListEditCount] = 0;
+}
+
+void QORF38::pipup() {
+    if (!editor_->writeBack(fields(), s_.IntVars[iv::ListEditCount] > 0)) pipdisp();
+}
+
+bool QORF38::commonFirstStep() {
+    const bool changed = s_.IntVars[iv::ListEditCount] > 0;
+    if (!changed && s_.IntVars[iv::ListAddMode] != 1) return true;
+    const bool ok = editor_->writeBack(fields(), changed);
+    if (ok) s_.IntVars[iv::ListEditCount] = 0;
+    return ok;
+}
+
+void QORF38::help(const QString& text) { Label1->setText(text); }
+
+void QORF38::et_LostFocus(int index) {
+    bool corrected = false;
+    QLineEdit* box = et[std::size_t(index)];
+    const std::string checked =
+        recordFieldChecked(s_, index, calcwin::fromQt(box->text()), calcwin::fromQt(et[3]->text()), corrected);
+    if (index != 4 && q(checked) != box->text()) box->setText(q(checked));
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, corrected ? calcwin::paletteColour(12) : QColor(Qt::black));
+    box->setPalette(p);
+}
+
+bool QORF38::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < RecordFields; ++i) {
+        if (watched != et[std::size_t(i)]) continue;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+            help(q(s_.sd[std::size_t(sdv::FieldHelpTexts + i)]));
+            break;
+        case QEvent::FocusOut: et_LostFocus(i); break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backspace) return true;
+            const QString t = key->text();
+            if (t.size() != 1 || t[0].unicode() < 32 || t[0].unicode() > 126) break; // editing keys
+            const char c = recordKey(i, char(t[0].unicode()));
+            if (c == 0) return true;
+            if (c != t[0]) {
+                et[std::size_t(i)]->insert(QString(QChar(c)));
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void QORF38::Command1_Click() {
+    if (commonFirstStep()) editor_->first();
+    pipdisp();
+    et[0]->setFocus();
+}
+
+void QORF38::Command2_Click() {
+    const int before = s_.IntVars[iv::ListPipe];
+    const bool adding = s_.IntVars[iv::ListAddMode] == 1;
+    if (!commonFirstStep()) {
+        pipdisp();
+    } else {
+        editor_->previous();
+        if (adding || s_.IntVars[iv::ListPipe] != before) pipdisp();
+    }
+    et[0]->setFocus();
+}
+
+void QORF38::Command3_Click() {
+    const int before = s_.IntVars[iv::ListPipe];
+    const bool adding = s_.IntVars[iv::ListAddMode] == 1;
+    if (!commonFirstStep()) {
+        pipdisp();
+    } else {
+        editor_->next();
+        if (adding || s_.IntVars[iv::ListPipe] != before) pipdisp();
+    }
+    et[0]->setFocus();
+}
+
+void QORF38::Command4_Click() {
+    if (commonFirstStep()) editor_->last();
+    pipdisp();
+    et[0]->setFocus();
+}
+
+void QORF38::Command7_Click() {
+    if (commonFirstStep()) editor_->add();
+    pipdisp();
+    et[0]->setFocus();
+}
+
+void QORF38::Command8_Click() {
+    const bool ok = commonFirstStep();
+    const auto reply = ui().inputBox("Enter the end node number" + s_.NewLine + "of the pipe you wish to edit",
+                                     "Search", "");
+    et[0]->setFocus();
+    if (ok) {
+        const double v = reply ? Val(*reply) : 0;
+        editor_->search(std::abs(v) < 1e6 ? int(roundHalfEven(v)) : 0);
+    }
+    pipdisp();
+}
+
+void QORF38::Command9_Click() {
+    if (committed_) return;
+    committed_ = true;
+    commonFirstStep();
+    hide();
+    editor_->commit();
+    close();
+}
+
+void QORF38::closeEvent(QCloseEvent* e) {
+    // The close box is Cancel: the shown record and the opening's amendments
+    // are committed, so the tables never lag behind the lines.
+    Command9_Click();
+    QDialog::closeEvent(e);
+}
+
+void QORF38::reject() { close(); }
+
+QORF38* showPipeRecordForm(Session& s, QWidget* owner) {
+    app().setStatusText(3, "FORM");
+    s.IntVars[iv::HeadSelectionOn] = 0;
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    auto* w = new QORF38(s, owner);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+} // namespace qor

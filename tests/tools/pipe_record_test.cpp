@@ -1,0 +1,212 @@
+// The pipe record form: lines split into fields and composed back, the field
+// checks, stepping, adding, searching and the one commit of an opening.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../checker/checker_project.h"
+#include "checker/project_end.h"
+#include "tools/pipe_record.h"
+#include "tools/ui/qorf38.h"
+
+namespace qor::test {
+namespace {
+
+TEST(PipeRecordFields, LinesSplitIntoTheirFields) {
+    PipeRecordFields f = recordFieldsOfLine(" 100 110 25 3.5 ne@10 1 0");
+    EXPECT_EQ(f[0], "100");
+    EXPECT_EQ(f[1], "110");
+    EXPECT_EQ(f[2], "25");
+    EXPECT_EQ(f[3], "3.500");
+    EXPECT_EQ(f[4], "ne@10"); // shown as stored
+    EXPECT_EQ(f[5], "1");
+    EXPECT_EQ(f[6], "0");
+    for (int i = 7; i < RecordFields; ++i) EXPECT_EQ(f[std::size_t(i)], "") << i;
+
+    f = recordFieldsOfLine(" 100 110 25 3 N 1 0 AE 2 AL 1.5");
+    EXPECT_EQ(f[7], "");
+    EXPECT_EQ(f[8], "");
+    EXPECT_EQ(f[9], "2");
+    EXPECT_EQ(f[11], "1.5");
+
+    f = recordFieldsOfLine(" 110 111 0 3 E 1 0 2 12.25 HY 500 AB1200 1.5 45");
+    EXPECT_EQ(f[7], "2");
+    EXPECT_EQ(f[8], "12.250");
+    EXPECT_EQ(f[13], "500");
+    EXPECT_EQ(f[17], "1200");
+    EXPECT_EQ(f[18], "1.500");
+    EXPECT_EQ(f[19], "45.000");
+}
+
+TEST(PipeRecordFields, FieldsComposeAStoredLine) {
+    PipeRecordFields f{};
+    f[0] = "100";
+    f[1] = "110";
+    f[2] = "0";
+    f[3] = "3";
+    f[4] = "ne@10-extra";
+    f[5] = "1";
+    f[6] = "0";
+    f[7] = "150";
+    f[8] = "9";
+    f[9] = "0";  // no AE part
+    f[13] = "1"; // HY of exactly 1: not written
+    f[16] = "0.1";
+    f[17] = "1000";
+    f[18] = "1.5";
+    f[19] = "1000";
+    const std::string line = recordLine(f);
+    EXPECT_EQ(line, " 100  110   0   3.000 NE@10-EXTR  1  0 150  9.000 AB  1000 1.500 1000.0");
+    // Read back, the same fields come out.
+    const PipeRecordFields back = recordFieldsOfLine(line);
+    EXPECT_EQ(back[7], "150");
+    EXPECT_EQ(back[17], "1000");
+
+    f[4] = "n";
+    f[7] = "";
+    f[15] = "12"; // DD needs a head code
+    f[11] = "0.9";
+    EXPECT_EQ(recordLine(f), " 100  110   0   3.000 N           1  0 AL   0.9 AB  1000 1.500 1000.0");
+}
+
+TEST(PipeRecordFields, KeysAndRangeChecks) {
+    EXPECT_EQ(recordKey(3, ','), '.');
+    for (char c : {' ', '/', '\b'}) EXPECT_EQ(recordKey(4, c), 0) << int(c);
+    EXPECT_EQ(recordKey(4, 'X'), 'X');
+    EXPECT_EQ(recordKey(0, '.'), 0);
+    EXPECT_EQ(recordKey(3, '.'), '.');
+    EXPECT_EQ(recordKey(9, '-'), '-');
+    EXPECT_EQ(recordKey(3, '-'), 0);
+    EXPECT_EQ(recordKey(0, 'a'), 0);
+
+    Session s;
+    s.IntVars[iv::PipeTypeCount] = 2;
+    s.IntVars[iv::ValveTypeCount] = 4;
+    s.IntVars[iv::HeadCodeCount] = 3;
+    struct Case {
+        int field;
+        const char *text, *length, *shown;
+        bool corrected;
+    } cases[] = {{0, "0", "", "1", true},          {0, "12345", "", "9998", true},   {0, "120", "", "120", false},
+                 {3, "1000", "", "999.990", true}, {5, "7", "", "2", true},         {7, "0", "", "", false},
+                 {7, "9", "", "3", true},          {11, "5", "999", "0.900", true}, {11, "-5", "3", "-2.500", true},
+                 {19, "45", "", "45.0", false},    {15, "12.5", "", "12.50", false}};
+    for (const Case& c : cases) {
+        bool corrected = false;
+        EXPECT_EQ(recordFieldChecked(s, c.field, c.text, c.length, corrected), c.shown) << c.field << " " << c.text;
+        EXPECT_EQ(corrected, c.corrected) << c.field << " " << c.text;
+    }
+}
+
+class PipeRecordFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 20; ++i)
+            lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
+        lines.push_back("' a closing comment");
+        p.lines(lines);
+        ASSERT_TRUE(p.check());
+        p.s().sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+        p.ui.host.allowUnscripted = false;
+    }
+    CheckerProject p;
+};
+
+TEST_F(PipeRecordFormTest, StepsThroughThePipes) {
+    QORF38 w(p.s());
+    EXPECT_EQ(w.windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
+    EXPECT_EQ(w.et[0]->text(), "100");
+    w.Command4->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 20 of 20 in /jobs/site.QOR");
+    w.Command3->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 20 of 20 in /jobs/site.QOR");
+    w.Command1->click();
+    w.Command2->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
+    const int undoBefore = int(p.s().undo.SnapshotSerial);
+    w.Command9->click();
+    EXPECT_EQ(int(p.s().undo.SnapshotSerial), undoBefore); // nothing written: no undo step
+}
+
+TEST_F(PipeRecordFormTest, AnAmendedRecordIsWrittenAndCommittedOnce) {
+    QORF38 w(p.s());
+    w.Command3->click();
+    w.Command3->click(); // pipe 3
+    w.et[3]->setText("4.5");
+    w.Command3->click();
+    EXPECT_EQ(p.line(21), " 102  103  25   4.500 E           1  0");
+    EXPECT_EQ(w.windowTitle(), "Pipe 4 of 20 in /jobs/site.QOR");
+    const long undoBefore = p.s().undo.SnapshotSerial;
+    w.Command9->click();
+    EXPECT_EQ(p.s().undo.SnapshotSerial, undoBefore + 1);
+    EXPECT_EQ(p.s().sd[sdv::OperationLabel], "Amendments made in Form 2 part");
+    EXPECT_DOUBLE_EQ(p.n().PipeFloats(3, pf::HorizontalLength), 4.5);
+}
+
+TEST_F(PipeRecordFormTest, AddWritesAfterTheLastPipeAndAnEmptyAddIsDropped) {
+    QORF38 w(p.s());
+    w.Command7->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 21 of 21 in /jobs/site.QOR");
+    const char* typed[] = {"120", "121", "25", "3", "N", "1", "0"};
+    for (int i = 0; i < 7; ++i) w.et[std::size_t(i)]->setText(typed[i]);
+    w.Command7->click();
+    EXPECT_EQ(p.line(39), " 120  121  25   3.000 N           1  0");
+    EXPECT_EQ(p.line(40), "' a closing comment"); // the comment moved down, not overwritten
+    EXPECT_EQ(p.line(41), "END");
+    EXPECT_EQ(w.windowTitle(), "Pipe 22 of 22 in /jobs/site.QOR");
+    w.Command9->click(); // the empty record 22 is dropped
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 21);
+    EXPECT_EQ(p.n().PipeInts(21, pi::EndNode), 121);
+
+    QORF38 v(p.s());
+    v.Command7->click();
+    v.close(); // the close box commits as Cancel does
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 21);
+}
+
+TEST_F(PipeRecordFormTest, SearchReadsTheEndNodeToken) {
+    p.line(25) = "5 7 50 3 E 1 0"; // single blanks: its end node is 7
+    p.line(30) = " 109 750 25 3 E 1 0";
+    QORF38 w(p.s());
+    p.ui.host.inputs = {std::string("750")};
+    w.Command8->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 12 of 20 in /jobs/site.QOR");
+    p.ui.host.inputs = {std::string("4242")};
+    w.Command8->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 12 of 20 in /jobs/site.QOR");
+    p.ui.host.inputs = {std::nullopt};
+    w.Command8->click();
+    EXPECT_EQ(w.windowTitle(), "Pipe 12 of 20 in /jobs/site.QOR");
+    EXPECT_EQ(p.ui.host.prompts.size(), 3u);
+    EXPECT_EQ(p.ui.host.prompts[0], "Enter the end node number\r\nof the pipe you wish to edit");
+}
+
+TEST_F(PipeRecordFormTest, ALineChangedElsewhereIsNeverWrittenOver) {
+    QORF38 w(p.s());
+    w.Command3->click(); // pipe 2, line 20
+    w.et[3]->setText("9");
+    p.line(20) = " 101 102 25 7 W 1 0"; // another command changed it meanwhile
+    p.ui.host.replies = {MsgReply::OK};
+    w.Command3->click();
+    EXPECT_EQ(p.line(20), " 101 102 25 7 W 1 0");
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_NE(p.ui.host.messages[0].text.find("changed elsewhere"), std::string::npos);
+}
+
+TEST_F(PipeRecordFormTest, KeysTypedIntoTheFields) {
+    QORF38 w(p.s());
+    w.show();
+    w.et[3]->clear();
+    QTest::keyClicks(w.et[3], "2,5 /x");
+    EXPECT_EQ(w.et[3]->text(), "2.5");
+    w.et[0]->setText("0");
+    w.et_LostFocus(0);
+    EXPECT_EQ(w.et[0]->text(), "1");
+    EXPECT_NE(w.et[0]->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+} // namespace
+} // namespace qor::test

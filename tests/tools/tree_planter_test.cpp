@@ -1,0 +1,249 @@
+// The tree planter: the pipes it writes for end- and centre-fed ranges, with
+// risers, vertical pipes and racks; where the lines go; the commit; and the
+// dialog's boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <sstream>
+
+#include "../checker/checker_project.h"
+#include "checker/project_end.h"
+#include "tools/tree_planter.h"
+#include "tools/ui/qorf37.h"
+
+namespace qor::test {
+namespace {
+
+TreePlan plan(int ranges, int side1, int side2, float firstPipe, float rise = 0, float vertical = 0,
+              float slope = 0) {
+    TreePlan p;
+    p.mainStart = 100;
+    p.firstNode = 110;
+    p.mainLength = 5;
+    p.mainDirection = 90;
+    p.rangeCount = ranges;
+    p.rangeSpacing = 3;
+    p.headSpacing = 3;
+    p.side1Heads = side1;
+    p.side2Heads = side2;
+    p.rangeDirection = 0;
+    p.headCode = 1;
+    p.firstPipe = firstPipe;
+    p.headRise = rise;
+    p.verticalHeight = vertical;
+    p.rangeSlope = slope;
+    p.headArea = 9;
+    return p;
+}
+
+// "start-end" of each line, with "+h" when it carries a head.
+std::vector<std::string> pipes(const TreeLines& t) {
+    std::vector<std::string> out;
+    for (const std::string& l : t.lines) {
+        std::istringstream in(l);
+        std::vector<std::string> tok;
+        for (std::string x; in >> x;) tok.push_back(x);
+        out.push_back(tok[0] + "-" + tok[1] + (tok.size() > 7 ? "+h" : ""));
+    }
+    return out;
+}
+
+TEST(TreePlanter, EndFedRangesNumberWithoutGaps) {
+    const TreeLines t = treePipeLines(plan(2, 3, 0, 1.5f));
+    EXPECT_EQ(pipes(t), (std::vector<std::string>{"100-110", "110-111+h", "111-112+h", "112-113+h", "110-114",
+                                                  "114-115+h", "115-116+h", "116-117+h"}));
+    EXPECT_EQ(t.lines[0], " 100 110 0 5 E 1 0");
+    EXPECT_EQ(t.lines[1], " 110 111 0 1.5 N 1 0 1 9");
+    EXPECT_EQ(t.lines[2], " 111 112 0 3 N 1 0 1 9");
+    EXPECT_EQ(t.heads, 6);
+}
+
+TEST(TreePlanter, RisersCarryTheHeadsAndAlternateTheNodes) {
+    const TreeLines t = treePipeLines(plan(2, 3, 0, 1.5f, 0.3f));
+    EXPECT_EQ(pipes(t), (std::vector<std::string>{"100-110", "110-111", "111-112+h", "111-113", "113-114+h",
+                                                  "113-115", "115-116+h", "110-117", "117-118", "118-119+h",
+                                                  "118-120", "120-121+h", "120-122", "122-123+h"}));
+    EXPECT_EQ(t.lines[2], " 111 112 0 .3 U 1 0 1 9");
+    const TreeLines drop = treePipeLines(plan(1, 1, 0, 1.5f, -0.3f));
+    EXPECT_EQ(drop.lines[2], " 111 112 0 .3 D 1 0 1 9");
+}
+
+TEST(TreePlanter, CentreFedRangesRunBothWays) {
+    const TreeLines t = treePipeLines(plan(2, 3, 2, 1.5f));
+    EXPECT_EQ(pipes(t), (std::vector<std::string>{"100-110", "110-111+h", "111-112+h", "112-113+h", "110-114+h",
+                                                  "114-115+h", "110-116", "116-117+h", "117-118+h", "118-119+h",
+                                                  "116-120+h", "120-121+h"}));
+    EXPECT_EQ(t.lines[4], " 110 114 0 1.5 S 1 0 1 9");
+    EXPECT_EQ(t.lines[5], " 114 115 0 3 S 1 0 1 9");
+}
+
+TEST(TreePlanter, AVerticalPipeCarriesTheFirstHeadWhenThereIsNoFirstPipe) {
+    const TreeLines t = treePipeLines(plan(1, 3, 0, 0, 0, 1.2f));
+    EXPECT_EQ(pipes(t), (std::vector<std::string>{"100-110", "110-111+h", "111-112+h", "112-113+h"}));
+    EXPECT_EQ(t.lines[1], " 110 111 0 1.2 U 1 0 1 9"); // range north, slope 0: straight up
+    const TreeLines sloped = treePipeLines(plan(1, 1, 0, 1, 0, 1.2f, 10));
+    EXPECT_EQ(sloped.lines[1], " 110 111 0 1.2 S@80 1 0");
+}
+
+TEST(TreePlanter, RisersStaySquareToASlopingRange) {
+    // A range rising at 10 deg to the north: a rise leans back (south), a drop forward.
+    EXPECT_EQ(treePipeLines(plan(1, 1, 0, 1, 0.3f, 0, 10)).lines[2], " 111 112 0 .3 S@80 1 0 1 9");
+    EXPECT_EQ(treePipeLines(plan(1, 1, 0, 1, -0.3f, 0, 10)).lines[2], " 111 112 0 .3 N@-80 1 0 1 9");
+    // Falling at 10 deg: a rise leans forward (north) and still points up.
+    EXPECT_EQ(treePipeLines(plan(1, 1, 0, 1, 0.3f, 0, -10)).lines[2], " 111 112 0 .3 N@80 1 0 1 9");
+    EXPECT_EQ(treePipeLines(plan(1, 1, 0, 1, -0.3f, 0, -10)).lines[2], " 111 112 0 .3 S@-80 1 0 1 9");
+}
+
+TEST(TreePlanter, RacksHangFromAMainRunningDown) {
+    TreePlan p = plan(2, 2, 0, 1.5f);
+    p.mainDirection = 400;
+    p.racks = true;
+    p.headArea = 0;
+    const TreeLines t = treePipeLines(p);
+    EXPECT_EQ(t.lines[0], " 100 110 0 5 D 1 0");
+    EXPECT_EQ(t.lines[1], " 110 111 32 1.5 N 1 0 1 0");
+    EXPECT_EQ(t.lines[3], " 110 113 0 3 D 1 0");
+}
+
+std::string pipeOf(const std::string& line) {
+    std::istringstream in(line);
+    std::string a, b;
+    in >> a >> b;
+    return a + "-" + b;
+}
+
+class TreeCommitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        p.ui.host.allowUnscripted = true; // the full re-check may report the new heads
+        for (int k = treein::MainStart; k <= treein::HeadRise; ++k) treeInput(p.s(), k).clear();
+        treeInput(p.s(), treein::MainStart) = "100";
+        treeInput(p.s(), treein::MainDirection) = "90";
+        treeInput(p.s(), treein::MainLength) = "5";
+        treeInput(p.s(), treein::RangeCount) = "4";
+        treeInput(p.s(), treein::RangeSpacing) = "3";
+        treeInput(p.s(), treein::FirstNode) = "110";
+        treeInput(p.s(), treein::Side1Heads) = "6";
+        treeInput(p.s(), treein::RangeDirection) = "0";
+        treeInput(p.s(), treein::HeadCode) = "01 15.0  80.00";
+        treeInput(p.s(), treein::HeadSpacing) = "3";
+        treeInput(p.s(), treein::FirstPipe) = "1.5";
+        treeInput(p.s(), treein::Side2Heads) = "4";
+    }
+    CheckerProject p;
+};
+
+TEST_F(TreeCommitTest, OnAnEmptyNetworkTheFirstLineIs19) {
+    p.lines({});
+    ASSERT_TRUE(p.check());
+    ASSERT_TRUE(plantTree(p.s()));
+    EXPECT_EQ(pipeOf(p.line(19)), "100-110"); // the full check composes the line anew
+    EXPECT_EQ(p.s().sd[sdv::OperationLabel], "Tree estimate added 4 ranges of 10 heads");
+    EXPECT_EQ(p.s().IntVars[iv::CalcState] >= 1, true);
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 1 + 4 * 10 + 3);
+    EXPECT_EQ(p.s().IntVars[iv::HeadCount], 40);
+    EXPECT_EQ(p.line(p.s().IntVars[iv::LastProjectLine]), "END");
+    for (int l = 1; l <= 18; ++l) EXPECT_NE(pipeOf(p.line(l)), "100-110") << l;
+}
+
+TEST_F(TreeCommitTest, LinesGoAfterTheLastPipeAndCommentsMoveDown) {
+    p.lines({" 90 100 50 3 E 1 0", "' a comment after the pipes"});
+    ASSERT_TRUE(p.check());
+    ASSERT_TRUE(plantTree(p.s()));
+    EXPECT_EQ(pipeOf(p.line(20)), "100-110");
+    const int end = p.s().IntVars[iv::LastProjectLine];
+    EXPECT_EQ(p.line(end), "END");
+    EXPECT_EQ(p.line(end - 1), "' a comment after the pipes");
+    EXPECT_EQ(end, 19 + 1 + 44 + 1);
+}
+
+TEST_F(TreeCommitTest, AProjectThatCannotHoldTheTreeIsLeftAlone) {
+    p.lines({" 90 100 50 3 E 1 0"});
+    ASSERT_TRUE(p.check());
+    p.s().net.MaxHeads = 30;
+    const std::vector<std::string> before(p.s().ProjectLines.begin(), p.s().ProjectLines.begin() + 30);
+    p.ui.host.allowUnscripted = false;
+    p.ui.host.replies = {MsgReply::OK};
+    EXPECT_FALSE(plantTree(p.s()));
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_NE(p.ui.host.messages[0].text.find(" 30 heads"), std::string::npos);
+    EXPECT_EQ(std::vector<std::string>(p.s().ProjectLines.begin(), p.s().ProjectLines.begin() + 30), before);
+}
+
+TEST_F(TreeCommitTest, ReadingTheInputsAppliesTheRules) {
+    treeInput(p.s(), treein::MainLength) = "150";  // main length out of range
+    treeInput(p.s(), treein::RangeSpacing) = "9";    // range spacing
+    treeInput(p.s(), treein::FirstNode) = "50";   // first node below the start
+    treeInput(p.s(), treein::RangeDirection) = "400";  // range direction
+    treeInput(p.s(), treein::RangeSlope) = "50";   // slope
+    treeInput(p.s(), treein::VerticalHeight) = "7";    // vertical height
+    treeInput(p.s(), treein::FirstPipe) = "9";    // first pipe longer than the spacing
+    const TreePlan t = readTreePlan(p.s());
+    EXPECT_FLOAT_EQ(t.mainLength, 0.2f);
+    EXPECT_FLOAT_EQ(t.rangeSpacing, 3.0f);
+    EXPECT_EQ(t.firstNode, 110);
+    EXPECT_EQ(t.rangeDirection, 0);
+    EXPECT_FLOAT_EQ(t.rangeSlope, 0);
+    EXPECT_FLOAT_EQ(t.verticalHeight, 4);
+    EXPECT_FLOAT_EQ(t.firstPipe, 3);
+    EXPECT_EQ(t.headCode, 1);
+    EXPECT_FLOAT_EQ(t.headArea, 9);
+
+    treeInput(p.s(), treein::VerticalHeight) = "0";
+    treeInput(p.s(), treein::FirstPipe) = "0";
+    EXPECT_FLOAT_EQ(readTreePlan(p.s()).firstPipe, 0.5f);
+    treeInput(p.s(), treein::MainDirection) = "400";
+    const TreePlan racks = readTreePlan(p.s());
+    EXPECT_TRUE(racks.racks);
+    EXPECT_FLOAT_EQ(racks.headArea, 0);
+}
+
+TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
+    p.lines({" 90 100 50 3 E 1 0", " 100 105 50 3 E 1 0"});
+    ASSERT_TRUE(p.check());
+    QORF37 w(p.s());
+    EXPECT_EQ(w.windowTitle(), "Tree planter - creates main / ranges array");
+    ASSERT_EQ(w.cb1[0]->count(), 2);
+    EXPECT_EQ(w.cb1[0]->currentText(), "105");
+    EXPECT_EQ(w.cb1[1]->currentText(), "4");
+    EXPECT_EQ(w.cb1[2]->currentText(), "6");
+    EXPECT_EQ(w.cb1[4]->currentText(), "4");
+    EXPECT_EQ(w.cb1[3]->currentText().left(2), "01");
+    struct Case {
+        int box;
+        const char* typed;
+        const char* shown;
+        bool red;
+    } cases[] = {{0, "150", "99.900", true}, {0, "12,3456", "12.346", false}, {1, "-5", "0", true},
+                 {1, "370", "400", false},   {6, "50", "45.0", true},         {9, "-4", "-3.000", true}};
+    for (const Case& c : cases) {
+        w.tb1[std::size_t(c.box)]->setText(c.typed);
+        w.tb1[std::size_t(c.box)]->setText(w.tb1[std::size_t(c.box)]->text().replace(',', '.'));
+        w.tb1_LostFocus(c.box);
+        EXPECT_EQ(w.tb1[std::size_t(c.box)]->text().toStdString(), c.shown) << c.typed;
+        const QColor text = w.tb1[std::size_t(c.box)]->palette().color(QPalette::Text);
+        EXPECT_EQ(text != QColor(Qt::black), c.red) << c.typed;
+    }
+    // A typed comma enters a point; letters never reach the box.
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.tb1[0]->setFocus();
+    w.tb1[0]->clear();
+    QTest::keyClicks(w.tb1[0], "2,5x");
+    EXPECT_EQ(w.tb1[0]->text(), "2.5");
+    // Leaving the box for real: clamped and shown red.
+    w.tb1[0]->setText("150");
+    w.tb1[1]->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.tb1[1]->hasFocus());
+    EXPECT_EQ(w.tb1[0]->text(), "99.900");
+    EXPECT_NE(w.tb1[0]->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+} // namespace
+} // namespace qor::test
