@@ -2,6 +2,7 @@
 // checks, stepping, adding, searching and the one commit of an opening.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +120,9 @@ TEST_F(PipeRecordFormTest, StepsThroughThePipes) {
     QORF38 w(p.s());
     EXPECT_EQ(w.windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
     EXPECT_EQ(w.et[0]->text(), "100");
+    w.show();
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(w.grab().save("screenshots/pipe_record_form.png"));
     w.Command4->click();
     EXPECT_EQ(w.windowTitle(), "Pipe 20 of 20 in /jobs/site.QOR");
     w.Command3->click();

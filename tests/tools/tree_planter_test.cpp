@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -230,6 +231,8 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     }
     // A typed comma enters a point; letters never reach the box.
     w.show();
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(w.grab().save("screenshots/tree_planter.png"));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.tb1[0]->setFocus();

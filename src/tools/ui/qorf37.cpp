@@ -1,5 +1,7 @@
 #include "tools/ui/qorf37.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -102,8 +104,10 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     }
 
     auto row = [](QGridLayout* g, int r, const char* text, QWidget* field) {
-        auto* l = new QLabel(text);
-        l->setWordWrap(true);
+        // Long captions are broken by hand: wrapped labels in a grid lose
+        // their lower lines.
+        auto* l = new QLabel(QString(text).replace(" (0=N", "\n(0=N").replace(" or 400", "\nor 400")
+                                 .replace(" or 0 if", "\nor 0 if"));
         g->addWidget(l, r, 0);
         g->addWidget(field, r, 1);
     };
@@ -203,6 +207,9 @@ void QORF37::Form_Load() {
     pick(cb1[3], Val(treeInput(s_, treein::HeadCode).substr(0, 2)) - 1);
     pick(cb1[4], Val(treeInput(s_, treein::Side2Heads)));
     adjustSize();
+    // Wrapped labels need their height at the width the window took.
+    layout()->activate();
+    if (layout()->hasHeightForWidth()) resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
     CenterScreen(this);
 }
 

@@ -1,5 +1,7 @@
 #include "tools/ui/qorf38.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,8 +114,6 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 QORF38::~QORF38() = default;
 
 void QORF38::Form_Load() {
-    adjustSize();
-    CenterScreen(this);
     editor_ = std::make_unique<PipeRecordEditor>(s_);
     Label1->clear();
     const std::string nl = s_.NewLine;
@@ -130,6 +130,11 @@ void QORF38::Form_Load() {
         "Click on 'Cancel' when you have finished here to return to the drawing which will show all the new "
         "information."));
     pipdisp();
+    adjustSize();
+    // Wrapped labels need their height at the width the window took.
+    layout()->activate();
+    if (layout()->hasHeightForWidth()) resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
+    CenterScreen(this);
 }
 
 PipeRecordFields QORF38::fields() const {
