@@ -217,7 +217,7 @@ TEST(MainMenus, TheWholeTreeAsDesigned) {
     std::vector<std::string> expected;
     std::istringstream in(kMenuTable);
     for (std::string line; std::getline(in, line);) expected.push_back(line);
-    ASSERT_EQ(expected.size(), 161u);
+    ASSERT_EQ(expected.size(), 162u);
     EXPECT_EQ(actual, expected);
     for (size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
         if (actual[i] != expected[i]) {
