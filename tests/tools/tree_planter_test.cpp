@@ -3,18 +3,11 @@
 // dialog's boxes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 #include <sstream>
 
-#include "../checker/checker_project.h"
+#include "tree_fixture.h"
 #include "checker/project_end.h"
 #include "tools/tree_planter.h"
-#include "tools/ui/qorf37.h"
 
 namespace qor::test {
 namespace {
@@ -110,33 +103,6 @@ TEST(TreePlanter, RacksHangFromAMainRunningDown) {
     EXPECT_EQ(t.lines[3], " 110 113 0 3 D 1 0");
 }
 
-std::string pipeOf(const std::string& line) {
-    std::istringstream in(line);
-    std::string a, b;
-    in >> a >> b;
-    return a + "-" + b;
-}
-
-class TreeCommitTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        p.ui.host.allowUnscripted = true; // the full re-check may report the new heads
-        for (int k = treein::MainStart; k <= treein::HeadRise; ++k) treeInput(p.s(), k).clear();
-        treeInput(p.s(), treein::MainStart) = "100";
-        treeInput(p.s(), treein::MainDirection) = "90";
-        treeInput(p.s(), treein::MainLength) = "5";
-        treeInput(p.s(), treein::RangeCount) = "4";
-        treeInput(p.s(), treein::RangeSpacing) = "3";
-        treeInput(p.s(), treein::FirstNode) = "110";
-        treeInput(p.s(), treein::Side1Heads) = "6";
-        treeInput(p.s(), treein::RangeDirection) = "0";
-        treeInput(p.s(), treein::HeadCode) = "01 15.0  80.00";
-        treeInput(p.s(), treein::HeadSpacing) = "3";
-        treeInput(p.s(), treein::FirstPipe) = "1.5";
-        treeInput(p.s(), treein::Side2Heads) = "4";
-    }
-    CheckerProject p;
-};
 
 TEST_F(TreeCommitTest, OnAnEmptyNetworkTheFirstLineIs19) {
     p.lines({});
@@ -201,51 +167,6 @@ TEST_F(TreeCommitTest, ReadingTheInputsAppliesTheRules) {
     const TreePlan racks = readTreePlan(p.s());
     EXPECT_TRUE(racks.racks);
     EXPECT_FLOAT_EQ(racks.headArea, 0);
-}
-
-TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
-    p.lines({" 90 100 50 3 E 1 0", " 100 105 50 3 E 1 0"});
-    ASSERT_TRUE(p.check());
-    QORF37 w(p.s());
-    EXPECT_EQ(w.windowTitle(), "Tree planter - creates main / ranges array");
-    ASSERT_EQ(w.cb1[0]->count(), 2);
-    EXPECT_EQ(w.cb1[0]->currentText(), "105");
-    EXPECT_EQ(w.cb1[1]->currentText(), "4");
-    EXPECT_EQ(w.cb1[2]->currentText(), "6");
-    EXPECT_EQ(w.cb1[4]->currentText(), "4");
-    EXPECT_EQ(w.cb1[3]->currentText().left(2), "01");
-    struct Case {
-        int box;
-        const char* typed;
-        const char* shown;
-        bool red;
-    } cases[] = {{0, "150", "99.900", true}, {0, "12,3456", "12.346", false}, {1, "-5", "0", true},
-                 {1, "370", "400", false},   {6, "50", "45.0", true},         {9, "-4", "-3.000", true}};
-    for (const Case& c : cases) {
-        w.tb1[std::size_t(c.box)]->setText(c.typed);
-        w.tb1[std::size_t(c.box)]->setText(w.tb1[std::size_t(c.box)]->text().replace(',', '.'));
-        w.tb1_LostFocus(c.box);
-        EXPECT_EQ(w.tb1[std::size_t(c.box)]->text().toStdString(), c.shown) << c.typed;
-        const QColor text = w.tb1[std::size_t(c.box)]->palette().color(QPalette::Text);
-        EXPECT_EQ(text != QColor(Qt::black), c.red) << c.typed;
-    }
-    // A typed comma enters a point; letters never reach the box.
-    w.show();
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(w.grab().save("screenshots/tree_planter.png"));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.tb1[0]->setFocus();
-    w.tb1[0]->clear();
-    QTest::keyClicks(w.tb1[0], "2,5x");
-    EXPECT_EQ(w.tb1[0]->text(), "2.5");
-    // Leaving the box for real: clamped and shown red.
-    w.tb1[0]->setText("150");
-    w.tb1[1]->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(w.tb1[1]->hasFocus());
-    EXPECT_EQ(w.tb1[0]->text(), "99.900");
-    EXPECT_NE(w.tb1[0]->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 } // namespace

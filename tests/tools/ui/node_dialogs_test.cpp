@@ -1,0 +1,92 @@
+// The node numbering dialogs: what they list and show, their field checks,
+// and OK applying the numbering.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "node_fixture.h"
+#include "../core/settings_test_env.h"
+#include "core/ini_file.h"
+#include "projectfiles/undo_store.h"
+#include "tools/node_numbering.h"
+#include "tools/ui/node_dialogs.h"
+
+namespace qor::test {
+namespace {
+
+
+TEST_F(NodeToolsTest, TheRenumberDialogListsThePipesAndAppliesOk) {
+    p.s().IntVars[iv::SelectedPipe] = 1; // ends at node 7
+    const int viewModes = p.app.viewModes;
+    frmRenumberNode w(p.s());
+    EXPECT_EQ(w.windowTitle(), "Renumber existing node");
+    EXPECT_EQ(w.Label1->text(), "Node number 7");
+    EXPECT_EQ(w.Label2->text().count('\n'), 2);
+    EXPECT_EQ(p.app.status[1], "Mouse was nearest to node number  7");
+    // Letters never reach the box.
+    w.txtNewNodeNumber->setText("");
+    QTest::keyClicks(w.txtNewNodeNumber, "1a3-0");
+    EXPECT_EQ(w.txtNewNodeNumber->text(), "130");
+    w.cmdReNoOk->click();
+    EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{5, 130}, {130, 40}, {130, 12}}));
+    EXPECT_EQ(p.app.viewModes, viewModes + 1);
+    EXPECT_GE(p.app.draws, 1);
+
+    // Out of range on leaving the box: the message and a red box.
+    frmRenumberNode v(p.s());
+    v.txtNewNodeNumber->setText("12345");
+    p.ui.host.replies = {MsgReply::OK};
+    EXPECT_FALSE(v.txtNewNodeNumber_Validate());
+    EXPECT_EQ(p.ui.host.messages.back().text, "The node number must be between 1 and 9999");
+    v.txtNewNodeNumber->setText("");
+    EXPECT_TRUE(v.txtNewNodeNumber_Validate());
+}
+
+TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
+    SaveIniSetting("RenumberNodes", "StartNode", "9990");
+    SaveIniSetting("RenumberNodes", "Increment", "5");
+    frmResequenceNodes w(p.s());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Resequencing all nodes");
+    EXPECT_EQ(w.ot[0]->text(), "9990");
+    EXPECT_EQ(w.ot[1]->text(), "5");
+    EXPECT_EQ(p.s().IntVars[iv::NodeNumberCount], 4);
+    EXPECT_EQ(p.s().IntVars[iv::NodesInUseLowest], 5);
+    EXPECT_EQ(p.s().IntVars[iv::NodesInUseHighest], 40);
+    p.ui.host.replies = {MsgReply::OK};
+    w.cmdOK->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_NE(p.ui.host.messages.back().text.find("10005"), std::string::npos);
+
+    w.ot[0]->setText("100");
+    w.ot[1]->setText("10");
+    w.cmdOK->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{100, 110}, {110, 130}, {110, 120}}));
+
+    // Field checks on leaving a box.
+    frmResequenceNodes v(p.s());
+    struct Case {
+        int box;
+        const char* text;
+        const char* message;
+    } cases[] = {{0, "", "You must enter a number"},
+                 {0, "0", "The start node number must be between 1 and 9999"},
+                 {1, "101", "The increment must be between -100 and 100"}};
+    for (const Case& c : cases) {
+        v.ot[c.box]->setText(c.text);
+        p.ui.host.replies = {MsgReply::OK};
+        EXPECT_FALSE(v.ot_Validate(c.box));
+        EXPECT_EQ(p.ui.host.messages.back().text, c.message);
+    }
+    v.ot[1]->setText("-100");
+    EXPECT_TRUE(v.ot_Validate(1));
+}
+
+} // namespace
+} // namespace qor::test
