@@ -9,6 +9,8 @@
 #include "drawing/ui/drawing_area.h"
 #include "drawing/view_commands.h"
 #include "mainwindow/ui/qorf03.h"
+#include "tools/ui/node_dialogs.h"
+#include "tools/ui/qorf36.h"
 
 namespace qor {
 
@@ -17,6 +19,16 @@ DrawingArea& drawingArea(QORF03& window) { return *static_cast<DrawingArea*>(win
 MainDrawingHost::MainDrawingHost(QORF03& window) : w_(window) {}
 
 DrawSurface& MainDrawingHost::pic1() { return drawingArea(w_); }
+
+bool MainDrawingHost::showRenumberNode() {
+    qor::showRenumberNode(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showInteractiveEdit() {
+    showEditValueChooser(w_.session(), &w_);
+    return true;
+}
 
 void MainDrawingHost::setStatusText(int panel, const std::string& text) { w_.setStatusText(panel, text); }
 void MainDrawingHost::setStatusTip(int panel, const std::string& tip) { w_.setStatusTip(panel, tip); }
