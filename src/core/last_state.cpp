@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/ini_file.h"
 #include "core/settings_io.h"
+#include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
@@ -122,7 +123,30 @@ void ReadInQORLast(Session& s) {
         reportMissing(path, "QORLAST not found for readin : ");
         return;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    int error = 0;
+    // A last-state file is a few kB; a named pipe under its name is never
+    // waited on.
+    if (readRegularFile(path, bytes, 16u << 20, error) != FileRead::Ok) {
+        reportMissing(path, "QORLAST not readable for readin : ");
+        return;
+    }
+    readLastStateText(s, bytes);
+
+    trapStep("Startup", "ReadInQORLast", 1000, [&] {
+        const int heads = s.IntVars[iv::HeadCodeCount];
+        const std::string lib = programFolder() + "/Library/";
+        if (!DirExists(lib)) MakeDir(lib);
+        const std::string hcl = resolvePath(lib + "user.hcl");
+        if (!FileExists(hcl)) {
+            std::ofstream out(hcl, std::ios::binary | std::ios::trunc);
+            for (int i = 1; i <= heads; ++i) out << s.HeadCodeTable[size_t(i)].substr(0, 34) << "\r\n";
+        }
+    });
+}
+
+void readLastStateText(Session& s, const std::string& bytes) {
+    std::istringstream file(bytes);
     LineReader in(file);
     int line = 0;
     auto step = [&](const std::function<void()>& f) { readValue("ReadInQORLast", ++line, f); };
@@ -174,16 +198,6 @@ void ReadInQORLast(Session& s) {
     }
     s.IntVars[iv::WaterSupplyCount] = supplies;
     s.IntVars[iv::HeadCodeCount] = heads;
-
-    step([&] {
-        const std::string lib = programFolder() + "/Library/";
-        if (!DirExists(lib)) MakeDir(lib);
-        const std::string hcl = resolvePath(lib + "user.hcl");
-        if (!FileExists(hcl)) {
-            std::ofstream out(hcl, std::ios::binary | std::ios::trunc);
-            for (int i = 1; i <= heads; ++i) out << s.HeadCodeTable[size_t(i)].substr(0, 34) << "\r\n";
-        }
-    });
 }
 
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date) {

@@ -17,6 +17,9 @@ std::string lastStateFilePath();
 // and the start-up defaults stand. Creates Library/user.hcl from the file's
 // head-code records when the library has none.
 void ReadInQORLast(Session& s);
+// The reading of ReadInQORLast from the file's bytes: registers and tables
+// only, each value's error reported and skipped as the reader does.
+void readLastStateText(Session& s, const std::string& bytes);
 
 // Offers to save the open project (saveRequest), then rewrites the file; does
 // its work once per run. A missing file is created rather than skipped, so

@@ -9,37 +9,20 @@
 #include <unistd.h>
 
 #include "core/error_log.h"
+#include "platform/file_read.h"
 
 namespace qor::settings_io {
 namespace fs = std::filesystem;
 
 ReadState readWholeFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::error_code ec;
-    const auto st = fs::status(path, ec);
-    if (ec || !fs::exists(st))
-        return ReadState::Missing;
-    if (fs::is_directory(st))
-        return ReadState::Unreadable;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return ReadState::Unreadable;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            bytes.clear();
-            return ReadState::Unreadable;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buf, static_cast<size_t>(n));
+    // A settings file is small; anything far larger is not one.
+    constexpr std::size_t MaxSettingsBytes = 16u << 20;
+    int error = 0;
+    switch (readRegularFile(path, bytes, MaxSettingsBytes, error)) {
+    case FileRead::Ok: return ReadState::Ok;
+    case FileRead::Missing: return ReadState::Missing;
+    default: return ReadState::Unreadable;
     }
-    ::close(fd);
-    return ReadState::Ok;
 }
 
 bool folderOfExists(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
 
@@ -33,6 +34,20 @@ std::string folderOf(const std::string& path) {
 bool folderExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(folderOf(path), ec);
+}
+
+// An existing target that must not be replaced: a folder or other special
+// file, or a read-only file. The superuser may write anything, so for it a
+// file without any write permission counts as read-only, as the read-only
+// attribute does.
+int refusedTarget(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0; // a new file
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (::geteuid() == 0) return (st.st_mode & 0222) == 0 ? EACCES : 0;
+    if (::access(path.c_str(), W_OK) != 0) return errno == EROFS ? EROFS : EACCES;
+    return 0;
 }
 
 FileFailure failure(int error, bool writing, const std::string& path) {
@@ -153,6 +168,12 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
         f = failure(EISDIR, true, path);
         return false;
     }
+    // The rename below needs only the folder's permission: the target's own
+    // read-only state is checked here, or it would be replaced silently.
+    if (int e = refusedTarget(path)) {
+        f = failure(e, true, path);
+        return false;
+    }
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const int fd = mkstemp(buf.data());
@@ -229,43 +250,27 @@ bool readWholeFile(const std::string& target, std::string& bytes, FileFailure& f
         f = failure(e, false, path);
         return false;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        f = failure(errno, false, path);
+    if (int e = injected(FileStep::Read, path, 0)) {
+        f = failure(e, false, path);
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        f = failure(EISDIR, false, path);
+    int e = 0;
+    switch (readRegularFile(path, bytes, maxBytes, e)) {
+    case FileRead::Ok: return true;
+    case FileRead::TooLarge: tooLarge = true; return false;
+    // Only a file can be a project: a folder or a named pipe is a wrong
+    // name, not a matter of permissions, and a pipe is never waited on.
+    case FileRead::Folder:
+        f = {52, fileErrorDescription(52) + ": " + target + " is a folder, not a file"};
         return false;
+    case FileRead::Special:
+        f = {52, fileErrorDescription(52) + ": " + target + " is not an ordinary file"};
+        return false;
+    case FileRead::Missing:
+    case FileRead::Failed: break;
     }
-    char buf[65536];
-    for (;;) {
-        if (int e = injected(FileStep::Read, path, bytes.size())) {
-            ::close(fd);
-            f = failure(e, false, path);
-            return false;
-        }
-        const ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            f = failure(e, false, path);
-            return false;
-        }
-        if (r == 0) break;
-        if (bytes.size() + std::size_t(r) > maxBytes) {
-            ::close(fd);
-            bytes.clear();
-            tooLarge = true;
-            return false;
-        }
-        bytes.append(buf, std::size_t(r));
-    }
-    ::close(fd);
-    return true;
+    f = failure(e, false, path);
+    return false;
 }
 
 } // namespace qor

@@ -20,6 +20,7 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -108,16 +109,10 @@ bool isPlainFileName(const std::string& name) {
 
 std::string readWholeFile(const std::string& path) {
     if (!isFileAnyCase(path)) throw ReadFailure{};
-    const std::string real = resolvePath(path);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(real, ec);
-    if (ec || size > MaxPdtFileBytes) throw ReadFailure{};
-    std::ifstream in(real, std::ios::binary);
-    if (!in) throw ReadFailure{};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw ReadFailure{};
-    return ss.str();
+    std::string bytes;
+    int error = 0;
+    if (readRegularFile(resolvePath(path), bytes, MaxPdtFileBytes, error) != FileRead::Ok) throw ReadFailure{};
+    return bytes;
 }
 
 class Reader {

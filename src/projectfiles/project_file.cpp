@@ -60,6 +60,24 @@ std::string versionDigit(int mode) {
     }
 }
 
+// A pipe line the writer leaves out: empty once its trailing blanks are
+// gone, or the mark of a deleted pipe.
+bool leftOut(const std::string& line) {
+    std::size_t end = line.size();
+    while (end > 0 && line[end - 1] == ' ') --end;
+    return end == 0 || line.rfind("Z!Z!", 0) == 0;
+}
+
+// The project lines the file will hold, so that the count in line 1 is what
+// a reader finds and a file cut short can be told from a whole one.
+int writtenLineCount(const Session& s) {
+    const int last = s.IntVars[iv::LastProjectLine];
+    int n = 0;
+    for (int i = 1; i <= last && i < int(s.ProjectLines.size()); ++i)
+        if (i <= HeaderLines || !leftOut(s.ProjectLines[i])) ++n;
+    return n;
+}
+
 // Steps 5, 6 and 8 of the writer: owner and stamp kept once set, counts and
 // version renewed.
 void fillLineOneFields(Session& s, int mode) {
@@ -70,15 +88,21 @@ void fillLineOneFields(Session& s, int mode) {
     }
     if (sd[sdv::FileOwnerRef].empty()) sd[sdv::FileOwnerRef] = sd[sdv::UserNumber];
     if (sd[sdv::FileCreated].empty()) sd[sdv::FileCreated] = creationStamp();
-    sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], s.IntVars[iv::LastProjectLine]);
+    const int last = s.IntVars[iv::LastProjectLine];
+    sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount],
+                                         last < 0 || last > MaxProjectLines ? last : writtenLineCount(s));
     sd[sdv::FileFormatVersion] = versionDigit(mode);
 }
 
 std::string userLine() { return utf8ToCp1252(GetLoginName()) + "," + utf8ToCp1252(GetMachineName()); }
 
 void appendRecords(const Session& s, std::string& out) {
-    for (int k = 1; k <= s.IntVars[iv::HeadCodeCount]; ++k)
-        out += oneLine(s.HeadCodeTable[k].substr(0, HeadCodeRecordWidth)) + CrLf;
+    // An empty record would be an empty line, which a reader skips: it is
+    // written as blanks so that every counted record is found again.
+    for (int k = 1; k <= s.IntVars[iv::HeadCodeCount]; ++k) {
+        const std::string r = oneLine(s.HeadCodeTable[k].substr(0, HeadCodeRecordWidth));
+        out += (r.empty() ? std::string(HeadCodeRecordWidth, ' ') : r) + CrLf;
+    }
 }
 } // namespace
 
@@ -228,6 +252,8 @@ void PartSave(Session& s, const std::string& path) {
     checkCounts(s);
 
     fillLineOneFields(s, savemode::Version3);
+    // This file holds the header, one line per pipe and "END".
+    s.sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], HeaderLines + pipes + 1);
     const auto& sd = s.sd;
     std::string out = sd[sdv::FileOwnerRef] + "," + sd[sdv::FileCreated] + "," + sd[sdv::FileCounts] + "," +
                       sd[sdv::FileFormatVersion] + CrLf;

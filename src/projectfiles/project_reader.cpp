@@ -43,6 +43,23 @@ std::string recordOf(const std::string& line) {
 }
 
 
+// Text files hold no control characters but the tab and the line breaks;
+// anything else is the sign of a binary or damaged file.
+bool holdsBinary(const std::string& bytes) {
+    for (unsigned char c : bytes)
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return true;
+    return false;
+}
+
+// The project-line count of F3 (its last five digits), -1 when F3 is not
+// the eleven digits the writer makes.
+int countedProjectLines(const std::string& counts) {
+    if (counts.size() != 11) return -1;
+    for (char c : counts)
+        if (c < '0' || c > '9') return -1;
+    return std::stoi(counts.substr(6));
+}
+
 std::string appTitle(const Session& s) {
     return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];
 }
@@ -62,9 +79,26 @@ bool readWithDialogs(const Session& s, const std::string& path, std::string& byt
     }
 }
 
-void reportProblem(const Session& s, ReadProblem p) {
+void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img, const std::string& file) {
     FileFailure f;
+    const std::string name = ReturnFileName(file);
     switch (p) {
+    case ReadProblem::CutShort:
+        if (int(img.records.size()) < img.headCodeCount && (img.endSeen || img.countedLines <= 0))
+            f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " holds " +
+                                        std::to_string(img.records.size()) + " of its " +
+                                        std::to_string(img.headCodeCount) +
+                                        " head-code records; the file has been cut off and is not opened"};
+        else
+            f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends after " +
+                                        std::to_string(img.lines.size()) + " of its " +
+                                        std::to_string(img.countedLines) +
+                                        " project lines; the file has been cut off and is not opened"};
+        break;
+    case ReadProblem::Binary:
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
+                                   " holds binary data, not the text of a project file, and is not opened"};
+        break;
     case ReadProblem::UnknownFormat:
         msgBox("Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
                "File Error - Unknown file format");
@@ -168,6 +202,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (img.ownerRef.find(':') == 2) {
         img.version = 0;
         img.formatVersion.clear();
+        if (holdsBinary(bytes)) return ReadProblem::Binary;
         for (; next < file.size(); ++next) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(file[next]));
@@ -179,6 +214,8 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (!(v >= 1 && v < 4)) return ReadProblem::UnknownFormat;
     img.version = int(roundHalfEven(v));
     if (img.version < 1 || img.version > 3) return ReadProblem::UnknownFormat;
+    if (holdsBinary(bytes)) return ReadProblem::Binary;
+    img.countedLines = countedProjectLines(img.counts);
 
     const long long count = roundHalfEven(Val(img.counts.substr(0, 3)));
     if (count > MaxHeadCodeRecords) return ReadProblem::TooManyRecords;
@@ -198,6 +235,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back("END");
             inRecords = true;
+            img.endSeen = true;
             if (next < file.size()) line = file[next++];
         }
         if (!inRecords) {
@@ -208,6 +246,10 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
             img.records.push_back(recordOf(line));
         }
     }
+    // A file cut off (a full disk, a copy broken off) still starts with a
+    // good first line: its own counts tell that something is missing.
+    if (!img.endSeen && img.countedLines > 0 && int(img.lines.size()) < img.countedLines) return ReadProblem::CutShort;
+    if (int(img.records.size()) < img.headCodeCount) return ReadProblem::CutShort;
     return ReadProblem::None;
 }
 
@@ -251,7 +293,7 @@ bool readin(Session& s, const std::string& path) {
         problem = addLibraryRecords(library, img);
     }
     if (problem != ReadProblem::None) {
-        reportProblem(s, problem);
+        reportProblem(s, problem, img, file);
         return false;
     }
 

@@ -17,6 +17,8 @@ struct ProjectFileImage {
     std::vector<std::string> lines;     // project lines 1..n (index 0 is line 1)
     std::vector<std::string> records;   // head-code records found after "END"
     int headCodeCount = 0;              // from F3 (old layout: the library's lines)
+    int countedLines = -1;              // project lines F3 says the file holds, -1 when F3 gives none
+    bool endSeen = false;               // an "END" line was found
 };
 
 enum class ReadProblem {
@@ -25,6 +27,8 @@ enum class ReadProblem {
     Truncated,       // a version-2/3 file that ends inside lines 2-4
     TooManyLines,    // more than 5019 project lines
     TooManyRecords,  // more than 400 head-code records
+    CutShort,        // fewer project lines than F3 counts and no "END", or records missing
+    Binary,          // bytes that no project file holds (NUL and other control characters)
 };
 
 // Takes the bytes of a project file apart. For the old layout the head-code

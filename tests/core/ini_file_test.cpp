@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
@@ -178,6 +179,18 @@ TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
     EXPECT_EQ(ini.GetNumericValue("A", "B"), -1);
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside"));
+}
+
+// A named pipe under the file's name is never waited on: it reads as an
+// unreadable file at once and is left as it is.
+TEST_F(IniFileTest, NamedPipeReadsEmptyAtOnceAndIsLeftAlone) {
+    test::ScopedScriptedUi ui;
+    ui.host.allowUnscripted = true;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    EXPECT_EQ(ini.GetStringValue("A", "B"), "");
+    ini.SaveStringValue("A", "B", "v");
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(path));
 }
 
 TEST_F(IniFileTest, LinkedFileIsWrittenWhereItLives) {

@@ -1,6 +1,7 @@
 #include "core/app_settings.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,18 @@ TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaultsAndIsNotReplaced) {
     EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/def/"), "/def/");
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_TRUE(fs::is_directory(settingsStorePath()));
+}
+
+TEST_F(SettingsStoreTest, NamedPipeGivesDefaultsAtOnceAndIsNotReplaced) {
+    test::ScopedScriptedUi ui;
+    ui.host.allowUnscripted = true;
+    fs::create_directories(fs::path(settingsStorePath()).parent_path());
+    ASSERT_EQ(::mkfifo(settingsStorePath().c_str(), 0644), 0);
+    CAppSettings s = mruStore();
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0})), SettingValue(std::int32_t{0}));
+    EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Count", 1); }), appSetErr::SaveFailed);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_TRUE(fs::is_fifo(settingsStorePath()));
 }
 
 TEST_F(SettingsStoreTest, RuntimeStoreByApplicationSectionAndKey) {

@@ -2,6 +2,7 @@
 // bookkeeping fields, and what a failed write leaves behind.
 #include <regex>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
@@ -236,6 +237,83 @@ TEST_F(Writer, RealReadOnlyFolder) {
     EXPECT_EQ(ui.host.messages[0].title, "Drive File Error");
     EXPECT_EQ(readFile(path("JOB.QOR")), "kept\r\n");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+// Saving over a read-only project file is refused with the read-only
+// message; the file stays as it was. The superuser may write anything, so
+// for it the writer goes by the file's mode bits.
+TEST_F(Writer, ReadOnlyFileIsRefusedAndKept) {
+    ScopedApp app;
+    setProject({"1 10 25 3 E"}, true);
+    writeFile(path("JOB.QOR"), "the saved project\r\n");
+    ::chmod(path("JOB.QOR").c_str(), 0444);
+    s->IntVars[iv::DataChanged] = 1;
+    ui.host.replies = {MsgReply::Retry, MsgReply::Cancel};
+
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+
+    ASSERT_EQ(ui.host.messages.size(), 2u); // once more after Retry
+    for (const auto& m : ui.host.messages) {
+        EXPECT_EQ(m.title, "Drive File Error");
+        EXPECT_EQ(m.text, "File or path error occurred it might be\r\nthat the file is read only!  \r\n");
+        EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
+    }
+    EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path("JOB.QOR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(jobFiles(), (std::vector<std::string>{"JOB.QO!", "JOB.QOR"})); // the backup, no temporary
+    EXPECT_NE(readFile(errorLogPath()).find("Path/File access error --- in saveQorProj /  75"), std::string::npos);
+
+    // Made writable again, the same save goes through.
+    ::chmod(path("JOB.QOR").c_str(), 0644);
+    ui.host.clear();
+    EXPECT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+// As an ordinary user: a file the user may not write, in a folder the user
+// may write (so a rename would replace it), is refused whoever owns it. Run
+// under an unprivileged id when the tests run as the superuser.
+TEST_F(Writer, FileTheUserMayNotWriteIsRefusedForAnOrdinaryUser) {
+    char folderTemplate[] = "/tmp/qor-rofile-XXXXXX";
+    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    ::chmod(folder.c_str(), 0777);
+    const std::string own = folder + "/OWN.QOR", foreign = folder + "/FOREIGN.QOR";
+    writeFile(foreign, "not yours\r\n");
+    ::chmod(foreign.c_str(), 0644);
+
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    const pid_t pid = root ? ::fork() : 0;
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // In the child (or in this process for an ordinary user): codes
+        // 1.. name the step that went wrong.
+        int result = 0;
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) result = 1;
+        if (!result) {
+            FileFailure f;
+            if (!writeFileAtomically(own, "mine\r\n", f)) result = 2;
+            else if (::chmod(own.c_str(), 0444) != 0) result = 3;
+            else if (writeFileAtomically(own, "replaced\r\n", f)) result = 4;
+            else if (f.code != 75) result = 5;
+            else if (writeFileAtomically(foreign, "replaced\r\n", f)) result = 6;
+            else if (f.code != 75) result = 7;
+        }
+        if (root) ::_exit(result);
+        EXPECT_EQ(result, 0);
+    } else {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(readFile(own), "mine\r\n");
+    EXPECT_EQ(readFile(foreign), "not yours\r\n");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Writer, WriterStoppedHalfWayLeavesTheOldFileWhole) {

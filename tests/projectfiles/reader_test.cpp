@@ -1,6 +1,7 @@
 // The project file reader: every version, the records, the state a read
 // leaves, and files that must not change the open project.
 #include <random>
+#include <sys/stat.h>
 #include <regex>
 
 #include "platform/errors.h"
@@ -230,7 +231,7 @@ TEST_F(Reader, RecordsArePaddedOrCutToThirtyAndEveryEndIsAProjectLine) {
     EXPECT_EQ(lines[23], "END");
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 24);
     // The line after an "END" is taken at once: the last "END" is dropped.
-    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 3);
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 2);
     EXPECT_EQ(s->HeadCodeTable[1], "01 short                      ");
     EXPECT_EQ(s->HeadCodeTable[2], "02 15.0  80.000 0.500 a record");
     EXPECT_EQ(s->HeadCodeTable[3], "");
@@ -406,6 +407,88 @@ TEST_F(Reader, RoundTripOfEveryFixture) {
         EXPECT_EQ(records(), recs30);
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("ROUND3.QOR")));
         EXPECT_EQ(readFile(path("ROUND3.QOR")), readFile(path("ROUND2.QOR")));
+    }
+}
+
+// A file cut off after its first line (a full disk, a copy broken off) or
+// with binary bytes behind a good first line is refused: the open project
+// stays as it was, and the message says what is wrong with the file.
+TEST_F(Reader, CutOffOrBinaryFilesAreRefusedAndChangeNothing) {
+    const std::string whole = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example2.QOR");
+    const std::size_t end = whole.find("\r\nEND\r\n");
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_TRUE(readin(*s, [&] {
+        writeFile(path("WHOLE.QOR"), whole);
+        return path("WHOLE.QOR");
+    }()));
+    ASSERT_EQ(s->IntVars[iv::HeadCodeCount], 1);
+
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"SIXTY.QOR", whole.substr(0, whole.size() * 6 / 10),
+         "Input past end of file: SIXTY.QOR ends after 41 of its 62 project lines; the file has been cut off and is "
+         "not opened"},
+        {"BEFOREEND.QOR", whole.substr(0, end + 2),
+         "Input past end of file: BEFOREEND.QOR ends after 61 of its 62 project lines; the file has been cut off and "
+         "is not opened"},
+        {"NORECORDS.QOR", whole.substr(0, end + 7),
+         "Input past end of file: NORECORDS.QOR holds 0 of its 1 head-code records; the file has been cut off and is "
+         "not opened"},
+        {"BINARY.QOR", whole.substr(0, whole.find("\r\n") + 2) + std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + whole.substr(200),
+         "Bad file mode: BINARY.QOR holds binary data, not the text of a project file, and is not opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.bytes);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, path(c.name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, c.text);
+        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Exclamation);
+        expectUntouched();
+    }
+}
+
+// The count in line 1 is the number of lines the file holds, so a saved
+// project with deleted pipes, empty pipe lines or an empty record reads back.
+TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
+    setProject({"1 10 25 3 E", "Z!Z! 10 20 25 3 N", "   ", "10 30 25 3 W"});
+    setRecords({"01 15.0  80.000 0.500 K80", "", "03 20.0 115.000 0.350 K115"});
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("GAPS.QOR")));
+    const auto lines = fileLines(readFile(path("GAPS.QOR")));
+    EXPECT_EQ(lines[0].substr(lines[0].find(',', lines[0].find(',') + 1)), ",00300000020,3");
+    ASSERT_TRUE(readin(*s, path("GAPS.QOR")));
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 21);
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 3);
+    EXPECT_EQ(s->HeadCodeTable[2], std::string(30, ' '));
+    EXPECT_EQ(s->HeadCodeTable[3].substr(0, 26), "03 20.0 115.000 0.350 K115");
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+// Only a file is read as a project: a folder is named as one, and a named
+// pipe is refused at once instead of waiting for a writer.
+TEST_F(Reader, FoldersAndNamedPipesAreRefusedAtOnce) {
+    std::filesystem::create_directories(path("FOLDER.QOR"));
+    ASSERT_EQ(::mkfifo(path("PIPE.QOR").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {path("FOLDER.QOR"), "Bad file name or number: " + path("FOLDER.QOR") + " is a folder, not a file"},
+        {path("PIPE.QOR"), "Bad file name or number: " + path("PIPE.QOR") + " is not an ordinary file"},
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, file));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, text);
+        EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::OK);
+        expectUntouched();
     }
 }
 

@@ -1,0 +1,60 @@
+// Whole-file reads that open without blocking and check the kind of file
+// before the first byte is read.
+#include "platform/file_read.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qor {
+
+FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error) {
+    bytes.clear();
+    error = 0;
+    // O_NONBLOCK: opening a named pipe without a writer returns at once
+    // instead of waiting; the kind is checked before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        if (error == ENOENT || error == ENOTDIR) return FileRead::Missing;
+        if (error == EISDIR) return FileRead::Folder;
+        if (error == ENXIO) return FileRead::Special; // a socket, or a device without its driver
+        return FileRead::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        ::close(fd);
+        return FileRead::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return S_ISDIR(st.st_mode) ? FileRead::Folder : FileRead::Special;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    char buf[65536];
+    for (;;) {
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            ::close(fd);
+            bytes.clear();
+            return FileRead::Failed;
+        }
+        if (r == 0) break;
+        if (bytes.size() + std::size_t(r) > maxBytes) {
+            ::close(fd);
+            bytes.clear();
+            return FileRead::TooLarge;
+        }
+        bytes.append(buf, std::size_t(r));
+    }
+    ::close(fd);
+    return FileRead::Ok;
+}
+
+} // namespace qor

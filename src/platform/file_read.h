@@ -1,0 +1,23 @@
+// Reading a whole file from outside: only a regular file is read. A folder,
+// a named pipe or a device is refused at once, so a reader never waits for a
+// writer that will not come and never takes a folder for a file.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace qor {
+
+enum class FileRead {
+    Ok,
+    Missing,   // no such file (error holds ENOENT or ENOTDIR)
+    Folder,    // a folder stands under the name
+    Special,   // a named pipe, socket or device
+    TooLarge,  // more than maxBytes
+    Failed,    // open or read failed; error holds the errno value
+};
+
+// Reads path (as given: resolve it first where letter case may differ) into
+// bytes. On anything but Ok, bytes is empty.
+FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error);
+
+} // namespace qor
