@@ -23,6 +23,9 @@ struct UndoStore {
     int HistoryDepth = 50;    // entries the readers offer
     int AutoSaveEvery = 5;    // autosave interval in commits
     int EditsSinceSave = 0;   // commits counted towards the next autosave
+    // The project file an autosave could not write, once the user has been
+    // told; empty again once a save to it succeeds.
+    std::string AutoSaveFailedFile;
 
     // Which snapshot a slot and an entry hold: every snapshot gets the next
     // serial number. An entry is restorable only while its slot still holds

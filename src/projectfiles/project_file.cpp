@@ -166,7 +166,10 @@ std::string projectFileText(Session& s, int mode) {
     return out;
 }
 
-bool saveQorProj(Session& s, int mode, const std::string& path) {
+namespace {
+// saveQorProj, with the failure dialogs (interactive) or without them, the
+// failure then coming back in *quiet.
+bool saveProject(Session& s, int mode, const std::string& path, FileFailure* quiet) {
     (void)waterSupplyCurveLine(s); // step 1: only mode 4 writes it, in projectFileText
     // Any other mode writes nothing and, unlike a save, leaves the project
     // marked as changed.
@@ -184,6 +187,7 @@ bool saveQorProj(Session& s, int mode, const std::string& path) {
         WriteErrorLog(f.description, "saveQorProj", f.code, false, false);
         busy.release();
         if (listed) app().setStatusPicture(7, "disk_save_BW");
+        if (quiet) *quiet = f;
         return false;
     };
 
@@ -193,23 +197,32 @@ bool saveQorProj(Session& s, int mode, const std::string& path) {
         text = projectFileText(s, mode);
     } catch (const QorError& e) {
         FileFailure f{e.number(), e.description()};
-        showFileFailure(f, appTitle(s), 10);
+        if (!quiet) showFileFailure(f, appTitle(s), 10);
         return failed(f, false);
     }
 
     for (int retries = 0;; ++retries) {
         FileFailure f;
         if (writeFileAtomically(target, text, f)) break;
-        const bool retry = showFileFailure(f, appTitle(s), 9);
+        const bool retry = !quiet && showFileFailure(f, appTitle(s), 9);
         if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));
     }
 
     s.IntVars[iv::DataChanged] = 0;
     s.IntVars[iv::SaveWithoutPrompt] = 0;
     sd[sdv::OperationLabel] = "Data saved";
+    if (s.undo.AutoSaveFailedFile == target) s.undo.AutoSaveFailedFile.clear();
     busy.release();
     app().setStatusPicture(7, "disk_save");
     return true;
+}
+} // namespace
+
+bool saveQorProj(Session& s, int mode, const std::string& path) { return saveProject(s, mode, path, nullptr); }
+
+bool autoSaveProject(Session& s, FileFailure& failure) {
+    failure = {};
+    return saveProject(s, savemode::Version3, "", &failure);
 }
 
 void writeProjectCopy(Session& s, const std::string& path) {

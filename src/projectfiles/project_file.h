@@ -33,6 +33,12 @@ inline constexpr int WithSupply = 4; // version 3, water-supply curve as line 3
 // An unknown mode writes nothing and returns false. True when written.
 bool saveQorProj(Session& s, int mode, const std::string& path);
 
+// The autosave: saveQorProj in mode 3 to ProjectFilePath, except that a
+// failure shows no dialog and is never retried; it is logged and comes back
+// in failure, for the caller to tell the user once.
+struct FileFailure;
+bool autoSaveProject(Session& s, FileFailure& failure);
+
 // Writes a version-3 file whose pipe lines are composed from the pipe and
 // head tables (ProjectLines stay as they are; the callers set ComposeOnlyTag
 // to the path first). Throws QorError on failure, leaving any old file whole.

@@ -329,6 +329,9 @@ bool readin(Session& s, const std::string& path) {
     if (img.version != 3) s.ProjectLines[5] = Trim(FixDesignAuthorityName(s.ProjectLines[5]));
 
     iv[iv::LastProjectLine] = n;
+    // The lines are as on disk: the snapshots below must not count as a
+    // change that an autosave would write back.
+    iv[iv::DataChanged] = 0;
     app().setMenuEnabled("Fundo", true);
     startUndoHistory(s.undo);
     sd[sdv::OperationLabel] = "As read in from disk";

@@ -7,6 +7,7 @@
 #include "core/support_archives.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
+#include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 
 namespace qor {
@@ -14,6 +15,22 @@ namespace qor {
 namespace {
 void logFailure(const std::exception& e, int step) {
     WriteErrorLog(errorDescription(e), "QOR.Module3.Revert", step, false, false);
+}
+
+// An autosave that fails must not hold up the edit (or a calculation) with a
+// retry box on every fifth commit: the user is told once which file could
+// not be written, and the project stays marked as changed.
+void autoSave(Session& s) {
+    FileFailure f;
+    if (autoSaveProject(s, f)) return;
+    const std::string& file = s.sd[sdv::ProjectFilePath];
+    if (s.undo.AutoSaveFailedFile == file) return;
+    s.undo.AutoSaveFailedFile = file;
+    msgBox("The automatic save could not write the project file" + s.NewLine + file + s.NewLine +
+               "(" + f.description + ")." + s.NewLine + s.NewLine +
+               "Your changes are kept in QOR and the work goes on; save the project with Save As to keep them." +
+               s.NewLine + "This is not shown again for this file.",
+           MsgButtons::OK, MsgIcon::Exclamation, "Autosave failed");
 }
 } // namespace
 
@@ -34,10 +51,11 @@ void Revert(Session& s) {
         if (s.AutoSaveOn) {
             app().setStatusPicture(7, "disk_save_BW");
             // An untitled project has no file to save into: the autosave
-            // waits until the user has named one.
+            // waits until the user has named one. A project nobody changed
+            // (just opened, or only calculated) is already on disk as it is.
             if (u.EditsSinceSave == u.AutoSaveEvery && s.sd[sdv::ProjectFilePath] != UntitledProject &&
-                !s.sd[sdv::ProjectFilePath].empty())
-                saveQorProj(s, savemode::Version3, "");
+                !s.sd[sdv::ProjectFilePath].empty() && s.IntVars[iv::DataChanged] != 0)
+                autoSave(s);
             u.EditsSinceSave += 1;
             if (u.EditsSinceSave > u.AutoSaveEvery) u.EditsSinceSave = 1;
         }

@@ -13,7 +13,8 @@ namespace qor {
 struct Session;
 
 // Records the committed change: autosave every fifth commit after the first
-// five (autosave on, project titled), then a snapshot of ProjectLines labelled
+// five (autosave on, project titled and changed; a failure is told once per
+// file and the commit goes on), then a snapshot of ProjectLines labelled
 // OperationLabel, " at " and hh:mm:ss; in trace mode a log entry and a support
 // copy. Shows nothing itself.
 void Revert(Session& s);

@@ -95,6 +95,63 @@ TEST_F(Undo, FailedAutosaveKeepsTheProjectChanged) {
     EXPECT_TRUE(std::regex_match(s->undo.UndoSlotLabels[6], std::regex(R"(Edit pipe at .*)")));
 }
 
+// Opening a project and calculating it are commits, but nothing changed:
+// the autosave that falls due then writes nothing.
+TEST_F(Undo, UnchangedProjectIsNeverAutosaved) {
+    s->AutoSaveOn = true;
+    const std::string file = path("Example2.QOR");
+    std::filesystem::copy_file(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example2.QOR", file);
+    const std::string before = readFile(file);
+    s->IntVars[iv::DataChanged] = 1; // the project open before this one was changed
+    s->undo.EditsSinceSave = 4;
+    ASSERT_TRUE(readin(*s, file)); // two commits: the fifth and the first of the next round
+    for (int k = 0; k < 9; ++k) {   // calculations: commits without a change
+        s->sd[sdv::OperationLabel] = "Source Duty calculated";
+        Revert(*s);
+    }
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_FALSE(std::filesystem::exists(path("Example2.QO!")));
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    // A real change is saved when the autosave next falls due.
+    commit(1);
+    EXPECT_NE(readFile(file).find("\r\ncommit 1\r\n"), std::string::npos);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+}
+
+// An autosave that cannot write says once which file, never offers a retry,
+// and every commit goes on; a later save that works ends the silence.
+TEST_F(Undo, FailingAutosaveSaysOnceWhichFileAndCarriesOn) {
+    ScopedApp app;
+    s->AutoSaveOn = true;
+    setProject({"start"}, true);
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    bool full = true;
+    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+        return full && step == FileStep::Write ? ENOSPC : 0;
+    });
+    for (int k = 1; k <= 21; ++k) commit(k); // autosaves due at 6, 11, 16 and 21
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const auto& m = ui.host.messages[0];
+    EXPECT_EQ(m.title, "Autosave failed");
+    EXPECT_EQ(m.buttons, MsgButtons::OK);
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_NE(m.text.find(path("JOB.QOR")), std::string::npos) << m.text;
+    EXPECT_NE(m.text.find("Disk full"), std::string::npos) << m.text;
+    EXPECT_EQ(s->undo.HistoryCurrent, 21);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(app.app.pictures.back(), std::make_pair(7, std::string("disk_save_BW")));
+
+    full = false;
+    for (int k = 22; k <= 26; ++k) commit(k);
+    EXPECT_EQ(savedPipe(), "commit 26");
+    full = true;
+    for (int k = 27; k <= 31; ++k) commit(k);
+    EXPECT_EQ(ui.host.messages.size(), 2u); // failing again after a save: told again
+    EXPECT_EQ(savedPipe(), "commit 26");
+}
+
 TEST_F(Undo, RingOfFiftySlotsAndHistoryOfAThousand) {
     setProject({"start"}, true);
     startUndoHistory(s->undo);
