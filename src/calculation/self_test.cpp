@@ -221,7 +221,8 @@ void runSelfTestCase(Session& s, const std::string& folder, SelfTestCase& c) {
         return;
     }
     isolateCase(s, folder, resolvePath(path));
-    if (!readin(s, path)) {
+    // The cases are secret: no backup copy of one may be left on disk.
+    if (!readin(s, path, false)) {
         c.ErrorText = selftestReason::Unreadable;
         return;
     }
@@ -254,6 +255,11 @@ std::vector<SelfTestCase> runSelfTest(Session& s) {
     // history, pipe data and supplies) comes back afterwards, changes the user
     // chose not to save included.
     auto saved = std::make_unique<Session>(s);
+    // Nothing of a case may be written outside the private folder: no
+    // autosave (with its backups) and no trace copy; both come back with
+    // the user's session.
+    s.AutoSaveOn = false;
+    s.VerboseErrLog = false;
     std::vector<SelfTestCase> cases;
     try {
         std::string password = installPassword();

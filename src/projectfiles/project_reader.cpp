@@ -260,7 +260,7 @@ ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage&
     return ReadProblem::None;
 }
 
-bool readin(Session& s, const std::string& path) {
+bool readin(Session& s, const std::string& path, bool backup) {
     auto& iv = s.IntVars;
     auto& sd = s.sd;
 
@@ -301,7 +301,7 @@ bool readin(Session& s, const std::string& path) {
     BusyPointer busy;
     sd[sdv::ProjectFilePath] = file;
     resetReadState();
-    BackupFile(file, "bak", false);
+    if (backup) BackupFile(file, "bak", false);
     app().setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
     app().setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
 

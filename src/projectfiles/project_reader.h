@@ -52,6 +52,8 @@ std::string userLibraryPath();
 // is reported and leaves the open project, ProjectFilePath included, exactly
 // as it was; the result is then false. With NewProjectPending set no file is
 // read. On success ProjectFilePath names the file read.
-bool readin(Session& s, const std::string& path = std::string());
+// backup false reads without the reader's backup copies, for files that
+// must leave no copy behind (the self-test's cases).
+bool readin(Session& s, const std::string& path = std::string(), bool backup = true);
 
 } // namespace qor

@@ -249,6 +249,33 @@ TEST_F(SelfTestProgram, EveryShippedCasePassesAndNoProjectStaysOpen) {
     EXPECT_FALSE(fs::exists(lastSelfTestFolder()));
 }
 
+// The cases are secret: after a run no copy of any of them is left on disk,
+// not as a reader's backup, an autosave or a trace copy.
+TEST_F(SelfTestProgram, NothingOfTheArchiveStaysOnDisk) {
+    openUsersProject();
+    env.s().AutoSaveOn = true;
+    env.s().VerboseErrLog = true;
+    env.s().undo.EditsSinceSave = 4; // an autosave would fall due at once
+    const auto files = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(env.tmp.path()))
+            if (e.is_regular_file()) out.push_back(fs::relative(e.path(), env.tmp.path()).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = files();
+    const std::string log = fs::exists(errorLogPath()) ? readFile(errorLogPath()) : "";
+
+    const auto cases = runSelfTest(env.s());
+    ASSERT_EQ(cases.size(), 12u);
+
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(fs::exists(errorLogPath()) ? readFile(errorLogPath()) : "", log);
+    EXPECT_FALSE(fs::exists(lastSelfTestFolder()));
+    EXPECT_TRUE(env.s().AutoSaveOn);
+    EXPECT_TRUE(env.s().VerboseErrLog);
+}
+
 TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
     openUsersProject();
     Session& s = env.s();
