@@ -1,6 +1,11 @@
 #include "core/file_helpers.h"
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <filesystem>
 #include <thread>
 
@@ -30,20 +35,7 @@ size_t nameDot(const std::string& path) {
     return dot;
 }
 
-// Copies beside the target first, so a copy that fails part-way never
-// replaces a good backup with a broken one.
-void copyReplacing(const std::string& from, const std::string& to) {
-    const std::string target = resolvePath(to);
-    const std::string part = target + ".part";
-    try {
-        fs::copy_file(resolvePath(from), part, fs::copy_options::overwrite_existing);
-        fs::rename(part, target);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(part, ec);
-        throw;
-    }
-}
+void copyReplacing(const std::string& from, const std::string& to) { copyFileReplacing(from, to); }
 
 std::vector<std::string> splitParameters(const std::string& text) {
     std::vector<std::string> args;
@@ -73,6 +65,66 @@ bool isAddress(const std::string& s) {
 constexpr long ShellFileNotFound = 2;
 
 } // namespace
+
+void copyFileReplacing(const std::string& from, const std::string& to) {
+    const std::string target = resolvePath(to);
+    const std::string source = resolvePath(from);
+    const auto fail = [](int e, const std::string& what) { throw std::system_error(e, std::generic_category(), what); };
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) fail(errno, source);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno ? errno : EINVAL;
+        ::close(in);
+        fail(S_ISREG(st.st_mode) ? e : EINVAL, source);
+    }
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string tmp = folder + "/." + name + TempSavingMark + "XXXXXX";
+    const int out = ::mkstemp(tmp.data());
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        fail(e, target);
+    }
+    auto abandon = [&](int e) {
+        ::close(in);
+        ::close(out);
+        ::unlink(tmp.c_str());
+        fail(e, target);
+    };
+    ::fchmod(out, st.st_mode & 0777);
+    char buf[65536];
+    for (;;) {
+        const ssize_t r = ::read(in, buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            abandon(errno);
+        }
+        if (r == 0) break;
+        for (ssize_t done = 0; done < r;) {
+            const ssize_t w = ::write(out, buf + done, std::size_t(r - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                abandon(errno);
+            }
+            done += w;
+        }
+    }
+    if (::fsync(out) != 0) abandon(errno);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        fail(e, target);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        fail(e, target);
+    }
+}
 
 bool FileExists(const std::string& path) {
     try {

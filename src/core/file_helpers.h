@@ -32,6 +32,16 @@ std::string ChangeFileExt(std::string& path, const std::string& extension, const
 std::string ChangeFileExt(const std::string& path, const std::string& extension, const std::string& prefix = "",
                           const std::string& suffix = "");
 
+// What our temporary files carry in their names: ".NAME" & TempSavingMark &
+// six random characters, beside the file NAME they are about to replace.
+inline constexpr const char* TempSavingMark = ".saving-";
+
+// Copies a regular file over another through a temporary file beside the
+// target and a rename, so the old target stays whole until the copy is
+// complete on disk (a full disk never destroys it). Throws std::system_error
+// with the errno value.
+void copyFileReplacing(const std::string& from, const std::string& to);
+
 // Before a file is replaced: copies it into the program folder's "tmp"
 // folder and beside itself with the backup extension. True when the file
 // existed; false (without a message) when it is missing or a copy fails.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/file_helpers.h"
 #include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
@@ -158,7 +159,7 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
     }
     const std::string folder = folderOf(path);
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    std::string tmpl = folder + "/." + name + ".saving-XXXXXX";
+    std::string tmpl = folder + "/." + name + TempSavingMark + "XXXXXX";
 
     if (int e = injected(FileStep::CreateTemp, path, 0)) {
         f = failure(e, true, path);

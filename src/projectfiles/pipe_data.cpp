@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "core/app_services.h"
+#include "core/file_helpers.h"
 #include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
@@ -491,18 +492,22 @@ void writePipeDataFile(Session& s) {
 
     const std::string backup = path.substr(0, path.size() - 3) + "BAK";
     s.sd[sdv::PipeDataBackupPath] = backup;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        throw QorError(err::PathFileAccess, "QOR.writePipeDataFile",
-                       "Cannot copy " + path + " to " + backup + ": " + ec.message());
-
-    // Written beside the file, synced and renamed over it, so a failed write
-    // or a crash leaves the old file whole.
+    // Both the backup and the file are written beside their target and
+    // renamed over it: a full disk or a crash leaves the old backup and the
+    // old file whole, and the message says what went wrong.
+    try {
+        copyFileReplacing(path, backup);
+    } catch (const std::system_error& e) {
+        const int code = fileErrorFromErrno(e.code().value(), true, false);
+        throw QorError(code, "QOR.writePipeDataFile",
+                       fileErrorDescription(code) + ": the backup " + backup + " could not be written. " + path +
+                           " and its earlier backup are unchanged.");
+    }
     FileFailure failure;
     if (!writeFileAtomically(path, out, failure))
-        throw QorError(err::PathFileAccess, "QOR.writePipeDataFile", "Cannot write " + path);
+        throw QorError(failure.code, "QOR.writePipeDataFile",
+                       failure.description + ": " + path + " could not be written. It is unchanged; its backup is " +
+                           backup + ".");
 
     msgBox(path + " has been updated with new pipe types/sizes with a backup in " + backup + s.NewLine + s.NewLine +
                "If you want to amend any of the data, choose 'Options' from the top menu. Click on 'OK' to continue.",

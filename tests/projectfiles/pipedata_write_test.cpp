@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
+#include <sys/resource.h>
 
 #include "platform/errors.h"
 #include "pipedata_env.h"
+#include "projectfiles/file_errors.h"
 
 namespace qor::test {
 namespace {
@@ -159,6 +163,74 @@ TEST_F(PipeDataWriteTest, TextsThatWouldSplitAValueAreRefusedAndNothingIsWritten
         EXPECT_EQ(readFile(pdtPath("TEST.PDT")), b.text());
         EXPECT_FALSE(std::filesystem::exists(pdtPath("TEST.BAK")));
         EXPECT_TRUE(ui.host.messages.empty());
+    }
+}
+
+// A full disk while the backup is copied or the file is written leaves the
+// earlier backup and the file as they were, and the error says the disk is
+// full. The file-size limit makes a real write fail as on a full disk.
+TEST_F(PipeDataWriteTest, FullDiskKeepsTheOldBackupAndTheFile) {
+    const auto shipped = std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT";
+    std::filesystem::copy_file(shipped, pdtPath("STD_PIPE.PDT"));
+    writeFile(pdtPath("STD_PIPE.BAK"), "the earlier backup\r\n");
+    const std::string before = readFile(pdtPath("STD_PIPE.PDT"));
+    ASSERT_GT(before.size(), 2048u);
+    s->sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    read();
+    s->pipeData.BoreTable[1][1] += 0.5;
+    const auto folderFiles = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(prog() + "/pipedata"))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto expectUnchanged = [&](const QorError& e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_EQ(e.description().rfind("Disk full: ", 0), 0u) << e.description();
+        EXPECT_EQ(readFile(pdtPath("STD_PIPE.PDT")), before);
+        EXPECT_EQ(readFile(pdtPath("STD_PIPE.BAK")), "the earlier backup\r\n");
+        EXPECT_EQ(folderFiles(), (std::vector<std::string>{"STD_PIPE.BAK", "STD_PIPE.PDT"}));
+        EXPECT_TRUE(ui.host.messages.empty());
+    };
+
+    {
+        SCOPED_TRACE("the backup copy");
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 2048;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::optional<QorError> caught;
+        try {
+            writePipeDataFile(*s);
+        } catch (const QorError& e) {
+            caught = e;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+        ASSERT_TRUE(caught);
+        expectUnchanged(*caught);
+    }
+    {
+        SCOPED_TRACE("the file");
+        setFileFaultHook([](FileStep step, const std::string&, std::size_t done) {
+            return step == FileStep::Write && done >= 1024 ? ENOSPC : 0;
+        });
+        std::optional<QorError> caught;
+        try {
+            writePipeDataFile(*s);
+        } catch (const QorError& e) {
+            caught = e;
+        }
+        setFileFaultHook({});
+        ASSERT_TRUE(caught);
+        EXPECT_EQ(caught->number(), 61);
+        EXPECT_EQ(caught->description().rfind("Disk full: ", 0), 0u) << caught->description();
+        EXPECT_EQ(readFile(pdtPath("STD_PIPE.PDT")), before);
+        EXPECT_EQ(readFile(pdtPath("STD_PIPE.BAK")), before); // the backup of this write, complete
+        EXPECT_EQ(folderFiles(), (std::vector<std::string>{"STD_PIPE.BAK", "STD_PIPE.PDT"}));
     }
 }
 
