@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_read.h"
+
 namespace qor {
 
 // True for an existing file: false for a folder, a missing or empty path and
@@ -31,10 +33,6 @@ std::string ChangeFileExt(std::string& path, const std::string& extension, const
                           const std::string& suffix = "");
 std::string ChangeFileExt(const std::string& path, const std::string& extension, const std::string& prefix = "",
                           const std::string& suffix = "");
-
-// What our temporary files carry in their names: ".NAME" & TempSavingMark &
-// six random characters, beside the file NAME they are about to replace.
-inline constexpr const char* TempSavingMark = ".saving-";
 
 // Copies a regular file over another through a temporary file beside the
 // target and a rename, so the old target stays whole until the copy is

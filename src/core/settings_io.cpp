@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/error_log.h"
+#include "core/file_helpers.h"
 #include "platform/file_read.h"
 
 namespace qor::settings_io {
@@ -44,7 +45,10 @@ bool writeFileAtomically(const std::string& given, const std::string& bytes) {
     }
     if (!folderOfExists(path))
         return false;
-    std::string tmpl = path + ".XXXXXX";
+    const auto slash = path.find_last_of('/');
+    std::string tmpl = slash == std::string::npos
+                           ? "." + path + TempSavingMark + "XXXXXX"
+                           : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + TempSavingMark + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return false;

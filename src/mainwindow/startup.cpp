@@ -1,6 +1,9 @@
 #include "mainwindow/startup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdlib.h>
 #include <filesystem>
 
 #include "core/app_settings.h"
@@ -8,8 +11,11 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
+#include "core/last_state.h"
+#include "core/stale_temporaries.h"
 #include "core/version.h"
 #include "platform/paths.h"
+#include "platform/uihost.h"
 #include "platform/zip.h"
 #include "platform/text.h"
 
@@ -31,6 +37,42 @@ void ignoreErrors(F&& f) {
 }
 
 bool sameNoCase(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+
+// The examples folder on a user's first run. The archive is unpacked into a
+// folder of its own first, which becomes "Examples" only when every project
+// is out: an archive that cannot be unpacked is reported, and with no
+// examples folder left behind the next start tries again.
+void unpackExamples(const std::string& userDocFolder, const std::string& prog) {
+    namespace fs = std::filesystem;
+    const std::string examples = resolvePath(userDocFolder + "/Examples");
+    if (DirExists(examples)) return;
+    const std::string zip = resolvePath(prog + "/Examples.zip");
+    if (!FileExists(zip)) {
+        MakeDir(examples);
+        return;
+    }
+    std::string stage = resolvePath(userDocFolder) + "/" + ExamplesUnpackingPrefix + "XXXXXX";
+    std::string why;
+    if (!::mkdtemp(stage.data())) {
+        why = std::strerror(errno);
+    } else {
+        try {
+            zipExtractAll(zip, stage);
+            std::error_code ec;
+            fs::permissions(stage, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec, ec);
+            fs::rename(stage, examples);
+            return;
+        } catch (const std::exception& e) {
+            why = errorDescription(e);
+        }
+        std::error_code ec;
+        fs::remove_all(stage, ec);
+    }
+    msgBox("The example projects could not be unpacked from" + std::string("\r\n") + zip + "\r\n" + why +
+               "\r\n\r\nQOR tries again at the next start.",
+           MsgButtons::OK, MsgIcon::Exclamation, "Examples not unpacked");
+}
 
 } // namespace
 
@@ -99,14 +141,7 @@ void SetupFolders(Session& s) {
         if (!DirExists(projects)) MakeDir(projects);
         s.ProjectFolder = GetIniSetting("FileLocation", "ProjFolder", projects);
     });
-    ignoreErrors([&] {
-        const std::string examples = resolvePath(s.UserDocFolder + "/Examples");
-        if (!DirExists(examples)) {
-            MakeDir(examples);
-            const std::string zip = resolvePath(prog + "/Examples.zip");
-            if (FileExists(zip)) zipExtractAll(zip, examples);
-        }
-    });
+    ignoreErrors([&] { unpackExamples(s.UserDocFolder, prog); });
     ignoreErrors([&] {
         s.gsUserINIfilePath = resolvePath(appDataFolder() + "QOR");
         std::filesystem::create_directories(s.gsUserINIfilePath);
@@ -135,6 +170,23 @@ void MorvexSetup(Session& s) {
             s.AutoSaveOn = true;
         }
     });
+    clearLeftTemporaries(s);
+}
+
+void clearLeftTemporaries(const Session& s) {
+    const std::string prog = programFolder();
+    std::vector<std::string> folders = {prog,
+                                        prog + "/tmp",
+                                        s.PdtFolder,
+                                        s.IniFolder,
+                                        s.gsUserINIfilePath,
+                                        ReturnFolder(settingsStorePath()),
+                                        ReturnFolder(s.LastFilePath.empty() ? lastStateFilePath() : s.LastFilePath),
+                                        s.ProjectFolder,
+                                        s.UserDocFolder,
+                                        s.UserDocFolder + "/Projects",
+                                        s.UserDocFolder + "/Examples"};
+    ignoreErrors([&] { clearStaleTemporaries(folders); });
 }
 
 std::string getDefaultFontName(Session& s) {

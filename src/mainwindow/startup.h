@@ -32,6 +32,9 @@ std::string joinArguments(const std::vector<std::string>& args);
 
 // Settings store, version, limits, folders and the autosave switch.
 void MorvexSetup(Session& s);
+// Removes the temporary files that a killed save or unpacking left in the
+// program's and the user's folders (see clearStaleTemporaries).
+void clearLeftTemporaries(const Session& s);
 // Folder globals; creates missing folders and unpacks the examples on a
 // user's first run. Errors leave a global unchanged.
 void SetupFolders(Session& s);

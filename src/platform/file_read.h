@@ -7,6 +7,10 @@
 
 namespace qor {
 
+// What our temporary files carry in their names: "." & NAME & TempSavingMark
+// & six random characters, beside the file NAME they are about to replace.
+inline constexpr const char* TempSavingMark = ".saving-";
+
 enum class FileRead {
     Ok,
     Missing,   // no such file (error holds ENOENT or ENOTDIR)

@@ -1,11 +1,17 @@
 #include "platform/zip.h"
 
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 #include <zip.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -133,6 +139,33 @@ std::string safeRelativeName(const std::string& raw) {
     return out;
 }
 
+// A file descriptor closed with its scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = o.fd;
+            o.fd = -1;
+        }
+        return *this;
+    }
+    Fd(Fd&& o) noexcept : fd(o.fd) { o.fd = -1; }
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
 std::vector<std::string> splitPatterns(const std::string& patterns) {
     std::vector<std::string> out;
     size_t pos = 0;
@@ -205,44 +238,87 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
     const fs::path dest = resolvePath(destFolder);
     std::error_code ec;
     fs::create_directories(dest, ec);
-    if (!fs::is_directory(dest))
+    const int destFd = ::open(dest.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (destFd < 0)
         fail(zipErr::WriteFailed, "Cannot create the folder " + quoted(destFolder));
+    const Fd destGuard(destFd);
 
     for (const auto& [index, rel] : entries) {
-        const fs::path target = dest / rel;
-        if (rel.back() == '/') {
-            fs::create_directories(target, ec);
-            if (!fs::is_directory(target))
-                fail(zipErr::WriteFailed, "Cannot create the folder " + quoted(target.string()));
+        // Every folder below the destination is entered without following
+        // a link: a link that already stands there (to a folder anywhere
+        // else) stops the extraction instead of sending files through it.
+        std::vector<std::string> parts;
+        for (size_t pos = 0; pos < rel.size();) {
+            size_t slash = rel.find('/', pos);
+            if (slash == std::string::npos)
+                slash = rel.size();
+            parts.push_back(rel.substr(pos, slash - pos));
+            pos = slash + 1;
+        }
+        const bool folderEntry = rel.back() == '/';
+        const size_t folders = folderEntry ? parts.size() : parts.size() - 1;
+        Fd dir(::dup(destFd));
+        std::string walked;
+        for (size_t k = 0; k < folders; ++k) {
+            walked += (walked.empty() ? "" : "/") + parts[k];
+            if (::mkdirat(dir.fd, parts[k].c_str(), 0777) != 0 && errno != EEXIST)
+                fail(zipErr::WriteFailed, "Cannot create the folder " + quoted((dest / walked).string()));
+            const int sub = ::openat(dir.fd, parts[k].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+                fail(zipErr::UnsafeEntry, "The entry " + quoted(rel) + " of " + quoted(archive) + " would be written through " +
+                                              quoted((dest / walked).string()) +
+                                              ", which is a link or a file, not a folder; nothing was written there");
+            dir = Fd(sub);
+        }
+        if (folderEntry)
             continue;
-        }
-        fs::create_directories(target.parent_path(), ec);
+        const std::string& leaf = parts.back();
+        const std::string target = (dest / rel).string();
         // Written under a temporary name first, so a failed entry (a wrong
-        // password, damaged data) never leaves a half file under its name.
-        const fs::path part = target.string() + ".qorpart~";
-        {
-            std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            if (!out)
-                fail(zipErr::WriteFailed, "Cannot write " + quoted(target.string()));
-            try {
-                readEntry(z.get(), index, password, rel, archive, [&](const char* p, size_t len) {
-                    out.write(p, static_cast<std::streamsize>(len));
-                });
-            } catch (...) {
-                out.close();
-                fs::remove(part, ec);
-                throw;
-            }
-            out.close();
-            if (!out) {
-                fs::remove(part, ec);
-                fail(zipErr::WriteFailed, "Cannot write " + quoted(target.string()));
-            }
+        // password, damaged data) never leaves a half file under its name;
+        // the new name is created, never opened through a link.
+        std::string part;
+        int out = -1;
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+            static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+            part = "." + leaf + TempSavingMark;
+            for (int c = 0; c < 6; ++c)
+                part += letters[rd() % (sizeof letters - 1)];
+            out = ::openat(dir.fd, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (out < 0 && errno != EEXIST)
+                break;
         }
-        fs::rename(part, target, ec);
-        if (ec) {
-            fs::remove(part, ec);
-            fail(zipErr::WriteFailed, "Cannot write " + quoted(target.string()));
+        if (out < 0)
+            fail(zipErr::WriteFailed, "Cannot write " + quoted(target));
+        Fd outGuard(out);
+        auto discard = [&] { ::unlinkat(dir.fd, part.c_str(), 0); };
+        bool written = true;
+        try {
+            readEntry(z.get(), index, password, rel, archive, [&](const char* p, size_t len) {
+                while (written && len > 0) {
+                    const ssize_t w = ::write(out, p, len);
+                    if (w < 0) {
+                        if (errno == EINTR)
+                            continue;
+                        written = false;
+                        break;
+                    }
+                    p += w;
+                    len -= static_cast<size_t>(w);
+                }
+            });
+        } catch (...) {
+            discard();
+            throw;
+        }
+        if (!written || ::close(outGuard.release()) != 0) {
+            discard();
+            fail(zipErr::WriteFailed, "Cannot write " + quoted(target));
+        }
+        if (::renameat(dir.fd, part.c_str(), dir.fd, leaf.c_str()) != 0) {
+            discard();
+            fail(zipErr::WriteFailed, "Cannot write " + quoted(target));
         }
     }
 }

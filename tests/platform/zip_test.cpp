@@ -206,6 +206,32 @@ TEST_F(ZipLayer, OrdinaryArchivesExtractWithTheirFolders) {
     EXPECT_EQ(test::readFile(dest / "DesignAuth.csv"), "new");
 }
 
+// A link that already stands in the destination is never followed: not a
+// folder link (the entry would land wherever it points), not a link where a
+// file is written (the link is replaced, what it points at stays).
+TEST_F(ZipLayer, ExtractionNeverFollowsALinkInTheDestination) {
+    const fs::path outside = tmp / "outside";
+    fs::create_directories(outside);
+    test::writeFile(outside / "victim.txt", "keep me");
+    const fs::path dest = tmp / "dest";
+    fs::create_directories(dest);
+    fs::create_directory_symlink(outside, dest / "sub");
+    fs::create_symlink(outside / "victim.txt", dest / "top.txt");
+
+    const fs::path raw = tmp / "links.zip";
+    writeRawArchive(raw, {{"top.txt", "new top"}, {"sub/victim.txt", "owned"}, {"sub/new.txt", "owned"}});
+    QorError e = errorOf([&] { zipExtractAll(raw.string(), dest.string()); });
+    EXPECT_EQ(e.number(), zipErr::UnsafeEntry);
+    EXPECT_NE(e.description().find("sub/victim.txt"), std::string::npos) << e.description();
+    EXPECT_EQ(test::readFile(outside / "victim.txt"), "keep me");
+    EXPECT_EQ(filesUnder(outside), (std::vector<std::string>{"victim.txt"}));
+    // The file entry before it replaced the link, not the file it named.
+    EXPECT_FALSE(fs::is_symlink(dest / "top.txt"));
+    EXPECT_EQ(test::readFile(dest / "top.txt"), "new top");
+    // No temporary file is left beside the entries.
+    EXPECT_EQ(filesUnder(dest), std::vector<std::string>{"top.txt"});
+}
+
 TEST_F(ZipLayer, MissingArchivesEntriesAndNonArchivesAreErrors) {
     EXPECT_EQ(errorOf([&] { zipExtractAll((tmp / "none.zip").string(), (tmp / "d").string()); }).number(),
               err::FileNotFound);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <zip.h>
 
 #include "core/app_settings.h"
 #include "core/ini_file.h"
@@ -116,6 +119,96 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     Session third;
     MorvexSetup(third);
     EXPECT_FALSE(third.AutoSaveOn);
+}
+
+// An examples archive that cannot be unpacked is reported, leaves no empty
+// examples folder, and is tried again at the next start.
+TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
+    const fs::path zip = prog / "Examples.zip";
+    test::TempDir src;
+    test::writeFile(src / "Example1.QOR", "example");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } refused[] = {
+        {"not an archive", [&] { test::writeFile(zip, "this is no zip archive"); }},
+        {"an entry outside the folder",
+         [&] {
+             fs::remove(zip);
+             int code = 0;
+             zip_t* z = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+             static const char data[] = "x";
+             zip_file_add(z, "../outside.QOR", zip_source_buffer(z, data, 1, 0), ZIP_FL_ENC_RAW);
+             zip_close(z);
+         }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        r.make();
+        ui.host.clear();
+        Session s;
+        MorvexSetup(s);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Examples not unpacked");
+        EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+        EXPECT_NE(m.text.find(zip.string()), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find("QOR tries again at the next start."), std::string::npos) << m.text;
+        EXPECT_FALSE(fs::exists(docs / "My QOR" / "Examples"));
+        EXPECT_FALSE(fs::exists(docs / "My QOR" / "outside.QOR"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(docs / "My QOR"), fs::directory_iterator()), 1); // Projects
+    }
+    // With a good archive the next start unpacks it.
+    fs::remove(zip);
+    zipAddFiles(zip.string(), "*.QOR", src.str());
+    ui.host.clear();
+    Session s;
+    MorvexSetup(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(test::readFile(docs / "My QOR" / "Examples" / "Example1.QOR"), "example");
+}
+
+// Temporary files of a killed save are cleared at start-up once they are
+// old; recent ones (another copy of the program may be saving), other
+// people's names, links and folders stay.
+TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
+    Session first;
+    MorvexSetup(first); // creates the folders and qor.ini
+    const fs::path projects = docs / "My QOR" / "Projects";
+    const fs::path ini = fs::path(first.IniFolder);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const std::vector<fs::path> stale = {projects / ".Job.QOR.saving-a1B2c3", prog / "qorlast.txt.Xy12Zw",
+                                         ini / "qor.ini.Q9w8E7", ini / ".qor.ini.saving-zzzzzz",
+                                         prog / "tmp" / "Job.QOR.part.bak.part", projects / "Job.bak.part",
+                                         projects / "Job.QOR.qorpart~"};
+    const std::vector<fs::path> kept = {projects / "Job.QOR", projects / ".Job.QOR.saving-toolong7",
+                                        projects / "notes.txt.Ab12Cd", prog / "qorlast.txt",
+                                        projects / "Job.part"};
+    fs::create_directories(prog / "tmp");
+    for (const auto& f : stale) test::writeFile(f, "left behind");
+    for (const auto& f : kept) test::writeFile(f, "the user's");
+    const fs::path recent = projects / ".Other.QOR.saving-q1w2e3";
+    test::writeFile(recent, "being written now");
+    fs::create_directories(projects / ".Dir.QOR.saving-d1r2d3");
+    fs::create_symlink(projects / "Job.QOR", projects / ".Link.QOR.saving-l1n2k3");
+    const fs::path unpacking = docs / "My QOR" / ".Examples.saving-u1n2p3";
+    fs::create_directories(unpacking);
+    test::writeFile(unpacking / "Example1.QOR", "half unpacked");
+    for (const auto& f : stale) fs::last_write_time(f, old);
+    for (const auto& f : kept) fs::last_write_time(f, old);
+    fs::last_write_time(projects / ".Dir.QOR.saving-d1r2d3", old);
+    fs::last_write_time(unpacking, old);
+
+    Session s;
+    MorvexSetup(s);
+
+    for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_TRUE(fs::is_directory(projects / ".Dir.QOR.saving-d1r2d3"));
+    EXPECT_TRUE(fs::is_symlink(projects / ".Link.QOR.saving-l1n2k3"));
+    EXPECT_FALSE(fs::exists(unpacking));
+    EXPECT_TRUE(ui.host.messages.empty());
 }
 
 TEST_F(StartupFixture, MissingDesignAuthorityArchiveEndsTheStartWithNothingWritten) {
