@@ -289,5 +289,48 @@ TEST_F(DesignAuthTest, TheShippedArchivesHoldTheUsualAuthorities) {
     EXPECT_NE(text.find("BS 9251 : Residential and domestic sprinklers,10P2,"), std::string::npos);
 }
 
+// The names that other parts of the program write into header line 5 as
+// they stand (the quick-grid estimator's "Loss Prevention Council", the
+// project data window's default "BS 9251") are rows of their own in both
+// shipped tables, LPC-family rules and hidden from the lists; the rows
+// before them keep their numbers, which qor.ini stores as the default.
+TEST_F(DesignAuthTest, TheShippedTablesHoldTheShortNamesAsRowsOfTheirOwn) {
+    CIniFile ini;
+    ini.Init(std::string(QOR_BIN_DIR) + "/QOR_install.ini");
+    const struct {
+        const char* archive;
+        const char* key;
+        const char* source;
+        const char* firstRow;
+    } tables[] = {
+        {"DesignAuth_v2.dat", "Password", "DesignAuth.csv",
+         "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems,10P2,1,1,0"},
+        {"ResDesignAuth.dat", "ResPassword", "ResDesignAuth.csv", "BS 9251 : Residential and domestic sprinklers,10P2,1,1,0"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.archive);
+        const std::string text = zipReadEntry(std::string(QOR_BIN_DIR) + "/" + t.archive, "DesignAuth.csv",
+                                              ini.GetStringValue("DesignAuth", t.key));
+        EXPECT_EQ(text, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth" / t.source));
+        loadCsvText(s, text);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), t.firstRow);
+        for (const char* name : {"Loss Prevention Council", "BS 9251"}) {
+            SCOPED_TRACE(name);
+            int rows = 0;
+            for (const auto& r : s.designAuth.rows) {
+                if (r[dac::Name] != name) continue;
+                ++rows;
+                EXPECT_EQ(r[dac::NfpaCode], "0");
+                EXPECT_EQ(r[dac::Show], "0");
+            }
+            EXPECT_EQ(rows, 1);
+            EXPECT_TRUE(HaveDesignAuthInList(s, name));
+            EXPECT_EQ(getDesignAuth_NFPA_Type(s, name), 1);
+            EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, name), 10.2);
+        }
+    }
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
 } // namespace
 } // namespace qor::test
