@@ -1,0 +1,184 @@
+// One fuzz input through each reader of files from outside: the project
+// file, the pipe data file, the last-state file, an INI file and the
+// settings store. Each reader takes the bytes as a file (in a scratch folder
+// of the process) or as text, and what it read is written back and read
+// again where the program does so. Used by the fuzz targets and by the tests
+// that replay what they found.
+#pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/app_settings.h"
+#include "platform/errors.h"
+#include "core/ini_file.h"
+#include "core/last_state.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "projectfiles/pipe_data.h"
+#include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
+
+namespace qor::fuzz {
+
+// A folder of this process for the files the readers open, with the program
+// folder, the configuration folder and the data folder (where replaced
+// backups go to the trash) inside it, all set for every input. The error log there is
+// removed now and then so that a long run does not fill the disk.
+inline const std::string& scratch() {
+    static const std::string folder = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string f = std::string(base && *base ? base : "/tmp") + "/qor-fuzz-" + std::to_string(::getpid());
+        std::filesystem::create_directories(f + "/prog/pipedata");
+        std::filesystem::create_directories(f + "/config/QOR");
+        return f;
+    }();
+    setProgramFolder(folder + "/prog");
+    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1); // the trash of replaced backups
+    static int runs = 0;
+    if (++runs % 2000 == 0) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder + "/prog", ec))
+            if (e.path().extension() == ".log") std::filesystem::remove(e.path(), ec);
+    }
+    return folder;
+}
+
+inline void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+// Anything but the program's own QorError escaping a reader is a finding.
+template <class F>
+void trapped(F&& f) {
+    try {
+        f();
+    } catch (const QorError&) {
+    }
+}
+
+// The project file: taken apart, then read as the Open command reads it;
+// a file that reads is saved and read back, which must succeed.
+inline void runProjectFileInput(const uint8_t* data, size_t size) {
+    const std::string dir = scratch();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ProjectFileImage img;
+    const ReadProblem p = parseProjectFile(bytes, img);
+    if (p == ReadProblem::None) {
+        if (img.lines.size() > 5019 || img.records.size() > 400 || img.headCodeCount < 0 || img.headCodeCount > 400)
+            std::abort();
+    }
+    const std::string file = dir + "/fuzz.QOR";
+    writeBytes(file, data, size);
+    auto s = std::make_unique<Session>();
+    s->sd[sdv::ProductTitle] = "QOR";
+    const bool read = readin(*s, file, false);
+    if (read != (p == ReadProblem::None) && img.version != 0) std::abort();
+    if (!read) return;
+    const std::string again = dir + "/again.QOR";
+    if (!saveQorProj(*s, savemode::Version3, again)) std::abort();
+    auto t = std::make_unique<Session>();
+    if (!readin(*t, again, false)) std::abort();
+    // Everything up to the first "END" (all the checker reads) comes back;
+    // "END" lines in a row are read with the line after them.
+    const std::size_t last = std::size_t(std::max(0, s->IntVars[iv::LastProjectLine]));
+    for (std::size_t i = 1; i <= 18 && i <= last; ++i) {
+        if (t->ProjectLines[i] != s->ProjectLines[i]) std::abort();
+        if (s->ProjectLines[i] == "END") break;
+    }
+}
+
+// The pipe data file as the checker reads it, with every warning answered
+// by continuing, then written back and read again.
+inline void runPipeDataInput(const uint8_t* data, size_t size) {
+    const std::string dir = scratch();
+    writeBytes(dir + "/prog/pipedata/FUZZ.PDT", data, size);
+    auto s = std::make_unique<Session>();
+    s->PdtFolder = dir + "/prog/pipedata/";
+    s->sd[sdv::PipeDataFolder] = dir + "/prog";
+    s->sd[sdv::PipeDataHomeFolder] = dir + "/prog";
+    s->sd[sdv::PipeDataFileName] = "FUZZ.PDT";
+    s->IntVars[iv::PipeDataNfpaType] = size > 0 ? 1 + data[0] % 3 : 1;
+    setPipeDataWarningPresenter([](Session& ss) { ss.IntVars[iv::WarningReply] = 0; });
+    readPipeDataFile(*s);
+    if (s->IntVars[iv::PipeSizeCount] > 0 && s->sd[sdv::PipeDataFileName] == "FUZZ.PDT") {
+        trapped([&] { writePipeDataFile(*s); });
+        readPipeDataFile(*s);
+    }
+    setPipeDataWarningPresenter({});
+}
+
+// The last-state file's text into a session, written as the program writes
+// it at the end of a run, and read again.
+inline void runLastStateInput(const uint8_t* data, size_t size) {
+    scratch();
+    auto s = std::make_unique<Session>();
+    readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text = lastStateText(*s, "10:00", "01/01/2026");
+    auto t = std::make_unique<Session>();
+    readLastStateText(*t, text);
+    if (t->IntVars[iv::WaterSupplyCount] != s->IntVars[iv::WaterSupplyCount]) std::abort();
+}
+
+// An INI file: every section and key listed and read, one value written and
+// read back.
+inline void runIniInput(const uint8_t* data, size_t size) {
+    const std::string dir = scratch();
+    const std::string file = dir + "/fuzz.ini";
+    writeBytes(file, data, size);
+    trapped([&] {
+        CIniFile ini;
+        ini.Init(file);
+        std::vector<std::string> sections;
+        ini.EnumerateAllSections(sections);
+        for (const auto& sec : sections) {
+            std::vector<std::string> keys;
+            trapped([&] { ini.EnumerateAllKeys(sec, keys); });
+            for (const auto& k : keys) {
+                trapped([&] { (void)ini.GetStringValue(sec, k); });
+                trapped([&] { (void)ini.GetNumericValue(sec, k); });
+            }
+        }
+        ini.SaveStringValue("Fuzz", "Key", "value");
+        if (ini.GetStringValue("Fuzz", "Key") != "value") {
+            // Only a file the writer must leave alone may refuse the value.
+            std::string now;
+            std::ifstream in(file, std::ios::binary);
+            now.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (now != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+        }
+    });
+}
+
+// The settings store file: values of the program's own keys read, listed,
+// written and read back.
+inline void runSettingsStoreInput(const uint8_t* data, size_t size) {
+    scratch();
+    const std::string file = settingsStorePath();
+    writeBytes(file, data, size);
+    trapped([&] {
+        CAppSettings st;
+        st.setRootKey(HKEY_CURRENT_USER_KEY);
+        st.Init("Morvex LLP", "QOR");
+        (void)st.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0}));
+        (void)st.GetSetting("FormPos", "QORF03", SettingValue(std::string()));
+        std::vector<std::string> keys;
+        trapped([&] { st.GetAllKeys("MRU Files", keys); });
+        for (const auto& k : keys) (void)st.GetSetting("MRU Files", k, SettingValue(std::string()));
+        st.SaveSetting("Fuzz", "Number", 42);
+        (void)st.GetSetting("Fuzz", "Number", SettingValue(std::int32_t{0}));
+        (void)RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/def/");
+    });
+}
+
+} // namespace qor::fuzz

@@ -1,0 +1,9 @@
+// Feeds random files to the project file reader (taken apart, read, saved and
+// read again) under libFuzzer with AddressSanitizer and UBSan. Built only with
+// -DQOR_FUZZ=ON (clang).
+#include "file_readers_fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qor::fuzz::runProjectFileInput(data, size);
+    return 0;
+}
