@@ -495,8 +495,7 @@ void PrintEngine::DrawLine(int x1, int y1, int x2, int y2, std::uint32_t colour)
 void PrintEngine::putRow(const TableRow& row) {
     Section& sec = section();
     const bool body = current_ == 2;
-    PrintFont f = font_;
-    f.bold = row.bold;
+    const PrintFont& f = row.font;
     std::vector<CellFormat> formats;
     for (const std::string& fm : row.formats) formats.push_back(parseFormat(fm));
     if (formats.empty()) formats.push_back(CellFormat{});
@@ -515,20 +514,21 @@ void PrintEngine::putRow(const TableRow& row) {
         (body ? pages_.back().page.items : sec.items).push_back(it);
         cx += cf.width + cf.gap;
     }
-    sec.y = y + lineHeight();
+    sec.y = y + row.height;
     sec.lastBottom = sec.y;
 }
 
 void PrintEngine::AddTableRow(const std::vector<std::string>& cells, const std::vector<std::string>& formats,
                               std::optional<int> x, bool header, int, bool bold) {
     if (finished_) throw PrintEngineError("The document is finished");
-    TableRow row{cells, formats, x, bold};
+    TableRow row{cells, formats, x, font_, lineHeight()};
+    row.font.bold = bold;
     for (const std::string& fm : formats) parseFormat(fm); // a bad format fails before anything is placed
     const bool body = current_ == 2;
     if (body) {
         touchBody();
         breakFrom_.reset();
-        if (body_.y + lineHeight() > bandBottom() && body_.y > bandTop()) {
+        if (body_.y + row.height > bandBottom() && body_.y > bandTop()) {
             NewPage();
             touchBody();
             if (!header)

@@ -41,7 +41,7 @@
 // low byte, as a decimal number). A cell without a format of its own takes
 // the last one. A row that would reach below the page bottom goes to a new
 // page; the table's header rows (rows added with header = true) are printed
-// again at the top of that page first.
+// again at the top of that page first, in the font they were added in.
 //
 // Body text and table rows never run below the page bottom: output that
 // would starts a new page. NewPage starts one on request.
@@ -237,7 +237,8 @@ private:
     struct TableRow {
         std::vector<std::string> cells, formats;
         std::optional<int> x;
-        bool bold = false;
+        PrintFont font; // header rows repeat in the font they were added in
+        int height = 0;
     };
 
     int paperWidth(const Layout& l) const;

@@ -62,7 +62,7 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
         p.setFont(reportFont, 10, false);
         p.drawText(0.2, H - 0.97, "QOR - Hydraulic Analysis Software - Ver: " + s.VersionText);
         const WebSettings web = webSettings();
-        p.drawText(0.2, H - 0.4, "QOR is made by Morvex - e-mail: " + web.supportEmail + " - web: " + web.webHost);
+        p.drawText(0.2, H - 0.4, "Morvex  " + web.supportEmail + "  " + web.webHost);
 
         line = 5;
         p.setFont(screenFont, 18, false);

@@ -17,8 +17,9 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
-#include "platform/print_surface.h"
-#include "platform/ui/qt_print_surface.h"
+#include "core/file_helpers.h"
+#include "platform/print_engine.h"
+#include "platform/print_host.h"
 
 namespace qor {
 
@@ -30,11 +31,6 @@ constexpr int Columns = 7;
 const char* const Headers[Columns] = {"Project File", "Check Flow", "Check Pressure", "Test Flow",
                                       "Test Pressure", "Error", "Result"};
 
-frmTestData::SurfaceFactory& surfaceFactory() {
-    static frmTestData::SurfaceFactory factory;
-    return factory;
-}
-
 std::string ltrim(const std::string& t) {
     const auto a = t.find_first_not_of(' ');
     return a == std::string::npos ? std::string() : t.substr(a);
@@ -43,28 +39,12 @@ std::string ltrim(const std::string& t) {
 // "0.0" and "0.000".
 std::string fixed(double v, int decimals) { return ltrim(fmtNum(v, 16, decimals)); }
 
-// A printed line of fixed-pitch characters with a left, centre and right part.
-std::string aligned(int width, const std::string& left, const std::string& centre, const std::string& right) {
-    std::string line(std::size_t(std::max(width, 1)), ' ');
-    auto put = [&](std::size_t at, const std::string& text) {
-        if (at >= line.size()) return;
-        line.replace(at, std::min(text.size(), line.size() - at), text.substr(0, line.size() - at));
-    };
-    put(0, left);
-    if (!centre.empty()) put(std::size_t(std::max(0, (width - int(centre.size())) / 2)), centre);
-    if (!right.empty()) put(std::size_t(std::max(0, width - int(right.size()))), right);
-    const auto end = line.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
-}
-
 std::string cellText(QTableWidget* grid, int row, int col) {
     const QTableWidgetItem* item = grid->item(row, col);
     return item ? calcwin::fromQt(item->text()) : std::string();
 }
 
 } // namespace
-
-void frmTestData::setPrintSurfaceFactory(SurfaceFactory factory) { surfaceFactory() = std::move(factory); }
 
 frmTestData::frmTestData(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s) {
     setObjectName("frmTestData");
@@ -137,57 +117,93 @@ void frmTestData::fillGrid() {
 void frmTestData::cmdPrint_Click() {
     int line = 1;
     try {
-        std::unique_ptr<PrintSurface> page =
-            surfaceFactory() ? surfaceFactory()() : std::make_unique<QtPrintSurface>();
-        line = 2;
-        page->setFont("Courier New", 9);
-        const double charCm = 9.0 * 0.6 / 72.0 * 2.54;
-        const int width = int(page->pageWidth() / charCm);
-        const int rowsPerPage = std::max(5, int(page->pageHeight() / (9.0 * 1.2 / 72.0 * 2.54)) - 14);
-
-        // Columns as wide as their widest text.
-        std::vector<std::size_t> widths(Columns, 0);
-        for (int c = 0; c < Columns; ++c) {
-            widths[std::size_t(c)] = std::string(Headers[c]).size();
-            for (int r = 0; r < FlexGrid->rowCount(); ++r)
-                widths[std::size_t(c)] = std::max(widths[std::size_t(c)], cellText(FlexGrid, r, c).size());
-        }
-        auto row = [&](auto text) {
-            std::string out;
-            for (int c = 0; c < Columns; ++c) {
-                std::string t = text(c);
-                // Numbers right-aligned, texts left-aligned, as the grid shows them.
-                const bool number = c >= 1 && c <= 4;
-                const std::size_t pad = widths[std::size_t(c)] > t.size() ? widths[std::size_t(c)] - t.size() : 0;
-                out += number ? std::string(pad, ' ') + t : t + std::string(pad, ' ');
-                out += "  ";
+        const int rows = FlexGrid->rowCount();
+        // Column formats as the grid shows them: alignment, width and a tenth
+        // more, a gap of 100, the text colour of each cell.
+        constexpr double WidthFactor = 0.1;
+        constexpr int ColumnGap = 100;
+        auto format = [&](int row, int c) {
+            const int w = FlexGrid->columnWidth(c) * TwipsPerPixel;
+            const bool number = c >= 1 && c <= 4;
+            std::uint32_t colour = 0;
+            if (row >= 0) {
+                const QColor q = FlexGrid->item(row, c)->foreground().color();
+                colour = std::uint32_t(q.red()) | std::uint32_t(q.green()) << 8 | std::uint32_t(q.blue()) << 16;
             }
-            return ltrim(out).empty() ? std::string() : out.substr(0, out.find_last_not_of(' ') + 1);
+            return std::string(number ? "r " : "l ") + std::to_string(w + int(w * WidthFactor)) + ";" +
+                   std::to_string(ColumnGap) + ";color=" + std::to_string(colour);
         };
-        const std::string date =
-            calcwin::fromQt(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+        int printWidth = 0;
+        for (int c = 0; c < Columns; ++c) {
+            const int w = FlexGrid->columnWidth(c) * TwipsPerPixel;
+            printWidth += w + int(w * WidthFactor) + ColumnGap;
+        }
+        std::vector<std::string> headerCells, headerFormats;
+        for (int c = 0; c < Columns; ++c) {
+            headerCells.push_back(Headers[c]);
+            headerFormats.push_back(format(-1, c));
+        }
+
+        line = 2;
+        PrintEngine e(&printHostOr(s_.printHost));
+        e.SetPageLayout("1.5 cm", "1 cm", "1 cm", "1 cm", "1 cm", "1 cm", 9);
+        e.SetSwitchA(false);
+        e.SetSwitchB(false);
+        e.SetOutputFile(ChangeFileExt(s_.sd[sdv::ProjectFilePath], "pdf"));
+        e.SetLineSpacingMode(1);
+        e.SetLineSpacing(110.0);
+        e.SetOrientation(printWidth > e.GetPageWidth() ? 2 : 1);
 
         line = 3;
-        const int rows = FlexGrid->rowCount();
-        int pageNo = 1;
-        int r = 0;
-        do {
-            if (pageNo > 1) page->newPage();
-            page->printLine(aligned(width, "", "QOR Calculation Verification Test", GetMachineName() + " : Computer"));
-            page->printLine(aligned(width, "", "", GetLoginName() + " :     User"));
-            page->printLine("");
-            page->printLine(row([](int c) { return std::string(Headers[c]); }));
-            for (int k = 0; k < rowsPerPage && r < rows; ++k, ++r)
-                page->printLine(row([&](int c) { return cellText(FlexGrid, r, c); }));
-            page->printLine("");
-            page->printLine(aligned(width, "QOR Ver: " + s_.VersionText + " : 19", "", date));
-            page->printLine(aligned(width, "", "", "Page: " + std::to_string(pageNo)));
-            ++pageNo;
-        } while (r < rows);
+        e.SelectSection("header");
+        e.SetFontBold(true);
+        e.SetFontSize(8);
+        e.SetFontName("Arial");
+        int y = e.GetCurrentY();
+        e.PrintText("<ce>QOR Calculation Verification Test", std::nullopt, y);
+        e.PrintText("<rl>" + GetMachineName() + " : Computer", std::nullopt, y);
+        y = e.GetCurrentY() + 100;
+        e.PrintText("<rl>" + GetLoginName() + " :     User", std::nullopt, y);
+        y = e.GetCurrentY() + 200;
+        e.DrawLine(e.GetLeftX(), y, e.GetRightX(), y, 0);
+
+        e.SelectSection("footer");
+        e.SetFontBold(true);
+        e.SetFontSize(8);
+        e.SetFontName("Arial");
+        e.DrawLine(e.GetLeftX(), e.GetCurrentY(), e.GetRightX(), e.GetCurrentY(), 0);
+        y = e.GetCurrentY() + 50;
+        e.PrintText("<rr>QOR Ver: " + s_.VersionText + " : 19", std::nullopt, y);
+        e.PrintText("<rl>" + calcwin::fromQt(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
+                    std::nullopt, y);
+        y = e.GetCurrentY() + 50;
+        e.PrintText("<rl>Page: <pg>", std::nullopt, y);
+
         line = 4;
-        page->endDoc();
+        e.SelectSection("inside");
+        e.SetFontBold(true);
+        e.SetFontSize(8);
+        e.SetFontName("Arial");
+        e.AddTableRow(headerCells, headerFormats, std::nullopt, true, 4, true);
+        e.SetFontBold(false);
+        e.SetFontSize(10);
+        e.SetFontName("Courier New");
+        for (int r = 0; r < rows; ++r) {
+            std::vector<std::string> cells, formats;
+            for (int c = 0; c < Columns; ++c) {
+                cells.push_back(cellText(FlexGrid, r, c));
+                formats.push_back(format(r, c));
+            }
+            e.AddTableRow(cells, formats, std::nullopt, false, 4, false);
+        }
+        line = 5;
+        e.SetFinishValueA(0);
+        e.SetFinishValueB(s_.DevMode ? 255 : 32);
+        e.SetFinishValueC(0);
+        e.SetFinishValueD(0);
+        e.ShowDocument(2, true);
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.frmTestData.cmdPrint_Click", line, false, false);
+        WriteErrorLog(errorDescription(e), "QOR.frmTestData.cmdPrint_Click", line, true, false);
     }
 }
 

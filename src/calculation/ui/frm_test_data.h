@@ -15,7 +15,6 @@ class QTableWidget;
 namespace qor {
 
 struct Session;
-class PrintSurface;
 
 class frmTestData : public QWidget {
     Q_OBJECT
@@ -28,13 +27,11 @@ public:
 
     const std::vector<SelfTestCase>& cases() const { return cases_; }
 
-    // Where Print prints: the program's printer unless a test sets a surface.
-    using SurfaceFactory = std::function<std::unique_ptr<PrintSurface>()>;
-    static void setPrintSurfaceFactory(SurfaceFactory factory); // empty restores the printer
-
 public slots:
     // Runs the test and fills the grid; throws the load error.
     void Form_Load();
+    // The grid as a paged document through the print engine, shown by the
+    // session's print host (preview, print, PDF).
     void cmdPrint_Click();
     void cmdResize_Click();
     void reSizeCol();

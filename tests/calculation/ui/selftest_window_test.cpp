@@ -7,12 +7,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "calculation/self_test.h"
 #include "calculation/ui/frm_test_data.h"
 #include "platform/errors.h"
+#include "core/error_log.h"
 #include "core/ini_file.h"
-#include "platform/print_surface.h"
+#include "platform/print_engine.h"
+#include "support/recording_print_host.h"
 #include "platform/zip.h"
 #include "selftest_support.h"
 
@@ -72,39 +75,45 @@ TEST_F(TestDataWindow, OneRowPerCaseWithItsVerdict) {
 TEST_F(TestDataWindow, PrintsTheGridWithItsHeadingAndFooter) {
     frmTestData w(env.s());
     w.Form_Load();
-    // The window releases its surface when the printout ends: print into
-    // one the test keeps.
-    struct Forward : PrintSurface {
-        explicit Forward(RecordingPrintSurface& r) : r(r) {}
-        RecordingPrintSurface& r;
-        void setFont(const std::string& n, double p, bool b) override { r.setFont(n, p, b); }
-        double currentX() const override { return r.currentX(); }
-        double currentY() const override { return r.currentY(); }
-        void setCurrentX(double cm) override { r.setCurrentX(cm); }
-        void setCurrentY(double cm) override { r.setCurrentY(cm); }
-        void printLine(const std::string& text) override { r.printLine(text); }
-        void newPage() override { r.newPage(); }
-        void endDoc() override { r.endDoc(); }
-        double pageWidth() const override { return r.pageWidth(); }
-        double pageHeight() const override { return r.pageHeight(); }
-    };
-    RecordingPrintSurface recorded;
-    RecordingPrintSurface* page = &recorded;
-    frmTestData::setPrintSurfaceFactory([&] { return std::make_unique<Forward>(recorded); });
+    RecordingPrintHost printer;
+    env.s().printHost = &printer;
     w.cmdPrint_Click();
-    frmTestData::setPrintSurfaceFactory({});
-    const std::vector<std::string> lines = page->allLines();
-    ASSERT_GE(lines.size(), 10u);
-    EXPECT_NE(lines[0].find("QOR Calculation Verification Test"), std::string::npos);
-    EXPECT_NE(lines[0].find(" : Computer"), std::string::npos);
-    EXPECT_NE(lines[1].find(" :     User"), std::string::npos);
-    EXPECT_EQ(lines[3].rfind("Project File", 0), 0u);
-    EXPECT_EQ(lines[4].rfind("CASE01.QOR ", 0), 0u);
-    EXPECT_NE(lines[4].find("PASS"), std::string::npos);
-    EXPECT_NE(lines[7].find("FAIL"), std::string::npos);
-    EXPECT_EQ(lines[lines.size() - 2].rfind("QOR Ver: 1.0.0 : 19", 0), 0u);
-    EXPECT_NE(lines.back().find("Page: 1"), std::string::npos);
-    EXPECT_EQ(page->endDocCount, 1);
+    env.s().printHost = nullptr;
+    ASSERT_EQ(printer.shown.size(), 1u);
+    const PrintDocument& d = printer.shown[0];
+    ASSERT_EQ(d.pages.size(), 1u);
+    const auto t = d.texts(0);
+    auto has = [&](const std::string& text) { return std::find(t.begin(), t.end(), text) != t.end(); };
+    EXPECT_TRUE(has("QOR Calculation Verification Test"));
+    EXPECT_TRUE(has(GetMachineName() + " : Computer"));
+    EXPECT_TRUE(has(GetLoginName() + " :     User"));
+    EXPECT_TRUE(has("QOR Ver: 1.0.0 : 19"));
+    EXPECT_TRUE(has("Page: 1"));
+    // The header row in bold Arial 8, then one row a case in Courier New 10,
+    // cells side by side: each row's cells share one line.
+    auto item = [&](const std::string& text) -> const PrintItem* {
+        for (const PrintItem& it : d.pages[0].items)
+            if (it.kind == PrintItem::Kind::Text && it.text == text) return &it;
+        return nullptr;
+    };
+    const PrintItem* header = item("Project File");
+    const PrintItem* result = item("Result");
+    ASSERT_TRUE(header && result);
+    EXPECT_TRUE(header->font.bold);
+    EXPECT_EQ(header->font.name, "Arial");
+    EXPECT_EQ(result->y, header->y);
+    EXPECT_LT(header->x, result->x);
+    const auto row = d.itemsAt(0, item("CASE08.QOR")->y);
+    ASSERT_EQ(row.size(), 7u);
+    const std::vector<std::string> want = {"CASE08.QOR", "122.6", "1.127", "122.7", "1.127", "None", "FAIL"};
+    for (std::size_t c = 0; c < 7; ++c) EXPECT_EQ(row[c]->text, want[c]);
+    EXPECT_EQ(row[0]->font.name, "Courier New");
+    EXPECT_FALSE(row[0]->font.bold);
+    EXPECT_EQ(row[1]->align, 1); // numbers right-aligned as the grid shows them
+    EXPECT_EQ(row[0]->align, 0);
+    EXPECT_EQ(row[3]->colour, 255u); // the differing test flow in red
+    EXPECT_EQ(row[4]->colour, 0u);
+    EXPECT_GT(item("CASE08.QOR")->y, header->y);
 }
 
 TEST_F(TestDataWindow, EscapeClosesTheWindow) {

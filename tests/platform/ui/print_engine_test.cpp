@@ -159,10 +159,12 @@ TEST(PrintEngine, LineSpacingAndExplicitPositions) {
 TEST(PrintEngine, TablesRunOnToNewPagesWithTheirHeaderRows) {
     PrintEngine e;
     summaryFrame(e);
-    e.SetFontName("Courier New");
-    e.SetFontSize(10);
+    e.SetFontName("Arial");
+    e.SetFontSize(8);
     const std::vector<std::string> fmt = {"r 3000;200", "l 6000;200;color=255"};
     e.AddTableRow({"Head", "Flow"}, fmt, std::nullopt, true, 4, true);
+    e.SetFontName("Courier New");
+    e.SetFontSize(10);
     for (int i = 1; i <= 100; ++i) e.AddTableRow({std::to_string(i) + ":", " " + std::to_string(i * 10)}, fmt);
     const PrintDocument d = e.Take();
     ASSERT_GE(d.pages.size(), 2u);
@@ -178,11 +180,13 @@ TEST(PrintEngine, TablesRunOnToNewPagesWithTheirHeaderRows) {
         ASSERT_TRUE(first) << p;
         EXPECT_EQ(first->text, "Head") << p;
         EXPECT_TRUE(first->font.bold);
+        EXPECT_EQ(first->font.name, "Arial"); // in the font it was added in
+        EXPECT_EQ(first->font.points, 8);
     }
     EXPECT_EQ(rows, 100);
     // Cells by their formats: labels end at 3000 from the line start, values
     // start 200 after, in the format's colour.
-    const auto row = d.itemsAt(0, 567 + 851 + 240);
+    const auto row = d.itemsAt(0, 567 + 851 + 192); // below the 8-point header row
     ASSERT_EQ(row.size(), 2u);
     EXPECT_EQ(row[0]->text, "1:");
     EXPECT_EQ(row[0]->x, 1134 + 3000);
