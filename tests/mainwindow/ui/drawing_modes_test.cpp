@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "projectfiles/project_reader.h"
+#include "tools/ui/qorf36.h"
 
 using namespace qor;
 
@@ -199,6 +203,27 @@ TEST_F(DrawingModes, DoubleClickAsksForTheEditWindow) {
     QTest::mouseRelease(&area(), Qt::LeftButton, {}, pixel(mid(3)));
     EXPECT_EQ(ui.host.texts(), std::vector<std::string>{"Editing a pipe is not available in this version of QOR."});
     EXPECT_EQ(s.IntVars[iv::SelectedPipe], 3);
+}
+
+TEST_F(DrawingModes, InteractiveEditFromItsChooserToTheClickedPipes) {
+    w->click("iedit");
+    QORF36* chooser = w->findChild<QORF36*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->oopt[1]->setChecked(true); // length
+    chooser->Text1->setText("4.5");
+    chooser->Command1->click();
+    ASSERT_EQ(mode(), 20);
+    click(mid(3));
+    EXPECT_EQ(w->panel(1)->text().toStdString(),
+              "Pipe number 3 length changed from  3 to  4.5" + s.sd[sdv::EditUnits]);
+    EXPECT_DOUBLE_EQ(s.net.PipeFloats(3, pf::HorizontalLength), 4.5);
+    click(mid(5));
+    EXPECT_DOUBLE_EQ(s.net.PipeFloats(5, pf::HorizontalLength), 4.5);
+    EXPECT_EQ(mode(), 20);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(mode(), 7);
+    delete chooser;
 }
 
 } // namespace
