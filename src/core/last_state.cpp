@@ -1,6 +1,8 @@
 #include "core/last_state.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -83,7 +85,12 @@ public:
             if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == '&'))
                 throw QorError(13, "QOR", "Type mismatch");
         }
-        return Val(t);
+        // Every value read is a single: a number beyond its range overflows
+        // here, as it would when stored, instead of being kept and failing
+        // every later write of the file.
+        const double v = Val(t);
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
+        return v;
     }
 
 private:

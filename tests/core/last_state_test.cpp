@@ -89,6 +89,33 @@ TEST_F(LastStateFixture, MissingFileIsReportedAndDefaultsStand) {
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0);
 }
 
+// A value beyond the range of a single (found by fuzzing: blanks inside
+// "150e  250" make 1.5E+252) overflows while it is read, as storing it
+// would; it is reported and skipped, so the file can still be written at
+// the end of the run.
+TEST_F(LastStateFixture, ValuesBeyondASingleOverflowWhileReadAndTheFileIsWrittenAgain) {
+    std::string t = head() + "CALC=\r\n .5 \r\n 3.5E+38 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n";
+    t += "PUMP=Town main\r\n100,150e    250,300,0,0,0,0,0\r\n5.000,4.5,4,0,0,0,0,0\r\n 1.250\r\n/jobs/p1.qor\r\n";
+    test::writeFile(prog / "qorlast.txt", t);
+    StartUpfrm(s);
+    ReadInQORLast(s);
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    for (const auto& m : ui.host.messages) EXPECT_EQ(m.text.rfind("Overflow", 0), 0u) << m.text;
+    EXPECT_NE(ui.host.messages[0].text.find("ReadInQORLast"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0); // the start-up value stands
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxPressureDrop], 1.0);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][0], 100);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 0);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][4], 300);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][1], 5.0);
+
+    ui.host.clear();
+    EXPECT_TRUE(closedown(s, {}));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
+    EXPECT_NE(test::readFile(prog / "qorlast.txt").find("PUMP=Town main\r\n    100,      0,    300,"), std::string::npos);
+}
+
 TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
     int asked = 0;
     s.sd[sdv::LastProjectFile] = "/jobs/a.qor";
