@@ -8,6 +8,7 @@
 #include "projectfiles/file_errors.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -73,7 +74,13 @@ public:
         }
         return v;
     }
-    double real() { return Val(text()); }
+    // The tables hold singles: a number beyond their range overflows, as
+    // storing it would, and so fails the read like a 16-bit field.
+    double real() {
+        const double v = Val(text());
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
+        return v;
+    }
     // 16-bit fields: a value out of range is an overflow, so a read failure.
     int int16() { return toInt16(real()); }
 

@@ -411,6 +411,26 @@ TEST_F(PipeDataTest, TruncatedBinaryOrOutsideFilesFallBackWithoutHarm) {
     }
 }
 
+// A number beyond the range of the single the tables hold (the writer
+// could never write it back, and the calculation would take it) fails the
+// read as an overflow: the file is not taken.
+TEST_F(PipeDataTest, ValuesBeyondASingleFailTheRead) {
+    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("STD_PIPE.PDT"));
+    for (const char* value : {"1E+300", "-4E+38", "27 e 300"}) {
+        SCOPED_TRACE(value);
+        PdtBuilder b;
+        b.bores[0][1] = value;
+        ui.host.clear();
+        s->IntVars[iv::PipeSizeCount] = 0;
+        s->sd[sdv::PipeDataFileName] = "TEST.PDT";
+        readBuilt(b);
+        ASSERT_FALSE(ui.host.messages.empty());
+        EXPECT_EQ(ui.host.messages.back().text, "The program will have to continue with STD_PIPE.PDT");
+        EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("STD_PIPE.PDT"));
+        EXPECT_LT(s->pipeData.BoreTable[1][2], 1000);
+    }
+}
+
 TEST_F(PipeDataTest, ValuesThatAreNotNumbersReadAsZero) {
     PdtBuilder b;
     b.metres[0][1] = "abc";
