@@ -112,7 +112,13 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
     setPipeDataWarningPresenter([](Session& ss) { ss.IntVars[iv::WarningReply] = 0; });
     readPipeDataFile(*s);
     if (s->IntVars[iv::PipeSizeCount] > 0 && s->sd[sdv::PipeDataFileName] == "FUZZ.PDT") {
-        trapped([&] { writePipeDataFile(*s); });
+        // What was read can be written back; only a name the file cannot
+        // hold (a comma or line break in it) is refused.
+        try {
+            writePipeDataFile(*s);
+        } catch (const QorError& e) {
+            if (e.number() != err::InvalidProcedureCall) std::abort();
+        }
         readPipeDataFile(*s);
     }
     setPipeDataWarningPresenter({});
