@@ -49,10 +49,9 @@ inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
     return lines;
 }
 
-inline void runCheckerInput(const uint8_t* data, size_t size) {
+// Runs the input on the session given (its hosts as the caller set them).
+inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     const std::vector<std::string> in = splitLines(data, size);
-    auto sp = std::make_unique<Session>();
-    Session& s = *sp;
     s.ProjectLines[1] = "Fuzz";
     s.ProjectLines[5] = "BS EN 12845";
     s.designAuth.rows = {{"BS EN 12845", "10P2", "1", "1", "0"}};
@@ -84,6 +83,11 @@ inline void runCheckerInput(const uint8_t* data, size_t size) {
         if (row >= 19 && row <= 5019) makePipeLine(s, p);
     }
     checkPrjData(s, checkmode::Full);
+}
+
+inline void runCheckerInput(const uint8_t* data, size_t size) {
+    auto s = std::make_unique<Session>();
+    runCheckerInput(data, size, *s);
 }
 
 } // namespace qor::fuzz

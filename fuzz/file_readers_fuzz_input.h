@@ -109,7 +109,7 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
     s->sd[sdv::PipeDataHomeFolder] = dir + "/prog";
     s->sd[sdv::PipeDataFileName] = "FUZZ.PDT";
     s->IntVars[iv::PipeDataNfpaType] = size > 0 ? 1 + data[0] % 3 : 1;
-    setPipeDataWarningPresenter([](Session& ss) { ss.IntVars[iv::WarningReply] = 0; });
+    s->hosts.warningDialog = [](Session& ss) { ss.IntVars[iv::WarningReply] = 0; };
     readPipeDataFile(*s);
     if (s->IntVars[iv::PipeSizeCount] > 0 && s->sd[sdv::PipeDataFileName] == "FUZZ.PDT") {
         // What was read can be written back; only a name the file cannot
@@ -121,7 +121,6 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
         }
         readPipeDataFile(*s);
     }
-    setPipeDataWarningPresenter({});
 }
 
 // The last-state file's text into a session, written as the program writes
@@ -183,7 +182,8 @@ inline void runSettingsStoreInput(const uint8_t* data, size_t size) {
         for (const auto& k : keys) (void)st.GetSetting("MRU Files", k, SettingValue(std::string()));
         st.SaveSetting("Fuzz", "Number", 42);
         (void)st.GetSetting("Fuzz", "Number", SettingValue(std::int32_t{0}));
-        (void)RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/def/");
+        const Session s;
+        (void)RuntimeSettingsStore::GetSetting(s, "QOR", "Options", "PDT_folder", "/def/");
     });
 }
 

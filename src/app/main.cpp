@@ -12,20 +12,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qor::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     qor::QtUiHost host;
-    qor::setUiHost(&host);
-
     static qor::Session session;
     qor::QtPrintHost printHost(session);
-    session.printHost = &printHost;
+    session.hosts.print = &printHost;
+    session.hosts.ui = &host;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    qor::StartupResult started = qor::runStartup(session, args);
-    if (!started.mainWindow) return 1;
-    host.productTitle = session.sd[qor::sdv::ProductTitle];
-    const int rc = app.exec();
-    started.mainWindow.reset();
-    session.printHost = nullptr;
-    qor::setAppServices(nullptr);
-    qor::setUiHost(nullptr);
+    int rc = 1;
+    {
+        qor::StartupResult started = qor::runStartup(session, args);
+        if (started.mainWindow) {
+            host.productTitle = session.sd[qor::sdv::ProductTitle];
+            rc = app.exec();
+        }
+    }
+    session.hosts = {};
     return rc;
 }

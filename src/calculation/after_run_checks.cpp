@@ -67,13 +67,13 @@ void afterRunChecks(CalcRun& run, ResultsState& st) {
     fv[fv::CalcStartTime] = single(elapsed);
 
     if (run.IterationCount > 88)
-        msgBox("QOR has not been able to hydraulic balancing this project", MsgButtons::OK, MsgIcon::Exclamation,
+        msgBox(s, "QOR has not been able to hydraulic balancing this project", MsgButtons::OK, MsgIcon::Exclamation,
                "Calculation Error - 1");
 
     const float flow = float(fv[fv::SourceFlow]);
     const float pressure = float(fv[fv::SourcePressure]);
     if (flow > 32000.0f || pressure > 300.0f || float(fv[fv::HighestVelocity]) > 50.0f)
-        msgBox(std::string("These seem a bit high!") + "\r\n\r\n" + "Perhaps wrong density or head 'k' factors" +
+        msgBox(s, std::string("These seem a bit high!") + "\r\n\r\n" + "Perhaps wrong density or head 'k' factors" +
                    " or some pipes are far too small.",
                MsgButtons::OK, MsgIcon::Question,
                "Source duty =" + fmtNum(fv[fv::SourceFlow], 9, 0) + " L/min at" + fmtNum(fv[fv::SourcePressure], 9, 3) +
@@ -84,7 +84,7 @@ void afterRunChecks(CalcRun& run, ResultsState& st) {
         // points is not quoted as ending at 0 L/min.
         const auto& pts = s.WaterSupplyPoints.at(std::size_t(run.SupplyRow));
         const int last = lastCurvePoint(s, run.SupplyRow);
-        msgBox("Your specified water supply / pump curve only goes up to" + fmtNum(pts[std::size_t(2 * (last - 1))], 9, 0) +
+        msgBox(s, "Your specified water supply / pump curve only goes up to" + fmtNum(pts[std::size_t(2 * (last - 1))], 9, 0) +
                    " L/min at" + fmtNum(pts[std::size_t(2 * (last - 1) + 1)], 9, 3) + " bars so this value" +
                    " has been taken as the source pressure",
                MsgButtons::OK, MsgIcon::Question,
@@ -96,10 +96,10 @@ void afterRunChecks(CalcRun& run, ResultsState& st) {
             "Actual density of coverage is" + fmtNum(fv[fv::RemoteHeadsDensity], 7, 2) + " mm/min over 4 most remotest heads";
         const std::string prompt = remoteDensityPrompt(s);
         const int nfpa = s.IntVars[iv::PipeDataNfpaType];
-        if (nfpa != 2 && nfpa != 3) msgBox(prompt, MsgButtons::OK, MsgIcon::Critical, title);
+        if (nfpa != 2 && nfpa != 3) msgBox(s, prompt, MsgButtons::OK, MsgIcon::Critical, title);
     }
 
-    calcResultsUi().showLimitLists(run);
+    calcResultsUi(run.s).showLimitLists(run);
 
     // Flow balance. A zero source flow leaves the ratio undefined: with
     // heads flowing the balance is reported as wholly out (100 %), which the
@@ -116,7 +116,7 @@ void afterRunChecks(CalcRun& run, ResultsState& st) {
     for (int p = 1; p <= pipes; ++p)
         if (float(s.net.PipeFloats(p, pf::EndPressure)) < 0.1f) ++low;
     if (low > 0)
-        msgBox("There are" + numText((long long)low) + " pipes with end pressures less than 0.1 bar", MsgButtons::OK,
+        msgBox(s, "There are" + numText((long long)low) + " pipes with end pressures less than 0.1 bar", MsgButtons::OK,
                MsgIcon::Critical, "Source duty is not high enough");
     (void)st;
 }

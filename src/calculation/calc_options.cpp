@@ -23,7 +23,7 @@ std::string leftTrim(const std::string& text) {
 double single(double v) { return double(float(v)); }
 
 void trace(const Session& s, const char* text) {
-    if (s.VerboseErrLog) WriteErrorLog(text, "frmCalc", 0, false, false);
+    if (s.VerboseErrLog) WriteErrorLog(text, "frmCalc", 0, nullptr);
 }
 
 // The node typed in the box, rounded; 0 for no number or one beyond any
@@ -70,7 +70,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.supplyText = matched > 0 ? s.WaterSupplyNames[std::size_t(matched)][0] : supplyLine;
     v.supplyNote = supplyNotFoundNote(s, v.supplyText);
 
-    app().setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
+    app(s).setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
 
     v.limits[0] = leftTrim(fmtNum(s.FloatVars[fv::MinVelocity], 6, 2));
     v.limits[1] = leftTrim(fmtNum(s.FloatVars[fv::MaxVelocity], 6, 2));
@@ -126,9 +126,9 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
         // The INI keys are only a record of what was typed; a settings file
         // that cannot be written must not stop the calculation.
         try {
-            SaveIniSetting(iniKeys::CalcOptions::Section, keys[i], strNum(typed));
+            SaveIniSetting(s, iniKeys::CalcOptions::Section, keys[i], strNum(typed));
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "frmCalc.cmbOK_Click", 4, false, false);
+            WriteErrorLog(errorDescription(e), "frmCalc.cmbOK_Click", 4, nullptr);
         }
     }
     correctWarningLimits(s);
@@ -149,7 +149,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
             if (s.net.PipeInts(int(p), pi::EndNode) == node) s.IntVars[iv::RemoteHeadGiven] = h;
         }
         if (s.IntVars[iv::RemoteHeadGiven] == 0) {
-            msgBox("The node number " + cp1252ToUtf8(s.sd[sdv::RemoteHeadNodeText]) +
+            msgBox(s, "The node number " + cp1252ToUtf8(s.sd[sdv::RemoteHeadNodeText]) +
                        " has not been specified - please retype",
                    MsgButtons::OK, MsgIcon::Information, "Incorrect most remotest head node number");
             return CalcOptionsResult::NodeWithoutHead;
@@ -168,9 +168,9 @@ void storeCalcComment(Session& s, const std::string& comment) {
 
 void cancelCalcOptions(Session& s) {
     trace(s, "Calc - Cancel");
-    app().setMenuEnabled("Fdisp", false);
-    app().setMenuEnabled("mnuCalcuationReport", false);
-    app().setMenuEnabled("Fprint", false);
+    app(s).setMenuEnabled("Fdisp", false);
+    app(s).setMenuEnabled("mnuCalcuationReport", false);
+    app(s).setMenuEnabled("Fprint", false);
     s.IntVars[iv::CancelRequested] = 1;
 }
 

@@ -1,16 +1,12 @@
-// The result phases of an interactive run in their order, and the hook that
-// lets RunHydraulicCalculation reach them.
+// The result phases of an interactive run in their order.
 #include "calculation/calc_results.h"
 
 namespace qor {
 
-namespace {
-CalcResultsUi g_defaultResultsUi;
-CalcResultsUi* g_resultsUi = &g_defaultResultsUi;
-} // namespace
-
-CalcResultsUi& calcResultsUi() { return *g_resultsUi; }
-void setCalcResultsUi(CalcResultsUi* ui) { g_resultsUi = ui ? ui : &g_defaultResultsUi; }
+CalcResultsUi& calcResultsUi(Session& s) {
+    static CalcResultsUi none; // keeps no state
+    return s.hosts.calcResults ? *s.hosts.calcResults : none;
+}
 
 void runResultPhases(CalcRun& run) {
     ResultsState st;
@@ -24,7 +20,5 @@ void runResultPhases(CalcRun& run) {
     run.setPhase(10, "end of run");
     endOfRun(run, st);
 }
-
-void installCalcResults() { setCalcResultPhases(&runResultPhases); }
 
 } // namespace qor

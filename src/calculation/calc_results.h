@@ -1,7 +1,8 @@
 // The phases that turn a balanced interactive run into results: statistics
 // and velocity bands, the most remote heads, the after-run checks, the
-// summary text and the end of the run. They run inside RunHydraulicCalculation
-// once installed; the values they share live in ResultsState for one run.
+// summary text and the end of the run. Every interactive run that reaches its
+// pressures goes on through them, windows or none; the values they share
+// live in ResultsState for one run.
 #pragma once
 #include <array>
 #include <string>
@@ -33,16 +34,12 @@ public:
     virtual void saveOperatingHeads(CalcRun& run) {}
 };
 
-CalcResultsUi& calcResultsUi();
-void setCalcResultsUi(CalcResultsUi* ui); // nullptr restores the default
+// The session's hosts.calcResults, or the default.
+CalcResultsUi& calcResultsUi(Session& s);
 
 // Statistics, most remote heads, after-run checks, summary and end of the
 // run, in that order (the phases min/max and summary of the run).
 void runResultPhases(CalcRun& run);
-
-// Makes every interactive run go on from its pressures to the end of the run.
-// The program calls it once at start-up.
-void installCalcResults();
 
 // Phases, also called one by one by the tests.
 void resultStatistics(CalcRun& run, ResultsState& st);       // min/max

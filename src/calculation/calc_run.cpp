@@ -1,7 +1,7 @@
 // RunHydraulicCalculation: set-up (options of the project header, fluid,
 // water supply, refusals and warnings), the start of the computation, the
 // balancing loop and the pressures, then the result phases of an interactive
-// run. Every unexpected error ends in the run's error report and the cancel
+// run, which always follow. Every unexpected error ends in the run's error report and the cancel
 // exit, so a failed run never leaves a source duty behind.
 #include "calculation/calc_run.h"
 
@@ -9,6 +9,7 @@
 
 #include "calculation/calc_internal.h"
 #include "calculation/calc_options.h"
+#include "calculation/calc_results.h"
 #include "calculation/calc_ui.h"
 #include "calculation/option_tokens.h"
 #include "core/app_services.h"
@@ -21,8 +22,6 @@
 namespace qor {
 
 namespace {
-
-CalcResultPhases g_resultPhases = nullptr;
 
 std::string upperCopy(std::string text) {
     for (char& c : text)
@@ -45,13 +44,13 @@ bool numberAfter(const std::string& upper, const std::string& tag, double& value
 
 void defaultPointer(CalcRun& run) {
     if (run.busy) {
-        ui().setBusy(false);
+        ui(run.s).setBusy(false);
         run.busy = false;
     }
 }
 
 void refuse(CalcRun& run, const std::string& title, const std::string& text, MsgIcon icon) {
-    if (run.CalcMode == calcmode::Interactive) msgBox(text, MsgButtons::OK, icon, title);
+    if (run.CalcMode == calcmode::Interactive) msgBox(run.s, text, MsgButtons::OK, icon, title);
     defaultPointer(run);
     run.outcome.end = CalcEnd::Refused;
 }
@@ -71,8 +70,8 @@ bool calc::setUp(CalcRun& run) {
     auto& net = run.net;
     const std::string& fluidLine = s.ProjectLines[7];
 
-    run.CouplingEqLength = CommentCommand("VJ", s.ProjectLines[18], 0.3);
-    run.FluidSg = CommentCommand("SG", fluidLine, 1.0);
+    run.CouplingEqLength = CommentCommand(s, "VJ", s.ProjectLines[18], 0.3);
+    run.FluidSg = CommentCommand(s, "SG", fluidLine, 1.0);
 
     if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::CalcState] == 3) {
         run.outcome.end = CalcEnd::AlreadyCalculated;
@@ -132,7 +131,7 @@ bool calc::setUp(CalcRun& run) {
     if (run.SupplyInUse == 1) {
         const double firstFlow = s.WaterSupplyPoints.at(std::size_t(run.SupplyRow))[0];
         if (firstFlow > 10)
-            msgBox("Your first flow value is" + numTextSingle(float(firstFlow)) + " l/min and should" +
+            msgBox(s, "Your first flow value is" + numTextSingle(float(firstFlow)) + " l/min and should" +
                        " be zero so you may not get the right answers for this system",
                    MsgButtons::OK, MsgIcon::None, "Perhaps incorrect pump curve");
     }
@@ -194,13 +193,13 @@ bool calc::setUp(CalcRun& run) {
 
     const double highest = s.FloatVars[fv::HighestHeadLevel];
     if (highest < -100)
-        msgBox("Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
+        msgBox(s, "Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
                "Highest head is" + fmtNum(-highest, 9, 3) + " m below the source node!");
     if (highest > 100)
-        msgBox("Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
+        msgBox(s, "Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
                "Highest head is" + fmtNum(highest, 9, 3) + " m above the source node!");
     if (Val(s.ProjectLines[14]) > 100)
-        msgBox("Density specified =" + s.ProjectLines[14] + " mm/min means that your source" +
+        msgBox(s, "Density specified =" + s.ProjectLines[14] + " mm/min means that your source" +
                    " flow and pressure will be quite high.",
                MsgButtons::OK, MsgIcon::Question, "Is density of coverage right?");
     return true;
@@ -214,34 +213,34 @@ void showBoxAndStart(CalcRun& run) {
     run.setPhase(2, "show box");
     if (run.CalcMode == calcmode::Interactive) {
         if (s.IntVars[iv::UnsizedPipeCount] == 0) {
-            calcUi().showOptionsDialog(run);
+            calcUi(run.s).showOptionsDialog(run);
             selectWaterSupply(run);
         }
-        if (s.IntVars[iv::UnsizedPipeCount] > 0) calcUi().showSizingDialog(run);
+        if (s.IntVars[iv::UnsizedPipeCount] > 0) calcUi(run.s).showSizingDialog(run);
         yieldAndTestCancel(run);
-        calcUi().statusText("Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
+        calcUi(run.s).statusText(s, "Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
     }
 
     s.FloatVars[fv::CalcStartTime] = secondsSinceMidnight();
     run.started = std::chrono::steady_clock::now();
     if (!run.busy) {
-        ui().setBusy(true);
+        ui(s).setBusy(true);
         run.busy = true;
     }
     s.IntVars[iv::ProjectDataApplied] = 0;
     s.sd[sdv::ProgressCaption] = "Calculations in progress";
     s.sd[sdv::ProgressMessage] = "One moment please ...";
-    if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::HeadCount] > 10) calcUi().showProgress(run);
+    if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::HeadCount] > 10) calcUi(run.s).showProgress(run);
     yieldAndTestCancel(run);
 }
 
 // The run's error report: one box, one log entry, then the cancel exit.
 void reportRunError(CalcRun& run, const std::exception& e) {
-    msgBox("QOR has not been able to complete the calculation please try selecting a new set of heads / nozzles",
+    msgBox(run.s, "QOR has not been able to complete the calculation please try selecting a new set of heads / nozzles",
            MsgButtons::OK, MsgIcon::Exclamation, "Calculation Error");
     std::string source = "QOR";
     if (auto* q = dynamic_cast<const QorError*>(&e)) source = q->source();
-    WriteErrorLog(errorDescription(e), std::to_string(errorNumber(e)) + " : " + source, run.phaseLine, false, false);
+    WriteErrorLog(errorDescription(e), std::to_string(errorNumber(e)) + " : " + source, run.phaseLine, nullptr);
     takeCancelExit(run);
     run.outcome.end = CalcEnd::Failed;
 }
@@ -284,28 +283,26 @@ void selectWaterSupply(CalcRun& run) {
 
 void takeCancelExit(CalcRun& run) {
     Session& s = run.s;
-    calcUi().closeProgress();
+    calcUi(run.s).closeProgress();
     defaultPointer(run);
     s.FloatVars[fv::SourceFlow] = 0;
     s.FloatVars[fv::SourcePressure] = 0;
     s.IntVars[iv::CalcState] = 1;
-    app().setViewMode();
+    app(s).setViewMode();
     run.outcome.end = CalcEnd::Cancelled;
 }
 
 void yieldAndTestCancel(CalcRun& run) {
-    ui().yield();
+    ui(run.s).yield();
     if (run.s.IntVars[iv::CancelRequested] == 1) throw CalcCancelled{};
 }
-
-void setCalcResultPhases(CalcResultPhases phases) { g_resultPhases = phases; }
 
 CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
     CalcRun run(s, mode);
     struct RunScope {
         CalcRun& r;
-        explicit RunScope(CalcRun& run) : r(run) { calcUi().runStarted(r); }
-        ~RunScope() { calcUi().runEnded(r); }
+        explicit RunScope(CalcRun& run) : r(run) { calcUi(r.s).runStarted(r); }
+        ~RunScope() { calcUi(r.s).runEnded(r); }
     } scope(run);
     try {
         run.setPhase(1, "setup");
@@ -317,15 +314,8 @@ CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
             run.outcome.end = CalcEnd::SilentDone;
             return run.outcome;
         }
-        if (g_resultPhases) {
-            run.setPhase(8, "min/max");
-            g_resultPhases(run);
-            run.outcome.end = CalcEnd::Complete;
-        } else {
-            calcUi().closeProgress();
-            defaultPointer(run);
-            run.outcome.end = CalcEnd::PressuresDone;
-        }
+        runResultPhases(run);
+        run.outcome.end = CalcEnd::Complete;
     } catch (const CalcCancelled&) {
         takeCancelExit(run);
     } catch (const std::exception& e) {

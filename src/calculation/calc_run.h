@@ -25,7 +25,6 @@ enum class CalcEnd {
     Cancelled,         // the cancel exit
     Failed,            // an unexpected error, reported by the run's error report
     SilentDone,        // mode 2: source flow and pressure stored
-    PressuresDone,     // mode 1 without result phases installed: pressures walked
     Complete,          // mode 1: the result phases ran to their end
 };
 
@@ -106,13 +105,6 @@ struct CalcRun {
 
 // Runs a calculation in mode 1 (interactive) or 2 (silent).
 CalcOutcome RunHydraulicCalculation(Session& s, int mode);
-
-// The phases that follow the pressures of an interactive run (statistics,
-// most remote heads, after-run checks, summary, end of the run). The module
-// that owns them installs them; without them an interactive run ends after
-// the pressure walk with the progress box closed.
-using CalcResultPhases = void (*)(CalcRun& run);
-void setCalcResultPhases(CalcResultPhases phases); // nullptr removes them
 
 // The supply selection of set-up, also repeated after the options dialog.
 void selectWaterSupply(CalcRun& run);

@@ -121,7 +121,7 @@ void summaryClosing(CalcRun& run, ResultsState& st) {
     checked(st, "Overall flow balance: ", fv[fv::FlowBalanceError], " %", 1.0, "  WARNING   Must be < 1%");
 
     if (st.NotBalanced) {
-        msgBox("The calculation has fail to balance please check the Calculation Summary", MsgButtons::OK,
+        msgBox(s, "The calculation has fail to balance please check the Calculation Summary", MsgButtons::OK,
                MsgIcon::Critical, "Calculation Error");
         st.text = "*** Warring this calculation has not balanced ***\r\n\r\n" + st.text;
     }

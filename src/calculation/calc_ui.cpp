@@ -1,17 +1,15 @@
 #include "calculation/calc_ui.h"
 
 #include "core/app_services.h"
+#include "core/session.h"
 
 namespace qor {
 
-void CalcUi::statusText(const std::string& text) { app().setStatusText(1, text); }
+void CalcUi::statusText(Session& s, const std::string& text) { app(s).setStatusText(1, text); }
 
-namespace {
-CalcUi g_silentCalcUi;
-CalcUi* g_calcUi = &g_silentCalcUi;
-} // namespace
-
-CalcUi& calcUi() { return *g_calcUi; }
-void setCalcUi(CalcUi* ui) { g_calcUi = ui ? ui : &g_silentCalcUi; }
+CalcUi& calcUi(Session& s) {
+    static CalcUi silent; // keeps no state
+    return s.hosts.calc ? *s.hosts.calc : silent;
+}
 
 } // namespace qor

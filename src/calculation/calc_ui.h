@@ -1,14 +1,15 @@
 // What the calculation asks of the windows: the options and sizing dialogs,
-// the progress box and the status text. The windows layer installs its own
-// implementation; the default is silent (dialogs accepted as they stand, no
-// progress box), so a run works end to end without any window. Message boxes
-// go through the platform UI host.
+// the progress box and the status text. The windows layer's implementation is
+// the session's hosts.calc; without one a run is silent (dialogs accepted as
+// they stand, no progress box) and works end to end. Message boxes go through
+// the session's UI host.
 #pragma once
 #include <string>
 
 namespace qor {
 
 struct CalcRun;
+struct Session;
 
 class CalcUi {
 public:
@@ -24,8 +25,8 @@ public:
     // Unloads QORF09 when it is open.
     virtual void closeProgress() {}
     // Panel 1 of the main window's status bar; the default passes it to the
-    // application services.
-    virtual void statusText(const std::string& text);
+    // session's main window.
+    virtual void statusText(Session& s, const std::string& text);
     // A run (of either mode, nested runs included) starts and ends. Between
     // the two the windows keep user input away from the windows that were
     // open before, except for the progress box's Cancel.
@@ -33,7 +34,7 @@ public:
     virtual void runEnded(CalcRun& run) {}
 };
 
-CalcUi& calcUi();
-void setCalcUi(CalcUi* ui); // nullptr restores the silent default
+// The session's calculation windows, or the silent ones.
+CalcUi& calcUi(Session& s);
 
 } // namespace qor

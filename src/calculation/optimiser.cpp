@@ -134,7 +134,7 @@ SizeMove PipeSizeOptimiser::stepGroup(int row, int step) {
         index += step;
         if (index < 1 || index > sizes) {
             const std::string which = index < 1 ? " mm is the smallest diameter applicable" : " mm is the largest diameter applicable";
-            msgBox(numText(static_cast<long long>(current)) + which + " to " + s_.pipeData.PipeTypeNames[std::size_t(t)][0] +
+            msgBox(s_, numText(static_cast<long long>(current)) + which + " to " + s_.pipeData.PipeTypeNames[std::size_t(t)][0] +
                        " pipe",
                    MsgButtons::OK, MsgIcon::Information, "Sorry - cannot change size");
             return index < 1 ? SizeMove::AtSmallest : SizeMove::AtLargest;
@@ -151,14 +151,14 @@ void PipeSizeOptimiser::resize(int row) {
     Session& s = s_;
     ++s.IntVars[iv::OptimiserChanges];
     s.IntVars[iv::OptimiserLastSize] = g.revisedSize;
-    ui().yield();
+    ui(s_).yield();
     const int pipes = pipeCount(s);
     for (int p = 1; p <= pipes; ++p) {
         if (s.net.PipeInts(p, pi::SizeGroupRow) != row) continue;
         s.net.PipeInts(p, pi::SizeIndex) = g.revisedIndex;
         s.net.PipeInts(p, pi::NominalSize) = g.revisedSize;
     }
-    app().setStatusText(1, "Recalculating system ...");
+    app(s_).setStatusText(1, "Recalculating system ...");
     RunHydraulicCalculation(s, calcmode::Silent);
 }
 
@@ -168,8 +168,8 @@ std::string PipeSizeOptimiser::takeRecalculation() {
     const double dP = s.FloatVars[fv::SourcePressure] - s.FloatVars[fv::PreviousSourcePressure];
     const std::string status = "Flow has changed by " + ltrim(fmtNum(dQ, 8, 1)) + " L/min" + " and pressure by " +
                                ltrim(fmtNum(dP, 9, 3)) + " bars" + " from previous calculation";
-    app().setStatusText(1, status);
-    ui().yield();
+    app(s_).setStatusText(1, status);
+    ui(s_).yield();
     s.FloatVars[fv::PreviousSourceFlow] = s.FloatVars[fv::SourceFlow];
     s.FloatVars[fv::PreviousSourcePressure] = s.FloatVars[fv::SourcePressure];
     formGroups(false);

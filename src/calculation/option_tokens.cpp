@@ -62,7 +62,7 @@ bool isPlainDecimalNumber(const std::string& text) {
     return expDigits > 0 && i == n;
 }
 
-double CommentCommand(const std::string& key, const std::string& text, double defaultValue) {
+double CommentCommand(const Session& s, const std::string& key, const std::string& text, double defaultValue) {
     double result = defaultValue > 0 ? defaultValue : 0.0;
     try {
         const std::string up = upperCopy(text);
@@ -75,7 +75,7 @@ double CommentCommand(const std::string& key, const std::string& text, double de
             break;
         }
     } catch (const std::exception& e) {
-        showErrorReport(e, "Calculation", "CommentCommand", 0);
+        showErrorReport(s, e, "Calculation", "CommentCommand", 0);
     }
     return result;
 }

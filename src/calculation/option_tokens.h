@@ -5,12 +5,14 @@
 
 namespace qor {
 
+struct Session;
+
 // The value of the first blank-separated token that contains key & "=":
 // its characters after the first "=", with "0" put in front, when that is a
 // whole decimal number; otherwise (and when no token has the key) the
 // default, or 0 when the default is not above 0. The key is given in upper
 // case; the text is compared upper-cased.
-double CommentCommand(const std::string& key, const std::string& text, double defaultValue);
+double CommentCommand(const Session& s, const std::string& key, const std::string& text, double defaultValue);
 
 // The same search for a token that contains key (no "=" appended): the text
 // after its first "=" (the whole token when it has none) when that is a

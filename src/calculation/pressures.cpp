@@ -86,7 +86,7 @@ bool pressuresStep(CalcRun& run) {
     s.IntVars[iv::IterationsUsed] = run.IterationCount;
 
     if (run.busy) {
-        ui().setBusy(false);
+        ui(s).setBusy(false);
         run.busy = false;
     }
     if (run.CalcMode == calcmode::Silent) return false;

@@ -25,8 +25,8 @@ constexpr int ColAngle = hf::Work17;
 constexpr int ColOrder = hf::Work18;
 constexpr int ColHead = hf::Work19;
 
-void showNoGroup() {
-    msgBox("Cannot determine 4 remotest heads", MsgButtons::OK, MsgIcon::Information,
+void showNoGroup(Session& s) {
+    msgBox(s, "Cannot determine 4 remotest heads", MsgButtons::OK, MsgIcon::Information,
            "MRHEADS - Remote Head Calculation ");
 }
 
@@ -158,7 +158,7 @@ bool search(Session& s) {
     fv[fv::RangeFlowDifference] = 0;
 
     if (skipSearch(s, r)) return true;
-    calcUi().statusText("Searching for 4 most remote heads");
+    calcUi(s).statusText(s, "Searching for 4 most remote heads");
 
     const int heads = iv[iv::HeadCount];
     const double radius = single(results::checkedSqrt(2.0 * largestArea) + o);
@@ -168,7 +168,7 @@ bool search(Session& s) {
         const double x0 = net.HeadFloats(r, hf::HeadPlanX) + sx[k] * o;
         const double y0 = net.HeadFloats(r, hf::HeadPlanY) + sy[k] * o;
         int n = 0;
-        ui().yield();
+        ui(s).yield();
 
         for (int h = 1; h <= heads; ++h) {
             if (!results::operatingHead(s, h)) continue;
@@ -257,7 +257,7 @@ void FindRemoteHeads(Session& s) {
     } catch (const std::exception&) {
         found = false;
     }
-    if (!found) showNoGroup();
+    if (!found) showNoGroup(s);
 }
 
 } // namespace qor

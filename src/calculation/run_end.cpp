@@ -26,23 +26,23 @@ void endOfRun(CalcRun& run, ResultsState& st) {
     s.sd[sdv::OperationLabel] = duty + " calculated";
     Revert(s);
 
-    app().setMenuEnabled("Fdisp", true);
-    app().setMenuEnabled("Fprint", true);
-    app().setMenuEnabled("mnuCalcuationReport", true);
+    app(s).setMenuEnabled("Fdisp", true);
+    app(s).setMenuEnabled("Fprint", true);
+    app(s).setMenuEnabled("mnuCalcuationReport", true);
 
     // The run always shows its own summary, whatever kind a Reports command
     // chose last.
     s.IntVars[iv::SummaryKind] = 0;
-    app().showSummaryWindow();
+    app(s).showSummaryWindow();
 
-    if (s.PartSaveOn) calcResultsUi().saveOperatingHeads(run);
+    if (s.PartSaveOn) calcResultsUi(run.s).saveOperatingHeads(run);
 
     s.IntVars[iv::ProjectDataApplied] = 0;
     s.IntVars[iv::ZoomStage] = 0;
     s.IntVars[iv::DrawingToggle] = 0;
     s.IntVars[iv::RedrawRequest] = 0;
-    app().setViewMode();
-    app().drawView();
+    app(s).setViewMode();
+    app(s).drawView();
 }
 
 } // namespace qor

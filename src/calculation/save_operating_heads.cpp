@@ -1,5 +1,6 @@
 #include "calculation/save_operating_heads.h"
 
+#include "checker/pipe_line.h"
 #include "core/file_helpers.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -32,7 +33,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 SaveHeadsResult SaveOperatingHeads(Session& s, const std::function<void()>& answered) {
     if (s.IntVars[iv::RecheckNeeded] != 0 || s.IntVars[iv::OperatingHeadCount] <= 0) return SaveHeadsResult::NotOffered;
 
-    const MsgReply reply = msgBox("Do you wish to save the operating heads in to a new QOR Project file?",
+    const MsgReply reply = msgBox(s, "Do you wish to save the operating heads in to a new QOR Project file?",
                                   MsgButtons::YesNo, MsgIcon::Question, "Save the operating heads");
     if (answered) answered();
     if (reply != MsgReply::Yes) return SaveHeadsResult::Declined;
@@ -43,7 +44,7 @@ SaveHeadsResult SaveOperatingHeads(Session& s, const std::function<void()>& answ
     d.filterIndex = 1;
     d.title = "New QOR Project file name";
     d.initialFolder = DirExists(s.ProjectFolder) ? s.ProjectFolder : s.UserDocFolder;
-    SaveFileDialog* dialog = saveFileDialog();
+    SaveFileDialog* dialog = s.hosts.saveDialog;
     const std::string path = dialog ? dialog->showSaveAs(d) : std::string();
 
     ComposeTags tags{s};
@@ -51,12 +52,12 @@ SaveHeadsResult SaveOperatingHeads(Session& s, const std::function<void()>& answ
     // Writing the part over the open project's own file would leave the
     // project on disk with only these heads while it looks saved.
     if (sameFile(path, s.sd[sdv::ProjectFilePath])) {
-        msgBox("This is the file of the open project. Choose another name for the operating heads.", MsgButtons::OK,
+        msgBox(s, "This is the file of the open project. Choose another name for the operating heads.", MsgButtons::OK,
                MsgIcon::Exclamation, "Save the operating heads");
         return SaveHeadsResult::OwnFile;
     }
     s.sd[sdv::ComposeOnlyTag] = path;
-    PartSave(s, s.sd[sdv::ComposeOnlyTag]);
+    PartSave(s, s.sd[sdv::ComposeOnlyTag], makePipeLine);
     // The undo step (and an autosave it may bring) sees ordinary registers.
     s.sd[sdv::ComposedPipeLine].clear();
     s.sd[sdv::ComposeOnlyTag].clear();

@@ -31,11 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string g_lastFolder;
-
 [[noreturn]] void loadFailure(const std::string& cause) {
     // The cause goes to the log only; it never holds the password.
-    WriteErrorLog(cause, SelfTestLoadSource, 0, false, false);
+    WriteErrorLog(cause, SelfTestLoadSource, 0, nullptr);
     throw QorError(SelfTestLoadError, SelfTestLoadSource, SelfTestLoadDescription);
 }
 
@@ -49,13 +47,13 @@ void wipe(std::string& secret) {
 // so deleting it afterwards deletes only what was unpacked.
 class PrivateFolder {
 public:
-    PrivateFolder() {
+    explicit PrivateFolder(Session& s) {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "QORTestData-XXXXXX").string();
         if (ec) pattern = "/tmp/QORTestData-XXXXXX";
         if (!mkdtemp(pattern.data())) loadFailure("The self-test cannot create its temporary folder");
         path_ = pattern;
-        g_lastFolder = path_;
+        s.LastSelfTestFolder = path_;
     }
     ~PrivateFolder() {
         std::error_code ec;
@@ -139,27 +137,27 @@ std::string installPassword() {
 void announceRestoredProject(Session& s) {
     const std::string& path = s.sd[sdv::ProjectFilePath];
     const std::string& title = s.sd[sdv::ProductTitle];
-    app().setCaption(path.empty() ? title : title + ": " + ReturnFileName(toNativePath(path)));
+    app(s).setCaption(path.empty() ? title : title + ": " + ReturnFileName(toNativePath(path)));
     const bool lines = s.IntVars[iv::LastProjectLine] > 5;
     const bool checked = lines && s.IntVars[iv::CalcState] >= 2;
-    for (const char* item : {"Fedit", "Fdraw", "Fview"}) app().setMenuEnabled(item, lines);
-    app().setMenuEnabled("Fcalc", checked);
+    for (const char* item : {"Fedit", "Fdraw", "Fview"}) app(s).setMenuEnabled(item, lines);
+    app(s).setMenuEnabled("Fcalc", checked);
     const bool calculated = s.IntVars[iv::CalcState] == 3;
-    for (const char* item : {"Fdisp", "mnuCalcuationReport", "Fprint"}) app().setMenuEnabled(item, calculated);
+    for (const char* item : {"Fdisp", "mnuCalcuationReport", "Fprint"}) app(s).setMenuEnabled(item, calculated);
     if (lines) {
         const double area = s.FloatVars[fv::TotalHeadArea];
         const long long pipes = s.IntVars[iv::PipeCount], loops = s.IntVars[iv::LoopCount],
                         heads = s.IntVars[iv::HeadCount];
-        app().setStatusText(2, "P:" + strNum(double(pipes)) + " L:" + strNum(double(loops)) + " H:" +
+        app(s).setStatusText(2, "P:" + strNum(double(pipes)) + " L:" + strNum(double(loops)) + " H:" +
                                    strNum(double(heads)) + " A:" + trimBlanks(fmtNum(area, 12, 1)) + "m2");
-        app().setStatusTip(2, numText(pipes) + " Pipes," + numText(loops) + " Loops and" + numText(heads) +
+        app(s).setStatusTip(2, numText(pipes) + " Pipes," + numText(loops) + " Loops and" + numText(heads) +
                                   " Heads totalling" + fmtNum(area, 8, 2) + "m2");
-        app().drawView();
+        app(s).drawView();
     } else {
-        app().setStatusText(2, "");
-        app().clearDrawing();
+        app(s).setStatusText(2, "");
+        app(s).clearDrawing();
     }
-    app().setStatusText(1, "");
+    app(s).setStatusText(1, "");
 }
 
 } // namespace
@@ -238,7 +236,7 @@ void runSelfTestCase(Session& s, const std::string& folder, SelfTestCase& c) {
 }
 
 std::vector<SelfTestCase> runSelfTestArchive(Session& s, const std::string& archive, const std::string& password) {
-    PrivateFolder folder;
+    PrivateFolder folder(s);
     try {
         zipExtractAll(archive, folder.path(), password);
     } catch (const std::exception& e) {
@@ -248,6 +246,15 @@ std::vector<SelfTestCase> runSelfTestArchive(Session& s, const std::string& arch
     for (SelfTestCase& c : cases) runSelfTestCase(s, folder.path(), c);
     return cases;
 }
+
+namespace {
+// The user's project back; the record of the run's folder stays.
+void restore(Session& s, Session& saved) {
+    std::string folder = std::move(s.LastSelfTestFolder);
+    s = std::move(saved);
+    s.LastSelfTestFolder = std::move(folder);
+}
+} // namespace
 
 std::vector<SelfTestCase> runSelfTest(Session& s) {
     SaveProjectAs(s);
@@ -272,15 +279,14 @@ std::vector<SelfTestCase> runSelfTest(Session& s) {
         }
         wipe(password);
     } catch (...) {
-        s = std::move(*saved);
+        restore(s, *saved);
         announceRestoredProject(s);
         throw;
     }
-    s = std::move(*saved);
+    restore(s, *saved);
     announceRestoredProject(s);
     return cases;
 }
 
-const std::string& lastSelfTestFolder() { return g_lastFolder; }
 
 } // namespace qor

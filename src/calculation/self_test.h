@@ -74,7 +74,4 @@ std::vector<SelfTestCase> runSelfTestArchive(Session& s, const std::string& arch
 // restore.
 std::vector<SelfTestCase> runSelfTest(Session& s);
 
-// The folder the last archive run unpacked into (already deleted); for tests.
-const std::string& lastSelfTestFolder();
-
 } // namespace qor

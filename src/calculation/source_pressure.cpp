@@ -114,7 +114,7 @@ void headBalance(CalcRun& run) {
             if (smallest == 1) f = 0.9f;
         }
         if (run.SupplyInUse == 1) f = 0.8f;
-        const double rf = CommentCommand("RF", s.ProjectLines[18], 0);
+        const double rf = CommentCommand(s, "RF", s.ProjectLines[18], 0);
         if (rf > 0) f = float(rf);
         run.NozzleFactor = f;
     }

@@ -153,13 +153,13 @@ void resultStatistics(CalcRun& run, ResultsState& st) {
     pipePass(run, st);
 
     FindRemoteHeads(s);
-    ui().yield();
+    ui(s).yield();
 
-    if (s.IntVars[iv::HeadCount] > 10) calcUi().closeProgress();
+    if (s.IntVars[iv::HeadCount] > 10) calcUi(s).closeProgress();
     const int nfpa = s.IntVars[iv::PipeDataNfpaType];
     if (nfpa == 2 || nfpa == 3) s.IntVars[iv::RemoteHeadRows] = s.IntVars[iv::ReferenceHead];
     if (run.busy) {
-        ui().setBusy(false);
+        ui(s).setBusy(false);
         run.busy = false;
     }
 }

@@ -98,12 +98,12 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
     return line + "\r\n";
 }
 
-CsvSettings readCalcCsvSettings() {
+CsvSettings readCalcCsvSettings(const Session& s) {
     CsvSettings c;
     std::string quotes = "0";
     try {
-        c.delimiter = GetIniSetting(iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, ",");
-        quotes = GetIniSetting(iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, "0");
+        c.delimiter = GetIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, ",");
+        quotes = GetIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, "0");
     } catch (const QorError& e) {
         // No settings file yet: the defaults.
         if (e.number() != iniErr::FileNotFound) throw;
@@ -119,7 +119,7 @@ bool projectUntitled(const Session& s) {
 
 bool appendResultsCsv(const Session& s) {
     if (projectUntitled(s)) return false;
-    const CsvSettings settings = readCalcCsvSettings();
+    const CsvSettings settings = readCalcCsvSettings(s);
     const std::string line = resultsCsvLine(s, settings.delimiter, settings.quotes);
     const std::string path = resolvePath(resultsCsvPath(s));
     std::ofstream out(path, std::ios::binary | std::ios::app);

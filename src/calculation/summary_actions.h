@@ -39,7 +39,7 @@ struct CsvSettings {
     std::string delimiter = ",";
     bool quotes = false;
 };
-CsvSettings readCalcCsvSettings();
+CsvSettings readCalcCsvSettings(const Session& s);
 
 // Appends the line to the results log, creating the file when it is missing.
 // An untitled project has no folder for it: false without writing. Raises

@@ -23,12 +23,11 @@ namespace qor {
 
 namespace {
 
-bool g_running = false;
-
 // Clears the running flag however the run ends.
 struct RunningGuard {
-    RunningGuard() { g_running = true; }
-    ~RunningGuard() { g_running = false; }
+    Session& s;
+    explicit RunningGuard(Session& session) : s(session) { s.CheckRunning = true; }
+    ~RunningGuard() { s.CheckRunning = false; }
 };
 
 std::string upper(std::string t) {
@@ -59,7 +58,7 @@ std::string projectSizeText(const std::string& path) {
     return intText(static_cast<long long>(bytes / 1024));
 }
 
-void yieldOnce() { ui().yield(); }
+void yieldOnce(Session& s) { ui(s).yield(); }
 
 } // namespace
 
@@ -112,7 +111,7 @@ void phaseInitialisation(CheckRun& run) {
     const std::string& authority = s.ProjectLines[5];
     s.IntVars[iv::NfpaType] = 0;
     s.IntVars[iv::PipeDataNfpaType] = 0;
-    yieldOnce();
+    yieldOnce(s);
     s.IntVars[iv::NfpaType] = refdata::designAuthNfpaType(s, authority);
     s.IntVars[iv::PipeDataNfpaType] = s.IntVars[iv::NfpaType];
     double perBar = refdata::designAuthStaticValue(s, authority);
@@ -128,12 +127,12 @@ void phaseInitialisation(CheckRun& run) {
     }
 
     const std::string& path = s.sd[sdv::ProjectFilePath];
-    app().setStatusText(1, "Reading in and checking " + path + " Size =" + projectSizeText(path) + "kB");
-    app().setMenuEnabled("Fcalc", false);
-    app().setMenuEnabled("Fdisp", false);
-    app().setMenuEnabled("Fprint", false);
+    app(s).setStatusText(1, "Reading in and checking " + path + " Size =" + projectSizeText(path) + "kB");
+    app(s).setMenuEnabled("Fcalc", false);
+    app(s).setMenuEnabled("Fdisp", false);
+    app(s).setMenuEnabled("Fprint", false);
     s.IntVars[iv::WarningReply] = 0;
-    yieldOnce();
+    yieldOnce(s);
 
     n.NodeUse.fill(0);
     s.IntVars[iv::LowestHeadCodeUsed] = 999;
@@ -158,41 +157,41 @@ void endOfSummary(CheckRun& run) {
         n.PipeInts(p, pi::SavedSizeIndex) = n.PipeInts(p, pi::SizeIndex);
         n.PipeInts(p, pi::SavedNominalSize) = n.PipeInts(p, pi::NominalSize);
     }
-    yieldOnce();
-    app().setStatusText(1, "End of checking " + path);
-    if (s.IntVars[iv::CheckWarningCount] > 0 && run.mode < 3) app().showSummaryWindow();
+    yieldOnce(s);
+    app(s).setStatusText(1, "End of checking " + path);
+    if (s.IntVars[iv::CheckWarningCount] > 0 && run.mode < 3) app(s).showSummaryWindow();
 }
 
 void endSequence(CheckRun& run) {
     Session& s = run.s;
-    for (const char* item : {"Fedit", "Fdraw", "Fcalc", "Fview"}) app().setMenuEnabled(item, true);
+    for (const char* item : {"Fedit", "Fdraw", "Fcalc", "Fview"}) app(s).setMenuEnabled(item, true);
 
     const int pipes = s.IntVars[iv::PipeCount];
     const int loops = s.IntVars[iv::LoopCount];
     const int heads = s.IntVars[iv::HeadCount];
     const double area = s.FloatVars[fv::TotalHeadArea];
     const std::string areaText = ltrim(fmtNum(area, 12, 1));
-    app().setStatusText(2, "P:" + ltrim(intText(pipes)) + " L:" + ltrim(intText(loops)) + " H:" +
+    app(s).setStatusText(2, "P:" + ltrim(intText(pipes)) + " L:" + ltrim(intText(loops)) + " H:" +
                                ltrim(intText(heads)) + " A:" + areaText + "m2");
-    app().setStatusTip(2, intText(pipes) + " Pipes," + intText(loops) + " Loops and" + intText(heads) +
+    app(s).setStatusTip(2, intText(pipes) + " Pipes," + intText(loops) + " Loops and" + intText(heads) +
                               " Heads totalling" + fmtNum(area, 8, 2) + "m2");
 
     checkModelLimits(s);
-    app().setDrawingBusy(false);
+    app(s).setDrawingBusy(false);
     if (run.cancelled()) {
         s.IntVars[iv::CalcState] = 1;
-        app().showProjectDataWindow();
+        app(s).showProjectDataWindow();
     }
     const int cm = s.IntVars[iv::CommandMode];
-    if (!(cm == 1 || cm == 5 || cm == 6 || cm >= 19)) app().setViewMode();
-    app().drawView();
+    if (!(cm == 1 || cm == 5 || cm == 6 || cm >= 19)) app(s).setViewMode();
+    app(s).drawView();
 }
 
 void reportTrappedError(const CheckRun& run, int number) {
     // While the pipes are read, the line named is the project line at fault,
     // so the user can find it in the data.
     const int line = run.phase == "reading in pipes" ? run.lineIndex : 0;
-    msgBox("Cannot check your job data - try getting a printout from EDIT", MsgButtons::OK, MsgIcon::Critical,
+    msgBox(run.s, "Cannot check your job data - try getting a printout from EDIT", MsgButtons::OK, MsgIcon::Critical,
            "Error" + intText(number) + " at line" + intText(line) + " in " + run.phase + " part");
 }
 
@@ -218,10 +217,10 @@ void CheckRun::report() {
     s.sd[sdv::WarningReason] = reason;
     s.sd[sdv::WarningCorrection] = correction;
     s.sd[sdv::WarningsText] += summaryLine + s.NewLine;
-    app().setStatusText(5, "Err #: " + n + (s.ErrorsShown != 0 ? " [OFF]" : " [ON]"));
-    app().setStatusTip(5, n + " Errors found on last check ");
+    app(s).setStatusText(5, "Err #: " + n + (s.ErrorsShown != 0 ? " [OFF]" : " [ON]"));
+    app(s).setStatusTip(5, n + " Errors found on last check ");
     if (s.ErrorsShown == 0 && mode != 3) {
-        yieldOnce();
+        yieldOnce(s);
         presentWarning(s);
     }
     correction.clear();
@@ -233,27 +232,27 @@ void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {
     if (pipe > 0) net.PipeInts(pipe, pi::PipeMark) = pipeMark;
 }
 
-bool checkIsRunning() { return g_running; }
+bool checkIsRunning(const Session& s) { return s.CheckRunning; }
 
 bool checkPrjData(Session& s, int mode) {
-    if (g_running) return false;
-    RunningGuard guard;
+    if (s.CheckRunning) return false;
+    RunningGuard guard(s);
 
     const std::string authority = s.ProjectLines[5];
     if (!refdata::designAuthListed(s, authority)) {
-        app().toolbarOn(0);
-        msgBox("Sorry the projects Design Authority is not supported in this version of QOR.", MsgButtons::OK,
+        app(s).toolbarOn(0);
+        msgBox(s, "Sorry the projects Design Authority is not supported in this version of QOR.", MsgButtons::OK,
                MsgIcon::Exclamation, "Error with design authority");
-        app().setMenuEnabled("munEdit", false);
-        app().setMenuEnabled("mnuTools", false);
+        app(s).setMenuEnabled("munEdit", false);
+        app(s).setMenuEnabled("mnuTools", false);
         return true;
     }
-    app().toolbarOn(-1);
-    app().setMenuEnabled("munEdit", true);
-    app().setMenuEnabled("mnuTools", true);
+    app(s).toolbarOn(-1);
+    app(s).setMenuEnabled("munEdit", true);
+    app(s).setMenuEnabled("mnuTools", true);
 
     CheckRun run(s, mode);
-    app().setDrawingBusy(true);
+    app(s).setDrawingBusy(true);
     try {
         phaseInitialisation(run);
         if (!run.cancelled()) {

@@ -21,7 +21,7 @@ inline constexpr int Quiet = 3;    // interactive editing: no warning dialog, no
 bool checkPrjData(Session& s, int mode);
 
 // True while a check is running.
-bool checkIsRunning();
+bool checkIsRunning(const Session& s);
 
 // Compares the counts of the last check with the model-size limits, tells the
 // user when one is exceeded and switches the seven dependent menu items.

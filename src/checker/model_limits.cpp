@@ -10,8 +10,8 @@
 namespace qor {
 
 namespace {
-void tooLargeMessage(int limit, const char* what) {
-    msgBox("This version of QOR limits the model system size to " + std::to_string(limit) + what +
+void tooLargeMessage(Session& s, int limit, const char* what) {
+    msgBox(s, "This version of QOR limits the model system size to " + std::to_string(limit) + what +
                "\r\nYou will not be able to Calculate or Add any more pipes to this model.",
            MsgButtons::OK, MsgIcon::Exclamation, "System model size exceeded ");
 }
@@ -22,18 +22,18 @@ void checkModelLimits(Session& s) {
     bool tooLarge = false;
     if (s.IntVars[iv::PipeCount] > n.MaxPipes) {
         tooLarge = true;
-        tooLargeMessage(n.MaxPipes, " pipes and this has been exceeded.");
+        tooLargeMessage(s, n.MaxPipes, " pipes and this has been exceeded.");
     }
     if (s.IntVars[iv::HeadCount] > n.MaxHeads) {
         tooLarge = true;
-        tooLargeMessage(n.MaxHeads, " Heads and this has been exceeded.");
+        tooLargeMessage(s, n.MaxHeads, " Heads and this has been exceeded.");
     }
     if (s.IntVars[iv::LoopCount] > n.MaxLoops && n.MaxLoops >= 0) {
         tooLarge = true;
-        tooLargeMessage(n.MaxLoops, " loops and this has been exceeded.");
+        tooLargeMessage(s, n.MaxLoops, " loops and this has been exceeded.");
     }
     for (const char* item : {"Fcalc", "Dadd", "dcnode", "dcsel", "Fdisp", "Fsav", "Fsave"})
-        app().setMenuEnabled(item, !tooLarge);
+        app(s).setMenuEnabled(item, !tooLarge);
 }
 
 } // namespace qor

@@ -40,7 +40,7 @@ void phaseHeadDetails(CheckRun& run) {
     fv[fv::LowestHeadLevel] += fv[fv::ZOriginShift];
     fv[fv::HighestHeadLevel] += fv[fv::ZOriginShift];
 
-    ui().yield();
+    ui(s).yield();
 
     if (fv[fv::LowestHeadLevel] > 99999.9) {
         fv[fv::LowestHeadLevel] = 0;

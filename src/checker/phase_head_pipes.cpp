@@ -42,7 +42,7 @@ void phaseHeadPipes(CheckRun& run) {
         }
     }
 
-    ui().yield();
+    ui(s).yield();
 }
 
 } // namespace qor

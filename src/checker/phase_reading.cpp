@@ -538,7 +538,7 @@ void phaseXyz(CheckRun& run) {
     Session& s = run.s;
     NetworkTables& n = run.net;
     run.phase = "xyz";
-    ui().yield();
+    ui(s).yield();
     const int pipes = run.pipeIndex;
     double mins[3], maxs[3];
     for (int c = 0; c < 3; ++c) {

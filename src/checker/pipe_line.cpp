@@ -204,6 +204,4 @@ void makePipeLine(Session& s, int pipe) {
     }
 }
 
-void installPipeLineComposer() { setPipeLineComposer(makePipeLine); }
-
 } // namespace qor

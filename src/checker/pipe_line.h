@@ -72,8 +72,4 @@ std::string composePipeLine(const Session& s, int pipe);
 // ComposedPipeLine when ComposeOnlyTag is set.
 void makePipeLine(Session& s, int pipe);
 
-// Hands makePipeLine to the project file writer, which sits below the
-// checker and composes lines through it. Called once at start-up.
-void installPipeLineComposer();
-
 } // namespace qor

@@ -39,7 +39,7 @@ bool insertPipeLines(Session& s, const std::vector<std::string>& lines, int adde
     else if (s.IntVars[iv::HeadCount] + addedHeads > s.net.MaxHeads)
         limit = numText(static_cast<long long>(s.net.MaxHeads)) + " heads";
     if (!limit.empty()) {
-        msgBox("This would take the project past its limit of" + limit + "." + s.NewLine +
+        msgBox(s, "This would take the project past its limit of" + limit + "." + s.NewLine +
                    "Nothing has been changed.",
                MsgButtons::OK, MsgIcon::Exclamation, "Project limit");
         return false;

@@ -4,18 +4,9 @@
 
 namespace qor {
 
-namespace {
-WarningPresenter& presenter() {
-    static WarningPresenter p;
-    return p;
-}
-} // namespace
-
-void setWarningPresenter(WarningPresenter p) { presenter() = std::move(p); }
-
 void presentWarning(Session& s) {
-    if (presenter())
-        presenter()(s);
+    if (s.hosts.warningDialog)
+        s.hosts.warningDialog(s);
     else
         s.IntVars[iv::WarningReply] = 0;
 }

@@ -1,6 +1,6 @@
 // What the logic needs of the windows above it: status texts, menu states,
-// redraws and the windows it opens. The main window installs the real
-// implementation; the default does nothing, so logic runs without windows.
+// redraws and the windows it opens. The main window is set as the session's
+// hosts.app; without one nothing is shown, so logic runs without windows.
 // Every method has a default body, so adding one never breaks a caller.
 #pragma once
 #include <string>
@@ -64,8 +64,5 @@ public:
     virtual void showCalcCsvSettings() {}
     virtual void addFileMRU(const std::string& path) {}
 };
-
-AppServices& app();
-void setAppServices(AppServices* services); // nullptr restores the do-nothing default
 
 } // namespace qor

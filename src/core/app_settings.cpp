@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "core/session.h"
 #include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -178,7 +179,7 @@ long findValue(const StoreText& st, long header, const std::string& name) {
     return -1;
 }
 
-StoreText loadStore(const std::string& object, const std::string& procedure) {
+StoreText loadStore(UiHost* host, const std::string& object, const std::string& procedure) {
     const std::string path = settingsStorePath();
     std::string bytes;
     StoreText st;
@@ -188,7 +189,7 @@ StoreText loadStore(const std::string& object, const std::string& procedure) {
     case sio::ReadState::Unreadable:
         st.exists = true;
         st.usable = false;
-        sio::reportSettingsFileOnce(path, "The settings store " + path + " cannot be read; it is left unchanged",
+        sio::reportSettingsFileOnce(host, path, "The settings store " + path + " cannot be read; it is left unchanged",
                                     object, procedure);
         return st;
     case sio::ReadState::Ok:
@@ -198,7 +199,7 @@ StoreText loadStore(const std::string& object, const std::string& procedure) {
     st = parse(bytes, firstDamaged);
     st.exists = true;
     if (firstDamaged > 0)
-        sio::reportSettingsFileOnce(path,
+        sio::reportSettingsFileOnce(host, path,
                                     "The settings store " + path + " is damaged from line " +
                                         std::to_string(firstDamaged) + "; the damaged lines are ignored and kept",
                                     object, procedure);
@@ -297,8 +298,8 @@ std::string normalKeyPath(const std::string& path) {
     return out;
 }
 
-void storeValue(const std::string& path, const StoreLine& value) {
-    StoreText st = loadStore("CAppSettings", "SaveSetting");
+void storeValue(UiHost* reportTo, const std::string& path, const StoreLine& value) {
+    StoreText st = loadStore(reportTo, "CAppSettings", "SaveSetting");
     if (!st.usable)
         raise(appSetErr::SaveFailed);
     putValue(st, path, value);
@@ -375,7 +376,7 @@ std::string CAppSettings::keyPath(const std::string& section) const {
 }
 
 void CAppSettings::DeleteSetting(const std::string& section, const std::string& key) {
-    StoreText st = loadStore("CAppSettings", "DeleteSetting");
+    StoreText st = loadStore(reportTo, "CAppSettings", "DeleteSetting");
     const std::string path = keyPath(section);
     const bool removed = key.empty() ? removeKey(st, path) : removeValue(st, path, key);
     if (!removed || !saveStore(st))
@@ -384,7 +385,7 @@ void CAppSettings::DeleteSetting(const std::string& section, const std::string& 
 
 void CAppSettings::GetAllKeys(const std::string& section, std::vector<std::string>& names) {
     names.clear();
-    StoreText st = loadStore("CAppSettings", "GetAllKeys");
+    StoreText st = loadStore(reportTo, "CAppSettings", "GetAllKeys");
     const std::string path = keyPath(section);
     if (!keyExists(st, path))
         raise(appSetErr::GetAllKeysFailed);
@@ -398,7 +399,7 @@ void CAppSettings::GetAllKeys(const std::string& section, std::vector<std::strin
 }
 
 SettingValue CAppSettings::GetSetting(const std::string& section, const std::string& key, const SettingValue& def) {
-    StoreText st = loadStore("CAppSettings", "GetSetting");
+    StoreText st = loadStore(reportTo, "CAppSettings", "GetSetting");
     const long v = findValue(st, findKey(st, keyPath(section)), key);
     if (v < 0)
         return def;
@@ -412,7 +413,7 @@ SettingValue CAppSettings::GetSetting(const std::string& section, const std::str
 }
 
 void CAppSettings::SaveSetting(const std::string& section, const std::string& key, const std::string& value) {
-    storeValue(keyPath(section), valueLine(key, "sz", value));
+    storeValue(reportTo, keyPath(section), valueLine(key, "sz", value));
 }
 
 void CAppSettings::SaveSetting(const std::string& section, const std::string& key, bool value) {
@@ -425,7 +426,7 @@ void CAppSettings::saveNumber(const std::string& section, const std::string& key
     const long long n = roundHalfEven(value);
     if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
         raise(appSetErr::ComponentFailure);
-    storeValue(keyPath(section), valueLine(key, "dword", std::to_string(n)));
+    storeValue(reportTo, keyPath(section), valueLine(key, "dword", std::to_string(n)));
 }
 
 namespace {
@@ -437,14 +438,14 @@ std::string rootedPath(std::uint32_t root, const std::string& keyPath) {
 
 bool RegistryKeyExists(std::uint32_t root, const std::string& keyPath) {
     if (!knownRoot(root)) return false;
-    const StoreText st = loadStore("cRegistry", "KeyExists");
+    const StoreText st = loadStore(nullptr, "cRegistry", "KeyExists");
     return keyExists(st, rootedPath(root, keyPath));
 }
 
 bool RegistrySetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
                       const std::string& kind, const std::string& data, bool create) {
     if (!knownRoot(root) || normalKeyPath(keyPath).empty()) return false;
-    StoreText st = loadStore("cRegistry", "SetValue");
+    StoreText st = loadStore(nullptr, "cRegistry", "SetValue");
     if (!st.usable) return false;
     const std::string path = rootedPath(root, keyPath);
     if (!create && !keyExists(st, path)) return false;
@@ -455,7 +456,7 @@ bool RegistrySetValue(std::uint32_t root, const std::string& keyPath, const std:
 std::optional<std::string> RegistryGetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
                                             std::string* kind) {
     if (!knownRoot(root)) return std::nullopt;
-    const StoreText st = loadStore("cRegistry", "GetValue");
+    const StoreText st = loadStore(nullptr, "cRegistry", "GetValue");
     const long v = findValue(st, findKey(st, rootedPath(root, keyPath)), name);
     if (v < 0) return std::nullopt;
     const StoreLine& l = st.lines[static_cast<size_t>(v)];
@@ -463,18 +464,18 @@ std::optional<std::string> RegistryGetValue(std::uint32_t root, const std::strin
     return l.data;
 }
 
-std::string RuntimeSettingsStore::GetSetting(const std::string& app, const std::string& section,
+std::string RuntimeSettingsStore::GetSetting(const Session& s, const std::string& app, const std::string& section,
                                              const std::string& key, const std::string& def) {
-    StoreText st = loadStore("RuntimeSettingsStore", "GetSetting");
+    StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "GetSetting");
     const long v = findValue(st, findKey(st, runtimeKey(app, section)), key);
     if (v < 0 || st.lines[static_cast<size_t>(v)].type != "sz")
         return def;
     return st.lines[static_cast<size_t>(v)].data;
 }
 
-void RuntimeSettingsStore::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+void RuntimeSettingsStore::SaveSetting(const Session& s, const std::string& app, const std::string& section, const std::string& key,
                                        const std::string& value) {
-    StoreText st = loadStore("RuntimeSettingsStore", "SaveSetting");
+    StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "SaveSetting");
     if (st.usable && !app.empty() && !section.empty()) {
         putValue(st, runtimeKey(app, section), valueLine(key, "sz", value));
         if (saveStore(st))
@@ -483,11 +484,11 @@ void RuntimeSettingsStore::SaveSetting(const std::string& app, const std::string
     throw QorError(err::InvalidProcedureCall, "QOR.RuntimeSettingsStore", "Invalid procedure call or argument");
 }
 
-bool RuntimeSettingsStore::DeleteSetting(const std::string& app, const std::string& section,
+bool RuntimeSettingsStore::DeleteSetting(const Session& s, const std::string& app, const std::string& section,
                                          const std::string& key) {
     if (app.empty() || section.empty())
         return false;
-    StoreText st = loadStore("RuntimeSettingsStore", "DeleteSetting");
+    StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "DeleteSetting");
     const std::string path = runtimeKey(app, section);
     const bool removed = key.empty() ? removeKey(st, path) : removeValue(st, path, key);
     return removed && saveStore(st);

@@ -14,6 +14,9 @@
 
 namespace qor {
 
+struct Session;
+class UiHost;
+
 inline constexpr std::uint32_t HKEY_CLASSES_ROOT_KEY = 0x80000000u;
 inline constexpr std::uint32_t HKEY_CURRENT_USER_KEY = 0x80000001u;
 inline constexpr std::uint32_t HKEY_LOCAL_MACHINE_KEY = 0x80000002u;
@@ -43,6 +46,9 @@ std::string settingsStorePath();
 class CAppSettings {
 public:
     CAppSettings(); // HKEY_LOCAL_MACHINE, "Software", "MyCompany", "MyApplication"
+
+    // Where a store file that cannot be used is reported; none: the log only.
+    UiHost* reportTo = nullptr;
 
     // Company name first (17022), then application name (17021).
     void Init(const std::string& companyName, const std::string& appName);
@@ -89,20 +95,21 @@ private:
     std::string appName_ = "MyApplication";
 };
 
-// The runtime's per-user store of application settings: text values by
+// The runtime's per-user store of application settings (problems with the
+// file are shown on the session's UI host): text values by
 // application, section and key (kept in the same file, under the current
 // user's "Software\VB and VBA Program Settings").
 class RuntimeSettingsStore {
 public:
     // The stored text, or def when there is none.
-    static std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+    static std::string GetSetting(const Session& s, const std::string& app, const std::string& section, const std::string& key,
                                   const std::string& def = std::string());
     // Throws QorError 5 when the value cannot be stored.
-    static void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+    static void SaveSetting(const Session& s, const std::string& app, const std::string& section, const std::string& key,
                             const std::string& value);
     // An empty key deletes the whole section. False when there was nothing to
     // delete (resetting what was never stored is not an error).
-    static bool DeleteSetting(const std::string& app, const std::string& section,
+    static bool DeleteSetting(const Session& s, const std::string& app, const std::string& section,
                               const std::string& key = std::string());
 };
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "core/session.h"
 #include "core/version.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
@@ -46,13 +47,14 @@ std::string errorReportText(const std::string& description, const std::string& o
     return description + "\n" + "in QOR." + object + "." + procedure + " " + "at line " + std::to_string(line);
 }
 
-void showErrorReport(const std::string& description, const std::string& object, const std::string& procedure,
-                     long line) {
-    msgBox(errorReportText(description, object, procedure, line), MsgButtons::OK);
+void showErrorReport(const Session& s, const std::string& description, const std::string& object,
+                     const std::string& procedure, long line) {
+    msgBox(s, errorReportText(description, object, procedure, line), MsgButtons::OK);
 }
 
-void showErrorReport(const std::exception& e, const std::string& object, const std::string& procedure, long line) {
-    showErrorReport(errorDescription(e), object, procedure, line);
+void showErrorReport(const Session& s, const std::exception& e, const std::string& object, const std::string& procedure,
+                     long line) {
+    showErrorReport(s, errorDescription(e), object, procedure, line);
 }
 
 std::string errorDescription(const std::exception& e) {
@@ -78,7 +80,7 @@ void resetLogSessions() {
     g_traceLogSessionStarted = false;
 }
 
-void WriteErrorLog(const std::string& description, const std::string& procedure, long line, bool show,
+void WriteErrorLog(const std::string& description, const std::string& procedure, long line, UiHost* show,
                    bool shortEntry) {
     const std::string path = errorLogPath();
     try {
@@ -108,7 +110,7 @@ void WriteErrorLog(const std::string& description, const std::string& procedure,
     }
     if (show) {
         try {
-            msgBox("Error: " + description + "\n\n" + "The error happened in component '" + procedure +
+            msgBox(*show, "Error: " + description + "\n\n" + "The error happened in component '" + procedure +
                        "' at line " + std::to_string(line) + " and was logged (if configured so) to the '" + path +
                        "' file.",
                    MsgButtons::OK, MsgIcon::Critical, "Morvex - QOR");
@@ -131,12 +133,12 @@ void WriteTraceLog(const std::string& text, bool bare) {
     }
 }
 
-bool DeleteToRecycleBin(const std::string& path, int progress, int confirm) {
+bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int confirm) {
     try {
         const std::string real = resolvePath(path);
         if (!pathExistsAnyCase(real)) return false;
         if (confirm != 0 &&
-            msgBox("Are you sure you want to move this file to the Recycle Bin?\n\n" + real, MsgButtons::YesNo,
+            msgBox(s, "Are you sure you want to move this file to the Recycle Bin?\n\n" + real, MsgButtons::YesNo,
                    MsgIcon::Question, "Delete File") != MsgReply::Yes)
             return false;
         // The trash lives in the user's data folder; Qt cannot set it up

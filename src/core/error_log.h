@@ -7,14 +7,19 @@
 
 namespace qor {
 
+struct Session;
+class UiHost;
+
 // The report every trap shows or logs: the description, a line break,
 // "in QOR." object "." procedure " ", "at line " and the line number.
 std::string errorReportText(const std::string& description, const std::string& object,
                             const std::string& procedure, long line);
-// Shows the report in a message box with only an OK button.
-void showErrorReport(const std::string& description, const std::string& object, const std::string& procedure,
+// Shows the report in a message box of the session's UI host with only an OK
+// button.
+void showErrorReport(const Session& s, const std::string& description, const std::string& object,
+                     const std::string& procedure, long line);
+void showErrorReport(const Session& s, const std::exception& e, const std::string& object, const std::string& procedure,
                      long line);
-void showErrorReport(const std::exception& e, const std::string& object, const std::string& procedure, long line);
 
 // The description of a caught error (a QorError's own, "Out of memory" for a
 // failed allocation, else the exception's text) and its number (0 when none).
@@ -25,22 +30,22 @@ int errorNumber(const std::exception& e);
 // box and the caller carries on with its next statement. Returns false when
 // the step failed.
 template <class F>
-bool trapStep(const std::string& object, const std::string& procedure, long line, F&& step) {
+bool trapStep(const Session& s, const std::string& object, const std::string& procedure, long line, F&& step) {
     try {
         step();
         return true;
     } catch (const std::exception& e) {
-        showErrorReport(e, object, procedure, line);
+        showErrorReport(s, e, object, procedure, line);
         return false;
     }
 }
 
 // Appends an entry to the error log (the header when the file is new, the
-// session line with the first entry of a run) and, with show, then shows the
-// error box naming the log file. Never fails: a log that cannot be written
-// loses the entry.
-void WriteErrorLog(const std::string& description, const std::string& procedure, long line, bool show = false,
-                   bool shortEntry = false);
+// session line with the first entry of a run) and, given a host to show it
+// on, then shows the error box naming the log file. Never fails: a log that
+// cannot be written loses the entry.
+void WriteErrorLog(const std::string& description, const std::string& procedure, long line,
+                   UiHost* show = nullptr, bool shortEntry = false);
 // Appends one line to the trace log; bare leaves out the date and time prefix.
 void WriteTraceLog(const std::string& text, bool bare = false);
 
@@ -54,8 +59,8 @@ std::string dateText();
 std::string timeText();
 
 // Moves a file to the desktop's trash. With confirm not 0 the user is asked
-// first. True when the file went to the trash.
-bool DeleteToRecycleBin(const std::string& path, int progress, int confirm);
+// first (through the session's UI host). True when the file went to the trash.
+bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int confirm);
 // The user's login name and the computer name; empty when unknown.
 std::string GetLoginName();
 std::string GetMachineName();

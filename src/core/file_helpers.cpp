@@ -12,6 +12,7 @@
 #include "core/cfile.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
+#include "core/session.h"
 #include "platform/paths.h"
 #include "core/app_services.h"
 #include "platform/uihost.h"
@@ -144,8 +145,8 @@ bool DirExists(const std::string& path) {
     }
 }
 
-void MakeDir(const std::string& folder) {
-    trapStep("Helper", "MakeDir", __LINE__, [&] {
+void MakeDir(Session& s, const std::string& folder) {
+    trapStep(s, "Helper", "MakeDir", __LINE__, [&] {
         if (DirExists(folder)) return;
         std::string target = resolvePath(folder);
         while (target.size() > 1 && target.back() == '/') target.pop_back();
@@ -198,10 +199,10 @@ std::string ChangeFileExt(std::string& path, const std::string& extension, const
     return folder + prefix + name + suffix + "." + extension;
 }
 
-bool BackupFile(const std::string& file, const std::string& backupExtension, bool ask) {
+bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask) {
     try {
         const std::string backupFolder = AddBackSlash(programFolder(), "\\") + "tmp";
-        MakeDir(backupFolder);
+        MakeDir(s, backupFolder);
         const std::string backupCopy = AddBackSlash(backupFolder, "\\") + ReturnFileName(file);
         if (!FileExists(file)) return false;
 
@@ -209,10 +210,10 @@ bool BackupFile(const std::string& file, const std::string& backupExtension, boo
         const std::string sibling =
             (dot == std::string::npos ? file + "." : file.substr(0, dot + 1)) + backupExtension;
         if (ask && FileExists(sibling) &&
-            msgBox("The backup file already exist, shall I replace it? ", MsgButtons::YesNo, MsgIcon::Question,
+            msgBox(s, "The backup file already exist, shall I replace it? ", MsgButtons::YesNo, MsgIcon::Question,
                    "Backup existing file") == MsgReply::No)
             return true;
-        if (FileExists(backupCopy)) DeleteToRecycleBin(backupCopy, 0, 0);
+        if (FileExists(backupCopy)) DeleteToRecycleBin(s, backupCopy, 0, 0);
         copyReplacing(file, backupCopy);
         copyReplacing(file, sibling);
         return true;
@@ -251,9 +252,9 @@ std::string CompactPath(const std::string& path, int length, bool shortForm) {
     return out;
 }
 
-bool FindFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& list) {
+bool FindFiles(Session& s, const std::string& folder, const std::string& pattern, std::vector<std::string>& list) {
     bool found = false;
-    trapStep("Helper", "FindFiles", __LINE__, [&] {
+    trapStep(s, "Helper", "FindFiles", __LINE__, [&] {
         const std::string dir = AddBackSlash(folder, "\\");
         for (const std::string& full : globAnyCase(dir, pattern)) {
             const std::string name = ReturnFileName(full);
@@ -278,21 +279,21 @@ bool findStr(const std::string& text, const std::string& part) {
 
 float PixelsToTwips(int pixels) { return float(pixels) * 15.0f; }
 
-void Pause(int seconds) {
+void Pause(Session& s, int seconds) {
     // A steady clock, so a wait across midnight still ends on time; the short
     // sleep keeps the wait from holding a processor core at full load.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        ui().yield();
+        ui(s).yield();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-long StartDoc(const std::string& document) {
+long StartDoc(Session& s, const std::string& document) {
     long result = 0;
-    trapStep("HTML_Help", "StartDoc", __LINE__, [&] {
+    trapStep(s, "HTML_Help", "StartDoc", __LINE__, [&] {
         if (isAddress(document)) {
-            result = app().shellExecute({"open", document, {}, {}, false});
+            result = app(s).shellExecute({"open", document, {}, {}, false});
             return;
         }
         const std::string real = resolvePath(document);
@@ -300,17 +301,17 @@ long StartDoc(const std::string& document) {
             result = ShellFileNotFound;
             return;
         }
-        result = app().shellExecute({"open", real, {}, {}, false});
+        result = app(s).shellExecute({"open", real, {}, {}, false});
     });
     return result;
 }
 
-long OpenWithShell(const std::string& file, const std::string& parameters, const std::string& folder) {
-    if (isAddress(file)) return app().shellExecute({"open", file, {}, {}, false});
+long OpenWithShell(Session& s, const std::string& file, const std::string& parameters, const std::string& folder) {
+    if (isAddress(file)) return app(s).shellExecute({"open", file, {}, {}, false});
     const std::string real = resolvePath(file);
     if (!pathExistsAnyCase(real)) return ShellFileNotFound;
-    if (parameters.empty()) return app().shellExecute({"open", real, {}, {}, false});
-    return app().shellExecute({"launch", real, splitParameters(parameters), folder, false});
+    if (parameters.empty()) return app(s).shellExecute({"open", real, {}, {}, false});
+    return app(s).shellExecute({"launch", real, splitParameters(parameters), folder, false});
 }
 
 } // namespace qor

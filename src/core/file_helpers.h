@@ -10,12 +10,14 @@
 
 namespace qor {
 
+struct Session;
+
 // True for an existing file: false for a folder, a missing or empty path and
 // a path with wildcards.
 bool FileExists(const std::string& path);
 bool DirExists(const std::string& path);
 // Creates the folder (one level) when it is missing; errors are shown.
-void MakeDir(const std::string& folder);
+void MakeDir(Session& s, const std::string& folder);
 // The path with the separator appended unless it already ends in one; an
 // empty path gives the separator alone. "\" stands for the native separator.
 std::string AddBackSlash(const std::string& path, const std::string& separator = "\\");
@@ -43,7 +45,7 @@ void copyFileReplacing(const std::string& from, const std::string& to);
 // Before a file is replaced: copies it into the program folder's "tmp"
 // folder and beside itself with the backup extension. True when the file
 // existed; false (without a message) when it is missing or a copy fails.
-bool BackupFile(const std::string& file, const std::string& backupExtension, bool ask);
+bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask);
 
 // A path shortened for a caption: root, one "..\" per middle folder, the file
 // name, when the path is at least length characters long. Paths without a
@@ -52,7 +54,7 @@ std::string CompactPath(const std::string& path, int length, bool shortForm);
 
 // Appends the names (without folder) of the folder's ordinary files that
 // match the pattern; true when at least one was found.
-bool FindFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& list);
+bool FindFiles(Session& s, const std::string& folder, const std::string& pattern, std::vector<std::string>& list);
 
 std::string CsvField(const std::string& value, const std::string& delimiter, bool quote, bool last);
 std::string AddQuotes(const std::string& text);
@@ -61,13 +63,13 @@ bool findStr(const std::string& text, const std::string& part);
 // Screen pixels to twips (15 twips a pixel).
 float PixelsToTwips(int pixels);
 // Waits the given seconds, letting the window message loop run meanwhile.
-void Pause(int seconds);
+void Pause(Session& s, int seconds);
 
 // Opens a document, folder or https/mailto address with the desktop's
 // handler. Returns the shell's result code: above 32 on success.
-long StartDoc(const std::string& document);
+long StartDoc(Session& s, const std::string& document);
 // Opens a file with the desktop's handler, or starts it as a program with
 // the parameters (split at blanks, double quotes group) when there are any.
-long OpenWithShell(const std::string& file, const std::string& parameters, const std::string& folder);
+long OpenWithShell(Session& s, const std::string& file, const std::string& parameters, const std::string& folder);
 
 } // namespace qor

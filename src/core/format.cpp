@@ -15,9 +15,6 @@
 namespace qor {
 namespace {
 
-long g_pressureUnit = 1;
-long g_flowUnit = 1;
-
 float toSingle(double v) {
     if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
     return static_cast<float>(v);
@@ -177,10 +174,6 @@ void sortFloatList(Session& s, int last) {
     }
 }
 
-void SetPressureUnit(long code) { g_pressureUnit = code; }
-void SetFlowUnit(long code) { g_flowUnit = code; }
-long PressureUnit() { return g_pressureUnit; }
-long FlowUnit() { return g_flowUnit; }
 
 std::string FormatPressure(double value) { return decimalFixed(value, 3, localeDecimalPoint()); }
 std::string FormatFlow(double value) { return decimalFixed(value, 2, localeDecimalPoint()); }

@@ -27,11 +27,6 @@ double RoundTo(double value, double decimals);
 // Sorts the value list FloatVars(90..last) ascending; nothing when last <= 90.
 void sortFloatList(Session& s, int last);
 
-// Unit codes: 1 is bar and L/min, the only codes the program uses.
-void SetPressureUnit(long code);
-void SetFlowUnit(long code);
-long PressureUnit();
-long FlowUnit();
 // "0.000" and "0.00" patterns with the user's decimal separator.
 std::string FormatPressure(double value);
 std::string FormatFlow(double value);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "core/session.h"
 #include "core/settings_io.h"
 #include "platform/paths.h"
 
@@ -125,7 +126,7 @@ struct Loaded {
     bool usable = true;
 };
 
-Loaded load(const std::string& fileName, const char* procedure, Need need) {
+Loaded load(UiHost* host, const std::string& fileName, const char* procedure, Need need) {
     Loaded r;
     const std::string path = resolvePath(fileName);
     std::string bytes;
@@ -137,7 +138,7 @@ Loaded load(const std::string& fileName, const char* procedure, Need need) {
     case sio::ReadState::Unreadable:
         r.exists = true;
         r.usable = false;
-        sio::reportSettingsFileOnce(path, "The settings file " + path + " cannot be read; it is left unchanged",
+        sio::reportSettingsFileOnce(host, path, "The settings file " + path + " cannot be read; it is left unchanged",
                                     "CIniFile", procedure);
         return r;
     case sio::ReadState::Ok:
@@ -146,7 +147,7 @@ Loaded load(const std::string& fileName, const char* procedure, Need need) {
     r.exists = true;
     r.ini = parse(bytes);
     if (r.ini.damaged)
-        sio::reportSettingsFileOnce(path,
+        sio::reportSettingsFileOnce(host, path,
                                     "The settings file " + path + " is damaged from line " +
                                         std::to_string(r.ini.firstDamaged) +
                                         "; the damaged lines are ignored and kept",
@@ -191,6 +192,7 @@ void checkWritableNames(const std::string& section, const std::string& key) {
 } // namespace
 
 CIniFile::CIniFile() : fileName_(programFolder() + "/MyFileSettings.ini") {}
+CIniFile::CIniFile(UiHost* host) : CIniFile() { reportTo = host; }
 
 void CIniFile::Init(const std::string& fileName) {
     if (fileName.empty())
@@ -203,7 +205,7 @@ void CIniFile::setFileName(const std::string& fileName) { Init(fileName); }
 bool CIniFile::DeleteKey(const std::string& section, const std::string& key) {
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
-    Loaded l = load(fileName_, "DeleteKey", Need::ExistingFile);
+    Loaded l = load(reportTo, fileName_, "DeleteKey", Need::ExistingFile);
     checkSection(section);
     checkKey(key);
     const long k = findKey(l.ini, findSection(l.ini, section), key);
@@ -216,7 +218,7 @@ bool CIniFile::DeleteKey(const std::string& section, const std::string& key) {
 bool CIniFile::DeleteSection(const std::string& section) {
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
-    Loaded l = load(fileName_, "DeleteSection", Need::ExistingFile);
+    Loaded l = load(reportTo, fileName_, "DeleteSection", Need::ExistingFile);
     checkSection(section);
     const long h = findSection(l.ini, section);
     if (h < 0)
@@ -229,7 +231,7 @@ long CIniFile::EnumerateAllKeys(const std::string& section, std::vector<std::str
     names.clear();
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
-    Loaded l = load(fileName_, "EnumerateAllKeys", Need::ExistingFile);
+    Loaded l = load(reportTo, fileName_, "EnumerateAllKeys", Need::ExistingFile);
     checkSection(section);
     const long h = findSection(l.ini, section);
     if (h < 0)
@@ -253,7 +255,7 @@ long CIniFile::EnumerateAllSections(std::vector<std::string>& names) {
     names.clear();
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
-    Loaded l = load(fileName_, "EnumerateAllSections", Need::ExistingFile);
+    Loaded l = load(reportTo, fileName_, "EnumerateAllSections", Need::ExistingFile);
     size_t used = 0;
     for (const Line& line : l.ini.lines) {
         if (line.kind != Line::Section || line.name.empty())
@@ -269,7 +271,7 @@ long CIniFile::EnumerateAllSections(std::vector<std::string>& names) {
 int CIniFile::GetNumericValue(const std::string& section, const std::string& key) {
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
-    Loaded l = load(fileName_, "GetNumericValue", Need::ExistingFile);
+    Loaded l = load(reportTo, fileName_, "GetNumericValue", Need::ExistingFile);
     const long k = findKey(l.ini, findSection(l.ini, section), key);
     if (k < 0)
         return -1;
@@ -295,7 +297,7 @@ int CIniFile::GetNumericValue(const std::string& section, const std::string& key
 std::string CIniFile::GetStringValue(const std::string& section, const std::string& key) {
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
-    Loaded l = load(fileName_, "GetStringValue", Need::ExistingFile);
+    Loaded l = load(reportTo, fileName_, "GetStringValue", Need::ExistingFile);
     const long k = findKey(l.ini, findSection(l.ini, section), key);
     if (k < 0)
         return std::string();
@@ -322,7 +324,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     checkWritableNames(section, key);
     if (value.find_first_of("\r\n") != std::string::npos || value.find('\0') != std::string::npos)
         raise(iniErr::ComponentFailure);
-    Loaded l = load(fileName_, "SaveStringValue", Need::Nothing);
+    Loaded l = load(reportTo, fileName_, "SaveStringValue", Need::Nothing);
     if (!l.usable)
         return;
     const std::string sec(sio::trimBlanks(section));
@@ -361,8 +363,8 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
 
 std::string iniSettingsPath() { return resolvePath(appDataFolder() + "qor/qor.ini"); }
 
-std::string GetIniSetting(const std::string& section, const std::string& key, const std::string& def) {
-    CIniFile ini;
+std::string GetIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
+    CIniFile ini(&ui(s));
     ini.setFileName(iniSettingsPath());
     std::string value = ini.GetStringValue(section, key);
     if (!value.empty() || def.empty())
@@ -370,8 +372,8 @@ std::string GetIniSetting(const std::string& section, const std::string& key, co
     return def;
 }
 
-void SaveIniSetting(const std::string& section, const std::string& key, const std::string& value) {
-    CIniFile ini;
+void SaveIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value) {
+    CIniFile ini(&ui(s));
     ini.setFileName(iniSettingsPath());
     ini.SaveStringValue(section, key, value);
 }

@@ -9,6 +9,9 @@
 
 namespace qor {
 
+struct Session;
+class UiHost;
+
 namespace iniErr {
 inline constexpr int InvalidFileName = 17681;   // "Invalid file name"
 inline constexpr int FileNotFound = 17682;      // "File not found"
@@ -34,6 +37,10 @@ public:
     // fileName starts as the program folder & "/MyFileSettings.ini", a
     // placeholder every user replaces.
     CIniFile();
+    explicit CIniFile(UiHost* reportTo);
+
+    // Where a file that cannot be used is reported; none: the log only.
+    UiHost* reportTo = nullptr;
 
     void Init(const std::string& fileName);
     void setFileName(const std::string& fileName);
@@ -94,12 +101,13 @@ namespace Report { inline constexpr const char* Section = "Report", *header = "h
 // folder found whatever its letter case). Worked out anew on every call.
 std::string iniSettingsPath();
 
+// Problems with qor.ini are shown on the session's UI host.
 // Reads a key of qor.ini: the stored text, or def when the stored text is
 // empty (a missing key reads as empty). A missing qor.ini raises 17682, as
 // the first run's callers expect.
-std::string GetIniSetting(const std::string& section, const std::string& key, const std::string& def);
+std::string GetIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def);
 // Writes a key of qor.ini, creating file, section and key as needed; a
 // missing folder writes nothing.
-void SaveIniSetting(const std::string& section, const std::string& key, const std::string& value);
+void SaveIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value);
 
 } // namespace qor

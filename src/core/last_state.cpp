@@ -100,23 +100,23 @@ private:
     bool hasLine_ = false;
 };
 
-void reportMissing(const std::string& path, const std::string& logText) {
-    msgBox("Unable to find the QORLAST.TXT file QOR cannot continue \r\n" + path, MsgButtons::OK, MsgIcon::Critical,
+void reportMissing(Session& s, const std::string& path, const std::string& logText) {
+    msgBox(s, "Unable to find the QORLAST.TXT file QOR cannot continue \r\n" + path, MsgButtons::OK, MsgIcon::Critical,
            "Critical Error ");
-    WriteErrorLog(logText + path, "", 0, false, false);
+    WriteErrorLog(logText + path, "", 0, nullptr);
 }
 
-void readValue(const char* procedure, long line, const std::function<void()>& f) {
-    trapStep("Startup", procedure, line, f);
+void readValue(Session& s, const char* procedure, long line, const std::function<void()>& f) {
+    trapStep(s, "Startup", procedure, line, f);
 }
 
 } // namespace
 
-std::string lastStateFilePath() {
+std::string lastStateFilePath(const Session& s) {
     const std::string def = programFolder() + "/qorlast.txt";
     std::string p;
     try {
-        p = GetIniSetting("FileLocation", "qorlast", def);
+        p = GetIniSetting(s, "FileLocation", "qorlast", def);
     } catch (const std::exception&) {
         p = def; // qor.ini not written yet: the shipped place
     }
@@ -124,10 +124,10 @@ std::string lastStateFilePath() {
 }
 
 void ReadInQORLast(Session& s) {
-    if (s.VerboseErrLog) WriteErrorLog("Readin QORLAST", "ReadInQORLast", 0, false, false);
-    const std::string path = lastStateFilePath();
+    if (s.VerboseErrLog) WriteErrorLog("Readin QORLAST", "ReadInQORLast", 0, nullptr);
+    const std::string path = lastStateFilePath(s);
     if (!FileExists(path)) {
-        reportMissing(path, "QORLAST not found for readin : ");
+        reportMissing(s, path, "QORLAST not found for readin : ");
         return;
     }
     std::string bytes;
@@ -135,15 +135,15 @@ void ReadInQORLast(Session& s) {
     // A last-state file is a few kB; a named pipe under its name is never
     // waited on.
     if (readRegularFile(path, bytes, 16u << 20, error) != FileRead::Ok) {
-        reportMissing(path, "QORLAST not readable for readin : ");
+        reportMissing(s, path, "QORLAST not readable for readin : ");
         return;
     }
     readLastStateText(s, bytes);
 
-    trapStep("Startup", "ReadInQORLast", 1000, [&] {
+    trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
         const int heads = s.IntVars[iv::HeadCodeCount];
         const std::string lib = programFolder() + "/Library/";
-        if (!DirExists(lib)) MakeDir(lib);
+        if (!DirExists(lib)) MakeDir(s, lib);
         const std::string hcl = resolvePath(lib + "user.hcl");
         if (!FileExists(hcl)) {
             std::ofstream out(hcl, std::ios::binary | std::ios::trunc);
@@ -156,7 +156,7 @@ void readLastStateText(Session& s, const std::string& bytes) {
     std::istringstream file(bytes);
     LineReader in(file);
     int line = 0;
-    auto step = [&](const std::function<void()>& f) { readValue("ReadInQORLast", ++line, f); };
+    auto step = [&](const std::function<void()>& f) { readValue(s, "ReadInQORLast", ++line, f); };
 
     step([&] {
         for (int i = 0; i < 4; ++i) s.sd[sdv::LastSessionStamp + i] = in.field();
@@ -236,16 +236,16 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
 }
 
 bool closedown(Session& s, const std::function<bool()>& saveRequest) {
-    if (s.VerboseErrLog) WriteErrorLog("WRITE QORLAST", "Closedown", 0, false, false);
+    if (s.VerboseErrLog) WriteErrorLog("WRITE QORLAST", "Closedown", 0, nullptr);
     if (s.IntVars[iv::LastStateWritten] == 1) return true;
     // The save question comes first and never depends on the last-state file.
     bool saved = true;
-    trapStep("Module3", "closedown", 4, [&] {
+    trapStep(s, "Module3", "closedown", 4, [&] {
         if (saveRequest) saved = saveRequest();
     });
     if (!saved) return false;
-    const std::string path = lastStateFilePath();
-    if (!FileExists(path)) WriteErrorLog("QORLAST not found for closedown : " + path, "", 0, false, false);
+    const std::string path = lastStateFilePath(s);
+    if (!FileExists(path)) WriteErrorLog("QORLAST not found for closedown : " + path, "", 0, nullptr);
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -253,7 +253,7 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     std::strftime(time, sizeof time, "%H:%M", &tm);
     std::strftime(date, sizeof date, "%d/%m/%Y", &tm);
     s.sd[sdv::LastSessionStamp + 2] = time;
-    const bool written = trapStep("Module3", "closedown", 6, [&] {
+    const bool written = trapStep(s, "Module3", "closedown", 6, [&] {
         if (!settings_io::writeFileAtomically(path, lastStateText(s, time, date)))
             throw QorError(75, "QOR", "Path/File access error");
     });

@@ -11,7 +11,7 @@ namespace qor {
 
 // Path of the last-state file: qor.ini [FileLocation] qorlast, else the
 // program folder's qorlast.txt.
-std::string lastStateFilePath();
+std::string lastStateFilePath(const Session& s);
 
 // Reads the file into the registers and tables; a missing file is reported
 // and the start-up defaults stand. Creates Library/user.hcl from the file's

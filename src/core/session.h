@@ -12,11 +12,11 @@
 #include "core/app_settings.h"
 #include "core/design_auth_table.h"
 #include "core/drawing_tables.h"
+#include "core/hosts.h"
 #include "core/network_tables.h"
 #include "core/pipe_data_tables.h"
 #include "core/registers.h"
 #include "core/undo_tables.h"
-#include "platform/print_host.h"
 
 namespace qor {
 
@@ -25,6 +25,10 @@ inline constexpr int ProjectLineSlots = 5020; // 0..5019
 inline constexpr int HeaderLines = 18;        // lines 1..18 of ProjectLines
 
 struct Session {
+    // The user interface and windows the logic asks (message boxes, the main
+    // window, the calculation's windows ...). Set once by start-up or a test.
+    Hosts hosts;
+
     std::array<int, RegisterSlots> IntVars{};
     std::array<double, RegisterSlots> FloatVars{};
     std::array<std::string, RegisterSlots> sd{};
@@ -34,11 +38,9 @@ struct Session {
     bool HavePrinter = false;
     bool LocalPrinterOn = false;
     // The program's printer by device name: empty for the system's default
-    // printer, "MorvexPDF" for the program's PDF printer. The print host
-    // reaches the printers, PDF files and the preview (set by start-up and
-    // by test fixtures; none means no printer).
+    // printer, "MorvexPDF" for the program's PDF printer (reached through
+    // hosts.print).
     std::string PrinterName;
-    PrintHost* printHost = nullptr;
 
     // Main-window switches read by the logic.
     int ErrorsShown = 0;     // 0 shows the checker's warnings, -1 suppresses them
@@ -65,6 +67,14 @@ struct Session {
     bool CalcSourceOn = false;
     double PrelimSourceFlow = 0;
     double PrelimSourcePressure = 0;
+    // Unit codes of the formatters: 1 is bar and L/min, the only codes used.
+    long PressureUnit = 1;
+    long FlowUnit = 1;
+    // A check is running: a second one started from one of its yield points
+    // is refused.
+    bool CheckRunning = false;
+    // The private folder the last self-test unpacked into (removed again).
+    std::string LastSelfTestFolder;
     // Node numbering (main window, kept in qor.ini [AutoNode]).
     bool AutoNodeOn = true;
     int NodeStep = 10;

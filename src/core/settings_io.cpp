@@ -11,6 +11,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/file_read.h"
+#include "platform/uihost.h"
 
 namespace qor::settings_io {
 namespace fs = std::filesystem;
@@ -129,13 +130,13 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(b, e - b);
 }
 
-void reportSettingsFileOnce(const std::string& path, const std::string& description, const std::string& object,
+void reportSettingsFileOnce(UiHost* host, const std::string& path, const std::string& description, const std::string& object,
                             const std::string& procedure) {
     static std::set<std::string> reported;
     if (!reported.insert(path).second)
         return;
     WriteErrorLog(description, "QOR." + object + "." + procedure, 0);
-    showErrorReport(description, object, procedure, 0);
+    if (host) msgBox(*host, errorReportText(description, object, procedure, 0), MsgButtons::OK);
 }
 
 std::vector<std::string> splitLines(const std::string& bytes) {

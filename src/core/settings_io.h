@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace qor {
+class UiHost;
+}
+
 namespace qor::settings_io {
 
 enum class ReadState { Ok, Missing, Unreadable };
@@ -39,9 +43,10 @@ std::string upper1252(std::string_view text);
 bool equalNoCase(std::string_view a, std::string_view b);
 std::string_view trimBlanks(std::string_view text);
 
-// Shows the standard error box for a settings file that cannot be used, once
-// per file and run; later problems with the same file stay silent.
-void reportSettingsFileOnce(const std::string& path, const std::string& description, const std::string& object,
+// Logs a settings file that cannot be used and shows the standard error box
+// on the host given (none: logged only), once per file and run; later
+// problems with the same file stay silent.
+void reportSettingsFileOnce(UiHost* host, const std::string& path, const std::string& description, const std::string& object,
                             const std::string& procedure);
 
 } // namespace qor::settings_io

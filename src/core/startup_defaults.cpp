@@ -10,7 +10,6 @@
 
 namespace qor {
 
-std::function<int()> installedPrinterCount = [] { return 0; };
 
 CompanyDetails readCompanyDetails() {
     CompanyDetails c;
@@ -30,17 +29,17 @@ void StartUpfrm(Session& s) {
     const char* const obj = "Startup";
     const char* const proc = "StartUpfrm";
 
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         for (int i = 0; i < RegisterSlots; ++i) {
             s.IntVars[size_t(i)] = 0;
             s.FloatVars[size_t(i)] = 0.0;
             s.sd[size_t(i)].clear();
         }
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         for (auto& line : s.ProjectLines) line.clear();
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         s.sd[sdv::ProductTitle] = "QOR";
         s.IntVars[iv::CalcMenuLocked] = 0;
         s.IntVars[iv::ConvertMenuOn] = 0;
@@ -48,29 +47,29 @@ void StartUpfrm(Session& s) {
         s.IntVars[iv::PipeDialogExtrasOn] = 1;
         s.NewLine = "\r\n";
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         const CompanyDetails c = readCompanyDetails();
         s.sd[sdv::UserCompanyName] = c.name;
         for (int i = 0; i < 5; ++i) s.sd[size_t(sdv::UserAddressLines + i)] = c.address[i];
         s.sd[sdv::UserPhoneFax] = "Tel:" + c.telephone + " Fax:" + c.fax;
         s.sd[sdv::UserNumber] = c.userNumber;
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         s.sd[sdv::PipeDataFolder] = programFolder();
         s.sd[sdv::PipeDataHomeFolder] = programFolder();
         s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
         s.sd[sdv::ViewTitle] = "Plan";
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         s.IntVars[iv::WeldedElbowSize] = 65;
         s.IntVars[iv::NfpaType] = 1;
         s.FloatVars[fv::HighVelocityLimit] = 10.0;
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         static constexpr int colours[16] = {0, 0, 3, 4, 5, 1, 10, 11, 12, 13, 1, 2, 3, 4, 5, 6};
         for (int i = 0; i < 16; ++i) s.IntVars[size_t(iv::PipeSizeColours + i)] = colours[i];
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         s.FloatVars[fv::MinVelocity] = 0.0;
         s.FloatVars[fv::MaxVelocity] = 6.0;
         s.FloatVars[fv::MaxPressureDrop] = 1.0;
@@ -79,19 +78,19 @@ void StartUpfrm(Session& s) {
         s.FloatVars[fv::SizingMinSize] = 25.0;
         s.IntVars[iv::SizingCriterion] = 1;
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         s.sd[sdv::ReportFont] = "Courier New";
         s.sd[sdv::ScreenFont] = "Arial";
         s.FloatVars[fv::PageWidth] = 19.7;
         s.FloatVars[fv::PageHeight] = 28.4;
     });
-    trapStep(obj, proc, __LINE__, [&] {
-        s.HavePrinter = installedPrinterCount && installedPrinterCount() > 0;
+    trapStep(s, obj, proc, __LINE__, [&] {
+        s.HavePrinter = s.hosts.printerCount && s.hosts.printerCount() > 0;
     });
-    trapStep(obj, proc, __LINE__, [&] {
+    trapStep(s, obj, proc, __LINE__, [&] {
         const std::string config = AddBackSlash(programFolder(), "\\") + "QOR_config.ini";
         if (!FileExists(config)) return;
-        CIniFile ini;
+        CIniFile ini(&ui(s));
         ini.Init(config);
         s.LocalPrinterOn = ini.GetStringValue("Config", "UseLocalPrinter") == "True";
     });

@@ -7,10 +7,6 @@
 
 namespace qor {
 
-// Number of installed printers. The windows layer installs the real count
-// (the logic has no printing library); until then no printer is known.
-extern std::function<int()> installedPrinterCount;
-
 // The user's company details, per installation: QOR_install.ini beside the
 // program, section [Company], keys Name, Address1..Address5, Telephone, Fax
 // and UserNumber. Missing file or keys give empty texts.

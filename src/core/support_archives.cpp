@@ -16,18 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProjectCopyWriter g_projectCopyWriter = nullptr;
-
 // One step of a procedure of Module3: a failure is logged, then shown, and
 // the procedure carries on.
 template <class F>
-bool step(const char* procedure, long line, F&& f) {
+bool step(Session& s, const char* procedure, long line, F&& f) {
     try {
         f();
         return true;
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), std::string("QOR.Module3.") + procedure, line, false, false);
-        showErrorReport(e, "Module3", procedure, line);
+        WriteErrorLog(errorDescription(e), std::string("QOR.Module3.") + procedure, line, nullptr);
+        showErrorReport(s, e, "Module3", procedure, line);
         return false;
     }
 }
@@ -51,37 +49,35 @@ std::string withoutChar(std::string text, char c) {
 
 } // namespace
 
-void setProjectCopyWriter(ProjectCopyWriter writer) { g_projectCopyWriter = writer; }
-
 std::string supportStamp() { return withoutChar(dateText(), '/') + withoutChar(timeText(), ':'); }
 
-void savePrjDataToZIP(Session& s) {
+void savePrjDataToZIP(Session& s, ProjectCopyWriter writeCopy) {
     const char* const proc = "savePrjDataToZIP";
     std::string stamp, temp;
-    step(proc, 1, [&] {
+    step(s, proc, 1, [&] {
         stamp = supportStamp();
         temp = programFolder() + "/" + stamp + ".qor";
     });
     if (temp.empty())
         return;
-    step(proc, 2, [&] {
-        if (!g_projectCopyWriter)
-            throw QorError(err::InvalidProcedureCall, "QOR", "No project writer is installed");
-        g_projectCopyWriter(s, temp);
+    step(s, proc, 2, [&] {
+        if (!writeCopy)
+            throw QorError(err::InvalidProcedureCall, "QOR", "No project writer is given");
+        writeCopy(s, temp);
     });
     if (!FileExists(temp))
         return;
-    step(proc, 3, [&] { zipAddFiles(inProgramFolder(ProjectCopiesArchive), stamp + ".qor", programFolder(), ""); });
-    step(proc, 4, [&] { removeFile(resolvePath(temp)); });
+    step(s, proc, 3, [&] { zipAddFiles(inProgramFolder(ProjectCopiesArchive), stamp + ".qor", programFolder(), ""); });
+    step(s, proc, 4, [&] { removeFile(resolvePath(temp)); });
 }
 
-bool QOR_error_dat() {
+bool QOR_error_dat(Session& s) {
     const char* const proc = "QOR_error_dat";
     const std::string archive = inProgramFolder(SupportArchive);
     const std::string copies = inProgramFolder(ProjectCopiesArchive);
     const bool haveCopies = FileExists(copies);
     std::string userFolder;
-    step(proc, 1, [&] { userFolder = userDataFolder(); });
+    step(s, proc, 1, [&] { userFolder = userDataFolder(); });
 
     std::string text = std::string(SupportArchive) + " is made for support and will hold:\n"
                        "- the log, text, pipe data and head-code files of the program folder "
@@ -89,24 +85,24 @@ bool QOR_error_dat() {
     if (haveCopies)
         text += "- the copies of your projects kept while tracing (" + std::string(ProjectCopiesArchive) + ")\n";
     text += "- every file of your settings folder " + userFolder + "\n\nA copy is placed on your desktop. Make it now?";
-    if (msgBox(text, MsgButtons::YesNo, MsgIcon::Question) != MsgReply::Yes)
+    if (msgBox(s, text, MsgButtons::YesNo, MsgIcon::Question) != MsgReply::Yes)
         return false;
 
     std::string desktop;
-    step(proc, 2, [&] { desktop = CSpecialFolders().GetPath(specialFolder::Desktop); });
+    step(s, proc, 2, [&] { desktop = CSpecialFolders().GetPath(specialFolder::Desktop); });
     // Rebuilt from its sources every time.
-    step(proc, 3, [&] {
+    step(s, proc, 3, [&] {
         if (FileExists(archive))
             removeFile(archive);
     });
-    step(proc, 4, [&] { zipAddFiles(archive, "*.log | *.txt | *.pdt | *.hcl", programFolder(), ""); });
+    step(s, proc, 4, [&] { zipAddFiles(archive, "*.log | *.txt | *.pdt | *.hcl", programFolder(), ""); });
     if (FileExists(copies))
-        step(proc, 5, [&] { zipAddFiles(archive, ProjectCopiesArchive, programFolder(), ""); });
-    step(proc, 6, [&] {
+        step(s, proc, 5, [&] { zipAddFiles(archive, ProjectCopiesArchive, programFolder(), ""); });
+    step(s, proc, 6, [&] {
         if (DirExists(userFolder))
             zipAddFiles(archive, "*.*", userFolder, "");
     });
-    step(proc, 7, [&] {
+    step(s, proc, 7, [&] {
         if (desktop.empty())
             throw QorError(err::PathNotFound, "QOR", "Path not found");
         fs::create_directories(desktop);
@@ -115,11 +111,11 @@ bool QOR_error_dat() {
     return FileExists(archive);
 }
 
-void delErrorLogFiles() {
+void delErrorLogFiles(Session& s) {
     long line = 0;
     for (const char* name : {ProjectCopiesArchive, SupportArchive, "QOR_error.log"}) {
         const std::string path = inProgramFolder(name);
-        step("delErrorLogFiles", ++line, [&] {
+        step(s, "delErrorLogFiles", ++line, [&] {
             if (FileExists(path))
                 removeFile(path);
         });

@@ -14,25 +14,24 @@ inline constexpr const char* ProjectCopiesArchive = "QOR_prj_err_dat.zip";
 inline constexpr const char* SupportArchive = "QOR_error_data.zip";
 
 // Writes the open project to path in save mode 3 without changing the
-// session. The project-file layer installs it; until then no copy is made
-// and savePrjDataToZIP reports that.
+// session: the project file's writeProjectCopy, which sits above this layer.
 using ProjectCopyWriter = void (*)(Session& s, const std::string& path);
-void setProjectCopyWriter(ProjectCopyWriter writer);
 
 // The date without its "/" followed by the time without its ":".
 std::string supportStamp();
 
 // Adds <stamp>.qor, a copy of the open project, to QOR_prj_err_dat.zip and
-// removes the temporary file.
-void savePrjDataToZIP(Session& s);
+// removes the temporary file. Without a writer no copy is made and the
+// failure is reported.
+void savePrjDataToZIP(Session& s, ProjectCopyWriter writeCopy);
 
 // Tells the user what the support archive will hold (it includes the user's
 // settings folder) and builds it only when the user agrees; then copies it to
 // the desktop. True when the user agreed and the archive was built.
-bool QOR_error_dat();
+bool QOR_error_dat(Session& s);
 
 // Deletes QOR_prj_err_dat.zip, QOR_error_data.zip and QOR_error.log from the
 // program folder; the copy on the desktop stays.
-void delErrorLogFiles();
+void delErrorLogFiles(Session& s);
 
 } // namespace qor

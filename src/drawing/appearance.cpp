@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "core/ini_file.h"
+#include "core/session.h"
 #include "platform/numbers.h"
 
 namespace qor {
 
-std::string drawingSetting(const std::string& section, const std::string& key, const std::string& def) {
+std::string drawingSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
     try {
-        return GetIniSetting(section, key, def);
+        return GetIniSetting(s, section, key, def);
     } catch (const std::exception&) {
         // No qor.ini yet: the drawing uses its defaults.
         return def;
@@ -62,13 +63,13 @@ Rgb labelColour(const std::string& setting) {
     return colourFromValue(long(roundHalfEven(v)));
 }
 
-DrawingFont drawingFont() {
+DrawingFont drawingFont(const Session& s) {
     DrawingFont f;
-    f.name = drawingSetting("Text", "FontName", "Arial");
-    const double points = Val(drawingSetting("Text", "FontSize", "8"));
+    f.name = drawingSetting(s, "Text", "FontName", "Arial");
+    const double points = Val(drawingSetting(s, "Text", "FontSize", "8"));
     f.points = points >= 1 ? points : 8;
-    f.bold = booleanValue(drawingSetting("Text", "FontBold", "False")).value_or(false);
-    f.italic = booleanValue(drawingSetting("Text", "FontItalic", "False")).value_or(false);
+    f.bold = booleanValue(drawingSetting(s, "Text", "FontBold", "False")).value_or(false);
+    f.italic = booleanValue(drawingSetting(s, "Text", "FontItalic", "False")).value_or(false);
     return f;
 }
 

@@ -8,9 +8,11 @@
 
 namespace qor {
 
+struct Session;
+
 // A key of qor.ini as the drawing reads it: the stored text, or def when it
 // is empty or there is no qor.ini yet.
-std::string drawingSetting(const std::string& section, const std::string& key, const std::string& def);
+std::string drawingSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def);
 
 // [Display] Background: "White", "Light-Gray" and "Gray" (exactly so), any
 // other text white.
@@ -33,6 +35,6 @@ struct DrawingFont {
 
 // [Text] FontName, FontSize, FontBold, FontItalic. A FontBold or FontItalic
 // that is no Boolean counts as False; a size below 1 point as 8.
-DrawingFont drawingFont();
+DrawingFont drawingFont(const Session& s);
 
 } // namespace qor

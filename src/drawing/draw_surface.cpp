@@ -1,8 +1,6 @@
 #include "drawing/draw_surface.h"
 
-#include "core/app_services.h"
 #include "platform/errors.h"
-#include "platform/uihost.h"
 
 namespace qor {
 
@@ -18,10 +16,5 @@ Rgb qbColor(int number) {
 Rgb colourFromValue(long value) {
     return {int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)};
 }
-
-void DrawingHost::setStatusText(int panel, const std::string& text) { app().setStatusText(panel, text); }
-void DrawingHost::setStatusTip(int panel, const std::string& tip) { app().setStatusTip(panel, tip); }
-void DrawingHost::setMenuEnabled(const std::string& name, bool enabled) { app().setMenuEnabled(name, enabled); }
-void DrawingHost::yield() { ui().yield(); }
 
 } // namespace qor

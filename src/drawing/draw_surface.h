@@ -61,19 +61,19 @@ public:
 };
 
 // What the drawing uses of the main window besides the drawing area. The
-// status and menu methods default to the installed AppServices.
+// defaults do nothing.
 class DrawingHost {
 public:
     virtual ~DrawingHost() = default;
     virtual DrawSurface& pic1() = 0;
-    virtual void setStatusText(int panel, const std::string& text);
-    virtual void setStatusTip(int panel, const std::string& tip);
-    virtual void setMenuEnabled(const std::string& name, bool enabled);
+    virtual void setStatusText(int panel, const std::string& text) {}
+    virtual void setStatusTip(int panel, const std::string& tip) {}
+    virtual void setMenuEnabled(const std::string& name, bool enabled) {}
     virtual void setPanButtonsVisible(bool visible) {}
     // The screen's pointer back to the default (no busy pointer).
     virtual void resetScreenPointer() {}
     // Lets pending window events run once.
-    virtual void yield();
+    virtual void yield() {}
     // Closes the pipe information window when it is open.
     virtual void unloadViewInfo() {}
 

@@ -45,7 +45,7 @@ private:
         const std::string number = std::to_string(errorNumber(e));
         const std::string description = errorDescription(e);
         const std::string at = std::to_string(line);
-        const MsgReply reply = msgBox(number + " " + description + "\r\nin Module PipeDraw - Draw view at line " + at,
+        const MsgReply reply = msgBox(s_, number + " " + description + "\r\nin Module PipeDraw - Draw view at line " + at,
                                       MsgButtons::AbortRetryIgnore, MsgIcon::Critical, DrawErrorTitle, 3);
         WriteTraceLog("Error in PipeDraw", false);
         WriteTraceLog("Error No: " + number + ", " + description + " at line " + at, true);
@@ -120,10 +120,10 @@ private:
                                      " Max Node: " + intText(I[iv::HighestNodeNumber]));
         });
         trap(20, [&] { host.resetScreenPointer(); });
-        trap(40, [&] { pic.setBackColour(backgroundColour(drawingSetting("Display", "Background", "White"))); });
+        trap(40, [&] { pic.setBackColour(backgroundColour(drawingSetting(s, "Display", "Background", "White"))); });
         trap(50, [&] { I[iv::SizeColoursOn] = 0; });
         trap(60, [&] {
-            const DrawingFont f = drawingFont();
+            const DrawingFont f = drawingFont(s);
             pic.setFont(f.name, f.points, f.bold, f.italic);
         });
         trap(70, [&] { pic.setLineWidth(2); });
@@ -361,7 +361,7 @@ private:
         if (item == label::NoText) return;
         trap(701, [&] { std::fill(dt.NodeUsed.begin(), dt.NodeUsed.end(), 0); });
         Rgb colour = colourFromValue(12);
-        trap(702, [&] { colour = labelColour(drawingSetting("Text", "Colour", "12")); });
+        trap(702, [&] { colour = labelColour(drawingSetting(s, "Text", "Colour", "12")); });
         const bool calculated = s.IntVars[iv::CalcState] == 3;
         for (int p = 1; p <= pipes(); ++p) {
             // Pipes this redraw did not draw have no place on the picture.

@@ -28,8 +28,8 @@ std::string single(double v) { return numTextSingle(float(v)); }
 
 } // namespace
 
-void reportWindowNotAvailable(const Session&, const std::string& what) {
-    msgBox(what + " is not available in this version of QOR.", MsgButtons::OK, MsgIcon::Information);
+void reportWindowNotAvailable(const Session& s, const std::string& what) {
+    msgBox(s, what + " is not available in this version of QOR.", MsgButtons::OK, MsgIcon::Information);
 }
 
 bool liesDownstream(const Session& s, int pipe, int of) {
@@ -65,7 +65,7 @@ void deleteDownstream(Session& s, DrawingHost& host) {
                              " the mouse to a blank part of the drawing" + " and then letting go of its button." +
                              s.NewLine + s.NewLine + "Do you really want to delete these" + count +
                              " pipes shown in red?";
-    if (msgBox(text, MsgButtons::YesNo, MsgIcon::Exclamation, "Please confirm deletion of pipes / heads", 2) ==
+    if (msgBox(s, text, MsgButtons::YesNo, MsgIcon::Exclamation, "Please confirm deletion of pipes / heads", 2) ==
         MsgReply::Yes) {
         for (int i = 2; i <= pipeCount(s); ++i) {
             if (n.PipeInts(i, pi::PipeMark) != 1) continue;
@@ -174,7 +174,7 @@ void copySelectionPick(Session& s, DrawingHost& host, double x, double y) {
 
 void copySelectionTo(Session& s, DrawingHost& host, double x, double y) {
     if (s.VerboseErrLog)
-        WriteErrorLog("Copy Selection, X=" + single(x) + " Y=" + single(y), "QORF03", 0, false, false);
+        WriteErrorLog("Copy Selection, X=" + single(x) + " Y=" + single(y), "QORF03", 0, nullptr);
     // A copy onto no node would hang the group from nowhere: nothing is copied.
     const bool target = pipeEndingNear(s, x, y) != 0;
     if (target && host.copyPipesToPoint(x, y)) return;

@@ -28,7 +28,7 @@ public:
     Command(Session& s, DrawingHost& host, std::string handler)
         : s_(s), host_(host), handler_(std::move(handler)) {}
 
-    void step(long line, const std::function<void()>& f) { trapStep(Object, handler_, line, f); }
+    void step(long line, const std::function<void()>& f) { trapStep(s_, Object, handler_, line, f); }
 
     // Prompt, mode, panel 3, panel 1, pointer, and the head choice ended.
     void setMode(const ModeSetting& m) {
@@ -179,8 +179,8 @@ bool runModeCommand(Session& s, DrawingHost& host, const std::string& item) {
 }
 
 void displayItemCommand(Session& s, DrawingHost& host, int index) {
-    trapStep(Object, "munDisplayItem_Click", 1, [&] { s.IntVars[iv::PipeLabelItem] = index - 1; });
-    trapStep(Object, "munDisplayItem_Click", 2, [&] { DrawView(s, host); });
+    trapStep(s, Object, "munDisplayItem_Click", 1, [&] { s.IntVars[iv::PipeLabelItem] = index - 1; });
+    trapStep(s, Object, "munDisplayItem_Click", 2, [&] { DrawView(s, host); });
 }
 
 } // namespace qor

@@ -66,7 +66,7 @@ void pic1_MouseDown(Session& s, DrawingHost& host, int button, int, double x, do
         try {
             f();
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "QOR.QORF03.pic1_MouseDown", line, false, false);
+            WriteErrorLog(errorDescription(e), "QOR.QORF03.pic1_MouseDown", line, nullptr);
         }
     };
     auto mode = [&] { return I[iv::CommandMode]; };
@@ -141,13 +141,13 @@ void pic1_MouseDown(Session& s, DrawingHost& host, int button, int, double x, do
 
 void pic1_MouseMove(Session& s, DrawingHost& host, int, int, double x, double y) {
     const auto& I = s.IntVars;
-    trapStep(Object, "pic1_MouseMove", 1, [&] {
+    trapStep(s, Object, "pic1_MouseMove", 1, [&] {
         if (I[iv::CommandMode] == 8 && I[iv::ZoomStage] == 2) band(s, host, fv::ViewWindow, x, y);
     });
-    trapStep(Object, "pic1_MouseMove", 2, [&] {
+    trapStep(s, Object, "pic1_MouseMove", 2, [&] {
         if (I[iv::CommandMode] == 9 && I[iv::ZoomStage] == 2) band(s, host, fv::ViewWindow, x, y);
     });
-    trapStep(Object, "pic1_MouseMove", 3, [&] {
+    trapStep(s, Object, "pic1_MouseMove", 3, [&] {
         if (I[iv::CommandMode] == 18 && I[iv::HeadBoxStage] == 2) band(s, host, fv::HeadGroupBox, x, y);
     });
 }
@@ -156,7 +156,7 @@ void pic1_MouseUp(Session& s, DrawingHost& host, int, int, double x, double y) {
     auto& I = s.IntVars;
     auto is = [&](int mode) { return I[iv::CommandMode] == mode; };
     auto picked = [&] { return I[iv::SelectedPipe] >= 1; };
-    auto step = [&](long line, const std::function<void()>& f) { trapStep(Object, "pic1_MouseUp", line, f); };
+    auto step = [&](long line, const std::function<void()>& f) { trapStep(s, Object, "pic1_MouseUp", line, f); };
 
     step(1, [&] {
         if (!is(1) || !picked() || I[iv::AddByTyping] != 0) return;
@@ -213,7 +213,7 @@ void pic1_MouseUp(Session& s, DrawingHost& host, int, int, double x, double y) {
 }
 
 void pic1_DblClick(Session& s, DrawingHost& host) {
-    trapStep(Object, "pic1_DblClick", 1, [&] {
+    trapStep(s, Object, "pic1_DblClick", 1, [&] {
         const auto& I = s.IntVars;
         const int mode = I[iv::CommandMode];
         // While heads are chosen SelectedPipe may hold a head row, not a pipe.

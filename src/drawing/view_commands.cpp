@@ -26,20 +26,20 @@ const ViewCommand* viewCommand(const std::string& item) {
 }
 
 void runViewCommand(Session& s, DrawingHost& host, const ViewCommand& c) {
-    if (s.VerboseErrLog) WriteErrorLog(c.trace, "", 0, false, false);
+    if (s.VerboseErrLog) WriteErrorLog(c.trace, "", 0, nullptr);
     const std::string handler = std::string(c.item) + "_Click";
     const bool plan = c.viewKind == view::Plan;
     const bool isometric = c.viewKind >= view::IsoSouthWest;
-    if (plan) trapStep("QORF03", handler, 10, [&] { s.drawing.ZoomWindowOn = false; });
+    if (plan) trapStep(s, "QORF03", handler, 10, [&] { s.drawing.ZoomWindowOn = false; });
     if (isometric)
-        trapStep("QORF03", handler, 10, [&] {
+        trapStep(s, "QORF03", handler, 10, [&] {
             if (!s.drawing.ZoomWindowOn) s.IntVars[iv::ZoomStage] = 0;
         });
-    trapStep("QORF03", handler, 20, [&] { s.sd[sdv::ViewTitle] = c.title; });
-    trapStep("QORF03", handler, 30, [&] { s.IntVars[iv::ViewKind] = c.viewKind; });
-    if (plan) trapStep("QORF03", handler, 40, [&] { s.IntVars[iv::ZoomStage] = 0; });
-    trapStep("QORF03", handler, 50, [&] { host.setStatusText(4, c.panel); });
-    trapStep("QORF03", handler, 60, [&] { DrawView(s, host); });
+    trapStep(s, "QORF03", handler, 20, [&] { s.sd[sdv::ViewTitle] = c.title; });
+    trapStep(s, "QORF03", handler, 30, [&] { s.IntVars[iv::ViewKind] = c.viewKind; });
+    if (plan) trapStep(s, "QORF03", handler, 40, [&] { s.IntVars[iv::ZoomStage] = 0; });
+    trapStep(s, "QORF03", handler, 50, [&] { host.setStatusText(4, c.panel); });
+    trapStep(s, "QORF03", handler, 60, [&] { DrawView(s, host); });
 }
 
 } // namespace qor

@@ -42,23 +42,23 @@ std::string systemInfoTool() {
     return {};
 }
 
-void startSysInfo(const std::string& tool) {
+void startSysInfo(Session& s, const std::string& tool) {
     if (!tool.empty()) {
         try {
-            CShell([](const ShellRequest& r) { return app().shellExecute(r); }).LaunchProgram(tool);
+            CShell([&s](const ShellRequest& r) { return app(s).shellExecute(r); }).LaunchProgram(tool);
             return;
         } catch (const std::exception&) {
         }
     }
-    msgBox("System Information Is Unavailable At This Time", MsgButtons::OK, MsgIcon::None, "QOR");
+    msgBox(s, "System Information Is Unavailable At This Time", MsgButtons::OK, MsgIcon::None, "QOR");
 }
 
-void aboutLicenceCommand() {
+void aboutLicenceCommand(Session& s) {
     const std::string path = licencePath();
     if (FileExists(path))
-        StartDoc(path);
+        StartDoc(s, path);
     else
-        msgBox("Sorry cannot find the correct file!", MsgButtons::OK, MsgIcon::Information, "QOR - Help file");
+        msgBox(s, "Sorry cannot find the correct file!", MsgButtons::OK, MsgIcon::Information, "QOR - Help file");
 }
 
 } // namespace qor

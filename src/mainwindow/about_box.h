@@ -5,6 +5,8 @@
 
 namespace qor {
 
+struct Session;
+
 // "QOR Ver " version ": Build " and the build number in three digits.
 std::string aboutVersionLine(const std::string& versionText);
 
@@ -13,9 +15,9 @@ std::string aboutVersionLine(const std::string& versionText);
 std::string systemInfoTool();
 // Starts the tool without waiting for it; with no tool, or when it cannot
 // be started, says "System Information Is Unavailable At This Time".
-void startSysInfo(const std::string& tool);
+void startSysInfo(Session& s, const std::string& tool);
 
 // Opens the licence agreement, or says that it cannot be found.
-void aboutLicenceCommand();
+void aboutLicenceCommand(Session& s);
 
 } // namespace qor

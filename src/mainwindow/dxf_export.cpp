@@ -193,8 +193,8 @@ void writePipe(const Session& s, DxfWriter& w, int p) {
     w.line("4", 6, A, leg(direction + second));
 }
 
-void reportFailure(const std::string& description, const std::string& label, int line) {
-    msgBox(description + "\nin QOR.QORF03.RDFX A=" + label + "at line " + std::to_string(line), MsgButtons::OK);
+void reportFailure(const Session& s, const std::string& description, const std::string& label, int line) {
+    msgBox(s, description + "\nin QOR.QORF03.RDFX A=" + label + "at line " + std::to_string(line), MsgButtons::OK);
 }
 
 } // namespace
@@ -221,31 +221,31 @@ std::string dxfFileName(const Session& s) { return ChangeFileExt(s.sd[sdv::Proje
 bool exportDxf(Session& s) {
     const std::string& project = s.sd[sdv::ProjectFilePath];
     if (project.empty() || project == "[Untitled]") {
-        msgBox("Please save the project first: the DXF file is written beside the project file.", MsgButtons::OK,
+        msgBox(s, "Please save the project first: the DXF file is written beside the project file.", MsgButtons::OK,
                MsgIcon::Exclamation, "DXF File Creation");
         return false;
     }
-    app().setStatusText(3, "DXFOUT");
+    app(s).setStatusText(3, "DXFOUT");
     bool written = false;
     {
-        BusyPointer busy;
+        BusyPointer busy(ui(s));
         std::string label;
         std::string text;
         try {
             text = dxfText(s, &label);
         } catch (const std::exception& e) {
             busy.release();
-            reportFailure(errorDescription(e), label, 3);
+            reportFailure(s, errorDescription(e), label, 3);
         }
         if (!text.empty()) {
             FileFailure f;
-            written = writeFileAtomically(dxfFileName(s), text, f);
+            written = writeFileAtomically(s, dxfFileName(s), text, f);
             busy.release();
-            if (!written) reportFailure(f.description, "", 4);
+            if (!written) reportFailure(s, f.description, "", 4);
         }
     }
-    if (written) msgBox("QOR has saved the DXF file", MsgButtons::OK, MsgIcon::None, "DXF File Creation");
-    app().setViewMode();
+    if (written) msgBox(s, "QOR has saved the DXF file", MsgButtons::OK, MsgIcon::None, "DXF File Creation");
+    app(s).setViewMode();
     return written;
 }
 

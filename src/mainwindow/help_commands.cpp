@@ -15,8 +15,8 @@ namespace {
 constexpr const char* Object = "QORF03";
 
 // Every request of these commands reaches the desktop through AppServices.
-CShell shell() {
-    return CShell([](const ShellRequest& r) { return app().shellExecute(r); });
+CShell shell(Session& s) {
+    return CShell([&s](const ShellRequest& r) { return app(s).shellExecute(r); });
 }
 
 // A configured host may be written with its scheme or a trailing "/".
@@ -28,8 +28,8 @@ std::string bareHost(std::string host) {
 }
 
 template <class F>
-void shellCommand(const char* handler, F&& f) {
-    trapStep(Object, handler, 1, std::forward<F>(f));
+void shellCommand(Session& s, const char* handler, F&& f) {
+    trapStep(s, Object, handler, 1, std::forward<F>(f));
 }
 
 } // namespace
@@ -77,29 +77,29 @@ std::string licencePath() {
     return AddBackSlash(programFolder(), "\\") + "Manual\\QOR - Software Licence Agreement.pdf";
 }
 
-void helpManualCommand(Session&, int context) {
-    shellCommand("mnuHelp_Click", [&] { shell().OpenUrl(manualAddress(webSettings(), context)); });
+void helpManualCommand(Session& s, int context) {
+    shellCommand(s, "mnuHelp_Click", [&] { shell(s).OpenUrl(manualAddress(webSettings(), context)); });
 }
 
 void helpEmailCommand(Session& s) {
-    shellCommand("mnuEmail_Click",
+    shellCommand(s, "mnuEmail_Click",
                  [&] {
                      // Mail fields are encoded from UTF-8; the company details are stored bytes.
-                     shell().CreateNewMailMessage(webSettings().supportEmail, "", cp1252ToUtf8(supportSubject(s)), "");
+                     shell(s).CreateNewMailMessage(webSettings().supportEmail, "", cp1252ToUtf8(supportSubject(s)), "");
                  });
 }
 
-void helpUpdateNewsCommand(Session&) {
-    shellCommand("mnuUpdateNews_Click", [&] { shell().OpenUrl(updateNewsAddress(webSettings())); });
+void helpUpdateNewsCommand(Session& s) {
+    shellCommand(s, "mnuUpdateNews_Click", [&] { shell(s).OpenUrl(updateNewsAddress(webSettings())); });
 }
 
-void helpLicenceCommand(Session&) {
+void helpLicenceCommand(Session& s) {
     // A missing document, or no handler for it, shows nothing.
-    shellCommand("munLicence_Click", [&] { StartDoc(licencePath()); });
+    shellCommand(s, "munLicence_Click", [&] { StartDoc(s, licencePath()); });
 }
 
-void helpWebSiteCommand(Session&) {
-    shellCommand("mnuWebSite_Click", [&] { shell().OpenUrl(webSiteAddress(webSettings())); });
+void helpWebSiteCommand(Session& s) {
+    shellCommand(s, "mnuWebSite_Click", [&] { shell(s).OpenUrl(webSiteAddress(webSettings())); });
 }
 
 } // namespace qor

@@ -15,9 +15,9 @@ constexpr const char* Section = "AutoNode";
 constexpr int DefaultStep = 10;
 
 // qor.ini's value, or the default while the file does not exist yet.
-std::string iniOr(const char* key, const char* def) {
+std::string iniOr(const Session& s, const char* key, const char* def) {
     try {
-        return GetIniSetting(Section, key, def);
+        return GetIniSetting(s, Section, key, def);
     } catch (const std::exception&) {
         return def;
     }
@@ -51,18 +51,18 @@ int normalisedNodeStep(int n) {
 
 int setNodeStep(Session& s, int n) {
     s.NodeStep = normalisedNodeStep(n);
-    SaveIniSetting(Section, "NodeStep", std::to_string(s.NodeStep));
+    SaveIniSetting(s, Section, "NodeStep", std::to_string(s.NodeStep));
     return s.NodeStep;
 }
 
 bool toggleAutoNode(Session& s) {
     s.AutoNodeOn = !s.AutoNodeOn;
-    SaveIniSetting(Section, "Auto", s.AutoNodeOn ? "True" : "False");
+    SaveIniSetting(s, Section, "Auto", s.AutoNodeOn ? "True" : "False");
     return s.AutoNodeOn;
 }
 
 void readAutoNodeSetting(Session& s) {
-    std::string u = Trim(iniOr("Auto", "True"));
+    std::string u = Trim(iniOr(s, "Auto", "True"));
     for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (u == "TRUE")
         s.AutoNodeOn = true;
@@ -75,7 +75,7 @@ void readAutoNodeSetting(Session& s) {
 }
 
 void readNodeStepSetting(Session& s) {
-    const std::string t = Trim(iniOr("NodeStep", "10"));
+    const std::string t = Trim(iniOr(s, "NodeStep", "10"));
     if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
         typeMismatch();
     s.NodeStep = toInt16(Val(t));

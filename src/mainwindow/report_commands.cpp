@@ -25,65 +25,65 @@ constexpr double MinSourceFlow = 1.0;        // L/min
 
 } // namespace
 
-void reportNotAvailable(const std::string& what, const std::string& title) {
-    msgBox(what + " is not available in this version of QOR.", MsgButtons::OK, MsgIcon::Information, title);
+void reportNotAvailable(const Session& s, const std::string& what, const std::string& title) {
+    msgBox(s, what + " is not available in this version of QOR.", MsgButtons::OK, MsgIcon::Information, title);
 }
 
 void checkSummaryCommand(Session& s) {
-    trapStep(Object, "Dcheck_Click", 1, [&] {
+    trapStep(s, Object, "Dcheck_Click", 1, [&] {
         s.IntVars[iv::SummaryKind] = 1;
-        if (!app().showSummaryModeless()) reportNotAvailable("The check summary");
+        if (!app(s).showSummaryModeless()) reportNotAvailable(s, "The check summary");
     });
 }
 
 void calcSummaryCommand(Session& s) {
-    trapStep(Object, "Dcalc_Click", 1, [&] {
+    trapStep(s, Object, "Dcalc_Click", 1, [&] {
         s.IntVars[iv::SummaryKind] = 2;
-        if (!app().showSummaryModeless()) reportNotAvailable("The calculations summary");
+        if (!app(s).showSummaryModeless()) reportNotAvailable(s, "The calculations summary");
     });
 }
 
 void headsSummaryCommand(Session& s) {
-    trapStep(Object, "Dheads_Click", 1, [&] {
+    trapStep(s, Object, "Dheads_Click", 1, [&] {
         if (s.IntVars[iv::HeadCount] + s.IntVars[iv::HydrantCount] <= 0) return;
-        if (!app().showHeadsGrid()) reportNotAvailable("The heads summary");
+        if (!app(s).showHeadsGrid()) reportNotAvailable(s, "The heads summary");
     });
 }
 
 // An error in the handlers below is reported rather than let out of the
 // event handler, where it would end the program.
-void pipesSummaryCommand(Session&) {
-    trapStep(Object, "Dpipes_Click", 1, [&] {
-        if (!app().showPipesGrid()) reportNotAvailable("The pipes summary");
+void pipesSummaryCommand(Session& s) {
+    trapStep(s, Object, "Dpipes_Click", 1, [&] {
+        if (!app(s).showPipesGrid()) reportNotAvailable(s, "The pipes summary");
     });
 }
 
-void calculationReportCommand(Session&) {
-    trapStep(Object, "mnuCalcuationReport_Click", 1, [&] {
-        if (!app().printFullReport()) reportNotAvailable("The calculation report");
+void calculationReportCommand(Session& s) {
+    trapStep(s, Object, "mnuCalcuationReport_Click", 1, [&] {
+        if (!app(s).printFullReport()) reportNotAvailable(s, "The calculation report");
     });
 }
 
 void projectDataPrintCommand(Session& s) {
-    trapStep(Object, "Fpinp_Click", 1, [&] {
+    trapStep(s, Object, "Fpinp_Click", 1, [&] {
         if (s.LocalPrinterOn) {
-            msgBox("Sorry this option is not available at this time", MsgButtons::OK, MsgIcon::Information,
+            msgBox(s, "Sorry this option is not available at this time", MsgButtons::OK, MsgIcon::Information,
                    "Print Option");
             return;
         }
-        if (!app().printQorData()) reportNotAvailable("The project data printout");
+        if (!app(s).printQorData()) reportNotAvailable(s, "The project data printout");
     });
 }
 
-void exportHasFileCommand(Session&) {
-    trapStep(Object, "munExport_Click", 1, [&] {
-        if (!app().exportHasFile()) reportNotAvailable("The model export file");
+void exportHasFileCommand(Session& s) {
+    trapStep(s, Object, "munExport_Click", 1, [&] {
+        if (!app(s).exportHasFile()) reportNotAvailable(s, "The model export file");
     });
 }
 
-void exportReportCommand(Session&) {
-    trapStep(Object, "mnuExportReport_Click", 1, [&] {
-        if (!app().exportReportData("")) reportNotAvailable("The report data export");
+void exportReportCommand(Session& s) {
+    trapStep(s, Object, "mnuExportReport_Click", 1, [&] {
+        if (!app(s).exportReportData("")) reportNotAvailable(s, "The report data export");
     });
 }
 
@@ -101,19 +101,19 @@ double designArea(const Session& s) {
 
 bool printoutChecks(Session& s) {
     if (!s.HavePrinter) {
-        msgBox("Sorry you do not have any printers attached!", MsgButtons::OK, MsgIcon::Exclamation,
+        msgBox(s, "Sorry you do not have any printers attached!", MsgButtons::OK, MsgIcon::Exclamation,
                "Error with printer");
         return false;
     }
     auto& fv = s.FloatVars;
     if (fv[fv::SourceFlow] < MinSourceFlow) return false;
-    app().setStatusText(3, "PRINT");
-    app().setStatusText(1, "");
+    app(s).setStatusText(3, "PRINT");
+    app(s).setStatusText(1, "");
     s.IntVars[iv::PrintRequested] = 1;
 
     const std::string title = "Are you sure you want to get a printout?";
     auto ask = [&](const std::string& text) {
-        return msgBox(text, MsgButtons::YesNo, MsgIcon::Question, title) == MsgReply::Yes;
+        return msgBox(s, text, MsgButtons::YesNo, MsgIcon::Question, title) == MsgReply::Yes;
     };
     const bool converged = fv[fv::LastHeadFlowChange] <= MaxNodeFlowError &&
                            fv[fv::LastPressureMismatch] <= MaxPipeDropError &&
@@ -137,9 +137,9 @@ bool printoutChecks(Session& s) {
 }
 
 void printoutCommand(Session& s) {
-    trapStep(Object, "Fprint_Click", 1, [&] {
+    trapStep(s, Object, "Fprint_Click", 1, [&] {
         if (!printoutChecks(s)) return;
-        if (!app().showPrintoutOptions()) reportNotAvailable("The printout options window");
+        if (!app(s).showPrintoutOptions()) reportNotAvailable(s, "The printout options window");
     });
 }
 
@@ -147,23 +147,23 @@ std::string companionProgramPath(const std::string& fileName) {
     return resolvePath(AddBackSlash(programFolder(), "\\") + "Reporter\\" + fileName);
 }
 
-void reportViewerCommand(Session&) {
-    trapStep(Object, "munRepoter_Click", 1, [&] {
+void reportViewerCommand(Session& s) {
+    trapStep(s, Object, "munRepoter_Click", 1, [&] {
         const std::string path = companionProgramPath("QOR Report Viewer.exe");
         if (FileExists(path))
-            StartDoc(path);
+            StartDoc(s, path);
         else
-            msgBox("Unable to find the QOR Report Viewer", MsgButtons::OK, MsgIcon::Information, "QOR - Help ");
+            msgBox(s, "Unable to find the QOR Report Viewer", MsgButtons::OK, MsgIcon::Information, "QOR - Help ");
     });
 }
 
-void dataAnalysisCommand(Session&) {
-    trapStep(Object, "mnuDataAnalysis_Click", 1, [&] {
+void dataAnalysisCommand(Session& s) {
+    trapStep(s, Object, "mnuDataAnalysis_Click", 1, [&] {
         const std::string path = companionProgramPath("QOR Data Analysis.exe");
         if (FileExists(path))
-            OpenWithShell(path, "-QOR", "");
+            OpenWithShell(s, path, "-QOR", "");
         else
-            msgBox("Unable to find the QOR Data analysis reporter", MsgButtons::OK, MsgIcon::Information,
+            msgBox(s, "Unable to find the QOR Data analysis reporter", MsgButtons::OK, MsgIcon::Information,
                    "QOR - Help ");
     });
 }

@@ -13,7 +13,7 @@
 namespace qor {
 
 // Shown when a report, grid or window is not part of this build.
-void reportNotAvailable(const std::string& what, const std::string& title = "QOR - Reports");
+void reportNotAvailable(const Session& s, const std::string& what, const std::string& title = "QOR - Reports");
 
 void checkSummaryCommand(Session& s);        // SummaryKind 1, the summary window modeless
 void calcSummaryCommand(Session& s);         // SummaryKind 2, the summary window modeless

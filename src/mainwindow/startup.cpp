@@ -42,13 +42,13 @@ bool sameNoCase(const std::string& a, const std::string& b) { return upper(a) ==
 // folder of its own first, which becomes "Examples" only when every project
 // is out: an archive that cannot be unpacked is reported, and with no
 // examples folder left behind the next start tries again.
-void unpackExamples(const std::string& userDocFolder, const std::string& prog) {
+void unpackExamples(Session& s, const std::string& userDocFolder, const std::string& prog) {
     namespace fs = std::filesystem;
     const std::string examples = resolvePath(userDocFolder + "/Examples");
     if (DirExists(examples)) return;
     const std::string zip = resolvePath(prog + "/Examples.zip");
     if (!FileExists(zip)) {
-        MakeDir(examples);
+        MakeDir(s, examples);
         return;
     }
     std::string stage = resolvePath(userDocFolder) + "/" + ExamplesUnpackingPrefix + "XXXXXX";
@@ -69,7 +69,7 @@ void unpackExamples(const std::string& userDocFolder, const std::string& prog) {
         std::error_code ec;
         fs::remove_all(stage, ec);
     }
-    msgBox("The example projects could not be unpacked from" + std::string("\r\n") + zip + "\r\n" + why +
+    msgBox(s, "The example projects could not be unpacked from" + std::string("\r\n") + zip + "\r\n" + why +
                "\r\n\r\nQOR tries again at the next start.",
            MsgButtons::OK, MsgIcon::Exclamation, "Examples not unpacked");
 }
@@ -100,9 +100,9 @@ std::string joinArguments(const std::vector<std::string>& args) {
     return t;
 }
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const Session& s, const std::vector<std::string>& arguments) {
     CommandLine c;
-    ignoreErrors([&] { SaveIniSetting("Command", "Line", joinArguments(arguments)); });
+    ignoreErrors([&] { SaveIniSetting(s, "Command", "Line", joinArguments(arguments)); });
     std::vector<std::string> args = arguments;
     std::string value;
     // The feature list follows its switch and ends with the last argument
@@ -128,9 +128,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 void SetupFolders(Session& s) {
     const std::string prog = programFolder();
     ignoreErrors([&] {
-        s.PdtFolder = RuntimeSettingsStore::GetSetting(RuntimeAppName, "Options", "PDT_folder", prog + "/pipedata/");
+        s.PdtFolder = RuntimeSettingsStore::GetSetting(s, RuntimeAppName, "Options", "PDT_folder", prog + "/pipedata/");
     });
-    ignoreErrors([&] { s.LastFilePath = GetIniSetting("FileLocation", "qorlast", prog + "/qorlast.txt"); });
+    ignoreErrors([&] { s.LastFilePath = GetIniSetting(s, "FileLocation", "qorlast", prog + "/qorlast.txt"); });
     ignoreErrors([&] { s.LibraryFolder = prog + "/Library"; });
     ignoreErrors([&] {
         s.UserDocFolder = resolvePath(documentsFolder() + "My QOR");
@@ -138,10 +138,10 @@ void SetupFolders(Session& s) {
     });
     ignoreErrors([&] {
         const std::string projects = resolvePath(s.UserDocFolder + "/Projects");
-        if (!DirExists(projects)) MakeDir(projects);
-        s.ProjectFolder = GetIniSetting("FileLocation", "ProjFolder", projects);
+        if (!DirExists(projects)) MakeDir(s, projects);
+        s.ProjectFolder = GetIniSetting(s, "FileLocation", "ProjFolder", projects);
     });
-    ignoreErrors([&] { unpackExamples(s.UserDocFolder, prog); });
+    ignoreErrors([&] { unpackExamples(s, s.UserDocFolder, prog); });
     ignoreErrors([&] {
         s.gsUserINIfilePath = resolvePath(appDataFolder() + "QOR");
         std::filesystem::create_directories(s.gsUserINIfilePath);
@@ -149,24 +149,24 @@ void SetupFolders(Session& s) {
 }
 
 void MorvexSetup(Session& s) {
-    trapStep("Setup", "MorvexSetup", 2, [&] {
+    trapStep(s, "Setup", "MorvexSetup", 2, [&] {
         s.ProgramSettings.setRootKey(HKEY_CURRENT_USER_KEY);
         s.ProgramSettings.Init("Morvex LLP", "QOR");
     });
     s.VersionText = versionText();
     s.SaveMode = 3;
-    SetPressureUnit(1);
-    SetFlowUnit(1);
+    s.PressureUnit = 1;
+    s.FlowUnit = 1;
     SetupFolders(s);
     s.IniFolder = resolvePath(appDataFolder() + "qor") + "/";
-    trapStep("Setup", "MorvexSetup", 8, [&] {
+    trapStep(s, "Setup", "MorvexSetup", 8, [&] {
         const std::string ini = resolvePath(s.IniFolder + "qor.ini");
         if (FileExists(ini)) {
-            s.AutoSaveOn = GetIniSetting("AutoSave", "AutoSave", "") == "True";
+            s.AutoSaveOn = GetIniSetting(s, "AutoSave", "AutoSave", "") == "True";
         } else {
             // A new account may lack the whole configuration folder.
             std::filesystem::create_directories(s.IniFolder);
-            SaveIniSetting("AutoSave", "AutoSave", "True");
+            SaveIniSetting(s, "AutoSave", "AutoSave", "True");
             s.AutoSaveOn = true;
         }
     });
@@ -181,7 +181,7 @@ void clearLeftTemporaries(const Session& s) {
                                         s.IniFolder,
                                         s.gsUserINIfilePath,
                                         ReturnFolder(settingsStorePath()),
-                                        ReturnFolder(s.LastFilePath.empty() ? lastStateFilePath() : s.LastFilePath),
+                                        ReturnFolder(s.LastFilePath.empty() ? lastStateFilePath(s) : s.LastFilePath),
                                         s.ProjectFolder,
                                         s.UserDocFolder,
                                         s.UserDocFolder + "/Projects",
@@ -191,15 +191,15 @@ void clearLeftTemporaries(const Session& s) {
 
 std::string getDefaultFontName(Session& s) {
     std::string name;
-    trapStep("Setup", "getDefaultFontName", 1, [&] {
+    trapStep(s, "Setup", "getDefaultFontName", 1, [&] {
         const std::string ini = resolvePath(s.IniFolder + "qor.ini");
-        if (FileExists(ini)) name = GetIniSetting("FONT", "Name", "");
+        if (FileExists(ini)) name = GetIniSetting(s, "FONT", "Name", "");
     });
     return name.empty() ? std::string("Arial") : name;
 }
 
 void saveDefaultFont(Session& s, const std::string& name) {
-    trapStep("Setup", "saveDefaultFont", 1, [&] { SaveIniSetting("Font", "Name", name); });
+    trapStep(s, "Setup", "saveDefaultFont", 1, [&] { SaveIniSetting(s, "Font", "Name", name); });
 }
 
 bool designAuthArchivesPresent() {

@@ -26,7 +26,7 @@ bool FindSwitch(std::vector<std::string>& args, const std::string& sw, std::stri
 // its feature list up to the argument that ends in ";", and the project
 // path (the remaining arguments joined by blanks). Arguments arrive split
 // and unquoted on this platform, so quotes are stripped only when present.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+CommandLine ParseCommandLine(const Session& s, const std::vector<std::string>& args);
 // Joins program arguments into one command text.
 std::string joinArguments(const std::vector<std::string>& args);
 

@@ -25,17 +25,16 @@ public:
     void setBusy(bool) override {}
 };
 
-SilentHost g_silent;
-UiHost* g_host = &g_silent;
-
 } // namespace
 
-UiHost& ui() { return *g_host; }
-void setUiHost(UiHost* host) { g_host = host ? host : &g_silent; }
+UiHost& silentUiHost() {
+    static SilentHost silent; // keeps no state
+    return silent;
+}
 
-MsgReply msgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+MsgReply msgBox(UiHost& host, const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
                 int defaultButton) {
-    return ui().messageBox(MessageRequest{text, title, buttons, icon, defaultButton});
+    return host.messageBox(MessageRequest{text, title, buttons, icon, defaultButton});
 }
 
 } // namespace qor

@@ -1,7 +1,7 @@
 // The user-interface host: message boxes, input boxes, yielding to the event
-// loop and the busy pointer. Logic calls it; the program installs the Qt host,
-// tests install a scripted host that records every message and answers from
-// a queue, so no modal box can block a test.
+// loop and the busy pointer. Logic reaches it through the session's hosts; the
+// program sets the Qt host there, tests a scripted host that records every
+// message and answers from a queue, so no modal box can block a test.
 #pragma once
 #include <optional>
 #include <string>
@@ -34,29 +34,28 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
-// The host in force. Before any host is installed a silent host answers OK /
-// the default button to everything, so start-up code can run in tools.
-UiHost& ui();
-void setUiHost(UiHost* host); // nullptr restores the silent host
+// The host of a session that has none: answers OK / the default button to
+// everything and shows nothing, so logic runs in tools and tests unchanged.
+UiHost& silentUiHost();
 
 // Shows the busy pointer for a scope; release() ends it early.
 class BusyPointer {
 public:
-    BusyPointer() { ui().setBusy(true); }
+    explicit BusyPointer(UiHost& host) : host_(host) { host_.setBusy(true); }
     ~BusyPointer() { release(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
     void release() {
-        if (on_) ui().setBusy(false);
+        if (on_) host_.setBusy(false);
         on_ = false;
     }
 
 private:
+    UiHost& host_;
     bool on_ = true;
 };
 
-// Short forms used everywhere.
-MsgReply msgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
-                const std::string& title = std::string(), int defaultButton = 1);
+MsgReply msgBox(UiHost& host, const std::string& text, MsgButtons buttons = MsgButtons::OK,
+                MsgIcon icon = MsgIcon::None, const std::string& title = std::string(), int defaultButton = 1);
 
 } // namespace qor

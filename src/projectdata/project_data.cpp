@@ -27,7 +27,7 @@ constexpr const char* Window = "QORF02";
 constexpr int SupplyNameMatch = 26; // characters of a supply name that count
 
 void trace(const Session& s, const std::string& text) {
-    if (s.VerboseErrLog) WriteErrorLog(text, Window, 0, false, false);
+    if (s.VerboseErrLog) WriteErrorLog(text, Window, 0, nullptr);
 }
 
 std::string ltrim(const std::string& t) {
@@ -140,10 +140,10 @@ void selectSupply(Session& s, ProjectDataForm& f, int position) {
 
 void openProjectData(Session& s, ProjectDataForm& f) {
     auto& iv = s.IntVars;
-    auto step = [](long n, auto&& fn) { trapStep(Window, "Form_Load", n, fn); };
+    auto step = [&s](long n, auto&& fn) { trapStep(s, Window, "Form_Load", n, fn); };
 
     step(1, [&] { trace(s, "Open Project Date"); });
-    step(3, [&] { app().setStatusText(1, ProjectDataPrompt); });
+    step(3, [&] { app(s).setStatusText(1, ProjectDataPrompt); });
     step(4, [&] {
         f.newProjectFlag = false;
         f.pagesEnabled = true;
@@ -167,7 +167,7 @@ void openProjectData(Session& s, ProjectDataForm& f) {
     step(9, [&] { f.comments = line(s, hl::Comments); });
     step(10, [&] {
         f.pages = fillTextPages(s, true);
-        if (f.pages.tooBig) msgBox("Job is much too big", MsgButtons::OK, MsgIcon::None, "Text box 4 has too many chars");
+        if (f.pages.tooBig) msgBox(s, "Job is much too big", MsgButtons::OK, MsgIcon::None, "Text box 4 has too many chars");
         // Each size warning may be shown once in this opening.
         iv[iv::PageLimitWarned] = 0;
         iv[iv::Page4LimitWarned] = 0;
@@ -189,22 +189,22 @@ void openProjectData(Session& s, ProjectDataForm& f) {
     });
     step(13, [&] {
         std::vector<std::string> files;
-        FindFiles(s.PdtFolder, "*.pdt", files);
+        FindFiles(s, s.PdtFolder, "*.pdt", files);
         auto& list = f.lists[pf::PipeDataFile];
         list.insert(list.end(), files.begin(), files.end());
     });
     step(14, [&] {
         if (!line(s, hl::DesignAuthority).empty()) return;
-        f.fields[pf::PipeDataFile] = GetIniSetting("ProjData", "PDT", "STD_PIPE.PDT");
-        const std::string rule = GetIniSetting("ProjData", "PLF", "Hazen Williams");
+        f.fields[pf::PipeDataFile] = GetIniSetting(s, "ProjData", "PDT", "STD_PIPE.PDT");
+        const std::string rule = GetIniSetting(s, "ProjData", "PLF", "Hazen Williams");
         if (rule == "Hazen Williams") {
             f.fields[pf::Fluid] = "Water";
         } else if (rule == "Darcy-Weisbach") {
-            const std::string text = darcyFluidText(GetIniSetting("ProjData", "DWTemp", "21.1"));
+            const std::string text = darcyFluidText(GetIniSetting(s, "ProjData", "DWTemp", "21.1"));
             if (!text.empty()) f.fields[pf::Fluid] = text;
         }
         const std::string fallback = DesignAuth::getDefaultDesignAuth(s);
-        line(s, hl::DesignAuthority) = GetIniSetting("ProjData", "DesignAth", fallback);
+        line(s, hl::DesignAuthority) = GetIniSetting(s, "ProjData", "DesignAth", fallback);
     });
     step(15, [&] {
         auto& list = f.lists[pf::DesignAuthority];
@@ -223,14 +223,14 @@ void openProjectData(Session& s, ProjectDataForm& f) {
 ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     auto& iv = s.IntVars;
     ApplyResult r;
-    auto step = [](long n, auto&& fn) { trapStep(Window, "Command1_Click", n, fn); };
+    auto step = [&s](long n, auto&& fn) { trapStep(s, Window, "Command1_Click", n, fn); };
 
     // A header line reading END would end the project when the file is read
     // back, and every line after it would be lost.
     for (int i = 0; i <= HeaderFieldCount; ++i) {
         const std::string text = i < HeaderFieldCount ? Trim(f.fields[std::size_t(i)]) : Trim(f.comments);
         if (text != "END") continue;
-        msgBox(std::string("The field \"") + (i < HeaderFieldCount ? fieldCaption(i) : "Comments") +
+        msgBox(s, std::string("The field \"") + (i < HeaderFieldCount ? fieldCaption(i) : "Comments") +
                    "\" cannot hold the text END alone: the project file would end there." + s.NewLine +
                    "Nothing has been changed.",
                MsgButtons::OK, MsgIcon::Exclamation, "Project data");
@@ -239,7 +239,7 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     // Every line of the pages must find a place before anything is written.
     const std::vector<std::string> pipes = pageLines(f.pages.pages);
     if (int(pipes.size()) > maxPipeLines()) {
-        msgBox("The node / pipe pages hold " + std::to_string(pipes.size()) + " lines, but a project holds at most " +
+        msgBox(s, "The node / pipe pages hold " + std::to_string(pipes.size()) + " lines, but a project holds at most " +
                    std::to_string(maxPipeLines()) + " pipe lines." + s.NewLine +
                    "Nothing has been changed: please remove lines before you apply.",
                MsgButtons::OK, MsgIcon::Exclamation, "Too many lines");
@@ -321,18 +321,18 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
         if (iv[iv::ProjectDataEdits] < 1 || iv[iv::NewProjectPending] != 0 ||
             s.sd[sdv::ProjectFilePath] == UntitledProject)
             return;
-        r.backupMade = BackupFile(s.sd[sdv::ProjectFilePath], "QO!", false);
+        r.backupMade = BackupFile(s, s.sd[sdv::ProjectFilePath], "QO!", false);
         if (r.backupMade) {
-            app().setStatusText(1, "Backup File Created!");
-            ui().yield();
+            app(s).setStatusText(1, "Backup File Created!");
+            ui(s).yield();
         }
         // The save clears DataChanged only when the file is written.
         r.saved = saveQorProj(s, savemode::Version3, "");
     });
     step(15, [&] {
         if (!f.newProjectFlag) return;
-        SaveIniSetting("ProjData", "DesignAth", line(s, hl::DesignAuthority));
-        SaveIniSetting("ProjData", "PDT", line(s, hl::PipeDataFile));
+        SaveIniSetting(s, "ProjData", "DesignAth", line(s, hl::DesignAuthority));
+        SaveIniSetting(s, "ProjData", "PDT", line(s, hl::PipeDataFile));
         f.newProjectFlag = false;
     });
     return r;
@@ -341,22 +341,22 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
 void finishProjectDataApply(Session& s) {
     s.IntVars[iv::CalcState] = 0;
     s.IntVars[iv::ZoomStage] = 0;
-    trapStep(Window, "Command1_Click", 17, [&] {
-        for (const char* item : {"Fcalc", "Fdisp", "mnuCalcuationReport", "Fprint"}) app().setMenuEnabled(item, false);
+    trapStep(s, Window, "Command1_Click", 17, [&] {
+        for (const char* item : {"Fcalc", "Fdisp", "mnuCalcuationReport", "Fprint"}) app(s).setMenuEnabled(item, false);
     });
-    trapStep(Window, "Command1_Click", 18, [&] { checkPrjData(s, checkmode::Full); });
-    trapStep(Window, "Command1_Click", 19, [&] { trace(s, "End - Apply Project Date"); });
+    trapStep(s, Window, "Command1_Click", 18, [&] { checkPrjData(s, checkmode::Full); });
+    trapStep(s, Window, "Command1_Click", 19, [&] { trace(s, "End - Apply Project Date"); });
 }
 
 void unloadProjectData(Session& s, ProjectDataForm& f) {
     f.newProjectFlag = false;
-    trapStep(Window, "Form_Unload", 1, [&] { app().setViewMode(); });
+    trapStep(s, Window, "Form_Unload", 1, [&] { app(s).setViewMode(); });
 }
 
 void cancelProjectData(Session& s) {
     trace(s, "Calcel Project Date");
     s.IntVars[iv::ZoomStage] = 0;
-    app().drawView();
+    app(s).drawView();
     if (s.IntVars[iv::NewProjectPending] == 1) {
         s.IntVars[iv::NewProjectPending] = 0;
         s.IntVars[iv::SaveRequested] = 0;

@@ -22,16 +22,16 @@ std::string title(const Session& s) { return s.sd[sdv::ProductTitle].empty() ? "
 // The dialog of a failure; the reader words the last row of the table
 // slightly differently from the writer. True when the user chose Retry.
 bool askAfterFailure(const Session& s, const FileFailure& f, bool reader, int line) {
-    if (!reader || isListedFileFailure(f.code)) return showFileFailure(f, title(s), line);
-    msgBox(f.description + "\r\n" + std::to_string(f.code) + " QOR " + " at line " + std::to_string(line),
+    if (!reader || isListedFileFailure(f.code)) return showFileFailure(s, f, title(s), line);
+    msgBox(s, f.description + "\r\n" + std::to_string(f.code) + " QOR " + " at line " + std::to_string(line),
            MsgButtons::OK, MsgIcon::None, title(s));
     return false;
 }
 
 void logFailure(const FileFailure& f, const char* procedure, int line, const std::string& path) {
     WriteErrorLog(f.description + " :Err# " + std::to_string(f.code) + " at line: " + std::to_string(line),
-                  procedure, line, false, false);
-    WriteErrorLog("File: " + path, "", 0, false, false);
+                  procedure, line, nullptr);
+    WriteErrorLog("File: " + path, "", 0, nullptr);
 }
 
 // One file operation with Retry; false after Cancel or an OK-only failure,
@@ -60,14 +60,14 @@ bool readQORJobsFile(Session& s, const std::string& path) {
     if (path.empty()) return false; // no per-user folder known: nothing to remember
     if (!FileExists(path)) {
         const bool created = withRetry(s, true, 1, path, [&](FileFailure& f) {
-            return writeFileAtomically(path, std::string(RepliesFirstLine) + "\r\n", f);
+            return writeFileAtomically(s, path, std::string(RepliesFirstLine) + "\r\n", f);
         });
         if (!created) return false;
     }
     std::string bytes;
     const bool read = withRetry(s, true, 2, path, [&](FileFailure& f) {
         bool tooLarge = false;
-        if (readWholeFile(path, bytes, f, MaxRepliesFileBytes, tooLarge)) return true;
+        if (readWholeFile(s, path, bytes, f, MaxRepliesFileBytes, tooLarge)) return true;
         if (tooLarge) f = {7, "Out of memory"};
         return false;
     });
@@ -91,7 +91,7 @@ bool SaveQORJobData(Session& s) {
     if (count > MaxRepliesKept) count = MaxRepliesKept;
     std::string text;
     for (int i = 1; i <= count; ++i) text += s.RememberedReplies[std::size_t(i)] + "\r\n";
-    return withRetry(s, false, 3, path, [&](FileFailure& f) { return writeFileAtomically(path, text, f); });
+    return withRetry(s, false, 3, path, [&](FileFailure& f) { return writeFileAtomically(s, path, text, f); });
 }
 
 bool replyRemembered(const Session& s, const std::string& key, const std::string& value) {

@@ -14,7 +14,7 @@ namespace {
 
 bool isEndLine(const std::string& line) { return settings_io::upper1252(Trim(line)) == "END"; }
 
-void warnA(int length, bool second) {
+void warnA(const Session& s, int length, bool second) {
     std::string t = "You now have typed in " + std::to_string(length) + " characters - " +
                     "please click on 'Apply changes now' to save this data and draw " +
                     "out your scheme at the next convenient moment. When you return to ";
@@ -22,14 +22,14 @@ void warnA(int length, bool second) {
                   "the rest of your nodes/pipes on the second page N/P2."
                 : "this option, there will be 3 TABS shown so you can continue to enter "
                   "the rest of your nodes/pipes on the third page N/P3.";
-    msgBox(t, MsgButtons::OK, MsgIcon::None, "You are getting near the limit of input data!");
+    msgBox(s, t, MsgButtons::OK, MsgIcon::None, "You are getting near the limit of input data!");
 }
 
-void warnB(bool second) {
+void warnB(const Session& s, bool second) {
     std::string t = "Please click on 'Apply changes now' at the next convenient moment. When you "
                     "return to this option, you can continue to enter the rest of your data ";
     t += second ? "in the text box on the second tab N/P2." : "in the text box on the third tab N/P3.";
-    msgBox(t, MsgButtons::OK, MsgIcon::None, "You are getting near the limit for this text box!");
+    msgBox(s, t, MsgButtons::OK, MsgIcon::None, "You are getting near the limit for this text box!");
 }
 
 } // namespace
@@ -84,7 +84,7 @@ void pageSizeCheck(Session& s, PageTrigger trigger, const std::array<int, TextPa
     ++iv[iv::ProjectDataEdits];
     if (trigger == PageTrigger::Page4) {
         if (iv[iv::Page4LimitWarned] == 0 && lengths[3] > PageWarnLength) {
-            msgBox("Please click on 'Apply changes now' at the next convenient moment.", MsgButtons::OK,
+            msgBox(s, "Please click on 'Apply changes now' at the next convenient moment.", MsgButtons::OK,
                    MsgIcon::None, "You are getting near the limit for this program!");
             iv[iv::Page4LimitWarned] = 1;
         }
@@ -101,11 +101,11 @@ void pageSizeCheck(Session& s, PageTrigger trigger, const std::array<int, TextPa
     }
     int& warned = iv[iv::PageLimitWarned];
     if (warned == 0 && lengths[std::size_t(tested)] > PageWarnLength && lengths[std::size_t(next)] < 4) {
-        warnA(lengths[std::size_t(reported)], second);
+        warnA(s, lengths[std::size_t(reported)], second);
         warned = 1;
     }
     if (warned == 0 && lengths[std::size_t(tested)] > PageWarnLength && lengths[std::size_t(next)] > 4) {
-        warnB(second);
+        warnB(s, second);
         warned = 1;
     }
 }

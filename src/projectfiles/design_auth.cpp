@@ -100,11 +100,11 @@ void extractFile(Session& s) {
     const std::string archive =
         resolvePath(programFolder() + PathSep + (alternative ? ResDesignAuthArchive : DesignAuthArchive));
     if (!isFileAnyCase(archive)) {
-        msgBox("Sorry QOR cannot continue without the DesignAuth file.  ", MsgButtons::OK, MsgIcon::Critical,
+        msgBox(s, "Sorry QOR cannot continue without the DesignAuth file.  ", MsgButtons::OK, MsgIcon::Critical,
                "Missing File Error");
         return;
     }
-    trapStep(Object, "extractFile", 2, [&] {
+    trapStep(s, Object, "extractFile", 2, [&] {
         std::string password = installSetting(alternative ? "ResPassword" : "Password");
         if (password.empty())
             throw QorError(err::InvalidProcedureCall, "QOR.DesignAuth",
@@ -122,7 +122,7 @@ void extractFile(Session& s) {
 
 void loadCsvText(Session& s, const std::string& csv) {
     const std::vector<std::string> lines = csvLines(csv);
-    const bool built = trapStep(Object, "ReadCsvFile", 3, [&] {
+    const bool built = trapStep(s, Object, "ReadCsvFile", 3, [&] {
         if (lines.empty()) throw QorError(err::InputPastEnd, "QOR", "The design-authority table is empty");
         const size_t columns = split(lines[0], ',').size();
         Rows rows(lines.size(), std::vector<std::string>(columns));
@@ -133,13 +133,13 @@ void loadCsvText(Session& s, const std::string& csv) {
                 if (c < fields.size())
                     rows[r][c] = fields[c];
                 else
-                    showErrorReport("Subscript out of range", Object, "ReadCsvFile", 4);
+                    showErrorReport(s, "Subscript out of range", Object, "ReadCsvFile", 4);
             }
         }
         s.designAuth.rows = std::move(rows);
     });
     (void)built;
-    trapStep(Object, "ReadCsvFile", 5, [&] {
+    trapStep(s, Object, "ReadCsvFile", 5, [&] {
         const std::string leftover = programFolder() + PathSep + CsvName;
         if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
     });
@@ -148,8 +148,8 @@ void loadCsvText(Session& s, const std::string& csv) {
 
 void ReadCsvFile(Session& s) {
     if (!s.designAuth.csvRead) {
-        showErrorReport("File not found", Object, "ReadCsvFile", 2);
-        trapStep(Object, "ReadCsvFile", 5, [&] {
+        showErrorReport(s, "File not found", Object, "ReadCsvFile", 2);
+        trapStep(s, Object, "ReadCsvFile", 5, [&] {
             const std::string leftover = programFolder() + PathSep + CsvName;
             if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
         });
@@ -163,7 +163,7 @@ void ReadCsvFile(Session& s) {
 
 double getDesignAuthStaticValue(Session& s, const std::string& name) {
     std::string value = "10";
-    trapStep(Object, "getDesignAuthStaticValue", 1, [&] {
+    trapStep(s, Object, "getDesignAuthStaticValue", 1, [&] {
         for (const auto& row : s.designAuth.rows) {
             if (!row.empty() && row[dac::Name] == name) {
                 if (row.size() <= dac::MetresPerBar) subscriptOutOfRange();
@@ -177,7 +177,7 @@ double getDesignAuthStaticValue(Session& s, const std::string& name) {
     double metres = Val(value);
     if (metres > 10.3 || metres < 9.7) {
         metres = 10;
-        msgBox("QOR has found a error in the Design Authority Data File. You calculation may not be correct please "
+        msgBox(s, "QOR has found a error in the Design Authority Data File. You calculation may not be correct please "
                "contact Morvex for support.",
                MsgButtons::OK, MsgIcon::Critical, "Error - Design Authority Data File");
     }
@@ -196,7 +196,7 @@ int designAuthNumber(const Session& s) { return lastRow(s); }
 
 std::string getDefaultDesignAuth(Session& s) {
     if (s.designAuth.rows.empty() || s.designAuth.rows[0].size() <= dac::Default) {
-        msgBox("Please set the default design authority" + s.NewLine + "QOR MENU : Tools -> Options ->  Design Authority" +
+        msgBox(s, "Please set the default design authority" + s.NewLine + "QOR MENU : Tools -> Options ->  Design Authority" +
                    s.NewLine,
                MsgButtons::OK, MsgIcon::None, "Error - Default Design Authority");
         return std::string();
@@ -207,7 +207,7 @@ std::string getDefaultDesignAuth(Session& s) {
 }
 
 void setDefaultAuth(Session& s, int row) {
-    trapStep(Object, "setDefaultAuth", 1, [&] {
+    trapStep(s, Object, "setDefaultAuth", 1, [&] {
         cell(s, row, dac::Default); // the row must exist before any row loses its default
         for (int r = 0; r <= lastRow(s); ++r)
             if (s.designAuth.rows[r].size() > dac::Default) s.designAuth.rows[r][dac::Default] = "0";
@@ -217,29 +217,29 @@ void setDefaultAuth(Session& s, int row) {
 }
 
 void setShowDesignAuth(Session& s, int row) {
-    trapStep(Object, "setShowDesignAuth", 1, [&] {
+    trapStep(s, Object, "setShowDesignAuth", 1, [&] {
         if (row < 0 || row > lastRow(s)) return;
         if (isOne(cell(s, row, dac::Default))) return; // the default is always shown
         if (Val(cell(s, row, dac::Show)) == 0) {
             setCell(s, row, dac::Show, "1");
-            SaveIniSetting("DesignAuth", numText(static_cast<long long>(row)), "1");
+            SaveIniSetting(s, "DesignAuth", numText(static_cast<long long>(row)), "1");
         } else {
             setCell(s, row, dac::Show, "0");
-            SaveIniSetting("DesignAuth", numText(static_cast<long long>(row)), "0");
+            SaveIniSetting(s, "DesignAuth", numText(static_cast<long long>(row)), "0");
         }
     });
 }
 
 void saveDefaultDesignAuth(Session& s, int row) {
-    trapStep(Object, "saveDefaultDesignAuth", 1,
-             [&] { SaveIniSetting("DesignAuth", "Default", numText(static_cast<long long>(row))); });
+    trapStep(s, Object, "saveDefaultDesignAuth", 1,
+             [&] { SaveIniSetting(s, "DesignAuth", "Default", numText(static_cast<long long>(row))); });
 }
 
 void loadDefaultDesignAuth(Session& s) {
     int row = 0;
-    trapStep(Object, "loadDefaultDesignAuth", 1, [&] {
+    trapStep(s, Object, "loadDefaultDesignAuth", 1, [&] {
         if (!FileExists(iniSettingsPath())) return;
-        const double n = Val(GetIniSetting("DesignAuth", "Default", ""));
+        const double n = Val(GetIniSetting(s, "DesignAuth", "Default", ""));
         const long long r = roundHalfEven(n);
         // A stored row that is not in the table (also a negative one) gives row 0.
         row = (n > lastRow(s) || r < 0) ? 0 : static_cast<int>(r);

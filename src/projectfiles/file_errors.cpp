@@ -13,16 +13,17 @@
 
 #include "core/file_helpers.h"
 #include "platform/file_read.h"
+#include "core/session.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
 
 namespace qor {
 
 namespace {
-FileFaultHook g_fault;
+using FaultHook = std::function<int(FileStep, const std::string&, std::size_t)>;
 
-int injected(FileStep step, const std::string& path, std::size_t done) {
-    return g_fault ? g_fault(step, path, done) : 0;
+int injected(const FaultHook* fault, FileStep step, const std::string& path, std::size_t done) {
+    return fault && *fault ? (*fault)(step, path, done) : 0;
 }
 
 std::string folderOf(const std::string& path) {
@@ -117,39 +118,38 @@ bool isListedFileFailure(int code) {
     }
 }
 
-bool showFileFailure(const FileFailure& f, const std::string& appTitle, int step) {
+bool showFileFailure(const Session& s, const FileFailure& f, const std::string& appTitle, int step) {
     const std::string nl = "\r\n";
     const std::string drive = "Drive File Error";
     switch (f.code) {
     case 71:
-        return msgBox("The file cannot be saved at this time as" + nl + "the disk drive is not ready!" + nl,
+        return msgBox(s, "The file cannot be saved at this time as" + nl + "the disk drive is not ready!" + nl,
                       MsgButtons::RetryCancel, MsgIcon::Exclamation, drive) == MsgReply::Retry;
     case 75:
-        return msgBox("File or path error occurred it might be" + nl + "that the file is read only!  " + nl,
+        return msgBox(s, "File or path error occurred it might be" + nl + "that the file is read only!  " + nl,
                       MsgButtons::RetryCancel, MsgIcon::Exclamation, drive) == MsgReply::Retry;
     case 76:
-        return msgBox("The file path could not be found it could be" + nl +
+        return msgBox(s, "The file path could not be found it could be" + nl +
                           "that a removable device (flash driver) or" + nl +
                           "network drive has become disconnected!  " + nl,
                       MsgButtons::RetryCancel, MsgIcon::None, drive, 2) == MsgReply::Retry;
     case 61:
-        return msgBox("Disk or device is full! " + nl, MsgButtons::RetryCancel, MsgIcon::None, drive) ==
+        return msgBox(s, "Disk or device is full! " + nl, MsgButtons::RetryCancel, MsgIcon::None, drive) ==
                MsgReply::Retry;
     default:
         break;
     }
     if (isListedFileFailure(f.code)) {
-        msgBox(f.description, MsgButtons::OK, MsgIcon::Exclamation, "Disk File Error");
+        msgBox(s, f.description, MsgButtons::OK, MsgIcon::Exclamation, "Disk File Error");
         return false;
     }
-    msgBox(f.description + nl + std::to_string(f.code) + "QOR " + "at line " + std::to_string(step),
+    msgBox(s, f.description + nl + std::to_string(f.code) + "QOR " + "at line " + std::to_string(step),
            MsgButtons::OK, MsgIcon::None, appTitle);
     return false;
 }
 
-void setFileFaultHook(FileFaultHook hook) { g_fault = std::move(hook); }
-
-bool writeFileAtomically(const std::string& target, const std::string& bytes, FileFailure& f) {
+namespace {
+bool writeWithFaults(const FaultHook* fault, const std::string& target, const std::string& bytes, FileFailure& f) {
     std::string path = resolvePath(target);
     // A link stays a link: the file it points at is the one replaced.
     std::error_code ec;
@@ -161,7 +161,7 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = folder + "/." + name + TempSavingMark + "XXXXXX";
 
-    if (int e = injected(FileStep::CreateTemp, path, 0)) {
+    if (int e = injected(fault, FileStep::CreateTemp, path, 0)) {
         f = failure(e, true, path);
         return false;
     }
@@ -205,7 +205,7 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
     constexpr std::size_t Chunk = 512;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        if (int e = injected(FileStep::Write, path, done)) return fail(e);
+        if (int e = injected(fault, FileStep::Write, path, done)) return fail(e);
         const std::size_t n = std::min(Chunk, bytes.size() - done);
         const ssize_t w = ::write(fd, bytes.data() + done, n);
         if (w < 0) {
@@ -214,7 +214,7 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
         }
         done += std::size_t(w);
     }
-    if (int e = injected(FileStep::Sync, path, done)) return fail(e);
+    if (int e = injected(fault, FileStep::Sync, path, done)) return fail(e);
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
         const int e = errno;
@@ -222,7 +222,7 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
         f = failure(e, true, path);
         return false;
     }
-    if (int e = injected(FileStep::Rename, path, done)) {
+    if (int e = injected(fault, FileStep::Rename, path, done)) {
         ::unlink(tmp.c_str());
         f = failure(e, true, path);
         return false;
@@ -242,16 +242,16 @@ bool writeFileAtomically(const std::string& target, const std::string& bytes, Fi
     return true;
 }
 
-bool readWholeFile(const std::string& target, std::string& bytes, FileFailure& f, std::size_t maxBytes,
-                   bool& tooLarge) {
+bool readWithFaults(const FaultHook* fault, const std::string& target, std::string& bytes, FileFailure& f,
+                    std::size_t maxBytes, bool& tooLarge) {
     const std::string path = resolvePath(target);
     bytes.clear();
     tooLarge = false;
-    if (int e = injected(FileStep::Open, path, 0)) {
+    if (int e = injected(fault, FileStep::Open, path, 0)) {
         f = failure(e, false, path);
         return false;
     }
-    if (int e = injected(FileStep::Read, path, 0)) {
+    if (int e = injected(fault, FileStep::Read, path, 0)) {
         f = failure(e, false, path);
         return false;
     }
@@ -272,6 +272,25 @@ bool readWholeFile(const std::string& target, std::string& bytes, FileFailure& f
     }
     f = failure(e, false, path);
     return false;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, FileFailure& f) {
+    return writeWithFaults(nullptr, path, bytes, f);
+}
+
+bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f) {
+    return writeWithFaults(&s.hosts.fileFault, path, bytes, f);
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes, bool& tooLarge) {
+    return readWithFaults(nullptr, path, bytes, f, maxBytes, tooLarge);
+}
+
+bool readWholeFile(const Session& s, const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes,
+                   bool& tooLarge) {
+    return readWithFaults(&s.hosts.fileFault, path, bytes, f, maxBytes, tooLarge);
 }
 
 } // namespace qor

@@ -31,7 +31,7 @@ int fileErrorFromErrno(int error, bool writing, bool parentMissing);
 // Shows the dialog of the failure table. Returns true when the user chose
 // Retry. title is the application's title for the last row of the table;
 // step is the position of the failing operation shown there.
-bool showFileFailure(const FileFailure& f, const std::string& appTitle, int step);
+bool showFileFailure(const Session& s, const FileFailure& f, const std::string& appTitle, int step);
 
 // True when the failure is one of the named file failures (every row of the
 // table but the last).
@@ -41,22 +41,22 @@ bool isListedFileFailure(int code);
 // that a host that always answers Retry cannot hold the program in the loop.
 inline constexpr int MaxFileRetries = 10;
 
-// Steps at which a test may make a file operation fail.
+// Steps at which a test may make a file operation fail through the session's
+// hosts.fileFault: it returns an errno value to fail the step with, 0 to let
+// it run. For Write, bytesDone is what has been written of the file so far.
 enum class FileStep { CreateTemp, Write, Sync, Rename, Open, Read };
-// Returns an errno value to fail the step with, 0 to let it run. For Write,
-// bytesDone is what has been written of the file so far.
-using FileFaultHook = std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)>;
-void setFileFaultHook(FileFaultHook hook); // empty removes it
 
 // Writes bytes to path through a temporary file beside it and a rename. On
 // failure the target is untouched, the temporary file is removed and the
 // failure is returned in f. A new file gets the permissions of the file it
 // replaces (or the usual ones under the umask).
-bool writeFileAtomically(const std::string& path, const std::string& bytes, FileFailure& f);
+bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f);
+bool writeFileAtomically(const std::string& path, const std::string& bytes, FileFailure& f); // no test faults
 
 // Reads a whole file of at most maxBytes. A larger file is not read: the
 // result is false with tooLarge set and f left empty.
-bool readWholeFile(const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes,
+bool readWholeFile(const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes, bool& tooLarge);
+bool readWholeFile(const Session& s, const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes,
                    bool& tooLarge);
 
 } // namespace qor

@@ -15,9 +15,9 @@
 namespace qor {
 
 namespace {
-void reportFailure(const std::exception& e, int step) {
-    showErrorReport(e, "Open_Save", "countHeads", step);
-    WriteErrorLog(errorDescription(e), "countHeads", errorNumber(e), false, false);
+void reportFailure(Session& s, const std::exception& e, int step) {
+    showErrorReport(s, e, "Open_Save", "countHeads", step);
+    WriteErrorLog(errorDescription(e), "countHeads", errorNumber(e), nullptr);
 }
 
 std::string codeText(int i) { return i < 10 ? "0" + std::to_string(i) : std::to_string(i); }
@@ -29,7 +29,7 @@ std::string compactedHeadCodeRecord(int i, const std::string& old) {
     return codeText(i) + " " + rest.substr(0, 31);
 }
 
-void countHeads(Session& s) {
+void countHeads(Session& s, const PipeLineComposer& compose) {
     auto& heads = s.net.HeadFloats;
     int headCount = s.IntVars[iv::HeadCount];
     if (headCount > heads.rowsTop()) headCount = heads.rowsTop();
@@ -40,7 +40,7 @@ void countHeads(Session& s) {
         for (int h = 1; h <= headCount; ++h)
             if (heads(h, hf::HeadCodeRow) > 0) bag.AddItem(BagValue(heads(h, hf::HeadCodeRow)));
     } catch (const std::exception& e) {
-        reportFailure(e, 1);
+        reportFailure(s, e, 1);
     }
 
     // Step 2.
@@ -52,11 +52,11 @@ void countHeads(Session& s) {
         if (n > MaxHeadCodeRecords)
             throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
         // The heads would be renumbered without their stored lines following.
-        if (!pipeLineComposer())
+        if (!compose)
             throw QorError(5, "QOR.countHeads", "The pipe-line composer is not available");
         for (long i = 1; i <= n; ++i) codes[std::size_t(i)] = int(roundHalfEven(std::get<double>(bag.Item(i))));
     } catch (const std::exception& e) {
-        reportFailure(e, 2);
+        reportFailure(s, e, 2);
         return;
     }
 
@@ -68,7 +68,7 @@ void countHeads(Session& s) {
             for (int h = 1; h <= headCount; ++h)
                 if (heads(h, hf::HeadCodeRow) == c) heads(h, hf::HeadCodeRow) = i;
         } catch (const std::exception& e) {
-            reportFailure(e, 3);
+            reportFailure(s, e, 3);
         }
     }
 
@@ -85,9 +85,9 @@ void countHeads(Session& s) {
     s.sd[sdv::ComposeOnlyTag].clear();
     for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
         try {
-            pipeLineComposer()(s, p);
+            compose(s, p);
         } catch (const std::exception& e) {
-            reportFailure(e, 5);
+            reportFailure(s, e, 5);
         }
     }
     s.sd[sdv::ComposeOnlyTag] = composeOnly;
@@ -98,8 +98,8 @@ void countHeads(Session& s) {
     s.IntVars[iv::HeadCodeCount] = int(n);
 
     // Step 7.
-    app().setViewMode();
-    app().drawView();
+    app(s).setViewMode();
+    app(s).drawView();
 }
 
 } // namespace qor

@@ -35,11 +35,6 @@ const char* const StdPipeFile = "STD_PIPE.PDT";
 // A pipe data file is a few kilobytes; anything this large is not one.
 constexpr std::uintmax_t MaxPdtFileBytes = 16u * 1024u * 1024u;
 
-PipeDataWarningPresenter& presenterSlot() {
-    static PipeDataWarningPresenter p;
-    return p;
-}
-
 struct ReadFailure {};
 struct Cancelled {};
 
@@ -153,7 +148,7 @@ private:
     void warn(const std::string& location, const std::string& problem, const std::string& reason,
               std::string correction = std::string()) {
         s_.IntVars[iv::PdtWarningCount] += 1;
-        ui().yield();
+        ui(s_).yield();
         s_.sd[sdv::WarningNumber] =
             ltrimBlanks(num(s_.IntVars[iv::PdtWarningCount]) + " in Pipe / Fittings Data File " +
                         s_.sd[sdv::PipeDataFileName]);
@@ -162,7 +157,7 @@ private:
         s_.sd[sdv::WarningProblem] = problem;
         s_.sd[sdv::WarningReason] = reason;
         s_.sd[sdv::WarningCorrection] = correction;
-        if (const auto& p = presenterSlot()) p(s_);
+        if (s_.hosts.warningDialog) s_.hosts.warningDialog(s_);
         if (s_.IntVars[iv::WarningReply] > 1) throw Cancelled{};
     }
 
@@ -360,7 +355,6 @@ private:
 
 } // namespace
 
-void setPipeDataWarningPresenter(PipeDataWarningPresenter presenter) { presenterSlot() = std::move(presenter); }
 
 void readPipeDataFile(Session& s) {
     int failures = 0;
@@ -374,7 +368,7 @@ void readPipeDataFile(Session& s) {
     for (;;) {
         s.IntVars[iv::WarningReply] = 0;
         s.IntVars[iv::Schedule40PipeType] = 0;
-        app().setStatusText(1, "Reading in and checking " + path + " ...");
+        app(s).setStatusText(1, "Reading in and checking " + path + " ...");
         PipeDataTables work = s.pipeData;
         Reader reader(s, work);
         try {
@@ -388,13 +382,13 @@ void readPipeDataFile(Session& s) {
                 continue;
             }
             if (name != StdPipeFile && failures <= 6) {
-                msgBox("The program will have to continue with STD_PIPE.PDT", MsgButtons::OK, MsgIcon::None,
+                msgBox(s, "The program will have to continue with STD_PIPE.PDT", MsgButtons::OK, MsgIcon::None,
                        "Cannot read in " + path);
                 s.sd[sdv::PipeDataFileName] = StdPipeFile;
                 path = pdtFolder + StdPipeFile;
                 continue;
             }
-            msgBox("This file is missing or corrupt", MsgButtons::OK, MsgIcon::Critical, "Error in reading " + path);
+            msgBox(s, "This file is missing or corrupt", MsgButtons::OK, MsgIcon::Critical, "Error in reading " + path);
             s.IntVars[iv::WarningReply] = 3;
             s.sd[sdv::PipeDataFilePath] = path;
             return;
@@ -511,12 +505,12 @@ void writePipeDataFile(Session& s) {
                            " and its earlier backup are unchanged.");
     }
     FileFailure failure;
-    if (!writeFileAtomically(path, out, failure))
+    if (!writeFileAtomically(s, path, out, failure))
         throw QorError(failure.code, "QOR.writePipeDataFile",
                        failure.description + ": " + path + " could not be written. It is unchanged; its backup is " +
                            backup + ".");
 
-    msgBox(path + " has been updated with new pipe types/sizes with a backup in " + backup + s.NewLine + s.NewLine +
+    msgBox(s, path + " has been updated with new pipe types/sizes with a backup in " + backup + s.NewLine + s.NewLine +
                "If you want to amend any of the data, choose 'Options' from the top menu. Click on 'OK' to continue.",
            MsgButtons::OK, MsgIcon::None, path + " updated");
 }

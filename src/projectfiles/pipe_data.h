@@ -26,10 +26,4 @@ void readPipeDataFile(Session& s);
 // break) or the file cannot be written; nothing is changed on disk then.
 void writePipeDataFile(Session& s);
 
-// Shows the warning in sd 94..98 (the warning dialog, modally) and leaves the
-// reply in IntVars[WarningReply]. The window layer installs it; with none
-// installed warnings are not shown and the read goes on.
-using PipeDataWarningPresenter = std::function<void(Session&)>;
-void setPipeDataWarningPresenter(PipeDataWarningPresenter presenter); // empty restores the default
-
 } // namespace qor

@@ -19,8 +19,6 @@
 namespace qor {
 
 namespace {
-PipeLineComposer g_composer;
-
 const char* const CrLf = "\r\n";
 
 
@@ -106,9 +104,6 @@ void appendRecords(const Session& s, std::string& out) {
 }
 } // namespace
 
-void setPipeLineComposer(PipeLineComposer composer) { g_composer = std::move(composer); }
-const PipeLineComposer& pipeLineComposer() { return g_composer; }
-
 std::string fileCountsText(int headCodeCount, int lastProjectLine) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%03d000%05d", headCodeCount, lastProjectLine);
@@ -175,18 +170,18 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     // marked as changed.
     if (mode < savemode::Minimal || mode > savemode::WithSupply) return false;
 
-    BusyPointer busy;
+    BusyPointer busy(ui(s));
     auto& sd = s.sd;
     const std::string target = path.empty() ? sd[sdv::ProjectFilePath] : path;
-    BackupFile(target, "QO!", false);
+    BackupFile(s, target, "QO!", false);
 
     if (mode == savemode::Version3 && s.VerboseErrLog && ReturnFileName(target).size() != 18)
-        WriteErrorLog("SaveFile: " + target, "", 0, false, false);
+        WriteErrorLog("SaveFile: " + target, "", 0, nullptr);
 
     auto failed = [&](const FileFailure& f, bool listed) {
-        WriteErrorLog(f.description, "saveQorProj", f.code, false, false);
+        WriteErrorLog(f.description, "saveQorProj", f.code, nullptr);
         busy.release();
-        if (listed) app().setStatusPicture(7, "disk_save_BW");
+        if (listed) app(s).setStatusPicture(7, "disk_save_BW");
         if (quiet) *quiet = f;
         return false;
     };
@@ -197,14 +192,14 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
         text = projectFileText(s, mode);
     } catch (const QorError& e) {
         FileFailure f{e.number(), e.description()};
-        if (!quiet) showFileFailure(f, appTitle(s), 10);
+        if (!quiet) showFileFailure(s, f, appTitle(s), 10);
         return failed(f, false);
     }
 
     for (int retries = 0;; ++retries) {
         FileFailure f;
-        if (writeFileAtomically(target, text, f)) break;
-        const bool retry = !quiet && showFileFailure(f, appTitle(s), 9);
+        if (writeFileAtomically(s, target, text, f)) break;
+        const bool retry = !quiet && showFileFailure(s, f, appTitle(s), 9);
         if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));
     }
 
@@ -213,7 +208,7 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     sd[sdv::OperationLabel] = "Data saved";
     if (s.undo.AutoSaveFailedFile == target) s.undo.AutoSaveFailedFile.clear();
     busy.release();
-    app().setStatusPicture(7, "disk_save");
+    app(s).setStatusPicture(7, "disk_save");
     return true;
 }
 } // namespace
@@ -245,21 +240,12 @@ void writeProjectCopy(Session& s, const std::string& path) {
     sd[sdv::FileCounts] = fields[2];
     sd[sdv::FileFormatVersion] = fields[3];
     FileFailure f;
-    if (!writeFileAtomically(path, text, f)) throw QorError(f.code, "QOR", f.description);
+    if (!writeFileAtomically(s, path, text, f)) throw QorError(f.code, "QOR", f.description);
 }
 
-namespace {
-// The support archive sits below this layer and reaches the writer through
-// its hook; whatever links the project file gets it installed.
-[[maybe_unused]] const bool g_copyWriterInstalled = [] {
-    setProjectCopyWriter(&writeProjectCopy);
-    return true;
-}();
-} // namespace
-
-void PartSave(Session& s, const std::string& path) {
-    if (s.VerboseErrLog) WriteErrorLog("PartSave: " + path, "", 0, false, false);
-    if (!g_composer) throw QorError(5, "QOR.PartSave", "The pipe-line composer is not available");
+void PartSave(Session& s, const std::string& path, const PipeLineComposer& compose) {
+    if (s.VerboseErrLog) WriteErrorLog("PartSave: " + path, "", 0, nullptr);
+    if (!compose) throw QorError(5, "QOR.PartSave", "The pipe-line composer is not available");
     const int pipes = s.IntVars[iv::PipeCount];
     if (pipes < 0 || pipes > MaxProjectLines) throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
     checkCounts(s);
@@ -282,7 +268,7 @@ void PartSave(Session& s, const std::string& path) {
         } guard{s, s.sd[sdv::ComposeOnlyTag]};
         if (s.sd[sdv::ComposeOnlyTag].empty()) s.sd[sdv::ComposeOnlyTag] = path.empty() ? "-" : path;
         for (int p = 1; p <= pipes; ++p) {
-            g_composer(s, p);
+            compose(s, p);
             out += oneLine(s.sd[sdv::ComposedPipeLine]) + CrLf;
         }
     }
@@ -290,7 +276,7 @@ void PartSave(Session& s, const std::string& path) {
     appendRecords(s, out);
 
     FileFailure f;
-    if (!writeFileAtomically(path, out, f)) throw QorError(f.code, "QOR", f.description);
+    if (!writeFileAtomically(s, path, out, f)) throw QorError(f.code, "QOR", f.description);
 }
 
 } // namespace qor

@@ -41,8 +41,10 @@ bool autoSaveProject(Session& s, FileFailure& failure);
 
 // Writes a version-3 file whose pipe lines are composed from the pipe and
 // head tables (ProjectLines stay as they are; the callers set ComposeOnlyTag
-// to the path first). Throws QorError on failure, leaving any old file whole.
-void PartSave(Session& s, const std::string& path);
+// to the path first). compose is the checker's makePipeLine (it sits above
+// this layer). Throws QorError on failure, leaving any old file whole.
+using PipeLineComposer = std::function<void(Session& s, int pipe)>;
+void PartSave(Session& s, const std::string& path, const PipeLineComposer& compose);
 
 // The copy of the open project that the support archive keeps: the file
 // saveQorProj writes in mode 3, but the project stays as it is (still marked
@@ -64,13 +66,5 @@ std::string waterSupplyCurveLine(const Session& s);
 
 // The creation stamp: date, one blank, hh:mm:ss.
 std::string creationStamp();
-
-// makePipeLine of the checker, which sits above this layer: it composes pipe
-// p's stored line into ProjectLines, or into ComposedPipeLine while
-// ComposeOnlyTag is set. The checker installs it at start-up; without it
-// PartSave and countHeads refuse to run rather than write stale lines.
-using PipeLineComposer = std::function<void(Session& s, int pipe)>;
-void setPipeLineComposer(PipeLineComposer composer);
-const PipeLineComposer& pipeLineComposer();
 
 } // namespace qor

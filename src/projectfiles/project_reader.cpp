@@ -69,11 +69,11 @@ bool readWithDialogs(const Session& s, const std::string& path, std::string& byt
     for (int retries = 0;; ++retries) {
         FileFailure f;
         bool tooLarge = false;
-        if (readWholeFile(path, bytes, f, MaxProjectFileBytes, tooLarge)) return true;
+        if (readWholeFile(s, path, bytes, f, MaxProjectFileBytes, tooLarge)) return true;
         if (tooLarge) f = {7, "Out of memory: the file is too large for a project file"};
-        const bool retry = showFileFailure(f, appTitle(s), 6);
+        const bool retry = showFileFailure(s, f, appTitle(s), 6);
         if (!retry || retries >= MaxFileRetries) {
-            WriteErrorLog(f.description, "QOR readin", f.code, false, false);
+            WriteErrorLog(f.description, "QOR readin", f.code, nullptr);
             return false;
         }
     }
@@ -100,7 +100,7 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                    " holds binary data, not the text of a project file, and is not opened"};
         break;
     case ReadProblem::UnknownFormat:
-        msgBox("Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
+        msgBox(s, "Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
                "File Error - Unknown file format");
         return;
     case ReadProblem::Truncated: f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd)}; break;
@@ -112,8 +112,8 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
         break;
     case ReadProblem::None: return;
     }
-    showFileFailure(f, appTitle(s), 10);
-    WriteErrorLog(f.description, "QOR readin", f.code, false, false);
+    showFileFailure(s, f, appTitle(s), 10);
+    WriteErrorLog(f.description, "QOR readin", f.code, nullptr);
 }
 
 // Steps 14 to 16 of the reader: flags, menus and the editing state of a new
@@ -124,17 +124,28 @@ void finishRead(Session& s, BusyPointer& busy) {
     iv[iv::DataChanged] = 0;
     iv[iv::CalcState] = 1;
     iv[iv::SaveWithoutPrompt] = 0;
-    app().setMenuEnabled("Fedit", true);
-    app().setMenuEnabled("Fcalc", false);
-    app().setStatusText(1, "");
-    app().setMenuVisible("Fsav", true);
-    app().setMenuVisible("Fsave", true);
-    app().setMenuVisible("Fpinp", true);
-    app().setMenuEnabled("Fundo", true);
+    app(s).setMenuEnabled("Fedit", true);
+    app(s).setMenuEnabled("Fcalc", false);
+    app(s).setStatusText(1, "");
+    app(s).setMenuVisible("Fsav", true);
+    app(s).setMenuVisible("Fsave", true);
+    app(s).setMenuVisible("Fpinp", true);
+    app(s).setMenuEnabled("Fundo", true);
 
+    resetEditingState(s);
+    sd[sdv::ViewTitle] = "Plan";
+
+    busy.release();
+    Revert(s);
+}
+
+} // namespace
+
+void resetEditingState(Session& s) {
+    auto& iv = s.IntVars;
+    auto& sd = s.sd;
     iv[iv::PipeLabelItem] = 0;
     iv[iv::ViewKind] = 1;
-    sd[sdv::ViewTitle] = "Plan";
     iv[iv::CommandMode] = 7;
     iv[iv::ZoomStage] = 0;
     iv[iv::DrawingToggle] = 0;
@@ -147,12 +158,7 @@ void finishRead(Session& s, BusyPointer& busy) {
     s.FloatVars[fv::HeightFilterSwapped] = 1;
     s.FloatVars[fv::HeightFilterMin] = 0;
     s.FloatVars[fv::HeightFilterMax] = 10;
-
-    busy.release();
-    Revert(s);
 }
-
-} // namespace
 
 std::vector<std::string> splitFileLines(const std::string& bytes) {
     std::vector<std::string> out;
@@ -265,7 +271,7 @@ bool readin(Session& s, const std::string& path, bool backup) {
     auto& sd = s.sd;
 
     auto resetReadState = [&] {
-        app().clearDrawing();
+        app(s).clearDrawing();
         iv[iv::LastProjectLine] = 0;
         sd[sdv::RemoteHeadNodeText].clear();
         iv[iv::HeadSelectionOn] = 0;
@@ -274,7 +280,7 @@ bool readin(Session& s, const std::string& path, bool backup) {
     };
 
     if (iv[iv::NewProjectPending] == 1) {
-        BusyPointer busy;
+        BusyPointer busy(ui(s));
         resetReadState();
         iv[iv::NewProjectPending] = 0;
         finishRead(s, busy);
@@ -298,12 +304,12 @@ bool readin(Session& s, const std::string& path, bool backup) {
     }
 
     // The file is known and whole: from here on it replaces the open project.
-    BusyPointer busy;
+    BusyPointer busy(ui(s));
     sd[sdv::ProjectFilePath] = file;
     resetReadState();
-    if (backup) BackupFile(file, "bak", false);
-    app().setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
-    app().setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
+    if (backup) BackupFile(s, file, "bak", false);
+    app(s).setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
+    app(s).setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
 
     for (auto& line : s.ProjectLines) line.clear();
     s.net.PipeInts.fill(0);
@@ -313,7 +319,7 @@ bool readin(Session& s, const std::string& path, bool backup) {
     iv[iv::PipeSizeCount] = 0;
     iv[iv::NewProjectPending] = 0;
     iv[iv::PrintoutCounter] = 0;
-    if (s.VerboseErrLog) WriteErrorLog(file, "", 0, false, true);
+    if (s.VerboseErrLog) WriteErrorLog(file, "", 0, nullptr, true);
 
     sd[sdv::FileOwnerRef] = img.ownerRef;
     sd[sdv::FileCreated] = img.created;
@@ -332,7 +338,7 @@ bool readin(Session& s, const std::string& path, bool backup) {
     // The lines are as on disk: the snapshots below must not count as a
     // change that an autosave would write back.
     iv[iv::DataChanged] = 0;
-    app().setMenuEnabled("Fundo", true);
+    app(s).setMenuEnabled("Fundo", true);
     startUndoHistory(s.undo);
     sd[sdv::OperationLabel] = "As read in from disk";
     Revert(s);

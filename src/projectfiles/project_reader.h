@@ -56,4 +56,10 @@ std::string userLibraryPath();
 // must leave no copy behind (the self-test's cases).
 bool readin(Session& s, const std::string& path = std::string(), bool backup = true);
 
+// The editing state every project starts from, read or new: no pipe labels,
+// the plan view in view mode without zoom, the drawing toggle and redraw
+// request off, the tree-planter entries at their defaults and the height
+// filter on over 0 to 10 m.
+void resetEditingState(Session& s);
+
 } // namespace qor

@@ -19,8 +19,6 @@
 namespace qor {
 
 namespace {
-SaveFileDialog* g_dialog = nullptr;
-
 std::string folderOf(const std::string& path) {
     const auto cut = path.find_last_of("/\\");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
@@ -36,9 +34,6 @@ std::string fileTimeText(const std::string& path) {
     return buf;
 }
 } // namespace
-
-void setSaveFileDialog(SaveFileDialog* dialog) { g_dialog = dialog; }
-SaveFileDialog* saveFileDialog() { return g_dialog; }
 
 std::string overwriteQuestion(const std::string& path) {
     const std::string nl = "\r\n";
@@ -67,10 +62,10 @@ bool SaveProjectAs(Session& s) {
             d.filterIndex = 1;
             d.title = "Save the QOR project file as";
             d.initialFolder = DirExists(s.ProjectFolder) ? s.ProjectFolder : s.UserDocFolder;
-            const std::string chosen = g_dialog ? g_dialog->showSaveAs(d) : std::string();
+            const std::string chosen = s.hosts.saveDialog ? s.hosts.saveDialog->showSaveAs(d) : std::string();
 
             if (chosen.empty()) {
-                if (msgBox("Do you want to exit without saving this information?", MsgButtons::YesNo,
+                if (msgBox(s, "Do you want to exit without saving this information?", MsgButtons::YesNo,
                            MsgIcon::Question, "This data will not be saved") == MsgReply::No)
                     continue;
                 iv[iv::DataChanged] = 0;
@@ -80,7 +75,7 @@ bool SaveProjectAs(Session& s) {
             // The project takes the new name only once the user has agreed to
             // replace what is there.
             if (FileExists(chosen) &&
-                msgBox(overwriteQuestion(chosen), MsgButtons::YesNo, MsgIcon::Question,
+                msgBox(s, overwriteQuestion(chosen), MsgButtons::YesNo, MsgIcon::Question,
                        chosen + " already exists") == MsgReply::No)
                 continue;
 
@@ -88,9 +83,9 @@ bool SaveProjectAs(Session& s) {
             sd[sdv::LastProjectFile] = chosen;
             const std::string folder = folderOf(chosen);
             sd[sdv::PipeDataFolder] = folder;
-            SaveIniSetting("FileLocation", "ProjFolder", folder);
+            SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
             s.ProjectFolder = folder;
-            app().setCaption(sd[sdv::ProductTitle] + " - Picture screen " + sd[sdv::ProjectFilePath]);
+            app(s).setCaption(sd[sdv::ProductTitle] + " - Picture screen " + sd[sdv::ProjectFilePath]);
 
             lastFailed = !saveQorProj(s, savemode::Version3, "");
             if (!lastFailed) {
@@ -99,7 +94,7 @@ bool SaveProjectAs(Session& s) {
             }
             if (!Trim(chosen).empty()) {
                 try {
-                    app().addFileMRU(chosen);
+                    app(s).addFileMRU(chosen);
                 } catch (...) {
                 }
             }
@@ -108,7 +103,7 @@ bool SaveProjectAs(Session& s) {
     }
 
     if (iv[iv::DataChanged] >= 1 && iv[iv::SaveWithoutPrompt] == 0) {
-        if (msgBox("Your QOR project data has changed do you wish to save to file? ", MsgButtons::YesNo,
+        if (msgBox(s, "Your QOR project data has changed do you wish to save to file? ", MsgButtons::YesNo,
                    MsgIcon::Question, "Save QOR Project Data") == MsgReply::Yes)
             lastFailed = !saveQorProj(s, s.SaveMode, "");
     } else if (iv[iv::DataChanged] >= 1 && iv[iv::SaveWithoutPrompt] == 1) {

@@ -19,14 +19,13 @@ struct SaveDialogSettings {
 };
 
 // The save dialog: returns the chosen path, empty when the user cancelled.
-// The window layer installs the Qt dialog; tests install a scripted one.
+// It is the session's hosts.saveDialog: the Qt dialog in the program, a
+// scripted one in tests; none cancels every request.
 class SaveFileDialog {
 public:
     virtual ~SaveFileDialog() = default;
     virtual std::string showSaveAs(const SaveDialogSettings& settings) = 0;
 };
-void setSaveFileDialog(SaveFileDialog* dialog); // nullptr: every request is cancelled
-SaveFileDialog* saveFileDialog();
 
 // SaveProjectAs. The chosen path is kept as the user gave it. Returns false
 // when a save was tried and failed (the project then stays marked changed).

@@ -14,7 +14,7 @@ namespace qor {
 
 namespace {
 void logFailure(const std::exception& e, int step) {
-    WriteErrorLog(errorDescription(e), "QOR.Module3.Revert", step, false, false);
+    WriteErrorLog(errorDescription(e), "QOR.Module3.Revert", step, nullptr);
 }
 
 // An autosave that fails must not hold up the edit (or a calculation) with a
@@ -26,7 +26,7 @@ void autoSave(Session& s) {
     const std::string& file = s.sd[sdv::ProjectFilePath];
     if (s.undo.AutoSaveFailedFile == file) return;
     s.undo.AutoSaveFailedFile = file;
-    msgBox("The automatic save could not write the project file" + s.NewLine + file + s.NewLine +
+    msgBox(s, "The automatic save could not write the project file" + s.NewLine + file + s.NewLine +
                "(" + f.description + ")." + s.NewLine + s.NewLine +
                "Your changes are kept in QOR and the work goes on; save the project with Save As to keep them." +
                s.NewLine + "This is not shown again for this file.",
@@ -46,10 +46,10 @@ void Revert(Session& s) {
     int copied = 0;
     try {
         u.AutoSaveEvery = 5;
-        ui().setBusy(true);
+        ui(s).setBusy(true);
         step = 2;
         if (s.AutoSaveOn) {
-            app().setStatusPicture(7, "disk_save_BW");
+            app(s).setStatusPicture(7, "disk_save_BW");
             // An untitled project has no file to save into: the autosave
             // waits until the user has named one. A project nobody changed
             // (just opened, or only calculated) is already on disk as it is.
@@ -90,14 +90,14 @@ void Revert(Session& s) {
         logFailure(e, step);
         if (s.VerboseErrLog)
             WriteErrorLog("UNDO HIS: cver%=" + numText((long long)u.cver) + " n%=" + numText((long long)copied), "",
-                          0, false, false);
+                          0, nullptr);
     }
-    ui().setBusy(false);
+    ui(s).setBusy(false);
 
     if (s.VerboseErrLog) {
         try {
-            WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, false, false);
-            savePrjDataToZIP(s);
+            WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, nullptr);
+            savePrjDataToZIP(s, &writeProjectCopy);
         } catch (const std::exception& e) {
             logFailure(e, 9);
         }

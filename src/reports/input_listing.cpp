@@ -165,7 +165,7 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
             if (p) p->endDoc();
         } catch (const std::exception&) {
         }
-        showErrorReport(e, "QORF02", "cmdPrint_Click", step);
+        showErrorReport(s, e, "QORF02", "cmdPrint_Click", step);
         return false;
     }
 }

@@ -50,7 +50,7 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
     try {
         s.sd[sdv::ProgressMessage] = printoutProgressText(s);
         if (progress) progress->setMessage(s.sd[sdv::ProgressMessage]);
-        ui().yield();
+        ui(s).yield();
 
         line = 3;
         const double W = s.FloatVars[fv::PageWidth], H = s.FloatVars[fv::PageHeight];
@@ -116,13 +116,13 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
             p.drawLine(9.1, 1.1, 9.1, 4.5);
         }
     } catch (const std::exception& e) {
-        msgBox("Cannot print page outline", MsgButtons::OK, MsgIcon::Critical,
+        msgBox(s, "Cannot print page outline", MsgButtons::OK, MsgIcon::Critical,
                "Error" + numText((long long)errorNumber(e)) + " at line" + numText((long long)line) + " in " + stage +
                    " part");
     }
     try {
         p.setPenWidth(1);
-        ui().yield();
+        ui(s).yield();
     } catch (const std::exception&) {
     }
 }

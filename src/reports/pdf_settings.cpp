@@ -90,10 +90,10 @@ void SetExistingKeyValue(std::uint32_t root, const std::string& keyPath, const s
     result = RegistrySetValue(root, keyPath, valueName, k, std::to_string(value), false) ? 0 : 1;
 }
 
-void ApplyPdfLeftMargin(Session&) {
+void ApplyPdfLeftMargin(Session& s) {
     std::string text;
     try {
-        text = GetIniSetting("MorvexPDF", "LeftMargin", std::to_string(DefaultLeftMargin));
+        text = GetIniSetting(s, "MorvexPDF", "LeftMargin", std::to_string(DefaultLeftMargin));
     } catch (const std::exception&) {
         text = std::to_string(DefaultLeftMargin); // no qor.ini yet
     }
@@ -118,7 +118,7 @@ std::string pdfDriverValue(const std::string& valueName) {
 }
 
 std::vector<std::string> programPrinters(Session& s) {
-    std::vector<std::string> names = printHostOr(s.printHost).printers();
+    std::vector<std::string> names = printHostOr(s.hosts.print).printers();
     bool listed = false;
     for (const auto& n : names) listed = listed || n == PdfPrinterName;
     if (!listed) names.push_back(PdfPrinterName);
@@ -126,11 +126,11 @@ std::vector<std::string> programPrinters(Session& s) {
 }
 
 std::string currentPrinterName(Session& s) {
-    return s.PrinterName.empty() ? printHostOr(s.printHost).defaultPrinter() : s.PrinterName;
+    return s.PrinterName.empty() ? printHostOr(s.hosts.print).defaultPrinter() : s.PrinterName;
 }
 
 std::unique_ptr<PrintSurface> openProgramPrinter(Session& s) {
-    PrintHost& host = printHostOr(s.printHost);
+    PrintHost& host = printHostOr(s.hosts.print);
     if (s.PrinterName != PdfPrinterName) return host.openPrinter(s.PrinterName, std::string());
     std::string file = pdfDriverValue("outputfile");
     if (pdfDriverValue("BypassSaveAS") == "0" || file.empty()) {

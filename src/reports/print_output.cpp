@@ -1,6 +1,8 @@
 #include "reports/print_output.h"
 
 #include "core/file_helpers.h"
+#include "core/session.h"
+#include "platform/print_host.h"
 #include "reports/pdf_settings.h"
 
 namespace qor {
@@ -14,7 +16,7 @@ bool printDocument(Session& s, const PrintDocument& doc) {
 }
 
 void writeDocumentPdf(Session& s, const PrintDocument& doc, const std::string& file) {
-    std::unique_ptr<PrintSurface> pdf = printHostOr(s.printHost).openPrinter(PdfPrinterName, file);
+    std::unique_ptr<PrintSurface> pdf = printHostOr(s.hosts.print).openPrinter(PdfPrinterName, file);
     renderDocument(doc, *pdf);
     pdf->endDoc();
 }

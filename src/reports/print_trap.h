@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/error_log.h"
+#include "core/session.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -18,7 +19,7 @@ struct PrintAborted {};
 
 class PrintTrap {
 public:
-    explicit PrintTrap(std::string procedure) : procedure_(std::move(procedure)) {}
+    PrintTrap(const Session& s, std::string procedure) : s_(s), procedure_(std::move(procedure)) {}
 
     // Runs one step; false when it failed and the user chose Ignore.
     template <class F>
@@ -38,11 +39,12 @@ public:
     }
 
     MsgReply report(const std::string& description, int line) const {
-        return msgBox(description + "\r\nin " + procedure_ + " at line " + std::to_string(line),
+        return msgBox(s_, description + "\r\nin " + procedure_ + " at line " + std::to_string(line),
                       MsgButtons::AbortRetryIgnore, MsgIcon::Critical, description, 3);
     }
 
 private:
+    const Session& s_;
     std::string procedure_;
 };
 

@@ -33,7 +33,7 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
     iv[iv::PrintView] = printViewOf(o.view);
     if (iv[iv::PrintView] >= 1 && iv[iv::PrintView] != iv[iv::ViewKind]) {
         iv[iv::ViewKind] = iv[iv::PrintView];
-        app().drawView();
+        app(s).drawView();
     }
     // The header lines belong to the project: a change is a change to save.
     const std::string comment = o.comment + " ";

@@ -82,10 +82,10 @@ void summaryPageFrame(Session& s, PrintEngine& e) {
 
 void PrintSummary(Session& s, const std::string& summaryText, const std::string& title, const std::string& subtitle,
                   const std::string& areaLine, const std::string& note) {
-    BusyPointer busy;
-    PrintTrap trap("PrintSummary");
+    BusyPointer busy(ui(s));
+    PrintTrap trap(s, "PrintSummary");
     try {
-        PrintEngine e(&printHostOr(s.printHost));
+        PrintEngine e(&printHostOr(s.hosts.print));
         trap(1, [&] { summaryPageFrame(s, e); });
         trap(2, [&] {
             e.SelectSection("inside");
@@ -128,12 +128,12 @@ void PrintSummary(Session& s, const std::string& summaryText, const std::string&
 }
 
 void printQorData(Session& s) {
-    BusyPointer busy;
-    PrintTrap trap("printQorData");
+    BusyPointer busy(ui(s));
+    PrintTrap trap(s, "printQorData");
     const std::string& path = s.sd[sdv::ProjectFilePath];
     std::ifstream file;
     try {
-        PrintEngine e(&printHostOr(s.printHost));
+        PrintEngine e(&printHostOr(s.hosts.print));
         // Without its file there is nothing to print: Ignore ends as Abort does.
         if (!trap(1, [&] {
                 file = std::ifstream(path, std::ios::binary);

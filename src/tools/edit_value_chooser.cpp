@@ -49,7 +49,7 @@ bool chooseEditValue(Session& s, int field, const std::string& valueText) {
     const float value = float(Val(valueText));
     s.FloatVars[fv::EditValue] = value;
     if (value < minimum || value > maximum) {
-        msgBox("The new data value of " + numTextSingle(value) + " should be in the range of" + s.NewLine +
+        msgBox(s, "The new data value of " + numTextSingle(value) + " should be in the range of" + s.NewLine +
                    numTextSingle(minimum) + " to" + numTextSingle(maximum) + " " + r.unit,
                MsgButtons::OK, MsgIcon::Critical, "New value is not acceptable");
         return false;
@@ -57,13 +57,13 @@ bool chooseEditValue(Session& s, int field, const std::string& valueText) {
     s.IntVars[iv::CommandMode] = InteractiveEditMode;
     s.sd[sdv::EditUnit] = r.unit;
     s.sd[sdv::EditValueText] = valueText;
-    app().setStatusText(1, "Now click mouse near centre of pipe(s) to change");
+    app(s).setStatusText(1, "Now click mouse near centre of pipe(s) to change");
     return true;
 }
 
 void cancelEditValue(Session& s) {
     s.IntVars[iv::CommandMode] = ViewMode;
-    app().setViewMode();
+    app(s).setViewMode();
 }
 
 } // namespace qor

@@ -37,7 +37,7 @@ NodeRenumber renumberNode(Session& s, int oldNode, int newNode) {
     if (newNode < NodeMin || newNode > NodeMax || newNode == oldNode) return NodeRenumber::Unchanged;
     for (int p = 1; p <= pipeCount(s); ++p) {
         if (startNode(s, p) == newNode || endNode(s, p) == newNode) {
-            msgBox("Node number " + Trim(numText(static_cast<long long>(newNode))) + " is already taken" + s.NewLine +
+            msgBox(s, "Node number " + Trim(numText(static_cast<long long>(newNode))) + " is already taken" + s.NewLine +
                        "Please enter a number in the range of 1 to 9999 that no pipe uses",
                    MsgButtons::OK, MsgIcon::Information, "Error - Renumber Node ");
             return NodeRenumber::Taken;
@@ -95,13 +95,13 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
         if (count > 0) {
             const long long last = start + (count - 1) * step;
             if (last > NodeMax) {
-                msgBox("You cannot have node numbers greater than 9999 and your highest node number will be" +
+                msgBox(s, "You cannot have node numbers greater than 9999 and your highest node number will be" +
                            numText(last),
                        MsgButtons::OK, MsgIcon::Question, "Start node or increment is too large");
                 return Resequence::Refused;
             }
             if (last < NodeMin) {
-                msgBox("You cannot have node numbers under 1 and your lowest node number will be" + numText(last),
+                msgBox(s, "You cannot have node numbers under 1 and your lowest node number will be" + numText(last),
                        MsgButtons::OK, MsgIcon::Question, "Negative increment is too large");
                 return Resequence::Refused;
             }
@@ -118,8 +118,8 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
         }
         s.sd[sdv::OperationLabel] = "All nodes renumbered from " + startText + " in steps of " + stepText;
         Revert(s);
-        SaveIniSetting("RenumberNodes", "StartNode", startText);
-        SaveIniSetting("RenumberNodes", "Increment", stepText);
+        SaveIniSetting(s, "RenumberNodes", "StartNode", startText);
+        SaveIniSetting(s, "RenumberNodes", "Increment", stepText);
     }
     if (closed) closed();
     s.IntVars[iv::RedrawRequest] = 1;

@@ -253,7 +253,7 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
         // drawing): a line that is no longer the one shown is never written.
         if (shownLineNo_ == 0 || s_.net.PipeInts(p, pi::ProjectLineNo) != shownLineNo_ ||
             s_.ProjectLines[std::size_t(shownLineNo_)] != shownLine_) {
-            msgBox("Pipe" + numText(static_cast<long long>(p)) +
+            msgBox(s_, "Pipe" + numText(static_cast<long long>(p)) +
                        " has been changed elsewhere since it was shown here, so your changes to it have not been "
                        "written.",
                    MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
@@ -291,7 +291,7 @@ void PipeRecordEditor::last() {
 
 bool PipeRecordEditor::add() {
     if (s_.IntVars[iv::PipeCount] >= s_.net.MaxPipes) {
-        msgBox("The project holds" + numText(static_cast<long long>(s_.net.MaxPipes)) +
+        msgBox(s_, "The project holds" + numText(static_cast<long long>(s_.net.MaxPipes)) +
                    " pipes, as many as it can: no pipe can be added.",
                MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
         return false;
@@ -314,7 +314,7 @@ void PipeRecordEditor::commit() {
         Revert(s_);
         checkPrjData(s_, checkmode::Edit);
     }
-    app().setViewMode();
+    app(s_).setViewMode();
 }
 
 } // namespace qor

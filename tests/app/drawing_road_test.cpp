@@ -38,6 +38,7 @@ struct DrawingRoad : ::testing::Test {
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
         ui.host.allowUnscripted = true;
+        ui.attach(s);
         r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
         ASSERT_NE(r.mainWindow, nullptr);
         ASSERT_TRUE(r.projectOpened);
@@ -49,9 +50,7 @@ struct DrawingRoad : ::testing::Test {
     }
     void TearDown() override {
         setModalRunner({});
-        removeCalcWindows();
         r.mainWindow.reset();
-        setAppServices(nullptr);
         setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }

@@ -45,8 +45,6 @@ struct PrintExamples : ::testing::TestWithParam<const char*> {
     }
     void TearDown() override {
         setModalRunner({});
-        removeCalcWindows();
-        setAppServices(nullptr);
         setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
@@ -71,7 +69,8 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     const std::string name = fs::path(GetParam()).stem().string();
     const std::string example = prog.str() + "/Examples/" + GetParam();
     Session s;
-    s.printHost = &printer;
+    ui.attach(s);
+    s.hosts.print = &printer;
     StartupResult r = runStartup(s, {example, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);

@@ -52,8 +52,6 @@ struct ProgramFixture : ::testing::Test {
     }
     void TearDown() override {
         setModalRunner({});
-        removeCalcWindows();
-        setAppServices(nullptr);
         setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
@@ -65,6 +63,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     const std::string example = prog.str() + "/Examples/Example1.QOR";
     ASSERT_TRUE(fs::exists(example));
     Session s;
+    ui.attach(s);
     StartupResult r = runStartup(s, {example, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     EXPECT_TRUE(r.projectOpened);
@@ -157,6 +156,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
 TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
     const std::string missing = docs.str() + "/Nope.QOR";
     Session s;
+    ui.attach(s);
     StartupResult r = runStartup(s, {missing, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     EXPECT_FALSE(r.projectOpened);
@@ -174,6 +174,7 @@ TEST_F(ProgramFixture, AProjectInADevelopmentFolderOpens) {
     const fs::path job = docs / "Development" / "Job.QOR";
     fs::copy_file(prog / "Examples" / "Example1.QOR", job);
     Session s;
+    ui.attach(s);
     StartupResult r = runStartup(s, {"/DEV", job.string()});
     ASSERT_NE(r.mainWindow, nullptr);
     EXPECT_TRUE(r.projectOpened);

@@ -35,7 +35,8 @@ TNetwork branchWithHydrant() {
 struct Fixture {
     std::unique_ptr<Session> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
-    explicit Fixture(const TNetwork& n, int mode = calcmode::Silent) {
+    Fixture(const TNetwork& n, UiHost& ui, int mode = calcmode::Silent) {
+        s->hosts.ui = &ui;
         loadNetwork(*s, n);
         run = std::make_unique<CalcRun>(*s, mode);
         EXPECT_TRUE(calc::setUp(*run));
@@ -44,7 +45,7 @@ struct Fixture {
 
 TEST(StartFlows, HeadsHydrantsAndMinimumPressure) {
     ScopedScriptedUi scripted;
-    Fixture f(branchWithHydrant());
+    Fixture f(branchWithHydrant(), scripted.host);
     auto& net = f.s->net;
     calc::startBalancing(*f.run);
     EXPECT_EQ(f.s->sd[sdv::ProgressMessage], "Balancing flows in loops");
@@ -98,7 +99,7 @@ TNetwork squareLoop() {
 
 TEST(LoopBalance, BalancesTheLoopAndRecordsTheImbalance) {
     ScopedScriptedUi scripted;
-    Fixture f(squareLoop());
+    Fixture f(squareLoop(), scripted.host);
     auto& net = f.s->net;
     calc::startBalancing(*f.run);
     net.HeadFloats(1, hf::HeadFlowChange) = 400; // carried along one side of the loop
@@ -122,7 +123,7 @@ TEST(LoopBalance, BalancesTheLoopAndRecordsTheImbalance) {
 
 TEST(LoopBalance, StopsAfter81SweepsWhenItCannotMeetItsBound) {
     ScopedScriptedUi scripted;
-    Fixture f(squareLoop());
+    Fixture f(squareLoop(), scripted.host);
     calc::startBalancing(*f.run);
     f.run->BalanceTolerance = 0; // no loop sum can be below 0
     calc::passFirstSteps(*f.run);
@@ -134,7 +135,7 @@ TEST(LoopBalance, LoopWithoutFlowIsLeftAlone) {
     ScopedScriptedUi scripted;
     TNetwork n = squareLoop();
     n.heads[0].density = 0; // no flow anywhere
-    Fixture f(n);
+    Fixture f(n, scripted.host);
     calc::startBalancing(*f.run);
     f.s->FloatVars[fv::LoopImbalance] = 7;
     calc::passFirstSteps(*f.run);
@@ -195,7 +196,7 @@ TEST(SupplyCurve, PumpAdjustmentAndExceededFlagInAPass) {
     TNetwork n = squareLoop();
     n.supply = {{0, 4.0}, {2000, 3.0}};
     n.pumpAdjustment = 10.2; // 1 bar of water
-    Fixture f(n);
+    Fixture f(n, scripted.host);
     ASSERT_EQ(f.run->SupplyInUse, 1);
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
@@ -215,7 +216,7 @@ TEST(NozzleBalance, WithoutHeadsTheSourcePressureIs1Bar) {
     TNetwork n = squareLoop();
     n.heads.clear();
     n.pipes[2].hydrantFlow = 200;
-    Fixture f(n);
+    Fixture f(n, scripted.host);
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
     calc::headBalance(*f.run);
@@ -239,7 +240,7 @@ TEST(NozzleBalance, RelaxationFactorRules) {
     };
     for (const Case& c : cases) {
         ScopedScriptedUi scripted;
-        Fixture f(squareLoop());
+        Fixture f(squareLoop(), scripted.host);
         f.s->ProjectLines[14] = c.density;
         f.s->ProjectLines[18] = c.comments;
         calc::startBalancing(*f.run);
@@ -248,7 +249,7 @@ TEST(NozzleBalance, RelaxationFactorRules) {
         EXPECT_FLOAT_EQ(f.run->NozzleFactor, c.factor) << c.comments;
     }
     ScopedScriptedUi scripted;
-    Fixture f(squareLoop());
+    Fixture f(squareLoop(), scripted.host);
     f.s->ProjectLines[14] = "10";
     for (int p = 1; p <= 5; ++p)
         f.s->net.PipeInts(p, pi::SizeIndex) = 2; // no pipe of the first size
@@ -265,7 +266,7 @@ TEST(NozzleBalance, HeadWithoutAvailablePressureGetsTheFloor) {
     n.pipes[3].rise = 30; // the second head sits 30 m up, above what the supply gives
     n.pipes[4].rise = -30;
     n.supply = {{0, 1.5}, {2000, 1.0}};
-    Fixture f(n);
+    Fixture f(n, scripted.host);
     f.s->ProjectLines[18] = "RF=0.0001"; // take the available pressure at once
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
@@ -306,7 +307,7 @@ TEST(IterationControl, DivergenceRules) {
         SCOPED_TRACE(::testing::Message() << c.iteration << "/" << c.stage << "/" << c.supply << " " << c.previous
                                           << "->" << c.largest << " f " << c.factor);
         ScopedScriptedUi scripted;
-        Fixture f(squareLoop());
+        Fixture f(squareLoop(), scripted.host);
         f.run->IterationCount = c.iteration;
         f.run->BalanceStage = c.stage;
         f.run->SupplyInUse = c.supply;
@@ -346,7 +347,7 @@ TEST(IterationControl, DecisionAfterAPass) {
     };
     for (const Case& c : cases) {
         ScopedScriptedUi scripted;
-        Fixture f(squareLoop());
+        Fixture f(squareLoop(), scripted.host);
         f.run->IterationCount = c.iteration;
         f.run->HeadsOffFinal = c.offFinal;
         f.run->HeadsOffCurrent = c.offCurrent;
@@ -377,7 +378,7 @@ TEST(NozzleBalance, HeadHeldAtDesignPressurePassesItsWholeChangeToThePipes) {
         n.pipes.push_back(p);
     }
     n.heads = {THead{2, 80, 12, 5, 0.5}, THead{3, 80, 6, 5, 1.0}};
-    Fixture f(n);
+    Fixture f(n, scripted.host);
     auto& net = f.s->net;
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calculation/option_tokens.h"
+#include "core/session.h"
 
 namespace qor {
 namespace {
@@ -34,9 +35,10 @@ TEST(CommentCommand, ReadsTheFirstMatchingToken) {
         {"SG", "SG=1.2.3", 1.0, 1.0},
         {"SG", "SG=1.2,", 1.0, 1.0},
     };
+    const Session s;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " in \"" + c.text + "\"");
-        EXPECT_DOUBLE_EQ(CommentCommand(c.key, c.text, c.defaultValue), c.expected);
+        EXPECT_DOUBLE_EQ(CommentCommand(s, c.key, c.text, c.defaultValue), c.expected);
     }
 }
 
@@ -53,7 +55,8 @@ TEST(CommentCommandText, AbsenceGivesTheDefaultAndABadValueZero) {
 TEST(CommentCommand, LeavesTheTextAsItWas) {
     const std::string line = "water sg=1.2 dens=1000";
     const std::string copy = line;
-    CommentCommand("SG", line, 1.0);
+    const Session s;
+    CommentCommand(s, "SG", line, 1.0);
     CommentCommandText(line, "DENS", 999.9);
     EXPECT_EQ(line, copy);
 }

@@ -87,10 +87,14 @@ void compareWithReference(const TNetwork& n, const char* label) {
     auto s = newCalcSession();
     loadNetwork(*s, n);
     ScopedScriptedUi scripted;
+    scripted.attach(*s);
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-    ASSERT_EQ(out.end, CalcEnd::PressuresDone);
+    ASSERT_EQ(out.end, CalcEnd::Complete);
     EXPECT_TRUE(out.converged());
-    EXPECT_TRUE(scripted.host.messages.empty());
+    // The result phases that follow the pressures may say that so small a
+    // network has no group of four most remote heads; nothing else is said.
+    for (const auto& m : scripted.host.messages)
+        if (m.text != "Cannot determine 4 remotest heads") ADD_FAILURE() << "[" << m.title << "] " << m.text;
 
     // Continuity: the source flow is what the heads and hydrants discharge,
     // apart from the last pass's head flow changes, which are not carried.

@@ -21,6 +21,8 @@ struct Checks {
     RecordingResultsUi resultsUi;
 
     Checks() {
+        ui.attach(*s);
+        s->hosts.calcResults = &resultsUi;
         auto& iv = s->IntVars;
         auto& fv = s->FloatVars;
         iv[iv::PipeCount] = 2;

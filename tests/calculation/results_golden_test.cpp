@@ -59,7 +59,7 @@ Finished calculate(const ResultsProject& p) {
     Finished f;
     f.s = loadProject(p);
     Session& s = *f.s;
-    ScopedScriptedUi ui;
+    ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;
     ResultsApp app(&s);
     if (!p.supplyName.empty()) {
@@ -70,11 +70,11 @@ Finished calculate(const ResultsProject& p) {
         s.ProjectLines[10] = p.supplyName;
     }
     s.IntVars[iv::CalcState] = 2;
-    ScopedResultPhases phases;
     f.outcome = RunHydraulicCalculation(s, calcmode::Interactive);
     f.lines = summaryLines(s.sd[sdv::CalcSummaryText]);
     f.messages = ui.host.messages;
     f.summaries = app.summaries;
+    s.hosts = {}; // the host and main window end here; the session lives on
     return f;
 }
 
@@ -300,7 +300,7 @@ TEST(SummaryGolden, FewerThanFourLoopsGiveNoRangeFlows) {
     ResultsProject p = loopedGridNoSupply();
     Finished f = calculate(p);
     ASSERT_GT(f.s->FloatVars[fv::RangeFeedFlow], 0);
-    ScopedScriptedUi ui;
+    ScopedScriptedUi ui(*f.s);
     f.s->IntVars[iv::LoopCount] = 3;
     f.s->IntVars[iv::ReferenceHead] = 15;
     FindRemoteHeads(*f.s);

@@ -23,6 +23,8 @@ struct Grid {
     ResultsApp app;
 
     explicit Grid(int heads = 9) {
+        ui.attach(*s);
+        s->hosts.app = &app;
         auto& net = s->net;
         for (int h = 1; h <= heads; ++h) {
             net.PipeInts(h, pi::EndNode) = 10 + h;

@@ -40,6 +40,9 @@ struct EndCase {
 
     EndCase() {
         app.session = s.get();
+        ui.attach(*s);
+        s->hosts.app = &app;
+        s->hosts.calcResults = &resultsUi;
         run = std::make_unique<CalcRun>(*s, calcmode::Interactive);
         s->FloatVars[fv::SourceFlow] = 1500;
         s->FloatVars[fv::SourcePressure] = 5;
@@ -98,7 +101,7 @@ TEST(RunEnd, PartSaveAsksAfterTheSummaryWindow) {
     EXPECT_FALSE(c.run->errorReportArmed);
 }
 
-// A whole run of the branched fixture with the result phases installed.
+// A whole run of the branched fixture.
 struct WholeRun {
     ScopedProgramFolder folder; // the error log goes here
     ResultsProject project = branchedWithSupply();
@@ -106,8 +109,12 @@ struct WholeRun {
     ScopedScriptedUi ui;
     ResultsApp app{nullptr};
     RecordingResultsUi resultsUi;
-    ScopedResultPhases phases;
-    WholeRun() { app.session = s.get(); }
+    WholeRun() {
+        app.session = s.get();
+        ui.attach(*s);
+        s->hosts.app = &app;
+        s->hosts.calcResults = &resultsUi;
+    }
     CalcOutcome run() {
         s->IntVars[iv::CalcState] = 2;
         return RunHydraulicCalculation(*s, calcmode::Interactive);
@@ -171,9 +178,10 @@ TEST(RunEnd, ErrorsAfterTheAnsweredSaveQuestionReachTheCaller) {
     ResultsProject project = branchedWithSupply();
     auto s = loadProject(project);
     ScopedScriptedUi ui;
+    ui.attach(*s);
     ThrowingDrawApp app(s.get());
     RecordingResultsUi resultsUi;
-    ScopedResultPhases phases;
+    s->hosts.calcResults = &resultsUi;
     s->PartSaveOn = true;
     EXPECT_THROW(RunHydraulicCalculation(*s, calcmode::Interactive), QorError);
     EXPECT_EQ(resultsUi.saveQuestions, 1);
@@ -182,7 +190,10 @@ TEST(RunEnd, ErrorsAfterTheAnsweredSaveQuestionReachTheCaller) {
 
     // The question not asked: the run's own report takes the same error.
     auto s2 = loadProject(project);
+    ui.attach(*s2);
+    s2->hosts.calcResults = &resultsUi;
     app.session = s2.get();
+    s2->hosts.app = &app;
     s2->PartSaveOn = true;
     resultsUi.answerSave = false;
     const CalcOutcome out = RunHydraulicCalculation(*s2, calcmode::Interactive);

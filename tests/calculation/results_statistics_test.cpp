@@ -23,6 +23,7 @@ struct StatsCase {
     ScopedScriptedUi ui;
 
     StatsCase() {
+        ui.attach(*s);
         TNetwork n;
         for (int i = 1; i <= 5; ++i) {
             TPipe p;

@@ -31,6 +31,7 @@ struct Summary {
     ScopedScriptedUi ui;
 
     Summary() {
+        ui.attach(*s);
         run = std::make_unique<CalcRun>(*s, calcmode::Interactive);
         s->FloatVars[fv::SourceFlow] = 1500;
         run->TotalDesignFlow = 1200;

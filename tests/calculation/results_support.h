@@ -1,5 +1,4 @@
-// Support for the tests of the result phases: the result phases installed for
-// one test, a main window that records what the end of a run asks of it, a
+// Support for the tests of the result phases: a main window that records what the end of a run asks of it, a
 // results UI that records the limit lists and the save question, and the
 // session values the checker would add to a loaded test network (head codes,
 // plan positions of the heads, head areas).
@@ -17,18 +16,15 @@
 
 namespace qor::test {
 
-class ScopedResultPhases {
-public:
-    ScopedResultPhases() { installCalcResults(); }
-    ~ScopedResultPhases() { setCalcResultPhases(nullptr); }
-};
-
 // Records menus, redraws and summary windows; a summary window shown here
 // reads the session as the real window does when it opens.
 class ResultsApp : public AppServices {
 public:
-    explicit ResultsApp(Session* s = nullptr) : session(s) { setAppServices(this); }
-    ~ResultsApp() override { setAppServices(nullptr); }
+    // Set as the main window of the session given (none: of no session yet;
+    // the test sets it).
+    explicit ResultsApp(Session* s = nullptr) : session(s) {
+        if (s) s->hosts.app = this;
+    }
     Session* session;
     std::map<std::string, bool> menus;
     std::vector<std::string> events; // "menu:<name>", "summary", "viewmode", "draw"
@@ -58,8 +54,6 @@ public:
 
 class RecordingResultsUi : public CalcResultsUi {
 public:
-    RecordingResultsUi() { setCalcResultsUi(this); }
-    ~RecordingResultsUi() override { setCalcResultsUi(nullptr); }
     int limitLists = 0, saveQuestions = 0;
     std::function<void(CalcRun&)> onLimitLists;
     bool answerSave = true; // the question is asked and answered

@@ -37,6 +37,7 @@ TEST(CalcRun, OnePipeFromTheSourceToOneHead) {
     n.pipes.push_back(pipeOf(1, 2, 53.1, 10, 2.0));
     n.heads.push_back(THead{1, 80, 12, 5, 0});
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, n);
     // Mode 1 refuses a single pipe, so run the phases directly.
     CalcRun run(*s, calcmode::Silent);
@@ -94,10 +95,15 @@ TEST(CalcRun, BranchedSystemWorkedByHand) {
                pipeOf(3, 6, 36.0, 1)};
     n.heads = {THead{3, 80, 10, 5, 0}, THead{4, 80, 10, 5, 0}, THead{5, 80, 10, 5, 0}};
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, n);
-    const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-    ASSERT_EQ(out.end, CalcEnd::PressuresDone);
-    EXPECT_TRUE(out.converged());
+    // The run up to its pressure walk, phase by phase: the result phases that
+    // follow in a whole run change the walk's velocities and extremes.
+    CalcRun run(*s, calcmode::Interactive);
+    ASSERT_TRUE(calc::setUp(run));
+    calc::runBalancingLoop(run);
+    ASSERT_TRUE(calc::pressuresStep(run));
+    EXPECT_TRUE(run.outcome.converged());
     const auto& net = s->net;
     auto flow = [](double v) { return fmtNum(v, 8, 1); };
     auto bar = [](double v) { return fmtNum(v, 8, 3); };
@@ -145,6 +151,22 @@ TEST(CalcRun, BranchedSystemWorkedByHand) {
     EXPECT_EQ(s->FloatVars[fv::HeadPressureMismatch], 0);
     EXPECT_LE(s->FloatVars[fv::LastPressureMismatch], 0.001);
     EXPECT_TRUE(scripted.host.messages.empty());
+
+    // The whole run prints the same figures and goes on to its end.
+    auto whole = newCalcSession();
+    scripted.attach(*whole);
+    scripted.host.allowUnscripted = true;
+    loadNetwork(*whole, n);
+    const CalcOutcome out = RunHydraulicCalculation(*whole, calcmode::Interactive);
+    EXPECT_EQ(out.end, CalcEnd::Complete);
+    EXPECT_TRUE(out.converged());
+    EXPECT_EQ(flow(whole->FloatVars[fv::SourceFlow]), "   157.9");
+    EXPECT_EQ(bar(whole->FloatVars[fv::SourcePressure]), "   0.825");
+    for (int h = 1; h <= 3; ++h) {
+        EXPECT_EQ(flow(whole->net.HeadFloats(h, hf::HeadFlow)), flow(net.HeadFloats(h, hf::HeadFlow))) << h;
+        EXPECT_EQ(bar(whole->net.HeadFloats(h, hf::HeadPressure)), bar(net.HeadFloats(h, hf::HeadPressure))) << h;
+    }
+    EXPECT_EQ(whole->IntVars[iv::CalcState], 3);
     EXPECT_EQ(scripted.host.busyDepth, 0);
 }
 
@@ -229,17 +251,17 @@ TEST(SilentRun, StopsWithTheSourceDutyAndNoPressures) {
     n.pipes = {pipeOf(1, 2, 53.1, 10, 3), pipeOf(2, 3, 36.0, 3), pipeOf(3, 4, 36.0, 3)};
     n.heads = {THead{2, 80, 12, 5, 0}, THead{3, 80, 12, 5, 0}};
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, n);
     struct CountingUi : CalcUi {
         int dialogs = 0, progress = 0, status = 0;
         void showOptionsDialog(CalcRun&) override { ++dialogs; }
         void showSizingDialog(CalcRun&) override { ++dialogs; }
         void showProgress(CalcRun&) override { ++progress; }
-        void statusText(const std::string&) override { ++status; }
+        void statusText(Session&, const std::string&) override { ++status; }
     } calcWindows;
-    setCalcUi(&calcWindows);
+    s->hosts.calc = &calcWindows;
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Silent);
-    setCalcUi(nullptr);
     EXPECT_EQ(out.end, CalcEnd::SilentDone);
     EXPECT_TRUE(out.converged());
     EXPECT_EQ(calcWindows.dialogs + calcWindows.progress + calcWindows.status, 0);
@@ -282,7 +304,7 @@ struct RecordingUi : CalcUi {
         if (onProgress) onProgress(run);
     }
     void closeProgress() override { calls.push_back("close"); }
-    void statusText(const std::string& text) override { calls.push_back("status:" + text); }
+    void statusText(Session&, const std::string& text) override { calls.push_back("status:" + text); }
 };
 
 TEST(InteractiveRun, DialogsStatusAndProgressBox) {
@@ -291,31 +313,34 @@ TEST(InteractiveRun, DialogsStatusAndProgressBox) {
         TNetwork n = twelveHeads();
         n.heads.resize(std::size_t(heads));
         auto s = newCalcSession();
+        scripted.attach(*s);
         loadNetwork(*s, n);
         s->sd[sdv::ProjectFilePath] = "/p/job.QOR";
         RecordingUi windows;
-        setCalcUi(&windows);
+        s->hosts.calc = &windows;
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-        setCalcUi(nullptr);
-        EXPECT_EQ(out.end, CalcEnd::PressuresDone);
+        EXPECT_EQ(out.end, CalcEnd::Complete);
+        // The result phases follow: the remote-head search says so, and the
+        // progress box, shown only above ten heads, is closed again.
         std::vector<std::string> expected{"options", "status:Started on calculations for /p/job.QOR ..."};
         if (heads > 10) expected.push_back("progress");
-        expected.push_back("close");
+        expected.push_back("status:Searching for 4 most remote heads");
+        if (heads > 10) expected.push_back("close");
         EXPECT_EQ(windows.calls, expected) << heads;
     }
     // Unsized pipes: the sizing dialog instead of the options dialog.
     ScopedScriptedUi scripted;
     TNetwork n = twelveHeads();
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, n);
     s->net.PipeInts(5, pi::Unsized) = 1;
     s->net.PipeInts(5, pi::SizeIndex) = 0;
     s->IntVars[iv::UnsizedPipeCount] = 1;
     RecordingUi windows;
-    setCalcUi(&windows);
+    s->hosts.calc = &windows;
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-    setCalcUi(nullptr);
-    EXPECT_EQ(out.end, CalcEnd::PressuresDone);
+    EXPECT_EQ(out.end, CalcEnd::Complete);
     ASSERT_FALSE(windows.calls.empty());
     EXPECT_EQ(windows.calls[0], "sizing");
     EXPECT_GE(s->net.PipeInts(5, pi::SizeIndex), 1);
@@ -325,6 +350,7 @@ TEST(InteractiveRun, SupplyChosenInTheOptionsDialogIsUsed) {
     ScopedScriptedUi scripted;
     TNetwork n = twelveHeads();
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, n);
     s->IntVars[iv::WaterSupplyCount] = 1;
     s->WaterSupplyNames[1][0] = "Town main";
@@ -333,10 +359,9 @@ TEST(InteractiveRun, SupplyChosenInTheOptionsDialogIsUsed) {
     s->WaterSupplyPoints[1][2] = 2000;
     s->WaterSupplyPoints[1][3] = 4.0;
     RecordingUi windows;
+    s->hosts.calc = &windows;
     windows.onOptions = [](CalcRun& run) { run.s.ProjectLines[10] = "Town main"; };
-    setCalcUi(&windows);
     RunHydraulicCalculation(*s, calcmode::Interactive);
-    setCalcUi(nullptr);
     EXPECT_EQ(s->IntVars[iv::SelectedWaterSupply], 1);
     const double q = s->FloatVars[fv::SourceFlow];
     EXPECT_NEAR(s->FloatVars[fv::SourcePressure], 6.0 - q / 1000, 0.002);
@@ -347,13 +372,13 @@ TEST(InteractiveRun, CancelInADialogOrDuringAPass) {
     {
         ScopedScriptedUi scripted;
         auto s = newCalcSession();
+        scripted.attach(*s);
         loadNetwork(*s, twelveHeads());
         s->FloatVars[fv::SourceFlow] = 99;
         RecordingUi windows;
+        s->hosts.calc = &windows;
         windows.onOptions = [](CalcRun& run) { run.s.IntVars[iv::CancelRequested] = 1; };
-        setCalcUi(&windows);
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-        setCalcUi(nullptr);
         EXPECT_EQ(out.end, CalcEnd::Cancelled);
         EXPECT_EQ(out.passes, 0);
         EXPECT_EQ(s->IntVars[iv::CalcState], 1);
@@ -365,8 +390,10 @@ TEST(InteractiveRun, CancelInADialogOrDuringAPass) {
     {
         ScopedScriptedUi scripted;
         auto s = newCalcSession();
+        scripted.attach(*s);
         loadNetwork(*s, twelveHeads());
         RecordingUi windows;
+        s->hosts.calc = &windows;
         Session* session = s.get();
         int yields = 0;
         struct YieldHook : UiHost {
@@ -383,11 +410,8 @@ TEST(InteractiveRun, CancelInADialogOrDuringAPass) {
         } host;
         host.s = session;
         host.yields = &yields;
-        setUiHost(&host);
-        setCalcUi(&windows);
+        s->hosts.ui = &host;
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-        setCalcUi(nullptr);
-        setUiHost(nullptr);
         EXPECT_EQ(out.end, CalcEnd::Cancelled);
         EXPECT_EQ(out.passes, 2); // two yields before the passes, two in each
         EXPECT_EQ(s->IntVars[iv::CalcState], 1);
@@ -401,6 +425,7 @@ TEST(InteractiveRun, ErrorEndsInTheErrorReportAndTheCancelExit) {
     ScopedScriptedUi scripted;
     scripted.host.replies.push_back(MsgReply::OK);
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, twelveHeads());
     s->pipeData.BoreTable[1][1] = 0; // a size without a bore divides by zero
     s->FloatVars[fv::SourceFlow] = 99;
@@ -423,20 +448,21 @@ TEST(InteractiveRun, ErrorEndsInTheErrorReportAndTheCancelExit) {
     EXPECT_EQ(scripted.host.busyDepth, 0);
 }
 
-TEST(InteractiveRun, ResultPhasesFollowThePressures) {
-    ScopedScriptedUi scripted;
+// The result phases are part of the run, not of its windows: a session with
+// no window host at all still ends with the summary and CalcState 3.
+TEST(InteractiveRun, ResultPhasesFollowThePressuresWithoutAnyWindow) {
     auto s = newCalcSession();
     loadNetwork(*s, twelveHeads());
-    static double seenSourceFlow = -1;
-    setCalcResultPhases([](CalcRun& run) {
-        seenSourceFlow = run.s.FloatVars[fv::SourceFlow];
-        run.s.IntVars[iv::CalcState] = 3;
-    });
+    ASSERT_EQ(s->hosts.ui, nullptr);
+    ASSERT_EQ(s->hosts.calc, nullptr);
+    ASSERT_EQ(s->hosts.calcResults, nullptr);
+    ASSERT_EQ(s->hosts.app, nullptr);
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-    setCalcResultPhases(nullptr);
     EXPECT_EQ(out.end, CalcEnd::Complete);
-    EXPECT_GT(seenSourceFlow, 700);
     EXPECT_EQ(s->IntVars[iv::CalcState], 3);
+    EXPECT_GT(s->FloatVars[fv::SourceFlow], 700);
+    EXPECT_NE(s->sd[sdv::CalcSummaryText].find("Heads under pressure:"), std::string::npos);
+    EXPECT_EQ(s->sd[sdv::CalcSummaryTitle].rfind("Source Duty =", 0), 0u) << s->sd[sdv::CalcSummaryTitle];
 }
 
 // RF=1 keeps every head at its start pressure: the balance can never close.
@@ -448,9 +474,10 @@ TEST(NotBalanced, EndsAfterThePassLimitAndSaysSo) {
         n.commentLine = "RF=1";
         if (supply) n.supply = {{0, 5.0}, {2000, 3.0}};
         auto s = newCalcSession();
+        scripted.attach(*s);
         loadNetwork(*s, n);
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-        EXPECT_EQ(out.end, CalcEnd::PressuresDone);
+        EXPECT_EQ(out.end, CalcEnd::Complete);
         EXPECT_EQ(out.finish, BalanceFinish::PassLimit);
         EXPECT_FALSE(out.converged());
         EXPECT_EQ(s->IntVars[iv::IterationsUsed], 201);
@@ -471,6 +498,7 @@ TEST(NotBalanced, StiffHeadsAreBoundedToo) {
     for (std::size_t i = 1; i < n.pipes.size(); ++i)
         n.pipes[i].bore = 15.0;
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, n);
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Silent);
     EXPECT_EQ(out.end, CalcEnd::SilentDone);

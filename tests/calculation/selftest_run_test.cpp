@@ -156,8 +156,8 @@ TEST_F(SelfTestArchiveRun, PassFailAndReasonsPerCase) {
     // A name in another letter case finds the file, as on Windows.
     EXPECT_TRUE(cases[6].passed()) << cases[6].ErrorText;
     // The unpack folder is gone.
-    EXPECT_FALSE(lastSelfTestFolder().empty());
-    EXPECT_FALSE(fs::exists(lastSelfTestFolder()));
+    EXPECT_FALSE(env.s().LastSelfTestFolder.empty());
+    EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
     EXPECT_TRUE(fs::is_empty(env.tmp / "systemp"));
 }
 
@@ -195,8 +195,6 @@ class SelfTestProgram : public ::testing::Test {
 protected:
     class Recorder : public AppServices {
     public:
-        Recorder() { setAppServices(this); }
-        ~Recorder() override { setAppServices(nullptr); }
         std::vector<std::string> events;
         std::string caption;
         void setCaption(const std::string& c) override { caption = c; }
@@ -205,6 +203,7 @@ protected:
     };
 
     void SetUp() override {
+        env.s().hosts.app = &app;
         fs::copy_file(fs::path(QOR_BIN_DIR) / SelfTestArchive, env.programDir() / SelfTestArchive);
         fs::copy_file(fs::path(QOR_BIN_DIR) / "QOR_install.ini", env.programDir() / "QOR_install.ini");
         CIniFile ini;
@@ -246,7 +245,7 @@ TEST_F(SelfTestProgram, EveryShippedCasePassesAndNoProjectStaysOpen) {
     EXPECT_EQ(env.s().IntVars[iv::LastProjectLine], 0);
     EXPECT_EQ(env.s().ProjectLines[1], "");
     EXPECT_EQ(app.events.back(), "clear");
-    EXPECT_FALSE(fs::exists(lastSelfTestFolder()));
+    EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
 }
 
 // The cases are secret: after a run no copy of any of them is left on disk,
@@ -271,7 +270,7 @@ TEST_F(SelfTestProgram, NothingOfTheArchiveStaysOnDisk) {
 
     EXPECT_EQ(files(), before);
     EXPECT_EQ(fs::exists(errorLogPath()) ? readFile(errorLogPath()) : "", log);
-    EXPECT_FALSE(fs::exists(lastSelfTestFolder()));
+    EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
     EXPECT_TRUE(env.s().AutoSaveOn);
     EXPECT_TRUE(env.s().VerboseErrLog);
 }

@@ -37,10 +37,11 @@ SelfTestEnvironment::SelfTestEnvironment() : session(std::make_unique<Session>()
     setEnv("XDG_DATA_HOME", tmp.path() / "data", oldData_, hadData_);
     setEnv("XDG_DOCUMENTS_DIR", documentsDir(), oldDocs_, hadDocs_);
     resetLogSessions();
-    setWarningPresenter([this](Session& ss) {
+    ui.attach(s());
+    s().hosts.warningDialog = [this](Session& ss) {
         warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
         ss.IntVars[iv::WarningReply] = 0;
-    });
+    };
     s().sd[sdv::ProductTitle] = "QOR";
     s().VersionText = "1.0.0";
     DesignAuth::loadCsvText(s(), readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
@@ -48,7 +49,6 @@ SelfTestEnvironment::SelfTestEnvironment() : session(std::make_unique<Session>()
 }
 
 SelfTestEnvironment::~SelfTestEnvironment() {
-    setWarningPresenter({});
     setProgramFolder(oldProgram_);
     restoreEnv("XDG_CONFIG_HOME", oldConfig_, hadConfig_);
     restoreEnv("XDG_DATA_HOME", oldData_, hadData_);

@@ -45,9 +45,10 @@ struct SetupResult {
     std::unique_ptr<CalcRun> run;
 };
 
-SetupResult setUpWith(const TNetwork& n, int mode, const std::function<void(Session&)>& change = {}) {
+SetupResult setUpWith(UiHost& ui, const TNetwork& n, int mode, const std::function<void(Session&)>& change = {}) {
     SetupResult r;
     r.s = newCalcSession();
+    r.s->hosts.ui = &ui;
     loadNetwork(*r.s, n);
     if (change) change(*r.s);
     r.run = std::make_unique<CalcRun>(*r.s, mode);
@@ -76,7 +77,7 @@ TEST(CalcSetup, FluidLineGivesRuleDensityViscosityAndDryPart) {
     ScopedScriptedUi scripted;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        auto r = setUpWith(onePipe(), calcmode::Silent, [&](Session& s) {
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
             s.ProjectLines[7] = c.line;
             s.FloatVars[fv::FluidDensity] = -1;
             s.FloatVars[fv::FluidViscosity] = -1;
@@ -92,7 +93,7 @@ TEST(CalcSetup, FluidLineGivesRuleDensityViscosityAndDryPart) {
 
 TEST(CalcSetup, OptionTokensAndRunStartValues) {
     ScopedScriptedUi scripted;
-    auto r = setUpWith(onePipe(), calcmode::Silent, [](Session& s) {
+    auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [](Session& s) {
         s.ProjectLines[7] = "WATER SG=1.2";
         s.ProjectLines[18] = "VJ=.5";
         s.ProjectLines[8] = "65";
@@ -120,7 +121,7 @@ TEST(CalcSetup, OptionTokensAndRunStartValues) {
 TEST(CalcSetup, LoopRelaxationIsCappedAt1_7) {
     ScopedScriptedUi scripted;
     for (auto [loops, relaxation] : {std::pair{0, 1.0f}, std::pair{10, 1.3f}, std::pair{23, 1.69f}, std::pair{30, 1.7f}}) {
-        auto r = setUpWith(onePipe(), calcmode::Silent, [&](Session& s) { s.IntVars[iv::LoopCount] = loops; });
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) { s.IntVars[iv::LoopCount] = loops; });
         EXPECT_FLOAT_EQ(r.run->LoopRelaxation, relaxation) << loops << " loops";
     }
 }
@@ -160,7 +161,7 @@ TEST(CalcSetup, SupplySelection) {
     scripted.host.allowUnscripted = true; // the pump-curve warning of "Pump"
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line10);
-        auto r = setUpWith(onePipe(), calcmode::Silent, [&](Session& s) {
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
             storeSupplies(s);
             s.ProjectLines[10] = c.line10;
         });
@@ -172,7 +173,7 @@ TEST(CalcSetup, SupplySelection) {
 
 TEST(CalcSetup, RepeatedSupplySelectionStartsAfresh) {
     ScopedScriptedUi scripted;
-    auto r = setUpWith(onePipe(), calcmode::Silent, [](Session& s) {
+    auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [](Session& s) {
         storeSupplies(s);
         s.ProjectLines[10] = "Town main";
     });
@@ -198,7 +199,7 @@ TEST(CalcSetup, PumpCurveWarningInBothModes) {
     for (int mode : {calcmode::Interactive, calcmode::Silent}) {
         ScopedScriptedUi scripted;
         scripted.host.replies.push_back(MsgReply::OK);
-        auto r = setUpWith(smallTree(), mode, [](Session& s) {
+        auto r = setUpWith(scripted.host, smallTree(), mode, [](Session& s) {
             storeSupplies(s);
             s.ProjectLines[10] = "Pump";
         });
@@ -219,7 +220,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
         SCOPED_TRACE(line);
         ScopedScriptedUi scripted;
         scripted.host.replies.push_back(MsgReply::OK);
-        auto r = setUpWith(smallTree(), calcmode::Interactive, [&](Session& s) { s.ProjectLines[7] = line; });
+        auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) { s.ProjectLines[7] = line; });
         EXPECT_FALSE(r.goesOn);
         EXPECT_EQ(r.run->outcome.end, CalcEnd::Refused);
         ASSERT_EQ(scripted.host.messages.size(), 1u);
@@ -228,6 +229,8 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
         // The whole run refuses too, in silent mode without a box.
         ScopedScriptedUi silent;
         auto s = newCalcSession();
+        scripted.attach(*s);
+        silent.attach(*s);
         loadNetwork(*s, smallTree());
         s->ProjectLines[7] = line;
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Silent);
@@ -238,7 +241,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
     }
     // Under Hazen-Williams density and viscosity are not used.
     ScopedScriptedUi scripted;
-    auto r = setUpWith(smallTree(), calcmode::Interactive, [](Session& s) {
+    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) {
         s.ProjectLines[7] = "Water";
         s.FloatVars[fv::FluidViscosity] = 0;
     });
@@ -250,7 +253,7 @@ TEST(CalcSetup, NetworkRefusalsInInteractiveMode) {
         SCOPED_TRACE("one pipe");
         ScopedScriptedUi scripted;
         scripted.host.replies.push_back(MsgReply::OK);
-        auto r = setUpWith(onePipe(), calcmode::Interactive);
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Interactive);
         EXPECT_FALSE(r.goesOn);
         ASSERT_EQ(scripted.host.messages.size(), 1u);
         EXPECT_EQ(scripted.host.messages[0].title, "Cannot calculate!");
@@ -260,7 +263,7 @@ TEST(CalcSetup, NetworkRefusalsInInteractiveMode) {
     {
         SCOPED_TRACE("one pipe, silent");
         ScopedScriptedUi scripted;
-        auto r = setUpWith(onePipe(), calcmode::Silent);
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent);
         EXPECT_TRUE(r.goesOn);
         EXPECT_TRUE(scripted.host.messages.empty());
     }
@@ -272,7 +275,7 @@ TEST(CalcSetup, NetworkRefusalsInInteractiveMode) {
         n.heads.clear();
         for (auto& p : n.pipes)
             p.hydrantFlow = 100;
-        auto r = setUpWith(n, calcmode::Interactive);
+        auto r = setUpWith(scripted.host, n, calcmode::Interactive);
         EXPECT_FALSE(r.goesOn);
         ASSERT_EQ(scripted.host.messages.size(), 1u);
         EXPECT_EQ(scripted.host.messages[0].title, "You must specify a pump curve if you have hydrant(s) and no heads");
@@ -300,7 +303,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
         SCOPED_TRACE(c.density);
         ScopedScriptedUi scripted;
         scripted.host.allowUnscripted = true;
-        auto r = setUpWith(smallTree(), calcmode::Interactive, [&](Session& s) {
+        auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) {
             s.FloatVars[fv::HighestHeadLevel] = c.highest;
             s.ProjectLines[14] = c.density;
         });
@@ -311,7 +314,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
     }
     ScopedScriptedUi scripted;
     scripted.host.replies.push_back(MsgReply::OK);
-    auto r = setUpWith(smallTree(), calcmode::Interactive, [](Session& s) { s.ProjectLines[14] = "120"; });
+    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) { s.ProjectLines[14] = "120"; });
     ASSERT_EQ(scripted.host.messages.size(), 1u);
     EXPECT_EQ(scripted.host.messages[0].text,
               "Density specified =120 mm/min means that your source flow and pressure will be quite high.");
@@ -321,6 +324,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
 TEST(CalcSetup, CalculatedNetworkReturnsAtOnceInInteractiveMode) {
     ScopedScriptedUi scripted;
     auto s = newCalcSession();
+    scripted.attach(*s);
     loadNetwork(*s, smallTree());
     s->IntVars[iv::CalcState] = 3;
     s->FloatVars[fv::SourceFlow] = 321;
@@ -339,7 +343,7 @@ TEST(CalcSetup, CalculatedNetworkReturnsAtOnceInInteractiveMode) {
 TEST(CalcSetup, UnsizedPipeOfATypeWithoutSizesIsRefused) {
     ScopedScriptedUi scripted;
     scripted.host.replies.push_back(MsgReply::OK);
-    auto r = setUpWith(smallTree(), calcmode::Interactive, [](Session& s) {
+    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) {
         s.net.PipeInts(2, pi::Unsized) = 1;
         s.net.PipeInts(2, pi::SizeIndex) = 0;
         s.net.PipeInts(2, pi::PipeType) = 2; // a type with no bores at all

@@ -10,13 +10,12 @@ namespace {
 struct ShownProblems {
     std::vector<std::string> problems;
     int reply = 0;
-    ShownProblems() {
-        setWarningPresenter([this](Session& s) {
+    void attach(Session& session) {
+        session.hosts.warningDialog = [this](Session& s) {
             problems.push_back(s.sd[sdv::WarningProblem]);
             s.IntVars[iv::WarningReply] = reply;
-        });
+        };
     }
-    ~ShownProblems() { setWarningPresenter(nullptr); }
 };
 
 // Feed pipe 1 into node 110, pipe 2 leaving in line with it, pipe 3 the branch.
@@ -39,6 +38,7 @@ TEST(AnalysisTeeShapes, BranchAnglesAndSlopes) {
     for (const Case& c : cases) {
         ShownProblems shown;
         AnalysisNet net;
+        shown.attach(net.s());
         teeNode(net, c.feedDir, c.feedSlope, c.branchDir, c.branchSlope);
         phaseTeeShapes(*net.run);
         EXPECT_EQ(shown.problems.size(), c.reported ? 1u : 0u)
@@ -53,6 +53,7 @@ TEST(AnalysisTeeShapes, BranchAnglesAndSlopes) {
 TEST(AnalysisTeeShapes, FindingTexts) {
     ShownProblems shown;
     AnalysisNet net;
+    shown.attach(net.s());
     teeNode(net, 0, 0, 45, 0);
     net.pipe(120, 140, 50, 0, 0);
     net.pipe(120, 150, 50, 999, 30); // vertical: its slope is shown as 0, never reported
@@ -75,6 +76,7 @@ TEST(AnalysisTeeShapes, FindingTexts) {
 TEST(AnalysisTeeShapes, SquareTurnAtAHeadIsReported) {
     ShownProblems shown;
     AnalysisNet net;
+    shown.attach(net.s());
     net.pipe(100, 110, 50, 0);
     net.pipe(110, 120, 50, 90);
     net.head(1);
@@ -83,6 +85,7 @@ TEST(AnalysisTeeShapes, SquareTurnAtAHeadIsReported) {
 
     ShownProblems none;
     AnalysisNet level;
+    none.attach(level.s());
     level.pipe(100, 110, 50, 0);
     level.pipe(110, 120, 50, 90); // two pipes, no head: not a tee
     phaseTeeShapes(*level.run);
@@ -92,6 +95,7 @@ TEST(AnalysisTeeShapes, SquareTurnAtAHeadIsReported) {
 TEST(AnalysisTeeShapes, TagSilencesTheWarnings) {
     ShownProblems shown;
     AnalysisNet net;
+    shown.attach(net.s());
     net.tags("2 -fc");
     teeNode(net, 0, 0, 45, 0);
     phaseTeeShapes(*net.run);
@@ -103,6 +107,7 @@ TEST(AnalysisTeeShapes, CancelEndsThePhase) {
     ShownProblems shown;
     shown.reply = 3;
     AnalysisNet net;
+    shown.attach(net.s());
     teeNode(net, 0, 0, 45, 0);
     net.pipe(130, 140, 50, 45);
     net.pipe(130, 150, 50, 0); // would be a second finding

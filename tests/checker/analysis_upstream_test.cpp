@@ -12,20 +12,20 @@ struct PresentedWarnings {
     std::vector<std::string> problems;
     std::vector<std::string> locations;
     std::vector<int> replies;
-    PresentedWarnings() {
-        setWarningPresenter([this](Session& s) {
+    void attach(Session& session) {
+        session.hosts.warningDialog = [this](Session& s) {
             problems.push_back(s.sd[sdv::WarningProblem]);
             locations.push_back(s.sd[sdv::WarningLocation]);
             const std::size_t i = problems.size() - 1;
             s.IntVars[iv::WarningReply] = i < replies.size() ? replies[i] : 0;
-        });
+        };
     }
-    ~PresentedWarnings() { setWarningPresenter(nullptr); }
 };
 
 TEST(AnalysisUpstream, SmallerFeederIsReportedWithBothPipesMarked) {
     PresentedWarnings shown;
     AnalysisNet net;
+    shown.attach(net.s());
     net.pipe(100, 110, 40);
     net.pipe(110, 120, 50);
     net.head(2);
@@ -56,6 +56,7 @@ TEST(AnalysisUpstream, CheckIsOffWithFourLoopsOrTheTag) {
     for (const Case& c : cases) {
         PresentedWarnings shown;
         AnalysisNet net;
+        shown.attach(net.s());
         net.pipe(100, 110, 40);
         net.pipe(110, 120, 50);
         net.head(2);
@@ -71,6 +72,7 @@ TEST(AnalysisUpstream, UnsizedPipesAreNeverReported) {
     for (auto sizes : {std::pair{0, 50}, std::pair{40, 0}}) {
         PresentedWarnings shown;
         AnalysisNet net;
+        shown.attach(net.s());
         net.pipe(100, 110, sizes.first);
         net.pipe(110, 120, sizes.second);
         net.head(2);
@@ -82,6 +84,7 @@ TEST(AnalysisUpstream, UnsizedPipesAreNeverReported) {
 TEST(AnalysisUpstream, EachFeederIsReportedOnceAndOnlyOnHeadPaths) {
     PresentedWarnings shown;
     AnalysisNet net;
+    shown.attach(net.s());
     net.pipe(100, 110, 65);
     net.pipe(110, 120, 40); // feeder of both branches
     net.pipe(120, 130, 50); // reached first, through the first head
@@ -103,6 +106,7 @@ TEST(AnalysisUpstream, EachFeederIsReportedOnceAndOnlyOnHeadPaths) {
 TEST(AnalysisUpstream, HeadingOnlyBeforeTheFirstFinding) {
     PresentedWarnings shown;
     AnalysisNet net;
+    shown.attach(net.s());
     net.pipe(100, 110, 25);
     net.pipe(110, 120, 32);
     net.pipe(120, 130, 40);
@@ -132,6 +136,7 @@ TEST(AnalysisUpstream, ReplyIsTestedAfterEachWholeWalk) {
         PresentedWarnings shown;
         shown.replies = {3, 0};
         AnalysisNet net;
+        shown.attach(net.s());
         threeFindings(net);
         phaseUpstreamPipes(*net.run);
         EXPECT_EQ(shown.problems.size(), 3u);
@@ -142,6 +147,7 @@ TEST(AnalysisUpstream, ReplyIsTestedAfterEachWholeWalk) {
         PresentedWarnings shown;
         shown.replies = {0, 3};
         AnalysisNet net;
+        shown.attach(net.s());
         threeFindings(net);
         phaseUpstreamPipes(*net.run);
         EXPECT_EQ(shown.problems.size(), 2u);
@@ -153,6 +159,7 @@ TEST(AnalysisUpstream, ReplyIsTestedAfterEachWholeWalk) {
 TEST(AnalysisUpstream, CycleInTheFeedLinksEndsTheWalk) {
     PresentedWarnings shown;
     AnalysisNet net;
+    shown.attach(net.s());
     net.pipe(100, 110, 50);
     net.pipe(110, 120, 50);
     net.pipe(120, 130, 50);

@@ -44,8 +44,9 @@ struct ShownWarning {
 class CheckerProject {
 public:
     CheckerProject() : session(std::make_unique<Session>()) {
-        setAppServices(&app);
-        setWarningPresenter([this](Session& s) {
+        session->hosts.app = &app;
+        ui.attach(*session);
+        session->hosts.warningDialog = [this](Session& s) {
             shown.push_back({s.sd[sdv::WarningNumber], s.sd[sdv::WarningLocation], s.sd[sdv::WarningProblem],
                              s.sd[sdv::WarningReason], s.sd[sdv::WarningCorrection]});
             int reply = 0;
@@ -54,7 +55,7 @@ public:
                 replies.pop_front();
             }
             s.IntVars[iv::WarningReply] = reply;
-        });
+        };
         Session& s = *session;
         s.ProjectLines[1] = "Test project";
         s.ProjectLines[5] = "BS EN 12845";
@@ -69,10 +70,6 @@ public:
         headCode(2, 20, 242, 0.35);
         headCode(3, 10, 0, 0.5); // a K factor of 0
         s.IntVars[iv::HeadCodeCount] = 3;
-    }
-    ~CheckerProject() {
-        setWarningPresenter({});
-        setAppServices(nullptr);
     }
     CheckerProject(const CheckerProject&) = delete;
     CheckerProject& operator=(const CheckerProject&) = delete;

@@ -168,13 +168,13 @@ TEST(CheckerRun, ASecondCheckWhileOneRunsIsRefused) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E", "0 30 25 1 N"});
     bool inner = true;
-    setWarningPresenter([&](Session& s) {
+    pr.s().hosts.warningDialog = [&](Session& s) {
         inner = checkPrjData(s, checkmode::Recheck);
         s.IntVars[iv::WarningReply] = 0;
-    });
+    };
     EXPECT_TRUE(pr.check());
     EXPECT_FALSE(inner);
-    EXPECT_FALSE(checkIsRunning());
+    EXPECT_FALSE(checkIsRunning(pr.s()));
     EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 2);
     EXPECT_TRUE(pr.check()) << "the next check after the run is accepted";
 }

@@ -16,12 +16,13 @@ TEST(FuzzFindings, EveryFoundInputRunsThrough) {
     const auto dir = fixture("checker/fuzz");
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        ScopedScriptedUi ui;
+        auto s = std::make_unique<Session>();
+        ScopedScriptedUi ui(*s);
         ui.host.allowUnscripted = true;
         const std::string bytes = readFile(entry.path());
-        EXPECT_NO_THROW(fuzz::runCheckerInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+        EXPECT_NO_THROW(fuzz::runCheckerInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *s))
             << entry.path();
-        EXPECT_FALSE(checkIsRunning());
+        EXPECT_FALSE(checkIsRunning(*s));
         ++inputs;
     }
     EXPECT_GT(inputs, 0);

@@ -34,7 +34,7 @@ TEST(HostileLines, EveryLineIsReadOrTrapped) {
             pr.ui.host.allowUnscripted = true;
             pr.lines({"1 2 25 1 E", line, line, "2 3 25 1 N"});
             EXPECT_TRUE(pr.check(mode)) << line;
-            EXPECT_FALSE(checkIsRunning());
+            EXPECT_FALSE(checkIsRunning(pr.s()));
             EXPECT_LE(pr.s().IntVars[iv::PipeCount], 4) << line;
             EXPECT_EQ(pr.app.draws, 1) << line;
             EXPECT_EQ(pr.app.busyDepth, 0) << line;

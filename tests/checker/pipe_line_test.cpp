@@ -200,17 +200,15 @@ namespace {
 
 TEST(PipeLine, TheProjectFileWriterComposesThroughTheChecker) {
     CheckerProject pr;
-    installPipeLineComposer();
-    ASSERT_TRUE(bool(pipeLineComposer()));
     NetworkTables& n = pr.n();
     n.PipeInts(1, pi::StartNode) = 1;
     n.PipeInts(1, pi::EndNode) = 2;
     n.PipeFloats(1, pf::HorizontalLength) = 2;
     n.PipeInts(1, pi::PipeType) = 1;
     n.PipeInts(1, pi::ProjectLineNo) = 19;
-    pipeLineComposer()(pr.s(), 1);
+    const PipeLineComposer compose = makePipeLine; // what the writers of the project file are given
+    compose(pr.s(), 1);
     EXPECT_EQ(pr.line(19), "   1    2   0   2.000 N           1  0");
-    setPipeLineComposer({});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/error_log.h"
 #include "platform/errors.h"
 #include "program_folder_env.h"
+#include "core/session.h"
 #include "support/scripted_uihost.h"
 
 using namespace qor;
@@ -27,7 +28,7 @@ std::vector<std::string> crlfLines(const std::string& text) {
 
 const std::string Date = R"(\d\d/\d\d/\d{4})";
 const std::string Time = R"(\d\d:\d\d:\d\d)";
-const std::string Session = "New session.....................................................";
+const std::string SessionLine = "New session.....................................................";
 
 bool matches(const std::string& line, const std::string& pattern) { return std::regex_match(line, std::regex(pattern)); }
 
@@ -41,10 +42,11 @@ TEST(ErrorReport, TextOfEveryTrap) {
 }
 
 TEST(ErrorReport, TrapStepShowsTheReportAndCarriesOn) {
-    test::ScopedScriptedUi ui;
+    qor::Session s;
+    test::ScopedScriptedUi ui(s);
     int after = 0;
-    EXPECT_FALSE(trapStep("frmStartUp", "Form_Load", 7, [] { throw QorError(53, "QOR", "File not found"); }));
-    EXPECT_TRUE(trapStep("frmStartUp", "Form_Load", 8, [&] { after = 1; }));
+    EXPECT_FALSE(trapStep(s, "frmStartUp", "Form_Load", 7, [] { throw QorError(53, "QOR", "File not found"); }));
+    EXPECT_TRUE(trapStep(s, "frmStartUp", "Form_Load", 8, [&] { after = 1; }));
     EXPECT_EQ(after, 1);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "File not found\nin QOR.frmStartUp.Form_Load at line 7");
@@ -59,7 +61,7 @@ TEST(ErrorLog, FirstEntryOfANewLogHasHeaderSessionAndEntry) {
     EXPECT_TRUE(matches(lines[0], "QOR Error log created on: " + Date + " at " + Time)) << lines[0];
     EXPECT_EQ(lines[1], "QOR path: " + folder.dir.str());
     EXPECT_EQ(lines[2], "QOR version: 1.0.0 : 19");
-    EXPECT_TRUE(matches(lines[3], Date + " - " + Time + ", " + esc(Session))) << lines[3];
+    EXPECT_TRUE(matches(lines[3], Date + " - " + Time + ", " + esc(SessionLine))) << lines[3];
     EXPECT_TRUE(matches(lines[4], Date + " - " + Time + ", Overflow --- in QOR\\.Module3\\.savePrjDataToZIP /  3"))
         << lines[4];
 }
@@ -76,7 +78,7 @@ TEST(ErrorLog, OneSessionLinePerRun) {
     WriteErrorLog("third", "p3", 3);
     lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_TRUE(matches(lines[6], Date + " - " + Time + ", " + esc(Session)));
+    EXPECT_TRUE(matches(lines[6], Date + " - " + Time + ", " + esc(SessionLine)));
     int headers = 0;
     for (const auto& l : lines) headers += l.rfind("QOR Error log created on: ", 0) == 0;
     EXPECT_EQ(headers, 1);
@@ -86,7 +88,7 @@ TEST(ErrorLog, EntryForms) {
     test::ScopedProgramFolder folder;
     WriteErrorLog("Readin QORLAST", "ReadInQORLast", 0);
     WriteErrorLog("bad", "QOR.Helper.UnloadAllForms", -5);
-    WriteErrorLog("short one", "ignored", 9, false, true);
+    WriteErrorLog("short one", "ignored", 9, nullptr, true);
     const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_TRUE(matches(lines[4], Date + " - " + Time + ", Readin QORLAST --- in ReadInQORLast /  0")) << lines[4];
@@ -121,9 +123,7 @@ TEST(ErrorLog, ShownErrorNamesTheRealLogAfterTheEntryIsWritten) {
     test::ScopedProgramFolder folder;
     LogReadingHost host;
     host.log = folder.dir / "QOR_error.log";
-    setUiHost(&host);
-    WriteErrorLog("Path not found", "QOR.Open_Save.countHeads", 4, true);
-    setUiHost(nullptr);
+    WriteErrorLog("Path not found", "QOR.Open_Save.countHeads", 4, &host);
     ASSERT_EQ(host.boxes, 1);
     EXPECT_NE(host.logAtBox.find("Path not found --- in QOR.Open_Save.countHeads /  4"), std::string::npos);
     EXPECT_EQ(host.request.title, "Morvex - QOR");
@@ -140,7 +140,7 @@ TEST(ErrorLog, UnwritableLogLosesTheEntrySilently) {
     test::ScopedScriptedUi ui;
     EXPECT_NO_THROW(WriteErrorLog("lost", "p", 1));
     EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_NO_THROW(WriteErrorLog("shown anyway", "p", 2, true));
+    EXPECT_NO_THROW(WriteErrorLog("shown anyway", "p", 2, &ui.host));
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder.dir / "missing"));
 }
@@ -161,7 +161,7 @@ TEST(TraceLog, PrefixAndSessionLine) {
     WriteTraceLog("Error in PipeDraw 6");
     const auto lines = crlfLines(test::readFile(folder.dir / "ErrorLog.log"));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(matches(lines[0], Date + " - " + Time + " --- " + esc(Session))) << lines[0];
+    EXPECT_TRUE(matches(lines[0], Date + " - " + Time + " --- " + esc(SessionLine))) << lines[0];
     EXPECT_TRUE(matches(lines[1], Date + " - " + Time + " --- Error in PipeDraw 5")) << lines[1];
 }
 
@@ -169,7 +169,7 @@ TEST(TraceLog, BareWritesTheTextAloneAndABareSessionLine) {
     test::ScopedProgramFolder folder;
     WriteTraceLog("plain", true);
     WriteTraceLog("again", true);
-    EXPECT_EQ(test::readFile(folder.dir / "ErrorLog.log"), Session + "\r\nplain\r\nagain\r\n");
+    EXPECT_EQ(test::readFile(folder.dir / "ErrorLog.log"), SessionLine + "\r\nplain\r\nagain\r\n");
 }
 
 TEST(SystemNames, LoginAndMachineNames) {
@@ -181,18 +181,20 @@ TEST(RecycleBin, MovesTheFileToTheTrash) {
     test::ScopedDataHome data;
     test::TempDir dir;
     test::writeFile(dir / "old.qor", "x");
-    EXPECT_TRUE(DeleteToRecycleBin((dir / "OLD.QOR").string(), 0, 0));
+    qor::Session s;
+    EXPECT_TRUE(DeleteToRecycleBin(s, (dir / "OLD.QOR").string(), 0, 0));
     EXPECT_FALSE(std::filesystem::exists(dir / "old.qor"));
-    EXPECT_FALSE(DeleteToRecycleBin((dir / "old.qor").string(), 0, 0)); // gone already
+    EXPECT_FALSE(DeleteToRecycleBin(s, (dir / "old.qor").string(), 0, 0)); // gone already
 }
 
 TEST(RecycleBin, ConfirmationRefusedKeepsTheFile) {
     test::ScopedDataHome data;
     test::TempDir dir;
     test::writeFile(dir / "keep.qor", "x");
-    test::ScopedScriptedUi ui;
+    qor::Session s;
+    test::ScopedScriptedUi ui(s);
     ui.host.replies = {MsgReply::No};
-    EXPECT_FALSE(DeleteToRecycleBin((dir / "keep.qor").string(), 0, 1));
+    EXPECT_FALSE(DeleteToRecycleBin(s, (dir / "keep.qor").string(), 0, 1));
     EXPECT_TRUE(std::filesystem::exists(dir / "keep.qor"));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);

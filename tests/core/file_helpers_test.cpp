@@ -4,6 +4,7 @@
 
 #include "core/file_helpers.h"
 #include "program_folder_env.h"
+#include "core/session.h"
 #include "support/scripted_uihost.h"
 
 using namespace qor;
@@ -28,14 +29,15 @@ TEST(FileHelpers, FileAndFolderTests) {
 
 TEST(FileHelpers, MakeDirCreatesOneLevel) {
     test::TempDir dir;
-    test::ScopedScriptedUi ui;
-    MakeDir((dir / "tmp").string());
+    Session s;
+    test::ScopedScriptedUi ui{s};
+    MakeDir(s, (dir / "tmp").string());
     EXPECT_TRUE(fs::is_directory(dir / "tmp"));
-    MakeDir((dir / "TMP").string()); // already there in other capitals
+    MakeDir(s, (dir / "TMP").string()); // already there in other capitals
     EXPECT_FALSE(fs::exists(dir / "TMP"));
     EXPECT_TRUE(ui.host.messages.empty());
 
-    MakeDir((dir / "a" / "b").string()); // parent missing: reported, nothing made
+    MakeDir(s, (dir / "a" / "b").string()); // parent missing: reported, nothing made
     EXPECT_FALSE(fs::exists(dir / "a"));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text.rfind("Path not found\nin QOR.Helper.MakeDir at line ", 0), 0u)
@@ -103,10 +105,11 @@ TEST(FileHelpers, FindFilesListsOrdinaryMatchingFiles) {
     test::writeFile(dir / "c.txt", "");
     fs::create_directory(dir / "folder.pdt");
     std::vector<std::string> list = {"kept"};
-    EXPECT_TRUE(FindFiles(dir.str(), "*.pdt", list));
+    Session s;
+    EXPECT_TRUE(FindFiles(s, dir.str(), "*.pdt", list));
     EXPECT_EQ(list, (std::vector<std::string>{"kept", "a.pdt", "b.PDT"}));
     std::vector<std::string> none;
-    EXPECT_FALSE(FindFiles(dir.str(), "*.hcl", none));
+    EXPECT_FALSE(FindFiles(s, dir.str(), "*.hcl", none));
     EXPECT_TRUE(none.empty());
 }
 
@@ -122,17 +125,19 @@ TEST(FileHelpers, TextFields) {
 }
 
 TEST(FileHelpers, PauseOfNoSecondsReturns) {
-    test::ScopedScriptedUi ui;
-    Pause(0);
+    Session s;
+    test::ScopedScriptedUi ui{s};
+    Pause(s, 0);
     EXPECT_EQ(ui.host.messages.size(), 0u);
 }
 
 TEST(FileHelpers, StartDocOfAMissingFileFails) {
     test::TempDir dir;
-    test::ScopedScriptedUi ui;
-    EXPECT_LE(StartDoc((dir / "none.pdf").string()), 32);
-    EXPECT_LE(OpenWithShell((dir / "none.exe").string(), "-QOR", ""), 32);
-    EXPECT_LE(StartDoc("ftp://example.invalid/x"), 32); // only https and mailto leave the program
+    Session s;
+    test::ScopedScriptedUi ui{s};
+    EXPECT_LE(StartDoc(s, (dir / "none.pdf").string()), 32);
+    EXPECT_LE(OpenWithShell(s, (dir / "none.exe").string(), "-QOR", ""), 32);
+    EXPECT_LE(StartDoc(s, "ftp://example.invalid/x"), 32); // only https and mailto leave the program
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
@@ -141,11 +146,12 @@ protected:
     test::ScopedProgramFolder program;
     test::ScopedDataHome trash;
     test::TempDir jobs;
-    test::ScopedScriptedUi ui;
+    Session s;
+    test::ScopedScriptedUi ui{s};
 };
 
 TEST_F(BackupFileTest, MissingFileCopiesNothingButMakesTheFolder) {
-    EXPECT_FALSE(BackupFile((jobs / "none.qor").string(), "qo!", false));
+    EXPECT_FALSE(BackupFile(s, (jobs / "none.qor").string(), "qo!", false));
     EXPECT_TRUE(fs::is_directory(program.dir / "tmp"));
     EXPECT_TRUE(fs::is_empty(program.dir / "tmp"));
 }
@@ -153,13 +159,13 @@ TEST_F(BackupFileTest, MissingFileCopiesNothingButMakesTheFolder) {
 TEST_F(BackupFileTest, CopiesIntoTmpAndBeside) {
     test::writeFile(jobs / "site.qor", "v2");
     test::writeFile(jobs / "site.qo!", "v1");
-    EXPECT_TRUE(BackupFile((jobs / "site.qor").string(), "qo!", false));
+    EXPECT_TRUE(BackupFile(s, (jobs / "site.qor").string(), "qo!", false));
     EXPECT_EQ(test::readFile(program.dir / "tmp" / "site.qor"), "v2");
     EXPECT_EQ(test::readFile(jobs / "site.qo!"), "v2");
     EXPECT_TRUE(ui.host.messages.empty());
 
     test::writeFile(jobs / "site.qor", "v3");
-    EXPECT_TRUE(BackupFile((jobs / "site.qor").string(), "qo!", false));
+    EXPECT_TRUE(BackupFile(s, (jobs / "site.qor").string(), "qo!", false));
     EXPECT_EQ(test::readFile(program.dir / "tmp" / "site.qor"), "v3");
 }
 
@@ -167,7 +173,7 @@ TEST_F(BackupFileTest, AskedAndRefusedKeepsTheOlderBackups) {
     test::writeFile(jobs / "site.qor", "new");
     test::writeFile(jobs / "site.QO!", "older");
     ui.host.replies = {MsgReply::No};
-    EXPECT_TRUE(BackupFile((jobs / "site.qor").string(), "QO!", true));
+    EXPECT_TRUE(BackupFile(s, (jobs / "site.qor").string(), "QO!", true));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "The backup file already exist, shall I replace it? ");
     EXPECT_EQ(ui.host.messages[0].title, "Backup existing file");
@@ -180,7 +186,7 @@ TEST_F(BackupFileTest, AskedAndRefusedKeepsTheOlderBackups) {
 TEST_F(BackupFileTest, FolderPointIsNotTheExtension) {
     fs::create_directory(jobs / "v1.2");
     test::writeFile(jobs / "v1.2" / "site", "data");
-    EXPECT_TRUE(BackupFile((jobs / "v1.2" / "site").string(), "bak", false));
+    EXPECT_TRUE(BackupFile(s, (jobs / "v1.2" / "site").string(), "bak", false));
     EXPECT_EQ(test::readFile(jobs / "v1.2" / "site.bak"), "data");
     EXPECT_FALSE(fs::exists(jobs / "v1.bak"));
 }

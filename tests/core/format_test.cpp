@@ -159,8 +159,6 @@ TEST(SortFloatList, PairAndSingleEntry) {
 TEST(Units, FormattersAndLabels) {
     const QLocale saved;
     QLocale::setDefault(QLocale::c());
-    SetPressureUnit(1);
-    SetFlowUnit(1);
     EXPECT_EQ(FormatPressure(2.0005), "2.001"); // half away from zero on the decimal value
     EXPECT_EQ(FormatPressure(0.5), "0.500");
     EXPECT_EQ(FormatPressure(-1.2344), "-1.234");

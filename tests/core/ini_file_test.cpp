@@ -1,4 +1,5 @@
 #include "core/ini_file.h"
+#include "core/session.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -155,6 +156,7 @@ TEST_F(IniFileTest, WritesKeepEverythingElseOfTheFile) {
 
 TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
     test::ScopedScriptedUi ui;
+    ini.reportTo = &ui.host;
     ui.host.allowUnscripted = true;
     std::string damaged = "[AutoSave]\r\nAutoSave=True\r\n";
     damaged += std::string(40, '\0') + "\r\n[Font]\r\nName=Arial\r\n";
@@ -171,6 +173,7 @@ TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
 
 TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
     test::ScopedScriptedUi ui;
+    ini.reportTo = &ui.host;
     ui.host.allowUnscripted = true;
     fs::create_directory(path); // exists, but cannot be read as a file
     fs::create_directory(fs::path(path) / "inside");
@@ -185,6 +188,7 @@ TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
 // unreadable file at once and is left as it is.
 TEST_F(IniFileTest, NamedPipeReadsEmptyAtOnceAndIsLeftAlone) {
     test::ScopedScriptedUi ui;
+    ini.reportTo = &ui.host;
     ui.host.allowUnscripted = true;
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_EQ(ini.GetStringValue("A", "B"), "");
@@ -210,23 +214,25 @@ TEST_F(IniFileTest, MissingFolderWritesNothing) {
 
 TEST(IniSettings, QorIniInTheUsersFolder) {
     test::ScopedConfigHome home;
+    Session s;
     // The start-up creates the folder as "QOR"; qor.ini is looked up in "qor".
     fs::create_directory(home.dir / "QOR");
-    EXPECT_EQ(errorOf([] { GetIniSetting("FileLocation", "qorlast", "/default"); }), iniErr::FileNotFound);
+    EXPECT_EQ(errorOf([&] { GetIniSetting(s, "FileLocation", "qorlast", "/default"); }), iniErr::FileNotFound);
 
-    SaveIniSetting("FONT", "Name", "");
+    SaveIniSetting(s, "FONT", "Name", "");
     EXPECT_TRUE(fs::exists(home.dir / "QOR" / "qor.ini"));
-    EXPECT_EQ(GetIniSetting("Font", "Name", "x"), "x");       // empty value: the default
-    EXPECT_EQ(GetIniSetting("Font", "Name", ""), "");         // empty default: the stored text
-    EXPECT_EQ(GetIniSetting("Font", "Missing", "Arial"), "Arial");
-    SaveIniSetting("Font", "Name", "Courier New");
-    EXPECT_EQ(GetIniSetting("FONT", "NAME", "x"), "Courier New");
+    EXPECT_EQ(GetIniSetting(s, "Font", "Name", "x"), "x");       // empty value: the default
+    EXPECT_EQ(GetIniSetting(s, "Font", "Name", ""), "");         // empty default: the stored text
+    EXPECT_EQ(GetIniSetting(s, "Font", "Missing", "Arial"), "Arial");
+    SaveIniSetting(s, "Font", "Name", "Courier New");
+    EXPECT_EQ(GetIniSetting(s, "FONT", "NAME", "x"), "Courier New");
     EXPECT_EQ(readFile(home.dir / "QOR" / "qor.ini"), "[FONT]\r\nName=Courier New\r\n");
 }
 
 TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
     test::ScopedConfigHome home;
-    SaveIniSetting("AutoSave", "AutoSave", "True");
+    Session s;
+    SaveIniSetting(s, "AutoSave", "AutoSave", "True");
     EXPECT_FALSE(fs::exists(home.dir / "qor"));
     EXPECT_FALSE(fs::exists(home.dir / "QOR"));
 }

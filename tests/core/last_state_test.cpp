@@ -19,6 +19,7 @@ struct LastStateFixture : ::testing::Test {
     std::string oldProgram;
     Session s;
     void SetUp() override {
+        ui.attach(s);
         oldProgram = programFolder();
         setProgramFolder(prog.str());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);

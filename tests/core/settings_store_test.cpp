@@ -1,4 +1,5 @@
 #include "core/app_settings.h"
+#include "core/session.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@ int errorOf(const std::function<void()>& f) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     test::ScopedConfigHome home;
+    Session session;
     void SetUp() override { setProgramFolder(home.dir.str()); }
     void TearDown() override { setProgramFolder(""); }
 
@@ -150,7 +152,7 @@ TEST_F(SettingsStoreTest, ValueOfAnotherTypeGivesTheDefault) {
 }
 
 TEST_F(SettingsStoreTest, DamagedStoreIsReportedOnceAndLosesNothing) {
-    test::ScopedScriptedUi ui;
+    test::ScopedScriptedUi ui(session);
     ui.host.allowUnscripted = true;
     fs::create_directories(fs::path(settingsStorePath()).parent_path());
     const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Morvex\\QOR\\MRU Files]\n"
@@ -161,9 +163,10 @@ TEST_F(SettingsStoreTest, DamagedStoreIsReportedOnceAndLosesNothing) {
                                 "frmAddPipe_Top=sz: 1440\n";
     test::writeFile(settingsStorePath(), damaged);
     CAppSettings s = mruStore();
+    s.reportTo = &ui.host;
     const SettingValue none = std::string();
     EXPECT_EQ(s.GetSetting("MRU Files", "File001", none), SettingValue(std::string("/p/a.qor")));
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipe_Top"), " 1440");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "QOR", "FormPos", "frmAddPipe_Top"), " 1440");
     s.SaveSetting("MRU Files", "Count", 1);
     EXPECT_EQ(ui.host.messages.size(), 1u);
     const std::string now = test::readFile(settingsStorePath());
@@ -173,25 +176,27 @@ TEST_F(SettingsStoreTest, DamagedStoreIsReportedOnceAndLosesNothing) {
 }
 
 TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaultsAndIsNotReplaced) {
-    test::ScopedScriptedUi ui;
+    test::ScopedScriptedUi ui(session);
     ui.host.allowUnscripted = true;
     fs::create_directories(settingsStorePath()); // a folder where the file should be
     CAppSettings s = mruStore();
+    s.reportTo = &ui.host;
     EXPECT_EQ(s.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0})), SettingValue(std::int32_t{0}));
     EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Count", 1); }), appSetErr::SaveFailed);
-    EXPECT_EQ(errorOf([&] { RuntimeSettingsStore::SaveSetting("QOR", "FormPos", "x", "1"); }),
+    EXPECT_EQ(errorOf([&] { RuntimeSettingsStore::SaveSetting(session, "QOR", "FormPos", "x", "1"); }),
               err::InvalidProcedureCall);
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/def/"), "/def/");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "QOR", "Options", "PDT_folder", "/def/"), "/def/");
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_TRUE(fs::is_directory(settingsStorePath()));
 }
 
 TEST_F(SettingsStoreTest, NamedPipeGivesDefaultsAtOnceAndIsNotReplaced) {
-    test::ScopedScriptedUi ui;
+    test::ScopedScriptedUi ui(session);
     ui.host.allowUnscripted = true;
     fs::create_directories(fs::path(settingsStorePath()).parent_path());
     ASSERT_EQ(::mkfifo(settingsStorePath().c_str(), 0644), 0);
     CAppSettings s = mruStore();
+    s.reportTo = &ui.host;
     EXPECT_EQ(s.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0})), SettingValue(std::int32_t{0}));
     EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Count", 1); }), appSetErr::SaveFailed);
     EXPECT_EQ(ui.host.messages.size(), 1u);
@@ -199,17 +204,17 @@ TEST_F(SettingsStoreTest, NamedPipeGivesDefaultsAtOnceAndIsNotReplaced) {
 }
 
 TEST_F(SettingsStoreTest, RuntimeStoreByApplicationSectionAndKey) {
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Options", "PDT_folder", "/prog/pipedata/"),
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "QOR", "Options", "PDT_folder", "/prog/pipedata/"),
               "/prog/pipedata/");
-    RuntimeSettingsStore::SaveSetting("QOR", "FormPos", "frmAddPipe_Top", " 1440");
-    RuntimeSettingsStore::SaveSetting("QOR", "Settings", "Col1", "900");
-    RuntimeSettingsStore::SaveSetting("Other", "FormPos", "frmAddPipe_Top", " 15");
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("qor", "formpos", "FRMADDPIPE_TOP"), " 1440");
-    EXPECT_TRUE(RuntimeSettingsStore::DeleteSetting("QOR", "FormPos"));
-    EXPECT_FALSE(RuntimeSettingsStore::DeleteSetting("QOR", "FormPos"));
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipe_Top", "none"), "none");
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "Settings", "Col1"), "900");
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("Other", "FormPos", "frmAddPipe_Top"), " 15");
+    RuntimeSettingsStore::SaveSetting(session, "QOR", "FormPos", "frmAddPipe_Top", " 1440");
+    RuntimeSettingsStore::SaveSetting(session, "QOR", "Settings", "Col1", "900");
+    RuntimeSettingsStore::SaveSetting(session, "Other", "FormPos", "frmAddPipe_Top", " 15");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "qor", "formpos", "FRMADDPIPE_TOP"), " 1440");
+    EXPECT_TRUE(RuntimeSettingsStore::DeleteSetting(session, "QOR", "FormPos"));
+    EXPECT_FALSE(RuntimeSettingsStore::DeleteSetting(session, "QOR", "FormPos"));
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "QOR", "FormPos", "frmAddPipe_Top", "none"), "none");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "QOR", "Settings", "Col1"), "900");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "Other", "FormPos", "frmAddPipe_Top"), " 15");
 }
 
 } // namespace

@@ -33,8 +33,8 @@ class SupportArchivesTest : public ::testing::Test {
 protected:
     test::ScopedConfigHome home;
     test::TempDir program;
-    test::ScopedScriptedUi ui;
     Session s;
+    test::ScopedScriptedUi ui{s};
     fs::path desktop = home.dir / "Desktop here";
 
     void SetUp() override {
@@ -45,7 +45,6 @@ protected:
         g_paths.clear();
     }
     void TearDown() override {
-        setProjectCopyWriter(nullptr);
         setProgramFolder("");
     }
     std::string prog(const std::string& name) const { return (program / name).string(); }
@@ -56,8 +55,7 @@ TEST_F(SupportArchivesTest, StampIsDateAndTimeWithoutSeparators) {
 }
 
 TEST_F(SupportArchivesTest, ProjectCopyGoesIntoTheArchiveAndTheTemporaryFileIsRemoved) {
-    setProjectCopyWriter(writeProject);
-    savePrjDataToZIP(s);
+    savePrjDataToZIP(s, writeProject);
     ASSERT_EQ(g_paths.size(), 1u);
     const std::string entry = fs::path(g_paths[0]).filename().string();
     EXPECT_TRUE(std::regex_match(entry, std::regex("[0-9]{14}\\.qor"))) << entry;
@@ -68,7 +66,7 @@ TEST_F(SupportArchivesTest, ProjectCopyGoesIntoTheArchiveAndTheTemporaryFileIsRe
 
     // A later call adds its own copy (or replaces the one of the same second).
     s.ProjectLines[1] = "Changed";
-    savePrjDataToZIP(s);
+    savePrjDataToZIP(s, writeProject);
     const std::string second = fs::path(g_paths[1]).filename().string();
     const auto names = zipList(prog("QOR_prj_err_dat.zip"));
     EXPECT_NE(std::find(names.begin(), names.end(), second), names.end());
@@ -78,17 +76,15 @@ TEST_F(SupportArchivesTest, ProjectCopyGoesIntoTheArchiveAndTheTemporaryFileIsRe
 }
 
 TEST_F(SupportArchivesTest, NoCopyWrittenMeansNoArchive) {
-    setProjectCopyWriter(writeNothing);
-    savePrjDataToZIP(s);
+    savePrjDataToZIP(s, writeNothing);
     EXPECT_EQ(g_writes, 1);
     EXPECT_FALSE(fs::exists(prog("QOR_prj_err_dat.zip")));
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
 TEST_F(SupportArchivesTest, FailedWriteIsLoggedThenShown) {
-    setProjectCopyWriter(failWriting);
     ui.host.replies.push_back(MsgReply::OK);
-    savePrjDataToZIP(s);
+    savePrjDataToZIP(s, failWriting);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.Module3.savePrjDataToZIP at line 2");
     EXPECT_NE(readFile(prog("QOR_error.log")).find("Disk full --- in QOR.Module3.savePrjDataToZIP /  2"),
@@ -101,7 +97,7 @@ TEST_F(SupportArchivesTest, SupportArchiveNeedsTheUsersConsent) {
     writeFile(home.dir / "QOR" / "qor.ini", "[AutoSave]\r\nAutoSave=True\r\n");
     writeFile(prog("QOR_error.log"), "log");
     ui.host.replies.push_back(MsgReply::No);
-    EXPECT_FALSE(QOR_error_dat());
+    EXPECT_FALSE(QOR_error_dat(s));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_NE(ui.host.messages[0].text.find("settings folder " + (home.dir / "QOR").string()), std::string::npos);
@@ -115,12 +111,11 @@ TEST_F(SupportArchivesTest, SupportArchiveHoldsLogsDataCopiesAndSettings) {
     writeFile(home.dir / "qor" / "qor.ini", "[AutoSave]\r\nAutoSave=True\r\n");
     for (const char* name : {"QOR_error.log", "qorlast.txt", "STD_PIPE.PDT", "user.hcl", "qor", "notes.doc"})
         writeFile(prog(name), name);
-    setProjectCopyWriter(writeProject);
-    savePrjDataToZIP(s);
+    savePrjDataToZIP(s, writeProject);
     writeFile(prog("QOR_error_data.zip"), "an old archive that is rebuilt");
 
     ui.host.replies.push_back(MsgReply::Yes);
-    EXPECT_TRUE(QOR_error_dat());
+    EXPECT_TRUE(QOR_error_dat(s));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_NE(ui.host.messages[0].text.find("QOR_prj_err_dat.zip"), std::string::npos);
 
@@ -137,13 +132,13 @@ TEST_F(SupportArchivesTest, DeleteRemovesTheThreeFilesOnly) {
         writeFile(prog(name), "x");
     fs::create_directories(desktop);
     writeFile(desktop / "QOR_error_data.zip", "x");
-    delErrorLogFiles();
+    delErrorLogFiles(s);
     EXPECT_FALSE(fs::exists(prog("QOR_prj_err_dat.zip")));
     EXPECT_FALSE(fs::exists(prog("QOR_error_data.zip")));
     EXPECT_FALSE(fs::exists(prog("QOR_error.log")));
     EXPECT_TRUE(fs::exists(prog("ErrorLog.log")));
     EXPECT_TRUE(fs::exists(desktop / "QOR_error_data.zip"));
-    delErrorLogFiles(); // nothing there: nothing happens, nothing is said
+    delErrorLogFiles(s); // nothing there: nothing happens, nothing is said
     EXPECT_TRUE(ui.host.messages.empty());
 }
 

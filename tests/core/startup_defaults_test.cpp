@@ -13,16 +13,12 @@ namespace {
 
 class StartUpDefaults : public ::testing::Test {
 protected:
-    void SetUp() override { savedHook_ = installedPrinterCount; }
-    void TearDown() override { installedPrinterCount = savedHook_; }
+    void SetUp() override { ui.attach(*s); }
     void writeConfig(const std::string& text) { test::writeFile(folder.dir / "QOR_config.ini", text); }
 
     test::ScopedProgramFolder folder;
     test::ScopedScriptedUi ui;
     std::unique_ptr<Session> s = std::make_unique<Session>();
-
-private:
-    std::function<int()> savedHook_;
 };
 
 } // namespace
@@ -137,16 +133,16 @@ TEST_F(StartUpDefaults, MissingConfigKeepsTheLocalPrinterSwitch) {
 }
 
 TEST_F(StartUpDefaults, HavePrinterFollowsThePrinterList) {
-    installedPrinterCount = [] { return 0; };
+    s->hosts.printerCount = [] { return 0; };
     StartUpfrm(*s);
     EXPECT_FALSE(s->HavePrinter);
-    installedPrinterCount = [] { return 2; };
+    s->hosts.printerCount = [] { return 2; };
     StartUpfrm(*s);
     EXPECT_TRUE(s->HavePrinter);
 }
 
 TEST_F(StartUpDefaults, AFailingStepIsReportedAndTheRestStillSet) {
-    installedPrinterCount = []() -> int { throw QorError(482, "QOR", "Printer error"); };
+    s->hosts.printerCount = []() -> int { throw QorError(482, "QOR", "Printer error"); };
     writeConfig("[Config]\r\nUseLocalPrinter=True\r\n");
     StartUpfrm(*s);
     ASSERT_EQ(ui.host.messages.size(), 1u);

@@ -164,6 +164,7 @@ public:
         s.pipeData.PipeTypeNames[1] = {"MS", "Medium steel"};
         s.pipeData.FittingNames[1] = {"GV", "Gate valve"};
         s.pipeData.FittingNames[2] = {"AV", "Alarm valve"};
+        ui.attach(s);
     }
     Session& s() { return *session; }
     NetworkTables& n() { return session->net; }

@@ -79,11 +79,12 @@ struct DxfFixture : ::testing::Test {
     Session s;
     Recorder app;
     void SetUp() override {
-        setAppServices(&app);
+        ui.attach(s);
+        s.hosts.app = &app;
         s.IntVars[iv::CalcState] = 3;
         s.IntVars[iv::PendentHeads] = 1;
     }
-    void TearDown() override { setAppServices(nullptr); }
+    void TearDown() override { s.hosts.app = nullptr; }
 
     // Pipe p from its upstream pipe's end to (x, y, z) metres.
     void pipe(int p, int upstream, int from, int to, double x, double y, double z, double direction) {
@@ -239,9 +240,8 @@ TEST_F(DxfFixture, ExportWritesBesideTheProjectAndSaysSoOnlyOnSuccess) {
     // A full disk: one error report, no success message, the old file whole.
     ui.host.clear();
     test::writeFile(jobs / "Block A.dxf", "old");
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; });
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
     EXPECT_FALSE(exportDxf(s));
-    setFileFaultHook({});
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.QORF03.RDFX A=at line 4");
     EXPECT_EQ(test::readFile(jobs / "Block A.dxf"), "old");
@@ -269,7 +269,6 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
     const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1); // the trash of replaced backups
-    setWarningPresenter([](Session& ss) { ss.IntVars[iv::WarningReply] = 0; });
     const char* script =
         "import sys, ezdxf\n"
         "from ezdxf import recover\n"
@@ -282,6 +281,8 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
     for (const char* name : {"Example1.QOR", "Example2.QOR", "Example3.QOR"}) {
         SCOPED_TRACE(name);
         Session s;
+        ui.attach(s);
+        s.hosts.warningDialog = [](Session& ss) { ss.IntVars[iv::WarningReply] = 0; };
         s.sd[sdv::ProductTitle] = "QOR";
         s.PdtFolder = (source / "data/program/pipedata").string() + "/";
         DesignAuth::loadCsvText(s, test::readFile(source / "data/designauth/DesignAuth.csv"));
@@ -307,7 +308,6 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         EXPECT_EQ(texts, 6 * pipes + 1 + 2 * circles); // six labels a pipe, the first start node, area and flow a head
         EXPECT_EQ(std::string(layers), "1 2 3 4 5 6 7 8");
     }
-    setWarningPresenter({});
     setProgramFolder(oldProgram);
     for (const auto& [name, old] : {std::pair{"XDG_CONFIG_HOME", oldConfig}, std::pair{"XDG_DATA_HOME", oldData}}) {
         if (old.empty())

@@ -73,15 +73,14 @@ protected:
         if (data) oldData_ = data;
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1); // the trash of replaced backups
         resetLogSessions();
-        setWarningPresenter([this](Session& ss) {
+        s.hosts.warningDialog = [this](Session& ss) {
             warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
             ss.IntVars[iv::WarningReply] = 0;
-        });
+        };
         s.sd[sdv::ProductTitle] = "QOR";
         s.PdtFolder = (Source / "data" / "program" / "pipedata").string() + "/";
     }
     void TearDown() override {
-        setWarningPresenter({});
         setProgramFolder(oldProgram_);
         if (hadConfig_) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
         else unsetenv("XDG_CONFIG_HOME");
@@ -99,8 +98,8 @@ protected:
     }
 
     TempDir tmp;
-    ScopedScriptedUi ui;
     Session s;
+    ScopedScriptedUi ui{s};
     std::vector<std::string> warnings;
 
 private:

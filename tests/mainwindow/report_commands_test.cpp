@@ -46,8 +46,11 @@ struct ReportCommands : ::testing::Test {
     test::ScopedScriptedUi ui;
     ReportServices services;
     Session s;
-    void SetUp() override { setAppServices(&services); }
-    void TearDown() override { setAppServices(nullptr); }
+    void SetUp() override {
+        ui.attach(s);
+        s.hosts.app = &services;
+    }
+    void TearDown() override { s.hosts.app = nullptr; }
 };
 
 } // namespace

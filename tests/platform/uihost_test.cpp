@@ -8,9 +8,9 @@ using namespace qor;
 TEST(ScriptedUiHost, RecordsMessagesAndAnswersFromQueue) {
     test::ScopedScriptedUi s;
     s.host.replies = {MsgReply::No, MsgReply::Retry};
-    EXPECT_EQ(msgBox("Save?", MsgButtons::YesNoCancel, MsgIcon::Question), MsgReply::No);
-    EXPECT_EQ(msgBox("Disk", MsgButtons::RetryCancel), MsgReply::Retry);
-    EXPECT_EQ(msgBox("Done"), MsgReply::OK); // plain OK boxes need no script
+    EXPECT_EQ(msgBox(s.host, "Save?", MsgButtons::YesNoCancel, MsgIcon::Question), MsgReply::No);
+    EXPECT_EQ(msgBox(s.host, "Disk", MsgButtons::RetryCancel), MsgReply::Retry);
+    EXPECT_EQ(msgBox(s.host, "Done"), MsgReply::OK); // plain OK boxes need no script
     ASSERT_EQ(s.host.messages.size(), 3u);
     EXPECT_EQ(s.host.messages[0].text, "Save?");
     EXPECT_EQ(s.host.messages[0].icon, MsgIcon::Question);
@@ -18,12 +18,11 @@ TEST(ScriptedUiHost, RecordsMessagesAndAnswersFromQueue) {
 
 TEST(ScriptedUiHost, UnscriptedQuestionFailsTheTestInsteadOfHanging) {
     test::ScopedScriptedUi s;
-    EXPECT_NONFATAL_FAILURE(msgBox("Overwrite file?", MsgButtons::YesNo, MsgIcon::Question, "", 2),
+    EXPECT_NONFATAL_FAILURE(msgBox(s.host, "Overwrite file?", MsgButtons::YesNo, MsgIcon::Question, "", 2),
                             "Overwrite file?");
 }
 
 TEST(ScriptedUiHost, SilentHostAnswersTheDefaultButton) {
-    setUiHost(nullptr);
-    EXPECT_EQ(msgBox("x", MsgButtons::YesNoCancel, MsgIcon::None, "", 3), MsgReply::Cancel);
-    EXPECT_EQ(msgBox("x", MsgButtons::YesNo, MsgIcon::None, "", 1), MsgReply::Yes);
+    EXPECT_EQ(msgBox(silentUiHost(), "x", MsgButtons::YesNoCancel, MsgIcon::None, "", 3), MsgReply::Cancel);
+    EXPECT_EQ(msgBox(silentUiHost(), "x", MsgButtons::YesNo, MsgIcon::None, "", 1), MsgReply::Yes);
 }

@@ -80,9 +80,9 @@ TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
 }
 
 TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
-    SaveIniSetting("ProjData", "PLF", "Darcy-Weisbach");
-    SaveIniSetting("ProjData", "DWTemp", "15.6");
-    SaveIniSetting("ProjData", "PDT", "OTHER.PDT");
+    SaveIniSetting(s, "ProjData", "PLF", "Darcy-Weisbach");
+    SaveIniSetting(s, "ProjData", "DWTemp", "15.6");
+    SaveIniSetting(s, "ProjData", "PDT", "OTHER.PDT");
     s.sd[sdv::OperationLabel] = NewProjectLabel;
     ProjectDataForm f;
     openProjectData(s, f);
@@ -95,8 +95,8 @@ TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
     EXPECT_EQ(f.fields[pf::DesignAuthority], line(hl::DesignAuthority));
 
     // A temperature not in the table proposes nothing; Apply then writes Water.
-    SaveIniSetting("ProjData", "DWTemp", "15.60");
-    SaveIniSetting("ProjData", "DesignAth", "BS 9251 : Residential and domestic sprinklers");
+    SaveIniSetting(s, "ProjData", "DWTemp", "15.60");
+    SaveIniSetting(s, "ProjData", "DesignAth", "BS 9251 : Residential and domestic sprinklers");
     line(hl::DesignAuthority).clear();
     ProjectDataForm g;
     openProjectData(s, g);
@@ -106,14 +106,14 @@ TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
     g.fields[pf::PipeDataFile] = "STD_PIPE.PDT";
     applyProjectData(s, g);
     EXPECT_EQ(line(hl::FluidText), "Water");
-    EXPECT_EQ(GetIniSetting("ProjData", "PDT", ""), "STD_PIPE.PDT") << "the next new project's defaults";
-    EXPECT_EQ(GetIniSetting("ProjData", "DesignAth", ""), "BS 9251 : Residential and domestic sprinklers");
+    EXPECT_EQ(GetIniSetting(s, "ProjData", "PDT", ""), "STD_PIPE.PDT") << "the next new project's defaults";
+    EXPECT_EQ(GetIniSetting(s, "ProjData", "DesignAth", ""), "BS 9251 : Residential and domestic sprinklers");
     EXPECT_FALSE(g.newProjectFlag);
 }
 
 TEST_F(OpenApply, AnExistingProjectReadsNoSetting) {
     project(Pipes);
-    SaveIniSetting("ProjData", "PLF", "Darcy-Weisbach");
+    SaveIniSetting(s, "ProjData", "PLF", "Darcy-Weisbach");
     line(hl::FluidText) = "Foam";
     ProjectDataForm f;
     openProjectData(s, f);
@@ -219,9 +219,9 @@ TEST_F(OpenApply, AFailedSaveLeavesTheProjectMarkedChanged) {
     ProjectDataForm f;
     openProjectData(s, f);
     f.fields[pf::ProjectName] = "Renamed";
-    setFileFaultHook([](FileStep step, const std::string& p, std::size_t) {
+    s.hosts.fileFault = [](FileStep step, const std::string& p, std::size_t) {
         return step == FileStep::Write && p.find("job.QOR") != std::string::npos ? ENOSPC : 0;
-    });
+    };
     ui.host.replies = {MsgReply::Cancel};
     const ApplyResult r = applyProjectData(s, f);
     EXPECT_FALSE(r.saved);

@@ -52,7 +52,8 @@ struct ProjectDataFixture : ::testing::Test {
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         std::filesystem::create_directories(config / "qor");
         writeFile(config / "qor" / "qor.ini", "");
-        setAppServices(&services);
+        ui.attach(s);
+        s.hosts.app = &services;
         s.sd[sdv::ProductTitle] = "QOR";
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
@@ -61,8 +62,6 @@ struct ProjectDataFixture : ::testing::Test {
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     }
     void TearDown() override {
-        setFileFaultHook({});
-        setAppServices(nullptr);
         setProgramFolder(oldProgram);
         if (oldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
         else setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);

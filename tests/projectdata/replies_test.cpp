@@ -75,9 +75,9 @@ TEST_F(Replies, AFullDiskAsksRetryAndLogsWhenCancelled) {
     s.RememberedReplies[1] = "PROJ=New";
     s.IntVars[iv::RememberedReplyCount] = 1;
     int fails = 2;
-    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+    s.hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
         return step == FileStep::Write && fails-- > 0 ? ENOSPC : 0;
-    });
+    };
     ui.host.replies = {MsgReply::Retry, MsgReply::Cancel};
     EXPECT_FALSE(SaveQORJobData(s));
     ASSERT_EQ(ui.host.messages.size(), 2u);
@@ -100,7 +100,7 @@ TEST_F(Replies, AFullDiskAsksRetryAndLogsWhenCancelled) {
 
 TEST_F(Replies, AnUnreadableFileIsReportedAndTheOpeningGoesOn) {
     writeFile(repliesFile(), "PROJ=Kept\r\n");
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? EIO : 0; });
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? EIO : 0; };
     ui.host.replies = {MsgReply::OK};
     s.RememberedReplies[1] = "PROJ=Before";
     s.IntVars[iv::RememberedReplyCount] = 1;

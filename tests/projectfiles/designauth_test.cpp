@@ -65,8 +65,8 @@ protected:
     }
 
     TempDir tmp;
-    ScopedScriptedUi ui;
     Session s;
+    ScopedScriptedUi ui{s};
 
 private:
     std::string oldProgramFolder_;
@@ -155,20 +155,20 @@ TEST_F(DesignAuthTest, ShowTogglesAndIsRecordedExceptForTheDefault) {
     load(FourRows);
     setShowDesignAuth(s, 0);
     EXPECT_EQ(column(dac::Show)[0], "1");
-    EXPECT_EQ(GetIniSetting("DesignAuth", " 0", "none"), "none");
+    EXPECT_EQ(GetIniSetting(s, "DesignAuth", " 0", "none"), "none");
 
     setShowDesignAuth(s, 3);
     EXPECT_EQ(column(dac::Show)[3], "1");
-    EXPECT_EQ(GetIniSetting("DesignAuth", " 3", "none"), "1");
+    EXPECT_EQ(GetIniSetting(s, "DesignAuth", " 3", "none"), "1");
     setShowDesignAuth(s, 3);
     EXPECT_EQ(column(dac::Show)[3], "0");
-    EXPECT_EQ(GetIniSetting("DesignAuth", " 3", "none"), "0");
+    EXPECT_EQ(GetIniSetting(s, "DesignAuth", " 3", "none"), "0");
 
     setShowDesignAuth(s, 9); // no such row
     EXPECT_TRUE(ui.host.messages.empty());
 
     saveDefaultDesignAuth(s, 2);
-    EXPECT_EQ(Val(GetIniSetting("DesignAuth", "Default", "")), 2);
+    EXPECT_EQ(Val(GetIniSetting(s, "DesignAuth", "Default", "")), 2);
     setDefaultAuth(s, 2);
     EXPECT_EQ(column(dac::Default), (std::vector<std::string>{"0", "0", "1", "0"}));
 }

@@ -76,12 +76,13 @@ protected:
         fs::create_directories(tmp.path() / "jobs");
         setProgramFolder(prog());
         s = std::make_unique<Session>();
+        ui.attach(*s);
         s->PdtFolder = prog() + "/pipedata/";
         s->sd[sdv::PipeDataFolder] = prog();
         s->sd[sdv::PipeDataHomeFolder] = prog();
         s->sd[sdv::PipeDataFileName] = "TEST.PDT";
         s->NewLine = "\r\n";
-        setPipeDataWarningPresenter([this](Session& ss) {
+        s->hosts.warningDialog = [this](Session& ss) {
             warnings.push_back({ss.sd[sdv::WarningNumber], ss.sd[sdv::WarningLocation], ss.sd[sdv::WarningProblem],
                                 ss.sd[sdv::WarningReason], ss.sd[sdv::WarningCorrection]});
             int reply = 0;
@@ -90,10 +91,9 @@ protected:
                 replies.pop_front();
             }
             ss.IntVars[iv::WarningReply] = reply;
-        });
+        };
     }
     void TearDown() override {
-        setPipeDataWarningPresenter({});
         setProgramFolder(oldProgramFolder_);
     }
 

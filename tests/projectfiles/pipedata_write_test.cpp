@@ -215,16 +215,15 @@ TEST_F(PipeDataWriteTest, FullDiskKeepsTheOldBackupAndTheFile) {
     }
     {
         SCOPED_TRACE("the file");
-        setFileFaultHook([](FileStep step, const std::string&, std::size_t done) {
+        s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t done) {
             return step == FileStep::Write && done >= 1024 ? ENOSPC : 0;
-        });
+        };
         std::optional<QorError> caught;
         try {
             writePipeDataFile(*s);
         } catch (const QorError& e) {
             caught = e;
         }
-        setFileFaultHook({});
         ASSERT_TRUE(caught);
         EXPECT_EQ(caught->number(), 61);
         EXPECT_EQ(caught->description().rfind("Disk full: ", 0), 0u) << caught->description();

@@ -10,13 +10,13 @@ protected:
     void SetUp() override {
         ProjectFilesTest::SetUp();
         // Pipe p's stored line carries the head code of head p.
-        setPipeLineComposer([this](Session& ss, int p) {
+        compose = [this](Session& ss, int p) {
             ++composed;
             const std::string line = "pipe " + std::to_string(p) + " code " +
                                      std::to_string(int(ss.net.HeadFloats(p, hf::HeadCodeRow)));
             if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[18 + p] = line;
             else ss.sd[sdv::ComposedPipeLine] = line;
-        });
+        };
     }
     void heads(const std::vector<double>& codes) {
         for (std::size_t h = 0; h < codes.size(); ++h) s->net.HeadFloats(int(h) + 1, hf::HeadCodeRow) = codes[h];
@@ -26,14 +26,15 @@ protected:
     }
     double code(int h) const { return s->net.HeadFloats(h, hf::HeadCodeRow); }
     int composed = 0;
-    ScopedApp app;
+    PipeLineComposer compose;
+    ScopedApp app{*s};
 };
 
 TEST_F(HeadCodes, OnlyTheCodesInUseRemainRenumbered) {
     setRecords({"01 10.0 57 A", "02 15.0 80 B", "03 20.0 115 C", "04 x", "05 25.0 160 E"});
     heads({5, 2, 0, 5, 2, -1});
 
-    countHeads(*s);
+    countHeads(*s, compose);
 
     EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 2);
     EXPECT_EQ(s->HeadCodeTable[0], "");
@@ -57,7 +58,7 @@ TEST_F(HeadCodes, OnlyTheCodesInUseRemainRenumbered) {
 TEST_F(HeadCodes, NothingInUseChangesNothing) {
     setRecords({"01 a", "02 b"});
     heads({0, -1});
-    countHeads(*s);
+    countHeads(*s, compose);
     EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 2);
     EXPECT_EQ(s->HeadCodeTable[1], "01 a");
     EXPECT_EQ(composed, 0);
@@ -74,7 +75,7 @@ TEST_F(HeadCodes, ElevenCodesWithoutGapsKeepTheirNumbers) {
     }
     setRecords(recs);
     heads(used);
-    countHeads(*s);
+    countHeads(*s, compose);
     EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 11);
     EXPECT_EQ(s->HeadCodeTable[9], "09 record 9");
     EXPECT_EQ(s->HeadCodeTable[11], "11 record 11");
@@ -93,11 +94,11 @@ TEST_F(HeadCodes, RecordsAreCutAndRecordsWithoutBlankKeptWhole) {
 }
 
 TEST_F(HeadCodes, WithoutTheComposerNothingIsRenumbered) {
-    setPipeLineComposer({});
+    compose = {};
     setRecords({"01 a", "02 b", "03 c"});
     heads({3, 3});
     ui.host.replies = {MsgReply::OK};
-    countHeads(*s);
+    countHeads(*s, compose);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_NE(ui.host.messages[0].text.find("in QOR.Open_Save.countHeads at line 2"), std::string::npos)
         << ui.host.messages[0].text;

@@ -17,7 +17,7 @@ using Writer = ProjectFilesTest;
 std::string repeat(char c, int n) { return std::string(std::size_t(n), c); }
 
 TEST_F(Writer, TwelveCodesAndTwoHundredFortyLinesWriteAndReadBack) {
-    ScopedApp app;
+    ScopedApp app{*s};
     std::vector<std::string> pipes;
     for (int p = 1; p <= 221; ++p) pipes.push_back(std::to_string(p) + " " + std::to_string(p + 1) + " 25 3.000 E 1 0 0");
     setProject(pipes, true);
@@ -202,11 +202,11 @@ TEST_F(Writer, BacksUpTheFileItReplaces) {
 // ---- failures ----
 
 TEST_F(Writer, ReadOnlyFolderReportsAndKeepsTheOldFileAndTheChangedFlag) {
-    ScopedApp app;
+    ScopedApp app{*s};
     setProject({"1 10 25 3 E"}, true);
     writeFile(path("JOB.QOR"), "the saved project\r\n");
     s->IntVars[iv::DataChanged] = 1;
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::CreateTemp ? EACCES : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::CreateTemp ? EACCES : 0; };
     ui.host.replies = {MsgReply::Cancel};
 
     EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
@@ -243,7 +243,7 @@ TEST_F(Writer, RealReadOnlyFolder) {
 // message; the file stays as it was. The superuser may write anything, so
 // for it the writer goes by the file's mode bits.
 TEST_F(Writer, ReadOnlyFileIsRefusedAndKept) {
-    ScopedApp app;
+    ScopedApp app{*s};
     setProject({"1 10 25 3 E"}, true);
     writeFile(path("JOB.QOR"), "the saved project\r\n");
     ::chmod(path("JOB.QOR").c_str(), 0444);
@@ -322,13 +322,13 @@ TEST_F(Writer, WriterStoppedHalfWayLeavesTheOldFileWhole) {
     writeFile(path("JOB.QOR"), "the saved project\r\n");
     s->IntVars[iv::DataChanged] = 1;
     std::size_t failedAt = 0;
-    setFileFaultHook([&](FileStep step, const std::string&, std::size_t done) {
+    s->hosts.fileFault = [&](FileStep step, const std::string&, std::size_t done) {
         if (step == FileStep::Write && done >= 8000) {
             failedAt = done;
             return ENOSPC;
         }
         return 0;
-    });
+    };
     ui.host.replies = {MsgReply::Cancel};
 
     EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
@@ -346,13 +346,13 @@ TEST_F(Writer, RetryWritesTheWholeFile) {
     setProject({"1 10 25 3 E"}, true);
     s->IntVars[iv::DataChanged] = 1;
     int failures = 1;
-    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+    s->hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
         if (step == FileStep::Sync && failures > 0) {
             --failures;
             return ENOSPC;
         }
         return 0;
-    });
+    };
     ui.host.replies = {MsgReply::Retry};
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
     EXPECT_EQ(ui.host.messages.size(), 1u);
@@ -364,7 +364,7 @@ TEST_F(Writer, RetryWritesTheWholeFile) {
 TEST_F(Writer, RetryLoopHasAWayOut) {
     setProject({}, true);
     s->IntVars[iv::DataChanged] = 1;
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Rename ? EIO : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Rename ? EIO : 0; };
     ui.host.allowUnscripted = true; // a host that always answers Retry
     ui.host.replies.assign(100, MsgReply::Retry);
     EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
@@ -375,7 +375,7 @@ TEST_F(Writer, RetryLoopHasAWayOut) {
 
     ui.host.clear();
     ui.host.replies.assign(100, MsgReply::Retry);
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Rename ? ENOSPC : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Rename ? ENOSPC : 0; };
     EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
     EXPECT_EQ(ui.host.messages.size(), std::size_t(MaxFileRetries + 1));
     EXPECT_FALSE(std::filesystem::exists(path("JOB.QOR")));
@@ -443,15 +443,15 @@ TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
     s->IntVars[iv::PipeCount] = 3;
     s->IntVars[iv::DataChanged] = 1;
     s->sd[sdv::OperationLabel] = "Edit pipe";
-    setPipeLineComposer([](Session& ss, int p) {
+    const PipeLineComposer compose = [](Session& ss, int p) {
         const std::string line = p == 2 ? "Z!Z! deleted" : "composed " + std::to_string(p);
         if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[18 + p] = line;
         else ss.sd[sdv::ComposedPipeLine] = line;
-    });
+    };
     s->sd[sdv::ComposeOnlyTag] = path("PART.QOR");
     const auto before = projectLines();
 
-    PartSave(*s, s->sd[sdv::ComposeOnlyTag]);
+    PartSave(*s, s->sd[sdv::ComposeOnlyTag], compose);
 
     const auto lines = fileLines(readFile(path("PART.QOR")));
     EXPECT_EQ(lines[0].substr(lines[0].size() - 14), ",00100000022,3");
@@ -465,11 +465,10 @@ TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
 TEST_F(Writer, PartSaveFailureReachesTheCallerAndKeepsTheOldFile) {
     setProject({}, true);
     s->IntVars[iv::PipeCount] = 0;
-    setPipeLineComposer([](Session&, int) {});
     writeFile(path("PART.QOR"), "old\r\n");
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Sync ? ENOSPC : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Sync ? ENOSPC : 0; };
     try {
-        PartSave(*s, path("PART.QOR"));
+        PartSave(*s, path("PART.QOR"), [](Session&, int) {});
         FAIL() << "no error";
     } catch (const QorError& e) {
         EXPECT_EQ(e.number(), 61);
@@ -480,7 +479,7 @@ TEST_F(Writer, PartSaveFailureReachesTheCallerAndKeepsTheOldFile) {
 
 TEST_F(Writer, PartSaveWithoutComposerRefuses) {
     setProject({}, true);
-    EXPECT_THROW(PartSave(*s, path("PART.QOR")), QorError);
+    EXPECT_THROW(PartSave(*s, path("PART.QOR"), {}), QorError);
     EXPECT_FALSE(std::filesystem::exists(path("PART.QOR")));
 }
 

@@ -39,15 +39,12 @@ protected:
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1); // the trash of replaced backups
         resetLogSessions();
-        s = std::make_unique<Session>();
+        ui.attach(*s);
         s->sd[sdv::ProductTitle] = "QOR";
         s->sd[sdv::UserNumber] = "U4711";
         s->sd[sdv::ProjectFilePath] = UntitledProject;
     }
     void TearDown() override {
-        setFileFaultHook({});
-        setSaveFileDialog(nullptr);
-        setPipeLineComposer({});
         setProgramFolder(oldProgramFolder_);
         for (const auto& [var, value] : oldEnv_) {
             if (value) setenv(var.c_str(), value->c_str(), 1);
@@ -98,7 +95,7 @@ protected:
 
     TempDir tmp;
     ScopedScriptedUi ui;
-    std::unique_ptr<Session> s;
+    std::unique_ptr<Session> s = std::make_unique<Session>();
 
 private:
     std::string oldProgramFolder_;
@@ -125,9 +122,9 @@ struct RecordingApp final : AppServices {
     void clearDrawing() override { ++clears; }
 };
 
+// The recording main window of a session.
 struct ScopedApp {
-    ScopedApp() { setAppServices(&app); }
-    ~ScopedApp() { setAppServices(nullptr); }
+    explicit ScopedApp(Session& s) { s.hosts.app = &app; }
     RecordingApp app;
 };
 

@@ -194,9 +194,9 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     openSomething();
     const std::string file = copyFixture("v3_small.QOR");
     int failures = 1;
-    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+    s->hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
         return step == FileStep::Open && failures-- > 0 ? ENOMEDIUM : 0;
-    });
+    };
     ui.host.replies = {MsgReply::Retry};
     ASSERT_TRUE(readin(*s, file));
     ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     // Cancel: the error is logged under the reader's name and nothing changes.
     ui.host.clear();
     openSomething();
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? ENOMEDIUM : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? ENOMEDIUM : 0; };
     ui.host.replies = {MsgReply::Cancel};
     EXPECT_FALSE(readin(*s, file));
     expectUntouched();
@@ -238,7 +238,7 @@ TEST_F(Reader, RecordsArePaddedOrCutToThirtyAndEveryEndIsAProjectLine) {
 }
 
 TEST_F(Reader, ReadLeavesAFreshEditingStateAndTwoSnapshots) {
-    ScopedApp app;
+    ScopedApp app{*s};
     openSomething();
     s->IntVars[iv::HeadSelectionOn] = 1;
     s->IntVars[iv::CommandMode] = 3;

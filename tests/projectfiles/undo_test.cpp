@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(Undo, AutosaveOnTheSixthCommitAndEveryFifthAfter) {
-    ScopedApp app;
+    ScopedApp app{*s};
     s->AutoSaveOn = true;
     setProject({"start"}, true);
     s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
@@ -87,7 +87,7 @@ TEST_F(Undo, FailedAutosaveKeepsTheProjectChanged) {
     s->AutoSaveOn = true;
     setProject({"start"}, true);
     s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Sync ? ENOSPC : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Sync ? ENOSPC : 0; };
     ui.host.replies = {MsgReply::Cancel};
     for (int k = 1; k <= 6; ++k) commit(k);
     EXPECT_EQ(ui.host.messages.size(), 1u);
@@ -122,14 +122,14 @@ TEST_F(Undo, UnchangedProjectIsNeverAutosaved) {
 // An autosave that cannot write says once which file, never offers a retry,
 // and every commit goes on; a later save that works ends the silence.
 TEST_F(Undo, FailingAutosaveSaysOnceWhichFileAndCarriesOn) {
-    ScopedApp app;
+    ScopedApp app{*s};
     s->AutoSaveOn = true;
     setProject({"start"}, true);
     s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
     bool full = true;
-    setFileFaultHook([&](FileStep step, const std::string&, std::size_t) {
+    s->hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
         return full && step == FileStep::Write ? ENOSPC : 0;
-    });
+    };
     for (int k = 1; k <= 21; ++k) commit(k); // autosaves due at 6, 11, 16 and 21
     ASSERT_EQ(ui.host.messages.size(), 1u);
     const auto& m = ui.host.messages[0];

@@ -56,7 +56,7 @@ TEST_F(PdfSettings, TheLeftMarginGoesOnlyIntoAnExistingKey) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "30"}, {"25", "25"}, {"24.5", "24"}, {"25.5", "26"}, {"wide", "30"}, {" 12 ", "12"}};
     for (const auto& [ini, stored] : cases) {
-        SaveIniSetting("MorvexPDF", "LeftMargin", ini);
+        SaveIniSetting(*s, "MorvexPDF", "LeftMargin", ini);
         ApplyPdfLeftMargin(*s);
         EXPECT_EQ(pdfDriverValue("LeftMargin"), stored) << ini;
         EXPECT_EQ(kind("LeftMargin"), "dword");

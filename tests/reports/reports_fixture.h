@@ -35,7 +35,8 @@ protected:
         resetLogSessions();
         ui.host.allowUnscripted = true;
         s = std::make_unique<Session>();
-        s->printHost = &printer;
+        ui.attach(*s);
+        s->hosts.print = &printer;
         s->NewLine = "\r\n";
         s->VersionText = "2.4.1";
         s->sd[sdv::ProductTitle] = "QOR";

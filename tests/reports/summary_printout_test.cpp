@@ -126,7 +126,7 @@ TEST_F(SummaryPrintout, AnEngineErrorIsReportedAndAbortShowsNothing) {
     struct Failing final : PrintHost {
         void showDocument(const PrintDocument&, int, bool) override { throw PrintEngineError("Preview failed"); }
     } failing;
-    s->printHost = &failing;
+    s->hosts.print = &failing;
     PrintSummary(*s, "A: 1", "Check summary for ", "", "", "");
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Preview failed");

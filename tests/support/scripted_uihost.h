@@ -31,11 +31,23 @@ public:
     void clear();
 };
 
-// Installs a fresh scripted host for one test and removes it afterwards.
+// A fresh scripted host for one test, made the UI host of each session it
+// is attached to. It must outlive the sessions' use of it: declare it before
+// a session that is used after it, or attach it to a session made earlier.
+// (A template, so that this support stays at the platform layer; S is the
+// session.)
 class ScopedScriptedUi {
 public:
-    ScopedScriptedUi() { setUiHost(&host); }
-    ~ScopedScriptedUi() { setUiHost(nullptr); }
+    ScopedScriptedUi() = default;
+    template <class S>
+    explicit ScopedScriptedUi(S& s) {
+        attach(s);
+    }
+    template <class S>
+    S& attach(S& s) {
+        s.hosts.ui = &host;
+        return s;
+    }
     ScriptedUiHost host;
 };
 

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         // Start-up makes qor.ini; the settings read here need it.
         std::filesystem::create_directories(config.dir / "qor");
-        SaveIniSetting("RenumberNodes", "Seen", "1");
+        SaveIniSetting(p.s(), "RenumberNodes", "Seen", "1");
         p.lines({" 5 7 50 3 E 1 0", " 7 40 25 2 N 1 0 1 9", " 7 12 25 2 S 1 0 1 9"});
         ASSERT_TRUE(p.check());
         p.ui.host.allowUnscripted = false;

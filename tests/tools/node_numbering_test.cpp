@@ -64,8 +64,8 @@ TEST_F(NodeToolsTest, ResequencingFollowsTheOrderOfTheOldNumbers) {
         EXPECT_EQ(nodes(), c.expected) << c.start << " " << c.step;
         EXPECT_EQ(p.s().sd[sdv::OperationLabel],
                   std::string("All nodes renumbered from ") + c.start + " in steps of " + c.step);
-        EXPECT_EQ(GetIniSetting("RenumberNodes", "StartNode", ""), c.start);
-        EXPECT_EQ(GetIniSetting("RenumberNodes", "Increment", ""), c.step);
+        EXPECT_EQ(GetIniSetting(p.s(), "RenumberNodes", "StartNode", ""), c.start);
+        EXPECT_EQ(GetIniSetting(p.s(), "RenumberNodes", "Increment", ""), c.step);
         EXPECT_EQ(p.s().IntVars[iv::NodeNumberCount], 4);
     }
 }
@@ -83,7 +83,7 @@ TEST_F(NodeToolsTest, ResequencingThatWouldLeaveTheRangeIsRefused) {
               "You cannot have node numbers under 1 and your lowest node number will be-10");
     EXPECT_EQ(p.ui.host.messages[1].title, "Negative increment is too large");
     EXPECT_EQ(nodes(), before);
-    EXPECT_EQ(GetIniSetting("RenumberNodes", "StartNode", "none"), "none");
+    EXPECT_EQ(GetIniSetting(p.s(), "RenumberNodes", "StartNode", "none"), "none");
 }
 
 TEST_F(NodeToolsTest, AStepOfZeroRenumbersNothingButRechecks) {
@@ -93,7 +93,7 @@ TEST_F(NodeToolsTest, AStepOfZeroRenumbersNothingButRechecks) {
     EXPECT_EQ(resequenceNodes(p.s(), "0", "10"), Resequence::Done);
     EXPECT_EQ(nodes(), before);
     EXPECT_EQ(p.s().IntVars[iv::DataChanged], 1);
-    EXPECT_EQ(GetIniSetting("RenumberNodes", "StartNode", "none"), "none");
+    EXPECT_EQ(GetIniSetting(p.s(), "RenumberNodes", "StartNode", "none"), "none");
 }
 
 } // namespace

@@ -161,25 +161,21 @@ void CalcWindows::saveOperatingHeads(CalcRun& run) {
     SaveOperatingHeads(run.s, [&run] { run.errorReportArmed = false; });
 }
 
+void CalcWindows::attach(Session& s) {
+    s.hosts.calc = this;
+    s.hosts.calcResults = this;
+}
+
+void CalcWindows::detach(Session& s) {
+    if (s.hosts.calc == this) s.hosts.calc = nullptr;
+    if (s.hosts.calcResults == this) s.hosts.calcResults = nullptr;
+}
+
+CalcWindows* calcWindows(Session& s) { return dynamic_cast<CalcWindows*>(s.hosts.calc); }
+
 namespace {
-CalcWindows* g_windows = nullptr;
 QPointer<frmCalcSummary> g_summary;
 } // namespace
-
-void installCalcWindows() {
-    if (!g_windows) g_windows = new CalcWindows;
-    setCalcUi(g_windows);
-    setCalcResultsUi(g_windows);
-}
-
-void removeCalcWindows() {
-    setCalcUi(nullptr);
-    setCalcResultsUi(nullptr);
-    delete g_windows;
-    g_windows = nullptr;
-}
-
-CalcWindows* calcWindows() { return g_windows; }
 
 void showCalcSummary(Session& s, QWidget* parent, bool modal) {
     if (g_summary) {

@@ -37,17 +37,18 @@ public:
     // The progress box while it is open.
     QORF09* progressBox() const;
 
+    // Makes these windows the session's hosts.calc and hosts.calcResults;
+    // detach clears them again where they are these.
+    void attach(Session& s);
+    void detach(Session& s);
+
 private:
     struct Impl;
     Impl* d_;
 };
 
-// Installs the windows as the calculation's UI (once, at start-up).
-void installCalcWindows();
-// Removes them again (the silent defaults return).
-void removeCalcWindows();
-// The installed windows, or nullptr.
-CalcWindows* calcWindows();
+// The session's calculation windows when they are these, or nullptr.
+CalcWindows* calcWindows(Session& s);
 
 // Shows frmCalcSummary: modally for the checker and the run (the main
 // window's showSummaryWindow), modelessly for the Reports commands. A window

@@ -165,7 +165,7 @@ void frmCalc::showSupplyNote() {
 }
 
 void frmCalc::Form_Load() {
-    LoadFormPos(this);
+    LoadFormPos(s_, this);
     const CalcOptionsView v = loadCalcOptions(s_);
     ComWaterSupply->clear();
     for (const auto& name : v.supplies) ComWaterSupply->addItem(qs(name));
@@ -228,7 +228,7 @@ void frmCalc::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     storeCalcComment(s_, fromQt(txtComment->text()));
-    SaveFormPos(this);
+    SaveFormPos(s_, this);
 }
 
 void frmCalc::unload() {

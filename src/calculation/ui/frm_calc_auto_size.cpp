@@ -109,7 +109,7 @@ frmCalcAutoSize::frmCalcAutoSize(Session& s, QWidget* parent) : QDialog(parent),
 void frmCalcAutoSize::Form_Load() {
     adjustSize();
     calcwin::centre(this);
-    app().setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
+    app(s_).setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
     const auto& fv = s_.FloatVars;
     ot[0]->setText(qs(leftTrim(fmtNum(fv[fv::MaxVelocity], 6, 2))));
     ot[1]->setText(qs(leftTrim(fmtNum(fv[fv::SizingMaxLossPerMetre], 6, 2))));
@@ -148,17 +148,17 @@ void frmCalcAutoSize::cmdOK_Click() {
 }
 
 void frmCalcAutoSize::cmdCancel_Click() {
-    app().setMenuEnabled("Fdisp", false);
-    app().setMenuEnabled("mnuCalcuationReport", false);
-    app().setMenuEnabled("Fprint", false);
+    app(s_).setMenuEnabled("Fdisp", false);
+    app(s_).setMenuEnabled("mnuCalcuationReport", false);
+    app(s_).setMenuEnabled("Fprint", false);
     unloaded_ = true;
     done(QDialog::Rejected);
-    app().setViewMode();
+    app(s_).setViewMode();
     s_.IntVars[iv::CancelRequested] = 1;
 }
 
 void frmCalcAutoSize::cmdZeroPipes_Click() {
-    if (msgBox("This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
+    if (msgBox(s_, "This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
                MsgIcon::Exclamation, "Auto Pipe Size", 2) != MsgReply::OK)
         return;
     zeroAllPipeSizes(s_);

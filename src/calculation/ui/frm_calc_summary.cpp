@@ -93,14 +93,14 @@ void frmCalcSummary::showCalcSummary() {
 }
 
 void frmCalcSummary::Form_Load() {
-    trapStep(Object, "Form_Load", 1, [&] {
+    trapStep(s_, Object, "Form_Load", 1, [&] {
         adjustSize();
         calcwin::centre(this);
     });
-    trapStep(Object, "Form_Load", 2, [&] {
+    trapStep(s_, Object, "Form_Load", 2, [&] {
         if (s_.LocalPrinterOn) cmdPrint->hide();
     });
-    trapStep(Object, "Form_Load", 3, [&] {
+    trapStep(s_, Object, "Form_Load", 3, [&] {
         switch (summaryVariant(s_)) {
         case SummaryVariant::CheckAfterRun:
             showCheckSummary();
@@ -123,11 +123,11 @@ void frmCalcSummary::Form_Load() {
         case SummaryVariant::None: break;
         }
     });
-    trapStep(Object, "Form_Load", 7, [&] {
-        app().loadCsvExportDelimiter("");
-        app().exportReportData("");
+    trapStep(s_, Object, "Form_Load", 7, [&] {
+        app(s_).loadCsvExportDelimiter("");
+        app(s_).exportReportData("");
     });
-    trapStep(Object, "Form_Load", 8, [&] {
+    trapStep(s_, Object, "Form_Load", 8, [&] {
         if (s_.IntVars[iv::RecheckNeeded] != 0 || s_.IntVars[iv::OperatingHeadCount] < 1) {
             cmdSaveData->setEnabled(false);
             cmdSaveData->hide();
@@ -135,11 +135,11 @@ void frmCalcSummary::Form_Load() {
             cmdSaveData->setEnabled(true);
         }
     });
-    trapStep(Object, "Form_Load", 9, [&] {
+    trapStep(s_, Object, "Form_Load", 9, [&] {
         if (s_.IntVars[iv::UnsizedPipeCount] > 0) cmdOptimise->hide();
     });
-    trapStep(Object, "Form_Load", 10,
-             [&] { app().setStatusText(1, "Click on 'OK' to proceed or 'Print' if required now"); });
+    trapStep(s_, Object, "Form_Load", 10,
+             [&] { app(s_).setStatusText(1, "Click on 'OK' to proceed or 'Print' if required now"); });
 }
 
 void frmCalcSummary::cmdClip_Click() {
@@ -154,14 +154,14 @@ void frmCalcSummary::cmdCopyToCSV_Click() {
     // A project that was never saved has no folder: its log would land in
     // whatever the current folder is, under the bare name "CSV".
     if (projectUntitled(s_)) {
-        msgBox("This project has not been saved yet. Save it first: its results log is kept beside the project file.",
+        msgBox(s_, "This project has not been saved yet. Save it first: its results log is kept beside the project file.",
                MsgButtons::OK, MsgIcon::Information, "Copy to CSV file");
         return;
     }
-    trapStep(Object, "cmdCopyToCSV_Click", 1, [&] { appendResultsCsv(s_); });
+    trapStep(s_, Object, "cmdCopyToCSV_Click", 1, [&] { appendResultsCsv(s_); });
 }
 
-void frmCalcSummary::cmdCSVconfiger_Click() { app().showCalcCsvSettings(); }
+void frmCalcSummary::cmdCSVconfiger_Click() { app(s_).showCalcCsvSettings(); }
 
 void frmCalcSummary::cmdOptimise_Click() {
     s_.IntVars[iv::OptimiserRow] = 0;
@@ -171,33 +171,33 @@ void frmCalcSummary::cmdOptimise_Click() {
 void frmCalcSummary::cmdOK_Click() { close(); }
 
 void frmCalcSummary::cmdPrint_Click() {
-    trapStep(Object, "cmdPrint_Click", 1, [&] {
+    trapStep(s_, Object, "cmdPrint_Click", 1, [&] {
         const std::string projectLine = s_.ProjectLines[1] + " " + s_.ProjectLines[2];
         switch (summaryPrintKind(s_)) {
         case SummaryPrint::CheckSummary:
             s_.sd[sdv::PrintTextBuffer] = "Check summary for ";
-            app().printSummary(s_.sd[sdv::CheckSummaryText], s_.sd[sdv::PrintTextBuffer], projectLine,
+            app(s_).printSummary(s_.sd[sdv::CheckSummaryText], s_.sd[sdv::PrintTextBuffer], projectLine,
                                s_.ProjectLines[11], "");
             break;
         case SummaryPrint::CalcSummary:
             s_.sd[sdv::PrintTextBuffer] = "Calculations summary for ";
-            app().printSummary(s_.sd[sdv::CalcSummaryText], s_.sd[sdv::PrintTextBuffer], projectLine,
+            app(s_).printSummary(s_.sd[sdv::CalcSummaryText], s_.sd[sdv::PrintTextBuffer], projectLine,
                                s_.ProjectLines[11], s_.sd[sdv::CalcSummaryTitle]);
             break;
-        case SummaryPrint::FullReport: app().printFullReport(); break;
+        case SummaryPrint::FullReport: app(s_).printFullReport(); break;
         case SummaryPrint::Nothing: break;
         }
     });
 }
 
 void frmCalcSummary::cmdSaveData_Click() {
-    trapStep(Object, "cmdSaveData_Click", 1, [&] { SaveOperatingHeads(s_); });
+    trapStep(s_, Object, "cmdSaveData_Click", 1, [&] { SaveOperatingHeads(s_); });
 }
 
 void frmCalcSummary::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    trapStep(Object, "Form_Unload", 1, [&] { app().setViewMode(); });
+    trapStep(s_, Object, "Form_Unload", 1, [&] { app(s_).setViewMode(); });
 }
 
 void frmCalcSummary::closeEvent(QCloseEvent* e) {

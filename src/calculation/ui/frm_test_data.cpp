@@ -96,7 +96,7 @@ void frmTestData::fillGrid() {
         const std::string def = std::to_string(FlexGrid->columnWidth(c) * TwipsPerPixel);
         try {
             const std::string stored =
-                RuntimeSettingsStore::GetSetting(RuntimeAppName, "Settings", "testdata" + std::to_string(c), def);
+                RuntimeSettingsStore::GetSetting(s_, RuntimeAppName, "Settings", "testdata" + std::to_string(c), def);
             const long twips = std::lround(Val(stored));
             if (twips > 0) FlexGrid->setColumnWidth(c, int(twips / TwipsPerPixel));
         } catch (const std::exception&) {
@@ -145,7 +145,7 @@ void frmTestData::cmdPrint_Click() {
         }
 
         line = 2;
-        PrintEngine e(&printHostOr(s_.printHost));
+        PrintEngine e(&printHostOr(s_.hosts.print));
         e.SetPageLayout("1.5 cm", "1 cm", "1 cm", "1 cm", "1 cm", "1 cm", 9);
         e.SetSwitchA(false);
         e.SetSwitchB(false);
@@ -203,7 +203,7 @@ void frmTestData::cmdPrint_Click() {
         e.SetFinishValueD(0);
         e.ShowDocument(2, true);
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.frmTestData.cmdPrint_Click", line, true, false);
+        WriteErrorLog(errorDescription(e), "QOR.frmTestData.cmdPrint_Click", line, &ui(s_));
     }
 }
 
@@ -230,7 +230,7 @@ void frmTestData::reSizeCol() {
             FlexGrid->setColumnWidth(c, widest + 240 / TwipsPerPixel);
         }
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.frmTestData.reSizeCol", 1, false, false);
+        WriteErrorLog(errorDescription(e), "QOR.frmTestData.reSizeCol", 1, nullptr);
     }
 }
 

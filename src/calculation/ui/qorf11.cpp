@@ -58,7 +58,7 @@ void QORF11::Form_Load() {
     adjustSize();
     calcwin::centre(this);
     setWindowTitle(qs(limitWindowCaption(s_)));
-    app().setStatusText(1, limitWindowStatus(s_));
+    app(s_).setStatusText(1, limitWindowStatus(s_));
     Text1->setPlainText(calcwin::shownText(s_.sd[sdv::LimitListText]));
     Label1->setText(qs(s_.sd[sdv::ProgressCaption]));
     Label2->setText(calcwin::shownText(s_.sd[sdv::ProgressColumnHeader]));

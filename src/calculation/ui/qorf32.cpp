@@ -95,7 +95,7 @@ void QORF32::Form_Load() {
     adjustSize();
     calcwin::centre(this);
     setWindowTitle(qs("Optimise pipe sizes on " + s_.ProjectLines[1]));
-    app().setStatusText(1, "Waiting your decisions on varying of pipe sizes");
+    app(s_).setStatusText(1, "Waiting your decisions on varying of pipe sizes");
     Label2->setText(calcwin::shownText(PipeSizeOptimiser::columnHeader()));
     opt_ = std::make_unique<PipeSizeOptimiser>(s_);
     Label1->setText(qs(opt_->originalDutyText()));
@@ -154,7 +154,7 @@ void QORF32::Command1_Click() {
         focusSummaryOk();
         return;
     }
-    msgBox("The new sizes will now be revised in your input data\r\n"
+    msgBox(s_, "The new sizes will now be revised in your input data\r\n"
            "and the checking process repeated to highlight any\r\n"
            "upstream pipe size errors or other problems.",
            MsgButtons::OK, MsgIcon::Information, numText(static_cast<long long>(n)) + " changes made to pipe sizes");
@@ -171,7 +171,7 @@ void QORF32::Command2_Click() {
     if (!opt_ || finished_) return;
     const bool moved = opt_->cancel();
     if (moved)
-        msgBox("As you have tried to optimise the system and now want to cancel,\r\n"
+        msgBox(s_, "As you have tried to optimise the system and now want to cancel,\r\n"
                "you will need to repeat the calculations to reset the screen displays",
                MsgButtons::OK, MsgIcon::Information, "Some changes made to pipe sizes");
     finished_ = true;

@@ -21,7 +21,7 @@ void PrintWrappedText(Session& s, PrintSurface& printer, int slot, int form) {
     printer.printLine(" ");
     printer.printLine(s.sd[sdv::PrintTextBuffer]);
     printer.printLine("");
-    ui().yield();
+    ui(s).yield();
 
     size_t pos = 0;
     int pageLines = 0;

@@ -146,7 +146,7 @@ void QORF04::pbut_Click() {
     Canbut->hide();
     pbut->hide();
     cbut->hide();
-    ui().setBusy(true);
+    ui(s_).setBusy(true);
     std::string failure;
     try {
         std::unique_ptr<PrintSurface> printer =
@@ -165,17 +165,13 @@ void QORF04::pbut_Click() {
     } catch (const std::exception& e) {
         failure = errorDescription(e);
     }
-    ui().setBusy(false);
+    ui(s_).setBusy(false);
     // A failed print is reported; the dialog stays and the user still chooses.
-    if (!failure.empty()) showErrorReport(failure, "QORF04", "pbut_Click", 6);
+    if (!failure.empty()) showErrorReport(s_, failure, "QORF04", "pbut_Click", 6);
     Canbut->show();
     pbut->show();
     cbut->show();
 }
 
-void installWarningDialog() {
-    setWarningPresenter([](Session& s) { QORF04::showWarning(s); });
-    setPipeDataWarningPresenter([](Session& s) { QORF04::showWarning(s); });
-}
 
 } // namespace qor

@@ -60,8 +60,4 @@ private:
     std::string texts_[4];
 };
 
-// Installs the dialog as the presenter of the checker's and the pipe data
-// reader's warnings. The program calls it once at start-up.
-void installWarningDialog();
-
 } // namespace qor

@@ -9,10 +9,10 @@
 
 namespace qor {
 
-void LoadCombBoxWithFiles(const std::string& folder, const std::string& pattern, QComboBox* combo) {
-    trapStep("Helper", "LoadCombBoxWithFiles", __LINE__, [&] {
+void LoadCombBoxWithFiles(Session& s, const std::string& folder, const std::string& pattern, QComboBox* combo) {
+    trapStep(s, "Helper", "LoadCombBoxWithFiles", __LINE__, [&] {
         std::vector<std::string> names;
-        FindFiles(folder, pattern, names);
+        FindFiles(s, folder, pattern, names);
         for (const auto& n : names) combo->addItem(QString::fromUtf8(n.c_str()));
     });
 }

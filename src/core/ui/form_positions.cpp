@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app_settings.h"
+#include "core/session.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -44,7 +45,7 @@ bool step(const char* procedure, long line, F&& f) {
         return true;
     } catch (const std::exception& e) {
         WriteErrorLog(errorDescription(e) + " : " + std::to_string(errorNumber(e)),
-                      std::string("In QOR.Helper.") + procedure + " ", line, false, false);
+                      std::string("In QOR.Helper.") + procedure + " ", line, nullptr);
         return false;
     }
 }
@@ -52,8 +53,8 @@ bool step(const char* procedure, long line, F&& f) {
 int toPixels(double twips) { return static_cast<int>(std::lround(twips / TwipsPerPixel)); }
 
 // A stored number: its leading numeric part rounded to a whole number.
-long storedNumber(const std::string& name, const std::string& def = std::string()) {
-    return toInt32(Val(RuntimeSettingsStore::GetSetting(RuntimeAppName, Section, name, def)));
+long storedNumber(Session& s, const std::string& name, const std::string& def = std::string()) {
+    return toInt32(Val(RuntimeSettingsStore::GetSetting(s, RuntimeAppName, Section, name, def)));
 }
 
 void moveTwips(QWidget* form, double top, double left) { form->move(toPixels(left), toPixels(top)); }
@@ -114,15 +115,15 @@ void placeOnScreen(QWidget* form, const QWidget* owner) {
     form->move(at);
 }
 
-void LoadFormPos(QWidget* form) {
+void LoadFormPos(Session& s, QWidget* form) {
     long top = 0, left = 0;
     bool ok = step("LoadFormPos", 1, [&] {
         requireForm(form);
-        top = storedNumber(formName(form) + "_Top");
+        top = storedNumber(s, formName(form) + "_Top");
     });
     ok = step("LoadFormPos", 2, [&] {
         requireForm(form);
-        left = storedNumber(formName(form) + "_Left");
+        left = storedNumber(s, formName(form) + "_Left");
     }) && ok;
     if (ok)
         ok = step("LoadFormPos", 3, [&] {
@@ -135,48 +136,48 @@ void LoadFormPos(QWidget* form) {
         CenterScreen(form);
 }
 
-void SaveFormPos(QWidget* form) {
+void SaveFormPos(Session& s, QWidget* form) {
     step("SaveFormPos", 1, [&] {
         requireForm(form);
-        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "_Top",
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "_Top",
                                           numText(formTopTwips(form)));
     });
     step("SaveFormPos", 2, [&] {
         requireForm(form);
-        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "_Left",
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "_Left",
                                           numText(formLeftTwips(form)));
     });
 }
 
-void LoadFormSize(QWidget* form, int defaultWidth, int defaultHeight) {
+void LoadFormSize(Session& s, QWidget* form, int defaultWidth, int defaultHeight) {
     long width = defaultWidth, height = defaultHeight;
     step("LoadFormSize", 1, [&] {
         requireForm(form);
-        width = storedNumber(formName(form) + "Width", std::to_string(defaultWidth));
+        width = storedNumber(s, formName(form) + "Width", std::to_string(defaultWidth));
     });
     step("LoadFormSize", 2, [&] {
         requireForm(form);
-        height = storedNumber(formName(form) + "Height", std::to_string(defaultHeight));
+        height = storedNumber(s, formName(form) + "Height", std::to_string(defaultHeight));
     });
     step("LoadFormSize", 3, [&] {
         requireForm(form);
         resizeTwips(form, width, height);
     });
-    LoadFormPos(form);
+    LoadFormPos(s, form);
 }
 
-void SaveFormSize(QWidget* form) {
+void SaveFormSize(Session& s, QWidget* form) {
     step("SaveFormSize", 1, [&] {
         requireForm(form);
-        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "Width",
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "Width",
                                           numText(formWidthTwips(form)));
     });
     step("SaveFormSize", 2, [&] {
         requireForm(form);
-        RuntimeSettingsStore::SaveSetting(RuntimeAppName, Section, formName(form) + "Height",
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "Height",
                                           numText(formHeightTwips(form)));
     });
-    SaveFormPos(form);
+    SaveFormPos(s, form);
 }
 
 } // namespace qor

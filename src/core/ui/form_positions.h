@@ -2,12 +2,15 @@
 // and, for the resizable text windows, its Width and Height in the runtime
 // settings store (application "QOR", section "FormPos"), in twips (15 twips a
 // pixel), under the form's name followed by "_Top", "_Left", "Width" and
-// "Height". Errors never reach the caller: they go to the error log.
+// "Height". Errors never reach the caller: they go to the error log; a
+// settings store that cannot be used is shown on the session's UI host.
 #pragma once
 
 class QWidget;
 
 namespace qor {
+
+struct Session;
 
 // Twips a pixel on screen, the unit of stored window positions.
 inline constexpr int TwipsPerPixel = 15;
@@ -31,11 +34,11 @@ void placeOnScreen(QWidget* form, const QWidget* owner);
 // Moves the form to its stored place; centres it when nothing is stored, the
 // stored place is 0, 0, lies beyond the screen's width or height, or cannot
 // be read.
-void LoadFormPos(QWidget* form);
-void SaveFormPos(QWidget* form);
+void LoadFormPos(Session& s, QWidget* form);
+void SaveFormPos(Session& s, QWidget* form);
 // Gives the form its stored width and height (the defaults, in twips, when
 // none are stored), then places it as LoadFormPos does.
-void LoadFormSize(QWidget* form, int defaultWidth, int defaultHeight);
-void SaveFormSize(QWidget* form);
+void LoadFormSize(Session& s, QWidget* form, int defaultWidth, int defaultHeight);
+void SaveFormSize(Session& s, QWidget* form);
 
 } // namespace qor

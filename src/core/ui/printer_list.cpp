@@ -2,12 +2,8 @@
 
 #include <QPrinterInfo>
 
-#include "core/startup_defaults.h"
-
 namespace qor {
 
-void installPrinterCount() {
-    installedPrinterCount = [] { return int(QPrinterInfo::availablePrinterNames().size()); };
-}
+int installedPrinterCount() { return int(QPrinterInfo::availablePrinterNames().size()); }
 
 } // namespace qor

@@ -1,10 +1,8 @@
-// Gives the start-up defaults the real number of installed printers.
+// The system's printer count, the session's hosts.printerCount in the program.
 #pragma once
 
 namespace qor {
 
-// Installs installedPrinterCount (core/startup_defaults.h) over the system's
-// printer list. Called by the program before the start-up defaults are set.
-void installPrinterCount();
+int installedPrinterCount();
 
 } // namespace qor

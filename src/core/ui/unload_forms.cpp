@@ -17,7 +17,7 @@ void UnloadAllForms(const std::string& keepName) {
         try {
             w->close();
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "QOR.Helper.UnloadAllForms", 0, false, false);
+            WriteErrorLog(errorDescription(e), "QOR.Helper.UnloadAllForms", 0, nullptr);
         }
     }
 }

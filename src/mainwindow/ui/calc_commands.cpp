@@ -1,7 +1,7 @@
 // Calculate menu commands of the main window: choosing the operating heads,
-// the calculation itself (with the pre-run that finds the system's own demand
-// when a supply or pump is named), and keeping or clearing pipe sizes.
-#include "calculation/calc_run.h"
+// the calculation itself (the logic's calculate command), and keeping or
+// clearing pipe sizes.
+#include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
 #include "core/error_log.h"
@@ -15,19 +15,13 @@
 
 namespace qor {
 
-namespace {
-
-constexpr int HeadSelectedRows = 1559;
-
-} // namespace
-
 void QORF03::showHeadChoiceStatus(const std::string& unit) { setStatusText(1, headsStatusText(s_, unit)); }
 
 void QORF03::startHeadChoice(bool byGroup) {
     Session& s = s_;
     const char* proc = byGroup ? "Cboxes_Click" : "Cind_Click";
-    if (s.VerboseErrLog) WriteErrorLog(byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, false, false);
-    trapStep("QORF03", proc, 1, [&] {
+    if (s.VerboseErrLog) WriteErrorLog(byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, nullptr);
+    trapStep(s, "QORF03", proc, 1, [&] {
         if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, 1);
     });
     s.IntVars[iv::HeadSelectionOn] = 1;
@@ -35,7 +29,7 @@ void QORF03::startHeadChoice(bool byGroup) {
     s.drawing.HeadChoiceLeft = false;
     s.FloatVars[fv::HeadGroupBox + 3] = 0;
     for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
-    for (int h = 1; h <= HeadSelectedRows; ++h) s.net.HeadSelected[h] = 0;
+    for (int h = 1; h <= HeadRowsTop; ++h) s.net.HeadSelected[h] = 0;
     setMenuEnabled("Fdisp", false);
     setMenuEnabled("Fprint", false);
     s.IntVars[iv::OperatingHeadCount] = 0;
@@ -67,9 +61,9 @@ void QORF03::Cboxes_Click() { startHeadChoice(true); }
 
 void QORF03::Ccurr_Click() {
     Session& s = s_;
-    if (s.VerboseErrLog) WriteErrorLog("Calc - Add/Admend", "QORF03", 0, false, false);
+    if (s.VerboseErrLog) WriteErrorLog("Calc - Add/Admend", "QORF03", 0, nullptr);
     if (s.IntVars[iv::OperatingHeadCount] < 1) {
-        msgBox("Use other 'Calculate' option first", MsgButtons::OK, MsgIcon::Information, "No heads selected yet");
+        msgBox(s, "Use other 'Calculate' option first", MsgButtons::OK, MsgIcon::Information, "No heads selected yet");
         return;
     }
     s.IntVars[iv::HeadSelectionOn] = 1;
@@ -86,51 +80,11 @@ void QORF03::Ccurr_Click() {
     showHeadChoiceStatus(" m2 ");
 }
 
-void QORF03::Ccall_Click() {
-    Session& s = s_;
-    if (s.VerboseErrLog) WriteErrorLog("Calc F12", "QORF03", 0, false, false);
-    s.CalcSourceOn = true;
-    s.PrelimSourcePressure = 0;
-    s.PrelimSourceFlow = 0;
-    const bool supplyNamed = Trim(s.ProjectLines[10]) != "None";
-    if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
-        s.IntVars[iv::CalcState] = 2;
-        s.IntVars[iv::RecheckNeeded] = 0;
-        setStatusText(3, "CALCULATE");
-    } else {
-        trapStep("QORF03", "Ccall_Click", 5, [&] {
-            if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, 1);
-        });
-        s.IntVars[iv::CalcState] = 2;
-        s.IntVars[iv::RecheckNeeded] = 0;
-        if (s.IntVars[iv::HeadSelectionOn] != 0) return; // a choice without heads: nothing to calculate
-        setStatusText(3, "CALCULATE");
-        setStatusText(1, "Started on calculations for " + s.sd[sdv::ProjectFilePath]);
-        s.IntVars[iv::HeadSelectionOn] = 0;
-        s.IntVars[iv::OperatingHeadCount] = 0;
-        for (int h = 1; h <= HeadSelectedRows; ++h) s.net.HeadSelected[h] = 1;
-        drawView();
-    }
-    if (supplyNamed && s.CalcSourceOn) {
-        // The system's own demand, without the supply; header line 10 is put
-        // back exactly on every path.
-        const std::string kept = s.ProjectLines[10];
-        s.ProjectLines[10] = "None";
-        CalcOutcome pre;
-        const bool ran = trapStep("QORF03", "Ccall_Click", 6, [&] { pre = RunHydraulicCalculation(s, calcmode::Silent); });
-        s.ProjectLines[10] = kept;
-        if (!ran || pre.end == CalcEnd::Cancelled) return; // a cancelled pre-run ends the command
-        if (pre.end == CalcEnd::SilentDone && pre.converged()) {
-            s.PrelimSourcePressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
-            s.PrelimSourceFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
-        }
-    }
-    trapStep("QORF03", "Ccall_Click", 7, [&] { RunHydraulicCalculation(s, calcmode::Interactive); });
-}
+void QORF03::Ccall_Click() { calculateCommand(s_); }
 
 void QORF03::mnuCalcZeroPipe_Click() {
     Session& s = s_;
-    if (msgBox("This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
+    if (msgBox(s, "This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
                MsgIcon::Exclamation, "Auto Pipe Size", 2) != MsgReply::OK)
         return;
     for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
@@ -147,12 +101,12 @@ void QORF03::mnuCalcZeroPipe_Click() {
 void QORF03::mnuCalcSetPipe_Click() {
     Session& s = s_;
     if (s.IntVars[iv::UnsizedPipeCount] < 1) {
-        msgBox("You do not have any unsized pipes in this project", MsgButtons::OK, MsgIcon::Exclamation,
+        msgBox(s, "You do not have any unsized pipes in this project", MsgButtons::OK, MsgIcon::Exclamation,
                "Auto Pipe Size ");
         checkPrjData(s, 1);
         return;
     }
-    if (msgBox("Do you wish QOR to capture the Auto Sized pipes?", MsgButtons::YesNo, MsgIcon::Question,
+    if (msgBox(s, "Do you wish QOR to capture the Auto Sized pipes?", MsgButtons::YesNo, MsgIcon::Question,
                "Auto Pipe Size ") != MsgReply::Yes) {
         checkPrjData(s, 1);
         return;

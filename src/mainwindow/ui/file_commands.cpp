@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "projectfiles/undo_store.h"
@@ -54,71 +55,7 @@ void QORF03::openProjectFile(const std::string& path) {
 }
 
 void QORF03::Fnew_Click() {
-    Session& s = s_;
-    // A save the user asked for that failed keeps the open project.
-    bool go = true;
-    trapStep("QORF03", "Fnew_Click", 1, [&] { go = SaveProjectAs(s); });
-    if (!go) return;
-    for (int i = 0; i <= 44; ++i) s.IntVars[size_t(i)] = 0;
-    for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
-    s.sd[sdv::ProjectFilePath] = "[Untitled]";
-    setCaption(s.sd[sdv::ProductTitle] + " Starting new QOR Project file");
-    for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint"}) setMenuEnabled(n, false);
-    setMenuEnabled("Fundo", true);
-    setMenuEnabled("Fview", false);
-    ToolBarEnable(toolbar("tb_view"), true);
-    ToolBarEnable(toolbar("tb_calc"), true);
-    ToolBarEnable(toolbar("tb_draw"), true);
-    clearDrawing();
-    s.IntVars[iv::PipeLabelItem] = 0;
-    for (int i = 201; i <= 214; ++i) s.sd[size_t(i)].clear();
-    s.sd[204] = "1";
-    s.sd[207] = "1";
-    s.sd[209] = "3";
-    s.sd[214] = "0";
-    s.IntVars[iv::ViewKind] = 1;
-    s.IntVars[iv::CommandMode] = 7;
-    s.IntVars[iv::ZoomStage] = 0;
-    s.IntVars[74] = 0;
-    s.IntVars[iv::RedrawRequest] = 0;
-    s.IntVars[iv::DataChanged] = 0;
-    s.IntVars[iv::NewProjectPending] = 1;
-    s.FloatVars[fv::HeightFilterOn] = 1.0;
-    s.FloatVars[fv::HeightFilterMin] = 0.0;
-    s.FloatVars[fv::HeightFilterMax] = 10.0;
-    s.IntVars[iv::HeadSelectionOn] = 0;
-    s.IntVars[iv::OperatingHeadCount] = 0;
-    startUndoHistory(s.undo);
-    s.sd[sdv::OperationLabel] = "New QOR Project...";
-    trapStep("QORF03", "Fnew_Click", 8, [&] { Revert(s); });
-
-    // Head codes from the user's library; the table holds 400 records.
-    for (auto& h : s.HeadCodeTable) h.clear();
-    int n = 0;
-    trapStep("QORF03", "Fnew_Click", 9, [&] {
-        std::string name = "user.hcl";
-        try {
-            name = GetIniSetting("ProjData", "HCL", "user.hcl");
-        } catch (const std::exception&) {
-        }
-        const std::string path = resolvePath(s.LibraryFolder + "/" + name);
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        while (n < 400 && std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.find_first_not_of(" \t") == std::string::npos) continue;
-            s.HeadCodeTable[size_t(++n)] = line;
-        }
-    });
-    if (n > 0) {
-        s.IntVars[iv::HeadCodeCount] = n;
-    } else {
-        msgBox("The user.hcl file is empty.  QOR has added 1 head to your project file.", MsgButtons::OK,
-               MsgIcon::Information, "Error: Head Codes");
-        s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
-        s.IntVars[iv::HeadCodeCount] = 1;
-    }
-    Fedit_Click();
+    if (newProject(s_)) Fedit_Click();
 }
 
 void QORF03::Fopen_Click() {
@@ -126,7 +63,7 @@ void QORF03::Fopen_Click() {
     const QString remembered = panel(1)->text();
     setStatusText(1, "Open QOR project file");
     bool go = true;
-    trapStep("QORF03", "Fopen_Click", 2, [&] { go = SaveProjectAs(s); });
+    trapStep(s, "QORF03", "Fopen_Click", 2, [&] { go = SaveProjectAs(s); });
     if (!go) {
         panel(1)->setText(remembered);
         return;
@@ -148,14 +85,14 @@ void QORF03::Fopen_Click() {
         panel(1)->setText(remembered);
         return;
     }
-    trapStep("QORF03", "Fopen_Click", 6, [&] {
+    trapStep(s, "QORF03", "Fopen_Click", 6, [&] {
         // The path keeps the case the user chose: file names here are case-sensitive.
         s.sd[sdv::ProjectFilePath] = chosen;
         s.sd[sdv::LastProjectFile] = chosen;
         const std::string folder = folderOf(chosen);
         s.sd[sdv::PipeDataFolder] = folder;
         try {
-            SaveIniSetting("FileLocation", "ProjFolder", folder);
+            SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
         } catch (const std::exception&) {
         }
         s.ProjectFolder = folder;
@@ -171,8 +108,8 @@ void QORF03::Fopen_Click() {
 void QORF03::Fsav_Click() {
     Session& s = s_;
     s.IntVars[iv::SaveRequested] = 1;
-    trapStep("QORF03", "Fsav_Click", 2, [&] { BackupFile(s.sd[sdv::ProjectFilePath], "QO!", false); });
-    trapStep("QORF03", "Fsav_Click", 3, [&] { SaveProjectAs(s); });
+    trapStep(s, "QORF03", "Fsav_Click", 2, [&] { BackupFile(s, s.sd[sdv::ProjectFilePath], "QO!", false); });
+    trapStep(s, "QORF03", "Fsav_Click", 3, [&] { SaveProjectAs(s); });
     // The request is for this command only: later changes are asked about again.
     s.IntVars[iv::SaveRequested] = 0;
 }
@@ -198,7 +135,7 @@ void QORF03::Fsave_Click() {
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) name = dlg.selectedFiles().front().toStdString();
     }
     if (name.empty()) return;
-    if (FileExists(name) && msgBox("This file name already exists shall I overwrite?", MsgButtons::YesNo,
+    if (FileExists(name) && msgBox(s, "This file name already exists shall I overwrite?", MsgButtons::YesNo,
                                    MsgIcon::Exclamation, "Existing File Name", 2) != MsgReply::Yes)
         return;
     // Carry on only when the new file was written: a failed write keeps the
@@ -217,8 +154,8 @@ void QORF03::Fsave_Click() {
 
 void QORF03::FsaveVersion_Click() {
     Session& s = s_;
-    if (s.VerboseErrLog) WriteErrorLog("Save Version", "FsaveVersion_Click", 0, false, false);
-    trapStep("QORF03", "FsaveVersion_Click", 2, [&] {
+    if (s.VerboseErrLog) WriteErrorLog("Save Version", "FsaveVersion_Click", 0, nullptr);
+    trapStep(s, "QORF03", "FsaveVersion_Click", 2, [&] {
         const std::string candidate = nextVersionFileName(s.sd[sdv::ProjectFilePath]);
         if (candidate.empty()) return;
         // A copy under another name: the open project keeps its own state.
@@ -228,18 +165,18 @@ void QORF03::FsaveVersion_Click() {
         s.IntVars[iv::DataChanged] = changed;
         s.sd[sdv::OperationLabel] = label;
         if (ok)
-            msgBox("The QOR project has just been saved as:\r\n" + ReturnFileName(toNativePath(candidate)),
+            msgBox(s, "The QOR project has just been saved as:\r\n" + ReturnFileName(toNativePath(candidate)),
                    MsgButtons::OK, MsgIcon::Information, "QOR Project File - Version Save");
     });
 }
 
 void QORF03::Fbrow_Click() {
-    trapStep("QORF03", "Fbrow_Click", 1, [&] {
+    trapStep(s_, "QORF03", "Fbrow_Click", 1, [&] {
         const std::string program = resolvePath(programFolder() + "/QOR project manager.exe");
         if (FileExists(program))
-            OpenWithShell(program, "-QOR", "");
+            OpenWithShell(s_, program, "-QOR", "");
         else
-            msgBox("Unable to find the QOR Project Manager", MsgButtons::OK, MsgIcon::Information, "QOR - Help ");
+            msgBox(s_, "Unable to find the QOR Project Manager", MsgButtons::OK, MsgIcon::Information, "QOR - Help ");
     });
 }
 
@@ -259,10 +196,10 @@ void QORF03::fkill_Click() {
         std::string folder = path.empty() ? programFolder() : folderOf(toNativePath(path));
         if (folder.empty()) return;
         folder += "/";
-        if (msgBox("Do you wish to remove all backup files in the current project folder?  \r\n" + folder,
+        if (msgBox(s, "Do you wish to remove all backup files in the current project folder?  \r\n" + folder,
                    MsgButtons::YesNo, MsgIcon::Exclamation, "Delete *.BAK and *.TMP files") != MsgReply::Yes)
             return;
-        BusyPointer busy;
+        BusyPointer busy(ui(s));
         for (const char* pattern : {"*.bak", "*.qo!"})
             for (const std::string& f : globAnyCase(folder, pattern)) std::remove(f.c_str());
     } catch (const std::exception&) {
@@ -271,7 +208,7 @@ void QORF03::fkill_Click() {
 
 void QORF03::mnuMRU_Click(int index) {
     Session& s = s_;
-    trapStep("QORF03", "mnuMRU_Click", 1, [&] {
+    trapStep(s, "QORF03", "mnuMRU_Click", 1, [&] {
         const std::string path = mru_.Caption(index);
         if (path.empty()) return;
         if (FileExists(path)) {
@@ -281,13 +218,13 @@ void QORF03::mnuMRU_Click(int index) {
             const std::string folder = folderOf(path);
             s.sd[sdv::PipeDataFolder] = folder;
             try {
-                SaveIniSetting("FileLocation", "ProjFolder", folder);
+                SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
             } catch (const std::exception&) {
             }
             s.ProjectFolder = folder;
             openProjectFile(path);
         } else {
-            msgBox("Sorry cannot find the file\r\nyou requested at this time.", MsgButtons::OK, MsgIcon::Information,
+            msgBox(s, "Sorry cannot find the file\r\nyou requested at this time.", MsgButtons::OK, MsgIcon::Information,
                    "Error - File not found");
             const auto b = path.find_first_not_of(' ');
             mru_.RemoveEntry(path.substr(b, path.find_last_not_of(' ') - b + 1));

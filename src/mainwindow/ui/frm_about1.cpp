@@ -105,8 +105,8 @@ void frmAbout1::cmdOK_Click() { accept(); }
 
 void frmAbout1::cmdSysInfo_Click() { StartSysInfo(); }
 
-void frmAbout1::cmdLicencePDF_Click() { aboutLicenceCommand(); }
+void frmAbout1::cmdLicencePDF_Click() { aboutLicenceCommand(s_); }
 
-void frmAbout1::StartSysInfo() { startSysInfo(systemInfoTool()); }
+void frmAbout1::StartSysInfo() { startSysInfo(s_, systemInfoTool()); }
 
 } // namespace qor

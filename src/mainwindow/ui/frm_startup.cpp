@@ -4,11 +4,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "calculation/calc_results.h"
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/qorf32.h"
 #include "checker/checker.h"
-#include "checker/pipe_line.h"
 #include "checker/ui/qorf04.h"
 #include "projectfiles/ui/save_file_dialog.h"
 #include "core/error_log.h"
@@ -50,11 +48,12 @@ frmStartUp::frmStartUp(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     resize(460, 220);
 }
 
+StartupResult::StartupResult() = default;
+StartupResult::StartupResult(StartupResult&&) noexcept = default;
+StartupResult& StartupResult::operator=(StartupResult&&) noexcept = default;
+StartupResult::~StartupResult() = default;
+
 void connectShutdown(Session& s, QORF03& w) {
-    // The save dialog of every save request is the main window's.
-    static std::unique_ptr<QtSaveFileDialog> dialog;
-    dialog = std::make_unique<QtSaveFileDialog>(&w);
-    setSaveFileDialog(dialog.get());
     w.unloadAllForms = [] { UnloadAllForms("QORF03"); };
     w.closedown = [&s] {
         return closedown(s, [&s] { return SaveProjectAs(s); });
@@ -66,27 +65,32 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     // Without both archives nothing can be calculated: stop before anything
     // is written for the user.
     if (!designAuthArchivesPresent()) {
-        msgBox("Sorry QOR cannot continue without the DesignAuth_v2.dat file or ResDesignAuth.dat files.",
+        msgBox(s, "Sorry QOR cannot continue without the DesignAuth_v2.dat file or ResDesignAuth.dat files.",
                MsgButtons::OK, MsgIcon::Critical, "Missing File Error");
         return r;
     }
-    installPipeLineComposer();
-    installWarningDialog();
-    installCalcResults();
-    installCalcWindows();
+    // The session's window hosts; the main window and its save dialog follow
+    // once the main window is built.
+    r.calcWindows = std::make_unique<CalcWindows>();
+    r.calcWindows->attach(s);
+    s.hosts.warningDialog = [](Session& x) { QORF04::showWarning(x); };
+    s.hosts.printerCount = installedPrinterCount;
     installOptimiserWindow();
     MorvexSetup(s);
-    const CommandLine cmd = ParseCommandLine(args);
+    const CommandLine cmd = ParseCommandLine(s, args);
     s.DevMode = cmd.devMode;
 
-    trapStep("frmStartUp", "Form_Load", 3, [&] {
+    trapStep(s, "frmStartUp", "Form_Load", 3, [&] {
         DesignAuth::extractFile(s);
         DesignAuth::ReadCsvFile(s);
     });
     // The main window loads here, while the registers are still cleared.
     r.mainWindow = std::make_unique<QORF03>(s);
     QORF03& w = *r.mainWindow;
-    setAppServices(&w);
+    // The save dialog of every save request is the main window's.
+    r.saveDialog = std::make_unique<QtSaveFileDialog>(&w);
+    s.hosts.app = &w;
+    s.hosts.saveDialog = r.saveDialog.get();
     w.Form_Load();
     installViewCommands(w);
     connectShutdown(s, w);
@@ -94,7 +98,6 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     frmStartUp splash;
     splash.lblQORVer->setText(QString::fromStdString(versionLabelText()));
 
-    installPrinterCount();
     StartUpfrm(s);
     ReadInQORLast(s);
     w.show();
@@ -103,10 +106,10 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     splash.show();
     QApplication::processEvents();
     if (!s.DevMode) {
-        Pause(1);
-        Pause(1);
+        Pause(s, 1);
+        Pause(s, 1);
     }
-    trapStep("frmStartUp", "cmdContinue_Click", 10, [&] {
+    trapStep(s, "frmStartUp", "cmdContinue_Click", 10, [&] {
         if (cmd.file.empty()) return;
         // A named project that cannot be opened is reported by the reader,
         // so the user does not face an empty window without a word.
@@ -116,7 +119,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
         }
         s.sd[sdv::ProjectFilePath] = cmd.file;
         std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
-        SaveIniSetting("FileLocation", "ProjFolder", f);
+        SaveIniSetting(s, "FileLocation", "ProjFolder", f);
         s.ProjectFolder = f;
         if (readin(s, cmd.file)) {
             r.projectOpened = true;

@@ -42,6 +42,8 @@ void MainDrawingHost::resetScreenPointer() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
+void MainDrawingHost::yield() { ui(w_.session()).yield(); }
+
 void MainDrawingHost::unloadViewInfo() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "frmViewInfo" && top->isVisible()) top->close();

@@ -32,6 +32,7 @@ public:
     // available. The press handler does the picking for all of them: nothing
     // else connected to the drawing area's press may pick again, or the
     // command modes lose the node or head they picked.
+    void yield() override;
 
 private:
     QORF03& w_;

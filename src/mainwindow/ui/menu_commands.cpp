@@ -58,7 +58,7 @@ void QORF03::mnuAbout_Click() {
 // ---- Node numbering -------------------------------------------------------------
 
 void QORF03::setAutoIncNo(int step) {
-    trapStep("QORF03", "setAutoIncNo", 1, [&] {
+    trapStep(s_, "QORF03", "setAutoIncNo", 1, [&] {
         // Exactly one item checked, the one of the step in force.
         const int n = normalisedNodeStep(step);
         for (const auto& [value, name] : nodeStepItems()) setMenuChecked(name, value == n);
@@ -67,12 +67,12 @@ void QORF03::setAutoIncNo(int step) {
 }
 
 void QORF03::mnuAutoNodeSet_Click() {
-    trapStep("QORF03", "mnuAutoNodeSet_Click", 1, [&] { setMenuChecked("mnuAutoNodeSet", toggleAutoNode(s_)); });
+    trapStep(s_, "QORF03", "mnuAutoNodeSet_Click", 1, [&] { setMenuChecked("mnuAutoNodeSet", toggleAutoNode(s_)); });
 }
 
 #define QOR_NODE_STEP_ITEM(n)                                                                                          \
     void QORF03::munAutoIncr##n##_Click() {                                                                            \
-        trapStep("QORF03", "munAutoIncr" #n "_Click", 1, [&] { setAutoIncNo(n); });                                   \
+        trapStep(s_, "QORF03", "munAutoIncr" #n "_Click", 1, [&] { setAutoIncNo(n); });                                   \
     }
 QOR_NODE_STEP_ITEM(1)
 QOR_NODE_STEP_ITEM(2)

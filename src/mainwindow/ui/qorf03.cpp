@@ -149,7 +149,7 @@ QORF03::QORF03(Session& session, QWidget* parent) : QMainWindow(parent), s_(sess
 }
 
 QORF03::~QORF03() {
-    if (&app() == static_cast<AppServices*>(this)) setAppServices(nullptr);
+    if (s_.hosts.app == this) s_.hosts.app = nullptr;
 }
 
 void QORF03::buildMenus() {
@@ -409,7 +409,7 @@ void QORF03::Form_Load() {
                 return;
             } catch (const std::exception& e) {
                 const std::string d = errorDescription(e);
-                const MsgReply r = msgBox(d + "\r\nQOR Startup at line " + std::to_string(line), MsgButtons::AbortRetryIgnore,
+                const MsgReply r = msgBox(s_, d + "\r\nQOR Startup at line " + std::to_string(line), MsgButtons::AbortRetryIgnore,
                                           MsgIcon::Critical, d, 3);
                 if (r != MsgReply::Retry) return;
             }
@@ -686,14 +686,14 @@ void QORF03::Dform_Click() { showPipeRecordForm(s_, this); }
 void QORF03::mnuPdtEdit_Click() { showPdtEditor(s_, this); }
 
 void QORF03::mnuTestModule_Click() {
-    if (msgBox("Do you with to use the QOR Calculation Verification test module?  ", MsgButtons::YesNo,
+    if (msgBox(s_, "Do you with to use the QOR Calculation Verification test module?  ", MsgButtons::YesNo,
                MsgIcon::Question, "QOR Calculation  Verification") != MsgReply::Yes)
         return;
     if (!isFileAnyCase(programFolder() + "/QOR_TEST_DATA_V2.dat")) {
-        msgBox("Unable to find the test data module", MsgButtons::OK, MsgIcon::Exclamation, "Error with Test Modula");
+        msgBox(s_, "Unable to find the test data module", MsgButtons::OK, MsgIcon::Exclamation, "Error with Test Modula");
         return;
     }
-    trapStep("QORF03", "mnuTestModule_Click", 2, [&] { showSelfTest(s_, this); });
+    trapStep(s_, "QORF03", "mnuTestModule_Click", 2, [&] { showSelfTest(s_, this); });
 }
 
 void QORF03::showSummaryWindow() { showCalcSummary(s_, this, true); }

@@ -296,8 +296,8 @@ void QORF35::refreshFiles() {
 }
 
 void QORF35::Form_Load() {
-    trapStep(Object, "Form_Load", 1, [&] { CenterScreen(this); });
-    trapStep(Object, "Form_Load", 2, [&] {
+    trapStep(s_, Object, "Form_Load", 1, [&] { CenterScreen(this); });
+    trapStep(s_, Object, "Form_Load", 2, [&] {
         fillDrives();
         const std::string start = DirExists(s_.ProjectFolder) ? s_.ProjectFolder : s_.UserDocFolder;
         const QSignalBlocker quiet(Dir1);
@@ -305,14 +305,14 @@ void QORF35::Form_Load() {
         showDriveOf(Dir1->path());
         File1->setPath(Dir1->path());
     });
-    trapStep(Object, "Form_Load", 3, [&] {
+    trapStep(s_, Object, "Form_Load", 3, [&] {
         Frame1->setTitle(QString());
         Label2->clear();
         QStringList captions;
         for (const char* c : PreviewCaptions) captions << c;
         Label1->setText(captions.join('\n'));
     });
-    trapStep(Object, "Form_Load", 4, [&] {
+    trapStep(s_, Object, "Form_Load", 4, [&] {
         selectFirstFile();
         File1_Click();
     });
@@ -355,7 +355,7 @@ void QORF35::File1_Click() {
     // The preview goes to the window only: the four fields of the open
     // project's first line stay its own, so that its next save keeps its
     // owner and creation stamp.
-    trapStep(Object, "File1_Click", 3, [&] {
+    trapStep(s_, Object, "File1_Click", 3, [&] {
         const FilePreview p = readPreview(s_.sd[sdv::LastProjectFile]);
         std::string preview = p.fields[0] + "  " + p.fields[1] + "\n" + p.fields[2] + "  " + p.fields[3] + "\n";
         for (const std::string& line : p.lines) preview += line + "\n";
@@ -371,31 +371,31 @@ void QORF35::cmdOpen_Click() {
     // A changed project is offered for saving before another replaces it; a
     // save that fails keeps it open and this window with it.
     bool go = true;
-    trapStep(Object, "cmdOpen_Click", 1, [&] { go = SaveProjectAs(s_); });
+    trapStep(s_, Object, "cmdOpen_Click", 1, [&] { go = SaveProjectAs(s_); });
     if (!go) return;
     s_.sd[sdv::LastProjectFile] = file; // the save dialog names the project it saved
     const int pending = s_.IntVars[iv::NewProjectPending];
     s_.IntVars[iv::NewProjectPending] = 0;
-    trapStep(Object, "cmdOpen_Click", 2, [&] {
+    trapStep(s_, Object, "cmdOpen_Click", 2, [&] {
         for (const char* menu : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint", "mnuCalcuationReport", "Fview"})
-            app().setMenuEnabled(menu, false);
-        app().toolbarOn(-1);
-        app().clearDrawing();
+            app(s_).setMenuEnabled(menu, false);
+        app(s_).toolbarOn(-1);
+        app(s_).clearDrawing();
     });
     bool read = false;
-    trapStep(Object, "cmdOpen_Click", 3, [&] { read = readin(s_, file); });
+    trapStep(s_, Object, "cmdOpen_Click", 3, [&] { read = readin(s_, file); });
     if (!read) {
         // The open project is still the one it was; this window stays.
         s_.IntVars[iv::NewProjectPending] = pending;
         return;
     }
-    trapStep(Object, "cmdOpen_Click", 4, [&] {
+    trapStep(s_, Object, "cmdOpen_Click", 4, [&] {
         if (s_.IntVars[iv::LastProjectLine] > 5) checkPrjData(s_, checkmode::Full);
     });
-    trapStep(Object, "cmdOpen_Click", 5, [&] { app().addFileMRU(file); });
-    trapStep(Object, "cmdOpen_Click", 6, [&] {
+    trapStep(s_, Object, "cmdOpen_Click", 5, [&] { app(s_).addFileMRU(file); });
+    trapStep(s_, Object, "cmdOpen_Click", 6, [&] {
         s_.ProjectFolder = File1->path();
-        SaveIniSetting("FileLocation", "ProjFolder", s_.ProjectFolder);
+        SaveIniSetting(s_, "FileLocation", "ProjFolder", s_.ProjectFolder);
     });
     close();
 }
@@ -406,14 +406,14 @@ void QORF35::cmdCopy_Click() {
     const std::string name = ReturnFileName(file);
     const std::string base = ReturnFolder(file) + name.substr(0, name.find('.'));
     std::string target = name.find("(COPY)") != std::string::npos ? base + ".qor" : base + "_(COPY).qor";
-    trapStep(Object, "cmdCopy_Click", 3, [&] {
+    trapStep(s_, Object, "cmdCopy_Click", 3, [&] {
         for (int n = 1; FileExists(target); ++n) {
             size_t at = target.rfind("(COPY)");
             if (at == std::string::npos) at = target.size() - 4; // "(COPY)" stood after the first "."
             target = target.substr(0, at) + "(COPY)" + std::to_string(n) + ".qor";
         }
     });
-    trapStep(Object, "cmdCopy_Click", 4, [&] {
+    trapStep(s_, Object, "cmdCopy_Click", 4, [&] {
         if (Trim(name).empty()) return;
         fs::copy_file(resolvePath(file), target, fs::copy_options::none);
     });
@@ -424,15 +424,15 @@ void QORF35::cmdRename_Click() {
     if (!fileSelected()) return;
     const std::string old = s_.sd[sdv::LastProjectFile];
     std::string answer;
-    trapStep(Object, "cmdRename_Click", 1, [&] {
-        answer = utf8ToCp1252(ui().inputBox("Enter the new name of the QOR project file", "Rename QOR project", "")
+    trapStep(s_, Object, "cmdRename_Click", 1, [&] {
+        answer = utf8ToCp1252(ui(s_).inputBox("Enter the new name of the QOR project file", "Rename QOR project", "")
                                   .value_or(std::string()));
     });
     if (answer.empty()) return;
     // The new name stays in the file's folder: a name that holds a folder
     // would move the project elsewhere.
     if (answer.find_first_of("/\\") != std::string::npos) {
-        msgBox("The file name you specified must not contain a folder.", MsgButtons::OK, MsgIcon::Exclamation,
+        msgBox(s_, "The file name you specified must not contain a folder.", MsgButtons::OK, MsgIcon::Exclamation,
                "Warring - Rename project file command");
         return;
     }
@@ -441,14 +441,14 @@ void QORF35::cmdRename_Click() {
         return renamed.size() >= 4 && renamed.compare(renamed.size() - 4, 4, ext) == 0;
     };
     if (!endsWith(".qor") && !endsWith(".QOR")) renamed += ".qor";
-    trapStep(Object, "cmdRename_Click", 3, [&] {
+    trapStep(s_, Object, "cmdRename_Click", 3, [&] {
         if (pathExistsAnyCase(renamed)) {
-            msgBox("The file name you specified already exists.", MsgButtons::OK, MsgIcon::Exclamation,
+            msgBox(s_, "The file name you specified already exists.", MsgButtons::OK, MsgIcon::Exclamation,
                    "Warring - Rename project file command");
         } else if (!Trim(answer).empty()) {
             // The old file goes only once the new one is complete.
             fs::copy_file(resolvePath(old), renamed, fs::copy_options::none);
-            BackupFile(old, "bak", false);
+            BackupFile(s_, old, "bak", false);
             fs::remove(resolvePath(old));
             s_.sd[sdv::LastProjectFile] = renamed;
         }
@@ -465,7 +465,7 @@ void QORF35::cmdRename_Click() {
 void QORF35::cmdDelete_Click() {
     // With no file selected the path names the folder: never offer that.
     if (!fileSelected() || !FileExists(s_.sd[sdv::LastProjectFile])) return;
-    trapStep(Object, "cmdDelete_Click", 1, [&] { DeleteToRecycleBin(s_.sd[sdv::LastProjectFile], true, true); });
+    trapStep(s_, Object, "cmdDelete_Click", 1, [&] { DeleteToRecycleBin(s_, s_.sd[sdv::LastProjectFile], true, true); });
     refreshFiles();
     selectFirstFile();
     File1_Click();

@@ -182,7 +182,7 @@ void frmEditText::editCommand(const char* procedure, F&& f) {
         if (!textEdit_) textEdit_ = new CTextEdit;
         f(*textEdit_);
     } catch (const QorError& e) {
-        msgBox(e.description(), MsgButtons::OK, MsgIcon::Exclamation, std::string("Edit - ") + procedure);
+        msgBox(s_, e.description(), MsgButtons::OK, MsgIcon::Exclamation, std::string("Edit - ") + procedure);
     }
     refreshEditCommands(false);
 }
@@ -194,13 +194,13 @@ void frmEditText::Form_Load() {
     }
     ToolBarLoader();
     refreshEditCommands(false);
-    LoadCombBoxWithFiles(AddBackSlash(s_.PdtFolder), "*.pdt", ComFileList);
+    LoadCombBoxWithFiles(s_, AddBackSlash(s_.PdtFolder), "*.pdt", ComFileList);
 }
 
 void frmEditText::Form_Activate() {
     if (activated_) return;
     activated_ = true;
-    LoadFormSize(this, 6600, 5100);
+    LoadFormSize(s_, this, 6600, 5100);
     if (ComFileList->count() > 0) {
         ComFileList->setCurrentIndex(0);
         ComFileList_Click();
@@ -209,20 +209,20 @@ void frmEditText::Form_Activate() {
 
 bool frmEditText::askAndSave() {
     if (!RicPage->document()->isModified()) return true;
-    const MsgReply r = msgBox("The file has been modified do you wish to save\r\nyour changes before you exit?\r\n",
+    const MsgReply r = msgBox(s_, "The file has been modified do you wish to save\r\nyour changes before you exit?\r\n",
                               MsgButtons::YesNo, MsgIcon::Question, "Save File");
     return r != MsgReply::Yes || saveText();
 }
 
 bool frmEditText::saveText() {
     if (currentFile_.empty()) {
-        msgBox("No pipe data file is open, so there is nothing to save to.", MsgButtons::OK, MsgIcon::Exclamation,
+        msgBox(s_, "No pipe data file is open, so there is nothing to save to.", MsgButtons::OK, MsgIcon::Exclamation,
                "Save File");
         return false;
     }
     std::string error;
     if (!savePdtText(currentFile_, fromEditorText(RicPage->toPlainText(), crlf_), error)) {
-        msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, "Save File");
+        msgBox(s_, error, MsgButtons::OK, MsgIcon::Exclamation, "Save File");
         return false;
     }
     RicPage->document()->setModified(false);
@@ -237,7 +237,7 @@ void frmEditText::ComFileList_Click() {
                                  ? pdtEditorFile(s_.PdtFolder, entry.toStdString())
                                  : std::string();
     if (path.empty()) {
-        msgBox("\"" + entry.toStdString() + "\" is not a pipe data file of the list.", MsgButtons::OK,
+        msgBox(s_, "\"" + entry.toStdString() + "\" is not a pipe data file of the list.", MsgButtons::OK,
                MsgIcon::Exclamation, "Edit");
         return;
     }
@@ -249,14 +249,14 @@ void frmEditText::loadFile() {
     RicPage->clear();
     crlf_ = true;
     if (FileExists(currentFile_)) {
-        BackupFile(currentFile_, "bak", true);
+        BackupFile(s_, currentFile_, "bak", true);
         std::string bytes, error;
         if (loadPdtText(currentFile_, bytes, error)) {
             RicPage->setPlainText(toEditorText(bytes, crlf_));
             fileNamePanel->setText(ComFileList->currentText());
         } else {
             fileNamePanel->clear();
-            msgBox(error, MsgButtons::OK, MsgIcon::Exclamation, "Edit");
+            msgBox(s_, error, MsgButtons::OK, MsgIcon::Exclamation, "Edit");
         }
     } else {
         fileNamePanel->clear();
@@ -273,7 +273,7 @@ void frmEditText::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     askAndSave();
-    SaveFormSize(this);
+    SaveFormSize(s_, this);
 }
 
 void frmEditText::mnuCopy_Click() {

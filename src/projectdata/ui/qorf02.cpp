@@ -314,11 +314,11 @@ void QORF02::buildPages() {
 void QORF02::Form_Load() {
     loading_ = true;
     openProjectData(s_, form_);
-    trapStep("QORF02", "Form_Load", 2, [&] {
+    trapStep(s_, "QORF02", "Form_Load", 2, [&] {
         for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->setReadOnly(true);
         pumpDataEnable(false);
     });
-    trapStep("QORF02", "Form_Load", 3, [&] {
+    trapStep(s_, "QORF02", "Form_Load", 3, [&] {
         CenterScreen(this);
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         cmbPumpSave->setVisible(true);
@@ -378,12 +378,12 @@ void QORF02::updateText() {
         form_.pages = fillTextPages(s_, false);
         showPages(form_.pages);
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.QORF02.updateText", 1, false, false);
+        WriteErrorLog(errorDescription(e), "QOR.QORF02.updateText", 1, nullptr);
     }
 }
 
 void QORF02::pumpDataEnable(bool enable) {
-    trapStep("QORF02", "pumpDataEnable", 1, [&] {
+    trapStep(s_, "QORF02", "pumpDataEnable", 1, [&] {
         for (int i = 0; i <= 18; ++i)
             if (i != 17) wtext[std::size_t(i)]->setReadOnly(!enable);
     });
@@ -449,8 +449,8 @@ void QORF02::cmdCancel_Click() {
 }
 
 void QORF02::cmdHelp_Click() {
-    trapStep("QORF02", "cmdHelp_Click", 1, [&] {
-        CShell shell([](const ShellRequest& r) { return app().shellExecute(r); });
+    trapStep(s_, "QORF02", "cmdHelp_Click", 1, [&] {
+        CShell shell([this](const ShellRequest& r) { return app(s_).shellExecute(r); });
         shell.OpenUrl(manualAddress(webSettings(), ProjectDataHelpContext));
     });
 }
@@ -483,11 +483,11 @@ void QORF02::cmdPrint_Click() {
 void QORF02::cmdIssue_Click() {
     const IssueProposal p = proposeIssue(toFile(pcombo[pf::Issue]->currentText()), longDateText());
     if (p.malformed) {
-        showErrorReport("Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
+        showErrorReport(s_, "Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
         return;
     }
     if (!p.propose) return;
-    if (msgBox(cp1252ToUtf8(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
+    if (msgBox(s_, cp1252ToUtf8(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
         MsgReply::Yes)
         pcombo[pf::Issue]->setEditText(fromFile(p.text));
 }
@@ -526,7 +526,7 @@ void QORF02::lstPumpList_Click() {
     try {
         selectSupply(s_, form_, row);
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.QORF02.List1_Click", 1, true, false);
+        WriteErrorLog(errorDescription(e), "QOR.QORF02.List1_Click", 1, &ui(s_));
     }
     const bool was = loading_;
     loading_ = true; // showing a supply is no edit of its fields
@@ -538,7 +538,7 @@ void QORF02::lstPumpList_Click() {
 }
 
 void QORF02::lstHeadCodes_Click() {
-    trapStep("QORF02", "List2_Click", 1, [&] {
+    trapStep(s_, "QORF02", "List2_Click", 1, [&] {
         const int row = lstHeadCodes->currentRow();
         if (row < 0 || row >= int(form_.headCodes.size())) return;
         if (row + 1 > 99) return;

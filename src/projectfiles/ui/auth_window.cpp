@@ -75,7 +75,7 @@ void Auth::refreshGrid() {
     // forget the row pressed, and the double-click that follows a click
     // (which rebuilds the grid) would never arrive.
     const int current = MSFlexGrid1->currentRow();
-    trapStep("Auth", "refreshGrid", 1, [&] {
+    trapStep(s_, "Auth", "refreshGrid", 1, [&] {
         MSFlexGrid1->setColumnCount(3);
         MSFlexGrid1->setRowCount(DesignAuth::designAuthNumber(s_) + 1);
         MSFlexGrid1->setColumnWidth(0, NameColumnTwips / TwipsPerPixel);
@@ -83,7 +83,7 @@ void Auth::refreshGrid() {
     });
     const auto& rows = s_.designAuth.rows;
     for (int r = 0; r <= DesignAuth::designAuthNumber(s_); ++r) {
-        trapStep("Auth", "refreshGrid", 3, [&] {
+        trapStep(s_, "Auth", "refreshGrid", 3, [&] {
             const auto& row = rows.at(size_t(r));
             const int columns[3] = {dac::Name, dac::Show, dac::Default};
             for (int c = 0; c < 3; ++c) {
@@ -100,14 +100,14 @@ void Auth::refreshGrid() {
 }
 
 void Auth::MSFlexGrid1_Click() {
-    trapStep("Auth", "MSFlexGrid1_Click", 1, [&] { DesignAuth::setShowDesignAuth(s_, MSFlexGrid1->currentRow()); });
+    trapStep(s_, "Auth", "MSFlexGrid1_Click", 1, [&] { DesignAuth::setShowDesignAuth(s_, MSFlexGrid1->currentRow()); });
     refreshGrid();
 }
 
 void Auth::MSFlexGrid1_DblClick() {
     const int row = MSFlexGrid1->currentRow();
-    trapStep("Auth", "MSFlexGrid1_DblClick", 2, [&] {
-        if (msgBox("Would you like to set this as the Default Valve", MsgButtons::YesNo, MsgIcon::Question,
+    trapStep(s_, "Auth", "MSFlexGrid1_DblClick", 2, [&] {
+        if (msgBox(s_, "Would you like to set this as the Default Valve", MsgButtons::YesNo, MsgIcon::Question,
                    "Design Authority - Default Valve") == MsgReply::Yes) {
             DesignAuth::setDefaultAuth(s_, row);
             DesignAuth::saveDefaultDesignAuth(s_, row);

@@ -1,4 +1,5 @@
 #include "reports/ui/frm_print_preview.h"
+#include "platform/print_host.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,14 +79,14 @@ void frmPrintPreview::showPage(int page) {
 }
 
 void frmPrintPreview::cmdPrint_Click() {
-    trapStep(objectName().toStdString(), "cmdPrint_Click", 1, [&] {
+    trapStep(s_, objectName().toStdString(), "cmdPrint_Click", 1, [&] {
         if (printDocument(s_, doc_)) accept();
     });
 }
 
 void frmPrintPreview::cmdPDF_Click() {
-    trapStep(objectName().toStdString(), "cmdPDF_Click", 1, [&] {
-        PrintHost& host = printHostOr(s_.printHost);
+    trapStep(s_, objectName().toStdString(), "cmdPDF_Click", 1, [&] {
+        PrintHost& host = printHostOr(s_.hosts.print);
         const std::optional<std::string> file = host.askPdfFileName(documentPdfName(s_, doc_));
         if (!file || file->empty()) return;
         writeDocumentPdf(s_, doc_, *file);

@@ -110,7 +110,7 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
 }
 
 void QORF12::Form_Load() {
-    trapStep(Object, "Form_Load", 1, [&] {
+    trapStep(s_, Object, "Form_Load", 1, [&] {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect r = screen->availableGeometry();
             move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
@@ -129,7 +129,7 @@ void QORF12::Form_Load() {
     }
     cmdSaveUnsizedPipes->setVisible(s_.IntVars[iv::UnsizedPipeCount] > 0);
     cmdPDF->setEnabled(haveMorvexPDF(s_));
-    trapStep(Object, "Form_Load", 2, [&] {
+    trapStep(s_, Object, "Form_Load", 2, [&] {
         ComPrinters->blockSignals(true);
         ComPrinters->clear();
         const std::string current = currentPrinterName(s_);
@@ -147,18 +147,18 @@ void QORF12::Form_Load() {
 
 void QORF12::showCurrentPrinter() {
     const std::string name = currentPrinterName(s_);
-    Label2->setText(q(name + " on " + printHostOr(s_.printHost).printerPort(name)));
+    Label2->setText(q(name + " on " + printHostOr(s_.hosts.print).printerPort(name)));
 }
 
 void QORF12::ComPrinters_Change() {
-    trapStep(Object, "ComPrinters_Change", 1, [&] {
+    trapStep(s_, Object, "ComPrinters_Change", 1, [&] {
         SetPrinter(s_, fromQ(ComPrinters->currentText()));
         showCurrentPrinter();
     });
 }
 
 void QORF12::ComPrinters_LostFocus() {
-    trapStep(Object, "ComPrinters_LostFocus", 1, [&] {
+    trapStep(s_, Object, "ComPrinters_LostFocus", 1, [&] {
         const std::string name = fromQ(ComPrinters->currentText());
         SetPrinter(s_, name);
         if (name == PdfPrinterName) PreparePdfPrinter(s_);
@@ -190,11 +190,11 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
         if (startPrintout_)
             startPrintout_(s_);
         else
-            msgBox("The calculation printout is not available in this version of QOR.", MsgButtons::OK,
+            msgBox(s_, "The calculation printout is not available in this version of QOR.", MsgButtons::OK,
                    MsgIcon::Information, "Printout options");
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), logName, line, false, false);
-        showErrorReport(e, Object, procedure, line);
+        WriteErrorLog(errorDescription(e), logName, line, nullptr);
+        showErrorReport(s_, e, Object, procedure, line);
     }
 }
 
@@ -202,7 +202,7 @@ void QORF12::cmdPrint_Click() { applyAndPrint("Command1_Click", "QOR.QORF12.Comm
 void QORF12::cmdPDF_Click() { applyAndPrint("cmdPDF_Click", "QOR.QORF12.cmdPDF_Click", true); }
 
 void QORF12::cmdSaveUnsizedPipes_Click() {
-    trapStep(Object, "cmdSaveUnsizedPipes_Click", 1, [&] {
+    trapStep(s_, Object, "cmdSaveUnsizedPipes_Click", 1, [&] {
         RememberUnsizedPipeSizes(s_);
         cmdSaveUnsizedPipes->setEnabled(false);
     });
@@ -226,7 +226,7 @@ bool QORF12::eventFilter(QObject* watched, QEvent* event) {
 
 void QORF12::done(int result) {
     QDialog::done(result);
-    if (!unloaded_) app().setViewMode(); // unloading returns the editor to view mode
+    if (!unloaded_) app(s_).setViewMode(); // unloading returns the editor to view mode
     unloaded_ = true;
 }
 

@@ -38,7 +38,7 @@ void QtPrintHost::openFile(const std::string& path) {
     try {
         CShell().OpenDocument(path);
     } catch (const std::exception& e) {
-        showErrorReport(e, "QtPrintHost", "openFile", 1);
+        showErrorReport(s_, e, "QtPrintHost", "openFile", 1);
     }
 }
 

@@ -87,10 +87,10 @@ frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent) : QDialog(parent),
 }
 
 void frmRenumberNode::Form_Load() {
-    LoadFormPos(this);
+    LoadFormPos(s_, this);
     setWindowTitle("Renumber existing node");
     const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
-    app().setStatusText(1, "Mouse was nearest to node number " + numText(static_cast<long long>(oldNode)));
+    app(s_).setStatusText(1, "Mouse was nearest to node number " + numText(static_cast<long long>(oldNode)));
     Label1->setText(q("Node number" + numText(static_cast<long long>(oldNode))));
     QString list = q(pipesAtNodeText(s_, oldNode));
     list.replace("\r\n", "\n");
@@ -107,7 +107,7 @@ bool frmRenumberNode::txtNewNodeNumber_Validate() {
         return true;
     }
     paint(txtNewNodeNumber, Qt::red, Qt::black);
-    msgBox("The node number must be between 1 and 9999", MsgButtons::OK, MsgIcon::Critical, "Error - Renumber Node ");
+    msgBox(s_, "The node number must be between 1 and 9999", MsgButtons::OK, MsgIcon::Critical, "Error - Renumber Node ");
     txtNewNodeNumber->setFocus();
     return false;
 }
@@ -124,7 +124,7 @@ void frmRenumberNode::cmdReNoOk_Click() {
     const int newNode = std::fabs(v) < 1e6 ? int(roundHalfEven(v)) : 0;
     renumberNode(s_, oldNode, newNode);
     accept();
-    if (s_.IntVars[iv::RedrawRequest] == 1) app().drawView();
+    if (s_.IntVars[iv::RedrawRequest] == 1) app(s_).drawView();
 }
 
 void frmRenumberNode::cmdCancel_Click() { reject(); }
@@ -132,8 +132,8 @@ void frmRenumberNode::cmdCancel_Click() { reject(); }
 void frmRenumberNode::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    SaveFormPos(this);
-    app().setViewMode();
+    SaveFormPos(s_, this);
+    app(s_).setViewMode();
 }
 
 void frmRenumberNode::mouseDoubleClickEvent(QMouseEvent*) { CenterScreen(this); }
@@ -182,9 +182,9 @@ void frmResequenceNodes::Form_Load() {
     adjustSize();
     CenterScreen(this);
     setWindowTitle("Resequencing all nodes");
-    app().setStatusText(1, "Renumbers all node numbers in system");
-    ot[0]->setText(q(GetIniSetting("RenumberNodes", "StartNode", "100")));
-    ot[1]->setText(q(GetIniSetting("RenumberNodes", "Increment", "10")));
+    app(s_).setStatusText(1, "Renumbers all node numbers in system");
+    ot[0]->setText(q(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));
+    ot[1]->setText(q(GetIniSetting(s_, "RenumberNodes", "Increment", "10")));
     countNodesInUse(s_);
 }
 
@@ -198,7 +198,7 @@ bool frmResequenceNodes::ot_Validate(int index) {
         message = "The increment must be between -100 and 100";
     if (message.empty()) return true;
     paint(ot[index], Qt::red, Qt::black);
-    msgBox(message, MsgButtons::OK, MsgIcon::Critical, "Error - Resequence Nodes");
+    msgBox(s_, message, MsgButtons::OK, MsgIcon::Critical, "Error - Resequence Nodes");
     ot[index]->setFocus();
     return false;
 }
@@ -224,7 +224,7 @@ void frmResequenceNodes::cmdCancel_Click() { reject(); }
 void frmResequenceNodes::done(int r) {
     if (!unloaded_) {
         unloaded_ = true;
-        app().setViewMode();
+        app(s_).setViewMode();
     }
     QDialog::done(r);
 }
@@ -235,7 +235,7 @@ void showRenumberNode(Session& s, QWidget* owner) {
 }
 
 void showResequenceNodes(Session& s, QWidget* owner) {
-    app().setStatusText(3, "RENUMBER");
+    app(s).setStatusText(3, "RENUMBER");
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
     frmResequenceNodes w(s, owner);

@@ -83,8 +83,8 @@ void QORF36::Command2_Click() {
 void QORF36::reject() { Command2_Click(); }
 
 QORF36* showEditValueChooser(Session& s, QWidget* owner) {
-    app().setStatusText(3, "INTERACTIVE EDIT");
-    app().setStatusText(1, "");
+    app(s).setStatusText(3, "INTERACTIVE EDIT");
+    app(s).setStatusText(1, "");
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
     auto* w = new QORF36(s, owner);

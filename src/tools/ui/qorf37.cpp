@@ -248,13 +248,13 @@ void QORF37::Command1_Click() {
 void QORF37::Command2_Click() { reject(); }
 
 void showTreePlanter(Session& s, QWidget* owner) {
-    app().setStatusText(3, "TREE PLANTER");
-    app().setStatusText(1, "");
+    app(s).setStatusText(3, "TREE PLANTER");
+    app(s).setStatusText(1, "");
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
     QORF37 w(s, owner);
     // Cancel, Esc and the close box leave the network as it was.
-    if (w.exec() != QDialog::Accepted) app().setViewMode();
+    if (w.exec() != QDialog::Accepted) app(s).setViewMode();
 }
 
 } // namespace qor

@@ -251,7 +251,7 @@ void QORF38::Command7_Click() {
 
 void QORF38::Command8_Click() {
     const bool ok = commonFirstStep();
-    const auto reply = ui().inputBox("Enter the end node number" + s_.NewLine + "of the pipe you wish to edit",
+    const auto reply = ui(s_).inputBox("Enter the end node number" + s_.NewLine + "of the pipe you wish to edit",
                                      "Search", "");
     et[0]->setFocus();
     if (ok) {
@@ -280,7 +280,7 @@ void QORF38::closeEvent(QCloseEvent* e) {
 void QORF38::reject() { close(); }
 
 QORF38* showPipeRecordForm(Session& s, QWidget* owner) {
-    app().setStatusText(3, "FORM");
+    app(s).setStatusText(3, "FORM");
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
     auto* w = new QORF38(s, owner);

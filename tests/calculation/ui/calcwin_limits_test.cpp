@@ -92,8 +92,11 @@ TEST(CalcwinLimits, AllListsEmptyShowNoWindow) {
     CalcWinApp app;
     ScopedCalcWindows windows; // a QORF11 would fail the test
     auto s = resultsSession();
+    ui.attach(*s);
+    app.attach(*s);
+    windows.attach(*s);
     CalcRun run(*s, calcmode::Interactive);
-    calcWindows()->showLimitLists(run);
+    windows.windows.showLimitLists(run);
     EXPECT_TRUE(windows.shown.empty());
     for (int p = 1; p <= 4; ++p) EXPECT_EQ(s->net.PipeInts(p, pi::PipeMark), 0);
 }
@@ -155,6 +158,9 @@ TEST(CalcwinLimits, TheListWindowShowsTheListAndTheStatus) {
     CalcWinApp app;
     ScopedCalcWindows windows;
     auto s = resultsSession();
+    ui.attach(*s);
+    app.attach(*s);
+    windows.attach(*s);
     s->net.PipeFloats(3, pf::Velocity) = 7;
     s->net.HeadFloats(1, hf::HeadPressure) = 0.1;
     s->IntVars[iv::SelectedWaterSupply] = 2;
@@ -178,7 +184,7 @@ TEST(CalcwinLimits, TheListWindowShowsTheListAndTheStatus) {
         QTest::mouseClick(w.Command1, Qt::LeftButton);
     });
     CalcRun run(*s, calcmode::Interactive);
-    calcWindows()->showLimitLists(run);
+    windows.windows.showLimitLists(run);
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"QORF11", "QORF11"}));
 
     // Heads with the first supply: the k factors or areas are suspected.

@@ -50,6 +50,8 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         ScopedSettingsFolder settings;
         CalcWinApp app;
         auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
         frmCalc dialog(*s);
         dialog.Form_Load();
         dialog.show();
@@ -63,8 +65,8 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter)) << c.max;
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxPressureDrop]), float(c.dropAfter)) << c.drop;
         // The settings file keeps what was typed, before the corrections.
-        EXPECT_EQ(GetIniSetting("CalcOptions", "minVel", ""), c.min[0] == 'a' ? "0" : c.min);
-        EXPECT_EQ(GetIniSetting("CalcOptions", "maxPD", ""), std::string(c.drop));
+        EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "minVel", ""), c.min[0] == 'a' ? "0" : c.min);
+        EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "maxPD", ""), std::string(c.drop));
     }
 }
 
@@ -73,6 +75,8 @@ TEST(CalcwinOptions, LoadShowsTheLimitsAndATypedCommaEntersAPoint) {
     ScopedSettingsFolder settings;
     CalcWinApp app;
     auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
     frmCalc dialog(*s);
     dialog.Form_Load();
     dialog.show();
@@ -89,7 +93,7 @@ TEST(CalcwinOptions, LoadShowsTheLimitsAndATypedCommaEntersAPoint) {
     EXPECT_EQ(dialog.ot[0]->text(), "2.5");
     click(dialog.cmbOK);
     EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), 2.5f);
-    EXPECT_EQ(GetIniSetting("CalcOptions", "maxVel", ""), "6");
+    EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "maxVel", ""), "6");
 }
 
 TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {
@@ -97,6 +101,8 @@ TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {
     ScopedSettingsFolder settings;
     CalcWinApp app;
     auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
     frmCalc dialog(*s);
     dialog.Form_Load();
     dialog.show();
@@ -146,6 +152,8 @@ TEST(CalcwinOptions, ANodeWithoutAHeadKeepsTheDialogOpen) {
     ScopedSettingsFolder settings;
     CalcWinApp app;
     auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
     s->sd[sdv::RemoteHeadNodeText] = "4";
     // Heads 2 and 3 both at node 4: the later row is the one named.
     s->net.HeadFloats(3, hf::HeadPipe) = 3;
@@ -184,6 +192,8 @@ TEST(CalcwinOptions, ANodeOutsideTheNetworkIsNoNode) {
         ScopedSettingsFolder settings;
         CalcWinApp app;
         auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
         s->sd[sdv::RemoteHeadNodeText] = "5";
         frmCalc dialog(*s);
         dialog.Form_Load();
@@ -230,6 +240,8 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
     ScopedSettingsFolder settings;
     CalcWinApp app;
     auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
     s->IntVars[iv::WaterSupplyCount] = 2;
     s->WaterSupplyNames[1][0] = "Pump A  ";
     s->WaterSupplyNames[2][0] = "Pump B";
@@ -296,6 +308,8 @@ TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea)
     ScopedSettingsFolder settings;
     CalcWinApp app;
     auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
     s->ProjectLines[11] = "Area 1";
     s->ProjectLines[14] = "5";
     s->ProjectLines[15] = "100";
@@ -320,6 +334,8 @@ TEST(CalcwinOptions, PartSaveHoldsAtOnceEvenWhenCancelled) {
     ScopedSettingsFolder settings;
     CalcWinApp app;
     auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
     frmCalc dialog(*s);
     dialog.Form_Load();
     dialog.show();
@@ -339,6 +355,9 @@ TEST(CalcwinOptions, TheCloseBoxCancelsTheRunAndLeavesTheReportMenus) {
         CalcWinApp app;
         ScopedCalcWindows windows;
         auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
+        windows.attach(*s);
         s->ProjectLines[18] = "kept";
         windows.expect("frmCalc", [viaCloseBox](QDialog& d) {
             auto& dialog = static_cast<frmCalc&>(d);

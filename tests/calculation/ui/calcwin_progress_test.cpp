@@ -28,22 +28,25 @@ TEST(CalcwinProgress, ShownOnlyAboveTenHeads) {
         ScopedCalcWindows windows;
         acceptOptions(windows);
         auto s = newCalcSession();
+        ui.attach(*s);
+        app.attach(*s);
+        windows.attach(*s);
         loadNetwork(*s, headsOnBranches(heads));
         bool seen = false;
         std::string caption;
         ui.host.onYield = [&] {
-            if (QORF09* box = calcWindows()->progressBox(); box && box->isVisible()) {
+            if (QORF09* box = windows.windows.progressBox(); box && box->isVisible()) {
                 seen = true;
                 caption = box->windowTitle().toStdString();
             }
         };
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
-        EXPECT_EQ(out.end, CalcEnd::PressuresDone) << heads;
+        EXPECT_EQ(out.end, CalcEnd::Complete) << heads;
         EXPECT_EQ(seen, heads > 10) << heads;
         if (heads > 10) {
             EXPECT_EQ(caption, "Calculations in progress");
         }
-        EXPECT_EQ(calcWindows()->progressBox(), nullptr) << "the run closes the box";
+        EXPECT_EQ(windows.windows.progressBox(), nullptr) << "the run closes the box";
     }
 }
 
@@ -62,11 +65,14 @@ TEST(CalcwinProgress, CancelEndsTheRunWhileTheMainWindowTakesNoInput) {
     ScopedCalcWindows windows;
     acceptOptions(windows);
     auto s = newCalcSession();
+    ui.attach(*s);
+    app.attach(*s);
+    windows.attach(*s);
     loadNetwork(*s, headsOnBranches(11));
     s->ProjectLines[10] = "None";
     int clicks = 0;
     ui.host.onYield = [&] {
-        QORF09* box = calcWindows()->progressBox();
+        QORF09* box = windows.windows.progressBox();
         if (!box || !box->isVisible() || clicks++ > 0) return;
         click(command);
         command->setFocus();
@@ -79,7 +85,7 @@ TEST(CalcwinProgress, CancelEndsTheRunWhileTheMainWindowTakesNoInput) {
     EXPECT_EQ(s->IntVars[iv::CalcState], 1);
     EXPECT_EQ(s->FloatVars[fv::SourceFlow], 0);
     EXPECT_EQ(s->FloatVars[fv::SourcePressure], 0);
-    EXPECT_EQ(calcWindows()->progressBox(), nullptr);
+    EXPECT_EQ(windows.windows.progressBox(), nullptr);
     EXPECT_EQ(commands, 0) << "the main window took input during the run";
 
     // After the run the main window takes input again.

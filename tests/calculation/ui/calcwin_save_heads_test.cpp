@@ -21,8 +21,6 @@ namespace {
 
 class ScriptedSaveDialog : public SaveFileDialog {
 public:
-    ScriptedSaveDialog() { setSaveFileDialog(this); }
-    ~ScriptedSaveDialog() override { setSaveFileDialog(nullptr); }
     std::string answer;
     std::vector<SaveDialogSettings> shown;
     std::string showSaveAs(const SaveDialogSettings& settings) override {
@@ -34,7 +32,6 @@ public:
 // A main and a range of twenty heads; heads 2, 5, 9, 14 and 20 operate.
 struct TwentyHeads : CheckerProject {
     explicit TwentyHeads(const std::string& projectPath) {
-        installPipeLineComposer();
         std::vector<std::string> l{"10 20 65 5 E"};
         for (int i = 0; i < 20; ++i)
             l.push_back(std::to_string(20 + 10 * i) + " " + std::to_string(30 + 10 * i) + " 25 3 E 1 0 1 9");
@@ -68,6 +65,7 @@ TEST(CalcwinSaveHeads, FiveOfTwentyHeadsGoToANewProject) {
     s.IntVars[iv::DataChanged] = 0;
     const auto linesBefore = projectLines(s);
     ScriptedSaveDialog dialog;
+    pr.s().hosts.saveDialog = &dialog;
     const std::string path = (dir / "PART.QOR").string();
     dialog.answer = path;
     pr.ui.host.replies.push_back(MsgReply::Yes);
@@ -118,6 +116,7 @@ TEST(CalcwinSaveHeads, AFailingSaveIsReportedAndLaterEditsReachTheProjectLines) 
     TwentyHeads pr((dir / "WHOLE.QOR").string());
     Session& s = pr.s();
     ScriptedSaveDialog dialog;
+    pr.s().hosts.saveDialog = &dialog;
     dialog.answer = (dir / "missing" / "PART.QOR").string();
     pr.ui.host.replies.push_back(MsgReply::Yes);
     frmCalcSummary w(s);
@@ -150,6 +149,7 @@ TEST(CalcwinSaveHeads, NoQuestionNoAnswerNoFileAndNotOverTheProjectItself) {
         pr.s().IntVars[iv::RecheckNeeded] = recheck;
         if (!recheck) pr.s().IntVars[iv::OperatingHeadCount] = 0;
         ScriptedSaveDialog dialog;
+        pr.s().hosts.saveDialog = &dialog;
         EXPECT_EQ(SaveOperatingHeads(pr.s()), SaveHeadsResult::NotOffered);
         EXPECT_TRUE(pr.ui.host.messages.empty());
     }
@@ -157,6 +157,7 @@ TEST(CalcwinSaveHeads, NoQuestionNoAnswerNoFileAndNotOverTheProjectItself) {
     {
         TwentyHeads pr(own);
         ScriptedSaveDialog dialog;
+        pr.s().hosts.saveDialog = &dialog;
         dialog.answer = (dir / "PART.QOR").string();
         pr.ui.host.replies.push_back(MsgReply::No);
         EXPECT_EQ(SaveOperatingHeads(pr.s()), SaveHeadsResult::Declined);
@@ -168,6 +169,7 @@ TEST(CalcwinSaveHeads, NoQuestionNoAnswerNoFileAndNotOverTheProjectItself) {
     {
         TwentyHeads pr(own);
         ScriptedSaveDialog dialog;
+        pr.s().hosts.saveDialog = &dialog;
         pr.ui.host.replies.push_back(MsgReply::Yes);
         EXPECT_EQ(SaveOperatingHeads(pr.s()), SaveHeadsResult::NoFile);
         EXPECT_EQ(pr.s().undo.HistoryCurrent, 0);
@@ -178,6 +180,7 @@ TEST(CalcwinSaveHeads, NoQuestionNoAnswerNoFileAndNotOverTheProjectItself) {
         TwentyHeads pr(own);
         writeFile(own, "the saved project\r\n");
         ScriptedSaveDialog dialog;
+        pr.s().hosts.saveDialog = &dialog;
         dialog.answer = own;
         pr.ui.host.replies.push_back(MsgReply::Yes);
         EXPECT_EQ(SaveOperatingHeads(pr.s()), SaveHeadsResult::OwnFile);
@@ -196,16 +199,17 @@ TEST(CalcwinSaveHeads, TheRunsErrorReportIsDisarmedOnceTheQuestionIsAnswered) {
     {
         TwentyHeads pr((dir / "WHOLE.QOR").string());
         ScriptedSaveDialog dialog;
+        pr.s().hosts.saveDialog = &dialog;
         pr.ui.host.replies.push_back(MsgReply::No);
         CalcRun run(pr.s(), calcmode::Interactive);
-        calcWindows()->saveOperatingHeads(run);
+        windows.windows.saveOperatingHeads(run);
         EXPECT_FALSE(run.errorReportArmed);
     }
     {
         TwentyHeads pr((dir / "WHOLE.QOR").string());
         pr.s().IntVars[iv::OperatingHeadCount] = 0;
         CalcRun run(pr.s(), calcmode::Interactive);
-        calcWindows()->saveOperatingHeads(run);
+        windows.windows.saveOperatingHeads(run);
         EXPECT_TRUE(run.errorReportArmed);
         EXPECT_TRUE(pr.ui.host.messages.empty());
     }

@@ -32,7 +32,6 @@ const std::vector<std::string> kSizingProject = {
 
 struct SizingProject : CheckerProject {
     SizingProject() {
-        installPipeLineComposer();
         lines(kSizingProject);
         check(checkmode::Full);
         ui.host.allowUnscripted = true;
@@ -244,6 +243,9 @@ TEST(CalcwinSizing, CancelInARunEndsIt) {
     CalcWinApp app;
     ScopedCalcWindows windows;
     auto s = newCalcSession();
+    ui.attach(*s);
+    app.attach(*s);
+    windows.attach(*s);
     loadNetwork(*s, headsOnBranches(3));
     s->net.PipeInts(3, pi::Unsized) = 1;
     s->net.PipeInts(3, pi::SizeIndex) = 0;

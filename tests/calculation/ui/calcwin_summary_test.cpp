@@ -80,6 +80,7 @@ TEST(CalcwinSummary, TheFourVariantsAndTheirButtons) {
     for (const Case& c : cases) {
         CalcWinApp app;
         auto s = summarySession(c.state, c.kind);
+        app.attach(*s);
         s->LocalPrinterOn = c.localPrinter;
         s->IntVars[iv::SelectedWaterSupply] = c.supply;
         s->IntVars[iv::UnsizedPipeCount] = c.unsized;
@@ -109,6 +110,7 @@ TEST(CalcwinSummary, TheFourVariantsAndTheirButtons) {
     // Neither a check nor a run to show: the window as designed.
     CalcWinApp app;
     auto s = summarySession(1, 0);
+    app.attach(*s);
     frmCalcSummary w(*s);
     w.Form_Load();
     EXPECT_EQ(w.windowTitle(), "Check/Calc Summary ");
@@ -118,6 +120,7 @@ TEST(CalcwinSummary, TheFourVariantsAndTheirButtons) {
 TEST(CalcwinSummary, ClipboardHoldsTheDutyInTheUsersNumberForm) {
     CalcWinApp app;
     auto s = summarySession(3, 0);
+    app.attach(*s);
     frmCalcSummary w(*s);
     w.Form_Load();
     w.show();
@@ -144,6 +147,8 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     CalcWinApp app;
     TempDir dir;
     auto s = summarySession(3, 0);
+    ui.attach(*s);
+    app.attach(*s);
     s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
     frmCalcSummary w(*s);
     w.Form_Load();
@@ -159,8 +164,8 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line) << "later clicks append, never a header";
 
     // Quoting on with a semicolon, read at every click.
-    SaveIniSetting("CalcCSV", "Deliniter", ";");
-    SaveIniSetting("CalcCSV", "Quotes", "1");
+    SaveIniSetting(*s, "CalcCSV", "Deliniter", ";");
+    SaveIniSetting(*s, "CalcCSV", "Quotes", "1");
     click(w.cmdCopyToCSV);
     // A field longer than its zone runs on to the next zone start; nothing
     // inside a field is escaped.
@@ -172,7 +177,7 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     EXPECT_TRUE(ui.host.messages.empty());
 
     // A Quotes value that is no Boolean is reported and nothing is written.
-    SaveIniSetting("CalcCSV", "Quotes", "maybe");
+    SaveIniSetting(*s, "CalcCSV", "Quotes", "maybe");
     click(w.cmdCopyToCSV);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_NE(ui.host.messages[0].text.find("in QOR.frmCalcSummary.cmdCopyToCSV_Click"), std::string::npos);
@@ -185,6 +190,8 @@ TEST(CalcwinSummary, AnUntitledProjectHasNoResultsLog) {
     CalcWinApp app;
     TempDir dir;
     auto s = summarySession(3, 0);
+    ui.attach(*s);
+    app.attach(*s);
     s->sd[sdv::ProjectFilePath] = "[Untitled]";
     frmCalcSummary w(*s);
     w.Form_Load();
@@ -213,6 +220,7 @@ TEST(CalcwinSummary, PrintFollowsTheSummaryShown) {
     for (const Case& c : cases) {
         CalcWinApp app;
         auto s = summarySession(c.state, c.kind);
+        app.attach(*s);
         frmCalcSummary w(*s);
         w.Form_Load();
         w.show();
@@ -225,6 +233,7 @@ TEST(CalcwinSummary, PrintFollowsTheSummaryShown) {
 TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {
     CalcWinApp app;
     auto s = summarySession(3, 0);
+    app.attach(*s);
     int optimiserShown = 0;
     setOptimiserWindow([&](Session& x, QWidget* parent) {
         ++optimiserShown;
@@ -255,6 +264,8 @@ TEST(CalcwinSummary, ModelessShowingsShareOneWindowAndAModalOneReplacesIt) {
     CalcWinApp app;
     ScopedCalcWindows windows;
     auto s = summarySession(3, 2);
+    app.attach(*s);
+    windows.attach(*s);
     showCalcSummary(*s, nullptr, false);
     showCalcSummary(*s, nullptr, false);
     int open = 0;

@@ -15,7 +15,6 @@ void YieldingUiHost::yield() {
 }
 
 ScopedCalcWindows::ScopedCalcWindows() {
-    installCalcWindows();
     setModalRunner([this](QDialog& dialog) {
         const std::string name = dialog.objectName().toStdString();
         shown.push_back(name);
@@ -33,7 +32,6 @@ ScopedCalcWindows::ScopedCalcWindows() {
 
 ScopedCalcWindows::~ScopedCalcWindows() {
     setModalRunner({});
-    removeCalcWindows();
     EXPECT_TRUE(drivers_.empty()) << "A modal window expected by the test was not shown";
 }
 

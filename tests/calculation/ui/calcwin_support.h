@@ -1,7 +1,7 @@
-// Support for the tests of the calculation's windows: the windows installed
-// with a modal runner that drives each modal window, a UI host whose yield
-// lets the test act (and lets Qt deliver its events) while a run yields, a
-// main window that records what the windows ask of it, a per-user settings
+// Support for the tests of the calculation's windows: the windows as a
+// session's hosts with a modal runner that drives each modal window, a UI
+// host whose yield lets the test act (and lets Qt deliver its events) while a
+// run yields, a main window that records what the windows ask of it, a per-user settings
 // folder of the test's own, and small networks.
 #pragma once
 #include <QDialog>
@@ -38,21 +38,29 @@ public:
 
 class ScopedYieldingUi {
 public:
-    ScopedYieldingUi() { setUiHost(&host); }
-    ~ScopedYieldingUi() { setUiHost(nullptr); }
+    Session& attach(Session& s) {
+        s.hosts.ui = &host;
+        return s;
+    }
     YieldingUiHost host;
 };
 
-// The calculation's windows installed for one test. Each modal window is
-// handed to the next driver in the queue (by its object name); a modal
-// window nobody expected fails the test and is closed.
+// The calculation's windows for one test; attach makes them a session's
+// hosts. Each modal window is handed to the next driver in the queue (by its
+// object name); a modal window nobody expected fails the test and is closed.
 class ScopedCalcWindows {
 public:
     using Driver = std::function<void(QDialog&)>;
     ScopedCalcWindows();
     ~ScopedCalcWindows();
+    // Makes the windows the session's calculation hosts.
+    Session& attach(Session& s) {
+        windows.attach(s);
+        return s;
+    }
     void expect(const std::string& objectName, Driver driver);
     std::vector<std::string> shown; // object names of the modal windows, in order
+    CalcWindows windows;
 
 private:
     std::deque<std::pair<std::string, Driver>> drivers_;
@@ -61,8 +69,10 @@ private:
 // Records what the windows ask of the main window.
 class CalcWinApp : public AppServices {
 public:
-    CalcWinApp() { setAppServices(this); }
-    ~CalcWinApp() override { setAppServices(nullptr); }
+    Session& attach(Session& s) {
+        s.hosts.app = this;
+        return s;
+    }
     std::map<int, std::string> status;
     std::map<std::string, bool> menus;
     std::vector<std::string> events;

@@ -25,8 +25,6 @@ namespace {
 // Records the status bar and what the optimiser asks of the main window.
 class StatusApp : public AppServices {
 public:
-    StatusApp() { setAppServices(this); }
-    ~StatusApp() override { setAppServices(nullptr); }
     std::vector<std::string> status1;
     void setStatusText(int panel, const std::string& text) override {
         if (panel == 1) status1.push_back(text);
@@ -46,10 +44,8 @@ struct FakeSummary {
 
 class Optimiser : public ::testing::Test {
 protected:
-    // Interactive runs go on to the end of the run, as in the program.
-    Optimiser() { installCalcResults(); }
-    ~Optimiser() override { setCalcResultPhases(nullptr); }
     void SetUp() override {
+        s().hosts.app = &app;
         env.openProject(selfTestSource() / "CASE02.QOR");
         ASSERT_EQ(s().IntVars[iv::CalcState], 2);
         // The run's own boxes (the most remote heads of two short ranges

@@ -76,9 +76,9 @@ TEST_F(TestDataWindow, PrintsTheGridWithItsHeadingAndFooter) {
     frmTestData w(env.s());
     w.Form_Load();
     RecordingPrintHost printer;
-    env.s().printHost = &printer;
+    env.s().hosts.print = &printer;
     w.cmdPrint_Click();
-    env.s().printHost = nullptr;
+    env.s().hosts.print = nullptr;
     ASSERT_EQ(printer.shown.size(), 1u);
     const PrintDocument& d = printer.shown[0];
     ASSERT_EQ(d.pages.size(), 1u);

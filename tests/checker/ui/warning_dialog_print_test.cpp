@@ -43,7 +43,7 @@ protected:
 
     Session s;
     RecordingPrintSurface printer;
-    ScopedScriptedUi ui;
+    ScopedScriptedUi ui{s};
 };
 
 TEST_F(WrappedTextTest, SixtyFourLinesAPage) {

@@ -65,7 +65,7 @@ protected:
 
     Session s;
     RecordingPrintSurface printer;
-    ScopedScriptedUi ui;
+    ScopedScriptedUi ui{s};
 };
 
 TEST_F(WarningDialogTest, ShowsTheWarningInItsFourFrames) {
@@ -195,7 +195,7 @@ TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {
 // Installed as the presenter, the dialog answers the pipe data reader: Cancel
 // leaves the counts as they were.
 TEST_F(WarningDialogTest, CancelInTheDialogStopsThePipeDataRead) {
-    installWarningDialog();
+    s.hosts.warningDialog = [](Session& x) { QORF04::showWarning(x); };
     TempDir dir;
     std::filesystem::create_directories(dir / "pipedata");
     writeFile(dir / "pipedata" / "BAD.PDT",
@@ -214,8 +214,6 @@ TEST_F(WarningDialogTest, CancelInTheDialogStopsThePipeDataRead) {
         QTest::keyClick(d, Qt::Key_Escape);
     });
     readPipeDataFile(s);
-    setWarningPresenter({});
-    setPipeDataWarningPresenter({});
     EXPECT_EQ(caption, "QOR Warning No: 1 in Pipe / Fittings Data File BAD.PDT");
     EXPECT_EQ(s.IntVars[iv::WarningReply], 3);
     EXPECT_EQ(s.IntVars[iv::PipeTypeCount], 4);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/ui/combo_helpers.h"
+#include "core/session.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -25,13 +26,14 @@ TEST(ComboHelpers, LoadsFileNamesWithoutClearing) {
     test::writeFile(dir / "notes.txt", "");
     QComboBox box;
     box.addItem("first");
-    test::ScopedScriptedUi ui;
-    LoadCombBoxWithFiles(dir.str(), "*.pdt", &box);
+    Session s;
+    test::ScopedScriptedUi ui{s};
+    LoadCombBoxWithFiles(s, dir.str(), "*.pdt", &box);
     ASSERT_EQ(box.count(), 3);
     EXPECT_EQ(box.itemText(0), "first");
     EXPECT_EQ(box.itemText(1), "metric.pdt");
     EXPECT_EQ(box.itemText(2), "STD_PIPE.PDT");
-    LoadCombBoxWithFiles((dir / "missing").string(), "*.pdt", &box);
+    LoadCombBoxWithFiles(s, (dir / "missing").string(), "*.pdt", &box);
     EXPECT_EQ(box.count(), 3);
     EXPECT_TRUE(ui.host.messages.empty());
 }

@@ -7,6 +7,7 @@
 
 #include "core/app_settings.h"
 #include "core/error_log.h"
+#include "core/session.h"
 #include "platform/paths.h"
 #include "settings_test_env.h"
 #include "support/test_paths.h"
@@ -19,6 +20,7 @@ protected:
     test::ScopedConfigHome home;
     QDialog form;
     QSize screen;
+    Session s;
 
     void SetUp() override {
         setProgramFolder(home.dir.str());
@@ -30,13 +32,13 @@ protected:
     void TearDown() override { setProgramFolder(""); }
 
     QPoint centred() const { return QPoint((screen.width() - 300) / 2, (screen.height() - 200) / 2); }
-    static void store(const std::string& key, const std::string& value) {
-        RuntimeSettingsStore::SaveSetting("QOR", "FormPos", key, value);
+    void store(const std::string& key, const std::string& value) {
+        RuntimeSettingsStore::SaveSetting(s, "QOR", "FormPos", key, value);
     }
 };
 
 TEST_F(FormPositionsTest, NothingStoredCentres) {
-    LoadFormPos(&form);
+    LoadFormPos(s, &form);
     EXPECT_EQ(form.pos(), centred());
 }
 
@@ -57,41 +59,41 @@ TEST_F(FormPositionsTest, StoredPlaceDecidesOrCentres) {
         store("frmAddPipe_Top", c.top);
         store("frmAddPipe_Left", c.left);
         form.move(7, 9);
-        LoadFormPos(&form);
+        LoadFormPos(s, &form);
         EXPECT_EQ(form.pos(), c.centre ? centred() : c.expected) << c.top << "," << c.left;
     }
 }
 
 TEST_F(FormPositionsTest, SaveStoresTwipsAsTheRuntimeWritesNumbers) {
     form.move(96, 20);
-    SaveFormPos(&form);
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipe_Top"), " 300");
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipe_Left"), " 1440");
+    SaveFormPos(s, &form);
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipe_Top"), " 300");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipe_Left"), " 1440");
     form.move(0, 0);
-    LoadFormPos(&form);
+    LoadFormPos(s, &form);
     EXPECT_EQ(form.pos(), QPoint(96, 20));
 }
 
 TEST_F(FormPositionsTest, SizeWithDefaultsThenCentred) {
-    LoadFormSize(&form, 6000, 4500);
+    LoadFormSize(s, &form, 6000, 4500);
     EXPECT_EQ(form.size(), QSize(400, 300));
     EXPECT_EQ(form.pos(), QPoint((screen.width() - 400) / 2, (screen.height() - 300) / 2));
 
     form.resize(320, 240);
     form.move(30, 45);
-    SaveFormSize(&form);
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipeWidth"), " 4800");
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting("QOR", "FormPos", "frmAddPipeHeight"), " 3600");
+    SaveFormSize(s, &form);
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipeWidth"), " 4800");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipeHeight"), " 3600");
     form.resize(10, 10);
     form.move(0, 0);
-    LoadFormSize(&form, 6000, 4500);
+    LoadFormSize(s, &form, 6000, 4500);
     EXPECT_EQ(form.size(), QSize(320, 240));
     EXPECT_EQ(form.pos(), QPoint(30, 45));
 }
 
 TEST_F(FormPositionsTest, ErrorsAreLoggedNotShown) {
     CenterScreen(nullptr);
-    LoadFormPos(nullptr);
+    LoadFormPos(s, nullptr);
     const std::string log = test::readFile(errorLogPath());
     EXPECT_NE(log.find("--- in In QOR.Helper.CenterScreen  /"), std::string::npos);
     EXPECT_NE(log.find("Object variable or With block variable not set : 91 --- in In QOR.Helper.LoadFormPos "),

@@ -185,12 +185,11 @@ struct MainWindowFixture {
         net.s().sd[sdv::ProductTitle] = "QOR";
         w.Form_Load();
         installViewCommands(w);
-        setAppServices(&w);
+        net.s().hosts.app = &w;
         w.show();
         w.resize(1024, 768);
         QApplication::processEvents();
     }
-    ~MainWindowFixture() { setAppServices(nullptr); }
     QImage picture() { return drawingArea(w).picture(); }
     QString panel(int i) { return w.panel(i)->text(); }
 
@@ -203,7 +202,7 @@ struct MainWindowFixture {
 TEST(MainWindowDrawing, RedrawAndViewModeThroughTheServices) {
     MainWindowFixture f;
     installation(f.net);
-    app().drawView();
+    app(f.net.s()).drawView();
     EXPECT_TRUE(colourNear(f.picture(), mid(f.net, 2), Pipe));
     EXPECT_TRUE(pipeDrawn(f.net.s(), f.net.s().IntVars[iv::PipeCount]));
     EXPECT_EQ(f.panel(6), "1 : 90");
@@ -212,7 +211,7 @@ TEST(MainWindowDrawing, RedrawAndViewModeThroughTheServices) {
 
     f.net.s().IntVars[iv::CommandMode] = 2;
     f.net.s().IntVars[iv::SelectedPipe] = 5;
-    app().setViewMode();
+    app(f.net.s()).setViewMode();
     EXPECT_EQ(f.net.s().IntVars[iv::CommandMode], 7);
     EXPECT_EQ(f.net.s().IntVars[iv::SelectedPipe], 0);
     EXPECT_EQ(f.panel(3), "VIEW");
@@ -223,7 +222,7 @@ TEST(MainWindowDrawing, RedrawAndViewModeThroughTheServices) {
     f.net.s().IntVars[iv::ZoomStage] = 3;
     f.net.s().FloatVars[fv::ViewWindow + 2] = 5;
     f.net.s().FloatVars[fv::ViewWindow + 3] = 5;
-    app().drawView();
+    app(f.net.s()).drawView();
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(f.w.pan(i)->isVisible());
 
     // Clearing the drawing leaves nothing to pick.
@@ -370,7 +369,7 @@ TEST(DrawingScreenshots, ShippedExamples) {
         Session& s = f.net.s();
         s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
         DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
-        setWarningPresenter([](Session& ss) { ss.IntVars[iv::WarningReply] = 0; });
+        s.hosts.warningDialog = [](Session& ss) { ss.IntVars[iv::WarningReply] = 0; };
         f.net.ui.host.allowUnscripted = true;
         const fs::path copy = f.folder.dir / file.filename();
         fs::copy_file(file, copy);
@@ -378,7 +377,6 @@ TEST(DrawingScreenshots, ShippedExamples) {
         s.sd[sdv::ViewTitle] = "Plan";
         s.IntVars[iv::ViewKind] = 1;
         checkPrjData(s, checkmode::Full);
-        setWarningPresenter({});
         ASSERT_GT(s.IntVars[iv::PipeCount], 0);
         expectEveryPipeShown(f, f.net, "Vpzout");
         expectEveryPipeShown(f, f.net, "Visolbl");

@@ -45,8 +45,8 @@ void expectLaidOut(QORF03& w, const std::string& size) {
 } // namespace
 
 TEST(MainWindowLayout, DrawingAreaBetweenBandsAndStatusBarAtUsualAndSmallestSize) {
-    test::ScopedScriptedUi ui;
     Session s;
+    test::ScopedScriptedUi ui{s};
     s.sd[sdv::ProductTitle] = "QOR";
     QORF03 w(s);
     w.Form_Load();

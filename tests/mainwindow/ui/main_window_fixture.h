@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <QDialog>
+
+#include "calculation/ui/calc_windows.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
@@ -17,12 +20,18 @@ namespace qor::test {
 
 struct MainWindowCommandsFixture : ::testing::Test {
     TempDir prog, config, jobs;
-    ScopedScriptedUi ui;
     std::string oldProgram;
     Session s;
+    ScopedScriptedUi ui{s};
     std::unique_ptr<QORF03> w;
+    // Object names of the modal windows shown (each closed at once).
+    std::vector<std::string> modalShown;
 
     void SetUp() override {
+        setModalRunner([this](QDialog& d) {
+            modalShown.push_back(d.objectName().toStdString());
+            d.reject();
+        });
         oldProgram = programFolder();
         setProgramFolder(prog.str());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
@@ -31,12 +40,12 @@ struct MainWindowCommandsFixture : ::testing::Test {
         s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
         w = std::make_unique<QORF03>(s);
-        setAppServices(w.get());
+        s.hosts.app = w.get();
         w->Form_Load();
     }
     void TearDown() override {
-        setAppServices(nullptr);
         w.reset();
+        setModalRunner({});
         setProgramFolder(oldProgram);
     }
     // A copy of the small fixture project naming an authority of the shipped list.

@@ -16,8 +16,8 @@ using namespace qor;
 namespace {
 
 struct MainWindowFixture : ::testing::Test {
-    test::ScopedScriptedUi ui;
     Session s;
+    test::ScopedScriptedUi ui{s};
     std::unique_ptr<QORF03> w;
     void SetUp() override {
         s.sd[sdv::ProductTitle] = "QOR";
@@ -177,6 +177,7 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
     {
         test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=False\r\nNodeStep=50\r\n");
         Session s;
+        ui.attach(s);
         QORF03 w(s);
         w.Form_Load();
         EXPECT_FALSE(s.AutoNodeOn);
@@ -191,6 +192,7 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
         test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=maybe\r\nNodeStep=70000\r\n");
         ui.host.replies = {MsgReply::Ignore, MsgReply::Ignore};
         Session s;
+        ui.attach(s);
         QORF03 w(s);
         w.Form_Load();
         ASSERT_EQ(ui.host.messages.size(), 2u);

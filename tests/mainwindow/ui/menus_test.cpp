@@ -209,8 +209,8 @@ void walk(const std::string& parent, const QList<QAction*>& actions, std::vector
 } // namespace
 
 TEST(MainMenus, TheWholeTreeAsDesigned) {
-    test::ScopedScriptedUi ui;
     Session s;
+    test::ScopedScriptedUi ui{s};
     QORF03 w(s); // the designed state: nothing of the start-up has run
     std::vector<std::string> actual;
     walk("", w.menuBar()->actions(), actual);

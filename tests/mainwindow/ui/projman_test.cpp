@@ -85,12 +85,13 @@ protected:
         oldProgram_ = programFolder();
         setProgramFolder((tmp.path() / "prog").string());
         resetLogSessions();
-        setAppServices(&rec);
-        setSaveFileDialog(&saveDialog);
-        setWarningPresenter([this](Session& ss) {
+        ui.attach(s);
+        s.hosts.app = &rec;
+        s.hosts.saveDialog = &saveDialog;
+        s.hosts.warningDialog = [this](Session& ss) {
             warnings.push_back(ss.sd[sdv::WarningProblem]);
             ss.IntVars[iv::WarningReply] = 0;
-        });
+        };
         s.sd[sdv::ProductTitle] = "QOR";
         s.ProjectFolder = jobs().string();
         s.UserDocFolder = jobs().string();
@@ -99,9 +100,6 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        setWarningPresenter({});
-        setSaveFileDialog(nullptr);
-        setAppServices(nullptr);
         setProgramFolder(oldProgram_);
         for (auto& [var, value] : saved_) {
             if (value) setenv(var.c_str(), value->c_str(), 1);
@@ -306,7 +304,7 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     EXPECT_EQ(std::vector<std::string>(rec.events.begin(), rec.events.begin() + long(first.size())), first);
     EXPECT_EQ(rec.mru, std::vector<std::string>{(jobs() / "Example1.QOR").string()});
     EXPECT_EQ(s.ProjectFolder, jobs().string());
-    EXPECT_EQ(GetIniSetting("FileLocation", "ProjFolder", ""), jobs().string());
+    EXPECT_EQ(GetIniSetting(s, "FileLocation", "ProjFolder", ""), jobs().string());
     EXPECT_FALSE(w->isVisible());
 }
 

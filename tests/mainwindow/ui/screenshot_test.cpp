@@ -12,8 +12,8 @@ using namespace qor;
 // Saves pictures of the main window for a look by eye; checks only that the
 // window painted something of the size asked for.
 TEST(MainWindowScreenshot, SavesTheWindowAtTwoSizes) {
-    test::ScopedScriptedUi ui;
     Session s;
+    test::ScopedScriptedUi ui{s};
     s.sd[sdv::ProductTitle] = "QOR";
     QORF03 w(s);
     w.Form_Load();

@@ -72,8 +72,10 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
         {{"/DEV"}, true, "", false},
         {{"/tmp/does-not-exist.qor"}, false, "/tmp/does-not-exist.qor", false},
     };
+    Session s;
+    ui.attach(s);
     for (const Case& c : cases) {
-        const CommandLine r = ParseCommandLine(c.args);
+        const CommandLine r = ParseCommandLine(s, c.args);
         const std::string line = joinArguments(c.args);
         EXPECT_EQ(r.devMode, c.dev) << line;
         EXPECT_EQ(r.file, c.file) << line;
@@ -81,8 +83,8 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
     }
     // The whole command line is kept before any switch is taken out.
     fs::create_directories(config / "QOR");
-    ParseCommandLine({job, "/DEV"});
-    EXPECT_EQ(GetIniSetting("Command", "Line", ""), job + " /DEV");
+    ParseCommandLine(s, {job, "/DEV"});
+    EXPECT_EQ(GetIniSetting(s, "Command", "Line", ""), job + " /DEV");
 }
 
 TEST(FindSwitch, AWholeArgumentWithOrWithoutAValue) {
@@ -102,9 +104,10 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     test::writeFile(src / "Example1.QOR", "example");
     zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
     Session s;
+    ui.attach(s);
     MorvexSetup(s);
     EXPECT_TRUE(s.AutoSaveOn);
-    EXPECT_EQ(GetIniSetting("AutoSave", "AutoSave", ""), "True");
+    EXPECT_EQ(GetIniSetting(s, "AutoSave", "AutoSave", ""), "True");
     // qor.ini lands beside the settings store, in the one "QOR" folder.
     EXPECT_TRUE(fs::is_regular_file(config / "QOR" / "qor.ini"));
     EXPECT_TRUE(fs::is_directory(docs / "My QOR" / "Projects"));
@@ -112,11 +115,13 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     // A second run finds the folder and unpacks nothing again.
     fs::remove(docs / "My QOR" / "Examples" / "Example1.QOR");
     Session again;
+    ui.attach(again);
     MorvexSetup(again);
     EXPECT_FALSE(fs::exists(docs / "My QOR" / "Examples" / "Example1.QOR"));
     // Autosave follows qor.ini once it exists: only "True" switches it on.
-    SaveIniSetting("AutoSave", "AutoSave", "true");
+    SaveIniSetting(s, "AutoSave", "AutoSave", "true");
     Session third;
+    ui.attach(third);
     MorvexSetup(third);
     EXPECT_FALSE(third.AutoSaveOn);
 }
@@ -147,6 +152,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
         r.make();
         ui.host.clear();
         Session s;
+        ui.attach(s);
         MorvexSetup(s);
         ASSERT_EQ(ui.host.messages.size(), 1u);
         const auto& m = ui.host.messages[0];
@@ -163,6 +169,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
     zipAddFiles(zip.string(), "*.QOR", src.str());
     ui.host.clear();
     Session s;
+    ui.attach(s);
     MorvexSetup(s);
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_EQ(test::readFile(docs / "My QOR" / "Examples" / "Example1.QOR"), "example");
@@ -173,6 +180,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
 // people's names, links and folders stay.
 TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
     Session first;
+    ui.attach(first);
     MorvexSetup(first); // creates the folders and qor.ini
     const fs::path projects = docs / "My QOR" / "Projects";
     const fs::path ini = fs::path(first.IniFolder);
@@ -200,6 +208,7 @@ TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
     fs::last_write_time(unpacking, old);
 
     Session s;
+    ui.attach(s);
     MorvexSetup(s);
 
     for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
@@ -214,6 +223,7 @@ TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
 TEST_F(StartupFixture, MissingDesignAuthorityArchiveEndsTheStartWithNothingWritten) {
     test::writeFile(prog / "DesignAuth_v2.dat", "not used");
     Session s;
+    ui.attach(s);
     StartupResult r = runStartup(s, {"/DEV"});
     EXPECT_EQ(r.mainWindow, nullptr);
     ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -232,14 +242,16 @@ TEST(StartupVersion, LabelShowsTheBuildWithThreeDigits) {
 
 TEST_F(StartupFixture, DefaultFontAndPipeDataFolderFromTheSettings) {
     Session s;
+    ui.attach(s);
     s.IniFolder = config.str() + "/qor/";
     EXPECT_EQ(getDefaultFontName(s), "Arial");
     MorvexSetup(s); // creates qor.ini
     saveDefaultFont(s, "Liberation Sans");
     EXPECT_EQ(getDefaultFontName(s), "Liberation Sans"); // "Font" and "FONT" are one section
     EXPECT_EQ(s.PdtFolder, prog.str() + "/pipedata/");
-    RuntimeSettingsStore::SaveSetting(RuntimeAppName, "Options", "PDT_folder", "/data/pdt/");
+    RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Options", "PDT_folder", "/data/pdt/");
     Session again;
+    ui.attach(again);
     MorvexSetup(again);
     EXPECT_EQ(again.PdtFolder, "/data/pdt/");
 }

@@ -35,9 +35,8 @@ struct ToolsFixture : test::MainWindowCommandsFixture {
     }
     // A freshly loaded main window over the current qor.ini.
     QORF03* reload() {
-        setAppServices(nullptr);
         w = std::make_unique<QORF03>(s);
-        setAppServices(w.get());
+        s.hosts.app = w.get();
         w->Form_Load();
         return w.get();
     }
@@ -71,13 +70,13 @@ TEST_F(ToolsFixture, NodeStepFromTheIniIsNormalisedAndWrittenBack) {
         for (const auto& [n, name] : nodeStepItems())
             if (fresh->menuItem(name)->isChecked()) on.push_back(name);
         EXPECT_EQ(on, std::vector<std::string>{c.item});
-        EXPECT_EQ(GetIniSetting("AutoNode", "NodeStep", ""), std::to_string(c.step));
+        EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), std::to_string(c.step));
     }
     // "Auto" is written only by the menu item.
-    EXPECT_EQ(GetIniSetting("AutoNode", "Auto", ""), "True");
+    EXPECT_EQ(GetIniSetting(s, "AutoNode", "Auto", ""), "True");
     test::writeFile(ini, "[Other]\r\nx=1\r\n");
     reload();
-    EXPECT_EQ(GetIniSetting("AutoNode", "Auto", ""), "");
+    EXPECT_EQ(GetIniSetting(s, "AutoNode", "Auto", ""), "");
 }
 
 TEST_F(ToolsFixture, StepItemsAndAutoNodeSwitchAndPersist) {
@@ -85,7 +84,7 @@ TEST_F(ToolsFixture, StepItemsAndAutoNodeSwitchAndPersist) {
     w->menuItem("munAutoIncr50")->trigger();
     EXPECT_EQ(checkedSteps(), std::vector<std::string>{"munAutoIncr50"});
     EXPECT_EQ(s.NodeStep, 50);
-    EXPECT_EQ(GetIniSetting("AutoNode", "NodeStep", ""), "50");
+    EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), "50");
     // Choosing the checked item again keeps it checked.
     w->menuItem("munAutoIncr50")->trigger();
     EXPECT_EQ(checkedSteps(), std::vector<std::string>{"munAutoIncr50"});
@@ -94,11 +93,11 @@ TEST_F(ToolsFixture, StepItemsAndAutoNodeSwitchAndPersist) {
     w->menuItem("mnuAutoNodeSet")->trigger();
     EXPECT_FALSE(s.AutoNodeOn);
     EXPECT_FALSE(checked("mnuAutoNodeSet"));
-    EXPECT_EQ(GetIniSetting("AutoNode", "Auto", ""), "False");
+    EXPECT_EQ(GetIniSetting(s, "AutoNode", "Auto", ""), "False");
     w->menuItem("mnuAutoNodeSet")->trigger();
     EXPECT_TRUE(s.AutoNodeOn);
     EXPECT_TRUE(checked("mnuAutoNodeSet"));
-    EXPECT_EQ(GetIniSetting("AutoNode", "Auto", ""), "True");
+    EXPECT_EQ(GetIniSetting(s, "AutoNode", "Auto", ""), "True");
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
@@ -139,11 +138,11 @@ TEST_F(ToolsFixture, AutoSaveAndVerboseLogSwitch) {
     EXPECT_TRUE(s.AutoSaveOn);
     EXPECT_TRUE(checked("mnuAutoSave"));
     EXPECT_EQ(w->panel(7)->property("imageKey").toString().toStdString(), "disk_save");
-    EXPECT_EQ(GetIniSetting("AutoSave", "AutoSave", ""), "True");
+    EXPECT_EQ(GetIniSetting(s, "AutoSave", "AutoSave", ""), "True");
     w->menuItem("mnuAutoSave")->trigger();
     EXPECT_FALSE(s.AutoSaveOn);
     EXPECT_EQ(w->panel(7)->property("imageKey").toString().toStdString(), "disk_save_off");
-    EXPECT_EQ(GetIniSetting("AutoSave", "AutoSave", ""), "False");
+    EXPECT_EQ(GetIniSetting(s, "AutoSave", "AutoSave", ""), "False");
 
     w->menuItem("mnuVerboseErrLog")->trigger();
     EXPECT_TRUE(s.VerboseErrLog);
@@ -212,11 +211,11 @@ TEST_F(ToolsFixture, ResetLastStateAsksTwiceNeedsTheShippedFileAndEndsTheProgram
 }
 
 TEST_F(ToolsFixture, ResetDialogLocationForgetsEverySavedPlace) {
-    RuntimeSettingsStore::SaveSetting(RuntimeAppName, "FormPos", "frmAbout1_Top", "1200");
-    RuntimeSettingsStore::SaveSetting(RuntimeAppName, "Other", "Keep", "1");
+    RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "FormPos", "frmAbout1_Top", "1200");
+    RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Other", "Keep", "1");
     w->menuItem("mnuResetWindows")->trigger();
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting(RuntimeAppName, "FormPos", "frmAbout1_Top", "none"), "none");
-    EXPECT_EQ(RuntimeSettingsStore::GetSetting(RuntimeAppName, "Other", "Keep", "none"), "1");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, RuntimeAppName, "FormPos", "frmAbout1_Top", "none"), "none");
+    EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, RuntimeAppName, "Other", "Keep", "none"), "1");
     w->menuItem("mnuResetWindows")->trigger(); // nothing saved: nothing to say
     EXPECT_TRUE(ui.host.messages.empty());
 }

@@ -67,7 +67,7 @@ protected:
     ScopedConfigHome config;
     TempDir program, pdt;
     Session s;
-    ScopedScriptedUi ui;
+    ScopedScriptedUi ui{s};
     std::unique_ptr<frmEditText> editor;
     std::string oldProgram_;
 };

@@ -334,10 +334,9 @@ TEST_F(Qorf02, ApplyChecksTheProjectOnceTheWindowHasGone) {
 
 TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
     project4();
-    setAppServices(nullptr);
     {
         QORF03 main(s);
-        setAppServices(&main);
+        s.hosts.app = &main;
         main.Form_Load();
         bool modal = false;
         onNextModal([&modal](QWidget* m) {
@@ -360,9 +359,8 @@ TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
         d->cmdCancel->click();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(main.findChildren<QORF02*>().size(), 0u);
-        setAppServices(nullptr);
     }
-    setAppServices(&services);
+    s.hosts.app = &services;
 }
 
 } // namespace

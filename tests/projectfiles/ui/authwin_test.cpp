@@ -72,11 +72,11 @@ protected:
         QTableWidgetItem* item = w->MSFlexGrid1->item(row, column);
         return item ? item->text().toStdString() : std::string("<none>");
     }
-    std::string ini(const std::string& key) const { return GetIniSetting("DesignAuth", key, "<missing>"); }
+    std::string ini(const std::string& key) const { return GetIniSetting(s, "DesignAuth", key, "<missing>"); }
 
     TempDir tmp;
-    ScopedScriptedUi ui;
     Session s;
+    ScopedScriptedUi ui{s};
     std::unique_ptr<Auth> w;
 
 private:
@@ -144,6 +144,7 @@ TEST_F(AuthWindowTest, DoubleClickAndYesOnAHiddenRowMakesItTheShownDefault) {
     EXPECT_EQ(std::stoi(ini("Default")), 4);
     // The next start takes the default back from qor.ini.
     Session next;
+    ui.attach(next);
     DesignAuth::loadCsvText(next, Table);
     EXPECT_EQ(DesignAuth::getDefaultDesignAuth(next), "Echo Rules");
 }
@@ -175,6 +176,7 @@ TEST_F(AuthWindowTest, AVerySmallWindowKeepsTheGridAtLeast120TwipsHigh) {
 // window stands whole on the screen, every column in view, and Esc closes it.
 TEST_F(AuthWindowTest, OpensWholeOnScreenWithEveryColumnAndClosesOnEscape) {
     Session shipped;
+    ui.attach(shipped);
     DesignAuth::loadCsvText(shipped, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     QWidget owner;
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();

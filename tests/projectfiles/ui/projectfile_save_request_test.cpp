@@ -13,7 +13,7 @@ class SaveRequest : public ProjectFilesTest {
 protected:
     void SetUp() override {
         ProjectFilesTest::SetUp();
-        setSaveFileDialog(&dialog);
+        s->hosts.saveDialog = &dialog;
         setProject({"1 10 25 3 E"}, true);
         s->ProjectFolder = path("");
         s->UserDocFolder = (tmp.path() / "docs").string();
@@ -21,7 +21,7 @@ protected:
         writeFile(tmp.path() / "config" / "qor" / "qor.ini", "[FileLocation]\r\n");
     }
     ScriptedSaveDialog dialog;
-    ScopedApp app;
+    ScopedApp app{*s};
 };
 
 TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
@@ -42,7 +42,7 @@ TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     const std::string folder = (tmp.path() / "jobs").string();
     EXPECT_EQ(s->sd[sdv::PipeDataFolder], folder);
     EXPECT_EQ(s->ProjectFolder, folder);
-    EXPECT_EQ(GetIniSetting("FileLocation", "ProjFolder", ""), folder);
+    EXPECT_EQ(GetIniSetting(*s, "FileLocation", "ProjFolder", ""), folder);
     EXPECT_EQ(app.app.captions.back(), "QOR - Picture screen " + path("Site plan.qor"));
     EXPECT_EQ(app.app.mru, std::vector<std::string>{path("Site plan.qor")});
     EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
@@ -161,7 +161,7 @@ TEST_F(SaveRequest, FailedSaveLeavesTheProjectChangedAndSaysSo) {
     s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
     s->IntVars[iv::DataChanged] = 1;
     s->IntVars[iv::SaveWithoutPrompt] = 1;
-    setFileFaultHook([](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; });
+    s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
     ui.host.replies = {MsgReply::Cancel};
     EXPECT_FALSE(SaveProjectAs(*s));
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);

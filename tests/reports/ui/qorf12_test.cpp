@@ -29,10 +29,9 @@ class PrintoutOptionsWindow : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        setAppServices(&services);
+        s->hosts.app = &services;
     }
     void TearDown() override {
-        setAppServices(nullptr);
         ReportsTest::TearDown();
     }
     std::unique_ptr<QORF12> open() {

@@ -48,8 +48,8 @@ TEST_F(NodeToolsTest, TheRenumberDialogListsThePipesAndAppliesOk) {
 }
 
 TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
-    SaveIniSetting("RenumberNodes", "StartNode", "9990");
-    SaveIniSetting("RenumberNodes", "Increment", "5");
+    SaveIniSetting(p.s(), "RenumberNodes", "StartNode", "9990");
+    SaveIniSetting(p.s(), "RenumberNodes", "Increment", "5");
     frmResequenceNodes w(p.s());
     w.show();
     EXPECT_EQ(w.windowTitle(), "Resequencing all nodes");

@@ -1,0 +1,66 @@
+#include "calculation/calculate_command.h"
+
+#include "checker/checker.h"
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/format.h"
+#include "platform/text.h"
+
+namespace qor {
+
+namespace {
+// The command's error reports keep the names of the main window's handler.
+constexpr const char* Object = "QORF03";
+constexpr const char* Procedure = "Ccall_Click";
+} // namespace
+
+CalculateCommandResult calculateCommand(Session& s) {
+    CalculateCommandResult r;
+    if (s.VerboseErrLog) WriteErrorLog("Calc F12", Object, 0, nullptr);
+    s.CalcSourceOn = true;
+    s.PrelimSourcePressure = 0;
+    s.PrelimSourceFlow = 0;
+    const bool supplyNamed = Trim(s.ProjectLines[10]) != "None";
+    if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
+        s.IntVars[iv::CalcState] = 2;
+        s.IntVars[iv::RecheckNeeded] = 0;
+        app(s).setStatusText(3, "CALCULATE");
+    } else {
+        trapStep(s, Object, Procedure, 5, [&] {
+            if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, checkmode::Recheck);
+        });
+        s.IntVars[iv::CalcState] = 2;
+        s.IntVars[iv::RecheckNeeded] = 0;
+        if (s.IntVars[iv::HeadSelectionOn] != 0) { // a choice without heads: nothing to calculate
+            r.noHeadsChosen = true;
+            return r;
+        }
+        app(s).setStatusText(3, "CALCULATE");
+        app(s).setStatusText(1, "Started on calculations for " + s.sd[sdv::ProjectFilePath]);
+        s.IntVars[iv::HeadSelectionOn] = 0;
+        s.IntVars[iv::OperatingHeadCount] = 0;
+        for (int h = 1; h <= HeadRowsTop; ++h) s.net.HeadSelected[h] = 1;
+        app(s).drawView();
+    }
+    if (supplyNamed && s.CalcSourceOn) {
+        // The system's own demand, without the supply; header line 10 is put
+        // back exactly on every road.
+        r.preRun = true;
+        const std::string kept = s.ProjectLines[10];
+        s.ProjectLines[10] = "None";
+        const bool ran = trapStep(s, Object, Procedure, 6, [&] {
+            r.preRunOutcome = RunHydraulicCalculation(s, calcmode::Silent);
+        });
+        s.ProjectLines[10] = kept;
+        if (!ran || r.preRunOutcome.end == CalcEnd::Cancelled) return r; // a cancelled pre-run ends the command
+        if (r.preRunOutcome.end == CalcEnd::SilentDone && r.preRunOutcome.converged()) {
+            s.PrelimSourcePressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
+            s.PrelimSourceFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
+        }
+    }
+    r.ran = true;
+    trapStep(s, Object, Procedure, 7, [&] { r.outcome = RunHydraulicCalculation(s, calcmode::Interactive); });
+    return r;
+}
+
+} // namespace qor

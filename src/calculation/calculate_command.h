@@ -1,0 +1,29 @@
+// The calculate command (F12 of the main window) as a program without
+// windows calls it: every head operating unless a choice of heads is on, the
+// silent pre-run without the named supply that finds the system's own demand
+// (the source duty of the summary), then the interactive run with its result
+// phases.
+#pragma once
+#include "calculation/calc_run.h"
+
+namespace qor {
+
+struct CalculateCommandResult {
+    // A choice of operating heads is on but none is chosen: nothing is run.
+    bool noHeadsChosen = false;
+    // The pre-run was made (a supply or pump is named in header line 10).
+    bool preRun = false;
+    CalcOutcome preRunOutcome;
+    // The interactive run was started; its outcome.
+    bool ran = false;
+    CalcOutcome outcome;
+};
+
+// Header line 10 is the same afterwards as before on every road, the pre-run
+// cancelled or failing included. A cancelled pre-run ends the command. The
+// pre-run's duty (flow to 1 decimal, pressure to 3) is kept in
+// PrelimSourceFlow / PrelimSourcePressure only when it balanced. Errors are
+// trapped and reported as the command's own ("QORF03", "Ccall_Click").
+CalculateCommandResult calculateCommand(Session& s);
+
+} // namespace qor

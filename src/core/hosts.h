@@ -1,0 +1,56 @@
+// What a session asks of the world outside its logic: the user interface and
+// the windows above the logic. These are the session's only links to a user
+// interface. The program's start-up sets them once; each test fixture sets its
+// own for its session. An empty slot means "no such window": the logic then
+// shows nothing and still does all of its work (a run still computes every
+// result, a check still builds its tables).
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/uihost.h"
+
+namespace qor {
+
+struct Session;
+class AppServices;    // core/app_services.h
+class CalcUi;         // calculation/calc_ui.h
+class CalcResultsUi;  // calculation/calc_results.h
+class SaveFileDialog; // projectfiles/save_request.h
+class PrintHost;      // platform/print_host.h
+enum class FileStep;  // projectfiles/file_errors.h
+
+struct Hosts {
+    // Message and input boxes, yielding to the event loop, the busy pointer.
+    UiHost* ui = nullptr;
+    // The main window: status bar, caption, menus, redraws, the windows it opens.
+    AppServices* app = nullptr;
+    // The calculation's options and sizing dialogs, progress box and status text.
+    CalcUi* calc = nullptr;
+    // The limit lists and the save of the operating heads after a run.
+    CalcResultsUi* calcResults = nullptr;
+    // The save-as dialog of a save request; none cancels every request.
+    SaveFileDialog* saveDialog = nullptr;
+    // The numbered-warning dialog of the checker and the pipe data reader:
+    // shows sd 94..98 modally and leaves the answer in IntVars[WarningReply].
+    std::function<void(Session&)> warningDialog;
+    // The printers, PDF files and the preview of finished documents; none
+    // means no printer.
+    PrintHost* print = nullptr;
+    // Number of installed printers; none means no printer is known.
+    std::function<int()> printerCount;
+    // Lets a test make one step of a project-file read or write fail: returns
+    // an errno value to fail with, 0 to let the step run.
+    std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)> fileFault;
+};
+
+// The session's hosts, or the silent ones where a slot is empty.
+UiHost& ui(const Session& s);
+AppServices& app(const Session& s);
+
+// A message box through the session's UI host.
+MsgReply msgBox(const Session& s, const std::string& text, MsgButtons buttons = MsgButtons::OK,
+                MsgIcon icon = MsgIcon::None, const std::string& title = std::string(), int defaultButton = 1);
+
+} // namespace qor

@@ -1,0 +1,78 @@
+#include "projectfiles/new_project.h"
+
+#include <fstream>
+#include <string>
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "projectfiles/project_reader.h"
+#include "projectfiles/save_request.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+// The command's error reports keep the names of the main window's handler.
+constexpr const char* Object = "QORF03";
+constexpr const char* Procedure = "Fnew_Click";
+constexpr int MaxLibraryRecords = 400;
+
+void readUserLibrary(Session& s) {
+    for (auto& h : s.HeadCodeTable) h.clear();
+    int n = 0;
+    trapStep(s, Object, Procedure, 9, [&] {
+        std::string name = "user.hcl";
+        try {
+            name = GetIniSetting(s, "ProjData", "HCL", "user.hcl");
+        } catch (const std::exception&) {
+        }
+        const std::string path = resolvePath(s.LibraryFolder + "/" + name);
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        while (n < MaxLibraryRecords && std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            s.HeadCodeTable[size_t(++n)] = line;
+        }
+    });
+    if (n > 0) {
+        s.IntVars[iv::HeadCodeCount] = n;
+        return;
+    }
+    msgBox(s, "The user.hcl file is empty.  QOR has added 1 head to your project file.", MsgButtons::OK,
+           MsgIcon::Information, "Error: Head Codes");
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.IntVars[iv::HeadCodeCount] = 1;
+}
+} // namespace
+
+bool newProject(Session& s) {
+    // A save the user asked for that failed keeps the open project.
+    bool go = true;
+    trapStep(s, Object, Procedure, 1, [&] { go = SaveProjectAs(s); });
+    if (!go) return false;
+    for (int i = 0; i <= 44; ++i) s.IntVars[size_t(i)] = 0;
+    for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
+    s.sd[sdv::ProjectFilePath] = "[Untitled]";
+    app(s).setCaption(s.sd[sdv::ProductTitle] + " Starting new QOR Project file");
+    for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint"}) app(s).setMenuEnabled(n, false);
+    app(s).setMenuEnabled("Fundo", true);
+    app(s).setMenuEnabled("Fview", false);
+    app(s).toolbarOn(-1);
+    app(s).clearDrawing();
+    resetEditingState(s);
+    s.IntVars[iv::DataChanged] = 0;
+    s.IntVars[iv::NewProjectPending] = 1;
+    s.IntVars[iv::HeadSelectionOn] = 0;
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    startUndoHistory(s.undo);
+    s.sd[sdv::OperationLabel] = "New QOR Project...";
+    trapStep(s, Object, Procedure, 8, [&] { Revert(s); });
+    readUserLibrary(s);
+    return true;
+}
+
+} // namespace qor
