@@ -20,6 +20,7 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "mainwindow/project_manager.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
@@ -402,57 +403,20 @@ void QORF35::cmdOpen_Click() {
 
 void QORF35::cmdCopy_Click() {
     if (!fileSelected()) return;
-    const std::string file = s_.sd[sdv::LastProjectFile];
-    const std::string name = ReturnFileName(file);
-    const std::string base = ReturnFolder(file) + name.substr(0, name.find('.'));
-    std::string target = name.find("(COPY)") != std::string::npos ? base + ".qor" : base + "_(COPY).qor";
-    trapStep(s_, Object, "cmdCopy_Click", 3, [&] {
-        for (int n = 1; FileExists(target); ++n) {
-            size_t at = target.rfind("(COPY)");
-            if (at == std::string::npos) at = target.size() - 4; // "(COPY)" stood after the first "."
-            target = target.substr(0, at) + "(COPY)" + std::to_string(n) + ".qor";
-        }
-    });
-    trapStep(s_, Object, "cmdCopy_Click", 4, [&] {
-        if (Trim(name).empty()) return;
-        fs::copy_file(resolvePath(file), target, fs::copy_options::none);
-    });
+    copyProjectFile(s_, s_.sd[sdv::LastProjectFile]);
     refreshFiles();
 }
 
 void QORF35::cmdRename_Click() {
     if (!fileSelected()) return;
-    const std::string old = s_.sd[sdv::LastProjectFile];
     std::string answer;
     trapStep(s_, Object, "cmdRename_Click", 1, [&] {
         answer = utf8ToCp1252(ui(s_).inputBox("Enter the new name of the QOR project file", "Rename QOR project", "")
                                   .value_or(std::string()));
     });
     if (answer.empty()) return;
-    // The new name stays in the file's folder: a name that holds a folder
-    // would move the project elsewhere.
-    if (answer.find_first_of("/\\") != std::string::npos) {
-        msgBox(s_, "The file name you specified must not contain a folder.", MsgButtons::OK, MsgIcon::Exclamation,
-               "Warring - Rename project file command");
-        return;
-    }
-    std::string renamed = ReturnFolder(old) + answer;
-    const auto endsWith = [&](const char* ext) {
-        return renamed.size() >= 4 && renamed.compare(renamed.size() - 4, 4, ext) == 0;
-    };
-    if (!endsWith(".qor") && !endsWith(".QOR")) renamed += ".qor";
-    trapStep(s_, Object, "cmdRename_Click", 3, [&] {
-        if (pathExistsAnyCase(renamed)) {
-            msgBox(s_, "The file name you specified already exists.", MsgButtons::OK, MsgIcon::Exclamation,
-                   "Warring - Rename project file command");
-        } else if (!Trim(answer).empty()) {
-            // The old file goes only once the new one is complete.
-            fs::copy_file(resolvePath(old), renamed, fs::copy_options::none);
-            BackupFile(s_, old, "bak", false);
-            fs::remove(resolvePath(old));
-            s_.sd[sdv::LastProjectFile] = renamed;
-        }
-    });
+    std::string renamed;
+    if (renameProjectFile(s_, s_.sd[sdv::LastProjectFile], answer, renamed) == RenameOutcome::HoldsFolder) return;
     // The list shows the file under its new name, still selected.
     refreshFiles();
     selecting_ = true;

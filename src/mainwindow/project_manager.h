@@ -1,0 +1,32 @@
+// The project manager's file commands as a program without windows calls
+// them: a copy of a project file beside it, and a new name for one in its
+// own folder. The window (QORF35) chooses the file, asks for the name and
+// shows the list again.
+#pragma once
+#include <string>
+
+namespace qor {
+
+struct Session;
+
+// Copies the project file to the first free name beside it: "name_(COPY).qor",
+// then "name_(COPY)1.qor", "(COPY)2" ...; a copy of a copy counts on from its
+// own name. Never replaces a file. Returns the copy's path, empty when nothing
+// was copied (errors are reported as the window's own, "QORF35").
+std::string copyProjectFile(Session& s, const std::string& file);
+
+enum class RenameOutcome {
+    NoName,       // the name given is empty: nothing happens
+    HoldsFolder,  // the name holds a folder (said so); nothing happens
+    Exists,       // a file of that name is there (said so); nothing happens
+    Renamed,      // the file has its new name; the old one is backed up and gone
+    Failed,       // the copy or removal failed (reported); the old file stays where it could
+};
+
+// Gives the project file the new name (".qor" added unless it ends in
+// ".qor"/".QOR") in its own folder. The new file is complete before the old
+// one goes; the old one is kept as a backup first. On success
+// sd[LastProjectFile] names the renamed file and renamed holds its path.
+RenameOutcome renameProjectFile(Session& s, const std::string& file, const std::string& newName, std::string& renamed);
+
+} // namespace qor

@@ -1,0 +1,76 @@
+// The project manager's copy and rename without its window: what each
+// returns, and that neither ever replaces a file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/session.h"
+#include "mainwindow/project_manager.h"
+#include "platform/paths.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProjectManagerLogic : ::testing::Test {
+    TempDir tmp;
+    Session s;
+    ScopedScriptedUi ui{s};
+    std::string oldProgram = programFolder();
+    std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    void SetUp() override {
+        fs::create_directories(tmp / "prog");
+        fs::create_directories(tmp / "jobs");
+        setProgramFolder((tmp / "prog").string()); // backups go to its tmp folder
+        setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        setProgramFolder(oldProgram);
+        if (oldData.empty()) unsetenv("XDG_DATA_HOME");
+        else setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    }
+    std::string job(const std::string& name) const { return (tmp / "jobs" / name).string(); }
+};
+
+TEST_F(ProjectManagerLogic, CopiesTakeTheNextFreeNameAndReplaceNothing) {
+    writeFile(job("Job.qor"), "job data");
+    EXPECT_EQ(copyProjectFile(s, job("Job.qor")), job("Job_(COPY).qor"));
+    EXPECT_EQ(copyProjectFile(s, job("Job.qor")), job("Job_(COPY)1.qor"));
+    writeFile(job("Job_(COPY)2.qor"), "someone else's");
+    EXPECT_EQ(copyProjectFile(s, job("Job_(COPY).qor")), job("Job_(COPY)3.qor"));
+    EXPECT_EQ(readFile(job("Job_(COPY)2.qor")), "someone else's");
+    EXPECT_EQ(readFile(job("Job_(COPY)3.qor")), "job data");
+    // A file that is not there: reported as the window's own, nothing copied.
+    ui.host.allowUnscripted = true;
+    EXPECT_EQ(copyProjectFile(s, job("Gone.qor")), "");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("in QOR.QORF35.cmdCopy_Click at line 4"), std::string::npos);
+}
+
+TEST_F(ProjectManagerLogic, RenameOutcomes) {
+    writeFile(job("Job.qor"), "first");
+    writeFile(job("Other.qor"), "second");
+    std::string renamed = "stale";
+    EXPECT_EQ(renameProjectFile(s, job("Job.qor"), "", renamed), RenameOutcome::NoName);
+    EXPECT_EQ(renamed, "");
+    EXPECT_EQ(renameProjectFile(s, job("Job.qor"), "../Elsewhere", renamed), RenameOutcome::HoldsFolder);
+    EXPECT_EQ(renameProjectFile(s, job("Job.qor"), "other", renamed), RenameOutcome::Exists);
+    EXPECT_EQ(ui.host.texts(), (std::vector<std::string>{"The file name you specified must not contain a folder.",
+                                                          "The file name you specified already exists."}));
+    EXPECT_EQ(readFile(job("Other.qor")), "second");
+    EXPECT_EQ(renameProjectFile(s, job("Job.qor"), "Job2", renamed), RenameOutcome::Renamed);
+    EXPECT_EQ(renamed, job("Job2.qor"));
+    EXPECT_EQ(s.sd[sdv::LastProjectFile], renamed);
+    EXPECT_EQ(readFile(job("Job2.qor")), "first");
+    EXPECT_EQ(readFile(job("Job.bak")), "first");
+    EXPECT_FALSE(fs::exists(job("Job.qor")));
+    EXPECT_EQ(renameProjectFile(s, job("Job2.qor"), "Job3.QOR", renamed), RenameOutcome::Renamed);
+    EXPECT_EQ(renamed, job("Job3.QOR"));
+}
+
+} // namespace
+} // namespace qor::test
