@@ -25,11 +25,6 @@ ModalRunner& modalRunner() {
     return runner;
 }
 
-OptimiserWindow& optimiserSlot() {
-    static OptimiserWindow window;
-    return window;
-}
-
 bool userInput(QEvent::Type t) {
     switch (t) {
     case QEvent::MouseButtonPress:
@@ -217,7 +212,5 @@ void runModal(QDialog& dialog) {
     dialog.exec();
 }
 
-void setOptimiserWindow(OptimiserWindow window) { optimiserSlot() = std::move(window); }
-const OptimiserWindow& optimiserWindow() { return optimiserSlot(); }
 
 } // namespace qor

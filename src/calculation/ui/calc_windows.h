@@ -62,10 +62,4 @@ using ModalRunner = std::function<void(QDialog&)>;
 void setModalRunner(ModalRunner runner); // empty restores exec()
 void runModal(QDialog& dialog);
 
-// The pipe-size optimiser window (QORF32), opened modally over the summary
-// by its Optimise button; installed by the optimiser.
-using OptimiserWindow = std::function<void(Session&, QWidget* parent)>;
-void setOptimiserWindow(OptimiserWindow window);
-const OptimiserWindow& optimiserWindow();
-
 } // namespace qor

@@ -1,5 +1,7 @@
 #include "calculation/ui/frm_calc_summary.h"
 
+#include "calculation/ui/qorf32.h"
+
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -165,7 +167,7 @@ void frmCalcSummary::cmdCSVconfiger_Click() { app(s_).showCalcCsvSettings(); }
 
 void frmCalcSummary::cmdOptimise_Click() {
     s_.IntVars[iv::OptimiserRow] = 0;
-    if (const OptimiserWindow& optimiser = optimiserWindow()) optimiser(s_, this);
+    showOptimiser(s_, this);
 }
 
 void frmCalcSummary::cmdOK_Click() { close(); }

@@ -208,6 +208,4 @@ void showOptimiser(Session& s, QWidget* summary) {
     runModal(window);
 }
 
-void installOptimiserWindow() { setOptimiserWindow(showOptimiser); }
-
 } // namespace qor

@@ -58,7 +58,5 @@ private:
 
 // Opens QORF32 modally over the summary window (frmCalcSummary's Optimise).
 void showOptimiser(Session& s, QWidget* summary);
-// Makes frmCalcSummary's Optimise button open it (once, at start-up).
-void installOptimiserWindow();
 
 } // namespace qor

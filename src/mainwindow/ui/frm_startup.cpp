@@ -75,7 +75,6 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     r.calcWindows->attach(s);
     s.hosts.warningDialog = [](Session& x) { QORF04::showWarning(x); };
     s.hosts.printerCount = installedPrinterCount;
-    installOptimiserWindow();
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(s, args);
     s.DevMode = cmd.devMode;

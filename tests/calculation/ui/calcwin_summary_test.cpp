@@ -235,18 +235,20 @@ TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {
     auto s = summarySession(3, 0);
     app.attach(*s);
     int optimiserShown = 0;
-    setOptimiserWindow([&](Session& x, QWidget* parent) {
-        ++optimiserShown;
-        EXPECT_EQ(x.IntVars[iv::OptimiserRow], 0);
-        EXPECT_NE(parent, nullptr);
-    });
     s->IntVars[iv::OptimiserRow] = 7;
     frmCalcSummary w(*s);
+    setModalRunner([&](QDialog& d) {
+        ++optimiserShown;
+        EXPECT_EQ(d.objectName(), "QORF32");
+        EXPECT_EQ(s->IntVars[iv::OptimiserRow], 0);
+        EXPECT_EQ(d.parentWidget(), &w);
+        d.reject();
+    });
     w.Form_Load();
     w.show();
     click(w.cmdOptimise);
+    setModalRunner({});
     EXPECT_EQ(optimiserShown, 1);
-    setOptimiserWindow({});
     click(w.cmdCSVconfiger);
     EXPECT_EQ(app.events.back(), "csvSettings");
     click(w.cmdOK);

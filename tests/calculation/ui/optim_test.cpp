@@ -382,7 +382,6 @@ TEST_F(Optimiser, WithoutAGroupThereIsNothingToMove) {
 }
 
 TEST_F(Optimiser, TheSummarysOptimiseButtonOpensItModallyOverTheSummary) {
-    installOptimiserWindow();
     frmCalcSummary window(s());
     window.Form_Load();
     window.show();
@@ -401,7 +400,6 @@ TEST_F(Optimiser, TheSummarysOptimiseButtonOpensItModallyOverTheSummary) {
     });
     window.cmdOptimise->click();
     setModalRunner({});
-    setOptimiserWindow({});
     EXPECT_EQ(caption, "Optimise pipe sizes on Self-test 2 - two ranges on a riser, Hazen-Williams");
     EXPECT_EQ(entry, 0); // the button starts at the first group
     EXPECT_TRUE(overSummary);
