@@ -78,6 +78,10 @@ struct Session {
     // Node numbering (main window, kept in qor.ini [AutoNode]).
     bool AutoNodeOn = true;
     int NodeStep = 10;
+    // The add-pipe dialog's length lock and the length it proposes, kept
+    // from one dialog to the next for the run.
+    bool LengthLocked = false;
+    double LastPipeLength = 0;
 
     // Head-code records of the project (rows 1..HeadCodeCount, at most 400;
     // row 0 unused) and the stored water supplies (rows 1..50): points 0..16

@@ -18,6 +18,7 @@
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "projectfiles/undo_store.h"
+#include "pipedialogs/ui/frm_start_node.h"
 
 namespace qor {
 
@@ -47,6 +48,8 @@ void QORF03::openProjectFile(const std::string& path) {
     ToolBarEnable(toolbar("tb_calc"), true);
     ToolBarEnable(toolbar("tb_draw"), true);
     clearDrawing();
+    // The first-pipe box of an empty project gives way to the opened one.
+    closeStartNode();
     readin(s, path);
     pic1_->unsetCursor();
     unsetCursor();
@@ -55,7 +58,10 @@ void QORF03::openProjectFile(const std::string& path) {
 }
 
 void QORF03::Fnew_Click() {
-    if (newProject(s_)) Fedit_Click();
+    if (newProject(s_)) {
+        closeStartNode();
+        Fedit_Click();
+    }
 }
 
 void QORF03::Fopen_Click() {

@@ -9,6 +9,8 @@
 #include "drawing/ui/drawing_area.h"
 #include "drawing/view_commands.h"
 #include "mainwindow/ui/qorf03.h"
+#include "pipedialogs/ui/frm_add_pipe.h"
+#include "pipedialogs/ui/frm_start_node.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf36.h"
 
@@ -55,6 +57,16 @@ void MainDrawingHost::showDisplayMenu(double x, double y) {
     QPoint at = area.mapToGlobal(QPoint(int(x * area.width() / DrawingWidth), int(y * area.height() / DrawingHeight)));
     at.rx() -= menu->sizeHint().width() / 2; // centred on the pointer
     menu->popup(at);
+}
+
+bool MainDrawingHost::showAddPipe() {
+    qor::showAddPipe(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showStartNode() {
+    qor::showStartNode(w_.session(), &w_, true);
+    return true;
 }
 
 void drawMainView(QORF03& window) {

@@ -21,6 +21,8 @@ public:
     void resetScreenPointer() override;
     void unloadViewInfo() override;
     void showDisplayMenu(double x, double y) override;
+    bool showAddPipe() override;
+    bool showStartNode() override;
     bool showRenumberNode() override;
     bool showInteractiveEdit() override;
     // The dialogs that complete a command on the drawing (showAddPipe,

@@ -36,6 +36,7 @@
 #include "tools/ui/qorf42.h"
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/frm_test_data.h"
+#include "pipedialogs/ui/frm_start_node.h"
 
 namespace qor {
 
@@ -449,7 +450,7 @@ void QORF03::Form_Activate() {
         setStatusText(1, s.sd[sdv::ViewTitle] + " - " + s.sd[sdv::StatusPrompt]);
         pic1_->unsetCursor();
         s.IntVars[iv::NewProjectPending] = 0;
-        runHandler("frmStartNode_Show");
+        showStartNode(s, this, false);
     }
     if (s.IntVars[iv::CalcState] == 0) {
         for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint", "Fview"}) setMenuEnabled(n, false);

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "pipe_project.h"
+#include "pipedialogs/ui/frm_add_pipe.h"
+#include "pipedialogs/ui/frm_start_node.h"
+
+namespace qor::test {
+namespace {
+
+QColor textColour(QWidget* w) { return w->palette().color(QPalette::Text); }
+std::string text(QLineEdit* e) { return e->text().toStdString(); }
+
+void shoot(QWidget& w, const char* name) {
+    QDir().mkpath("/tmp/shots");
+    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+}
+
+// Types into a field, then leaves it as the focus moving away would.
+void typeAndLeave(frmAddPipe& f, int field, const char* keys) {
+    QLineEdit* e = f.et[std::size_t(field)];
+    e->clear();
+    QTest::keyClicks(e, keys);
+    bool cancel = false;
+    f.et_Validate(field, cancel);
+    if (!cancel) f.et_LostFocus(field);
+}
+
+class AddPipeDialog : public ::testing::Test {
+protected:
+    AddPipeDialog() { p.s().IntVars[iv::SelectedPipe] = 1; }
+    PipeProject p;
+};
+
+TEST_F(AddPipeDialog, OpensWithTheUpstreamPipesProposal) {
+    frmAddPipe f(p.s());
+    EXPECT_EQ(f.windowTitle(), "Adding a pipe - start node = 100");
+    EXPECT_EQ(f.SSTab1->count(), 5);
+    EXPECT_EQ(f.SSTab1->tabText(0), "&Pipe data");
+    EXPECT_EQ(f.ec[ec::Direction]->currentText(), "E  - East         90 deg");
+    EXPECT_EQ(f.ec[ec::Size]->currentText(), "80");
+    EXPECT_EQ(f.ec[ec::PipeType]->currentText(), "Medium steel");
+    EXPECT_EQ(f.ec[ec::HeadCode]->currentText(), NoHeadEntry);
+    EXPECT_EQ(f.ec[ec::ValveType]->currentText(), NoValveEntry);
+    EXPECT_EQ(text(f.et[et::AddedElbows]), "0");
+    EXPECT_TRUE(f.Text1->toPlainText().startsWith("Pipe 1 to 100"));
+    EXPECT_EQ(f.List1->count(), 1);
+    EXPECT_EQ(f.cmdLockLength->text(), "LL");
+    EXPECT_FALSE(f.ec[ec::HeadArea]->isEnabled());
+    f.show();
+    QApplication::processEvents();
+    shoot(f, "frmAddPipe");
+    f.SSTab1->setCurrentIndex(page::Head);
+    shoot(f, "frmAddPipe_head");
+    f.SSTab1->setCurrentIndex(page::Optional);
+    shoot(f, "frmAddPipe_optional");
+    f.cmdQuickDirection[3]->click();
+    EXPECT_EQ(f.ec[ec::Direction]->currentText(), "SE - South East  135 deg");
+}
+
+TEST_F(AddPipeDialog, KeyFilterAndClampingColours) {
+    frmAddPipe f(p.s());
+    QLineEdit* len = f.et[et::Length];
+    QTest::keyClicks(len, "2,5a/-");
+    EXPECT_EQ(text(len), "2.5");
+    typeAndLeave(f, et::Length, "1000");
+    EXPECT_EQ(text(len), "999.900");
+    EXPECT_EQ(textColour(len), QColor(255, 0, 0));
+    typeAndLeave(f, et::Length, "12.3456");
+    EXPECT_EQ(text(len), "12.346");
+    EXPECT_EQ(textColour(len), QColor(0, 0, 0));
+    typeAndLeave(f, et::AddedElbows, "30");
+    EXPECT_EQ(text(f.et[et::AddedElbows]), "25");
+    EXPECT_EQ(textColour(f.et[et::AddedElbows]), QColor(255, 0, 0));
+    typeAndLeave(f, et::AddedTees, "-3");
+    EXPECT_EQ(text(f.et[et::AddedTees]), "-3");
+    f.et_GotFocus(et::Length);
+    EXPECT_EQ(textColour(len), QColor(0, 0, 128));
+    EXPECT_DOUBLE_EQ(p.s().LastPipeLength, double(float(12.346)));
+}
+
+TEST_F(AddPipeDialog, HydrantExcludesTheOutputDevice) {
+    frmAddPipe f(p.s());
+    typeAndLeave(f, et::DeviceFlow, "100");
+    typeAndLeave(f, et::HydrantFlow, "150");
+    // The device was given first: the hydrant field was set to 0 and disabled.
+    EXPECT_EQ(text(f.et[et::HydrantFlow]), "0");
+    EXPECT_FALSE(f.et[et::HydrantFlow]->isEnabled());
+    // Without the device the hydrant takes over.
+    typeAndLeave(f, et::DeviceFlow, "0");
+    typeAndLeave(f, et::DevicePressure, "0");
+    typeAndLeave(f, et::HydrantFlow, "150");
+    EXPECT_EQ(text(f.et[et::HydrantFlow]), "150");
+    for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) {
+        EXPECT_EQ(text(f.et[std::size_t(k)]), "0");
+        EXPECT_FALSE(f.et[std::size_t(k)]->isEnabled());
+    }
+    // An empty head-code field counts as a head: the hydrant is disabled, kept.
+    f.ec[ec::HeadCode]->setCurrentIndex(-1);
+    f.CheckAddedLength();
+    EXPECT_FALSE(f.et[et::HydrantFlow]->isEnabled());
+    EXPECT_TRUE(f.ec[ec::HeadArea]->isEnabled());
+    f.cmdRemoveHead->click();
+    EXPECT_TRUE(f.et[et::HydrantFlow]->isEnabled());
+}
+
+TEST_F(AddPipeDialog, ChoosingATypeReplacesTheSize) {
+    Session& s = p.s();
+    s.pipeData.NominalSizes[1][1] = 32;
+    s.pipeData.NominalSizes[2][1] = 50;
+    frmAddPipe f(s);
+    s.IntVars[iv::DialogPipeSize] = 41;
+    p.ui.host.clear();
+    f.ec[ec::PipeType]->setCurrentIndex(1);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Nearest applicable size of 50 mm will be used");
+    EXPECT_EQ(f.ec[ec::Size]->currentText(), "50");
+    EXPECT_EQ(s.IntVars[iv::DialogPipeSize], 50);
+    // The list opened shows the type's sizes and the settled size.
+    f.ec_DropDown(ec::Size);
+    EXPECT_EQ(f.ec[ec::Size]->count(), 3);
+    EXPECT_EQ(f.ec[ec::Size]->itemText(2), "50");
+    f.ec[ec::Size]->setEditText("40");
+    f.ec_LostFocus(ec::Size);
+    EXPECT_EQ(f.ec[ec::Size]->currentText(), "32");
+    EXPECT_EQ(textColour(f.ec[ec::Size]), QColor(255, 0, 0));
+}
+
+TEST_F(AddPipeDialog, AddCommitsAndCloses) {
+    Session& s = p.s();
+    s.IntVars[iv::CommandMode] = 1;
+    frmAddPipe f(s);
+    f.show();
+    // Refused first: no end node.
+    f.cmdAddPipe->click();
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Missing pipe end node");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.SSTab1->currentIndex(), page::PipeData);
+    f.et[et::EndNode]->setText("110");
+    f.et[et::Length]->setText("4");
+    f.cmdAddPipe->click();
+    EXPECT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(s.sd[sdv::OperationLabel], "Added pipe 100 to 110");
+    EXPECT_EQ(s.IntVars[iv::PipeCount], 2);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 1);
+}
+
+TEST_F(AddPipeDialog, AFieldStillBeingTypedIsCheckedAtAdd) {
+    Session& s = p.s();
+    frmAddPipe f(s);
+    f.show();
+    QApplication::processEvents();
+    f.et[et::EndNode]->setText("110");
+    f.et[et::Length]->setFocus();
+    f.et[et::Length]->setText("1000");
+    f.cmdAddPipe_Click();
+    EXPECT_NEAR(s.net.PipeFloats(2, pf::HorizontalLength), 999.9, 1e-3);
+}
+
+TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
+    PipeProject p(std::vector<std::string>{});
+    Session& s = p.s();
+    for (int i = 19; i < 30; ++i) s.ProjectLines[std::size_t(i)].clear();
+    s.IntVars[iv::LastProjectLine] = 18;
+    s.IntVars[iv::PipeCount] = 0;
+    s.IntVars[iv::CommandMode] = 1;
+    s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
+    s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+    s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    auto* f = new frmStartNode(s);
+    EXPECT_EQ(f->windowTitle(), "First pipe in system");
+    EXPECT_EQ(f->txtStartNode->text(), "100");
+    f->show();
+    QApplication::processEvents();
+    shoot(*f, "frmStartNode");
+    QTest::keyClicks(f->txtStartNode, "a.-5");
+    EXPECT_EQ(f->txtStartNode->text(), "1005");
+    f->txtStartNode->setText("0");
+    bool cancel = false;
+    f->txtStartNode_Validate(cancel);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text, "The start node must be between 1 and 9990");
+    EXPECT_EQ(f->txtStartNode->palette().color(QPalette::Base), QColor(255, 0, 0));
+    f->txtStartNode->setText("100");
+    bool opened = false;
+    f->showAddPipe = [&] {
+        opened = true;
+        EXPECT_EQ(s.IntVars[iv::SourceNode], 100);
+        frmAddPipe a(s);
+        EXPECT_EQ(a.windowTitle(), "Adding a pipe - start node = 100");
+        EXPECT_EQ(a.Text1->toPlainText(), "No upstream pipe yet");
+        a.et[et::EndNode]->setText("110");
+        a.et[et::Length]->setText("3");
+        a.cmdAddPipe_Click();
+        EXPECT_EQ(a.lastResult().outcome, AddPipeOutcome::Added);
+    };
+    p.ui.host.allowUnscripted = true; // the checker's questions on a one-pipe network
+    f->cmdOK_Click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(s.net.PipeInts(1, pi::StartNode), 100);
+    EXPECT_EQ(s.net.PipeInts(1, pi::EndNode), 110);
+    EXPECT_EQ(s.net.PipeInts(1, pi::ProjectLineNo), 19);
+    EXPECT_EQ(s.ProjectLines[20], "END");
+    EXPECT_EQ(p.app.status.count(1), 1u);
+    QApplication::processEvents();
+}
+
+TEST(StartNodeDialog, ZeroGivesNodeOne) {
+    PipeProject p(std::vector<std::string>{});
+    Session& s = p.s();
+    s.IntVars[iv::PipeCount] = 0;
+    s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR";
+    auto* f = new frmStartNode(s);
+    f->txtStartNode->setText("0");
+    f->showAddPipe = [] {};
+    f->cmdOK_Click();
+    EXPECT_EQ(s.IntVars[iv::SourceNode], 1);
+    EXPECT_EQ(s.net.PipeInts(0, pi::ProjectLineNo), 18);
+    QApplication::processEvents();
+}
+
+TEST(StartNodeDialog, ClosedByOpeningAProject) {
+    PipeProject p(std::vector<std::string>{});
+    showStartNode(p.s(), nullptr, false);
+    QApplication::processEvents();
+    bool found = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) found |= w->objectName() == "frmStartNode" && w->isVisible();
+    EXPECT_TRUE(found);
+    closeStartNode();
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "frmStartNode" && w->isVisible());
+}
+
+} // namespace
+} // namespace qor::test
