@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
@@ -6,6 +7,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/ui/qorf03.h"
+#include "pipedialogs/ui/frm_start_node.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include <cstdlib>
@@ -54,13 +56,20 @@ TEST_F(MainWindowFixture, NoProjectStateDisablesProjectCommands) {
 }
 
 TEST_F(MainWindowFixture, NewProjectAwaitingFirstPipeEntersAddModeOnce) {
-    int shown = 0;
-    w->setHandler("frmStartNode_Show_Click", [&] { ++shown; });
     s.IntVars[iv::CalcState] = 1;
     s.IntVars[iv::NewProjectPending] = 1;
     s.IntVars[iv::LastProjectLine] = 18;
     w->Form_Activate();
     w->Form_Activate();
+    // The first-pipe box, once and modeless.
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmStartNode" && top->isVisible()) {
+            ++shown;
+            EXPECT_FALSE(top->isModal());
+        }
+    closeStartNode();
+    QApplication::processEvents();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(s.IntVars[iv::CommandMode], 1);
     EXPECT_EQ(w->panel(3)->text(), "ADD");
