@@ -1,3 +1,6 @@
+#include <QTimer>
+#include <QDialog>
+#include <QApplication>
 // The drawing in the whole program as a designer uses it: F9, two heads
 // clicked on the drawing, F12 calculates with those two operating; Esc leaves
 // the head choice; a press in the add command keeps the node it picked.
@@ -116,7 +119,17 @@ TEST_F(DrawingRoad, EscLeavesTheHeadChoiceAndAPressKeepsItsPick) {
     ASSERT_EQ(s.IntVars[iv::CommandMode], 1);
     QTest::mousePress(&area(), Qt::LeftButton, {}, endOf(3));
     EXPECT_EQ(s.IntVars[iv::SelectedPipe], 3);
+    // The release opens the add-pipe dialog from that node.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        opened = d->objectName() == "frmAddPipe";
+        EXPECT_EQ(d->windowTitle(), "Adding a pipe - start node = 30");
+        d->reject();
+    });
     QTest::mouseRelease(&area(), Qt::LeftButton, {}, endOf(3));
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
