@@ -55,7 +55,7 @@ std::string generalNumber(double v) {
 
 void statusPrompt(Session& s, const std::string& prompt) {
     s.sd[sdv::StatusPrompt] = prompt;
-    app().setStatusText(1, s.sd[sdv::ViewTitle] + " - " + s.sd[sdv::StatusPrompt]);
+    app(s).setStatusText(1, s.sd[sdv::ViewTitle] + " - " + s.sd[sdv::StatusPrompt]);
 }
 
 } // namespace
@@ -157,9 +157,9 @@ AddPipeForm loadAddPipe(Session& s) {
 
 namespace {
 
-AddPipeResult refuse(AddPipeOutcome o, int focusEt, int focusEc, const std::string& title, const std::string& text,
+AddPipeResult refuse(const Session& s, AddPipeOutcome o, int focusEt, int focusEc, const std::string& title, const std::string& text,
                      MsgIcon icon) {
-    msgBox(text, MsgButtons::OK, icon, title);
+    msgBox(s, text, MsgButtons::OK, icon, title);
     AddPipeResult r;
     r.outcome = o;
     r.focusEt = focusEt;
@@ -198,11 +198,11 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
 
     const int e = fieldWhole(v.et[et::EndNode]);
     if (e == 0)
-        return refuse(AddPipeOutcome::MissingEndNode, et::EndNode, -1, "Missing pipe end node",
+        return refuse(s, AddPipeOutcome::MissingEndNode, et::EndNode, -1, "Missing pipe end node",
                       "You haven't entered the node number at the top of this form", MsgIcon::Exclamation);
     double len = fieldValue(v.et[et::Length]);
     if (float(len) < float(0.01))
-        return refuse(AddPipeOutcome::MissingLength, et::Length, -1, "Missing pipe length",
+        return refuse(s, AddPipeOutcome::MissingLength, et::Length, -1, "Missing pipe length",
                       "You haven't entered the length of this pipe", MsgIcon::Exclamation);
 
     // The direction, checked before anything is written.
@@ -212,7 +212,7 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
     if (cd.up || cd.down) {
         if (I[iv::HeadAtStartNode] >= 1) {
             const std::string title = cd.up ? "This pipe cannot be 'UP'" : "This pipe cannot be 'DOWN'";
-            return refuse(cd.up ? AddPipeOutcome::CannotGoUp : AddPipeOutcome::CannotGoDown, -1, ec::Direction,
+            return refuse(s, cd.up ? AddPipeOutcome::CannotGoUp : AddPipeOutcome::CannotGoDown, -1, ec::Direction,
                           title,
                           "There is a head / nozzle at the start node so what sort of fitting were you going to use?",
                           MsgIcon::Critical);

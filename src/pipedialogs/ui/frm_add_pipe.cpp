@@ -37,7 +37,7 @@ const QColor Black(0, 0, 0);
 const QColor DarkBlue(0, 0, 128);
 const QColor LightRed(255, 0, 0);
 
-void tell(const MessageRequest& m) { msgBox(m.text, m.buttons, m.icon, m.title); }
+void tell(const Session& s, const MessageRequest& m) { msgBox(s, m.text, m.buttons, m.icon, m.title); }
 
 } // namespace
 
@@ -375,7 +375,7 @@ void frmAddPipe::et_Validate(int index, bool& cancel) {
     if (index != et::AddedLength) return;
     const bool vertical = isVerticalText(str(ec[ec::Direction]->currentText()));
     if (auto m = addedLengthRefusal(fieldValue(str(et[et::AddedLength]->text())), vertical)) {
-        tell(*m);
+        tell(s_, *m);
         cancel = true;
     }
 }
@@ -388,7 +388,7 @@ void frmAddPipe::et_LostFocus(int index) {
     c.deviceFlow = fieldValue(str(et[et::DeviceFlow]->text()));
     c.head = headChosen(str(ec[ec::HeadCode]->currentText()));
     const ClampResult r = clampAddField(index, fieldValue(str(e->text())), c);
-    if (r.warning) tell(*r.warning);
+    if (r.warning) tell(s_, *r.warning);
     setColours(e, White, r.changed ? LightRed : Black);
     e->setText(q(fieldText(r.value, textFields()[std::size_t(index)].decimals)));
     if (index == et::DeviceArea && SSTab1->currentIndex() == page::Head) ec[ec::HeadCode]->setFocus();
@@ -404,7 +404,7 @@ int frmAddPipe::ec_KeyPress(int, int keyAscii) { return filterListKey(keyAscii);
 void frmAddPipe::ec_GotFocus(int index) { setColours(ec[std::size_t(index)], White, DarkBlue); }
 
 void frmAddPipe::ec_Click(int index) {
-    trapStep("frmAddPipe", "ec_Click", 1, [&] {
+    trapStep(s_, "frmAddPipe", "ec_Click", 1, [&] {
         auto& I = s_.IntVars;
         if (index == ec::PipeType) {
             const int size = I[iv::DialogPipeSize];
@@ -412,7 +412,7 @@ void frmAddPipe::ec_Click(int index) {
             I[iv::DialogPipeType] = t;
             if (size < 2 || sizeOffered(s_, t, size)) return;
             const int n = nearestSize(s_, t, size);
-            tell(nearestSizeMessage(size, n));
+            tell(s_, nearestSizeMessage(size, n));
             ec[ec::Size]->setEditText(q(plainInt(n)));
             I[iv::DialogPipeSize] = n;
         } else if (index == ec::HeadCode) {
@@ -449,7 +449,7 @@ void frmAddPipe::ec_LostFocus(int index) {
     case ec::Size: {
         const SizeLeave r = leaveSizeField(s_, I[iv::DialogPipeType], text);
         if (r.replaced) {
-            tell(nearestSizeMessage(int(std::clamp(Val(text), 0.0, 1000.0)), r.size));
+            tell(s_, nearestSizeMessage(int(std::clamp(Val(text), 0.0, 1000.0)), r.size));
             setColours(c, White, LightRed);
             c->setEditText(q(plainInt(r.size)));
         }
@@ -554,11 +554,11 @@ void frmAddPipe::cmdAddPipe_Click() {
 
 void frmAddPipe::cmdCancel_Click() {
     reject();
-    app().setViewMode();
+    app(s_).setViewMode();
 }
 
 void frmAddPipe::cmdHelp_Click() {
-    trapStep("frmAddPipe", "cmdHelp_Click", 1, [&] { helpManualCommand(s_, 240); });
+    trapStep(s_, "frmAddPipe", "cmdHelp_Click", 1, [&] { helpManualCommand(s_, 240); });
 }
 
 void frmAddPipe::cmdAutoNumber_Click() {
@@ -583,18 +583,18 @@ void frmAddPipe::SetAddPipeCombos(int index) {
 }
 
 void frmAddPipe::cmdRemoveHead_Click() {
-    trapStep("frmAddPipe", "cmdRemoveHead_Click", 1, [&] {
+    trapStep(s_, "frmAddPipe", "cmdRemoveHead_Click", 1, [&] {
         select(ec::HeadCode, 0);
         CheckAddedLength();
     });
 }
 
 void frmAddPipe::cmdRemoveHeadCode_Click() {
-    trapStep("frmAddPipe", "cmdRemoveHeadCode_Click", 1, [&] { select(ec::HeadCode, 0); });
+    trapStep(s_, "frmAddPipe", "cmdRemoveHeadCode_Click", 1, [&] { select(ec::HeadCode, 0); });
 }
 
 void frmAddPipe::cmdRemoveSlope_Click() {
-    trapStep("frmAddPipe", "cmdRemoveSlope_Click", 1, [&] { ec[ec::Slope]->setEditText("0.00"); });
+    trapStep(s_, "frmAddPipe", "cmdRemoveSlope_Click", 1, [&] { ec[ec::Slope]->setEditText("0.00"); });
 }
 
 void frmAddPipe::cmdPipeSizeDown_Click() {

@@ -66,7 +66,7 @@ void frmStartNode::txtStartNode_Validate(bool&) {
     QPalette p = txtStartNode->palette();
     p.setColor(QPalette::Base, QColor(255, 0, 0));
     txtStartNode->setPalette(p);
-    msgBox("The start node must be between 1 and 9990", MsgButtons::OK, MsgIcon::Information, "Error - Start node");
+    msgBox(s_, "The start node must be between 1 and 9990", MsgButtons::OK, MsgIcon::Information, "Error - Start node");
 }
 
 bool frmStartNode::eventFilter(QObject* watched, QEvent* event) {
@@ -91,9 +91,9 @@ void frmStartNode::cmdOK_Click() {
         return;
     }
     applyStartNode(s, startNodeFromText(txtStartNode->text().toStdString()));
-    app().setStatusText(1, "Enter details of the first pipe please");
-    app().setMenuVisible("Fsav", true);
-    app().setMenuVisible("Fsave", true);
+    app(s_).setStatusText(1, "Enter details of the first pipe please");
+    app(s_).setMenuVisible("Fsav", true);
+    app(s_).setMenuVisible("Fsave", true);
     auto next = showAddPipe;
     hide();
     SaveProjectAs(s);
