@@ -37,10 +37,10 @@ struct Gen {
         s.IntVars[iv::PipeSizeCount] = 12;
         s.FloatVars[fv::WaterMetresPerBar] = 10.2;
         s.IntVars[iv::PipeDataNfpaType] = 1;
-        s.ProjectLines[7] = "Water";
-        s.ProjectLines[8] = "65";
-        s.ProjectLines[10] = "None";
-        s.ProjectLines[14] = "5";
+        s.ProjectLines[hl::FluidText] = "Water";
+        s.ProjectLines[hl::WeldedElbowsFrom] = "65";
+        s.ProjectLines[hl::WaterSupply] = "None";
+        s.ProjectLines[hl::DesignDensity] = "5";
         z[1] = 0;
     }
     int pipe(int from, int to, int size, double length, double rise = 0) {

@@ -34,11 +34,11 @@ void pipeData(Session& s) {
 std::unique_ptr<Session> limitNetwork() {
     auto sp = std::make_unique<Session>();
     Session& s = *sp;
-    s.ProjectLines[1] = "Benchmark network";
-    s.ProjectLines[5] = "BS EN 12845";
-    s.ProjectLines[8] = "65";
-    s.ProjectLines[9] = "STD_PIPE.PDT";
-    s.ProjectLines[14] = "5.0";
+    s.ProjectLines[hl::ProjectName] = "Benchmark network";
+    s.ProjectLines[hl::DesignAuthority] = "BS EN 12845";
+    s.ProjectLines[hl::WeldedElbowsFrom] = "65";
+    s.ProjectLines[hl::PipeDataFile] = "STD_PIPE.PDT";
+    s.ProjectLines[hl::DesignDensity] = "5.0";
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     s.designAuth.rows = {{"BS EN 12845", "10P2", "1", "1", "0"}};
     s.HeadCodeTable[1] = "01 15.0    80.0  0.50  bench head";

@@ -65,7 +65,7 @@ std::unique_ptr<Session> modelLimitNetwork() {
     s->FloatVars[fv::MaxX] = 119 * 3;
     s->FloatVars[fv::MaxY] = 49 * 2.5;
     s->FloatVars[fv::MaxZ] = 0.5;
-    s->FloatVars[fv::HeightBandApplied] = 1;
+    s->FloatVars[fv::HeightFilterOn] = 1;
     s->sd[sdv::ViewTitle] = "Plan";
     return s;
 }

@@ -52,17 +52,17 @@ inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
 // Runs the input on the session given (its hosts as the caller set them).
 inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     const std::vector<std::string> in = splitLines(data, size);
-    s.ProjectLines[1] = "Fuzz";
-    s.ProjectLines[5] = "BS EN 12845";
+    s.ProjectLines[hl::ProjectName] = "Fuzz";
+    s.ProjectLines[hl::DesignAuthority] = "BS EN 12845";
     s.designAuth.rows = {{"BS EN 12845", "10P2", "1", "1", "0"}};
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     pipeData(s);
 
     const int mode = in[0].empty() ? 1 : (unsigned char)in[0][0] % 5;
     auto at = [&](std::size_t i) { return i < in.size() ? in[i] : std::string(); };
-    s.ProjectLines[8] = at(1);
-    s.ProjectLines[12] = at(2);
-    s.ProjectLines[14] = at(3);
+    s.ProjectLines[hl::WeldedElbowsFrom] = at(1);
+    s.ProjectLines[hl::InstallationNumbers] = at(2);
+    s.ProjectLines[hl::DesignDensity] = at(3);
     double codes = 0;
     try {
         codes = Val(at(4).substr(0, 6));

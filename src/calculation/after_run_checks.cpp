@@ -44,7 +44,7 @@ std::string remoteDensityPrompt(const Session& s) {
     t += std::string("Then check you have the right head areas specified - the program cannot") +
          " calculate these as it does not know where the walls / partitions / obstructions etc" +
          " are and so relies on you to enter the correct values." + nl + nl;
-    t += "You may need to adjust the density of " + s.ProjectLines[14] + " mm/min specified" +
+    t += "You may need to adjust the density of " + s.ProjectLines[hl::DesignDensity] + " mm/min specified" +
          " to allow for the insufficient water over one or more" +
          " of these heads because they cover a smaller area than the rest. Try increasing" +
          " the density question (under 'Edit' 'Design Area') value by (say) 0.1 mm/min and then recalculating." + nl +

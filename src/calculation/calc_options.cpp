@@ -57,7 +57,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     trace(s, "Start Calc");
     CalcOptionsView v;
 
-    const std::string& supplyLine = s.ProjectLines[10];
+    const std::string& supplyLine = s.ProjectLines[hl::WaterSupply];
     const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
     int matched = 0;
     for (int i = 1; i <= count; ++i) {
@@ -76,13 +76,13 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.limits[1] = leftTrim(fmtNum(s.FloatVars[fv::MaxVelocity], 6, 2));
     v.limits[2] = leftTrim(fmtNum(s.FloatVars[fv::MaxPressureDrop], 6, 2));
     v.nodeText = s.sd[sdv::RemoteHeadNodeText];
-    v.comment = Trim(s.ProjectLines[18]);
+    v.comment = Trim(s.ProjectLines[hl::Comments]);
 
-    const double density = Val(s.ProjectLines[14]);
-    const double area = Val(s.ProjectLines[15]);
+    const double density = Val(s.ProjectLines[hl::DesignDensity]);
+    const double area = Val(s.ProjectLines[hl::DesignArea]);
     const double headArea = s.FloatVars[fv::TotalHeadArea];
     v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(headArea, 9, 1)) + " m2";
-    v.label6 = s.ProjectLines[11];
+    v.label6 = s.ProjectLines[hl::AreaReference];
     if (float(headArea) < float(area)) {
         v.labelsWarn = true;
         v.label6 = "But " + leftTrim(fmtNum(area, 9, 1)) + " m2 specified";
@@ -112,8 +112,8 @@ void correctWarningLimits(Session& s) {
 
 CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
     trace(s, "Calc - OK");
-    if (s.ProjectLines[10] != in.supplyText) {
-        s.ProjectLines[10] = in.supplyText;
+    if (s.ProjectLines[hl::WaterSupply] != in.supplyText) {
+        s.ProjectLines[hl::WaterSupply] = in.supplyText;
         s.IntVars[iv::DataChanged] = 1;
     }
     s.IntVars[iv::SelectedWaterSupply] = 1;
@@ -136,7 +136,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
     s.sd[sdv::RemoteHeadNodeText] = in.nodeText;
     int node = typedNode(in.nodeText);
     s.IntVars[iv::RemoteHeadGiven] = 0;
-    if (node < s.IntVars[iv::LowestNode] || node > s.IntVars[iv::HighestNode]) node = 0;
+    if (node < s.IntVars[iv::LowestNodeNumber] || node > s.IntVars[iv::HighestNodeNumber]) node = 0;
 
     if (node >= 1) {
         const int heads = s.IntVars[iv::HeadCount];
@@ -162,8 +162,8 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
 void storeCalcComment(Session& s, const std::string& comment) {
     trace(s, "Calc - Unload");
     // Blanks round the comment are not a change worth the save question.
-    if (Trim(s.ProjectLines[18]) != Trim(comment)) s.IntVars[iv::DataChanged] = 1;
-    s.ProjectLines[18] = comment;
+    if (Trim(s.ProjectLines[hl::Comments]) != Trim(comment)) s.IntVars[iv::DataChanged] = 1;
+    s.ProjectLines[hl::Comments] = comment;
 }
 
 void cancelCalcOptions(Session& s) {

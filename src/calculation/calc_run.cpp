@@ -68,9 +68,9 @@ double secondsSinceMidnight() {
 bool calc::setUp(CalcRun& run) {
     Session& s = run.s;
     auto& net = run.net;
-    const std::string& fluidLine = s.ProjectLines[7];
+    const std::string& fluidLine = s.ProjectLines[hl::FluidText];
 
-    run.CouplingEqLength = CommentCommand(s, "VJ", s.ProjectLines[18], 0.3);
+    run.CouplingEqLength = CommentCommand(s, "VJ", s.ProjectLines[hl::Comments], 0.3);
     run.FluidSg = CommentCommand(s, "SG", fluidLine, 1.0);
 
     if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::CalcState] == 3) {
@@ -85,7 +85,7 @@ bool calc::setUp(CalcRun& run) {
     run.BalanceTolerance = 0.01f;
     run.FinalTolerance = 0.001f;
     run.MinSearchStart = 1.0e20;
-    for (int i = fv::SourceFlow; i <= 69; ++i)
+    for (int i = fv::SourceFlow; i <= fv::HeadPressureMismatch; ++i)
         s.FloatVars[i] = 0;
 
     run.WetSystem = 1;
@@ -136,7 +136,7 @@ bool calc::setUp(CalcRun& run) {
                    MsgButtons::OK, MsgIcon::None, "Perhaps incorrect pump curve");
     }
 
-    run.WeldedElbowSize = int(roundHalfEven(Val(s.ProjectLines[8])));
+    run.WeldedElbowSize = int(roundHalfEven(Val(s.ProjectLines[hl::WeldedElbowsFrom])));
     s.FloatVars[fv::FluidSg] = double(float(run.FluidSg));
 
     // A fluid without weight or viscosity has no friction or head law: refuse
@@ -198,8 +198,8 @@ bool calc::setUp(CalcRun& run) {
     if (highest > 100)
         msgBox(s, "Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
                "Highest head is" + fmtNum(highest, 9, 3) + " m above the source node!");
-    if (Val(s.ProjectLines[14]) > 100)
-        msgBox(s, "Density specified =" + s.ProjectLines[14] + " mm/min means that your source" +
+    if (Val(s.ProjectLines[hl::DesignDensity]) > 100)
+        msgBox(s, "Density specified =" + s.ProjectLines[hl::DesignDensity] + " mm/min means that your source" +
                    " flow and pressure will be quite high.",
                MsgButtons::OK, MsgIcon::Question, "Is density of coverage right?");
     return true;
@@ -268,7 +268,7 @@ void selectWaterSupply(CalcRun& run) {
     s.IntVars[iv::SelectedWaterSupply] = 0;
 
     // A supply curve is used only when the project names a stored supply.
-    const int row = storedSupplyRow(s, s.ProjectLines[10]);
+    const int row = storedSupplyRow(s, s.ProjectLines[hl::WaterSupply]);
     if (row == 0) return;
     run.SupplyRow = row;
     if (s.WaterSupplyPoints[std::size_t(run.SupplyRow)][1] > 0.5) {

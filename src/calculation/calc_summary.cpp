@@ -48,7 +48,7 @@ void summaryOpening(const CalcRun& run, ResultsState& st) {
 
     // The designer must not take a demand-only result for a balance to the
     // supply the project names.
-    const std::string note = supplyNotFoundNote(s, s.ProjectLines[10]);
+    const std::string note = supplyNotFoundNote(s, s.ProjectLines[hl::WaterSupply]);
     if (!note.empty()) line(st, note);
     if (supply)
         line(st, "Source Duty: " + generalText(s.PrelimSourceFlow) + " L/min " + generalText(s.PrelimSourcePressure) +

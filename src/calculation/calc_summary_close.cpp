@@ -81,7 +81,7 @@ void summaryClosing(CalcRun& run, ResultsState& st) {
 
     fv[fv::AreaCovered] = iv[iv::HeadSelectionOn] == 1 ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea];
     const double area = fv[fv::AreaCovered];
-    const float designFlow = float(area * Val(s.ProjectLines[14]));
+    const float designFlow = float(area * Val(s.ProjectLines[hl::DesignDensity]));
     const double sprinklerFlow = fv[fv::SourceFlow] - fv[fv::TotalHydrantFlow];
     if (designFlow > 0) value(st, "  Hydraulic gradient: ", sprinklerFlow / designFlow * 100.0 - 100.0, 9, 3, " %");
 

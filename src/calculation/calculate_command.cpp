@@ -20,7 +20,7 @@ CalculateCommandResult calculateCommand(Session& s) {
     s.CalcSourceOn = true;
     s.PrelimSourcePressure = 0;
     s.PrelimSourceFlow = 0;
-    const bool supplyNamed = Trim(s.ProjectLines[10]) != "None";
+    const bool supplyNamed = Trim(s.ProjectLines[hl::WaterSupply]) != "None";
     if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::RecheckNeeded] = 0;
@@ -46,12 +46,12 @@ CalculateCommandResult calculateCommand(Session& s) {
         // The system's own demand, without the supply; header line 10 is put
         // back exactly on every road.
         r.preRun = true;
-        const std::string kept = s.ProjectLines[10];
-        s.ProjectLines[10] = "None";
+        const std::string kept = s.ProjectLines[hl::WaterSupply];
+        s.ProjectLines[hl::WaterSupply] = "None";
         const bool ran = trapStep(s, Object, Procedure, 6, [&] {
             r.preRunOutcome = RunHydraulicCalculation(s, calcmode::Silent);
         });
-        s.ProjectLines[10] = kept;
+        s.ProjectLines[hl::WaterSupply] = kept;
         if (!ran || r.preRunOutcome.end == CalcEnd::Cancelled) return r; // a cancelled pre-run ends the command
         if (r.preRunOutcome.end == CalcEnd::SilentDone && r.preRunOutcome.converged()) {
             s.PrelimSourcePressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);

@@ -31,8 +31,8 @@ void showNoGroup(Session& s) {
 }
 
 bool skipSearch(const Session& s, int r) {
-    if (s.ProjectLines[5].find("BS 9251") != std::string::npos) return true;
-    if (s.ProjectLines[12].find("-4MRH") != std::string::npos) return true;
+    if (s.ProjectLines[hl::DesignAuthority].find("BS 9251") != std::string::npos) return true;
+    if (s.ProjectLines[hl::InstallationNumbers].find("-4MRH") != std::string::npos) return true;
     if (s.IntVars[iv::HeadCount] < 4) return true;
     const int nfpa = s.IntVars[iv::PipeDataNfpaType];
     if (nfpa == 2 || nfpa == 3) return true;

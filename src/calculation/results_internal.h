@@ -41,7 +41,7 @@ inline std::string upperAscii(std::string text) {
 
 // The area reference names the most remote or unfavourable area.
 inline bool remoteAreaReference(const Session& s) {
-    const std::string upper = upperAscii(s.ProjectLines[11]);
+    const std::string upper = upperAscii(s.ProjectLines[hl::AreaReference]);
     return upper.find("REM") != std::string::npos || upper.find("UNFAV") != std::string::npos;
 }
 

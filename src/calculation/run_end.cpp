@@ -39,7 +39,7 @@ void endOfRun(CalcRun& run, ResultsState& st) {
 
     s.IntVars[iv::ProjectDataApplied] = 0;
     s.IntVars[iv::ZoomStage] = 0;
-    s.IntVars[iv::DrawingToggle] = 0;
+    s.IntVars[iv::SizeColoursOn] = 0;
     s.IntVars[iv::RedrawRequest] = 0;
     app(s).setViewMode();
     app(s).drawView();

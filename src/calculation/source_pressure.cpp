@@ -104,7 +104,7 @@ void headBalance(CalcRun& run) {
         float f = float(2.15 - 2.0 * divide(lowest, highest));
         if (f > 0.8f) f = 0.8f;
         if (f < 0.6f) f = 0.6f;
-        if (Val(s.ProjectLines[14]) > 4) {
+        if (Val(s.ProjectLines[hl::DesignDensity]) > 4) {
             int smallest = 0;
             const int pipes = s.IntVars[iv::PipeCount];
             for (int p = 1; p <= pipes; ++p) {
@@ -114,7 +114,7 @@ void headBalance(CalcRun& run) {
             if (smallest == 1) f = 0.9f;
         }
         if (run.SupplyInUse == 1) f = 0.8f;
-        const double rf = CommentCommand(s, "RF", s.ProjectLines[18], 0);
+        const double rf = CommentCommand(s, "RF", s.ProjectLines[hl::Comments], 0);
         if (rf > 0) f = float(rf);
         run.NozzleFactor = f;
     }

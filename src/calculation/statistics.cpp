@@ -88,14 +88,14 @@ void pipePass(CalcRun& run, ResultsState& st) {
 
     s.IntVars[iv::FastestPipe] = 1;
     st.VelocityBandCounts.fill(0);
-    s.IntVars[iv::SmallestPipeSize] = 9999;
+    s.IntVars[iv::MinNominalSize] = 9999;
     fv[fv::PipeVolume] = 0;
     fv[fv::HighestValveVelocity] = 0;
     const float limit = float(st.VelocityLimitOfRun);
 
     for (int p = 1; p <= pipes; ++p) {
         const int size = net.PipeInts(p, pi::NominalSize);
-        if (size < s.IntVars[iv::SmallestPipeSize]) s.IntVars[iv::SmallestPipeSize] = size;
+        if (size < s.IntVars[iv::MinNominalSize]) s.IntVars[iv::MinNominalSize] = size;
 
         const double d = calc::pipeBore(run, p);
         const double length = net.PipeFloats(p, pf::PipeLength) + net.PipeFloats(p, pf::AddedLength);
@@ -149,7 +149,7 @@ void resultStatistics(CalcRun& run, ResultsState& st) {
 
     headPass(run);
 
-    st.VelocityLimitOfRun = s.IntVars[iv::PipeDataNfpaType] == 3 ? 6.1 : s.FloatVars[fv::VelocityReportLimit];
+    st.VelocityLimitOfRun = s.IntVars[iv::PipeDataNfpaType] == 3 ? 6.1 : s.FloatVars[fv::HighVelocityLimit];
     pipePass(run, st);
 
     FindRemoteHeads(s);

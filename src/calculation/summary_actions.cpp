@@ -88,13 +88,13 @@ std::string clipboardDutyText(const Session& s) {
 std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
 
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes) {
-    std::string line = CsvField(s.ProjectLines[11], delimiter, quotes, false);
+    std::string line = CsvField(s.ProjectLines[hl::AreaReference], delimiter, quotes, false);
     toNextZone(line);
     line += CsvField(localeFixed(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
     toNextZone(line);
     line += CsvField(localeFixed(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
     toNextZone(line);
-    line += CsvField(s.ProjectLines[18], delimiter, quotes, true);
+    line += CsvField(s.ProjectLines[hl::Comments], delimiter, quotes, true);
     return line + "\r\n";
 }
 

@@ -69,7 +69,7 @@ void phaseInitialisation(CheckRun& run) {
 
     run.headCodeCount = std::clamp(s.IntVars[iv::HeadCodeCount], 0, HeadCodeRowsTop);
     s.sd[sdv::WarningsText].clear();
-    s.IntVars[iv::WeldedElbowSize] = toInt16(Val(s.ProjectLines[8]));
+    s.IntVars[iv::WeldedElbowSize] = toInt16(Val(s.ProjectLines[hl::WeldedElbowsFrom]));
     s.IntVars[iv::HighKHeadClass] = 0;
     s.IntVars[iv::CalcState] = 1;
     s.IntVars[iv::SummaryKind] = 0;
@@ -78,9 +78,10 @@ void phaseInitialisation(CheckRun& run) {
     n.PipeFloats(0, pf::EndNodeY) = 0;
     n.PipeFloats(0, pf::EndNodeZ) = 0;
 
-    for (int i = 7; i <= 40; ++i) s.IntVars[i] = 0;
-    for (int i = 12; i <= 28; ++i) s.FloatVars[i] = 0;
-    for (int i = 43; i <= 78; ++i) s.FloatVars[i] = 0;
+    // The counts and results a check forms: IntVars 7..40, FloatVars 12..28 and 43..78.
+    for (int i = iv::PipeCount; i <= iv::HeadsUnderPressure; ++i) s.IntVars[i] = 0;
+    for (int i = fv::MinPipeLength; i <= fv::MaxHeadDensity; ++i) s.FloatVars[i] = 0;
+    for (int i = fv::MinX; i <= fv::LongestEqLength; ++i) s.FloatVars[i] = 0;
 
     for (int p = 1; p <= PipeRowsTop; ++p) {
         n.PipeInts(p, pi::StartNode) = 0;
@@ -105,10 +106,10 @@ void phaseInitialisation(CheckRun& run) {
         n.HeadCodeStats(k, hcs::LargestArea) = 0;
     }
 
-    run.optionTags = upper(s.ProjectLines[12]);
+    run.optionTags = upper(s.ProjectLines[hl::InstallationNumbers]);
     s.IntVars[iv::PendTag] = run.hasTag("PEND") ? 2 : 1;
 
-    const std::string& authority = s.ProjectLines[5];
+    const std::string& authority = s.ProjectLines[hl::DesignAuthority];
     s.IntVars[iv::NfpaType] = 0;
     s.IntVars[iv::PipeDataNfpaType] = 0;
     yieldOnce(s);
@@ -117,7 +118,7 @@ void phaseInitialisation(CheckRun& run) {
     double perBar = refdata::designAuthStaticValue(s, authority);
     s.FloatVars[fv::WaterMetresPerBar] = (perBar >= 9.7 && perBar <= 10.3) ? perBar : 10.0;
 
-    std::string pdt = upper(Trim(s.ProjectLines[9]));
+    std::string pdt = upper(Trim(s.ProjectLines[hl::PipeDataFile]));
     if (pdt.find('.') == std::string::npos) pdt += ".TXT";
     s.sd[sdv::PipeDataFileName] = pdt;
 
@@ -137,7 +138,7 @@ void phaseInitialisation(CheckRun& run) {
     n.NodeUse.fill(0);
     s.IntVars[iv::LowestHeadCodeUsed] = 999;
     s.IntVars[iv::HighestHeadCodeUsed] = 0;
-    run.lineIndex = 19;
+    run.lineIndex = hl::FirstPipeLine;
     run.pipeIndex = 0;
 }
 
@@ -148,7 +149,7 @@ void endOfSummary(CheckRun& run) {
     const std::string& path = s.sd[sdv::ProjectFilePath];
     s.sd[sdv::CheckSummaryText] =
         run.summaryText + "       " + s.NewLine + "End of summary for " + path + s.NewLine;
-    s.sd[sdv::CheckSummaryTitle] = s.ProjectLines[1];
+    s.sd[sdv::CheckSummaryTitle] = s.ProjectLines[hl::ProjectName];
     run.summaryText.clear();
     s.IntVars[iv::CalcState] = 2;
     NetworkTables& n = run.net;
@@ -238,7 +239,7 @@ bool checkPrjData(Session& s, int mode) {
     if (s.CheckRunning) return false;
     RunningGuard guard(s);
 
-    const std::string authority = s.ProjectLines[5];
+    const std::string authority = s.ProjectLines[hl::DesignAuthority];
     if (!refdata::designAuthListed(s, authority)) {
         app(s).toolbarOn(0);
         msgBox(s, "Sorry the projects Design Authority is not supported in this version of QOR.", MsgButtons::OK,

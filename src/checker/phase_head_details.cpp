@@ -31,7 +31,7 @@ void phaseHeadDetails(CheckRun& run) {
         widen(s, fv::LowestHeadLevel, fv::HighestHeadLevel, n.PipeFloats(pipe, pf::EndNodeZ));
         widen(s, fv::MinHeadOrifice, fv::MaxHeadOrifice, n.HeadFloats(h, hf::HeadOrifice));
         widen(s, fv::MinHeadK, fv::MaxHeadK, n.HeadFloats(h, hf::KFactor));
-        widen(s, fv::MinHeadArea, fv::MaxHeadArea, n.HeadFloats(h, hf::HeadArea));
+        widen(s, fv::MinHeadArea, fv::LargestHeadArea, n.HeadFloats(h, hf::HeadArea));
         widen(s, fv::MinHeadPressure, fv::MaxHeadPressure, n.HeadFloats(h, hf::HeadMinPressure));
         widen(s, fv::MinHeadDensity, fv::MaxHeadDensity, n.HeadFloats(h, hf::HeadDensity));
     }

@@ -58,7 +58,7 @@ void phasePipeDetails(CheckRun& run) {
     for (int slot : {fv::LowestHeadLevel, fv::MinHeadOrifice, fv::MinHeadK, fv::MinHeadArea,
                      fv::MinHeadPressure, fv::MinHeadDensity})
         fv[slot] = run.bigValue;
-    for (int slot : {fv::HighestHeadLevel, fv::MaxHeadOrifice, fv::MaxHeadK, fv::MaxHeadArea,
+    for (int slot : {fv::HighestHeadLevel, fv::MaxHeadOrifice, fv::MaxHeadK, fv::LargestHeadArea,
                      fv::MaxHeadPressure, fv::MaxHeadDensity})
         fv[slot] = -run.bigValue;
 }

@@ -481,7 +481,7 @@ void LineReader::keywordFields() {
         n_.PipeFloats(p, pf::AbPressure) = 0;
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
-    density_ = singleVal(s_.ProjectLines[14]);
+    density_ = singleVal(s_.ProjectLines[hl::DesignDensity]);
     if (keywordValue(u, "DD", v)) density_ = v;
 
     const std::size_t ab = u.find("AB");
@@ -527,7 +527,7 @@ void phaseReadingInPipes(CheckRun& run) {
         const LineKind kind = pipeLineKind(s.ProjectLines[std::size_t(i)]);
         if (kind == LineKind::End) break;
         if (kind != LineKind::Pipe) continue;
-        s.sd[sdv::ProgressTexts] = numText((long long)run.pipeIndex) + " pipes and" +
+        s.sd[sdv::ProgressMessage] = numText((long long)run.pipeIndex) + " pipes and" +
                                    numText((long long)run.headsRead) + " heads";
         LineReader reader(run, index, i);
         if (reader.read() == LineEnd::Stop) break;

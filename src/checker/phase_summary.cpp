@@ -44,7 +44,7 @@ struct SummaryWriter {
 // "YES" when the supply named in header line 10 has a pump curve; records
 // the project against that supply (row 0 when none is stored under the name).
 std::string pumpCurveAnswer(Session& s) {
-    const std::string wanted = padded(s.ProjectLines[10], 26).substr(0, 26);
+    const std::string wanted = padded(s.ProjectLines[hl::WaterSupply], 26).substr(0, 26);
     const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
     int supply = 0;
     for (int i = 1; i <= count; ++i)
@@ -81,10 +81,10 @@ void phaseSummary(CheckRun& run) {
     w.value("     No. of warnings: ", iv[iv::CheckWarningCount], 5, 0);
     if (!s.sd[sdv::WarningsText].empty()) run.summaryText += s.sd[sdv::WarningsText] + s.NewLine;
 
-    w.line("           Authority:  " + s.ProjectLines[5].substr(0, 26));
+    w.line("           Authority:  " + s.ProjectLines[hl::DesignAuthority].substr(0, 26));
     w.line("          Pump curve:  " + pumpCurveAnswer(s));
     w.value(" Total area of heads: ", fv[fv::TotalHeadArea], 9, 3, " sq.m");
-    w.value("      AMAO specified: ", Val(s.ProjectLines[15]), 9, 3, " sq.m");
+    w.value("      AMAO specified: ", Val(s.ProjectLines[hl::DesignArea]), 9, 3, " sq.m");
     w.value("    Min. node number: ", iv[iv::LowestNodeNumber], 5, 0);
     w.value("    Max. node number: ", iv[iv::HighestNodeNumber], 5, 0);
     w.value("      Min. pipe size: ", iv[iv::MinNominalSize], 5, 0, "     mm");
@@ -107,7 +107,7 @@ void phaseSummary(CheckRun& run) {
     w.range("       Min. head 'k': ", "       Max. head 'k': ", "     Head 'k' factor: ", fv::MinHeadK, fv::MaxHeadK, 8,
             2, "");
     w.range("      Min. head area: ", "      Max. head area: ", "   Head area covered: ", fv::MinHeadArea,
-            fv::MaxHeadArea, 9, 3, " sq.m");
+            fv::LargestHeadArea, 9, 3, " sq.m");
     w.range("     Min. head press: ", "     Max. head press: ", "   Head min pressure: ", fv::MinHeadPressure,
             fv::MaxHeadPressure, 9, 3, " bar");
     w.value("    Min. head height: ", fv[fv::LowestHeadLevel], 9, 3, " m");

@@ -166,7 +166,7 @@ std::string composePipeLine(const Session& s, int pipe) {
             addField(out, double(code), 4, 0);
             addField(out, n.HeadFloats(h, hf::HeadArea), 7, 3);
             const double density = n.HeadFloats(h, hf::HeadDensity);
-            if (density > 0.1 && std::fabs(density - Val(s.ProjectLines[14])) > 0.1) {
+            if (density > 0.1 && std::fabs(density - Val(s.ProjectLines[hl::DesignDensity])) > 0.1) {
                 out += " DD";
                 out += fmtNum(density, 7, 2);
             }

@@ -160,12 +160,12 @@ double RoundTo(double value, double decimals) {
 }
 
 void sortFloatList(Session& s, int last) {
-    if (last <= 90) return;
+    if (last <= fv::ValueList) return;
     if (last >= RegisterSlots) last = RegisterSlots - 1;
     bool exchanged = true;
     while (exchanged) {
         exchanged = false;
-        for (int i = 90; i <= last - 1; ++i) {
+        for (int i = fv::ValueList; i <= last - 1; ++i) {
             if (s.FloatVars[size_t(i)] > s.FloatVars[size_t(i + 1)]) {
                 std::swap(s.FloatVars[size_t(i)], s.FloatVars[size_t(i + 1)]);
                 exchanged = true;

@@ -24,7 +24,8 @@ std::string fmtNum(double value, int width, int decimals);
 // divided by 10^decimals: halves go up (towards plus infinity).
 double RoundTo(double value, double decimals);
 
-// Sorts the value list FloatVars(90..last) ascending; nothing when last <= 90.
+// Sorts the value list FloatVars(ValueList..last) ascending; nothing when
+// last <= ValueList.
 void sortFloatList(Session& s, int last);
 
 // "0.000" and "0.00" patterns with the user's decimal separator.

@@ -162,7 +162,7 @@ void readLastStateText(Session& s, const std::string& bytes) {
         for (int i = 0; i < 4; ++i) s.sd[sdv::LastSessionStamp + i] = in.field();
     });
     step([&] { in.line(s.sd[sdv::LastProjectFile]); });
-    step([&] { in.line(s.sd[10]); });
+    step([&] { in.line(s.sd[sdv::LastStateDate]); });
     step([&] {
         in.line(s.sd[sdv::PrintoutCountText]);
         s.IntVars[iv::PrintoutCount] = toInt16(Val(s.sd[sdv::PrintoutCountText]));

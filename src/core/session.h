@@ -12,6 +12,7 @@
 #include "core/app_settings.h"
 #include "core/design_auth_table.h"
 #include "core/drawing_tables.h"
+#include "core/header_lines.h"
 #include "core/hosts.h"
 #include "core/network_tables.h"
 #include "core/pipe_data_tables.h"

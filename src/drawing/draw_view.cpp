@@ -159,7 +159,7 @@ private:
         trap(140, [&] { host.setPanButtonsVisible(I[iv::ZoomStage] == 3 && I[iv::ViewKind] <= 1); });
         trap(170, [&] {
             std::string title = s.sd[sdv::ViewTitle] + " - " + s.sd[sdv::StatusPrompt];
-            if (F[fv::HeightBandApplied] > 1.5 && I[iv::ViewKind] >= 2 && I[iv::ZoomStage] == 3)
+            if (F[fv::HeightFilterOn] > 1.5 && I[iv::ViewKind] >= 2 && I[iv::ZoomStage] == 3)
                 title = s.sd[sdv::ViewTitle] + " showing pipes with midpoints between " +
                         fmtNum(F[fv::HeightFilterMin], 5, 1) + " and " + fmtNum(F[fv::HeightFilterMax], 5, 1) + "m";
             host.setStatusText(1, title);
@@ -197,7 +197,7 @@ private:
     }
 
     bool mostRemoteShown(int h) const {
-        return s.IntVars[iv::CalcState] == 3 && h == s.IntVars[iv::MostRemoteHeadRecord] && s.IntVars[iv::HeadCount] > 1;
+        return s.IntVars[iv::CalcState] == 3 && h == s.IntVars[iv::ReferenceHead] && s.IntVars[iv::HeadCount] > 1;
     }
 
     void plan() {
@@ -265,7 +265,7 @@ private:
     // Upright (1) or hanging (-1) head symbol at the end of pipe p.
     int headOrientation(int p) const {
         int k = 1;
-        if (s.IntVars[iv::PendentHeads] == 2) k = -1;
+        if (s.IntVars[iv::PendTag] == 2) k = -1;
         const double d = n.PipeFloats(p, pf::Direction), slope = n.PipeFloats(p, pf::Slope);
         if (d == dir::Down || slope < -60) k = -1;
         if (d == dir::Up || slope > 60) k = 1;

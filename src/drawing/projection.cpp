@@ -50,7 +50,7 @@ double scaleDivide(double a, double b) {
 
 ViewProjection::ViewProjection(const Session& s, const WorldWindow& w)
     : view_(s.IntVars[iv::ViewKind]), zoomStage_(s.IntVars[iv::ZoomStage]),
-      bandApplied_(s.FloatVars[fv::HeightBandApplied] > 1.5), w_(w) {
+      bandApplied_(s.FloatVars[fv::HeightFilterOn] > 1.5), w_(w) {
     const double m = w.m;
     if (view_ == view::Plan) {
         sX = scaleDivide(DrawingWidth, w.xmax - w.xmin - m);

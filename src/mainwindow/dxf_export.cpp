@@ -140,7 +140,7 @@ void writePipe(const Session& s, DxfWriter& w, int p) {
     double zL = E.z;
     if (headRow > 0) {
         double dz = HeadStem;
-        if (s.IntVars[iv::PendentHeads] == 2) dz = -HeadStem;
+        if (s.IntVars[iv::PendTag] == 2) dz = -HeadStem;
         if (direction == dir::Down) dz = -HeadStem;
         if (direction == dir::Up) dz = HeadStem;
         const Point H{E.x, E.y, E.z + dz};

@@ -13,7 +13,6 @@ namespace qor {
 namespace {
 
 constexpr const char* Object = "QORF03";
-constexpr int DesignAreaLine = 15; // header line: area of maximum assumed operation
 
 // Limits of a converged calculation.
 constexpr double MaxNodeFlowError = 2.0;     // L/min
@@ -90,7 +89,7 @@ void exportReportCommand(Session& s) {
 double designArea(const Session& s) {
     // Only a number at the very start counts ("216 sq.m" gives 216; Val
     // would also read digits after leading text, which is not a number here).
-    const std::string& line = s.ProjectLines[DesignAreaLine];
+    const std::string& line = s.ProjectLines[hl::DesignArea];
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i == line.size()) return 0;

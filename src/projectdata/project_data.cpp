@@ -359,7 +359,7 @@ void cancelProjectData(Session& s) {
     app(s).drawView();
     if (s.IntVars[iv::NewProjectPending] == 1) {
         s.IntVars[iv::NewProjectPending] = 0;
-        s.IntVars[iv::SaveRequested] = 0;
+        s.IntVars[iv::SaveWithoutPrompt] = 0;
         s.IntVars[iv::DataChanged] = 0;
         s.sd[sdv::ProjectFilePath] = UntitledProject;
     }

@@ -54,7 +54,7 @@ bool newProject(Session& s) {
     bool go = true;
     trapStep(s, Object, Procedure, 1, [&] { go = SaveProjectAs(s); });
     if (!go) return false;
-    for (int i = 0; i <= 44; ++i) s.IntVars[size_t(i)] = 0;
+    for (int i = iv::LastProjectLine; i <= iv::HeadsAbove2Bar; ++i) s.IntVars[size_t(i)] = 0;
     for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     app(s).setCaption(s.sd[sdv::ProductTitle] + " Starting new QOR Project file");

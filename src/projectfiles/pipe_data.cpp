@@ -208,7 +208,7 @@ private:
             }
         }
 
-        const bool noBoreCheck = upper(s_.ProjectLines[18]).find("-EP") != std::string::npos;
+        const bool noBoreCheck = upper(s_.ProjectLines[hl::Comments]).find("-EP") != std::string::npos;
         w_.PdtOptionFlag = noBoreCheck;
         s_.pipeData.PdtOptionFlag = noBoreCheck;
 

@@ -113,7 +113,7 @@ std::string fileCountsText(int headCodeCount, int lastProjectLine) {
 std::string creationStamp() { return dateText() + " " + timeText(); }
 
 std::string waterSupplyCurveLine(const Session& s) {
-    const std::string& name = s.ProjectLines[10];
+    const std::string& name = s.ProjectLines[hl::WaterSupply];
     int row = 0;
     for (int i = 1; i <= 50; ++i) {
         if (Trim(s.WaterSupplyNames[i][0]) == name) {

@@ -148,14 +148,14 @@ void resetEditingState(Session& s) {
     iv[iv::ViewKind] = 1;
     iv[iv::CommandMode] = 7;
     iv[iv::ZoomStage] = 0;
-    iv[iv::DrawingToggle] = 0;
+    iv[iv::SizeColoursOn] = 0;
     iv[iv::RedrawRequest] = 0;
-    for (int k = sdv::TreePlanterEntries; k <= sdv::TreePlanterEntries + 13; ++k) sd[k].clear();
-    sd[204] = "1";
-    sd[207] = "1";
-    sd[209] = "3";
-    sd[214] = "0";
-    s.FloatVars[fv::HeightFilterSwapped] = 1;
+    for (int k = sdv::TreeMainStart; k <= sdv::TreeSide2Heads; ++k) sd[k].clear();
+    sd[sdv::TreeRangeCount] = "1";
+    sd[sdv::TreeSide1Heads] = "1";
+    sd[sdv::TreeHeadCode] = "3";
+    sd[sdv::TreeSide2Heads] = "0";
+    s.FloatVars[fv::HeightFilterOn] = 1;
     s.FloatVars[fv::HeightFilterMin] = 0;
     s.FloatVars[fv::HeightFilterMax] = 10;
 }
@@ -332,7 +332,7 @@ bool readin(Session& s, const std::string& path, bool backup) {
 
     const int n = int(img.lines.size());
     for (int i = 1; i <= n; ++i) s.ProjectLines[i] = img.lines[std::size_t(i) - 1];
-    if (img.version != 3) s.ProjectLines[5] = Trim(FixDesignAuthorityName(s.ProjectLines[5]));
+    if (img.version != 3) s.ProjectLines[hl::DesignAuthority] = Trim(FixDesignAuthorityName(s.ProjectLines[hl::DesignAuthority]));
 
     iv[iv::LastProjectLine] = n;
     // The lines are as on disk: the snapshots below must not count as a

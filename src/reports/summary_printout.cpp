@@ -61,9 +61,9 @@ void summaryPageFrame(Session& s, PrintEngine& e) {
     e.SetFontSize(8);
     e.SetFontName("Arial");
     int y = e.GetCurrentY();
-    e.PrintText("<rr>Project: " + s.ProjectLines[1], std::nullopt, y);
+    e.PrintText("<rr>Project: " + s.ProjectLines[hl::ProjectName], std::nullopt, y);
     e.PrintText("<rl>" + s.sd[sdv::UserCompanyName], std::nullopt, y);
-    e.PrintText("<rr>Area: " + s.ProjectLines[11], std::nullopt, e.GetCurrentY() + 100);
+    e.PrintText("<rr>Area: " + s.ProjectLines[hl::AreaReference], std::nullopt, e.GetCurrentY() + 100);
     y = e.GetCurrentY() + 230;
     e.DrawLine(e.GetCurrentX(), y, e.GetRightX(), y, 0);
 

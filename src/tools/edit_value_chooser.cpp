@@ -55,7 +55,7 @@ bool chooseEditValue(Session& s, int field, const std::string& valueText) {
         return false;
     }
     s.IntVars[iv::CommandMode] = InteractiveEditMode;
-    s.sd[sdv::EditUnit] = r.unit;
+    s.sd[sdv::EditUnits] = r.unit;
     s.sd[sdv::EditValueText] = valueText;
     app(s).setStatusText(1, "Now click mouse near centre of pipe(s) to change");
     return true;

@@ -263,7 +263,7 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
     }
     shownLine_ = line;
     s_.IntVars[iv::DataChanged] = 1;
-    s_.IntVars[iv::SavedSinceEdit] = 0;
+    s_.IntVars[iv::SaveWithoutPrompt] = 0;
     s_.IntVars[iv::CalcState] = 1;
     s_.IntVars[iv::ListAmended] = 1;
     return true;

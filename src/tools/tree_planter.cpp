@@ -160,21 +160,21 @@ std::string& treeInput(Session& s, int slot) { return s.sd[std::size_t(slot)]; }
 TreePlan readTreePlan(Session& s) {
     auto in = [&](int slot) -> const std::string& { return treeInput(s, slot); };
     TreePlan p;
-    p.mainStart = int16Of(in(treein::MainStart));
-    p.mainDirection = int16Of(in(treein::MainDirection));
-    p.mainLength = realOf(in(treein::MainLength));
-    p.rangeCount = int16Of(in(treein::RangeCount));
-    p.rangeSpacing = realOf(in(treein::RangeSpacing));
-    p.firstNode = int16Of(in(treein::FirstNode));
-    p.side1Heads = int16Of(in(treein::Side1Heads));
-    p.rangeDirection = int16Of(in(treein::RangeDirection));
-    p.headCode = int16Of(in(treein::HeadCode).substr(0, 2));
-    p.headSpacing = realOf(in(treein::HeadSpacing));
-    p.rangeSlope = realOf(in(treein::RangeSlope));
-    p.verticalHeight = realOf(in(treein::VerticalHeight));
-    p.firstPipe = realOf(in(treein::FirstPipe));
-    p.side2Heads = int16Of(in(treein::Side2Heads));
-    p.headRise = realOf(in(treein::HeadRise));
+    p.mainStart = int16Of(in(sdv::TreeMainStart));
+    p.mainDirection = int16Of(in(sdv::TreeMainDirection));
+    p.mainLength = realOf(in(sdv::TreeMainLength));
+    p.rangeCount = int16Of(in(sdv::TreeRangeCount));
+    p.rangeSpacing = realOf(in(sdv::TreeRangeSpacing));
+    p.firstNode = int16Of(in(sdv::TreeFirstNode));
+    p.side1Heads = int16Of(in(sdv::TreeSide1Heads));
+    p.rangeDirection = int16Of(in(sdv::TreeRangeDirection));
+    p.headCode = int16Of(in(sdv::TreeHeadCode).substr(0, 2));
+    p.headSpacing = realOf(in(sdv::TreeHeadSpacing));
+    p.rangeSlope = realOf(in(sdv::TreeRangeSlope));
+    p.verticalHeight = realOf(in(sdv::TreeVerticalHeight));
+    p.firstPipe = realOf(in(sdv::TreeFirstPipe));
+    p.side2Heads = int16Of(in(sdv::TreeSide2Heads));
+    p.headRise = realOf(in(sdv::TreeHeadRise));
 
     if (p.mainLength < 0.2f || p.mainLength > 100) p.mainLength = 0.2f;
     if (p.rangeSpacing < 0.5f || p.rangeSpacing > 6.1f) p.rangeSpacing = 3.0f;
@@ -204,7 +204,7 @@ bool plantTree(Session& s, const std::function<void()>& closed) {
     if (!insertPipeLines(s, t.lines, int(t.lines.size()), t.heads)) return false;
     s.IntVars[iv::DataChanged] = 1;
     s.IntVars[iv::CalcState] = 1;
-    s.IntVars[iv::SavedSinceEdit] = 0;
+    s.IntVars[iv::SaveWithoutPrompt] = 0;
     s.sd[sdv::OperationLabel] = "Tree estimate added" + numText(static_cast<long long>(plan.rangeCount)) +
                                 " ranges of" + numText(static_cast<long long>(plan.side1Heads + plan.side2Heads)) +
                                 " heads";

@@ -13,28 +13,9 @@ namespace qor {
 
 struct Session;
 
-// The input slots, in slot order (sd 201..215).
-namespace treein {
-inline constexpr int MainStart = sdv::TreePlanterEntries + 0;
-inline constexpr int MainDirection = sdv::TreePlanterEntries + 1;
-inline constexpr int MainLength = sdv::TreePlanterEntries + 2;
-inline constexpr int RangeCount = sdv::TreePlanterEntries + 3;
-inline constexpr int RangeSpacing = sdv::TreePlanterEntries + 4;
-inline constexpr int FirstNode = sdv::TreePlanterEntries + 5;
-inline constexpr int Side1Heads = sdv::TreePlanterEntries + 6;
-inline constexpr int RangeDirection = sdv::TreePlanterEntries + 7;
-inline constexpr int HeadCode = sdv::TreePlanterEntries + 8;
-inline constexpr int HeadSpacing = sdv::TreePlanterEntries + 9;
-inline constexpr int RangeSlope = sdv::TreePlanterEntries + 10;
-inline constexpr int VerticalHeight = sdv::TreePlanterEntries + 11;
-inline constexpr int FirstPipe = sdv::TreePlanterEntries + 12;
-inline constexpr int Side2Heads = sdv::TreePlanterEntries + 13;
-inline constexpr int HeadRise = sdv::TreePlanterEntries + 14;
-} // namespace treein
-
 // The fifteen inputs as the dialog holds them.
 inline constexpr int TreeInputCount = 15;
-std::string& treeInput(Session& s, int slot); // a treein slot
+std::string& treeInput(Session& s, int slot); // one of sdv::TreeMainStart .. TreeHeadRise
 
 // The inputs as read, after the rules that hold whatever was typed.
 struct TreePlan {

@@ -105,14 +105,14 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     };
     const QString summary = pdfText(writePdf(printer.shown[0], name + "-summary.pdf"));
     EXPECT_TRUE(summary.contains("Calculations summary for")) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QString::fromStdString("Project: " + s.ProjectLines[1])));
+    EXPECT_TRUE(summary.contains(QString::fromStdString("Project: " + s.ProjectLines[hl::ProjectName])));
     EXPECT_TRUE(summary.contains("Source flow rate:"));
     EXPECT_TRUE(summary.contains("Page: 1"));
     EXPECT_TRUE(summary.contains(QString::fromStdString("File: " + example)));
 
     const QString data = pdfText(writePdf(printer.shown[1], name + "-projectdata.pdf"));
     EXPECT_TRUE(data.contains("QOR Project Data"));
-    EXPECT_TRUE(data.contains(QString::fromStdString("0005: " + s.ProjectLines[1]))); // after the file's own lines
+    EXPECT_TRUE(data.contains(QString::fromStdString("0005: " + s.ProjectLines[hl::ProjectName]))); // after the file's own lines
 
     // The input data listing and the first page frame of the calculation
     // printout on the PDF printer.
@@ -125,7 +125,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     }
     const QString listing = pdfText(folder() + "/" + name + "-listing.pdf");
     // Long values run to the paper's edge: their starts are there.
-    const std::string name20 = s.ProjectLines[1].substr(0, 20);
+    const std::string name20 = s.ProjectLines[hl::ProjectName].substr(0, 20);
     EXPECT_TRUE(listing.contains(QString::fromStdString("1] Project name          : " + name20)));
     EXPECT_TRUE(listing.contains("Input data checked by"));
     {

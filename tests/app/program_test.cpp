@@ -91,9 +91,9 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
             duty = l->text().toStdString();
         d.reject();
     });
-    const std::string line10 = s.ProjectLines[10];
+    const std::string line10 = s.ProjectLines[hl::WaterSupply];
     r.mainWindow->click("Ccall");
-    EXPECT_EQ(s.ProjectLines[10], line10); // the pre-run put the supply back
+    EXPECT_EQ(s.ProjectLines[hl::WaterSupply], line10); // the pre-run put the supply back
     EXPECT_GT(s.PrelimSourceFlow, 0.0);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalc"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalcSummary"), shown.end());

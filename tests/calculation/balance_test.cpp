@@ -241,8 +241,8 @@ TEST(NozzleBalance, RelaxationFactorRules) {
     for (const Case& c : cases) {
         ScopedScriptedUi scripted;
         Fixture f(squareLoop(), scripted.host);
-        f.s->ProjectLines[14] = c.density;
-        f.s->ProjectLines[18] = c.comments;
+        f.s->ProjectLines[hl::DesignDensity] = c.density;
+        f.s->ProjectLines[hl::Comments] = c.comments;
         calc::startBalancing(*f.run);
         calc::passFirstSteps(*f.run);
         calc::headBalance(*f.run);
@@ -250,7 +250,7 @@ TEST(NozzleBalance, RelaxationFactorRules) {
     }
     ScopedScriptedUi scripted;
     Fixture f(squareLoop(), scripted.host);
-    f.s->ProjectLines[14] = "10";
+    f.s->ProjectLines[hl::DesignDensity] = "10";
     for (int p = 1; p <= 5; ++p)
         f.s->net.PipeInts(p, pi::SizeIndex) = 2; // no pipe of the first size
     calc::startBalancing(*f.run);
@@ -267,7 +267,7 @@ TEST(NozzleBalance, HeadWithoutAvailablePressureGetsTheFloor) {
     n.pipes[4].rise = -30;
     n.supply = {{0, 1.5}, {2000, 1.0}};
     Fixture f(n, scripted.host);
-    f.s->ProjectLines[18] = "RF=0.0001"; // take the available pressure at once
+    f.s->ProjectLines[hl::Comments] = "RF=0.0001"; // take the available pressure at once
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
     calc::headBalance(*f.run);

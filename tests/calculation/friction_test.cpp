@@ -23,7 +23,7 @@ struct OnePipe {
         p.length = 10;
         n.pipes.push_back(p);
         loadNetwork(*s, n);
-        s->ProjectLines[7] = fluidLine;
+        s->ProjectLines[hl::FluidText] = fluidLine;
         s->FloatVars[fv::FluidSg] = sg;
         s->FloatVars[fv::FluidDensity] = 998;
         s->FloatVars[fv::FluidViscosity] = 0.95;

@@ -160,7 +160,7 @@ TEST(AfterRunChecks, ShortDensityOverTheRemoteHeadsBoxD) {
     iv[iv::RemoteHeadNodeNumbers + 1] = 12;
     iv[iv::RemoteHeadNodeNumbers + 2] = 21;
     iv[iv::RemoteHeadNodeNumbers + 3] = 22;
-    c.s->ProjectLines[14] = "5.0";
+    c.s->ProjectLines[hl::DesignDensity] = "5.0";
     c.check();
     ASSERT_EQ(c.ui.host.messages.size(), 1u);
     const auto& m = c.ui.host.messages[0];

@@ -100,12 +100,12 @@ std::unique_ptr<Session> loadProject(const ResultsProject& p) {
     auto s = newCalcSession();
     loadNetwork(*s, p.network);
     addHeadDetails(*s, p.network, p.plan);
-    s->ProjectLines[1] = "Results test " + p.name;
-    s->ProjectLines[5] = "LPC Rules for Automatic Sprinkler Installations";
-    s->ProjectLines[11] = p.areaReference;
+    s->ProjectLines[hl::ProjectName] = "Results test " + p.name;
+    s->ProjectLines[hl::DesignAuthority] = "LPC Rules for Automatic Sprinkler Installations";
+    s->ProjectLines[hl::AreaReference] = p.areaReference;
     if (!p.supplyName.empty()) {
         s->WaterSupplyNames[1][0] = p.supplyName;
-        s->ProjectLines[10] = p.supplyName;
+        s->ProjectLines[hl::WaterSupply] = p.supplyName;
     }
     s->sd[sdv::ProjectFilePath] = "/projects/" + p.name + ".QOR";
     return s;

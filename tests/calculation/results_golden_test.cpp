@@ -63,11 +63,11 @@ Finished calculate(const ResultsProject& p) {
     ui.host.allowUnscripted = true;
     ResultsApp app(&s);
     if (!p.supplyName.empty()) {
-        s.ProjectLines[10] = "None";
+        s.ProjectLines[hl::WaterSupply] = "None";
         RunHydraulicCalculation(s, calcmode::Silent);
         s.PrelimSourceFlow = std::round(s.FloatVars[fv::SourceFlow] * 10) / 10;
         s.PrelimSourcePressure = std::round(s.FloatVars[fv::SourcePressure] * 1000) / 1000;
-        s.ProjectLines[10] = p.supplyName;
+        s.ProjectLines[hl::WaterSupply] = p.supplyName;
     }
     s.IntVars[iv::CalcState] = 2;
     f.outcome = RunHydraulicCalculation(s, calcmode::Interactive);

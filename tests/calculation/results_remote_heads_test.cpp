@@ -41,7 +41,7 @@ struct Grid {
         s->IntVars[iv::PipeCount] = heads;
         s->IntVars[iv::ReferenceHead] = std::min(5, heads);
         s->FloatVars[fv::LargestHeadArea] = 9;
-        s->ProjectLines[5] = "LPC Rules";
+        s->ProjectLines[hl::DesignAuthority] = "LPC Rules";
     }
     std::set<int> rows() const {
         std::set<int> r;
@@ -102,9 +102,9 @@ TEST(RemoteHeads, SkipsLeaveEveryRegisterClearedAndSayNothing) {
         bool skipped;
     };
     const std::vector<Row> rows = {
-        {"BS 9251 in line 5", [](Session& s) { s.ProjectLines[5] = "BS 9251:2014"; }, true},
-        {"bs 9251 in line 5", [](Session& s) { s.ProjectLines[5] = "bs 9251:2014"; }, false},
-        {"-4MRH in line 12", [](Session& s) { s.ProjectLines[12] = "1 -4MRH"; }, true},
+        {"BS 9251 in line 5", [](Session& s) { s.ProjectLines[hl::DesignAuthority] = "BS 9251:2014"; }, true},
+        {"bs 9251 in line 5", [](Session& s) { s.ProjectLines[hl::DesignAuthority] = "bs 9251:2014"; }, false},
+        {"-4MRH in line 12", [](Session& s) { s.ProjectLines[hl::InstallationNumbers] = "1 -4MRH"; }, true},
         {"node text 0", [](Session& s) { s.sd[sdv::RemoteHeadNodeText] = "0"; }, true},
         {"empty node text", [](Session& s) { s.sd[sdv::RemoteHeadNodeText] = ""; }, false},
         {"NFPA 2", [](Session& s) { s.IntVars[iv::PipeDataNfpaType] = 2; }, true},
@@ -150,7 +150,7 @@ TEST(RemoteHeads, AGivenHeadIsTheCentreAndTheReferenceEvenWhenSkipped) {
     {
         Grid g;
         g.s->IntVars[iv::RemoteHeadGiven] = 1;
-        g.s->ProjectLines[5] = "BS 9251";
+        g.s->ProjectLines[hl::DesignAuthority] = "BS 9251";
         FindRemoteHeads(*g.s);
         EXPECT_EQ(g.s->IntVars[iv::ReferenceHead], 1);
     }

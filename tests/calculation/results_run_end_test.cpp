@@ -49,7 +49,7 @@ struct EndCase {
         run->SupplyInUse = 1;
         s->IntVars[iv::CalcState] = 2;
         s->IntVars[iv::ZoomStage] = 2;
-        s->IntVars[iv::DrawingToggle] = 1;
+        s->IntVars[iv::SizeColoursOn] = 1;
         s->IntVars[iv::RedrawRequest] = 1;
         s->IntVars[iv::ProjectDataApplied] = 1;
     }
@@ -78,7 +78,7 @@ TEST(RunEnd, CompleteRunInItsOrder) {
         EXPECT_EQ(c.app.summaryKindAtSummary, 0);
         EXPECT_EQ(c.app.titleAtSummary, duty);
         EXPECT_EQ(c.resultsUi.saveQuestions, 0);
-        for (int slot : {iv::ProjectDataApplied, iv::ZoomStage, iv::DrawingToggle, iv::RedrawRequest})
+        for (int slot : {iv::ProjectDataApplied, iv::ZoomStage, iv::SizeColoursOn, iv::RedrawRequest})
             EXPECT_EQ(c.s->IntVars[slot], 0) << slot;
     }
 }

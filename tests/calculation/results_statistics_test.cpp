@@ -57,7 +57,7 @@ struct StatsCase {
         fv[fv::ComputedOutflow] = fv[fv::TotalHydrantFlow];
         fv[fv::HeadPressureMismatch] = 0;
         fv[fv::FluidSg] = 1.0;
-        s->ProjectLines[12] = "-4MRH"; // no most remote heads search here
+        s->ProjectLines[hl::InstallationNumbers] = "-4MRH"; // no most remote heads search here
         run = std::make_unique<CalcRun>(*s, calcmode::Interactive);
     }
     void velocity(int p, double v) { s->net.PipeFloats(p, pf::PipeFlow) = v * AreaFactor; }
@@ -104,7 +104,7 @@ TEST(ResultStatistics, PipeOneSeedsTheExtremesAndTheFirstFastestPipeWins) {
     EXPECT_NEAR(fv[fv::HighestVelocity], 3.0, 1e-5);
     EXPECT_NEAR(fv[fv::LowestVelocity], 1.0, 1e-5);
     EXPECT_NEAR(fv[fv::HighestValveVelocity], 2.0, 1e-5);
-    EXPECT_EQ(c.s->IntVars[iv::SmallestPipeSize], 32);
+    EXPECT_EQ(c.s->IntVars[iv::MinNominalSize], 32);
     EXPECT_NEAR(fv[fv::LowestPipeFlow], 1.0 * AreaFactor, 1e-3);
     EXPECT_NEAR(fv[fv::HighestPipeFlow], 3.0 * AreaFactor, 1e-3);
     EXPECT_NEAR(fv[fv::LowestPipeDrop], 0.01, 1e-7);

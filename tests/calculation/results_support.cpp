@@ -23,7 +23,7 @@ void addHeadDetails(Session& s, const TNetwork& n, const NodePlan& plan) {
         total += hd.area;
     }
     s.FloatVars[fv::TotalHeadArea] = total;
-    s.FloatVars[fv::VelocityReportLimit] = 10.0;
+    s.FloatVars[fv::HighVelocityLimit] = 10.0;
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
 }

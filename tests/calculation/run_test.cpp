@@ -360,7 +360,7 @@ TEST(InteractiveRun, SupplyChosenInTheOptionsDialogIsUsed) {
     s->WaterSupplyPoints[1][3] = 4.0;
     RecordingUi windows;
     s->hosts.calc = &windows;
-    windows.onOptions = [](CalcRun& run) { run.s.ProjectLines[10] = "Town main"; };
+    windows.onOptions = [](CalcRun& run) { run.s.ProjectLines[hl::WaterSupply] = "Town main"; };
     RunHydraulicCalculation(*s, calcmode::Interactive);
     EXPECT_EQ(s->IntVars[iv::SelectedWaterSupply], 1);
     const double q = s->FloatVars[fv::SourceFlow];

@@ -243,7 +243,7 @@ TEST_F(SelfTestProgram, EveryShippedCasePassesAndNoProjectStaysOpen) {
     EXPECT_TRUE(env.ui.host.messages.empty());
     EXPECT_EQ(env.s().sd[sdv::ProjectFilePath], "");
     EXPECT_EQ(env.s().IntVars[iv::LastProjectLine], 0);
-    EXPECT_EQ(env.s().ProjectLines[1], "");
+    EXPECT_EQ(env.s().ProjectLines[hl::ProjectName], "");
     EXPECT_EQ(app.events.back(), "clear");
     EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
 }
@@ -278,7 +278,7 @@ TEST_F(SelfTestProgram, NothingOfTheArchiveStaysOnDisk) {
 TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
     openUsersProject();
     Session& s = env.s();
-    s.ProjectLines[1] = "Warehouse - changed, not saved";
+    s.ProjectLines[hl::ProjectName] = "Warehouse - changed, not saved";
     s.IntVars[iv::DataChanged] = 1;
     const std::vector<std::string> lines = s.ProjectLines;
     const auto intVars = s.IntVars;
@@ -308,7 +308,7 @@ TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
 
 TEST_F(SelfTestProgram, AChangedProjectSavedOnRequest) {
     openUsersProject();
-    env.s().ProjectLines[1] = "Warehouse - changed and saved";
+    env.s().ProjectLines[hl::ProjectName] = "Warehouse - changed and saved";
     env.s().IntVars[iv::DataChanged] = 1;
     env.ui.host.replies.push_back(MsgReply::Yes);
     runSelfTest(env.s());

@@ -64,7 +64,7 @@ void SelfTestEnvironment::startUpValues() {
     ss.FloatVars[fv::SizingMaxLossPerMetre] = 50;
     ss.FloatVars[fv::SizingMaxLoss] = 5;
     ss.FloatVars[fv::SizingMinSize] = 25;
-    ss.FloatVars[fv::VelocityReportLimit] = 10;
+    ss.FloatVars[fv::HighVelocityLimit] = 10;
     ss.IntVars[iv::WaterSupplyCount] = 1;
     ss.WaterSupplyNames[1][0] = "None";
 }

@@ -78,7 +78,7 @@ TEST(CalcSetup, FluidLineGivesRuleDensityViscosityAndDryPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
-            s.ProjectLines[7] = c.line;
+            s.ProjectLines[hl::FluidText] = c.line;
             s.FloatVars[fv::FluidDensity] = -1;
             s.FloatVars[fv::FluidViscosity] = -1;
         });
@@ -94,11 +94,11 @@ TEST(CalcSetup, FluidLineGivesRuleDensityViscosityAndDryPart) {
 TEST(CalcSetup, OptionTokensAndRunStartValues) {
     ScopedScriptedUi scripted;
     auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [](Session& s) {
-        s.ProjectLines[7] = "WATER SG=1.2";
-        s.ProjectLines[18] = "VJ=.5";
-        s.ProjectLines[8] = "65";
+        s.ProjectLines[hl::FluidText] = "WATER SG=1.2";
+        s.ProjectLines[hl::Comments] = "VJ=.5";
+        s.ProjectLines[hl::WeldedElbowsFrom] = "65";
         s.FloatVars[fv::SourceFlow] = 123;
-        s.FloatVars[69] = 4;
+        s.FloatVars[fv::HeadPressureMismatch] = 4;
         s.net.PipeInts(1, pi::PipeMark) = 1;
         s.net.PipeInts(1, pi::GroupSelected) = 1;
         s.IntVars[iv::CancelRequested] = 1;
@@ -109,7 +109,7 @@ TEST(CalcSetup, OptionTokensAndRunStartValues) {
     EXPECT_DOUBLE_EQ(r.run->CouplingEqLength, 0.5);
     EXPECT_EQ(r.run->WeldedElbowSize, 65);
     EXPECT_EQ(r.s->FloatVars[fv::SourceFlow], 0);
-    EXPECT_EQ(r.s->FloatVars[69], 0);
+    EXPECT_EQ(r.s->FloatVars[fv::HeadPressureMismatch], 0);
     EXPECT_EQ(r.s->net.PipeInts(1, pi::PipeMark), 0);
     EXPECT_EQ(r.s->net.PipeInts(1, pi::GroupSelected), 0);
     EXPECT_EQ(r.s->IntVars[iv::CancelRequested], 0);
@@ -163,7 +163,7 @@ TEST(CalcSetup, SupplySelection) {
         SCOPED_TRACE(c.line10);
         auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
             storeSupplies(s);
-            s.ProjectLines[10] = c.line10;
+            s.ProjectLines[hl::WaterSupply] = c.line10;
         });
         EXPECT_EQ(r.run->SupplyRow, c.row);
         EXPECT_EQ(r.run->SupplyInUse, c.inUse);
@@ -175,21 +175,21 @@ TEST(CalcSetup, RepeatedSupplySelectionStartsAfresh) {
     ScopedScriptedUi scripted;
     auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [](Session& s) {
         storeSupplies(s);
-        s.ProjectLines[10] = "Town main";
+        s.ProjectLines[hl::WaterSupply] = "Town main";
     });
     ASSERT_EQ(r.run->SupplyInUse, 1);
     // The options dialog chose the weak supply and its OK set 1.
-    r.s->ProjectLines[10] = "Weak";
+    r.s->ProjectLines[hl::WaterSupply] = "Weak";
     r.s->IntVars[iv::SelectedWaterSupply] = 1;
     selectWaterSupply(*r.run);
     EXPECT_EQ(r.run->SupplyRow, 3);
     EXPECT_EQ(r.run->SupplyInUse, 0);
     EXPECT_EQ(r.s->IntVars[iv::SelectedWaterSupply], 0);
     // A name that is not stored drops the supply chosen before.
-    r.s->ProjectLines[10] = "Town main";
+    r.s->ProjectLines[hl::WaterSupply] = "Town main";
     selectWaterSupply(*r.run);
     ASSERT_EQ(r.run->SupplyInUse, 1);
-    r.s->ProjectLines[10] = "Gone";
+    r.s->ProjectLines[hl::WaterSupply] = "Gone";
     selectWaterSupply(*r.run);
     EXPECT_EQ(r.run->SupplyInUse, 0);
     EXPECT_EQ(r.s->IntVars[iv::SelectedWaterSupply], 0);
@@ -201,7 +201,7 @@ TEST(CalcSetup, PumpCurveWarningInBothModes) {
         scripted.host.replies.push_back(MsgReply::OK);
         auto r = setUpWith(scripted.host, smallTree(), mode, [](Session& s) {
             storeSupplies(s);
-            s.ProjectLines[10] = "Pump";
+            s.ProjectLines[hl::WaterSupply] = "Pump";
         });
         EXPECT_TRUE(r.goesOn);
         ASSERT_EQ(scripted.host.messages.size(), 1u) << "mode " << mode;
@@ -220,7 +220,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
         SCOPED_TRACE(line);
         ScopedScriptedUi scripted;
         scripted.host.replies.push_back(MsgReply::OK);
-        auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) { s.ProjectLines[7] = line; });
+        auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) { s.ProjectLines[hl::FluidText] = line; });
         EXPECT_FALSE(r.goesOn);
         EXPECT_EQ(r.run->outcome.end, CalcEnd::Refused);
         ASSERT_EQ(scripted.host.messages.size(), 1u);
@@ -232,7 +232,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
         scripted.attach(*s);
         silent.attach(*s);
         loadNetwork(*s, smallTree());
-        s->ProjectLines[7] = line;
+        s->ProjectLines[hl::FluidText] = line;
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Silent);
         EXPECT_EQ(out.end, CalcEnd::Refused);
         EXPECT_TRUE(silent.host.messages.empty());
@@ -242,7 +242,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
     // Under Hazen-Williams density and viscosity are not used.
     ScopedScriptedUi scripted;
     auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) {
-        s.ProjectLines[7] = "Water";
+        s.ProjectLines[hl::FluidText] = "Water";
         s.FloatVars[fv::FluidViscosity] = 0;
     });
     EXPECT_TRUE(r.goesOn);
@@ -305,7 +305,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
         scripted.host.allowUnscripted = true;
         auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) {
             s.FloatVars[fv::HighestHeadLevel] = c.highest;
-            s.ProjectLines[14] = c.density;
+            s.ProjectLines[hl::DesignDensity] = c.density;
         });
         EXPECT_TRUE(r.goesOn);
         ASSERT_EQ(scripted.host.messages.size(), c.titles.size());
@@ -314,7 +314,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
     }
     ScopedScriptedUi scripted;
     scripted.host.replies.push_back(MsgReply::OK);
-    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) { s.ProjectLines[14] = "120"; });
+    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) { s.ProjectLines[hl::DesignDensity] = "120"; });
     ASSERT_EQ(scripted.host.messages.size(), 1u);
     EXPECT_EQ(scripted.host.messages[0].text,
               "Density specified =120 mm/min means that your source flow and pressure will be quite high.");

@@ -23,10 +23,10 @@ std::unique_ptr<Session> newCalcSession() {
     s->IntVars[iv::CalcState] = 2;
     for (int i = 1; i <= 18; ++i)
         s->ProjectLines[i] = "";
-    s->ProjectLines[7] = "Water";
-    s->ProjectLines[8] = "65";
-    s->ProjectLines[10] = "None";
-    s->ProjectLines[14] = "5";
+    s->ProjectLines[hl::FluidText] = "Water";
+    s->ProjectLines[hl::WeldedElbowsFrom] = "65";
+    s->ProjectLines[hl::WaterSupply] = "None";
+    s->ProjectLines[hl::DesignDensity] = "5";
     return s;
 }
 
@@ -126,8 +126,8 @@ void loadNetwork(Session& s, const TNetwork& n) {
     }
     s.IntVars[iv::LoopCount] = int(n.loops.size());
 
-    s.ProjectLines[7] = n.fluidLine;
-    s.ProjectLines[18] = n.commentLine;
+    s.ProjectLines[hl::FluidText] = n.fluidLine;
+    s.ProjectLines[hl::Comments] = n.commentLine;
     s.FloatVars[fv::WaterMetresPerBar] = n.metresPerBar;
     if (!n.supply.empty()) {
         s.IntVars[iv::WaterSupplyCount] = 1;
@@ -138,7 +138,7 @@ void loadNetwork(Session& s, const TNetwork& n) {
             s.WaterSupplyPoints[1][2 * k + 1] = n.supply[k].second;
         }
         s.WaterSupplyPoints[1][16] = n.pumpAdjustment;
-        s.ProjectLines[10] = "Test supply";
+        s.ProjectLines[hl::WaterSupply] = "Test supply";
     }
 }
 

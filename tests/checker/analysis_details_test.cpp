@@ -89,7 +89,7 @@ TEST(AnalysisHeadDetails, TotalsRangesAndHeightsFromTheSource) {
     EXPECT_DOUBLE_EQ(net.fv(fv::LowestHeadLevel), 3);
     EXPECT_DOUBLE_EQ(net.fv(fv::HighestHeadLevel), 7);
     EXPECT_DOUBLE_EQ(net.fv(fv::MinHeadArea), 9);
-    EXPECT_DOUBLE_EQ(net.fv(fv::MaxHeadArea), 12);
+    EXPECT_DOUBLE_EQ(net.fv(fv::LargestHeadArea), 12);
     EXPECT_DOUBLE_EQ(net.fv(fv::MinHeadK), 5.6);
     EXPECT_DOUBLE_EQ(net.fv(fv::MaxHeadK), 8.0);
     EXPECT_DOUBLE_EQ(net.fv(fv::MinHeadOrifice), 15);

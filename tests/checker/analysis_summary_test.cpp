@@ -26,7 +26,7 @@ struct SummaryNet : AnalysisNet {
         f[fv::MinHeadOrifice] = f[fv::MaxHeadOrifice] = 15;
         f[fv::MinHeadK] = f[fv::MaxHeadK] = 5.6;
         f[fv::MinHeadArea] = 9;
-        f[fv::MaxHeadArea] = 12;
+        f[fv::LargestHeadArea] = 12;
         f[fv::MinHeadPressure] = f[fv::MaxHeadPressure] = 0.5;
         f[fv::LowestHeadLevel] = 3;
         f[fv::HighestHeadLevel] = 7;
@@ -124,7 +124,7 @@ TEST(AnalysisSummary, OptionalLinesAppearInTheirPlaces) {
     net.s().sd[sdv::WarningsText] = "Head at node 120 is on a 80 mm pipe\r\n";
     f[fv::MaxHeadOrifice] = 20;
     f[fv::MaxHeadK] = 8;
-    f[fv::MinHeadArea] = f[fv::MaxHeadArea] = 12;
+    f[fv::MinHeadArea] = f[fv::LargestHeadArea] = 12;
     f[fv::MaxHeadPressure] = 0.7;
     f[fv::MinHeadDensity] = 0;
     net.run->headCodeCount = 7;

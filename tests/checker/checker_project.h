@@ -57,11 +57,11 @@ public:
             s.IntVars[iv::WarningReply] = reply;
         };
         Session& s = *session;
-        s.ProjectLines[1] = "Test project";
-        s.ProjectLines[5] = "BS EN 12845";
-        s.ProjectLines[8] = "65";
-        s.ProjectLines[9] = "STD_PIPE.PDT";
-        s.ProjectLines[14] = "5.0";
+        s.ProjectLines[hl::ProjectName] = "Test project";
+        s.ProjectLines[hl::DesignAuthority] = "BS EN 12845";
+        s.ProjectLines[hl::WeldedElbowsFrom] = "65";
+        s.ProjectLines[hl::PipeDataFile] = "STD_PIPE.PDT";
+        s.ProjectLines[hl::DesignDensity] = "5.0";
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         s.designAuth.rows = {{"Name", "MetresPerBar", "Show", "Default", "NFPA"},
                              {"BS EN 12845", "10P2", "1", "1", "0"}};

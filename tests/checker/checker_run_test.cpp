@@ -34,9 +34,9 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     CheckerProject pr;
     pr.lines(kProject);
     pr.check(checkmode::Full);
-    const std::vector<std::string> first(pr.s().ProjectLines.begin() + 19, pr.s().ProjectLines.begin() + 30);
+    const std::vector<std::string> first(pr.s().ProjectLines.begin() + hl::FirstPipeLine, pr.s().ProjectLines.begin() + 30);
     pr.check(checkmode::Full);
-    EXPECT_EQ(std::vector<std::string>(pr.s().ProjectLines.begin() + 19, pr.s().ProjectLines.begin() + 30), first)
+    EXPECT_EQ(std::vector<std::string>(pr.s().ProjectLines.begin() + hl::FirstPipeLine, pr.s().ProjectLines.begin() + 30), first)
         << "a second full check changes nothing";
     EXPECT_EQ(first[0], "  10   20  65   5.000 E           1  0");
     EXPECT_EQ(first[10], "  ???80 90 25 1200 NW 1 0 1 8");
@@ -57,10 +57,10 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     std::vector<std::string> expected;
     for (const auto& l : first)
         if (l != "Z!Z!") expected.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
-    const std::vector<std::string> second(back.s().ProjectLines.begin() + 19,
-                                          back.s().ProjectLines.begin() + 19 + int(expected.size()));
+    const std::vector<std::string> second(back.s().ProjectLines.begin() + hl::FirstPipeLine,
+                                          back.s().ProjectLines.begin() + hl::FirstPipeLine + int(expected.size()));
     EXPECT_EQ(second, expected);
-    EXPECT_EQ(back.s().ProjectLines[19 + expected.size()], "END");
+    EXPECT_EQ(back.s().ProjectLines[hl::FirstPipeLine + expected.size()], "END");
 
     // The tables read back agree too.
     NetworkTables& a = pr.n();
@@ -150,7 +150,7 @@ TEST(CheckerRun, UnlistedAuthorityRefusesTheCheckAndKeepsTheTables) {
     pr.check();
     ASSERT_EQ(pr.s().IntVars[iv::PipeCount], 2);
     const int draws = pr.app.draws;
-    pr.s().ProjectLines[5] = "Unknown body";
+    pr.s().ProjectLines[hl::DesignAuthority] = "Unknown body";
     pr.lines({"10 20 25 1 E"});
     pr.check();
     ASSERT_EQ(pr.ui.host.messages.size(), 1u);
@@ -206,11 +206,11 @@ TEST(CheckerRun, ProjectFileSizeInTheStatusText) {
 
 TEST(CheckerRun, InitialisationReadsTheHeaderLines) {
     CheckerProject pr;
-    pr.s().ProjectLines[8] = " 80.5mm";
-    pr.s().ProjectLines[9] = "  my_pipes ";
-    pr.s().ProjectLines[12] = "1 2 pend";
+    pr.s().ProjectLines[hl::WeldedElbowsFrom] = " 80.5mm";
+    pr.s().ProjectLines[hl::PipeDataFile] = "  my_pipes ";
+    pr.s().ProjectLines[hl::InstallationNumbers] = "1 2 pend";
     pr.s().designAuth.rows.push_back({"US body", "9P7", "1", "0", "1"});
-    pr.s().ProjectLines[5] = "US body";
+    pr.s().ProjectLines[hl::DesignAuthority] = "US body";
     pr.s().IntVars[iv::PipeCount] = 77;
     pr.s().FloatVars[fv::SourceFlow] = 1234;
     CheckRun run(pr.s(), checkmode::Recheck);

@@ -87,7 +87,7 @@ TEST(HeadChecks, AreaLimitRisesWithEachReportedArea) {
     EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 0);
 
     CheckerProject ac;
-    ac.s().ProjectLines[12] = "x -ac";
+    ac.s().ProjectLines[hl::InstallationNumbers] = "x -ac";
     ac.lines({"10 20 25 1 E 1 0 1 40"});
     ac.readOnly();
     EXPECT_TRUE(ac.shown.empty());

@@ -217,7 +217,7 @@ TEST(ReadingChecks, SlopeRulesAtAChangeOfSlope) {
     };
     for (const auto& c : cases) {
         CheckerProject pr;
-        pr.s().ProjectLines[12] = c.tags;
+        pr.s().ProjectLines[hl::InstallationNumbers] = c.tags;
         pr.lines(c.lines);
         pr.readOnly();
         const NetworkTables& n = pr.n();

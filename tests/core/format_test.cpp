@@ -130,30 +130,32 @@ TEST(RoundTo, HalvesGoUp) {
 
 TEST(SortFloatList, OrdersTheValueListOnly) {
     Session s;
-    s.FloatVars[89] = 99;
-    s.FloatVars[90] = 5;
-    s.FloatVars[91] = 2;
-    s.FloatVars[92] = 5;
-    s.FloatVars[93] = -1;
-    s.FloatVars[94] = 50;
-    sortFloatList(s, 93);
-    EXPECT_EQ(s.FloatVars[89], 99);
-    EXPECT_EQ(s.FloatVars[90], -1);
-    EXPECT_EQ(s.FloatVars[91], 2);
-    EXPECT_EQ(s.FloatVars[92], 5);
-    EXPECT_EQ(s.FloatVars[93], 5);
-    EXPECT_EQ(s.FloatVars[94], 50);
+    const int v = fv::ValueList;
+    s.FloatVars[v - 1] = 99;
+    s.FloatVars[v] = 5;
+    s.FloatVars[v + 1] = 2;
+    s.FloatVars[v + 2] = 5;
+    s.FloatVars[v + 3] = -1;
+    s.FloatVars[v + 4] = 50;
+    sortFloatList(s, v + 3);
+    EXPECT_EQ(s.FloatVars[v - 1], 99);
+    EXPECT_EQ(s.FloatVars[v], -1);
+    EXPECT_EQ(s.FloatVars[v + 1], 2);
+    EXPECT_EQ(s.FloatVars[v + 2], 5);
+    EXPECT_EQ(s.FloatVars[v + 3], 5);
+    EXPECT_EQ(s.FloatVars[v + 4], 50);
 }
 
 TEST(SortFloatList, PairAndSingleEntry) {
     Session s;
-    s.FloatVars[90] = 3;
-    s.FloatVars[91] = 1;
-    sortFloatList(s, 90);
-    EXPECT_EQ(s.FloatVars[90], 3);
-    sortFloatList(s, 91);
-    EXPECT_EQ(s.FloatVars[90], 1);
-    EXPECT_EQ(s.FloatVars[91], 3);
+    const int v = fv::ValueList;
+    s.FloatVars[v] = 3;
+    s.FloatVars[v + 1] = 1;
+    sortFloatList(s, v);
+    EXPECT_EQ(s.FloatVars[v], 3);
+    sortFloatList(s, v + 1);
+    EXPECT_EQ(s.FloatVars[v], 1);
+    EXPECT_EQ(s.FloatVars[v + 1], 3);
 }
 
 TEST(Units, FormattersAndLabels) {

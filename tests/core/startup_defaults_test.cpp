@@ -34,47 +34,49 @@ TEST_F(StartUpDefaults, ClearsEverySlotAndSetsTheDefaults) {
     StartUpfrm(*s);
 
     const int colours[16] = {0, 0, 3, 4, 5, 1, 10, 11, 12, 13, 1, 2, 3, 4, 5, 6};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(s->IntVars[size_t(101 + i)], colours[i]) << "slot " << 101 + i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(s->IntVars[size_t(iv::PipeSizeColours + i)], colours[i]) << "size index " << i + 1;
     EXPECT_EQ(s->IntVars[iv::PipeSizeColours + 2], 3); // size index 3 drawn cyan
     EXPECT_EQ(s->IntVars[iv::PipeSizeColours + 5], 1); // size index 6 drawn blue
 
-    EXPECT_EQ(s->IntVars[4], 65);
-    EXPECT_EQ(s->IntVars[5], 1);
-    EXPECT_EQ(s->IntVars[180], 0);
-    EXPECT_EQ(s->IntVars[181], 0);
-    EXPECT_EQ(s->IntVars[187], 1);
-    EXPECT_EQ(s->IntVars[193], 1);
-    EXPECT_EQ(s->IntVars[301], 1);
-    EXPECT_EQ(s->IntVars[0], 0);
-    EXPECT_EQ(s->IntVars[61], 0);
+    EXPECT_EQ(s->IntVars[iv::WeldedElbowSize], 65);
+    EXPECT_EQ(s->IntVars[iv::NfpaType], 1);
+    EXPECT_EQ(s->IntVars[iv::CalcMenuLocked], 0);
+    EXPECT_EQ(s->IntVars[iv::ConvertMenuOn], 0);
+    EXPECT_EQ(s->IntVars[iv::SizingCriterion], 1);
+    EXPECT_EQ(s->IntVars[iv::LargeGridLimitOn], 1);
+    EXPECT_EQ(s->IntVars[iv::PipeDialogExtrasOn], 1);
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 0);
+    EXPECT_EQ(s->IntVars[iv::CalcState], 0);
 
-    EXPECT_DOUBLE_EQ(s->FloatVars[11], 10.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[39], 0.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[40], 6.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[41], 1.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[79], 19.7);
-    EXPECT_DOUBLE_EQ(s->FloatVars[80], 28.4);
-    EXPECT_DOUBLE_EQ(s->FloatVars[160], 50.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[161], 5.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[162], 25.0);
-    EXPECT_DOUBLE_EQ(s->FloatVars[53], 0.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::HighVelocityLimit], 10.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::MinVelocity], 0.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxVelocity], 6.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxPressureDrop], 1.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::PageWidth], 19.7);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::PageHeight], 28.4);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::SizingMaxLossPerMetre], 50.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::SizingMaxLoss], 5.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::SizingMinSize], 25.0);
+    EXPECT_DOUBLE_EQ(s->FloatVars[fv::SourceFlow], 0.0);
 
-    EXPECT_EQ(s->sd[0], "QOR");
-    EXPECT_EQ(s->sd[22], folder.dir.str());
-    EXPECT_EQ(s->sd[23], folder.dir.str());
-    EXPECT_EQ(s->sd[24], "STD_PIPE.PDT");
-    EXPECT_EQ(s->sd[85], "Plan");
-    EXPECT_EQ(s->sd[113], "Courier New");
-    EXPECT_EQ(s->sd[114], "Arial");
-    EXPECT_EQ(s->sd[7], "");
-    EXPECT_EQ(s->sd[19], "");
-    EXPECT_EQ(s->sd[400], "");
+    EXPECT_EQ(s->sd[sdv::ProductTitle], "QOR");
+    EXPECT_EQ(s->sd[sdv::PipeDataFolder], folder.dir.str());
+    EXPECT_EQ(s->sd[sdv::PipeDataHomeFolder], folder.dir.str());
+    EXPECT_EQ(s->sd[sdv::PipeDataFileName], "STD_PIPE.PDT");
+    EXPECT_EQ(s->sd[sdv::ViewTitle], "Plan");
+    EXPECT_EQ(s->sd[sdv::ReportFont], "Courier New");
+    EXPECT_EQ(s->sd[sdv::ScreenFont], "Arial");
+    EXPECT_EQ(s->sd[sdv::UserAddressLines + 5], "");
+    EXPECT_EQ(s->sd[sdv::ProjectFilePath], "");
+    EXPECT_EQ(s->sd[RegisterSlots - 1], "");
     EXPECT_EQ(s->NewLine, "\r\n");
 
     // Every slot not named above is cleared.
-    const std::vector<int> setInts = {4, 5, 187, 193, 301};
+    const std::vector<int> setInts = {iv::WeldedElbowSize, iv::NfpaType, iv::SizingCriterion, iv::LargeGridLimitOn,
+                                      iv::PipeDialogExtrasOn};
     for (int i = 0; i < RegisterSlots; ++i) {
-        if ((i >= 101 && i <= 116) || std::find(setInts.begin(), setInts.end(), i) != setInts.end()) continue;
+        if ((i >= iv::PipeSizeColours && i < iv::PipeSizeColours + 16) || std::find(setInts.begin(), setInts.end(), i) != setInts.end()) continue;
         EXPECT_EQ(s->IntVars[size_t(i)], 0) << "IntVars " << i;
     }
     for (const auto& l : s->ProjectLines) EXPECT_EQ(l, "");
@@ -86,20 +88,20 @@ TEST_F(StartUpDefaults, CompanyDetailsFromTheInstallationFile) {
                     "[Company]\r\nName=Acme Sprinklers Ltd\r\nAddress1=1 High St\r\nAddress2=Town\r\n"
                     "Address5=Postcode\r\nTelephone=01234 567\r\nFax=01234 568\r\nUserNumber=U-42\r\n");
     StartUpfrm(*s);
-    EXPECT_EQ(s->sd[1], "Acme Sprinklers Ltd");
-    EXPECT_EQ(s->sd[2], "1 High St");
-    EXPECT_EQ(s->sd[3], "Town");
-    EXPECT_EQ(s->sd[4], "");
-    EXPECT_EQ(s->sd[6], "Postcode");
-    EXPECT_EQ(s->sd[7], "");
-    EXPECT_EQ(s->sd[8], "Tel:01234 567 Fax:01234 568");
-    EXPECT_EQ(s->sd[9], "U-42");
+    EXPECT_EQ(s->sd[sdv::UserCompanyName], "Acme Sprinklers Ltd");
+    EXPECT_EQ(s->sd[sdv::UserAddressLines], "1 High St");
+    EXPECT_EQ(s->sd[sdv::UserAddressLines + 1], "Town");
+    EXPECT_EQ(s->sd[sdv::UserAddressLines + 2], "");
+    EXPECT_EQ(s->sd[sdv::UserAddressLines + 4], "Postcode");
+    EXPECT_EQ(s->sd[sdv::UserAddressLines + 5], "");
+    EXPECT_EQ(s->sd[sdv::UserPhoneFax], "Tel:01234 567 Fax:01234 568");
+    EXPECT_EQ(s->sd[sdv::UserNumber], "U-42");
 }
 
 TEST_F(StartUpDefaults, WithoutInstallationFileTheCompanyIsBlank) {
     StartUpfrm(*s);
-    EXPECT_EQ(s->sd[1], "");
-    EXPECT_EQ(s->sd[8], "Tel: Fax:");
+    EXPECT_EQ(s->sd[sdv::UserCompanyName], "");
+    EXPECT_EQ(s->sd[sdv::UserPhoneFax], "Tel: Fax:");
 }
 
 TEST_F(StartUpDefaults, UseLocalPrinterMustBeExactlyTrue) {
@@ -150,5 +152,5 @@ TEST_F(StartUpDefaults, AFailingStepIsReportedAndTheRestStillSet) {
     EXPECT_EQ(m.buttons, MsgButtons::OK);
     EXPECT_EQ(m.text.rfind("Printer error\nin QOR.Startup.StartUpfrm at line ", 0), 0u) << m.text;
     EXPECT_TRUE(s->LocalPrinterOn);
-    EXPECT_EQ(s->sd[24], "STD_PIPE.PDT");
+    EXPECT_EQ(s->sd[sdv::PipeDataFileName], "STD_PIPE.PDT");
 }

@@ -169,7 +169,7 @@ TEST(DrawView, RemoteHeadsAndTheMostRemoteHead) {
     tree(net);
     Session& s = net.s();
     s.IntVars[iv::RemoteHeadRows + 2] = 2;
-    s.IntVars[iv::MostRemoteHeadRecord] = 2;
+    s.IntVars[iv::ReferenceHead] = 2;
     s.IntVars[iv::CalcState] = 3;
     RecordingHost host;
     net.draw(host);
@@ -185,7 +185,7 @@ TEST(DrawView, RemoteHeadsAndTheMostRemoteHead) {
     one.pipe(1, 2, 90, 10);
     one.head(1);
     one.s().IntVars[iv::CalcState] = 3;
-    one.s().IntVars[iv::MostRemoteHeadRecord] = 1;
+    one.s().IntVars[iv::ReferenceHead] = 1;
     RecordingHost h1;
     one.draw(h1);
     EXPECT_TRUE(h1.surface.texts().empty());
@@ -204,7 +204,7 @@ TEST(DrawView, ElevationHeadSymbolsStandOrHang) {
         Net net;
         net.pipe(1, 2, c.direction, 5, 25, c.slope);
         net.head(1);
-        net.s().IntVars[iv::PendentHeads] = c.pendent;
+        net.s().IntVars[iv::PendTag] = c.pendent;
         net.s().IntVars[iv::ViewKind] = view::Side;
         RecordingHost host;
         net.draw(host);

@@ -157,8 +157,8 @@ public:
         s.IntVars[iv::ZoomStage] = 0;
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::WeldedElbowSize] = 65;
-        s.IntVars[iv::PendentHeads] = 1;
-        s.FloatVars[fv::HeightBandApplied] = 1;
+        s.IntVars[iv::PendTag] = 1;
+        s.FloatVars[fv::HeightFilterOn] = 1;
         s.sd[sdv::ViewTitle] = "Plan";
         s.sd[sdv::StatusPrompt] = "click mouse near centre of a pipe to review its information";
         s.pipeData.PipeTypeNames[1] = {"MS", "Medium steel"};

@@ -305,7 +305,7 @@ TEST(PipeLabels, PipesLeftOutOfTheViewAreNotLabelled) {
     ASSERT_EQ(plan.surface.texts().size(), 3u);
     s.IntVars[iv::ViewKind] = view::Side;
     s.IntVars[iv::ZoomStage] = 3;
-    s.FloatVars[fv::HeightBandApplied] = 2;
+    s.FloatVars[fv::HeightFilterOn] = 2;
     net.n().PipeInts(2, pi::GroupSelected) = 1;
     RecordingHost side;
     net.draw(side);

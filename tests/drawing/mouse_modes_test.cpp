@@ -315,8 +315,8 @@ TEST(DeleteDownstream, YesDeletesTheBranchAndTheFileLeavesItOut) {
                       "blank part of the drawing and then letting go of its button.\r\n\r\nDo you really want to "
                       "delete these 3 pipes shown in red?");
     for (int line : {20, 21, 22}) EXPECT_EQ(s.ProjectLines[std::size_t(line)].substr(0, 4), "Z!Z!") << line;
-    EXPECT_EQ(tokens(s.ProjectLines[19])[1], "10");
-    EXPECT_EQ(tokens(s.ProjectLines[23])[1], "50");
+    EXPECT_EQ(tokens(s.ProjectLines[hl::FirstPipeLine])[1], "10");
+    EXPECT_EQ(tokens(s.ProjectLines[hl::FirstPipeLine + 4])[1], "50");
     EXPECT_EQ(s.IntVars[iv::LastProjectLine], 24) << "the placeholders keep their lines";
     EXPECT_EQ(s.undo.HistoryCurrent, history + 1);
     EXPECT_EQ(s.sd[sdv::OperationLabel].rfind("Deleted 3 pipes", 0), 0u);
@@ -386,7 +386,7 @@ TEST(InteractiveEdit, WholeFieldsRoundHalvesToEven) {
         s.IntVars[iv::EditField] = 0;
         s.FloatVars[fv::EditValue] = value;
         d.click(d.mid(5));
-        EXPECT_EQ(tokens(s.ProjectLines[23])[2], std::to_string(stored)) << value;
+        EXPECT_EQ(tokens(s.ProjectLines[hl::FirstPipeLine + 4])[2], std::to_string(stored)) << value;
         EXPECT_DOUBLE_EQ(s.FloatVars[fv::PreviousEditValue], 50);
         EXPECT_EQ(d.mode(), 20) << "the mode stays for the next pipe";
         EXPECT_EQ(s.IntVars[iv::RecheckNeeded], 1);
@@ -403,7 +403,7 @@ TEST(InteractiveEdit, LengthOfPipe12AndItsStatusText) {
     const int history = s.undo.HistoryCurrent;
     d.click(d.mid(12));
     EXPECT_EQ(d.host.status[1], "Pipe number 12 length changed from  3 to  4.5 m");
-    EXPECT_EQ(tokens(s.ProjectLines[30])[3], "4.500");
+    EXPECT_EQ(tokens(s.ProjectLines[hl::FirstPipeLine + 11])[3], "4.500");
     EXPECT_DOUBLE_EQ(s.net.PipeFloats(12, pf::HorizontalLength), 4.5);
     EXPECT_EQ(s.undo.HistoryCurrent, history + 1);
     EXPECT_EQ(s.sd[sdv::OperationLabel].rfind("Pipe no 12 changed in interactive edit part", 0), 0u);
@@ -420,7 +420,7 @@ TEST(InteractiveEdit, HeadFieldOnAPipeWithoutHeadChangesNothing) {
     for (int field : {6, 7, 8, 9, -1}) {
         Drawn d(row12());
         Session& s = d.s;
-        const std::string before = s.ProjectLines[23];
+        const std::string before = s.ProjectLines[hl::FirstPipeLine + 4];
         s.IntVars[iv::CommandMode] = 20;
         s.IntVars[iv::EditField] = field;
         s.FloatVars[fv::EditValue] = 2;
@@ -428,7 +428,7 @@ TEST(InteractiveEdit, HeadFieldOnAPipeWithoutHeadChangesNothing) {
         d.click(d.mid(5));
         EXPECT_EQ(d.host.status[1], "No change made") << field;
         EXPECT_EQ(s.undo.HistoryCurrent, history) << "no undo step";
-        EXPECT_EQ(tokens(s.ProjectLines[23]), tokens(before));
+        EXPECT_EQ(tokens(s.ProjectLines[hl::FirstPipeLine + 4]), tokens(before));
         EXPECT_EQ(s.IntVars[iv::DataChanged], 1) << "the line is still rebuilt";
         EXPECT_EQ(s.IntVars[iv::RecheckNeeded], 0);
     }
@@ -440,7 +440,7 @@ TEST(InteractiveEdit, HeadFieldOnAPipeWithoutHeadChangesNothing) {
     d.s.sd[sdv::EditUnits] = "m2";
     d.click(d.mid(12));
     EXPECT_EQ(d.host.status[1], "Pipe number 12 head area changed from  12 to  9.5m2");
-    EXPECT_EQ(tokens(d.s.ProjectLines[30]).back(), "9.500");
+    EXPECT_EQ(tokens(d.s.ProjectLines[hl::FirstPipeLine + 11]).back(), "9.500");
 }
 
 TEST(CopySelection, PromptNodesAndAFarPress) {

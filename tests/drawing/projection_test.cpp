@@ -216,7 +216,7 @@ TEST(Projection, IsometricZoomFitsTheSelectedPipesAndDrawsTheRestWithoutABand) {
     for (int p = 1; p <= 4; ++p) EXPECT_TRUE(pipeDrawn(s, p)) << p;
 
     // With the height band applied only the selected pipe.
-    s.FloatVars[fv::HeightBandApplied] = 2;
+    s.FloatVars[fv::HeightFilterOn] = 2;
     RecordingHost banded;
     net.draw(banded);
     EXPECT_TRUE(pipeDrawn(s, 1));
@@ -230,7 +230,7 @@ TEST(Projection, ElevationWithZoomAndBandShowsTheSelectionAndTheBand) {
     s.IntVars[iv::ViewKind] = view::Front;
     s.IntVars[iv::ZoomStage] = 3;
     s.sd[sdv::ViewTitle] = "Front elevation";
-    s.FloatVars[fv::HeightBandApplied] = 2;
+    s.FloatVars[fv::HeightFilterOn] = 2;
     s.FloatVars[fv::HeightFilterMin] = 2.5;
     s.FloatVars[fv::HeightFilterMax] = 5;
     s.FloatVars[fv::ViewHeightRange + 1] = 5;
@@ -243,7 +243,7 @@ TEST(Projection, ElevationWithZoomAndBandShowsTheSelectionAndTheBand) {
     EXPECT_FALSE(pipeDrawn(s, 1));
 
     // Band not applied: every pipe, and the usual title.
-    s.FloatVars[fv::HeightBandApplied] = 1;
+    s.FloatVars[fv::HeightFilterOn] = 1;
     RecordingHost plain;
     net.draw(plain);
     EXPECT_EQ(plain.status[1], "Front elevation - " + s.sd[sdv::StatusPrompt]);

@@ -82,7 +82,7 @@ struct DxfFixture : ::testing::Test {
         ui.attach(s);
         s.hosts.app = &app;
         s.IntVars[iv::CalcState] = 3;
-        s.IntVars[iv::PendentHeads] = 1;
+        s.IntVars[iv::PendTag] = 1;
     }
     void TearDown() override { s.hosts.app = nullptr; }
 
@@ -189,7 +189,7 @@ TEST_F(DxfFixture, HeadsStemsFollowPendentDirectionAndTheHeadChoice) {
     pipe(3, 1, 110, 130, 0, 3, 3, 0);   // not operating under a head choice: no stem, labels still lowered
     head(3, 3, 12, 50);
     s.net.PipeFloats(3, pf::Slope) = 50; // steep: end node number below the node
-    s.IntVars[iv::PendentHeads] = 2;
+    s.IntVars[iv::PendTag] = 2;
     s.IntVars[iv::HeadSelectionOn] = 1;
     s.net.HeadSelected[1] = 1;
     s.net.HeadSelected[2] = 1;

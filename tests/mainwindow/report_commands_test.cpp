@@ -104,7 +104,7 @@ TEST_F(ReportCommands, DesignAreaIsTheNumberAtTheStartOfLine15) {
         double area;
     };
     for (const Case& c : {Case{"216 sq.m", 216}, Case{"  72.5m2", 72.5}, Case{"AMAO 216", 0}, Case{"", 0}}) {
-        s.ProjectLines[15] = c.line;
+        s.ProjectLines[hl::DesignArea] = c.line;
         EXPECT_DOUBLE_EQ(designArea(s), c.area) << c.line;
     }
 }
@@ -143,7 +143,7 @@ TEST_F(ReportCommands, PrintoutAsksOnlyWhereTheResultsFallShort) {
         f[fv::RemoteDesignDensity] = c.design;
         f[fv::RemoteHeadsDensity] = c.reached;
         f[fv::TotalHeadArea] = c.area;
-        s.ProjectLines[15] = c.line15;
+        s.ProjectLines[hl::DesignArea] = c.line15;
         s.IntVars[iv::PrintRequested] = 0;
         for (MsgReply r : c.replies) ui.host.replies.push_back(r);
         printoutCommand(s);
@@ -165,7 +165,7 @@ TEST_F(ReportCommands, PrintoutQuestionTextsQuoteTheFigures) {
     f[fv::RemoteDesignDensity] = 5;
     f[fv::RemoteHeadsDensity] = 4.5;
     f[fv::TotalHeadArea] = 180;
-    s.ProjectLines[15] = "216";
+    s.ProjectLines[hl::DesignArea] = "216";
     for (int i = 0; i < 3; ++i) ui.host.replies.push_back(MsgReply::Yes);
     printoutCommand(s);
     EXPECT_EQ(ui.host.texts(),

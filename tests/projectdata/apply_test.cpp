@@ -327,13 +327,13 @@ TEST_F(OpenApply, ShorterPagesLeaveNoStaleLinesBehind) {
 TEST_F(OpenApply, CancelOfANewProjectLeavesItUntitledAndUnchanged) {
     s.IntVars[iv::NewProjectPending] = 1;
     s.IntVars[iv::DataChanged] = 1;
-    s.IntVars[iv::SaveRequested] = 1;
+    s.IntVars[iv::SaveWithoutPrompt] = 1;
     s.IntVars[iv::ZoomStage] = 3;
     s.sd[sdv::ProjectFilePath] = "/jobs/x.QOR";
     cancelProjectData(s);
     EXPECT_EQ(s.IntVars[iv::NewProjectPending], 0);
     EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
-    EXPECT_EQ(s.IntVars[iv::SaveRequested], 0);
+    EXPECT_EQ(s.IntVars[iv::SaveWithoutPrompt], 0);
     EXPECT_EQ(s.IntVars[iv::ZoomStage], 0);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
     EXPECT_EQ(services.draws, 1);

@@ -192,13 +192,13 @@ TEST_F(PipeDataTest, EpTagInTheCommentLineSuppressesOnlyTheBoreCheck) {
     PdtBuilder b;
     b.bores[0][3] = "34.9";
     b.types[1].c = "80";
-    s->ProjectLines[18] = "checked by JS -ep";
+    s->ProjectLines[hl::Comments] = "checked by JS -ep";
     readBuilt(b);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_CONTAINS(warnings[0].problem, "[Error 22]");
     EXPECT_TRUE(s->pipeData.PdtOptionFlag);
 
-    s->ProjectLines[18] = "no tag";
+    s->ProjectLines[hl::Comments] = "no tag";
     warnings.clear();
     readBuilt(b);
     EXPECT_EQ(warnings.size(), 2u);

@@ -14,7 +14,7 @@ protected:
             ++composed;
             const std::string line = "pipe " + std::to_string(p) + " code " +
                                      std::to_string(int(ss.net.HeadFloats(p, hf::HeadCodeRow)));
-            if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[18 + p] = line;
+            if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[hl::Last + p] = line;
             else ss.sd[sdv::ComposedPipeLine] = line;
         };
     }
@@ -47,8 +47,8 @@ TEST_F(HeadCodes, OnlyTheCodesInUseRemainRenumbered) {
     EXPECT_EQ(code(4), 2);
     EXPECT_EQ(code(5), 1);
     EXPECT_EQ(code(6), -1);
-    EXPECT_EQ(s->ProjectLines[19], "pipe 1 code 2");
-    EXPECT_EQ(s->ProjectLines[20], "pipe 2 code 1");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "pipe 1 code 2");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine + 1], "pipe 2 code 1");
     EXPECT_EQ(composed, 6);
     EXPECT_EQ(app.app.draws, 1);
     EXPECT_EQ(app.app.viewModes, 1);
@@ -63,7 +63,7 @@ TEST_F(HeadCodes, NothingInUseChangesNothing) {
     EXPECT_EQ(s->HeadCodeTable[1], "01 a");
     EXPECT_EQ(composed, 0);
     EXPECT_EQ(app.app.draws, 0);
-    EXPECT_EQ(s->ProjectLines[19], "old line");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "old line");
 }
 
 TEST_F(HeadCodes, ElevenCodesWithoutGapsKeepTheirNumbers) {

@@ -54,7 +54,7 @@ TEST_F(Writer, TwelveCodesAndTwoHundredFortyLinesWriteAndReadBack) {
     s->IntVars[iv::LastProjectLine] = 0;
     ASSERT_TRUE(readin(*s, target));
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 240);
-    EXPECT_EQ(s->ProjectLines[240], "END");
+    EXPECT_EQ(s->ProjectLines[std::size_t(s->IntVars[iv::LastProjectLine])], "END");
     EXPECT_EQ(projectLines(), before);
     ASSERT_EQ(s->IntVars[iv::HeadCodeCount], 12);
     for (int k = 1; k <= 12; ++k) EXPECT_EQ(s->HeadCodeTable[k], recs[std::size_t(k - 1)].substr(0, 30));
@@ -63,7 +63,7 @@ TEST_F(Writer, TwelveCodesAndTwoHundredFortyLinesWriteAndReadBack) {
 TEST_F(Writer, LayoutOfEachMode) {
     setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
     setRecords({"01 a", "02 b"});
-    s->ProjectLines[10] = "Town main";
+    s->ProjectLines[hl::WaterSupply] = "Town main";
     s->WaterSupplyNames[3][0] = "  Town main ";
     s->WaterSupplyPoints[3][0] = 0.5;
     s->WaterSupplyPoints[3][1] = -0.25;
@@ -112,7 +112,7 @@ TEST_F(Writer, LayoutOfEachMode) {
 
 TEST_F(Writer, SupplyLineTakesRowZeroWhenNoSupplyHasTheName) {
     setProject({});
-    s->ProjectLines[10] = "Pump P1";
+    s->ProjectLines[hl::WaterSupply] = "Pump P1";
     s->WaterSupplyNames[1][0] = "Pump P2";
     s->WaterSupplyPoints[0][0] = 12;
     s->WaterSupplyPoints[1][0] = 99;
@@ -121,8 +121,8 @@ TEST_F(Writer, SupplyLineTakesRowZeroWhenNoSupplyHasTheName) {
 
 TEST_F(Writer, WhatIsWrittenOfEachLine) {
     setProject({"1 10 25 3 E   ", "", "Z!Z! 10 20 25 3 N", "  ", "20 30 25 3 W", "END  "});
-    s->ProjectLines[2] = "";
-    s->ProjectLines[3] = "Number with trailing blanks  ";
+    s->ProjectLines[hl::Address] = "";
+    s->ProjectLines[hl::ProjectNumber] = "Number with trailing blanks  ";
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
     const auto lines = fileLines(readFile(path("A.QOR")));
     const std::vector<std::string> body(lines.begin() + 4, lines.end());
@@ -153,11 +153,11 @@ TEST_F(Writer, ProjectWithoutHeadCodesEndsWithEnd) {
 
 TEST_F(Writer, LineBreakInsideALineCannotShiftTheFile) {
     setProject({"1 10 25 3 E"}, true);
-    s->ProjectLines[4] = "JW\r\n7";
+    s->ProjectLines[hl::DesignerReference] = "JW\r\n7";
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
     ASSERT_TRUE(readin(*s, path("A.QOR")));
-    EXPECT_EQ(s->ProjectLines[4], "JW  7");
-    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+    EXPECT_EQ(s->ProjectLines[hl::DesignerReference], "JW  7");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
 }
 
 TEST_F(Writer, OwnerAndStampAreKeptUntilTheVersionIsEmpty) {
@@ -358,7 +358,7 @@ TEST_F(Writer, RetryWritesTheWholeFile) {
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
     ASSERT_TRUE(readin(*s, path("JOB.QOR")));
-    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
 }
 
 TEST_F(Writer, RetryLoopHasAWayOut) {
@@ -445,7 +445,7 @@ TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
     s->sd[sdv::OperationLabel] = "Edit pipe";
     const PipeLineComposer compose = [](Session& ss, int p) {
         const std::string line = p == 2 ? "Z!Z! deleted" : "composed " + std::to_string(p);
-        if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[18 + p] = line;
+        if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[hl::Last + p] = line;
         else ss.sd[sdv::ComposedPipeLine] = line;
     };
     s->sd[sdv::ComposeOnlyTag] = path("PART.QOR");

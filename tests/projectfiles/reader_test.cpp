@@ -141,7 +141,7 @@ TEST_F(Reader, FailedReadThroughProjectFilePathKeepsTheLines) {
     openSomething();
     s->sd[sdv::ProjectFilePath] = copyFixture("unknown_4.QOR");
     EXPECT_FALSE(readin(*s));
-    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 21);
 }
 
@@ -201,7 +201,7 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     ASSERT_TRUE(readin(*s, file));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "The file cannot be saved at this time as\r\nthe disk drive is not ready!\r\n");
-    EXPECT_EQ(s->ProjectLines[1], "Riverside Warehouse");
+    EXPECT_EQ(s->ProjectLines[hl::ProjectName], "Riverside Warehouse");
 
     // Cancel: the error is logged under the reader's name and nothing changes.
     ui.host.clear();
@@ -245,9 +245,10 @@ TEST_F(Reader, ReadLeavesAFreshEditingStateAndTwoSnapshots) {
     s->IntVars[iv::SaveWithoutPrompt] = 1;
     s->IntVars[iv::PipeSizeCount] = 12;
     s->IntVars[iv::PrintoutCounter] = 4;
-    s->sd[sdv::TreePlanterEntries + 2] = "x";
+    s->sd[sdv::TreeMainStart + 2] = "x";
     s->FloatVars[fv::HeightFilterMax] = 99;
-    s->ProjectLines[400] = "left over";
+    const int leftOverLine = 400; // far below the fixture's lines
+    s->ProjectLines[leftOverLine] = "left over";
     const std::string file = copyFixture("v3_small.QOR");
 
     ASSERT_TRUE(readin(*s, file));
@@ -262,18 +263,18 @@ TEST_F(Reader, ReadLeavesAFreshEditingStateAndTwoSnapshots) {
     EXPECT_EQ(s->IntVars[iv::PipeSizeCount], 0);
     EXPECT_EQ(s->IntVars[iv::PrintoutCounter], 0);
     EXPECT_EQ(s->sd[sdv::ViewTitle], "Plan");
-    EXPECT_EQ(s->sd[sdv::TreePlanterEntries + 2], "");
-    EXPECT_EQ(s->sd[204], "1");
-    EXPECT_EQ(s->sd[207], "1");
-    EXPECT_EQ(s->sd[209], "3");
-    EXPECT_EQ(s->sd[214], "0");
+    EXPECT_EQ(s->sd[sdv::TreeMainStart + 2], "");
+    EXPECT_EQ(s->sd[sdv::TreeRangeCount], "1");
+    EXPECT_EQ(s->sd[sdv::TreeSide1Heads], "1");
+    EXPECT_EQ(s->sd[sdv::TreeHeadCode], "3");
+    EXPECT_EQ(s->sd[sdv::TreeSide2Heads], "0");
     EXPECT_EQ(s->FloatVars[fv::HeightFilterMax], 10);
-    EXPECT_EQ(s->FloatVars[fv::HeightFilterSwapped], 1);
-    EXPECT_EQ(s->ProjectLines[400], "");
+    EXPECT_EQ(s->FloatVars[fv::HeightFilterOn], 1);
+    EXPECT_EQ(s->ProjectLines[leftOverLine], "");
     EXPECT_EQ(s->net.PipeInts(1, 10), 0);
     EXPECT_EQ(s->net.HeadFloats(1, 13), 0);
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 23);
-    EXPECT_EQ(s->ProjectLines[23], "END");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine + 4], "END");
 
     EXPECT_EQ(s->undo.HistoryCurrent, 2);
     EXPECT_EQ(undoEntriesOffered(s->undo), (std::vector<int>{2, 1}));

@@ -14,7 +14,7 @@ class Undo : public ProjectFilesTest {
 protected:
     // One committed edit: the line of pipe 1 names the commit.
     void commit(int k, const std::string& label = "Edit pipe") {
-        s->ProjectLines[19] = "commit " + std::to_string(k);
+        s->ProjectLines[hl::FirstPipeLine] = "commit " + std::to_string(k);
         s->IntVars[iv::DataChanged] = 1;
         s->sd[sdv::OperationLabel] = label;
         Revert(*s);
@@ -164,7 +164,7 @@ TEST_F(Undo, RingOfFiftySlotsAndHistoryOfAThousand) {
     // Entry 1's slot now holds entry 51's snapshot: it is never restored.
     EXPECT_FALSE(undoEntryRestorable(s->undo, 1));
     EXPECT_FALSE(restoreUndoEntry(*s, 1));
-    EXPECT_EQ(s->ProjectLines[19], "commit 51");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "commit 51");
     const auto offered = undoEntriesOffered(s->undo);
     ASSERT_EQ(offered.size(), 50u);
     EXPECT_EQ(offered.front(), 51);
@@ -177,18 +177,18 @@ TEST_F(Undo, RingOfFiftySlotsAndHistoryOfAThousand) {
     EXPECT_EQ(wrapped[0], 1);
     EXPECT_EQ(wrapped[1], 1000);
     ASSERT_TRUE(restoreUndoEntry(*s, 1000));
-    EXPECT_EQ(s->ProjectLines[19], "commit 1000");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "commit 1000");
 }
 
 TEST_F(Undo, RestoreContinuesTheRingAfterTheRestoredEntry) {
     setProject({"start"}, true);
     startUndoHistory(s->undo);
     for (int k = 1; k <= 5; ++k) commit(k);
-    s->ProjectLines[20] = "extra";
+    s->ProjectLines[hl::FirstPipeLine + 1] = "extra";
     s->IntVars[iv::LastProjectLine] = 21;
     commit(6);
     ASSERT_TRUE(restoreUndoEntry(*s, 3));
-    EXPECT_EQ(s->ProjectLines[19], "commit 3");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "commit 3");
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 20);
     EXPECT_EQ(s->undo.HistoryCurrent, 3);
     EXPECT_EQ(s->undo.cver, 3);
@@ -206,7 +206,7 @@ TEST_F(Undo, RestoreGivesBackTheWholeProjectOfItsEntry) {
     std::vector<std::vector<std::string>> kept;
     auto edit = [&](const std::vector<std::string>& pipes, const std::string& title) {
         setProject(pipes, true);
-        s->ProjectLines[1] = title;
+        s->ProjectLines[hl::ProjectName] = title;
         s->IntVars[iv::DataChanged] = 1;
         s->sd[sdv::OperationLabel] = "Edit";
         Revert(*s);
@@ -241,7 +241,7 @@ TEST_F(Undo, PreviousProjectIsNeverOfferedAfterARead) {
     EXPECT_EQ(s->undo.UndoHistory[1][0], 1);
     EXPECT_FALSE(restoreUndoEntry(*s, 30));
     EXPECT_FALSE(restoreUndoEntry(*s, 3));
-    EXPECT_EQ(s->ProjectLines[1], "Riverside Warehouse");
+    EXPECT_EQ(s->ProjectLines[hl::ProjectName], "Riverside Warehouse");
 }
 
 TEST_F(Undo, TraceModeLogsEveryCommitAndKeepsACopyWithoutMarkingTheProjectSaved) {

@@ -25,10 +25,10 @@ TEST_F(PrintoutOptionsTest, TwoCopiesOfThePlanView) {
     EXPECT_EQ(s->IntVars[iv::PrintView], 1);
     EXPECT_EQ(s->IntVars[iv::ViewKind], 1);
     EXPECT_EQ(s->IntVars[iv::PrintCopies], 2);
-    EXPECT_EQ(s->ProjectLines[18], "Issue B ");
+    EXPECT_EQ(s->ProjectLines[hl::Comments], "Issue B ");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
     EXPECT_EQ(lastUndoLabel(), "Printed out 2 copies of results");
-    EXPECT_EQ(s->ProjectLines[11], "Area 2 racking"); // all heads operate: left alone
+    EXPECT_EQ(s->ProjectLines[hl::AreaReference], "Area 2 racking"); // all heads operate: left alone
 }
 
 TEST_F(PrintoutOptionsTest, ViewsCopiesAndTheUnchangedComment) {
@@ -52,14 +52,14 @@ TEST_F(PrintoutOptionsTest, TheAreaReferenceWhileHeadsAreSelected) {
     o.comment = "First issue";
     o.areaRef = "   Area 3 mezzanine";
     ApplyPrintoutOptions(*s, o);
-    EXPECT_EQ(s->ProjectLines[11], "Area 3 mezzanine");
+    EXPECT_EQ(s->ProjectLines[hl::AreaReference], "Area 3 mezzanine");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
 }
 
 TEST_F(PrintoutOptionsTest, HtmlInTheCommentStopsThePrintButton) {
     for (const auto& [comment, stop] : std::vector<std::pair<std::string, bool>>{
              {"see the hTmL report", true}, {"HTML", true}, {"H T M L", false}, {"", false}}) {
-        s->ProjectLines[18] = comment + " ";
+        s->ProjectLines[hl::Comments] = comment + " ";
         EXPECT_EQ(printSuppressedByComment(*s), stop) << comment;
     }
 }
@@ -91,7 +91,7 @@ TEST_F(PrintoutOptionsTest, RememberingTheSizesOfUnsizedPipes) {
     RememberUnsizedPipeSizes(*s);
     EXPECT_EQ(s->net.PipeInts(1, pi::SavedNominalSize), 65);
     EXPECT_EQ(s->net.PipeInts(2, pi::SavedNominalSize), 0);
-    EXPECT_FALSE(s->ProjectLines[19].empty()); // the pipe's line was rebuilt
+    EXPECT_FALSE(s->ProjectLines[hl::FirstPipeLine].empty()); // the pipe's line was rebuilt
     EXPECT_EQ(lastUndoLabel(), "All unsized pipes prefixed");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
 }

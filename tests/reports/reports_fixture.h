@@ -46,13 +46,13 @@ protected:
         s->sd[sdv::ScreenFont] = "Arial";
         s->FloatVars[fv::PageWidth] = 19.7;
         s->FloatVars[fv::PageHeight] = 28.4;
-        s->ProjectLines[1] = "Mill Lane Warehouse";
-        s->ProjectLines[2] = "Mill Lane, Leeds";
-        s->ProjectLines[3] = "J-1041";
-        s->ProjectLines[5] = "BS EN 12845";
-        s->ProjectLines[11] = "Area 2 racking";
-        s->ProjectLines[13] = "HHS3";
-        s->ProjectLines[18] = "First issue ";
+        s->ProjectLines[hl::ProjectName] = "Mill Lane Warehouse";
+        s->ProjectLines[hl::Address] = "Mill Lane, Leeds";
+        s->ProjectLines[hl::ProjectNumber] = "J-1041";
+        s->ProjectLines[hl::DesignAuthority] = "BS EN 12845";
+        s->ProjectLines[hl::AreaReference] = "Area 2 racking";
+        s->ProjectLines[hl::HazardClass] = "HHS3";
+        s->ProjectLines[hl::Comments] = "First issue ";
         s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / "site.QOR").string();
     }
     void TearDown() override {

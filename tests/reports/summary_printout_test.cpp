@@ -119,7 +119,7 @@ TEST_F(SummaryPrintout, ALongSummaryRunsOnWithHeaderAndFooterOnEachPage) {
 }
 
 TEST_F(SummaryPrintout, AnEngineErrorIsReportedAndAbortShowsNothing) {
-    s->ProjectLines[1] = "Mill";
+    s->ProjectLines[hl::ProjectName] = "Mill";
     ui.host.replies = {MsgReply::Abort};
     // An output file of the printer is no trouble, but a print host that
     // fails to show is: the error box names PrintSummary.
@@ -142,7 +142,7 @@ TEST_F(ProjectDataPrintout, EveryLineOfTheFileNumbered) {
     std::string file = "QOR3,U4711\r\nMill Lane Warehouse\r\n";
     for (int i = 3; i <= 130; ++i) file += "line " + std::to_string(i) + "\r\n";
     writeFile(s->sd[sdv::ProjectFilePath], file);
-    s->ProjectLines[1] = "edited since the save"; // the header shows the session, the body the disk
+    s->ProjectLines[hl::ProjectName] = "edited since the save"; // the header shows the session, the body the disk
     printQorData(*s);
     const PrintDocument& d = printed();
     ASSERT_GE(d.pages.size(), 2u);

@@ -32,7 +32,7 @@ TEST(EditValueChooser, EachFieldHasItsRangeAndLabel) {
         EXPECT_EQ(p.s().IntVars[iv::CommandMode], c.accepted ? 20 : 7);
         EXPECT_EQ(p.ui.host.messages.size(), c.accepted ? 0u : 1u);
         if (c.accepted) {
-            EXPECT_EQ(p.s().sd[sdv::EditUnit], c.unit);
+            EXPECT_EQ(p.s().sd[sdv::EditUnits], c.unit);
             EXPECT_EQ(p.s().sd[sdv::EditValueText], c.value);
             EXPECT_EQ(p.app.status[1], "Now click mouse near centre of pipe(s) to change");
         }

@@ -19,19 +19,19 @@ class TreeCommitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         p.ui.host.allowUnscripted = true; // the full re-check may report the new heads
-        for (int k = treein::MainStart; k <= treein::HeadRise; ++k) treeInput(p.s(), k).clear();
-        treeInput(p.s(), treein::MainStart) = "100";
-        treeInput(p.s(), treein::MainDirection) = "90";
-        treeInput(p.s(), treein::MainLength) = "5";
-        treeInput(p.s(), treein::RangeCount) = "4";
-        treeInput(p.s(), treein::RangeSpacing) = "3";
-        treeInput(p.s(), treein::FirstNode) = "110";
-        treeInput(p.s(), treein::Side1Heads) = "6";
-        treeInput(p.s(), treein::RangeDirection) = "0";
-        treeInput(p.s(), treein::HeadCode) = "01 15.0  80.00";
-        treeInput(p.s(), treein::HeadSpacing) = "3";
-        treeInput(p.s(), treein::FirstPipe) = "1.5";
-        treeInput(p.s(), treein::Side2Heads) = "4";
+        for (int k = sdv::TreeMainStart; k <= sdv::TreeHeadRise; ++k) treeInput(p.s(), k).clear();
+        treeInput(p.s(), sdv::TreeMainStart) = "100";
+        treeInput(p.s(), sdv::TreeMainDirection) = "90";
+        treeInput(p.s(), sdv::TreeMainLength) = "5";
+        treeInput(p.s(), sdv::TreeRangeCount) = "4";
+        treeInput(p.s(), sdv::TreeRangeSpacing) = "3";
+        treeInput(p.s(), sdv::TreeFirstNode) = "110";
+        treeInput(p.s(), sdv::TreeSide1Heads) = "6";
+        treeInput(p.s(), sdv::TreeRangeDirection) = "0";
+        treeInput(p.s(), sdv::TreeHeadCode) = "01 15.0  80.00";
+        treeInput(p.s(), sdv::TreeHeadSpacing) = "3";
+        treeInput(p.s(), sdv::TreeFirstPipe) = "1.5";
+        treeInput(p.s(), sdv::TreeSide2Heads) = "4";
     }
     CheckerProject p;
 };

@@ -142,13 +142,13 @@ TEST_F(TreeCommitTest, AProjectThatCannotHoldTheTreeIsLeftAlone) {
 }
 
 TEST_F(TreeCommitTest, ReadingTheInputsAppliesTheRules) {
-    treeInput(p.s(), treein::MainLength) = "150";  // main length out of range
-    treeInput(p.s(), treein::RangeSpacing) = "9";    // range spacing
-    treeInput(p.s(), treein::FirstNode) = "50";   // first node below the start
-    treeInput(p.s(), treein::RangeDirection) = "400";  // range direction
-    treeInput(p.s(), treein::RangeSlope) = "50";   // slope
-    treeInput(p.s(), treein::VerticalHeight) = "7";    // vertical height
-    treeInput(p.s(), treein::FirstPipe) = "9";    // first pipe longer than the spacing
+    treeInput(p.s(), sdv::TreeMainLength) = "150";  // main length out of range
+    treeInput(p.s(), sdv::TreeRangeSpacing) = "9";    // range spacing
+    treeInput(p.s(), sdv::TreeFirstNode) = "50";   // first node below the start
+    treeInput(p.s(), sdv::TreeRangeDirection) = "400";  // range direction
+    treeInput(p.s(), sdv::TreeRangeSlope) = "50";   // slope
+    treeInput(p.s(), sdv::TreeVerticalHeight) = "7";    // vertical height
+    treeInput(p.s(), sdv::TreeFirstPipe) = "9";    // first pipe longer than the spacing
     const TreePlan t = readTreePlan(p.s());
     EXPECT_FLOAT_EQ(t.mainLength, 0.2f);
     EXPECT_FLOAT_EQ(t.rangeSpacing, 3.0f);
@@ -160,10 +160,10 @@ TEST_F(TreeCommitTest, ReadingTheInputsAppliesTheRules) {
     EXPECT_EQ(t.headCode, 1);
     EXPECT_FLOAT_EQ(t.headArea, 9);
 
-    treeInput(p.s(), treein::VerticalHeight) = "0";
-    treeInput(p.s(), treein::FirstPipe) = "0";
+    treeInput(p.s(), sdv::TreeVerticalHeight) = "0";
+    treeInput(p.s(), sdv::TreeFirstPipe) = "0";
     EXPECT_FLOAT_EQ(readTreePlan(p.s()).firstPipe, 0.5f);
-    treeInput(p.s(), treein::MainDirection) = "400";
+    treeInput(p.s(), sdv::TreeMainDirection) = "400";
     const TreePlan racks = readTreePlan(p.s());
     EXPECT_TRUE(racks.racks);
     EXPECT_FLOAT_EQ(racks.headArea, 0);

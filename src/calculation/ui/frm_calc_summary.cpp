@@ -174,17 +174,17 @@ void frmCalcSummary::cmdOK_Click() { close(); }
 
 void frmCalcSummary::cmdPrint_Click() {
     trapStep(s_, Object, "cmdPrint_Click", 1, [&] {
-        const std::string projectLine = s_.ProjectLines[1] + " " + s_.ProjectLines[2];
+        const std::string projectLine = s_.ProjectLines[hl::ProjectName] + " " + s_.ProjectLines[hl::Address];
         switch (summaryPrintKind(s_)) {
         case SummaryPrint::CheckSummary:
             s_.sd[sdv::PrintTextBuffer] = "Check summary for ";
             app(s_).printSummary(s_.sd[sdv::CheckSummaryText], s_.sd[sdv::PrintTextBuffer], projectLine,
-                               s_.ProjectLines[11], "");
+                               s_.ProjectLines[hl::AreaReference], "");
             break;
         case SummaryPrint::CalcSummary:
             s_.sd[sdv::PrintTextBuffer] = "Calculations summary for ";
             app(s_).printSummary(s_.sd[sdv::CalcSummaryText], s_.sd[sdv::PrintTextBuffer], projectLine,
-                               s_.ProjectLines[11], s_.sd[sdv::CalcSummaryTitle]);
+                               s_.ProjectLines[hl::AreaReference], s_.sd[sdv::CalcSummaryTitle]);
             break;
         case SummaryPrint::FullReport: app(s_).printFullReport(); break;
         case SummaryPrint::Nothing: break;

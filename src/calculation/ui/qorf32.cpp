@@ -94,7 +94,7 @@ void QORF32::fillList() {
 void QORF32::Form_Load() {
     adjustSize();
     calcwin::centre(this);
-    setWindowTitle(qs("Optimise pipe sizes on " + s_.ProjectLines[1]));
+    setWindowTitle(qs("Optimise pipe sizes on " + s_.ProjectLines[hl::ProjectName]));
     app(s_).setStatusText(1, "Waiting your decisions on varying of pipe sizes");
     Label2->setText(calcwin::shownText(PipeSizeOptimiser::columnHeader()));
     opt_ = std::make_unique<PipeSizeOptimiser>(s_);

@@ -28,7 +28,7 @@ void QORF03::startHeadChoice(bool byGroup) {
     s.IntVars[iv::CalcState] = 1;
     s.drawing.HeadChoiceLeft = false;
     s.FloatVars[fv::HeadGroupBox + 3] = 0;
-    for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
+    for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadRows + i)] = 0;
     for (int h = 1; h <= HeadRowsTop; ++h) s.net.HeadSelected[h] = 0;
     setMenuEnabled("Fdisp", false);
     setMenuEnabled("Fprint", false);
@@ -69,7 +69,7 @@ void QORF03::Ccurr_Click() {
     s.IntVars[iv::HeadSelectionOn] = 1;
     s.IntVars[iv::CalcState] = 1;
     s.drawing.HeadChoiceLeft = false;
-    for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadNodes + i)] = 0;
+    for (int i = 0; i < 4; ++i) s.IntVars[size_t(iv::RemoteHeadRows + i)] = 0;
     setMenuEnabled("Fdisp", false);
     setMenuEnabled("Fprint", false);
     drawView();
@@ -128,6 +128,6 @@ void QORF03::HeadReset_Click() {
     ToolBarEnable(toolbar("tb_draw"), false);
 }
 
-void QORF03::Fcalc_Click() { s_.IntVars[193] = 1; }
+void QORF03::Fcalc_Click() { s_.IntVars[iv::LargeGridLimitOn] = 1; }
 
 } // namespace qor

@@ -113,11 +113,11 @@ void QORF03::Fopen_Click() {
 
 void QORF03::Fsav_Click() {
     Session& s = s_;
-    s.IntVars[iv::SaveRequested] = 1;
+    s.IntVars[iv::SaveWithoutPrompt] = 1;
     trapStep(s, "QORF03", "Fsav_Click", 2, [&] { BackupFile(s, s.sd[sdv::ProjectFilePath], "QO!", false); });
     trapStep(s, "QORF03", "Fsav_Click", 3, [&] { SaveProjectAs(s); });
     // The request is for this command only: later changes are asked about again.
-    s.IntVars[iv::SaveRequested] = 0;
+    s.IntVars[iv::SaveWithoutPrompt] = 0;
 }
 
 void QORF03::Fsave_Click() {
@@ -150,7 +150,7 @@ void QORF03::Fsave_Click() {
     s.sd[sdv::SaveAsPath] = name;
     s.sd[sdv::LastProjectFile] = name;
     s.IntVars[iv::DataChanged] = 0;
-    s.IntVars[iv::SaveRequested] = 0;
+    s.IntVars[iv::SaveWithoutPrompt] = 0;
     startUndoHistory(s.undo);
     s.sd[sdv::OperationLabel] = "File " + s.sd[sdv::ProjectFilePath] + " saved as " + name;
     s.sd[sdv::ProjectFilePath] = s.sd[sdv::SaveAsPath];

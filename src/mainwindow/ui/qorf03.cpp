@@ -442,7 +442,7 @@ void QORF03::Form_Load() {
 void QORF03::Form_Activate() {
     Session& s = s_;
     if (s.IntVars[iv::CalcState] == 1 && s.IntVars[iv::NewProjectPending] == 1 &&
-        s.IntVars[iv::LastProjectLine] == 18) {
+        s.IntVars[iv::LastProjectLine] == hl::Last) {
         s.IntVars[iv::CommandMode] = 1;
         setStatusText(3, "ADD");
         s.sd[sdv::ViewTitle] = "Plan";

@@ -29,8 +29,8 @@ namespace qor {
 namespace {
 
 // Which input slot each box and list keeps its text in.
-constexpr int TbSlot[10] = {treein::MainLength, treein::MainDirection, treein::RangeSpacing, treein::FirstNode, treein::RangeDirection, treein::HeadSpacing, treein::RangeSlope, treein::VerticalHeight, treein::FirstPipe, treein::HeadRise};
-constexpr int CbSlot[5] = {treein::MainStart, treein::RangeCount, treein::Side1Heads, treein::HeadCode, treein::Side2Heads};
+constexpr int TbSlot[10] = {sdv::TreeMainLength, sdv::TreeMainDirection, sdv::TreeRangeSpacing, sdv::TreeFirstNode, sdv::TreeRangeDirection, sdv::TreeHeadSpacing, sdv::TreeRangeSlope, sdv::TreeVerticalHeight, sdv::TreeFirstPipe, sdv::TreeHeadRise};
+constexpr int CbSlot[5] = {sdv::TreeMainStart, sdv::TreeRangeCount, sdv::TreeSide1Heads, sdv::TreeHeadCode, sdv::TreeSide2Heads};
 
 struct Range {
     double minimum, maximum;
@@ -202,10 +202,10 @@ void QORF37::Form_Load() {
         const int i = int(roundHalfEven(index));
         c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
     };
-    pick(cb1[1], Val(treeInput(s_, treein::RangeCount)) - 1);
-    pick(cb1[2], Val(treeInput(s_, treein::Side1Heads)) - 1);
-    pick(cb1[3], Val(treeInput(s_, treein::HeadCode).substr(0, 2)) - 1);
-    pick(cb1[4], Val(treeInput(s_, treein::Side2Heads)));
+    pick(cb1[1], Val(treeInput(s_, sdv::TreeRangeCount)) - 1);
+    pick(cb1[2], Val(treeInput(s_, sdv::TreeSide1Heads)) - 1);
+    pick(cb1[3], Val(treeInput(s_, sdv::TreeHeadCode).substr(0, 2)) - 1);
+    pick(cb1[4], Val(treeInput(s_, sdv::TreeSide2Heads)));
     adjustSize();
     // Wrapped labels need their height at the width the window took.
     layout()->activate();

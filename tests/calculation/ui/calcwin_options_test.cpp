@@ -21,8 +21,8 @@ namespace {
 std::unique_ptr<Session> optionsSession() {
     auto s = newCalcSession();
     loadNetwork(*s, headsOnBranches(3)); // heads 1..3 at nodes 3..5, node 2 carries none
-    s->IntVars[iv::LowestNode] = 1;
-    s->IntVars[iv::HighestNode] = 5;
+    s->IntVars[iv::LowestNodeNumber] = 1;
+    s->IntVars[iv::HighestNodeNumber] = 5;
     return s;
 }
 
@@ -217,7 +217,7 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
     s->IntVars[iv::WaterSupplyCount] = 2;
     s->WaterSupplyNames[1][0] = "Pump A  ";
     s->WaterSupplyNames[2][0] = "None";
-    s->ProjectLines[10] = "Town main";
+    s->ProjectLines[hl::WaterSupply] = "Town main";
     frmCalc dialog(*s);
     dialog.Form_Load();
     dialog.show();
@@ -245,8 +245,8 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
     s->IntVars[iv::WaterSupplyCount] = 2;
     s->WaterSupplyNames[1][0] = "Pump A  ";
     s->WaterSupplyNames[2][0] = "Pump B";
-    s->ProjectLines[10] = "Town main";
-    s->ProjectLines[18] = "  issued for tender ";
+    s->ProjectLines[hl::WaterSupply] = "Town main";
+    s->ProjectLines[hl::Comments] = "  issued for tender ";
 
     // No stored supply has the project's name: the box shows the project's
     // own supply, and OK leaves it (and the changed flag) alone.
@@ -259,10 +259,10 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
         EXPECT_EQ(dialog.ComWaterSupply->currentText(), "Town main");
         EXPECT_EQ(dialog.txtComment->text(), "issued for tender");
         click(dialog.cmbOK);
-        EXPECT_EQ(s->ProjectLines[10], "Town main");
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "Town main");
         EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
         EXPECT_EQ(s->IntVars[iv::SelectedWaterSupply], 1);
-        EXPECT_EQ(s->ProjectLines[18], "issued for tender");
+        EXPECT_EQ(s->ProjectLines[hl::Comments], "issued for tender");
     }
     // Another supply chosen: header line 10 changes and the project is changed.
     {
@@ -271,12 +271,12 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
         dialog.show();
         dialog.ComWaterSupply->setCurrentIndex(1);
         click(dialog.cmbOK);
-        EXPECT_EQ(s->ProjectLines[10], "Pump B");
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "Pump B");
         EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
     }
     // A stored supply named by line 10 is shown as stored.
     s->IntVars[iv::DataChanged] = 0;
-    s->ProjectLines[10] = "Pump B";
+    s->ProjectLines[hl::WaterSupply] = "Pump B";
     {
         frmCalc dialog(*s);
         dialog.Form_Load();
@@ -284,8 +284,8 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
         EXPECT_EQ(dialog.ComWaterSupply->currentText(), "Pump B");
         dialog.txtComment->setText("issued for construction");
         click(dialog.cmbOK);
-        EXPECT_EQ(s->ProjectLines[10], "Pump B");
-        EXPECT_EQ(s->ProjectLines[18], "issued for construction");
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "Pump B");
+        EXPECT_EQ(s->ProjectLines[hl::Comments], "issued for construction");
         EXPECT_EQ(s->IntVars[iv::DataChanged], 1) << "a new comment is a change";
     }
     // Cancel stores the comment too.
@@ -297,7 +297,7 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
         dialog.txtComment->setText("draft");
         click(dialog.cmbCancel);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(s->ProjectLines[18], "draft");
+        EXPECT_EQ(s->ProjectLines[hl::Comments], "draft");
         EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
     }
@@ -310,9 +310,9 @@ TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea)
     auto s = optionsSession();
     ui.attach(*s);
     app.attach(*s);
-    s->ProjectLines[11] = "Area 1";
-    s->ProjectLines[14] = "5";
-    s->ProjectLines[15] = "100";
+    s->ProjectLines[hl::AreaReference] = "Area 1";
+    s->ProjectLines[hl::DesignDensity] = "5";
+    s->ProjectLines[hl::DesignArea] = "100";
     s->FloatVars[fv::TotalHeadArea] = 36;
     frmCalc dialog(*s);
     dialog.Form_Load();
@@ -358,7 +358,7 @@ TEST(CalcwinOptions, TheCloseBoxCancelsTheRunAndLeavesTheReportMenus) {
         ui.attach(*s);
         app.attach(*s);
         windows.attach(*s);
-        s->ProjectLines[18] = "kept";
+        s->ProjectLines[hl::Comments] = "kept";
         windows.expect("frmCalc", [viaCloseBox](QDialog& d) {
             auto& dialog = static_cast<frmCalc&>(d);
             dialog.txtComment->setText("typed before closing");
@@ -370,7 +370,7 @@ TEST(CalcwinOptions, TheCloseBoxCancelsTheRunAndLeavesTheReportMenus) {
         EXPECT_EQ(s->IntVars[iv::CalcState], 1);
         EXPECT_EQ(s->FloatVars[fv::SourceFlow], 0);
         EXPECT_EQ(s->FloatVars[fv::SourcePressure], 0);
-        EXPECT_EQ(s->ProjectLines[18], "typed before closing") << "the comment is stored either way";
+        EXPECT_EQ(s->ProjectLines[hl::Comments], "typed before closing") << "the comment is stored either way";
         if (viaCloseBox) {
             EXPECT_TRUE(app.menus.empty()) << "the close box leaves the report menus as they were";
         } else {

@@ -69,7 +69,7 @@ TEST(CalcwinProgress, CancelEndsTheRunWhileTheMainWindowTakesNoInput) {
     app.attach(*s);
     windows.attach(*s);
     loadNetwork(*s, headsOnBranches(11));
-    s->ProjectLines[10] = "None";
+    s->ProjectLines[hl::WaterSupply] = "None";
     int clicks = 0;
     ui.host.onYield = [&] {
         QORF09* box = windows.windows.progressBox();

@@ -131,12 +131,12 @@ TEST(CalcwinSaveHeads, AFailingSaveIsReportedAndLaterEditsReachTheProjectLines) 
     EXPECT_EQ(s.undo.HistoryCurrent, 0) << "no undo step for a file not written";
 
     // An edit after the failure writes its line into ProjectLines.
-    const std::string before = s.ProjectLines[20];
+    const std::string before = s.ProjectLines[hl::FirstPipeLine + 1];
     s.net.PipeInts(2, pi::NominalSize) = 32;
     s.net.PipeInts(2, pi::SizeIndex) = 3;
     makePipeLine(s, 2);
-    EXPECT_NE(s.ProjectLines[20], before);
-    EXPECT_EQ(s.ProjectLines[20], composePipeLine(s, 2));
+    EXPECT_NE(s.ProjectLines[hl::FirstPipeLine + 1], before);
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1], composePipeLine(s, 2));
     EXPECT_EQ(s.sd[sdv::ComposedPipeLine], "");
 }
 

@@ -202,7 +202,7 @@ TEST(CalcwinSizing, ZeroPipesAsksAndOnOkRemovesEverySize) {
     SizingProject pr;
     Session& s = pr.s();
     startUndoHistory(s.undo);
-    const std::vector<std::string> before(s.ProjectLines.begin() + 19, s.ProjectLines.begin() + 22);
+    const std::vector<std::string> before(s.ProjectLines.begin() + hl::FirstPipeLine, s.ProjectLines.begin() + 22);
     frmCalcAutoSize dialog(s);
     dialog.Form_Load();
     dialog.show();
@@ -216,7 +216,7 @@ TEST(CalcwinSizing, ZeroPipesAsksAndOnOkRemovesEverySize) {
     EXPECT_EQ(q.buttons, MsgButtons::OKCancel);
     EXPECT_EQ(q.icon, MsgIcon::Exclamation);
     EXPECT_EQ(q.defaultButton, 2);
-    EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin() + 19, s.ProjectLines.begin() + 22), before);
+    EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin() + hl::FirstPipeLine, s.ProjectLines.begin() + 22), before);
     EXPECT_EQ(s.undo.HistoryCurrent, 0);
     EXPECT_TRUE(dialog.cmdZeroPipes->isEnabled());
 
@@ -224,9 +224,9 @@ TEST(CalcwinSizing, ZeroPipesAsksAndOnOkRemovesEverySize) {
     click(dialog.cmdZeroPipes);
     for (int p = 1; p <= 3; ++p) {
         EXPECT_EQ(s.net.PipeInts(p, pi::NominalSize), 0);
-        EXPECT_EQ(s.ProjectLines[std::size_t(18 + p)], composePipeLine(s, p)) << "line of pipe " << p;
+        EXPECT_EQ(s.ProjectLines[std::size_t(hl::Last + p)], composePipeLine(s, p)) << "line of pipe " << p;
     }
-    EXPECT_NE(s.ProjectLines[19], before[0]);
+    EXPECT_NE(s.ProjectLines[hl::FirstPipeLine], before[0]);
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
     EXPECT_EQ(s.undo.HistoryCurrent, 1);
     EXPECT_EQ(undoEntryLabel(s.undo, 1).rfind("All pipe size set to 0 mm", 0), 0u);

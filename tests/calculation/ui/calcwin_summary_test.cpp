@@ -38,10 +38,10 @@ std::unique_ptr<Session> summarySession(int calcState, int summaryKind) {
     s->sd[sdv::CheckSummaryText] = "check line 1\r\ncheck line 2\r\n";
     s->sd[sdv::CalcSummaryTitle] = "Source Duty =    95.3 L/min @   2.500 bar";
     s->sd[sdv::CalcSummaryText] = "calc line 1\r\n";
-    s->ProjectLines[1] = "Warehouse";
-    s->ProjectLines[2] = "1 Dock Road";
-    s->ProjectLines[11] = "REF001";
-    s->ProjectLines[18] = "Issued for tender";
+    s->ProjectLines[hl::ProjectName] = "Warehouse";
+    s->ProjectLines[hl::Address] = "1 Dock Road";
+    s->ProjectLines[hl::AreaReference] = "REF001";
+    s->ProjectLines[hl::Comments] = "Issued for tender";
     s->FloatVars[fv::SourceFlow] = 95.26;
     s->FloatVars[fv::SourcePressure] = 2.5;
     s->IntVars[iv::OperatingHeadCount] = 3;
@@ -169,7 +169,7 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     click(w.cmdCopyToCSV);
     // A field longer than its zone runs on to the next zone start; nothing
     // inside a field is escaped.
-    s->ProjectLines[11] = "Area \"B\"; east";
+    s->ProjectLines[hl::AreaReference] = "Area \"B\"; east";
     click(w.cmdCopyToCSV);
     const std::string quoted = "\"REF001\";     \"95.3\";       \"2.500\";      \"Issued for tender\"\r\n"
                                "\"Area \"B\"; east\";           \"95.3\";       \"2.500\";      \"Issued for tender\"\r\n";

@@ -302,8 +302,8 @@ TEST_F(Optimiser, ApplyWritesTheNewSizesIntoTheProjectAndChecksAgain) {
     EXPECT_EQ(s().IntVars[iv::DataChanged], 1);
     EXPECT_FALSE(summary.window.isVisible());
     // The lines carry 40 mm now, and the check read them back.
-    EXPECT_EQ(s().ProjectLines[19 + 2].substr(0, 13), "  20   30  40");
-    EXPECT_EQ(s().ProjectLines[19 + 4].substr(0, 13), "  20   40  40");
+    EXPECT_EQ(s().ProjectLines[hl::FirstPipeLine + 2].substr(0, 13), "  20   30  40");
+    EXPECT_EQ(s().ProjectLines[hl::FirstPipeLine + 4].substr(0, 13), "  20   40  40");
     EXPECT_EQ(s().IntVars[iv::CalcState], 2);
     EXPECT_EQ(s().net.PipeInts(3, pi::SavedNominalSize), 40);
     EXPECT_EQ(s().net.PipeInts(5, pi::SavedNominalSize), 40);
@@ -335,8 +335,8 @@ TEST_F(Optimiser, PipesTheCalculationSizedAreAppliedAndCancelledToo) {
     w.Command1_Click();
     ASSERT_GE(other.ui.host.messages.size(), 1u);
     EXPECT_EQ(other.ui.host.messages[0].title, " 4 changes made to pipe sizes");
-    EXPECT_EQ(t.ProjectLines[19 + 2].substr(0, 13), "  20   30  32");
-    EXPECT_EQ(t.ProjectLines[19 + 5].substr(0, 13), "  32   33  25");
+    EXPECT_EQ(t.ProjectLines[hl::FirstPipeLine + 2].substr(0, 13), "  20   30  32");
+    EXPECT_EQ(t.ProjectLines[hl::FirstPipeLine + 5].substr(0, 13), "  32   33  25");
 }
 
 TEST_F(Optimiser, APairWithAtMostOneTenthOfAMetreFormsNoGroup) {

@@ -72,10 +72,10 @@ TEST_F(CalcCommandsFixture, CalculateAfterAnEmptyChoiceDoesNothing) {
 
 TEST_F(CalcCommandsFixture, PreRunPutsHeaderLineTenBackExactly) {
     // A named supply (any text but "None") runs the pre-run first.
-    s.ProjectLines[10] = "  Town main 3 bar ";
+    s.ProjectLines[hl::WaterSupply] = "  Town main 3 bar ";
     ui.host.allowUnscripted = true;
     w->Ccall_Click();
-    EXPECT_EQ(s.ProjectLines[10], "  Town main 3 bar ");
+    EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "  Town main 3 bar ");
     for (int h = 1; h <= 1559; ++h) ASSERT_EQ(s.net.HeadSelected[h], 1) << h;
     EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 0);
     // Whatever the pre-run left is rounded to one and three decimals.
@@ -87,7 +87,7 @@ TEST_F(CalcCommandsFixture, PreRunPutsHeaderLineTenBackExactly) {
 // no supply. A stored supply then gives the final run another duty.
 TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
     ui.host.allowUnscripted = true;
-    s.ProjectLines[10] = "None";
+    s.ProjectLines[hl::WaterSupply] = "None";
     ASSERT_EQ(RunHydraulicCalculation(s, calcmode::Silent).end, CalcEnd::SilentDone);
     const double demandFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
     const double demandPressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
@@ -97,10 +97,10 @@ TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
     s.IntVars[iv::WaterSupplyCount] = 1;
     s.WaterSupplyNames[1][0] = "Town main 3 bar";
     s.WaterSupplyPoints[1] = {0, 3.0, 1000, 2.8, 2000, 2.0};
-    s.ProjectLines[10] = "Town main 3 bar";
+    s.ProjectLines[hl::WaterSupply] = "Town main 3 bar";
     checkPrjData(s, 2);
     w->Ccall_Click();
-    EXPECT_EQ(s.ProjectLines[10], "Town main 3 bar");
+    EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "Town main 3 bar");
     EXPECT_EQ(s.PrelimSourceFlow, demandFlow);
     EXPECT_EQ(s.PrelimSourcePressure, demandPressure);
     // The final run balanced to the supply: more pressure than the demand needs.

@@ -41,7 +41,7 @@ struct DrawingModes : test::MainWindowCommandsFixture {
         test::writeFile(path, t);
         ui.host.allowUnscripted = true;
         ASSERT_TRUE(readin(s, path.string()));
-        s.ProjectLines[10] = "None"; // no pump pre-run
+        s.ProjectLines[hl::WaterSupply] = "None"; // no pump pre-run
         checkPrjData(s, 2);
         ASSERT_EQ(s.IntVars[iv::PipeCount], 5);
         ASSERT_EQ(s.IntVars[iv::HeadCount], 3);

@@ -112,7 +112,7 @@ TEST_F(FileCommandsFixture, VersionSaveWritesACopyAndLeavesTheProjectChanged) {
     ui.host.allowUnscripted = true;
     w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
     w->Fopen_Click();
-    s.ProjectLines[1] = "Riverside Warehouse - revised";
+    s.ProjectLines[hl::ProjectName] = "Riverside Warehouse - revised";
     s.IntVars[iv::DataChanged] = 1;
     s.sd[sdv::OperationLabel] = "Project data edited";
     ui.host.clear();

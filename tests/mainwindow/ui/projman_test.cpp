@@ -281,7 +281,7 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     // The open project, changed since its last save.
     const std::string current = (tmp.path() / "Current.qor").string();
     for (int i = 1; i <= 18; ++i) s.ProjectLines[i] = header("Current")[size_t(i - 1)];
-    s.ProjectLines[19] = "END";
+    s.ProjectLines[hl::FirstPipeLine] = "END";
     s.IntVars[iv::LastProjectLine] = 19;
     s.sd[sdv::ProjectFilePath] = current;
     s.IntVars[iv::DataChanged] = 1;
@@ -293,7 +293,7 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     EXPECT_EQ(ui.host.messages[0].title, "Save QOR Project Data");
     EXPECT_TRUE(fs::exists(current)); // saved before it was replaced
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs() / "Example1.QOR").string());
-    EXPECT_EQ(s.ProjectLines[1], "Example 1 - Warehouse office extension");
+    EXPECT_EQ(s.ProjectLines[hl::ProjectName], "Example 1 - Warehouse office extension");
     EXPECT_EQ(s.IntVars[iv::CalcState], 2); // checked in full
     EXPECT_EQ(s.IntVars[iv::PipeCount], 22);
     EXPECT_TRUE(warnings.empty());

@@ -224,7 +224,7 @@ TEST_F(ToolsFixture, SaveTestWritesTheCopyAndTheProjectStaysChanged) {
     const fs::path p = project("Job.QOR");
     s.sd[sdv::ProjectFilePath] = p.string();
     for (int i = 1; i <= 18; ++i) s.ProjectLines[size_t(i)] = "line " + std::to_string(i);
-    s.ProjectLines[19] = "END";
+    s.ProjectLines[hl::FirstPipeLine] = "END";
     s.IntVars[iv::LastProjectLine] = 19;
     s.IntVars[iv::DataChanged] = 1;
     s.sd[sdv::OperationLabel] = "Pipe added";

@@ -48,7 +48,7 @@ TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
     EXPECT_TRUE(ui.host.messages.empty());
     ASSERT_TRUE(readin(*s, path("Site plan.qor")));
-    EXPECT_EQ(s->ProjectLines[19], "1 10 25 3 E");
+    EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
 }
 
 TEST_F(SaveRequest, InitialFolderFallsBackToTheDocumentsFolder) {

@@ -91,7 +91,7 @@ TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
     EXPECT_EQ(s->IntVars[iv::PrintView], 5);
     EXPECT_EQ(s->IntVars[iv::ViewKind], 5);
     EXPECT_EQ(services.redraws, 1);
-    EXPECT_EQ(s->ProjectLines[18], "Issue C ");
+    EXPECT_EQ(s->ProjectLines[hl::Comments], "Issue C ");
     EXPECT_EQ(s->sd[sdv::OperationLabel], "Printed out 2 copies of results");
     EXPECT_EQ(services.viewModes, 1);
 }
