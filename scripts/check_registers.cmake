@@ -3,7 +3,7 @@
 # (src/core/registers.h, src/core/header_lines.h).
 #   cmake -DROOT=<source tree> -P check_registers.cmake
 # Fails when a slot of src/core/registers.h has two names, and on a subscript
-# of IntVars, FloatVars or sd (or the aliases iv, fv that code binds to them)
+# of IntVars, FloatVars or sd (or the aliases iv, fv, I, F that code binds to them)
 # or of ProjectLines that begins with a number, also behind a size_t(...) or
 # static_cast; a name plus an offset (iv::PipeSizeColours + i) is how a range
 # is reached.
@@ -15,7 +15,7 @@ endif()
 # Characters that a CMake list treats specially become harmless first:
 # brackets turn into braces, so the patterns look for "{".
 set(_cast "((std::)?size_t[ \t]*\\(|static_cast<[^>]*>[ \t]*\\()?[ \t]*\\(?[ \t]*")
-set(_register_re "(^|[^A-Za-z0-9_])(IntVars|FloatVars|sd|iv|fv)[ \t]*(\\{|\\.at\\()[ \t]*${_cast}[0-9]")
+set(_register_re "(^|[^A-Za-z0-9_])(IntVars|FloatVars|sd|iv|fv|I|F)[ \t]*(\\{|\\.at\\()[ \t]*${_cast}[0-9]")
 set(_line_re "(^|[^A-Za-z0-9_])ProjectLines[ \t]*(\\{|\\.at\\()[ \t]*${_cast}[0-9]")
 
 set(_faults "")
@@ -27,7 +27,7 @@ foreach(dir src tests bench fuzz)
       continue()
     endif()
     file(READ "${ROOT}/${rel}" text)
-    if(NOT text MATCHES "(IntVars|FloatVars|sd|iv|fv|ProjectLines)")
+    if(NOT text MATCHES "(IntVars|FloatVars|sd|ProjectLines)")
       continue()
     endif()
     string(REPLACE "[" "{" text "${text}")

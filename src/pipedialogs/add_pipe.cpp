@@ -315,7 +315,7 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
     Revert(s);
     if (unload) unload();
     statusPrompt(s, "Click mouse button where you want to add the next pipe");
-    I[iv::SaveNoPrompt] = 0;
+    I[iv::SaveWithoutPrompt] = 0;
     I[iv::CalcState] = 1;
     checkPrjData(s, checkmode::Edit);
     r.outcome = AddPipeOutcome::Added;

@@ -56,7 +56,7 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     EXPECT_EQ(s.hosts.app, nullptr);
     EXPECT_EQ(s.hosts.calc, nullptr);
     EXPECT_EQ(s.hosts.calcResults, nullptr);
-    const std::string line10 = s.ProjectLines[10];
+    const std::string line10 = s.ProjectLines[hl::WaterSupply];
     ASSERT_EQ(line10, "Town main - Riverside");
     // The same project as the command finds it, for the demand worked apart.
     auto demand = std::make_unique<Session>(s);
@@ -70,7 +70,7 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
     EXPECT_TRUE(r.outcome.converged());
-    EXPECT_EQ(s.ProjectLines[10], line10);
+    EXPECT_EQ(s.ProjectLines[hl::WaterSupply], line10);
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
     EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 0);
     for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) EXPECT_EQ(s.net.HeadSelected[h], 1) << h;
@@ -88,7 +88,7 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
 
     // Worked apart: the same heads run silently without the main need that
     // duty, to the summary's decimals.
-    demand->ProjectLines[10] = "None";
+    demand->ProjectLines[hl::WaterSupply] = "None";
     for (int h = 1; h <= demand->IntVars[iv::HeadCount]; ++h) demand->net.HeadSelected[h] = 1;
     const CalcOutcome alone = RunHydraulicCalculation(*demand, calcmode::Silent);
     ASSERT_EQ(alone.end, CalcEnd::SilentDone);
@@ -119,12 +119,12 @@ TEST(CalculateCommand, HeaderLineTenComesBackWhenThePreRunFails) {
     Session& s = env.s();
     openExample(env, "Example1.QOR");
     ASSERT_EQ(s.IntVars[iv::CalcState], 2);
-    const std::string line10 = s.ProjectLines[10];
+    const std::string line10 = s.ProjectLines[hl::WaterSupply];
     s.pipeData.BoreTable[std::size_t(s.net.PipeInts(1, pi::PipeType))][std::size_t(s.net.PipeInts(1, pi::SizeIndex))] = 0;
     env.ui.host.allowUnscripted = true;
     const CalculateCommandResult r = calculateCommand(s);
     EXPECT_TRUE(r.preRun);
-    EXPECT_EQ(s.ProjectLines[10], line10);
+    EXPECT_EQ(s.ProjectLines[hl::WaterSupply], line10);
     EXPECT_EQ(s.PrelimSourceFlow, 0.0);
     EXPECT_EQ(s.PrelimSourcePressure, 0.0);
     EXPECT_NE(r.outcome.end, CalcEnd::Complete);

@@ -48,14 +48,14 @@ TEST_F(AddPipe, AddsThePipeBeforeEndAndKeepsTheAddCommand) {
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
     EXPECT_EQ(s.sd[sdv::StatusPrompt], "Click mouse button where you want to add the next pipe");
     EXPECT_EQ(s.IntVars[iv::CommandMode], 1);
-    EXPECT_EQ(s.ProjectLines[20], composePipeLine(s, 2));
-    EXPECT_EQ(s.ProjectLines[21], "END");
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1], composePipeLine(s, 2));
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 2], "END");
     EXPECT_EQ(s.net.PipeInts(2, pi::StartNode), 100);
     EXPECT_EQ(s.net.PipeInts(2, pi::EndNode), 110);
     EXPECT_NEAR(s.net.PipeFloats(2, pf::HorizontalLength), 4.5, 1e-6);
     EXPECT_EQ(s.undo.UndoSlotLabels[std::size_t(s.undo.cver)].rfind("Added pipe 100 to 110 at ", 0), 0u);
     // The re-read took the new line: the checker's count agrees.
-    EXPECT_EQ(s.IntVars[iv::SaveNoPrompt], 0);
+    EXPECT_EQ(s.IntVars[iv::SaveWithoutPrompt], 0);
 }
 
 TEST_F(AddPipe, CommitSetsCalcStateBeforeTheReRead) {
@@ -155,7 +155,7 @@ TEST_F(AddPipe, HeadRecordDensityDefaultAndNoHydrantWithTheHead) {
     EXPECT_NEAR(s.net.HeadFloats(h, hf::HeadArea), 9, 1e-6);
     EXPECT_NEAR(s.net.PipeFloats(r.pipe, pf::HydrantFlow), 0, 1e-9);
     EXPECT_NEAR(s.net.PipeFloats(r.pipe, pf::AbFlow), 0, 1e-9);
-    EXPECT_EQ(s.ProjectLines[20].find(" HY"), std::string::npos);
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1].find(" HY"), std::string::npos);
 }
 
 TEST_F(AddPipe, OutputDeviceAndUnsizedPipe) {
@@ -168,7 +168,7 @@ TEST_F(AddPipe, OutputDeviceAndUnsizedPipe) {
     v.et[et::DeviceArea] = "-3";
     const AddPipeResult r = commitAddPipe(s, v);
     ASSERT_EQ(r.outcome, AddPipeOutcome::Added);
-    EXPECT_NE(s.ProjectLines[20].find(" AB"), std::string::npos);
+    EXPECT_NE(s.ProjectLines[hl::FirstPipeLine + 1].find(" AB"), std::string::npos);
     EXPECT_NEAR(s.net.PipeFloats(r.pipe, pf::AbFlow), 120, 1e-6);
     EXPECT_EQ(s.net.PipeInts(r.pipe, pi::Unsized), 1);
     EXPECT_EQ(s.net.PipeInts(r.pipe, pi::NominalSize), 0);
@@ -180,9 +180,9 @@ TEST_F(AddPipe, CommentLinesAfterTheLastPipeAreKept) {
     s.IntVars[iv::SelectedPipe] = 1;
     loadAddPipe(s);
     ASSERT_EQ(commitAddPipe(s, values("110", "3")).outcome, AddPipeOutcome::Added);
-    EXPECT_EQ(s.ProjectLines[20].substr(0, 14), composePipeLine(s, 2).substr(0, 14));
-    EXPECT_EQ(s.ProjectLines[21], "' a note");
-    EXPECT_EQ(s.ProjectLines[22], "END");
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1].substr(0, 14), composePipeLine(s, 2).substr(0, 14));
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 2], "' a note");
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 3], "END");
 }
 
 TEST_F(AddPipe, AFullProjectIsRefusedBeforeAnythingChanges) {

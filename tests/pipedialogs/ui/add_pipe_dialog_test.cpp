@@ -214,7 +214,7 @@ TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     EXPECT_EQ(s.net.PipeInts(1, pi::StartNode), 100);
     EXPECT_EQ(s.net.PipeInts(1, pi::EndNode), 110);
     EXPECT_EQ(s.net.PipeInts(1, pi::ProjectLineNo), 19);
-    EXPECT_EQ(s.ProjectLines[20], "END");
+    EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1], "END");
     EXPECT_EQ(p.app.status.count(1), 1u);
     QApplication::processEvents();
 }
