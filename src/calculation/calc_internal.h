@@ -77,6 +77,8 @@ PassEnd endOfPass(CalcRun& run);
 // The phase next iter after a pass that ended normally.
 enum class NextStep { NextPass, Finish };
 NextStep decideNext(CalcRun& run);
+// The header options the balancing passes use, parsed once before the first.
+void readBalanceOptions(CalcRun& run);
 void runBalancingLoop(CalcRun& run);
 
 // pressures.cpp

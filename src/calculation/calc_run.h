@@ -58,6 +58,11 @@ struct CalcRun {
     // Set-up.
     double CouplingEqLength = 0.3; // m per Victaulic coupling ("VJ")
     double FluidSg = 1.0;          // "SG"
+    // Header options of the balancing, read once per run after the options
+    // dialog has settled the comments: the design density (header line 14)
+    // and the nozzle relaxation factor "RF" (0 when the comments give none).
+    double DesignDensity = 0;
+    double RelaxationOption = 0;
     int WetSystem = 1;             // 0: dry-system rules apply
     float LoopRelaxation = 1.0f;
     float BalanceTolerance = 0.01f;

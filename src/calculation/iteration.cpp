@@ -3,7 +3,9 @@
 // 0.01 to 0.001 bar and stops after 201 passes of a count period whether or
 // not the heads have met the source pressure.
 #include "calculation/calc_internal.h"
+#include "calculation/option_tokens.h"
 #include "core/format.h"
+#include "platform/numbers.h"
 
 namespace qor::calc {
 
@@ -53,7 +55,14 @@ NextStep decideNext(CalcRun& run) {
     return NextStep::NextPass;
 }
 
+void readBalanceOptions(CalcRun& run) {
+    const Session& s = run.s;
+    run.DesignDensity = Val(s.ProjectLines[hl::DesignDensity]);
+    run.RelaxationOption = CommentCommand(s, "RF", s.ProjectLines[hl::Comments], 0);
+}
+
 void runBalancingLoop(CalcRun& run) {
+    readBalanceOptions(run);
     run.setPhase(3, "flow totals");
     startBalancing(run);
     for (;;) {

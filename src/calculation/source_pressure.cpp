@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "calculation/calc_internal.h"
-#include "calculation/option_tokens.h"
 #include "platform/numbers.h"
 
 namespace qor::calc {
@@ -104,7 +103,7 @@ void headBalance(CalcRun& run) {
         float f = float(2.15 - 2.0 * divide(lowest, highest));
         if (f > 0.8f) f = 0.8f;
         if (f < 0.6f) f = 0.6f;
-        if (Val(s.ProjectLines[hl::DesignDensity]) > 4) {
+        if (run.DesignDensity > 4) {
             int smallest = 0;
             const int pipes = s.IntVars[iv::PipeCount];
             for (int p = 1; p <= pipes; ++p) {
@@ -114,8 +113,7 @@ void headBalance(CalcRun& run) {
             if (smallest == 1) f = 0.9f;
         }
         if (run.SupplyInUse == 1) f = 0.8f;
-        const double rf = CommentCommand(s, "RF", s.ProjectLines[hl::Comments], 0);
-        if (rf > 0) f = float(rf);
+        if (run.RelaxationOption > 0) f = float(run.RelaxationOption);
         run.NozzleFactor = f;
     }
     const double f = run.NozzleFactor;

@@ -40,6 +40,7 @@ struct Fixture {
         loadNetwork(*s, n);
         run = std::make_unique<CalcRun>(*s, mode);
         EXPECT_TRUE(calc::setUp(*run));
+        calc::readBalanceOptions(*run);
     }
 };
 
@@ -243,6 +244,7 @@ TEST(NozzleBalance, RelaxationFactorRules) {
         Fixture f(squareLoop(), scripted.host);
         f.s->ProjectLines[hl::DesignDensity] = c.density;
         f.s->ProjectLines[hl::Comments] = c.comments;
+        calc::readBalanceOptions(*f.run);
         calc::startBalancing(*f.run);
         calc::passFirstSteps(*f.run);
         calc::headBalance(*f.run);
@@ -253,10 +255,29 @@ TEST(NozzleBalance, RelaxationFactorRules) {
     f.s->ProjectLines[hl::DesignDensity] = "10";
     for (int p = 1; p <= 5; ++p)
         f.s->net.PipeInts(p, pi::SizeIndex) = 2; // no pipe of the first size
+    calc::readBalanceOptions(*f.run);
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
     calc::headBalance(*f.run);
     EXPECT_FLOAT_EQ(f.run->NozzleFactor, 0.6f);
+}
+
+// The passes use the options as the run read them before the first pass: a
+// header line changed afterwards does not reach the balancing.
+TEST(NozzleBalance, OptionsAreReadOncePerRun) {
+    ScopedScriptedUi scripted;
+    Fixture f(squareLoop(), scripted.host);
+    f.s->ProjectLines[hl::DesignDensity] = "10";
+    f.s->ProjectLines[hl::Comments] = "RF=0.5";
+    calc::readBalanceOptions(*f.run);
+    EXPECT_DOUBLE_EQ(f.run->DesignDensity, 10.0);
+    EXPECT_DOUBLE_EQ(f.run->RelaxationOption, 0.5);
+    f.s->ProjectLines[hl::DesignDensity] = "4";
+    f.s->ProjectLines[hl::Comments] = "RF=0.7";
+    calc::startBalancing(*f.run);
+    calc::passFirstSteps(*f.run);
+    calc::headBalance(*f.run);
+    EXPECT_FLOAT_EQ(f.run->NozzleFactor, 0.5f);
 }
 
 TEST(NozzleBalance, HeadWithoutAvailablePressureGetsTheFloor) {
@@ -268,6 +289,7 @@ TEST(NozzleBalance, HeadWithoutAvailablePressureGetsTheFloor) {
     n.supply = {{0, 1.5}, {2000, 1.0}};
     Fixture f(n, scripted.host);
     f.s->ProjectLines[hl::Comments] = "RF=0.0001"; // take the available pressure at once
+    calc::readBalanceOptions(*f.run);
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
     calc::headBalance(*f.run);
