@@ -25,6 +25,11 @@ struct DrawingTables {
     // button: redraws keep view mode (the choice itself stays for the
     // calculation) until a head command starts choosing again.
     bool HeadChoiceLeft = false;
+    // The pipe the properties window highlighted last (0 before the first);
+    // it outlives the window, so a window loaded again draws it plain.
+    int InspectorLastPipe = 0;
+    // The properties window was opened by its menu item and is open.
+    bool InspectorOn = false;
     // Redraws in progress, and a count of redraws started: a redraw that
     // yields and finds the count moved on leaves the picture to the newer one.
     int redrawDepth = 0;

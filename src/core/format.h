@@ -28,6 +28,11 @@ double RoundTo(double value, double decimals);
 // last <= ValueList.
 void sortFloatList(Session& s, int last);
 
+// The value rounded half away from zero to places decimals, all of them
+// written, at least one digit before the point, the point as separator
+// (the "0.000" pattern); places 0 gives the whole number alone.
+std::string formatFixed(double value, int places);
+
 // "0.000" and "0.00" patterns with the user's decimal separator.
 std::string FormatPressure(double value);
 std::string FormatFlow(double value);

@@ -214,6 +214,12 @@ std::string strNum(double value) {
     return formatG(value, 15, true);
 }
 
+std::string strNumSingle(float value) {
+    if (std::isnan(value))
+        return "NaN";
+    return formatG(static_cast<double>(value), 7, true);
+}
+
 long long roundHalfEven(double value) {
     if (!std::isfinite(value))
         overflow();

@@ -22,6 +22,8 @@ std::string numTextSingle(float value);
 
 // Number to text without the leading blank (the runtime's CStr / Format$).
 std::string strNum(double value);
+// The same for a single: the shortest text that reads back as it (7 digits).
+std::string strNumSingle(float value);
 
 // Rounds to the nearest whole number, halves to the even one (CInt, CLng).
 long long roundHalfEven(double value);

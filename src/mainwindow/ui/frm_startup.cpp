@@ -14,6 +14,7 @@
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
+#include "mainwindow/ui/inspector_commands.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "core/ui/printer_list.h"
 #include "core/ui/unload_forms.h"
@@ -92,6 +93,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     s.hosts.saveDialog = r.saveDialog.get();
     w.Form_Load();
     installViewCommands(w);
+    connectPipeProperties(w);
     connectShutdown(s, w);
 
     frmStartUp splash;

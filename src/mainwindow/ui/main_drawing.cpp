@@ -7,7 +7,9 @@
 
 #include "drawing/draw_view.h"
 #include "drawing/ui/drawing_area.h"
+#include "drawing/ui/frm_inspector.h"
 #include "drawing/view_commands.h"
+#include "mainwindow/ui/inspector_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
@@ -68,6 +70,8 @@ bool MainDrawingHost::showStartNode() {
     qor::showStartNode(w_.session(), &w_, true);
     return true;
 }
+
+void MainDrawingHost::inspectPipe(int pipe) { inspectorWindow(w_).data(pipe); }
 
 void drawMainView(QORF03& window) {
     MainDrawingHost host(window);

@@ -25,6 +25,7 @@ public:
     bool showStartNode() override;
     bool showRenumberNode() override;
     bool showInteractiveEdit() override;
+    void inspectPipe(int pipe) override;
     // The dialogs that complete a command on the drawing (showAddPipe,
     // showTypePipe, showBreakPipe, showEditPipe, showMovePipe,
     // showRenumberNode, showStartNode, showRepeatGroup, showInteractiveEdit),

@@ -140,13 +140,14 @@ TEST_F(DrawingModes, RightPressOpensTheDisplayPopUp) {
 TEST_F(DrawingModes, HeadBoxRubberBandAndRelease) {
     key(Qt::Key_F11);
     ASSERT_EQ(mode(), 18);
-    const QImage before = area().picture().copy();
     // A box round the heads of pipes 3 and 4, dragged from bottom right.
     const Point e3 = end(3), e4 = end(4);
     const Point a{std::max(e3.x, e4.x) + 20, std::max(e3.y, e4.y) + 20};
     const Point b{std::min(e3.x, e4.x) - 20, std::min(e3.y, e4.y) - 20};
     const Point m{(a.x + b.x) / 2 + 7, (a.y + b.y) / 2 + 3};
     QTest::mousePress(&area(), Qt::LeftButton, {}, pixel(a));
+    // The press has highlighted the pipe it picked; the band comes after.
+    const QImage before = area().picture().copy();
     QTest::mouseMove(&area(), pixel(m));
     QTest::mouseMove(&area(), pixel(b));
     EXPECT_EQ(area().drawMode(), DrawMode::NotXorPen);
