@@ -47,8 +47,7 @@ int storedSupplyRow(const Session& s, const std::string& name) {
 
 std::string supplyNotFoundNote(const Session& s, const std::string& name) {
     const std::string t = Trim(name);
-    std::string head = t.substr(0, 3);
-    for (char& c : head) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string head = upperAscii(t.substr(0, 3));
     if (t.empty() || head == "NON" || storedSupplyRow(s, t) > 0) return {};
     return "Supply " + t + " not found: demand only";
 }

@@ -23,14 +23,8 @@ namespace qor {
 
 namespace {
 
-std::string upperCopy(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
-
 bool containsNoCase(const std::string& text, const std::string& part) {
-    return upperCopy(text).find(upperCopy(part)) != std::string::npos;
+    return upperAscii(text).find(upperAscii(part)) != std::string::npos;
 }
 
 // The number after the first occurrence of tag in the upper-cased text, or
@@ -112,7 +106,7 @@ bool calc::setUp(CalcRun& run) {
     if (containsNoCase(fluidLine, "DWF")) rule = 2;
     s.IntVars[iv::PressureLossRule] = rule;
 
-    const std::string upperFluid = upperCopy(fluidLine);
+    const std::string upperFluid = upperAscii(fluidLine);
     if (rule == 1 || rule == 2) {
         s.FloatVars[fv::FluidDensity] = 998.0;
         s.FloatVars[fv::FluidViscosity] = 0.95;
@@ -275,7 +269,7 @@ void selectWaterSupply(CalcRun& run) {
         run.SupplyInUse = 1;
         s.IntVars[iv::SelectedWaterSupply] = run.SupplyRow;
     }
-    if (upperCopy(s.WaterSupplyNames[std::size_t(run.SupplyRow)][0].substr(0, 3)) == "NON") {
+    if (upperAscii(s.WaterSupplyNames[std::size_t(run.SupplyRow)][0].substr(0, 3)) == "NON") {
         run.SupplyInUse = 0;
         s.IntVars[iv::SelectedWaterSupply] = 0;
     }

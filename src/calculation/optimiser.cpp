@@ -8,16 +8,12 @@
 #include "core/app_services.h"
 #include "core/format.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 
 namespace qor {
 
 namespace {
-
-std::string ltrim(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a);
-}
 
 // The optimiser's own registers, kept when a snapshot is put back.
 constexpr int OwnIntVars[] = {iv::OptimiserRow, iv::OptimiserChanges, iv::OptimiserLastSize, iv::OptimiserStep};
@@ -61,8 +57,8 @@ std::string PipeSizeOptimiser::columnHeader() {
 }
 
 std::string PipeSizeOptimiser::dutyText(const Session& s) {
-    return ltrim(fmtNum(s.FloatVars[fv::SourceFlow], 9, 1)) + " L/min @ " +
-           ltrim(fmtNum(s.FloatVars[fv::SourcePressure], 10, 3)) + " bar";
+    return LTrim(fmtNum(s.FloatVars[fv::SourceFlow], 9, 1)) + " L/min @ " +
+           LTrim(fmtNum(s.FloatVars[fv::SourcePressure], 10, 3)) + " bar";
 }
 
 // Groups in list order: size index outside, pipe type inside; a pair forms a
@@ -166,8 +162,8 @@ std::string PipeSizeOptimiser::takeRecalculation() {
     Session& s = s_;
     const double dQ = s.FloatVars[fv::SourceFlow] - s.FloatVars[fv::PreviousSourceFlow];
     const double dP = s.FloatVars[fv::SourcePressure] - s.FloatVars[fv::PreviousSourcePressure];
-    const std::string status = "Flow has changed by " + ltrim(fmtNum(dQ, 8, 1)) + " L/min" + " and pressure by " +
-                               ltrim(fmtNum(dP, 9, 3)) + " bars" + " from previous calculation";
+    const std::string status = "Flow has changed by " + LTrim(fmtNum(dQ, 8, 1)) + " L/min" + " and pressure by " +
+                               LTrim(fmtNum(dP, 9, 3)) + " bars" + " from previous calculation";
     app(s_).setStatusText(1, status);
     ui(s_).yield();
     s.FloatVars[fv::PreviousSourceFlow] = s.FloatVars[fv::SourceFlow];

@@ -7,17 +7,11 @@
 
 #include "core/error_log.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
-
-std::string upperCopy(const std::string& text) {
-    std::string up = text;
-    for (char& c : up)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return up;
-}
 
 // Split at every single blank: consecutive blanks give empty tokens.
 std::vector<std::string> splitAtBlanks(const std::string& text) {
@@ -65,7 +59,7 @@ bool isPlainDecimalNumber(const std::string& text) {
 double CommentCommand(const Session& s, const std::string& key, const std::string& text, double defaultValue) {
     double result = defaultValue > 0 ? defaultValue : 0.0;
     try {
-        const std::string up = upperCopy(text);
+        const std::string up = upperAscii(text);
         const std::string search = key + "=";
         if (up.find(search) == std::string::npos) return result;
         for (const std::string& token : splitAtBlanks(up)) {
@@ -81,7 +75,7 @@ double CommentCommand(const Session& s, const std::string& key, const std::strin
 }
 
 double CommentCommandText(const std::string& text, const std::string& key, double defaultValue) {
-    for (const std::string& token : splitAtBlanks(upperCopy(text))) {
+    for (const std::string& token : splitAtBlanks(upperAscii(text))) {
         if (token.find(key) == std::string::npos) continue;
         const auto eq = token.find('=');
         const std::string value = eq == std::string::npos ? token : token.substr(eq + 1);

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace qor::results {
 
@@ -32,12 +33,6 @@ inline int headPipeOf(const Session& s, int h) {
 
 // Node number of head h: EndNode of its pipe.
 inline int headNodeOf(const Session& s, int h) { return s.net.PipeInts(headPipeOf(s, h), pi::EndNode); }
-
-inline std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return text;
-}
 
 // The area reference names the most remote or unfavourable area.
 inline bool remoteAreaReference(const Session& s) {

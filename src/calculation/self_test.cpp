@@ -20,6 +20,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/zip.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -83,12 +84,6 @@ std::vector<std::string> splitBars(const std::string& line) {
     }
 }
 
-std::string trimBlanks(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 // What a case is calculated with, whatever the user has stored: its own pipe
 // data file (shipped beside it), the water-supply curve written in its third
 // line (the saved-with-curve layout) or none, and the start-up sizing
@@ -104,8 +99,8 @@ void isolateCase(Session& s, const std::string& folder, const std::string& path)
     const std::vector<std::string> lines = splitFileLines(fileBytes(path));
     if (lines.size() > 2) {
         const std::vector<std::string> parts = splitBars(lines[2]);
-        if (parts.size() >= 2 && !trimBlanks(parts[0]).empty()) {
-            s.WaterSupplyNames[1][0] = trimBlanks(parts[0]);
+        if (parts.size() >= 2 && !Trim(parts[0]).empty()) {
+            s.WaterSupplyNames[1][0] = Trim(parts[0]);
             for (std::size_t k = 1; k < parts.size() && k <= 17; ++k) s.WaterSupplyPoints[1][k - 1] = Val(parts[k]);
         }
     }
@@ -149,7 +144,7 @@ void announceRestoredProject(Session& s) {
         const long long pipes = s.IntVars[iv::PipeCount], loops = s.IntVars[iv::LoopCount],
                         heads = s.IntVars[iv::HeadCount];
         app(s).setStatusText(2, "P:" + strNum(double(pipes)) + " L:" + strNum(double(loops)) + " H:" +
-                                   strNum(double(heads)) + " A:" + trimBlanks(fmtNum(area, 12, 1)) + "m2");
+                                   strNum(double(heads)) + " A:" + Trim(fmtNum(area, 12, 1)) + "m2");
         app(s).setStatusTip(2, numText(pipes) + " Pipes," + numText(loops) + " Loops and" + numText(heads) +
                                   " Heads totalling" + fmtNum(area, 8, 2) + "m2");
         app(s).drawView();

@@ -11,6 +11,7 @@
 #include "core/ini_file.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "projectfiles/project_file.h"
 
 namespace qor {
@@ -25,22 +26,10 @@ char decimalPoint() {
     return '.';
 }
 
-std::string trimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lower(std::string t) {
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return t;
-}
-
 // The runtime's Boolean conversion of a settings text.
 bool booleanSetting(const std::string& stored) {
-    const std::string t = trimBlanks(stored);
-    const std::string l = lower(t);
+    const std::string t = std::string(trimBlanksAndTabs(stored));
+    const std::string l = lowerAscii(t);
     if (l == "true") return true;
     if (l == "false") return false;
     char* end = nullptr;
@@ -113,7 +102,7 @@ CsvSettings readCalcCsvSettings(const Session& s) {
 }
 
 bool projectUntitled(const Session& s) {
-    const std::string path = trimBlanks(s.sd[sdv::ProjectFilePath]);
+    const std::string path = std::string(trimBlanksAndTabs(s.sd[sdv::ProjectFilePath]));
     return path.empty() || path == UntitledProject;
 }
 

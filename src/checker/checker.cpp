@@ -30,19 +30,6 @@ struct RunningGuard {
     ~RunningGuard() { s.CheckRunning = false; }
 };
 
-std::string upper(std::string t) {
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return t;
-}
-
-std::string ltrim(const std::string& t) {
-    std::size_t a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a);
-}
-
-std::string intText(long long v) { return numText(v); }
-
 // Characters from (1-based) of a record, trimmed, as a number.
 double recordField(const std::string& rec, std::size_t from, std::size_t count) {
     if (from - 1 >= rec.size()) return 0;
@@ -55,7 +42,7 @@ std::string projectSizeText(const std::string& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(std::filesystem::path(path), ec);
     if (ec) return " ???";
-    return intText(static_cast<long long>(bytes / 1024));
+    return numText(static_cast<long long>(bytes / 1024));
 }
 
 void yieldOnce(Session& s) { ui(s).yield(); }
@@ -106,7 +93,7 @@ void phaseInitialisation(CheckRun& run) {
         n.HeadCodeStats(k, hcs::LargestArea) = 0;
     }
 
-    run.optionTags = upper(s.ProjectLines[hl::InstallationNumbers]);
+    run.optionTags = upperAscii(s.ProjectLines[hl::InstallationNumbers]);
     s.IntVars[iv::PendTag] = run.hasTag("PEND") ? 2 : 1;
 
     const std::string& authority = s.ProjectLines[hl::DesignAuthority];
@@ -118,7 +105,7 @@ void phaseInitialisation(CheckRun& run) {
     double perBar = refdata::designAuthStaticValue(s, authority);
     s.FloatVars[fv::WaterMetresPerBar] = (perBar >= 9.7 && perBar <= 10.3) ? perBar : 10.0;
 
-    std::string pdt = upper(Trim(s.ProjectLines[hl::PipeDataFile]));
+    std::string pdt = upperAscii(Trim(s.ProjectLines[hl::PipeDataFile]));
     if (pdt.find('.') == std::string::npos) pdt += ".TXT";
     s.sd[sdv::PipeDataFileName] = pdt;
 
@@ -171,10 +158,10 @@ void endSequence(CheckRun& run) {
     const int loops = s.IntVars[iv::LoopCount];
     const int heads = s.IntVars[iv::HeadCount];
     const double area = s.FloatVars[fv::TotalHeadArea];
-    const std::string areaText = ltrim(fmtNum(area, 12, 1));
-    app(s).setStatusText(2, "P:" + ltrim(intText(pipes)) + " L:" + ltrim(intText(loops)) + " H:" +
-                               ltrim(intText(heads)) + " A:" + areaText + "m2");
-    app(s).setStatusTip(2, intText(pipes) + " Pipes," + intText(loops) + " Loops and" + intText(heads) +
+    const std::string areaText = LTrim(fmtNum(area, 12, 1));
+    app(s).setStatusText(2, "P:" + LTrim(numText(pipes)) + " L:" + LTrim(numText(loops)) + " H:" +
+                               LTrim(numText(heads)) + " A:" + areaText + "m2");
+    app(s).setStatusTip(2, numText(pipes) + " Pipes," + numText(loops) + " Loops and" + numText(heads) +
                               " Heads totalling" + fmtNum(area, 8, 2) + "m2");
 
     checkModelLimits(s);
@@ -193,7 +180,7 @@ void reportTrappedError(const CheckRun& run, int number) {
     // so the user can find it in the data.
     const int line = run.phase == "reading in pipes" ? run.lineIndex : 0;
     msgBox(run.s, "Cannot check your job data - try getting a printout from EDIT", MsgButtons::OK, MsgIcon::Critical,
-           "Error" + intText(number) + " at line" + intText(line) + " in " + run.phase + " part");
+           "Error" + numText(number) + " at line" + numText(line) + " in " + run.phase + " part");
 }
 
 using Phase = void (*)(CheckRun&);
@@ -210,8 +197,8 @@ const std::string& CheckRun::redSuffix() {
 
 void CheckRun::report() {
     ++findingNumber;
-    const std::string n = intText(findingNumber);
-    s.sd[sdv::WarningNumber] = ltrim(n + " in " + s.sd[sdv::ProjectFilePath]);
+    const std::string n = numText(findingNumber);
+    s.sd[sdv::WarningNumber] = LTrim(n + " in " + s.sd[sdv::ProjectFilePath]);
     if (correction.empty()) correction = "You will need to investigate this problem.";
     s.sd[sdv::WarningLocation] = location;
     s.sd[sdv::WarningProblem] = problem;

@@ -16,8 +16,6 @@ namespace {
 inline constexpr int ElbowFitting = 1; // valve type of the elbow in the pipe data
 inline constexpr int TeeFitting = 4;   // valve type of the tee
 
-std::string num(int v) { return numText((long long)v); }
-
 } // namespace
 
 void phaseElbowsTees(CheckRun& run) {
@@ -68,9 +66,9 @@ void phaseExtras(CheckRun& run) {
         const int i = n.PipeInts(p, pi::SizeIndex);
         if (i == 0) continue;
         const int v = n.PipeInts(p, pi::ValveType);
-        const std::string pipe = "Pipe" + num(n.PipeInts(p, pi::StartNode)) + num(n.PipeInts(p, pi::EndNode)) + " =" +
-                                 num(n.PipeInts(p, pi::NominalSize)) + "mm  Eq.len of ";
-        if (v > 0 && eqLengthUsed(s, v, i) < 0.01) run.noteSilently(pipe + "VT" + num(v) + " = 0m", p, 13);
+        const std::string pipe = "Pipe" + numText(n.PipeInts(p, pi::StartNode)) + numText(n.PipeInts(p, pi::EndNode)) + " =" +
+                                 numText(n.PipeInts(p, pi::NominalSize)) + "mm  Eq.len of ";
+        if (v > 0 && eqLengthUsed(s, v, i) < 0.01) run.noteSilently(pipe + "VT" + numText(v) + " = 0m", p, 13);
         if (elbows > 0 && eqLengthUsed(s, ElbowFitting, i) < 0.01)
             run.noteSilently(pipe + "elbows = 0m", p, 13);
         if (tees > 0 && eqLengthUsed(s, TeeFitting, i) < 0.01) run.noteSilently(pipe + "tees = 0m", p, 13);

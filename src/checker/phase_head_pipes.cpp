@@ -10,8 +10,6 @@ namespace qor {
 
 namespace {
 
-std::string num(int v) { return numText((long long)v); }
-
 } // namespace
 
 void phaseHeadPipes(CheckRun& run) {
@@ -28,7 +26,7 @@ void phaseHeadPipes(CheckRun& run) {
         const bool feederVertical = b == dir::Up || b == dir::Down;
         const bool steep = a < 0 || a > 360 || std::abs(n.PipeFloats(p, pf::Slope)) >= 2;
         if (feederVertical && n.PipeInts(f, pi::HeadRow) > 0 && steep)
-            run.noteSilently("Pipe" + num(n.PipeInts(p, pi::StartNode)) + num(n.PipeInts(p, pi::EndNode)) +
+            run.noteSilently("Pipe" + numText(n.PipeInts(p, pi::StartNode)) + numText(n.PipeInts(p, pi::EndNode)) +
                                  " is fed from a vertical head",
                              p, 14);
     }
@@ -37,7 +35,7 @@ void phaseHeadPipes(CheckRun& run) {
         for (int p = 1; p <= pipeCount; ++p) {
             const int size = n.PipeInts(p, pi::NominalSize);
             if (n.PipeInts(p, pi::HeadRow) > 0 && size > 65)
-                run.noteSilently("Head at node" + num(n.PipeInts(p, pi::EndNode)) + " is on a" + num(size) + " mm pipe",
+                run.noteSilently("Head at node" + numText(n.PipeInts(p, pi::EndNode)) + " is on a" + numText(size) + " mm pipe",
                                  p, 14);
         }
     }

@@ -13,8 +13,6 @@
 namespace qor {
 
 namespace {
-std::string str(int v) { return numText((long long)v); }
-std::string str(long long v) { return numText(v); }
 bool noTokenLeft(const LineTokens& t) { return t.ended() || t.exhausted(); }
 } // namespace
 
@@ -26,12 +24,12 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
     int c = toInt16(Val(tokens.next()));
     if (c == 0) return HeadFieldsEnd::Next;
 
-    const std::string pipe = "Pipe" + str(startNode) + str(endNode);
+    const std::string pipe = "Pipe" + numText(startNode) + numText(endNode);
     if (c < 1 || c > run.headCodeCount) {
         std::string codes;
-        for (int k = 1; k <= run.headCodeCount; ++k) codes += " " + str(k);
-        run.summaryLine = pipe + " Head code =" + str(c);
-        run.problem = "[Error 10] Head code given as" + str(c);
+        for (int k = 1; k <= run.headCodeCount; ++k) codes += " " + numText(k);
+        run.summaryLine = pipe + " Head code =" + numText(c);
+        run.problem = "[Error 10] Head code given as" + numText(c);
         run.reason = "But this number was not specified in the list of head codes =" + codes;
         run.correction = "This head code has been changed to 1";
         run.report();
@@ -45,7 +43,7 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
     if (a < 0.1) a = 0;
     if (!run.hasTag("-AC") && a > run.largestHeadArea) {
         run.summaryLine = pipe + " Head area =" + fmtNum(a, 9, 3) + "sq.m";
-        run.problem = "[Error 11] Area given as" + fmtNum(a, 9, 3) + " sq.m for head code" + str(c);
+        run.problem = "[Error 11] Area given as" + fmtNum(a, 9, 3) + " sq.m for head code" + numText(c);
         run.reason = "Maximum of 31 sq.m (You can switch this checking off in the Project Data).";
         run.correction = "The entered value will be used in the calculations";
         run.report();
@@ -72,7 +70,7 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
 
     if (k < 0.01) {
         run.summaryLine = pipe + " Head code k factor = 0";
-        run.problem = "[Error 12] Head code" + str(c) + " has a 'k' factor of zero so" +
+        run.problem = "[Error 12] Head code" + numText(c) + " has a 'k' factor of zero so" +
                       " will require an infinite pressure!";
         run.reason = "Perhaps the wrong head code has been given or the 'k' factor is wrong";
         run.correction = "This has been changed to 1.0";
@@ -117,12 +115,12 @@ void phaseDuplicateHeads(CheckRun& run) {
             if (b <= a) continue;
             const int pa = int(roundHalfEven(n.HeadFloats(a, hf::HeadPipe)));
             const int pb = int(roundHalfEven(n.HeadFloats(b, hf::HeadPipe)));
-            run.location = "Head at end node" + str(nd);
-            run.summaryLine = "Head node" + str(nd) + " is duplicated";
-            run.problem = "[Error 13] Head number" + str(a) + " in pipe" + str(n.PipeInts(pa, pi::StartNode)) +
-                          str(nd) + " = head code" + str(roundHalfEven(n.HeadFloats(a, hf::HeadCodeRow))) +
-                          s.NewLine + "is the same end node as head number" + str(b) + " in pipe" +
-                          str(n.PipeInts(pb, pi::StartNode)) + str(nd);
+            run.location = "Head at end node" + numText(nd);
+            run.summaryLine = "Head node" + numText(nd) + " is duplicated";
+            run.problem = "[Error 13] Head number" + numText(a) + " in pipe" + numText(n.PipeInts(pa, pi::StartNode)) +
+                          numText(nd) + " = head code" + numText(roundHalfEven(n.HeadFloats(a, hf::HeadCodeRow))) +
+                          s.NewLine + "is the same end node as head number" + numText(b) + " in pipe" +
+                          numText(n.PipeInts(pb, pi::StartNode)) + numText(nd);
             run.reason = "this is not right";
             run.correction.clear();
             run.report();

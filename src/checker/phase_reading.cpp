@@ -12,21 +12,12 @@
 #include "checker/reference_data.h"
 #include "core/format.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 
 namespace qor {
 
 namespace {
-
-std::string str(int v) { return numText((long long)v); }
-std::string str(double v) { return numText(v); }
-
-std::string upper(std::string_view t) {
-    std::string u(t);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return u;
-}
 
 // Per-run lookups that keep the line loop linear: the first row of each
 // start/end pair (repeated pipes) and the latest row ending at each node.
@@ -49,8 +40,8 @@ public:
 private:
     bool stop() const { return run_.cancelled(); }
     int intToken() { return toInt16(Val(tokens_.next())); }
-    void locationL1(int start) { run_.location = "Pipe" + str(p_) + " start node" + str(start); }
-    void locationL2() { run_.location = "Pipe" + str(p_) + " = start node " + str(start_) + " end node " + str(end_); }
+    void locationL1(int start) { run_.location = "Pipe" + numText(p_) + " start node" + numText(start); }
+    void locationL2() { run_.location = "Pipe" + numText(p_) + " = start node " + numText(start_) + " end node " + numText(end_); }
     void reportError(int code, std::string summary, std::string problem, std::string reason,
                      std::string correction) {
         errorCode_ = code;
@@ -61,7 +52,7 @@ private:
         run_.report();
     }
     std::string nodeChanged(int node) const {
-        return "Node number has been changed to" + str(node) + " but this may cause" +
+        return "Node number has been changed to" + numText(node) + " but this may cause" +
                " further errors if it has been used in a subsequent pipe" + CheckRun::redSuffix();
     }
     void sizeChecks();
@@ -104,10 +95,10 @@ LineEnd LineReader::read() {
         const int old = start_;
         start_ = n_.PipeInts(1, pi::EndNode);
         locationL1(old);
-        reportError(1, "Start node" + str(old) + " for pipe" + str(p_) + " is wrong",
+        reportError(1, "Start node" + numText(old) + " for pipe" + numText(p_) + " is wrong",
                     "[Error 1] Start node is the same as the first pipe",
                     "But they must be different to get the right flows and pressures in the system",
-                    "It has been changed to" + str(start_) + " (the end node of the first" +
+                    "It has been changed to" + numText(start_) + " (the end node of the first" +
                         " pipe) to allow you to continue" + CheckRun::redSuffix());
     }
     if (stop()) return LineEnd::Stop;
@@ -115,7 +106,7 @@ LineEnd LineReader::read() {
         const int old = start_;
         start_ = start_ < 1 ? 1 : 9900;
         locationL1(old);
-        reportError(2, "Start node" + str(old) + " for pipe" + str(p_) + " is wrong",
+        reportError(2, "Start node" + numText(old) + " for pipe" + numText(p_) + " is wrong",
                     "[Error 2] Start node is incorrect", "It must be in the range of 1 to 9900",
                     nodeChanged(start_));
     }
@@ -127,17 +118,17 @@ LineEnd LineReader::read() {
     if (end_ < 2 || end_ > 9901) {
         const int old = end_;
         end_ = end_ < 2 ? 2 : 9901;
-        reportError(3, "End node for pipe" + str(start_) + str(old) + " is wrong",
+        reportError(3, "End node for pipe" + numText(start_) + numText(old) + " is wrong",
                     "[Error 3] End node is incorrect", "It must be in the range of 2 to 9901", nodeChanged(end_));
     }
     if (start_ == end_) {
         // Replacement numbers stay inside the node table.
         run_.replacementNode = std::min(run_.replacementNode + 1, NodeNumberTop);
         end_ = run_.replacementNode;
-        reportError(4, "Pipe" + str(p_) + " had same start/end nodes",
+        reportError(4, "Pipe" + numText(p_) + " had same start/end nodes",
                     "[Error 4] The start and end node numbers of this pipe are the same",
                     "They must be different of course as otherwise this pipe doesn't go anywhere!",
-                    "The end node has been changed to" + str(end_) + " but this may cause" +
+                    "The end node has been changed to" + numText(end_) + " but this may cause" +
                         " further errors if it has been used in a subsequent pipe" + CheckRun::redSuffix());
     }
     if (stop()) return LineEnd::Stop;
@@ -146,11 +137,11 @@ LineEnd LineReader::read() {
     if (p_ != 1 && n_.NodeUse(start_, nu::Ends) == 0) {
         const int old = start_;
         start_ = n_.PipeInts(p_ - 1, pi::EndNode);
-        reportError(12, "Pipe" + str(old) + str(end_) + " start not a previous end",
-                    "[Error 5] The start node of" + str(old) + " has not been given previously as an end node",
+        reportError(12, "Pipe" + numText(old) + numText(end_) + " start not a previous end",
+                    "[Error 5] The start node of" + numText(old) + " has not been given previously as an end node",
                     std::string("This is an isolated pipe that does not connect into the rest. Perhaps position ") +
                         " or some previous start / end node numbers are wrong",
-                    "It has been changed to the end node of the previous pipe of" + str(start_) +
+                    "It has been changed to the end node of the previous pipe of" + numText(start_) +
                         CheckRun::redSuffix());
     }
     if (stop()) return LineEnd::Stop;
@@ -162,9 +153,9 @@ LineEnd LineReader::read() {
         auto it = index_.firstOfPair.find(ReadIndex::key(start_, end_));
         if (it != index_.firstOfPair.end() && it->second <= p_) {
             errorCode_ = 0;
-            run_.summaryLine = "Pipe" + str(start_) + str(end_) + " is duplicated";
-            run_.problem = "[Error 16] Pipe" + str(start_) + str(end_) + " at line" + str(i_) + " is a repeat" +
-                           " of pipe" + str(start_) + str(end_) + " given previously";
+            run_.summaryLine = "Pipe" + numText(start_) + numText(end_) + " is duplicated";
+            run_.problem = "[Error 16] Pipe" + numText(start_) + numText(end_) + " at line" + numText(i_) + " is a repeat" +
+                           " of pipe" + numText(start_) + numText(end_) + " given previously";
             run_.reason = "This will therefore have zero flow rate";
             run_.correction.clear();
             run_.report();
@@ -177,7 +168,7 @@ LineEnd LineReader::read() {
     if (end_ == s_.IntVars[iv::SourceNode]) {
         const int old = end_;
         end_ = s_.IntVars[iv::SourceNode] + 1;
-        reportError(3, "Pipe" + str(start_) + str(old) + " end node is wrong",
+        reportError(3, "Pipe" + numText(start_) + numText(old) + " end node is wrong",
                     "[Error 3] The end node is the same as the original start node",
                     std::string("This is completely wrong as you cannot have a loop back") + " to the source.",
                     nodeChanged(end_));
@@ -205,7 +196,7 @@ LineEnd LineReader::read() {
         Le_ = 999.9;
         ++s_.IntVars[iv::CheckWarningCount];
         errorCode_ = 15;
-        s_.sd[sdv::WarningsText] += "Pipe" + str(start_) + str(end_) + " length reduced to 999.9m" + s_.NewLine;
+        s_.sd[sdv::WarningsText] += "Pipe" + numText(start_) + numText(end_) + " length reduced to 999.9m" + s_.NewLine;
     }
     L_ = Le_;
 
@@ -218,8 +209,8 @@ LineEnd LineReader::read() {
     } else {
         dir_ = 0;
         slope_ = 0;
-        const std::string t = upper(dirToken);
-        reportError(5, "Pipe" + str(start_) + str(end_) + " direction = " + t,
+        const std::string t = upperAscii(dirToken);
+        reportError(5, "Pipe" + numText(start_) + numText(end_) + " direction = " + t,
                     "[Error 6] Direction code of " + t + " has not been recognised",
                     std::string("It must be one of N, NE, E, SE, S, SW, W, NW, U or D") +
                         " for points of the compass or up / down and it can" +
@@ -237,9 +228,9 @@ LineEnd LineReader::read() {
     if (type_ < 1 || type_ > s_.IntVars[iv::PipeTypeCount]) {
         const int old = type_;
         type_ = 1;
-        reportError(6, "Pipe" + str(start_) + str(end_) + " Pipe type =" + str(old),
-                    "[Error 7] Pipe type specified as" + str(old),
-                    "But only" + str(s_.IntVars[iv::PipeTypeCount]) + " have been specified in " +
+        reportError(6, "Pipe" + numText(start_) + numText(end_) + " Pipe type =" + numText(old),
+                    "[Error 7] Pipe type specified as" + numText(old),
+                    "But only" + numText(s_.IntVars[iv::PipeTypeCount]) + " have been specified in " +
                         s_.sd[sdv::PipeDataFileName],
                     "It has been changed to pipe type 1 for now" + CheckRun::redSuffix());
     }
@@ -297,7 +288,7 @@ void LineReader::sizeChecks() {
     for (int k = 1; k <= sizes; ++k) {
         if (!(refdata::bore(s_, type_, k) > 1.0)) continue;
         const double nominal = refdata::nominalSize(s_, k, sizeLine);
-        offered += str(nominal) + " ";
+        offered += numText(nominal) + " ";
         const double diff = std::fabs(nominal - size_);
         if (best == 0 || diff <= bestDiff) {
             best = k;
@@ -309,11 +300,11 @@ void LineReader::sizeChecks() {
     size_ = toInt16(refdata::nominalSize(s_, best, sizeLine));
     sizeIndex_ = best;
     const std::string& NL = s_.NewLine;
-    reportError(7, "Pipe" + str(start_) + str(end_) + " Size =" + str(old) + "mm",
-                "[Error 8] Pipe size of" + str(old) + "mm is not applicable to pipe type" + str(type_),
+    reportError(7, "Pipe" + numText(start_) + numText(end_) + " Size =" + numText(old) + "mm",
+                "[Error 8] Pipe size of" + numText(old) + "mm is not applicable to pipe type" + numText(type_),
                 "This size is incorrect or cannot be found in the list for " + NL +
                     refdata::pipeTypeName(s_, type_) + NL + " which only contains :-" + NL + offered + "mm",
-                "The size has been changed to" + str(size_) + "mm as being the nearest" +
+                "The size has been changed to" + numText(size_) + "mm as being the nearest" +
                     " which might be applicable" + CheckRun::redSuffix());
 }
 
@@ -403,7 +394,7 @@ void LineReader::connectionWarning() {
     const std::string& NL = s_.NewLine;
     const int q = partner_;
     errorCode_ = 8;
-    run_.summaryLine = "Pipe" + str(start_) + str(end_) + " didn't connect to" + str(n_.PipeInts(q, pi::EndNode));
+    run_.summaryLine = "Pipe" + numText(start_) + numText(end_) + " didn't connect to" + numText(n_.PipeInts(q, pi::EndNode));
     run_.problem = "[Error 9]                              x        y        z" + NL + "Previous pipe" +
                    fmtNum(n_.PipeInts(q, pi::StartNode), 5, 0) + fmtNum(n_.PipeInts(q, pi::EndNode), 5, 0) +
                    " finished at" + fmtNum(B_[0], 9, 3) + fmtNum(B_[1], 9, 3) + fmtNum(B_[2], 9, 3) + " m" + NL +
@@ -466,7 +457,7 @@ void LineReader::writeRow() {
 }
 
 void LineReader::keywordFields() {
-    const std::string u = upper(line_);
+    const std::string u = upperAscii(line_);
     const int p = p_;
     double v = 0;
     if (keywordValue(u, "OP", v)) n_.PipeFloats(p, pf::OrificeK) = v;

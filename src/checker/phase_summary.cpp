@@ -8,6 +8,7 @@
 #include "checker/phases.h"
 #include "core/format.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "projectfiles/pipe_data.h"
 
 namespace qor {
@@ -55,8 +56,7 @@ std::string pumpCurveAnswer(Session& s) {
         answer = "YES";
         s.IntVars[iv::SelectedWaterSupply] = supply;
     }
-    std::string start = s.WaterSupplyNames[supply][0].substr(0, 3);
-    for (char& c : start) c = char(std::toupper((unsigned char)c));
+    const std::string start = upperAscii(s.WaterSupplyNames[supply][0].substr(0, 3));
     if (start == "NON") answer = "NO";
     s.WaterSupplyNames[supply][1] = s.sd[sdv::ProjectFilePath];
     return answer;

@@ -12,8 +12,6 @@ namespace qor {
 
 namespace {
 
-std::string num(int v) { return numText((long long)v); }
-
 bool vertical(double direction) { return direction == dir::Up || direction == dir::Down; }
 
 // Add a half and take the whole part.
@@ -63,11 +61,11 @@ void phaseTeeShapes(CheckRun& run) {
 
             if (bad && !switchedOff) {
                 ++found;
-                run.location = "Pipes connecting at node" + num(node);
-                run.problem = "[Error 15] Pipe" + num(n.PipeInts(p, pi::StartNode)) + num(n.PipeInts(p, pi::EndNode)) +
+                run.location = "Pipes connecting at node" + numText(node);
+                run.problem = "[Error 15] Pipe" + numText(n.PipeInts(p, pi::StartNode)) + numText(n.PipeInts(p, pi::EndNode)) +
                               " direction given as" + fmtNum(a, 6, 1) + " deg" + " and slope =" + fmtNum(sp, 6, 2) +
-                              " deg but is supplied from " + "pipe" + num(n.PipeInts(u, pi::StartNode)) +
-                              num(n.PipeInts(u, pi::EndNode)) + " which has a direction of" + fmtNum(b, 6, 1) +
+                              " deg but is supplied from " + "pipe" + numText(n.PipeInts(u, pi::StartNode)) +
+                              numText(n.PipeInts(u, pi::EndNode)) + " which has a direction of" + fmtNum(b, 6, 1) +
                               " deg" + " and slope =" + fmtNum(su, 6, 2) + " deg" +
                               " which does not make a valid tee fitting";
                 run.reason = "This might be what you intended but it doesn't look right";
@@ -116,7 +114,7 @@ void phaseDuplicateDirs(CheckRun& run) {
         const long long d1 = roundHalfEven(n.PipeFloats(q1, pf::Direction));
         const long long d2 = roundHalfEven(n.PipeFloats(q2, pf::Direction));
         if (d1 == d2 && std::abs(n.PipeFloats(q2, pf::Slope) - n.PipeFloats(q1, pf::Slope)) < 0.5)
-            run.noteSilently("2 pipes from node" + num(node) + " have the same direction", p, 14);
+            run.noteSilently("2 pipes from node" + numText(node) + " have the same direction", p, 14);
     }
 }
 

@@ -8,8 +8,6 @@ namespace qor {
 
 namespace {
 
-std::string num(int v) { return numText((long long)v); }
-
 } // namespace
 
 void phaseUpstreamPipes(CheckRun& run) {
@@ -34,11 +32,11 @@ void phaseUpstreamPipes(CheckRun& run) {
             const int usize = n.PipeInts(u, pi::NominalSize);
             if (!switchedOff && n.PipeInts(u, pi::UpstreamCheckMark) == 0 && usize < size && u > 0 && usize > 0) {
                 ++found;
-                run.location = "Pipes around node number" + num(n.PipeInts(p, pi::StartNode));
-                run.problem = "[Error 14] Pipe" + num(n.PipeInts(p, pi::StartNode)) + num(n.PipeInts(p, pi::EndNode)) +
-                              " is" + num(size) + " mm but is supplied from " + "pipe" +
-                              num(n.PipeInts(u, pi::StartNode)) + num(n.PipeInts(u, pi::EndNode)) + " which is only" +
-                              num(usize) + " mm";
+                run.location = "Pipes around node number" + numText(n.PipeInts(p, pi::StartNode));
+                run.problem = "[Error 14] Pipe" + numText(n.PipeInts(p, pi::StartNode)) + numText(n.PipeInts(p, pi::EndNode)) +
+                              " is" + numText(size) + " mm but is supplied from " + "pipe" +
+                              numText(n.PipeInts(u, pi::StartNode)) + numText(n.PipeInts(u, pi::EndNode)) + " which is only" +
+                              numText(usize) + " mm";
                 run.reason = "This is normally not permitted";
                 run.correction = "One or both pipes may need to be increased in size - these 2"
                                  " pipes will be shown in red on the next drawing.";

@@ -9,20 +9,12 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "projectfiles/project_file.h"
 
 namespace qor {
 
 namespace {
-
-std::string upper(std::string_view t) {
-    std::string u(t);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return u;
-}
-
-bool startsWith(std::string_view t, std::string_view p) { return t.substr(0, p.size()) == p; }
 
 // Index just past a leading "???" marker (after blanks), or 0 when none.
 std::size_t markerEnd(std::string_view line) {
@@ -30,11 +22,6 @@ std::size_t markerEnd(std::string_view line) {
     while (i < line.size() && line[i] == ' ') ++i;
     if (line.substr(i, 3) == "???") return i + 3;
     return 0;
-}
-
-std::string ltrim(std::string t) {
-    std::size_t i = t.find_first_not_of(' ');
-    return i == std::string::npos ? std::string() : t.substr(i);
 }
 
 // A field of a composed line. Fields after the first always keep a blank
@@ -59,7 +46,7 @@ LineKind pipeLineKind(std::string_view line) {
     if (line.size() <= 2) return LineKind::Short;
     if (startsWith(line, "Z!Z!")) return LineKind::Deleted;
     if (line.front() == '\'') return LineKind::Comment;
-    if (upper(line.substr(0, 3)) == "END") return LineKind::End;
+    if (upperAscii(line.substr(0, 3)) == "END") return LineKind::End;
     return LineKind::Pipe;
 }
 
@@ -90,7 +77,7 @@ void LineTokens::placeOn(std::size_t index) {
 }
 
 DirectionField readDirectionField(std::string_view token) {
-    const std::string t = upper(token);
+    const std::string t = upperAscii(token);
     DirectionField f;
     auto set = [&](double d) { f.recognised = true; f.direction = d; };
     if (startsWith(t, "N") || startsWith(t, "NORTH")) set(0);
@@ -136,9 +123,9 @@ std::string directionText(double direction, double slope) {
     case 315: text = "NW"; break;
     case 999: return "U";
     case -999: return "D";
-    default: text = "*" + ltrim(fmtNum(direction, 6, 1)); break;
+    default: text = "*" + LTrim(fmtNum(direction, 6, 1)); break;
     }
-    if (slope != 0) text += "@" + ltrim(fmtNum(slope, 6, 2));
+    if (slope != 0) text += "@" + LTrim(fmtNum(slope, 6, 2));
     return text;
 }
 

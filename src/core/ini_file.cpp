@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/settings_io.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace qor {
 namespace sio = settings_io;
@@ -52,22 +53,22 @@ Line classify(const std::string& raw, bool first) {
         t.remove_prefix(3);
     if (t.find('\0') != std::string_view::npos)
         return l;
-    t = sio::trimBlanks(t);
+    t = trimBlanksAndTabs(t);
     if (t.empty() || t.front() == ';')
         return l;
     if (t.front() == '[') {
         size_t close = t.find(']');
         std::string_view name = t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
         l.kind = Line::Section;
-        l.name = std::string(sio::trimBlanks(name));
+        l.name = std::string(trimBlanksAndTabs(name));
         return l;
     }
     size_t eq = t.find('=');
     if (eq == std::string_view::npos)
         return l;
     l.kind = Line::Key;
-    l.name = std::string(sio::trimBlanks(t.substr(0, eq)));
-    l.value = std::string(sio::trimBlanks(t.substr(eq + 1)));
+    l.name = std::string(trimBlanksAndTabs(t.substr(0, eq)));
+    l.value = std::string(trimBlanksAndTabs(t.substr(eq + 1)));
     return l;
 }
 
@@ -89,7 +90,7 @@ std::string serialize(const IniText& ini) {
 
 // Index of the first header of the section, or -1.
 long findSection(const IniText& ini, const std::string& section) {
-    const std::string want(sio::trimBlanks(section));
+    const std::string want(trimBlanksAndTabs(section));
     for (size_t i = 0; i < ini.lines.size(); ++i)
         if (ini.lines[i].kind == Line::Section && sio::equalNoCase(ini.lines[i].name, want))
             return static_cast<long>(i);
@@ -107,7 +108,7 @@ size_t sectionEnd(const IniText& ini, long header) {
 long findKey(const IniText& ini, long header, const std::string& key) {
     if (header < 0)
         return -1;
-    const std::string want(sio::trimBlanks(key));
+    const std::string want(trimBlanksAndTabs(key));
     const size_t end = sectionEnd(ini, header);
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
         if (ini.lines[i].kind == Line::Key && sio::equalNoCase(ini.lines[i].name, want))
@@ -183,7 +184,7 @@ void checkKey(const std::string& key) {
 void checkWritableNames(const std::string& section, const std::string& key) {
     if (section.find_first_of("]\r\n", 0) != std::string::npos || section.find('\0') != std::string::npos)
         raise(iniErr::InvalidSection);
-    std::string_view k = sio::trimBlanks(key);
+    std::string_view k = trimBlanksAndTabs(key);
     if (k.empty() || key.find_first_of("=\r\n") != std::string::npos || key.find('\0') != std::string::npos ||
         k.front() == '[' || k.front() == ';')
         raise(iniErr::InvalidKey);
@@ -327,13 +328,13 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     Loaded l = load(reportTo, fileName_, "SaveStringValue", Need::Nothing);
     if (!l.usable)
         return;
-    const std::string sec(sio::trimBlanks(section));
-    const std::string k(sio::trimBlanks(key));
+    const std::string sec(trimBlanksAndTabs(section));
+    const std::string k(trimBlanksAndTabs(key));
     const long h = findSection(l.ini, sec);
     Line entry;
     entry.kind = Line::Key;
     entry.name = k;
-    entry.value = std::string(sio::trimBlanks(value));
+    entry.value = std::string(trimBlanksAndTabs(value));
     const long existing = findKey(l.ini, h, k);
     if (existing >= 0) {
         Line& old = l.ini.lines[static_cast<size_t>(existing)];

@@ -195,9 +195,7 @@ void readLastStateText(Session& s, const std::string& bytes) {
             step([&] {
                 if (!in.line(names[1])) throw QorError(62, "QOR", "Input past end of file");
             });
-            std::string upper = names[0];
-            for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-            if (upper == "NONE") {
+            if (upperAscii(names[0]) == "NONE") {
                 pts[16] = 0;
                 names[1] = std::string(22, ' ');
             }

@@ -121,15 +121,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t'))
-        ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t'))
-        --e;
-    return text.substr(b, e - b);
-}
-
 void reportSettingsFileOnce(UiHost* host, const std::string& path, const std::string& description, const std::string& object,
                             const std::string& procedure) {
     static std::set<std::string> reported;

@@ -41,7 +41,6 @@ std::string joinLines(const Lines& lines, Raw raw, const char* eol) {
 // Windows-1252 letters folded to capitals, as the profile functions compare.
 std::string upper1252(std::string_view text);
 bool equalNoCase(std::string_view a, std::string_view b);
-std::string_view trimBlanks(std::string_view text);
 
 // Logs a settings file that cannot be used and shows the standard error box
 // on the host given (none: logged only), once per file and run; later

@@ -9,15 +9,11 @@
 
 #include "core/file_helpers.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace qor {
 
 namespace {
-
-std::string lower(std::string t) {
-    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
 
 bool endsWith(const std::string& t, const std::string& tail) {
     return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
@@ -40,7 +36,7 @@ bool isOurTemporaryName(const std::string& name) {
         const auto at = name.rfind(mark);
         if (at != std::string::npos && at > 1 && randomTail(name.substr(at + mark.size()))) return true;
     }
-    const std::string l = lower(name);
+    const std::string l = lowerAscii(name);
     if (l.size() > 7 && l[l.size() - 7] == '.' && randomTail(name.substr(name.size() - 6))) {
         const std::string base = l.substr(0, l.size() - 7);
         if (endsWith(base, ".ini") || base == "qorlast.txt") return true;

@@ -6,6 +6,7 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -32,23 +33,12 @@ std::string trimmed(const std::string& t) {
     return t.substr(a, b - a + 1);
 }
 
-bool equalsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        char d = b[i];
-        if (d >= 'A' && d <= 'Z') d = char(d - 'A' + 'a');
-        if (c != d) return false;
-    }
-    return i == a.size() && !b[i];
-}
 } // namespace
 
 std::optional<bool> booleanValue(const std::string& text) {
     const std::string t = trimmed(text);
-    if (equalsNoCase(t, "True")) return true;
-    if (equalsNoCase(t, "False")) return false;
+    if (equalNoCaseAscii(t, "True")) return true;
+    if (equalNoCaseAscii(t, "False")) return false;
     if (t.empty()) return std::nullopt;
     double v = 0;
     const char* first = t.data() + (t[0] == '+' ? 1 : 0);

@@ -71,8 +71,6 @@ std::string ltrimmed(const std::string& t) {
     return a == std::string::npos ? std::string() : t.substr(a);
 }
 
-std::string intText(int v) { return std::to_string(v); }
-
 class Redraw {
 public:
     Redraw(Session& s, DrawingHost& host) : s(s), n(s.net), dt(s.drawing), host(host), pic(host.pic1()), trap(s) {}
@@ -113,11 +111,11 @@ private:
         auto& I = s.IntVars;
         auto& F = s.FloatVars;
         trap(10, [&] {
-            host.setStatusText(6, intText(I[iv::LowestNodeNumber]) + " : " + intText(I[iv::HighestNodeNumber]));
+            host.setStatusText(6, std::to_string(I[iv::LowestNodeNumber]) + " : " + std::to_string(I[iv::HighestNodeNumber]));
         });
         trap(11, [&] {
-            host.setStatusTip(6, "Min Node: " + intText(I[iv::LowestNodeNumber]) +
-                                     " Max Node: " + intText(I[iv::HighestNodeNumber]));
+            host.setStatusTip(6, "Min Node: " + std::to_string(I[iv::LowestNodeNumber]) +
+                                     " Max Node: " + std::to_string(I[iv::HighestNodeNumber]));
         });
         trap(20, [&] { host.resetScreenPointer(); });
         trap(40, [&] { pic.setBackColour(backgroundColour(drawingSetting(s, "Display", "Background", "White"))); });

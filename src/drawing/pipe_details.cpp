@@ -18,8 +18,6 @@ const auto& row(const Table& table, int r) {
     return table[std::size_t(r)];
 }
 
-std::string intText(int v) { return numText(static_cast<long long>(v)); }
-
 std::string directionText(double direction, bool& vertical) {
     const float d = float(direction);
     vertical = false;
@@ -51,7 +49,7 @@ public:
         text_ += label + value + unit + "\r\n";
     }
     void empty() { text_ += "\r\n"; }
-    std::string end(int pipe) { return text_ + "\r\nEnd of details for pipe" + intText(pipe); }
+    std::string end(int pipe) { return text_ + "\r\nEnd of details for pipe" + numText(pipe); }
 
 private:
     std::string text_;
@@ -61,7 +59,7 @@ private:
 
 std::string pipeDetailsHeading(const Session& s, int pipe) {
     const NetworkTables& n = s.net;
-    return "Start node" + intText(n.PipeInts(pipe, pi::StartNode)) + "   End node" + intText(n.PipeInts(pipe, pi::EndNode));
+    return "Start node" + numText(n.PipeInts(pipe, pi::StartNode)) + "   End node" + numText(n.PipeInts(pipe, pi::EndNode));
 }
 
 std::string pipeDetailsBlock(const Session& s, int p) {
@@ -79,7 +77,7 @@ std::string pipeDetailsBlock(const Session& s, int p) {
     Block b;
     b.line(" Pipe size: ", fmtNum(n.PipeInts(p, pi::NominalSize), 5, 0),
            std::string("     mm") + (n.PipeInts(p, pi::Unsized) == 1 ? " [0]" : ""));
-    b.line(" Pipe type:    ", row(pd.PipeTypeNames, type)[1] + "   [" + intText(type) + "]");
+    b.line(" Pipe type:    ", row(pd.PipeTypeNames, type)[1] + "   [" + numText(type) + "]");
     b.line("      Bore: ", fmtNum(row(row(pd.BoreTable, type), n.PipeInts(p, pi::SizeIndex)), 8, 2), "  mm");
     b.line(vertical || std::fabs(slope) > 45 ? "  Vert len: " : "Horiz leng: ",
            fmtNum(n.PipeFloats(p, pf::HorizontalLength), 9, 3), " m");
@@ -122,7 +120,7 @@ std::string pipeDetailsBlock(const Session& s, int p) {
         const double code = n.HeadFloats(h, hf::HeadCodeRow);
         const double area = n.HeadFloats(h, hf::HeadArea);
         b.empty();
-        b.line("    Head number" + intText(h) + " of" + intText(s.IntVars[iv::HeadCount]), "");
+        b.line("    Head number" + numText(h) + " of" + numText(s.IntVars[iv::HeadCount]), "");
         b.empty();
         b.line("   Node no: ", fmtNum(n.PipeInts(p, pi::EndNode), 5, 0));
         if (code > 0) {

@@ -13,12 +13,6 @@ namespace {
 
 const char* kSource = "QOR.CMruList";
 
-bool sameNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string fileKey(int k) {
     char b[16];
     std::snprintf(b, sizeof b, "File%03d", k);
@@ -86,7 +80,7 @@ std::string CMruList::VisibleCaption(int position) const {
 
 void CMruList::AddEntry(const std::string& path) {
     if (Trim(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
-    auto it = std::find_if(items_.begin(), items_.end(), [&](const std::string& p) { return sameNoCase(p, path); });
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const std::string& p) { return equalNoCaseAscii(p, path); });
     if (it != items_.end()) {
         items_.erase(it);
     } else if (count() >= maxCount_) {
@@ -101,7 +95,7 @@ void CMruList::RemoveEntry(const std::string& path) {
     if (Trim(path).empty()) throw QorError(mruErr::InvalidCaption, kSource, "Invalid Caption value");
     // Stored paths are compared trimmed, so a value saved with blanks is still found.
     auto it = std::find_if(items_.begin(), items_.end(),
-                           [&](const std::string& p) { return sameNoCase(Trim(p), Trim(path)); });
+                           [&](const std::string& p) { return equalNoCaseAscii(Trim(p), Trim(path)); });
     if (it == items_.end()) throw QorError(mruErr::EntryNotFound, kSource, "Menu entry not found");
     items_.erase(it);
     SaveToRegistry();

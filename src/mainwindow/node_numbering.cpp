@@ -62,8 +62,7 @@ bool toggleAutoNode(Session& s) {
 }
 
 void readAutoNodeSetting(Session& s) {
-    std::string u = Trim(iniOr(s, "Auto", "True"));
-    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string u = upperAscii(Trim(iniOr(s, "Auto", "True")));
     if (u == "TRUE")
         s.AutoNodeOn = true;
     else if (u == "FALSE")

@@ -23,11 +23,6 @@ namespace qor {
 
 namespace {
 
-std::string upper(std::string t) {
-    for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
-
 template <class F>
 void ignoreErrors(F&& f) {
     try {
@@ -35,8 +30,6 @@ void ignoreErrors(F&& f) {
     } catch (const std::exception&) {
     }
 }
-
-bool sameNoCase(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 
 // The examples folder on a user's first run. The archive is unpacked into a
 // folder of its own first, which becomes "Examples" only when every project
@@ -81,8 +74,8 @@ bool FindSwitch(std::vector<std::string>& args, const std::string& sw, std::stri
     for (auto it = args.begin(); it != args.end(); ++it) {
         // The switch is a whole argument, or the switch, ":" and a value.
         const std::string& a = *it;
-        const bool bare = sameNoCase(a, sw);
-        const bool withValue = a.size() > sw.size() && a[sw.size()] == ':' && sameNoCase(a.substr(0, sw.size()), sw);
+        const bool bare = equalNoCaseAscii(a, sw);
+        const bool withValue = a.size() > sw.size() && a[sw.size()] == ':' && equalNoCaseAscii(a.substr(0, sw.size()), sw);
         if (!bare && !withValue) continue;
         if (withValue) switchValue = a.substr(sw.size() + 1);
         args.erase(it);

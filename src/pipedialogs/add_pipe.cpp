@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "drawing/pipe_details.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/undo_store.h"
@@ -23,11 +24,6 @@ namespace qor {
 namespace {
 
 constexpr int ValueListLast = fv::ValueList + 29; // 30 entries
-
-std::string ltrim(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    return t;
-}
 
 // The distinct values, 0 or the given first value included, sorted
 // ascending as the value list keeps them.
@@ -133,7 +129,7 @@ AddPipeForm loadAddPipe(Session& s) {
     std::vector<double> areas;
     for (int j = 1; j <= std::min(I[iv::HeadCount], HeadRowsTop); ++j) areas.push_back(n.HeadFloats(j, hf::HeadArea));
     for (double v : collectValues(s, s.FloatVars[fv::DialogHeadArea], 0.001, areas))
-        f.areas.push_back(ltrim(fmtNum(v, 7, 3)));
+        f.areas.push_back(LTrim(fmtNum(v, 7, 3)));
     if (f.headIndex > 0) f.areaText = fieldText(s.FloatVars[fv::DialogHeadArea], 3);
 
     for (int k = et::AddedLength; k <= et::DeviceArea; ++k)
@@ -173,8 +169,7 @@ struct CommitDirection {
     bool up = false, down = false;
 };
 CommitDirection commitDirection(std::string_view text) {
-    std::string d(text);
-    for (char& c : d) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string d = upperAscii(text);
     auto begins = [&](const char* p) { return d.rfind(p, 0) == 0; };
     CommitDirection r;
     if (begins("N")) r.code = 0;

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -22,16 +23,10 @@ float single(double v) {
     return float(v);
 }
 
-std::string ltrim(std::string t) {
-    t.erase(0, t.find_first_not_of(' '));
-    return t;
-}
-
 std::string twoCharCode(std::string_view text) {
     std::string c(text.substr(0, std::min<std::size_t>(2, text.size())));
     while (c.size() < 2) c += ' ';
-    for (char& ch : c) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return c;
+    return upperAscii(c);
 }
 
 MessageRequest box(std::string text, std::string title, MsgIcon icon) {
@@ -121,7 +116,7 @@ int fieldWhole(std::string_view text) {
     return int(roundHalfEven(v));
 }
 
-std::string fieldText(double value, int decimals) { return ltrim(fmtNum(value, 9, decimals)); }
+std::string fieldText(double value, int decimals) { return LTrim(fmtNum(value, 9, decimals)); }
 
 std::string plainInt(long long value) { return std::to_string(value); }
 

@@ -18,6 +18,7 @@ double Val(std::string_view text);
 // at most 15 significant digits for doubles (7 for singles), no trailing zeros.
 std::string numText(double value);
 std::string numText(long long value);
+inline std::string numText(int value) { return numText(static_cast<long long>(value)); }
 std::string numTextSingle(float value);
 
 // Number to text without the leading blank (the runtime's CStr / Format$).

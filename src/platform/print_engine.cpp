@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/print_surface.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -20,13 +21,6 @@ std::string trimmed(const std::string& t) {
     const auto b = t.find_last_not_of(" \t");
     return t.substr(a, b - a + 1);
 }
-
-std::string lower(std::string t) {
-    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
-
-bool startsWith(const std::string& t, const char* tag) { return t.rfind(tag, 0) == 0; }
 
 std::string replacePageTag(std::string t, int page) {
     const std::string n = std::to_string(page);
@@ -87,7 +81,7 @@ CellFormat parseFormat(const std::string& format) {
     };
     cf.width = int(std::lround(number(parts[0])));
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        const std::string p = lower(parts[i]);
+        const std::string p = lowerAscii(parts[i]);
         if (p.empty()) continue;
         if (startsWith(p, "color=") || startsWith(p, "colour=")) {
             cf.colour = std::uint32_t(std::llround(number(p.substr(p.find('=') + 1))));
@@ -160,7 +154,7 @@ PrintEngine::PrintEngine(DocumentPresenter* presenter) : presenter_(presenter) {
 }
 
 int PrintEngine::ParseMeasure(const std::string& measure) {
-    const std::string t = lower(trimmed(measure));
+    const std::string t = lowerAscii(trimmed(measure));
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (t.empty() || end == t.c_str()) throw PrintEngineError("Invalid measurement: '" + measure + "'");
@@ -268,7 +262,7 @@ const PrintEngine::Section& PrintEngine::section() const {
 }
 
 void PrintEngine::SelectSection(const std::string& name) {
-    const std::string n = lower(trimmed(name));
+    const std::string n = lowerAscii(trimmed(name));
     int which;
     if (n == "header") which = 0;
     else if (n == "footer") which = 1;

@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <QProcess>
 #include <QString>
@@ -13,19 +14,6 @@ namespace fs = std::filesystem;
 namespace qor {
 
 namespace {
-
-bool startsWithNoCase(const std::string& s, const std::string& prefix) {
-    if (s.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 bool openWithDesktop(const std::string& target) {
     return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromUtf8(target)});
@@ -62,9 +50,9 @@ bool isAllowedUrl(const std::string& url) {
         if (b < 0x20 || b == 0x7F || b == ' ')
             return false;
     }
-    if (startsWithNoCase(url, "https://"))
+    if (startsWith(lowerAscii(url), "https://"))
         return url.size() > 8;
-    return startsWithNoCase(url, "mailto:");
+    return startsWith(lowerAscii(url), "mailto:");
 }
 
 bool shellOpenUrl(const std::string& url) {

@@ -44,11 +44,6 @@ constexpr std::array<FieldDef, HeaderFieldCount> Fields{{
 
 bool validField(int field) { return field >= 0 && field < HeaderFieldCount; }
 
-std::string ltrim(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a);
-}
-
 } // namespace
 
 int headerLineOfField(int field) { return field <= 8 ? field + 1 : field + 2; }
@@ -84,9 +79,9 @@ char filterFieldKey(int field, char key) {
 
 std::string reformatField(int field, const std::string& text) {
     switch (field) {
-    case pf::WeldedElbows: return ltrim(fmtNum(float(Val(text)), 4, 0));
-    case pf::DesignDensity: return ltrim(fmtNum(float(Val(text)), 6, 2));
-    case pf::DesignArea: return ltrim(fmtNum(float(Val(text)), 6, 0));
+    case pf::WeldedElbows: return LTrim(fmtNum(float(Val(text)), 4, 0));
+    case pf::DesignDensity: return LTrim(fmtNum(float(Val(text)), 6, 2));
+    case pf::DesignArea: return LTrim(fmtNum(float(Val(text)), 6, 0));
     default: return text;
     }
 }

@@ -30,11 +30,6 @@ void trace(const Session& s, const std::string& text) {
     if (s.VerboseErrLog) WriteErrorLog(text, Window, 0, nullptr);
 }
 
-std::string ltrim(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a);
-}
-
 std::string columns(const std::string& text, std::size_t first, std::size_t count) {
     return first - 1 < text.size() ? text.substr(first - 1, count) : std::string();
 }
@@ -90,16 +85,16 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
 std::array<std::string, 4> headCodeSelectionFields(const std::string& record, int position) {
     std::array<std::string, 4> r;
     if (position + 1 <= 99) {
-        r[hcf::Orifice] = ltrim(columns(record, 4, 4));
-        r[hcf::KFactor] = ltrim(columns(record, 9, 6));
-        r[hcf::MinPressure] = ltrim(columns(record, 16, 6));
-        r[hcf::Reference] = ltrim(columns(record, 22, 10));
+        r[hcf::Orifice] = LTrim(columns(record, 4, 4));
+        r[hcf::KFactor] = LTrim(columns(record, 9, 6));
+        r[hcf::MinPressure] = LTrim(columns(record, 16, 6));
+        r[hcf::Reference] = LTrim(columns(record, 22, 10));
     } else {
         // Three-digit codes push every field two columns on.
-        r[hcf::Orifice] = ltrim(columns(record, 6, 4));
-        r[hcf::KFactor] = ltrim(columns(record, 11, 6));
-        r[hcf::MinPressure] = ltrim(columns(record, 17, 7));
-        r[hcf::Reference] = ltrim(columns(record, 24, 10));
+        r[hcf::Orifice] = LTrim(columns(record, 6, 4));
+        r[hcf::KFactor] = LTrim(columns(record, 11, 6));
+        r[hcf::MinPressure] = LTrim(columns(record, 17, 7));
+        r[hcf::Reference] = LTrim(columns(record, 24, 10));
     }
     return r;
 }

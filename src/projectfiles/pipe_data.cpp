@@ -5,6 +5,7 @@
 // the tables and keeps it only when the read ran to its end, so a cancelled
 // or failed read never leaves half-new tables behind old counts.
 #include "projectfiles/pipe_data.h"
+#include "platform/text.h"
 #include "projectfiles/file_errors.h"
 
 #include <algorithm>
@@ -85,18 +86,6 @@ private:
     bool atLineStart_ = true;
 };
 
-std::string upper(std::string t) {
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return t;
-}
-
-std::string ltrimBlanks(const std::string& t) {
-    size_t i = 0;
-    while (i < t.size() && t[i] == ' ') ++i;
-    return t.substr(i);
-}
-
 bool contains(const std::string& hay, const char* needle) { return hay.find(needle) != std::string::npos; }
 
 // Numbers joined into warning texts: the runtime's single-precision Str.
@@ -150,7 +139,7 @@ private:
         s_.IntVars[iv::PdtWarningCount] += 1;
         ui(s_).yield();
         s_.sd[sdv::WarningNumber] =
-            ltrimBlanks(num(s_.IntVars[iv::PdtWarningCount]) + " in Pipe / Fittings Data File " +
+            LTrim(num(s_.IntVars[iv::PdtWarningCount]) + " in Pipe / Fittings Data File " +
                         s_.sd[sdv::PipeDataFileName]);
         if (correction.empty()) correction = "Refer to listing of file or the user manual";
         s_.sd[sdv::WarningLocation] = location;
@@ -208,7 +197,7 @@ private:
             }
         }
 
-        const bool noBoreCheck = upper(s_.ProjectLines[hl::Comments]).find("-EP") != std::string::npos;
+        const bool noBoreCheck = upperAscii(s_.ProjectLines[hl::Comments]).find("-EP") != std::string::npos;
         w_.PdtOptionFlag = noBoreCheck;
         s_.pipeData.PdtOptionFlag = noBoreCheck;
 
@@ -335,8 +324,8 @@ private:
     void applyMaterialRules(int nfpa) {
         for (int t = 1; t <= T_; ++t) {
             auto& m = w_.PipeMaterialTable[t];
-            const std::string name = ltrimBlanks(upper(w_.PipeTypeNames[t][1]));
-            if (nfpa == 2 && upper(w_.PipeTypeNames[t][0]) == "S40") s_.IntVars[iv::Schedule40PipeType] = t;
+            const std::string name = LTrim(upperAscii(w_.PipeTypeNames[t][1]));
+            if (nfpa == 2 && upperAscii(w_.PipeTypeNames[t][0]) == "S40") s_.IntVars[iv::Schedule40PipeType] = t;
             if (nfpa == 2 && contains(name, "SCHEDULE 40")) s_.IntVars[iv::Schedule40PipeType] = t;
             auto rule = [&](const char* word, double c, double newC, double factor) {
                 if (contains(name, word) && m[pmt::HazenC] == c) {

@@ -22,11 +22,6 @@ namespace {
 const char* const CrLf = "\r\n";
 
 
-std::string rtrimBlanks(std::string t) {
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
-}
-
 // A line break inside a stored line would split it in two and shift every
 // later line of the file; it is written as a blank.
 std::string oneLine(std::string t) {
@@ -34,8 +29,6 @@ std::string oneLine(std::string t) {
         if (c == '\r' || c == '\n') c = ' ';
     return t;
 }
-
-bool startsWith(const std::string& t, const char* prefix) { return t.rfind(prefix, 0) == 0; }
 
 std::string appTitle(const Session& s) {
     return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];
@@ -150,7 +143,7 @@ std::string projectFileText(Session& s, int mode) {
     const int last = s.IntVars[iv::LastProjectLine];
     for (int i = 1; i <= last; ++i) {
         std::string line = s.ProjectLines[i];
-        if (i > HeaderLines) line = rtrimBlanks(line);
+        if (i > HeaderLines) line = RTrim(line);
         lastProcessed = line;
         if (mode == savemode::Minimal && startsWith(line, "END")) continue;
         if (i > HeaderLines && (line.empty() || startsWith(line, "Z!Z!"))) continue;

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "mainwindow/help_commands.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -14,11 +15,6 @@ namespace {
 
 const char* const Months[12] = {"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
-
-std::string ltrim(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a);
-}
 
 PrintDate today() {
     const std::time_t now = std::time(nullptr);
@@ -99,8 +95,8 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
                 {sd[sdv::UserAddressLines + 1], " Area ref: " + L[11]},
                 {sd[sdv::UserAddressLines + 2], "   Hazard: " + L[13]},
                 {sd[sdv::UserAddressLines + 3], "Authority: " + L[5]},
-                {sd[sdv::UserAddressLines + 4], "   Source: " + ltrim(fmtNum(s.FloatVars[fv::SourceFlow], 9, 1)) +
-                                                    " l/min @ " + ltrim(fmtNum(s.FloatVars[fv::SourcePressure], 8, 3)) +
+                {sd[sdv::UserAddressLines + 4], "   Source: " + LTrim(fmtNum(s.FloatVars[fv::SourceFlow], 9, 1)) +
+                                                    " l/min @ " + LTrim(fmtNum(s.FloatVars[fv::SourcePressure], 8, 3)) +
                                                     " bar"},
                 {sd[sdv::UserPhoneFax], " Printout: " + printoutDateText(date) + " at " + sd[sdv::PrintHeaderTexts + 1]},
             };

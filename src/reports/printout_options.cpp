@@ -6,6 +6,7 @@
 #include "core/app_services.h"
 #include "core/file_helpers.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr int AreaRefLine = 11;
 constexpr int CommentLine = 18;
 
-std::string upper(std::string t) {
-    for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
 } // namespace
 
 int printViewOf(int viewOption) {
@@ -51,7 +48,7 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
 }
 
 bool printSuppressedByComment(const Session& s) {
-    return upper(s.ProjectLines[CommentLine]).find("HTML") != std::string::npos;
+    return upperAscii(s.ProjectLines[CommentLine]).find("HTML") != std::string::npos;
 }
 
 std::string printoutPdfPath(const Session& s) {

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "mainwindow/help_commands.h"
 #include "platform/print_host.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
 #include "reports/print_trap.h"
@@ -14,12 +15,6 @@ namespace qor {
 namespace {
 
 const std::vector<std::string> SummaryFormats = {"r 3000;200", "l 6000;200"};
-
-std::string trimBlanks(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 // "0000": at least four digits.
 std::string lineNumber(long n) {
@@ -33,7 +28,7 @@ std::string lineNumber(long n) {
 std::pair<std::string, std::string> summaryRow(const std::string& line) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) return {std::string(), line};
-    return {trimBlanks(line.substr(0, colon + 1)), line.substr(colon + 1)};
+    return {Trim(line.substr(0, colon + 1)), line.substr(colon + 1)};
 }
 
 std::vector<std::pair<std::string, std::string>> summaryRows(std::string text) {

@@ -10,7 +10,6 @@ namespace qor {
 
 namespace {
 std::string trimmed(float value, int width, int decimals) { return Trim(fmtNum(value, width, decimals)); }
-std::string str(int value) { return numText(static_cast<long long>(value)); }
 } // namespace
 
 int snapHazenC(int c) {
@@ -26,10 +25,10 @@ FrictionTexts frictionTexts(int lengthM, int flowLpm, int boreMm, int c, int sho
     const float pf = 605000.0f * L * std::pow(Q, 1.85f) / std::pow(C, 1.85f) / std::pow(d, 4.87f);
     const float v = Q / (0.04712f * d * d);
     FrictionTexts t;
-    t.length = str(lengthM) + " m pipe length carrying";
-    t.flow = str(flowLpm) + " L/min flowing in a";
-    t.bore = str(boreMm) + " mm pipe bore with a";
-    t.factor = "Hazen-Williams 'C' factor of" + str(shownC);
+    t.length = numText(lengthM) + " m pipe length carrying";
+    t.flow = numText(flowLpm) + " L/min flowing in a";
+    t.bore = numText(boreMm) + " mm pipe bore with a";
+    t.factor = "Hazen-Williams 'C' factor of" + numText(shownC);
     t.result = "has a pressure drop of " + trimmed(pf, 15, 3) + " bar and a" + " velocity of " + trimmed(v, 12, 1) +
                " m/s";
     return t;
@@ -40,8 +39,8 @@ NozzleTexts nozzleTexts(int k, int flowLpm, int areaTenthsM2) {
     const float density = Q / A;
     const float p = (Q / K) * (Q / K);
     NozzleTexts t;
-    t.kValue = "'k' value of " + str(k) + " with a";
-    t.flow = "flow of " + str(flowLpm) + " L/min";
+    t.kValue = "'k' value of " + numText(k) + " with a";
+    t.flow = "flow of " + numText(flowLpm) + " L/min";
     t.area = "covering an area of " + trimmed(A, 8, 1) + " sq.m";
     t.result = "gives a density of " + trimmed(density, 9, 2) + " mm/min and requires a" + " pressure of " +
                trimmed(p, 9, 3) + " bar";

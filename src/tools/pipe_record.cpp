@@ -35,11 +35,6 @@ std::string shown(int field, double v) {
     return Trim(fmtNum(v, f.width, f.decimals));
 }
 
-std::string upper(std::string t) {
-    for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return t;
-}
-
 // Reads blank-separated tokens; the position rests on the blank that ended
 // the last token.
 class TokenReader {
@@ -68,7 +63,7 @@ double fieldValue(const PipeRecordFields& f, int i) { return Val(f[std::size_t(i
 
 PipeRecordFields recordFieldsOfLine(const std::string& line) {
     PipeRecordFields f;
-    const std::string u = upper(line);
+    const std::string u = upperAscii(line);
     TokenReader r(line);
     for (int i = 0; i <= 6; ++i) {
         const std::string t = r.read();
@@ -98,7 +93,7 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
 std::string recordLine(const PipeRecordFields& f) {
     auto v = [&](int i) { return fieldValue(f, i); };
     auto whole = [&](int i) { return double(roundHalfEven(v(i))); };
-    std::string direction = upper(f[4]);
+    std::string direction = upperAscii(f[4]);
     direction.resize(10, ' ');
     std::string line = fmtNum(v(0), 4, 0) + fmtNum(v(1), 5, 0) + fmtNum(v(2), 4, 0) + fmtNum(v(3), 8, 3) + " " +
                        direction + fmtNum(v(5), 3, 0) + fmtNum(v(6), 3, 0);
@@ -113,7 +108,7 @@ std::string recordLine(const PipeRecordFields& f) {
     if (v(11) > 0.1) line += " AL" + fmtNum(v(11), 6, 1);
     if (whole(12) > 0) line += " VJ" + fmtNum(whole(12), 3, 0);
     if (v(17) > 1) line += " AB" + fmtNum(v(17), 6, 0) + fmtNum(v(18), 6, 3) + fmtNum(v(19), 7, 1);
-    return upper(line);
+    return upperAscii(line);
 }
 
 char recordKey(int field, char typed) {

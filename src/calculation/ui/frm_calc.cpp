@@ -16,11 +16,10 @@
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
-using calcwin::fromQt;
-using calcwin::qs;
 
 namespace {
 
@@ -159,7 +158,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void frmCalc::showSupplyNote() {
-    const QString note = qs(supplyNotFoundNote(s_, fromQt(ComWaterSupply->currentText())));
+    const QString note = qtFromCp1252(supplyNotFoundNote(s_, cp1252FromQt(ComWaterSupply->currentText())));
     lblSupplyNote->setText(note);
     lblSupplyNote->setVisible(!note.isEmpty());
 }
@@ -168,15 +167,15 @@ void frmCalc::Form_Load() {
     LoadFormPos(s_, this);
     const CalcOptionsView v = loadCalcOptions(s_);
     ComWaterSupply->clear();
-    for (const auto& name : v.supplies) ComWaterSupply->addItem(qs(name));
+    for (const auto& name : v.supplies) ComWaterSupply->addItem(qtFromCp1252(name));
     ComWaterSupply->setCurrentIndex(-1);
-    ComWaterSupply->setEditText(qs(v.supplyText));
-    for (int i = 0; i < 3; ++i) ot[i]->setText(qs(v.limits[i]));
-    ot[3]->setText(qs(v.nodeText));
+    ComWaterSupply->setEditText(qtFromCp1252(v.supplyText));
+    for (int i = 0; i < 3; ++i) ot[i]->setText(qtFromCp1252(v.limits[i]));
+    ot[3]->setText(qtFromCp1252(v.nodeText));
     ot[3]->setEnabled(v.nodeEnabled);
-    txtComment->setText(qs(v.comment));
-    Label5->setText(qs(v.label5));
-    Label6->setText(qs(v.label6));
+    txtComment->setText(qtFromCp1252(v.comment));
+    Label5->setText(qtFromCp1252(v.label5));
+    Label6->setText(qtFromCp1252(v.label6));
     const QColor text = v.labelsWarn ? calcwin::paletteColour(12) : palette().color(QPalette::WindowText);
     setLabelColour(Label5, text);
     setLabelColour(Label6, text);
@@ -190,9 +189,9 @@ void frmCalc::Form_Load() {
 
 void frmCalc::cmbOK_Click() {
     CalcOptionsInput in;
-    in.supplyText = fromQt(ComWaterSupply->currentText());
-    for (int i = 0; i < 3; ++i) in.limits[i] = fromQt(ot[i]->text());
-    in.nodeText = fromQt(ot[3]->text());
+    in.supplyText = cp1252FromQt(ComWaterSupply->currentText());
+    for (int i = 0; i < 3; ++i) in.limits[i] = cp1252FromQt(ot[i]->text());
+    in.nodeText = cp1252FromQt(ot[3]->text());
     if (acceptCalcOptions(s_, in) == CalcOptionsResult::NodeWithoutHead) {
         ot[3]->clear();
         ot[3]->setFocus();
@@ -207,18 +206,18 @@ void frmCalc::cmbCancel_Click() {
 }
 
 void frmCalc::chkFind_MRH_Click() {
-    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), fromQt(ot[3]->text()), ot[3]->isEnabled()};
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[3]->text()), ot[3]->isEnabled()};
     b = clickFindMrh(b);
     chkNo_MRH->setChecked(b.noMrhTicked);
-    ot[3]->setText(qs(b.nodeText));
+    ot[3]->setText(qtFromCp1252(b.nodeText));
     ot[3]->setEnabled(b.nodeEnabled);
 }
 
 void frmCalc::chkNo_MRH_Click() {
-    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), fromQt(ot[3]->text()), ot[3]->isEnabled()};
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[3]->text()), ot[3]->isEnabled()};
     b = clickNoMrh(b);
     chkFind_MRH->setChecked(b.findTicked);
-    ot[3]->setText(qs(b.nodeText));
+    ot[3]->setText(qtFromCp1252(b.nodeText));
     ot[3]->setEnabled(b.nodeEnabled);
 }
 
@@ -227,7 +226,7 @@ void frmCalc::chkPartSave_Click() { s_.PartSaveOn = chkPartSave->isChecked(); }
 void frmCalc::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    storeCalcComment(s_, fromQt(txtComment->text()));
+    storeCalcComment(s_, cp1252FromQt(txtComment->text()));
     SaveFormPos(s_, this);
 }
 

@@ -16,13 +16,12 @@
 #include "core/app_services.h"
 #include "core/format.h"
 #include "core/session.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "platform/ui/qt_print_surface.h"
 
 namespace qor {
 
-using calcwin::fromQt;
-using calcwin::qs;
 
 namespace {
 
@@ -111,10 +110,10 @@ void frmCalcAutoSize::Form_Load() {
     calcwin::centre(this);
     app(s_).setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
     const auto& fv = s_.FloatVars;
-    ot[0]->setText(qs(leftTrim(fmtNum(fv[fv::MaxVelocity], 6, 2))));
-    ot[1]->setText(qs(leftTrim(fmtNum(fv[fv::SizingMaxLossPerMetre], 6, 2))));
-    ot[2]->setText(qs(leftTrim(fmtNum(fv[fv::SizingMaxLoss], 6, 2))));
-    ot[3]->setText(qs(leftTrim(fmtNum(fv[fv::SizingMinSize], 5, 0))));
+    ot[0]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::MaxVelocity], 6, 2))));
+    ot[1]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMaxLossPerMetre], 6, 2))));
+    ot[2]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMaxLoss], 6, 2))));
+    ot[3]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMinSize], 5, 0))));
     for (int i = 0; i < 3; ++i) ot[i]->setEnabled(false);
     const int criterion = s_.IntVars[iv::SizingCriterion];
     QRadioButton* options[3] = {Option1, Option2, Option3};
@@ -137,10 +136,10 @@ void frmCalcAutoSize::Option3_Click() { chooseCriterion(3); }
 void frmCalcAutoSize::cmdOK_Click() {
     SizingInput in;
     in.criterion = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : 0;
-    in.velocity = fromQt(ot[0]->text());
-    in.lossPerMetre = fromQt(ot[1]->text());
-    in.totalLoss = fromQt(ot[2]->text());
-    in.minSize = fromQt(ot[3]->text());
+    in.velocity = cp1252FromQt(ot[0]->text());
+    in.lossPerMetre = cp1252FromQt(ot[1]->text());
+    in.totalLoss = cp1252FromQt(ot[2]->text());
+    in.minSize = cp1252FromQt(ot[3]->text());
     acceptSizingCriteria(s_, in);
     unloaded_ = true;
     done(QDialog::Accepted);

@@ -19,12 +19,12 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "platform/ui/qt_print_surface.h"
 
 namespace qor {
 
-using calcwin::qs;
 
 namespace {
 
@@ -83,14 +83,14 @@ frmCalcSummary::frmCalcSummary(Session& s, QWidget* parent) : QDialog(parent), s
 }
 
 void frmCalcSummary::showCheckSummary() {
-    setWindowTitle(qs("CHECK SUMMARY FOR " + CompactPath(s_.sd[sdv::ProjectFilePath], 0, true)));
-    Label1->setText(qs(s_.sd[sdv::CheckSummaryTitle]));
+    setWindowTitle(qtFromCp1252("CHECK SUMMARY FOR " + CompactPath(s_.sd[sdv::ProjectFilePath], 0, true)));
+    Label1->setText(qtFromCp1252(s_.sd[sdv::CheckSummaryTitle]));
     txtDisplay->setPlainText(calcwin::shownText(s_.sd[sdv::CheckSummaryText]));
 }
 
 void frmCalcSummary::showCalcSummary() {
-    setWindowTitle(qs("CALCULATIONS SUMMARY FOR " + CompactPath(s_.sd[sdv::ProjectFilePath], 0, true)));
-    Label1->setText(qs(s_.sd[sdv::CalcSummaryTitle]));
+    setWindowTitle(qtFromCp1252("CALCULATIONS SUMMARY FOR " + CompactPath(s_.sd[sdv::ProjectFilePath], 0, true)));
+    Label1->setText(qtFromCp1252(s_.sd[sdv::CalcSummaryTitle]));
     txtDisplay->setPlainText(calcwin::shownText(s_.sd[sdv::CalcSummaryText]));
 }
 
@@ -145,7 +145,7 @@ void frmCalcSummary::Form_Load() {
 }
 
 void frmCalcSummary::cmdClip_Click() {
-    const QString text = qs(clipboardDutyText(s_));
+    const QString text = qtFromCp1252(clipboardDutyText(s_));
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);

@@ -20,10 +20,11 @@
 #include "core/file_helpers.h"
 #include "platform/print_engine.h"
 #include "platform/print_host.h"
+#include "platform/text.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
-using calcwin::qs;
 
 namespace {
 
@@ -31,17 +32,12 @@ constexpr int Columns = 7;
 const char* const Headers[Columns] = {"Project File", "Check Flow", "Check Pressure", "Test Flow",
                                       "Test Pressure", "Error", "Result"};
 
-std::string ltrim(const std::string& t) {
-    const auto a = t.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : t.substr(a);
-}
-
 // "0.0" and "0.000".
-std::string fixed(double v, int decimals) { return ltrim(fmtNum(v, 16, decimals)); }
+std::string fixed(double v, int decimals) { return LTrim(fmtNum(v, 16, decimals)); }
 
 std::string cellText(QTableWidget* grid, int row, int col) {
     const QTableWidgetItem* item = grid->item(row, col);
-    return item ? calcwin::fromQt(item->text()) : std::string();
+    return item ? cp1252FromQt(item->text()) : std::string();
 }
 
 } // namespace
@@ -88,7 +84,7 @@ void frmTestData::fillGrid() {
                                             fixed(k.TestPressure, 3),
                                             k.ErrorText.empty() ? std::string("None") : k.ErrorText,
                                             k.passed() ? "PASS" : "FAIL"};
-        for (int c = 0; c < Columns; ++c) FlexGrid->setItem(i, c, new QTableWidgetItem(qs(cells[c])));
+        for (int c = 0; c < Columns; ++c) FlexGrid->setItem(i, c, new QTableWidgetItem(qtFromCp1252(cells[c])));
     }
 
     // Column widths kept under "testdata" (twips), where there are any.
@@ -174,7 +170,7 @@ void frmTestData::cmdPrint_Click() {
         e.DrawLine(e.GetLeftX(), e.GetCurrentY(), e.GetRightX(), e.GetCurrentY(), 0);
         y = e.GetCurrentY() + 50;
         e.PrintText("<rr>QOR Ver: " + s_.VersionText + " : 19", std::nullopt, y);
-        e.PrintText("<rl>" + calcwin::fromQt(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
+        e.PrintText("<rl>" + cp1252FromQt(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
                     std::nullopt, y);
         y = e.GetCurrentY() + 50;
         e.PrintText("<rl>Page: <pg>", std::nullopt, y);

@@ -8,10 +8,10 @@
 
 #include "calculation/ui/window_helpers.h"
 #include "core/session.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
-using calcwin::qs;
 
 QORF09::QORF09(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("QORF09");
@@ -35,15 +35,15 @@ QORF09::QORF09(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void QORF09::Form_Load() {
-    setWindowTitle(qs(s_.sd[sdv::ProgressCaption]));
-    Label1->setText(qs(s_.sd[sdv::ProgressMessage]));
+    setWindowTitle(qtFromCp1252(s_.sd[sdv::ProgressCaption]));
+    Label1->setText(qtFromCp1252(s_.sd[sdv::ProgressMessage]));
     adjustSize();
     calcwin::centre(this);
 }
 
 // The message is read again only when the box is activated or resized.
-void QORF09::Form_Activate() { Label1->setText(qs(s_.sd[sdv::ProgressMessage])); }
-void QORF09::Form_Resize() { Label1->setText(qs(s_.sd[sdv::ProgressMessage])); }
+void QORF09::Form_Activate() { Label1->setText(qtFromCp1252(s_.sd[sdv::ProgressMessage])); }
+void QORF09::Form_Resize() { Label1->setText(qtFromCp1252(s_.sd[sdv::ProgressMessage])); }
 
 void QORF09::Command1_Click() { s_.IntVars[iv::CancelRequested] = 1; }
 

@@ -11,10 +11,10 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
-using calcwin::qs;
 
 QORF11::QORF11(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("QORF11");
@@ -57,12 +57,12 @@ QORF11::QORF11(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 void QORF11::Form_Load() {
     adjustSize();
     calcwin::centre(this);
-    setWindowTitle(qs(limitWindowCaption(s_)));
+    setWindowTitle(qtFromCp1252(limitWindowCaption(s_)));
     app(s_).setStatusText(1, limitWindowStatus(s_));
     Text1->setPlainText(calcwin::shownText(s_.sd[sdv::LimitListText]));
-    Label1->setText(qs(s_.sd[sdv::ProgressCaption]));
+    Label1->setText(qtFromCp1252(s_.sd[sdv::ProgressCaption]));
     Label2->setText(calcwin::shownText(s_.sd[sdv::ProgressColumnHeader]));
-    Label3->setText(qs(s_.sd[sdv::ProgressMessage]));
+    Label3->setText(qtFromCp1252(s_.sd[sdv::ProgressMessage]));
     QApplication::beep();
 }
 

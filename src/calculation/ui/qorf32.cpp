@@ -17,12 +17,12 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "projectfiles/undo_store.h"
 
 namespace qor {
 
-using calcwin::qs;
 
 namespace {
 
@@ -82,7 +82,7 @@ QORF32::~QORF32() = default;
 
 void QORF32::fillList() {
     List1->clear();
-    for (int row = 1; row <= opt_->groupCount(); ++row) List1->addItem(qs(opt_->groupLine(row)));
+    for (int row = 1; row <= opt_->groupCount(); ++row) List1->addItem(qtFromCp1252(opt_->groupLine(row)));
     const int entry = s_.IntVars[iv::OptimiserRow];
     if (entry >= 0 && entry < List1->count()) List1->setCurrentRow(entry);
     // Without a group there is nothing to move.
@@ -94,11 +94,11 @@ void QORF32::fillList() {
 void QORF32::Form_Load() {
     adjustSize();
     calcwin::centre(this);
-    setWindowTitle(qs("Optimise pipe sizes on " + s_.ProjectLines[hl::ProjectName]));
+    setWindowTitle(qtFromCp1252("Optimise pipe sizes on " + s_.ProjectLines[hl::ProjectName]));
     app(s_).setStatusText(1, "Waiting your decisions on varying of pipe sizes");
     Label2->setText(calcwin::shownText(PipeSizeOptimiser::columnHeader()));
     opt_ = std::make_unique<PipeSizeOptimiser>(s_);
-    Label1->setText(qs(opt_->originalDutyText()));
+    Label1->setText(qtFromCp1252(opt_->originalDutyText()));
     Label4->clear();
     fillList();
 }
@@ -119,7 +119,7 @@ void QORF32::newsize() {
 
 void QORF32::newcalc() {
     if (!opt_) return;
-    Label4->setText(qs(PipeSizeOptimiser::revisedDutyText(s_)));
+    Label4->setText(qtFromCp1252(PipeSizeOptimiser::revisedDutyText(s_)));
     opt_->takeRecalculation();
     Command3->show();
     Command4->show();

@@ -7,15 +7,12 @@
 #include <QWidget>
 
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor::calcwin {
 
-QString qs(const std::string& cp1252) { return QString::fromUtf8(cp1252ToUtf8(cp1252)); }
-
-std::string fromQt(const QString& text) { return utf8ToCp1252(text.toUtf8().toStdString()); }
-
 QString shownText(const std::string& cp1252) {
-    QString t = qs(cp1252);
+    QString t = qtFromCp1252(cp1252);
     t.replace("\r\n", "\n");
     return t;
 }

@@ -7,13 +7,13 @@
 #include <QString>
 #include <string>
 
+#include "platform/ui/qt_text.h"
+
 class QLineEdit;
 class QWidget;
 
 namespace qor::calcwin {
 
-QString qs(const std::string& cp1252);
-std::string fromQt(const QString& text); // to Windows-1252
 // Line breaks of the program's texts (CR LF) as Qt shows them.
 QString shownText(const std::string& cp1252);
 

@@ -12,6 +12,7 @@
 #include "mainwindow/file_names.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/new_project.h"
@@ -24,13 +25,11 @@ namespace qor {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 // "QOR Files|*.QOR" as a Qt filter.
 QString qtFilter(const std::string& filter) {
     const auto bar = filter.find('|');
-    if (bar == std::string::npos) return qs(filter);
-    return qs(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
+    if (bar == std::string::npos) return qtFromUtf8(filter);
+    return qtFromUtf8(filter.substr(0, bar) + " (" + filter.substr(bar + 1) + ")");
 }
 
 std::string folderOf(const std::string& path) {
@@ -84,7 +83,7 @@ void QORF03::Fopen_Click() {
     if (openFileDialog) {
         chosen = openFileDialog(d);
     } else {
-        chosen = QFileDialog::getOpenFileName(this, qs(d.title), qs(d.initialFolder), qtFilter(d.filter) + ";;All files (*)")
+        chosen = QFileDialog::getOpenFileName(this, qtFromUtf8(d.title), qtFromUtf8(d.initialFolder), qtFilter(d.filter) + ";;All files (*)")
                      .toStdString();
     }
     if (chosen.empty()) {
@@ -135,7 +134,7 @@ void QORF03::Fsave_Click() {
     if (saveFileDialog) {
         name = saveFileDialog(d);
     } else {
-        QFileDialog dlg(this, qs(d.title), qs(d.initialFolder), qtFilter(d.filter));
+        QFileDialog dlg(this, qtFromUtf8(d.title), qtFromUtf8(d.initialFolder), qtFilter(d.filter));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true); // asked below in the program's words
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) name = dlg.selectedFiles().front().toStdString();

@@ -12,14 +12,12 @@
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_commands.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
 // Texts of the installation's settings are Windows-1252 bytes.
-QString q1252(const std::string& s) { return QString::fromStdString(cp1252ToUtf8(s)); }
-
 QLabel* label(QWidget* parent, const char* name, const QString& text = QString()) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -91,14 +89,14 @@ frmAbout1::frmAbout1(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void frmAbout1::Form_Load() {
     const std::string title = s_.sd[sdv::ProductTitle].empty() ? "QOR" : s_.sd[sdv::ProductTitle];
-    lblProduct->setText(q(title));
-    setWindowTitle(q("About " + title));
-    lblQORVer->setText(q(aboutVersionLine(s_.VersionText)));
-    lblQORLib->setText(q1252(s_.sd[sdv::UserNumber]));
-    lblUser->setText(q1252(s_.sd[sdv::UserCompanyName]));
+    lblProduct->setText(qtFromUtf8(title));
+    setWindowTitle(qtFromUtf8("About " + title));
+    lblQORVer->setText(qtFromUtf8(aboutVersionLine(s_.VersionText)));
+    lblQORLib->setText(qtFromCp1252(s_.sd[sdv::UserNumber]));
+    lblUser->setText(qtFromCp1252(s_.sd[sdv::UserCompanyName]));
     const WebSettings w = webSettings();
-    lblWeb->setText(q("Web: " + w.webHost));
-    lblEmailSupport->setText(q("Email: " + w.supportEmail));
+    lblWeb->setText(qtFromUtf8("Web: " + w.webHost));
+    lblEmailSupport->setText(qtFromUtf8("Email: " + w.supportEmail));
 }
 
 void frmAbout1::cmdOK_Click() { accept(); }

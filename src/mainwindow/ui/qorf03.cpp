@@ -22,6 +22,7 @@
 #include "mainwindow/ui/main_drawing.h"
 #include "mainwindow/ui/image_list.h"
 #include "platform/paths.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "platform/text.h"
 #include "platform/numbers.h"
@@ -79,8 +80,6 @@ void StatusPanel::paintEvent(QPaintEvent* e) {
 namespace {
 int px(int twips) { return twips / TwipsPerPixel; }
 int tw(int pixels) { return pixels * TwipsPerPixel; }
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 // Toolbar buttons: key, image key, tooltip; an empty key is a separator.
 struct ButtonDef {
     const char* key;
@@ -159,21 +158,21 @@ void QORF03::buildMenus() {
         if (d.isMenu) {
             QMenu* m = nullptr;
             if (d.parent.empty())
-                m = menuBar()->addMenu(q(d.caption));
+                m = menuBar()->addMenu(qtFromUtf8(d.caption));
             else
-                m = menus_.at(d.parent)->addMenu(q(d.caption));
-            m->setObjectName(q(d.name));
+                m = menus_.at(d.parent)->addMenu(qtFromUtf8(d.caption));
+            m->setObjectName(qtFromUtf8(d.name));
             menus_[d.name] = m;
             a = m->menuAction();
         } else if (d.caption == "-") {
             a = menus_.at(d.parent)->addSeparator();
         } else {
-            a = menus_.at(d.parent)->addAction(q(d.caption));
-            if (!d.shortcut.empty()) a->setShortcut(QKeySequence(q(d.shortcut)));
+            a = menus_.at(d.parent)->addAction(qtFromUtf8(d.caption));
+            if (!d.shortcut.empty()) a->setShortcut(QKeySequence(qtFromUtf8(d.shortcut)));
             const std::string name = d.name;
             connect(a, &QAction::triggered, this, [this, name] { runHandler(name); });
         }
-        a->setObjectName(q(d.name));
+        a->setObjectName(qtFromUtf8(d.name));
         a->setCheckable(d.checkable);
         a->setChecked(d.checked);
         a->setVisible(d.visible);
@@ -187,9 +186,9 @@ void QORF03::buildMenus() {
     displayMenu_ = menus_.at("mnuDisplay");
     int index = 1;
     for (const std::string& c : displayItemCaptions()) {
-        QAction* a = displayMenu_->addAction(q(c));
+        QAction* a = displayMenu_->addAction(qtFromUtf8(c));
         const std::string name = "munDisplayItem(" + std::to_string(index) + ")";
-        a->setObjectName(q(name));
+        a->setObjectName(qtFromUtf8(name));
         a->setData(index);
         items_[name] = a;
         connect(a, &QAction::triggered, this, [this, index] { munDisplayItem_Click(index); });
@@ -431,8 +430,8 @@ void QORF03::Form_Load() {
     loadCoolBar();
     setStatusText(5, "[ON]");
     const std::string site = webSettings().webHost;
-    setWindowTitle(q(s_.sd[sdv::ProductTitle] + " by Morvex - " + site));
-    menuItem("mnuWebSite")->setText(q(site));
+    setWindowTitle(qtFromUtf8(s_.sd[sdv::ProductTitle] + " by Morvex - " + site));
+    menuItem("mnuWebSite")->setText(qtFromUtf8(site));
     // Maximized; restoring it gives a window of a usual size.
     resize(1280, 800);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -576,20 +575,20 @@ void QORF03::StatusBar_PanelClick(int panel) {
 // ---- AppServices ------------------------------------------------------------------
 
 void QORF03::setStatusText(int p, const std::string& text) {
-    if (p >= 1 && p <= 7) panel(p)->setText(q(text));
+    if (p >= 1 && p <= 7) panel(p)->setText(qtFromUtf8(text));
 }
 
 void QORF03::setStatusTip(int p, const std::string& tip) {
-    if (p >= 1 && p <= 7) panel(p)->setToolTip(q(tip));
+    if (p >= 1 && p <= 7) panel(p)->setToolTip(qtFromUtf8(tip));
 }
 
 void QORF03::setStatusPicture(int p, const std::string& key) {
     if (p < 1 || p > 7) return;
-    panel(p)->setPixmap(ImageList::picture(q(key)));
-    panel(p)->setProperty("imageKey", q(key));
+    panel(p)->setPixmap(ImageList::picture(qtFromUtf8(key)));
+    panel(p)->setProperty("imageKey", qtFromUtf8(key));
 }
 
-void QORF03::setCaption(const std::string& caption) { setWindowTitle(q(caption)); }
+void QORF03::setCaption(const std::string& caption) { setWindowTitle(qtFromUtf8(caption)); }
 
 void QORF03::setMenuEnabled(const std::string& name, bool enabled) {
     if (QAction* a = menuItem(name)) a->setEnabled(enabled);
@@ -665,7 +664,7 @@ void QORF03::applyMruMenu() {
         // A separator with a text is drawn as a heading: it keeps none.
         const bool separator = m[i].caption == "-";
         a->setSeparator(separator);
-        a->setText(separator ? QString() : q(m[i].caption));
+        a->setText(separator ? QString() : qtFromUtf8(m[i].caption));
         a->setVisible(m[i].visible);
     }
 }

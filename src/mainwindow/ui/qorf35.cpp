@@ -24,6 +24,7 @@
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
@@ -39,21 +40,15 @@ const char* const Object = "QORF35";
 
 QString fromPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
 std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString fromFileText(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
-
 bool endsWithSeparator(const std::string& p) { return !p.empty() && (p.back() == '/' || p.back() == '\\'); }
 
 std::string withSeparator(const std::string& folder) {
     return endsWithSeparator(folder) ? folder : folder + PathSep;
 }
 
-std::string lowered(std::string t) {
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return t;
-}
 
 bool lessNoCase(const std::string& a, const std::string& b) {
-    const std::string la = lowered(a), lb = lowered(b);
+    const std::string la = lowerAscii(a), lb = lowerAscii(b);
     return la != lb ? la < lb : a < b;
 }
 
@@ -360,7 +355,7 @@ void QORF35::File1_Click() {
         const FilePreview p = readPreview(s_.sd[sdv::LastProjectFile]);
         std::string preview = p.fields[0] + "  " + p.fields[1] + "\n" + p.fields[2] + "  " + p.fields[3] + "\n";
         for (const std::string& line : p.lines) preview += line + "\n";
-        Label2->setText(fromFileText(preview));
+        Label2->setText(qtFromCp1252(preview));
     });
 }
 

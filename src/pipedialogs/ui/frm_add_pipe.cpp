@@ -23,14 +23,12 @@
 #include "core/error_log.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 
 namespace qor {
 
 namespace {
-
-QString q(const std::string& t) { return QString::fromStdString(t); }
-std::string str(const QString& t) { return t.toStdString(); }
 
 const QColor White(255, 255, 255);
 const QColor Black(0, 0, 0);
@@ -54,7 +52,7 @@ frmAddPipe::frmAddPipe(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 frmAddPipe::~frmAddPipe() {
-    s_.LastPipeLength = fieldValue(str(et[et::Length]->text()));
+    s_.LastPipeLength = fieldValue(utf8FromQt(et[et::Length]->text()));
     s_.LengthLocked = cmdLockLength->text() == "LL - ON";
 }
 
@@ -255,12 +253,12 @@ void frmAddPipe::Form_Load() {
     loading_ = true;
     if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
     const AddPipeForm f = loadAddPipe(s_);
-    setWindowTitle(q(f.caption));
-    Text1->setPlainText(q(f.upstreamText));
-    for (int i = 0; i < et::Count; ++i) et[std::size_t(i)]->setText(q(f.et[std::size_t(i)]));
+    setWindowTitle(qtFromUtf8(f.caption));
+    Text1->setPlainText(qtFromUtf8(f.upstreamText));
+    for (int i = 0; i < et::Count; ++i) et[std::size_t(i)]->setText(qtFromUtf8(f.et[std::size_t(i)]));
     auto fill = [](QComboBox* c, const std::vector<std::string>& items) {
         c->clear();
-        for (const auto& t : items) c->addItem(q(t));
+        for (const auto& t : items) c->addItem(qtFromUtf8(t));
     };
     fill(ec[ec::PipeType], f.types);
     fill(ec[ec::Size], f.sizes);
@@ -270,20 +268,20 @@ void frmAddPipe::Form_Load() {
     fill(ec[ec::ValveType], f.valves);
     fill(ec[ec::HeadCode], f.headCodes);
     fill(ec[ec::HeadArea], f.areas);
-    for (const auto& l : f.pipeLines) List1->addItem(q(l));
+    for (const auto& l : f.pipeLines) List1->addItem(qtFromUtf8(l));
     if (f.pipeLineIndex >= 0 && f.pipeLineIndex < List1->count()) List1->setCurrentRow(f.pipeLineIndex);
-    cmdLockLength->setText(q(f.lockCaption));
+    cmdLockLength->setText(qtFromUtf8(f.lockCaption));
     loading_ = false;
 
     // Selections have the effect of the user choosing the entry.
     select(ec::PipeType, f.typeIndex);
-    ec[ec::Size]->setEditText(q(f.sizeText));
+    ec[ec::Size]->setEditText(qtFromUtf8(f.sizeText));
     SetAddPipeCombos(f.directionIndex);
-    ec[ec::Slope]->setEditText(q(f.slopeText));
+    ec[ec::Slope]->setEditText(qtFromUtf8(f.slopeText));
     select(ec::ValveType, 0);
     select(ec::HeadCode, f.headIndex);
-    ec[ec::HeadArea]->setEditText(q(f.areaText));
-    et[et::HeadDensity]->setText(q(f.et[et::HeadDensity]));
+    ec[ec::HeadArea]->setEditText(qtFromUtf8(f.areaText));
+    et[et::HeadDensity]->setText(qtFromUtf8(f.et[et::HeadDensity]));
     Label22->clear();
     SSTab1->setCurrentIndex(page::PipeData);
     CheckAddedLength();
@@ -373,8 +371,8 @@ void frmAddPipe::et_GotFocus(int index) {
 
 void frmAddPipe::et_Validate(int index, bool& cancel) {
     if (index != et::AddedLength) return;
-    const bool vertical = isVerticalText(str(ec[ec::Direction]->currentText()));
-    if (auto m = addedLengthRefusal(fieldValue(str(et[et::AddedLength]->text())), vertical)) {
+    const bool vertical = isVerticalText(utf8FromQt(ec[ec::Direction]->currentText()));
+    if (auto m = addedLengthRefusal(fieldValue(utf8FromQt(et[et::AddedLength]->text())), vertical)) {
         tell(s_, *m);
         cancel = true;
     }
@@ -384,16 +382,16 @@ void frmAddPipe::et_LostFocus(int index) {
     QLineEdit* e = et[std::size_t(index)];
     setColours(e, White, Black);
     FieldContext c;
-    c.length = fieldValue(str(et[et::Length]->text()));
-    c.deviceFlow = fieldValue(str(et[et::DeviceFlow]->text()));
-    c.head = headChosen(str(ec[ec::HeadCode]->currentText()));
-    const ClampResult r = clampAddField(index, fieldValue(str(e->text())), c);
+    c.length = fieldValue(utf8FromQt(et[et::Length]->text()));
+    c.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
+    c.head = headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()));
+    const ClampResult r = clampAddField(index, fieldValue(utf8FromQt(e->text())), c);
     if (r.warning) tell(s_, *r.warning);
     setColours(e, White, r.changed ? LightRed : Black);
-    e->setText(q(fieldText(r.value, textFields()[std::size_t(index)].decimals)));
+    e->setText(qtFromUtf8(fieldText(r.value, textFields()[std::size_t(index)].decimals)));
     if (index == et::DeviceArea && SSTab1->currentIndex() == page::Head) ec[ec::HeadCode]->setFocus();
     if (index == et::OrificeK && SSTab1->currentIndex() == page::Optional) ec[ec::ValveType]->setFocus();
-    s_.LastPipeLength = fieldValue(str(et[et::Length]->text()));
+    s_.LastPipeLength = fieldValue(utf8FromQt(et[et::Length]->text()));
     CheckAddedLength();
 }
 
@@ -408,20 +406,20 @@ void frmAddPipe::ec_Click(int index) {
         auto& I = s_.IntVars;
         if (index == ec::PipeType) {
             const int size = I[iv::DialogPipeSize];
-            const int t = pipeTypeOf(s_, str(ec[ec::PipeType]->currentText()));
+            const int t = pipeTypeOf(s_, utf8FromQt(ec[ec::PipeType]->currentText()));
             I[iv::DialogPipeType] = t;
             if (size < 2 || sizeOffered(s_, t, size)) return;
             const int n = nearestSize(s_, t, size);
             tell(s_, nearestSizeMessage(size, n));
-            ec[ec::Size]->setEditText(q(plainInt(n)));
+            ec[ec::Size]->setEditText(qtFromUtf8(plainInt(n)));
             I[iv::DialogPipeSize] = n;
         } else if (index == ec::HeadCode) {
-            if (headChosen(str(ec[ec::HeadCode]->currentText()))) return;
+            if (headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()))) return;
             ec[ec::HeadArea]->setEditText("");
             et[et::HeadDensity]->clear();
             CheckAddedLength();
         } else if (index == ec::HeadArea) {
-            if (headChosen(str(ec[ec::HeadCode]->currentText()))) return;
+            if (headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()))) return;
             ec[ec::HeadArea]->setEditText("");
             et[et::HeadDensity]->clear();
         }
@@ -435,8 +433,8 @@ void frmAddPipe::ec_DropDown(int index) {
     loading_ = true;
     c->clear();
     c->addItem("0");
-    for (int size : offeredSizes(s_, s_.IntVars[iv::DialogPipeType], 2)) c->addItem(q(plainInt(size)));
-    c->setEditText(q(plainInt(s_.IntVars[iv::DialogPipeSize])));
+    for (int size : offeredSizes(s_, s_.IntVars[iv::DialogPipeType], 2)) c->addItem(qtFromUtf8(plainInt(size)));
+    c->setEditText(qtFromUtf8(plainInt(s_.IntVars[iv::DialogPipeSize])));
     loading_ = was;
 }
 
@@ -444,30 +442,30 @@ void frmAddPipe::ec_LostFocus(int index) {
     PipeComboBox* c = ec[std::size_t(index)];
     setColours(c, White, Black);
     auto& I = s_.IntVars;
-    const std::string text = str(c->currentText());
+    const std::string text = utf8FromQt(c->currentText());
     switch (index) {
     case ec::Size: {
         const SizeLeave r = leaveSizeField(s_, I[iv::DialogPipeType], text);
         if (r.replaced) {
             tell(s_, nearestSizeMessage(int(std::clamp(Val(text), 0.0, 1000.0)), r.size));
             setColours(c, White, LightRed);
-            c->setEditText(q(plainInt(r.size)));
+            c->setEditText(qtFromUtf8(plainInt(r.size)));
         }
         I[iv::DialogPipeSize] = r.size;
         break;
     }
     case ec::Direction: {
-        const DirectionLeave r = leaveDirectionField(text, str(ec[ec::Slope]->currentText()));
+        const DirectionLeave r = leaveDirectionField(text, utf8FromQt(ec[ec::Slope]->currentText()));
         if (r.limited) setColours(c, White, LightRed);
-        c->setEditText(q(r.text));
+        c->setEditText(qtFromUtf8(r.text));
         I[iv::DialogDirection] = r.direction;
-        ec[ec::Slope]->setEditText(q(r.slopeText));
+        ec[ec::Slope]->setEditText(qtFromUtf8(r.slopeText));
         break;
     }
     case ec::Slope: {
         const NumberLeave r = leaveSlopeField(text, I[iv::DialogDirection]);
         if (r.limited) setColours(c, White, LightRed);
-        c->setEditText(q(r.text));
+        c->setEditText(qtFromUtf8(r.text));
         break;
     }
     case ec::PipeType:
@@ -478,13 +476,13 @@ void frmAddPipe::ec_LostFocus(int index) {
             ec[ec::HeadArea]->setEditText("");
             et[et::HeadDensity]->clear();
         } else {
-            ec[ec::HeadArea]->setEditText(q(fieldText(s_.FloatVars[fv::DialogHeadArea], 3)));
+            ec[ec::HeadArea]->setEditText(qtFromUtf8(fieldText(s_.FloatVars[fv::DialogHeadArea], 3)));
         }
         break;
     case ec::HeadArea: {
         const NumberLeave r = leaveAreaField(text);
         if (r.limited) setColours(c, White, LightRed);
-        c->setEditText(q(r.text));
+        c->setEditText(qtFromUtf8(r.text));
         s_.FloatVars[fv::DialogHeadArea] = r.value;
         break;
     }
@@ -497,13 +495,13 @@ void frmAddPipe::ec_LostFocus(int index) {
 
 void frmAddPipe::CheckAddedLength() {
     OptionalInputs in;
-    in.headCode = str(ec[ec::HeadCode]->currentText());
-    in.hydrantFlow = fieldValue(str(et[et::HydrantFlow]->text()));
-    in.deviceFlow = fieldValue(str(et[et::DeviceFlow]->text()));
-    in.devicePressure = fieldValue(str(et[et::DevicePressure]->text()));
-    in.deviceArea = fieldValue(str(et[et::DeviceArea]->text()));
-    in.direction = str(ec[ec::Direction]->currentText());
-    in.addedLength = fieldValue(str(et[et::AddedLength]->text()));
+    in.headCode = utf8FromQt(ec[ec::HeadCode]->currentText());
+    in.hydrantFlow = fieldValue(utf8FromQt(et[et::HydrantFlow]->text()));
+    in.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
+    in.devicePressure = fieldValue(utf8FromQt(et[et::DevicePressure]->text()));
+    in.deviceArea = fieldValue(utf8FromQt(et[et::DeviceArea]->text()));
+    in.direction = utf8FromQt(ec[ec::Direction]->currentText());
+    in.addedLength = fieldValue(utf8FromQt(et[et::AddedLength]->text()));
     const OptionalItems o = checkOptionalItems(in);
     if (o.zeroDevice)
         for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setText("0");
@@ -513,7 +511,7 @@ void frmAddPipe::CheckAddedLength() {
     ec[ec::HeadArea]->setEnabled(o.headEnabled);
     et[et::HeadDensity]->setEnabled(o.headEnabled);
     if (o.addedLengthEnabled) et[et::AddedLength]->setEnabled(true);
-    lblWarring->setText(q(o.warning));
+    lblWarring->setText(qtFromUtf8(o.warning));
 }
 
 bool frmAddPipe::leaveFocusedField() {
@@ -533,17 +531,17 @@ bool frmAddPipe::leaveFocusedField() {
 void frmAddPipe::cmdAddPipe_Click() {
     if (!leaveFocusedField()) return;
     AddPipeValues v;
-    for (int i = 0; i < et::Count; ++i) v.et[std::size_t(i)] = str(et[std::size_t(i)]->text());
-    v.size = str(ec[ec::Size]->currentText());
-    v.direction = str(ec[ec::Direction]->currentText());
-    v.slope = str(ec[ec::Slope]->currentText());
-    v.area = str(ec[ec::HeadArea]->currentText());
-    v.headCode = str(ec[ec::HeadCode]->currentText());
+    for (int i = 0; i < et::Count; ++i) v.et[std::size_t(i)] = utf8FromQt(et[std::size_t(i)]->text());
+    v.size = utf8FromQt(ec[ec::Size]->currentText());
+    v.direction = utf8FromQt(ec[ec::Direction]->currentText());
+    v.slope = utf8FromQt(ec[ec::Slope]->currentText());
+    v.area = utf8FromQt(ec[ec::HeadArea]->currentText());
+    v.headCode = utf8FromQt(ec[ec::HeadCode]->currentText());
     v.typePos = std::max(0, ec[ec::PipeType]->currentIndex());
     v.valvePos = std::max(0, ec[ec::ValveType]->currentIndex());
     v.headPos = std::max(0, ec[ec::HeadCode]->currentIndex());
     last_ = commitAddPipe(s_, v, [this] {
-        et[et::HeadDensity]->setText(q(last_.densityText));
+        et[et::HeadDensity]->setText(qtFromUtf8(last_.densityText));
         accept();
     });
     if (last_.outcome == AddPipeOutcome::Added || last_.outcome == AddPipeOutcome::ProjectFull) return;
@@ -599,7 +597,7 @@ void frmAddPipe::cmdRemoveSlope_Click() {
 
 void frmAddPipe::cmdPipeSizeDown_Click() {
     QComboBox* c = ec[ec::Size];
-    const int i = ComboIndexOf(c, str(c->currentText()));
+    const int i = ComboIndexOf(c, utf8FromQt(c->currentText()));
     if (i > 1) c->setCurrentIndex(i - 1);
 }
 

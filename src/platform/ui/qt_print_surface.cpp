@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
@@ -26,7 +27,6 @@ constexpr double A4WidthCm = 21.0, A4HeightCm = 29.7;
 
 QColor rgb(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-QString qtext(const std::string& cp1252) { return QString::fromUtf8(cp1252ToUtf8(cp1252)); }
 } // namespace
 
 QFont mapFont(const std::string& name, double points, bool bold) {
@@ -73,7 +73,7 @@ void QtPainterSurface::setFont(const std::string& name, double points, bool bold
 
 double QtPainterSurface::textWidth(const std::string& text) const {
     const QFontMetricsF fm(font_, device());
-    return fm.horizontalAdvance(qtext(text)) / pixelsPerCm();
+    return fm.horizontalAdvance(qtFromCp1252(text)) / pixelsPerCm();
 }
 
 double QtPainterSurface::averageCharWidth() const {
@@ -90,7 +90,7 @@ void QtPainterSurface::printLine(const std::string& text) {
     painter(); // the first output begins the document
     const double lineCm = lineHeight();
     if (y_ > 0 && y_ + lineCm > pageHeight()) newPage();
-    const QString t = qtext(text);
+    const QString t = qtFromCp1252(text);
     if (!t.isEmpty()) {
         QPainter& p = painter();
         p.setFont(font_);
@@ -104,7 +104,7 @@ void QtPainterSurface::printLine(const std::string& text) {
 
 void QtPainterSurface::drawText(double x, double y, const std::string& text, TextAlign align, std::uint32_t colour) {
     QPainter& p = painter();
-    const QString t = qtext(text);
+    const QString t = qtFromCp1252(text);
     if (t.isEmpty()) return;
     p.setFont(font_);
     p.setPen(rgb(colour));
@@ -147,7 +147,7 @@ void QtPainterSurface::drawCircle(double x, double y, double radius, std::uint32
 
 void QtPainterSurface::drawWatermark(const std::string& text, std::uint32_t colour) {
     QPainter& p = painter();
-    const QString t = qtext(text);
+    const QString t = qtFromCp1252(text);
     if (t.isEmpty()) return;
     p.save();
     QFont f = mapFont("Arial", 60, true);

@@ -28,6 +28,7 @@
 #include "platform/cshell.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "reports/input_listing.h"
 #include "projectdata/find_replace.h"
@@ -38,9 +39,6 @@ namespace {
 
 constexpr int ProjectDataHelpContext = 700;
 
-QString fromFile(const std::string& bytes) { return QString::fromStdString(cp1252ToUtf8(bytes)); }
-std::string toFile(const QString& text) { return utf8ToCp1252(text.toStdString()); }
-
 // Page text between the stored form (CR LF) and the text box (LF).
 QString pageToBox(const std::string& page) {
     std::string t;
@@ -49,7 +47,7 @@ QString pageToBox(const std::string& page) {
         if (page[i] == '\r' && i + 1 < page.size() && page[i + 1] == '\n') continue;
         t += page[i];
     }
-    return fromFile(t);
+    return qtFromCp1252(t);
 }
 QString boxText(const QPlainTextEdit* box) {
     QString t = box->toPlainText();
@@ -330,31 +328,31 @@ void QORF02::Form_Load() {
 }
 
 void QORF02::showForm() {
-    setWindowTitle(fromFile(form_.caption));
+    setWindowTitle(qtFromCp1252(form_.caption));
     SSTab1->setTabEnabled(TabPage1, form_.pagesEnabled);
 
     lstHeadCodes->clear();
-    for (const auto& r : form_.headCodes) lstHeadCodes->addItem(fromFile(r));
+    for (const auto& r : form_.headCodes) lstHeadCodes->addItem(qtFromCp1252(r));
     const int hcBoxes[4] = {23, 24, 25, 17};
-    for (int k = 0; k < 4; ++k) wtext[std::size_t(hcBoxes[k])]->setText(fromFile(form_.headCodeFields[std::size_t(k)]));
+    for (int k = 0; k < 4; ++k) wtext[std::size_t(hcBoxes[k])]->setText(qtFromCp1252(form_.headCodeFields[std::size_t(k)]));
 
     lstPumpList->clear();
-    for (const auto& n : form_.supplies) lstPumpList->addItem(fromFile(n));
+    for (const auto& n : form_.supplies) lstPumpList->addItem(qtFromCp1252(n));
     if (form_.selectedSupply >= 0) lstPumpList->setCurrentRow(form_.selectedSupply);
-    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(fromFile(form_.supplyPoints[std::size_t(i)]));
-    wtext[16]->setText(fromFile(form_.supplyName));
-    wtext[18]->setText(fromFile(form_.pumpAdjustment));
-    lblLabel30->setText(fromFile(form_.supplyLabel));
+    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(qtFromCp1252(form_.supplyPoints[std::size_t(i)]));
+    wtext[16]->setText(qtFromCp1252(form_.supplyName));
+    wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
+    lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
 
-    wtext[22]->setText(fromFile(form_.comments));
+    wtext[22]->setText(qtFromCp1252(form_.comments));
     showPages(form_.pages);
 
     for (int i = 0; i < HeaderFieldCount; ++i) {
         QComboBox* c = pcombo[std::size_t(i)];
         setColours(c->lineEdit(), false);
         c->clear();
-        for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(fromFile(item));
-        c->setEditText(fromFile(form_.fields[std::size_t(i)]));
+        for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(qtFromCp1252(item));
+        c->setEditText(qtFromCp1252(form_.fields[std::size_t(i)]));
     }
     // Head codes and supplies are edited by their own tab commands.
     for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd, cmbPumpEdit})
@@ -416,10 +414,10 @@ void QORF02::setButtonsEnabled(bool enabled) {
 }
 
 void QORF02::gatherForm() {
-    for (int i = 0; i < HeaderFieldCount; ++i) form_.fields[std::size_t(i)] = toFile(pcombo[std::size_t(i)]->currentText());
-    form_.comments = toFile(wtext[22]->text());
+    for (int i = 0; i < HeaderFieldCount; ++i) form_.fields[std::size_t(i)] = cp1252FromQt(pcombo[std::size_t(i)]->currentText());
+    form_.comments = cp1252FromQt(wtext[22]->text());
     for (int k = 0; k < TextPageCount; ++k) form_.pages.pages[std::size_t(k)] = pageText(k + 1);
-    for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = toFile(wtext[std::size_t(i)]->text());
+    for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
 }
 
 void QORF02::cmdApply_Click() {
@@ -461,12 +459,12 @@ void QORF02::cmdPrint_Click() {
     for (int i = 0; i < HeaderFieldCount; ++i) {
         // Boxes 0..8 are items 1..9, boxes 9..15 items 11..17.
         const int item = i < 9 ? i + 1 : i + 2;
-        t.items[std::size_t(item)] = toFile(pcombo[std::size_t(i)]->currentText());
+        t.items[std::size_t(item)] = cp1252FromQt(pcombo[std::size_t(i)]->currentText());
     }
     t.items[10] = listingSupplyName(s_, lstPumpList->currentRow());
-    t.items[18] = toFile(wtext[22]->text());
+    t.items[18] = cp1252FromQt(wtext[22]->text());
     for (QPlainTextEdit* page : Text) {
-        std::string text = page ? toFile(boxText(page)) : std::string();
+        std::string text = page ? cp1252FromQt(boxText(page)) : std::string();
         // The pages hold CR LF line ends as the project stores them.
         std::string crlf;
         for (char c : text) {
@@ -481,7 +479,7 @@ void QORF02::cmdPrint_Click() {
 }
 
 void QORF02::cmdIssue_Click() {
-    const IssueProposal p = proposeIssue(toFile(pcombo[pf::Issue]->currentText()), longDateText());
+    const IssueProposal p = proposeIssue(cp1252FromQt(pcombo[pf::Issue]->currentText()), longDateText());
     if (p.malformed) {
         showErrorReport(s_, "Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
         return;
@@ -489,7 +487,7 @@ void QORF02::cmdIssue_Click() {
     if (!p.propose) return;
     if (msgBox(s_, cp1252ToUtf8(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
         MsgReply::Yes)
-        pcombo[pf::Issue]->setEditText(fromFile(p.text));
+        pcombo[pf::Issue]->setEditText(qtFromCp1252(p.text));
 }
 
 // ---- Fields -------------------------------------------------------------------
@@ -507,9 +505,9 @@ void QORF02::pcombo_GotFocus(int index) { setColours(pcombo[std::size_t(index)]-
 void QORF02::pcombo_LostFocus(int index) {
     QComboBox* c = pcombo[std::size_t(index)];
     setColours(c->lineEdit(), false);
-    const std::string text = toFile(c->currentText());
+    const std::string text = cp1252FromQt(c->currentText());
     const std::string shown = reformatField(index, text);
-    if (shown != text) c->setEditText(fromFile(shown));
+    if (shown != text) c->setEditText(qtFromCp1252(shown));
 }
 
 void QORF02::wtext_Change(int) {
@@ -530,10 +528,10 @@ void QORF02::lstPumpList_Click() {
     }
     const bool was = loading_;
     loading_ = true; // showing a supply is no edit of its fields
-    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(fromFile(form_.supplyPoints[std::size_t(i)]));
-    wtext[16]->setText(fromFile(form_.supplyName));
-    wtext[18]->setText(fromFile(form_.pumpAdjustment));
-    lblLabel30->setText(fromFile(form_.supplyLabel));
+    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(qtFromCp1252(form_.supplyPoints[std::size_t(i)]));
+    wtext[16]->setText(qtFromCp1252(form_.supplyName));
+    wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
+    lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
     loading_ = was;
 }
 
@@ -546,7 +544,7 @@ void QORF02::lstHeadCodes_Click() {
         const int boxes[4] = {23, 24, 25, 17};
         const bool was = loading_;
         loading_ = true;
-        for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(fromFile(f[std::size_t(k)]));
+        for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(qtFromCp1252(f[std::size_t(k)]));
         loading_ = was;
     });
 }
@@ -554,7 +552,7 @@ void QORF02::lstHeadCodes_Click() {
 // ---- Pages --------------------------------------------------------------------
 
 std::string QORF02::pageText(int page) const {
-    std::string t = toFile(boxText(Text[std::size_t(page - 1)]));
+    std::string t = cp1252FromQt(boxText(Text[std::size_t(page - 1)]));
     std::string out;
     out.reserve(t.size() + t.size() / 40);
     for (char c : t) {
@@ -564,7 +562,7 @@ std::string QORF02::pageText(int page) const {
     return out;
 }
 
-std::string QORF02::pageSearchText(int page) const { return toFile(boxText(Text[std::size_t(page - 1)])); }
+std::string QORF02::pageSearchText(int page) const { return cp1252FromQt(boxText(Text[std::size_t(page - 1)])); }
 
 std::array<int, TextPageCount> QORF02::pageLengths() const {
     std::array<int, TextPageCount> n{};
@@ -607,7 +605,7 @@ void QORF02::Text_KeyUp(int page, int key) {
         const int start = c.selectionStart();
         const int length = c.selectionEnd() - c.selectionStart();
         if (auto text = pageReplace(s_, pageSearchText(page), start, length)) {
-            box->setPlainText(fromFile(*text));
+            box->setPlainText(qtFromCp1252(*text));
             selectInPage(page, 0, 0);
         }
     }
@@ -687,7 +685,7 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 std::string ltrimmed(const QString& t) {
-    const std::string s = toFile(t);
+    const std::string s = cp1252FromQt(t);
     const auto a = s.find_first_not_of(' ');
     return a == std::string::npos ? std::string() : s.substr(a);
 }

@@ -12,6 +12,7 @@
 #include "core/ui/form_positions.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "projectfiles/design_auth.h"
 
@@ -22,8 +23,6 @@ namespace {
 constexpr int NameColumnTwips = 5000;
 constexpr int MarginPx = 6;
 constexpr int LabelHeightPx = 40;
-
-QString fromTable(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
 
 } // namespace
 
@@ -89,9 +88,9 @@ void Auth::refreshGrid() {
             for (int c = 0; c < 3; ++c) {
                 const std::string text = size_t(columns[c]) < row.size() ? row[size_t(columns[c])] : std::string();
                 if (QTableWidgetItem* item = MSFlexGrid1->item(r, c))
-                    item->setText(fromTable(text));
+                    item->setText(qtFromCp1252(text));
                 else
-                    MSFlexGrid1->setItem(r, c, new QTableWidgetItem(fromTable(text)));
+                    MSFlexGrid1->setItem(r, c, new QTableWidgetItem(qtFromCp1252(text)));
             }
         });
     }

@@ -4,15 +4,15 @@
 #include <QStringList>
 
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
-QString fromText(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
 } // namespace
 
 QString qtNameFilters(const std::string& filter) {
-    const QStringList parts = fromText(filter).split('|');
+    const QStringList parts = qtFromCp1252(filter).split('|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
@@ -28,7 +28,7 @@ QString qtNameFilters(const std::string& filter) {
 }
 
 std::unique_ptr<QFileDialog> QtSaveFileDialog::prepare(const SaveDialogSettings& d) const {
-    auto dlg = std::make_unique<QFileDialog>(parent_, fromText(d.title), QString::fromStdString(d.initialFolder));
+    auto dlg = std::make_unique<QFileDialog>(parent_, qtFromCp1252(d.title), QString::fromStdString(d.initialFolder));
     dlg->setObjectName("CD1");
     dlg->setAcceptMode(QFileDialog::AcceptSave);
     dlg->setFileMode(QFileDialog::AnyFile);

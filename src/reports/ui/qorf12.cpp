@@ -16,6 +16,7 @@
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "reports/pdf_settings.h"
 #include "reports/printout_options.h"
@@ -27,9 +28,6 @@ namespace {
 constexpr const char* Object = "QORF12";
 constexpr int AreaRefLine = 11;
 constexpr int CommentLine = 18;
-
-QString q(const std::string& cp1252) { return QString::fromUtf8(cp1252ToUtf8(cp1252)); }
-std::string fromQ(const QString& t) { return utf8ToCp1252(t.toStdString()); }
 
 } // namespace
 
@@ -119,11 +117,11 @@ void QORF12::Form_Load() {
     Check1->setChecked(true);
     dopt[0]->setChecked(true);
     copt[0]->setChecked(true);
-    txtComment->setText(q(s_.ProjectLines[CommentLine]));
+    txtComment->setText(qtFromCp1252(s_.ProjectLines[CommentLine]));
     Label3->hide();
     txtAreaRef->hide();
     if (s_.IntVars[iv::HeadSelectionOn] == 1) {
-        txtAreaRef->setText(q(s_.ProjectLines[AreaRefLine]));
+        txtAreaRef->setText(qtFromCp1252(s_.ProjectLines[AreaRefLine]));
         Label3->show();
         txtAreaRef->show();
     }
@@ -136,7 +134,7 @@ void QORF12::Form_Load() {
         int at = 0;
         const std::vector<std::string> names = programPrinters(s_);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            ComPrinters->addItem(q(names[i]));
+            ComPrinters->addItem(qtFromCp1252(names[i]));
             if (names[i] == current) at = int(i);
         }
         ComPrinters->setCurrentIndex(at);
@@ -147,19 +145,19 @@ void QORF12::Form_Load() {
 
 void QORF12::showCurrentPrinter() {
     const std::string name = currentPrinterName(s_);
-    Label2->setText(q(name + " on " + printHostOr(s_.hosts.print).printerPort(name)));
+    Label2->setText(qtFromCp1252(name + " on " + printHostOr(s_.hosts.print).printerPort(name)));
 }
 
 void QORF12::ComPrinters_Change() {
     trapStep(s_, Object, "ComPrinters_Change", 1, [&] {
-        SetPrinter(s_, fromQ(ComPrinters->currentText()));
+        SetPrinter(s_, cp1252FromQt(ComPrinters->currentText()));
         showCurrentPrinter();
     });
 }
 
 void QORF12::ComPrinters_LostFocus() {
     trapStep(s_, Object, "ComPrinters_LostFocus", 1, [&] {
-        const std::string name = fromQ(ComPrinters->currentText());
+        const std::string name = cp1252FromQt(ComPrinters->currentText());
         SetPrinter(s_, name);
         if (name == PdfPrinterName) PreparePdfPrinter(s_);
         showCurrentPrinter();
@@ -180,8 +178,8 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
             if (dopt[i]->isChecked()) o.view = i;
         for (int i = 0; i < 3; ++i)
             if (copt[i]->isChecked()) o.copies = i + 1;
-        o.comment = fromQ(txtComment->text());
-        o.areaRef = fromQ(txtAreaRef->text());
+        o.comment = cp1252FromQt(txtComment->text());
+        o.areaRef = cp1252FromQt(txtAreaRef->text());
         ApplyPrintoutOptions(s_, o);
         line = 3;
         accept();

@@ -18,13 +18,13 @@
 #include "core/ui/form_positions.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "tools/node_numbering.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
 std::string text(const QLineEdit* box) { return utf8ToCp1252(box->text().toStdString()); }
 
 void paint(QLineEdit* box, const QColor& back, const QColor& fore) {
@@ -91,8 +91,8 @@ void frmRenumberNode::Form_Load() {
     setWindowTitle("Renumber existing node");
     const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
     app(s_).setStatusText(1, "Mouse was nearest to node number " + numText(static_cast<long long>(oldNode)));
-    Label1->setText(q("Node number" + numText(static_cast<long long>(oldNode))));
-    QString list = q(pipesAtNodeText(s_, oldNode));
+    Label1->setText(qtFromCp1252("Node number" + numText(static_cast<long long>(oldNode))));
+    QString list = qtFromCp1252(pipesAtNodeText(s_, oldNode));
     list.replace("\r\n", "\n");
     Label2->setText(list.trimmed());
     txtNewNodeNumber->clear();
@@ -183,8 +183,8 @@ void frmResequenceNodes::Form_Load() {
     CenterScreen(this);
     setWindowTitle("Resequencing all nodes");
     app(s_).setStatusText(1, "Renumbers all node numbers in system");
-    ot[0]->setText(q(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));
-    ot[1]->setText(q(GetIniSetting(s_, "RenumberNodes", "Increment", "10")));
+    ot[0]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));
+    ot[1]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "Increment", "10")));
     countNodesInUse(s_);
 }
 

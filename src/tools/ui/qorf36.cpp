@@ -13,6 +13,7 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "platform/ui/qt_text.h"
 #include "tools/edit_value_chooser.h"
 
 namespace qor {
@@ -57,7 +58,7 @@ void QORF36::Form_Load() {
     CenterScreen(this);
     const int field = s_.IntVars[iv::EditField];
     if (field >= 0 && field < EditFieldCount) oopt[std::size_t(field)]->setChecked(true);
-    Text1->setText(calcwin::qs(s_.sd[sdv::EditValueText]));
+    Text1->setText(qtFromCp1252(s_.sd[sdv::EditValueText]));
     setWindowTitle("Edit data values on pipes or heads");
 }
 
@@ -65,7 +66,7 @@ void QORF36::Command1_Click() {
     int field = -1;
     for (int i = 0; i < EditFieldCount; ++i)
         if (oopt[std::size_t(i)]->isChecked()) field = i;
-    if (chooseEditValue(s_, field, calcwin::fromQt(Text1->text()))) {
+    if (chooseEditValue(s_, field, cp1252FromQt(Text1->text()))) {
         hide();
         deleteLater();
         return;

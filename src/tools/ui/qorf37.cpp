@@ -21,6 +21,7 @@
 #include "core/ui/form_positions.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/ui/qt_text.h"
 #include "tools/node_numbering.h"
 #include "tools/tree_planter.h"
 
@@ -49,8 +50,6 @@ const char* const TbLabel[10] = {"Length in m",
                                  "Vertical height in m or 0 if not applicable",
                                  "First pipe in m",
                                  "Rise + or drop - at each head in metres"};
-
-QString q(const std::string& cp1252) { return calcwin::qs(cp1252); }
 
 // The fixed sketch: a main with three ranges, their two sides marked.
 class TreeSketch : public QWidget {
@@ -170,7 +169,7 @@ void QORF37::Form_Load() {
                     " When complete, click on 'OK' to get the program to work out"
                     " the node numbers, lengths and directions of all the pipes and draw the resulting"
                     " diagram on the screen.");
-    for (int i = 0; i < 10; ++i) tb1[i]->setText(q(treeInput(s_, TbSlot[i])));
+    for (int i = 0; i < 10; ++i) tb1[i]->setText(qtFromCp1252(treeInput(s_, TbSlot[i])));
 
     // End nodes of the network, lowest to highest; the highest is offered.
     std::vector<int> used(NodeMax + 1, 0);
@@ -195,7 +194,7 @@ void QORF37::Form_Load() {
     for (int k = 1; k <= 99; ++k) cb1[1]->addItem(QString::number(k));
     for (int k = 1; k <= 10; ++k) cb1[2]->addItem(QString::number(k));
     for (int k = 1; k <= s_.IntVars[iv::HeadCodeCount]; ++k)
-        cb1[3]->addItem(q(s_.HeadCodeTable[std::size_t(k)].substr(0, 31)));
+        cb1[3]->addItem(qtFromCp1252(s_.HeadCodeTable[std::size_t(k)].substr(0, 31)));
     for (int k = 0; k <= 10; ++k) cb1[4]->addItem(QString::number(k));
     // A remembered position the list does not have leaves it unselected.
     auto pick = [](QComboBox* c, double index) {
@@ -216,7 +215,7 @@ void QORF37::Form_Load() {
 void QORF37::tb1_LostFocus(int index) {
     QLineEdit* box = tb1[std::size_t(index)];
     const Range& r = TbRange[index];
-    const double typed = Val(calcwin::fromQt(box->text()));
+    const double typed = Val(cp1252FromQt(box->text()));
     double v = typed;
     bool changed = false;
     if (index == 1) {
@@ -226,7 +225,7 @@ void QORF37::tb1_LostFocus(int index) {
         v = std::clamp(v, r.minimum, r.maximum);
         changed = true;
     }
-    box->setText(q(Trim(fmtNum(v, 9, r.decimals))));
+    box->setText(qtFromCp1252(Trim(fmtNum(v, 9, r.decimals))));
     QPalette p = box->palette();
     p.setColor(QPalette::Text, changed ? calcwin::paletteColour(12) : QColor(Qt::black));
     box->setPalette(p);
@@ -240,8 +239,8 @@ bool QORF37::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QORF37::Command1_Click() {
-    for (int i = 0; i < 10; ++i) treeInput(s_, TbSlot[i]) = calcwin::fromQt(tb1[std::size_t(i)]->text());
-    for (int i = 0; i < 5; ++i) treeInput(s_, CbSlot[i]) = calcwin::fromQt(cb1[std::size_t(i)]->currentText());
+    for (int i = 0; i < 10; ++i) treeInput(s_, TbSlot[i]) = cp1252FromQt(tb1[std::size_t(i)]->text());
+    for (int i = 0; i < 5; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
     if (!plantTree(s_, [this] { accept(); })) reject(); // the project cannot hold the tree
 }
 

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "platform/numbers.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -25,8 +26,6 @@ namespace {
 const char* const Titles[RecordFields] = {"Start", "End", "Size mm", "Length m", "Direction@slope", "PT", "VT",
                                           "HC", "Area sq.m", "AE", "AT", "AL", "VJ", "HY", "OP", "DD", "PD",
                                           "AB-f", "AB-p", "AB-a"};
-QString q(const std::string& cp1252) { return calcwin::qs(cp1252); }
-
 // Lets a button's help text show while it has the focus or the mouse.
 class HelpOnHover : public QObject {
 public:
@@ -139,16 +138,16 @@ void QORF38::Form_Load() {
 
 PipeRecordFields QORF38::fields() const {
     PipeRecordFields f;
-    for (int i = 0; i < RecordFields; ++i) f[std::size_t(i)] = calcwin::fromQt(et[std::size_t(i)]->text());
+    for (int i = 0; i < RecordFields; ++i) f[std::size_t(i)] = cp1252FromQt(et[std::size_t(i)]->text());
     return f;
 }
 
 void QORF38::pipdisp() {
     const PipeRecordFields f = editor_->display();
-    setWindowTitle(q(editor_->caption()));
+    setWindowTitle(qtFromCp1252(editor_->caption()));
     for (QLineEdit* box : et) box->clear();
     if (s_.IntVars[iv::ListAddMode] == 1) return;
-    for (int i = 0; i < RecordFields; ++i) et[std::size_t(i)]->setText(q(f[std::size_t(i)]));
+    for (int i = 0; i < RecordFields; ++i) et[std::size_t(i)]->setText(qtFromCp1252(f[std::size_t(i)]));
     s_.IntVars[iv::ListEditCount] = 0;
 }
 
@@ -170,8 +169,8 @@ void QORF38::et_LostFocus(int index) {
     bool corrected = false;
     QLineEdit* box = et[std::size_t(index)];
     const std::string checked =
-        recordFieldChecked(s_, index, calcwin::fromQt(box->text()), calcwin::fromQt(et[3]->text()), corrected);
-    if (index != 4 && q(checked) != box->text()) box->setText(q(checked));
+        recordFieldChecked(s_, index, cp1252FromQt(box->text()), cp1252FromQt(et[3]->text()), corrected);
+    if (index != 4 && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
     QPalette p = box->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, corrected ? calcwin::paletteColour(12) : QColor(Qt::black));
@@ -185,7 +184,7 @@ bool QORF38::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
         case QEvent::Enter:
         case QEvent::MouseButtonPress:
-            help(q(s_.sd[std::size_t(sdv::FieldHelpTexts + i)]));
+            help(qtFromCp1252(s_.sd[std::size_t(sdv::FieldHelpTexts + i)]));
             break;
         case QEvent::FocusOut: et_LostFocus(i); break;
         case QEvent::KeyPress: {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/form_positions.h"
+#include "platform/ui/qt_text.h"
 #include "tools/mini_calculator.h"
 
 namespace qor {
@@ -40,7 +41,6 @@ QLabel* label(QWidget* parent, int number) {
     return l;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 } // namespace
 
 QORF42::QORF42(QWidget* parent) : QDialog(parent) {
@@ -128,28 +128,28 @@ void QORF42::hbar_Change(int index) {
     const FrictionTexts t =
         frictionTexts(hbar[0]->value(), hbar[1]->value(), hbar[2]->value(), index == 3 ? snapped : c, snapped);
     switch (index) {
-    case 0: Label[1]->setText(q(t.length)); break;
-    case 1: Label[2]->setText(q(t.flow)); break;
-    case 2: Label[3]->setText(q(t.bore)); break;
-    case 3: Label[4]->setText(q(t.factor)); break;
+    case 0: Label[1]->setText(qtFromUtf8(t.length)); break;
+    case 1: Label[2]->setText(qtFromUtf8(t.flow)); break;
+    case 2: Label[3]->setText(qtFromUtf8(t.bore)); break;
+    case 3: Label[4]->setText(qtFromUtf8(t.factor)); break;
     default: break;
     }
-    Label[5]->setText(q(t.result));
+    Label[5]->setText(qtFromUtf8(t.result));
 }
 
 void QORF42::nbar_Change(int) {
     const NozzleTexts t = nozzleTexts(nbar[0]->value(), nbar[1]->value(), nbar[2]->value());
-    Label[9]->setText(q(t.kValue));
-    Label[10]->setText(q(t.flow));
-    Label[12]->setText(q(t.area));
-    Label[11]->setText(q(t.result));
+    Label[9]->setText(qtFromUtf8(t.kValue));
+    Label[10]->setText(qtFromUtf8(t.flow));
+    Label[12]->setText(qtFromUtf8(t.area));
+    Label[11]->setText(qtFromUtf8(t.result));
 }
 
 void QORF42::kbar_Change(int) {
     const DrillHoleTexts t = drillHoleTexts(kbar[0]->value(), kbar[1]->value());
-    Label[7]->setText(q(t.diameter));
-    Label[8]->setText(q(t.pressure));
-    Label[6]->setText(q(t.result));
+    Label[7]->setText(qtFromUtf8(t.diameter));
+    Label[8]->setText(qtFromUtf8(t.pressure));
+    Label[6]->setText(qtFromUtf8(t.result));
 }
 
 void QORF42::Command1_Click() { accept(); }

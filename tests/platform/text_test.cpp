@@ -1,0 +1,52 @@
+// The shared text helpers: blanks only where the runtime trims blanks, case
+// folding of a-z only, so stored Windows-1252 letters never change.
+#include <gtest/gtest.h>
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+using namespace qor;
+
+TEST(TextHelpers, TrimmingTakesBlanksOnlyUnlessTabsAreAsked) {
+    struct Case {
+        const char* in;
+        const char* trim;
+        const char* left;
+        const char* right;
+        const char* blanksAndTabs;
+    };
+    const Case cases[] = {
+        {"  a b  ", "a b", "a b  ", "  a b", "a b"},
+        {"\t a \t", "\t a \t", "\t a \t", "\t a \t", "a"},
+        {"    ", "", "", "", ""},
+        {"", "", "", "", ""},
+        {"x", "x", "x", "x", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Trim(c.in), c.trim) << '"' << c.in << '"';
+        EXPECT_EQ(LTrim(c.in), c.left) << '"' << c.in << '"';
+        EXPECT_EQ(RTrim(c.in), c.right) << '"' << c.in << '"';
+        EXPECT_EQ(trimBlanksAndTabs(c.in), c.blanksAndTabs) << '"' << c.in << '"';
+    }
+}
+
+TEST(TextHelpers, CaseFoldingTouchesAsciiLettersOnly) {
+    // "Café Ärø" in Windows-1252: the accented letters keep their case.
+    const std::string name = "Caf\xE9 \xC4r\xF8 -ep 12";
+    EXPECT_EQ(upperAscii(name), "CAF\xE9 \xC4R\xF8 -EP 12");
+    EXPECT_EQ(lowerAscii(name), "caf\xE9 \xC4r\xF8 -ep 12");
+    EXPECT_TRUE(equalNoCaseAscii("True", "tRUE"));
+    EXPECT_FALSE(equalNoCaseAscii("\xE9t\xE9", "\xC9T\xC9"));
+    EXPECT_FALSE(equalNoCaseAscii("True", "Tru"));
+    EXPECT_TRUE(startsWith("Z!Z! pipe", "Z!Z!"));
+    EXPECT_FALSE(startsWith("Z!", "Z!Z!"));
+    EXPECT_TRUE(startsWith("anything", ""));
+}
+
+TEST(TextHelpers, WholeNumbersAsMessagesJoinThem) {
+    // The runtime's Str: a leading blank for 0 and positive numbers.
+    EXPECT_EQ(numText(12), " 12");
+    EXPECT_EQ(numText(0), " 0");
+    EXPECT_EQ(numText(-7), "-7");
+    EXPECT_EQ(numText(32767), numText(32767LL));
+}
