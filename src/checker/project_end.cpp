@@ -28,29 +28,38 @@ ProjectEnd findProjectEnd(const Session& s) {
     return e;
 }
 
-bool insertPipeLines(Session& s, const std::vector<std::string>& lines, int addedPipes, int addedHeads) {
+bool roomForPipeLines(Session& s, int lines, int addedPipes, int addedHeads) {
     const ProjectEnd e = findProjectEnd(s);
-    const int n = int(lines.size());
     std::string limit;
-    if (e.endLine + n > LastLineSlot)
+    if (e.endLine + lines > LastLineSlot)
         limit = numText(static_cast<long long>(LastLineSlot)) + " lines";
     else if (s.IntVars[iv::PipeCount] + addedPipes > s.net.MaxPipes)
         limit = numText(static_cast<long long>(s.net.MaxPipes)) + " pipes";
     else if (s.IntVars[iv::HeadCount] + addedHeads > s.net.MaxHeads)
         limit = numText(static_cast<long long>(s.net.MaxHeads)) + " heads";
-    if (!limit.empty()) {
-        msgBox(s, "This would take the project past its limit of" + limit + "." + s.NewLine +
-                   "Nothing has been changed.",
-               MsgButtons::OK, MsgIcon::Exclamation, "Project limit");
-        return false;
-    }
-    // Comment lines and place-holders after the last pipe, and "END", move down.
-    for (int i = e.endLine; i > e.lastPipeLine; --i)
+    if (limit.empty()) return true;
+    msgBox(s, "This would take the project past its limit of" + limit + "." + s.NewLine + "Nothing has been changed.",
+           MsgButtons::OK, MsgIcon::Exclamation, "Project limit");
+    return false;
+}
+
+bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::string>& lines, int addedPipes,
+                          int addedHeads) {
+    const ProjectEnd e = findProjectEnd(s);
+    const int n = int(lines.size());
+    if (!roomForPipeLines(s, n, addedPipes, addedHeads)) return false;
+    const int at = std::clamp(afterLine, FirstPipeLine - 1, e.endLine - 1);
+    // Everything after the insertion point, "END" included, moves down.
+    for (int i = e.endLine; i > at; --i)
         s.ProjectLines[std::size_t(i + n)] = std::move(s.ProjectLines[std::size_t(i)]);
-    for (int k = 0; k < n; ++k) s.ProjectLines[std::size_t(e.lastPipeLine + 1 + k)] = lines[std::size_t(k)];
+    for (int k = 0; k < n; ++k) s.ProjectLines[std::size_t(at + 1 + k)] = lines[std::size_t(k)];
     s.ProjectLines[std::size_t(e.endLine + n)] = "END";
     s.IntVars[iv::LastProjectLine] = e.endLine + n;
     return true;
+}
+
+bool insertPipeLines(Session& s, const std::vector<std::string>& lines, int addedPipes, int addedHeads) {
+    return insertPipeLinesAfter(s, findProjectEnd(s).lastPipeLine, lines, addedPipes, addedHeads);
 }
 
 } // namespace qor

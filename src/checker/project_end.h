@@ -29,4 +29,14 @@ ProjectEnd findProjectEnd(const Session& s);
 // more than MaxPipes pipes or MaxHeads heads. Sets LastProjectLine.
 bool insertPipeLines(Session& s, const std::vector<std::string>& lines, int addedPipes, int addedHeads);
 
+// The same insertion directly after line `afterLine` (a pipe line, or 18 for
+// the top of the pipes): every line from there through "END" moves down.
+bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::string>& lines, int addedPipes,
+                          int addedHeads);
+
+// True when `lines` more lines, `addedPipes` pipes and `addedHeads` heads
+// still fit the project; otherwise tells the user (nothing is changed) and
+// returns false. For commands that change lines in place before inserting.
+bool roomForPipeLines(Session& s, int lines, int addedPipes, int addedHeads);
+
 } // namespace qor

@@ -12,6 +12,7 @@
 #include "mainwindow/ui/inspector_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
+#include "pipedialogs/ui/frm_break_command.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf36.h"
@@ -63,6 +64,11 @@ void MainDrawingHost::showDisplayMenu(double x, double y) {
 
 bool MainDrawingHost::showAddPipe() {
     qor::showAddPipe(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showBreakPipe() {
+    qor::showBreakPipe(w_.session(), &w_);
     return true;
 }
 

@@ -22,6 +22,7 @@ public:
     void unloadViewInfo() override;
     void showDisplayMenu(double x, double y) override;
     bool showAddPipe() override;
+    bool showBreakPipe() override;
     bool showStartNode() override;
     bool showRenumberNode() override;
     bool showInteractiveEdit() override;

@@ -1,0 +1,60 @@
+// The break dialog: the picked pipe broken in two at a new node, the length
+// from its start given in the box or by the fraction buttons; commitBreakPipe
+// decides.
+#pragma once
+#include <QDialog>
+#include <array>
+
+#include "pipedialogs/break_pipe.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qor {
+
+struct Session;
+
+class frmBreakCommand : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmBreakCommand(Session& s, QWidget* parent = nullptr);
+
+    std::array<QLineEdit*, 1> tb{};
+    QLineEdit* txtPipeLength = nullptr;
+    QPushButton *cmdThirdPipeLength = nullptr, *cmdhalfPipeLength = nullptr, *cmbTwoThridsPipeLength = nullptr;
+    QPushButton *cmbBreak = nullptr, *cmbCancel = nullptr;
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *lblStartNode = nullptr, *lblEndNode = nullptr,
+           *lblPipeType = nullptr, *lblPipeInfo = nullptr;
+    QWidget* sketch = nullptr; // the pipe drawn with Line1 to Line5
+
+    BreakOutcome lastOutcome() const { return last_; }
+
+public slots:
+    void cmdThirdPipeLength_Click();
+    void cmdhalfPipeLength_Click();
+    void cmbTwoThridsPipeLength_Click();
+    void cmbBreak_Click();
+    void cmbCancel_Click();
+    // Returns the character to enter, 0 to drop it.
+    int tb_KeyPress(int index, int keyAscii);
+    void tb_GotFocus(int index);
+    void tb_LostFocus(int index);
+    int txtPipeLength_KeyPress(int keyAscii);
+    void txtPipeLength_Validate(bool& cancel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override; // Esc and the close box: as Cancel
+
+private:
+    void Form_Load();
+    Session& s_;
+    BreakOutcome last_ = BreakOutcome::Closed;
+    bool committing_ = false;
+};
+
+// Shows frmBreakCommand modal for SelectedPipe; returns when it is closed.
+void showBreakPipe(Session& s, QWidget* parent);
+
+} // namespace qor

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "checker/pipe_line.h"
+#include "pipe_project.h"
+#include "pipedialogs/break_pipe.h"
+
+namespace qor::test {
+namespace {
+
+// 1 -> 100 -> 110 (a head) -> 120.
+const std::vector<std::string> kNet = {
+    "   1  100  80   3.000 E           1  0",
+    " 100  110  50  12.000 N           1  0   1  9.000",
+    " 110  120  50   4.000 E           1  0",
+};
+
+class BreakPipe : public ::testing::Test {
+protected:
+    BreakPipe() : p(kNet) {}
+    BreakForm pick(int pipe) {
+        p.s().IntVars[iv::SelectedPipe] = pipe;
+        return loadBreakPipe(p.s());
+    }
+    PipeProject p;
+};
+
+TEST_F(BreakPipe, FormAndFractionButtons) {
+    Session& s = p.s();
+    const BreakForm f = pick(2);
+    EXPECT_EQ(f.caption, "Break pipe command");
+    EXPECT_EQ(f.startNode, "100");
+    EXPECT_EQ(f.endNode, " 110");
+    EXPECT_EQ(f.pipeType, " 50 mm of Medium steel");
+    EXPECT_EQ(f.pipeInfo, "Horizontal length = 12.000 m\r\nDirection =   0.0 deg from N  @    0.0 deg");
+    EXPECT_EQ(f.newNode, "130") << "highest node 120 + step 10";
+    EXPECT_TRUE(f.thirdsEnabled);
+    EXPECT_EQ(breakFractionText(s, 1.0 / 3), "4");
+    EXPECT_EQ(breakFractionText(s, 0.5), "6");
+    EXPECT_EQ(breakFractionText(s, 2.0 / 3), "8");
+
+    struct Case { double length; const char* third; const char* half; const char* twoThirds; bool thirds; };
+    const Case cases[] = {{10, "3.333", "5", "6.667", true}, {0.8, "0.267", "0.4", "0.533", false},
+                          {1.0, "0.333", "0.5", "0.667", true}, {0, "", "", "", false}};
+    for (const Case& c : cases) {
+        s.net.PipeFloats(2, pf::HorizontalLength) = c.length;
+        EXPECT_EQ(pick(2).thirdsEnabled, c.thirds) << c.length;
+        EXPECT_EQ(breakFractionText(s, 1.0 / 3), c.third) << c.length;
+        EXPECT_EQ(breakFractionText(s, 0.5), c.half) << c.length;
+        EXPECT_EQ(breakFractionText(s, 2.0 / 3), c.twoThirds) << c.length;
+    }
+}
+
+TEST_F(BreakPipe, VerticalPipesSayWhichWay) {
+    PipeProject q({"   1  100  80   3.000 E           1  0", " 100  110  50   2.500 U           1  0",
+                   " 110  111  50   1.000 D           1  0"});
+    q.s().IntVars[iv::SelectedPipe] = 2;
+    EXPECT_EQ(loadBreakPipe(q.s()).pipeInfo, "Vertical length =  2.500 m\r\nUPWARDS");
+    q.s().IntVars[iv::SelectedPipe] = 3;
+    EXPECT_EQ(loadBreakPipe(q.s()).pipeInfo, "Vertical length =  1.000 m\r\nDOWNWARDS");
+    q.s().IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(q.s(), "105", "1"), BreakOutcome::Broken);
+    EXPECT_DOUBLE_EQ(q.n().PipeFloats(2, pf::Direction), 999);
+    EXPECT_DOUBLE_EQ(q.n().PipeFloats(3, pf::Direction), 999) << "both parts stay upward";
+    EXPECT_NEAR(q.n().PipeFloats(3, pf::HorizontalLength), 1.5, 1e-6);
+}
+
+TEST_F(BreakPipe, MiddleBreakShiftsLaterLinesAndMovesTheHead) {
+    Session& s = p.s();
+    pick(2);
+    s.IntVars[iv::CommandMode] = 2;
+    const std::string last = p.line(21);
+    const int viewModes = p.app.viewModes;
+    bool unloaded = false;
+    ASSERT_EQ(commitBreakPipe(s, "105", "4", [&] { unloaded = true; }), BreakOutcome::Broken);
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(p.line(19), kNet[0]);
+    EXPECT_EQ(p.line(20), " 100  105  50   4.000 N           1  0");
+    EXPECT_EQ(p.line(21), " 105  110  50   8.000 N           1  0   1  9.000");
+    EXPECT_EQ(p.line(22), last);
+    EXPECT_EQ(p.line(23), "END");
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 23);
+    EXPECT_EQ(s.IntVars[iv::PipeCount], 4);
+    EXPECT_EQ(s.IntVars[iv::HeadCount], 1);
+    EXPECT_EQ(s.net.PipeInts(2, pi::HeadRow), 0);
+    EXPECT_GT(s.net.PipeInts(3, pi::HeadRow), 0);
+    EXPECT_EQ(s.net.PipeInts(3, pi::GroupSelected), 1);
+    EXPECT_EQ(s.sd[sdv::OperationLabel], "Pipe 100 to  110 broken in two");
+    EXPECT_EQ(s.undo.UndoSlotLabels[std::size_t(s.undo.cver)].rfind("Pipe 100 to  110 broken in two at ", 0), 0u);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.IntVars[iv::SaveWithoutPrompt], 0);
+    EXPECT_GT(p.app.viewModes, viewModes) << "the break ends in view mode";
+}
+
+TEST_F(BreakPipe, RefusalsAndEmptyEntriesChangeNothing) {
+    Session& s = p.s();
+    pick(2);
+    const auto lines = s.ProjectLines;
+    struct Case { const char* node; const char* length; BreakOutcome outcome; const char* title; };
+    const Case cases[] = {
+        {"100", "4", BreakOutcome::NodeUsed, "Node number 100 has already been used"}, // the pipe's own start
+        {"110", "4", BreakOutcome::NodeUsed, "Node number 110 has already been used"}, // its own end
+        {"1", "4", BreakOutcome::NodeUsed, "Node number 1 has already been used"},
+        {"105", "12", BreakOutcome::LengthRefused, "Error with pipe length"},       // equal, by Enter
+        {"105", "11.9999", BreakOutcome::LengthRefused, "Error with pipe length"},  // stored as 12.000
+        {"105", "30", BreakOutcome::LengthRefused, "Error with pipe length"},
+        {"", "4", BreakOutcome::Closed, nullptr},
+        {"0", "4", BreakOutcome::Closed, nullptr},
+        {"105", "", BreakOutcome::Closed, nullptr},
+        {"105", "0.0004", BreakOutcome::Closed, nullptr},
+    };
+    for (const Case& c : cases) {
+        p.ui.host.clear();
+        bool unloaded = false;
+        EXPECT_EQ(commitBreakPipe(s, c.node, c.length, [&] { unloaded = true; }), c.outcome) << c.node << " " << c.length;
+        EXPECT_EQ(unloaded, c.outcome == BreakOutcome::Closed) << c.node << " " << c.length;
+        if (c.title) {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u) << c.node;
+            EXPECT_EQ(p.ui.host.messages[0].title, c.title);
+        } else {
+            EXPECT_TRUE(p.ui.host.messages.empty());
+        }
+        EXPECT_EQ(s.ProjectLines, lines) << c.node << " " << c.length;
+        EXPECT_EQ(s.IntVars[iv::PipeCount], 3);
+    }
+    EXPECT_EQ(p.ui.host.messages.size(), 0u);
+    EXPECT_EQ(commitBreakPipe(s, "105", "11.99"), BreakOutcome::Broken);
+}
+
+TEST_F(BreakPipe, LengthCheckOfTheBox) {
+    Session& s = p.s();
+    pick(2);
+    EXPECT_FALSE(breakLengthRefusal(s, "11.99"));
+    EXPECT_FALSE(breakLengthRefusal(s, ""));
+    auto m = breakLengthRefusal(s, "12");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->text, "The break length cannot be longer that the pipe");
+    EXPECT_EQ(m->icon, MsgIcon::Exclamation);
+}
+
+TEST_F(BreakPipe, NodeBoxClampAndKeyFilters) {
+    struct Case { const char* text; const char* shown; bool limited; };
+    const Case cases[] = {{"0", "1", true}, {"", "1", true}, {"-5", "1", true}, {"12000", "9999", true},
+                          {"125", "125", false}, {"12.5", "13", false}, {"9999", "9999", false}};
+    for (const Case& c : cases) {
+        const BreakNodeLeave r = leaveBreakNode(c.text);
+        EXPECT_EQ(r.text, c.shown) << c.text;
+        EXPECT_EQ(r.limited, c.limited) << c.text;
+    }
+    EXPECT_EQ(filterBreakNodeKey(','), '.');
+    EXPECT_EQ(filterBreakNodeKey('x'), 'x');
+    std::string kept;
+    for (char k : std::string("1,5 -/a.9")) {
+        if (int r = filterBreakLengthKey(k)) kept += char(r);
+    }
+    EXPECT_EQ(kept, "1.5 .9");
+    EXPECT_EQ(filterBreakLengthKey(8), 8);
+}
+
+TEST_F(BreakPipe, HydrantAndOutputDeviceGoWithTheEndNode) {
+    PipeProject q({"   1  100  80   3.000 E           1  0", " 100  110  50  10.000 N           1  0 HY  500",
+                   " 100  130  50  10.000 E           1  0 AB   120  1.200    9.5"});
+    Session& s = q.s();
+    s.IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(s, "105", "4"), BreakOutcome::Broken);
+    EXPECT_DOUBLE_EQ(q.n().PipeFloats(2, pf::HydrantFlow), 0);
+    EXPECT_NEAR(q.n().PipeFloats(3, pf::HydrantFlow), 500, 1e-6);
+    EXPECT_EQ(q.n().PipeInts(3, pi::EndNode), 110);
+    s.IntVars[iv::SelectedPipe] = 4;
+    ASSERT_EQ(commitBreakPipe(s, "125", "6"), BreakOutcome::Broken);
+    EXPECT_DOUBLE_EQ(q.n().PipeFloats(4, pf::AbFlow), 0);
+    EXPECT_NEAR(q.n().PipeFloats(5, pf::AbFlow), 120, 1e-6);
+    EXPECT_EQ(q.n().PipeInts(5, pi::EndNode), 130);
+    EXPECT_EQ(s.IntVars[iv::HeadCount], 1) << "the device's record sits at node 130";
+    EXPECT_EQ(q.n().PipeInts(5, pi::HeadRow), 1);
+}
+
+TEST_F(BreakPipe, LastPipeAndNewNetworkGiveTheSameLines) {
+    // Read from a file: LastProjectLine names "END".
+    Session& s = p.s();
+    pick(3);
+    ASSERT_EQ(commitBreakPipe(s, "115", "1.5"), BreakOutcome::Broken);
+    EXPECT_EQ(p.line(21), " 110  115  50   1.500 E           1  0");
+    EXPECT_EQ(p.line(22), " 115  120  50   2.500 E           1  0");
+    EXPECT_EQ(p.line(23), "END");
+
+    // Entered from new: LastProjectLine names the last pipe line.
+    PipeProject q(kNet);
+    q.s().IntVars[iv::LastProjectLine] = 21;
+    q.s().IntVars[iv::SelectedPipe] = 3;
+    ASSERT_EQ(commitBreakPipe(q.s(), "115", "1.5"), BreakOutcome::Broken);
+    for (int i = 19; i <= 23; ++i) EXPECT_EQ(q.line(i), p.line(i)) << i;
+
+    // No "END" after the pipes (the project data window's Apply): none is overwritten.
+    PipeProject r(kNet);
+    r.line(22) = "";
+    r.s().IntVars[iv::LastProjectLine] = 21;
+    r.s().IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(r.s(), "105", "4"), BreakOutcome::Broken);
+    EXPECT_EQ(r.line(22), kNet[2]);
+    EXPECT_EQ(r.line(23), "END");
+}
+
+TEST_F(BreakPipe, RefusedAtTheProjectsLimits) {
+    Session& s = p.s();
+    pick(2);
+    const auto lines = s.ProjectLines;
+    s.net.MaxPipes = 3;
+    EXPECT_EQ(commitBreakPipe(s, "105", "4"), BreakOutcome::ProjectFull);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Project limit");
+    EXPECT_EQ(s.ProjectLines, lines);
+    EXPECT_EQ(s.net.PipeInts(2, pi::EndNode), 110);
+}
+
+} // namespace
+} // namespace qor::test

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "pipe_project.h"
+#include "pipedialogs/ui/frm_break_command.h"
+
+namespace qor::test {
+namespace {
+
+void shoot(QWidget& w, const char* name) {
+    QDir().mkpath("/tmp/shots");
+    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+}
+
+class BreakDialog : public ::testing::Test {
+protected:
+    BreakDialog()
+        : p({"   1  100  80   3.000 E           1  0", " 100  110  50  12.000 N           1  0   1  9.000",
+             " 110  120  50   0.800 E           1  0"}) {
+        p.s().IntVars[iv::SelectedPipe] = 2;
+    }
+    PipeProject p;
+};
+
+TEST_F(BreakDialog, ShowsThePipeAndFillsTheLength) {
+    frmBreakCommand f(p.s());
+    EXPECT_EQ(f.windowTitle(), "Break pipe command");
+    EXPECT_EQ(f.lblStartNode->text(), "100");
+    EXPECT_EQ(f.lblEndNode->text(), " 110");
+    EXPECT_EQ(f.lblPipeType->text(), " 50 mm of Medium steel");
+    EXPECT_EQ(f.lblPipeInfo->text(), "Horizontal length = 12.000 m\nDirection =   0.0 deg from N  @    0.0 deg");
+    EXPECT_EQ(f.tb[0]->text(), "130");
+    EXPECT_TRUE(f.txtPipeLength->text().isEmpty());
+    EXPECT_TRUE(f.cmbBreak->isDefault());
+    f.show();
+    QApplication::processEvents();
+    shoot(f, "frmBreakCommand");
+    f.cmdThirdPipeLength->click();
+    EXPECT_EQ(f.txtPipeLength->text(), "4");
+    f.cmbTwoThridsPipeLength->click();
+    EXPECT_EQ(f.txtPipeLength->text(), "8");
+    f.cmdhalfPipeLength->click();
+    EXPECT_EQ(f.txtPipeLength->text(), "6");
+    // Keys: a comma becomes a point, a minus and a slash are dropped.
+    f.txtPipeLength->clear();
+    QTest::keyClicks(f.txtPipeLength, "-5,5/");
+    EXPECT_EQ(f.txtPipeLength->text(), "5.5");
+
+    p.s().IntVars[iv::SelectedPipe] = 3;
+    frmBreakCommand shortPipe(p.s());
+    EXPECT_FALSE(shortPipe.cmdThirdPipeLength->isEnabled());
+    EXPECT_FALSE(shortPipe.cmbTwoThridsPipeLength->isEnabled());
+    EXPECT_TRUE(shortPipe.cmdhalfPipeLength->isEnabled());
+}
+
+TEST_F(BreakDialog, EnterWithTheWholeLengthIsRefusedAndTheBoxEmptied) {
+    frmBreakCommand f(p.s());
+    f.show();
+    f.txtPipeLength->setFocus();
+    f.txtPipeLength->setText("12");
+    QTest::keyClick(f.txtPipeLength, Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), BreakOutcome::LengthRefused);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.txtPipeLength->text().isEmpty());
+    ASSERT_EQ(p.ui.host.messages.size(), 1u) << "one message, not one from the box and one from Break";
+    EXPECT_EQ(p.ui.host.messages[0].text, "The break length cannot be longer that the pipe");
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 3);
+}
+
+TEST_F(BreakDialog, UsedNodeKeepsTheDialogOpenThenBreakCommits) {
+    frmBreakCommand f(p.s());
+    f.show();
+    f.tb[0]->setFocus();
+    f.tb[0]->setText("120");
+    f.txtPipeLength->setText("5");
+    f.cmbBreak->click();
+    EXPECT_EQ(f.lastOutcome(), BreakOutcome::NodeUsed);
+    EXPECT_TRUE(f.tb[0]->text().isEmpty());
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Node number 120 has already been used");
+    // A node typed past the limit and committed by Enter is kept to 9999.
+    f.tb[0]->setFocus();
+    f.tb[0]->setText("12000");
+    QTest::keyClick(f.tb[0], Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), BreakOutcome::Broken);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(p.line(20), " 100 9999  50   5.000 N           1  0");
+    EXPECT_EQ(p.line(21), "9999  110  50   7.000 N           1  0   1  9.000");
+}
+
+TEST_F(BreakDialog, NodeBoxColoursWhenLeft) {
+    frmBreakCommand f(p.s());
+    f.tb[0]->setText("0");
+    f.tb_LostFocus(0);
+    EXPECT_EQ(f.tb[0]->text(), "1");
+    EXPECT_EQ(f.tb[0]->palette().color(QPalette::Text), QColor(255, 0, 0));
+    f.tb[0]->setText("250");
+    f.tb_LostFocus(0);
+    EXPECT_EQ(f.tb[0]->palette().color(QPalette::Text), QColor(0, 0, 0));
+}
+
+TEST_F(BreakDialog, CancelAndEscReturnToViewMode) {
+    const auto lines = p.s().ProjectLines;
+    const int before = p.app.viewModes;
+    {
+        frmBreakCommand f(p.s());
+        f.show();
+        f.cmbCancel->click();
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(p.app.viewModes, before + 1);
+    {
+        frmBreakCommand f(p.s());
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(p.app.viewModes, before + 2);
+    EXPECT_EQ(p.s().ProjectLines, lines);
+}
+
+} // namespace
+} // namespace qor::test
