@@ -4,14 +4,16 @@
 # its own folder, of its layer and of the layers below it; never of a layer
 # above. Logic (src/<folder>/*.cpp, *.h) includes no window header and no Qt
 # header outside QtCore; windows live in src/<folder>/ui/. src/app (main())
-# stands above every layer.
+# stands above every layer. The result grids sit beside the calculation: the
+# calculation's own windows (the self-test grid, the summary's export) use
+# their grid classes and writers.
 set(QOR_LAYERS
   "platform"
   "core"
   "projectfiles"
   "checker"
-  "calculation drawing"
-  "mainwindow pipedialogs projectdata reports grids tools")
+  "calculation drawing grids"
+  "mainwindow pipedialogs projectdata reports tools")
 
 # Folders whose windows form the one desktop library (qor_desktop): they call
 # each other both ways. The windows of the folders below them form one

@@ -177,6 +177,7 @@ void sortFloatList(Session& s, int last) {
 
 std::string formatFixed(double value, int places) { return decimalFixed(value, places, '.'); }
 
+std::string formatLocalFixed(double value, int places) { return decimalFixed(value, places, localeDecimalPoint()); }
 std::string FormatPressure(double value) { return decimalFixed(value, 3, localeDecimalPoint()); }
 std::string FormatFlow(double value) { return decimalFixed(value, 2, localeDecimalPoint()); }
 std::string PressureUnitLabel() { return "bar"; }

@@ -33,6 +33,9 @@ void sortFloatList(Session& s, int last);
 // (the "0.000" pattern); places 0 gives the whole number alone.
 std::string formatFixed(double value, int places);
 
+// The value with places decimals ("0.0", "0.00" ... patterns) and the
+// user's decimal separator.
+std::string formatLocalFixed(double value, int places);
 // "0.000" and "0.00" patterns with the user's decimal separator.
 std::string FormatPressure(double value);
 std::string FormatFlow(double value);

@@ -1,0 +1,249 @@
+#include "grids/summary_grids.h"
+
+#include <QLocale>
+#include <cmath>
+#include <functional>
+
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "core/format.h"
+#include "core/session.h"
+#include "grids/print_flex_grid.h"
+#include "platform/numbers.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+namespace {
+
+using Cell = std::function<std::string()>;
+
+// The pipe that ends at head h (its row kept as a real in the head table).
+int headPipe(const Session& s, int h) { return int(roundHalfEven(s.net.HeadFloats(h, hf::HeadPipe))); }
+
+std::string headCode(double code) {
+    if (code == hf::OutputDeviceCode) return "AB";
+    const std::string t = formatFixed(code, 0); // "###": 0 shows nothing
+    return t == "0" || t == "-0" ? std::string() : t;
+}
+
+std::vector<Cell> headCells(const Session& s, int h) {
+    auto v = [&s, h](int col) { return s.net.HeadFloats(h, col); };
+    return {
+        [&s, h] { return std::to_string(s.net.PipeInts(headPipe(s, h), pi::EndNode)); },
+        [v] { return headCode(v(hf::HeadCodeRow)); },
+        [v] { return formatLocalFixed(v(hf::HeadOrifice), 1); },
+        [v] { return formatLocalFixed(v(hf::KFactor), 1); },
+        [v] { return FormatFlow(v(hf::HeadFlow)); },
+        [v] { return formatLocalFixed(v(hf::HeadArea), 2); },
+        [v] { return formatLocalFixed(v(hf::HeadDensity), 2); },
+        [v] {
+            const double area = v(hf::HeadArea);
+            return area == 0 ? formatLocalFixed(0, 2) : formatLocalFixed(v(hf::HeadFlow) / area, 2);
+        },
+        [v] { return FormatPressure(v(hf::HeadMinPressure)); },
+        [v] { return FormatPressure(v(hf::HeadPressure)); },
+        [v] { return formatLocalFixed(v(hf::HeadHeight), 3); },
+    };
+}
+
+std::vector<std::string> hydrantCells(const HydrantEntry& e) {
+    std::vector<std::string> row(HeadGridColumns);
+    row[hg::Node] = std::to_string(e.node);
+    row[hg::Code] = "HYD";
+    row[hg::Flow] = formatLocalFixed(e.flow, 2);
+    row[hg::ActualPressure] = formatLocalFixed(e.pressure, 3);
+    return row;
+}
+
+// The short reference of a pipe type: its first three characters.
+std::string pipeTypeText(const Session& s, int type) {
+    return s.pipeData.PipeTypeNames.at(std::size_t(type))[0].substr(0, 3);
+}
+
+// Three decimals in the system's number format (grouping and minus sign).
+std::string regionalFixed3(double v) { return utf8ToCp1252(QLocale().toString(v, 'f', 3).toStdString()); }
+
+std::vector<std::string> pipeCells(const Session& s, int p) {
+    auto f = [&s, p](int col) { return s.net.PipeFloats(p, col); };
+    auto n = [&s, p](int col) { return s.net.PipeInts(p, col); };
+    return {
+        std::to_string(n(pi::StartNode)),
+        std::to_string(n(pi::EndNode)),
+        std::to_string(n(pi::NominalSize)),
+        pipeTypeText(s, n(pi::PipeType)),
+        FormatFlow(f(pf::PipeFlow)),
+        formatLocalFixed(f(pf::Velocity), 2),
+        formatLocalFixed(f(pf::TotalLength), 3),
+        FormatPressure(std::fabs(f(pf::FrictionDrop))),
+        regionalFixed3(f(pf::StaticHead)),
+        FormatPressure(f(pf::StartPressure)),
+        FormatPressure(f(pf::EndPressure)),
+        FormatPressure(f(pf::StartPressure) - f(pf::EndPressure)),
+    };
+}
+
+void shapeGrid(FlexGrid& g, int columns, int dataRows) {
+    g.setCols(columns);
+    g.setRows(dataRows + SummaryHeaderRows);
+    g.setFixedRows(SummaryHeaderRows);
+    g.setFixedCols(0);
+    g.setAllowUserResizing(1);
+}
+
+void putHeader(FlexGrid& g, const std::vector<std::vector<std::string>>& header) {
+    for (int r = 0; r < int(header.size()); ++r)
+        for (int c = 0; c < int(header[std::size_t(r)].size()); ++c)
+            g.setTextMatrix(r, c, header[std::size_t(r)][std::size_t(c)]);
+}
+
+} // namespace
+
+std::vector<HydrantEntry> findHyd(const Session& s) {
+    std::vector<HydrantEntry> list;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (s.net.PipeFloats(p, pf::HydrantFlow) > 1.0)
+            list.push_back({s.net.PipeInts(p, pi::EndNode), s.net.PipeFloats(p, pf::HydrantFlow),
+                            s.net.PipeFloats(p, pf::EndPressure), s.net.PipeFloats(p, pf::EndNodeZ)});
+    }
+    return list;
+}
+
+bool headListed(const Session& s, int head) {
+    return s.IntVars[iv::HeadSelectionOn] != 1 || s.net.HeadSelected[head] == 1;
+}
+
+int operatingHeadCount(const Session& s) {
+    if (s.IntVars[iv::HeadSelectionOn] != 1) return s.IntVars[iv::HeadCount];
+    int n = 0;
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h)
+        if (s.net.HeadSelected[h] == 1) ++n;
+    return n;
+}
+
+std::vector<std::vector<std::string>> headGridHeader() {
+    return {{"Node", "Head", "Size", "K", "Flow", "Area", "Reqd", "Actual", "Minimum", "Actual", "Height"},
+            {"No", "Code", "mm", "Factor", FlowUnitLabel(), "m2", "mm/min", "mm/min", PressureUnitLabel(),
+             PressureUnitLabel(), "m"}};
+}
+
+std::vector<std::vector<std::string>> pipeGridHeader() {
+    return {{"Start", "End", "Size", "Pipe", "Flow", "Velocity", "Equv Length", "Pressure Drop", "Static",
+             "Start Pressuer", "End Pressure", "Total Pressuer"},
+            {"Node", "Node", "mm", "Type", FlowUnitLabel(), "m/sec", "m", PressureUnitLabel(), "m",
+             PressureUnitLabel(), PressureUnitLabel(), "Drop (Bar)"}};
+}
+
+std::vector<std::vector<std::string>> headGridRows(const Session& s) {
+    std::vector<std::vector<std::string>> rows;
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        if (!headListed(s, h)) continue;
+        std::vector<std::string> row;
+        for (const Cell& c : headCells(s, h)) row.push_back(c());
+        rows.push_back(std::move(row));
+    }
+    for (const HydrantEntry& e : findHyd(s)) rows.push_back(hydrantCells(e));
+    return rows;
+}
+
+std::vector<std::vector<std::string>> pipeGridRows(const Session& s) {
+    std::vector<std::vector<std::string>> rows;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) rows.push_back(pipeCells(s, p));
+    return rows;
+}
+
+void fillHeadGrid(const Session& s, FlexGrid& g) {
+    constexpr const char* Object = "frmHeadRpt";
+    int heads = 0;
+    std::vector<HydrantEntry> hydrants;
+    trapStep(s, Object, "Form_Load", 3, [&] { heads = operatingHeadCount(s); });
+    trapStep(s, Object, "findHyd", 2, [&] { hydrants = findHyd(s); });
+    trapStep(s, Object, "Form_Load", 5, [&] { shapeGrid(g, HeadGridColumns, heads + int(hydrants.size())); });
+    trapStep(s, Object, "Form_Load", 6, [&] { putHeader(g, headGridHeader()); });
+    int row = SummaryHeaderRows - 1;
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        bool listed = false;
+        trapStep(s, Object, "Form_Load", 7, [&] { listed = headListed(s, h); });
+        if (!listed) continue;
+        ++row;
+        const std::vector<Cell> cells = headCells(s, h);
+        for (int c = 0; c < HeadGridColumns; ++c)
+            trapStep(s, Object, "Form_Load", 70 + c, [&] { g.setTextMatrix(row, c, cells[std::size_t(c)]()); });
+    }
+    for (const HydrantEntry& e : hydrants) {
+        ++row;
+        const std::vector<std::string> cells = hydrantCells(e);
+        trapStep(s, Object, "Form_Load", 8, [&] {
+            for (int c = 0; c < HeadGridColumns; ++c) g.setTextMatrix(row, c, cells[std::size_t(c)]);
+        });
+    }
+    trapStep(s, Object, "Form_Load", 9, [&] {
+        for (int c = 0; c < g.Cols(); ++c) g.setColAlignment(c, HeadGridAlignment);
+    });
+}
+
+void fillPipeGrid(const Session& s, FlexGrid& g) {
+    const int n = s.IntVars[iv::PipeCount];
+    shapeGrid(g, PipeGridColumns, n);
+    putHeader(g, pipeGridHeader());
+    for (int p = 1; p <= n; ++p) {
+        const std::vector<std::string> cells = pipeCells(s, p);
+        for (int c = 0; c < PipeGridColumns; ++c) g.setTextMatrix(p + 1, c, cells[std::size_t(c)]);
+    }
+    for (int c = 0; c < g.Cols(); ++c) g.setColAlignment(c, PipeGridAlignment);
+}
+
+void highlightHeadGrid(cFlexGridHelper& helper) {
+    helper.CompareColumns(hg::ReqdDensity, hg::ActualDensity, CmpGreater, TargetBoth, RgbRed);
+    helper.CompareColumns(hg::MinPressure, hg::ActualPressure, CmpGreater, TargetBoth, RgbRed);
+}
+
+void highlightPipeGrid(const Session& s, cFlexGridHelper& helper) {
+    helper.Compare(pg::Velocity, s.FloatVars[fv::MinVelocity], CmpLess, RgbBlue);
+    helper.Compare(pg::Velocity, s.FloatVars[fv::MaxVelocity], CmpGreater, RgbRed);
+    helper.Compare(pg::PressureDrop, s.FloatVars[fv::MaxPressureDrop], CmpGreater, RgbRed);
+}
+
+FlexGrid headSummaryGrid(const Session& s) {
+    FlexGrid g;
+    cFlexGridHelper helper;
+    helper.Init(g);
+    fillHeadGrid(s, g);
+    helper.PaperLine();
+    highlightHeadGrid(helper);
+    return g;
+}
+
+FlexGrid pipeSummaryGrid(const Session& s) {
+    FlexGrid g;
+    cFlexGridHelper helper;
+    helper.Init(g);
+    fillPipeGrid(s, g);
+    helper.PaperLine();
+    highlightPipeGrid(s, helper);
+    return g;
+}
+
+std::string gridPrintFileText(const Session& s) {
+    const std::string& path = s.sd[sdv::ProjectFilePath];
+    return path.size() <= 30 ? path : CompactPath(path, 0, true);
+}
+
+std::string gridPrintAreaText(const Session& s) {
+    const std::string& area = s.ProjectLines[hl::AreaReference];
+    return area == "---" ? std::string() : "Area: " + area;
+}
+
+void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& kind, const std::string& webAddress) {
+    const std::string fileText = gridPrintFileText(s);
+    const std::string areaText = gridPrintAreaText(s);
+    cPrintFlexGrid printer(s);
+    printer.Init(grid, 0.1, 100);
+    printer.Header(1, s.ProjectLines[hl::ProjectName], kind.title, s.sd[sdv::UserCompanyName]);
+    printer.Header(2, "File : " + fileText, areaText, "");
+    printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateToday());
+    printer.Footer(2, webAddress, "", "Page: <pg>");
+    printer.PrintGrid(kind.prefix, "");
+}
+
+} // namespace qor
