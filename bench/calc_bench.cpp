@@ -1,7 +1,12 @@
-// A full hydraulic calculation (set-up, balancing, source duty and pressure
-// walk of an interactive run, without windows) on generated networks at the
-// model limits: a 1000-loop grid with 1500 heads and a large tree with 1500 heads.
-// Counters: balancing passes, restarts and loop-balance sweeps of one run.
+// A full hydraulic calculation (set-up, balancing, source duty, pressure walk
+// and the result phases of an interactive run, without windows) on generated
+// networks at the model limits: a 1000-loop grid with 1500 heads and a large
+// tree with 1500 heads. Counters: balancing passes, restarts and loop-balance
+// sweeps of one run. Then the calculate command whole (F12: the runs, the
+// result phases and the summary) on the same networks, and check and
+// calculate together on networks entered as project lines: the tree, and the
+// checker's ladder of 1000 loops (the mesh above holds more loop entries than
+// a checked project can).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -10,6 +15,9 @@
 
 #include "calculation/calc_columns.h"
 #include "calculation/calc_run.h"
+#include "calculation/calculate_command.h"
+#include "checker/checker.h"
+#include "bench_networks.h"
 
 namespace {
 
@@ -165,6 +173,50 @@ void BM_Tree1500Heads(benchmark::State& state) { runCalculation(state, treeNetwo
 
 BENCHMARK(BM_Grid1000Loops1500Heads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tree1500Heads)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The command on a checked network, as F12 right after F9.
+void calculateAfterCheck(benchmark::State& state, std::unique_ptr<Session> (*make)()) {
+    const auto prepared = make();
+    CalculateCommandResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Session>(*prepared);
+        state.ResumeTiming();
+        r = calculateCommand(*s);
+        benchmark::DoNotOptimize(s->FloatVars[fv::SourcePressure]);
+    }
+    state.counters["pipes"] = prepared->IntVars[iv::PipeCount];
+    state.counters["heads"] = prepared->IntVars[iv::HeadCount];
+    state.counters["loops"] = prepared->IntVars[iv::LoopCount];
+    state.counters["passes"] = double(r.outcome.passes);
+    state.counters["complete"] = r.outcome.end == CalcEnd::Complete ? 1 : 0;
+}
+
+// Check and calculate together, as F9 then F12 on an edited project.
+void checkAndCalculate(benchmark::State& state, std::unique_ptr<Session> (*make)()) {
+    const auto prepared = make();
+    CalculateCommandResult r;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Session>(*prepared);
+        state.ResumeTiming();
+        checkPrjData(*s, checkmode::Full);
+        r = calculateCommand(*s);
+        benchmark::DoNotOptimize(s->FloatVars[fv::SourcePressure]);
+    }
+    state.counters["passes"] = double(r.outcome.passes);
+    state.counters["complete"] = r.outcome.end == CalcEnd::Complete ? 1 : 0;
+}
+
+void BM_CommandGrid(benchmark::State& state) { calculateAfterCheck(state, gridNetwork); }
+void BM_CommandTree(benchmark::State& state) { calculateAfterCheck(state, treeNetwork); }
+void BM_CheckAndCommandLadder(benchmark::State& state) { checkAndCalculate(state, bench::ladderProject); }
+void BM_CheckAndCommandTree(benchmark::State& state) { checkAndCalculate(state, bench::treeProject); }
+
+BENCHMARK(BM_CommandGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CommandTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckAndCommandLadder)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckAndCommandTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

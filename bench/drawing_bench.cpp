@@ -1,6 +1,8 @@
 // DrawView of a network at the model limits (5019 pipes, 1500 heads) into the
 // drawing area's offscreen image, in the plan and an isometric view, without
-// labels and with node numbers. Runs on the offscreen platform.
+// labels and with node numbers, and after a calculation with the flow rates
+// (and their arrows), the directions and the node numbers written on every
+// pipe. Runs on the offscreen platform.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -9,6 +11,7 @@
 
 #include "core/session.h"
 #include "drawing/draw_view.h"
+#include "drawing/pipe_labels.h"
 #include "drawing/projection.h"
 #include "drawing/ui/drawing_area.h"
 
@@ -70,8 +73,25 @@ std::unique_ptr<Session> modelLimitNetwork() {
     return s;
 }
 
-void drawView(benchmark::State& state, int view, int labels) {
+// As after a calculation: every pipe carries a flow, every head a result.
+void calculated(Session& s) {
+    NetworkTables& n = s.net;
+    const int pipes = s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p) {
+        n.PipeFloats(p, pf::PipeFlow) = 80.0 + (p % 97) * 3.7;
+        n.PipeFloats(p, pf::StartPressure) = 2.5 - p * 1e-4;
+        n.PipeFloats(p, pf::EndPressure) = 2.4 - p * 1e-4;
+    }
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        n.HeadFloats(h, hf::HeadFlow) = 61.3;
+        n.HeadFloats(h, hf::HeadArea) = 9;
+    }
+    s.IntVars[iv::CalcState] = 3;
+}
+
+void drawView(benchmark::State& state, int view, int labels, bool afterCalculation = false) {
     auto s = modelLimitNetwork();
+    if (afterCalculation) calculated(*s);
     s->IntVars[iv::ViewKind] = view;
     s->IntVars[iv::PipeLabelItem] = labels;
     DrawingArea area;
@@ -89,11 +109,19 @@ void BM_DrawPlan(benchmark::State& state) { drawView(state, view::Plan, 0); }
 void BM_DrawPlanNodeNumbers(benchmark::State& state) { drawView(state, view::Plan, 1); }
 void BM_DrawIsometric(benchmark::State& state) { drawView(state, view::IsoSouthWest, 0); }
 void BM_DrawFrontElevation(benchmark::State& state) { drawView(state, view::Front, 0); }
+void BM_DrawPlanFlowRates(benchmark::State& state) { drawView(state, view::Plan, label::FlowRate, true); }
+void BM_DrawPlanDirections(benchmark::State& state) { drawView(state, view::Plan, label::Direction, true); }
+void BM_DrawPlanNodeNumbersCalculated(benchmark::State& state) { drawView(state, view::Plan, label::NodeNumbers, true); }
+void BM_DrawIsometricFlowRates(benchmark::State& state) { drawView(state, view::IsoSouthWest, label::FlowRate, true); }
 
 BENCHMARK(BM_DrawPlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPlanNodeNumbers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawIsometric)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrontElevation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlanFlowRates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlanDirections)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlanNodeNumbersCalculated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawIsometricFlowRates)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

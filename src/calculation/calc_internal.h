@@ -50,6 +50,17 @@ void forEachToSource(const CalcRun& run, int p, F&& f) {
     }
 }
 
+// source_order.cpp
+// Orders the pipes from the source outwards (CalcRun::sourceOrder).
+void buildSourceOrder(CalcRun& run);
+// Adds the amount gathered in run.pipeSums[p] to the flow of p and of every
+// pipe upstream of it, in one sweep towards the source; pipeSums is left 0.
+void addFlowsTowardsSource(CalcRun& run);
+// Adds amount to pipe p and every pipe upstream of it: gathered for the
+// sweep when p reaches the source cleanly, walked at once otherwise (the walk
+// raises the error of a broken chain).
+void gatherTowardsSource(CalcRun& run, int p, double amount);
+
 // calc_run.cpp
 // Set-up of a run: options, fluid, supply, refusals and warnings. False when
 // the run ends there (CalcOutcome::end says how).

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 
@@ -90,6 +91,14 @@ struct CalcRun {
     double LargestMismatch = 0.0;    // largest |P_s - RequiredSourcePressure| of the last pass
     int HighestRequiredHead = 0;     // head of the highest required source pressure
     int ReferenceHead = 0;
+
+    // The pipes from the source outwards, each after the pipe upstream of
+    // it, so that one sweep either way replaces a walk to the source from
+    // every head. Built at the start of the balancing; a pipe whose chain does
+    // not reach the source cleanly is left out and walked one step at a time.
+    std::vector<int> sourceOrder;
+    std::vector<char> reachesSource; // by pipe row
+    std::vector<double> pipeSums;    // scratch of the sweeps, by pipe row
 
     // Bookkeeping.
     CalcOutcome outcome;

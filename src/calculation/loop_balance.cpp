@@ -40,11 +40,12 @@ void startBalancing(CalcRun& run) {
 
     run.FluidMetresPerBar = divide(s.FloatVars[fv::WaterMetresPerBar], sg);
 
+    buildSourceOrder(run);
     for (int p = 1; p <= pipes; ++p) {
         const double hydrant = net.PipeFloats(p, pf::HydrantFlow);
-        if (std::fabs(hydrant) > 0)
-            forEachToSource(run, p, [&](int q) { net.PipeFloats(q, pf::PipeFlow) += hydrant; });
+        if (std::fabs(hydrant) > 0) gatherTowardsSource(run, p, hydrant);
     }
+    addFlowsTowardsSource(run);
 }
 
 void passFirstSteps(CalcRun& run) {
@@ -56,9 +57,9 @@ void passFirstSteps(CalcRun& run) {
         if (!run.operating(h)) continue;
         const int hp = run.headPipe(h);
         net.HeadFloats(h, hf::HeadHeight) = net.PipeFloats(hp, pf::EndNodeZ) - sourceZ;
-        const double change = net.HeadFloats(h, hf::HeadFlowChange);
-        forEachToSource(run, hp, [&](int q) { net.PipeFloats(q, pf::PipeFlow) += change; });
+        gatherTowardsSource(run, hp, net.HeadFloats(h, hf::HeadFlowChange));
     }
+    addFlowsTowardsSource(run);
 
     if (run.IterationCount <= 1 && run.BalanceStage == 0) sizingStep(run);
 

@@ -1,8 +1,13 @@
 // The pressures step: pipe velocities, the source duty, and the pressure at
 // both ends of every pipe found by walking from the source node by node.
-// The walk keeps no node index: each computed pressure is spread by one sweep
-// of the pipe table, which is bounded by the square of the pipe count.
+// Each step takes the lowest pipe with one end known (from the lowest pipe
+// with an end still open), works out its other end and gives that node's
+// pressure to every pipe meeting it. The open pipes and the candidates are
+// kept in ordered sets, so the walk costs pipes x log pipes.
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "calculation/calc_internal.h"
 #include "platform/numbers.h"
@@ -30,42 +35,54 @@ void pressureWalk(CalcRun& run) {
 
     if (run.s.IntVars[iv::CancelRequested] == 1) throw CalcCancelled{};
 
+    // The ends of pipes 2.. by node, to spread a node's pressure.
+    std::vector<std::pair<int, int>> ends; // (node, pipe * 2 + end): 0 start, 1 end
+    ends.reserve(std::size_t(2 * std::max(pipes, 0)));
+    for (int q = 2; q <= pipes; ++q) {
+        ends.emplace_back(net.PipeInts(q, pi::StartNode), 2 * q);
+        ends.emplace_back(net.PipeInts(q, pi::EndNode), 2 * q + 1);
+    }
+    std::sort(ends.begin(), ends.end());
+
+    // open: pipes with an end at the mark. candidates: pipes with exactly one
+    // end known, as the walk tells known ends.
+    std::set<int> open, candidates;
+    auto classify = [&](int q) {
+        const double sp = net.PipeFloats(q, pf::StartPressure);
+        const double ep = net.PipeFloats(q, pf::EndPressure);
+        if (atMark(sp) || atMark(ep)) open.insert(q);
+        else open.erase(q);
+        const bool one = ep > -99.999 ? !(sp > -99.999) : sp >= -99.999;
+        if (one) candidates.insert(q);
+        else candidates.erase(q);
+    };
+    for (int q = 2; q <= pipes; ++q) classify(q);
+
     for (;;) {
         // Spread the pressure of the current node.
-        int firstOpen = 0;
-        for (int q = 2; q <= pipes; ++q) {
-            if (net.PipeInts(q, pi::StartNode) == node) net.PipeFloats(q, pf::StartPressure) = pressure;
-            if (net.PipeInts(q, pi::EndNode) == node) net.PipeFloats(q, pf::EndPressure) = pressure;
-            if (firstOpen == 0 && (atMark(net.PipeFloats(q, pf::StartPressure)) || atMark(net.PipeFloats(q, pf::EndPressure))))
-                firstOpen = q;
+        auto it = std::lower_bound(ends.begin(), ends.end(), std::make_pair(node, 0));
+        for (; it != ends.end() && it->first == node; ++it) {
+            const int q = it->second / 2;
+            net.PipeFloats(q, it->second % 2 ? pf::EndPressure : pf::StartPressure) = pressure;
+            classify(q);
         }
-        if (firstOpen == 0) return; // every pipe has both pressures
-        // Scan for a pipe with exactly one pressure known. A pipe with both
-        // known is passed over, so that a pipe listed before the pipe that
-        // feeds it does not end the walk and leave the rest unknown.
-        int p = firstOpen;
-        for (;;) {
-            const double sgn = net.PipeFloats(p, pf::PipeFlow) >= 0 ? 1.0 : -1.0;
-            const double drop = sgn * std::fabs(net.PipeFloats(p, pf::FrictionDrop));
-            const double lift = net.PipeFloats(p, pf::StaticHead) / m;
-            if (net.PipeFloats(p, pf::EndPressure) > -99.999) {
-                if (net.PipeFloats(p, pf::StartPressure) > -99.999) {
-                    if (++p > pipes) return;
-                    continue;
-                }
-                net.PipeFloats(p, pf::StartPressure) = net.PipeFloats(p, pf::EndPressure) + drop + lift;
-                node = net.PipeInts(p, pi::StartNode);
-                pressure = net.PipeFloats(p, pf::StartPressure);
-                break;
-            }
-            if (net.PipeFloats(p, pf::StartPressure) >= -99.999) {
-                net.PipeFloats(p, pf::EndPressure) = net.PipeFloats(p, pf::StartPressure) - drop - lift;
-                node = net.PipeInts(p, pi::EndNode);
-                pressure = net.PipeFloats(p, pf::EndPressure);
-                break;
-            }
-            if (++p > pipes) return;
+        if (open.empty()) return; // every pipe has both pressures
+        auto c = candidates.lower_bound(*open.begin());
+        if (c == candidates.end()) return;
+        const int p = *c;
+        const double sgn = net.PipeFloats(p, pf::PipeFlow) >= 0 ? 1.0 : -1.0;
+        const double drop = sgn * std::fabs(net.PipeFloats(p, pf::FrictionDrop));
+        const double lift = net.PipeFloats(p, pf::StaticHead) / m;
+        if (net.PipeFloats(p, pf::EndPressure) > -99.999) {
+            net.PipeFloats(p, pf::StartPressure) = net.PipeFloats(p, pf::EndPressure) + drop + lift;
+            node = net.PipeInts(p, pi::StartNode);
+            pressure = net.PipeFloats(p, pf::StartPressure);
+        } else {
+            net.PipeFloats(p, pf::EndPressure) = net.PipeFloats(p, pf::StartPressure) - drop - lift;
+            node = net.PipeInts(p, pi::EndNode);
+            pressure = net.PipeFloats(p, pf::EndPressure);
         }
+        classify(p);
     }
 }
 

@@ -77,11 +77,21 @@ void headBalance(CalcRun& run) {
     }
 
     // Required source pressure of each head (head min/max).
+    // The drops from the source to the end of each pipe, in one sweep outwards.
+    auto& dropsTo = run.pipeSums;
+    for (int p : run.sourceOrder) {
+        const int up = net.PipeInts(p, pi::UpstreamPipe);
+        dropsTo[std::size_t(p)] = (up != 0 ? dropsTo[std::size_t(up)] : 0.0) + net.PipeFloats(p, pf::FrictionDrop);
+    }
     run.HighestRequiredHead = 0;
     for (int h = 1; h <= headCount; ++h) {
         if (!run.operating(h)) continue;
+        const int hp = run.headPipe(h);
         double drops = 0;
-        forEachToSource(run, run.headPipe(h), [&](int p) { drops += net.PipeFloats(p, pf::FrictionDrop); });
+        if (run.reachesSource[std::size_t(hp)])
+            drops = dropsTo[std::size_t(hp)];
+        else
+            forEachToSource(run, hp, [&](int p) { drops += net.PipeFloats(p, pf::FrictionDrop); });
         const double required = divide(net.HeadFloats(h, hf::HeadHeight), m) + net.HeadFloats(h, hf::HeadPressure) + drops;
         net.HeadFloats(h, hf::RequiredSourcePressure) = finite(required);
         if (required > highest) {
@@ -203,6 +213,7 @@ void headBalance(CalcRun& run) {
         run.ReferenceHead = marginHead;
     }
 
+    for (int p : run.sourceOrder) dropsTo[std::size_t(p)] = 0; // the flow sweep's scratch again
     run.SourceFlowPass = finite(qs);
     run.SourcePressurePass = finite(ps);
 }

@@ -1,5 +1,6 @@
 #include "drawing/ui/drawing_area.h"
 
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,6 +62,7 @@ void DrawingArea::setFont(const std::string& name, double points, bool bold, boo
     font_ = mapFont(name, points, bold);
     font_.setItalic(italic);
     if (painter_) painter_->setFont(font_);
+    figures_.valid = false;
 }
 
 
@@ -88,6 +90,7 @@ QPainter* DrawingArea::painter() {
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setFont(font_);
+        figures_.valid = false;
         applyDrawMode(painter_.get());
         penSet_ = brushSet_ = false;
     }
@@ -172,12 +175,62 @@ void DrawingArea::circle(double x, double y, double radius, Rgb colour) {
     p->drawEllipse(QPointF(px(x), py(y)), r, r);
 }
 
+namespace {
+// Characters a label of figures is made of; they have no kerning between
+// them, so their advances place them as shaping would.
+bool isFigureChar(unsigned char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' '; }
+} // namespace
+
+const DrawingArea::FigureGlyphs& DrawingArea::figureGlyphs(QPainter* p) {
+    if (figures_.valid) return figures_;
+    // The font as the picture's resolution sizes it.
+    const QFont onPicture(p->font(), p->device());
+    figures_.raw = QRawFont::fromFont(onPicture);
+    figures_.ascent = p->fontMetrics().ascent();
+    figures_.index.fill(0);
+    figures_.advance.fill(0);
+    for (int c = 0; c < 128; ++c) {
+        if (!isFigureChar((unsigned char)c)) continue;
+        const QList<quint32> g = figures_.raw.glyphIndexesForString(QString(QChar(c)));
+        if (g.size() != 1) continue;
+        figures_.index[std::size_t(c)] = g[0];
+        const QList<QPointF> a = figures_.raw.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics);
+        figures_.advance[std::size_t(c)] = a.isEmpty() ? 0 : a[0].x();
+    }
+    figures_.valid = true;
+    return figures_;
+}
+
 void DrawingArea::text(double x, double y, const std::string& text) {
     QPainter* p = painter();
     p->setPen(text_);
     penSet_ = false;
-    const double ascent = p->fontMetrics().ascent();
-    p->drawText(QPointF(px(x), py(y) + ascent), QString::fromStdString(cp1252ToUtf8(text)));
+    const FigureGlyphs& f = figureGlyphs(p);
+    const QPointF origin(px(x), py(y) + f.ascent);
+    bool figures = f.raw.isValid() && !text.empty();
+    for (unsigned char c : text)
+        if (c >= 128 || !isFigureChar(c) || (c != ' ' && f.index[c] == 0)) figures = false;
+    if (!figures) {
+        p->drawText(origin, QString::fromStdString(cp1252ToUtf8(text)));
+        return;
+    }
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(qsizetype(text.size()));
+    positions.reserve(qsizetype(text.size()));
+    double at = 0;
+    for (unsigned char c : text) {
+        if (c != ' ') {
+            glyphs.append(f.index[c]);
+            positions.append(QPointF(at, 0));
+        }
+        at += f.advance[c];
+    }
+    QGlyphRun run;
+    run.setRawFont(f.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p->drawGlyphRun(origin, run);
 }
 
 void DrawingArea::setPointer(Pointer pointer) {

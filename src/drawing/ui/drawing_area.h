@@ -5,7 +5,9 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QRawFont>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "drawing/draw_surface.h"
@@ -85,6 +87,17 @@ private:
     bool fillSolid_ = false;
     int lineWidth_ = 1;
     QFont font_;
+    // Labels are mostly figures drawn thousands of times a redraw: their
+    // glyphs and advances are kept per font instead of shaping every label.
+    struct FigureGlyphs {
+        bool valid = false;
+        QRawFont raw;
+        double ascent = 0;
+        std::array<quint32, 128> index{};
+        std::array<double, 128> advance{};
+    };
+    FigureGlyphs figures_;
+    const FigureGlyphs& figureGlyphs(QPainter* p);
     // What the open painter holds, so that it is set only on a change.
     bool penSet_ = false, brushSet_ = false, brushSolid_ = false;
     QColor penColour_, brushColour_;
