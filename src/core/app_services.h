@@ -46,8 +46,8 @@ public:
     virtual bool printFullReport() { return false; }          // the full calculation report
     virtual bool exportReportData(const std::string& folder) { return false; }
     virtual bool showSummaryModeless() { return false; }      // frmCalcSummary by SummaryKind
-    virtual bool showHeadsGrid() { return false; }            // frmHeadRpt, modal
-    virtual bool showPipesGrid() { return false; }            // frmPipeRpt, modal
+    virtual bool showHeadsGrid() { return false; }            // frmHeadRpt, modeless
+    virtual bool showPipesGrid() { return false; }            // frmPipeRpt, modeless
     virtual bool printQorData() { return false; }             // the project file with line numbers
     virtual bool showPrintoutOptions() { return false; }      // QORF12, modal; it prints
     virtual bool exportHasFile() { return false; }            // the model export file

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "calculation/self_test.h"
+#include "grids/flex_grid_helper.h"
+#include "platform/flex_grid.h"
+#include "platform/ui/flex_grid_view.h"
 
 class QPushButton;
-class QTableWidget;
 
 namespace qor {
 
@@ -20,10 +22,12 @@ class frmTestData : public QWidget {
     Q_OBJECT
 public:
     explicit frmTestData(Session& s, QWidget* parent = nullptr);
+    ~frmTestData() override;
 
     QPushButton* cmdPrint;
     QPushButton* cmdResize;
-    QTableWidget* FlexGrid;
+    FlexGridView* FlexGrid;
+    qor::FlexGrid& grid() { return grid_; }
 
     const std::vector<SelfTestCase>& cases() const { return cases_; }
 
@@ -45,6 +49,8 @@ private:
     void fillGrid();
     Session& s_;
     std::vector<SelfTestCase> cases_;
+    qor::FlexGrid grid_;
+    std::unique_ptr<cFlexGridHelper> helper_;
 };
 
 // The Tools menu's "QOR Test verification module": runs the self-test and

@@ -131,6 +131,9 @@ public:
                       const std::string& areaReference, const std::string& subtitle) override;
     bool printQorData() override;
     bool showPrintoutOptions() override;
+    // The head and pipe summary grids, modeless (report_services.cpp).
+    bool showHeadsGrid() override;
+    bool showPipesGrid() override;
     void unloadMainWindow() override;
     long shellExecute(const ShellRequest& request) override;
 

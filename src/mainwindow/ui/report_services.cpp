@@ -1,5 +1,9 @@
 // The main window's services of the printed reports: the summary printout
-// of the summary window, the project data printout and the printout options.
+// of the summary window, the project data printout, the printout options and
+// the two summary grids.
+#include "grids/ui/frm_head_rpt.h"
+#include "grids/ui/frm_pipe_rpt.h"
+#include "mainwindow/help_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "reports/summary_printout.h"
 #include "reports/ui/qorf12.h"
@@ -19,6 +23,16 @@ bool QORF03::printQorData() {
 bool QORF03::showPrintoutOptions() {
     QORF12 options(s_, {}, this);
     options.exec();
+    return true;
+}
+
+bool QORF03::showHeadsGrid() {
+    showHeadSummary(s_, webSettings().webHost, this);
+    return true;
+}
+
+bool QORF03::showPipesGrid() {
+    showPipeSummary(s_, webSettings().webHost, this);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -70,6 +71,8 @@ TEST_F(TestDataWindow, OneRowPerCaseWithItsVerdict) {
     EXPECT_NE(w.FlexGrid->item(0, 3)->foreground().color(), red);
     EXPECT_EQ(w.FlexGrid->item(0, 0)->background().color(), QColor(255, 255, 255));
     EXPECT_EQ(w.FlexGrid->item(1, 0)->background().color(), QColor(239, 255, 241));
+    QDir().mkpath("/tmp/shots");
+    w.grab().save("/tmp/shots/frmTestData.png");
 }
 
 TEST_F(TestDataWindow, PrintsTheGridWithItsHeadingAndFooter) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "calculation/ui/frm_calc_summary.h"
+#include "grids/ui/frm_head_rpt.h"
+#include "grids/ui/frm_pipe_rpt.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_commands.h"
 #include "mainwindow/ui/frm_about1.h"
@@ -184,4 +186,42 @@ TEST_F(ReportsMenu, BringsBackTheLastSummariesModeless) {
     EXPECT_EQ(s.IntVars[iv::SummaryKind], 2);
     open[0]->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The two grids open modeless from the Reports menu, filled from the tables
+// as they stand; the heads grid only when there is a head or a hydrant.
+TEST_F(ReportsMenu, HeadsAndPipesSummaryGridsOpenModeless) {
+    auto visible = [](const char* name) {
+        std::vector<QWidget*> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible()) out.push_back(top);
+        return out;
+    };
+    w->Dheads_Click();
+    EXPECT_TRUE(visible("frmHeadRpt").empty());
+    s.IntVars[iv::PipeCount] = 1;
+    s.net.PipeInts(1, pi::StartNode) = 1;
+    s.net.PipeInts(1, pi::EndNode) = 2;
+    s.net.PipeFloats(1, pf::PipeFlow) = 61.5;
+    s.IntVars[iv::HeadCount] = 1;
+    s.net.HeadFloats(1, hf::HeadPipe) = 1;
+    s.net.HeadFloats(1, hf::HeadFlow) = 61.5;
+    w->Dheads_Click();
+    w->Dpipes_Click();
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.texts().front();
+    const auto heads = visible("frmHeadRpt");
+    const auto pipes = visible("frmPipeRpt");
+    ASSERT_EQ(heads.size(), 1u);
+    ASSERT_EQ(pipes.size(), 1u);
+    EXPECT_FALSE(heads[0]->isModal());
+    auto* h = qobject_cast<frmHeadRpt*>(heads[0]);
+    auto* p = qobject_cast<frmPipeRpt*>(pipes[0]);
+    ASSERT_TRUE(h && p);
+    EXPECT_EQ(h->grid().TextMatrix(2, 0), "2");
+    EXPECT_EQ(h->grid().TextMatrix(2, 4), "61.50");
+    EXPECT_EQ(p->grid().TextMatrix(2, 4), "61.50");
+    h->close();
+    p->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visible("frmHeadRpt").empty());
 }
