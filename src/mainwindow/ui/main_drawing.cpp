@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "drawing/copy_to_node.h"
 #include "drawing/draw_view.h"
 #include "drawing/ui/drawing_area.h"
 #include "drawing/ui/frm_inspector.h"
@@ -14,6 +15,7 @@
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_break_command.h"
 #include "pipedialogs/ui/frm_start_node.h"
+#include "pipedialogs/ui/qorf28.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf36.h"
 
@@ -69,6 +71,16 @@ bool MainDrawingHost::showAddPipe() {
 
 bool MainDrawingHost::showBreakPipe() {
     qor::showBreakPipe(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showMovePipe() {
+    qor::showMovePipe(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::copyPipesToPoint(double x, double y) {
+    CopyPipesToPoint(w_.session(), *this, x, y);
     return true;
 }
 

@@ -23,6 +23,8 @@ public:
     void showDisplayMenu(double x, double y) override;
     bool showAddPipe() override;
     bool showBreakPipe() override;
+    bool showMovePipe() override;
+    bool copyPipesToPoint(double x, double y) override;
     bool showStartNode() override;
     bool showRenumberNode() override;
     bool showInteractiveEdit() override;

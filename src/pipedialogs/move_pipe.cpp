@@ -1,0 +1,107 @@
+#include "pipedialogs/move_pipe.h"
+
+#include <algorithm>
+
+#include "checker/checker.h"
+#include "checker/pipe_line.h"
+#include "checker/project_end.h"
+#include "core/app_services.h"
+#include "core/session.h"
+#include "drawing/copy_to_node.h"
+#include "drawing/edit_commands.h"
+#include "platform/numbers.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+int pickedPipe(const Session& s) { return std::clamp(s.IntVars[iv::SelectedPipe], 0, PipeRowsTop); }
+int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop); }
+std::string nodeText(int node) { return numText(static_cast<long long>(node)); }
+} // namespace
+
+MoveForm loadMovePipe(Session& s) {
+    const NetworkTables& n = s.net;
+    const int p = pickedPipe(s);
+    MoveForm f;
+    f.caption = "Move pipe" + numText(static_cast<long long>(p));
+    app(s).setStatusText(1, "Moves one or more pipes to another node position");
+    f.label1 = "Current Start Node =" + nodeText(n.PipeInts(p, pi::StartNode));
+    f.label2 = "Select a new node number";
+    // Pipes ending at each node.
+    std::vector<int> ending(NodeNumberTop + 1, 0);
+    int lowest = NodeNumberTop, highest = 0;
+    for (int i = 1; i <= pipeCount(s); ++i) {
+        const int e = n.PipeInts(i, pi::EndNode);
+        if (e < 1 || e > NodeNumberTop) continue;
+        ++ending[std::size_t(e)];
+        lowest = std::min(lowest, e);
+        highest = std::max(highest, e);
+    }
+    const int own = n.PipeInts(p, pi::StartNode);
+    if (own >= 0 && own <= NodeNumberTop) ending[std::size_t(own)] = 0;
+    for (int node = lowest; node <= highest; ++node)
+        if (ending[std::size_t(node)] > 0 && IsNodeFree(s, node)) f.nodes.push_back(std::to_string(node));
+    if (highest >= lowest) f.text = std::to_string(highest);
+    return f;
+}
+
+MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload) {
+    auto& I = s.IntVars;
+    NetworkTables& n = s.net;
+    const int p = pickedPipe(s);
+    const long long typed = roundHalfEven(std::clamp(Val(text), -1.0, 1.0e6));
+    if (typed < 1 || p < 1 || p > pipeCount(s)) {
+        if (unload) unload();
+        app(s).setViewMode();
+        return MoveOutcome::Cancelled;
+    }
+    const std::string title = "Move pipe" + numText(static_cast<long long>(p));
+    int last = 0; // the last pipe ending at the node
+    bool downstream = false;
+    if (typed <= NodeNumberTop)
+        for (int i = 1; i <= pipeCount(s); ++i) {
+            if (n.PipeInts(i, pi::EndNode) != typed) continue;
+            last = i;
+            if (liesDownstream(s, i, p)) downstream = true;
+        }
+    if (last == 0) {
+        msgBox(s, "No pipe ends at node" + numText(typed) + "." + s.NewLine + "Please choose one of the listed nodes.",
+               MsgButtons::OK, MsgIcon::Information, title);
+        return MoveOutcome::Refused;
+    }
+    if (downstream) {
+        msgBox(s,
+               "Node" + numText(typed) + " is at the end of this pipe or further along its own branch." + s.NewLine +
+                   "The pipe cannot start there.",
+               MsgButtons::OK, MsgIcon::Information, title);
+        return MoveOutcome::Refused;
+    }
+    const int node = int(typed);
+
+    bool inPlace = false;
+    for (int i = 1; i <= p; ++i)
+        if (n.PipeInts(i, pi::EndNode) == node) inPlace = true;
+    if (inPlace) {
+        n.PipeInts(p, pi::StartNode) = node;
+        makePipeLine(s, p);
+    } else {
+        if (!roomForPipeLines(s, 1, 0, 0)) return MoveOutcome::ProjectFull;
+        n.PipeInts(p, pi::PipeMark) = mark::Deleted;
+        makePipeLine(s, p);
+        n.PipeInts(p, pi::PipeMark) = 0;
+        n.PipeInts(p, pi::StartNode) = node;
+        insertPipeLinesAfter(s, n.PipeInts(last, pi::ProjectLineNo), {composePipeLine(s, p)}, 0, 0);
+    }
+    s.sd[sdv::OperationLabel] = "Pipe no" + numText(static_cast<long long>(p)) + " moved to " + nodeText(node);
+    Revert(s);
+    if (unload) unload();
+    I[iv::DataChanged] = 1;
+    I[iv::CalcState] = 1;
+    I[iv::SaveWithoutPrompt] = 0;
+    app(s).setViewMode();
+    checkPrjData(s, checkmode::Recheck);
+    return MoveOutcome::Moved;
+}
+
+} // namespace qor

@@ -1,0 +1,92 @@
+#include "pipedialogs/ui/qorf28.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/app_services.h"
+#include "core/session.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+namespace {
+QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+} // namespace
+
+QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF28");
+    setModal(true);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    cmbNodeNumbers = new QComboBox(this);
+    cmbNodeNumbers->setObjectName("cmbNodeNumbers");
+    cmbNodeNumbers->setEditable(true);
+    cmbNodeNumbers->setInsertPolicy(QComboBox::NoInsert);
+    cmbNodeNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    cmbNodeNumbers->setMinimumWidth(120);
+    cmdOk = new QPushButton("OK", this);
+    cmdOk->setObjectName("cmdOk");
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->setAutoDefault(false);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Label1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(Label2);
+    row->addWidget(cmbNodeNumbers);
+    main->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    main->addLayout(buttons);
+    connect(cmdOk, &QPushButton::clicked, this, &QORF28::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QORF28::cmdCancel_Click);
+    Form_Load();
+}
+
+void QORF28::Form_Load() {
+    const MoveForm f = loadMovePipe(s_);
+    setWindowTitle(q(f.caption));
+    Label1->setText(q(f.label1));
+    Label2->setText(q(f.label2));
+    cmbNodeNumbers->clear();
+    for (const std::string& n : f.nodes) cmbNodeNumbers->addItem(q(n));
+    cmbNodeNumbers->setEditText(q(f.text));
+    adjustSize();
+    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+}
+
+void QORF28::cmdOK_Click() {
+    last_ = commitMovePipe(s_, cmbNodeNumbers->currentText().toStdString(), [this] {
+        done_ = true;
+        accept();
+    });
+    if (last_ == MoveOutcome::Refused) cmbNodeNumbers->setFocus();
+}
+
+void QORF28::cmdCancel_Click() { reject(); }
+
+void QORF28::reject() {
+    QDialog::reject();
+    if (!done_) app(s_).setViewMode();
+    done_ = true;
+}
+
+void showMovePipe(Session& s, QWidget* parent) {
+    QORF28 f(s, parent);
+    f.exec();
+}
+
+} // namespace qor
