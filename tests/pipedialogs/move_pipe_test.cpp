@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "checker/project_end.h"
 #include "pipe_project.h"
 #include "pipedialogs/move_pipe.h"
 
@@ -107,9 +108,9 @@ TEST_F(MovePipe, InsertionPastTheLastLineIsRefused) {
     Session& s = p.s();
     pick(2);
     // The project's lines are full up to the last slot: comments, then "END".
-    for (int i = 22; i < 5019; ++i) s.ProjectLines[std::size_t(i)] = "' comment";
-    s.ProjectLines[5019] = "END";
-    s.IntVars[iv::LastProjectLine] = 5019;
+    for (int i = 22; i < LastLineSlot; ++i) s.ProjectLines[std::size_t(i)] = "' comment";
+    s.ProjectLines[LastLineSlot] = "END";
+    s.IntVars[iv::LastProjectLine] = LastLineSlot;
     const auto full = s.ProjectLines;
     EXPECT_EQ(commitMovePipe(s, "103"), MoveOutcome::ProjectFull);
     EXPECT_EQ(s.ProjectLines, full);
