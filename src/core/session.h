@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app_settings.h"
+#include "core/company_details.h"
 #include "core/design_auth_table.h"
 #include "core/drawing_tables.h"
 #include "core/header_lines.h"
@@ -58,6 +59,11 @@ struct Session {
     std::string LastFilePath; // the last-state file
     CAppSettings ProgramSettings; // the start-up's settings store (window positions)
     std::string VersionText;
+    // The user's company details, read once at start-up.
+    CompanyDetails Company;
+    // The delimiter of the report-data CSV files, kept for the run (empty
+    // until a summary window or a caller loads it).
+    std::string CsvExportDelimiter;
     bool AutoSaveOn = false;
     bool DevMode = false;
     int SaveMode = 3;

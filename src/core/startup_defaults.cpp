@@ -49,6 +49,7 @@ void StartUpfrm(Session& s) {
     });
     trapStep(s, obj, proc, __LINE__, [&] {
         const CompanyDetails c = readCompanyDetails();
+        s.Company = c;
         s.sd[sdv::UserCompanyName] = c.name;
         for (int i = 0; i < 5; ++i) s.sd[size_t(sdv::UserAddressLines + i)] = c.address[i];
         s.sd[sdv::UserPhoneFax] = "Tel:" + c.telephone + " Fax:" + c.fax;

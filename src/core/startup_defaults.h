@@ -3,20 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "core/company_details.h"
 #include "core/session.h"
 
 namespace qor {
 
-// The user's company details, per installation: QOR_install.ini beside the
-// program, section [Company], keys Name, Address1..Address5, Telephone, Fax
-// and UserNumber. Missing file or keys give empty texts.
-struct CompanyDetails {
-    std::string name;
-    std::string address[5];
-    std::string telephone;
-    std::string fax;
-    std::string userNumber;
-};
+// The company details (core/company_details.h) from QOR_install.ini beside
+// the program.
 CompanyDetails readCompanyDetails();
 
 // Clears every register and project line and gives the slots their start-up

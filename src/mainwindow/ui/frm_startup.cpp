@@ -18,6 +18,7 @@
 #include "mainwindow/ui/main_drawing.h"
 #include "core/ui/printer_list.h"
 #include "core/ui/unload_forms.h"
+#include "grids/report_export.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/uihost.h"
@@ -56,6 +57,7 @@ StartupResult::~StartupResult() = default;
 
 void connectShutdown(Session& s, QORF03& w) {
     w.unloadAllForms = [] { UnloadAllForms("QORF03"); };
+    w.clearReportFolder = [&s] { ClearReportFolder(s); };
     w.closedown = [&s] {
         return closedown(s, [&s] { return SaveProjectAs(s); });
     };

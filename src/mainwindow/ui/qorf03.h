@@ -134,6 +134,11 @@ public:
     // The head and pipe summary grids, modeless (report_services.cpp).
     bool showHeadsGrid() override;
     bool showPipesGrid() override;
+    // The export files and the results-file settings (report_services.cpp).
+    void loadCsvExportDelimiter(const std::string& delimiter) override;
+    bool exportReportData(const std::string& folder) override;
+    bool exportHasFile() override;
+    void showCalcCsvSettings() override;
     void unloadMainWindow() override;
     long shellExecute(const ShellRequest& request) override;
 

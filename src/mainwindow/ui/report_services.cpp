@@ -1,6 +1,10 @@
-// The main window's services of the printed reports: the summary printout
-// of the summary window, the project data printout, the printout options and
-// the two summary grids.
+// The main window's services of the printed reports and export files: the
+// summary printout of the summary window, the project data printout, the
+// printout options, the two summary grids, the report-data and model
+// exports and the results-file settings.
+#include "grids/model_export.h"
+#include "grids/report_export.h"
+#include "grids/ui/frm_calc_sum_csv_configer.h"
 #include "grids/ui/frm_head_rpt.h"
 #include "grids/ui/frm_pipe_rpt.h"
 #include "mainwindow/help_commands.h"
@@ -34,6 +38,26 @@ bool QORF03::showHeadsGrid() {
 bool QORF03::showPipesGrid() {
     showPipeSummary(s_, webSettings().webHost, this);
     return true;
+}
+
+void QORF03::loadCsvExportDelimiter(const std::string& delimiter) { LoadCsvExportDelimiter(s_, delimiter); }
+
+bool QORF03::exportReportData(const std::string& folder) {
+    qor::exportReportData(s_, folder);
+    return true;
+}
+
+bool QORF03::exportHasFile() {
+    ExportHasFile(s_);
+    return true;
+}
+
+void QORF03::showCalcCsvSettings() {
+    frmCalcSumCSVConfiger box(s_, this);
+    if (runModalDialog)
+        runModalDialog(box);
+    else
+        box.exec();
 }
 
 } // namespace qor

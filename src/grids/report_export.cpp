@@ -1,0 +1,354 @@
+// The report folder, the delimiter, the number forms, the hydrant list and
+// the writers of rptProjDat.txt, rptNodeData.csv and rptHeadData.csv
+// (rptPipeData.csv is in pipe_export.cpp).
+#include "grids/report_export.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <filesystem>
+#include <system_error>
+
+#include "calculation/results_internal.h"
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "core/format.h"
+#include "core/ini_file.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/text_encoding.h"
+#include "projectfiles/file_errors.h"
+
+namespace qor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Module = "ReportFileExport";
+constexpr int ProjInfoLines = 46;
+
+std::string fromQt(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+
+std::string intText(long long v) { return std::to_string(v); }
+
+// Blank-signed text of a double (up to 15 digits).
+std::string signedDouble(double v) { return numText(v); }
+
+// The heads the node and head files list: all, or the chosen ones.
+bool exportedHead(const Session& s, int h) {
+    return s.IntVars[iv::HeadSelectionOn] == 0 || s.net.HeadSelected[h] == 1;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+} // namespace
+
+// ---- Number forms ----------------------------------------------------------------
+
+std::string changeComma(const std::string& numberText) {
+    std::string t = numberText;
+    for (char& c : t)
+        if (c == ',') c = '.';
+    return Trim(t);
+}
+
+std::string changeComma(double value) { return changeComma(strNumSingle(float(value))); }
+
+std::string changeCommaDouble(double value) { return changeComma(strNum(value)); }
+
+double widened(double tableValue) { return double(float(tableValue)); }
+
+std::string groupedText(double value, int decimals) {
+    const QLocale locale;
+    const std::string fixed = formatFixed(value, decimals);
+    const size_t point = fixed.find('.');
+    std::string whole = fixed.substr(0, point);
+    const std::string frac = point == std::string::npos ? "" : fixed.substr(point + 1);
+    std::string sign;
+    if (!whole.empty() && whole[0] == '-') {
+        sign = "-";
+        whole.erase(0, 1);
+    }
+    std::string group;
+    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) group = fromQt(locale.groupSeparator());
+    std::string grouped;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += group;
+        grouped += whole[i];
+    }
+    std::string out = sign + grouped;
+    if (decimals > 0) out += fromQt(locale.decimalPoint()) + frac;
+    return out;
+}
+
+std::string plainText(double value) {
+    std::string t = strNumSingle(float(value));
+    const std::string point = fromQt(QLocale().decimalPoint());
+    const size_t dot = t.find('.');
+    if (dot != std::string::npos) t.replace(dot, 1, point);
+    return t;
+}
+
+// ---- Delimiter and folder ----------------------------------------------------
+
+void LoadCsvExportDelimiter(Session& s, const std::string& delimiter) {
+    if (!delimiter.empty()) {
+        s.CsvExportDelimiter = delimiter;
+        return;
+    }
+    try {
+        s.CsvExportDelimiter =
+            GetIniSetting(s, iniKeys::DataExportCSV::Section, iniKeys::DataExportCSV::Deliniter, ",");
+    } catch (const QorError& e) {
+        // No settings file yet: the default.
+        if (e.number() != iniErr::FileNotFound) throw;
+        s.CsvExportDelimiter = ",";
+    }
+}
+
+const std::string& csvDelimiter(Session& s) {
+    if (s.CsvExportDelimiter.empty()) s.CsvExportDelimiter = ",";
+    return s.CsvExportDelimiter;
+}
+
+std::string reportFolderPath() { return resolvePath(AddBackSlash(appDataFolder(), "/") + "QOR/rpt") + "/"; }
+
+namespace {
+
+// Creates the folder when it is missing; throws the runtime's file error.
+void makeFolder(const std::string& folder) {
+    std::string target = resolvePath(folder);
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    std::error_code ec, probe;
+    if (fs::is_directory(target, probe)) return;
+    if (!fs::create_directory(target, ec) && !fs::is_directory(target, probe)) {
+        const bool parentMissing = !fs::is_directory(fs::path(target).parent_path(), probe);
+        const int code = fileErrorFromErrno(ec ? ec.value() : EACCES, true, parentMissing);
+        throw QorError(code, "QOR", fileErrorDescription(code));
+    }
+}
+
+} // namespace
+
+bool writeExportFile(Session& s, const std::string& path, const char* procedure,
+                     const std::function<std::string()>& build) {
+    std::string text;
+    try {
+        text = build();
+    } catch (const std::exception& e) {
+        showErrorReport(s, e, Module, procedure, 1);
+        return false;
+    }
+    FileFailure f;
+    if (writeFileAtomically(s, resolvePath(path), text, f)) return true;
+    showErrorReport(s, f.description, Module, procedure, 2);
+    return false;
+}
+
+int exportReportData(Session& s, const std::string& folder) {
+    std::string dir;
+    try {
+        if (!folder.empty()) {
+            dir = AddBackSlash(folder, "/");
+        } else {
+            const std::string qor = AddBackSlash(appDataFolder(), "/") + "QOR";
+            makeFolder(qor);
+            dir = AddBackSlash(resolvePath(qor), "/") + "rpt";
+            makeFolder(dir);
+            dir = AddBackSlash(resolvePath(dir), "/");
+        }
+    } catch (const std::exception& e) {
+        // Without its folder no file can be written: one report for all four.
+        showErrorReport(s, e, Module, "exportReportData", 2);
+        return 0;
+    }
+    int written = 0;
+    written += exportProjInfo(s, dir);
+    written += exportNodeDada(s, dir);
+    written += exportPipeData(s, dir, false);
+    written += exportHeadData(s, dir);
+    return written;
+}
+
+void ClearReportFolder(const Session&) {
+    std::error_code ec;
+    const std::string folder = reportFolderPath();
+    if (!fs::is_directory(folder, ec)) return;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc) || it->is_symlink(fileEc)) fs::remove(it->path(), fileEc);
+    }
+}
+
+std::vector<ExportHydrant> CountExportRows(const Session& s) {
+    std::vector<ExportHydrant> list;
+    const auto& pi = s.net.PipeInts;
+    const auto& pf = s.net.PipeFloats;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (!(float(pf(p, pf::HydrantFlow)) > 1.0f)) continue;
+        list.push_back({pi(p, pi::EndNode), widened(pf(p, pf::HydrantFlow)), widened(pf(p, pf::EndPressure)),
+                        widened(pf(p, pf::EndNodeZ))});
+    }
+    return list;
+}
+
+int FindPipeByEndNode(const Session& s, int node) {
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p)
+        if (s.net.PipeInts(p, pi::EndNode) == node) return p;
+    return 0;
+}
+
+// ---- rptProjDat.txt ----------------------------------------------------------------
+
+namespace {
+
+std::string headCountLine(const Session& s) {
+    const auto& iv = s.IntVars;
+    const int heads = iv[iv::HeadSelectionOn] == 1 ? iv[iv::OperatingHeadCount] : iv[iv::HeadCount];
+    std::string line = groupedText(heads, 2);
+    const int hydrants = iv[iv::HydrantCount];
+    if (hydrants >= 1)
+        line += " &" + numText(static_cast<long long>(hydrants)) + (hydrants == 1 ? " hydrant" : " hydrant(s)");
+    return line;
+}
+
+std::string densityLine(const Session& s) {
+    const auto& fv = s.FloatVars;
+    if (fv[fv::RemoteHeadsArea] > 0 && fv[fv::RemoteHeadsDensity] > 0) return groupedText(fv[fv::RemoteHeadsDensity], 2);
+    const int p = FindPipeByEndNode(s, s.IntVars[iv::ReferenceHeadNode]);
+    const int h = s.net.PipeInts(p, pi::HeadRow);
+    const double flow = s.net.HeadFloats(h, hf::HeadFlow), area = s.net.HeadFloats(h, hf::HeadArea);
+    if (flow > 0 && area > 0) return groupedText(flow / area, 2) + " (at MRH)";
+    return "";
+}
+
+std::string remoteHeadsLine(const Session& s) {
+    const auto& iv = s.IntVars;
+    const int remotest = iv[iv::ReferenceHeadNode];
+    auto node = [&](int i) { return iv[size_t(iv::RemoteHeadNodeNumbers + i)]; };
+    auto text = [](int n) { return numText(static_cast<long long>(n)); };
+    std::string line = text(remotest);
+    if (node(0) > 0) {
+        std::string list;
+        if (node(0) != remotest) list = text(node(0));
+        for (int i = 1; i <= 2; ++i)
+            if (node(i) != remotest) list += ", " + text(node(i));
+        if (node(3) != remotest) list += "," + text(node(3));
+        line += " (" + Trim(list) + ")";
+    }
+    return Trim(line);
+}
+
+// Points of the selected supply, "label" then each value and ", ", the last
+// comma dropped; empty without a supply.
+template <class Form>
+std::string supplyLine(const Session& s, const std::string& label, int firstColumn, Form&& form) {
+    const int supply = s.IntVars[iv::SelectedWaterSupply];
+    if (supply == 0) return "";
+    if (supply < 0 || size_t(supply) >= s.WaterSupplyPoints.size()) tableIndexError();
+    std::string line = label;
+    for (int c = firstColumn; c < 16; c += 2) line += form(s.WaterSupplyPoints[size_t(supply)][size_t(c)]) + ", ";
+    line = Trim(line);
+    line.pop_back();
+    return line;
+}
+
+} // namespace
+
+std::string projInfoText(const Session& s) {
+    const auto& iv = s.IntVars;
+    const auto& fv = s.FloatVars;
+    std::vector<std::string> L;
+    L.push_back(s.VersionText);
+    L.push_back(s.Company.userNumber);
+    L.push_back(s.Company.name);
+    for (const std::string& a : s.Company.address) L.push_back(a);
+    L.push_back(s.Company.telephone);
+    L.push_back(s.Company.fax);
+    L.push_back("Web site address");
+    L.push_back("email address");
+    for (int line = hl::First; line <= hl::Last; ++line) L.push_back(s.ProjectLines[size_t(line)]);
+    L.push_back(headCountLine(s));
+    L.push_back(groupedText(fv[fv::MaxZ], 2));
+    L.push_back(iv[iv::PressureLossRule] == 1 || iv[iv::PressureLossRule] == 2 ? "Darcy Weisbach" : "Hazen Williams");
+    L.push_back(groupedText(fv[fv::PipeVolume], 2));
+    L.push_back(groupedText(fv[fv::HighestVelocity], 2));
+    L.push_back(plainText(iv[iv::HeadSelectionOn] == 1 ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea]));
+    L.push_back(densityLine(s));
+    L.push_back(remoteHeadsLine(s));
+    // A named supply with a curve is the pump the source duty comes from.
+    L.push_back(iv[iv::SelectedWaterSupply] != 0 ? "Pump" : "Source");
+    L.push_back(groupedText(fv[fv::SourceFlow], 2));
+    L.push_back(groupedText(fv[fv::SourcePressure], 3));
+    L.push_back(plainText(iv[iv::SourceNode]));
+    L.push_back(s.sd[sdv::ProjectFilePath]);
+    L.push_back(supplyLine(s, "Flow rates (lpm) : ", 0, plainText));
+    L.push_back(supplyLine(s, "Pressure (Bar) : ", 1, [](double v) { return groupedText(v, 3); }));
+    L.push_back(fromQt(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
+    // A line break inside a stored value would shift every later line.
+    for (std::string& l : L)
+        for (char& c : l)
+            if (c == '\r' || c == '\n') c = ' ';
+    if (int(L.size()) != ProjInfoLines) throw QorError(err::InvalidProcedureCall, "QOR", "Invalid procedure call or argument");
+    return joinLines(L);
+}
+
+bool exportProjInfo(Session& s, const std::string& folder) {
+    return writeExportFile(s, folder + "rptProjDat.txt", "exportProjInfo", [&] { return projInfoText(s); });
+}
+
+// ---- rptNodeData.csv and rptHeadData.csv -------------------------------------------
+
+std::string nodeDataText(Session& s) {
+    const std::string d = csvDelimiter(s);
+    const auto& hfl = s.net.HeadFloats;
+    std::vector<std::string> L{"Node" + d + "Elev" + d + "KF" + d + "P" + d + "q"};
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        if (!exportedHead(s, h)) continue;
+        L.push_back(intText(results::headNodeOf(s, h)) + d + changeComma(hfl(h, hf::HeadHeight)) + d +
+                    changeComma(hfl(h, hf::KFactor)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
+                    changeComma(hfl(h, hf::HeadFlow)));
+    }
+    for (const ExportHydrant& y : CountExportRows(s))
+        L.push_back(intText(y.node) + d + signedDouble(y.elevation) + d + "HYD" + d + signedDouble(y.pressure) + d +
+                    signedDouble(y.flow));
+    return joinLines(L);
+}
+
+std::string headDataText(Session& s) {
+    const std::string d = csvDelimiter(s);
+    const auto& hfl = s.net.HeadFloats;
+    std::vector<std::string> L{"Node" + d + "KF" + d + "Flow" + d + "Area" + d + "Rqd" + d + "Act" + d + "MinP" + d +
+                               "ActP" + d + "Height"};
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        if (!exportedHead(s, h)) continue;
+        const float flow = float(hfl(h, hf::HeadFlow)), area = float(hfl(h, hf::HeadArea));
+        const std::string actual = area > 0 ? changeComma(double(float(flow / area))) : "0";
+        L.push_back(intText(results::headNodeOf(s, h)) + d + changeComma(hfl(h, hf::KFactor)) + d + changeComma(flow) + d +
+                    changeComma(area) + d + changeComma(hfl(h, hf::HeadDensity)) + d + actual + d +
+                    changeComma(hfl(h, hf::HeadMinPressure)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
+                    changeComma(hfl(h, hf::HeadHeight)));
+    }
+    // Hydrants have no K factor, area or densities: 0 and four blank fields.
+    for (const ExportHydrant& y : CountExportRows(s))
+        L.push_back(intText(y.node) + d + "0" + d + signedDouble(y.flow) + d + " " + d + " " + d + " " + d + " " + d +
+                    signedDouble(y.pressure) + d + signedDouble(y.elevation));
+    return joinLines(L);
+}
+
+bool exportNodeDada(Session& s, const std::string& folder) {
+    return writeExportFile(s, folder + "rptNodeData.csv", "exportNodeDada", [&] { return nodeDataText(s); });
+}
+
+bool exportHeadData(Session& s, const std::string& folder) {
+    return writeExportFile(s, folder + "rptHeadData.csv", "exportHeadData", [&] { return headDataText(s); });
+}
+
+} // namespace qor
