@@ -97,8 +97,19 @@ CsvSettings readCalcCsvSettings(const Session& s) {
         // No settings file yet: the defaults.
         if (e.number() != iniErr::FileNotFound) throw;
     }
+    c.delimiter = unquoteCsvDelimiter(c.delimiter);
     c.quotes = booleanSetting(quotes);
     return c;
+}
+
+std::string quoteCsvDelimiter(const std::string& delimiter) {
+    if (delimiter.empty() || (delimiter.front() != ' ' && delimiter.back() != ' ')) return delimiter;
+    return "\"" + delimiter + "\"";
+}
+
+std::string unquoteCsvDelimiter(const std::string& stored) {
+    if (stored.size() >= 3 && stored.front() == '"' && stored.back() == '"') return stored.substr(1, stored.size() - 2);
+    return stored;
 }
 
 bool projectUntitled(const Session& s) {

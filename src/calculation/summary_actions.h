@@ -41,6 +41,12 @@ struct CsvSettings {
 };
 CsvSettings readCalcCsvSettings(const Session& s);
 
+// The settings file trims blanks from a value, so a delimiter with a blank
+// at either end (the single blank among them) is stored in double quotes,
+// which reading removes again.
+std::string quoteCsvDelimiter(const std::string& delimiter);
+std::string unquoteCsvDelimiter(const std::string& stored);
+
 // Appends the line to the results log, creating the file when it is missing.
 // An untitled project has no folder for it: false without writing. Raises
 // QorError when the file cannot be written.

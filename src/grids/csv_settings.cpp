@@ -37,13 +37,13 @@ const std::vector<std::string>& calcCsvDelimiterChoices() {
 CalcCsvForm loadCalcCsvForm(const Session& s) {
     CalcCsvForm f;
     f.canDelete = FileExists(resultsCsvPath(s));
-    f.delimiter = stored(s, iniKeys::CalcCSV::Deliniter, ",");
+    f.delimiter = unquoteCsvDelimiter(stored(s, iniKeys::CalcCSV::Deliniter, ","));
     f.useQuotes = stored(s, iniKeys::CalcCSV::Quotes, "0") != "0";
     return f;
 }
 
 void saveCalcCsvSettings(const Session& s, const std::string& delimiter, bool useQuotes) {
-    SaveIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, delimiter);
+    SaveIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, quoteCsvDelimiter(delimiter));
     SaveIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, useQuotes ? "1" : "0");
 }
 

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "../core/settings_test_env.h"
+#include "core/ini_file.h"
+#include "calculation/summary_actions.h"
+#include "grids/csv_settings.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CalcCsvSettings : ::testing::Test {
+    test::ScopedConfigHome config;
+    test::ScopedScriptedUi ui;
+    Session s;
+    test::TempDir jobs;
+    void SetUp() override {
+        ui.attach(s);
+        s.sd[sdv::ProjectFilePath] = (jobs / "Site A.QOR").string();
+    }
+    void makeIni() { fs::create_directories(config.dir / "qor"); test::writeFile(config.dir / "qor" / "qor.ini", ""); }
+    std::string stored(const char* key) { return GetIniSetting(s, "CalcCSV", key, "(none)"); }
+};
+
+} // namespace
+
+TEST_F(CalcCsvSettings, TheFormShowsWhatIsStored) {
+    // No settings file at all, then no keys: the defaults.
+    CalcCsvForm f = loadCalcCsvForm(s);
+    EXPECT_EQ(f.delimiter, ",");
+    EXPECT_FALSE(f.useQuotes);
+    makeIni();
+    f = loadCalcCsvForm(s);
+    EXPECT_EQ(f.delimiter, ",");
+    EXPECT_FALSE(f.useQuotes);
+    EXPECT_FALSE(f.canDelete);
+
+    struct Case {
+        const char* delimiter;
+        const char* quotes;
+        const char* shown;
+        bool checked;
+    };
+    for (const Case& c : {Case{";", "1", ";", true}, Case{"#", "yes", "#", true}, Case{"|", "0", "|", false},
+                          Case{"", "", ",", false}}) {
+        SaveIniSetting(s, "CalcCSV", "Deliniter", c.delimiter);
+        SaveIniSetting(s, "CalcCSV", "Quotes", c.quotes);
+        f = loadCalcCsvForm(s);
+        EXPECT_EQ(f.delimiter, c.shown) << c.delimiter;
+        EXPECT_EQ(f.useQuotes, c.checked) << c.quotes;
+    }
+    EXPECT_EQ(calcCsvDelimiterChoices(), (std::vector<std::string>{",", ";", "|", " "}));
+
+    // The delete button follows the project's results file.
+    test::writeFile(jobs / "Site A.CSV", "x\r\n");
+    EXPECT_TRUE(loadCalcCsvForm(s).canDelete);
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(CalcCsvSettings, OkStoresTheDelimiterAndTheQuotesUnderTheirOwnKeys) {
+    makeIni();
+    struct Case {
+        const char* delimiter;
+        bool quotes;
+        const char* storedQuotes;
+    };
+    for (const Case& c : {Case{"#", true, "1"}, Case{" ", false, "0"}, Case{";", true, "1"}, Case{" | ", false, "0"}}) {
+        saveCalcCsvSettings(s, c.delimiter, c.quotes);
+        // What is stored is what the results file is then written with.
+        EXPECT_EQ(readCalcCsvSettings(s).delimiter, c.delimiter);
+        EXPECT_EQ(readCalcCsvSettings(s).quotes, c.quotes);
+        EXPECT_EQ(loadCalcCsvForm(s).delimiter, c.delimiter);
+        EXPECT_EQ(stored("Quotes"), c.storedQuotes);
+    }
+    // The blank, which the settings file would trim away, is kept in quotes.
+    saveCalcCsvSettings(s, " ", false);
+    EXPECT_EQ(stored("Deliniter"), "\" \"");
+    // An empty delimiter is stored empty and reads back as the comma.
+    saveCalcCsvSettings(s, "", false);
+    EXPECT_EQ(stored("Deliniter"), "(none)");
+    EXPECT_EQ(loadCalcCsvForm(s).delimiter, ",");
+    const std::string ini = test::readFile(config.dir / "qor" / "qor.ini");
+    EXPECT_NE(ini.find("[CalcCSV]"), std::string::npos);
+    EXPECT_NE(ini.find("Deliniter="), std::string::npos);
+}
+
+TEST_F(CalcCsvSettings, DeleteAsksFirstAndReportsWhatItCannotDo) {
+    makeIni();
+    saveCalcCsvSettings(s, ";", true);
+    const fs::path csv = jobs / "Site A.CSV";
+    test::writeFile(csv, "x\r\n");
+
+    ui.host.replies = {MsgReply::No};
+    EXPECT_EQ(deleteResultsCsv(s), CsvDeleteResult::NotAsked);
+    EXPECT_TRUE(fs::exists(csv));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Delete the existing CSV file for this project? ");
+    EXPECT_EQ(ui.host.messages[0].title, "Delete CSF file");
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Question);
+
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Yes};
+    EXPECT_EQ(deleteResultsCsv(s), CsvDeleteResult::Deleted);
+    EXPECT_FALSE(fs::exists(csv));
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+
+    // Already gone: said so.
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+    EXPECT_EQ(deleteResultsCsv(s), CsvDeleteResult::Missing);
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_NE(ui.host.messages[1].text.find("no CSV file"), std::string::npos);
+
+    // A file in a folder that may not be changed stays, and is reported.
+    if (geteuid() != 0) {
+        test::writeFile(csv, "x\r\n");
+        fs::permissions(jobs.path(), fs::perms::owner_write, fs::perm_options::remove);
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+        EXPECT_EQ(deleteResultsCsv(s), CsvDeleteResult::Failed);
+        fs::permissions(jobs.path(), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_TRUE(fs::exists(csv));
+        ASSERT_EQ(ui.host.messages.size(), 2u);
+        EXPECT_NE(ui.host.messages[1].text.find("could not be deleted"), std::string::npos);
+    }
+    // The settings are never touched by a delete.
+    EXPECT_EQ(stored("Deliniter"), ";");
+    EXPECT_EQ(stored("Quotes"), "1");
+}

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cerrno>
+#include <filesystem>
+
+#include "core/ini_file.h"
+#include "export_fixture.h"
+#include "grids/report_export.h"
+#include "projectfiles/file_errors.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReportExport : test::ExportNetwork {
+    void SetUp() override {
+        test::ExportNetwork::SetUp();
+        s.VersionText = "1.0.7";
+        s.Company.userNumber = "00042";
+        s.Company.name = "Fl\xF6tner Fire Ltd"; // a Windows-1252 letter, kept as its byte
+        for (int i = 0; i < 5; ++i) s.Company.address[i] = "Address " + std::to_string(i + 1);
+        s.Company.telephone = "0161 000 0000";
+        s.Company.fax = "0161 000 0001";
+        for (int l = hl::First; l <= hl::Last; ++l) s.ProjectLines[size_t(l)] = "Header " + std::to_string(l);
+        s.ProjectLines[hl::WaterSupply] = "None";
+        s.sd[sdv::ProjectFilePath] = "/jobs/Site A.QOR";
+        auto& fv = s.FloatVars;
+        fv[fv::MaxZ] = 4;
+        fv[fv::PipeVolume] = 0.0123;
+        fv[fv::HighestVelocity] = 3.014;
+        fv[fv::TotalHeadArea] = 21;
+        fv[fv::RemoteHeadsArea] = 21;
+        fv[fv::RemoteHeadsDensity] = 12.384;
+        fv[fv::SourceFlow] = 400;
+        fv[fv::SourcePressure] = 2.5;
+        s.IntVars[iv::ReferenceHeadNode] = 20;
+        s.WaterSupplyPoints[1] = {0, 4.6, 250, 4.5, 500, 4.3, 750, 4, 1000, 3.6, 1250, 3.1, 1500, 2.5, 1750, 1.8, 0};
+    }
+    std::vector<std::string> projLines() { return test::crlfLines(projInfoText(s)); }
+};
+
+} // namespace
+
+TEST_F(ReportExport, ProjectFileHasItsFortySixLinesInOrder) {
+    const std::vector<std::string> expected = {
+        "1.0.7", "00042", "Fl\xF6tner Fire Ltd", "Address 1", "Address 2", "Address 3", "Address 4", "Address 5",
+        "0161 000 0000", "0161 000 0001", "Web site address", "email address",
+        "Header 1", "Header 2", "Header 3", "Header 4", "Header 5", "Header 6", "Header 7", "Header 8", "Header 9",
+        "None", "Header 11", "Header 12", "Header 13", "Header 14", "Header 15", "Header 16", "Header 17",
+        "Header 18",
+        "2.00 & 1 hydrant", // 31
+        "4.00", "Hazen Williams", "0.01", "3.01", "21", "12.38", "20",
+        "Source", "400.00", "2.500", "1", "/jobs/Site A.QOR", "", "",
+        QLocale().toString(QDate::currentDate(), QLocale::LongFormat).toStdString()};
+    EXPECT_EQ(projLines(), expected);
+}
+
+TEST_F(ReportExport, ProjectFileCountsHeadsAndHydrantsAndNamesTheSupply) {
+    auto& iv = s.IntVars;
+    iv[iv::HeadCount] = 24;
+    iv[iv::HydrantCount] = 2;
+    EXPECT_EQ(projLines()[30], "24.00 & 2 hydrant(s)");
+    // Only the chosen heads, none chosen, no hydrants.
+    iv[iv::HeadSelectionOn] = 1;
+    iv[iv::OperatingHeadCount] = 0;
+    iv[iv::HydrantCount] = 0;
+    s.FloatVars[fv::OperatingHeadArea] = 7.5;
+    std::vector<std::string> L = projLines();
+    EXPECT_EQ(L[30], "0.00");
+    EXPECT_EQ(L[35], "7.5");
+
+    // A supply with a curve: the pump, its flows and pressures.
+    iv[iv::SelectedWaterSupply] = 1;
+    iv[iv::PressureLossRule] = 2;
+    L = projLines();
+    ASSERT_EQ(L.size(), 46u);
+    EXPECT_EQ(L[32], "Darcy Weisbach");
+    EXPECT_EQ(L[38], "Pump");
+    EXPECT_EQ(L[43], "Flow rates (lpm) : 0, 250, 500, 750, 1000, 1250, 1500, 1750");
+    EXPECT_EQ(L[44], "Pressure (Bar) : 4.600, 4.500, 4.300, 4.000, 3.600, 3.100, 2.500, 1.800");
+
+    // A line break typed into a header line cannot add a line.
+    s.ProjectLines[hl::Comments] = "first\r\nsecond";
+    L = projLines();
+    ASSERT_EQ(L.size(), 46u);
+    EXPECT_EQ(L[29], "first  second");
+}
+
+TEST_F(ReportExport, DensityAndRemoteHeadLines) {
+    auto& fv = s.FloatVars;
+    auto& iv = s.IntVars;
+    struct Case {
+        double area, density; // over the four most remote heads
+        int remotest, r1, r2, r3, r4;
+        const char* densityLine;
+        const char* remoteLine;
+    };
+    // Without the four heads' figures the density is the remotest head's own
+    // (150 L/min over 12 m2); a remotest node with no head gives nothing.
+    const Case cases[] = {
+        {21, 12.384, 20, 0, 0, 0, 0, "12.38", "20"},
+        {0, 12.384, 20, 30, 31, 32, 33, "12.50 (at MRH)", "20 (30,  31,  32, 33)"},
+        {21, 0, 20, 20, 30, 31, 32, "12.50 (at MRH)", "20 (,  30,  31, 32)"},
+        {0, 0, 99, 0, 0, 0, 0, "", "99"},
+    };
+    for (const Case& c : cases) {
+        fv[fv::RemoteHeadsArea] = c.area;
+        fv[fv::RemoteHeadsDensity] = c.density;
+        iv[iv::ReferenceHeadNode] = c.remotest;
+        const int nodes[4] = {c.r1, c.r2, c.r3, c.r4};
+        for (int i = 0; i < 4; ++i) iv[size_t(iv::RemoteHeadNodeNumbers + i)] = nodes[i];
+        const std::vector<std::string> L = projLines();
+        EXPECT_EQ(L[36], c.densityLine) << c.remotest;
+        EXPECT_EQ(L[37], c.remoteLine) << c.remotest;
+    }
+}
+
+TEST_F(ReportExport, ProjectFileFollowsTheSystemNumberFormatWhereItSays) {
+    test::ScopedLocale de(test::german());
+    s.FloatVars[fv::SourceFlow] = 1500;
+    s.FloatVars[fv::TotalHeadArea] = 21.5;
+    s.IntVars[iv::SelectedWaterSupply] = 1;
+    const std::vector<std::string> L = projLines();
+    EXPECT_EQ(L[35], "21,5");
+    EXPECT_EQ(L[39], "1.500,00");
+    EXPECT_EQ(L[40], "2,500");
+    EXPECT_EQ(L[44], "Pressure (Bar) : 4,600, 4,500, 4,300, 4,000, 3,600, 3,100, 2,500, 1,800");
+}
+
+TEST_F(ReportExport, NodeAndHeadFilesListHeadsThenHydrants) {
+    EXPECT_EQ(nodeDataText(s), "Node,Elev,KF,P,q\r\n"
+                               "20,4,80.6,3.47,150\r\n"
+                               "30,4,57,3.76,110.5\r\n"
+                               "40, 3.5,HYD, 2, 139.5\r\n");
+    EXPECT_EQ(headDataText(s), "Node,KF,Flow,Area,Rqd,Act,MinP,ActP,Height\r\n"
+                               "20,80.6,150,12,5,12.5,0.5,3.47,4\r\n"
+                               "30,57,110.5,9,5,12.27778,0.35,3.76,4\r\n"
+                               "40,0, 139.5, , , , , 2, 3.5\r\n");
+
+    // Only the chosen heads; a head without area has an actual density of 0;
+    // a hydrant of exactly 1 L/min is none, 1.01 is one.
+    s.IntVars[iv::HeadSelectionOn] = 1;
+    s.net.HeadSelected[1] = 0;
+    s.net.HeadFloats(2, hf::HeadArea) = 0;
+    s.net.PipeFloats(4, pf::HydrantFlow) = 1.0;
+    s.net.PipeFloats(3, pf::HydrantFlow) = 1.01;
+    EXPECT_EQ(headDataText(s), "Node,KF,Flow,Area,Rqd,Act,MinP,ActP,Height\r\n"
+                               "30,57,110.5,0,5,0,0.35,3.76,4\r\n"
+                               "30,0, 1.00999999046326, , , , , 2, 4\r\n");
+    s.net.HeadSelected[2] = 0;
+    EXPECT_EQ(nodeDataText(s), "Node,Elev,KF,P,q\r\n30, 4,HYD, 2, 1.00999999046326\r\n");
+}
+
+TEST_F(ReportExport, EveryRowOfTheCsvFilesUsesTheChosenDelimiterAndAPoint) {
+    test::ScopedLocale de(test::german());
+    LoadCsvExportDelimiter(s, ";");
+    s.net.HeadFloats(2, hf::HeadArea) = 0;
+    const std::string files[] = {nodeDataText(s), headDataText(s), pipeDataText(s, false)};
+    const size_t fields[] = {5, 9, 23};
+    for (int f = 0; f < 3; ++f) {
+        for (const std::string& line : test::crlfLines(files[f])) {
+            EXPECT_EQ(test::split(line, ";").size(), fields[f]) << line;
+            EXPECT_EQ(line.find(','), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(test::crlfLines(files[1])[2], "30;57;110.5;0;5;0;0.35;3.76;4");
+    EXPECT_EQ(test::crlfLines(files[1])[3], "40;0; 139.5; ; ; ; ; 2; 3.5");
+}
+
+TEST_F(ReportExport, PipeFileHasOneRowOfTwentyThreeFieldsPerPipeWithFlow) {
+    const std::vector<std::string> expected = {
+        "N1,N2,E1,E2,KF,Q,q,NB,ID,FTGS,VALVES,Notes,L,F,T,MAT,CF,P1,Pe,Pf,Vel,PL,P2",
+        "1,10,0,4,0.00,400,0,50,53.1, 1T 2E3V,AV,,4,2.25,6.25,M,120,2.5,0.4,0.5,3.01,80,2",
+        "10,20,4,4,80.6,150,150,25,27.3,,,,3,.5,3.5,M,120,2.25,0,0.25,2.5,71.4285714285714,2",
+        "10,30,4,4,57,110.5,110.5,25,27.3,,,,3,.5,3.5,M,120,2.25,0,0.25,2.5,71.4285714285714,2",
+        "10,40,4,3.5,0,139.5,139.5,25,27.3,,,HYD,3,.5,3.5,M,120,2.25,0,0.25,2.5,71.4285714285714,2"};
+    EXPECT_EQ(test::crlfLines(pipeDataText(s, false)), expected);
+
+    // No flow: left out unless all pipes are asked for; flow against the
+    // pipe's direction is written; no friction drop gives PL "0".
+    s.net.PipeFloats(3, pf::PipeFlow) = 0;
+    s.net.PipeFloats(2, pf::PipeFlow) = -150;
+    s.net.PipeFloats(2, pf::FrictionDrop) = 0;
+    std::vector<std::string> L = test::crlfLines(pipeDataText(s, false));
+    ASSERT_EQ(L.size(), 4u);
+    EXPECT_EQ(L[2], "10,20,4,4,80.6,-150,150,25,27.3,,,,3,.5,3.5,M,120,2.25,0,0,2.5,0,2");
+    EXPECT_EQ(test::split(L[2], ",").size(), 23u);
+    EXPECT_EQ(test::crlfLines(pipeDataText(s, true)).size(), 5u);
+}
+
+TEST_F(ReportExport, PipeFileKeepsThePointInEveryNumberButTheCFactor) {
+    test::ScopedLocale de(test::german());
+    LoadCsvExportDelimiter(s, ";");
+    s.pipeData.PipeMaterialTable[1][0] = 120.5;
+    std::vector<std::string> row = test::split(test::crlfLines(pipeDataText(s, false))[1], ";");
+    EXPECT_EQ(row[8], "53.1");
+    EXPECT_EQ(row[16], "120,5");
+    EXPECT_EQ(row[20], "3.01");
+    // With the comma as delimiter the C factor keeps the row's fields.
+    LoadCsvExportDelimiter(s, ",");
+    row = test::split(test::crlfLines(pipeDataText(s, false))[1], ",");
+    ASSERT_EQ(row.size(), 23u);
+    EXPECT_EQ(row[16], "120.5");
+}
+
+TEST_F(ReportExport, PerPipeValues) {
+    auto& n = s.net;
+    // Fittings: tees, elbows, couplings.
+    struct Fit {
+        int tees, elbows, couplings;
+        const char* text;
+    };
+    for (const Fit& f : {Fit{1, 2, 3, " 1T 2E3V"}, Fit{0, 2, 0, " 2E"}, Fit{0, 0, 3, "3V"}, Fit{0, 0, 0, ""}}) {
+        n.PipeInts(2, pi::GeometryTees) = f.tees;
+        n.PipeInts(2, pi::GeometryElbows) = f.elbows;
+        n.PipeInts(2, pi::VjCouplings) = f.couplings;
+        EXPECT_EQ(test::split(test::crlfLines(pipeDataText(s, false))[2], ",")[9], f.text);
+    }
+    // Codes of special pipes.
+    struct Code {
+        double hydrant, extraDrop, orificeK, abFlow;
+        const char* code;
+    };
+    for (const Code& c : {Code{100, 0, 0, 0, "HYD"}, Code{100, 0.2, 0, 0, "DP"}, Code{100, 0, 80, 0, "HYDOP"},
+                          Code{0, 0.2, 80, 50, "DPOPAB"}, Code{0, 0, 0, 50, "AB"}, Code{0, 0, 0, 0, ""}}) {
+        n.PipeFloats(3, pf::HydrantFlow) = c.hydrant;
+        n.PipeFloats(3, pf::ExtraDrop) = c.extraDrop;
+        n.PipeFloats(3, pf::OrificeK) = c.orificeK;
+        n.PipeFloats(3, pf::AbFlow) = c.abFlow;
+        EXPECT_EQ(PipeTypeCode(s, 3), c.code);
+    }
+    // Static pressure: the rise in bar of the fluid, nothing within 0.001
+    // bar, nothing without a fluid or metres per bar.
+    struct Rise {
+        double rise, sg, metresPerBar, bar;
+    };
+    for (const Rise& r : {Rise{4, 1, 10, 0.4}, Rise{-3, 1, 10, -0.3}, Rise{0.005, 1, 10.2, 0}, Rise{4, 1, 0, 0},
+                          Rise{4, 0, 10, 0}, Rise{5, 1.2, 10, 0.6}}) {
+        n.PipeFloats(1, pf::StaticHead) = r.rise;
+        s.FloatVars[fv::FluidSg] = r.sg;
+        s.FloatVars[fv::WaterMetresPerBar] = r.metresPerBar;
+        EXPECT_NEAR(getStatic(s, 1), r.bar, 1e-6) << r.rise << " " << r.metresPerBar;
+    }
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(ReportExport, ExportWritesTheFourFilesIntoTheReportFolderAndExitClearsThem) {
+    s.ProjectLines[hl::ProjectName] = "Caf\xE9 extension";
+    EXPECT_EQ(exportReportData(s, ""), 4);
+    const fs::path rpt = config.dir / "QOR" / "rpt";
+    EXPECT_EQ(fs::path(reportFolderPath()), rpt / "");
+    EXPECT_EQ(test::readFile(rpt / "rptProjDat.txt"), projInfoText(s));
+    EXPECT_EQ(test::readFile(rpt / "rptNodeData.csv"), nodeDataText(s));
+    EXPECT_EQ(test::readFile(rpt / "rptPipeData.csv"), pipeDataText(s, false));
+    EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv"), headDataText(s));
+    EXPECT_NE(test::readFile(rpt / "rptProjDat.txt").find("\r\nCaf\xE9 extension\r\n"), std::string::npos);
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    fs::create_directory(rpt / "keep");
+    ClearReportFolder(s);
+    EXPECT_TRUE(fs::is_directory(rpt / "keep"));
+    EXPECT_FALSE(fs::exists(rpt / "rptProjDat.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(rpt), fs::directory_iterator()), 1);
+    fs::remove_all(rpt);
+    ClearReportFolder(s); // a missing folder: nothing to do, nothing shown
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedOnceAndTheOldOneStaysWhole) {
+    ui.host.allowUnscripted = true;
+    // A folder given that does not exist is not made: each file says so.
+    const fs::path missing = config.dir / "nowhere";
+    EXPECT_EQ(exportReportData(s, missing.string()), 0);
+    EXPECT_FALSE(fs::exists(missing));
+    ASSERT_EQ(ui.host.messages.size(), 4u);
+    const char* procedures[] = {"exportProjInfo", "exportNodeDada", "exportPipeData", "exportHeadData"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string& text = ui.host.messages[size_t(i)].text;
+        EXPECT_NE(text.find(std::string("\nin QOR.ReportFileExport.") + procedures[i] + " at line "),
+                  std::string::npos)
+            << text;
+    }
+
+    // A full disk while the pipe file is written: that file keeps its old
+    // content, the others are written.
+    ui.host.clear();
+    test::TempDir out;
+    test::writeFile(out / "rptPipeData.csv", "old");
+    s.hosts.fileFault = [](FileStep step, const std::string& path, std::size_t) {
+        return step == FileStep::Write && path.find("rptPipeData") != std::string::npos ? ENOSPC : 0;
+    };
+    EXPECT_EQ(exportReportData(s, out.str()), 3);
+    EXPECT_EQ(test::readFile(out / "rptPipeData.csv"), "old");
+    EXPECT_EQ(test::readFile(out / "rptHeadData.csv"), headDataText(s));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.ReportFileExport.exportPipeData at line 2");
+}
+
+TEST_F(ReportExport, TheDelimiterComesFromTheCallerOrTheSettings) {
+    // No settings file yet, or no value: the comma.
+    LoadCsvExportDelimiter(s, "");
+    EXPECT_EQ(s.CsvExportDelimiter, ",");
+    fs::create_directories(config.dir / "qor");
+    SaveIniSetting(s, "DataExportCSV", "Deliniter", "|");
+    LoadCsvExportDelimiter(s, "");
+    EXPECT_EQ(s.CsvExportDelimiter, "|");
+    EXPECT_EQ(test::crlfLines(nodeDataText(s))[0], "Node|Elev|KF|P|q");
+    LoadCsvExportDelimiter(s, ";");
+    EXPECT_EQ(s.CsvExportDelimiter, ";");
+    // Nothing loaded: the writers use the comma.
+    s.CsvExportDelimiter.clear();
+    EXPECT_EQ(test::crlfLines(headDataText(s))[0], "Node,KF,Flow,Area,Rqd,Act,MinP,ActP,Height");
+}

@@ -1,0 +1,166 @@
+// The "CSV Settings" dialog and the export commands as the main window runs
+// them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <cerrno>
+#include <filesystem>
+
+#include "calculation/calculate_command.h"
+#include "calculation/summary_actions.h"
+#include "checker/checker.h"
+#include "core/ini_file.h"
+#include "grids/model_export.h"
+#include "grids/report_export.h"
+#include "grids/ui/frm_calc_sum_csv_configer.h"
+#include "mainwindow/report_commands.h"
+#include "mainwindow/ui/main_window_fixture.h"
+#include "projectfiles/file_errors.h"
+#include "projectfiles/project_reader.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExportWindows : test::MainWindowCommandsFixture {
+    void SetUp() override {
+        MainWindowCommandsFixture::SetUp();
+        fs::create_directories(config / "qor");
+        test::writeFile(config / "qor" / "qor.ini", "");
+        s.sd[sdv::ProjectFilePath] = (jobs / "Site A.QOR").string();
+    }
+    std::string stored(const char* key) { return GetIniSetting(s, "CalcCSV", key, "(none)"); }
+    // The project read, checked and calculated.
+    void calculated() {
+        s.hosts.warningDialog = [](Session& x) { x.IntVars[iv::WarningReply] = 0; };
+        ui.host.allowUnscripted = true;
+        ASSERT_TRUE(readin(s, project("Site A.QOR").string()));
+        checkPrjData(s, checkmode::Full);
+        s.sd[sdv::ProjectFilePath] = (jobs / "Site A.QOR").string();
+        for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) s.net.HeadSelected[h] = 1;
+        RunHydraulicCalculation(s, calcmode::Silent);
+        s.IntVars[iv::CalcState] = 3;
+        ui.host.clear();
+        ui.host.allowUnscripted = false;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportWindows, TheDialogShowsTheStoredSettingsAndOkStoresThem) {
+    SaveIniSetting(s, "CalcCSV", "Deliniter", "#");
+    SaveIniSetting(s, "CalcCSV", "Quotes", "yes");
+    test::writeFile(jobs / "Site A.CSV", "x\r\n");
+    frmCalcSumCSVConfiger d(s, w.get());
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "CSV Settings");
+    EXPECT_EQ(d.Frame1->title(), "CSV settings");
+    EXPECT_EQ(d.lblDelimiter->text(), "Delimiter");
+    EXPECT_EQ(d.chkUseQuotes->text(), "Use Quotes");
+    EXPECT_EQ(d.cmdDelCSV->text(), "Delete CSV file");
+    for (QWidget* c : std::initializer_list<QWidget*>{d.ComDelimiter, d.chkUseQuotes, d.cmdDelCSV, d.cmdOK, d.cmdCancel})
+        EXPECT_EQ(d.findChild<QWidget*>(c->objectName()), c);
+    ASSERT_EQ(d.ComDelimiter->count(), 4);
+    EXPECT_EQ(d.ComDelimiter->itemText(1), ";");
+    EXPECT_EQ(d.ComDelimiter->itemText(3), " ");
+    EXPECT_EQ(d.ComDelimiter->currentText(), "#");
+    EXPECT_TRUE(d.chkUseQuotes->isChecked());
+    EXPECT_TRUE(d.cmdDelCSV->isEnabled());
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(d.grab().save("screenshots/frmCalcSumCSVConfiger.png"));
+
+    // Cancel after changing both: nothing stored.
+    d.ComDelimiter->setCurrentIndex(3);
+    d.chkUseQuotes->setChecked(false);
+    d.cmdCancel->click();
+    EXPECT_EQ(stored("Deliniter"), "#");
+    EXPECT_EQ(stored("Quotes"), "yes");
+
+    // OK with the blank chosen and the box cleared; the results file is
+    // then written with them.
+    frmCalcSumCSVConfiger e(s, w.get());
+    e.ComDelimiter->setCurrentIndex(3);
+    e.chkUseQuotes->setChecked(false);
+    e.cmdOK->click();
+    EXPECT_EQ(readCalcCsvSettings(s).delimiter, " ");
+    EXPECT_EQ(stored("Quotes"), "0");
+    frmCalcSumCSVConfiger f(s, w.get());
+    EXPECT_EQ(f.ComDelimiter->currentText(), " ");
+    EXPECT_FALSE(f.chkUseQuotes->isChecked());
+    // A typed delimiter.
+    f.ComDelimiter->setEditText("~");
+    f.cmdOK->click();
+    EXPECT_EQ(stored("Deliniter"), "~");
+    EXPECT_TRUE(ui.host.messages.empty());
+}
+
+TEST_F(ExportWindows, DeleteRemovesTheResultsFileAndTurnsOffWhenItIsGone) {
+    const fs::path csv = jobs / "Site A.CSV";
+    frmCalcSumCSVConfiger none(s, w.get());
+    EXPECT_FALSE(none.cmdDelCSV->isEnabled());
+
+    test::writeFile(csv, "x\r\n");
+    frmCalcSumCSVConfiger d(s, w.get());
+    ui.host.replies = {MsgReply::No};
+    d.cmdDelCSV->click();
+    EXPECT_TRUE(fs::exists(csv));
+    ui.host.replies = {MsgReply::Yes};
+    d.cmdDelCSV->click();
+    EXPECT_FALSE(fs::exists(csv));
+    EXPECT_TRUE(d.cmdDelCSV->isEnabled());
+    // A second Yes finds nothing: said so, and the button goes off.
+    ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+    d.cmdDelCSV->click();
+    EXPECT_FALSE(d.cmdDelCSV->isEnabled());
+    ASSERT_EQ(ui.host.messages.size(), 4u);
+    EXPECT_EQ(ui.host.messages[3].title, "Delete CSF file");
+}
+
+TEST_F(ExportWindows, TheSummaryWindowsButtonOpensTheDialogModally) {
+    std::vector<std::string> shown;
+    w->runModalDialog = [&](QDialog& d) {
+        shown.push_back(d.objectName().toStdString());
+        auto* box = d.findChild<QComboBox*>("ComDelimiter");
+        box->setCurrentIndex(1);
+        d.findChild<QPushButton*>("cmdOK")->click();
+    };
+    w->showCalcCsvSettings();
+    EXPECT_EQ(shown, std::vector<std::string>{"frmCalcSumCSVConfiger"});
+    EXPECT_EQ(stored("Deliniter"), ";");
+}
+
+TEST_F(ExportWindows, MenuExportsWriteTheirFilesAndReportFailuresInTheCommandsBox) {
+    calculated();
+    // Export Report: the four files in the report folder, with the
+    // delimiter the last summary window loaded.
+    SaveIniSetting(s, "DataExportCSV", "Deliniter", ";");
+    w->loadCsvExportDelimiter("");
+    exportReportCommand(s);
+    // The report folder is the one of qor.ini, whatever its letter case.
+    const fs::path rpt = reportFolderPath();
+    EXPECT_EQ(rpt, config / "qor" / "rpt" / "");
+    for (const char* f : {"rptProjDat.txt", "rptNodeData.csv", "rptPipeData.csv", "rptHeadData.csv"})
+        EXPECT_TRUE(fs::exists(rpt / f)) << f;
+    EXPECT_EQ(test::readFile(rpt / "rptPipeData.csv"), pipeDataText(s, false));
+    EXPECT_EQ(test::readFile(rpt / "rptPipeData.csv").substr(0, 6), "N1;N2;");
+
+    // Export HAS File: beside the project, nothing said on success.
+    exportHasFileCommand(s);
+    EXPECT_TRUE(fs::exists(jobs / "Site A.HAS"));
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    // A full disk: the command's error box, the old file whole.
+    test::writeFile(jobs / "Site A.HAS", "old");
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
+    ui.host.replies = {MsgReply::OK};
+    exportHasFileCommand(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.QORF03.munExport_Click at line 1");
+    EXPECT_EQ(test::readFile(jobs / "Site A.HAS"), "old");
+}
