@@ -14,6 +14,7 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
+#include "grids/summary_grids.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
@@ -36,11 +37,6 @@ std::string intText(long long v) { return std::to_string(v); }
 
 // Blank-signed text of a double (up to 15 digits).
 std::string signedDouble(double v) { return numText(v); }
-
-// The heads the node and head files list: all, or the chosen ones.
-bool exportedHead(const Session& s, int h) {
-    return s.IntVars[iv::HeadSelectionOn] == 0 || s.net.HeadSelected[h] == 1;
-}
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string out;
@@ -187,18 +183,6 @@ void ClearReportFolder(const Session&) {
     }
 }
 
-std::vector<ExportHydrant> CountExportRows(const Session& s) {
-    std::vector<ExportHydrant> list;
-    const auto& pi = s.net.PipeInts;
-    const auto& pf = s.net.PipeFloats;
-    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        if (!(float(pf(p, pf::HydrantFlow)) > 1.0f)) continue;
-        list.push_back({pi(p, pi::EndNode), widened(pf(p, pf::HydrantFlow)), widened(pf(p, pf::EndPressure)),
-                        widened(pf(p, pf::EndNodeZ))});
-    }
-    return list;
-}
-
 int FindPipeByEndNode(const Session& s, int node) {
     for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p)
         if (s.net.PipeInts(p, pi::EndNode) == node) return p;
@@ -311,14 +295,15 @@ std::string nodeDataText(Session& s) {
     const auto& hfl = s.net.HeadFloats;
     std::vector<std::string> L{"Node" + d + "Elev" + d + "KF" + d + "P" + d + "q"};
     for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
-        if (!exportedHead(s, h)) continue;
+        if (!headListed(s, h)) continue;
         L.push_back(intText(results::headNodeOf(s, h)) + d + changeComma(hfl(h, hf::HeadHeight)) + d +
                     changeComma(hfl(h, hf::KFactor)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
                     changeComma(hfl(h, hf::HeadFlow)));
     }
-    for (const ExportHydrant& y : CountExportRows(s))
-        L.push_back(intText(y.node) + d + signedDouble(y.elevation) + d + "HYD" + d + signedDouble(y.pressure) + d +
-                    signedDouble(y.flow));
+    // Hydrants carry their single-precision table values widened.
+    for (const HydrantEntry& y : findHyd(s))
+        L.push_back(intText(y.node) + d + signedDouble(widened(y.height)) + d + "HYD" + d +
+                    signedDouble(widened(y.pressure)) + d + signedDouble(widened(y.flow)));
     return joinLines(L);
 }
 
@@ -328,7 +313,7 @@ std::string headDataText(Session& s) {
     std::vector<std::string> L{"Node" + d + "KF" + d + "Flow" + d + "Area" + d + "Rqd" + d + "Act" + d + "MinP" + d +
                                "ActP" + d + "Height"};
     for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
-        if (!exportedHead(s, h)) continue;
+        if (!headListed(s, h)) continue;
         const float flow = float(hfl(h, hf::HeadFlow)), area = float(hfl(h, hf::HeadArea));
         const std::string actual = area > 0 ? changeComma(double(float(flow / area))) : "0";
         L.push_back(intText(results::headNodeOf(s, h)) + d + changeComma(hfl(h, hf::KFactor)) + d + changeComma(flow) + d +
@@ -337,9 +322,9 @@ std::string headDataText(Session& s) {
                     changeComma(hfl(h, hf::HeadHeight)));
     }
     // Hydrants have no K factor, area or densities: 0 and four blank fields.
-    for (const ExportHydrant& y : CountExportRows(s))
-        L.push_back(intText(y.node) + d + "0" + d + signedDouble(y.flow) + d + " " + d + " " + d + " " + d + " " + d +
-                    signedDouble(y.pressure) + d + signedDouble(y.elevation));
+    for (const HydrantEntry& y : findHyd(s))
+        L.push_back(intText(y.node) + d + "0" + d + signedDouble(widened(y.flow)) + d + " " + d + " " + d + " " + d +
+                    " " + d + signedDouble(widened(y.pressure)) + d + signedDouble(widened(y.height)));
     return joinLines(L);
 }
 

@@ -57,15 +57,6 @@ int exportReportData(Session& s, const std::string& folder);
 // Deletes every file of the report folder (subfolders stay); silent.
 void ClearReportFolder(const Session& s);
 
-// A hydrant of the export: a pipe whose hydrant flow is above 1 L/min.
-struct ExportHydrant {
-    int node = 0;
-    double flow = 0;      // L/min
-    double pressure = 0;  // bar, at the pipe's end
-    double elevation = 0; // m, of the end node
-};
-std::vector<ExportHydrant> CountExportRows(const Session& s);
-
 // The first pipe 1..PipeCount ending at the node; 0 when none.
 int FindPipeByEndNode(const Session& s, int node);
 

@@ -10,6 +10,7 @@
 #include "export_fixture.h"
 #include "grids/model_export.h"
 #include "grids/report_export.h"
+#include "grids/summary_grids.h"
 #include "platform/numbers.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -113,7 +114,7 @@ TEST_P(ShippedExports, FilesHoldTheSessionsResults) {
     // together is what the source supplies.
     const std::vector<std::string> heads = test::crlfLines(test::readFile(out / "rptHeadData.csv"));
     const std::vector<std::string> nodes = test::crlfLines(test::readFile(out / "rptNodeData.csv"));
-    const size_t hydrants = CountExportRows(s).size();
+    const size_t hydrants = findHyd(s).size();
     ASSERT_EQ(heads.size(), size_t(1 + s.IntVars[iv::HeadCount]) + hydrants);
     ASSERT_EQ(nodes.size(), heads.size());
     double discharged = 0;
