@@ -58,6 +58,9 @@ public:
     virtual void setDrawMode(DrawMode mode) {}
     // A box outline only, never filled, in the current draw mode.
     virtual void outline(double x1, double y1, double x2, double y2, Rgb colour) { box(x1, y1, x2, y2, colour); }
+    // Writes the picture as shown into a Windows bitmap file, replacing one
+    // of that name; false when the file could not be written.
+    virtual bool saveBitmap(const std::string& path) { return false; }
 };
 
 // What the drawing uses of the main window besides the drawing area. The
@@ -102,6 +105,17 @@ public:
     // point (drawing units), from CopyStartPipe, turned by CopyRotation; it
     // commits, clears the marks and the rotation and ends in view mode.
     virtual bool copyPipesToPoint(double x, double y) { return false; }
+
+    // The zoom and find commands' windows.
+    // QOR39, modal: OK leaves the height band on with its heights
+    // (depthOfViewOk), Cancel switches it off (depthOfViewCancel).
+    virtual bool showDepthOfView() { return false; }
+    // QORF29, modeless: the node list; its OK calls locateNode.
+    virtual bool showFindNode() { return false; }
+    // QORF19, modal: the global changes on the pipes whose GroupSelected is 1
+    // (BoxPipeCount of them, BoxHeadCount ending in a head); it commits and
+    // re-checks by itself. Returns once the window has closed.
+    virtual bool showGlobalChanges() { return false; }
 };
 
 } // namespace qor

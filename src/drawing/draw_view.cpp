@@ -157,7 +157,7 @@ private:
         trap(140, [&] { host.setPanButtonsVisible(I[iv::ZoomStage] == 3 && I[iv::ViewKind] <= 1); });
         trap(170, [&] {
             std::string title = s.sd[sdv::ViewTitle] + " - " + s.sd[sdv::StatusPrompt];
-            if (F[fv::HeightFilterOn] > 1.5 && I[iv::ViewKind] >= 2 && I[iv::ZoomStage] == 3)
+            if (F[fv::HeightFilterOn] > 1.5 && drawnView(I[iv::ViewKind]) >= 2 && I[iv::ZoomStage] == 3)
                 title = s.sd[sdv::ViewTitle] + " showing pipes with midpoints between " +
                         fmtNum(F[fv::HeightFilterMin], 5, 1) + " and " + fmtNum(F[fv::HeightFilterMax], 5, 1) + "m";
             host.setStatusText(1, title);

@@ -6,6 +6,7 @@
 #include "drawing/draw_view.h"
 #include "drawing/edit_commands.h"
 #include "drawing/picking.h"
+#include "drawing/zoom.h"
 
 namespace qor {
 
@@ -196,13 +197,13 @@ void pic1_MouseUp(Session& s, DrawingHost& host, int, int, double x, double y) {
     step(8, [&] {
         if (is(17) && picked()) switchPickedHead(s, host);
     });
-    // The zoom commands complete the boxes of modes 8 and 9; the pen goes
-    // back to copying first in every case.
+    // The boxes of modes 8 and 9: the pen goes back to copying first, and
+    // each step of a completion has its own trap.
     step(9, [&] {
-        if (is(8) && I[iv::ZoomStage] == 2) host.pic1().setDrawMode(DrawMode::CopyPen);
+        if (is(8) && I[iv::ZoomStage] == 2) completeGlobalChangeBox(s, host);
     });
     step(10, [&] {
-        if (is(9) && I[iv::ZoomStage] == 2) host.pic1().setDrawMode(DrawMode::CopyPen);
+        if (is(9) && I[iv::ZoomStage] == 2) completeZoomBox(s, host);
     });
     step(11, [&] {
         if (is(18) && I[iv::HeadBoxStage] == 2) switchHeadsInBox(s, host);

@@ -36,6 +36,11 @@ WorldWindow worldWindow(const Session& s) {
     return w;
 }
 
+int drawnView(int viewKind) {
+    // A box being drawn, or one given up, belongs to the plan it was drawn on.
+    return viewKind == ViewKindBox ? view::Plan : viewKind;
+}
+
 bool pipeDeleted(const NetworkTables& n, int pipe) {
     const int mark = n.PipeInts(pipe, pi::PipeMark);
     return mark == mark::Deleted || mark == 65535;
@@ -49,7 +54,7 @@ double scaleDivide(double a, double b) {
 }
 
 ViewProjection::ViewProjection(const Session& s, const WorldWindow& w)
-    : view_(s.IntVars[iv::ViewKind]), zoomStage_(s.IntVars[iv::ZoomStage]),
+    : view_(drawnView(s.IntVars[iv::ViewKind])), zoomStage_(s.IntVars[iv::ZoomStage]),
       bandApplied_(s.FloatVars[fv::HeightFilterOn] > 1.5), w_(w) {
     const double m = w.m;
     if (view_ == view::Plan) {

@@ -18,6 +18,11 @@ inline constexpr int IsoNorthWest = 6;
 inline constexpr int IsoNorthEast = 7;
 } // namespace view
 
+// ViewKind while a zoom or head box is armed: no view of its own.
+inline constexpr int ViewKindBox = 8;
+// The view a redraw draws for a ViewKind: the plan for the box's 8.
+int drawnView(int viewKind);
+
 inline constexpr double DegreesToRadians = 3.1415926 / 180;
 
 // The world window of one redraw, metres.

@@ -62,25 +62,6 @@ NodeRenumber renumberNode(Session& s, int oldNode, int newNode) {
     return NodeRenumber::Renumbered;
 }
 
-std::vector<int> countNodesInUse(Session& s) {
-    std::vector<int> used(NodeMax + 1, 0);
-    int lowest = NodeMax, highest = 0, count = 0;
-    for (int p = 1; p <= pipeCount(s); ++p) {
-        for (int n : {startNode(s, p), endNode(s, p)}) {
-            if (n < NodeMin || n > NodeMax) continue;
-            ++used[std::size_t(n)];
-            lowest = std::min(lowest, n);
-            highest = std::max(highest, n);
-        }
-    }
-    for (int n = NodeMin; n <= NodeMax; ++n)
-        if (used[std::size_t(n)] > 0) ++count;
-    s.IntVars[iv::NodesInUseLowest] = lowest;
-    s.IntVars[iv::NodesInUseHighest] = highest;
-    s.IntVars[iv::NodeNumberCount] = count;
-    return used;
-}
-
 Resequence resequenceNodes(Session& s, const std::string& startText, const std::string& stepText,
                            const std::function<void()>& closed) {
     const std::vector<int> used = countNodesInUse(s);

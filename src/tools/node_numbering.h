@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/find_node.h" // countNodesInUse
+
 namespace qor {
 
 struct Session;
@@ -23,10 +25,6 @@ enum class NodeRenumber { Unchanged, Taken, Renumbered };
 // use is refused with a message and changes nothing. No re-check: the tables
 // the checker derives are rebuilt by the next check.
 NodeRenumber renumberNode(Session& s, int oldNode, int newNode);
-
-// Node numbers in use among the pipes' start and end nodes: use counts
-// (index 1..9999), and the lowest, highest and count kept in the registers.
-std::vector<int> countNodesInUse(Session& s);
 
 enum class Resequence { Refused, Done };
 // Renumbers every node in use from the start in steps (the texts as typed in

@@ -1,5 +1,6 @@
 #include "drawing/ui/drawing_area.h"
 
+#include <QFile>
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,6 +47,11 @@ DrawingArea::~DrawingArea() { endPainting(); }
 const QImage& DrawingArea::picture() {
     endPainting();
     return image_;
+}
+
+bool DrawingArea::saveBitmap(const std::string& path) {
+    if (picture().isNull()) clear(); // nothing drawn yet: the empty area
+    return picture().save(QFile::decodeName(path.c_str()), "BMP");
 }
 
 double DrawingArea::unitsX(double pixelX) const { return width() > 0 ? pixelX * DrawingWidth / width() : 0; }

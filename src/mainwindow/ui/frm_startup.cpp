@@ -95,6 +95,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     s.hosts.saveDialog = r.saveDialog.get();
     w.Form_Load();
     installViewCommands(w);
+    installZoomCommands(w);
     connectPipeProperties(w);
     connectShutdown(s, w);
 

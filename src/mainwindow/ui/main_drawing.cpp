@@ -9,7 +9,12 @@
 #include "drawing/draw_view.h"
 #include "drawing/ui/drawing_area.h"
 #include "drawing/ui/frm_inspector.h"
+#include "drawing/find_node.h"
+#include "drawing/picture.h"
+#include "drawing/ui/qor39.h"
+#include "drawing/ui/qorf29.h"
 #include "drawing/view_commands.h"
+#include "drawing/zoom.h"
 #include "mainwindow/ui/inspector_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
@@ -91,6 +96,16 @@ bool MainDrawingHost::showStartNode() {
 
 void MainDrawingHost::inspectPipe(int pipe) { inspectorWindow(w_).data(pipe); }
 
+bool MainDrawingHost::showDepthOfView() {
+    qor::showDepthOfView(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showFindNode() {
+    qor::showFindNode(w_.session(), std::make_unique<MainDrawingHost>(w_), &w_);
+    return true;
+}
+
 void drawMainView(QORF03& window) {
     MainDrawingHost host(window);
     DrawView(window.session(), host);
@@ -116,6 +131,27 @@ void installViewCommands(QORF03& window) {
             runViewCommand(w->session(), host, *command);
         });
     }
+}
+
+} // namespace qor
+
+namespace qor {
+
+void installZoomCommands(QORF03& window) {
+    QORF03* w = &window;
+    auto on = [w](const std::string& handler, std::function<void(Session&, DrawingHost&)> run) {
+        w->setHandler(handler, [w, run] {
+            MainDrawingHost host(*w);
+            run(w->session(), host);
+        });
+    };
+    on("Zinall_Click", zoomAllPipes);
+    on("Zinspec_Click", zoomSpecifyHeights);
+    on("Dgzoom_Click", globalChangesOnSelectedPipes);
+    on("Dlocate_Click", findNodeCommand);
+    on("Vsave_Click", [](Session& s, DrawingHost& host) { savePicture(s, host); });
+    for (int i = 0; i < 8; ++i)
+        on("pan" + std::to_string(i) + "_Click", [i](Session& s, DrawingHost& host) { panWindow(s, host, i); });
 }
 
 } // namespace qor

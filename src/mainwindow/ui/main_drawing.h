@@ -29,6 +29,8 @@ public:
     bool showRenumberNode() override;
     bool showInteractiveEdit() override;
     void inspectPipe(int pipe) override;
+    bool showDepthOfView() override;
+    bool showFindNode() override;
     // The dialogs that complete a command on the drawing (showAddPipe,
     // showTypePipe, showBreakPipe, showEditPipe, showMovePipe,
     // showRenumberNode, showStartNode, showRepeatGroup, showInteractiveEdit),
@@ -54,5 +56,10 @@ void clearMainDrawing(QORF03& window);
 
 // Registers the handlers of the seven view commands (Vpzout_Click ...).
 void installViewCommands(QORF03& window);
+// Registers the handlers of the zoom commands, the pan buttons, find node,
+// the global changes' selection box and the picture save (Zinall_Click,
+// Zinspec_Click, pan0_Click .. pan7_Click, Dlocate_Click, Dgzoom_Click,
+// Vsave_Click).
+void installZoomCommands(QORF03& window);
 
 } // namespace qor

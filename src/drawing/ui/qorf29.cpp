@@ -1,0 +1,89 @@
+#include "drawing/ui/qorf29.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "drawing/draw_view.h"
+#include "drawing/find_node.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+QORF29::QORF29(Session& s, std::unique_ptr<DrawingHost> host, QWidget* parent)
+    : QDialog(parent), s_(s), host_(std::move(host)) {
+    setObjectName("QORF29");
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Label1 = new QLabel("Select node number", this);
+    Label1->setObjectName("Label1");
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Combo1->setMinimumWidth(120);
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command2 = new QPushButton("Cancel", this);
+    Command2->setObjectName("Command2");
+    connect(Command1, &QPushButton::clicked, this, &QORF29::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF29::Command2_Click);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(Label1);
+    row->addWidget(Combo1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    Form_Load();
+}
+
+QORF29::~QORF29() = default;
+
+void QORF29::Form_Load() {
+    setWindowTitle(FindNodeCaption);
+    Combo1->clear();
+    for (const std::string& n : findNodeList(s_)) Combo1->addItem(QString::fromStdString(n));
+    // The highest node number in use, the last item.
+    Combo1->setCurrentIndex(Combo1->count() - 1);
+    adjustSize();
+    CenterScreen(this);
+}
+
+void QORF29::Command1_Click() {
+    const std::string typed = utf8ToCp1252(Combo1->currentText().toStdString());
+    close();
+    locateNode(s_, *host_, typed);
+}
+
+void QORF29::Command2_Click() {
+    close();
+    SetViewMode(s_, *host_);
+}
+
+QORF29& showFindNode(Session& s, std::unique_ptr<DrawingHost> host, QWidget* owner) {
+    QORF29* w = owner ? owner->findChild<QORF29*>("QORF29", Qt::FindDirectChildrenOnly) : nullptr;
+    if (w && !w->isVisible()) w = nullptr; // closed, and deleted when control returns
+    if (w)
+        w->Form_Load();
+    else
+        w = new QORF29(s, std::move(host), owner);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return *w;
+}
+
+} // namespace qor
