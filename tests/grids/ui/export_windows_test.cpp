@@ -2,6 +2,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "grids/report_export.h"
 #include "grids/ui/frm_calc_sum_csv_configer.h"
 #include "mainwindow/report_commands.h"
+#include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/main_window_fixture.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
@@ -163,4 +165,29 @@ TEST_F(ExportWindows, MenuExportsWriteTheirFilesAndReportFailuresInTheCommandsBo
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.QORF03.munExport_Click at line 1");
     EXPECT_EQ(test::readFile(jobs / "Site A.HAS"), "old");
+}
+
+TEST_F(ExportWindows, EverySummaryWindowWritesTheReportFilesAndExitAloneClearsThem) {
+    calculated();
+    const fs::path rpt = reportFolderPath();
+    fs::remove_all(rpt);
+    SaveIniSetting(s, "DataExportCSV", "Deliniter", "|");
+    s.IntVars[iv::SummaryKind] = 2;
+    ASSERT_TRUE(w->showSummaryModeless());
+    EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv"), headDataText(s));
+    EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv").substr(0, 8), "Node|KF|");
+    EXPECT_EQ(test::readFile(rpt / "rptProjDat.txt"), projInfoText(s));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmCalcSummary") top->close();
+
+    // The close box leaves the files; Exit empties the folder first (its
+    // save failing here keeps the window, as a refused save does).
+    connectShutdown(s, *w);
+    w->closedown = [] { return false; };
+    w->show();
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(fs::exists(rpt / "rptPipeData.csv"));
+    w->Fexit_Click();
+    EXPECT_TRUE(fs::is_directory(rpt));
+    EXPECT_TRUE(fs::is_empty(rpt));
 }
