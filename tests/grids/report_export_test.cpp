@@ -165,6 +165,7 @@ TEST_F(ReportExport, EveryRowOfTheCsvFilesUsesTheChosenDelimiterAndAPoint) {
             EXPECT_EQ(line.find(','), std::string::npos) << line;
         }
     }
+    EXPECT_EQ(test::crlfLines(files[0])[1], "20;4;80.6;3.47;150");
     EXPECT_EQ(test::crlfLines(files[1])[2], "30;57;110.5;0;5;0;0.35;3.76;4");
     EXPECT_EQ(test::crlfLines(files[1])[3], "40;0; 139.5; ; ; ; ; 2; 3.5");
 }
