@@ -11,6 +11,7 @@
 #include "checker/phases.h"
 #include "checker/reference_data.h"
 #include "checker/warning_presenter.h"
+#include "core/head_code_record.h"
 #include "core/app_services.h"
 #include "platform/errors.h"
 #include "core/format.h"
@@ -79,15 +80,11 @@ void phaseInitialisation(CheckRun& run) {
 
     for (int k = 1; k <= run.headCodeCount; ++k) {
         const std::string& rec = refdata::headCodeRecord(s, k);
-        if (k <= 100) {
-            n.HeadCodeStats(k, hcs::Orifice) = recordField(rec, 4, 4);
-            n.HeadCodeStats(k, hcs::KFactor) = recordField(rec, 9, 7);
-            n.HeadCodeStats(k, hcs::MinPressure) = recordField(rec, 16, 6);
-        } else {
-            n.HeadCodeStats(k, hcs::Orifice) = recordField(rec, 6, 4);
-            n.HeadCodeStats(k, hcs::KFactor) = recordField(rec, 11, 6);
-            n.HeadCodeStats(k, hcs::MinPressure) = recordField(rec, 17, 7);
-        }
+        // The K factor is read one column into the pressure field, a blank.
+        const int d = headCodeShift(k);
+        n.HeadCodeStats(k, hcs::Orifice) = recordField(rec, 4 + d, 4);
+        n.HeadCodeStats(k, hcs::KFactor) = recordField(rec, 9 + d, 7);
+        n.HeadCodeStats(k, hcs::MinPressure) = recordField(rec, 16 + d, 6);
         n.HeadCodeStats(k, hcs::HeadCount) = 0;
         n.HeadCodeStats(k, hcs::SmallestArea) = 9999.9;
         n.HeadCodeStats(k, hcs::LargestArea) = 0;

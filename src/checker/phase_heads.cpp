@@ -8,6 +8,7 @@
 
 #include "checker/reference_data.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "platform/numbers.h"
 
 namespace qor {
@@ -88,7 +89,10 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
     if (c > s.IntVars[iv::HighestHeadCodeUsed]) s.IntVars[iv::HighestHeadCodeUsed] = c;
 
     std::string& record = refdata::headCodeRecord(s, c);
-    record = record.substr(0, 32) + "  " + s.sd[sdv::ProjectFilePath];
+    // The path always starts in the record's path column, also behind a short record.
+    std::string kept = record.substr(0, std::size_t(headCodePathColumn(c) - 3));
+    kept.resize(std::size_t(headCodePathColumn(c) - 3), ' ');
+    record = kept + "  " + s.sd[sdv::ProjectFilePath];
     return HeadFieldsEnd::Next;
 }
 

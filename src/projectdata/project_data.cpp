@@ -8,6 +8,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/ini_file.h"
 #include "core/session.h"
@@ -28,10 +29,6 @@ constexpr int SupplyNameMatch = 26; // characters of a supply name that count
 
 void trace(const Session& s, const std::string& text) {
     if (s.VerboseErrLog) WriteErrorLog(text, Window, 0, nullptr);
-}
-
-std::string columns(const std::string& text, std::size_t first, std::size_t count) {
-    return first - 1 < text.size() ? text.substr(first - 1, count) : std::string();
 }
 
 std::string padCut(const std::string& t, std::size_t n) {
@@ -83,19 +80,12 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
 } // namespace
 
 std::array<std::string, 4> headCodeSelectionFields(const std::string& record, int position) {
+    const int code = position + 1;
     std::array<std::string, 4> r;
-    if (position + 1 <= 99) {
-        r[hcf::Orifice] = LTrim(columns(record, 4, 4));
-        r[hcf::KFactor] = LTrim(columns(record, 9, 6));
-        r[hcf::MinPressure] = LTrim(columns(record, 16, 6));
-        r[hcf::Reference] = LTrim(columns(record, 22, 10));
-    } else {
-        // Three-digit codes push every field two columns on.
-        r[hcf::Orifice] = LTrim(columns(record, 6, 4));
-        r[hcf::KFactor] = LTrim(columns(record, 11, 6));
-        r[hcf::MinPressure] = LTrim(columns(record, 17, 7));
-        r[hcf::Reference] = LTrim(columns(record, 24, 10));
-    }
+    r[hcf::Orifice] = LTrim(headCodeColumns(record, headCodeOrificeCols(code)));
+    r[hcf::KFactor] = LTrim(headCodeColumns(record, headCodeKFactorCols(code)));
+    r[hcf::MinPressure] = LTrim(headCodeColumns(record, headCodeMinPressureCols(code)));
+    r[hcf::Reference] = LTrim(headCodeColumns(record, headCodeReferenceCols(code)));
     return r;
 }
 

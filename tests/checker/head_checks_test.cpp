@@ -35,8 +35,8 @@ TEST(HeadChecks, HeadRecordTakesTheCodesValues) {
 
 TEST(HeadChecks, CodeStatisticsReadFromTheRecordColumns) {
     CheckerProject pr;
-    // Codes from 101 on keep their values two columns further right.
-    pr.s().HeadCodeTable[101] = "101  12.5  115.0   0.75 extra";
+    // A three-digit code moves every field one column right.
+    pr.s().HeadCodeTable[101] = "101 12.5 115.00   0.75 extra";
     pr.s().IntVars[iv::HeadCodeCount] = 101;
     pr.lines({"10 20 25 1 E 1 0 101 9"});
     pr.readOnly();

@@ -32,7 +32,7 @@ TEST_F(OpenApply, TheOpeningShowsTheProjectAndCountsNoEdits) {
     EXPECT_TRUE(f.pagesEnabled);
     EXPECT_FALSE(f.newProjectFlag);
     EXPECT_EQ(f.headCodes, (std::vector<std::string>{s.HeadCodeTable[1], s.HeadCodeTable[2]}));
-    EXPECT_EQ(f.headCodeFields, (std::array<std::string, 4>{"15.0", "80.00", "0.50", "STD1     "}));
+    EXPECT_EQ(f.headCodeFields, (std::array<std::string, 4>{"15.0", "80.00", "0.50", "STD1      "}));
     EXPECT_EQ(f.supplies, (std::vector<std::string>{"None", "Town main", "Pump B"}));
     EXPECT_EQ(f.selectedSupply, 1);
     EXPECT_EQ(f.supplyName, "Town main");

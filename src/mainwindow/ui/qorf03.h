@@ -139,6 +139,9 @@ public:
     bool exportReportData(const std::string& folder) override;
     bool exportHasFile() override;
     void showCalcCsvSettings() override;
+    // frmOptions and QORF18 (preference_services.cpp).
+    bool showPreferences(bool modal) override;
+    bool showStoredListsReset() override;
     void unloadMainWindow() override;
     long shellExecute(const ShellRequest& request) override;
 

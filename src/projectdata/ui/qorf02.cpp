@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +33,9 @@
 #include "platform/uihost.h"
 #include "reports/input_listing.h"
 #include "projectdata/find_replace.h"
+#include "projectdata/head_codes.h"
+#include "projectdata/ui/fluid_dialogs.h"
+#include "projectdata/water_supplies.h"
 
 namespace qor {
 
@@ -146,6 +150,23 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     connect(cmdApply, &QPushButton::clicked, this, &QORF02::cmdApply_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QORF02::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &QORF02::cmdHelp_Click);
+    connect(cmdAddHeadCode, &QPushButton::clicked, this, &QORF02::cmdAddHeadCode_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &QORF02::cmdEdit_Click);
+    connect(cmdSaveHeadCode, &QPushButton::clicked, this, &QORF02::cmdSaveHeadCode_Click);
+    connect(cmdCompact, &QPushButton::clicked, this, &QORF02::cmdCompact_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &QORF02::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &QORF02::cmdSave_Click);
+    connect(cmdPumpAdd, &QPushButton::clicked, this, &QORF02::cmdPumpAdd_Click);
+    connect(cmbPumpEdit, &QPushButton::clicked, this, &QORF02::cmbPumpEdit_Click);
+    connect(cmbPumpSave, &QPushButton::clicked, this, &QORF02::cmbPumpSave_Click);
+    connect(cmdDWF, &QPushButton::clicked, this, &QORF02::cmdDWF_Click);
+    connect(cmdOptions, &QPushButton::clicked, this, &QORF02::cmdOptions_Click);
+    CommonDialog1 = [this](bool save, const std::string& title, const std::string& start) {
+        const QString filter = "Head code libraries (*.hcl);;All files (*)";
+        const QString chosen = save ? QFileDialog::getSaveFileName(this, qtFromCp1252(title), qtFromCp1252(start), filter)
+                                    : QFileDialog::getOpenFileName(this, qtFromCp1252(title), qtFromCp1252(start), filter);
+        return cp1252FromQt(chosen);
+    };
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPrint);
@@ -354,12 +375,9 @@ void QORF02::showForm() {
         for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(qtFromCp1252(item));
         c->setEditText(qtFromCp1252(form_.fields[std::size_t(i)]));
     }
-    // Head codes and supplies are edited by their own tab commands.
-    for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd, cmbPumpEdit})
-        b->setEnabled(false);
-    // The pressure-loss and installation option dialogs come with their tabs.
-    cmdDWF->setEnabled(false);
-    cmdOptions->setEnabled(false);
+    for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd})
+        b->setEnabled(true);
+    cmbPumpEdit->setEnabled(form_.supplyEditEnabled || form_.selectedSupply < 0);
 }
 
 void QORF02::showPages(const PageFill& fill) {
@@ -514,9 +532,33 @@ void QORF02::wtext_Change(int) {
     if (!loading_) ++s_.IntVars[iv::ProjectDataEdits];
 }
 
-void QORF02::wtext_GotFocus(int index) { setColours(wtext[std::size_t(index)], true); }
+void QORF02::wtext_GotFocus(int index) {
+    setColours(wtext[std::size_t(index)], true);
+    if (index == 17) referenceEditMark_ = true;
+}
 
-void QORF02::wtext_LostFocus(int index) { setColours(wtext[std::size_t(index)], false); }
+void QORF02::wtext_LostFocus(int index) {
+    QLineEdit* box = wtext[std::size_t(index)];
+    setColours(box, false);
+    if (!box->isReadOnly() && index >= 0 && index <= 16) {
+        try {
+            for (int i = 0; i < SupplyPointBoxes; ++i)
+                form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
+            bool nameMissing = false;
+            const std::string shown = leaveSupplyBox(s_, form_, index, cp1252FromQt(box->text()), &nameMissing);
+            if (qtFromCp1252(shown) != box->text()) box->setText(qtFromCp1252(shown));
+            if (index < SupplyPointBoxes) form_.supplyPoints[std::size_t(index)] = shown;
+            if (nameMissing) QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        } catch (const std::exception& e) {
+            WriteErrorLog(errorDescription(e), "QOR.QORF02.wtext_LostFocus", 1, nullptr, false);
+        }
+    }
+    if (referenceEditMark_ && index == 17) {
+        referenceEditMark_ = false;
+        QLineEdit* orifice = wtext[23];
+        QTimer::singleShot(0, orifice, [orifice] { orifice->setFocus(); });
+    }
+}
 
 void QORF02::lstPumpList_Click() {
     const int row = lstPumpList->currentRow();
@@ -533,13 +575,13 @@ void QORF02::lstPumpList_Click() {
     wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
     lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
     loading_ = was;
+    cmbPumpEdit->setEnabled(form_.supplyEditEnabled && !cmbPumpSave->isEnabled());
 }
 
 void QORF02::lstHeadCodes_Click() {
     trapStep(s_, "QORF02", "List2_Click", 1, [&] {
         const int row = lstHeadCodes->currentRow();
         if (row < 0 || row >= int(form_.headCodes.size())) return;
-        if (row + 1 > 99) return;
         const auto f = headCodeSelectionFields(form_.headCodes[std::size_t(row)], row);
         const int boxes[4] = {23, 24, 25, 17};
         const bool was = loading_;
@@ -547,6 +589,138 @@ void QORF02::lstHeadCodes_Click() {
         for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(qtFromCp1252(f[std::size_t(k)]));
         loading_ = was;
     });
+}
+
+// ---- Head codes tab ------------------------------------------------------------
+
+void QORF02::fillHeadCodeList(int select) {
+    form_.headCodes = headCodeList(s_);
+    lstHeadCodes->clear();
+    for (const auto& r : form_.headCodes) lstHeadCodes->addItem(qtFromCp1252(r));
+    if (select >= 0 && select < lstHeadCodes->count()) {
+        lstHeadCodes->setCurrentRow(select);
+        lstHeadCodes_Click();
+    }
+}
+
+void QORF02::setHeadCodeEntry(bool entering) {
+    for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->setReadOnly(!entering);
+    for (QPushButton* b : {cmdAddHeadCode, cmdCompact, cmdSave, cmdLoad, cmdEdit, cmdApply}) b->setEnabled(!entering);
+    cmdSaveHeadCode->setEnabled(true);
+}
+
+void QORF02::cmdAddHeadCode_Click() {
+    if (!startHeadCodeAdd(s_)) return;
+    setHeadCodeEntry(true);
+    for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->clear();
+    wtext[23]->setFocus();
+}
+
+void QORF02::cmdEdit_Click() {
+    setHeadCodeEntry(true);
+    wtext[23]->setFocus();
+}
+
+void QORF02::cmdSaveHeadCode_Click() {
+    setHeadCodeEntry(false);
+    std::array<std::string, 4> f;
+    const int boxes[4] = {23, 24, 25, 17};
+    for (int k = 0; k < 4; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(boxes[k])]->text());
+    const int row = lstHeadCodes->currentRow();
+    const int shown = saveHeadCode(s_, row, f);
+    fillHeadCodeList(shown >= 0 ? shown : row);
+}
+
+void QORF02::cmdCompact_Click() {
+    trapStep(s_, "QORF02", "cmdCompact_Click", 1, [&] {
+        if (!compactHeadCodes(s_)) return;
+        fillHeadCodeList(-1);
+        updateText();
+    });
+}
+
+void QORF02::cmdLoad_Click() {
+    const std::string path =
+        CommonDialog1 ? CommonDialog1(false, "Load Head Code Library File", s_.LibraryFolder) : std::string();
+    if (path.empty()) return;
+    if (loadHeadCodeLibrary(s_, path) > 0) fillHeadCodeList(-1);
+}
+
+void QORF02::cmdSave_Click() {
+    const std::string start = s_.LibraryFolder + "/user.hcl";
+    const std::string path = CommonDialog1 ? CommonDialog1(true, "Save Head Code Library File", start) : std::string();
+    if (path.empty()) return;
+    saveHeadCodeLibrary(s_, path);
+}
+
+// ---- Water supply tab -----------------------------------------------------------
+
+void QORF02::showSupplyBoxes() {
+    const bool was = loading_;
+    loading_ = true;
+    for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(qtFromCp1252(form_.supplyPoints[std::size_t(i)]));
+    wtext[16]->setText(qtFromCp1252(form_.supplyName));
+    wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
+    lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
+    loading_ = was;
+}
+
+void QORF02::setSupplyEntry(bool entering) {
+    pumpDataEnable(entering);
+    cmbPumpSave->setEnabled(entering);
+    for (QPushButton* b : {cmdPumpAdd, cmbPumpEdit, cmdPrint, cmdApply}) b->setEnabled(!entering);
+}
+
+void QORF02::cmdPumpAdd_Click() {
+    trapStep(s_, "QORF02", "cmdPumpAdd_Click", 1, [&] {
+        if (!startSupplyAdd(s_, form_)) return;
+        setSupplyEntry(true);
+        showSupplyBoxes();
+        wtext[0]->setFocus();
+    });
+}
+
+void QORF02::cmbPumpEdit_Click() {
+    trapStep(s_, "QORF02", "cmbPumpEdit_Click", 1, [&] {
+        setSupplyEntry(true);
+        if (startSupplyEdit(s_, form_, lstPumpList->currentRow()) > 0) wtext[0]->setFocus();
+    });
+}
+
+void QORF02::cmbPumpSave_Click() {
+    trapStep(s_, "QORF02", "Command7_Click", 1, [&] {
+        for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
+        form_.supplyName = cp1252FromQt(wtext[16]->text());
+        form_.pumpAdjustment = cp1252FromQt(wtext[18]->text());
+        saveSupply(s_, form_);
+        const bool was = loading_;
+        loading_ = true;
+        lstPumpList->clear();
+        for (const auto& n : form_.supplies) lstPumpList->addItem(qtFromCp1252(n));
+        if (form_.selectedSupply >= 0) lstPumpList->setCurrentRow(form_.selectedSupply);
+        loading_ = was;
+        showSupplyBoxes();
+    });
+    setSupplyEntry(false);
+    cmbPumpEdit->setEnabled(form_.supplyEditEnabled);
+}
+
+// ---- Pressure loss and installation options ------------------------------------
+
+void QORF02::cmdDWF_Click() {
+    std::string fluid = cp1252FromQt(pcombo[pf::Fluid]->currentText());
+    frmPLF dlg(s_, fluid, this);
+    if (runDialog) runDialog(dlg);
+    else dlg.exec();
+    if (dlg.result() == QDialog::Accepted) pcombo[pf::Fluid]->setEditText(qtFromCp1252(fluid));
+}
+
+void QORF02::cmdOptions_Click() {
+    std::string installation = cp1252FromQt(pcombo[pf::Installation]->currentText());
+    frmInstOpt dlg(s_, installation, this);
+    if (runDialog) runDialog(dlg);
+    else dlg.exec();
+    if (dlg.result() == QDialog::Accepted) pcombo[pf::Installation]->setEditText(qtFromCp1252(installation));
 }
 
 // ---- Pages --------------------------------------------------------------------

@@ -45,6 +45,12 @@ public:
     QPushButton *cmdAddHeadCode, *cmdSaveHeadCode, *cmdEdit, *cmdSave, *cmdLoad, *cmdCompact;
 
     const ProjectDataForm& form() const { return form_; }
+
+    // CommonDialog1: the open (save false) or save dialog for head-code
+    // libraries; returns the chosen path, empty when cancelled. Tests replace it.
+    std::function<std::string(bool save, const std::string& title, const std::string& start)> CommonDialog1;
+    // How the pressure-loss and options dialogs are run: exec() when empty.
+    std::function<void(QDialog&)> runDialog;
     // True once Apply has written the project: the re-check is then due.
     bool applied() const { return applied_; }
 
@@ -71,6 +77,17 @@ public slots:
     void wtext_LostFocus(int index);
     void lstPumpList_Click();
     void lstHeadCodes_Click();
+    void cmdAddHeadCode_Click();
+    void cmdEdit_Click();
+    void cmdSaveHeadCode_Click();
+    void cmdCompact_Click();
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdPumpAdd_Click();
+    void cmbPumpEdit_Click();
+    void cmbPumpSave_Click();
+    void cmdDWF_Click();
+    void cmdOptions_Click();
     void Text_Change(int page);
     void Text_KeyUp(int page, int key);
     void SSTab1_DblClick();
@@ -90,6 +107,11 @@ private:
     void showPages(const PageFill& fill);
     void gatherForm();
     void setButtonsEnabled(bool enabled);
+    void fillHeadCodeList(int select);
+    void setHeadCodeEntry(bool entering);
+    void setSupplyEntry(bool entering);
+    void showSupplyBoxes();
+    bool referenceEditMark_ = false;
     std::array<int, TextPageCount> pageLengths() const;
     std::string pageSearchText(int page) const;
     void selectInPage(int page, int start, int length);

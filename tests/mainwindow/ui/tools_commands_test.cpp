@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QAction>
 #include <gtest/gtest.h>
 
@@ -262,12 +263,20 @@ TEST_F(ToolsFixture, SmallerItemsOfTheUtilitiesAndDeveloperMenus) {
     w->menuItem("mnuMakeErrLog")->trigger();
     EXPECT_EQ(ui.host.messages.size(), 1u);
 
-    // Windows of other parts of the program that are not built say so.
+    // The preferences and the stored-references viewer open modally.
     ui.host.clear();
+    ui.host.allowUnscripted = true; // the viewer may say the replies file is missing
+    std::vector<std::string> opened;
+    auto oldRun = w->runModalDialog;
+    w->runModalDialog = [&](QDialog& d) {
+        opened.push_back(d.objectName().toStdString());
+        d.reject();
+    };
     w->menuItem("munPreferences")->trigger();
     w->menuItem("Freset")->trigger();
-    EXPECT_EQ(ui.host.texts(), (std::vector<std::string>{"The preferences window is not available in this version of QOR.",
-                                                         "The stored lists window is not available in this version of QOR."}));
+    w->runModalDialog = oldRun;
+    ui.host.allowUnscripted = false;
+    EXPECT_EQ(opened, (std::vector<std::string>{"frmOptions", "QORF18"}));
 
     // The DXF export from the Reports menu refuses an untitled project.
     ui.host.clear();

@@ -1,0 +1,175 @@
+// Head codes tab: add, edit, library load and save, compact.
+#include "projectdata/head_codes.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "checker/pipe_line.h"
+#include "core/error_log.h"
+#include "core/hosts.h"
+#include "core/file_helpers.h"
+#include "core/head_code_record.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+#include "projectdata/project_data.h"
+#include "projectfiles/head_code_compaction.h"
+#include "projectfiles/project_file.h"
+
+namespace qor {
+
+namespace {
+
+constexpr std::size_t LibraryRecordWidth = 30;
+
+int headCodeCount(const Session& s) {
+    return std::clamp(s.IntVars[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
+}
+
+std::string recordFromFields(const Session& s, int code, const std::array<std::string, 4>& f) {
+    return makeHeadCodeRecord(code, Val(f[hcf::Orifice]), Val(f[hcf::KFactor]), Val(f[hcf::MinPressure]),
+                              f[hcf::Reference], s.sd[sdv::ProjectFilePath]);
+}
+
+void fileError(const Session& s, const std::string& procedure, const std::string& description, long line, const std::string& path) {
+    showErrorReport(s, description, "QORF02", procedure, line);
+    WriteErrorLog(description + " :Err# 53 at line: " + std::to_string(line), "FNC: saveQORJobsFile FRM: QORF02",
+                  line, nullptr, false);
+    WriteErrorLog("File: " + path, "", 0, nullptr, false);
+}
+
+} // namespace
+
+std::vector<std::string> headCodeList(const Session& s) {
+    const int n = headCodeCount(s);
+    return {s.HeadCodeTable.begin() + 1, s.HeadCodeTable.begin() + 1 + n};
+}
+
+bool headCodeBelongsToProject(const Session& s, const std::string& record, int code) {
+    const int from = headCodePathColumn(code) - 2; // the two blanks before the path
+    const std::string owner = from - 1 < int(record.size()) ? Trim(record.substr(std::size_t(from - 1))) : "";
+    const std::string& path = s.sd[sdv::ProjectFilePath];
+    if (owner.empty() || owner == "[Untitled]") return true;
+    return !path.empty() && upperAscii(owner.substr(0, path.size())) == upperAscii(path);
+}
+
+bool startHeadCodeAdd(Session& s) {
+    if (headCodeCount(s) >= MaxHeadCodeRecords) {
+        msgBox(s, "A project holds at most " + std::to_string(MaxHeadCodeRecords) +
+                   " head codes. Compact the head codes to make room for a new one.",
+               MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
+        return false;
+    }
+    s.IntVars[iv::HeadCodeAddMode] = 1;
+    return true;
+}
+
+int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fields) {
+    auto& iv = s.IntVars;
+    if (iv[iv::HeadCodeAddMode] == 1) {
+        iv[iv::HeadCodeAddMode] = 0;
+        const int code = headCodeCount(s) + 1;
+        if (code > MaxHeadCodeRecords) {
+            msgBox(s, "A project holds at most " + std::to_string(MaxHeadCodeRecords) + " head codes.", MsgButtons::OK,
+                   MsgIcon::Exclamation, HeadCodesTitle);
+            return -1;
+        }
+        iv[iv::HeadCodeCount] = code;
+        s.HeadCodeTable[std::size_t(code)] = recordFromFields(s, code, fields);
+        ++iv[iv::ProjectDataEdits];
+        return code - 1;
+    }
+    const int row = selected + 1;
+    if (selected < 0 || row > headCodeCount(s)) return -1;
+    std::string& old = s.HeadCodeTable[std::size_t(row)];
+    if (!headCodeBelongsToProject(s, old, row)) {
+        const std::string owner = Trim(old.substr(std::size_t(headCodePathColumn(row) - 3)));
+        msgBox(s, "Head code " + headCodeNumber(row) + " was last stored by another project:\r\n" + cp1252ToUtf8(owner) +
+                   "\r\n\r\nIt has not been changed. Add a new head code for this project instead.",
+               MsgButtons::OK, MsgIcon::Information, HeadCodesTitle);
+        return -1;
+    }
+    old = recordFromFields(s, row, fields);
+    ++iv[iv::ProjectDataEdits];
+    return selected;
+}
+
+int loadHeadCodeLibrary(Session& s, const std::string& path) {
+    std::ifstream in(resolvePath(path), std::ios::binary);
+    if (!in) {
+        fileError(s, "cmdLoad_Click", "File not found", 2, path);
+        return -1;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue; // a blank line is no head code
+        lines.push_back(line);
+    }
+    const int count = headCodeCount(s);
+    if (count + int(lines.size()) > MaxHeadCodeRecords) {
+        msgBox(s, "The library holds " + std::to_string(lines.size()) + " head codes and the project " +
+                   std::to_string(count) + ": a project holds at most " + std::to_string(MaxHeadCodeRecords) +
+                   ".\r\n\r\nNo head code has been loaded.",
+               MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
+        return 0;
+    }
+    int n = count;
+    for (const std::string& l : lines) {
+        ++n;
+        // The fields keep their columns: only the code in front is replaced,
+        // so a record loaded reads back like one stored here.
+        const std::string lead = Trim(l).empty() ? l : l.substr(l.find_first_not_of(' '));
+        const auto blank = lead.find(' ');
+        const std::string rest = blank == std::string::npos ? " " + lead : lead.substr(blank);
+        std::string rec = headCodeNumber(n) + rest;
+        const auto end = rec.find_last_not_of(' ');
+        rec = rec.substr(0, end + 1);
+        rec.resize(LibraryRecordWidth, ' ');
+        s.HeadCodeTable[std::size_t(n)] = rec;
+    }
+    s.IntVars[iv::HeadCodeCount] = n;
+    return n - count;
+}
+
+bool saveHeadCodeLibrary(Session& s, const std::string& path) {
+    if (FileExists(path) &&
+        msgBox(s, "Do you wish to overwrite the existing file?  ", MsgButtons::YesNo, MsgIcon::Question,
+               "Existing file name") != MsgReply::Yes)
+        return false;
+    std::string text;
+    for (const std::string& r : headCodeList(s)) text += r + "\r\n";
+    // A temporary file and a rename: a failed write leaves the old library whole.
+    const std::string target = resolvePath(path);
+    const std::string temp = target + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            fileError(s, "cmdSave_Click", "Path/File access error", 3, path);
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        fileError(s, "cmdSave_Click", "Path/File access error", 3, path);
+        return false;
+    }
+    return true;
+}
+
+bool compactHeadCodes(Session& s) {
+    if (msgBox(s, "Do you wish to remove heads codes which are not used in this project file  ", MsgButtons::YesNo,
+               MsgIcon::Question, "Compact  Head Codes") != MsgReply::Yes)
+        return false;
+    trapStep(s, "QORF02", "cmdCompact_Click", 2, [&] { countHeads(s, makePipeLine); });
+    return true;
+}
+
+} // namespace qor

@@ -1,0 +1,113 @@
+// Water supply tab: add, edit, save and the box corrections.
+#include "projectdata/water_supplies.h"
+
+#include <algorithm>
+
+#include "core/error_log.h"
+#include "core/hosts.h"
+#include "core/format.h"
+#include "core/header_lines.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "platform/uihost.h"
+#include "projectdata/project_data.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int PumpAdjustmentColumn = 16;
+
+int supplyCount(const Session& s) {
+    return std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
+}
+
+void storeRow(Session& s, const ProjectDataForm& f, int row) {
+    s.WaterSupplyNames[std::size_t(row)][0] = f.supplyName;
+    s.WaterSupplyNames[std::size_t(row)][1] = s.sd[sdv::ProjectFilePath];
+    auto& p = s.WaterSupplyPoints[std::size_t(row)];
+    for (int i = 0; i < SupplyPointBoxes; ++i) p[std::size_t(i)] = Val(f.supplyPoints[std::size_t(i)]);
+    p[PumpAdjustmentColumn] = Val(f.pumpAdjustment);
+}
+
+} // namespace
+
+bool startSupplyAdd(Session& s, ProjectDataForm& f) {
+    if (supplyCount(s) >= MaxWaterSupplies) {
+        msgBox(s, "QOR keeps at most " + std::to_string(MaxWaterSupplies) +
+                   " water supplies. Edit one of them to describe the new supply.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Water supplies");
+        return false;
+    }
+    s.IntVars[iv::SupplyAddMode] = 1;
+    s.IntVars[iv::SupplyEditMode] = 0;
+    f.supplyPoints = {};
+    f.supplyName.clear();
+    f.pumpAdjustment.clear();
+    return true;
+}
+
+int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected) {
+    if (selected < 0 || selected >= int(f.supplies.size())) return 0;
+    const std::string& name = f.supplies[std::size_t(selected)];
+    int row = 0;
+    for (int k = 1; k <= supplyCount(s); ++k)
+        if (s.WaterSupplyNames[std::size_t(k)][0] == name) row = k;
+    if (row <= 1) return 0; // the first supply ("None") is never edited
+    s.IntVars[iv::SupplyEditMode] = 1;
+    s.IntVars[iv::SupplyEditRow] = row;
+    return row;
+}
+
+void saveSupply(Session& s, ProjectDataForm& f) {
+    auto& iv = s.IntVars;
+    if (iv[iv::SupplyAddMode] == 1) {
+        iv[iv::SupplyAddMode] = 0;
+        if (supplyCount(s) >= MaxWaterSupplies) return; // Add refuses a full table
+        const int row = supplyCount(s) + 1;
+        iv[iv::WaterSupplyCount] = row;
+        s.ProjectLines[hl::WaterSupply] = f.supplyName;
+        ++iv[iv::ProjectDataEdits];
+        storeRow(s, f, row);
+        f.supplies.push_back(f.supplyName);
+        selectSupply(s, f, row - 1);
+    }
+    if (iv[iv::SupplyEditMode] == 1) {
+        iv[iv::SupplyEditMode] = 0;
+        const int row = iv[iv::SupplyEditRow];
+        if (row >= 2 && row <= supplyCount(s)) {
+            storeRow(s, f, row);
+            s.ProjectLines[hl::WaterSupply] = f.supplyName;
+            ++iv[iv::ProjectDataEdits];
+            if (row - 1 < int(f.supplies.size())) f.supplies[std::size_t(row - 1)] = f.supplyName;
+            f.selectedSupply = row - 1;
+            showSupply(s, f, row);
+        }
+    }
+}
+
+std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* nameMissing) {
+    if (nameMissing) *nameMissing = false;
+    if (index >= 0 && index < SupplyPointBoxes && index % 2 == 0) {
+        double v = std::clamp(Val(text), 0.0, 99999.0);
+        if (index >= 2) {
+            const double previous = std::clamp(Val(f.supplyPoints[std::size_t(index - 2)]), 0.0, 99999.0);
+            if (previous > v) {
+                msgBox(s, "The flow just entered is less than the previous value of" + fmtNum(previous, 6, 0) + " L/min",
+                       MsgButtons::OK, MsgIcon::None, "Flows must be in ascending order");
+                v = 0;
+            }
+        }
+        return fmtNum(v, 6, 0);
+    }
+    if (index >= 1 && index < SupplyPointBoxes) return fmtNum(std::clamp(Val(text), 0.0, 300.0), 7, 3);
+    if (index == 16 && Trim(text).empty()) {
+        msgBox(s, "Please ensure you give some text as a reference", MsgButtons::OK, MsgIcon::Critical,
+               "You have not given a water supply / pump reference!");
+        if (nameMissing) *nameMissing = true;
+    }
+    return text;
+}
+
+} // namespace qor

@@ -1,0 +1,192 @@
+// Head codes tab commands: the record layout, add, edit, library load and
+// save; water supplies: add, edit, the 50-supply limit and the box rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/head_code_record.h"
+#include "projectdata/head_codes.h"
+#include "projectdata/water_supplies.h"
+#include "projectdata_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using Fields = std::array<std::string, 4>;
+
+struct HeadCodes : ProjectDataFixture {
+    int add(const Fields& f) {
+        EXPECT_TRUE(startHeadCodeAdd(s));
+        return saveHeadCode(s, -1, f);
+    }
+    std::string rec(int row) { return s.HeadCodeTable[std::size_t(row)]; }
+};
+
+TEST_F(HeadCodes, AddInAnUntitledProjectStoresTheFullRecord) {
+    EXPECT_EQ(add({"15", "80", "0.5", "STD1"}), 0);
+    EXPECT_EQ(rec(1), "01 15.0  80.00   0.50 STD1        [Untitled]");
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+    EXPECT_EQ(s.IntVars[iv::HeadCodeAddMode], 0);
+    EXPECT_GE(s.IntVars[iv::ProjectDataEdits], 1);
+    // The selection shows it back field by field, the reference whole.
+    add({"15", "80", "0.5", "ABCDEFGHIJ"});
+    add({"8", "0.567", "", "ABCDEFGHIJKLM"});
+    EXPECT_EQ(rec(2).substr(22, 10), "ABCDEFGHIJ");
+    EXPECT_EQ(rec(3).substr(0, 32), "03  8.0   0.57   0.00 ABCDEFGHIJ");
+    const auto shown = headCodeSelectionFields(rec(2), 1);
+    EXPECT_EQ(shown, (std::array<std::string, 4>{"15.0", "80.00", "0.50", "ABCDEFGHIJ"}));
+}
+
+TEST_F(HeadCodes, TenthCodeAndRowsFromOneHundredReadBackTheSameWay) {
+    s.IntVars[iv::HeadCodeCount] = 9;
+    add({"10", "57", "0.7", "R10"});
+    EXPECT_EQ(rec(10).substr(0, 2), "10");
+    s.IntVars[iv::HeadCodeCount] = 99;
+    add({"12.5", "115", "0.75", "BIGONE"});
+    EXPECT_EQ(rec(100), "100 12.5 115.00   0.75 BIGONE      [Untitled]");
+    EXPECT_EQ(headCodeSelectionFields(rec(100), 99), (std::array<std::string, 4>{"12.5", "115.00", "0.75", "BIGONE    "}));
+    EXPECT_TRUE(headCodeBelongsToProject(s, rec(100), 100));
+}
+
+TEST_F(HeadCodes, EditReplacesOnlyTheOpenProjectsRecords) {
+    const auto job = titled();
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        /elsewhere/other.QOR";
+    s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2"; // from a library: no owner
+    s.HeadCodeTable[3] = "03 15.0  80.00   0.50 STD1        [Untitled]";
+    s.IntVars[iv::HeadCodeCount] = 3;
+    const std::string before = rec(1);
+    EXPECT_EQ(saveHeadCode(s, 0, {"11", "57", "1", "NEW"}), -1);
+    EXPECT_EQ(rec(1), before);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("/elsewhere/other.QOR"), std::string::npos);
+    EXPECT_EQ(saveHeadCode(s, 1, {"11", "57", "1", "NEW"}), 1);
+    EXPECT_EQ(rec(2), "02 11.0  57.00   1.00 NEW         " + job.string());
+    EXPECT_EQ(saveHeadCode(s, 2, {"11", "57", "1", "NEW"}), 2);
+    EXPECT_EQ(rec(3).substr(34), job.string());
+    // The owner is matched without letter case over the open project's path.
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        " + job.string() + "x";
+    for (char& c : s.HeadCodeTable[1]) c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(saveHeadCode(s, 0, {"9", "57", "1", "A"}), 0);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+}
+
+TEST_F(HeadCodes, LoadAppendsRenumberedShortRecordsAndSkipsBlankLines) {
+    for (int k = 1; k <= 5; ++k) s.HeadCodeTable[std::size_t(k)] = makeHeadCodeRecord(k, 15, 80, 0.5, "X", "");
+    s.IntVars[iv::HeadCodeCount] = 5;
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "07 15.0  80.00   0.50 STD1        /jobs/a.QOR\r\n   \r\n"
+                   "12  8.0  57.00   1.00 SMALLORIFICE\r\n\r\n33 20.0 115.00   0.35 LONGREF1234\r\n");
+    EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 3);
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 8);
+    EXPECT_EQ(rec(6), "06 15.0  80.00   0.50 STD1    ");
+    EXPECT_EQ(rec(7), "07  8.0  57.00   1.00 SMALLORI");
+    EXPECT_EQ(rec(8), "08 20.0 115.00   0.35 LONGREF1");
+    for (int k = 6; k <= 8; ++k) EXPECT_EQ(rec(k).size(), 30u);
+    EXPECT_EQ(headCodeSelectionFields(rec(7), 6)[hcf::Orifice], "8.0");
+}
+
+TEST_F(HeadCodes, LoadPastFourHundredIsRefusedBeforeAnythingChanges) {
+    s.IntVars[iv::HeadCodeCount] = 398;
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "01 15.0  80.00   0.50 A\r\n02 15.0  80.00   0.50 B\r\n03 15.0  80.00   0.50 C\r\n");
+    EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 0);
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 398);
+    EXPECT_TRUE(rec(399).empty());
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    s.IntVars[iv::HeadCodeCount] = 400;
+    EXPECT_FALSE(startHeadCodeAdd(s));
+    EXPECT_EQ(s.IntVars[iv::HeadCodeAddMode], 0);
+    EXPECT_EQ(ui.host.messages.size(), 2u);
+}
+
+TEST_F(HeadCodes, LibrarySaveWritesEveryRecordAndAsksBeforeReplacing) {
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        [Untitled]";
+    s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
+    s.IntVars[iv::HeadCodeCount] = 2;
+    const auto lib = jobs / "out.hcl";
+    EXPECT_TRUE(saveHeadCodeLibrary(s, lib.string()));
+    EXPECT_EQ(readFile(lib), "01 15.0  80.00   0.50 STD1        [Untitled]\r\n02 20.0 115.00   0.35 STD2\r\n");
+    s.IntVars[iv::HeadCodeCount] = 1;
+    ui.host.replies.push_back(MsgReply::No);
+    EXPECT_FALSE(saveHeadCodeLibrary(s, lib.string()));
+    EXPECT_EQ(ui.host.messages.back().text, "Do you wish to overwrite the existing file?  ");
+    EXPECT_NE(readFile(lib).find("STD2"), std::string::npos) << "No writes nothing";
+    // Saved and loaded again, the table doubles with new codes.
+    s.IntVars[iv::HeadCodeCount] = 2;
+    ui.host.replies.push_back(MsgReply::Yes);
+    EXPECT_TRUE(saveHeadCodeLibrary(s, lib.string()));
+    EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 2);
+    EXPECT_EQ(rec(3), "03 15.0  80.00   0.50 STD1    ");
+    EXPECT_EQ(rec(4), "04 20.0 115.00   0.35 STD2    ");
+}
+
+// ---- Water supplies -----------------------------------------------------------
+
+TEST_F(HeadCodes, SupplyBoxRules) {
+    ProjectDataForm f;
+    f.supplyPoints[0] = "     0";
+    f.supplyPoints[2] = "   500";
+    EXPECT_EQ(leaveSupplyBox(s, f, 4, "400"), "     0");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Flows must be in ascending order");
+    EXPECT_EQ(ui.host.messages[0].text, "The flow just entered is less than the previous value of   500 L/min");
+    EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::OK);
+    const struct { int index; const char* text; const char* shown; } cases[] = {
+        {4, "500", "   500"}, {0, "123456", " 99999"}, {1, "350", "300.000"}, {3, "4", "  4.000"},
+        {0, "", "     0"},    {18, "2.5", "2.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leaveSupplyBox(s, f, c.index, c.text), c.shown) << c.index << " " << c.text;
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    bool missing = false;
+    leaveSupplyBox(s, f, 16, "   ", &missing);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(ui.host.messages.back().title, "You have not given a water supply / pump reference!");
+    EXPECT_EQ(ui.host.messages.back().icon, MsgIcon::Critical);
+}
+
+TEST_F(HeadCodes, SupplyAddEditAndTheFiftySupplyLimit) {
+    project({});
+    supplies({"None", "Town main", "Pump B"});
+    ProjectDataForm f;
+    openProjectData(s, f);
+    ASSERT_TRUE(startSupplyAdd(s, f));
+    f.supplyName = "New pump";
+    f.supplyPoints[0] = "100";
+    f.supplyPoints[1] = "4.5";
+    f.pumpAdjustment = "1.5";
+    saveSupply(s, f);
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+    EXPECT_EQ(s.WaterSupplyNames[4][0], "New pump");
+    EXPECT_EQ(s.WaterSupplyNames[4][1], "[Untitled]");
+    EXPECT_EQ(s.WaterSupplyPoints[4][0], 100);
+    EXPECT_EQ(s.WaterSupplyPoints[4][1], 4.5);
+    EXPECT_EQ(s.WaterSupplyPoints[4][16], 1.5);
+    EXPECT_EQ(line(hl::WaterSupply), "New pump");
+    EXPECT_EQ(f.supplies.back(), "New pump");
+    EXPECT_EQ(f.selectedSupply, 3);
+    EXPECT_EQ(f.supplyLabel, " ");
+
+    // Edit supply 2, then add: supply 2 stays as edited.
+    EXPECT_EQ(startSupplyEdit(s, f, 0), 0) << "the first supply is never edited";
+    ASSERT_EQ(startSupplyEdit(s, f, 1), 2);
+    f.supplyName = "Town main 2";
+    f.supplyPoints[0] = "300";
+    saveSupply(s, f);
+    EXPECT_EQ(s.WaterSupplyNames[2][0], "Town main 2");
+    EXPECT_EQ(f.supplies[1], "Town main 2");
+    EXPECT_EQ(line(hl::WaterSupply), "Town main 2");
+    ASSERT_TRUE(startSupplyAdd(s, f));
+    f.supplyName = "Fifth";
+    saveSupply(s, f);
+    EXPECT_EQ(s.WaterSupplyNames[2][0], "Town main 2");
+    EXPECT_EQ(s.WaterSupplyPoints[2][0], 300);
+    EXPECT_EQ(s.WaterSupplyNames[5][0], "Fifth");
+
+    s.IntVars[iv::WaterSupplyCount] = 50;
+    EXPECT_FALSE(startSupplyAdd(s, f));
+    EXPECT_EQ(s.IntVars[iv::SupplyAddMode], 0);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace qor::test

@@ -1,0 +1,128 @@
+// The preferences dialog and the stored-references viewer as the user meets them.
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "platform/text_encoding.h"
+#include "projectdata/ui/preferences_dialogs.h"
+#include "projectdata_fixture.h"
+
+namespace qor::test {
+namespace {
+
+struct Prefs : ProjectDataFixture {
+    std::filesystem::path ini() const { return config / "qor" / "qor.ini"; }
+};
+
+TEST_F(Prefs, AnEmptyIniShowsTheDefaultsAndSaveWritesElevenKeys) {
+    s.LibraryFolder = (prog / "Library").string();
+    std::filesystem::create_directories(s.LibraryFolder);
+    writeFile(prog / "Library" / "user.hcl", "");
+    frmOptions w(s);
+    EXPECT_EQ(w.windowTitle(), "Preferences");
+    EXPECT_EQ(w.ComPDT->currentText(), "STD_PIPE.PDT");
+    EXPECT_EQ(w.ComDesignAthority->currentText(), "");
+    EXPECT_EQ(w.ComPressureLossEqu->currentText(), "Hazen Williams");
+    EXPECT_EQ(w.ComWaterTemp->currentText(), "21.1");
+    EXPECT_EQ(w.ComHeadCode->currentText(), "user.hcl");
+    EXPECT_EQ(w.ComBackgroundcolour->currentText(), "White");
+    EXPECT_EQ(w.textColour(), 12);
+    EXPECT_EQ(w.lblTextCol->palette().color(QPalette::Window), QColor(12, 0, 0));
+    EXPECT_EQ(w.sample().fontName, "Arial");
+    EXPECT_EQ(w.sample().fontSize, 8);
+    EXPECT_FALSE(w.sample().fontBold);
+    EXPECT_EQ(w.ComWaterTemp->count(), 7);
+    EXPECT_EQ(w.ComBackgroundcolour->count(), 3);
+    // The first two rows of the authority table are never offered.
+    ASSERT_GE(s.designAuth.rows.size(), 3u);
+    EXPECT_EQ(w.ComDesignAthority->count(), int(s.designAuth.rows.size()) - 2);
+    EXPECT_EQ(w.ComDesignAthority->itemText(0).toStdString(), cp1252ToUtf8(s.designAuth.rows[2][0]));
+    EXPECT_FALSE(w.SSTab1->isTabEnabled(2));
+
+    w.show();
+    w.grab().save("/tmp/shots/frmOptions.png");
+    w.SSTab1->setCurrentIndex(1);
+    w.grab().save("/tmp/shots/frmOptions_display.png");
+
+    w.colourDialog = [](long initial) -> std::optional<long> {
+        EXPECT_EQ(initial, 12);
+        return 0x0000FF * 0 + 255 * 65536; // blue
+    };
+    w.cmdSelectFontColour->click();
+    w.ComWaterTemp->setEditText("20");
+    w.cmdSave->click();
+    const std::string text = readFile(ini());
+    for (const char* k : {"PDT=STD_PIPE.PDT", "DesignAth=", "PLF=Hazen Williams", "DWTemp=20", "HCL=user.hcl",
+                          "Colour=16711680", "FontName=Arial", "FontSize=8", "FontBold=False", "FontItalic=False",
+                          "Background=White"})
+        EXPECT_NE(text.find(k), std::string::npos) << k << "\n" << text;
+    int keys = 0;
+    for (char c : text) keys += c == '=';
+    EXPECT_EQ(keys, 11);
+}
+
+TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
+    const std::string before = "[Text]\r\nFontName=Courier New\r\nFontBold=maybe\r\nColour=abc\r\n";
+    writeFile(ini(), before);
+    ui.host.allowUnscripted = true; // the bad FontBold is reported
+    frmOptions w(s);
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(w.textColour(), 0) << "a colour that is no number is black";
+    int presets = 0;
+    w.fontDialog = [&](const QFont& preset) -> std::optional<QFont> {
+        ++presets;
+        EXPECT_EQ(preset.family().toStdString().find("Courier") != std::string::npos ||
+                      preset.family().toStdString().find("Mono") != std::string::npos,
+                  true);
+        QFont f("Serif");
+        f.setPointSize(14);
+        f.setBold(true);
+        return f;
+    };
+    w.cmdSelectFont->click();
+    EXPECT_EQ(w.sample().fontSize, 14);
+    EXPECT_TRUE(w.sample().fontBold);
+    w.cmdSelectFont->click(); // preset from the stored values again
+    EXPECT_EQ(presets, 2);
+    w.colourDialog = [](long) -> std::optional<long> { return std::nullopt; }; // cancelled
+    w.cmdSelectFontColour->click();
+    EXPECT_EQ(w.textColour(), 0);
+    w.cmdQuit->click();
+    EXPECT_EQ(readFile(ini()), before);
+}
+
+TEST_F(Prefs, StoredReferencesViewer) {
+    writeFile(repliesFile(), "Started afresh\r\nPROJ=Alpha\r\nPROJ=Beta\r\nproj=Gamma\r\nADDR=1 Road\r\nADDR=2 Road\r\n");
+    {
+        QORF18 w(s);
+        EXPECT_EQ(w.windowTitle(), "Resetting of list of stored references");
+        EXPECT_EQ(w.opt[0]->text(), "&Project names");
+        EXPECT_TRUE(w.opt[0]->isChecked());
+        EXPECT_EQ(w.Frame2->title(), "3 current references ");
+        EXPECT_EQ(w.Text1->toPlainText(), "Alpha\nBeta\nGamma\n");
+        EXPECT_NE(services.status[1].find("These are the current references stored in "), std::string::npos);
+        w.opt[1]->click();
+        EXPECT_EQ(w.Frame2->title(), "2 current references ");
+        EXPECT_EQ(w.Text1->toPlainText(), "1 Road\n2 Road\n");
+        w.show();
+        w.grab().save("/tmp/shots/QORF18.png");
+        w.Command2->click();
+        EXPECT_EQ(w.Frame2->title(), " Last reference is ");
+        EXPECT_EQ(w.Text1->toPlainText(), "2 Road\n");
+        w.reject(); // the close box writes nothing
+    }
+    EXPECT_NE(readFile(repliesFile()).find("1 Road"), std::string::npos);
+    QORF18 w(s);
+    w.Command2->click();
+    w.Command1->click();
+    EXPECT_EQ(readFile(repliesFile()), "Started afresh\r\nproj=Gamma\r\nADDR=1 Road\r\nADDR=2 Road\r\n");
+    EXPECT_NE(services.status[1].find("4 lines now stored in "), std::string::npos);
+}
+
+} // namespace
+} // namespace qor::test

@@ -1,0 +1,218 @@
+// The head codes and water supply tabs of the project data window: their
+// buttons, states and what the lists show after each command.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "projectdata/ui/fluid_dialogs.h"
+#include "projectdata/ui/qorf02.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include "projectdata_fixture.h"
+
+namespace qor::test {
+namespace {
+
+struct Tabs : ProjectDataFixture {
+    std::unique_ptr<QORF02> w;
+    void open() {
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", "Pump B"});
+        s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        /jobs/a.QOR";
+        s.IntVars[iv::HeadCodeCount] = 1;
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+    }
+    QString item(int row) { return w->lstHeadCodes->item(row)->text(); }
+};
+
+TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
+    open();
+    for (QPushButton* b : {w->cmdAddHeadCode, w->cmdSaveHeadCode, w->cmdEdit, w->cmdSave, w->cmdLoad, w->cmdCompact})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->wtext[23]->isReadOnly());
+
+    w->cmdAddHeadCode->click();
+    EXPECT_EQ(s.IntVars[iv::HeadCodeAddMode], 1);
+    EXPECT_FALSE(w->wtext[23]->isReadOnly());
+    EXPECT_TRUE(w->wtext[23]->text().isEmpty());
+    for (QPushButton* b : {w->cmdAddHeadCode, w->cmdEdit, w->cmdSave, w->cmdLoad, w->cmdCompact, w->cmdApply})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    w->wtext[23]->setText("15");
+    w->wtext[24]->setText("80");
+    w->wtext[25]->setText("0.5");
+    w->wtext[17]->setText("STD1");
+    w->cmdSaveHeadCode->click();
+    ASSERT_EQ(w->lstHeadCodes->count(), 2);
+    EXPECT_EQ(item(1), "02 15.0  80.00   0.50 STD1        [Untitled]");
+    EXPECT_EQ(w->lstHeadCodes->currentRow(), 1);
+    EXPECT_EQ(w->wtext[17]->text(), "STD1      ");
+    EXPECT_TRUE(w->wtext[23]->isReadOnly());
+    EXPECT_TRUE(w->cmdApply->isEnabled());
+
+    // Another project's record: Edit and Save tell the user and change nothing.
+    w->lstHeadCodes->setCurrentRow(0);
+    w->lstHeadCodes_Click();
+    w->cmdEdit->click();
+    w->wtext[24]->setText("57");
+    w->cmdSaveHeadCode->click();
+    EXPECT_EQ(item(0), "01 15.0  80.00   0.50 STD1        /jobs/a.QOR");
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "01 20.0 115.00   0.35 STD2\r\n\r\n");
+    std::string asked;
+    w->CommonDialog1 = [&](bool save, const std::string& title, const std::string&) {
+        asked = title;
+        return save ? std::string() : lib.string();
+    };
+    w->cmdLoad->click();
+    EXPECT_EQ(asked, "Load Head Code Library File");
+    ASSERT_EQ(w->lstHeadCodes->count(), 3);
+    EXPECT_EQ(item(2), "03 20.0 115.00   0.35 STD2    ");
+    w->cmdSave->click();
+    EXPECT_EQ(asked, "Save Head Code Library File");
+
+    ui.host.replies.push_back(MsgReply::No);
+    w->cmdCompact->click();
+    EXPECT_EQ(ui.host.messages.back().title, "Compact  Head Codes");
+    EXPECT_EQ(w->lstHeadCodes->count(), 3);
+
+    w->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
+    w->show();
+    w->grab().save("/tmp/shots/qorf02_headcodes.png");
+}
+
+TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
+    open();
+    EXPECT_TRUE(w->cmdPumpAdd->isEnabled());
+    EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+    w->cmdPumpAdd->click();
+    EXPECT_TRUE(w->cmbPumpSave->isEnabled());
+    for (QPushButton* b : {w->cmdPumpAdd, w->cmbPumpEdit, w->cmdPrint, w->cmdApply}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(w->wtext[0]->isReadOnly());
+    EXPECT_TRUE(w->wtext[5]->text().isEmpty());
+    w->wtext[16]->setText("Fire pump");
+    w->wtext[0]->setText("0");
+    w->wtext_LostFocus(0);
+    w->wtext[2]->setText("500");
+    w->wtext_LostFocus(2);
+    w->wtext[4]->setText("400");
+    w->wtext_LostFocus(4);
+    EXPECT_EQ(w->wtext[4]->text(), "     0");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The flow just entered is less than the previous value of   500 L/min");
+    w->wtext[1]->setText("350");
+    w->wtext_LostFocus(1);
+    EXPECT_EQ(w->wtext[1]->text(), "300.000");
+    w->cmbPumpSave->click();
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+    EXPECT_EQ(w->lstPumpList->count(), 4);
+    EXPECT_EQ(w->lstPumpList->currentRow(), 3);
+    EXPECT_EQ(line(hl::WaterSupply), "Fire pump");
+    EXPECT_EQ(s.WaterSupplyPoints[4][1], 300);
+    EXPECT_EQ(s.WaterSupplyPoints[4][2], 500);
+    EXPECT_TRUE(w->wtext[0]->isReadOnly());
+    EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+    EXPECT_TRUE(w->cmdApply->isEnabled());
+    EXPECT_TRUE(w->cmbPumpEdit->isEnabled());
+
+    w->lstPumpList->setCurrentRow(0);
+    w->lstPumpList_Click();
+    EXPECT_FALSE(w->cmbPumpEdit->isEnabled()) << "None cannot be edited";
+
+    w->SSTab1->setCurrentIndex(QORF02::TabSupply);
+    w->show();
+    w->grab().save("/tmp/shots/qorf02_supply.png");
+}
+
+TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
+    open();
+    w->pcombo[pf::Fluid]->setEditText("Water");
+    bool seen = false;
+    w->runDialog = [&](QDialog& d) {
+        auto& plf = dynamic_cast<frmPLF&>(d);
+        seen = true;
+        EXPECT_EQ(plf.windowTitle(), "Pressure Loss Equation  ");
+        EXPECT_EQ(plf.ComPLE->currentText(), "Hazen Williams");
+        EXPECT_FALSE(plf.ComWaterTemp->isEnabled());
+        EXPECT_EQ(plf.ComWaterTemp->currentText(), "21.1");
+        plf.cmdOK->click();
+    };
+    w->cmdDWF->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "Water");
+    EXPECT_EQ(line(hl::FluidText), "Water") << "only Apply writes the line";
+
+    w->pcombo[pf::Fluid]->setEditText("dwf dens=998.0 visc=0.95");
+    w->runDialog = [&](QDialog& d) {
+        auto& plf = dynamic_cast<frmPLF&>(d);
+        EXPECT_EQ(plf.ComWaterTemp->currentText(), "21.1");
+        EXPECT_EQ(plf.txtDensity->text(), "998.0");
+        plf.ComWaterTemp->setCurrentIndex(6);
+        plf.ComWaterTemp_Click();
+        EXPECT_EQ(plf.txtViscosity->text(), "0.66");
+        plf.cmdOK->click();
+    };
+    w->cmdDWF->click();
+    EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "DWF DENS=993.6 VISC=0.66");
+
+    w->pcombo[pf::Fluid]->setEditText("DWF DENS=998.8 VISC=1.1");
+    w->runDialog = [&](QDialog& d) {
+        auto& plf = dynamic_cast<frmPLF&>(d);
+        EXPECT_FALSE(plf.ComWaterTemp->isEnabled());
+        EXPECT_TRUE(plf.ComWaterTemp->currentText().isEmpty());
+        d.show();
+        d.grab().save("/tmp/shots/frmPLF.png");
+        plf.cmdOK->click();
+    };
+    w->cmdDWF->click();
+    EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "DWF DENS=998.8 VISC=1.1");
+
+    w->runDialog = [&](QDialog& d) { dynamic_cast<frmPLF&>(d).cmdQuit->click(); };
+    w->pcombo[pf::Fluid]->setEditText("Foam");
+    w->cmdDWF->click();
+    EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "Foam");
+}
+
+TEST_F(Tabs, InstallationOptionsDialog) {
+    open();
+    w->pcombo[pf::Installation]->setEditText("1");
+    w->runDialog = [&](QDialog& d) {
+        auto& o = dynamic_cast<frmInstOpt&>(d);
+        EXPECT_EQ(o.windowTitle(), "Project Data - Options ");
+        EXPECT_EQ(o.chkDonCalc2MRH->text(), QString::fromUtf8("Don\u2019t calculate 4 MRH"));
+        for (QCheckBox* c : {o.chkStopChecking, o.chkAllowExtended, o.chkAllowHeads, o.chkDrawHeads, o.chkDonCalc2MRH}) {
+            EXPECT_FALSE(c->isChecked());
+            c->setChecked(true);
+        }
+        d.show();
+        d.grab().save("/tmp/shots/frmInstOpt.png");
+        o.cmdApply->click();
+    };
+    w->cmdOptions->click();
+    EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "-4MRH -SH Pendent -AC -FC 1");
+
+    w->pcombo[pf::Installation]->setEditText("PENDENT 1");
+    w->runDialog = [&](QDialog& d) {
+        auto& o = dynamic_cast<frmInstOpt&>(d);
+        EXPECT_TRUE(o.chkDrawHeads->isChecked());
+        o.chkDrawHeads->setChecked(false);
+        o.cmdApply->click();
+    };
+    w->cmdOptions->click();
+    EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "1");
+    w->runDialog = [&](QDialog& d) {
+        auto& o = dynamic_cast<frmInstOpt&>(d);
+        o.chkStopChecking->setChecked(true);
+        o.cmdCancel->click();
+    };
+    w->cmdOptions->click();
+    EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "1");
+}
+
+} // namespace
+} // namespace qor::test
