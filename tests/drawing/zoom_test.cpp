@@ -9,6 +9,8 @@
 #include <fstream>
 #include <optional>
 
+#include "core/error_log.h"
+#include "core/program_folder_env.h"
 #include "drawing/depth_of_view.h"
 #include "drawing/drawing_fixture.h"
 #include "drawing/find_node.h"
@@ -231,6 +233,21 @@ TEST(ZoomBox, AfterNoTheRedrawShowsThePlan) {
     EXPECT_EQ(linesBetween(r.host.surface, r.net.start(2), r.net.end(2)), 1);
     EXPECT_NEAR(r.net.end(2).x, before.x, 1e-4);
     EXPECT_NEAR(r.net.end(2).y, before.y, 1e-4);
+}
+
+TEST(ZoomBox, TheZoomCommandsWriteTheirTraceEntries) {
+    ScopedProgramFolder folder;
+    Rectangle r;
+    r.s().VerboseErrLog = true;
+    const std::string before = readFile(errorLogPath());
+    zoomAllPipes(r.s(), r.host);
+    zoomSpecifyHeights(r.s(), r.host);
+    const std::string log = readFile(errorLogPath()).substr(before.size());
+    EXPECT_NE(log.find("Zoom All Pipes"), std::string::npos);
+    EXPECT_NE(log.find("Zoom Hieghts"), std::string::npos);
+    r.s().VerboseErrLog = false;
+    zoomAllPipes(r.s(), r.host);
+    EXPECT_EQ(readFile(errorLogPath()).size(), before.size() + log.size());
 }
 
 TEST(ZoomBox, ViewsAfterAZoom) {

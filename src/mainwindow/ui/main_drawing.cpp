@@ -97,7 +97,11 @@ bool MainDrawingHost::showStartNode() {
 void MainDrawingHost::inspectPipe(int pipe) { inspectorWindow(w_).data(pipe); }
 
 bool MainDrawingHost::showDepthOfView() {
-    qor::showDepthOfView(w_.session(), &w_);
+    QOR39 dialog(w_.session(), &w_);
+    if (w_.runModalDialog)
+        w_.runModalDialog(dialog);
+    else
+        dialog.exec();
     return true;
 }
 

@@ -192,6 +192,26 @@ TEST(ZoomCommands, ZoomBoxPanFindNodeAndPictureOnTheMainWindow) {
     EXPECT_EQ(s.net.PipeInts(3, pi::GroupSelected), 0);
     shot(m.w, "zoomed_plan_east");
 
+    // Zoom with heights asks for the band in QOR39 first.
+    m.w.runModalDialog = [](QDialog& d) {
+        auto& q39 = dynamic_cast<QOR39&>(d);
+        q39.Text1->setText("-2");
+        q39.Text2->setText("150");
+        q39.Command1->click();
+    };
+    m.w.click("Zinspec");
+    EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 2);
+    EXPECT_EQ(s.FloatVars[fv::HeightFilterMin], 0);
+    EXPECT_NEAR(s.FloatVars[fv::HeightFilterMax], 99.99, 1e-9);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 9);
+    EXPECT_EQ(s.IntVars[iv::ZoomStage], 1);
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(m.w.pan(i)->isVisible()) << i;
+    const std::vector<double> before(&s.FloatVars[fv::ViewWindow], &s.FloatVars[fv::ViewWindow] + 4);
+    m.w.pan(0)->click();
+    EXPECT_EQ(std::vector<double>(&s.FloatVars[fv::ViewWindow], &s.FloatVars[fv::ViewWindow] + 4), before)
+        << "no pan while the box is armed";
+    m.w.pic1_KeyPress(mouse::Escape);
+
     // Find node opens its window beside the drawing, which keeps its mode.
     m.w.click("Dlocate");
     EXPECT_EQ(m.w.panel(3)->text(), "LOCATE");
