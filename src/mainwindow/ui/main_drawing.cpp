@@ -21,6 +21,7 @@
 #include "pipedialogs/ui/frm_break_command.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "pipedialogs/ui/qorf28.h"
+#include "pipedialogs/ui/qorf31.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf36.h"
 
@@ -81,6 +82,11 @@ bool MainDrawingHost::showBreakPipe() {
 
 bool MainDrawingHost::showMovePipe() {
     qor::showMovePipe(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showRepeatGroup() {
+    qor::showRepeatGroup(w_.session(), &w_);
     return true;
 }
 

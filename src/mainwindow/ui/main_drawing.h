@@ -24,6 +24,7 @@ public:
     bool showAddPipe() override;
     bool showBreakPipe() override;
     bool showMovePipe() override;
+    bool showRepeatGroup() override;
     bool copyPipesToPoint(double x, double y) override;
     bool showStartNode() override;
     bool showRenumberNode() override;

@@ -1,0 +1,159 @@
+#include "pipedialogs/repeat_group.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "checker/checker.h"
+#include "checker/pipe_line.h"
+#include "checker/project_end.h"
+#include "core/session.h"
+#include "platform/numbers.h"
+#include "platform/uihost.h"
+#include "projectfiles/undo_store.h"
+
+namespace qor {
+
+namespace {
+
+int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop); }
+std::string num(long long v) { return numText(v); }
+
+// A node box: its number kept in lo..9999 and cut to a whole number.
+int nodeOf(std::string_view text, int lo) { return int(std::clamp(Val(text), double(lo), 9999.0)); }
+
+bool anyPipe(const Session& s, int column, int node) {
+    for (int i = 1; i <= pipeCount(s); ++i)
+        if (s.net.PipeInts(i, column) == node) return true;
+    return false;
+}
+
+} // namespace
+
+RepeatGroupView findRepeatGroup(Session& s, std::string_view startText, std::string_view endText) {
+    auto& I = s.IntVars;
+    const NetworkTables& n = s.net;
+    RepeatGroupView v;
+    int start = nodeOf(startText, 1), end = nodeOf(endText, 1);
+    if (!anyPipe(s, pi::StartNode, start)) start = 0;
+    if (!anyPipe(s, pi::EndNode, end)) end = 0;
+    I[iv::RepeatFirstRow] = I[iv::RepeatLastRow] = 0;
+    if (start == 0 || end == 0) return v;
+
+    int first = 0, last = 0;
+    std::string message;
+    for (int i = 1; i <= pipeCount(s); ++i) {
+        if (first == 0) {
+            if (n.PipeInts(i, pi::StartNode) != start) continue;
+            first = i;
+        }
+        const int e = n.PipeInts(i, pi::EndNode);
+        if (e == end) {
+            last = i;
+            break;
+        }
+        if (e > end && message.empty())
+            message = "Cannot repeat this group as there is a higher" + s.NewLine + "node number of" + num(e) +
+                      " given for a pipe." + s.NewLine + "Please try another start - end node group";
+    }
+    v.text3 = message;
+    if (first == 0 || last == 0) return v;
+    I[iv::RepeatFirstRow] = first;
+    I[iv::RepeatLastRow] = last;
+    std::string text;
+    for (int i = first; i <= last; ++i) {
+        const int line = n.PipeInts(i, pi::ProjectLineNo);
+        if (line >= 0 && line <= LastLineSlot) text += s.ProjectLines[std::size_t(line)];
+        text += s.NewLine;
+    }
+    v.text3 = text;
+    v.groupFound = true;
+    return v;
+}
+
+RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::function<void()>& unload) {
+    auto& I = s.IntVars;
+    NetworkTables& n = s.net;
+    const int target = nodeOf(in.text4, 0);
+    const int first = I[iv::RepeatFirstRow], last = I[iv::RepeatLastRow];
+    const bool group = first >= 1 && last >= first && last <= pipeCount(s);
+    if (group && target >= 1 && !anyPipe(s, pi::EndNode, target)) {
+        msgBox(s,
+               std::string("You must enter an existing end node") + " otherwise these pipes will not connect to the" +
+                   " rest of your system",
+               MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
+        return RepeatOutcome::NotEndNode;
+    }
+    if (!group || target == 0) return RepeatOutcome::Nothing;
+
+    const int offset = target - n.PipeInts(first, pi::StartNode);
+    int clashes = 0;
+    bool outOfRange = false;
+    for (int i = first; i <= last; ++i) {
+        const int a = n.PipeInts(i, pi::StartNode) + offset, b = n.PipeInts(i, pi::EndNode) + offset;
+        if (a < 1 || a > NodeNumberTop || b < 1 || b > NodeNumberTop) outOfRange = true;
+        int same = 0;
+        for (int j = 1; j <= pipeCount(s); ++j) {
+            const int js = n.PipeInts(j, pi::StartNode), je = n.PipeInts(j, pi::EndNode);
+            if ((js == a && je == b) || (js == b && je == a)) same = j;
+        }
+        if (same == 0) continue;
+        ++clashes;
+        msgBox(s,
+               "This will create a new pipe" + num(a) + " to " + num(b) + " which already exists in the system as pipe number" +
+                   num(same) + s.NewLine + s.NewLine + "Click on 'OK' to continue checking",
+               MsgButtons::OK, MsgIcon::Critical, "Warning - invalid node number entered");
+    }
+    if (clashes > 0) {
+        msgBox(s,
+               std::string("You will need to select another group of pipes") +
+                   " to repeat or a new start node number as this list" + " is incorrect. Just click on 'OK' here to" +
+                   " clear this screen and then perhaps on 'Cancel'",
+               MsgButtons::OK, MsgIcon::Critical, "Sorry - please retry the node numbers used");
+        return RepeatOutcome::Clashes;
+    }
+    if (outOfRange) {
+        msgBox(s,
+               "Hung from node" + num(target) + " the repeated pipes would need node numbers outside 1 to " +
+                   std::to_string(NodeNumberTop) + "." + s.NewLine + "Nothing has been copied.",
+               MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
+        return RepeatOutcome::OutOfRange;
+    }
+    const int count = last - first + 1;
+    int heads = 0;
+    for (int i = first; i <= last; ++i) heads += n.PipeInts(i, pi::HeadRow) > 0 ? 1 : 0;
+    if (!roomForPipeLines(s, count, count, heads)) return RepeatOutcome::ProjectFull;
+
+    std::array<double, 6> angle{};
+    for (int k = 0; k < 6; ++k) angle[std::size_t(k)] = std::clamp(Val(in.angles[std::size_t(k)]), 0.0, 360.0);
+
+    const int pipes0 = pipeCount(s);
+    const int firstLine = findProjectEnd(s).lastPipeLine + 1;
+    std::vector<std::string> lines;
+    for (int i = first; i <= last; ++i) {
+        const int r = pipes0 + 1 + (i - first);
+        for (int c = 0; c < PipeIntCols; ++c) n.PipeInts(r, c) = n.PipeInts(i, c);
+        for (int c = 0; c < PipeFloatCols; ++c) n.PipeFloats(r, c) = n.PipeFloats(i, c);
+        n.PipeInts(r, pi::StartNode) = n.PipeInts(i, pi::StartNode) + offset;
+        n.PipeInts(r, pi::EndNode) = n.PipeInts(i, pi::EndNode) + offset;
+        n.PipeInts(r, pi::ProjectLineNo) = firstLine + (i - first);
+        n.PipeInts(r, pi::GroupSelected) = 1;
+        n.PipeInts(r, pi::PipeMark) = 0;
+        for (int pair = 0; pair < 3; ++pair)
+            if (std::fabs(angle[std::size_t(2 * pair)] - n.PipeFloats(r, pf::Direction)) < 0.1)
+                n.PipeFloats(r, pf::Direction) = angle[std::size_t(2 * pair + 1)];
+        lines.push_back(composePipeLine(s, r));
+    }
+    insertPipeLines(s, lines, count, heads);
+    I[iv::DataChanged] = 1;
+    I[iv::PipeCount] = pipes0 + count;
+    I[iv::SaveWithoutPrompt] = 0;
+    I[iv::CalcState] = 1;
+    s.sd[sdv::OperationLabel] = "Copied " + in.text1 + " to " + in.text2 + " again to " + in.text4;
+    Revert(s);
+    if (unload) unload();
+    checkPrjData(s, checkmode::Recheck);
+    return RepeatOutcome::Copied;
+}
+
+} // namespace qor

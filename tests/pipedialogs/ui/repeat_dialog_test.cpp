@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "pipe_project.h"
+#include "pipedialogs/ui/qorf31.h"
+
+namespace qor::test {
+namespace {
+
+class RepeatDialog : public ::testing::Test {
+protected:
+    RepeatDialog()
+        : p({"   1  100  50   3.000 N           1  0", " 100  110  50   3.000 N           1  0",
+             " 110  111  50   3.000 E           1  0   1  9.000", " 111  112  50   3.000 E           1  0",
+             " 112  115  50   3.000 N           1  0", " 100  210  50   3.000 E           1  0"}) {}
+    PipeProject p;
+};
+
+TEST_F(RepeatDialog, TypedGroupShownThenCopiedOntoAnEndNode) {
+    QORF31 f(p.s());
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Repeat a group of existing pipes with new node numbers");
+    EXPECT_FALSE(f.Frame2->isVisible());
+    EXPECT_FALSE(f.cmdCopy->isVisible());
+    EXPECT_EQ(f.angles[0]->text(), "0");
+    EXPECT_EQ(f.angles[0]->objectName(), "Text5");
+    EXPECT_EQ(f.angles[5]->objectName(), "Text10");
+    QTest::keyClicks(f.Text1, "110");
+    EXPECT_FALSE(f.Frame2->isVisible());
+    QTest::keyClicks(f.Text2, "115");
+    EXPECT_TRUE(f.Frame2->isVisible());
+    EXPECT_EQ(f.Text3->toPlainText(), " 110  111  50   3.000 E           1  0   1  9.000\n"
+                                      " 111  112  50   3.000 E           1  0\n"
+                                      " 112  115  50   3.000 N           1  0\n");
+    EXPECT_FALSE(f.cmdCopy->isVisible());
+    QTest::keyClicks(f.Text4, "210");
+    EXPECT_TRUE(f.cmdCopy->isVisible());
+    QApplication::processEvents();
+    QDir().mkpath("/tmp/shots");
+    f.grab().save("/tmp/shots/QORF31.png");
+    const int viewModes = p.app.viewModes;
+    f.cmdCopy->click();
+    EXPECT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_GT(p.app.viewModes, viewModes);
+    EXPECT_EQ(p.line(25), " 210  211  50   3.000 E           1  0   1  9.000");
+    EXPECT_EQ(p.s().sd[sdv::OperationLabel], "Copied 110 to 115 again to 210");
+}
+
+TEST_F(RepeatDialog, NodeThatNoPipeEndsAtEmptiesTheBox) {
+    QORF31 f(p.s());
+    f.show();
+    f.Text1->setText("110");
+    f.Text2->setText("115");
+    f.Text4->setText("300");
+    f.cmdCopy->click();
+    EXPECT_EQ(f.lastOutcome(), RepeatOutcome::NotEndNode);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Text4->text().isEmpty());
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Incorrect node number  300");
+    const int viewModes = p.app.viewModes;
+    f.Command2->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(p.app.viewModes, viewModes + 1);
+}
+
+} // namespace
+} // namespace qor::test
