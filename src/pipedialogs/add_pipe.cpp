@@ -13,6 +13,7 @@
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "drawing/pipe_details.h"
+#include "pipedialogs/pipe_proposals.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
@@ -22,24 +23,6 @@
 namespace qor {
 
 namespace {
-
-constexpr int ValueListLast = fv::ValueList + 29; // 30 entries
-
-// The distinct values, 0 or the given first value included, sorted
-// ascending as the value list keeps them.
-std::vector<double> collectValues(Session& s, double first, double tolerance, const std::vector<double>& values) {
-    auto& F = s.FloatVars;
-    F[fv::ValueList] = first;
-    int c = fv::ValueList;
-    for (double v : values) {
-        bool known = false;
-        for (int k = fv::ValueList; k <= c; ++k)
-            if (std::abs(F[std::size_t(k)] - v) < tolerance) known = true;
-        if (!known && c < ValueListLast) F[std::size_t(++c)] = v;
-    }
-    sortFloatList(s, c);
-    return std::vector<double>(F.begin() + fv::ValueList, F.begin() + c + 1);
-}
 
 // "2.5", "12", as a plain general number.
 std::string generalNumber(double v) {
@@ -98,7 +81,7 @@ AddPipeForm loadAddPipe(Session& s) {
     std::vector<double> slopes;
     for (int i = 1; i <= std::min(I[iv::PipeCount], PipeRowsTop); ++i) slopes.push_back(n.PipeFloats(i, pf::Slope));
     f.slopes.push_back("0.00");
-    const auto slopeList = collectValues(s, 0, 0.01, slopes);
+    const auto slopeList = collectDistinctValues(s, 0, 0.01, slopes);
     for (double v : slopeList)
         if (v != 0) f.slopes.push_back(fieldText(v, 2));
     // The zero that opened the list stays first; sorting may have moved it.
@@ -128,7 +111,7 @@ AddPipeForm loadAddPipe(Session& s) {
     I[iv::HeadAtStartNode] = hr;
     std::vector<double> areas;
     for (int j = 1; j <= std::min(I[iv::HeadCount], HeadRowsTop); ++j) areas.push_back(n.HeadFloats(j, hf::HeadArea));
-    for (double v : collectValues(s, s.FloatVars[fv::DialogHeadArea], 0.001, areas))
+    for (double v : collectDistinctValues(s, s.FloatVars[fv::DialogHeadArea], 0.001, areas))
         f.areas.push_back(LTrim(fmtNum(v, 7, 3)));
     if (f.headIndex > 0) f.areaText = fieldText(s.FloatVars[fv::DialogHeadArea], 3);
 
@@ -141,7 +124,10 @@ AddPipeForm loadAddPipe(Session& s) {
     }
     f.pipeLineIndex = u - 1;
 
-    if (s.AutoNodeOn) f.et[et::EndNode] = "0";
+    if (s.AutoNodeOn) {
+        f.et[et::EndNode] = "0";
+        if (const AutoNodeNumber a = autoEndNodeNumber(s, f.et[et::EndNode]); a.text) f.et[et::EndNode] = *a.text;
+    }
     if (s.LengthLocked) {
         f.lockCaption = "LL - ON";
         f.et[et::Length] = generalNumber(s.LastPipeLength);

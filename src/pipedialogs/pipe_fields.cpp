@@ -49,22 +49,22 @@ MessageRequest rangeBox(const std::string& first, const std::string& second, con
 
 const std::array<TextFieldSpec, et::Count>& textFields() {
     static const std::array<TextFieldSpec, et::Count> t{{
-        {et::Length, page::PipeData, "Length", "Horizontal pipe length - m", "", 3, false, 0.01, 999.9, 0.01, 999.9},
-        {et::HeadDensity, page::Head, "Operating head or nozzle at end node", "Head Density - mm/min", "", 2, false, 0, 100, 0, 100},
-        {et::AddedLength, page::Optional, "Special items", "Add length - m", "", 1, true, -Huge, Huge, -Huge, Huge},
-        {et::ExtraDrop, page::Optional, "Special items", "PD - bar", "", 3, false, 0, 9.999, 0, 9.999},
-        {et::AddedElbows, page::Optional, "Fittings in this pipe section", "Add elbows", "", 0, true, -5, 25, -5, 99},
-        {et::AddedTees, page::Optional, "Fittings in this pipe section", "Add tees", "", 0, true, -5, 25, -5, 99},
+        {et::Length, page::PipeData, "Length", "Horizontal pipe length - m", "", 3, false, 0.01, 999.9, 0.01, 999.9, "Horizontal pipe length - m", "Length of pipe in m"},
+        {et::HeadDensity, page::Head, "Operating head or nozzle at end node", "Head Density - mm/min", "", 2, false, 0, 100, 0, 100, "Head Density - mm/min", "Design density for head in mm/min"},
+        {et::AddedLength, page::Optional, "Special items", "Add length - m", "", 1, true, -Huge, Huge, -Huge, Huge, "Add Length - m", "Additional equivalent length for pipe fittings or valves "},
+        {et::ExtraDrop, page::Optional, "Special items", "PD - bar", "", 3, false, 0, 9.999, 0, 9.999, "PD - bars", "Fixed pressure drop regardless of flow"},
+        {et::AddedElbows, page::Optional, "Fittings in this pipe section", "Add elbows", "", 0, true, -5, 25, -5, 99, "Add elbows", "Number of additional elbows "},
+        {et::AddedTees, page::Optional, "Fittings in this pipe section", "Add tees", "", 0, true, -5, 25, -5, 99, "Add tees", "Number of additional tees"},
         {et::HydrantFlow, page::Head, "Hydrant / Hose stream or alternative output device", "Hydrant - l/min",
-         "Hydrant or hose stream flow allowance", 0, false, 0, 32000, 0, 32000},
-        {et::OrificeK, page::Optional, "Special items", "Orifice plate 'k'", "", 0, false, 0, 9999, 0, 9999},
-        {et::VjCouplings, page::Optional, "Fittings in this pipe section", "Victaulic joints", "", 0, false, 0, 99, 0, 99},
+         "Hydrant or hose stream flow allowance", 0, false, 0, 32000, 0, 32000, "Hydrant - l/min", "Hydrant or hose stream flow allowance flow rate"},
+        {et::OrificeK, page::Optional, "Special items", "Orifice plate 'k'", "", 0, false, 0, 9999, 0, 9999, "Orifice plate 'k'", "'K' factor for orifice plate or other device "},
+        {et::VjCouplings, page::Optional, "Fittings in this pipe section", "Victaulic joints", "", 0, false, 0, 99, 0, 99, "Victaulic joints", "Number of victaulic joints"},
         {et::DeviceFlow, page::Head, "Hydrant / Hose stream or alternative output device", "+AF - l/min",
-         "flow rate from output device such as water monitor", 1, false, 0, 32000, 10, 32000},
+         "flow rate from output device such as water monitor", 1, false, 0, 32000, 10, 32000, "+AF  - l/min", ""},
         {et::DevicePressure, page::Head, "Hydrant / Hose stream or alternative output device", "+AB- bar",
-         "pressure from output device such as water monitor", 3, true, 0.1, 20, 0, 20},
+         "pressure from output device such as water monitor", 3, true, 0.1, 20, 0, 20, "+AB - bars", ""},
         {et::DeviceArea, page::Head, "Hydrant / Hose stream or alternative output device", "+A - m2",
-         "optional - area in square metres which the device is covering", 1, false, 0, 1000, 0, 1000},
+         "optional - area in square metres which the device is covering", 1, false, 0, 1000, 0, 1000, "+A  - m2", ""},
         {et::EndNode, page::None, "", "End node no", "", 0, false, 0, 9999, 0, 9999},
     }};
     return t;
@@ -72,14 +72,14 @@ const std::array<TextFieldSpec, et::Count>& textFields() {
 
 const std::array<ListFieldSpec, ec::Count>& listFields() {
     static const std::array<ListFieldSpec, ec::Count> t{{
-        {ec::Size, page::PipeData, "Size and pipe type", "DN/NB (mm)", "Pipe DN in mm", true},
-        {ec::Direction, page::PipeData, "Direction from North and slope", "Dir or angle", "", true},
-        {ec::Slope, page::PipeData, "Direction from North and slope", "Slope in deg", "", true},
-        {ec::PipeType, page::PipeData, "Size and pipe type", "Pipe type", "", false},
-        {ec::ValveType, page::Optional, "Fittings in this pipe section", "Valve type", "", false},
-        {ec::HeadCode, page::Head, "Operating head or nozzle at end node", "Head code", "", false},
+        {ec::Size, page::PipeData, "Size and pipe type", "DN/NB (mm)", "Pipe DN in mm", true, "DN/NB (mm)", "Pipe DN in mm"},
+        {ec::Direction, page::PipeData, "Direction from North and slope", "Dir or angle", "", true, "Direction or angle", "Direction of pipe"},
+        {ec::Slope, page::PipeData, "Direction from North and slope", "Slope in deg", "", true, "Slope - deg", "Slope of pipe in degrees"},
+        {ec::PipeType, page::PipeData, "Size and pipe type", "Pipe type", "", false, "Pipe type", "Pipe material and speci" "fication   "},
+        {ec::ValveType, page::Optional, "Fittings in this pipe section", "Valve type", "", false, "Valve type", "Type of valve (including alarm valve) additional fitting if any"},
+        {ec::HeadCode, page::Head, "Operating head or nozzle at end node", "Head code", "", false, "Head code", "Head code and description if any"},
         {ec::HeadArea, page::Head, "Operating head or nozzle at end node", "Area - m2",
-         "Area covered by the head or nozzle ", true},
+         "Area covered by the head or nozzle ", true, "Head Area - m2", "Area of head coverage in m2"},
     }};
     return t;
 }
@@ -91,6 +91,32 @@ const std::array<std::string, 10>& addDirectionEntries() {
         "W  - West        270 deg", "NW - North West  315 deg", "U  - Upwards",
         "D  - Downwards"};
     return e;
+}
+
+const std::array<std::string, 10>& editDirectionEntries() {
+    static const std::array<std::string, 10> e{
+        "N  = North       =  0 deg", "NE = North East =  45 deg", "E  = East       =  90 deg",
+        "SE = South East = 135 deg", "S  = South      = 180 deg", "SW = South West = 225 deg",
+        "W  = West       = 270 deg", "NW = North West = 315 deg", "U  = Upwards",
+        "D  = Downwards"};
+    return e;
+}
+
+std::string directionWord(int d) {
+    switch (d) {
+    case 0:
+    case 360: return "N";
+    case 45: return "NE";
+    case 90: return "E";
+    case 135: return "SE";
+    case 180: return "S";
+    case 225: return "SW";
+    case 270: return "W";
+    case 315: return "NW";
+    case 999: return "U";
+    case -999: return "D";
+    default: return plainInt(d);
+    }
 }
 
 int directionEntryIndex(double direction) {
@@ -119,6 +145,23 @@ int fieldWhole(std::string_view text) {
 std::string fieldText(double value, int decimals) { return LTrim(fmtNum(value, 9, decimals)); }
 
 std::string plainInt(long long value) { return std::to_string(value); }
+
+std::string plainNumber(double value) { return LTrim(numTextSingle(single(value))); }
+
+std::vector<double> collectDistinctValues(Session& s, double first, double tolerance, const std::vector<double>& values) {
+    constexpr int last = fv::ValueList + 29; // 30 entries
+    auto& F = s.FloatVars;
+    F[fv::ValueList] = first;
+    int c = fv::ValueList;
+    for (double v : values) {
+        bool known = false;
+        for (int k = fv::ValueList; k <= c; ++k)
+            if (std::abs(float(F[std::size_t(k)] - v)) < float(tolerance)) known = true;
+        if (!known && c < last) F[std::size_t(++c)] = v;
+    }
+    sortFloatList(s, c);
+    return std::vector<double>(F.begin() + fv::ValueList, F.begin() + c + 1);
+}
 
 int filterFieldKey(int index, int key) {
     if (key == 8 || key == 32) return key;

@@ -66,6 +66,8 @@ struct TextFieldSpec {
     bool minusAllowed;    // the key filter lets "-" through
     double addMin, addMax;   // the add dialog clamps into this
     double editMin, editMax; // the edit dialog refuses outside this
+    const char* editCaption = ""; // the edit dialog's label and tooltip
+    const char* editToolTip = "";
 };
 // et(0..12) in index order.
 const std::array<TextFieldSpec, et::Count>& textFields();
@@ -77,6 +79,8 @@ struct ListFieldSpec {
     const char* caption;
     const char* toolTip;
     bool typable; // also takes typed text
+    const char* editCaption = ""; // the edit dialog's label and tooltip
+    const char* editToolTip = "";
 };
 // ec(0..6) in index order (captions of the add dialog).
 const std::array<ListFieldSpec, ec::Count>& listFields();
@@ -86,6 +90,11 @@ inline constexpr const char* NoHeadEntry = "No head or nozzle at the end of this
 inline constexpr const char* NoValveEntry = "No special valve type in this pipe";
 // Direction entries of the add dialog, N NE E SE S SW W NW U D.
 const std::array<std::string, 10>& addDirectionEntries();
+// Direction entries of the edit dialog, in the same order.
+const std::array<std::string, 10>& editDirectionEntries();
+// The word a stored direction shows as ("N" for 0 or 360 ... "U" 999, "D"
+// -999), or the whole degrees as plain text.
+std::string directionWord(int direction);
 // List position of a direction code (0 or 360 north ... 999 up, -999 down);
 // an angle that is no compass point gives north.
 int directionEntryIndex(double direction);
@@ -100,6 +109,13 @@ int fieldWhole(std::string_view text);
 std::string fieldText(double value, int decimals);
 // An integer as plain text ("25").
 std::string plainInt(long long value);
+// A real as plain text: shortest single-precision form, no leading zero
+// (".5", "-.25", "12", "2.5").
+std::string plainNumber(double value);
+// The distinct values of a list (the first one, then each value not within
+// the tolerance of one taken already, at most 30), sorted ascending; the
+// session's value list is the working space.
+std::vector<double> collectDistinctValues(Session& s, double first, double tolerance, const std::vector<double>& values);
 
 // ---- The key filter of the number fields: the character to enter, 0 to drop it.
 int filterFieldKey(int index, int keyAscii);

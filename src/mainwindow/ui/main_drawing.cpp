@@ -19,6 +19,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_break_command.h"
+#include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "pipedialogs/ui/qorf28.h"
 #include "pipedialogs/ui/qorf31.h"
@@ -92,6 +93,11 @@ bool MainDrawingHost::showRepeatGroup() {
 
 bool MainDrawingHost::copyPipesToPoint(double x, double y) {
     CopyPipesToPoint(w_.session(), *this, x, y);
+    return true;
+}
+
+bool MainDrawingHost::showEditPipe(bool modal) {
+    qor::showEditPipe(w_.session(), &w_, modal);
     return true;
 }
 

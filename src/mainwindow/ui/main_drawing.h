@@ -26,6 +26,7 @@ public:
     bool showMovePipe() override;
     bool showRepeatGroup() override;
     bool copyPipesToPoint(double x, double y) override;
+    bool showEditPipe(bool modal) override;
     bool showStartNode() override;
     bool showRenumberNode() override;
     bool showInteractiveEdit() override;

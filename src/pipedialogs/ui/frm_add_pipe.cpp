@@ -21,6 +21,7 @@
 #include "core/ui/combo_helpers.h"
 #include "mainwindow/help_commands.h"
 #include "core/error_log.h"
+#include "pipedialogs/pipe_proposals.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/ui/qt_text.h"
@@ -225,6 +226,7 @@ void frmAddPipe::build() {
     List1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     g4->addWidget(new QLabel("Double click on selected pipe to copy its details to the current pipe."));
     g4->addWidget(List1);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     SSTab1->addTab(p4, "&Copy another");
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
         const int previous = currentTab_;
@@ -385,8 +387,31 @@ void frmAddPipe::et_LostFocus(int index) {
     c.length = fieldValue(utf8FromQt(et[et::Length]->text()));
     c.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
     c.head = headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()));
-    const ClampResult r = clampAddField(index, fieldValue(utf8FromQt(e->text())), c);
+    ClampResult r = clampAddField(index, fieldValue(utf8FromQt(e->text())), c);
     if (r.warning) tell(s_, *r.warning);
+    if (index == et::EndNode) {
+        const EndNodeCheck n = checkEndNode(s_, r.value);
+        Label22->setText(qtFromUtf8(n.label));
+        if (n.refusal) {
+            tell(s_, *n.refusal);
+            e->clear();
+            QTimer::singleShot(0, e, [e] { e->setFocus(); });
+            return;
+        }
+        r.value = n.node;
+        if (n.proposal && msgBox(s_, n.proposal->box.text, n.proposal->box.buttons, n.proposal->box.icon,
+                                 n.proposal->box.title) == MsgReply::Yes) {
+            et[et::Length]->setText(qtFromUtf8(n.proposal->lengthText));
+            ec[ec::Direction]->setEditText(qtFromUtf8(n.proposal->directionText));
+            ec[ec::Slope]->setEditText(qtFromUtf8(n.proposal->slopeText));
+            ec[ec::HeadCode]->setItemText(0, NoHeadPermittedEntry);
+            select(ec::HeadCode, 0);
+            ec[ec::HeadArea]->setEditText("0.000");
+            et[et::HeadDensity]->clear();
+            for (int k : {et::AddedLength, et::HydrantFlow, et::DeviceFlow, et::DevicePressure, et::DeviceArea})
+                et[std::size_t(k)]->setText("0");
+        }
+    }
     setColours(e, White, r.changed ? LightRed : Black);
     e->setText(qtFromUtf8(fieldText(r.value, textFields()[std::size_t(index)].decimals)));
     if (index == et::DeviceArea && SSTab1->currentIndex() == page::Head) ec[ec::HeadCode]->setFocus();
@@ -560,7 +585,47 @@ void frmAddPipe::cmdHelp_Click() {
 }
 
 void frmAddPipe::cmdAutoNumber_Click() {
-    // The end-node proposal belongs to the end-node handling, not built yet.
+    const AutoNodeNumber a = autoEndNodeNumber(s_, utf8FromQt(et[et::EndNode]->text()));
+    if (a.full) tell(s_, noNodeNumberLeftMessage(s_));
+    if (a.text) et[et::EndNode]->setText(qtFromUtf8(*a.text));
+}
+
+void frmAddPipe::AutoEndNodeNumber() {
+    if (const AutoNodeNumber a = autoEndNodeNumber(s_, utf8FromQt(et[et::EndNode]->text())); a.text)
+        et[et::EndNode]->setText(qtFromUtf8(*a.text));
+}
+
+void frmAddPipe::List1_DblClick() {
+    const CopyResult r = copyEarlierPipe(s_, List1->selectedItems().isEmpty() ? -1 : List1->currentRow());
+    if (r.outcome == CopyOutcome::EndNodeInUse) {
+        SSTab1->setCurrentIndex(page::PipeData);
+        ec[ec::Size]->setFocus();
+        return;
+    }
+    if (r.outcome != CopyOutcome::Copied) return;
+    const CopiedPipe& c = r.fields;
+    // The copy is a proposal like any other: the field checks run when a
+    // field is next chosen or left.
+    const bool was = loading_;
+    loading_ = true;
+    auto setEt = [&](int k) {
+        if (c.et[std::size_t(k)]) et[std::size_t(k)]->setText(qtFromUtf8(*c.et[std::size_t(k)]));
+    };
+    setEt(et::Length);
+    ec[ec::PipeType]->setCurrentIndex(c.typeIndex);
+    ec[ec::Size]->clear();
+    for (const std::string& size : c.sizes) ec[ec::Size]->addItem(qtFromUtf8(size));
+    ec[ec::Size]->setEditText(qtFromUtf8(c.sizeText));
+    ec[ec::Direction]->setEditText(qtFromUtf8(c.directionText));
+    ec[ec::Slope]->setEditText(qtFromUtf8(c.slopeText));
+    if (c.valveIndex) ec[ec::ValveType]->setCurrentIndex(*c.valveIndex);
+    ec[ec::HeadCode]->setCurrentIndex(c.headIndex);
+    ec[ec::HeadArea]->setEditText(qtFromUtf8(c.areaText));
+    setEt(et::HeadDensity);
+    for (int k = et::AddedLength; k <= et::DeviceArea; ++k) setEt(k);
+    SSTab1->setCurrentIndex(page::PipeData);
+    currentTab_ = page::PipeData;
+    loading_ = was;
 }
 
 void frmAddPipe::cmdLockLength_Click() {

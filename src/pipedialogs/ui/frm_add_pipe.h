@@ -55,6 +55,8 @@ public slots:
     void cmdCancel_Click();
     void cmdHelp_Click();
     void cmdAutoNumber_Click();
+    void AutoEndNodeNumber();
+    void List1_DblClick();
     void cmdLockLength_Click();
     void cmdQuickDirection_Click(int index);
     void SetAddPipeCombos(int index);

@@ -19,6 +19,7 @@
 #include "drawing/view_commands.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/main_drawing.h"
+#include "pipedialogs/ui/frm_edit_pipe.h"
 #include "projectfiles/project_reader.h"
 #include "tools/ui/qorf36.h"
 
@@ -194,16 +195,24 @@ TEST_F(DrawingModes, DeleteByMouseAsksAndDeletesTheBranch) {
     EXPECT_EQ(w->panel(3)->text(), "VIEW");
 }
 
-TEST_F(DrawingModes, DoubleClickAsksForTheEditWindow) {
-    ui.host.replies.push_back(MsgReply::OK);
+TEST_F(DrawingModes, DoubleClickOpensTheEditWindowBesideTheDrawing) {
     // As the window system delivers a double click: press, release, press,
     // double click, release.
     QTest::mouseClick(&area(), Qt::LeftButton, {}, pixel(mid(3)));
     QTest::mousePress(&area(), Qt::LeftButton, {}, pixel(mid(3)));
     QTest::mouseDClick(&area(), Qt::LeftButton, {}, pixel(mid(3)));
     QTest::mouseRelease(&area(), Qt::LeftButton, {}, pixel(mid(3)));
-    EXPECT_EQ(ui.host.texts(), std::vector<std::string>{"Editing a pipe is not available in this version of QOR."});
+    EXPECT_TRUE(ui.host.texts().empty());
     EXPECT_EQ(s.IntVars[iv::SelectedPipe], 3);
+    frmEditPipe* f = loadedEditPipe(w.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isModal());
+    EXPECT_EQ(f->windowTitle(), "Edit data for pipe 20 to  30");
+    // The drawing keeps taking clicks; the dialog keeps its pipe.
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, pixel(mid(2)));
+    EXPECT_EQ(s.IntVars[iv::SelectedPipe], 2);
+    EXPECT_EQ(f->pipe().row, 3);
+    f->cmdCancel_Click();
 }
 
 TEST_F(DrawingModes, InteractiveEditFromItsChooserToTheClickedPipes) {

@@ -140,6 +140,7 @@ TEST_F(AddPipeDialog, ChoosingATypeReplacesTheSize) {
 TEST_F(AddPipeDialog, AddCommitsAndCloses) {
     Session& s = p.s();
     s.IntVars[iv::CommandMode] = 1;
+    s.AutoNodeOn = false; // no end node proposed
     frmAddPipe f(s);
     f.show();
     // Refused first: no end node.

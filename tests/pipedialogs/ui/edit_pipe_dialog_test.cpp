@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "pipe_project.h"
+#include "pipedialogs/ui/frm_add_pipe.h"
+#include "pipedialogs/pipe_proposals.h"
+#include "pipedialogs/ui/frm_edit_pipe.h"
+
+namespace qor::test {
+namespace {
+
+void shoot(QWidget& w, const char* name) {
+    QDir().mkpath("/tmp/shots");
+    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+}
+
+std::string text(QLineEdit* e) { return e->text().toStdString(); }
+std::string text(QComboBox* c) { return c->currentText().toStdString(); }
+std::vector<std::string> items(QComboBox* c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i).toStdString());
+    return out;
+}
+
+const std::vector<std::string> Network = {
+    "    1  100   80    3.000 E          1   0",
+    "  100  101   50    2.000 N@2.00     1   0",
+    "  101  102   25    1.500 E@-1.50    1   0   1   9.000",
+    "  101  103   25    1.500 W          1   0   2  12.000",
+    "  100  104   25    1.000 S          1   0",
+};
+
+class EditPipeDialog : public ::testing::Test {
+protected:
+    EditPipeDialog() : p(Network) {}
+    Session& s() { return p.s(); }
+    std::string line(int pipe) { return s().ProjectLines[std::size_t(s().net.PipeInts(pipe, pi::ProjectLineNo))]; }
+    // Types into a field and leaves it; true when the value was accepted.
+    bool typeAndLeave(frmEditPipe& f, int field, const char* value) {
+        f.et[std::size_t(field)]->setText(value);
+        bool cancel = false;
+        f.et_Validate(field, cancel);
+        if (!cancel) f.et_LostFocus(field);
+        return !cancel;
+    }
+    PipeProject p;
+};
+
+TEST_F(EditPipeDialog, ShowsThePipeAndCancelsWithEsc) {
+    s().IntVars[iv::SelectedPipe] = 2;
+    s().sd[sdv::ViewTitle] = "Plan";
+    s().sd[sdv::StatusPrompt] = "Edit";
+    frmEditPipe f(s());
+    EXPECT_EQ(f.windowTitle(), "Edit data for pipe 100 to  101");
+    EXPECT_EQ(p.app.status[1], "Click on 'Cancel' to leave pipe 100 to  101 as given");
+    EXPECT_EQ(f.et[et::EndNode], nullptr);
+    EXPECT_EQ(text(f.et[et::Length]), "2.000");
+    EXPECT_EQ(text(f.ec[ec::Size]), "50");
+    EXPECT_EQ(text(f.ec[ec::Direction]), "N");
+    EXPECT_EQ(items(f.ec[ec::Direction]).front(), "N  = North       =  0 deg");
+    EXPECT_EQ(text(f.ec[ec::Slope]), "2.00");
+    EXPECT_EQ(items(f.ec[ec::Slope]), (std::vector<std::string>{"0.00", "-1.50", "0.00", "2.00"}));
+    EXPECT_EQ(text(f.ec[ec::PipeType]), "Medium steel");
+    EXPECT_EQ(text(f.ec[ec::ValveType]), NoValveEntry);
+    EXPECT_EQ(text(f.ec[ec::HeadCode]), NoHeadEntry);
+    EXPECT_EQ(text(f.ec[ec::HeadArea]), "0.000");
+    EXPECT_FALSE(f.ec[ec::HeadArea]->isEnabled()); // the optional-item check ran
+    EXPECT_EQ(f.cmdApply->toolTip(), "Apply Changes");
+    std::vector<std::string> frames;
+    for (QGroupBox* g : f.findChildren<QGroupBox*>()) frames.push_back(g->title().toStdString());
+    EXPECT_EQ(frames, (std::vector<std::string>{"Pipe details", "Optional items"}));
+    std::vector<std::string> captions;
+    for (QLabel* l : f.findChildren<QLabel*>()) captions.push_back(l->text().toStdString());
+    for (const char* c : {"DN/NB (mm)", "Direction or angle", "Slope - deg", "Head Area - m2", "PD - bars", "+AF  - l/min"})
+        EXPECT_NE(std::find(captions.begin(), captions.end(), c), captions.end()) << c;
+    f.show();
+    QApplication::processEvents();
+    shoot(f, "frmEditPipe");
+
+    // Enter applies nothing; Esc is Cancel: view mode, status restored.
+    const auto lines = s().ProjectLines;
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    const int viewModes = p.app.viewModes;
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(p.app.viewModes, viewModes + 1);
+    EXPECT_EQ(p.app.status[1], "Plan - Edit");
+    EXPECT_EQ(s().ProjectLines, lines);
+}
+
+TEST_F(EditPipeDialog, RefusedValuesKeepTheFocusAndStopApply) {
+    s().IntVars[iv::SelectedPipe] = 2;
+    frmEditPipe f(s());
+    const auto lines = s().ProjectLines;
+    EXPECT_TRUE(typeAndLeave(f, et::AddedElbows, "30"));
+    EXPECT_FALSE(typeAndLeave(f, et::AddedElbows, "100"));
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text, "Added elbows must be in the range of\r-5 and 99");
+    EXPECT_EQ(p.ui.host.messages[0].title, "Data Input Error ");
+    EXPECT_EQ(f.et[et::AddedElbows]->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(text(f.et[et::AddedElbows]), "100");
+    f.cmdApply_Click();
+    EXPECT_EQ(s().ProjectLines, lines); // the refused value is not applied
+    // The length written back with its decimals even when refused.
+    EXPECT_FALSE(typeAndLeave(f, et::Length, "1000"));
+    EXPECT_EQ(text(f.et[et::Length]), "1000.000");
+    EXPECT_TRUE(typeAndLeave(f, et::Length, "3"));
+    EXPECT_TRUE(typeAndLeave(f, et::AddedElbows, "4"));
+    EXPECT_EQ(f.et[et::AddedElbows]->palette().color(QPalette::Base), QColor(255, 255, 255));
+    // A vertical pipe: two refusals of a negative added length in a row.
+    f.ec[ec::Direction]->setEditText("U");
+    f.et[et::Length]->setText("0.5");
+    p.ui.host.clear();
+    EXPECT_FALSE(typeAndLeave(f, et::AddedLength, "-1"));
+    ASSERT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(p.ui.host.messages[0].text, "Added length must be > 0 for pipe going UP or DOWN");
+    EXPECT_EQ(p.ui.host.messages[1].title, "Data Input Error ");
+    EXPECT_TRUE(typeAndLeave(f, et::AddedLength, "2.5"));
+    EXPECT_EQ(f.lblWarring->text().toStdString(),
+              "Take care when using the \xE2\x80\x98" "Added length' with pipes going UP or DOWN");
+}
+
+TEST_F(EditPipeDialog, ApplyWritesThePipeAndCloses) {
+    s().IntVars[iv::SelectedPipe] = 2;
+    s().IntVars[iv::CommandMode] = 5;
+    frmEditPipe f(s());
+    f.show();
+    f.ec[ec::Direction]->setEditText("UP");
+    f.ec[ec::Slope]->setEditText("5");
+    f.cmdPipeSizeUp->click();
+    EXPECT_EQ(text(f.ec[ec::Size]), "65");
+    f.cmdApply->click();
+    EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(line(2), " 100  101  65   2.000 U           1  0");
+    EXPECT_DOUBLE_EQ(s().net.PipeFloats(2, pf::Direction), 999);
+    EXPECT_DOUBLE_EQ(s().net.PipeFloats(2, pf::Slope), 0);
+    EXPECT_EQ(s().sd[sdv::OperationLabel], "Edited pipe 100 to  101");
+    EXPECT_EQ(s().IntVars[iv::CommandMode], 5);
+}
+
+TEST_F(EditPipeDialog, HeadChosenAndRemovedAndSmallButtons) {
+    s().IntVars[iv::SelectedPipe] = 5;
+    const int heads = s().IntVars[iv::HeadCount];
+    {
+        frmEditPipe f(s());
+        f.ec[ec::HeadCode]->setCurrentIndex(3);
+        f.ec_Click(ec::HeadCode);
+        f.ec_LostFocus(ec::HeadCode);
+        EXPECT_TRUE(f.ec[ec::HeadArea]->isEnabled());
+        f.ec[ec::HeadArea]->setEditText("75");
+        f.ec_LostFocus(ec::HeadArea); // typed: not limited
+        EXPECT_EQ(text(f.ec[ec::HeadArea]), "75.000");
+        f.ec[ec::HeadArea]->setCurrentIndex(2);
+        f.ec_Click(ec::HeadArea);
+        EXPECT_EQ(text(f.ec[ec::HeadArea]), "12.000");
+        f.cmdApply_Click();
+    }
+    EXPECT_EQ(s().IntVars[iv::HeadCount], heads + 1);
+    EXPECT_EQ(line(5), " 100  104  25   1.000 S           1  0   3 12.000");
+
+    s().IntVars[iv::SelectedPipe] = 3;
+    frmEditPipe f(s());
+    EXPECT_EQ(text(f.ec[ec::HeadCode]).substr(0, 2), "01");
+    EXPECT_EQ(text(f.et[et::HeadDensity]), "5.000");
+    f.cmdRemoveSlope->click();
+    EXPECT_EQ(text(f.ec[ec::Slope]), "0.00");
+    f.et[et::AddedTees]->setText("2");
+    f.cmdZeroAFAB->click();
+    for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) EXPECT_EQ(text(f.et[std::size_t(k)]), "") << k;
+    EXPECT_EQ(text(f.et[et::AddedTees]), "2");
+    f.cmdRemoveHead->click();
+    EXPECT_EQ(text(f.ec[ec::HeadCode]), NoHeadEntry);
+    EXPECT_EQ(text(f.ec[ec::HeadArea]), "");
+    f.cmdPipeSizeDown->click();
+    EXPECT_EQ(text(f.ec[ec::Size]), "20");
+    f.cmdPipeSizeDown->click(); // no "0" entry without unsized pipes
+    EXPECT_EQ(text(f.ec[ec::Size]), "20");
+    f.cmdApply_Click();
+    EXPECT_EQ(line(3), " 101  102  20   1.500 E           1  0 AT  2");
+}
+
+TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {
+    QWidget window;
+    s().IntVars[iv::SelectedPipe] = 3;
+    showEditPipe(s(), &window, false);
+    frmEditPipe* f = loadedEditPipe(&window);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isModal());
+    // A second double-click elsewhere brings the same dialog forward.
+    s().IntVars[iv::SelectedPipe] = 4;
+    showEditPipe(s(), &window, false);
+    EXPECT_EQ(loadedEditPipe(&window), f);
+    EXPECT_EQ(f->windowTitle(), "Edit data for pipe 101 to  102");
+    EXPECT_EQ(window.findChildren<frmEditPipe*>().size(), 1);
+
+    // Meanwhile another command takes out pipe 2: row 3 is now 101 -> 103.
+    s().ProjectLines[hl::FirstPipeLine + 1] = "Z!Z!"; // pipe 2
+    p.check();
+    const auto lines = s().ProjectLines;
+    f->ec[ec::Size]->setEditText("100");
+    f->cmdApply->click();
+    EXPECT_EQ(f->lastOutcome(), EditPipeOutcome::PipeChanged);
+    EXPECT_EQ(s().ProjectLines, lines);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Pipe not changed");
+    EXPECT_FALSE(f->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(loadedEditPipe(&window), nullptr);
+}
+
+// ---- The add dialog's end node and copy page.
+
+class AddPipeEndNode : public ::testing::Test {
+protected:
+    AddPipeEndNode()
+        : p({"    1  100   80    3.000 E          1   0", "  100  120   50   10.000 N@1.00     1   0",
+             "  120  130   25    2.000 E          2   0   2   9.000 AE  2"}) {
+        p.s().IntVars[iv::SelectedPipe] = 1;
+        p.s().NodeStep = 10;
+    }
+    PipeProject p;
+};
+
+TEST_F(AddPipeEndNode, AutoNumberAndProposalToAnExistingNode) {
+    Session& s = p.s();
+    s.AutoNodeOn = true;
+    frmAddPipe f(s);
+    EXPECT_EQ(text(f.et[et::EndNode]), "140"); // highest node 130 + 10
+    f.cmdAutoNumber->click();
+    EXPECT_EQ(text(f.et[et::EndNode]), "140"); // only on an empty or zero field
+    f.et[et::EndNode]->setText("0");
+    f.cmdAutoNumber->click();
+    EXPECT_EQ(text(f.et[et::EndNode]), "140");
+
+    // The start node itself is refused; the field is emptied.
+    f.et[et::EndNode]->setText("100");
+    f.et_LostFocus(et::EndNode);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Ohh - you are awful!");
+    EXPECT_EQ(text(f.et[et::EndNode]), "");
+
+    // An existing node: Yes takes the proposal.
+    p.ui.host.clear();
+    p.ui.host.replies.push_back(MsgReply::Yes);
+    f.et[et::EndNode]->setText("129.6");
+    f.et_LostFocus(et::EndNode);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Pipe will be   10.198 m long at  11.3 deg from N  @   1.0 deg slope");
+    EXPECT_EQ(text(f.et[et::EndNode]), "130");
+    EXPECT_EQ(f.Label22->text().toStdString(), "has already been used");
+    EXPECT_EQ(text(f.et[et::Length]), "10.198");
+    EXPECT_EQ(text(f.ec[ec::Direction]), "11.3");
+    EXPECT_EQ(text(f.ec[ec::Slope]), "1.0"); // 120 lies higher than 100
+    EXPECT_EQ(text(f.ec[ec::HeadCode]), NoHeadPermittedEntry);
+    EXPECT_EQ(text(f.ec[ec::HeadArea]), "0.000");
+    EXPECT_NEAR(s.LastPipeLength, 10.198, 1e-6);
+
+    // While the end node is in use no earlier pipe is copied.
+    f.SSTab1->setCurrentIndex(page::CopyAnother);
+    f.List1->setCurrentRow(2);
+    f.List1_DblClick();
+    EXPECT_EQ(p.ui.host.messages.back().title, "You can't copy a previous pipe!");
+    EXPECT_EQ(f.SSTab1->currentIndex(), page::PipeData);
+    EXPECT_EQ(text(f.et[et::Length]), "10.198");
+}
+
+TEST_F(AddPipeEndNode, CopyAnotherFillsTheFields) {
+    Session& s = p.s();
+    s.AutoNodeOn = false;
+    frmAddPipe f(s);
+    f.et[et::EndNode]->setText("150");
+    f.et_LostFocus(et::EndNode);
+    EXPECT_EQ(f.Label22->text().toStdString(), "is a new number");
+    f.show();
+    f.SSTab1->setCurrentIndex(page::CopyAnother);
+    QApplication::processEvents();
+    shoot(f, "frmAddPipe_copy");
+    ASSERT_EQ(f.List1->count(), 3);
+    QListWidgetItem* item = f.List1->item(2);
+    f.List1->setCurrentItem(item);
+    emit f.List1->itemDoubleClicked(item);
+    EXPECT_EQ(f.SSTab1->currentIndex(), page::PipeData);
+    EXPECT_EQ(text(f.et[et::Length]), "2");
+    EXPECT_EQ(text(f.ec[ec::PipeType]), "CPVC");
+    EXPECT_EQ(text(f.ec[ec::Size]), "25");
+    EXPECT_EQ(items(f.ec[ec::Size]), (std::vector<std::string>{"0", "25", "35"}));
+    EXPECT_EQ(text(f.ec[ec::Direction]), "E");
+    EXPECT_EQ(text(f.ec[ec::HeadCode]).substr(0, 2), "02");
+    EXPECT_EQ(text(f.ec[ec::HeadArea]), "9.000");
+    EXPECT_EQ(text(f.et[et::AddedElbows]), "2");
+    EXPECT_EQ(text(f.et[et::EndNode]), "150");
+    EXPECT_EQ(s.IntVars[iv::DialogPipeType], 2);
+    // Added as copied.
+    f.cmdAddPipe_Click();
+    ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+    EXPECT_EQ(s.ProjectLines[std::size_t(f.lastResult().line)], " 100  150  25   2.000 E           2  0   2  9.000 AE  2");
+}
+
+} // namespace
+} // namespace qor::test
