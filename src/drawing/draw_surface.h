@@ -116,6 +116,7 @@ public:
     // (BoxPipeCount of them, BoxHeadCount ending in a head); it commits and
     // re-checks by itself. Returns once the window has closed.
     virtual bool showGlobalChanges() { return false; }
+    virtual bool showQuickGrid() { return false; }      // QORF13, modal: the gridded-layout estimator
 };
 
 } // namespace qor

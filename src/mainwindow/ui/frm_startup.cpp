@@ -96,6 +96,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     w.Form_Load();
     installViewCommands(w);
     installZoomCommands(w);
+    installDialogCommands(w);
     connectPipeProperties(w);
     connectShutdown(s, w);
 

@@ -23,6 +23,7 @@
 #include "pipedialogs/ui/frm_start_node.h"
 #include "pipedialogs/ui/qorf28.h"
 #include "pipedialogs/ui/qorf31.h"
+#include "pipedialogs/ui/qorf34.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf36.h"
 
@@ -78,6 +79,11 @@ bool MainDrawingHost::showAddPipe() {
 
 bool MainDrawingHost::showBreakPipe() {
     qor::showBreakPipe(w_.session(), &w_);
+    return true;
+}
+
+bool MainDrawingHost::showTypePipe() {
+    qor::showTypePipe(w_.session(), &w_, drawingArea(w_).parentWidget());
     return true;
 }
 

@@ -23,6 +23,7 @@ public:
     void showDisplayMenu(double x, double y) override;
     bool showAddPipe() override;
     bool showBreakPipe() override;
+    bool showTypePipe() override;
     bool showMovePipe() override;
     bool showRepeatGroup() override;
     bool copyPipesToPoint(double x, double y) override;
@@ -63,5 +64,8 @@ void installViewCommands(QORF03& window);
 // Zinspec_Click, pan0_Click .. pan7_Click, Dlocate_Click, Dgzoom_Click,
 // Vsave_Click).
 void installZoomCommands(QORF03& window);
+// Registers the Edit and Wizards commands that open a dialog or undo a step
+// (FundoOneStep_Click, Fundo_Click, Dglob_Click, Fquic_Click).
+void installDialogCommands(QORF03& window);
 
 } // namespace qor

@@ -18,6 +18,7 @@
 #include "mainwindow/help_commands.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/node_numbering.h"
+#include "drawing/dialog_commands.h"
 #include "drawing/ui/drawing_area.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "mainwindow/ui/image_list.h"
@@ -700,6 +701,10 @@ void QORF03::showSummaryWindow() { showCalcSummary(s_, this, true); }
 
 void QORF03::showProjectDataWindow() { openProjectDataWindow(s_, this, false); }
 
-void QORF03::Fedit_Click() { openProjectDataWindow(s_, this, true, runModalDialog); }
+void QORF03::Fedit_Click() {
+    projectDataCommandStart(s_);
+    openProjectDataWindow(s_, this, true, runModalDialog);
+    projectDataCommandEnd(s_);
+}
 
 } // namespace qor

@@ -1,0 +1,101 @@
+#include "pipedialogs/ui/qorf34.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/app_services.h"
+#include "core/session.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+namespace {
+QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+constexpr double TwipsPerPixel = 15;
+} // namespace
+
+QORF34::QORF34(Session& s, QWidget* parent, QWidget* area) : QDialog(parent), s_(s) {
+    setObjectName("QORF34");
+    setModal(true);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setFont(fixed);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setFont(fixed);
+    Text1->installEventFilter(this);
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command2 = new QPushButton("Cancel", this);
+    Command2->setObjectName("Command2");
+    Command2->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(Label1);
+    main->addWidget(Text1);
+    main->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, &QORF34::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF34::Command2_Click);
+    Form_Load(area);
+}
+
+void QORF34::Form_Load(QWidget* area) {
+    const TypePipeForm f = loadTypePipe(s_);
+    setWindowTitle(q(f.caption));
+    Text1->clear();
+    Label1->setText(q(f.header));
+    adjustSize();
+    if (area) {
+        move(area->mapToGlobal(QPoint(int(f.left / TwipsPerPixel), int(f.top / TwipsPerPixel))));
+    } else if (QScreen* sc = QGuiApplication::primaryScreen()) {
+        move(sc->geometry().center() - rect().center());
+    }
+}
+
+int QORF34::Text1_KeyPress(int keyAscii) { return filterTypedKey(keyAscii); }
+
+bool QORF34::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].unicode() >= 32 && !(k->modifiers() & Qt::ControlModifier)) {
+            const int c = t[0].unicode() < 128 ? t[0].unicode() : 255;
+            const int r = Text1_KeyPress(c);
+            if (r != c) {
+                if (r != 0) Text1->insert(QString(QChar(r)));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void QORF34::Command1_Click() {
+    last_ = commitTypePipe(s_, utf8ToCp1252(Text1->text().toStdString()), [this] { accept(); });
+}
+
+void QORF34::Command2_Click() { reject(); }
+
+void QORF34::reject() {
+    QDialog::reject();
+    app(s_).setViewMode();
+}
+
+void showTypePipe(Session& s, QWidget* parent, QWidget* area) {
+    QORF34 f(s, parent, area);
+    f.exec();
+}
+
+} // namespace qor

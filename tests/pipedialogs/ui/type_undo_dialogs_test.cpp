@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "pipe_project.h"
+#include "pipedialogs/ui/frm_undo.h"
+#include "pipedialogs/ui/qorf34.h"
+
+namespace qor::test {
+namespace {
+
+void shoot(QWidget& w, const char* name) {
+    QDir().mkpath("/tmp/shots");
+    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+}
+
+class TypeDialog : public ::testing::Test {
+protected:
+    TypeDialog() : p({"   1  100  50   3.000 N           1  0", " 100  120  50   3.000 E           1  0"}) {
+        p.s().IntVars[iv::SelectedPipe] = 2;
+    }
+    PipeProject p;
+};
+
+TEST_F(TypeDialog, TypedLineWithACommaIsAdded) {
+    QORF34 f(p.s());
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Add a pipe at node 120 ");
+    EXPECT_EQ(f.Label1->text(), "End mm Length Dir@deg PT VT HC Area   Options");
+    EXPECT_TRUE(f.Command1->isDefault());
+    QTest::keyClicks(f.Text1, "130 50 2,5 N 1 0");
+    EXPECT_EQ(f.Text1->text(), "130 50 2.5 N 1 0");
+    QApplication::processEvents();
+    shoot(f, "QORF34");
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), TypePipeOutcome::Added);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(p.line(21), "120 130 50 2.5 N 1 0");
+}
+
+TEST_F(TypeDialog, EmptyOkKeepsTheCommandAndCancelEndsIt) {
+    const int viewModes = p.app.viewModes;
+    {
+        QORF34 f(p.s());
+        f.show();
+        f.Command1->click();
+        EXPECT_EQ(f.lastOutcome(), TypePipeOutcome::Closed);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(p.app.viewModes, viewModes);
+    {
+        QORF34 f(p.s());
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(p.app.viewModes, viewModes + 1);
+}
+
+class UndoDialog : public ::testing::Test {
+protected:
+    UndoDialog() {
+        for (int k = 1; k <= 3; ++k) {
+            p.line(19) = "    1  100   80    " + std::to_string(k) + ".000 E       1   0   0";
+            p.s().sd[sdv::OperationLabel] = "Change " + std::to_string(k);
+            Revert(p.s());
+        }
+    }
+    PipeProject p;
+};
+
+TEST_F(UndoDialog, ListsTheChangesAndRestoresTheChosenOne) {
+    frmUndo f(p.s());
+    f.show();
+    ASSERT_EQ(f.List1->count(), 3);
+    EXPECT_TRUE(f.List1->item(0)->text().startsWith("Change 1 at "));
+    EXPECT_EQ(f.List1->currentRow(), 2) << "the present state is selected";
+    EXPECT_FALSE(f.cmbUndo->isEnabled()) << "until the user picks an entry";
+    EXPECT_EQ(f.windowTitle(), "History log for [Untitled]");
+    QApplication::processEvents();
+    shoot(f, "frmUndo");
+    QListWidgetItem* first = f.List1->item(0);
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualItemRect(first).center());
+    EXPECT_TRUE(f.cmbUndo->isEnabled());
+    f.cmbUndo->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(p.line(19), "    1  100   80    1.000 E       1   0   0");
+    EXPECT_EQ(p.s().undo.HistoryCurrent, 1);
+}
+
+TEST_F(UndoDialog, DoubleClickRestoresAndCancelChangesNothing) {
+    p.s().IntVars[iv::DataChanged] = 0;
+    {
+        frmUndo f(p.s());
+        f.show();
+        f.cmbCancel->click();
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(p.s().IntVars[iv::DataChanged], 0);
+    frmUndo f(p.s());
+    f.show();
+    QListWidgetItem* second = f.List1->item(1);
+    const QPoint at = f.List1->visualItemRect(second).center();
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(p.line(19), "    1  100   80    2.000 E       1   0   0");
+    EXPECT_EQ(p.s().IntVars[iv::DataChanged], 1);
+}
+
+TEST(UndoDialogEmpty, NothingToChoose) {
+    PipeProject p;
+    frmUndo f(p.s());
+    EXPECT_EQ(f.List1->count(), 0);
+    EXPECT_FALSE(f.List1->isEnabled());
+    EXPECT_FALSE(f.cmbUndo->isEnabled());
+    const auto lines = p.s().ProjectLines;
+    f.List1_DblClick();
+    EXPECT_EQ(p.s().ProjectLines, lines);
+}
+
+} // namespace
+} // namespace qor::test
