@@ -124,6 +124,8 @@ AddPipeForm loadAddPipe(Session& s) {
     }
     f.pipeLineIndex = u - 1;
 
+    // Whether an earlier dialog's end node was in use says nothing of this one.
+    I[iv::EndNodeUsed] = 0;
     if (s.AutoNodeOn) {
         f.et[et::EndNode] = "0";
         if (const AutoNodeNumber a = autoEndNodeNumber(s, f.et[et::EndNode]); a.text) f.et[et::EndNode] = *a.text;

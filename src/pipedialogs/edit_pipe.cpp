@@ -13,12 +13,22 @@
 
 namespace qor {
 
+namespace {
+
+std::string storedLine(const Session& s, int row) {
+    const int line = s.net.PipeInts(row, pi::ProjectLineNo);
+    return line >= 0 && line < int(s.ProjectLines.size()) ? s.ProjectLines[std::size_t(line)] : std::string();
+}
+
+} // namespace
+
 PipeIdentity identifyPipe(const Session& s, int row) {
     PipeIdentity id;
     id.row = row;
     if (row < 1 || row > PipeRowsTop) return id;
     id.startNode = s.net.PipeInts(row, pi::StartNode);
     id.endNode = s.net.PipeInts(row, pi::EndNode);
+    id.line = storedLine(s, row);
     return id;
 }
 
@@ -26,7 +36,7 @@ bool stillSamePipe(const Session& s, const PipeIdentity& id) {
     if (id.row < 1 || id.row > std::min(s.IntVars[iv::PipeCount], PipeRowsTop)) return false;
     const NetworkTables& n = s.net;
     return n.PipeInts(id.row, pi::PipeMark) != mark::Deleted && n.PipeInts(id.row, pi::StartNode) == id.startNode &&
-           n.PipeInts(id.row, pi::EndNode) == id.endNode;
+           n.PipeInts(id.row, pi::EndNode) == id.endNode && storedLine(s, id.row) == id.line;
 }
 
 std::string pipeName(int startNode, int endNode) {
@@ -158,8 +168,9 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     NetworkTables& n = s.net;
     if (!stillSamePipe(s, id)) {
         msgBox(s,
-               "The network has changed since this dialog was opened for " + pipeName(id.startNode, id.endNode) +
-                   ": that row now holds another pipe or none." + s.NewLine + "Nothing has been changed.",
+               "Another command has changed or moved " + pipeName(id.startNode, id.endNode) +
+                   " since this dialog was opened for it." + s.NewLine +
+                   "Nothing has been changed: please open the pipe again.",
                MsgButtons::OK, MsgIcon::Exclamation, "Pipe not changed");
         return EditPipeOutcome::PipeChanged;
     }

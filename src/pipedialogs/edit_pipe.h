@@ -21,9 +21,10 @@ struct PipeIdentity {
     int row = 0;
     int startNode = 0;
     int endNode = 0;
+    std::string line; // its stored line: another command's change shows here
 };
 PipeIdentity identifyPipe(const Session& s, int row);
-// True while the row still holds that pipe (and it is not deleted).
+// True while the row still holds that pipe, unchanged and not deleted.
 bool stillSamePipe(const Session& s, const PipeIdentity& id);
 
 // "pipe 100 to  101": each node number after one blank.

@@ -215,6 +215,14 @@ TEST_F(EditPipe, ARowThatNowHoldsAnotherPipeIsNotWritten) {
     const PipeIdentity kept = identifyPipe(s(), 4);
     p.check();
     EXPECT_EQ(applyPipeEdit(s(), kept, valuesOf(s(), 4)), EditPipeOutcome::Applied);
+
+    // Another edit of the same pipe in between is not silently undone.
+    const PipeIdentity before = identifyPipe(s(), 4);
+    EditPipeValues other = valuesOf(s(), 4);
+    other.et[et::Length] = "2.75";
+    ASSERT_EQ(applyPipeEdit(s(), 4, other), EditPipeOutcome::Applied);
+    EXPECT_EQ(applyPipeEdit(s(), before, valuesOf(s(), 4)), EditPipeOutcome::PipeChanged);
+    EXPECT_NEAR(s().net.PipeFloats(4, pf::HorizontalLength), 2.75, 1e-6);
 }
 
 TEST_F(EditPipe, NoHeadPastTheHeadLimit) {

@@ -90,6 +90,9 @@ TEST_F(EndNode, NewAndExistingNumbers) {
     EXPECT_EQ(r.refusal->title, "You already have a pipe 100 120");
     EXPECT_EQ(p.s().IntVars[iv::EndNodeUsed], 1);
 
+    // A new dialog does not inherit the last one's node in use.
+    from(1);
+    EXPECT_EQ(p.s().IntVars[iv::EndNodeUsed], 0);
     // 130 exists, 2 m east and 10 m north of 100, with a head on it.
     r = checkEndNode(p.s(), 130);
     EXPECT_EQ(r.label, "has already been used");
