@@ -6,6 +6,7 @@
 // the head choice; a press in the add command keeps the node it picked.
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,6 +64,11 @@ struct DrawingRoad : ::testing::Test {
     QPoint endOf(int p) {
         return {int(std::lround(s.net.PipeScreenXY(p, sxy::EndX) * area().width() / 640)),
                 int(std::lround(s.net.PipeScreenXY(p, sxy::EndY) * area().height() / 480))};
+    }
+    QPoint midOf(int p) {
+        const double x = (s.net.PipeScreenXY(p, sxy::StartX) + s.net.PipeScreenXY(p, sxy::EndX)) / 2;
+        const double y = (s.net.PipeScreenXY(p, sxy::StartY) + s.net.PipeScreenXY(p, sxy::EndY)) / 2;
+        return {int(std::lround(x * area().width() / 640)), int(std::lround(y * area().height() / 480))};
     }
     void key(Qt::Key k) { QTest::keyClick(&w(), k); }
 };
@@ -132,4 +138,58 @@ TEST_F(DrawingRoad, EscLeavesTheHeadChoiceAndAPressKeepsItsPick) {
     EXPECT_TRUE(opened);
 }
 
+TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
+    const int pipes = s.IntVars[iv::PipeCount];
+    // Break: the press on a pipe's middle opens the break dialog; "1/2" and Break.
+    w().click("Dbreak");
+    ASSERT_EQ(s.IntVars[iv::CommandMode], 2);
+    std::string opened;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        opened = d->objectName().toStdString();
+        d->findChild<QPushButton*>("cmdhalfPipeLength")->click();
+        d->findChild<QPushButton*>("cmbBreak")->click();
+    });
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, midOf(3));
+    EXPECT_EQ(opened, "frmBreakCommand");
+    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
+    EXPECT_NE(s.sd[sdv::OperationLabel].find("broken in two"), std::string::npos);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 7) << "the break ends in view mode";
+    w().drawView();
+
+    // Move: the move dialog opens for the picked pipe; Cancel leaves it.
+    w().click("Dmove");
+    opened.clear();
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        opened = d->objectName().toStdString();
+        d->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, midOf(2));
+    EXPECT_EQ(opened, "QORF28");
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
+
+    // Type a pipe: the dialog opens at the picked node and takes the line.
+    w().click("Tpipe");
+    ASSERT_EQ(s.IntVars[iv::AddByTyping], 1);
+    opened.clear();
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        opened = d->windowTitle().toStdString();
+        d->findChild<QLineEdit*>("Text1")->setText("7001 25 2.5 N 1 0");
+        d->findChild<QPushButton*>("Command1")->click();
+    });
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, endOf(2));
+    const int start = s.IntVars[iv::NewPipeStartNode];
+    EXPECT_EQ(opened, "Add a pipe at node " + std::to_string(start) + " ");
+    EXPECT_EQ(s.net.PipeInts(pipes + 2, pi::StartNode), start);
+    EXPECT_EQ(s.net.PipeInts(pipes + 2, pi::EndNode), 7001);
+    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 2);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 1) << "adding goes on";
+}
+
 } // namespace
+
