@@ -59,6 +59,9 @@ public:
     virtual void newPage() = 0;
     // Ends the document, so the pages go to the printer or file.
     virtual void endDoc() = 0;
+    // Throws the document away: nothing of it reaches the printer or file
+    // (a PDF file begun is removed). The caller ends the document after it.
+    virtual void abortDoc() {}
     virtual double pageWidth() const = 0;  // cm, printable area
     virtual double pageHeight() const = 0; // cm, printable area
     // Where the printable area starts on the paper, cm from the paper's
@@ -101,6 +104,7 @@ public:
     void setLandscape(bool landscape) override { to_.setLandscape(landscape); }
     void newPage() override { to_.newPage(); }
     void endDoc() override { to_.endDoc(); }
+    void abortDoc() override { to_.abortDoc(); }
     double pageWidth() const override { return to_.pageWidth(); }
     double pageHeight() const override { return to_.pageHeight(); }
     double originX() const override { return to_.originX(); }
@@ -142,6 +146,7 @@ public:
     Font font;
     double penWidth = 1;
     int endDocCount = 0;
+    int abortCount = 0; // documents thrown away (their pages stay here for the test)
     double lineHeightCm = 0.5; // cm per printed line of printLine
     double widthCm = 19.0, heightCm = 27.7;
 
@@ -161,6 +166,7 @@ public:
     void setLandscape(bool on) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override { ++abortCount; }
     double pageWidth() const override { return landscape_ ? heightCm : widthCm; }
     double pageHeight() const override { return landscape_ ? widthCm : heightCm; }
     double textWidth(const std::string& text) const override { return double(text.size()) * averageCharWidth(); }

@@ -28,6 +28,11 @@ public:
         if (!viewed_) host_.openFile(file_);
         viewed_ = true;
     }
+    // A document thrown away is not shown.
+    void abortDoc() override {
+        ForwardingPrintSurface::abortDoc();
+        viewed_ = true;
+    }
 
 private:
     std::unique_ptr<PrintSurface> owned_;

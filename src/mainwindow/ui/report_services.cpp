@@ -1,7 +1,9 @@
 // The main window's services of the printed reports and export files: the
 // summary printout of the summary window, the project data printout, the
-// printout options, the two summary grids, the report-data and model
-// exports and the results-file settings.
+// printout options (whose Print and PDF buttons start the calculation
+// printout), the two summary grids, the report-data and model exports and
+// the results-file settings.
+#include "calculation/ui/calc_windows.h"
 #include "grids/model_export.h"
 #include "grids/report_export.h"
 #include "grids/ui/frm_calc_sum_csv_configer.h"
@@ -10,6 +12,7 @@
 #include "mainwindow/help_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "reports/summary_printout.h"
+#include "reports/ui/calc_printout_windows.h"
 #include "reports/ui/qorf12.h"
 
 namespace qor {
@@ -25,8 +28,8 @@ bool QORF03::printQorData() {
 }
 
 bool QORF03::showPrintoutOptions() {
-    QORF12 options(s_, {}, this);
-    options.exec();
+    QORF12 options(s_, [this](Session& s) { runCalcPrintout(s, this); }, this);
+    runModal(options);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/qt_print_surface.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -242,6 +243,18 @@ void QtPrintSurface::endDoc() {
     y_ = 0;
 }
 
+void QtPrintSurface::abortDoc() {
+    if (!painter_) return;
+    const bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
+    if (!pdf) printer_->abort();
+    painter_->end();
+    painter_.reset();
+    // A PDF writer cannot drop its job: the file it wrote goes instead.
+    if (pdf) QFile::remove(printer_->outputFileName());
+    x_ = 0;
+    y_ = 0;
+}
+
 // ---------------------------------------------------------------- page images
 
 QtImageSurface::QtImageSurface(double dotsPerInch) : dpi_(dotsPerInch) {}
@@ -287,6 +300,14 @@ void QtImageSurface::newPage() {
     startPage();
     x_ = 0;
     y_ = 0;
+}
+
+void QtImageSurface::abortDoc() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+    pages.clear();
 }
 
 void QtImageSurface::endDoc() {

@@ -79,6 +79,7 @@ public:
     void setLandscape(bool landscape) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override;
     double pageWidth() const override;
     double pageHeight() const override;
     double originX() const override;
@@ -106,6 +107,7 @@ public:
     void setLandscape(bool landscape) override;
     void newPage() override;
     void endDoc() override;
+    void abortDoc() override;
     double pageWidth() const override;
     double pageHeight() const override;
     double originX() const override;

@@ -1,0 +1,201 @@
+// The run of the calculation printout: the printer, the copies and the
+// order of their sections, the page counters, cancel, the error message and
+// the closing steps.
+#include "reports/calc_printout.h"
+
+#include <ctime>
+#include <memory>
+
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/file_helpers.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "platform/print_engine.h"
+#include "platform/uihost.h"
+#include "reports/calc_printout_run.h"
+#include "reports/pdf_settings.h"
+
+namespace qor {
+
+namespace calcprint {
+
+void Run::frame() { DrawPrintoutPage(s, p, windows); }
+
+void Run::testCancel() const {
+    if (s.IntVars[iv::CancelRequested] == 1) throw Cancelled{};
+}
+
+void Run::yieldAndTest() {
+    ui(s).yield();
+    testCancel();
+}
+
+void Run::lineAdvance() {
+    p.setCurrentY(p.currentY() + 0.1);
+    p.setCurrentX(0.1);
+}
+
+void Run::tableRule() {
+    const double y0 = p.currentY();
+    rowGroupCount = 0;
+    p.drawLine(0.03, y0 + 0.04, pageWidth(), y0 + 0.04);
+    p.setCurrentY(y0 + 0.11);
+}
+
+void Run::printAt(double x, const std::string& text) {
+    p.setCurrentX(x);
+    p.printLine(text);
+}
+
+void Run::printColumn(int n, const std::string& text) {
+    p.setCurrentX((n - 1) * p.averageCharWidth());
+    p.printLine(text);
+}
+
+} // namespace calcprint
+
+namespace {
+
+using calcprint::Run;
+
+std::string timeOfDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[8];
+    std::strftime(buf, sizeof buf, "%H:%M", &tm);
+    return buf;
+}
+
+void copies(Run& r) {
+    Session& s = r.s;
+    auto& I = s.IntVars;
+    for (I[iv::CurrentCopy] = 1; I[iv::CurrentCopy] <= I[iv::PrintCopies]; ++I[iv::CurrentCopy]) {
+        I[iv::PrintRequested] = 1;
+        s.sd[sdv::PrintHeaderTexts] = ProjectPageTitle;
+        s.sd[sdv::ContinuedText] = "Continued on the next page";
+        r.partLabel = "project info";
+        if (I[iv::PrintParts] != 0) {
+            I[iv::PrintPageCounters] = 1;
+            I[iv::PrintoutCounter] = 0;
+            r.frame();
+            r.testCancel();
+            r.onePage = onePageForm(s);
+            calcprint::projectPage(r);
+            if (!r.onePage) {
+                calcprint::headsTable(r);
+                calcprint::pipesTable(r);
+            }
+        }
+        if (I[iv::PrintView] != 0) {
+            I[iv::PrintRequested] = 0;
+            ++I[iv::PrintoutCounter];
+            I[iv::PrintPageCounters] += I[iv::PrintoutCounter];
+            r.partLabel = "picture";
+            r.p.setFont(s.sd[sdv::ReportFont], 8, false);
+            r.yieldAndTest();
+            if (I[iv::PrintParts] != 0) r.p.newPage();
+            r.frame();
+            calcprint::drawingPage(r);
+        }
+        if (I[iv::CurrentCopy] != I[iv::PrintCopies]) r.p.newPage();
+    }
+}
+
+} // namespace
+
+void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* given) {
+    auto& I = s.IntVars;
+    std::unique_ptr<PrintSurface> owned;
+    PrintSurface* printer = given;
+    std::string partLabel = "print setup";
+    BusyPointer busy(ui(s));
+    bool progressShown = false;
+    auto leave = [&] {
+        if (progressShown && windows) windows->unloadProgress();
+        progressShown = false;
+        busy.release();
+    };
+
+    try {
+        s.sd[sdv::ProgressCaption] = "Printing in progress";
+        app(s).setStatusText(1, "Printing...");
+        I[iv::CancelRequested] = 0;
+        s.sd[sdv::PrintHeaderTexts + 1] = timeOfDay();
+        if (!printer) {
+            owned = openProgramPrinter(s);
+            if (!owned) { // the PDF file name was not given: nothing to print on
+                leave();
+                app(s).setViewMode();
+                return;
+            }
+            printer = owned.get();
+        }
+        if (windows) {
+            windows->showProgress(s);
+            progressShown = true;
+        }
+        ApplyPdfLeftMargin(s);
+
+        Run r(s, *printer, windows);
+        try {
+            copies(r);
+        } catch (...) {
+            partLabel = r.partLabel;
+            throw;
+        }
+    } catch (const calcprint::Cancelled&) {
+        try {
+            if (printer) {
+                printer->abortDoc();
+                printer->endDoc();
+            }
+        } catch (const std::exception&) {
+        }
+        leave();
+        app(s).setViewMode();
+        return;
+    } catch (const std::exception& e) {
+        int number = errorNumber(e);
+        if (number == 0 && dynamic_cast<const PrintEngineError*>(&e)) number = 482; // the printer's own error
+        leave();
+        // What was printed goes out; the printout is not complete, so it is
+        // neither counted nor announced as finished.
+        try {
+            if (printer) printer->endDoc();
+        } catch (const std::exception&) {
+        }
+        msgBox(s, "Cannot complete printout", MsgButtons::OK, MsgIcon::Critical,
+               "Error" + numText((long long)number) + " at line" + numText(0LL) + " in " + partLabel + " part");
+        app(s).setStatusText(1, "");
+        app(s).setViewMode();
+        return;
+    }
+
+    leave();
+    try {
+        printer->endDoc();
+    } catch (const std::exception& e) {
+        msgBox(s, "Cannot complete printout", MsgButtons::OK, MsgIcon::Critical,
+               "Error" + numText((long long)errorNumber(e)) + " at line" + numText(0LL) + " in print setup part");
+        app(s).setStatusText(1, "");
+        app(s).setViewMode();
+        return;
+    }
+    ++I[iv::PrintoutCount];
+    ui(s).yield();
+    app(s).setStatusText(1, "Report Complete ");
+    if (I[iv::PrintDoneShown] == 0) {
+        msgBox(s, "QOR has finished your print job!\r\r", MsgButtons::OK, MsgIcon::Information, "Report ");
+        I[iv::PrintDoneShown] = 1;
+    }
+    app(s).setViewMode();
+}
+
+void PrintCalcReportDirect(Session& s, CalcPrintoutWindows* windows, PrintSurface* printer) {
+    s.IntVars[iv::PrintRequested] = 1;
+    PrintCalcReport(s, windows, printer);
+}
+
+} // namespace qor

@@ -1,0 +1,51 @@
+// What the sections of the calculation printout share while it runs: the
+// session, the printer, the part being printed, the row group count and the
+// line, rule, yield and cancel steps.
+#pragma once
+#include <string>
+
+#include "core/session.h"
+#include "platform/print_surface.h"
+#include "reports/calc_printout.h"
+
+namespace qor::calcprint {
+
+// Cancel seen at a yield point: the run throws the document away.
+struct Cancelled {};
+
+class Run {
+public:
+    Run(Session& s, PrintSurface& p, CalcPrintoutWindows* windows) : s(s), p(p), windows(windows) {}
+
+    Session& s;
+    PrintSurface& p;
+    CalcPrintoutWindows* windows;
+    std::string partLabel = "print setup";
+    int rowGroupCount = 0;
+    bool onePage = false;
+
+    // The page frame (and, while PrintRequested is set, the title block).
+    void frame();
+    // Gives the message loop a turn; a raised CancelRequested cancels.
+    void yieldAndTest();
+    void testCancel() const;
+    // y + 0.1, x = 0.1.
+    void lineAdvance();
+    // A rule just below the current line across the page; the row group
+    // count starts again.
+    void tableRule();
+    // A text line from x.
+    void printAt(double x, const std::string& text);
+    // A text line from print column n (n - 1 character widths in).
+    void printColumn(int n, const std::string& text);
+
+    double pageWidth() const { return s.FloatVars[fv::PageWidth]; }
+    double pageHeight() const { return s.FloatVars[fv::PageHeight]; }
+};
+
+void projectPage(Run& r);
+void headsTable(Run& r);
+void pipesTable(Run& r);
+void drawingPage(Run& r);
+
+} // namespace qor::calcprint

@@ -1,0 +1,40 @@
+#include "reports/ui/calc_printout_windows.h"
+
+#include <QLabel>
+
+#include "calculation/ui/qorf09.h"
+#include "platform/text_encoding.h"
+
+namespace qor {
+
+QtCalcPrintoutWindows::~QtCalcPrintoutWindows() { unloadProgress(); }
+
+QORF09* QtCalcPrintoutWindows::progressBox() const { return box_.data(); }
+
+void QtCalcPrintoutWindows::showProgress(Session& s) {
+    if (!box_) box_ = new QORF09(s, parent_);
+    // The run goes on while the box shows; only its Cancel takes input.
+    box_->setWindowModality(Qt::ApplicationModal);
+    box_->Form_Load();
+    box_->show();
+    box_->raise();
+}
+
+void QtCalcPrintoutWindows::unloadProgress() {
+    if (!box_) return;
+    QORF09* box = box_;
+    box_ = nullptr;
+    box->hide();
+    box->deleteLater();
+}
+
+void QtCalcPrintoutWindows::setMessage(const std::string& text) {
+    if (box_) box_->Label1->setText(QString::fromUtf8(cp1252ToUtf8(text)));
+}
+
+void runCalcPrintout(Session& s, QWidget* parent) {
+    QtCalcPrintoutWindows windows(parent);
+    PrintCalcReport(s, &windows);
+}
+
+} // namespace qor
