@@ -1,6 +1,6 @@
 // The calculation printout of each shipped example as a user makes it: the
 // example opened and calculated, the print command of the main window, the
-// printout options window's PDF button with the plan view, and the PDF file
+// printout options window's PDF button with a node drawing, and the PDF file
 // the program's PDF printer wrote read back. Its head and pipe tables are
 // compared whole with the session's results, and its source duty with the
 // summary window's. With QOR_PRINT_SHOTS set the PDF files are kept there.
@@ -117,11 +117,13 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
     ASSERT_TRUE(r.projectOpened);
     s.HavePrinter = true;
 
+    // Plan view, and the isometric view from south west for the second example.
+    const int view = name == "Example2" ? 2 : 1;
     int options = 0;
     setModalRunner([&](QDialog& d) {
         if (auto* o = dynamic_cast<QORF12*>(&d)) {
             ++options;
-            o->dopt[1]->setChecked(true);
+            o->dopt[view]->setChecked(true);
             o->cmdPDF->click();
             return;
         }
@@ -247,6 +249,7 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
         EXPECT_NEAR(at(b, -1), std::fabs(stat) <= 0.001 ? 0.0 : -stat, 0.00051);
     }
     EXPECT_EQ(int(pipes.size()), significant);
+    EXPECT_EQ(s.IntVars[iv::ViewKind], view == 2 ? 4 : 1);
     r.mainWindow->close();
 }
 

@@ -582,6 +582,16 @@ TEST_F(CalcPrintout, NoPrinterIsReportedAsThePrintSetup) {
     EXPECT_EQ(s->IntVars[iv::PrintoutCount], 0);
 }
 
+TEST_F(CalcPrintout, DirectStartPrintsTheTitleBlockWithTheLastOptions) {
+    s->IntVars[iv::PrintRequested] = 0; // left so by the last drawing page
+    s->IntVars[iv::PrintParts] = 0;
+    s->IntVars[iv::PrintView] = 1;
+    PrintCalcReportDirect(*s, nullptr, &page);
+    ASSERT_EQ(page.pages.size(), 1u);
+    EXPECT_EQ(s->IntVars[iv::PrintRequested], 0);
+    EXPECT_EQ(s->IntVars[iv::PrintoutCount], 1);
+}
+
 TEST_F(CalcPrintout, OnTheProgramsPrinter) {
     s->PrinterName = "Plotter";
     PrintCalcReport(*s);
