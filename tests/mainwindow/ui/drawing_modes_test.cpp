@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -193,6 +194,39 @@ TEST_F(DrawingModes, DeleteByMouseAsksAndDeletesTheBranch) {
     EXPECT_EQ(s.IntVars[iv::PipeCount], 2);
     EXPECT_EQ(mode(), 7);
     EXPECT_EQ(w->panel(3)->text(), "VIEW");
+}
+
+TEST_F(DrawingModes, PipeEditCommandOpensTheDialogModalAndStays) {
+    w->click("Dedit");
+    ASSERT_EQ(mode(), 5);
+    std::string title;
+    bool modal = false;
+    int tries = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmEditPipe*>(QApplication::activeModalWidget());
+        if (f == nullptr) {
+            // Never wait on a window this test does not expect.
+            if (++tries > 500)
+                if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            return;
+        }
+        timer.stop();
+        title = f->windowTitle().toStdString();
+        modal = f->isModal();
+        f->et[et::Length]->setText("4.5");
+        f->cmdApply_Click();
+        if (f->isVisible()) f->cmdCancel_Click();
+    });
+    timer.start();
+    click(mid(3));
+    timer.stop();
+    EXPECT_EQ(title, "Edit data for pipe 20 to  30");
+    EXPECT_TRUE(modal);
+    EXPECT_NEAR(s.net.PipeFloats(3, pf::HorizontalLength), 4.5, 1e-6);
+    EXPECT_EQ(s.sd[sdv::OperationLabel], "Edited pipe 20 to  30");
+    EXPECT_EQ(mode(), 5); // the next click edits the next pipe
 }
 
 TEST_F(DrawingModes, DoubleClickOpensTheEditWindowBesideTheDrawing) {
