@@ -52,7 +52,9 @@ inline constexpr int GroupSelected = 19;
 inline constexpr int SavedSizeIndex = 20;
 inline constexpr int SavedNominalSize = 21;
 inline constexpr int Unsized = 22;
-inline constexpr int Reserved23 = 23;
+// Set by an Apply of the global changes until their OK or close: the pipe's
+// line must be rebuilt. (SavedSizeIndex keeps the optimiser's size.)
+inline constexpr int GlobalRevised = 23;
 } // namespace pi
 
 // Values of PipeMark with a fixed meaning.

@@ -76,6 +76,17 @@ void RecordingPrintSurface::drawCircle(double x, double y, double radius, std::u
     it.colour = colour;
 }
 
+void RecordingPrintSurface::drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t*,
+                                      int pixelWidth, int pixelHeight) {
+    Item& it = add(Kind::Image);
+    it.x = x;
+    it.y = y;
+    it.x2 = widthCm;
+    it.y2 = heightCm;
+    it.pixelWidth = pixelWidth;
+    it.pixelHeight = pixelHeight;
+}
+
 void RecordingPrintSurface::drawWatermark(const std::string& text, std::uint32_t colour) {
     Item& it = add(Kind::Watermark);
     it.text = text;

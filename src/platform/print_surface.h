@@ -49,6 +49,10 @@ public:
     }
     virtual void drawRect(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) {}
     virtual void drawCircle(double x, double y, double radius, std::uint32_t colour = 0) {}
+    // A picture (pixels 0xAARRGGBB, row by row) into the box from (x, y) of
+    // the given size in cm; a surface that only prints lines leaves it out.
+    virtual void drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t* pixels,
+                           int pixelWidth, int pixelHeight) {}
     // Pen width of lines in printer dots (1 the thinnest line).
     virtual void setPenWidth(double dots) {}
     // A text set across the current page, faint, behind what it holds.
@@ -99,6 +103,10 @@ public:
     void drawCircle(double x, double y, double radius, std::uint32_t colour = 0) override {
         to_.drawCircle(x, y, radius, colour);
     }
+    void drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t* pixels, int pixelWidth,
+                   int pixelHeight) override {
+        to_.drawImage(x, y, widthCm, heightCm, pixels, pixelWidth, pixelHeight);
+    }
     void setPenWidth(double dots) override { to_.setPenWidth(dots); }
     void drawWatermark(const std::string& text, std::uint32_t colour) override { to_.drawWatermark(text, colour); }
     void setLandscape(bool landscape) override { to_.setLandscape(landscape); }
@@ -128,10 +136,11 @@ public:
         double points = 0;
         bool bold = false;
     };
-    enum class Kind { Text, Line, Rect, Circle, Watermark };
+    enum class Kind { Text, Line, Rect, Circle, Watermark, Image };
     struct Item {
         Kind kind = Kind::Text;
-        double x = 0, y = 0, x2 = 0, y2 = 0; // text: its point; circle: centre and radius in x2
+        double x = 0, y = 0, x2 = 0, y2 = 0; // text: its point; circle: centre and radius in x2; image: size
+        int pixelWidth = 0, pixelHeight = 0;  // image
         std::string text;
         TextAlign align = TextAlign::Left;
         Font font;
@@ -161,6 +170,8 @@ public:
     void drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override;
     void drawRect(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override;
     void drawCircle(double x, double y, double radius, std::uint32_t colour = 0) override;
+    void drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t* pixels, int pixelWidth,
+                   int pixelHeight) override;
     void setPenWidth(double dots) override { penWidth = dots; }
     void drawWatermark(const std::string& text, std::uint32_t colour) override;
     void setLandscape(bool on) override;

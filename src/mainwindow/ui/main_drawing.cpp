@@ -25,6 +25,8 @@
 #include "pipedialogs/ui/qorf31.h"
 #include "pipedialogs/ui/qorf34.h"
 #include "tools/ui/node_dialogs.h"
+#include "tools/ui/qorf13.h"
+#include "tools/ui/qorf19.h"
 #include "tools/ui/qorf36.h"
 
 namespace qor {
@@ -116,6 +118,24 @@ void MainDrawingHost::inspectPipe(int pipe) { inspectorWindow(w_).data(pipe); }
 
 bool MainDrawingHost::showDepthOfView() {
     QOR39 dialog(w_.session(), &w_);
+    if (w_.runModalDialog)
+        w_.runModalDialog(dialog);
+    else
+        dialog.exec();
+    return true;
+}
+
+bool MainDrawingHost::showQuickGrid() {
+    QORF13 dialog(w_.session(), &w_);
+    if (w_.runModalDialog)
+        w_.runModalDialog(dialog);
+    else
+        dialog.exec();
+    return true;
+}
+
+bool MainDrawingHost::showGlobalChanges() {
+    QORF19 dialog(w_.session(), &w_);
     if (w_.runModalDialog)
         w_.runModalDialog(dialog);
     else

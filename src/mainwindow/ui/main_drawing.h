@@ -34,6 +34,8 @@ public:
     void inspectPipe(int pipe) override;
     bool showDepthOfView() override;
     bool showFindNode() override;
+    bool showGlobalChanges() override;
+    bool showQuickGrid() override;
     // The dialogs that complete a command on the drawing (showAddPipe,
     // showTypePipe, showBreakPipe, showEditPipe, showMovePipe,
     // showRenumberNode, showStartNode, showRepeatGroup, showInteractiveEdit),

@@ -146,6 +146,14 @@ void QtPainterSurface::drawCircle(double x, double y, double radius, std::uint32
     p.drawEllipse(at(x, y), radius * pixelsPerCm(), radius * pixelsPerCm());
 }
 
+void QtPainterSurface::drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t* pixels,
+                                 int pixelWidth, int pixelHeight) {
+    if (!pixels || pixelWidth <= 0 || pixelHeight <= 0) return;
+    const QImage image(reinterpret_cast<const uchar*>(pixels), pixelWidth, pixelHeight, pixelWidth * 4,
+                       QImage::Format_ARGB32);
+    painter().drawImage(QRectF(at(x, y), at(x + widthCm, y + heightCm)), image);
+}
+
 void QtPainterSurface::drawWatermark(const std::string& text, std::uint32_t colour) {
     QPainter& p = painter();
     const QString t = qtFromCp1252(text);

@@ -48,6 +48,8 @@ public:
     void drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override;
     void drawRect(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override;
     void drawCircle(double x, double y, double radius, std::uint32_t colour = 0) override;
+    void drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t* pixels, int pixelWidth,
+                   int pixelHeight) override;
     void setPenWidth(double dots) override { penDots_ = dots > 0 ? dots : 1; }
     void drawWatermark(const std::string& text, std::uint32_t colour) override;
     double textWidth(const std::string& text) const override;

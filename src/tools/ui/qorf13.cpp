@@ -1,0 +1,234 @@
+#include "tools/ui/qorf13.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "calculation/ui/window_helpers.h"
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/hosts.h"
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "platform/numbers.h"
+#include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
+#include "projectfiles/project_reader.h"
+#include "tools/quick_grid.h"
+#include "tools/ui/window_image.h"
+
+namespace qor {
+
+namespace {
+
+const char* const BoxLabel[QuickGridBoxCount] = {
+    "Project name",         "Density mm/min",          "AMAO in sq.m",      "No of ranges T to B",
+    "No of heads / range",  "Length in m T to B",      "Width in m L to R", "Height to eaves in m",
+    "Height to apex in m",  "Dist to riser from top",  "Dist to first head or 0", "Mains inside bldg",
+    "Mains under roof m",   "Riser",                   "Ranges",            "Front track",
+    "Back track"};
+
+} // namespace
+
+QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF13");
+    setWindowTitle("Estimate for gridded pipe layouts");
+    setModal(true);
+    const QFont fixed = mapFont("Fixedsys", 9);
+    for (int i = 0; i < QuickGridBoxCount; ++i) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString("tq(%1)").arg(i));
+        b->setFont(fixed);
+        b->installEventFilter(this);
+        if (i > 0) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
+        tq[std::size_t(i)] = b;
+    }
+    auto label = [](int i) { return new QLabel(BoxLabel[i]); };
+    auto pair = [&](QGridLayout* g, int row, int col, int i) {
+        g->addWidget(label(i), row, col * 2);
+        g->addWidget(tq[std::size_t(i)], row, col * 2 + 1);
+    };
+
+    auto* project = new QGroupBox("Project / system", this);
+    auto* pg = new QGridLayout(project);
+    pg->addWidget(label(0), 0, 0);
+    pg->addWidget(tq[0], 0, 1, 1, 5);
+    pair(pg, 1, 0, 1);
+    pair(pg, 1, 1, 2);
+    pair(pg, 2, 0, 3);
+    pair(pg, 2, 1, 4);
+    Option1 = new QRadioButton("Most Unfavourable", project);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("Most Favourable", project);
+    Option2->setObjectName("Option2");
+    pg->addWidget(Option1, 1, 4, 1, 2);
+    pg->addWidget(Option2, 2, 4, 1, 2);
+    auto* header = new QLabel("HC Size   K      Min  Reference", project);
+    header->setFont(fixed);
+    Combo1 = new QComboBox(project);
+    Combo1->setObjectName("Combo1");
+    Combo1->setFont(fixed);
+    pg->addWidget(header, 3, 1, 1, 5);
+    pg->addWidget(new QLabel("Head code to use"), 4, 0);
+    pg->addWidget(Combo1, 4, 1, 1, 5);
+
+    auto* building = new QGroupBox("Building / dimensions", this);
+    auto* bg = new QGridLayout(building);
+    pair(bg, 0, 0, 5);
+    pair(bg, 0, 1, 7);
+    pair(bg, 1, 0, 6);
+    pair(bg, 1, 1, 8);
+    pair(bg, 2, 0, 9);
+    pair(bg, 2, 1, 10);
+    pair(bg, 3, 0, 11);
+    pair(bg, 3, 1, 12);
+    Option3 = new QRadioButton("Roof slopes L to R", building);
+    Option3->setObjectName("Option3");
+    Option4 = new QRadioButton("Roof slopes T to B", building);
+    Option4->setObjectName("Option4");
+    bg->addWidget(Option3, 0, 4);
+    bg->addWidget(Option4, 1, 4);
+    Command3 = new QPushButton("&Print this screen", building);
+    Command3->setObjectName("Command3");
+    bg->addWidget(Command3, 3, 4);
+    // The two pairs of options choose independently.
+    auto* areaGroup = new QButtonGroup(this);
+    areaGroup->addButton(Option1);
+    areaGroup->addButton(Option2);
+    auto* roofGroup = new QButtonGroup(this);
+    roofGroup->addButton(Option3);
+    roofGroup->addButton(Option4);
+
+    auto* sizes = new QGroupBox("Pipe sizes in mm", this);
+    auto* sg = new QGridLayout(sizes);
+    pair(sg, 0, 0, 13);
+    pair(sg, 0, 1, 14);
+    pair(sg, 1, 0, 15);
+    pair(sg, 1, 1, 16);
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command2 = new QPushButton("Cancel", this);
+    Command2->setObjectName("Command2");
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(sizes, 1);
+    bottom->addLayout(buttons);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(project);
+    v->addWidget(building);
+    v->addLayout(bottom);
+
+    connect(Command1, &QPushButton::clicked, this, &QORF13::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF13::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &QORF13::Command3_Click);
+
+    QWidget* order[] = {tq[0],  tq[1],  tq[2],  tq[3],  tq[4],  Option1, Option2, Combo1, tq[5],    tq[6],
+                        tq[7],  tq[8],  Option3, Option4, tq[9], tq[10], tq[11],  tq[12], tq[13],   tq[14],
+                        tq[15], tq[16], Command1, Command2};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    Form_Load();
+}
+
+void QORF13::Form_Load() {
+    adjustSize();
+    CenterScreen(this);
+    for (const std::string& item : quickGridHeadCodes(userLibraryPath())) Combo1->addItem(qtFromCp1252(item));
+    const QuickGridForm f = rememberedQuickGridForm(s_);
+    for (int i = 0; i < QuickGridBoxCount; ++i) {
+        tq[std::size_t(i)]->setText(qtFromCp1252(f.boxes[std::size_t(i)]));
+        colour(i, false);
+    }
+    const long long record = roundHalfEven(Val(s_.sd[QuickGridHeadCode]));
+    Combo1->setCurrentIndex(record >= 1 && record <= Combo1->count() ? int(record - 1) : -1);
+    Option1->setChecked(f.mostUnfavourable);
+    Option2->setChecked(f.mostFavourable);
+    Option3->setChecked(f.slopesLeftRight);
+    Option4->setChecked(f.slopesTopBottom);
+    app(s_).toolbarOn(-1);
+}
+
+void QORF13::colour(int index, bool focused) {
+    QLineEdit* b = tq[std::size_t(index)];
+    QPalette p = b->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, focused                        ? calcwin::paletteColour(1)
+                               : clamped_[std::size_t(index)] ? calcwin::paletteColour(12)
+                                                              : QColor(Qt::black));
+    b->setPalette(p);
+}
+
+void QORF13::tq_GotFocus(int index) {
+    colour(index, true);
+    tq[std::size_t(index)]->selectAll();
+}
+
+void QORF13::tq_LostFocus(int index) {
+    clamped_[std::size_t(index)] = false;
+    const double riserUpper = Val(cp1252FromQt(tq[QuickGridLengthBox]->text()));
+    if (index >= 1) {
+        const QuickGridBoxText t = leaveQuickGridBox(index, cp1252FromQt(tq[std::size_t(index)]->text()), riserUpper);
+        tq[std::size_t(index)]->setText(qtFromCp1252(t.text));
+        clamped_[std::size_t(index)] = t.clamped;
+    }
+    colour(index, false);
+}
+
+bool QORF13::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < QuickGridBoxCount; ++i) {
+        if (watched != tq[std::size_t(i)]) continue;
+        if (event->type() == QEvent::FocusIn) tq_GotFocus(i);
+        if (event->type() == QEvent::FocusOut) tq_LostFocus(i);
+        if (event->type() == QEvent::KeyPress && i >= 1) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            // Keys that move or edit pass; typed characters go through the filter.
+            if (k->text().isEmpty() || k->text().size() != 1 || k->text()[0].unicode() >= 128) return false;
+            const char c = char(k->text()[0].unicode());
+            if (c == 8 || c == '\r' || c == '\n' || c == 27 || c == '\t') return false;
+            const char kept = filterQuickGridKey(i, c);
+            if (kept == 0) return true;
+            if (kept != c) {
+                tq[std::size_t(i)]->insert(QString(QChar(kept)));
+                return true;
+            }
+        }
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void QORF13::Command1_Click() {
+    QuickGridForm f;
+    for (int i = 0; i < QuickGridBoxCount; ++i) f.boxes[std::size_t(i)] = cp1252FromQt(tq[std::size_t(i)]->text());
+    f.mostUnfavourable = Option1->isChecked();
+    f.mostFavourable = Option2->isChecked();
+    f.slopesLeftRight = Option3->isChecked();
+    f.slopesTopBottom = Option4->isChecked();
+    f.headCode = cp1252FromQt(Combo1->currentText());
+    runQuickGrid(s_, f, [this] { accept(); });
+}
+
+void QORF13::Command2_Click() { reject(); }
+
+void QORF13::Command3_Click() {
+    Command3->hide();
+    const QImage image = grab().toImage();
+    Command3->show();
+    printWindowImage(s_, image, "QORF13", "Command3_Click");
+}
+
+} // namespace qor

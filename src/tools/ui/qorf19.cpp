@@ -1,0 +1,318 @@
+#include "tools/ui/qorf19.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "calculation/ui/window_helpers.h"
+#include "core/app_services.h"
+#include "core/hosts.h"
+#include "core/session.h"
+#include "core/ui/form_positions.h"
+#include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
+#include "tools/global_changes.h"
+
+namespace qor {
+
+QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName("QORF19");
+    setModal(true);
+    const QFont fixed = mapFont("Fixedsys", 9);
+    for (int i = 0; i < GlobalBoxCount; ++i) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString("tb(%1)").arg(i));
+        b->setFont(fixed);
+        b->installEventFilter(this);
+        tb[std::size_t(i)] = b;
+    }
+    for (int i = 0; i < GlobalListCount; ++i) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString("cb(%1)").arg(i));
+        c->setFont(fixed);
+        c->setEditable(false);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->installEventFilter(this);
+        connect(c, &QComboBox::currentIndexChanged, this, [this, i] {
+            if (!filling_) cb_Click(i);
+        });
+        cb[std::size_t(i)] = c;
+    }
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    auto page = [&](const char* caption) {
+        auto* w = new QWidget;
+        SSTab1->addTab(w, caption);
+        return new QGridLayout(w);
+    };
+    auto* t0 = page("&Node numbers");
+    t0->addWidget(new QLabel("Change node numbers in the range of"), 0, 0);
+    t0->addWidget(tb[0], 0, 1);
+    t0->addWidget(new QLabel("to"), 1, 0);
+    t0->addWidget(tb[1], 1, 1);
+    t0->addWidget(new QLabel("by an increment of "), 2, 0);
+    t0->addWidget(tb[2], 2, 1);
+    t0->setRowStretch(3, 1);
+
+    auto* t1 = page("&Sizes / types");
+    t1->addWidget(new QLabel("Change all pipes of this size and type"), 0, 0);
+    t1->addWidget(cb[0], 0, 1);
+    t1->addWidget(cb[2], 1, 0, 1, 2);
+    t1->addWidget(new QLabel("to this size and type"), 2, 0);
+    t1->addWidget(cb[1], 2, 1);
+    t1->addWidget(cb[3], 3, 0, 1, 2);
+    t1->setRowStretch(4, 1);
+
+    auto* t2 = page("&Lengths / slopes");
+    t2->addWidget(new QLabel("Change all pipe lengths of"), 0, 0);
+    t2->addWidget(cb[4], 0, 1);
+    t2->addWidget(new QLabel("to"), 0, 2);
+    t2->addWidget(tb[3], 0, 3);
+    t2->addWidget(new QLabel("Change individual pipe slopes of"), 1, 0);
+    t2->addWidget(cb[5], 1, 1);
+    t2->addWidget(new QLabel("to"), 1, 2);
+    t2->addWidget(tb[4], 1, 3);
+    t2->addWidget(new QLabel("Change all matching pipe slopes of"), 2, 0);
+    t2->addWidget(cb[6], 2, 1);
+    t2->addWidget(new QLabel("to"), 2, 2);
+    t2->addWidget(tb[5], 2, 3);
+    matchingNote = new QLabel("(ie. if 6 is replaced by 7, then +6 will change to +7,  -6 will change to -7, +84 to "
+                              "+83 and -84 to -83 deg so keeping the right shape of gridded ranges)");
+    matchingNote->setWordWrap(true);
+    t2->addWidget(matchingNote, 3, 0, 1, 4);
+    t2->setRowStretch(4, 1);
+
+    auto* t3 = page("&Heads / areas");
+    t3->addWidget(new QLabel("Change head codes of"), 0, 0);
+    t3->addWidget(cb[7], 1, 0, 1, 4);
+    t3->addWidget(new QLabel("to this head code"), 2, 0);
+    t3->addWidget(cb[8], 3, 0, 1, 4);
+    t3->addWidget(new QLabel("Change head areas of"), 4, 0);
+    t3->addWidget(cb[9], 4, 1);
+    t3->addWidget(new QLabel("to"), 4, 2);
+    t3->addWidget(tb[6], 4, 3);
+    t3->setRowStretch(5, 1);
+
+    Command2 = new QPushButton("&Apply", this);
+    Command2->setObjectName("Command2");
+    Command1 = new QPushButton("OK", this);
+    Command1->setObjectName("Command1");
+    Command1->setDefault(true);
+    Command1->setAutoDefault(true);
+    Command2->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &QORF19::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QORF19::Command2_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(SSTab1);
+    v->addLayout(buttons);
+    Form_Load();
+    connect(SSTab1, &QTabWidget::currentChanged, this, &QORF19::SSTab1_Click);
+}
+
+void QORF19::Form_Load() {
+    resize(620, 300);
+    CenterScreen(this);
+    app(s_).setStatusText(1, "Make any amendments as required and click on 'OK' to proceed");
+    setWindowTitle(qtFromCp1252(globalChangesCaption(s_)));
+    const auto d = nodeRangeDefaults(s_);
+    for (int i = 0; i < 3; ++i) setBox(i, d[std::size_t(i)]);
+    SSTab1->setCurrentIndex(0);
+}
+
+std::string QORF19::text(int box) const { return cp1252FromQt(tb[std::size_t(box)]->text()); }
+std::string QORF19::entry(int list) const { return cp1252FromQt(cb[std::size_t(list)]->currentText()); }
+
+void QORF19::setBox(int box, const std::string& t) {
+    tb[std::size_t(box)]->setText(qtFromCp1252(t));
+    clamped_[std::size_t(box)] = false;
+    colour(box, false);
+}
+
+void QORF19::fill(QComboBox* list, const std::vector<std::string>& entries) {
+    list->clear();
+    for (const auto& e : entries) list->addItem(qtFromCp1252(e));
+}
+
+void QORF19::ss1() {
+    const SizesTab t = fillSizesTab(s_);
+    filling_ = true;
+    fill(cb[0], t.oldSizes);
+    fill(cb[1], t.newSizes);
+    fill(cb[2], t.oldTypes);
+    fill(cb[3], t.newTypes);
+    filling_ = false;
+    // The lists show their first entries and the new type starts as the old
+    // one, each through its choice rule.
+    for (int i : {0, 1}) cb[std::size_t(i)]->setCurrentIndex(cb[std::size_t(i)]->count() ? 0 : -1);
+    cb[2]->setCurrentIndex(cb[2]->count() ? 0 : -1);
+    cb_Click(2);
+    filling_ = true;
+    cb[3]->setCurrentIndex(cb[3]->findText(cb[2]->currentText()));
+    filling_ = false;
+    cb_Click(3);
+}
+
+void QORF19::ss2() {
+    const LengthsTab t = fillLengthsTab(s_);
+    filling_ = true;
+    fill(cb[4], t.lengths);
+    fill(cb[5], t.slopes);
+    fill(cb[6], t.matching);
+    filling_ = false;
+    setBox(3, t.newLength);
+    setBox(4, t.newSlope);
+    const bool matching = !t.matching.empty();
+    cb[6]->setVisible(matching);
+    tb[5]->setVisible(matching);
+    if (matching) setBox(5, t.newMatching);
+}
+
+void QORF19::ss3() {
+    const HeadsTab t = fillHeadsTab(s_);
+    filling_ = true;
+    fill(cb[7], t.oldCodes);
+    fill(cb[8], t.newCodes);
+    fill(cb[9], t.areas);
+    cb[8]->setCurrentIndex(cb[8]->findText(cb[7]->currentText()));
+    filling_ = false;
+    setBox(6, t.newArea);
+}
+
+void QORF19::cb_Click(int index) {
+    switch (index) {
+    case 2: {
+        filling_ = true;
+        fill(cb[0], oldSizesOfType(s_, pipeTypeOfEntry(s_, entry(2))));
+        cb[0]->setCurrentIndex(cb[0]->count() ? 0 : -1);
+        filling_ = false;
+        break;
+    }
+    case 3: {
+        const std::string remembered = entry(1);
+        const auto sizes = newSizesOfType(s_, pipeTypeOfEntry(s_, entry(3)));
+        filling_ = true;
+        fill(cb[1], sizes);
+        cb[1]->setCurrentIndex(entryForSize(sizes, remembered));
+        filling_ = false;
+        break;
+    }
+    case 4: tb[3]->setFocus(); break;
+    case 5: tb[4]->setFocus(); break;
+    case 6: tb[5]->setFocus(); break;
+    case 9: tb[6]->setFocus(); break;
+    default: break;
+    }
+}
+
+void QORF19::colour(int index, bool focused) {
+    QLineEdit* b = tb[std::size_t(index)];
+    QPalette p = b->palette();
+    p.setColor(QPalette::Base, focused ? calcwin::paletteColour(15) : QColor(Qt::white));
+    p.setColor(QPalette::Text, focused                        ? calcwin::paletteColour(1)
+                               : clamped_[std::size_t(index)] ? calcwin::paletteColour(12)
+                                                              : calcwin::paletteColour(0));
+    b->setPalette(p);
+}
+
+void QORF19::tb_GotFocus(int index) {
+    colour(index, true);
+    tb[std::size_t(index)]->selectAll();
+}
+
+void QORF19::tb_LostFocus(int index) {
+    const GlobalBoxText t = leaveGlobalBox(index, text(index), {text(0), text(1), text(2)});
+    tb[std::size_t(index)]->setText(qtFromCp1252(t.text));
+    clamped_[std::size_t(index)] = t.clamped;
+    colour(index, false);
+}
+
+bool QORF19::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < GlobalBoxCount; ++i) {
+        if (watched != tb[std::size_t(i)]) continue;
+        if (event->type() == QEvent::FocusIn) tb_GotFocus(i);
+        if (event->type() == QEvent::FocusOut) tb_LostFocus(i);
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->text().size() != 1 || k->text()[0].unicode() >= 128) return false;
+            const char c = char(k->text()[0].unicode());
+            if (c == 8 || c == '\r' || c == '\n' || c == 27 || c == '\t') return false;
+            const char kept = filterGlobalKey(i, c);
+            if (kept == 0) return true;
+            if (kept != c) {
+                tb[std::size_t(i)]->insert(QString(QChar(kept)));
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    for (int i = 0; i < GlobalListCount; ++i) {
+        if (watched != cb[std::size_t(i)]) continue;
+        QPalette p = cb[std::size_t(i)]->palette();
+        if (event->type() == QEvent::FocusIn) p.setColor(QPalette::ButtonText, calcwin::paletteColour(1));
+        if (event->type() == QEvent::FocusOut) p.setColor(QPalette::ButtonText, calcwin::paletteColour(0));
+        cb[std::size_t(i)]->setPalette(p);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void QORF19::SSTab1_Click(int tab) {
+    switch (tab) {
+    case 0: {
+        const auto d = nodeRangeDefaults(s_);
+        for (int i = 0; i < 3; ++i) setBox(i, d[std::size_t(i)]);
+        tb[0]->setFocus();
+        break;
+    }
+    case 1: ss1(); cb[0]->setFocus(); break;
+    case 2: ss2(); cb[4]->setFocus(); break;
+    case 3: ss3(); cb[7]->setFocus(); break;
+    default: break;
+    }
+}
+
+void QORF19::Command2_Click() {
+    switch (SSTab1->currentIndex()) {
+    case 0: {
+        const NodeShift r = applyNodeNumbers(s_, {text(0), text(1), text(2)});
+        for (int i = 0; i < 3; ++i) setBox(i, r.boxes[std::size_t(i)]);
+        break;
+    }
+    case 1:
+        if (applySizesTypes(s_, entry(0), entry(1), entry(2), entry(3)) > 0) ss1();
+        break;
+    case 2: {
+        const std::string matching = cb[6]->isVisibleTo(this) ? entry(6) : std::string();
+        if (applyLengthsSlopes(s_, entry(4), text(3), entry(5), text(4), matching, text(5)) > 0) ss2();
+        break;
+    }
+    case 3:
+        if (applyHeadsAreas(s_, entry(7), entry(8), entry(9), text(6)) > 0) ss3();
+        break;
+    default: break;
+    }
+}
+
+void QORF19::Command1_Click() {
+    committed_ = true;
+    commitGlobalChanges(s_, [this] { QDialog::accept(); });
+}
+
+void QORF19::reject() {
+    if (!committed_) cancelGlobalChanges(s_);
+    committed_ = true;
+    QDialog::reject();
+}
+
+} // namespace qor

@@ -1,0 +1,429 @@
+// The gridded-layout estimator: box limits, the layout and its design area,
+// the node numbering of the generated pipes, the file it writes and the
+// project it opens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "checker/checker.h"
+#include "core/app_services.h"
+#include "core/error_log.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "projectfiles/design_auth.h"
+#include "projectfiles/project_reader.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include "tools/quick_grid.h"
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QuickGridInputs inputs(int ranges, int heads, float riser) {
+    QuickGridInputs in;
+    in.name = "Store";
+    in.density = 10;
+    in.area = 260;
+    in.ranges = ranges;
+    in.headsPerRange = heads;
+    in.length = 40;
+    in.width = 30;
+    in.eaves = 8;
+    in.apex = 10;
+    in.riserDistance = riser;
+    in.mainsInset = 0.5f;
+    in.mainsDepth = 1;
+    in.riserSize = 150;
+    in.rangeSize = 50;
+    in.frontSize = 100;
+    in.backSize = 100;
+    in.headCode = 2;
+    return in;
+}
+
+// Every pipe as "start-end kind".
+std::vector<std::string> pipesOf(const std::vector<GridPipe>& pipes, GridPipeKind kind) {
+    std::vector<std::string> out;
+    for (const GridPipe& p : pipes)
+        if (p.kind == kind) out.push_back(std::to_string(p.start) + "-" + std::to_string(p.end));
+    return out;
+}
+
+// Front and back node of each range: where the up piece starts and where the
+// drop ends.
+std::vector<std::pair<int, int>> rangeEnds(const std::vector<GridPipe>& pipes) {
+    std::vector<std::pair<int, int>> out;
+    std::vector<const GridPipe*> ranges;
+    for (const GridPipe& p : pipes)
+        if (p.kind == GridPipeKind::Range) ranges.push_back(&p);
+    int front = 0;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (front == 0) front = ranges[i]->start;
+        if (i + 1 == ranges.size() || ranges[i + 1]->start != ranges[i]->end) {
+            out.push_back({front, ranges[i]->end});
+            front = 0;
+        }
+    }
+    return out;
+}
+
+TEST(QuickGridBoxes, LeavingABoxKeepsItsValueInItsLimits) {
+    struct Case {
+        int box;
+        const char* typed;
+        double riserUpper;
+        const char* shown;
+        bool clamped;
+    } cases[] = {
+        {7, "2.5", 40, "2.500", false},   {3, "3.6", 40, "4", true},   {3, "0", 40, "4", true},
+        {2, "36000", 40, "36000.000", false}, {2, "36001", 40, "36000.000", true},
+        {9, "55", 40, "40.000", true},    {9, "", 40, "0.000", false},  {5, "abc", 40, "12.000", true},
+        {13, "500", 40, "450", true},     {11, "0.1", 40, "0.200", true},
+    };
+    for (const Case& c : cases) {
+        const QuickGridBoxText t = leaveQuickGridBox(c.box, c.typed, c.riserUpper);
+        EXPECT_EQ(t.text, c.shown) << c.box << " " << c.typed;
+        EXPECT_EQ(t.clamped, c.clamped) << c.box << " " << c.typed;
+    }
+    // The name box is never reformatted.
+    EXPECT_EQ(leaveQuickGridBox(0, " 2024 Store, A ", 40).text, " 2024 Store, A ");
+}
+
+TEST(QuickGridBoxes, KeysOfTheNumberBoxes) {
+    EXPECT_EQ(filterQuickGridKey(7, ','), '.');
+    EXPECT_EQ(filterQuickGridKey(7, '5'), '5');
+    EXPECT_EQ(filterQuickGridKey(7, '.'), '.');
+    EXPECT_EQ(filterQuickGridKey(7, 8), 8);
+    for (char c : {'-', 'e', 'E', '+', ' ', 'a'}) EXPECT_EQ(filterQuickGridKey(7, c), 0) << c;
+    EXPECT_EQ(filterQuickGridKey(0, '-'), '-');
+    EXPECT_EQ(filterQuickGridKey(0, '/'), '/');
+}
+
+TEST(QuickGridLayout, RiserAtTheTopNumbersFrontAndBackNodes) {
+    const QuickGridInputs in = inputs(4, 10, 0);
+    const GridLayout g = quickGridLayout(in);
+    EXPECT_EQ(g.riser, RiserCase::Top);
+    EXPECT_EQ(g.rangesAbove, 0);
+    const auto pipes = quickGridPipes(in, g);
+    EXPECT_EQ(pipesOf(pipes, GridPipeKind::Riser), (std::vector<std::string>{"120-130", "130-140"}));
+    EXPECT_EQ(pipes[0].direction, "U");
+    EXPECT_EQ(pipes[1].direction, "S");
+    EXPECT_FLOAT_EQ(pipes[0].length, 7);          // eaves less mains depth
+    EXPECT_FLOAT_EQ(pipes[1].length, 5 + 0.5f);   // to the first range, plus the inset
+    EXPECT_EQ(pipesOf(pipes, GridPipeKind::FrontTrack),
+              (std::vector<std::string>{"140-155", "155-170", "170-185"}));
+    EXPECT_EQ(pipesOf(pipes, GridPipeKind::BackTrack),
+              (std::vector<std::string>{"199-184", "184-169", "169-154"}));
+    EXPECT_EQ(rangeEnds(pipes), (std::vector<std::pair<int, int>>{{140, 154}, {155, 169}, {170, 184}, {185, 199}}));
+}
+
+TEST(QuickGridLayout, RiserBetweenRangesFeedsBothWays) {
+    QuickGridInputs in = inputs(4, 10, 8); // between range 1 (y 5) and range 2 (y 15)
+    const GridLayout g = quickGridLayout(in);
+    EXPECT_EQ(g.riser, RiserCase::Between);
+    EXPECT_EQ(g.rangesAbove, 1);
+    const auto pipes = quickGridPipes(in, g);
+    EXPECT_EQ(pipes[1].direction, "E");
+    EXPECT_EQ(pipesOf(pipes, GridPipeKind::FrontTrack),
+              (std::vector<std::string>{"140-155", "140-170", "170-185", "185-200"}));
+    std::map<int, float> frontLength;
+    for (const GridPipe& p : pipes)
+        if (p.kind == GridPipeKind::FrontTrack) frontLength[p.end] = p.length;
+    EXPECT_FLOAT_EQ(frontLength[155], 3);  // up to range 1
+    EXPECT_FLOAT_EQ(frontLength[170], 7);  // down to range 2
+    EXPECT_FLOAT_EQ(frontLength[185], 10); // range spacing
+}
+
+TEST(QuickGridLayout, RiserBelowAllRangesAndOnARangeLine) {
+    const GridLayout bottom = quickGridLayout(inputs(4, 10, 40));
+    EXPECT_EQ(bottom.riser, RiserCase::Bottom);
+    EXPECT_EQ(bottom.rangesAbove, 4);
+    // On the line of range 2 (y 15): moved 0.1 m down, so range 2 is above it.
+    const GridLayout onLine = quickGridLayout(inputs(4, 10, 15));
+    EXPECT_FLOAT_EQ(onLine.riserDistance, 15.1f);
+    EXPECT_EQ(onLine.rangesAbove, 2);
+}
+
+std::vector<int> operatingRanges(const GridLayout& g) {
+    std::vector<int> out;
+    for (std::size_t r = 1; r < g.ranges.size(); ++r)
+        if (g.ranges[r].firstOperating) out.push_back(int(r));
+    return out;
+}
+
+TEST(QuickGridLayout, DesignAreaRangesByRiserAndMode) {
+    // Area per head 30 m²; 240 m² takes eight heads, more than one range of
+    // the length the area allows.
+    QuickGridInputs in = inputs(4, 10, 0);
+    in.area = 240;
+    EXPECT_EQ(operatingRanges(quickGridLayout(in)), (std::vector<int>{3, 4})); // most remote
+    in.areaMode = 2; // six heads along a range, then the next range nearest the riser
+    EXPECT_EQ(operatingRanges(quickGridLayout(in)), (std::vector<int>{1, 2}));
+    // Riser between ranges 2 and 3, most favourable: 2, 3, 1, 4.
+    in.riserDistance = 20;
+    in.area = 660;
+    const GridLayout g = quickGridLayout(in);
+    EXPECT_EQ(g.rangesAbove, 2);
+    EXPECT_EQ(operatingRanges(g), (std::vector<int>{1, 2, 3}));
+    // Nine heads on ranges 2 and 3, the last four on range 1; 4 not reached.
+    EXPECT_EQ(g.ranges[2].lastOperating - g.ranges[2].firstOperating + 1, 9);
+    EXPECT_EQ(g.ranges[1].lastOperating - g.ranges[1].firstOperating + 1, 4);
+    EXPECT_EQ(g.operatingHeads, 22);
+}
+
+TEST(QuickGridLayout, EsfrOperatesFourHeadsOnThreeRanges) {
+    QuickGridInputs in = inputs(10, 10, 0);
+    in.name = "Warehouse esfr";
+    in.esfr = true;
+    const GridLayout g = quickGridLayout(in);
+    EXPECT_EQ(g.operatingHeads, 12);
+    EXPECT_EQ(operatingRanges(g), (std::vector<int>{8, 9, 10}));
+    for (int r : {8, 9, 10}) EXPECT_EQ(g.ranges[std::size_t(r)].lastOperating - g.ranges[std::size_t(r)].firstOperating, 3);
+    EXPECT_FLOAT_EQ(g.area, g.headArea * 11.95f);
+}
+
+TEST(QuickGridLayout, AreaLargerThanTheFloorIsTheFloor) {
+    QuickGridInputs in = inputs(4, 10, 0);
+    in.area = 5000;
+    const GridLayout g = quickGridLayout(in);
+    EXPECT_FLOAT_EQ(g.area, 1200);
+    EXPECT_EQ(g.operatingHeads, 40);
+}
+
+TEST(QuickGridPipes, FlatRoofAndPitchedRoofTexts) {
+    QuickGridInputs flat = inputs(4, 10, 0);
+    flat.apex = flat.eaves;
+    const auto fp = quickGridPipes(flat, quickGridLayout(flat));
+    std::map<std::string, int> dirs;
+    for (const GridPipe& p : fp)
+        if (p.kind == GridPipeKind::Range) ++dirs[p.direction];
+    // Ranges 1 and 2 carry no head: one straight piece each.
+    EXPECT_EQ(dirs["E"], 2);
+    EXPECT_EQ(dirs["U"], 4);
+    EXPECT_EQ(dirs["D"], 4);
+    EXPECT_GT(dirs["E@0"], 0);
+    EXPECT_GT(dirs["E@-0"], 0);
+
+    const QuickGridInputs pitched = inputs(4, 10, 0); // 2 m over 15 m: 7.6 degrees
+    const auto pp = quickGridPipes(pitched, quickGridLayout(pitched));
+    std::map<std::string, int> pd;
+    for (const GridPipe& p : pp)
+        if (p.kind == GridPipeKind::Range) ++pd[p.direction];
+    EXPECT_EQ(pd["W@82"], 4);
+    EXPECT_EQ(pd["W@-82"], 4);
+    EXPECT_GT(pd["E@8"], 0);
+    EXPECT_GT(pd["E@-8"], 0);
+}
+
+TEST(QuickGridPipes, EvenHeadsSplitTheFirstOperatingPieceBeyondTheRidge) {
+    QuickGridInputs in = inputs(4, 10, 0);
+    in.area = 1200; // every head operates
+    const GridLayout g = quickGridLayout(in);
+    const auto pipes = quickGridPipes(in, g);
+    // Range 1: up, first head (shortened), heads 2..5 rising, then head 6
+    // split at the ridge, heads 7..10 falling, closing piece, drop.
+    std::vector<std::string> r1;
+    for (const GridPipe& p : pipes)
+        if (p.kind == GridPipeKind::Range && p.start >= 140 && p.end <= 154)
+            r1.push_back(p.direction + (p.head ? "+h" : ""));
+    EXPECT_EQ(r1, (std::vector<std::string>{"W@82", "E@8+h", "E@8+h", "E@8+h", "E@8+h", "E@8+h", "E@8", "E@-8+h",
+                                             "E@-8+h", "E@-8+h", "E@-8+h", "E@-8+h", "E@-8", "W@-82"}));
+    EXPECT_FLOAT_EQ(pipes[std::size_t(std::find_if(pipes.begin(), pipes.end(),
+                                                    [](const GridPipe& p) { return p.head; }) -
+                                       pipes.begin())]
+                        .length,
+                    1.5f - 0.5f);
+}
+
+TEST(QuickGridFile, FirstLineHeaderAndFixedPipes) {
+    QuickGridInputs in = inputs(4, 10, 0);
+    in.density = 5;
+    const GridLayout g = quickGridLayout(in);
+    const auto lines = quickGridFileLines(in, g, "STD_PIPE.PDT", "12/12/2026 10:00:00");
+    ASSERT_GT(lines.size(), 22u);
+    EXPECT_EQ(lines[0], "00:00,12/12/2026 10:00:00,,");
+    const std::vector<std::string> header(lines.begin() + 1, lines.begin() + 19);
+    EXPECT_EQ(header, (std::vector<std::string>{"Store", "---", "---", "---", "Loss Prevention Council", "Not known",
+                                                "Water", "80", "STD_PIPE.PDT", "None", "Most Unfavourable", "1",
+                                                "Ordinary Hazard", "5", "260", "---", "---", "No comment"}));
+    EXPECT_EQ(lines[19], "100  110 150  1.000 U            1  5");
+    EXPECT_EQ(lines[20], "110  120 150  0.500 U            1  6");
+    EXPECT_EQ(lines[21], "120  130 150   5.500 U  1  0"); // the riser less the fixed 1.5 m
+    EXPECT_EQ(lines.back(), "END");
+    // Head lines carry the code and the area per head; back track comes last.
+    bool headSeen = false;
+    for (const auto& l : lines)
+        if (l.find(" 2 30.000") != std::string::npos) headSeen = true;
+    EXPECT_TRUE(headSeen);
+    EXPECT_EQ(lines[lines.size() - 2], "169  154 100 10.000 N  1  0");
+}
+
+// A program folder with the head-code library, a document folder and the
+// shipped pipe data and design authorities.
+class QuickGridRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldProgram_ = programFolder();
+        fs::create_directories(tmp / "prog" / "Library");
+        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
+                      tmp / "prog" / "Library" / "user.hcl");
+        setProgramFolder((tmp / "prog").string());
+        s.UserDocFolder = (tmp / "My QOR").string();
+        s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
+        s.sd[sdv::ProductTitle] = "QOR";
+        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        s.sd[sdv::ProjectFilePath] = "[Untitled]";
+        DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
+        s.hosts.app = &app;
+        s.hosts.warningDialog = [this](Session& ss) {
+            warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
+            ss.IntVars[iv::WarningReply] = 0;
+        };
+        resetLogSessions();
+        form.boxes = {"Depot", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0", "0.5", "1",
+                      "150", "50", "100", "100"};
+        form.mostUnfavourable = true;
+        form.slopesLeftRight = true;
+        form.headCode = "02 15.0  80.000 0.500 Std 15 K80";
+    }
+    void TearDown() override { setProgramFolder(oldProgram_); }
+
+    fs::path quickFolder() const { return tmp / "My QOR" / "Projects" / "Quick Grid"; }
+
+    struct App : AppServices {
+        std::vector<std::string> mru;
+        std::map<std::string, bool> menus;
+        int viewModes = 0;
+        void addFileMRU(const std::string& p) override { mru.push_back(p); }
+        void setMenuEnabled(const std::string& n, bool e) override { menus[n] = e; }
+        void setViewMode() override { ++viewModes; }
+    } app;
+    TempDir tmp;
+    Session s;
+    ScopedScriptedUi ui{s};
+    std::vector<std::string> warnings;
+    QuickGridForm form;
+
+private:
+    std::string oldProgram_;
+};
+
+TEST_F(QuickGridRun, WritesOpensAndChecksTheProjectWithoutWarnings) {
+    bool unloaded = false;
+    form.boxes[0] = "  Depot  ";
+    ASSERT_TRUE(runQuickGrid(s, form, [&] { unloaded = true; }));
+    EXPECT_TRUE(unloaded);
+    const fs::path file = quickFolder() / "Depot.QOR";
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_EQ(s.IntVars[iv::LoopCount], 3);
+    EXPECT_EQ(s.IntVars[iv::HeadCount], int(std::count_if(s.ProjectLines.begin() + 19,
+                                                           s.ProjectLines.begin() + s.IntVars[iv::LastProjectLine],
+                                                           [](const std::string& l) {
+                                                               return l.find(" 2 30.000") != std::string::npos;
+                                                           })));
+    EXPECT_GT(s.IntVars[iv::HeadCount], 0);
+    EXPECT_EQ(s.ProjectLines[hl::ProjectName], "Depot");
+    EXPECT_EQ(app.mru, std::vector<std::string>{file.string()});
+    EXPECT_TRUE(app.menus["Fcalc"]);
+    EXPECT_GE(app.viewModes, 1);
+    // What OK remembers.
+    EXPECT_EQ(s.sd[QuickGridBox + 5], "40");
+    EXPECT_EQ(s.sd[QuickGridOptions], "True");
+    EXPECT_EQ(s.sd[QuickGridOptions + 1], "False");
+    EXPECT_EQ(s.sd[QuickGridHeadCode], "2");
+    EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 0);
+}
+
+TEST_F(QuickGridRun, NamesAndTheFileTheyGive) {
+    form.boxes[0] = "   ";
+    ASSERT_TRUE(runQuickGrid(s, form));
+    EXPECT_TRUE(fs::is_regular_file(quickFolder() / "QUICKEST.QOR"));
+
+    // A second OK with the same name asks before replacing.
+    ui.host.clear();
+    ui.host.replies.push_back(MsgReply::No);
+    const std::string before = s.sd[sdv::ProjectFilePath];
+    s.sd[sdv::ProjectFilePath] = "kept";
+    EXPECT_FALSE(runQuickGrid(s, form));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("already exists"), std::string::npos);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "kept");
+
+    for (const char* bad : {"a/b", "..", "x\\y", "../Depot"}) {
+        SCOPED_TRACE(bad);
+        ui.host.clear();
+        form.boxes[0] = bad;
+        EXPECT_FALSE(runQuickGrid(s, form));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Quickest");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], "kept");
+    }
+    EXPECT_FALSE(fs::exists(tmp / "My QOR" / "Projects" / "Depot.QOR"));
+}
+
+TEST_F(QuickGridRun, RefusedInputsLeaveTheProjectAndWriteNothing) {
+    struct Case {
+        int box1, box2;
+        const char *v1, *v2;
+        const char *title, *text;
+    } cases[] = {
+        {3, 4, "26", "40", "You have 1040", "Too many ranges times heads"},
+        {7, 12, "2.5", "2", "Quickest", nullptr}, // the riser would be shorter than its fixed pipes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui.host.clear();
+        QuickGridForm f = form;
+        f.boxes[std::size_t(c.box1)] = c.v1;
+        f.boxes[std::size_t(c.box2)] = c.v2;
+        bool unloaded = false;
+        EXPECT_FALSE(runQuickGrid(s, f, [&] { unloaded = true; }));
+        EXPECT_FALSE(unloaded);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, c.title);
+        if (c.text) {
+            EXPECT_EQ(ui.host.messages[0].text, c.text);
+        }
+        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+        EXPECT_FALSE(fs::exists(quickFolder() / "Depot.QOR"));
+    }
+    // 25 x 40 is still accepted.
+    form.boxes[3] = "25";
+    form.boxes[4] = "40";
+    ui.host.clear();
+    EXPECT_TRUE(runQuickGrid(s, form));
+}
+
+TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
+    form.boxes[5] = "500";
+    form.boxes[3] = "";
+    const QuickGridInputs in = storeQuickGridForm(s, form);
+    EXPECT_FLOAT_EQ(in.length, 300);
+    EXPECT_EQ(in.ranges, 4);
+    EXPECT_EQ(s.sd[QuickGridBox + 5], "300");
+    EXPECT_EQ(s.sd[QuickGridBox + 3], "4");
+    EXPECT_EQ(in.headCode, 2);
+    form.boxes[0] = "2024 Store";
+    EXPECT_EQ(storeQuickGridForm(s, form).name, "2024 Store");
+}
+
+TEST_F(QuickGridRun, TheChooserListsTheLibrary) {
+    const auto codes = quickGridHeadCodes(userLibraryPath());
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[1], "02 15.0  80.000 0.500 Std 15 K80");
+    for (const auto& c : codes) EXPECT_LE(c.size(), 32u);
+    EXPECT_TRUE(quickGridHeadCodes((tmp / "none.hcl").string()).empty());
+}
+
+} // namespace
+} // namespace qor::test

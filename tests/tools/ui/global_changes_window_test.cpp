@@ -1,0 +1,142 @@
+// The global-changes window: caption and first tab at opening, each tab's
+// lists when chosen, the choice rules, Apply through the window, OK and the
+// close box.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "../../checker/checker_project.h"
+#include "../../drawing/drawing_fixture.h"
+#include "drawing/dialog_commands.h"
+#include "drawing/draw_surface.h"
+#include "tools/global_changes.h"
+#include "tools/ui/qorf19.h"
+
+namespace qor::test {
+namespace {
+
+class GlobalChangesWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        p.ui.host.allowUnscripted = true;
+        p.lines({"100 110 50 3 E@6 1 0", "110 120 50 3 E@-6 1 0 1 9", "120 130 65 4 E@84 1 0 1 9",
+                 "130 140 25 4 E 2 0"});
+        ASSERT_TRUE(p.check());
+        p.ui.host.clear();
+        for (int i = 1; i <= 4; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
+        p.s().IntVars[iv::BoxPipeCount] = 4;
+        p.s().IntVars[iv::BoxHeadCount] = 2;
+    }
+    static std::vector<std::string> items(QComboBox* c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i).toStdString());
+        return out;
+    }
+    CheckerProject p;
+};
+
+TEST_F(GlobalChangesWindow, OpensOnTheNodeTabAndFillsEachTabWhenChosen) {
+    QORF19 w(p.s());
+    EXPECT_EQ(w.windowTitle(), "Global changes on 4 pipes and 2 heads");
+    EXPECT_EQ(p.app.status[1], "Make any amendments as required and click on 'OK' to proceed");
+    EXPECT_EQ(w.tb[0]->text(), "100");
+    EXPECT_EQ(w.tb[1]->text(), "140");
+    EXPECT_EQ(w.tb[2]->text(), "0");
+    EXPECT_EQ(w.cb[0]->count(), 0); // filled when its tab is chosen
+    EXPECT_EQ(w.SSTab1->tabText(2), "&Lengths / slopes");
+
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(items(w.cb[2]), (std::vector<std::string>{"Medium steel", "CPVC"}));
+    EXPECT_EQ(items(w.cb[0]), (std::vector<std::string>{"50 mm", "65 mm"}));
+    EXPECT_EQ(w.cb[3]->currentText(), "Medium steel");
+    EXPECT_EQ(w.cb[1]->currentText(), "50 mm");
+    // Another new type keeps the size when it has it, else shows its first.
+    w.cb[3]->setCurrentIndex(1);
+    EXPECT_EQ(items(w.cb[1]), (std::vector<std::string>{"25 mm", "35 mm"}));
+    EXPECT_EQ(w.cb[1]->currentText(), "25 mm");
+
+    w.SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(items(w.cb[4]), (std::vector<std::string>{"3.000m", "4.000m"}));
+    EXPECT_EQ(items(w.cb[5]), (std::vector<std::string>{"-6.0deg", "0.0deg", "6.0deg", "84.0deg"}));
+    EXPECT_EQ(items(w.cb[6]), (std::vector<std::string>{"0.0deg", "6.0deg"}));
+    EXPECT_EQ(w.tb[4]->text(), "-6.0");
+
+    w.SSTab1->setCurrentIndex(3);
+    ASSERT_EQ(w.cb[7]->count(), 2);
+    EXPECT_EQ(w.cb[7]->itemText(0), "No head or nozzle");
+    EXPECT_EQ(w.cb[8]->currentText(), "No head or nozzle");
+    EXPECT_EQ(items(w.cb[9]), std::vector<std::string>{"9.000 sq.m"});
+    EXPECT_EQ(w.tb[6]->text(), "9.000");
+    w.grab().save("/tmp/shots/QORF19_heads.png");
+    w.SSTab1->setCurrentIndex(2);
+    w.grab().save("/tmp/shots/QORF19_slopes.png");
+}
+
+TEST_F(GlobalChangesWindow, ApplyThenOkIsOneEditAndTheCloseBoxUndoesApply) {
+    const std::vector<std::string> before(p.s().ProjectLines.begin() + hl::FirstPipeLine, p.s().ProjectLines.begin() + hl::FirstPipeLine + 4);
+    {
+        QORF19 w(p.s());
+        w.show();
+        w.SSTab1->setCurrentIndex(2);
+        w.cb[6]->setCurrentIndex(1); // 6.0deg
+        w.tb[5]->setText("7");
+        w.Command2->click();
+        EXPECT_EQ(p.ui.host.messages.back().text, " 3 pipes revised");
+        EXPECT_EQ(items(w.cb[6]), (std::vector<std::string>{"0.0deg", "7.0deg"})); // refilled
+        w.close();
+    }
+    const std::vector<std::string> afterClose(p.s().ProjectLines.begin() + hl::FirstPipeLine, p.s().ProjectLines.begin() + hl::FirstPipeLine + 4);
+    EXPECT_EQ(afterClose, before);
+    EXPECT_EQ(p.n().PipeFloats(1, pf::Slope), 6);
+
+    for (int i = 1; i <= 4; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
+    QORF19 w(p.s());
+    w.show();
+    w.tb[0]->setText("100");
+    w.tb[1]->setText("140");
+    w.tb[2]->setText("1000");
+    w.Command2->click();
+    EXPECT_EQ(w.tb[0]->text(), "1100");
+    w.Command1->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(p.s().ProjectLines[hl::FirstPipeLine].substr(0, 9), "1100 1110");
+    EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 1100);
+    EXPECT_EQ(p.n().PipeInts(1, pi::GroupSelected), 0);
+}
+
+// The all-pipes command selects every pipe and counts them for the caption.
+class OpeningHost : public DrawingHost {
+public:
+    explicit OpeningHost(Session& s) : s_(s) {}
+    DrawSurface& pic1() override { return surface_; }
+    bool showGlobalChanges() override {
+        caption = globalChangesCaption(s_);
+        for (int i = 1; i <= s_.IntVars[iv::PipeCount]; ++i) selected += s_.net.PipeInts(i, pi::GroupSelected);
+        return true;
+    }
+    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
+    std::string caption;
+    int selected = 0;
+    std::map<int, std::string> status;
+
+private:
+    Session& s_;
+    RecordingSurface surface_;
+};
+
+TEST_F(GlobalChangesWindow, AllPipesCommandSelectsEveryPipe) {
+    for (int i = 1; i <= 4; ++i) p.n().PipeInts(i, pi::GroupSelected) = 0;
+    OpeningHost host(p.s());
+    globalChangesOnAllPipes(p.s(), host);
+    EXPECT_EQ(host.selected, 4);
+    EXPECT_EQ(host.caption, "Global changes on 4 pipes and 2 heads");
+    EXPECT_EQ(host.status[3], "GLOBAL");
+}
+
+} // namespace
+} // namespace qor::test

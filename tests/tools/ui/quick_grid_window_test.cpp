@@ -1,0 +1,159 @@
+// The Quick Grid window: what it shows of the remembered inputs and the
+// library, the box rules while typing and on leaving, OK opening the
+// generated project, and its printout.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "calculation/ui/window_helpers.h"
+#include "core/session.h"
+#include "platform/paths.h"
+#include "projectfiles/design_auth.h"
+#include "support/recording_print_host.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include "tools/quick_grid.h"
+#include "tools/ui/qorf13.h"
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuickGridWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldProgram_ = programFolder();
+        fs::create_directories(tmp / "prog" / "Library");
+        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
+                      tmp / "prog" / "Library" / "user.hcl");
+        setProgramFolder((tmp / "prog").string());
+        s.UserDocFolder = (tmp / "My QOR").string();
+        s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
+        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        s.sd[sdv::ProjectFilePath] = "[Untitled]";
+        DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
+        s.hosts.warningDialog = [this](Session&) { ++warnings; };
+        const char* remembered[] = {"Cold store", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0",
+                                    "0.5", "1", "150", "50", "100", "100"};
+        for (int i = 0; i < QuickGridBoxCount; ++i) s.sd[QuickGridBox + i] = remembered[i];
+        s.sd[QuickGridOptions] = "False";
+        s.sd[QuickGridOptions + 1] = "True";
+        s.sd[QuickGridOptions + 2] = "yes"; // neither True nor False: left cleared
+        s.sd[QuickGridOptions + 3] = "True";
+        s.sd[QuickGridHeadCode] = "2";
+    }
+    void TearDown() override { setProgramFolder(oldProgram_); }
+
+    void leave(QORF13& w, int i, const QString& typed) {
+        w.tq[std::size_t(i)]->setFocus();
+        w.tq[std::size_t(i)]->selectAll();
+        QTest::keyClicks(w.tq[std::size_t(i)], typed);
+        w.tq_LostFocus(i);
+    }
+
+    TempDir tmp;
+    Session s;
+    ScopedScriptedUi ui{s};
+    int warnings = 0;
+
+private:
+    std::string oldProgram_;
+};
+
+TEST_F(QuickGridWindow, ShowsTheRememberedInputsAndTheLibrary) {
+    QORF13 w(s);
+    EXPECT_EQ(w.windowTitle(), "Estimate for gridded pipe layouts");
+    for (int i = 0; i < QuickGridBoxCount; ++i)
+        EXPECT_EQ(w.tq[std::size_t(i)]->text().toStdString(), s.sd[QuickGridBox + i]) << i;
+    EXPECT_FALSE(w.Option1->isChecked());
+    EXPECT_TRUE(w.Option2->isChecked());
+    EXPECT_FALSE(w.Option3->isChecked());
+    EXPECT_TRUE(w.Option4->isChecked());
+    ASSERT_GE(w.Combo1->count(), 3);
+    EXPECT_EQ(w.Combo1->currentText(), "02 15.0  80.000 0.500 Std 15 K80");
+    EXPECT_EQ(w.Command3->text(), "&Print this screen");
+
+    s.sd[QuickGridHeadCode] = "";
+    QORF13 empty(s);
+    EXPECT_EQ(empty.Combo1->currentIndex(), -1);
+}
+
+TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
+    QORF13 w(s);
+    w.show();
+    leave(w, 7, "2,5");
+    EXPECT_EQ(w.tq[7]->text(), "2.500");
+    EXPECT_FALSE(w.shownClamped(7));
+    leave(w, 10, "-3e1");
+    EXPECT_EQ(w.tq[10]->text(), "31.000"); // no minus sign and no exponent get in
+    leave(w, 3, "0");
+    EXPECT_EQ(w.tq[3]->text(), "4");
+    EXPECT_TRUE(w.shownClamped(3));
+    EXPECT_EQ(w.tq[3]->palette().color(QPalette::Text), calcwin::paletteColour(12));
+    // The riser box is held to the length standing in box 5.
+    leave(w, 5, "20");
+    leave(w, 9, "35");
+    EXPECT_EQ(w.tq[9]->text(), "20.000");
+    leave(w, 0, "2024 Store, A");
+    EXPECT_EQ(w.tq[0]->text(), "2024 Store, A");
+    w.grab().save("/tmp/shots/QORF13.png");
+}
+
+TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
+    {
+        QORF13 w(s);
+        w.tq[0]->setText("Changed");
+        w.Command2->click();
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(s.sd[QuickGridBox], "Cold store");
+    }
+    QORF13 w(s);
+    w.Command1->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(warnings, 0);
+    const fs::path file = tmp / "My QOR" / "Projects" / "Quick Grid" / "Cold store.QOR";
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
+    EXPECT_EQ(s.ProjectLines[hl::AreaReference], "Most Favourable");
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_GT(s.IntVars[iv::HeadCount], 0);
+
+    // Too many heads: the window stays with its inputs.
+    QORF13 big(s);
+    big.tq[3]->setText("26");
+    big.tq[4]->setText("40");
+    big.Command1->click();
+    EXPECT_NE(big.result(), QDialog::Accepted);
+    EXPECT_EQ(big.tq[3]->text(), "26");
+    EXPECT_EQ(ui.host.messages.back().title, "You have 1040");
+}
+
+TEST_F(QuickGridWindow, PrintsItsPictureWithoutThePrintButton) {
+    RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    QORF13 w(s);
+    w.show();
+    w.Command3->click();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const auto images = printer.lastJob().itemsOf(0, RecordingPrintSurface::Kind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].pixelWidth, w.grab().width());
+    EXPECT_NEAR(images[0].x2, printer.lastJob().pageWidth(), 1e-9);
+    EXPECT_EQ(printer.lastJob().endDocCount, 1);
+    EXPECT_TRUE(w.Command3->isVisible());
+
+    printer.failOpen = true;
+    w.Command3->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("QORF13.Command3_Click"), std::string::npos);
+    EXPECT_TRUE(w.Command3->isVisible());
+}
+
+} // namespace
+} // namespace qor::test
