@@ -428,11 +428,14 @@ std::vector<std::string> quickGridFileLines(const QuickGridInputs& in, const Gri
         }
         return in.rangeSize;
     };
+    // A number that fills its column would run into the token before it (an
+    // area of 100 m² or more, a head code above 99): it keeps a blank.
+    auto field = [](const std::string& f) { return f.empty() || f[0] == ' ' ? f : " " + f; };
     auto line = [&](const GridPipe& p) {
         const bool back = p.kind == GridPipeKind::BackTrack;
-        std::string l = fmtNum(p.start, 5, 0) + fmtNum(p.end, 5, 0) + fmtNum(size(p.kind), 4, 0) +
-                        fmtNum(p.length, back ? 7 : 8, 3) + " " + p.direction + fmtNum(1, 3, 0) + "  0";
-        if (p.head) l += fmtNum(in.headCode, 3, 0) + fmtNum(g.headArea, 7, 3);
+        std::string l = field(fmtNum(p.start, 5, 0)) + field(fmtNum(p.end, 5, 0)) + field(fmtNum(size(p.kind), 4, 0)) +
+                        field(fmtNum(p.length, back ? 7 : 8, 3)) + " " + p.direction + fmtNum(1, 3, 0) + "  0";
+        if (p.head) l += field(fmtNum(in.headCode, 3, 0)) + field(fmtNum(g.headArea, 7, 3));
         return LTrim(l);
     };
     // The back track joins nodes that only the ranges create: it comes last.

@@ -263,6 +263,25 @@ TEST(QuickGridFile, FirstLineHeaderAndFixedPipes) {
     EXPECT_EQ(lines[lines.size() - 2], "169  154 100 10.000 N  1  0");
 }
 
+TEST(QuickGridFile, LargeHeadAreasAndCodesStaySeparateTokens) {
+    QuickGridInputs in = inputs(4, 3, 0); // 40 x 30 m in 12 heads: 100 m² each
+    in.headCode = 105;
+    in.area = 1200;
+    const GridLayout g = quickGridLayout(in);
+    ASSERT_FLOAT_EQ(g.headArea, 100);
+    bool seen = false;
+    for (const std::string& l : quickGridFileLines(in, g, "STD_PIPE.PDT", "x")) {
+        std::istringstream t(l);
+        std::vector<std::string> tok;
+        for (std::string x; t >> x;) tok.push_back(x);
+        if (tok.size() != 9) continue;
+        seen = true;
+        EXPECT_EQ(tok[7], "105") << l;
+        EXPECT_EQ(tok[8], "100.000") << l;
+    }
+    EXPECT_TRUE(seen);
+}
+
 // A program folder with the head-code library, a document folder and the
 // shipped pipe data and design authorities.
 class QuickGridRun : public ::testing::Test {
