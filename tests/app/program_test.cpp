@@ -18,6 +18,7 @@
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
+#include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -181,4 +182,36 @@ TEST_F(ProgramFixture, AProjectInADevelopmentFolderOpens) {
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
     EXPECT_EQ(s.IntVars[iv::CalcState], 2);
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+}
+
+// A machine without a printer of its own still has the program's PDF
+// printer: the calculation printout reaches its options window.
+TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter) {
+    test::RecordingPrintHost printer;
+    printer.installed.clear();
+    printer.defaultName.clear();
+    Session s;
+    ui.attach(s);
+    s.hosts.print = &printer;
+    StartupResult r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    ASSERT_TRUE(r.projectOpened);
+    EXPECT_TRUE(s.HavePrinter);
+    std::vector<std::string> shown;
+    setModalRunner([&](QDialog& d) {
+        shown.push_back(d.objectName().toStdString());
+        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
+            ok->click();
+            return;
+        }
+        d.reject();
+    });
+    r.mainWindow->click("Ccall");
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    ui.host.clear();
+    shown.clear();
+    r.mainWindow->click("Fprint");
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    EXPECT_EQ(shown, std::vector<std::string>{"QORF12"});
+    r.mainWindow->close();
 }

@@ -16,7 +16,7 @@
 #include "core/startup_defaults.h"
 #include "mainwindow/ui/inspector_commands.h"
 #include "mainwindow/ui/main_drawing.h"
-#include "core/ui/printer_list.h"
+#include "reports/pdf_settings.h"
 #include "core/ui/unload_forms.h"
 #include "grids/report_export.h"
 #include "mainwindow/startup.h"
@@ -77,7 +77,9 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     r.calcWindows = std::make_unique<CalcWindows>();
     r.calcWindows->attach(s);
     s.hosts.warningDialog = [](Session& x) { QORF04::showWarning(x); };
-    s.hosts.printerCount = installedPrinterCount;
+    // The program's own PDF printer counts: without a system printer the
+    // printouts can still be written to PDF.
+    s.hosts.printerCount = [&s] { return int(programPrinters(s).size()); };
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(s, args);
     s.DevMode = cmd.devMode;
