@@ -19,19 +19,27 @@ bool undoOneStep(Session& s) {
     auto& I = s.IntVars;
     UndoStore& u = s.undo;
     bool restored = false;
-    trapStep(s, "QORF03", "FundoOneStep_Click", 1, [&] {
-        if (u.HistoryCurrent < 1 || u.cver < 2) return;
-        const int entry = u.HistoryCurrent - 1;
-        if (!undoEntryRestorable(u, entry)) return;
-        I[iv::HeadSelectionOn] = 0;
-        I[iv::OperatingHeadCount] = 0;
-        I[iv::DataChanged] = 1;
-        I[iv::SaveWithoutPrompt] = 0;
-        restoreUndoEntry(s, entry);
-        restored = true;
-        checkPrjData(s, checkmode::Recheck);
-        app(s).setViewMode();
-    });
+    int entry = 0;
+    try {
+        [&] {
+            if (u.HistoryCurrent < 1 || u.cver < 2) return;
+            entry = u.HistoryCurrent - 1;
+            if (!undoEntryRestorable(u, entry)) return;
+            I[iv::HeadSelectionOn] = 0;
+            I[iv::OperatingHeadCount] = 0;
+            I[iv::DataChanged] = 1;
+            I[iv::SaveWithoutPrompt] = 0;
+            restoreUndoEntry(s, entry);
+            restored = true;
+            checkPrjData(s, checkmode::Recheck);
+            app(s).setViewMode();
+        }();
+    } catch (const std::exception& e) {
+        // Where the step failed, for whoever reads the trace afterwards.
+        if (s.VerboseErrLog)
+            WriteTraceLog("UNDO ONE: cver%=" + std::to_string(u.cver) + " n%=" + std::to_string(entry));
+        showErrorReport(s, e, "QORF03", "FundoOneStep_Click", 1);
+    }
     if (s.VerboseErrLog) {
         trapStep(s, "QORF03", "FundoOneStep_Click", 8, [&] {
             WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, nullptr);

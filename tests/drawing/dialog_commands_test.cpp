@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "checker/checker_project.h"
+#include "core/program_folder_env.h"
+#include "platform/errors.h"
 #include "drawing/dialog_commands.h"
 #include "drawing_fixture.h"
 #include "projectfiles/undo_store.h"
@@ -53,6 +55,32 @@ TEST_F(UndoOneStep, TwiceAfterTwoChangesGivesTheProjectAsOpened) {
     // At the first slot nothing more is undone.
     EXPECT_FALSE(undoOneStep(s));
     EXPECT_EQ(s.ProjectLines, opened);
+}
+
+// A view switch that fails, to see the step's error report.
+class FailingViewSwitch : public RecordingApp {
+public:
+    void setViewMode() override { throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range"); }
+};
+
+TEST_F(UndoOneStep, AFailingStepIsReportedAndTracedWithItsSlotAndEntry) {
+    ScopedProgramFolder folder;
+    Session& s = p.s();
+    change(5);
+    FailingViewSwitch app;
+    s.hosts.app = &app;
+    s.VerboseErrLog = true;
+    const int entry = s.undo.HistoryCurrent - 1;
+    EXPECT_TRUE(undoOneStep(s)) << "the project was restored before the failure";
+    const int slot = s.undo.cver; // the slot restored, where the step stood when it failed
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text,
+              "Subscript out of range\nin QOR.QORF03.FundoOneStep_Click at line 1");
+    const std::string trace = readFile(traceLogPath());
+    EXPECT_NE(trace.find("UNDO ONE: cver%=" + std::to_string(slot) + " n%=" + std::to_string(entry)),
+              std::string::npos)
+        << trace;
+    s.hosts.app = &p.app;
 }
 
 TEST_F(UndoOneStep, NothingBeforeTheFirstChange) {
