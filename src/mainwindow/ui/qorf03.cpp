@@ -591,8 +591,22 @@ void QORF03::setStatusPicture(int p, const std::string& key) {
 
 void QORF03::setCaption(const std::string& caption) { setWindowTitle(qtFromUtf8(caption)); }
 
+namespace {
+// Result grids left open over a changed network would go on showing, and
+// printing under the changed project's name, the old network's figures.
+void closeResultGrids(QORF03& w) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QString n = top->objectName();
+        if ((n == "frmHeadRpt" || n == "frmPipeRpt") && top->isVisible() && top->parentWidget() == &w) top->close();
+    }
+}
+} // namespace
+
 void QORF03::setMenuEnabled(const std::string& name, bool enabled) {
     if (QAction* a = menuItem(name)) a->setEnabled(enabled);
+    // The Reports menu goes grey whenever the results stop being those of
+    // the network as it stands (a re-check, a new run).
+    if (name == "Fdisp" && !enabled) closeResultGrids(*this);
 }
 
 void QORF03::setMenuVisible(const std::string& name, bool visible) {
@@ -606,7 +620,11 @@ void QORF03::setMenuChecked(const std::string& name, bool checked) {
     }
 }
 
-void QORF03::clearDrawing() { clearMainDrawing(*this); }
+void QORF03::clearDrawing() {
+    // A cleared drawing is a network replaced (opened, new, generated).
+    closeResultGrids(*this);
+    clearMainDrawing(*this);
+}
 
 void QORF03::drawView() { drawMainView(*this); }
 

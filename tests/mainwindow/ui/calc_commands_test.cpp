@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -122,4 +123,39 @@ TEST_F(CalcCommandsFixture, SetPipeSizeWithoutUnsizedPipesSaysSo) {
     ASSERT_FALSE(ui.host.messages.empty());
     EXPECT_EQ(ui.host.messages[0].text, "You do not have any unsized pipes in this project");
     EXPECT_EQ(ui.host.messages[0].title, "Auto Pipe Size ");
+}
+
+// The result grids show the last calculation's figures. Once the network is
+// checked again (an edit, Apply, another project opened) those figures are
+// gone from the tables' meaning: the grids close rather than go on showing
+// and printing them under the changed project. A change of view keeps them.
+TEST_F(CalcCommandsFixture, ResultGridsCloseWhenTheNetworkIsCheckedAgain) {
+    auto open = [&](const char* name) {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible()) ++n;
+        return n;
+    };
+    ui.host.allowUnscripted = true;
+    s.ProjectLines[hl::WaterSupply] = "None";
+    ASSERT_EQ(RunHydraulicCalculation(s, calcmode::Silent).end, CalcEnd::SilentDone);
+    w->Dheads_Click();
+    w->Dpipes_Click();
+    ASSERT_EQ(open("frmHeadRpt"), 1);
+    ASSERT_EQ(open("frmPipeRpt"), 1);
+    w->click("Vfront");
+    EXPECT_EQ(open("frmHeadRpt"), 1);
+    EXPECT_EQ(open("frmPipeRpt"), 1);
+
+    checkPrjData(s, 2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(open("frmHeadRpt"), 0);
+    EXPECT_EQ(open("frmPipeRpt"), 0);
+
+    // Opening a project closes them too.
+    w->Dheads_Click();
+    ASSERT_EQ(open("frmHeadRpt"), 1);
+    ASSERT_TRUE(readin(s, project("Other.QOR").string()));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(open("frmHeadRpt"), 0);
 }
