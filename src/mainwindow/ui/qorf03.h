@@ -129,6 +129,7 @@ public:
     // The printed reports (report_services.cpp).
     void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
                       const std::string& areaReference, const std::string& subtitle) override;
+    bool printFullReport() override;
     bool printQorData() override;
     bool showPrintoutOptions() override;
     // The head and pipe summary grids, modeless (report_services.cpp).

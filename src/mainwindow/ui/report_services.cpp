@@ -1,8 +1,8 @@
 // The main window's services of the printed reports and export files: the
-// summary printout of the summary window, the project data printout, the
-// printout options (whose Print and PDF buttons start the calculation
-// printout), the two summary grids, the report-data and model exports and
-// the results-file settings.
+// summary printout of the summary window, the full calculation report, the
+// project data printout, the printout options (whose Print and PDF buttons
+// start the calculation printout), the two summary grids, the report-data
+// and model exports and the results-file settings.
 #include "calculation/ui/calc_windows.h"
 #include "grids/model_export.h"
 #include "grids/report_export.h"
@@ -11,6 +11,7 @@
 #include "grids/ui/frm_pipe_rpt.h"
 #include "mainwindow/help_commands.h"
 #include "mainwindow/ui/qorf03.h"
+#include "reports/full_report.h"
 #include "reports/summary_printout.h"
 #include "reports/ui/calc_printout_windows.h"
 #include "reports/ui/qorf12.h"
@@ -20,6 +21,11 @@ namespace qor {
 void QORF03::printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
                           const std::string& areaReference, const std::string& subtitle) {
     PrintSummary(s_, text, title, projectLine, areaReference, subtitle);
+}
+
+bool QORF03::printFullReport() {
+    fullReport(s_);
+    return true;
 }
 
 bool QORF03::printQorData() {

@@ -1,0 +1,617 @@
+#include "reports/full_report.h"
+
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "core/app_services.h"
+#include "core/file_helpers.h"
+#include "core/format.h"
+#include "core/ini_file.h"
+#include "core/settings_io.h"
+#include "mainwindow/help_commands.h"
+#include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/print_host.h"
+#include "platform/text_encoding.h"
+#include "platform/uihost.h"
+#include "projectdata/header_fields.h"
+#include "reports/print_trap.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int LabelWidth = 39;
+constexpr const char* DefaultTitle = "QOR - Hydraulic Calculation Report";
+// Rows stop this far above the page bottom; the next row starts a page.
+constexpr int PageFoot = 500;
+
+const PipeDataTables& pdt(const Session& s) { return s.pipeData; }
+
+int whole(double v) { return int(roundHalfEven(v)); }
+
+std::string shortTimeText() {
+    return utf8ToCp1252(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString());
+}
+
+// The telephone and fax of the company details, kept as "Tel:<t> Fax:<f>".
+std::pair<std::string, std::string> telAndFax(const Session& s) {
+    const std::string& t = s.sd[sdv::UserPhoneFax];
+    const std::string tel = "Tel:", fax = " Fax:";
+    if (t.rfind(tel, 0) != 0) return {t, std::string()};
+    const auto at = t.find(fax, tel.size());
+    if (at == std::string::npos) return {t.substr(tel.size()), std::string()};
+    return {t.substr(tel.size(), at - tel.size()), t.substr(at + fax.size())};
+}
+
+double headValue(const Session& s, int h, int col) { return s.net.HeadFloats(h, col); }
+double pipeValue(const Session& s, int p, int col) { return s.net.PipeFloats(p, col); }
+int pipeInt(const Session& s, int p, int col) { return s.net.PipeInts(p, col); }
+
+// The fixed positions of the report are measured from the corner of the
+// printable area; the engine measures from the paper's corner.
+struct ReportPlace {
+    int blockTop = 0;
+    int leftEdge = 0;
+};
+
+} // namespace
+
+const std::array<const char*, 2> HeadsColumnHeader = {
+    "Head|Node| Size |  'K'  |F l o w|A r e a|Density mm/min|Pressure  bar|Heights|Pipe",
+    " no | no |  mm  | factor| l/min |   m2  |Req.d   Actual| Min   Actual|   m   | no "};
+
+const std::array<const char*, 3> PipesColumnHeader = {
+    "  NUMBERS |  P I P E  | F L O W |DIMENSIONS|ANGLE| VALUES |HEIGHT M|PRESSURES BARS",
+    "Pipe|Start|Size   Type|  L/min  | Length VJ|Dir. | Eq.len |  Start | Start   Frict",
+    " no | End |Bore    'C'| Vel m/s |EL  T   VT|Slope| mbar/m |   End  |  End   Static"};
+
+FullReportTexts fullReportTexts(const Session& s) {
+    FullReportTexts t;
+    t.title = DefaultTitle;
+    t.footerLeft2 = webSettings().webHost;
+    const std::string config = AddBackSlash(programFolder(), "\\") + iniKeys::ConfigFileName;
+    if (FileExists(config)) {
+        CIniFile ini;
+        ini.Init(config);
+        t.title = ini.GetStringValue(iniKeys::Report::Section, iniKeys::Report::header);
+        t.footerLeft2 = ini.GetStringValue(iniKeys::Report::Section, iniKeys::Report::footerLeft2);
+    }
+    t.pdfFile = ChangeFileExt(s.sd[sdv::ProjectFilePath], "pdf", "FR-", "");
+    return t;
+}
+
+std::string reportLabelLine(const std::string& label, const std::string& value) {
+    std::string padded = label;
+    if (padded.size() < std::size_t(LabelWidth)) padded.insert(0, std::size_t(LabelWidth) - padded.size(), ' ');
+    return padded + value;
+}
+
+std::vector<ReportLine> projectDataLines(const Session& s) {
+    const auto& L = s.ProjectLines;
+    const auto& iv = s.IntVars;
+    const auto& fv = s.FloatVars;
+    const bool selection = iv[iv::HeadSelectionOn] == 1;
+    std::vector<ReportLine> out;
+    auto add = [&](const std::string& label, const std::string& value, bool bold = false) {
+        out.push_back({reportLabelLine(label, value), bold});
+    };
+    const std::string& path = s.sd[sdv::ProjectFilePath];
+
+    add("Project name : ", L[hl::ProjectName], true);
+    add("Area reference : ", L[hl::AreaReference], true);
+    add("Address / location : ", L[hl::Address]);
+    add("Project number : ", L[hl::ProjectNumber]);
+    add("Installation number(s) : ", L[hl::InstallationNumbers]);
+    add("Drawing number(s) : ", L[hl::DrawingNumbers]);
+    add("Issue no / date : ", L[hl::IssueText]);
+    add("Designers reference : ", L[hl::DesignerReference]);
+    add("Project Data File : ", path.size() < 36 ? path : ReturnFileName(path));
+    add("Hazard classification : ", L[hl::HazardClass]);
+    add("Design authority : ", L[hl::DesignAuthority]);
+    add("Insurance company : ", L[hl::InsuranceCompany]);
+    add("Specified density of discharge : ", fmtNum(Val(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
+    add("Assumed maximum area of operation : ",
+        fmtNum(selection ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea], 8, 2) + " m2");
+    const int hydrants = iv[iv::HydrantCount];
+    const std::string hydrantText =
+        hydrants <= 0 ? std::string(" ") : "    +" + numText((long long)hydrants) + " hydrant(s)";
+    add("Number of operating sprinkler heads : ",
+        fmtNum(selection ? iv[iv::OperatingHeadCount] : iv[iv::HeadCount], 5, 0) + hydrantText);
+    add("Maximum area covered per head : ", fmtNum(fv[fv::LargestHeadArea], 8, 2) + " m2");
+    add("Highest head / nozzle above source : ", fmtNum(fv[fv::HighestHeadLevel], 8, 2) + " m");
+    add("Number of pipes in system : ", fmtNum(iv[iv::PipeCount], 5, 0) + "    from" +
+                                             fmtNum(iv[iv::MinNominalSize], 4, 0) + " to" +
+                                             fmtNum(iv[iv::MaxNominalSize], 4, 0) + " mm");
+    const int rule = iv[iv::PressureLossRule];
+    add("Pressure loss equation used : ", rule == 1 || rule == 2 ? "Darcy-Weisbach" : "Hazen-Williams");
+    add("Fluid : ", L[hl::FluidText]);
+    add("Pipe Data Table : ", s.sd[sdv::PipeDataFileName]);
+    const int fastest = iv[iv::FastestPipe];
+    add("Maximum fluid velocity : ", fmtNum(fv[fv::HighestVelocity], 8, 2) + " m/s" + " in pipe" +
+                                         fmtNum(pipeInt(s, fastest, pi::StartNode), 5, 0) +
+                                         fmtNum(pipeInt(s, fastest, pi::EndNode), 5, 0));
+    add("Volume of pipework and fittings : ", fmtNum(fv[fv::PipeVolume], 8, 2) + " m3");
+    add("Elbows are welded for : ", fmtNum(Val(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
+    if (fv[fv::RemoteHeadsArea] > 1.0) {
+        add("Actual density of discharge : ", fmtNum(fv[fv::RemoteHeadsDensity], 8, 2) + " mm/min over" +
+                                                  fmtNum(fv[fv::RemoteHeadsArea], 7, 3) + " sq.m");
+        std::string nodes;
+        for (int i = 0; i < 4; ++i) nodes += fmtNum(iv[std::size_t(iv::RemoteHeadNodeNumbers + i)], 5, 0);
+        add("Over 4 remotest head nodes : ", nodes);
+    }
+    add("Comment : ", L[hl::Comments]);
+    add("Checked by & Date : ", "");
+    return out;
+}
+
+std::string sourceDutyText(const Session& s) {
+    return "<ce> Source duty =" + fmtNum(s.FloatVars[fv::SourceFlow], 8, 1) + " l/min @" +
+           fmtNum(s.FloatVars[fv::SourcePressure], 8, 3) + " bar at node no" +
+           fmtNum(s.IntVars[iv::SourceNode], 5, 0);
+}
+
+std::vector<std::string> waterSupplyLines(const Session& s) {
+    const int supply = s.IntVars[iv::SelectedWaterSupply];
+    if (supply == 0) return {};
+    const auto& points = s.WaterSupplyPoints.at(std::size_t(supply));
+    std::string flows = "Flow rates =", pressures = "Pressures  =";
+    for (int k = 0; k <= 14; k += 2) flows += fmtNum(points[std::size_t(k)], 7, 0);
+    // The pump adjustment is in metres of water.
+    const double adjustment = points[16] / s.FloatVars[fv::WaterMetresPerBar];
+    for (int k = 1; k <= 15; k += 2) {
+        const double p = points[std::size_t(k)] + adjustment;
+        pressures += fmtNum(p, 7, p < 99.9 ? 3 : 2);
+    }
+    return {"Water supply / pump curve : " + s.ProjectLines[hl::WaterSupply], flows + " L/min", pressures + " bar"};
+}
+
+bool fullReportListsHead(const Session& s, int h) {
+    const int selection = s.IntVars[iv::HeadSelectionOn];
+    if (selection == 0) return true;
+    return selection == 1 && s.net.HeadSelected[h] == 1;
+}
+
+std::string headLine(const Session& s, int h) {
+    const int p = whole(headValue(s, h, hf::HeadPipe));
+    const double area = headValue(s, h, hf::HeadArea);
+    const double flow = headValue(s, h, hf::HeadFlow);
+    const std::string size = headValue(s, h, hf::HeadCodeRow) < 0
+                                 ? std::string(6, ' ')
+                                 : fmtNum(std::fabs(headValue(s, h, hf::HeadOrifice)), 6, 1);
+    return fmtNum(h, 4, 0) + fmtNum(pipeInt(s, p, pi::EndNode), 5, 0) + size +
+           fmtNum(headValue(s, h, hf::KFactor), 9, 2) + fmtNum(flow, 8, 1) + fmtNum(area, 8, 3) +
+           fmtNum(headValue(s, h, hf::HeadDensity), 7, 2) + fmtNum(area > 0.1 ? flow / area : 0.0, 7, 2) +
+           fmtNum(headValue(s, h, hf::HeadMinPressure), 7, 2) + fmtNum(headValue(s, h, hf::HeadPressure), 8, 3) +
+           fmtNum(headValue(s, h, hf::HeadHeight), 8, 3) + fmtNum(p, 5, 0);
+}
+
+std::string hydrantLine(const Session& s, int p) {
+    return fmtNum(pipeInt(s, p, pi::EndNode), 9, 0) + fmtNum(pipeValue(s, p, pf::HydrantFlow), 23, 1) +
+           "    Hydrant      " + fmtNum(pipeValue(s, p, pf::EndPressure), 20, 3) +
+           fmtNum(pipeValue(s, p, pf::EndNodeZ), 8, 3) + fmtNum(p, 5, 0);
+}
+
+std::string orificePlateLine(const Session& s, int p) {
+    // The calculation leaves the plate's pressure drop in this column.
+    constexpr int OrificeDrop = pf::CalcResult17;
+    return fmtNum(pipeInt(s, p, pi::EndNode), 9, 0) + fmtNum(pipeValue(s, p, pf::OrificeK), 15, 2) +
+           fmtNum(pipeValue(s, p, pf::PipeFlow), 8, 1) + "    Orifice plate / MJC" +
+           fmtNum(pipeValue(s, p, OrificeDrop), 14, 3) + fmtNum(p, 13, 0);
+}
+
+std::vector<std::string> hydrantAndOrificeLines(const Session& s) {
+    std::vector<std::string> out;
+    if (s.IntVars[iv::HydrantCount] + s.IntVars[iv::OrificePlateCount] < 1) return out;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (std::fabs(pipeValue(s, p, pf::HydrantFlow)) > 1.0) out.push_back(hydrantLine(s, p));
+        if (pipeValue(s, p, pf::OrificeK) > 1.0) out.push_back(orificePlateLine(s, p));
+    }
+    return out;
+}
+
+std::string headsShortLine(const Session& s) {
+    const long long shortOf = s.IntVars[iv::HeadsUnderPressure] + s.IntVars[iv::HeadsUnderDensity];
+    return numText(shortOf) + " heads are under the required density / minimum pressures";
+}
+
+bool pipeHasRecord(const Session& s, int p) { return std::fabs(pipeValue(s, p, pf::PipeFlow)) > 0; }
+
+std::array<std::string, 2> pipeRecord(const Session& s, int p) {
+    const auto& data = pdt(s);
+    const int type = pipeInt(s, p, pi::PipeType);
+    const int valve = pipeInt(s, p, pi::ValveType);
+
+    double c = data.PipeMaterialTable.at(std::size_t(type)).at(pmt::HazenC);
+    // The dry part of a dry system is taken at C 100 where the pipe is C 120.
+    const bool drySystem = settings_io::upper1252(s.ProjectLines[hl::FluidText]).find("DRY") != std::string::npos;
+    if (drySystem && p >= s.IntVars[iv::FirstDryPipe] && c > 119 && c < 121) c = 100;
+    const double bore = data.BoreTable.at(std::size_t(type)).at(std::size_t(pipeInt(s, p, pi::SizeIndex)));
+
+    double stat = pipeValue(s, p, pf::StaticHead) / (s.FloatVars[fv::WaterMetresPerBar] / s.FloatVars[fv::FluidSg]);
+    stat = (stat >= -0.001 && stat <= 0.001) ? 0.0 : -stat;
+    const double totalLength = pipeValue(s, p, pf::TotalLength);
+    const double friction = pipeValue(s, p, pf::FrictionDrop);
+    const double perMetre = std::fabs(friction) * 1000 / (totalLength + 0.001);
+    const double length = pipeValue(s, p, pf::PipeLength) + pipeValue(s, p, pf::AddedLength);
+    const double startHeight = pipeValue(s, pipeInt(s, p, pi::UpstreamPipe), pf::EndNodeZ);
+
+    const std::string typeText = (data.PipeTypeNames.at(std::size_t(type))[0] + "   ").substr(0, 3);
+    const int couplings = pipeInt(s, p, pi::VjCouplings);
+    const std::string vj = couplings == 0 ? std::string(3, ' ') : fmtNum(couplings, 3, 0);
+    std::string vt;
+    if (valve != 0) {
+        const std::string named = "     " + data.FittingNames.at(std::size_t(valve))[0];
+        vt = named.substr(named.size() - 5);
+    } else if (pipeValue(s, p, pf::ExtraDrop) > 0.001) {
+        vt = "   PD";
+    } else if (pipeValue(s, p, pf::OrificeK) > 1.0) {
+        vt = "   OP";
+    } else {
+        vt = "     ";
+    }
+    const double direction = pipeValue(s, p, pf::Direction);
+    std::string dirText = fmtNum(direction, 4, 0);
+    double slope = pipeValue(s, p, pf::Slope);
+    if (direction == dir::Up) {
+        dirText = "  Up";
+        slope = 90;
+    } else if (direction == dir::Down) {
+        dirText = "  Dn";
+        slope = -90;
+    }
+
+    std::array<std::string, 2> r;
+    r[0] = fmtNum(p, 4, 0) + fmtNum(pipeInt(s, p, pi::StartNode), 5, 0) +
+           fmtNum(pipeInt(s, p, pi::NominalSize), 5, 0) + "mm   " + typeText +
+           fmtNum(pipeValue(s, p, pf::PipeFlow), 9, 1) + fmtNum(length, 9, 3) + vj + dirText +
+           fmtNum(totalLength, 10, 2) + fmtNum(startHeight, 9, 3) + fmtNum(pipeValue(s, p, pf::StartPressure), 8, 3) +
+           fmtNum(-friction, 8, -3);
+    r[1] = fmtNum(pipeInt(s, p, pi::EndNode), 9, 0) + fmtNum(bore, 8, 2) + fmtNum(c, 5, 0) +
+           fmtNum(pipeValue(s, p, pf::Velocity), 9, 1) + fmtNum(pipeInt(s, p, pi::GeometryElbows), 4, 0) +
+           fmtNum(pipeInt(s, p, pi::GeometryTees), 3, 0) + vt + fmtNum(slope, 6, 1) + fmtNum(perMetre, 7, 1) +
+           fmtNum(pipeValue(s, p, pf::EndNodeZ), 10, 3) + fmtNum(pipeValue(s, p, pf::EndPressure), 8, 3) +
+           fmtNum(stat, 8, 3);
+    return r;
+}
+
+std::vector<std::string> balanceErrorLines(const Session& s) {
+    const auto& fv = s.FloatVars;
+    return {reportLabelLine("Maximum flow rate error at nodes : ", fmtNum(fv[fv::LastHeadFlowChange], 9, 5) + " L/min"),
+            reportLabelLine("Maximum pressure drop error at nodes : ",
+                            fmtNum(fv[fv::LastPressureMismatch], 9, 5) + " bar"),
+            reportLabelLine("Maximum pressure drop error in loops : ", fmtNum(fv[fv::LoopImbalance], 9, 5) + " bar"),
+            reportLabelLine("Overall head flow balance error : ", fmtNum(fv[fv::FlowBalanceError], 9, 5) + " %")};
+}
+
+namespace {
+
+// One run of the report: the engine, the trap and the positions kept
+// between engine calls.
+class FullReportRun {
+public:
+    FullReportRun(Session& s, PrintTrap& trap, PrintEngine& e, BusyPointer& busy)
+        : s_(s), trap_(trap), e_(e), busy_(busy) {}
+
+    void run(const FullReportTexts& t) {
+        trap_(4, [&] {
+            e_.SetOutputFile(t.pdfFile);
+            e_.SetSwitchA(false);
+            app(s_).setStatusText(1, "Printing...");
+        });
+        trap_(5, [&] {
+            e_.SetPageLayout("1 cm", "1 cm", "0.5 cm", "1.0 cm", "3.8 cm", "1.0 cm", 9);
+            e_.SetSwitchA(false);
+        });
+        trap_(6, [&] { pageHeader(t, true); });
+        trap_(7, [&] { pageFooter(t); });
+        projectData();
+        trap_(8, [&] {
+            e_.NewPageLayout("0.8 cm", "0.8 cm", "0.5 cm", "0.5 cm", "2.3 cm", "1.0 cm", 9);
+        });
+        trap_(9, [&] { pageHeader(t, false); });
+        trap_(10, [&] { pageFooter(t); });
+        // The tables begin on the first page of the second layout.
+        trap_(11, [&] {
+            e_.SelectSection("inside");
+            e_.NewPage("");
+        });
+        headsTable();
+        trap_(12, [&] { e_.NewPage(""); });
+        pipesTable();
+        trap_(13, [&] {
+            e_.SetFinishValueA(0);
+            e_.SetFinishValueB(32);
+            e_.SetFinishValueC(0);
+            e_.SetFinishValueD(0);
+            busy_.release();
+            e_.ShowDocument(2, true);
+        });
+    }
+
+private:
+    void line(int step, const std::string& text) {
+        trap_(step, [&] { e_.PrintTextAt(text, std::nullopt, std::nullopt, 0, 1); });
+    }
+
+    void pageHeader(const FullReportTexts& t, bool first) {
+        const auto& sd = s_.sd;
+        const auto& L = s_.ProjectLines;
+        e_.SelectSection("header");
+        // Single spacing whatever the body last used, so the block stays
+        // inside the header band.
+        e_.SetLineSpacingMode(0);
+        e_.SetSwitchB(true);
+        e_.SetFontBold(true);
+        e_.SetFontSize(14);
+        e_.SetFontName("Arial");
+        place_.blockTop = e_.GetCurrentY() + 50;
+        place_.leftEdge = e_.GetCurrentX() + 100;
+        e_.PrintTextAt(t.title, e_.GetLeftX() + e_.GetPageWidth() / 2, std::nullopt, 2, 1);
+        const int y1 = e_.GetCurrentY(), xr = e_.GetRightX(), y2 = e_.GetCurrentY();
+        e_.DrawLine(place_.leftEdge - 100, y1 + 50, xr, y2 + 50, 0);
+        e_.SetFontSize(8);
+        e_.SetCurrentX(place_.leftEdge + 100);
+        place_.blockTop = e_.GetCurrentY() + (first ? 50 : 100);
+        e_.SetCurrentY(place_.blockTop);
+        const auto [tel, fax] = telAndFax(s_);
+        auto left = [&](const std::string& text) { e_.PrintTextAt(text, std::nullopt, std::nullopt, 0, 1); };
+        if (first) {
+            left("Submitted by QOR user number: " + sd[sdv::UserNumber]);
+            left(sd[sdv::UserCompanyName]);
+            e_.SetFontBold(false);
+            for (int i = 0; i < 5; ++i) left(sd[std::size_t(sdv::UserAddressLines + i)]);
+        } else {
+            left("Submitted by user number: " + sd[sdv::UserNumber]);
+            left(sd[sdv::UserCompanyName]);
+        }
+        left("Tel: " + tel);
+        left("Fax: " + fax);
+
+        e_.SetCurrentY(place_.blockTop);
+        if (first) e_.SetFontBold(true);
+        e_.SetCurrentX(e_.GetLeftX() + e_.ToEngineUnits(6, 100));
+        for (const char* label : {"Project:", "Project Ref", "Area Ref:", "Inst. Number:"})
+            e_.PrintTextAt(label, std::nullopt, std::nullopt, 1, 1);
+        e_.SetCurrentY(place_.blockTop);
+        e_.SetCurrentX(e_.GetLeftX() + e_.ToEngineUnits(6, 105));
+        for (int h : {hl::ProjectName, hl::ProjectNumber, hl::AreaReference, hl::InstallationNumbers})
+            left(L[std::size_t(h)]);
+    }
+
+    void pageFooter(const FullReportTexts& t) {
+        e_.SelectSection("footer");
+        e_.SetFontBold(true);
+        e_.SetFontSize(8);
+        e_.SetFontName("Arial");
+        const int x = e_.GetCurrentX(), y1 = e_.GetCurrentY(), xr = e_.GetRightX(), y2 = e_.GetCurrentY();
+        e_.DrawLine(x, y1, xr, y2, 0);
+        int y = e_.GetCurrentY() + 50;
+        e_.PrintText("<rr>Morvex QOR Ver: " + s_.VersionText, std::nullopt, y);
+        e_.PrintText("<rl>" + longDateText() + " - " + shortTimeText(), std::nullopt, y);
+        y = e_.GetCurrentY() + 50;
+        e_.PrintText("<rr>" + t.footerLeft2, std::nullopt, y);
+        e_.PrintText("<rl>Page: <pg>", std::nullopt, y);
+    }
+
+    void projectData() {
+        int top = 0, left = 0;
+        trap_(20, [&] {
+            e_.SelectSection("inside");
+            // Nothing is in the body yet: here is its top-left corner.
+            top = e_.GetCurrentY();
+            left = e_.GetLeftX();
+            e_.SetFontBold(true);
+            e_.SetFontSize(16);
+            e_.PrintText("<ce> Project Data and Design Parameters", std::nullopt, top + 200);
+        });
+        trap_(21, [&] {
+            e_.SelectSection("inside");
+            e_.SetCurrentY(top + 400);
+            e_.SetFontBold(false);
+            e_.SetFontSize(11);
+            e_.SetLineSpacingMode(1);
+            e_.SetLineSpacing(130);
+            e_.SetFontName("Courier New");
+            e_.SetCurrentX(left + 500);
+            e_.SetFontBold(false);
+        });
+        s_.IntVars[iv::PrintPageCounters] = 1;
+        s_.IntVars[iv::PrintPageCounters + 1] = 0;
+        line(22, "");
+        std::vector<ReportLine> lines;
+        trap_(23, [&] { lines = projectDataLines(s_); });
+        for (const ReportLine& l : lines) {
+            trap_(24, [&] { e_.SetFontBold(l.bold); });
+            line(25, l.text);
+        }
+        trap_(26, [&] {
+            e_.SetFontBold(true);
+            e_.SetFontSize(18);
+            e_.SetFontName("Arial");
+            e_.PrintTextAt("", std::nullopt, std::nullopt, 0, 1);
+            place_.blockTop = e_.GetCurrentY();
+        });
+        trap_(27, [&] { e_.PrintText(sourceDutyText(s_), std::nullopt, place_.blockTop); });
+        if (s_.IntVars[iv::SelectedWaterSupply] == 0) return;
+        std::vector<std::string> supply;
+        trap_(28, [&] {
+            e_.SetFontName("Courier New");
+            e_.SetFontBold(false);
+            e_.SetFontSize(10);
+            e_.SetCurrentY(place_.blockTop + 800);
+            supply = waterSupplyLines(s_);
+        });
+        for (const std::string& l : supply) line(29, l);
+    }
+
+    void tableTitle(const char* title) {
+        e_.PrintText(title, std::nullopt, e_.GetNextLineY());
+    }
+
+    void rule(int y) { e_.DrawLine(e_.GetCurrentX(), y, e_.GetRightX(), y, 0); }
+
+    // The rule under a column header; the rows start on it.
+    void ruleUnderHeader() {
+        const int y = e_.GetCurrentY();
+        rule(y);
+        e_.SetCurrentX(place_.leftEdge);
+        e_.SetCurrentY(y);
+        e_.SetFontBold(false);
+    }
+
+    template <std::size_t N>
+    void columnHeader(const std::array<const char*, N>& lines) {
+        for (const char* l : lines) e_.PrintTextAt(l, std::nullopt, std::nullopt, 0, 1);
+    }
+
+    bool pageFull() const { return e_.GetCurrentY() >= e_.GetPageBottom() - PageFoot; }
+
+    void headsTable() {
+        static const char* Title = "<ce>Operating Sprinkler Heads, Nozzles and Hydrants";
+        trap_(30, [&] {
+            e_.SelectSection("inside");
+            e_.SetFontBold(true);
+            e_.SetFontSize(18);
+            tableTitle(Title);
+        });
+        trap_(31, [&] {
+            const int y = e_.GetCurrentY() + 80;
+            place_.leftEdge = e_.GetCurrentX();
+            rule(y);
+        });
+        trap_(32, [&] {
+            e_.SetCurrentX(place_.leftEdge);
+            e_.SetFontSize(11);
+            e_.SetLineSpacingMode(1);
+            e_.SetLineSpacing(95);
+            e_.SetFontName("Courier New");
+            columnHeader(HeadsColumnHeader);
+        });
+        trap_(33, [&] { ruleUnderHeader(); });
+        for (int h = 1; h <= s_.IntVars[iv::HeadCount]; ++h) {
+            bool listed = false;
+            trap_(34, [&] { listed = fullReportListsHead(s_, h); });
+            if (!listed) continue;
+            trap_(35, [&] {
+                if (!pageFull()) return;
+                e_.NewPage("");
+                e_.SetFontBold(true);
+                e_.SetFontSize(18);
+                tableTitle(Title);
+                const int y = e_.GetCurrentY() + 80;
+                rule(y);
+                e_.SetCurrentX(place_.leftEdge);
+                e_.SetCurrentY(y + 50);
+                e_.SetFontSize(11);
+                e_.SetLineSpacingMode(1);
+                e_.SetLineSpacing(100);
+                e_.SetFontName("Courier New");
+                columnHeader(HeadsColumnHeader);
+                ruleUnderHeader();
+            });
+            std::string text;
+            trap_(36, [&] { text = headLine(s_, h); });
+            line(37, text);
+        }
+        std::vector<std::string> extra;
+        trap_(38, [&] { extra = hydrantAndOrificeLines(s_); });
+        for (const std::string& l : extra) line(39, l);
+        line(40, "");
+        std::string closing;
+        trap_(41, [&] { closing = headsShortLine(s_); });
+        line(42, closing);
+    }
+
+    void pipesTable() {
+        static const char* Title = "<ce>Hydraulically Significant Pipes in System";
+        trap_(50, [&] {
+            e_.SetFontSize(11);
+            e_.SetLineSpacingMode(1);
+            e_.SetLineSpacing(90);
+            e_.SetFontBold(true);
+            e_.SetFontSize(18);
+            tableTitle(Title);
+        });
+        trap_(51, [&] {
+            const int y = e_.GetCurrentY() + 80;
+            rule(y);
+            e_.SetCurrentX(place_.leftEdge);
+            e_.SetCurrentY(y + 50);
+        });
+        trap_(52, [&] {
+            e_.SetFontSize(11);
+            e_.SetFontName("Courier New");
+            columnHeader(PipesColumnHeader);
+        });
+        trap_(53, [&] {
+            ruleUnderHeader();
+            e_.SetFontSize(11);
+        });
+        for (int p = 1; p <= s_.IntVars[iv::PipeCount]; ++p) {
+            bool has = false;
+            trap_(54, [&] { has = pipeHasRecord(s_, p); });
+            if (!has) continue;
+            trap_(55, [&] {
+                if (!pageFull()) return;
+                e_.NewPage("");
+                e_.SetFontBold(true);
+                e_.SetFontSize(18);
+                tableTitle(Title);
+                const int y = e_.GetCurrentY() + 80;
+                rule(y);
+                e_.SetCurrentX(place_.leftEdge);
+                e_.SetCurrentY(y + 50);
+                e_.SetFontSize(11);
+                e_.SetLineSpacingMode(1);
+                e_.SetLineSpacing(100);
+                e_.SetFontName("Courier New");
+                columnHeader(PipesColumnHeader);
+                e_.SetLineOption(0);
+                e_.SetLineWidth("1 pt");
+                ruleUnderHeader();
+            });
+            std::array<std::string, 2> record;
+            trap_(56, [&] { record = pipeRecord(s_, p); });
+            line(57, record[0]);
+            line(58, record[1]);
+            trap_(59, [&] {
+                const int y = e_.GetCurrentY() + 10;
+                e_.SetLineWidth(5);
+                rule(y);
+                e_.SetCurrentX(place_.leftEdge);
+                e_.SetCurrentY(y + 10);
+            });
+        }
+        std::vector<std::string> closing;
+        trap_(60, [&] { closing = balanceErrorLines(s_); });
+        for (const std::string& l : closing) line(61, l);
+    }
+
+    Session& s_;
+    PrintTrap& trap_;
+    PrintEngine& e_;
+    BusyPointer& busy_;
+    ReportPlace place_;
+};
+
+} // namespace
+
+void fullReport(Session& s) {
+    BusyPointer busy(ui(s));
+    PrintTrap trap(s, "fullReport");
+    try {
+        FullReportTexts texts;
+        trap(2, [&] { texts = fullReportTexts(s); });
+        PrintEngine e(&printHostOr(s.hosts.print));
+        s.sd[sdv::ProgressCaption] = "Printing in progress";
+        FullReportRun(s, trap, e, busy).run(texts);
+    } catch (const PrintAborted&) {
+    }
+}
+
+} // namespace qor
