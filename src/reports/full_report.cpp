@@ -19,6 +19,7 @@
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
+#include "reports/calc_printout.h"
 #include "reports/print_trap.h"
 
 namespace qor {
@@ -60,15 +61,6 @@ struct ReportPlace {
 };
 
 } // namespace
-
-const std::array<const char*, 2> HeadsColumnHeader = {
-    "Head|Node| Size |  'K'  |F l o w|A r e a|Density mm/min|Pressure  bar|Heights|Pipe",
-    " no | no |  mm  | factor| l/min |   m2  |Req.d   Actual| Min   Actual|   m   | no "};
-
-const std::array<const char*, 3> PipesColumnHeader = {
-    "  NUMBERS |  P I P E  | F L O W |DIMENSIONS|ANGLE| VALUES |HEIGHT M|PRESSURES BARS",
-    "Pipe|Start|Size   Type|  L/min  | Length VJ|Dir. | Eq.len |  Start | Start   Frict",
-    " no | End |Bore    'C'| Vel m/s |EL  T   VT|Slope| mbar/m |   End  |  End   Static"};
 
 FullReportTexts fullReportTexts(const Session& s) {
     FullReportTexts t;
@@ -149,74 +141,20 @@ std::vector<ReportLine> projectDataLines(const Session& s) {
     return out;
 }
 
-std::string sourceDutyText(const Session& s) {
-    return "<ce> Source duty =" + fmtNum(s.FloatVars[fv::SourceFlow], 8, 1) + " l/min @" +
-           fmtNum(s.FloatVars[fv::SourcePressure], 8, 3) + " bar at node no" +
-           fmtNum(s.IntVars[iv::SourceNode], 5, 0);
-}
-
-std::vector<std::string> waterSupplyLines(const Session& s) {
-    const int supply = s.IntVars[iv::SelectedWaterSupply];
-    if (supply == 0) return {};
-    const auto& points = s.WaterSupplyPoints.at(std::size_t(supply));
-    std::string flows = "Flow rates =", pressures = "Pressures  =";
-    for (int k = 0; k <= 14; k += 2) flows += fmtNum(points[std::size_t(k)], 7, 0);
-    // The pump adjustment is in metres of water.
-    const double adjustment = points[16] / s.FloatVars[fv::WaterMetresPerBar];
-    for (int k = 1; k <= 15; k += 2) {
-        const double p = points[std::size_t(k)] + adjustment;
-        pressures += fmtNum(p, 7, p < 99.9 ? 3 : 2);
-    }
-    return {"Water supply / pump curve : " + s.ProjectLines[hl::WaterSupply], flows + " L/min", pressures + " bar"};
-}
-
 bool fullReportListsHead(const Session& s, int h) {
     const int selection = s.IntVars[iv::HeadSelectionOn];
     if (selection == 0) return true;
     return selection == 1 && s.net.HeadSelected[h] == 1;
 }
 
-std::string headLine(const Session& s, int h) {
-    const int p = whole(headValue(s, h, hf::HeadPipe));
-    const double area = headValue(s, h, hf::HeadArea);
-    const double flow = headValue(s, h, hf::HeadFlow);
-    const std::string size = headValue(s, h, hf::HeadCodeRow) < 0
-                                 ? std::string(6, ' ')
-                                 : fmtNum(std::fabs(headValue(s, h, hf::HeadOrifice)), 6, 1);
-    return fmtNum(h, 4, 0) + fmtNum(pipeInt(s, p, pi::EndNode), 5, 0) + size +
-           fmtNum(headValue(s, h, hf::KFactor), 9, 2) + fmtNum(flow, 8, 1) + fmtNum(area, 8, 3) +
-           fmtNum(headValue(s, h, hf::HeadDensity), 7, 2) + fmtNum(area > 0.1 ? flow / area : 0.0, 7, 2) +
-           fmtNum(headValue(s, h, hf::HeadMinPressure), 7, 2) + fmtNum(headValue(s, h, hf::HeadPressure), 8, 3) +
-           fmtNum(headValue(s, h, hf::HeadHeight), 8, 3) + fmtNum(p, 5, 0);
-}
-
-std::string hydrantLine(const Session& s, int p) {
-    return fmtNum(pipeInt(s, p, pi::EndNode), 9, 0) + fmtNum(pipeValue(s, p, pf::HydrantFlow), 23, 1) +
-           "    Hydrant      " + fmtNum(pipeValue(s, p, pf::EndPressure), 20, 3) +
-           fmtNum(pipeValue(s, p, pf::EndNodeZ), 8, 3) + fmtNum(p, 5, 0);
-}
-
-std::string orificePlateLine(const Session& s, int p) {
-    // The calculation leaves the plate's pressure drop in this column.
-    constexpr int OrificeDrop = pf::CalcResult17;
-    return fmtNum(pipeInt(s, p, pi::EndNode), 9, 0) + fmtNum(pipeValue(s, p, pf::OrificeK), 15, 2) +
-           fmtNum(pipeValue(s, p, pf::PipeFlow), 8, 1) + "    Orifice plate / MJC" +
-           fmtNum(pipeValue(s, p, OrificeDrop), 14, 3) + fmtNum(p, 13, 0);
-}
-
 std::vector<std::string> hydrantAndOrificeLines(const Session& s) {
     std::vector<std::string> out;
     if (s.IntVars[iv::HydrantCount] + s.IntVars[iv::OrificePlateCount] < 1) return out;
     for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        if (std::fabs(pipeValue(s, p, pf::HydrantFlow)) > 1.0) out.push_back(hydrantLine(s, p));
-        if (pipeValue(s, p, pf::OrificeK) > 1.0) out.push_back(orificePlateLine(s, p));
+        if (std::fabs(pipeValue(s, p, pf::HydrantFlow)) > 1.0) out.push_back(hydrantTableLine(s, p));
+        if (pipeValue(s, p, pf::OrificeK) > 1.0) out.push_back(orificePlateTableLine(s, p));
     }
     return out;
-}
-
-std::string headsShortLine(const Session& s) {
-    const long long shortOf = s.IntVars[iv::HeadsUnderPressure] + s.IntVars[iv::HeadsUnderDensity];
-    return numText(shortOf) + " heads are under the required density / minimum pressures";
 }
 
 bool pipeHasRecord(const Session& s, int p) { return std::fabs(pipeValue(s, p, pf::PipeFlow)) > 0; }
@@ -277,15 +215,6 @@ std::array<std::string, 2> pipeRecord(const Session& s, int p) {
            fmtNum(pipeValue(s, p, pf::EndNodeZ), 10, 3) + fmtNum(pipeValue(s, p, pf::EndPressure), 8, 3) +
            fmtNum(stat, 8, 3);
     return r;
-}
-
-std::vector<std::string> balanceErrorLines(const Session& s) {
-    const auto& fv = s.FloatVars;
-    return {reportLabelLine("Maximum flow rate error at nodes : ", fmtNum(fv[fv::LastHeadFlowChange], 9, 5) + " L/min"),
-            reportLabelLine("Maximum pressure drop error at nodes : ",
-                            fmtNum(fv[fv::LastPressureMismatch], 9, 5) + " bar"),
-            reportLabelLine("Maximum pressure drop error in loops : ", fmtNum(fv[fv::LoopImbalance], 9, 5) + " bar"),
-            reportLabelLine("Overall head flow balance error : ", fmtNum(fv[fv::FlowBalanceError], 9, 5) + " %")};
 }
 
 namespace {
@@ -436,7 +365,7 @@ private:
             e_.PrintTextAt("", std::nullopt, std::nullopt, 0, 1);
             place_.blockTop = e_.GetCurrentY();
         });
-        trap_(27, [&] { e_.PrintText(sourceDutyText(s_), std::nullopt, place_.blockTop); });
+        trap_(27, [&] { e_.PrintText("<ce> " + sourceDutyText(s_), std::nullopt, place_.blockTop); });
         if (s_.IntVars[iv::SelectedWaterSupply] == 0) return;
         std::vector<std::string> supply;
         trap_(28, [&] {
@@ -465,8 +394,8 @@ private:
     }
 
     template <std::size_t N>
-    void columnHeader(const std::array<const char*, N>& lines) {
-        for (const char* l : lines) e_.PrintTextAt(l, std::nullopt, std::nullopt, 0, 1);
+    void columnHeader(const std::array<std::string, N>& lines) {
+        for (const std::string& l : lines) e_.PrintTextAt(l, std::nullopt, std::nullopt, 0, 1);
     }
 
     bool pageFull() const { return e_.GetCurrentY() >= e_.GetPageBottom() - PageFoot; }
@@ -490,7 +419,7 @@ private:
             e_.SetLineSpacingMode(1);
             e_.SetLineSpacing(95);
             e_.SetFontName("Courier New");
-            columnHeader(HeadsColumnHeader);
+            columnHeader(headTableHeader());
         });
         trap_(33, [&] { ruleUnderHeader(); });
         for (int h = 1; h <= s_.IntVars[iv::HeadCount]; ++h) {
@@ -511,11 +440,11 @@ private:
                 e_.SetLineSpacingMode(1);
                 e_.SetLineSpacing(100);
                 e_.SetFontName("Courier New");
-                columnHeader(HeadsColumnHeader);
+                columnHeader(headTableHeader());
                 ruleUnderHeader();
             });
             std::string text;
-            trap_(36, [&] { text = headLine(s_, h); });
+            trap_(36, [&] { text = headTableLine(s_, h); });
             line(37, text);
         }
         std::vector<std::string> extra;
@@ -523,7 +452,7 @@ private:
         for (const std::string& l : extra) line(39, l);
         line(40, "");
         std::string closing;
-        trap_(41, [&] { closing = headsShortLine(s_); });
+        trap_(41, [&] { closing = failingHeadsText(s_); });
         line(42, closing);
     }
 
@@ -546,7 +475,7 @@ private:
         trap_(52, [&] {
             e_.SetFontSize(11);
             e_.SetFontName("Courier New");
-            columnHeader(PipesColumnHeader);
+            columnHeader(pipeTableHeader());
         });
         trap_(53, [&] {
             ruleUnderHeader();
@@ -570,7 +499,7 @@ private:
                 e_.SetLineSpacingMode(1);
                 e_.SetLineSpacing(100);
                 e_.SetFontName("Courier New");
-                columnHeader(PipesColumnHeader);
+                columnHeader(pipeTableHeader());
                 e_.SetLineOption(0);
                 e_.SetLineWidth("1 pt");
                 ruleUnderHeader();

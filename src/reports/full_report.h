@@ -37,30 +37,21 @@ struct ReportLine {
     bool bold = false;
 };
 std::vector<ReportLine> projectDataLines(const Session& s);
-// "<ce> Source duty = ... l/min @ ... bar at node no ...".
-std::string sourceDutyText(const Session& s);
-// The named supply's three lines; none when no supply is selected.
-std::vector<std::string> waterSupplyLines(const Session& s);
+// The source duty, the supply, the column headers, the head, hydrant and
+// orifice-plate lines, the failing heads and the balance errors are the
+// calculation printout's (reports/calc_printout.h).
 
-// The heads table.
-extern const std::array<const char*, 2> HeadsColumnHeader;
 // Head h is listed: every head without a selection, only the operating ones
 // with selection 1, none with another selection value.
 bool fullReportListsHead(const Session& s, int h);
-std::string headLine(const Session& s, int h);
-std::string hydrantLine(const Session& s, int p);
-std::string orificePlateLine(const Session& s, int p);
 // The hydrant and orifice-plate lines of every pipe, in pipe order.
 std::vector<std::string> hydrantAndOrificeLines(const Session& s);
-// " n heads are under the required density / minimum pressures".
-std::string headsShortLine(const Session& s);
 
 // The pipes table.
-extern const std::array<const char*, 3> PipesColumnHeader;
 // Pipe p has a record: its flow is not 0.
 bool pipeHasRecord(const Session& s, int p);
+// The static pressure is shown without a sign of its own here.
 std::array<std::string, 2> pipeRecord(const Session& s, int p);
-std::vector<std::string> balanceErrorLines(const Session& s);
 
 // Produces the report and hands it to the print host. Every failing step
 // is reported in the printouts' Abort, Retry, Ignore box ("in fullReport").

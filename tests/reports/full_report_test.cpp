@@ -6,6 +6,7 @@
 
 #include "core/app_services.h"
 #include "platform/paths.h"
+#include "reports/calc_printout.h"
 #include "reports/full_report.h"
 #include "reports_fixture.h"
 
@@ -256,7 +257,7 @@ TEST_F(FullReport, ProjectDataLinesThatDependOnTheState) {
 }
 
 TEST_F(FullReport, SourceDutyAndSupplyPoints) {
-    EXPECT_EQ(sourceDutyText(*s), "<ce> Source duty =   190.5 l/min @   3.250 bar at node no    1");
+    EXPECT_EQ(sourceDutyText(*s), "Source duty =   190.5 l/min @   3.250 bar at node no    1");
     EXPECT_EQ(waterSupplyLines(*s),
               (std::vector<std::string>{
                   "Water supply / pump curve : Town main",
@@ -267,14 +268,14 @@ TEST_F(FullReport, SourceDutyAndSupplyPoints) {
 }
 
 TEST_F(FullReport, HeadLinesAndWhichHeadsAreListed) {
-    EXPECT_EQ(headLine(*s, 1),
+    EXPECT_EQ(headTableLine(*s, 1),
               "   1   10  15.0    80.00    61.2   9.000   5.00   6.80   0.50   0.586   1.500    1");
     // No head code: no size; an area of 0.1 or less: no actual density.
-    EXPECT_EQ(headLine(*s, 2),
+    EXPECT_EQ(headTableLine(*s, 2),
               "   2   30          57.00    80.4   0.100   5.00   0.00   0.50   1.990   4.500    3");
-    EXPECT_EQ(headLine(*s, 1).size(), 82u);
-    EXPECT_EQ(std::string(HeadsColumnHeader[0]).size(), 82u);
-    EXPECT_EQ(std::string(HeadsColumnHeader[1]).size(), 82u);
+    EXPECT_EQ(headTableLine(*s, 1).size(), 82u);
+    EXPECT_EQ(std::string(headTableHeader()[0]).size(), 82u);
+    EXPECT_EQ(std::string(headTableHeader()[1]).size(), 82u);
 
     s->net.HeadSelected[1] = 0;
     s->net.HeadSelected[2] = 1;
@@ -304,12 +305,11 @@ TEST_F(FullReport, HydrantAndOrificePlateLines) {
     s->IntVars[iv::HydrantCount] = 0;
     EXPECT_TRUE(hydrantAndOrificeLines(*s).empty());
 
-    s->IntVars[iv::HeadsUnderPressure] = 1;
-    s->IntVars[iv::HeadsUnderDensity] = 1;
-    EXPECT_EQ(headsShortLine(*s), " 2 heads are under the required density / minimum pressures");
-    s->IntVars[iv::HeadsUnderPressure] = 0;
-    s->IntVars[iv::HeadsUnderDensity] = 0;
-    EXPECT_EQ(headsShortLine(*s), " 0 heads are under the required density / minimum pressures");
+    // A head short of both pressure and density is one head short.
+    EXPECT_EQ(failingHeadsText(*s), " 0 heads are under the required density / minimum pressures");
+    s->net.HeadFloats(1, hf::HeadPressure) = 0.4;
+    s->net.HeadFloats(1, hf::HeadDensity) = 7;
+    EXPECT_EQ(failingHeadsText(*s), " 1 heads are under the required density / minimum pressures");
 }
 
 TEST_F(FullReport, PipeRecords) {
@@ -323,7 +323,7 @@ TEST_F(FullReport, PipeRecords) {
                                      "       30   53.10  120      0.3   0  0       90.0    0.0     4.500   1.990  -0.300"}));
     for (int p : {1, 3})
         for (const std::string& l : pipeRecord(*s, p)) EXPECT_EQ(l.size(), 82u) << l;
-    for (const char* h : PipesColumnHeader) EXPECT_EQ(std::string(h).size(), 82u);
+    for (const std::string& h : pipeTableHeader()) EXPECT_EQ(h.size(), 82u);
     EXPECT_TRUE(pipeHasRecord(*s, 1));
     EXPECT_FALSE(pipeHasRecord(*s, 2));
     EXPECT_TRUE(pipeHasRecord(*s, 3));
@@ -469,12 +469,12 @@ TEST_F(FullReport, TheDocument) {
 
     // Page 2: the heads, the hydrant and the closing line; page 3 the pipes.
     const std::vector<std::string> heads = {
-        "Operating Sprinkler Heads, Nozzles and Hydrants", HeadsColumnHeader[0], HeadsColumnHeader[1],
-        headLine(*s, 1), headLine(*s, 2), hydrantLine(*s, 3), "", headsShortLine(*s)};
+        "Operating Sprinkler Heads, Nozzles and Hydrants", headTableHeader()[0], headTableHeader()[1],
+        headTableLine(*s, 1), headTableLine(*s, 2), hydrantTableLine(*s, 3), "", failingHeadsText(*s)};
     const std::vector<std::string> pipes = {"Hydraulically Significant Pipes in System",
-                                            PipesColumnHeader[0],
-                                            PipesColumnHeader[1],
-                                            PipesColumnHeader[2],
+                                            pipeTableHeader()[0],
+                                            pipeTableHeader()[1],
+                                            pipeTableHeader()[2],
                                             pipeRecord(*s, 1)[0],
                                             pipeRecord(*s, 1)[1],
                                             pipeRecord(*s, 3)[0],
@@ -521,12 +521,12 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
     std::map<std::size_t, int> lastRowY;
     for (std::size_t p = 1; p < d.pages.size(); ++p) {
         const auto t = d.texts(p);
-        const bool headPage = std::find(t.begin(), t.end(), HeadsColumnHeader[0]) != t.end();
-        const bool pipePage = std::find(t.begin(), t.end(), PipesColumnHeader[0]) != t.end();
+        const bool headPage = std::find(t.begin(), t.end(), headTableHeader()[0]) != t.end();
+        const bool pipePage = std::find(t.begin(), t.end(), pipeTableHeader()[0]) != t.end();
         EXPECT_FALSE(headPage && pipePage) << p;
         if (!headPage && !pipePage) {
             // The closing lines of the heads run on by themselves.
-            EXPECT_EQ(t.back(), headsShortLine(*s)) << p;
+            EXPECT_EQ(t.back(), failingHeadsText(*s)) << p;
             continue;
         }
         headPages += headPage;
@@ -535,11 +535,11 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
                                            : "Hydraulically Significant Pipes in System";
         const auto at = std::find(t.begin(), t.end(), title);
         ASSERT_NE(at, t.end()) << p;
-        EXPECT_EQ(*(at + 1), headPage ? HeadsColumnHeader[0] : PipesColumnHeader[0]);
+        EXPECT_EQ(*(at + 1), headPage ? headTableHeader()[0] : pipeTableHeader()[0]);
         for (const PrintItem& it : d.pages[p].items) {
             if (it.kind != PrintItem::Kind::Text || it.text.size() != 82 || it.text[0] == ' ' && it.text[3] == ' ')
                 continue;
-            if (it.text == HeadsColumnHeader[0] || it.text == PipesColumnHeader[0] || it.text == PipesColumnHeader[1])
+            if (it.text == headTableHeader()[0] || it.text == pipeTableHeader()[0] || it.text == pipeTableHeader()[1])
                 continue;
             (headPage ? headRows : pipeRows).push_back(it.text);
             EXPECT_LE(it.y, bottom - 500) << p << ": " << it.text;
@@ -547,7 +547,7 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
         }
     }
     std::vector<std::string> wantHeads, wantPipes;
-    for (int h = 1; h <= heads; ++h) wantHeads.push_back(headLine(*s, h));
+    for (int h = 1; h <= heads; ++h) wantHeads.push_back(headTableLine(*s, h));
     for (int p = 1; p <= pipes; ++p)
         if (pipeHasRecord(*s, p)) wantPipes.push_back(pipeRecord(*s, p)[0]);
     EXPECT_EQ(headRows, wantHeads);
