@@ -45,6 +45,28 @@ void PipeComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
+void refreshOptionalItems(const std::array<QLineEdit*, et::Count>& et, const std::array<PipeComboBox*, ec::Count>& ec,
+                          QLabel* lblWarring) {
+    OptionalInputs in;
+    in.headCode = cp1252FromQt(ec[ec::HeadCode]->currentText());
+    in.hydrantFlow = fieldValue(utf8FromQt(et[et::HydrantFlow]->text()));
+    in.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
+    in.devicePressure = fieldValue(utf8FromQt(et[et::DevicePressure]->text()));
+    in.deviceArea = fieldValue(utf8FromQt(et[et::DeviceArea]->text()));
+    in.direction = utf8FromQt(ec[ec::Direction]->currentText());
+    in.addedLength = fieldValue(utf8FromQt(et[et::AddedLength]->text()));
+    const OptionalItems o = checkOptionalItems(in);
+    if (o.zeroDevice)
+        for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setText("0");
+    if (o.zeroHydrant) et[et::HydrantFlow]->setText("0");
+    et[et::HydrantFlow]->setEnabled(o.hydrantEnabled);
+    for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setEnabled(o.deviceEnabled);
+    ec[ec::HeadArea]->setEnabled(o.headEnabled);
+    et[et::HeadDensity]->setEnabled(o.headEnabled);
+    if (o.addedLengthEnabled) et[et::AddedLength]->setEnabled(true);
+    lblWarring->setText(qtFromUtf8(o.warning));
+}
+
 frmAddPipe::frmAddPipe(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("frmAddPipe");
     setModal(true);
@@ -256,11 +278,11 @@ void frmAddPipe::Form_Load() {
     if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
     const AddPipeForm f = loadAddPipe(s_);
     setWindowTitle(qtFromUtf8(f.caption));
-    Text1->setPlainText(qtFromUtf8(f.upstreamText));
+    Text1->setPlainText(qtFromCp1252(f.upstreamText));
     for (int i = 0; i < et::Count; ++i) et[std::size_t(i)]->setText(qtFromUtf8(f.et[std::size_t(i)]));
     auto fill = [](QComboBox* c, const std::vector<std::string>& items) {
         c->clear();
-        for (const auto& t : items) c->addItem(qtFromUtf8(t));
+        for (const auto& t : items) c->addItem(qtFromCp1252(t));
     };
     fill(ec[ec::PipeType], f.types);
     fill(ec[ec::Size], f.sizes);
@@ -270,7 +292,7 @@ void frmAddPipe::Form_Load() {
     fill(ec[ec::ValveType], f.valves);
     fill(ec[ec::HeadCode], f.headCodes);
     fill(ec[ec::HeadArea], f.areas);
-    for (const auto& l : f.pipeLines) List1->addItem(qtFromUtf8(l));
+    for (const auto& l : f.pipeLines) List1->addItem(qtFromCp1252(l));
     if (f.pipeLineIndex >= 0 && f.pipeLineIndex < List1->count()) List1->setCurrentRow(f.pipeLineIndex);
     cmdLockLength->setText(qtFromUtf8(f.lockCaption));
     loading_ = false;
@@ -386,7 +408,7 @@ void frmAddPipe::et_LostFocus(int index) {
     FieldContext c;
     c.length = fieldValue(utf8FromQt(et[et::Length]->text()));
     c.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
-    c.head = headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()));
+    c.head = headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()));
     ClampResult r = clampAddField(index, fieldValue(utf8FromQt(e->text())), c);
     if (r.warning) tell(s_, *r.warning);
     if (index == et::EndNode) {
@@ -431,7 +453,7 @@ void frmAddPipe::ec_Click(int index) {
         auto& I = s_.IntVars;
         if (index == ec::PipeType) {
             const int size = I[iv::DialogPipeSize];
-            const int t = pipeTypeOf(s_, utf8FromQt(ec[ec::PipeType]->currentText()));
+            const int t = pipeTypeOf(s_, cp1252FromQt(ec[ec::PipeType]->currentText()));
             I[iv::DialogPipeType] = t;
             if (size < 2 || sizeOffered(s_, t, size)) return;
             const int n = nearestSize(s_, t, size);
@@ -439,12 +461,12 @@ void frmAddPipe::ec_Click(int index) {
             ec[ec::Size]->setEditText(qtFromUtf8(plainInt(n)));
             I[iv::DialogPipeSize] = n;
         } else if (index == ec::HeadCode) {
-            if (headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()))) return;
+            if (headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) return;
             ec[ec::HeadArea]->setEditText("");
             et[et::HeadDensity]->clear();
             CheckAddedLength();
         } else if (index == ec::HeadArea) {
-            if (headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()))) return;
+            if (headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) return;
             ec[ec::HeadArea]->setEditText("");
             et[et::HeadDensity]->clear();
         }
@@ -518,26 +540,7 @@ void frmAddPipe::ec_LostFocus(int index) {
 
 // ---- Buttons and pages.
 
-void frmAddPipe::CheckAddedLength() {
-    OptionalInputs in;
-    in.headCode = utf8FromQt(ec[ec::HeadCode]->currentText());
-    in.hydrantFlow = fieldValue(utf8FromQt(et[et::HydrantFlow]->text()));
-    in.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
-    in.devicePressure = fieldValue(utf8FromQt(et[et::DevicePressure]->text()));
-    in.deviceArea = fieldValue(utf8FromQt(et[et::DeviceArea]->text()));
-    in.direction = utf8FromQt(ec[ec::Direction]->currentText());
-    in.addedLength = fieldValue(utf8FromQt(et[et::AddedLength]->text()));
-    const OptionalItems o = checkOptionalItems(in);
-    if (o.zeroDevice)
-        for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setText("0");
-    if (o.zeroHydrant) et[et::HydrantFlow]->setText("0");
-    et[et::HydrantFlow]->setEnabled(o.hydrantEnabled);
-    for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setEnabled(o.deviceEnabled);
-    ec[ec::HeadArea]->setEnabled(o.headEnabled);
-    et[et::HeadDensity]->setEnabled(o.headEnabled);
-    if (o.addedLengthEnabled) et[et::AddedLength]->setEnabled(true);
-    lblWarring->setText(qtFromUtf8(o.warning));
-}
+void frmAddPipe::CheckAddedLength() { refreshOptionalItems(et, ec, lblWarring); }
 
 bool frmAddPipe::leaveFocusedField() {
     QWidget* f = focusWidget();
@@ -561,7 +564,7 @@ void frmAddPipe::cmdAddPipe_Click() {
     v.direction = utf8FromQt(ec[ec::Direction]->currentText());
     v.slope = utf8FromQt(ec[ec::Slope]->currentText());
     v.area = utf8FromQt(ec[ec::HeadArea]->currentText());
-    v.headCode = utf8FromQt(ec[ec::HeadCode]->currentText());
+    v.headCode = cp1252FromQt(ec[ec::HeadCode]->currentText());
     v.typePos = std::max(0, ec[ec::PipeType]->currentIndex());
     v.valvePos = std::max(0, ec[ec::ValveType]->currentIndex());
     v.headPos = std::max(0, ec[ec::HeadCode]->currentIndex());

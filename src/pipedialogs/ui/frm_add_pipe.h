@@ -29,6 +29,11 @@ signals:
     void dropDown();
 };
 
+// The optional items of the add and edit dialogs: which fields are open and
+// the warning, as the head code, hydrant, output device and direction read now.
+void refreshOptionalItems(const std::array<QLineEdit*, et::Count>& et, const std::array<PipeComboBox*, ec::Count>& ec,
+                          QLabel* warning);
+
 class frmAddPipe : public QDialog {
     Q_OBJECT
 public:

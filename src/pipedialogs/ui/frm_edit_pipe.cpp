@@ -354,26 +354,7 @@ void frmEditPipe::ec_LostFocus(int index) {
 
 // ---- Buttons.
 
-void frmEditPipe::RefreshOptionalItems() {
-    OptionalInputs in;
-    in.headCode = utf8FromQt(ec[ec::HeadCode]->currentText());
-    in.hydrantFlow = fieldValue(utf8FromQt(et[et::HydrantFlow]->text()));
-    in.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
-    in.devicePressure = fieldValue(utf8FromQt(et[et::DevicePressure]->text()));
-    in.deviceArea = fieldValue(utf8FromQt(et[et::DeviceArea]->text()));
-    in.direction = utf8FromQt(ec[ec::Direction]->currentText());
-    in.addedLength = fieldValue(utf8FromQt(et[et::AddedLength]->text()));
-    const OptionalItems o = checkOptionalItems(in);
-    if (o.zeroDevice)
-        for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setText("0");
-    if (o.zeroHydrant) et[et::HydrantFlow]->setText("0");
-    et[et::HydrantFlow]->setEnabled(o.hydrantEnabled);
-    for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea}) et[std::size_t(k)]->setEnabled(o.deviceEnabled);
-    ec[ec::HeadArea]->setEnabled(o.headEnabled);
-    et[et::HeadDensity]->setEnabled(o.headEnabled);
-    if (o.addedLengthEnabled) et[et::AddedLength]->setEnabled(true);
-    lblWarring->setText(qtFromUtf8(o.warning));
-}
+void frmEditPipe::RefreshOptionalItems() { refreshOptionalItems(et, ec, lblWarring); }
 
 bool frmEditPipe::leaveFocusedField() {
     QWidget* f = focusWidget();

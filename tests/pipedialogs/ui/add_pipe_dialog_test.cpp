@@ -137,6 +137,25 @@ TEST_F(AddPipeDialog, ChoosingATypeReplacesTheSize) {
     EXPECT_EQ(textColour(f.ec[ec::Size]), QColor(255, 0, 0));
 }
 
+// Names from the pipe data file are Windows-1252 bytes: shown as such and
+// matched back to their type when the pipe is added.
+TEST_F(AddPipeDialog, ATypeNameBeyondAsciiIsShownAndCommittedAsItsType) {
+    Session& s = p.s();
+    s.pipeData.PipeTypeNames[2] = {"CP", "Rohr gesch\xE4lt"};
+    s.IntVars[iv::CommandMode] = 1;
+    s.AutoNodeOn = false;
+    frmAddPipe f(s);
+    f.show();
+    EXPECT_EQ(f.ec[ec::PipeType]->itemText(1), QString::fromUtf8("Rohr gesch\xC3\xA4lt"));
+    f.ec[ec::PipeType]->setCurrentIndex(1);
+    EXPECT_EQ(s.IntVars[iv::DialogPipeType], 2);
+    f.et[et::EndNode]->setText("110");
+    f.et[et::Length]->setText("4");
+    f.cmdAddPipe->click();
+    ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+    EXPECT_EQ(s.net.PipeInts(2, pi::PipeType), 2);
+}
+
 TEST_F(AddPipeDialog, AddCommitsAndCloses) {
     Session& s = p.s();
     s.IntVars[iv::CommandMode] = 1;
