@@ -33,7 +33,6 @@ constexpr int PageFoot = 500;
 
 const PipeDataTables& pdt(const Session& s) { return s.pipeData; }
 
-int whole(double v) { return int(roundHalfEven(v)); }
 
 std::string shortTimeText() {
     return utf8ToCp1252(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString());
@@ -49,7 +48,6 @@ std::pair<std::string, std::string> telAndFax(const Session& s) {
     return {t.substr(tel.size(), at - tel.size()), t.substr(at + fax.size())};
 }
 
-double headValue(const Session& s, int h, int col) { return s.net.HeadFloats(h, col); }
 double pipeValue(const Session& s, int p, int col) { return s.net.PipeFloats(p, col); }
 int pipeInt(const Session& s, int p, int col) { return s.net.PipeInts(p, col); }
 
@@ -428,19 +426,7 @@ private:
             if (!listed) continue;
             trap_(35, [&] {
                 if (!pageFull()) return;
-                e_.NewPage("");
-                e_.SetFontBold(true);
-                e_.SetFontSize(18);
-                tableTitle(Title);
-                const int y = e_.GetCurrentY() + 80;
-                rule(y);
-                e_.SetCurrentX(place_.leftEdge);
-                e_.SetCurrentY(y + 50);
-                e_.SetFontSize(11);
-                e_.SetLineSpacingMode(1);
-                e_.SetLineSpacing(100);
-                e_.SetFontName("Courier New");
-                columnHeader(headTableHeader());
+                tableOnNewPage(Title, headTableHeader());
                 ruleUnderHeader();
             });
             std::string text;
@@ -454,6 +440,25 @@ private:
         std::string closing;
         trap_(41, [&] { closing = failingHeadsText(s_); });
         line(42, closing);
+    }
+
+    // A table carried over to a new page: its title, the rule and the column
+    // header again.
+    template <class Header>
+    void tableOnNewPage(const char* title, const Header& header) {
+        e_.NewPage("");
+        e_.SetFontBold(true);
+        e_.SetFontSize(18);
+        tableTitle(title);
+        const int y = e_.GetCurrentY() + 80;
+        rule(y);
+        e_.SetCurrentX(place_.leftEdge);
+        e_.SetCurrentY(y + 50);
+        e_.SetFontSize(11);
+        e_.SetLineSpacingMode(1);
+        e_.SetLineSpacing(100);
+        e_.SetFontName("Courier New");
+        columnHeader(header);
     }
 
     void pipesTable() {
@@ -487,19 +492,7 @@ private:
             if (!has) continue;
             trap_(55, [&] {
                 if (!pageFull()) return;
-                e_.NewPage("");
-                e_.SetFontBold(true);
-                e_.SetFontSize(18);
-                tableTitle(Title);
-                const int y = e_.GetCurrentY() + 80;
-                rule(y);
-                e_.SetCurrentX(place_.leftEdge);
-                e_.SetCurrentY(y + 50);
-                e_.SetFontSize(11);
-                e_.SetLineSpacingMode(1);
-                e_.SetLineSpacing(100);
-                e_.SetFontName("Courier New");
-                columnHeader(pipeTableHeader());
+                tableOnNewPage(Title, pipeTableHeader());
                 e_.SetLineOption(0);
                 e_.SetLineWidth("1 pt");
                 ruleUnderHeader();

@@ -29,6 +29,7 @@
 #include "reports/ui/qorf12.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "example_printing.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -79,30 +80,11 @@ std::string textAfter(const std::string& text, const std::string& key) {
     return at == std::string::npos ? std::string() : text.substr(at + key.size(), 40);
 }
 
-struct CalcPrintoutExamples : ::testing::TestWithParam<const char*> {
-    test::TempDir prog, config, docs, out;
+struct CalcPrintoutExamples : ::testing::TestWithParam<const char*>, test::ExampleFolders {
+    CalcPrintoutExamples() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
     PdfPrintHost printer;
-    std::string oldProgram;
-    void SetUp() override {
-        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
-        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
-        ui.host.allowUnscripted = true;
-    }
-    void TearDown() override {
-        setModalRunner({});
-        setProgramFolder(oldProgram);
-        unsetenv("XDG_DOCUMENTS_DIR");
-    }
-    static std::string pdfText(const std::string& pdf) {
-        QProcess p;
-        p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", QString::fromStdString(pdf), "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
-    }
+    static std::string pdfText(const std::string& pdf) { return test::pdfToText(pdf).toStdString(); }
 };
 
 TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {

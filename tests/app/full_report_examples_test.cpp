@@ -24,44 +24,18 @@
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "example_printing.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct FullReportExamples : ::testing::TestWithParam<const char*> {
-    test::TempDir prog, config, docs, out;
+struct FullReportExamples : ::testing::TestWithParam<const char*>, test::ExampleFolders {
+    FullReportExamples() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
     test::RecordingPrintHost printer;
-    std::string oldProgram;
-    void SetUp() override {
-        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
-        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
-        ui.host.allowUnscripted = true;
-    }
-    void TearDown() override {
-        setModalRunner({});
-        setProgramFolder(oldProgram);
-        unsetenv("XDG_DOCUMENTS_DIR");
-    }
-    std::string folder() const {
-        const char* keep = std::getenv("QOR_PRINT_SHOTS");
-        if (keep && *keep) {
-            fs::create_directories(keep);
-            return keep;
-        }
-        return out.str();
-    }
-    static QStringList pdfLines(const std::string& pdf) {
-        QProcess p;
-        p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", QString::fromStdString(pdf), "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).split('\n');
-    }
+    static QStringList pdfLines(const std::string& pdf) { return test::pdfToText(pdf).split('\n'); }
 };
 
 // The numbers of a printed line, left to right; digits that follow a letter

@@ -20,7 +20,9 @@ TEST(FlexGridModel, WhatReadsAsANumber) {
     for (const Case& k : cases) {
         double v = -99;
         EXPECT_EQ(readsAsNumber(k.text, v), k.number) << k.text;
-        if (k.number) EXPECT_DOUBLE_EQ(v, k.value) << k.text;
+        if (k.number) {
+            EXPECT_DOUBLE_EQ(v, k.value) << k.text;
+        }
     }
 }
 

@@ -220,8 +220,11 @@ TEST(PrintEngine, ANewLayoutAndHeaderServeTheFollowingPagesOnly) {
     EXPECT_FALSE(has(d.texts(0), "small header"));
     EXPECT_TRUE(has(d.texts(1), "small header"));
     EXPECT_FALSE(has(d.texts(1), "big header"));
-    for (const PrintItem& it : d.pages[1].items)
-        if (it.text == "heads") EXPECT_EQ(it.y, PrintEngine::ParseMeasure("0.5 cm") + PrintEngine::ParseMeasure("2.3 cm"));
+    for (const PrintItem& it : d.pages[1].items) {
+        if (it.text == "heads") {
+            EXPECT_EQ(it.y, PrintEngine::ParseMeasure("0.5 cm") + PrintEngine::ParseMeasure("2.3 cm"));
+        }
+    }
 }
 
 TEST(PrintEngine, OrientationAndWatermark) {
