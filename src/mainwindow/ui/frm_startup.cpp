@@ -14,7 +14,7 @@
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
-#include "mainwindow/ui/inspector_commands.h"
+#include "mainwindow/ui/pipe_properties_commands.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "reports/pdf_settings.h"
 #include "core/ui/unload_forms.h"

@@ -1,4 +1,4 @@
-#include "drawing/ui/frm_inspector.h"
+#include "drawing/ui/pipe_properties_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>

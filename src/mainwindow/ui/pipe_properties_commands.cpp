@@ -1,8 +1,8 @@
-#include "mainwindow/ui/inspector_commands.h"
+#include "mainwindow/ui/pipe_properties_commands.h"
 
 #include "core/error_log.h"
 #include "drawing/ui/drawing_area.h"
-#include "drawing/ui/frm_inspector.h"
+#include "drawing/ui/pipe_properties_window.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "mainwindow/ui/qorf03.h"
 
