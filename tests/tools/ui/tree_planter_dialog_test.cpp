@@ -1,6 +1,5 @@
-// The tree planter: the pipes it writes for end- and centre-fed ranges, with
-// risers, vertical pipes and racks; where the lines go; the commit; and the
-// dialog's boxes.
+// The tree planter's dialog: the end nodes it offers, its boxes and the
+// commit from its OK.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,40 +17,6 @@
 
 namespace qor::test {
 namespace {
-
-TreePlan plan(int ranges, int side1, int side2, float firstPipe, float rise = 0, float vertical = 0,
-              float slope = 0) {
-    TreePlan p;
-    p.mainStart = 100;
-    p.firstNode = 110;
-    p.mainLength = 5;
-    p.mainDirection = 90;
-    p.rangeCount = ranges;
-    p.rangeSpacing = 3;
-    p.headSpacing = 3;
-    p.side1Heads = side1;
-    p.side2Heads = side2;
-    p.rangeDirection = 0;
-    p.headCode = 1;
-    p.firstPipe = firstPipe;
-    p.headRise = rise;
-    p.verticalHeight = vertical;
-    p.rangeSlope = slope;
-    p.headArea = 9;
-    return p;
-}
-
-// "start-end" of each line, with "+h" when it carries a head.
-std::vector<std::string> pipes(const TreeLines& t) {
-    std::vector<std::string> out;
-    for (const std::string& l : t.lines) {
-        std::istringstream in(l);
-        std::vector<std::string> tok;
-        for (std::string x; in >> x;) tok.push_back(x);
-        out.push_back(tok[0] + "-" + tok[1] + (tok.size() > 7 ? "+h" : ""));
-    }
-    return out;
-}
 
 TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     p.lines({" 90 100 50 3 E 1 0", " 100 105 50 3 E 1 0"});
