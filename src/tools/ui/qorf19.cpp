@@ -96,6 +96,7 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     t3->addWidget(new QLabel("to this head code"), 2, 0);
     t3->addWidget(cb[8], 3, 0, 1, 4);
     t3->addWidget(new QLabel("Change head areas of"), 4, 0);
+    cb[9]->setMinimumContentsLength(11); // room for an area with its unit
     t3->addWidget(cb[9], 4, 1);
     t3->addWidget(new QLabel("to"), 4, 2);
     t3->addWidget(tb[6], 4, 3);
