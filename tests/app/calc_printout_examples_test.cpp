@@ -90,11 +90,8 @@ struct CalcPrintoutExamples : ::testing::TestWithParam<const char*>, test::Examp
 TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
-    const std::string example = prog.str() + "/Examples/" + GetParam();
     Session s;
-    ui.attach(s);
-    s.hosts.print = &printer;
-    StartupResult r = runStartup(s, {example, "/DEV"});
+    StartupResult r = openExample(s, ui, printer, GetParam());
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
     s.HavePrinter = true;

@@ -11,6 +11,10 @@
 #include <string>
 
 #include "calculation/ui/calc_windows.h"
+#include "core/session.h"
+#include "mainwindow/ui/frm_startup.h"
+#include "platform/print_host.h"
+#include "support/scripted_uihost.h"
 #include "platform/paths.h"
 #include "support/test_paths.h"
 
@@ -51,6 +55,14 @@ public:
             return keep;
         }
         return out.str();
+    }
+
+    // Starts the program on the shipped example (a file of Examples) with the
+    // test's message boxes and printer, as a user opening it.
+    StartupResult openExample(Session& s, ScopedScriptedUi& ui, PrintHost& printer, const std::string& file) {
+        ui.attach(s);
+        s.hosts.print = &printer;
+        return runStartup(s, {prog.str() + "/Examples/" + file, "/DEV"});
     }
 
     TempDir prog, config, docs, out;

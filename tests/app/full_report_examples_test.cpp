@@ -72,11 +72,8 @@ QStringList section(const QStringList& lines, const QString& from, const QString
 TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
-    const std::string example = prog.str() + "/Examples/" + GetParam();
     Session s;
-    ui.attach(s);
-    s.hosts.print = &printer;
-    StartupResult r = runStartup(s, {example, "/DEV"});
+    StartupResult r = openExample(s, ui, printer, GetParam());
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
     // The summary at the end of the calculation prints the full report.

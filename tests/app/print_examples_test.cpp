@@ -41,11 +41,8 @@ struct PrintExamples : ::testing::TestWithParam<const char*>, test::ExampleFolde
 TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
-    const std::string example = prog.str() + "/Examples/" + GetParam();
     Session s;
-    ui.attach(s);
-    s.hosts.print = &printer;
-    StartupResult r = runStartup(s, {example, "/DEV"});
+    StartupResult r = openExample(s, ui, printer, GetParam());
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
 
@@ -82,7 +79,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     EXPECT_TRUE(summary.contains(QString::fromStdString("Project: " + s.ProjectLines[hl::ProjectName])));
     EXPECT_TRUE(summary.contains("Source flow rate:"));
     EXPECT_TRUE(summary.contains("Page: 1"));
-    EXPECT_TRUE(summary.contains(QString::fromStdString("File: " + example)));
+    EXPECT_TRUE(summary.contains(QString::fromStdString("File: " + prog.str() + "/Examples/" + GetParam())));
 
     const QString data = pdfText(writePdf(printer.shown[1], name + "-projectdata.pdf"));
     EXPECT_TRUE(data.contains("QOR Project Data"));
