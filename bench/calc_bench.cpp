@@ -9,7 +9,9 @@
 // a checked project can).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -174,6 +176,33 @@ void BM_Tree1500Heads(benchmark::State& state) { runCalculation(state, treeNetwo
 BENCHMARK(BM_Grid1000Loops1500Heads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Tree1500Heads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A fingerprint of what a run leaves behind: every pipe and head row and the
+// summary text without its timing line. Equal fingerprints before and after
+// a change to the speed of the calculation say that no figure moved.
+double resultFingerprint(const Session& s) {
+    std::uint32_t h = 2166136261u;
+    auto bytes = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
+    };
+    const auto& net = s.net;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        bytes(&net.PipeFloats(p, 0), sizeof(double) * PipeFloatCols);
+        bytes(&net.PipeInts(p, 0), sizeof(int) * PipeIntCols);
+    }
+    for (int r = 1; r <= s.IntVars[iv::HeadCount]; ++r)
+        bytes(&net.HeadFloats(r, 0), sizeof(double) * HeadFloatCols);
+    const std::string& text = s.sd[sdv::CalcSummaryText];
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(at, 21, "    Calculation time:") != 0) bytes(text.data() + at, end - at);
+        at = end;
+    }
+    return double(h);
+}
+
 // The command on a checked network, as F12 right after F9.
 void calculateAfterCheck(benchmark::State& state, std::unique_ptr<Session> (*make)()) {
     const auto prepared = make();
@@ -190,6 +219,9 @@ void calculateAfterCheck(benchmark::State& state, std::unique_ptr<Session> (*mak
     state.counters["loops"] = prepared->IntVars[iv::LoopCount];
     state.counters["passes"] = double(r.outcome.passes);
     state.counters["complete"] = r.outcome.end == CalcEnd::Complete ? 1 : 0;
+    auto s = std::make_unique<Session>(*prepared);
+    calculateCommand(*s);
+    state.counters["fingerprint"] = resultFingerprint(*s);
 }
 
 // Check and calculate together, as F9 then F12 on an edited project.
@@ -206,6 +238,10 @@ void checkAndCalculate(benchmark::State& state, std::unique_ptr<Session> (*make)
     }
     state.counters["passes"] = double(r.outcome.passes);
     state.counters["complete"] = r.outcome.end == CalcEnd::Complete ? 1 : 0;
+    auto s = std::make_unique<Session>(*prepared);
+    checkPrjData(*s, checkmode::Full);
+    calculateCommand(*s);
+    state.counters["fingerprint"] = resultFingerprint(*s);
 }
 
 void BM_CommandGrid(benchmark::State& state) { calculateAfterCheck(state, gridNetwork); }

@@ -16,20 +16,36 @@ namespace qor::calc {
 // A division that cannot give a number: a zero divisor (or a
 // result that is not finite) raises error 11, which the run's error report
 // takes, so no infinity or NaN ever reaches the tables.
+// The raising paths stay out of line, so that the tests inline into the
+// loops that call them per pipe and head.
+[[noreturn, gnu::cold, gnu::noinline]] inline void raiseDivisionByZero() {
+    throw QorError(err::DivisionByZero, "QOR", "Division by zero");
+}
+[[noreturn, gnu::cold, gnu::noinline]] inline void raiseOverflow() { throw QorError(err::Overflow, "QOR", "Overflow"); }
+
 inline double divide(double a, double b) {
-    if (b == 0.0) throw QorError(err::DivisionByZero, "QOR", "Division by zero");
+    if (b == 0.0) raiseDivisionByZero();
     double q = a / b;
-    if (!std::isfinite(q)) throw QorError(err::Overflow, "QOR", "Overflow");
+    if (!std::isfinite(q)) raiseOverflow();
     return q;
 }
 
 // Raises error 6 when a computed value is not finite.
 inline double finite(double v) {
-    if (!std::isfinite(v)) throw QorError(err::Overflow, "QOR", "Overflow");
+    if (!std::isfinite(v)) raiseOverflow();
     return v;
 }
 
 inline double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+
+// One column of the pipe table as an array by pipe row, for the sweeps over
+// rows already known to be in the table (the source order): one range check
+// for the column instead of one per element.
+struct PipeColumn {
+    double* base;
+    double& operator[](int p) const { return base[std::size_t(p) * std::size_t(PipeFloatCols)]; }
+};
+inline PipeColumn pipeColumn(NetworkTables& net, int col) { return {&net.PipeFloats(0, col)}; }
 
 // Bore of pipe type t at size index s, mm.
 double boreOf(const Session& s, int type, int sizeIndex);

@@ -5,6 +5,7 @@
 // exit, so a failed run never leaves a source duty behind.
 #include "calculation/calc_run.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "calculation/calc_internal.h"
@@ -251,6 +252,14 @@ int CalcRun::headPipe(int h) const {
     const long long p = roundHalfEven(net.HeadFloats(h, hf::HeadPipe));
     if (p < 1 || p > s.IntVars[iv::PipeCount]) tableIndexError();
     return int(p);
+}
+
+int CalcRun::headPipeOrZero(int h) const {
+    const double v = net.HeadFloats(h, hf::HeadPipe);
+    if (!std::isfinite(v)) return 0;
+    const double r = std::nearbyint(v); // halves to even, as roundHalfEven
+    if (r < 1 || r > s.IntVars[iv::PipeCount]) return 0;
+    return int(r);
 }
 
 void selectWaterSupply(CalcRun& run) {

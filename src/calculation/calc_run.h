@@ -97,8 +97,24 @@ struct CalcRun {
     // every head. Built at the start of the balancing; a pipe whose chain does
     // not reach the source cleanly is left out and walked one step at a time.
     std::vector<int> sourceOrder;
+    std::vector<int> sourceUp;       // the pipe upstream of each pipe of sourceOrder
     std::vector<char> reachesSource; // by pipe row
     std::vector<double> pipeSums;    // scratch of the sweeps, by pipe row
+
+    // The operating heads in head order with the pipe each sits on, listed
+    // by every start of the balancing (the selection and the heads' pipes do
+    // not change during a run: user input is kept away while it runs). Pipe
+    // 0: the stored pipe row is not usable, and headPipe raises its error
+    // where the head is reached.
+    struct OperatingHead {
+        int head;
+        int pipe;
+    };
+    std::vector<OperatingHead> operatingHeads;
+    // headPipe(oh.head) of a listed head, by the list.
+    int pipeOf(const OperatingHead& oh) const { return oh.pipe != 0 ? oh.pipe : headPipe(oh.head); }
+    // headPipe(h) when it gives a row, else 0 (no error raised).
+    int headPipeOrZero(int h) const;
 
     // Bookkeeping.
     CalcOutcome outcome;

@@ -14,8 +14,10 @@ void startBalancing(CalcRun& run) {
 
     run.TotalDesignFlow = 0;
     const int heads = s.IntVars[iv::HeadCount];
+    run.operatingHeads.clear();
     for (int h = 1; h <= heads; ++h) {
         if (!run.operating(h)) continue;
+        run.operatingHeads.push_back({h, run.headPipeOrZero(h)});
         double q = net.HeadFloats(h, hf::HeadDensity) * net.HeadFloats(h, hf::HeadArea);
         if (net.HeadFloats(h, hf::KFactor) <= 0.01) net.HeadFloats(h, hf::KFactor) = 0.01;
         const double k = net.HeadFloats(h, hf::KFactor);
@@ -52,10 +54,9 @@ void passFirstSteps(CalcRun& run) {
     Session& s = run.s;
     auto& net = run.net;
     const double sourceZ = net.PipeFloats(0, pf::EndNodeZ);
-    const int heads = s.IntVars[iv::HeadCount];
-    for (int h = 1; h <= heads; ++h) {
-        if (!run.operating(h)) continue;
-        const int hp = run.headPipe(h);
+    for (const auto& oh : run.operatingHeads) {
+        const int h = oh.head;
+        const int hp = run.pipeOf(oh);
         net.HeadFloats(h, hf::HeadHeight) = net.PipeFloats(hp, pf::EndNodeZ) - sourceZ;
         gatherTowardsSource(run, hp, net.HeadFloats(h, hf::HeadFlowChange));
     }

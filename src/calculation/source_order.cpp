@@ -49,11 +49,14 @@ void buildSourceOrder(CalcRun& run) {
         at += n;
     }
     run.sourceOrder.assign(std::size_t(at), 0);
+    run.sourceUp.assign(std::size_t(at), 0);
     run.reachesSource.assign(std::size_t(pipes) + 1, 0);
     for (int p = 1; p <= pipes; ++p) {
         const int d = depth[std::size_t(p)];
         if (d <= 0) continue;
-        run.sourceOrder[std::size_t(start[std::size_t(d)]++)] = p;
+        const auto pos = std::size_t(start[std::size_t(d)]++);
+        run.sourceOrder[pos] = p;
+        run.sourceUp[pos] = net.PipeInts(p, pi::UpstreamPipe);
         run.reachesSource[std::size_t(p)] = 1;
     }
     run.pipeSums.assign(std::size_t(pipes) + 1, 0.0);
@@ -68,16 +71,16 @@ void gatherTowardsSource(CalcRun& run, int p, double amount) {
 }
 
 void addFlowsTowardsSource(CalcRun& run) {
-    auto& net = run.net;
-    auto& sums = run.pipeSums;
-    for (auto it = run.sourceOrder.rbegin(); it != run.sourceOrder.rend(); ++it) {
-        const int p = *it;
-        const double amount = sums[std::size_t(p)];
+    const PipeColumn flow = pipeColumn(run.net, pf::PipeFlow);
+    double* const sums = run.pipeSums.data();
+    for (std::size_t i = run.sourceOrder.size(); i-- > 0;) {
+        const int p = run.sourceOrder[i];
+        const double amount = sums[p];
         if (amount == 0) continue;
-        sums[std::size_t(p)] = 0;
-        net.PipeFloats(p, pf::PipeFlow) += amount;
-        const int up = net.PipeInts(p, pi::UpstreamPipe);
-        if (up != 0) sums[std::size_t(up)] += amount;
+        sums[p] = 0;
+        flow[p] += amount;
+        const int up = run.sourceUp[i];
+        if (up != 0) sums[up] += amount;
     }
 }
 

@@ -62,9 +62,7 @@ void headBalance(CalcRun& run) {
     run.HeadsOffCurrent = 0;
     run.LargestMismatch = 0;
 
-    int operatingHeads = 0;
-    for (int h = 1; h <= headCount; ++h)
-        if (run.operating(h)) ++operatingHeads;
+    const int operatingHeads = int(run.operatingHeads.size());
 
     double highest = -99999.9, lowest = 99999.9;
     if (operatingHeads == 0 && run.SupplyInUse == 0) highest = 1.0;
@@ -78,22 +76,25 @@ void headBalance(CalcRun& run) {
 
     // Required source pressure of each head (head min/max).
     // The drops from the source to the end of each pipe, in one sweep outwards.
-    auto& dropsTo = run.pipeSums;
-    for (int p : run.sourceOrder) {
-        const int up = net.PipeInts(p, pi::UpstreamPipe);
-        dropsTo[std::size_t(p)] = (up != 0 ? dropsTo[std::size_t(up)] : 0.0) + net.PipeFloats(p, pf::FrictionDrop);
+    double* const dropsTo = run.pipeSums.data();
+    const PipeColumn frictionDrop = pipeColumn(net, pf::FrictionDrop);
+    for (std::size_t i = 0; i < run.sourceOrder.size(); ++i) {
+        const int p = run.sourceOrder[i];
+        const int up = run.sourceUp[i];
+        dropsTo[p] = (up != 0 ? dropsTo[up] : 0.0) + frictionDrop[p];
     }
     run.HighestRequiredHead = 0;
-    for (int h = 1; h <= headCount; ++h) {
-        if (!run.operating(h)) continue;
-        const int hp = run.headPipe(h);
+    for (const auto& oh : run.operatingHeads) {
+        const int h = oh.head;
+        const int hp = run.pipeOf(oh);
+        double* const head = &net.HeadFloats(h, 0);
         double drops = 0;
         if (run.reachesSource[std::size_t(hp)])
-            drops = dropsTo[std::size_t(hp)];
+            drops = dropsTo[hp];
         else
             forEachToSource(run, hp, [&](int p) { drops += net.PipeFloats(p, pf::FrictionDrop); });
-        const double required = divide(net.HeadFloats(h, hf::HeadHeight), m) + net.HeadFloats(h, hf::HeadPressure) + drops;
-        net.HeadFloats(h, hf::RequiredSourcePressure) = finite(required);
+        const double required = divide(head[hf::HeadHeight], m) + head[hf::HeadPressure] + drops;
+        head[hf::RequiredSourcePressure] = finite(required);
         if (required > highest) {
             highest = required;
             run.HighestRequiredHead = h;
@@ -136,41 +137,51 @@ void headBalance(CalcRun& run) {
     double lowestDensity = 999999.9;
     int densityHead = 0;
     double densityHeadOldFlow = 0;
-    for (int h = 1; h <= headCount; ++h) {
-        if (!run.operating(h)) continue;
-        const double required = net.HeadFloats(h, hf::RequiredSourcePressure);
+    // The pass's settings, read once for every head.
+    const double finalTolerance = run.FinalTolerance;
+    const double balanceTolerance = run.BalanceTolerance;
+    const int heldHead = headCount > 1 && run.IterationCount >= 1 && run.SupplyInUse == 0 ? run.ReferenceHead : 0;
+    const bool firstStage = run.BalanceStage == 0;
+    double largestMismatch = run.LargestMismatch;
+    float largestFlowChange = run.LargestFlowChange;
+    for (const auto& oh : run.operatingHeads) {
+        const int h = oh.head;
+        double* const head = &net.HeadFloats(h, 0);
+        const double required = head[hf::RequiredSourcePressure];
         const double e = std::fabs(ps - required);
-        if (e > run.LargestMismatch) run.LargestMismatch = e;
-        if (e > run.FinalTolerance) ++run.HeadsOffFinal;
-        if (e > run.BalanceTolerance) ++run.HeadsOffCurrent;
+        if (e > largestMismatch) largestMismatch = e;
+        if (e > finalTolerance) ++run.HeadsOffFinal;
+        if (e > balanceTolerance) ++run.HeadsOffCurrent;
 
-        const double oldPressure = net.HeadFloats(h, hf::HeadPressure);
+        const double oldPressure = head[hf::HeadPressure];
         const double available = ps - (required - oldPressure);
         double p = available + f * (oldPressure - available);
-        if (headCount > 1 && run.IterationCount >= 1 && h == run.ReferenceHead && run.SupplyInUse == 0) p = available;
-        net.HeadFloats(h, hf::HeadPressure) = p < 0.001 ? 0.001 : p;
+        if (h == heldHead) p = available;
+        head[hf::HeadPressure] = p < 0.001 ? 0.001 : p;
 
-        const double oldFlow = net.HeadFloats(h, hf::HeadFlow);
-        const double q = net.HeadFloats(h, hf::KFactor) * std::sqrt(divide(net.HeadFloats(h, hf::HeadPressure), sg));
-        net.HeadFloats(h, hf::HeadFlowChange) = q - oldFlow;
-        net.HeadFloats(h, hf::HeadFlow) = q;
-        if (std::fabs(q - oldFlow) > run.LargestFlowChange) run.LargestFlowChange = float(std::fabs(q - oldFlow));
+        const double oldFlow = head[hf::HeadFlow];
+        const double q = head[hf::KFactor] * std::sqrt(divide(head[hf::HeadPressure], sg));
+        head[hf::HeadFlowChange] = q - oldFlow;
+        head[hf::HeadFlow] = q;
+        if (std::fabs(q - oldFlow) > largestFlowChange) largestFlowChange = float(std::fabs(q - oldFlow));
 
-        if (run.BalanceStage == 0) {
-            const double margin = net.HeadFloats(h, hf::HeadPressure) - net.HeadFloats(h, hf::HeadDesignPressure);
+        if (firstStage) {
+            const double margin = head[hf::HeadPressure] - head[hf::HeadDesignPressure];
             if (margin < smallestMargin) {
                 smallestMargin = margin;
                 marginHead = h;
                 marginHeadFlow = q;
             }
         }
-        const double area = net.HeadFloats(h, hf::HeadArea);
+        const double area = head[hf::HeadArea];
         if (area > 0 && q / area < lowestDensity) {
             lowestDensity = q / area;
             densityHead = h;
             densityHeadOldFlow = oldFlow;
         }
     }
+    run.LargestMismatch = largestMismatch;
+    run.LargestFlowChange = largestFlowChange;
 
     // The reference head, held at its design.
     if (operatingHeads == 0 || run.HeadsOffFinal == 0 || run.SupplyInUse == 1) {
