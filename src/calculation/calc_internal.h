@@ -47,6 +47,70 @@ struct PipeColumn {
 };
 inline PipeColumn pipeColumn(NetworkTables& net, int col) { return {&net.PipeFloats(0, col)}; }
 
+} // namespace qor::calc
+
+namespace qor {
+
+// The friction of one pipe after another, as the balancing sweeps need it:
+// what stays the same from pipe to pipe is read once.
+class PipeFriction {
+public:
+    explicit PipeFriction(CalcRun& run)
+        : run_(run), rule_(run.s.IntVars[iv::PressureLossRule]), sg_(run.s.FloatVars[fv::FluidSg]),
+          rows_(unsigned(run.net.PipeFloats.rowsTop()) + 1), cols_(std::size_t(run.net.PipeFloats.cols())),
+          table_(run.net.PipeFloats.data()) {
+        if (run.powerFlow.size() < rows_) {
+            run.powerFlow.assign(rows_, -1.0);
+            run.powerValue.assign(rows_, 0.0);
+        }
+        powerFlow_ = run.powerFlow.data();
+        powerValue_ = run.powerValue.data();
+    }
+
+    // OrificeDrop and FrictionDrop of pipe p at its present PipeFlow. Needs
+    // the pipe's TotalLength and coefficient (held in StartPressure) for its
+    // size.
+    [[gnu::always_inline]] void operator()(int p) const {
+        if (unsigned(p) >= rows_) tableIndexError();
+        double* row = table_ + std::size_t(p) * cols_;
+        const double q = row[pf::PipeFlow];
+        double hf;
+        if (rule_ == 1 || rule_ == 2) {
+            hf = darcyWeisbachDrop(run_, p, q, rule_);
+        } else {
+            // The power is most of a balancing pass; a pipe whose flow has
+            // not changed since its last friction takes the power it had.
+            const double aq = std::fabs(q);
+            if (powerFlow_[p] != aq) {
+                powerFlow_[p] = aq;
+                powerValue_[p] = std::pow(aq, 1.85);
+            }
+            hf = row[pf::StartPressure] * powerValue_[p]; // the coefficient during the balancing
+        }
+        const double orificeK = row[pf::OrificeK];
+        const double orificeDrop = orificeK > 1 ? sg_ * q * q / (orificeK * orificeK) : 0.0;
+        row[pf::OrificeDrop] = orificeDrop;
+        row[pf::FrictionDrop] = calc::finite((hf + row[pf::ExtraDrop] + orificeDrop) * calc::sign(q));
+    }
+
+private:
+    CalcRun& run_;
+    int rule_;
+    double sg_;
+    unsigned rows_;
+    std::size_t cols_;
+    double* table_;
+    double* powerFlow_;
+    double* powerValue_;
+};
+
+// OrificeDrop and FrictionDrop of pipe p at its present PipeFlow.
+inline void CalcPipeFriction(CalcRun& run, int p) { PipeFriction{run}(p); }
+
+} // namespace qor
+
+namespace qor::calc {
+
 // Bore of pipe type t at size index s, mm.
 double boreOf(const Session& s, int type, int sizeIndex);
 // Bore of pipe p at its present size.

@@ -100,6 +100,9 @@ struct CalcRun {
     std::vector<int> sourceUp;       // the pipe upstream of each pipe of sourceOrder
     std::vector<char> reachesSource; // by pipe row
     std::vector<double> pipeSums;    // scratch of the sweeps, by pipe row
+    // |flow| of each pipe at its last Hazen-Williams friction and |flow|^1.85,
+    // by pipe row (-1: none yet); see PipeFriction.
+    std::vector<double> powerFlow, powerValue;
 
     // The operating heads in head order with the pipe each sits on, listed
     // by every start of the balancing (the selection and the heads' pipes do

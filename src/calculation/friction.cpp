@@ -76,37 +76,24 @@ double LookupFrictionFactor(double r, double re) {
     return f2 + (f1 - f2) * (re - T[j][0]) / (double(T[j - 1][0]) - T[j][0]);
 }
 
-void CalcPipeFriction(CalcRun& run, int p) {
-    auto& net = run.net;
+double darcyWeisbachDrop(CalcRun& run, int p, double q, int rule) {
     const Session& s = run.s;
-    const double q = net.PipeFloats(p, pf::PipeFlow);
-    const double k = net.PipeFloats(p, pf::StartPressure); // the coefficient during the balancing
-    double hf = k * std::pow(std::fabs(q), 1.85);
-
-    const int rule = s.IntVars[iv::PressureLossRule];
-    if (rule == 1 || rule == 2) {
-        const int type = net.PipeInts(p, pi::PipeType);
-        const double d = calc::pipeBore(run, p);
-        const double rho = s.FloatVars[fv::FluidDensity];
-        const double mu = s.FloatVars[fv::FluidViscosity];
-        double re = calc::divide(21.22 * std::fabs(q) * rho, d * mu);
-        const double eps = s.pipeData.PipeMaterialTable.at(type).at(pmt::Roughness);
-        const double r = calc::divide(eps, d);
-        double f;
-        if (rule == 2) {
-            if (re <= 40000) re = 40000;
-            f = DarcyFrictionFactor(r, re);
-        } else {
-            f = LookupFrictionFactor(r, re);
-        }
-        hf = calc::divide(2.252 * f * net.PipeFloats(p, pf::TotalLength) * rho * q * q, std::pow(d, 5));
+    auto& net = run.net;
+    const int type = net.PipeInts(p, pi::PipeType);
+    const double d = calc::pipeBore(run, p);
+    const double rho = s.FloatVars[fv::FluidDensity];
+    const double mu = s.FloatVars[fv::FluidViscosity];
+    double re = calc::divide(21.22 * std::fabs(q) * rho, d * mu);
+    const double eps = s.pipeData.PipeMaterialTable.at(type).at(pmt::Roughness);
+    const double r = calc::divide(eps, d);
+    double f;
+    if (rule == 2) {
+        if (re <= 40000) re = 40000;
+        f = DarcyFrictionFactor(r, re);
+    } else {
+        f = LookupFrictionFactor(r, re);
     }
-
-    const double orificeK = net.PipeFloats(p, pf::OrificeK);
-    const double orificeDrop = orificeK > 1 ? s.FloatVars[fv::FluidSg] * q * q / (orificeK * orificeK) : 0.0;
-    net.PipeFloats(p, pf::OrificeDrop) = orificeDrop;
-    net.PipeFloats(p, pf::FrictionDrop) =
-        calc::finite((hf + net.PipeFloats(p, pf::ExtraDrop) + orificeDrop) * calc::sign(q));
+    return calc::divide(2.252 * f * net.PipeFloats(p, pf::TotalLength) * rho * q * q, std::pow(d, 5));
 }
 
 } // namespace qor

@@ -21,8 +21,8 @@ double DarcyFrictionFactor(double relativeRoughness, double reynolds);
 // Friction factor of rule 1, interpolated in FrictionFactorTable.
 double LookupFrictionFactor(double relativeRoughness, double reynolds);
 
-// OrificeDrop and FrictionDrop of pipe p at its present PipeFlow. Needs the
-// pipe's TotalLength and coefficient (held in StartPressure) for its size.
-void CalcPipeFriction(CalcRun& run, int p);
+// Friction drop of pipe p at flow q under rule 1 or 2, without its orifice
+// plate and extra drop. CalcPipeFriction (calc_internal.h) gives the whole.
+double darcyWeisbachDrop(CalcRun& run, int p, double q, int rule);
 
 } // namespace qor

@@ -65,8 +65,9 @@ void passFirstSteps(CalcRun& run) {
     if (run.IterationCount <= 1 && run.BalanceStage == 0) sizingStep(run);
 
     const int pipes = s.IntVars[iv::PipeCount];
+    const PipeFriction friction(run);
     for (int p = 1; p <= pipes; ++p)
-        CalcPipeFriction(run, p);
+        friction(p);
 
     if (s.IntVars[iv::LoopCount] > 0) loopBalance(run);
 }
@@ -77,6 +78,7 @@ void loopBalance(CalcRun& run) {
     const int loops = s.IntVars[iv::LoopCount];
     const double relaxation = run.LoopRelaxation;
     const double bound = double(run.BalanceTolerance) / 4;
+    const PipeFriction friction(run);
     int count = 0;
     for (;;) {
         int unbalanced = 0;
@@ -84,24 +86,26 @@ void loopBalance(CalcRun& run) {
         for (int l = 1; l <= loops; ++l) {
             const int first = net.LoopPipes(l, lp::FirstPos);
             const int last = net.LoopPipes(l, lp::LastPos);
+            const int* list = net.LoopPipeList.range(first, last);
+            const int n = last - first + 1;
             double sum = 0, derivative = 0;
-            for (int i = first; i <= last; ++i) {
-                const int e = net.LoopPipeList[i];
-                const int p = std::abs(e);
-                const double drop = net.PipeFloats(p, pf::FrictionDrop);
+            for (int i = 0; i < n; ++i) {
+                const int e = list[i];
+                const double* row = net.PipeFloats.row(std::abs(e));
+                const double drop = row[pf::FrictionDrop];
                 sum += (e > 0 ? drop : -drop);
-                const double q = net.PipeFloats(p, pf::PipeFlow);
+                const double q = row[pf::PipeFlow];
                 if (q != 0) derivative += drop / q;
             }
             if (derivative == 0) continue;
             const double dq = relaxation * sum / 1.85 / derivative;
             if (std::fabs(sum) > bound) ++unbalanced;
             if (std::fabs(sum) > largest) largest = std::fabs(sum);
-            for (int i = first; i <= last; ++i) {
-                const int e = net.LoopPipeList[i];
+            for (int i = 0; i < n; ++i) {
+                const int e = list[i];
                 const int p = std::abs(e);
-                net.PipeFloats(p, pf::PipeFlow) -= (e > 0 ? dq : -dq);
-                CalcPipeFriction(run, p);
+                net.PipeFloats.row(p)[pf::PipeFlow] -= (e > 0 ? dq : -dq);
+                friction(p);
             }
         }
         ++count;

@@ -175,8 +175,19 @@ public:
         if (unsigned(row) >= unsigned(rows_) || unsigned(col) >= unsigned(cols_)) tableIndexError();
         return data_[std::size_t(row) * cols_ + col];
     }
+    // The columns of one row, for loops that read several of them: the row
+    // is checked once, the columns are the caller's named constants.
+    T* row(int r) {
+        if (unsigned(r) >= unsigned(rows_)) tableIndexError();
+        return data_.data() + std::size_t(r) * cols_;
+    }
+    const T* row(int r) const {
+        if (unsigned(r) >= unsigned(rows_)) tableIndexError();
+        return data_.data() + std::size_t(r) * cols_;
+    }
     int rowsTop() const { return rows_ - 1; }
     int cols() const { return cols_; }
+    T* data() { return data_.data(); }
     void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
 
 private:
@@ -200,6 +211,12 @@ public:
     }
     int top() const { return int(data_.size()) - 1; }
     void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+    // Elements first..last, checked once.
+    const T* range(int first, int last) const {
+        if (first > last) return data_.data();
+        if (unsigned(first) >= data_.size() || unsigned(last) >= data_.size()) tableIndexError();
+        return data_.data() + first;
+    }
 
 private:
     std::vector<T> data_;
