@@ -20,7 +20,10 @@ using results::single;
 
 namespace {
 
-void line(ResultsState& st, const std::string& text) { st.text += text + "\r\n"; }
+void line(ResultsState& st, const std::string& text) {
+    st.text += text;
+    st.text += "\r\n";
+}
 
 // Shortest decimal form (15 significant digits) with the locale's decimal
 // separator.

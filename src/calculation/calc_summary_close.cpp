@@ -21,7 +21,10 @@ namespace {
 
 const std::string Repeat = "                    : ";
 
-void line(ResultsState& st, const std::string& text) { st.text += text + "\r\n"; }
+void line(ResultsState& st, const std::string& text) {
+    st.text += text;
+    st.text += "\r\n";
+}
 
 // Label of 22 characters, the value, then the unit text with its own blanks.
 void value(ResultsState& st, const std::string& label, double v, int width, int decimals, const std::string& unit) {

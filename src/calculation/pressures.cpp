@@ -3,10 +3,12 @@
 // Each step takes the lowest pipe with one end known (from the lowest pipe
 // with an end still open), works out its other end and gives that node's
 // pressure to every pipe meeting it. The open pipes and the candidates are
-// kept in ordered sets, so the walk costs pipes x log pipes.
+// kept in ordered sets of rows, so the walk costs about pipes x (a few
+// word operations).
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <set>
+#include <cstdint>
 #include <vector>
 
 #include "calculation/calc_internal.h"
@@ -18,6 +20,47 @@ namespace qor::calc {
 namespace {
 
 constexpr double Unknown = -100.0;
+
+// A set of rows of the pipe table in ascending order, as the walk asks of
+// it: insert, erase, the first row, the first row at or after a given one.
+// One bit a row and one bit a word of rows, so each step costs a few word
+// operations instead of a tree node.
+class RowSet {
+public:
+    explicit RowSet(int top) : words_(std::size_t(top) / 64 + 1, 0), blocks_(words_.size() / 64 + 1, 0) {}
+    void insert(int r) {
+        const std::size_t w = std::size_t(r) / 64;
+        words_[w] |= bit(std::size_t(r) % 64);
+        blocks_[w / 64] |= bit(w % 64);
+    }
+    void erase(int r) {
+        const std::size_t w = std::size_t(r) / 64;
+        words_[w] &= ~bit(std::size_t(r) % 64);
+        if (words_[w] == 0) blocks_[w / 64] &= ~bit(w % 64);
+    }
+    // The first row at or after r, -1 when none.
+    int lowerBound(int r) const {
+        std::size_t w = std::size_t(r) / 64;
+        if (w >= words_.size()) return -1;
+        const std::uint64_t here = words_[w] & (~std::uint64_t(0) << (std::size_t(r) % 64));
+        if (here != 0) return int(w * 64 + std::size_t(std::countr_zero(here)));
+        ++w;
+        for (std::size_t b = w / 64; b < blocks_.size(); ++b) {
+            std::uint64_t block = blocks_[b];
+            if (b == w / 64) block &= ~std::uint64_t(0) << (w % 64);
+            if (block == 0) continue;
+            const std::size_t word = b * 64 + std::size_t(std::countr_zero(block));
+            return int(word * 64 + std::size_t(std::countr_zero(words_[word])));
+        }
+        return -1;
+    }
+    int first() const { return lowerBound(0); }
+
+private:
+    static std::uint64_t bit(std::size_t i) { return std::uint64_t(1) << i; }
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> blocks_;
+};
 
 bool atMark(double v) { return std::fabs(v + 100.0) < 0.1; }
 
@@ -38,15 +81,30 @@ void pressureWalk(CalcRun& run) {
     // The ends of pipes 2.. by node, to spread a node's pressure.
     std::vector<std::pair<int, int>> ends; // (node, pipe * 2 + end): 0 start, 1 end
     ends.reserve(std::size_t(2 * std::max(pipes, 0)));
+    int lowNode = 0, highNode = 0;
     for (int q = 2; q <= pipes; ++q) {
-        ends.emplace_back(net.PipeInts(q, pi::StartNode), 2 * q);
-        ends.emplace_back(net.PipeInts(q, pi::EndNode), 2 * q + 1);
+        const int a = net.PipeInts(q, pi::StartNode), b = net.PipeInts(q, pi::EndNode);
+        ends.emplace_back(a, 2 * q);
+        ends.emplace_back(b, 2 * q + 1);
+        lowNode = std::min({lowNode, a, b});
+        highNode = std::max({highNode, a, b});
     }
-    std::sort(ends.begin(), ends.end());
+    if (std::int64_t(highNode) - lowNode <= 4 * std::int64_t(ends.size()) + NodeNumberTop) {
+        // Node numbers within reach: a counting sort by node. The ends were
+        // listed in ascending second member, so it gives the sorted order.
+        std::vector<int> at(std::size_t(highNode - lowNode) + 2, 0);
+        for (const auto& e : ends) ++at[std::size_t(e.first - lowNode) + 1];
+        for (std::size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+        std::vector<std::pair<int, int>> sorted(ends.size());
+        for (const auto& e : ends) sorted[std::size_t(at[std::size_t(e.first - lowNode)]++)] = e;
+        ends.swap(sorted);
+    } else {
+        std::sort(ends.begin(), ends.end());
+    }
 
     // open: pipes with an end at the mark. candidates: pipes with exactly one
     // end known, as the walk tells known ends.
-    std::set<int> open, candidates;
+    RowSet open(std::max(pipes, 0)), candidates(std::max(pipes, 0));
     auto classify = [&](int q) {
         const double sp = net.PipeFloats(q, pf::StartPressure);
         const double ep = net.PipeFloats(q, pf::EndPressure);
@@ -66,10 +124,10 @@ void pressureWalk(CalcRun& run) {
             net.PipeFloats(q, it->second % 2 ? pf::EndPressure : pf::StartPressure) = pressure;
             classify(q);
         }
-        if (open.empty()) return; // every pipe has both pressures
-        auto c = candidates.lower_bound(*open.begin());
-        if (c == candidates.end()) return;
-        const int p = *c;
+        const int firstOpen = open.first();
+        if (firstOpen < 0) return; // every pipe has both pressures
+        const int p = candidates.lowerBound(firstOpen);
+        if (p < 0) return;
         const double sgn = net.PipeFloats(p, pf::PipeFlow) >= 0 ? 1.0 : -1.0;
         const double drop = sgn * std::fabs(net.PipeFloats(p, pf::FrictionDrop));
         const double lift = net.PipeFloats(p, pf::StaticHead) / m;

@@ -4,10 +4,13 @@
 #include "core/format.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/errors.h"
@@ -21,6 +24,13 @@ float toSingle(double v) {
 }
 
 int sgn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// 10^n, the value pow gives: exact up to 10^22.
+double powerOfTen(int n) {
+    static constexpr double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n <= 22 ? table[n] : std::pow(10.0, n);
+}
 
 // A whole number held in a single written as the runtime wrote singles:
 // plain digits below 10^7, else one digit, the rest of 7 significant digits
@@ -106,7 +116,7 @@ std::string fmtNumRef(double value, int width, int& decimals) {
     case 0: v = toSingle(double(v) + sgn(v) * 0.5); break;
     case 1:
     case 2:
-    case 3: v = toSingle(double(v) + sgn(v) * 5.0 / std::pow(10.0, dec + 1)); break;
+    case 3: v = toSingle(double(v) + sgn(v) * 5.0 / powerOfTen(dec + 1)); break;
     case 4: v = toSingle(double(v) + std::fabs(double(v)) * 0.00005); break;
     case 5: v = toSingle(double(v) + std::fabs(double(v)) * 0.000005); break;
     default: break;
@@ -116,31 +126,44 @@ std::string fmtNumRef(double value, int width, int& decimals) {
         v = -v;
     }
     const float whole = std::floor(v);
-    const std::string digits = singleWholeText(whole);
 
-    std::string field;
-    if (wholeWidth == 0 && dec > 0) {
-        // A field with no room for the whole part holds the decimals alone.
-    } else {
+    // Built in place: this runs for every figure of a summary or a stored
+    // line, and the pieces fit the string's own buffer.
+    std::string out;
+    if (!(wholeWidth == 0 && dec > 0)) {
         // The blank sign is padding; a real sign and every digit must show,
         // so a value too wide for its field widens the field.
-        const std::string shown = (sign == ' ' ? std::string() : std::string(1, sign)) + digits;
-        const int pad = wholeWidth - int(shown.size());
-        field = (pad > 0 ? std::string(size_t(pad), ' ') : std::string()) + shown;
+        char digits[40];
+        std::size_t length;
+        if (whole < 1e7f) {
+            length = std::size_t(std::to_chars(digits, digits + sizeof digits, static_cast<long long>(whole)).ptr - digits);
+        } else {
+            const std::string text = singleWholeText(whole);
+            length = text.copy(digits, sizeof digits);
+        }
+        const int shown = int(length) + (sign == ' ' ? 0 : 1);
+        const int pad = wholeWidth - shown;
+        out.reserve(std::size_t(std::max(pad, 0) + shown + (dec > 0 ? dec + 1 : 0)));
+        if (pad > 0) out.append(std::size_t(pad), ' ');
+        if (sign != ' ') out += sign;
+        out.append(digits, length);
     }
-    if (dec == 0) return field;
+    // A field with no room for the whole part holds the decimals alone.
+    if (dec == 0) return out;
 
-    float f = v - whole;
-    std::string frac;
+    out += '.';
+    const float f = v - whole;
     if (f >= -0.0001 && f <= 0.0001) {
-        frac.assign(size_t(dec), '0');
+        out.append(std::size_t(dec), '0');
     } else {
         const float f1 = f + 1.0f;
-        const double k = std::floor(std::pow(10.0, dec) * double(f1));
-        frac = std::to_string(static_cast<long long>(k));
-        frac = frac.substr(frac.size() - size_t(dec));
+        const double k = std::floor(powerOfTen(dec) * double(f1));
+        char digits[40];
+        const auto length = std::size_t(std::to_chars(digits, digits + sizeof digits, static_cast<long long>(k)).ptr - digits);
+        if (length < std::size_t(dec)) throw std::out_of_range("fmtNum");
+        out.append(digits + length - std::size_t(dec), std::size_t(dec));
     }
-    return field + "." + frac;
+    return out;
 }
 
 std::string fmtNum(double value, int width, int decimals) { return fmtNumRef(value, width, decimals); }
