@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "calculation/calc_internal.h"
 #include "test_network.h"
@@ -47,6 +48,36 @@ TEST(Friction, HazenWilliams) {
     EXPECT_DOUBLE_EQ(water.dropAt(-100), -water.dropAt(100));
     OnePipe brine("Brine", 1.2);
     EXPECT_NEAR(brine.dropAt(100), 1.2 * water.dropAt(100), 1e-12);
+}
+
+// The power the balancing takes is the library's own, to the last bit, over
+// the flows a network can carry.
+TEST(Friction, PowerIsTheLibraryPowerToTheLastBit) {
+    std::vector<double> flows = {0.0, 1.0, 0.5, 2.0, 1e-300, 4.9e-324, 1e300, 100.0, 3567.25};
+    double x = 1e-6;
+    while (x < 1e6) {
+        flows.push_back(x);
+        x *= 1.0000731; // about 380,000 flows, none a round number
+    }
+    long differing = 0;
+    for (double f : flows)
+        if (calc::frictionPower(f) != std::pow(f, 1.85)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+// A pipe keeps the power of its last flow, never its drop: a new
+// coefficient (another size), a flow met before or the other direction give
+// what a fresh run gives.
+TEST(Friction, PowerKeptFromTheLastFlowOnly) {
+    OnePipe a, fresh;
+    const double first = a.dropAt(100);
+    EXPECT_EQ(a.dropAt(100), first);
+    EXPECT_EQ(a.dropAt(-100), -first);
+    a.dropAt(73.5);
+    for (OnePipe* o : {&a, &fresh}) o->s->net.PipeFloats(1, pf::StartPressure) *= 1.7;
+    EXPECT_EQ(a.dropAt(73.5), fresh.dropAt(73.5));
+    EXPECT_NE(a.dropAt(100), first);
+    EXPECT_EQ(a.dropAt(100), fresh.dropAt(100));
 }
 
 TEST(Friction, DarcyWeisbachBySerghides) {
