@@ -70,12 +70,8 @@ public:
         : run_(run), rule_(run.s.IntVars[iv::PressureLossRule]), sg_(run.s.FloatVars[fv::FluidSg]),
           rows_(unsigned(run.net.PipeFloats.rowsTop()) + 1), cols_(std::size_t(run.net.PipeFloats.cols())),
           table_(run.net.PipeFloats.data()) {
-        if (run.powerFlow.size() < rows_) {
-            run.powerFlow.assign(rows_, -1.0);
-            run.powerValue.assign(rows_, 0.0);
-        }
-        powerFlow_ = run.powerFlow.data();
-        powerValue_ = run.powerValue.data();
+        if (run.frictionPowers.size() < rows_) run.frictionPowers.assign(rows_, {});
+        powers_ = run.frictionPowers.data();
     }
 
     // OrificeDrop and FrictionDrop of pipe p at its present PipeFlow. Needs
@@ -92,11 +88,12 @@ public:
             // The power is most of a balancing pass; a pipe whose flow has
             // not changed since its last friction takes the power it had.
             const double aq = std::fabs(q);
-            if (powerFlow_[p] != aq) {
-                powerFlow_[p] = aq;
-                powerValue_[p] = calc::frictionPower(aq);
+            CalcRun::FrictionPower& power = powers_[p];
+            if (power.flow != aq) {
+                power.flow = aq;
+                power.value = calc::frictionPower(aq);
             }
-            hf = row[pf::StartPressure] * powerValue_[p]; // the coefficient during the balancing
+            hf = row[pf::StartPressure] * power.value; // the coefficient during the balancing
         }
         const double orificeK = row[pf::OrificeK];
         const double orificeDrop = orificeK > 1 ? sg_ * q * q / (orificeK * orificeK) : 0.0;
@@ -111,8 +108,7 @@ private:
     unsigned rows_;
     std::size_t cols_;
     double* table_;
-    double* powerFlow_;
-    double* powerValue_;
+    CalcRun::FrictionPower* powers_;
 };
 
 // OrificeDrop and FrictionDrop of pipe p at its present PipeFlow.

@@ -101,8 +101,13 @@ struct CalcRun {
     std::vector<char> reachesSource; // by pipe row
     std::vector<double> pipeSums;    // scratch of the sweeps, by pipe row
     // |flow| of each pipe at its last Hazen-Williams friction and |flow|^1.85,
-    // by pipe row (-1: none yet); see PipeFriction.
-    std::vector<double> powerFlow, powerValue;
+    // by pipe row (flow -1: none yet); see PipeFriction. Side by side, so
+    // that one cache line holds both.
+    struct FrictionPower {
+        double flow = -1.0;
+        double value = 0.0;
+    };
+    std::vector<FrictionPower> frictionPowers;
 
     // The operating heads in head order with the pipe each sits on, listed
     // by every start of the balancing (the selection and the heads' pipes do
