@@ -146,7 +146,15 @@ void addFlowsTowardsSource(CalcRun& run);
 // Adds amount to pipe p and every pipe upstream of it: gathered for the
 // sweep when p reaches the source cleanly, walked at once otherwise (the walk
 // raises the error of a broken chain).
-void gatherTowardsSource(CalcRun& run, int p, double amount);
+// Adds amount to the flow of p and of every pipe upstream of it at once.
+void walkTowardsSource(CalcRun& run, int p, double amount);
+inline void gatherTowardsSource(CalcRun& run, int p, double amount) {
+    if (p > 0 && std::size_t(p) < run.reachesSource.size() && run.reachesSource[std::size_t(p)]) {
+        run.pipeSums[std::size_t(p)] += amount;
+        return;
+    }
+    walkTowardsSource(run, p, amount);
+}
 
 // calc_run.cpp
 // Set-up of a run: options, fluid, supply, refusals and warnings. False when

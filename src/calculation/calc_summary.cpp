@@ -5,6 +5,7 @@
 // Every line ends with CR LF; numbers come from fmtNum at fixed widths.
 #include <QLocale>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "calculation/calc_internal.h"
@@ -39,6 +40,18 @@ std::string generalText(double v) {
 std::string wholeText(double v) { return QLocale().toString(qlonglong(std::llround(v))).toStdString(); }
 
 std::string F(double v, int width, int decimals) { return fmtNum(v, width, decimals); }
+
+// A table row of fixed-width figures, appended figure by figure: each figure
+// fits a string's own buffer, the whole row would not.
+struct Figure {
+    double value;
+    int width;
+    int decimals;
+};
+void row(ResultsState& st, std::initializer_list<Figure> figures) {
+    for (const Figure& f : figures) st.text += fmtNum(f.value, f.width, f.decimals);
+    st.text += "\r\n";
+}
 
 } // namespace
 
@@ -100,9 +113,11 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
                 line(st, "node   L/min   sq.m     Act     Min");
                 header = true;
             }
-            line(st, F(results::headNodeOf(s, h), 4, 0) + F(net.HeadFloats(h, hf::HeadFlow), 8, 2) +
-                         F(net.HeadFloats(h, hf::HeadArea), 7, 3) + F(net.HeadFloats(h, hf::HeadPressure), 8, 3) +
-                         F(net.HeadFloats(h, hf::HeadMinPressure), 8, 3));
+            row(st, {{double(results::headNodeOf(s, h)), 4, 0},
+                     {net.HeadFloats(h, hf::HeadFlow), 8, 2},
+                     {net.HeadFloats(h, hf::HeadArea), 7, 3},
+                     {net.HeadFloats(h, hf::HeadPressure), 8, 3},
+                     {net.HeadFloats(h, hf::HeadMinPressure), 8, 3}});
             mark(h);
         }
     }
@@ -121,8 +136,11 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
                 line(st, "node   L/min   sq.m   Req.d   Actual");
                 header = true;
             }
-            line(st, F(results::headNodeOf(s, h), 4, 0) + F(net.HeadFloats(h, hf::HeadFlow), 8, 2) + F(area, 7, 3) +
-                         F(net.HeadFloats(h, hf::HeadDensity), 8, 2) + F(actual, 9, 2));
+            row(st, {{double(results::headNodeOf(s, h)), 4, 0},
+                     {net.HeadFloats(h, hf::HeadFlow), 8, 2},
+                     {area, 7, 3},
+                     {net.HeadFloats(h, hf::HeadDensity), 8, 2},
+                     {actual, 9, 2}});
             mark(h);
         }
     }
@@ -145,9 +163,11 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
                 line(st, "Start  End    mm     L/min    m/s");
                 header = true;
             }
-            line(st, F(net.PipeInts(p, pi::StartNode), 5, 0) + F(net.PipeInts(p, pi::EndNode), 5, 0) +
-                         F(net.PipeInts(p, pi::NominalSize), 6, 0) + F(net.PipeFloats(p, pf::PipeFlow), 10, 2) +
-                         F(net.PipeFloats(p, pf::Velocity), 8, 2));
+            row(st, {{double(net.PipeInts(p, pi::StartNode)), 5, 0},
+                     {double(net.PipeInts(p, pi::EndNode)), 5, 0},
+                     {double(net.PipeInts(p, pi::NominalSize)), 6, 0},
+                     {net.PipeFloats(p, pf::PipeFlow), 10, 2},
+                     {net.PipeFloats(p, pf::Velocity), 8, 2}});
         }
     }
 

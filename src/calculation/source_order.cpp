@@ -62,11 +62,7 @@ void buildSourceOrder(CalcRun& run) {
     run.pipeSums.assign(std::size_t(pipes) + 1, 0.0);
 }
 
-void gatherTowardsSource(CalcRun& run, int p, double amount) {
-    if (p > 0 && std::size_t(p) < run.reachesSource.size() && run.reachesSource[std::size_t(p)]) {
-        run.pipeSums[std::size_t(p)] += amount;
-        return;
-    }
+void walkTowardsSource(CalcRun& run, int p, double amount) {
     forEachToSource(run, p, [&](int q) { run.net.PipeFloats(q, pf::PipeFlow) += amount; });
 }
 
