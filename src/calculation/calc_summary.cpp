@@ -101,6 +101,11 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
     const int pipes = iv[iv::PipeCount];
     auto mark = [&](int h) { net.HeadFloats(h, hf::HeadOrifice) = -std::fabs(net.HeadFloats(h, hf::HeadOrifice)); };
 
+    // Room for the rows of the three lists at once, rather than a copy of
+    // the text at every doubling.
+    const long listed = long(iv[iv::HeadsUnderPressure]) + iv[iv::HeadsUnderDensity] + iv[iv::FastPipeCount];
+    if (listed > 0) st.text.reserve(st.text.size() + std::size_t(40 * listed + 1024));
+
     line(st, "Heads under pressure: " + F(iv[iv::HeadsUnderPressure], 5, 0));
     if (iv[iv::HeadsUnderPressure] > 0) {
         bool header = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "calculation/calc_results.h"
 #include "calculation/results_internal.h"
@@ -140,7 +141,8 @@ void summaryClosing(CalcRun& run, ResultsState& st) {
     }
     value(st, "    Calculation time: ", fv[fv::CalcStartTime], 9, 3, "   secs");
 
-    s.sd[sdv::CalcSummaryText] = st.text + "\r\n" + "End of summary for " + s.sd[sdv::ProjectFilePath] + "\r\n";
+    st.text += "\r\nEnd of summary for " + s.sd[sdv::ProjectFilePath] + "\r\n";
+    s.sd[sdv::CalcSummaryText] = std::move(st.text);
     st.text.clear();
 }
 

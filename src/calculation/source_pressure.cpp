@@ -2,6 +2,7 @@
 // or the heads, the source pressure each head requires, and the nozzle
 // balance that moves every head towards the pressure available at it, with
 // one reference head held at its design.
+#include <algorithm>
 #include <cmath>
 
 #include "calculation/calc_internal.h"
@@ -224,7 +225,9 @@ void headBalance(CalcRun& run) {
         run.ReferenceHead = marginHead;
     }
 
-    for (int p : run.sourceOrder) dropsTo[std::size_t(p)] = 0; // the flow sweep's scratch again
+    // The flow sweep's scratch again: every entry 0, as only pipes of the
+    // source order ever hold an amount.
+    std::fill(run.pipeSums.begin(), run.pipeSums.end(), 0.0);
     run.SourceFlowPass = finite(qs);
     run.SourcePressurePass = finite(ps);
 }

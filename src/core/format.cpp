@@ -18,8 +18,10 @@
 namespace qor {
 namespace {
 
+[[noreturn, gnu::cold, gnu::noinline]] void raiseOverflow() { throw QorError(err::Overflow, "QOR", "Overflow"); }
+
 float toSingle(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) raiseOverflow();
     return static_cast<float>(v);
 }
 
