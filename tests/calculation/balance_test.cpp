@@ -98,6 +98,72 @@ TNetwork squareLoop() {
     return n;
 }
 
+// The pipe a head sits on is its stored row rounded half to even. A row that
+// is no pipe of the network, or no number, stops the balancing at that head
+// in the first pass (the start flows never look at it), and only when the
+// head is operating.
+TEST(HeadPipes, StoredRowRoundedOrRefusedInTheFirstPass) {
+    struct Case {
+        double stored;
+        int pipe;  // the pipe taken, 0 when refused
+        int error; // the error raised, 0 when none
+    };
+    const Case cases[] = {
+        {3.0, 3, 0},
+        {2.5, 2, 0},
+        {3.5, 4, 0},
+        {4.4, 4, 0},
+        {0.0, 0, err::SubscriptOutOfRange},
+        {6.0, 0, err::SubscriptOutOfRange},
+        {-2.0, 0, err::SubscriptOutOfRange},
+        {NAN, 0, err::Overflow},
+        {1e300, 0, err::Overflow},
+    };
+    TNetwork n = branchWithHydrant();
+    for (std::size_t i = 0; i < n.pipes.size(); ++i) n.pipes[i].rise = 0.5 * double(i + 1); // every end node its own height
+    for (const Case& c : cases) {
+        for (const bool operating : {true, false}) {
+            ScopedScriptedUi scripted;
+            Fixture f(n, scripted.host);
+            auto& net = f.s->net;
+            net.HeadFloats(1, hf::HeadPipe) = c.stored;
+            f.s->IntVars[iv::HeadSelectionOn] = 1;
+            net.HeadSelected[1] = operating ? 1 : 0;
+            net.HeadSelected[2] = 1;
+            calc::startBalancing(*f.run);
+            int raised = 0;
+            try {
+                calc::passFirstSteps(*f.run);
+                calc::headBalance(*f.run);
+            } catch (const QorError& e) {
+                raised = e.number();
+            }
+            EXPECT_EQ(raised, operating ? c.error : 0) << c.stored << " operating " << operating;
+            if (operating && c.pipe != 0) {
+                EXPECT_DOUBLE_EQ(net.HeadFloats(1, hf::HeadHeight),
+                                 net.PipeFloats(c.pipe, pf::EndNodeZ) - net.PipeFloats(0, pf::EndNodeZ))
+                    << c.stored;
+            }
+        }
+    }
+}
+
+// A head on a pipe whose upstream chain never reaches the source stops the
+// first pass with an error instead of walking for ever.
+TEST(HeadPipes, ChainWithoutTheSourceIsRefused) {
+    ScopedScriptedUi scripted;
+    Fixture f(branchWithHydrant(), scripted.host);
+    f.s->net.PipeInts(3, pi::UpstreamPipe) = 3; // head 1's pipe feeds itself
+    calc::startBalancing(*f.run);
+    try {
+        calc::passFirstSteps(*f.run);
+        FAIL() << "no error";
+    } catch (const QorError& e) {
+        EXPECT_EQ(e.number(), err::InvalidProcedureCall);
+        EXPECT_EQ(e.description(), "Pipe 3 has no path to the source");
+    }
+}
+
 TEST(LoopBalance, BalancesTheLoopAndRecordsTheImbalance) {
     ScopedScriptedUi scripted;
     Fixture f(squareLoop(), scripted.host);
