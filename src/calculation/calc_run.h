@@ -110,13 +110,14 @@ struct CalcRun {
     std::vector<FrictionPower> frictionPowers;
 
     // The operating heads in head order with the pipe each sits on, listed
-    // by every start of the balancing (the selection and the heads' pipes do
-    // not change during a run: user input is kept away while it runs). Pipe
-    // 0: the stored pipe row is not usable, and headPipe raises its error
-    // where the head is reached.
+    // by every start of the balancing (the selection, the heads' pipes and
+    // the node heights do not change during a run: user input is kept away
+    // while it runs). Pipe 0: the stored pipe row is not usable, and headPipe
+    // raises its error where the head is reached.
     struct OperatingHead {
         int head;
         int pipe;
+        double height; // of the pipe's end node above the source, m
     };
     std::vector<OperatingHead> operatingHeads;
     // headPipe(oh.head) of a listed head, by the list.

@@ -15,9 +15,11 @@ void startBalancing(CalcRun& run) {
     run.TotalDesignFlow = 0;
     const int heads = s.IntVars[iv::HeadCount];
     run.operatingHeads.clear();
+    const double sourceZ = net.PipeFloats(0, pf::EndNodeZ);
     for (int h = 1; h <= heads; ++h) {
         if (!run.operating(h)) continue;
-        run.operatingHeads.push_back({h, run.headPipeOrZero(h)});
+        const int hp = run.headPipeOrZero(h);
+        run.operatingHeads.push_back({h, hp, hp != 0 ? net.PipeFloats(hp, pf::EndNodeZ) - sourceZ : 0.0});
         double q = net.HeadFloats(h, hf::HeadDensity) * net.HeadFloats(h, hf::HeadArea);
         if (net.HeadFloats(h, hf::KFactor) <= 0.01) net.HeadFloats(h, hf::KFactor) = 0.01;
         const double k = net.HeadFloats(h, hf::KFactor);
@@ -53,11 +55,10 @@ void startBalancing(CalcRun& run) {
 void passFirstSteps(CalcRun& run) {
     Session& s = run.s;
     auto& net = run.net;
-    const double sourceZ = net.PipeFloats(0, pf::EndNodeZ);
     for (const auto& oh : run.operatingHeads) {
         const int h = oh.head;
         const int hp = run.pipeOf(oh);
-        net.HeadFloats(h, hf::HeadHeight) = net.PipeFloats(hp, pf::EndNodeZ) - sourceZ;
+        net.HeadFloats(h, hf::HeadHeight) = oh.height;
         gatherTowardsSource(run, hp, net.HeadFloats(h, hf::HeadFlowChange));
     }
     addFlowsTowardsSource(run);
