@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <sstream>
 
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
@@ -24,12 +23,16 @@ namespace qor {
 
 namespace {
 
-// "2.5", "12", as a plain general number.
-std::string generalNumber(double v) {
-    std::ostringstream o;
-    o.precision(15);
-    o << v;
-    return o.str();
+// The remembered length as the field showed it: its three decimals, then
+// no trailing zeros ("2.5", "12", "2.3" for a single-precision 2.3).
+std::string lockedLengthText(double v) {
+    std::string t = fieldText(v, textFields()[et::Length].decimals);
+    if (t.find('.') != std::string::npos) {
+        t.erase(t.find_last_not_of('0') + 1);
+        if (!t.empty() && t.back() == '.') t.pop_back();
+    }
+    if (!t.empty() && t.front() == '.') t.insert(0, "0");
+    return t;
 }
 
 void statusPrompt(Session& s, const std::string& prompt) {
@@ -132,7 +135,7 @@ AddPipeForm loadAddPipe(Session& s) {
     }
     if (s.LengthLocked) {
         f.lockCaption = "LL - ON";
-        f.et[et::Length] = generalNumber(s.LastPipeLength);
+        f.et[et::Length] = lockedLengthText(s.LastPipeLength);
     } else {
         f.lockCaption = "LL";
     }

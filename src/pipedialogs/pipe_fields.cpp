@@ -1,6 +1,7 @@
 #include "pipedialogs/pipe_fields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -137,6 +138,16 @@ int directionEntryIndex(double direction) {
 
 double fieldValue(std::string_view text) { return double(single(Val(text))); }
 
+bool beginsWithNumber(std::string_view text) {
+    std::string t;
+    for (char ch : text)
+        if (ch != ' ' && ch != '\t') t += ch;
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    if (i < t.size() && t[i] == '.') ++i;
+    return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]));
+}
+
 int fieldWhole(std::string_view text) {
     const double v = std::clamp(Val(text), -32768.0, 32767.0);
     return int(roundHalfEven(v));
@@ -244,6 +255,9 @@ ClampResult clampAddField(int index, double v, const FieldContext& c) {
     case et::HydrantFlow:
     case et::DeviceFlow: return clampFlow(index, v, c.head);
     case et::DevicePressure:
+        // A pressure given before its flow is kept for the flow to come:
+        // only a flow that is there and below 1 rules the device out.
+        if (single(c.deviceFlow) == 0) return clampInto(v, 0, 20);
         return single(c.deviceFlow) < 1 ? clampInto(v, 0, 0) : clampInto(v, 0.1, 20);
     case et::DeviceArea: return clampInto(v, 0, single(c.deviceFlow) < 1 ? 0 : 1000);
     default: {

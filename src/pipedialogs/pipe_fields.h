@@ -103,6 +103,9 @@ int directionEntryIndex(double direction);
 // The leading number of a field's text as a single-precision value (blanks
 // skipped, 0 when the text begins with no number).
 double fieldValue(std::string_view text);
+// True when the text begins with a number (blanks skipped): "", "xyz" and
+// "-" give none, which fieldValue reads as 0.
+bool beginsWithNumber(std::string_view text);
 // Whole number of a field for a 16-bit column: half to even, kept in range.
 int fieldWhole(std::string_view text);
 // fmtNum(value, 9, decimals) without its leading blanks.

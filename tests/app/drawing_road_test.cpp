@@ -138,6 +138,34 @@ TEST_F(DrawingRoad, EscLeavesTheHeadChoiceAndAPressKeepsItsPick) {
     EXPECT_TRUE(opened);
 }
 
+// The add dialog over the drawing: the network stays drawn as it was while
+// the dialog is open, and Esc ends the add command as Cancel does, with the
+// view-mode prompt.
+TEST_F(DrawingRoad, TheAddDialogKeepsTheDrawingAndEscReturnsToViewMode) {
+    w().click("Dadd");
+    ASSERT_EQ(s.IntVars[iv::CommandMode], 1);
+    QTest::mousePress(&area(), Qt::LeftButton, {}, endOf(3));
+    QApplication::processEvents();
+    const QImage before = area().picture().copy();
+    const std::vector<unsigned char> drawn = s.drawing.PipeDrawn;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        opened = d->objectName() == "frmAddPipe";
+        QApplication::processEvents();
+        EXPECT_TRUE(area().picture() == before) << "the drawing changed while the dialog is open";
+        EXPECT_EQ(s.drawing.PipeDrawn, drawn);
+        EXPECT_EQ(w().panel(1)->text(), "Plan - Enter details of this new pipe");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+    });
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, endOf(3));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
+    EXPECT_EQ(w().panel(3)->text(), "VIEW");
+    EXPECT_EQ(w().panel(1)->text(), "Plan - click mouse near centre of a pipe to review its information");
+}
+
 TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     const int pipes = s.IntVars[iv::PipeCount];
     // Break: the press on a pipe's middle opens the break dialog; "1/2" and Break.

@@ -405,6 +405,14 @@ void frmAddPipe::et_Validate(int index, bool& cancel) {
 void frmAddPipe::et_LostFocus(int index) {
     QLineEdit* e = et[std::size_t(index)];
     setColours(e, White, Black);
+    if (index == et::Length && !beginsWithNumber(utf8FromQt(e->text()))) {
+        // No length given: the field stays empty for Add to ask for one,
+        // rather than becoming the shortest pipe.
+        e->clear();
+        s_.LastPipeLength = 0;
+        CheckAddedLength();
+        return;
+    }
     FieldContext c;
     c.length = fieldValue(utf8FromQt(et[et::Length]->text()));
     c.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
@@ -461,9 +469,12 @@ void frmAddPipe::ec_Click(int index) {
             ec[ec::Size]->setEditText(qtFromUtf8(plainInt(n)));
             I[iv::DialogPipeSize] = n;
         } else if (index == ec::HeadCode) {
-            if (headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) return;
-            ec[ec::HeadArea]->setEditText("");
-            et[et::HeadDensity]->clear();
+            // The head, hydrant and device fields follow the choice at once,
+            // however it was made.
+            if (!headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) {
+                ec[ec::HeadArea]->setEditText("");
+                et[et::HeadDensity]->clear();
+            }
             CheckAddedLength();
         } else if (index == ec::HeadArea) {
             if (headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) return;
@@ -578,8 +589,11 @@ void frmAddPipe::cmdAddPipe_Click() {
     if (last_.focusEc >= 0) ec[std::size_t(last_.focusEc)]->setFocus();
 }
 
-void frmAddPipe::cmdCancel_Click() {
-    reject();
+void frmAddPipe::cmdCancel_Click() { reject(); }
+
+void frmAddPipe::reject() {
+    // Esc and the close box end the add command as Cancel does.
+    QDialog::reject();
     app(s_).setViewMode();
 }
 

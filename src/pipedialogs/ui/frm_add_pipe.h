@@ -85,6 +85,8 @@ public slots:
     void ec_LostFocus(int index);
     int ec_KeyPress(int index, int keyAscii);
 
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +45,26 @@ protected:
     AddPipeDialog() { p.s().IntVars[iv::SelectedPipe] = 1; }
     PipeProject p;
 };
+
+// The dialog as the designer meets it: shown and active, the cursor in the
+// length field.
+void openActive(frmAddPipe& f) {
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+}
+QWidget* focused() { return QApplication::focusWidget(); }
+// The Tab key in the field that has the focus.
+void tab() { QTest::keyClick(focused(), Qt::Key_Tab); }
+// A click into a field, then the keys.
+void clickAndType(QWidget* field, const char* keys) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(focused(), field);
+    QTest::keyClicks(field, keys);
+}
+void clickTab(QTabWidget* tabs, int page) {
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+}
 
 TEST_F(AddPipeDialog, OpensWithTheUpstreamPipesProposal) {
     frmAddPipe f(p.s());
@@ -189,6 +212,150 @@ TEST_F(AddPipeDialog, AFieldStillBeingTypedIsCheckedAtAdd) {
     f.et[et::Length]->setText("1000");
     f.cmdAddPipe_Click();
     EXPECT_NEAR(s.net.PipeFloats(2, pf::HorizontalLength), 999.9, 1e-3);
+}
+
+// A length never given (the cursor starts there) or one that reads as no
+// number is not made the shortest pipe when the field is left: Add asks for it.
+TEST_F(AddPipeDialog, ALengthNeverGivenIsAskedForAtAdd) {
+    Session& s = p.s();
+    s.IntVars[iv::CommandMode] = 1;
+    s.AutoNodeOn = false;
+    const std::pair<const char*, const char*> cases[] = {{"", "110"}, {"xyz", "120"}};
+    for (const auto& [pasted, endNode] : cases) {
+        SCOPED_TRACE(pasted);
+        frmAddPipe f(s);
+        openActive(f);
+        ASSERT_EQ(focused(), f.et[et::Length]);
+        if (*pasted) { // letters only come in by the clipboard: the key filter drops them
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(f.et[et::Length], Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(text(f.et[et::Length]), pasted);
+        }
+        tab();
+        ASSERT_NE(focused(), f.et[et::Length]);
+        EXPECT_EQ(text(f.et[et::Length]), "");
+        clickAndType(f.et[et::EndNode], endNode);
+        tab();
+        p.ui.host.clear();
+        f.cmdAddPipe->click();
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        EXPECT_EQ(p.ui.host.messages[0].title, "Missing pipe length");
+        EXPECT_EQ(p.ui.host.messages[0].text, "You haven't entered the length of this pipe");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.lastResult().outcome, AddPipeOutcome::MissingLength);
+        const int pipes = s.IntVars[iv::PipeCount];
+        EXPECT_EQ(f.lastResult().pipe, 0);
+        // A length typed then is taken.
+        clickAndType(f.et[et::Length], "4");
+        f.cmdAddPipe->click();
+        ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
+        EXPECT_EQ(s.net.PipeFloats(pipes + 1, pf::HorizontalLength), 4.0f);
+        s.IntVars[iv::SelectedPipe] = 1;
+    }
+}
+
+// A head code clicked in its list opens the area and density and closes the
+// hydrant and device fields while the focus is still in the list; keys and
+// the program's own choice do the same.
+TEST_F(AddPipeDialog, TheHeadFieldsFollowAHeadCodeClickedInItsList) {
+    frmAddPipe f(p.s());
+    openActive(f);
+    clickTab(f.SSTab1, page::Head);
+    PipeComboBox* code = f.ec[ec::HeadCode];
+    ASSERT_EQ(focused(), code);
+    auto headOpen = [&](bool open) {
+        EXPECT_EQ(f.ec[ec::HeadArea]->isEnabled(), open);
+        EXPECT_EQ(f.et[et::HeadDensity]->isEnabled(), open);
+        EXPECT_EQ(f.et[et::HydrantFlow]->isEnabled(), !open);
+        for (int k : {et::DeviceFlow, et::DevicePressure, et::DeviceArea})
+            EXPECT_EQ(f.et[std::size_t(k)]->isEnabled(), !open) << k;
+    };
+    headOpen(false);
+    code->showPopup();
+    QAbstractItemView* list = code->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+    ASSERT_EQ(code->currentIndex(), 2);
+    EXPECT_EQ(focused(), code);
+    headOpen(true);
+    QTest::keyClick(code, Qt::Key_Up);
+    ASSERT_EQ(code->currentIndex(), 1);
+    headOpen(true);
+    QTest::keyClick(code, Qt::Key_Up);
+    ASSERT_EQ(code->currentIndex(), 0);
+    headOpen(false);
+    QTest::keyClick(code, Qt::Key_Down);
+    headOpen(true);
+    f.cmdRemoveHeadCode->click();
+    headOpen(false);
+    code->setCurrentIndex(3);
+    headOpen(true);
+}
+
+// The +AB pressure may be typed before its +AF flow: it is kept, and stays
+// once the flow is given; a flow given below 1 still rules it out.
+TEST_F(AddPipeDialog, APressureTypedBeforeItsFlowIsKept) {
+    Session& s = p.s();
+    s.IntVars[iv::CommandMode] = 1;
+    s.AutoNodeOn = false;
+    frmAddPipe f(s);
+    openActive(f);
+    QTest::keyClicks(focused(), "4");
+    clickAndType(f.et[et::EndNode], "110");
+    clickTab(f.SSTab1, page::Head);
+    QLineEdit* pressure = f.et[et::DevicePressure];
+    clickAndType(pressure, "5");
+    clickAndType(f.et[et::DeviceFlow], "100");
+    EXPECT_EQ(text(pressure), "5.000");
+    EXPECT_EQ(textColour(pressure), QColor(0, 0, 0));
+    tab();
+    EXPECT_EQ(text(f.et[et::DeviceFlow]), "100.0");
+    ASSERT_EQ(focused(), pressure);
+    tab();
+    EXPECT_EQ(text(pressure), "5.000");
+    EXPECT_EQ(textColour(pressure), QColor(0, 0, 0));
+    clickAndType(f.et[et::DeviceArea], "12");
+    f.cmdAddPipe->click();
+    ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+    EXPECT_EQ(s.net.PipeFloats(2, pf::AbFlow), 100.0f);
+    EXPECT_EQ(s.net.PipeFloats(2, pf::AbPressure), 5.0f);
+    EXPECT_EQ(s.net.PipeFloats(2, pf::AbArea), 12.0f);
+
+    // A flow below 1 given first: the pressure then becomes 0, in red.
+    s.IntVars[iv::SelectedPipe] = 1;
+    frmAddPipe g(s);
+    openActive(g);
+    clickTab(g.SSTab1, page::Head);
+    clickAndType(g.et[et::DeviceFlow], ".5");
+    tab();
+    ASSERT_EQ(focused(), g.et[et::DevicePressure]);
+    QTest::keyClicks(focused(), "5");
+    tab();
+    EXPECT_EQ(text(g.et[et::DevicePressure]), "0.000");
+    EXPECT_EQ(textColour(g.et[et::DevicePressure]), QColor(255, 0, 0));
+}
+
+// The length lock reopens the length as the field showed it, for lengths
+// that single precision holds exactly and for those it does not.
+TEST_F(AddPipeDialog, TheLengthLockReopensTheLengthAsTyped) {
+    Session& s = p.s();
+    const std::pair<const char*, const char*> cases[] = {
+        {"2.3", "2.3"}, {"2.5", "2.5"}, {"12.3456", "12.346"}, {"0.7", "0.7"}, {"999.9", "999.9"}, {"40", "40"}};
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        {
+            frmAddPipe f(s);
+            openActive(f);
+            if (f.cmdLockLength->text() != "LL - ON") f.cmdLockLength->click();
+            QTest::keyClicks(focused(), typed);
+            tab();
+            f.cmdCancel->click();
+        }
+        s.IntVars[iv::SelectedPipe] = 1;
+        frmAddPipe g(s);
+        EXPECT_EQ(g.cmdLockLength->text(), "LL - ON");
+        EXPECT_EQ(text(g.et[et::Length]), shown);
+    }
 }
 
 TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
