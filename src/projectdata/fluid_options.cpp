@@ -104,12 +104,15 @@ std::array<bool, InstallOptionCount> readInstallOptions(const std::string& text)
 
 std::string applyInstallOptions(const std::string& text, const std::array<bool, InstallOptionCount>& ticked) {
     std::string s = text;
+    // Only a whole tag, in the dialog's own letter case, is taken out: the
+    // same letters inside a word of the designer's ("Independent") stay.
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (const char* tag : InstallOptionTags) {
-        const std::string key = settings_io::upper1252(tag);
-        for (;;) {
-            const auto at = settings_io::upper1252(s).find(key);
-            if (at == std::string::npos) break;
-            s.erase(at, key.size());
+        const std::string key = tag;
+        for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at)) {
+            const std::size_t end = at + key.size();
+            if ((at == 0 || blank(s[at - 1])) && (end == s.size() || blank(s[end]))) s.erase(at, key.size());
+            else at = end;
         }
     }
     s = Trim(s);

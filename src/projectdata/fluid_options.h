@@ -50,8 +50,9 @@ inline constexpr const char* InstallOptionTags[InstallOptionCount] = {"-FC", "-A
 
 // Which boxes open ticked: a tag anywhere in the text, in any letter case.
 std::array<bool, InstallOptionCount> readInstallOptions(const std::string& text);
-// Apply: the five tags removed from the text (in any letter case, as they
-// are detected), then the ticked ones put in front, last box first.
+// Apply: the five tags removed from the text where they stand as whole
+// words in their own letter case (blanks around them stay), then the ticked
+// ones put in front, last box first.
 std::string applyInstallOptions(const std::string& text, const std::array<bool, InstallOptionCount>& ticked);
 
 } // namespace qor

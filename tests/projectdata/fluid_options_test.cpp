@@ -70,13 +70,33 @@ TEST(InstallOptions, TicksAndTags) {
     EXPECT_EQ(applyInstallOptions("1 -FC 2", none), "1  2");
     EXPECT_EQ(readInstallOptions("-lc 1 +WR"), none);
     EXPECT_EQ(applyInstallOptions("-lc 1 +WR", T{false, true, false, false, false}), "-AC -lc 1 +WR");
-    // Removal ignores letter case, as detection does.
-    EXPECT_EQ(readInstallOptions("PENDENT 1"), (T{false, false, true, false, false}));
-    EXPECT_EQ(applyInstallOptions("PENDENT 1", none), "1");
-    EXPECT_EQ(applyInstallOptions("PENDENT 1", T{false, false, true, false, false}), "Pendent 1");
-    EXPECT_EQ(applyInstallOptions("-fcX -4mrh", none), "X");
-    EXPECT_EQ(applyInstallOptions("-FCX", T{true, false, false, false, false}), "-FC X");
     EXPECT_EQ(applyInstallOptions("", none), "");
+}
+
+// Detection finds a tag anywhere in any letter case; removal takes out only
+// whole tags in their own case, so the designer's words stay as typed.
+TEST(InstallOptions, OnlyWholeTagsAreRemoved) {
+    using T = std::array<bool, InstallOptionCount>;
+    const T none{}, pendent{false, false, true, false, false}, stop{true, false, false, false, false};
+    EXPECT_EQ(readInstallOptions("PENDENT 1"), pendent);
+    EXPECT_EQ(readInstallOptions("Independent 1"), pendent);
+    struct Case {
+        const char* text;
+        T ticked;
+        const char* result;
+    } cases[] = {
+        {"Independent 1", none, "Independent 1"},
+        {"Independent 1", pendent, "Pendent Independent 1"},
+        {"Pendent Independent 1", none, "Independent 1"},
+        {"Pendents 1 Pendent", none, "Pendents 1"},
+        {"PENDENT 1", none, "PENDENT 1"},
+        {"PENDENT 1", pendent, "Pendent PENDENT 1"},
+        {"-fcX -4mrh", none, "-fcX -4mrh"},
+        {"-FCX", stop, "-FC -FCX"},
+        {"Zone-AC2 -AC 3", none, "Zone-AC2  3"},
+        {"-SH -SH 1 -4MRH", none, "1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(applyInstallOptions(c.text, c.ticked), c.result) << c.text;
 }
 
 } // namespace
