@@ -230,7 +230,12 @@ bool frmEditText::saveText() {
 }
 
 void frmEditText::ComFileList_Click() {
-    askAndSave();
+    if (!askAndSave()) {
+        // The save failed: the file and its edits stay on screen.
+        ComFileList->setCurrentIndex(ComFileList->findText(currentEntry_, Qt::MatchExactly));
+        if (ComFileList->currentIndex() < 0) ComFileList->setEditText(currentEntry_);
+        return;
+    }
     const QString entry = ComFileList->currentText();
     // Only a file the folder listing offered is opened.
     const std::string path = ComboIndexOf(ComFileList, entry.toStdString()) >= 0
@@ -242,6 +247,7 @@ void frmEditText::ComFileList_Click() {
         return;
     }
     currentFile_ = path;
+    currentEntry_ = entry;
     loadFile();
 }
 
@@ -271,8 +277,9 @@ void frmEditText::mnuExit_Click() { close(); }
 
 void frmEditText::Form_Unload() {
     if (unloaded_) return;
+    // A failed save keeps the window open with the edits: nothing is lost.
+    if (!askAndSave()) return;
     unloaded_ = true;
-    askAndSave();
     SaveFormSize(s_, this);
 }
 
@@ -376,11 +383,16 @@ void frmEditText::resizeEvent(QResizeEvent* e) {
 
 void frmEditText::closeEvent(QCloseEvent* e) {
     Form_Unload();
+    if (!unloaded_) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }
 
 void frmEditText::done(int r) {
     Form_Unload();
+    if (!unloaded_) return;
     QDialog::done(r);
 }
 

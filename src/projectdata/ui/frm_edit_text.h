@@ -1,7 +1,8 @@
 // frmEditText: the modal editor of the pipe data files (*.pdt) in the pipe
 // data folder. A file chosen from the list on the toolbar is backed up and
 // loaded as plain text; Save writes it back over the same file. Unsaved
-// changes are offered for saving when another file is chosen and on closing.
+// changes are offered for saving when another file is chosen and on closing;
+// when that save fails, the file and its edits stay on screen.
 #pragma once
 #include <QDialog>
 #include <QMap>
@@ -83,6 +84,7 @@ private:
 
     Session& s_;
     std::string currentFile_;
+    QString currentEntry_; // the list entry of currentFile_
     bool crlf_ = true; // the loaded file's line ends, kept on saving
     bool activated_ = false;
     bool unloaded_ = false;

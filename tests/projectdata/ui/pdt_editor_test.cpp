@@ -163,6 +163,61 @@ TEST_F(PdtEditorTest, SaveWritesOverTheFileAndAFailureIsReported) {
     EXPECT_NE(ui.host.messages[0].text.find("a.pdt"), std::string::npos);
 }
 
+// Yes to the save question when the save then fails (a read-only file,
+// refused even for the superuser): neither another file nor the closing
+// throws the edits away; once the file may be written, they are saved.
+TEST_F(PdtEditorTest, AFailedSaveKeepsTheFileAndItsEditsOnScreen) {
+    writeFile(pdt / "a.pdt", Alpha);
+    writeFile(pdt / "b.pdt", Beta);
+    editor = open();
+    const QString first = editor->ComFileList->itemText(0);
+    const fs::path firstPath = pdt / first.toStdString();
+    const std::string firstBytes = readFile(firstPath);
+    const QString edited = editor->RicPage->toPlainText() + "40,42.0";
+    editor->RicPage->setFocus();
+    editor->RicPage->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->RicPage, "40,42.0");
+    fs::permissions(firstPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    auto stillThere = [&](const char* when) {
+        EXPECT_EQ(editor->currentFile(), pdt.str() + "/" + first.toStdString()) << when;
+        EXPECT_EQ(editor->ComFileList->currentText().toStdString(), first.toStdString()) << when;
+        EXPECT_EQ(editor->fileNamePanel->text().toStdString(), first.toStdString()) << when;
+        EXPECT_EQ(editor->RicPage->toPlainText().toStdString(), edited.toStdString()) << when;
+        EXPECT_TRUE(editor->RicPage->document()->isModified()) << when;
+        EXPECT_EQ(readFile(firstPath), firstBytes) << when;
+    };
+    // The next file chosen from the list with the keyboard.
+    ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+    editor->ComFileList->setFocus();
+    QTest::keyClick(editor->ComFileList, Qt::Key_Down);
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_EQ(ui.host.messages[0].title, "Save File");
+    EXPECT_NE(ui.host.messages[1].text.find(first.toStdString()), std::string::npos) << "the failure is told";
+    stillThere("after choosing another file");
+
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+    editor->close();
+    EXPECT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_TRUE(editor->isVisible()) << "the window stays open";
+    stillThere("after closing");
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+    QTest::keyClick(editor->RicPage, Qt::Key_Escape);
+    EXPECT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_TRUE(editor->isVisible());
+    stillThere("after Esc");
+
+    fs::permissions(firstPath, fs::perms::owner_write, fs::perm_options::add);
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Yes};
+    editor->close();
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0");
+}
+
 TEST_F(PdtEditorTest, AnEmptyFolderLoadsNothingAndAsksNothing) {
     editor = open();
     EXPECT_EQ(editor->ComFileList->count(), 0);
