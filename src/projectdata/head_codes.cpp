@@ -79,6 +79,8 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
         }
         iv[iv::HeadCodeCount] = code;
         s.HeadCodeTable[std::size_t(code)] = recordFromFields(s, code, fields);
+        // The table is the project's and stays whatever becomes of the window.
+        iv[iv::DataChanged] = 1;
         ++iv[iv::ProjectDataEdits];
         return code - 1;
     }
@@ -93,6 +95,7 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
         return -1;
     }
     old = recordFromFields(s, row, fields);
+    iv[iv::DataChanged] = 1;
     ++iv[iv::ProjectDataEdits];
     return selected;
 }
@@ -133,6 +136,7 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
         s.HeadCodeTable[std::size_t(n)] = rec;
     }
     s.IntVars[iv::HeadCodeCount] = n;
+    if (n > count) s.IntVars[iv::DataChanged] = 1;
     return n - count;
 }
 
@@ -168,7 +172,13 @@ bool compactHeadCodes(Session& s) {
     if (msgBox(s, "Do you wish to remove heads codes which are not used in this project file  ", MsgButtons::YesNo,
                MsgIcon::Question, "Compact  Head Codes") != MsgReply::Yes)
         return false;
+    const auto codes = s.HeadCodeTable;
+    const auto lines = s.ProjectLines;
+    const int count = s.IntVars[iv::HeadCodeCount];
     trapStep(s, "QORF02", "cmdCompact_Click", 2, [&] { countHeads(s, makePipeLine); });
+    // The codes and the pipe lines change now, whatever becomes of the window.
+    if (s.IntVars[iv::HeadCodeCount] != count || s.HeadCodeTable != codes || s.ProjectLines != lines)
+        s.IntVars[iv::DataChanged] = 1;
     return true;
 }
 

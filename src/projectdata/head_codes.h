@@ -14,7 +14,9 @@ struct Session;
 inline constexpr const char* HeadCodeLibraryExt = "hcl";
 inline constexpr const char* HeadCodesTitle = "Head Codes";
 
-// Records of rows 1..HeadCodeCount, as the list shows them.
+// Records of rows 1..HeadCodeCount, as the list shows them. Every command
+// that changes the table (or, Compact, the pipe lines) marks the project
+// changed at once: the window's Cancel does not undo it.
 std::vector<std::string> headCodeList(const Session& s);
 
 // True when the record was last stored by the open project (or by none, or

@@ -115,11 +115,20 @@ void showSupply(const Session& s, ProjectDataForm& f, int row) {
 }
 
 void selectSupply(Session& s, ProjectDataForm& f, int position) {
+    auto& iv = s.IntVars;
+    // A supply being entered keeps its row until it is saved.
+    if (iv[iv::SupplyAddMode] == 1 || iv[iv::SupplyEditMode] == 1) return;
     const int row = position + 1;
-    if (row < 1 || row > std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1)) return;
+    if (row < 1 || row > std::min(iv[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1)) return;
     f.selectedSupply = position;
-    ++s.IntVars[iv::ProjectDataEdits];
-    line(s, hl::WaterSupply) = s.WaterSupplyNames[std::size_t(row)][0];
+    ++iv[iv::ProjectDataEdits];
+    const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
+    // Line 10 changes now, whatever becomes of the window: the project is
+    // marked changed with it, or a Cancel would leave it unsaved.
+    if (line(s, hl::WaterSupply) != name) {
+        line(s, hl::WaterSupply) = name;
+        iv[iv::DataChanged] = 1;
+    }
     showSupply(s, f, row);
 }
 

@@ -80,7 +80,8 @@ char filterWtextKey(int index, char key);
 // and the label.
 void showSupply(const Session& s, ProjectDataForm& f, int row);
 // A choice in the supply list: the supply becomes the project's supply at
-// once (header line 10) and the choice counts as an edit.
+// once (header line 10, the project then marked changed) and the choice
+// counts as an edit. Ignored while a supply is being added or edited.
 void selectSupply(Session& s, ProjectDataForm& f, int position);
 
 struct ApplyResult {

@@ -68,6 +68,7 @@ void saveSupply(Session& s, ProjectDataForm& f) {
         const int row = supplyCount(s) + 1;
         iv[iv::WaterSupplyCount] = row;
         s.ProjectLines[hl::WaterSupply] = f.supplyName;
+        iv[iv::DataChanged] = 1; // line 10 and the project's curve change now
         ++iv[iv::ProjectDataEdits];
         storeRow(s, f, row);
         f.supplies.push_back(f.supplyName);
@@ -79,6 +80,7 @@ void saveSupply(Session& s, ProjectDataForm& f) {
         if (row >= 2 && row <= supplyCount(s)) {
             storeRow(s, f, row);
             s.ProjectLines[hl::WaterSupply] = f.supplyName;
+            iv[iv::DataChanged] = 1;
             ++iv[iv::ProjectDataEdits];
             if (row - 1 < int(f.supplies.size())) f.supplies[std::size_t(row - 1)] = f.supplyName;
             f.selectedSupply = row - 1;

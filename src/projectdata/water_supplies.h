@@ -21,7 +21,8 @@ bool startSupplyAdd(Session& s, ProjectDataForm& f);
 int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected);
 
 // Save: stores the boxes as a new supply (add mode) or into the edited row,
-// makes it the project's supply (header line 10) and ends the entry.
+// makes it the project's supply (header line 10, the project marked changed)
+// and ends the entry.
 void saveSupply(Session& s, ProjectDataForm& f);
 
 // Leaving box wtext(index) of the supply tab. Flows (even boxes 0..14) are

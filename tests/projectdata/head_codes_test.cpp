@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/head_code_record.h"
 #include "projectdata/head_codes.h"
@@ -186,6 +187,62 @@ TEST_F(HeadCodes, SupplyAddEditAndTheFiftySupplyLimit) {
     EXPECT_FALSE(startSupplyAdd(s, f));
     EXPECT_EQ(s.IntVars[iv::SupplyAddMode], 0);
     EXPECT_EQ(ui.host.messages.size(), 1u);
+}
+
+// What the head-code and supply tabs store takes effect at once and stays
+// after a Cancel, so each such change marks the project changed; a command
+// that changes nothing leaves the mark alone.
+TEST_F(HeadCodes, EveryChangeTheTabsStoreMarksTheProjectChanged) {
+    project({"1   10   25    3.000 E       1   0   1   12.000"});
+    supplies({"None", "Town main", "Pump B"});
+    s.HeadCodeTable[1] = makeHeadCodeRecord(1, 15, 80, 0.5, "A", "");
+    s.HeadCodeTable[2] = makeHeadCodeRecord(2, 20, 115, 0.35, "B", "");
+    s.IntVars[iv::HeadCodeCount] = 2;
+    s.IntVars[iv::HeadCount] = 1;
+    s.net.HeadFloats(1, hf::HeadCodeRow) = 2;
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "07 25.0 160.00   0.50 C\r\n");
+
+    struct Step {
+        const char* name;
+        std::function<void(ProjectDataForm&)> run;
+        int marked;
+    } steps[] = {
+        {"the supply already chosen", [&](ProjectDataForm& f) { selectSupply(s, f, 1); }, 0},
+        {"another supply chosen", [&](ProjectDataForm& f) { selectSupply(s, f, 2); }, 1},
+        {"a supply added", [&](ProjectDataForm& f) {
+             ASSERT_TRUE(startSupplyAdd(s, f));
+             f.supplyName = "Fire pump";
+             saveSupply(s, f);
+         }, 1},
+        {"the project's supply edited", [&](ProjectDataForm& f) {
+             ASSERT_EQ(startSupplyEdit(s, f, 3), 4);
+             f.supplyPoints[0] = "50";
+             saveSupply(s, f);
+         }, 1},
+        {"a head code added", [&](ProjectDataForm&) { add({"15", "57", "1", "N"}); }, 1},
+        {"a head code edited", [&](ProjectDataForm&) { EXPECT_EQ(saveHeadCode(s, 0, {"9", "57", "1", "E"}), 0); }, 1},
+        {"a library loaded", [&](ProjectDataForm&) { EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 1); }, 1},
+        {"compact declined", [&](ProjectDataForm&) {
+             ui.host.replies = {MsgReply::No};
+             compactHeadCodes(s);
+         }, 0},
+        {"compact", [&](ProjectDataForm&) {
+             ui.host.replies = {MsgReply::Yes};
+             compactHeadCodes(s);
+             EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+         }, 1},
+    };
+    for (const Step& step : steps) {
+        ProjectDataForm f;
+        openProjectData(s, f);
+        s.IntVars[iv::DataChanged] = 0;
+        step.run(f);
+        cancelProjectData(s);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], step.marked) << step.name;
+    }
+    EXPECT_EQ(line(hl::WaterSupply), "Fire pump");
+    EXPECT_EQ(s.WaterSupplyPoints[4][0], 50);
 }
 
 } // namespace

@@ -356,6 +356,7 @@ void QORF02::showForm() {
     for (const auto& r : form_.headCodes) lstHeadCodes->addItem(qtFromCp1252(r));
     const int hcBoxes[4] = {23, 24, 25, 17};
     for (int k = 0; k < 4; ++k) wtext[std::size_t(hcBoxes[k])]->setText(qtFromCp1252(form_.headCodeFields[std::size_t(k)]));
+    headCodeShown_ = form_.headCodes.empty() ? -1 : 0; // the first record, no row selected
 
     lstPumpList->clear();
     for (const auto& n : form_.supplies) lstPumpList->addItem(qtFromCp1252(n));
@@ -563,6 +564,14 @@ void QORF02::wtext_LostFocus(int index) {
 void QORF02::lstPumpList_Click() {
     const int row = lstPumpList->currentRow();
     if (row < 0) return;
+    if (s_.IntVars[iv::SupplyAddMode] == 1 || s_.IntVars[iv::SupplyEditMode] == 1) {
+        // The supply being entered stays the one shown and saved.
+        const bool was = loading_;
+        loading_ = true;
+        lstPumpList->setCurrentRow(form_.selectedSupply);
+        loading_ = was;
+        return;
+    }
     try {
         selectSupply(s_, form_, row);
     } catch (const std::exception& e) {
@@ -582,13 +591,20 @@ void QORF02::lstHeadCodes_Click() {
     trapStep(s_, "QORF02", "List2_Click", 1, [&] {
         const int row = lstHeadCodes->currentRow();
         if (row < 0 || row >= int(form_.headCodes.size())) return;
-        const auto f = headCodeSelectionFields(form_.headCodes[std::size_t(row)], row);
-        const int boxes[4] = {23, 24, 25, 17};
-        const bool was = loading_;
-        loading_ = true;
-        for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(qtFromCp1252(f[std::size_t(k)]));
-        loading_ = was;
+        showHeadCode(row);
     });
+}
+
+void QORF02::showHeadCode(int position) {
+    std::array<std::string, 4> f{};
+    if (position < 0 || position >= int(form_.headCodes.size())) position = -1;
+    else f = headCodeSelectionFields(form_.headCodes[std::size_t(position)], position);
+    const int boxes[4] = {23, 24, 25, 17};
+    const bool was = loading_;
+    loading_ = true;
+    for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(qtFromCp1252(f[std::size_t(k)]));
+    loading_ = was;
+    headCodeShown_ = position;
 }
 
 // ---- Head codes tab ------------------------------------------------------------
@@ -600,11 +616,19 @@ void QORF02::fillHeadCodeList(int select) {
     if (select >= 0 && select < lstHeadCodes->count()) {
         lstHeadCodes->setCurrentRow(select);
         lstHeadCodes_Click();
+    } else {
+        // No row chosen: the boxes show what the table now holds at the
+        // position they showed, never a record that has gone.
+        showHeadCode(headCodeShown_ >= 0 && headCodeShown_ < int(form_.headCodes.size()) ? headCodeShown_
+                     : form_.headCodes.empty()                                           ? -1
+                                                                                         : 0);
     }
 }
 
 void QORF02::setHeadCodeEntry(bool entering) {
     for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->setReadOnly(!entering);
+    // A click in the list would put another record into the boxes being typed.
+    lstHeadCodes->setEnabled(!entering);
     for (QPushButton* b : {cmdAddHeadCode, cmdCompact, cmdSave, cmdLoad, cmdEdit, cmdApply}) b->setEnabled(!entering);
     cmdSaveHeadCode->setEnabled(true);
 }
@@ -617,6 +641,13 @@ void QORF02::cmdAddHeadCode_Click() {
 }
 
 void QORF02::cmdEdit_Click() {
+    if (headCodeShown_ < 0) {
+        msgBox(s_, "There is no head code to edit: add one first.", MsgButtons::OK, MsgIcon::Information,
+               HeadCodesTitle);
+        return;
+    }
+    // The record edited is the one the boxes show: the list says which.
+    lstHeadCodes->setCurrentRow(headCodeShown_);
     setHeadCodeEntry(true);
     wtext[23]->setFocus();
 }
@@ -626,8 +657,9 @@ void QORF02::cmdSaveHeadCode_Click() {
     std::array<std::string, 4> f;
     const int boxes[4] = {23, 24, 25, 17};
     for (int k = 0; k < 4; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(boxes[k])]->text());
-    const int row = lstHeadCodes->currentRow();
+    const int row = headCodeShown_;
     const int shown = saveHeadCode(s_, row, f);
+    // Refused or not, the boxes end showing the record as the table holds it.
     fillHeadCodeList(shown >= 0 ? shown : row);
 }
 
@@ -667,6 +699,8 @@ void QORF02::showSupplyBoxes() {
 
 void QORF02::setSupplyEntry(bool entering) {
     pumpDataEnable(entering);
+    // The list cannot change the supply being entered.
+    lstPumpList->setEnabled(!entering);
     cmbPumpSave->setEnabled(entering);
     for (QPushButton* b : {cmdPumpAdd, cmbPumpEdit, cmdPrint, cmdApply}) b->setEnabled(!entering);
 }

@@ -108,10 +108,14 @@ private:
     void gatherForm();
     void setButtonsEnabled(bool enabled);
     void fillHeadCodeList(int select);
+    void showHeadCode(int position);
     void setHeadCodeEntry(bool entering);
     void setSupplyEntry(bool entering);
     void showSupplyBoxes();
     bool referenceEditMark_ = false;
+    // List position of the record the head-code boxes show (-1: none); Edit
+    // and Save work on it, selected in the list or not.
+    int headCodeShown_ = -1;
     std::array<int, TextPageCount> pageLengths() const;
     std::string pageSearchText(int page) const;
     void selectInPage(int page, int start, int length);

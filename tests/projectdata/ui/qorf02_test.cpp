@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "checker/project_end.h"
 #include "mainwindow/ui/qorf03.h"
 #include "projectdata/ui/qorf02.h"
 #include "projectdata_fixture.h"
@@ -281,6 +282,31 @@ TEST_F(Qorf02, TypingPastTheWarningSizeWarnsOncePerOpening) {
     EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1) << "a double-click on the tabs counts as an edit";
 }
 
+// As many pipe lines as a project holds: the header, the lines and "END"
+// fill every line of the project. Applied, not refused.
+TEST_F(Qorf02, ApplyTakesAsManyPipeLinesAsAProjectHolds) {
+    project4();
+    rememberAll();
+    std::vector<std::string> lines;
+    for (int i = 1; i < maxPipeLines(); ++i) lines.push_back(std::to_string(i) + "   " + std::to_string(i + 1) + "   25    1.000 E");
+    project(lines);
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabPage1);
+    QPlainTextEdit* last = w->Text[0];
+    for (QPlainTextEdit* page : w->Text)
+        if (!page->toPlainText().isEmpty()) last = page;
+    last->setFocus();
+    last->moveCursor(QTextCursor::End);
+    QTest::keyClicks(last, "5000   5001   25    1.000 E");
+    ui.host.allowUnscripted = false;
+    QTest::mouseClick(w->cmdApply, Qt::LeftButton);
+    EXPECT_TRUE(ui.host.messages.empty()) << (ui.host.messages.empty() ? "" : ui.host.messages[0].text);
+    EXPECT_TRUE(w->applied());
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], LastLineSlot);
+    EXPECT_EQ(line(LastLineSlot - 1), "5000   5001   25    1.000 E");
+    EXPECT_EQ(line(LastLineSlot), "END");
+}
+
 TEST_F(Qorf02, ChoosingASupplySetsTheProjectsSupply) {
     project4();
     open();
@@ -290,6 +316,24 @@ TEST_F(Qorf02, ChoosingASupplySetsTheProjectsSupply) {
     EXPECT_EQ(w->wtext[16]->text(), "Pump B");
     EXPECT_EQ(w->wtext[0]->text(), "   300");
     EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1);
+}
+
+// Choosing another supply changes line 10 at once, so the project is marked
+// changed at once: after a Cancel the change is still there to be saved.
+TEST_F(Qorf02, ChoosingASupplyMarksTheProjectChangedThroughACancel) {
+    project4();
+    s.IntVars[iv::DataChanged] = 0;
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabSupply);
+    QListWidget* list = w->lstPumpList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0) << "the supply the project already names";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(line(hl::WaterSupply), "Pump B");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(line(hl::WaterSupply), "Pump B");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
 }
 
 TEST_F(Qorf02, ScreenshotOfEachTab) {

@@ -1,12 +1,15 @@
 // The head codes and water supply tabs of the project data window: their
 // buttons, states and what the lists show after each command.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "platform/ui/qt_text.h"
 #include "projectdata/ui/fluid_dialogs.h"
 #include "projectdata/ui/qorf02.h"
 #include <QCheckBox>
@@ -27,7 +30,136 @@ struct Tabs : ProjectDataFixture {
         w->Form_Load();
     }
     QString item(int row) { return w->lstHeadCodes->item(row)->text(); }
+    // Shown and active, so that the focus moves and clicks land as a
+    // designer's do.
+    void show(int tab) {
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+    static void clickRow(QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    // Tab from the focused box to the next one, its contents selected as
+    // Tab selects them, and the new text typed over them.
+    static void tabAndType(const char* text) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
 };
+
+// Right after the opening the boxes show record 01 with no row selected:
+// Edit works on that record, and the list cannot swap the record while it
+// is being typed.
+TEST_F(Tabs, HeadCodeEditRightAfterOpeningChangesTheRecordShown) {
+    project({"1   10   80    3.000 E       1   0   0"});
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
+    s.IntVars[iv::HeadCodeCount] = 2;
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabHeadCodes);
+    EXPECT_EQ(w->lstHeadCodes->currentRow(), -1);
+    EXPECT_EQ(w->wtext[24]->text(), "80.00");
+
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->wtext[23]);
+    tabAndType("57");
+    EXPECT_EQ(w->wtext[24]->text(), "57");
+    clickRow(w->lstHeadCodes, 1);
+    EXPECT_EQ(w->wtext[24]->text(), "57") << "a click in the list keeps what was typed";
+    QTest::mouseClick(w->cmdSaveHeadCode, Qt::LeftButton);
+
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.HeadCodeTable[1], "01 15.0  57.00   0.50 STD1        [Untitled]");
+    EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.35 STD2");
+    EXPECT_EQ(item(0), qtFromCp1252(s.HeadCodeTable[1]));
+    EXPECT_EQ(w->lstHeadCodes->currentRow(), 0);
+    EXPECT_EQ(w->wtext[24]->text(), "57.00");
+    EXPECT_TRUE(w->lstHeadCodes->isEnabled());
+
+    // With no record at all there is nothing to edit: Edit says so.
+    s.IntVars[iv::HeadCodeCount] = 0;
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabHeadCodes);
+    ui.host.replies = {MsgReply::OK};
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+    EXPECT_TRUE(w->wtext[24]->isReadOnly());
+    EXPECT_TRUE(w->cmdApply->isEnabled());
+}
+
+// A click on another supply while one is edited neither changes the row
+// that Save writes nor the project's supply.
+TEST_F(Tabs, SupplyListCannotChangeTheRowBeingEdited) {
+    open();
+    show(QORF02::TabSupply);
+    ASSERT_EQ(w->lstPumpList->currentRow(), 1);
+    const auto pumpB = s.WaterSupplyPoints[3];
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->wtext[0]);
+    QTest::keyClick(w->wtext[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->wtext[0], "150");
+    tabAndType("2.5");
+    clickRow(w->lstPumpList, 2);
+    EXPECT_EQ(w->lstPumpList->currentRow(), 1);
+    EXPECT_EQ(line(hl::WaterSupply), "Town main");
+    EXPECT_EQ(w->wtext[0]->text(), "   150");
+    EXPECT_EQ(w->wtext[1]->text(), "2.5");
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.WaterSupplyNames[2][0], "Town main");
+    EXPECT_EQ(s.WaterSupplyNames[3][0], "Pump B");
+    EXPECT_EQ(s.WaterSupplyPoints[2][0], 150);
+    EXPECT_EQ(s.WaterSupplyPoints[2][1], 2.5);
+    EXPECT_EQ(s.WaterSupplyPoints[3], pumpB);
+    EXPECT_EQ(line(hl::WaterSupply), "Town main");
+    ASSERT_EQ(w->lstPumpList->count(), 3);
+    EXPECT_EQ(w->lstPumpList->item(1)->text(), "Town main");
+    EXPECT_EQ(w->lstPumpList->item(2)->text(), "Pump B");
+    EXPECT_TRUE(w->lstPumpList->isEnabled()) << "the list is back once the supply is saved";
+}
+
+// The installation number as the designer typed it keeps its words: only
+// whole tags are taken out.
+TEST_F(Tabs, InstallationOptionsLeaveTheDesignersWordsAlone) {
+    open();
+    show(QORF02::TabDesign);
+    struct Case {
+        const char* typed;
+        bool untickPendent;
+        const char* field;
+    } cases[] = {{"Independent 1", true, "Independent 1"},
+                 {"Independent 1", false, "Pendent Independent 1"},
+                 {"Pendent Independent 1", true, "Independent 1"}};
+    for (const Case& c : cases) {
+        QLineEdit* box = w->pcombo[pf::Installation]->lineEdit();
+        w->pcombo[pf::Installation]->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        bool seen = false;
+        w->runDialog = [&](QDialog& d) {
+            auto& o = dynamic_cast<frmInstOpt&>(d);
+            d.show();
+            seen = true;
+            EXPECT_TRUE(o.chkDrawHeads->isChecked()) << c.typed;
+            if (c.untickPendent) QTest::mouseClick(o.chkDrawHeads, Qt::LeftButton);
+            EXPECT_EQ(o.chkDrawHeads->isChecked(), !c.untickPendent);
+            QTest::mouseClick(o.cmdApply, Qt::LeftButton);
+        };
+        QTest::mouseClick(w->cmdOptions, Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(w->pcombo[pf::Installation]->currentText().toStdString(), c.field) << c.typed;
+    }
+}
 
 TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
     open();
@@ -196,6 +328,7 @@ TEST_F(Tabs, InstallationOptionsDialog) {
     w->cmdOptions->click();
     EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "-4MRH -SH Pendent -AC -FC 1");
 
+    // The tag is removed in its own letter case only.
     w->pcombo[pf::Installation]->setEditText("PENDENT 1");
     w->runDialog = [&](QDialog& d) {
         auto& o = dynamic_cast<frmInstOpt&>(d);
@@ -204,7 +337,8 @@ TEST_F(Tabs, InstallationOptionsDialog) {
         o.cmdApply->click();
     };
     w->cmdOptions->click();
-    EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "1");
+    EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "PENDENT 1");
+    w->pcombo[pf::Installation]->setEditText("1");
     w->runDialog = [&](QDialog& d) {
         auto& o = dynamic_cast<frmInstOpt&>(d);
         o.chkStopChecking->setChecked(true);
