@@ -311,7 +311,8 @@ EditCheck checkEditField(int index, double v, const FieldContext& c, bool vertic
             if (single(v) > 0)
                 r.messages.push_back(rangeBox("You can't have an added +AF flow because",
                                               "there is already a head at end node", CRLF));
-        } else if (outside(10, 32000)) {
+        } else if (single(v) != 0 && outside(10, 32000)) {
+            // An empty or zero flow is no device; only a device is held to its range.
             r.messages.push_back(rangeBox("The added +AF flow must be between", "10 and 32000 l/min", CRLF));
         }
         break;

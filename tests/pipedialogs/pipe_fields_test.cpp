@@ -98,7 +98,11 @@ TEST(PipeFieldRanges, EditDialogRefusesWithItsMessage) {
     ASSERT_EQ(r.messages.size(), 2u);
     EXPECT_EQ(r.messages[0].text, "Added length must be > 0 for pipe going UP or DOWN");
     EXPECT_EQ(r.messages[1].text, "Your TOTAL pipe length must be within the range of\r0m and 999.9m");
-    EXPECT_TRUE(checkEditField(et::DeviceFlow, 0, c, false).refused()); // 10 .. 32000 without a head
+    // Without a head: 0 is no device; a device takes 10 .. 32000.
+    EXPECT_FALSE(checkEditField(et::DeviceFlow, 0, c, false).refused());
+    EXPECT_TRUE(checkEditField(et::DeviceFlow, 5, c, false).refused());
+    EXPECT_FALSE(checkEditField(et::DeviceFlow, 10, c, false).refused());
+    EXPECT_TRUE(checkEditField(et::DeviceFlow, 32001, c, false).refused());
     c.head = true;
     EXPECT_FALSE(checkEditField(et::DevicePressure, -1, c, false).refused());
     EXPECT_EQ(checkEditField(et::DevicePressure, 1, c, false).messages.at(0).text,

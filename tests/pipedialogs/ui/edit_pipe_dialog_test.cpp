@@ -152,6 +152,55 @@ TEST_F(EditPipeDialog, ApplyWritesThePipeAndCloses) {
     EXPECT_EQ(s().IntVars[iv::CommandMode], 5);
 }
 
+// A pipe without head or hydrant: Tab from the Victaulic joints lands in
+// +AF holding 0, which means no output device; the designer tabs on and
+// applies the joints typed.
+TEST_F(EditPipeDialog, TabPastAnEmptyDeviceFlowAndApply) {
+    s().IntVars[iv::SelectedPipe] = 2;
+    s().IntVars[iv::CommandMode] = 5;
+    frmEditPipe f(s());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto tab = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    QLineEdit* joints = f.et[et::VjCouplings];
+    QTest::mouseClick(joints, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), joints);
+    joints->selectAll();
+    QTest::keyClicks(joints, "3");
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), f.et[et::DeviceFlow]);
+    EXPECT_EQ(text(f.et[et::DeviceFlow]), "0");
+    tab();
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages[0].text;
+    EXPECT_EQ(QApplication::focusWidget(), f.et[et::DevicePressure]);
+    EXPECT_EQ(f.et[et::DeviceFlow]->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(text(f.et[et::DeviceFlow]), "0.0");
+    // Emptied by Zero, then left for Apply: still no device, and applied.
+    QTest::mouseClick(f.cmdZeroAFAB, Qt::LeftButton);
+    QTest::mouseClick(f.et[et::DeviceFlow], Qt::LeftButton);
+    QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages[0].text;
+    EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(line(2), " 100  101  50   2.000 N@2.00      1  0 VJ  3");
+    // Between 0 and the device's least flow it is still refused.
+    s().IntVars[iv::SelectedPipe] = 2;
+    frmEditPipe g(s());
+    g.show();
+    QApplication::setActiveWindow(&g);
+    QTest::mouseClick(g.et[et::DeviceFlow], Qt::LeftButton);
+    g.et[et::DeviceFlow]->selectAll();
+    QTest::keyClicks(g.et[et::DeviceFlow], "5");
+    tab();
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text, "The added +AF flow must be between\r\n10 and 32000 l/min");
+    EXPECT_EQ(QApplication::focusWidget(), g.et[et::DeviceFlow]);
+}
+
 TEST_F(EditPipeDialog, HeadChosenAndRemovedAndSmallButtons) {
     s().IntVars[iv::SelectedPipe] = 5;
     const int heads = s().IntVars[iv::HeadCount];
