@@ -73,5 +73,32 @@ TEST_F(RepeatDialog, NodeThatNoPipeEndsAtEmptiesTheBox) {
     EXPECT_EQ(p.app.viewModes, viewModes + 1);
 }
 
+// A copy that would lay a pipe over an existing one running the other way
+// (212 -> 211 against the new 211 -> 212) is a clash like any other.
+TEST(RepeatDialogReversed, CopyOntoAPipeRunningTheOtherWayIsRefused) {
+    PipeProject p({"   1  100  50   3.000 N           1  0", " 100  110  50   3.000 N           1  0",
+                   " 110  111  50   3.000 E           1  0", " 111  112  50   3.000 E           1  0",
+                   " 112  115  50   3.000 N           1  0", " 100  210  50   3.000 E           1  0",
+                   " 210  212  50   6.000 E           1  0", " 212  211  50   3.000 W           1  0"});
+    ASSERT_EQ(p.s().IntVars[iv::PipeCount], 8);
+    const auto lines = p.s().ProjectLines;
+    QORF31 f(p.s());
+    f.show();
+    QTest::keyClicks(f.Text1, "110");
+    QTest::keyClicks(f.Text2, "115");
+    ASSERT_TRUE(f.Frame2->isVisible());
+    QTest::keyClicks(f.Text4, "210");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(f.lastOutcome(), RepeatOutcome::Clashes);
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(p.ui.host.messages[0].text,
+              "This will create a new pipe 211 to  212 which already exists in the system as pipe number 8\r\n\r\n"
+              "Click on 'OK' to continue checking");
+    EXPECT_EQ(p.ui.host.messages[1].title, "Sorry - please retry the node numbers used");
+    EXPECT_EQ(p.s().ProjectLines, lines);
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 8);
+}
+
 } // namespace
 } // namespace qor::test
