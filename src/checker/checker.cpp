@@ -16,6 +16,7 @@
 #include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
+#include "core/status_panels.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
 #include "platform/text.h"
@@ -151,15 +152,8 @@ void endSequence(CheckRun& run) {
     Session& s = run.s;
     for (const char* item : {"Fedit", "Fdraw", "Fcalc", "Fview"}) app(s).setMenuEnabled(item, true);
 
-    const int pipes = s.IntVars[iv::PipeCount];
-    const int loops = s.IntVars[iv::LoopCount];
-    const int heads = s.IntVars[iv::HeadCount];
-    const double area = s.FloatVars[fv::TotalHeadArea];
-    const std::string areaText = LTrim(fmtNum(area, 12, 1));
-    app(s).setStatusText(2, "P:" + LTrim(numText(pipes)) + " L:" + LTrim(numText(loops)) + " H:" +
-                               LTrim(numText(heads)) + " A:" + areaText + "m2");
-    app(s).setStatusTip(2, numText(pipes) + " Pipes," + numText(loops) + " Loops and" + numText(heads) +
-                              " Heads totalling" + fmtNum(area, 8, 2) + "m2");
+    showNetworkSize(s, s.IntVars[iv::PipeCount], s.IntVars[iv::LoopCount], s.IntVars[iv::HeadCount],
+                    s.FloatVars[fv::TotalHeadArea]);
 
     checkModelLimits(s);
     app(s).setDrawingBusy(false);
@@ -235,6 +229,8 @@ bool checkPrjData(Session& s, int mode) {
     app(s).toolbarOn(-1);
     app(s).setMenuEnabled("munEdit", true);
     app(s).setMenuEnabled("mnuTools", true);
+    // The count shown is that of this read: an earlier project's stays no longer.
+    showErrorSwitch(s);
 
     CheckRun run(s, mode);
     app(s).setDrawingBusy(true);

@@ -7,6 +7,7 @@
 #include "core/error_log.h"
 #include "core/ini_file.h"
 #include "core/session.h"
+#include "core/status_panels.h"
 #include "platform/paths.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
@@ -63,6 +64,8 @@ bool newProject(Session& s) {
     app(s).setMenuEnabled("Fview", false);
     app(s).toolbarOn(-1);
     app(s).clearDrawing();
+    showNetworkSize(s, 0, 0, 0, 0.0);
+    showErrorSwitch(s);
     resetEditingState(s);
     s.IntVars[iv::DataChanged] = 0;
     s.IntVars[iv::NewProjectPending] = 1;

@@ -19,6 +19,7 @@
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "mainwindow/ui/qorf03.h"
+#include "pipedialogs/ui/frm_start_node.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -217,6 +218,87 @@ TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     EXPECT_EQ(s.net.PipeInts(pipes + 2, pi::EndNode), 7001);
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 2);
     EXPECT_EQ(s.IntVars[iv::CommandMode], 1) << "adding goes on";
+}
+
+// File New on an open project, Apply in the project data window: the status
+// bar shows the empty project, and once the main window is active again the
+// first-pipe dialog opens for the source node.
+TEST_F(DrawingRoad, FileNewAndApplyOpenTheFirstPipeDialog) {
+    const std::string before = w().panel(2)->text().toStdString();
+    ASSERT_EQ(before.rfind("P:", 0), 0u) << before;
+    ASSERT_NE(before.rfind("P:0 ", 0), 0u) << before;
+    setModalRunner([](QDialog& d) { d.reject(); }); // the summary of any check
+    std::string opened, size, errors;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        opened = d->objectName().toStdString();
+        size = w().panel(2)->text().toStdString();
+        errors = w().panel(5)->text().toStdString();
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdApply"), Qt::LeftButton);
+    });
+    w().menuItem("Fnew")->trigger();
+    EXPECT_EQ(opened, "QORF02");
+    EXPECT_EQ(size, "P:0 L:0 H:0 A:0.0m2");
+    EXPECT_EQ(errors, "[ON]");
+    // The project data window has gone: the desktop gives the main window
+    // back its activation (the offscreen platform leaves no window active).
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    QApplication::setActiveWindow(&w());
+    QApplication::processEvents();
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmStartNode" && top->isVisible()) {
+            ++shown;
+            EXPECT_FALSE(top->isModal());
+        }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 1);
+    EXPECT_EQ(w().panel(3)->text().toStdString(), "ADD");
+    EXPECT_EQ(w().panel(1)->text().toStdString(), "Plan - No pipes yet specified");
+    EXPECT_EQ(w().panel(2)->text().toStdString(), "P:0 L:0 H:0 A:0.0m2");
+    EXPECT_EQ(s.IntVars[iv::NewProjectPending], 0);
+    // Once only.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&w());
+    QApplication::processEvents();
+    shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        shown += top->objectName() == "frmStartNode" && top->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    closeStartNode();
+    QApplication::processEvents();
+}
+
+// An undo brings back the project as it was; the status bar counts that
+// project, not the one the undo left.
+TEST_F(DrawingRoad, UndoShowsTheFiguresOfTheProjectItRestores) {
+    const std::string size = w().panel(2)->text().toStdString();
+    QTest::mouseClick(w().panel(5), Qt::LeftButton); // error reporting off
+    ASSERT_EQ(w().panel(5)->text().toStdString(), "[OFF]");
+    // A typed pipe of a pipe type the project has not: the checker counts it
+    // (its summary window is closed as it comes).
+    std::vector<std::string> summaries;
+    setModalRunner([&](QDialog& d) {
+        summaries.push_back(d.objectName().toStdString());
+        d.reject();
+    });
+    w().menuItem("Tpipe")->trigger();
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        QTest::keyClicks(d->findChild<QLineEdit*>("Text1"), "7001 25 2.5 N 99 0");
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, endOf(2));
+    const std::string errors = w().panel(5)->text().toStdString();
+    ASSERT_EQ(errors.rfind("Err #: ", 0), 0u) << errors;
+    EXPECT_EQ(summaries, std::vector<std::string>{"frmCalcSummary"});
+    EXPECT_NE(w().panel(2)->text().toStdString(), size);
+    QTest::keyClick(&w(), Qt::Key_Escape);
+    w().menuItem("FundoOneStep")->trigger();
+    EXPECT_EQ(w().panel(2)->text().toStdString(), size);
+    EXPECT_EQ(w().panel(5)->text().toStdString(), "[OFF]");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/ini_file.h"
 #include "core/last_state.h"
+#include "core/status_panels.h"
 #include "mainwindow/file_names.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
@@ -52,7 +53,7 @@ void QORF03::openProjectFile(const std::string& path) {
     readin(s, path);
     pic1_->unsetCursor();
     unsetCursor();
-    setStatusText(5, s.ErrorsShown == -1 ? "[OFF]" : "[ON]");
+    showErrorSwitch(s);
     if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, 2);
 }
 

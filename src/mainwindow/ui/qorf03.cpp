@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "checker/project_end.h"
 #include "core/ini_file.h"
 #include "core/ui/form_positions.h"
 #include "mainwindow/main_layout.h"
@@ -439,10 +440,22 @@ void QORF03::Form_Load() {
     setMenuEnabled("Fundo", false);
 }
 
+namespace {
+
+// A new project whose header the project data window has stored, with no
+// pipe yet. Its Apply ends with the checker, which leaves the state at 2 and
+// the "END" line after the header: both still mean an empty new project.
+bool awaitingFirstPipe(const Session& s) {
+    const auto& I = s.IntVars;
+    if (I[iv::NewProjectPending] != 1 || (I[iv::CalcState] != 1 && I[iv::CalcState] != 2)) return false;
+    return I[iv::LastProjectLine] >= hl::Last && findProjectEnd(s).lastPipeLine == hl::Last;
+}
+
+} // namespace
+
 void QORF03::Form_Activate() {
     Session& s = s_;
-    if (s.IntVars[iv::CalcState] == 1 && s.IntVars[iv::NewProjectPending] == 1 &&
-        s.IntVars[iv::LastProjectLine] == hl::Last) {
+    if (awaitingFirstPipe(s)) {
         s.IntVars[iv::CommandMode] = 1;
         setStatusText(3, "ADD");
         s.sd[sdv::ViewTitle] = "Plan";
