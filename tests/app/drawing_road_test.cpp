@@ -241,10 +241,8 @@ TEST_F(DrawingRoad, FileNewAndApplyOpenTheFirstPipeDialog) {
     EXPECT_EQ(opened, "QORF02");
     EXPECT_EQ(size, "P:0 L:0 H:0 A:0.0m2");
     EXPECT_EQ(errors, "[ON]");
-    // The project data window has gone: the desktop gives the main window
-    // back its activation (the offscreen platform leaves no window active).
+    // The project data window has gone: the main window is active again.
     ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
-    QApplication::setActiveWindow(&w());
     QApplication::processEvents();
     int shown = 0;
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -61,6 +61,9 @@ void QORF03::Fnew_Click() {
     if (newProject(s_)) {
         closeStartNode();
         Fedit_Click();
+        // The return from the modal project data window is the activation
+        // the new project waits for, whether or not the desktop reports one.
+        Form_Activate();
     }
 }
 

@@ -77,6 +77,19 @@ TEST_F(MainWindowFixture, NewProjectAwaitingFirstPipeEntersAddModeOnce) {
     EXPECT_EQ(s.IntVars[iv::NewProjectPending], 0);
 }
 
+// File New whose project data window went by its close box: the header was
+// never stored, so the project is not one to begin pipe by pipe.
+TEST_F(MainWindowFixture, NewProjectWithoutItsHeaderDoesNotAskForTheSourceNode) {
+    s.IntVars[iv::CalcState] = 2; // the project before File New had been checked
+    s.IntVars[iv::NewProjectPending] = 1;
+    s.IntVars[iv::LastProjectLine] = 0;
+    w->Form_Activate();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == "frmStartNode" && top->isVisible());
+    EXPECT_EQ(s.IntVars[iv::NewProjectPending], 1);
+    EXPECT_NE(s.IntVars[iv::CommandMode], 1);
+}
+
 TEST(MainLayout, PanButtonsFollowTheDrawingArea) {
     const auto pos = panButtonPositions(TwipRect{40, 420, 10000, 6000});
     EXPECT_EQ(pos[0].left, 4740);                 // N
