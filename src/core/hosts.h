@@ -19,7 +19,7 @@ class CalcUi;         // calculation/calc_ui.h
 class CalcResultsUi;  // calculation/calc_results.h
 class SaveFileDialog; // projectfiles/save_request.h
 class PrintHost;      // platform/print_host.h
-enum class FileStep;  // projectfiles/file_errors.h
+enum class FileStep;  // platform/file_write.h
 
 struct Hosts {
     // Message and input boxes, yielding to the event loop, the busy pointer.
@@ -40,8 +40,9 @@ struct Hosts {
     PrintHost* print = nullptr;
     // Number of installed printers; none means no printer is known.
     std::function<int()> printerCount;
-    // Lets a test make one step of a project-file read or write fail: returns
-    // an errno value to fail with, 0 to let the step run.
+    // Lets a test make one step of a file read or write fail (every writer
+    // of the session's files goes through it): returns an errno value to
+    // fail with, 0 to let the step run.
     std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)> fileFault;
 };
 

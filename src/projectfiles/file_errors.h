@@ -1,6 +1,6 @@
-// File-system failures of the project writer and reader: the runtime file
-// error numbers, the dialogs of each class of failure, and the low-level
-// reading and writing with a seam where tests make a step fail.
+// File-system failures of the project writer and reader: the dialogs of
+// each class of failure, and the reading and writing with the session's seam
+// where tests make a step fail.
 //
 // Writing goes to a temporary file beside the target, which replaces the
 // target only when it is complete on disk, so a full disk or a killed program
@@ -10,23 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_write.h"
+
 namespace qor {
 
 struct Session;
-
-// A failed file operation: the runtime error number and its description.
-struct FileFailure {
-    int code = 0;
-    std::string description;
-};
-
-// The runtime's description of a file error number ("Disk full" for 61).
-std::string fileErrorDescription(int code);
-
-// Number of a failed system call: errno mapped to the runtime's file errors.
-// writing selects 75 rather than 70 for access errors, as opening for output
-// reported them.
-int fileErrorFromErrno(int error, bool writing, bool parentMissing);
 
 // Shows the dialog of the failure table. Returns true when the user chose
 // Retry. title is the application's title for the last row of the table;
@@ -41,15 +29,9 @@ bool isListedFileFailure(int code);
 // that a host that always answers Retry cannot hold the program in the loop.
 inline constexpr int MaxFileRetries = 10;
 
-// Steps at which a test may make a file operation fail through the session's
-// hosts.fileFault: it returns an errno value to fail the step with, 0 to let
-// it run. For Write, bytesDone is what has been written of the file so far.
-enum class FileStep { CreateTemp, Write, Sync, Rename, Open, Read };
-
-// Writes bytes to path through a temporary file beside it and a rename. On
-// failure the target is untouched, the temporary file is removed and the
-// failure is returned in f. A new file gets the permissions of the file it
-// replaces (or the usual ones under the umask).
+// writeFileAtomically of platform/file_write.h with the session's test
+// faults. After a write, temporary files that a killed save left in the
+// same folder are cleared once they are old enough to be no one's.
 bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f);
 bool writeFileAtomically(const std::string& path, const std::string& bytes, FileFailure& f); // no test faults
 

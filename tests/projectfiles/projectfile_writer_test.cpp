@@ -1,5 +1,6 @@
 // The project file writer: layout of every mode, what is left out, the
 // bookkeeping fields, and what a failed write leaves behind.
+#include <chrono>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -433,6 +434,22 @@ TEST_F(Writer, SaveThroughALinkReplacesTheLinkedFile) {
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("LINK.QOR")));
     EXPECT_TRUE(std::filesystem::is_symlink(path("LINK.QOR")));
     EXPECT_NE(readFile(tmp.path() / "real" / "JOB.QOR").find("1 10 25 3 E"), std::string::npos);
+}
+
+// A save that was killed half-way leaves its temporary file beside the
+// project, in whatever folder that was. The next save into that folder
+// clears it once it is old enough to be no running save's; a fresh one and
+// the user's own files stay.
+TEST_F(Writer, ASaveClearsWhatAKilledSaveLeftInItsFolder) {
+    setProject({"1 10 25 3 E"}, true);
+    const auto left = tmp.path() / "jobs" / ".JOB.QOR.saving-Ab12Cd";
+    const auto running = tmp.path() / "jobs" / ".OTHER.QOR.saving-Ef34Gh";
+    writeFile(left, "half a project");
+    writeFile(running, "a save in progress");
+    writeFile(path(".notes.saving-by-hand"), "mine");
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
+    EXPECT_EQ(jobFiles(), (std::vector<std::string>{".OTHER.QOR.saving-Ef34Gh", ".notes.saving-by-hand", "JOB.QOR"}));
 }
 
 // ---- PartSave ----

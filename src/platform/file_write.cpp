@@ -1,0 +1,196 @@
+// The safe replacement of a file shared by every writer of the program.
+#include "platform/file_write.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/file_read.h"
+#include "platform/paths.h"
+
+namespace qor {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// An existing target that must not be replaced: a folder or other special
+// file, or a read-only file. The superuser may write anything, so for it a
+// file without any write permission counts as read-only, as the read-only
+// attribute does.
+int refusedTarget(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0; // a new file
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (::geteuid() == 0) return (st.st_mode & 0222) == 0 ? EACCES : 0;
+    if (::access(path.c_str(), W_OK) != 0) return errno == EROFS ? EROFS : EACCES;
+    return 0;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+int injectedFault(const FileFaultHook* fault, FileStep step, const std::string& path, std::size_t done) {
+    return fault && *fault ? (*fault)(step, path, done) : 0;
+}
+
+std::string fileErrorDescription(int code) {
+    switch (code) {
+    case 52: return "Bad file name or number";
+    case 53: return "File not found";
+    case 54: return "Bad file mode";
+    case 55: return "File already open";
+    case 57: return "Device I/O error";
+    case 58: return "File already exists";
+    case 59: return "Bad record length";
+    case 61: return "Disk full";
+    case 62: return "Input past end of file";
+    case 63: return "Bad record number";
+    case 67: return "Too many files";
+    case 68: return "Device unavailable";
+    case 70: return "Permission denied";
+    case 71: return "Disk not ready";
+    case 75: return "Path/File access error";
+    case 76: return "Path not found";
+    default: return "Application-defined or object-defined error";
+    }
+}
+
+int fileErrorFromErrno(int error, bool writing, bool parentMissing) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return parentMissing ? 76 : (writing ? 76 : 53);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return writing ? 75 : 70;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 61;
+    case EMFILE:
+    case ENFILE: return 67;
+    case ENOMEDIUM: return 71;
+    case ENODEV:
+    case ENXIO: return 68;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return 52;
+    case EBUSY:
+    case ETXTBSY: return 70;
+    default: return 57; // EIO and the rest: the device failed
+    }
+}
+
+FileFailure fileFailure(int error, bool writing, const std::string& path) {
+    std::error_code ec;
+    FileFailure f;
+    f.code = fileErrorFromErrno(error, writing, !std::filesystem::is_directory(folderOf(path), ec));
+    f.description = fileErrorDescription(f.code);
+    return f;
+}
+
+bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, const std::string& bytes,
+                         FileFailure& f) {
+    std::string path = resolvePath(target);
+    // A link stays a link: the file it points at is the one replaced. A link
+    // to nothing (a share not mounted) is not replaced by a local file.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto real = std::filesystem::canonical(path, ec);
+        if (ec) {
+            f = {76, fileErrorDescription(76) + ": " + target + " is a link to a file that is not there"};
+            return false;
+        }
+        path = real.string();
+    }
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string tmpl = folder + "/." + name + TempSavingMark + "XXXXXX";
+
+    if (int e = injectedFault(fault, FileStep::CreateTemp, path, 0)) {
+        f = fileFailure(e, true, path);
+        return false;
+    }
+    if (name.empty()) {
+        f = fileFailure(EISDIR, true, path);
+        return false;
+    }
+    // The rename below needs only the folder's permission: the target's own
+    // read-only state is checked here, or it would be replaced silently.
+    if (int e = refusedTarget(path)) {
+        f = fileFailure(e, true, path);
+        return false;
+    }
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) {
+        f = fileFailure(errno, true, path);
+        return false;
+    }
+    const std::string tmp(buf.data());
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        f = fileFailure(e, true, path);
+        return false;
+    };
+
+    // The new file keeps the permissions of the one it replaces.
+    struct stat st {};
+    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~currentUmask());
+    ::fchmod(fd, mode);
+
+    constexpr std::size_t Chunk = 512;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        if (int e = injectedFault(fault, FileStep::Write, path, done)) return fail(e);
+        const std::size_t n = std::min(Chunk, bytes.size() - done);
+        const ssize_t w = ::write(fd, bytes.data() + done, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += std::size_t(w);
+    }
+    if (int e = injectedFault(fault, FileStep::Sync, path, done)) return fail(e);
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        f = fileFailure(e, true, path);
+        return false;
+    }
+    auto undo = [&](int e) {
+        ::unlink(tmp.c_str());
+        f = fileFailure(e, true, path);
+        return false;
+    };
+    if (int e = injectedFault(fault, FileStep::Rename, path, done)) return undo(e);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return undo(errno);
+    // Make the rename itself durable.
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace qor

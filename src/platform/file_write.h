@@ -1,0 +1,47 @@
+// The one safe way every writer replaces a file: the new content goes into a
+// temporary file beside the target, is flushed to the disk, and only then
+// takes the target's name. A full disk, a read-only file, a folder that has
+// gone or a killed program never leave a half-written file in place of the
+// old one. File errors are named by the runtime's numbers ("Disk full" 61).
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace qor {
+
+// A failed file operation: the runtime error number and its description.
+struct FileFailure {
+    int code = 0;
+    std::string description;
+};
+
+// The runtime's description of a file error number ("Disk full" for 61).
+std::string fileErrorDescription(int code);
+
+// Number of a failed system call: errno mapped to the runtime's file errors.
+// writing selects 75 rather than 70 for access errors, as opening for output
+// reported them.
+int fileErrorFromErrno(int error, bool writing, bool parentMissing);
+
+// The failure of errno value error on path (a missing folder is told apart).
+FileFailure fileFailure(int error, bool writing, const std::string& path);
+
+// Steps at which a test may make a file operation fail through the session's
+// hosts.fileFault: it returns an errno value to fail the step with, 0 to let
+// it run. For Write, bytesDone is what has been written of the file so far.
+enum class FileStep { CreateTemp, Write, Sync, Rename, Open, Read };
+using FileFaultHook = std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)>;
+// The errno value the hook (may be null or empty) fails the step with, or 0.
+int injectedFault(const FileFaultHook* fault, FileStep step, const std::string& path, std::size_t bytesDone);
+
+// Writes bytes to path through a temporary file beside it and a rename. On
+// failure the target is untouched, the temporary file is removed and the
+// failure is returned in f. An existing read-only file is refused, as is a
+// link whose file is not there (a share that is not mounted): the link
+// stays. A new file gets the permissions of the file it replaces, or the
+// usual ones under the umask. fault (may be null) lets a test fail a step.
+bool writeFileAtomically(const FileFaultHook* fault, const std::string& path, const std::string& bytes,
+                         FileFailure& f);
+
+} // namespace qor
