@@ -206,13 +206,20 @@ StoreText loadStore(UiHost* host, const std::string& object, const std::string& 
     return st;
 }
 
-bool saveStore(const StoreText& st) {
+// False when nothing was written: a store that could not be read (f stays
+// empty) or a write that failed (f names the cause).
+bool saveStore(const StoreText& st, const FileFaultHook* faults, FileFailure& f) {
     if (!st.usable)
         return false;
     const std::string path = settingsStorePath();
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    return sio::writeFileAtomically(path, serialize(st));
+    return writeFileAtomically(faults, path, serialize(st), f);
+}
+
+bool saveStore(const StoreText& st, const FileFaultHook* faults = nullptr) {
+    FileFailure f;
+    return saveStore(st, faults, f);
 }
 
 void putValue(StoreText& st, const std::string& path, const StoreLine& value) {
@@ -264,7 +271,7 @@ bool removeValue(StoreText& st, const std::string& path, const std::string& name
 
 const char* const Source = "QOR.CAppSettings";
 
-[[noreturn]] void raise(int number) {
+[[noreturn]] void raise(int number, const FileFailure* cause = nullptr) {
     const char* text = "CAppSettings component failure";
     switch (number) {
     case appSetErr::InvalidAppName: text = "Invalid AppName value"; break;
@@ -276,6 +283,9 @@ const char* const Source = "QOR.CAppSettings";
     case appSetErr::GetAllKeysFailed: text = "Failed getting all the application keys"; break;
     default: break;
     }
+    // A failed write says why, after the class's own text.
+    if (cause && cause->code != 0)
+        throw QorError(number, Source, sio::writeFailureText(text, *cause, settingsStorePath()));
     throw QorError(number, Source, text);
 }
 
@@ -298,13 +308,14 @@ std::string normalKeyPath(const std::string& path) {
     return out;
 }
 
-void storeValue(UiHost* reportTo, const std::string& path, const StoreLine& value) {
+void storeValue(UiHost* reportTo, const FileFaultHook* faults, const std::string& path, const StoreLine& value) {
     StoreText st = loadStore(reportTo, "CAppSettings", "SaveSetting");
     if (!st.usable)
         raise(appSetErr::SaveFailed);
     putValue(st, path, value);
-    if (!saveStore(st))
-        raise(appSetErr::SaveFailed);
+    FileFailure f;
+    if (!saveStore(st, faults, f))
+        raise(appSetErr::SaveFailed, &f);
 }
 
 bool parseDword(const std::string& text, std::int32_t& out) {
@@ -379,8 +390,9 @@ void CAppSettings::DeleteSetting(const std::string& section, const std::string& 
     StoreText st = loadStore(reportTo, "CAppSettings", "DeleteSetting");
     const std::string path = keyPath(section);
     const bool removed = key.empty() ? removeKey(st, path) : removeValue(st, path, key);
-    if (!removed || !saveStore(st))
-        raise(appSetErr::DeleteFailed);
+    FileFailure f;
+    if (!removed || !saveStore(st, faults, f))
+        raise(appSetErr::DeleteFailed, &f);
 }
 
 void CAppSettings::GetAllKeys(const std::string& section, std::vector<std::string>& names) {
@@ -413,7 +425,7 @@ SettingValue CAppSettings::GetSetting(const std::string& section, const std::str
 }
 
 void CAppSettings::SaveSetting(const std::string& section, const std::string& key, const std::string& value) {
-    storeValue(reportTo, keyPath(section), valueLine(key, "sz", value));
+    storeValue(reportTo, faults, keyPath(section), valueLine(key, "sz", value));
 }
 
 void CAppSettings::SaveSetting(const std::string& section, const std::string& key, bool value) {
@@ -426,7 +438,7 @@ void CAppSettings::saveNumber(const std::string& section, const std::string& key
     const long long n = roundHalfEven(value);
     if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
         raise(appSetErr::ComponentFailure);
-    storeValue(reportTo, keyPath(section), valueLine(key, "dword", std::to_string(n)));
+    storeValue(reportTo, faults, keyPath(section), valueLine(key, "dword", std::to_string(n)));
 }
 
 namespace {
@@ -478,8 +490,12 @@ void RuntimeSettingsStore::SaveSetting(const Session& s, const std::string& app,
     StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "SaveSetting");
     if (st.usable && !app.empty() && !section.empty()) {
         putValue(st, runtimeKey(app, section), valueLine(key, "sz", value));
-        if (saveStore(st))
+        FileFailure f;
+        if (saveStore(st, &s.hosts.fileFault, f))
             return;
+        // A write that failed is a file error of its own, not a wrong argument.
+        if (f.code != 0)
+            throw QorError(f.code, "QOR.RuntimeSettingsStore", sio::writeFailureText("", f, settingsStorePath()));
     }
     throw QorError(err::InvalidProcedureCall, "QOR.RuntimeSettingsStore", "Invalid procedure call or argument");
 }
@@ -491,7 +507,7 @@ bool RuntimeSettingsStore::DeleteSetting(const Session& s, const std::string& ap
     StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "DeleteSetting");
     const std::string path = runtimeKey(app, section);
     const bool removed = key.empty() ? removeKey(st, path) : removeValue(st, path, key);
-    return removed && saveStore(st);
+    return removed && saveStore(st, &s.hosts.fileFault);
 }
 
 } // namespace qor

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/file_write.h"
+
 namespace qor {
 
 struct Session;
@@ -39,7 +41,8 @@ using SettingValue = std::variant<std::string, std::int32_t>;
 // whatever its letter case) & "settings_store.ini".
 std::string settingsStorePath();
 
-// Errors are QorError with the numbers above and the source "QOR.CAppSettings".
+// Errors are QorError with the numbers above and the source "QOR.CAppSettings";
+// a failed write adds its cause to the text (a read-only store is refused).
 // A store file that cannot be read, or holds lines that are not its own, is
 // reported once per run; unreadable, it reads as empty and is never
 // replaced; damaged lines are ignored and kept on every write.
@@ -49,6 +52,8 @@ public:
 
     // Where a store file that cannot be used is reported; none: the log only.
     UiHost* reportTo = nullptr;
+    // The session's test faults for writes (none in the program's own use).
+    const FileFaultHook* faults = nullptr;
 
     // Company name first (17022), then application name (17021).
     void Init(const std::string& companyName, const std::string& appName);
@@ -104,7 +109,8 @@ public:
     // The stored text, or def when there is none.
     static std::string GetSetting(const Session& s, const std::string& app, const std::string& section, const std::string& key,
                                   const std::string& def = std::string());
-    // Throws QorError 5 when the value cannot be stored.
+    // Throws QorError 5 when the value cannot be stored, and the file error
+    // (61 "Disk full", 75 for a read-only file ...) when the write fails.
     static void SaveSetting(const Session& s, const std::string& app, const std::string& section, const std::string& key,
                             const std::string& value);
     // An empty key deletes the whole section. False when there was nothing to

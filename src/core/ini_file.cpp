@@ -158,15 +158,17 @@ Loaded load(UiHost* host, const std::string& fileName, const char* procedure, Ne
 
 // False when nothing was written: a missing folder (silently, as the
 // profile functions do) or a file that could not be read. A folder that is
-// there but refuses the write is an error.
-bool store(const std::string& fileName, const Loaded& l) {
+// there but refuses the write, a read-only file or a full disk is an error
+// that names its cause.
+bool store(const FileFaultHook* faults, const std::string& fileName, const Loaded& l) {
     if (!l.usable)
         return false;
     const std::string path = resolvePath(fileName);
     if (!sio::folderOfExists(path))
         return false;
-    if (!sio::writeFileAtomically(path, serialize(l.ini)))
-        raise(iniErr::ComponentFailure);
+    FileFailure f;
+    if (!writeFileAtomically(faults, path, serialize(l.ini), f))
+        throw QorError(iniErr::ComponentFailure, Source, sio::writeFailureText("CIniFile component failure", f, path));
     return true;
 }
 
@@ -213,7 +215,7 @@ bool CIniFile::DeleteKey(const std::string& section, const std::string& key) {
     if (k < 0)
         return l.usable;
     l.ini.lines.erase(l.ini.lines.begin() + k);
-    return store(fileName_, l);
+    return store(faults, fileName_, l);
 }
 
 bool CIniFile::DeleteSection(const std::string& section) {
@@ -225,7 +227,7 @@ bool CIniFile::DeleteSection(const std::string& section) {
     if (h < 0)
         return l.usable;
     l.ini.lines.erase(l.ini.lines.begin() + h, l.ini.lines.begin() + static_cast<long>(sectionEnd(l.ini, h)));
-    return store(fileName_, l);
+    return store(faults, fileName_, l);
 }
 
 long CIniFile::EnumerateAllKeys(const std::string& section, std::vector<std::string>& names) {
@@ -359,7 +361,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
         l.ini.lines.push_back(header);
         l.ini.lines.push_back(entry);
     }
-    store(fileName_, l);
+    store(faults, fileName_, l);
 }
 
 std::string iniSettingsPath() { return resolvePath(appDataFolder() + "qor/qor.ini"); }
@@ -375,6 +377,7 @@ std::string GetIniSetting(const Session& s, const std::string& section, const st
 
 void SaveIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value) {
     CIniFile ini(&ui(s));
+    ini.faults = &s.hosts.fileFault;
     ini.setFileName(iniSettingsPath());
     ini.SaveStringValue(section, key, value);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_write.h"
+
 namespace qor {
 
 struct Session;
@@ -31,7 +33,8 @@ inline constexpr size_t IniValueMaxRead = 254;
 // is reported once per run in the standard error box and reads as holding
 // nothing; a write never replaces such a file, so nothing in it is lost.
 // Writes go through a temporary file and a rename, so an interrupted write
-// leaves the previous file whole.
+// leaves the previous file whole; a write that fails (a read-only file, a
+// full disk) raises 17686 with its cause after the class's text.
 class CIniFile {
 public:
     // fileName starts as the program folder & "/MyFileSettings.ini", a
@@ -41,6 +44,8 @@ public:
 
     // Where a file that cannot be used is reported; none: the log only.
     UiHost* reportTo = nullptr;
+    // The session's test faults for writes (none in the program's own use).
+    const FileFaultHook* faults = nullptr;
 
     void Init(const std::string& fileName);
     void setFileName(const std::string& fileName);

@@ -14,6 +14,7 @@
 #include "core/ini_file.h"
 #include "core/settings_io.h"
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/uihost.h"
@@ -252,8 +253,9 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     std::strftime(date, sizeof date, "%d/%m/%Y", &tm);
     s.sd[sdv::LastSessionStamp + 2] = time;
     const bool written = trapStep(s, "Module3", "closedown", 6, [&] {
-        if (!settings_io::writeFileAtomically(path, lastStateText(s, time, date)))
-            throw QorError(75, "QOR", "Path/File access error");
+        FileFailure f;
+        if (!writeFileAtomically(&s.hosts.fileFault, path, lastStateText(s, time, date), f))
+            throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, path));
     });
     if (written) s.IntVars[iv::LastStateWritten] = 1;
     return true;

@@ -35,60 +35,10 @@ bool folderOfExists(const std::string& path) {
     return fs::is_directory(parent, ec);
 }
 
-bool writeFileAtomically(const std::string& given, const std::string& bytes) {
-    // A settings file that is a link is replaced where it really lives, so the link stays.
-    std::string path = given;
-    std::error_code lec;
-    if (fs::is_symlink(given, lec)) {
-        const fs::path target = fs::weakly_canonical(given, lec);
-        if (!lec)
-            path = target.string();
-    }
-    if (!folderOfExists(path))
-        return false;
-    const auto slash = path.find_last_of('/');
-    std::string tmpl = slash == std::string::npos
-                           ? "." + path + TempSavingMark + "XXXXXX"
-                           : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + TempSavingMark + "XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return false;
-    // Keep the permissions of the file being replaced.
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    else
-        ::fchmod(fd, 0644);
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        return false;
-    }
-    // The rename itself must survive a crash too.
-    fs::path parent = fs::path(path).parent_path();
-    int dfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+std::string writeFailureText(const std::string& what, const FileFailure& f, const std::string& path) {
+    std::string text = what.empty() ? f.description : what + ": " + f.description;
+    if (f.description.find(path) == std::string::npos) text += " - " + path;
+    return text;
 }
 
 static unsigned char upper1252Char(unsigned char c) {

@@ -1,12 +1,13 @@
 // File primitives shared by the settings files (the INI files and the
 // settings store): whole-file reads that tell a missing file from an
-// unreadable one, writes that replace a file only once the new content is
-// safely on disk, letter-case folding of names, and the once-per-run report
+// unreadable one, the texts of failed writes, letter-case folding of names, and the once-per-run report
 // of a settings file that cannot be used.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_write.h"
 
 namespace qor {
 class UiHost;
@@ -18,11 +19,12 @@ enum class ReadState { Ok, Missing, Unreadable };
 // Reads the whole file into bytes.
 ReadState readWholeFile(const std::string& path, std::string& bytes);
 
-// Writes bytes to a temporary file beside path, flushes it to the disk and
-// renames it over path. False when the folder is missing or any step fails;
-// the old file is then untouched.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// Settings files are written with writeFileAtomically (platform/file_write.h).
 bool folderOfExists(const std::string& path);
+// The text of an error raised for a failed write: the text that names the
+// operation, then the cause and the file ("CIniFile component failure: Disk
+// full - /home/x/.config/QOR/qor.ini"); with what empty, the cause first.
+std::string writeFailureText(const std::string& what, const FileFailure& f, const std::string& path);
 
 // The lines of a settings file: split at line feeds, a carriage return
 // before one dropped; a last line without a line break is kept.

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
+#include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
 
 namespace qor {
@@ -81,11 +82,12 @@ private:
     int node_ = 0;
 };
 
-void writeAll(const std::string& path, const std::vector<std::string>& lines) {
+void writeAll(const Session& s, const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
-    if (!settings_io::writeFileAtomically(path, bytes))
-        throw QorError(75, "QOR.QORF13", "Path/File access error: " + path);
+    FileFailure f;
+    if (!writeFileAtomically(s, path, bytes, f))
+        throw QorError(f.code, "QOR.QORF13", settings_io::writeFailureText("", f, path));
 }
 
 } // namespace
@@ -495,7 +497,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
             msgBox(s, "The file " + path + " already exists.\r\nDo you wish to replace it?", MsgButtons::YesNo,
                    MsgIcon::Question, Title) != MsgReply::Yes)
             return false;
-        writeAll(path, lines);
+        writeAll(s, path, lines);
     } catch (const std::exception& e) {
         msgBox(s, "error in quickest\r\n" + errorDescription(e), MsgButtons::OK, MsgIcon::None, Title);
         return false;

@@ -1,11 +1,20 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 
+#include <cerrno>
+#include <algorithm>
+#include <functional>
+#include <vector>
+#include <unistd.h>
+
 #include <filesystem>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include "core/app_settings.h"
+#include "core/last_state.h"
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "platform/paths.h"
 #include "settings_test_env.h"
 #include "support/scripted_uihost.h"
@@ -235,6 +244,97 @@ TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
     SaveIniSetting(s, "AutoSave", "AutoSave", "True");
     EXPECT_FALSE(fs::exists(home.dir / "qor"));
     EXPECT_FALSE(fs::exists(home.dir / "QOR"));
+}
+
+// Every writer of the settings files (qor.ini, the settings store through
+// both of its users, qorlast.txt): a full disk half-way and a read-only file
+// leave the old file whole, the failure names its cause and no temporary file
+// stays behind; a new file takes the permissions the umask allows.
+TEST(SettingsWriters, FullDiskReadOnlyFileAndUmask) {
+    test::ScopedConfigHome home;
+    test::TempDir prog;
+    const std::string oldProgram = programFolder();
+    setProgramFolder(prog.str());
+    Session s;
+    test::ScopedScriptedUi ui(s);
+    ui.host.allowUnscripted = true;
+    fs::create_directory(home.dir / "QOR");
+    CAppSettings store;
+    store.faults = &s.hosts.fileFault;
+    store.setRootKey(HKEY_CURRENT_USER_KEY);
+    store.Init("Morvex", "QOR");
+
+    // Each writer: its file and one write, giving the text of the error it
+    // raised or showed ("" when it wrote).
+    struct Writer {
+        const char* name;
+        fs::path file;
+        std::function<std::string()> write;
+    };
+    auto raised = [](const std::function<void()>& f) -> std::string {
+        try {
+            f();
+        } catch (const QorError& e) {
+            return std::to_string(e.number()) + " " + e.description();
+        }
+        return "";
+    };
+    const std::vector<Writer> writers = {
+        {"qor.ini", home.dir / "QOR" / "qor.ini",
+         [&] { return raised([&] { SaveIniSetting(s, "Font", "Name", "Arial"); }); }},
+        {"settings store", home.dir / "QOR" / "settings_store.ini",
+         [&] { return raised([&] { store.SaveSetting("MRU Files", "Count", "1"); }); }},
+        {"window positions", home.dir / "QOR" / "settings_store.ini",
+         [&] { return raised([&] { RuntimeSettingsStore::SaveSetting(s, "QOR", "FormPos", "QORF02_Top", " 10"); }); }},
+        {"qorlast.txt", prog / "qorlast.txt",
+         [&] {
+             ui.host.clear();
+             s.IntVars[iv::LastStateWritten] = 0;
+             closedown(s, {});
+             return ui.host.messages.empty() ? std::string() : ui.host.messages.back().text;
+         }},
+    };
+    auto folderNames = [](const fs::path& folder) {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(folder)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const std::string old = "[Old]\r\nkept=1\r\n";
+        writeFile(w.file, old);
+        const auto before = folderNames(w.file.parent_path());
+
+        s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) {
+            return step == FileStep::Write ? ENOSPC : 0;
+        };
+        std::string error = w.write();
+        EXPECT_NE(error.find("Disk full"), std::string::npos) << error;
+        EXPECT_NE(error.find(w.file.filename().string()), std::string::npos) << error;
+        EXPECT_EQ(readFile(w.file), old);
+        EXPECT_EQ(folderNames(w.file.parent_path()), before);
+        s.hosts.fileFault = nullptr;
+
+        ::chmod(w.file.c_str(), 0444);
+        error = w.write();
+        EXPECT_NE(error.find("Path/File access error"), std::string::npos) << error;
+        EXPECT_EQ(readFile(w.file), old);
+        struct stat st {};
+        ::stat(w.file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        ::chmod(w.file.c_str(), 0644);
+
+        fs::remove(w.file);
+        const mode_t mask = ::umask(027);
+        error = w.write();
+        ::umask(mask);
+        EXPECT_EQ(error, "");
+        ::stat(w.file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    setProgramFolder(oldProgram);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // project it opens.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/session.h"
+#include "platform/file_write.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -421,6 +425,56 @@ TEST_F(QuickGridRun, RefusedInputsLeaveTheProjectAndWriteNothing) {
     form.boxes[4] = "40";
     ui.host.clear();
     EXPECT_TRUE(runQuickGrid(s, form));
+}
+
+// Replacing a Quick Grid project that cannot be written (a full disk
+// half-way, a read-only file) leaves the older file whole, names the cause
+// and opens nothing; a new file takes the permissions the umask allows.
+TEST_F(QuickGridRun, AFailedWriteKeepsTheOlderProjectAndSaysWhy) {
+    const fs::path file = quickFolder() / "Depot.QOR";
+    fs::create_directories(quickFolder());
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* cause;
+    } cases[] = {
+        {"full disk",
+         [&] {
+             s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t done) {
+                 return step == FileStep::Write && done >= 1024 ? ENOSPC : 0;
+             };
+         },
+         "Disk full"},
+        {"read-only file", [&] { ::chmod(file.c_str(), 0444); }, "Path/File access error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, "older project\r\n");
+        c.arrange();
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+        EXPECT_FALSE(runQuickGrid(s, form));
+        ASSERT_EQ(ui.host.messages.size(), 2u);
+        EXPECT_EQ(ui.host.messages[1].text,
+                  "error in quickest\r\n" + std::string(c.cause) + " - " + file.string());
+        EXPECT_EQ(readFile(file), "older project\r\n");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(quickFolder())) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Depot.QOR"});
+        s.hosts.fileFault = nullptr;
+        ::chmod(file.c_str(), 0644);
+    }
+
+    fs::remove(file);
+    const mode_t mask = ::umask(027);
+    ui.host.clear();
+    const bool written = runQuickGrid(s, form);
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
