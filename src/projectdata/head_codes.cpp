@@ -16,6 +16,7 @@
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectdata/project_data.h"
+#include "projectfiles/file_errors.h"
 #include "projectfiles/head_code_compaction.h"
 #include "projectfiles/project_file.h"
 
@@ -147,25 +148,11 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
         return false;
     std::string text;
     for (const std::string& r : headCodeList(s)) text += r + "\r\n";
-    // A temporary file and a rename: a failed write leaves the old library whole.
-    const std::string target = resolvePath(path);
-    const std::string temp = target + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            fileError(s, "cmdSave_Click", "Path/File access error", 3, path);
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        fileError(s, "cmdSave_Click", "Path/File access error", 3, path);
-        return false;
-    }
-    return true;
+    // A failed write leaves the old library whole and says why.
+    FileFailure f;
+    if (writeFileAtomically(s, path, text, f)) return true;
+    fileError(s, "cmdSave_Click", f.description, 3, path);
+    return false;
 }
 
 bool compactHeadCodes(Session& s) {

@@ -6,6 +6,7 @@
 
 #include "core/settings_io.h"
 #include "platform/paths.h"
+#include "projectfiles/file_errors.h"
 
 namespace qor {
 
@@ -84,7 +85,7 @@ std::string lastReference(const StoredReferences& r, int tag) {
     return n >= 1 && n <= int(r.lines.size()) ? value(r.lines[std::size_t(n - 1)]) : std::string();
 }
 
-int writeStoredReferences(const StoredReferences& r) {
+int writeStoredReferences(const Session& s, const StoredReferences& r, FileFailure& f) {
     std::string text;
     int n = 0;
     for (const auto& l : r.lines) {
@@ -92,22 +93,7 @@ int writeStoredReferences(const StoredReferences& r) {
         text += l + "\r\n";
         ++n;
     }
-    const std::string target = resolvePath(r.path);
-    const std::string temp = target + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return -1;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return -1;
-    }
-    return n;
+    return writeFileAtomically(s, r.path, text, f) ? n : -1;
 }
 
 } // namespace qor

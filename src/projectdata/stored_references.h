@@ -9,6 +9,7 @@
 namespace qor {
 
 struct Session;
+struct FileFailure;
 
 inline constexpr int StoredRefTagCount = 15;
 struct StoredRefTag {
@@ -40,7 +41,7 @@ void deleteOlderReferences(StoredReferences& r, int tag);
 // The last reference's value, "" when the tag has none.
 std::string lastReference(const StoredReferences& r, int tag);
 // Writes the lines not marked deleted; returns the number written, -1 when
-// the file could not be written (it is then left as it was).
-int writeStoredReferences(const StoredReferences& r);
+// the file could not be written (it is then left as it was, and f says why).
+int writeStoredReferences(const Session& s, const StoredReferences& r, FileFailure& f);
 
 } // namespace qor

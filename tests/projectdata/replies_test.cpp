@@ -98,6 +98,41 @@ TEST_F(Replies, AFullDiskAsksRetryAndLogsWhenCancelled) {
     EXPECT_EQ(readFile(repliesFile()), "PROJ=New\r\n");
 }
 
+// qorjobs.dat kept on a share through a link: while the share is not
+// mounted the link points at nothing. Opening the window and Apply say so
+// and leave the link; once the share is back, Apply writes through it.
+TEST_F(Replies, ALinkToAShareThatIsNotMountedIsReportedAndLeft) {
+    const auto share = jobs / "share";
+    std::filesystem::create_directory(share); // the mount point, empty
+    std::filesystem::create_symlink(share / "qorjobs.dat", repliesFile());
+    project({});
+    ProjectDataForm f;
+    ui.host.replies = {MsgReply::Cancel};
+    openProjectData(s, f);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Drive File Error");
+    EXPECT_NE(ui.host.messages[0].text.find("network drive has become disconnected!"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(repliesFile()));
+    EXPECT_FALSE(std::filesystem::exists(share / "qorjobs.dat"));
+
+    s.sd[sdv::RememberedRepliesPath] = repliesFile().string();
+    s.RememberedReplies[1] = "PROJ=New";
+    s.IntVars[iv::RememberedReplyCount] = 1;
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Cancel};
+    EXPECT_FALSE(SaveQORJobData(s));
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(repliesFile()));
+    EXPECT_FALSE(std::filesystem::exists(share / "qorjobs.dat"));
+
+    writeFile(share / "qorjobs.dat", "Started afresh\r\n"); // the share is mounted again
+    ui.host.clear();
+    EXPECT_TRUE(SaveQORJobData(s));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(repliesFile()));
+    EXPECT_EQ(readFile(share / "qorjobs.dat"), "PROJ=New\r\n");
+}
+
 TEST_F(Replies, AnUnreadableFileIsReportedAndTheOpeningGoesOn) {
     writeFile(repliesFile(), "PROJ=Kept\r\n");
     s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? EIO : 0; };

@@ -27,7 +27,8 @@ TEST_F(StoredRefs, ListsByTagDeletesAllButTheLastAndWritesTheRest) {
     EXPECT_EQ(lastReference(r, 0), "Gamma");
     EXPECT_EQ(storedReferenceListing(r, 0), "Gamma\r\n");
     deleteOlderReferences(r, 14); // no reference: nothing marked
-    EXPECT_EQ(writeStoredReferences(r), 5);
+    FileFailure f;
+    EXPECT_EQ(writeStoredReferences(s, r, f), 5);
     EXPECT_EQ(readFile(repliesFile()),
               "Started afresh\r\nADDR=1 Road\r\nZZZZ=other\r\nADDR=2 Road\r\nPROJ=Gamma\r\n");
 }

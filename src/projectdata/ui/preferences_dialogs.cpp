@@ -326,10 +326,11 @@ void QORF18::Command2_Click() {
 }
 
 void QORF18::Command1_Click() {
-    const int n = writeStoredReferences(refs_);
+    FileFailure f;
+    const int n = writeStoredReferences(s_, refs_, f);
     if (n < 0) {
-        msgBox(s_, "The stored references could not be written to " + cp1252ToUtf8(refs_.path) +
-                   ". The file is unchanged.",
+        msgBox(s_, "The stored references could not be written to " + cp1252ToUtf8(refs_.path) + " (" + f.description +
+                   "). The file is unchanged.",
                MsgButtons::OK, MsgIcon::Exclamation, "Resetting of list of stored references");
         return;
     }
