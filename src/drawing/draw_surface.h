@@ -58,9 +58,9 @@ public:
     virtual void setDrawMode(DrawMode mode) {}
     // A box outline only, never filled, in the current draw mode.
     virtual void outline(double x1, double y1, double x2, double y2, Rgb colour) { box(x1, y1, x2, y2, colour); }
-    // Writes the picture as shown into a Windows bitmap file, replacing one
-    // of that name; false when the file could not be written.
-    virtual bool saveBitmap(const std::string& path) { return false; }
+    // The picture as shown, as the bytes of a Windows bitmap file; false
+    // when there is no picture to give.
+    virtual bool bitmapBytes(std::string& bytes) { return false; }
 };
 
 // What the drawing uses of the main window besides the drawing area. The

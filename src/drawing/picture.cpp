@@ -3,6 +3,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/errors.h"
+#include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 
 namespace qor {
@@ -20,8 +21,13 @@ bool savePicture(Session& s, DrawingHost& host) {
     bool written = false;
     trapStep(s, "QORF03", "Vsave_Click", 20, [&] {
         const std::string path = picturePath(s);
-        if (!host.pic1().saveBitmap(path))
-            throw QorError(err::PathFileAccess, "QOR", "The picture could not be written to " + path);
+        std::string bytes;
+        if (!host.pic1().bitmapBytes(bytes))
+            throw QorError(err::PathFileAccess, "QOR", "The picture could not be made for " + path);
+        // Whole or not at all: a full disk leaves the older picture in place.
+        FileFailure f;
+        if (!writeFileAtomically(s, path, bytes, f))
+            throw QorError(f.code, "QOR", "The picture could not be written to " + path + ": " + f.description);
         written = true;
     });
     if (written) msgBox(s, PictureSavedText, MsgButtons::OK, MsgIcon::None, PictureTitle);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "drawing/picture.h"
 #include "drawing/view_commands.h"
 #include "drawing/zoom.h"
+#include "platform/file_write.h"
+#include "support/test_paths.h"
 
 namespace qor::test {
 namespace {
@@ -576,14 +579,14 @@ TEST(DisplayItems, NoTextRemovesTheNodeNumbers) {
     for (const std::string& t : n.host.surface.texts()) EXPECT_EQ(t.find("1"), std::string::npos) << t;
 }
 
-// A surface that writes the path it is given, or fails.
+// A surface whose picture is a small bitmap, or none.
 struct FileSurface : RecordingSurface {
     bool fail = false;
-    std::vector<std::string> saved;
-    bool saveBitmap(const std::string& path) override {
-        saved.push_back(path);
+    int made = 0;
+    bool bitmapBytes(std::string& bytes) override {
+        ++made;
         if (fail) return false;
-        std::ofstream(path) << "BM";
+        bytes = "BM" + std::string(2000, 'p');
         return true;
     }
 };
@@ -609,12 +612,12 @@ TEST(SavePicture, BesideTheProjectOnlyWhenWritten) {
                   "Please save the project first: the picture is written beside the project file.");
         EXPECT_EQ(ui.host.messages.back().title, "Save Image ");
     }
-    EXPECT_TRUE(host.file.saved.empty());
+    EXPECT_EQ(host.file.made, 0);
 
     s.sd[sdv::ProjectFilePath] = (dir / "Site.QOR").string();
     ui.host.replies = {MsgReply::OK};
     EXPECT_TRUE(savePicture(s, host));
-    EXPECT_EQ(host.file.saved.back(), (dir / "Site.bmp").string());
+    EXPECT_EQ(readFile(dir / "Site.bmp"), "BM" + std::string(2000, 'p'));
     EXPECT_EQ(ui.host.messages.back().text, "The image has now been saved. ");
 
     ui.host.clear();
@@ -624,6 +627,23 @@ TEST(SavePicture, BesideTheProjectOnlyWhenWritten) {
     ASSERT_EQ(ui.host.messages.size(), 1u) << "no word of success";
     EXPECT_NE(ui.host.messages[0].text.find("Site.bmp"), std::string::npos);
     EXPECT_NE(ui.host.messages[0].text.find("in QOR.QORF03.Vsave_Click"), std::string::npos);
+
+    // A full disk half-way through the file: the older picture stays whole,
+    // no temporary file is left and the box names the cause.
+    writeFile(dir / "Site.bmp", "older picture");
+    ui.host.clear();
+    host.file.fail = false;
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t done) {
+        return step == FileStep::Write && done >= 1024 ? ENOSPC : 0;
+    };
+    ui.host.replies = {MsgReply::OK};
+    EXPECT_FALSE(savePicture(s, host));
+    ASSERT_EQ(ui.host.messages.size(), 1u) << "no word of success";
+    EXPECT_NE(ui.host.messages[0].text.find("Site.bmp: Disk full"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(readFile(dir / "Site.bmp"), "older picture");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Site.bmp"});
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 #include "drawing/ui/drawing_area.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGlyphRun>
 #include <QKeyEvent>
@@ -49,9 +50,14 @@ const QImage& DrawingArea::picture() {
     return image_;
 }
 
-bool DrawingArea::saveBitmap(const std::string& path) {
+bool DrawingArea::bitmapBytes(std::string& bytes) {
     if (picture().isNull()) clear(); // nothing drawn yet: the empty area
-    return picture().save(QFile::decodeName(path.c_str()), "BMP");
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture().save(&buffer, "BMP")) return false;
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return true;
 }
 
 double DrawingArea::unitsX(double pixelX) const { return width() > 0 ? pixelX * DrawingWidth / width() : 0; }

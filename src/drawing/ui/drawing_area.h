@@ -48,7 +48,7 @@ public:
     void present() override;
     void setDrawMode(DrawMode mode) override;
     void outline(double x1, double y1, double x2, double y2, Rgb colour) override;
-    bool saveBitmap(const std::string& path) override;
+    bool bitmapBytes(std::string& bytes) override;
     DrawMode drawMode() const { return drawMode_; }
 
 signals:
