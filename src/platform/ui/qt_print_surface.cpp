@@ -1,6 +1,8 @@
 #include "platform/ui/qt_print_surface.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -25,6 +27,8 @@ std::string& outputFileSlot() {
 // quarter inch all round, 19.7 by 28.4 cm as the program's page size.
 constexpr double PdfMarginCm = 0.635;
 constexpr double A4WidthCm = 21.0, A4HeightCm = 29.7;
+// The resolution of the PDF files, as a high-resolution PDF printer has.
+constexpr int PdfDotsPerInch = 1200;
 
 QColor rgb(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -172,20 +176,22 @@ void QtPainterSurface::drawWatermark(const std::string& text, std::uint32_t colo
 
 // ---------------------------------------------------------------- printer
 
-QtPrintSurface::QtPrintSurface(const std::string& outputPdf) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+QtPrintSurface::QtPrintSurface(const std::string& outputPdf) {
     if (!outputPdf.empty()) {
         setUpPdf(outputPdf);
     } else {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) printer_->setPrinterName(info.printerName());
     }
 }
 
-QtPrintSurface::QtPrintSurface(const std::string& printerName, const std::string& pdfFile)
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+QtPrintSurface::QtPrintSurface(const std::string& printerName, const std::string& pdfFile, const FileFaultHook* faults)
+    : faults_(faults) {
     if (!pdfFile.empty()) {
         setUpPdf(pdfFile);
     } else {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         const QPrinterInfo info =
             printerName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(printerName));
         if (!info.isNull()) printer_->setPrinterName(info.printerName());
@@ -193,37 +199,46 @@ QtPrintSurface::QtPrintSurface(const std::string& printerName, const std::string
 }
 
 void QtPrintSurface::setUpPdf(const std::string& pdf) {
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(QString::fromStdString(pdf));
-    printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                        QMarginsF(PdfMarginCm * 10, PdfMarginCm * 10, PdfMarginCm * 10, PdfMarginCm * 10),
-                                        QPageLayout::Millimeter));
+    pdfFile_ = pdf;
+    pdfBytes_ = std::make_unique<QByteArray>();
+    pdfBuffer_ = std::make_unique<QBuffer>(pdfBytes_.get());
+    pdfBuffer_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(pdfBuffer_.get());
+    pdf_->setResolution(PdfDotsPerInch);
+    pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(PdfMarginCm * 10, PdfMarginCm * 10, PdfMarginCm * 10, PdfMarginCm * 10),
+                                    QPageLayout::Millimeter));
 }
 
 QtPrintSurface::~QtPrintSurface() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
-double QtPrintSurface::pixelsPerCm() const { return printer_->resolution() / 2.54; }
-QPaintDevice* QtPrintSurface::device() const { return printer_.get(); }
+QPagedPaintDevice& QtPrintSurface::paged() const {
+    if (pdf_) return *pdf_;
+    return *printer_;
+}
+int QtPrintSurface::resolution() const { return pdf_ ? pdf_->resolution() : printer_->resolution(); }
+
+double QtPrintSurface::pixelsPerCm() const { return resolution() / 2.54; }
+QPaintDevice* QtPrintSurface::device() const { return &paged(); }
 
 double QtPrintSurface::pageWidth() const {
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).width() / pixelsPerCm();
+    return paged().pageLayout().paintRectPixels(resolution()).width() / pixelsPerCm();
 }
 
 double QtPrintSurface::pageHeight() const {
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).height() / pixelsPerCm();
+    return paged().pageLayout().paintRectPixels(resolution()).height() / pixelsPerCm();
 }
 
-double QtPrintSurface::originX() const { return printer_->pageLayout().paintRect(QPageLayout::Millimeter).left() / 10.0; }
-double QtPrintSurface::originY() const { return printer_->pageLayout().paintRect(QPageLayout::Millimeter).top() / 10.0; }
+double QtPrintSurface::originX() const { return paged().pageLayout().paintRect(QPageLayout::Millimeter).left() / 10.0; }
+double QtPrintSurface::originY() const { return paged().pageLayout().paintRect(QPageLayout::Millimeter).top() / 10.0; }
 
 QPainter& QtPrintSurface::painter() {
     if (painter_) return *painter_;
-    if (printer_->outputFormat() != QPrinter::PdfFormat && !printer_->isValid())
-        throw QorError(482, "QOR.Printer", "Printer error: no printer is installed");
+    if (printer_ && !printer_->isValid()) throw QorError(482, "QOR.Printer", "Printer error: no printer is installed");
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get()))
+    if (!painter->begin(&paged()))
         throw QorError(482, "QOR.Printer", "Printer error: the print job could not be started");
     painter_ = std::move(painter);
     painter_->setFont(font_);
@@ -232,33 +247,42 @@ QPainter& QtPrintSurface::painter() {
 }
 
 void QtPrintSurface::setLandscape(bool landscape) {
-    printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    paged().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void QtPrintSurface::newPage() {
     painter();
-    if (!printer_->newPage()) throw QorError(482, "QOR.Printer", "Printer error: cannot start a new page");
+    if (!paged().newPage()) throw QorError(482, "QOR.Printer", "Printer error: cannot start a new page");
     x_ = 0;
     y_ = 0;
 }
 
 void QtPrintSurface::endDoc() {
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
-    }
     x_ = 0;
     y_ = 0;
+    if (!painter_) return;
+    const bool ended = painter_->end();
+    painter_.reset();
+    if (!pdf_) {
+        if (!ended) throw QorError(482, "QOR.Printer", "Printer error: the print job could not be finished");
+        return;
+    }
+    if (!ended) throw QorError(482, "QOR.Printer", "The PDF document could not be finished: " + pdfFile_ + " is unchanged");
+    const std::string bytes(pdfBytes_->constData(), std::size_t(pdfBytes_->size()));
+    pdfBytes_->clear();
+    FileFailure f;
+    if (!writeFileAtomically(faults_, pdfFile_, bytes, f))
+        throw QorError(f.code, "QOR.Printer", "The PDF file could not be written to " + pdfFile_ + ": " + f.description);
 }
 
 void QtPrintSurface::abortDoc() {
     if (!painter_) return;
-    const bool pdf = printer_->outputFormat() == QPrinter::PdfFormat;
-    if (!pdf) printer_->abort();
+    if (printer_) printer_->abort();
     painter_->end();
     painter_.reset();
-    // A PDF writer cannot drop its job: the file it wrote goes instead.
-    if (pdf) QFile::remove(printer_->outputFileName());
+    // A PDF is only in memory until the end: dropping it leaves any older
+    // file of that name as it was.
+    if (pdfBytes_) pdfBytes_->clear();
     x_ = 0;
     y_ = 0;
 }

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_write.h"
 #include "platform/print_surface.h"
 
+class QBuffer;
+class QByteArray;
+class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace qor {
@@ -69,13 +74,16 @@ protected:
     double penDots_ = 1;
 };
 
+// A PDF file is made in memory and written whole at the end of the document
+// (temporary file, then the rename), so a failed or abandoned document never
+// replaces an older file of that name; endDoc throws the write's failure.
 class QtPrintSurface final : public QtPainterSurface {
 public:
     // outputPdf empty: the default printer; else the PDF file to write.
     explicit QtPrintSurface(const std::string& outputPdf = printOutputFile());
     // A printer by its name (empty: the default printer) or, when pdfFile is
-    // given, a PDF file.
-    QtPrintSurface(const std::string& printerName, const std::string& pdfFile);
+    // given, a PDF file. faults: the session's test faults for the write.
+    QtPrintSurface(const std::string& printerName, const std::string& pdfFile, const FileFaultHook* faults = nullptr);
     ~QtPrintSurface() override;
 
     void setLandscape(bool landscape) override;
@@ -91,9 +99,16 @@ private:
     QPainter& painter() override;
     QPaintDevice* device() const override;
     double pixelsPerCm() const override;
+    QPagedPaintDevice& paged() const;
+    int resolution() const;
     void setUpPdf(const std::string& pdf);
 
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter> printer_; // a printer; none for a PDF file
+    std::unique_ptr<QByteArray> pdfBytes_;
+    std::unique_ptr<QBuffer> pdfBuffer_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    std::string pdfFile_;
+    const FileFaultHook* faults_ = nullptr;
     std::unique_ptr<QPainter> painter_;
 };
 

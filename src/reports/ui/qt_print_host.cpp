@@ -22,7 +22,7 @@ std::string QtPrintHost::printerPort(const std::string& name) {
 }
 
 std::unique_ptr<PrintSurface> QtPrintHost::openPrinter(const std::string& printer, const std::string& pdfFile) {
-    if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(std::string(), pdfFile);
+    if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(std::string(), pdfFile, &s_.hosts.fileFault);
     if (installedPrinters().empty()) throw PrintEngineError("Printer error: no printer is installed");
     return std::make_unique<QtPrintSurface>(printer, std::string());
 }

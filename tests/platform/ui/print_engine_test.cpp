@@ -3,8 +3,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/errors.h"
+#include "platform/file_write.h"
 #include "platform/print_engine.h"
 #include "platform/print_surface.h"
 #include "platform/ui/qt_print_surface.h"
@@ -279,6 +282,58 @@ TEST(PrintEngine, APdfOfTheDocumentHoldsItsText) {
     EXPECT_TRUE(text.contains(QRegularExpression("Flow:\\s+1234\\.5")));
     EXPECT_TRUE(text.contains(QString::fromUtf8("Kühler Fluss")));
     EXPECT_EQ(text.count(QChar('\f')), int(d.pages.size()));
+}
+
+
+// A PDF report is written whole or not at all: a full disk half-way through
+// leaves the older report as it was and is reported as what it is at the end
+// of the document; an abandoned document writes nothing.
+TEST(PrintEngine, APdfIsWrittenWholeOrNotAtAll) {
+    PrintEngine e;
+    summaryFrame(e);
+    for (int i = 0; i < 60; ++i) e.PrintText("filler");
+    const PrintDocument d = e.Take();
+    test::TempDir dir;
+    const auto pdf = dir / "FR-job.pdf";
+    test::writeFile(pdf, "older report");
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& f : std::filesystem::directory_iterator(dir.path())) n.push_back(f.path().filename().string());
+        return n;
+    };
+
+    const FileFaultHook full = [](FileStep step, const std::string&, std::size_t done) {
+        return step == FileStep::Write && done >= 2048 ? ENOSPC : 0;
+    };
+    {
+        QtPrintSurface surface("", pdf.string(), &full);
+        renderDocument(d, surface);
+        try {
+            surface.endDoc();
+            ADD_FAILURE() << "a full disk passed for a written report";
+        } catch (const QorError& err) {
+            EXPECT_EQ(err.number(), 61);
+            EXPECT_EQ(err.description(), "The PDF file could not be written to " + pdf.string() + ": Disk full");
+        }
+    }
+    EXPECT_EQ(test::readFile(pdf), "older report");
+    EXPECT_EQ(names(), std::vector<std::string>{"FR-job.pdf"});
+
+    {
+        QtPrintSurface surface("", pdf.string());
+        renderDocument(d, surface);
+        surface.abortDoc();
+        surface.endDoc();
+    }
+    EXPECT_EQ(test::readFile(pdf), "older report");
+
+    {
+        QtPrintSurface surface("", pdf.string());
+        renderDocument(d, surface);
+        surface.endDoc();
+    }
+    EXPECT_EQ(test::readFile(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(names(), std::vector<std::string>{"FR-job.pdf"});
 }
 
 } // namespace
