@@ -21,6 +21,7 @@
 #include "projectdata/header_fields.h"
 #include "reports/calc_printout.h"
 #include "reports/print_trap.h"
+#include "reports/printout_options.h"
 
 namespace qor {
 
@@ -71,7 +72,7 @@ FullReportTexts fullReportTexts(const Session& s) {
         t.title = ini.GetStringValue(iniKeys::Report::Section, iniKeys::Report::header);
         t.footerLeft2 = ini.GetStringValue(iniKeys::Report::Section, iniKeys::Report::footerLeft2);
     }
-    t.pdfFile = ChangeFileExt(s.sd[sdv::ProjectFilePath], "pdf", "FR-", "");
+    t.pdfFile = printoutPdfPath(s);
     return t;
 }
 

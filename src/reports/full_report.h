@@ -19,7 +19,7 @@ namespace qor {
 // line's left part (defaults, or [Report] header and footerLeft2 of
 // QOR_config.ini beside the program when that file exists, a missing key
 // giving an empty text), and the PDF file: the project's folder, "FR-", the
-// project's name and ".pdf".
+// project's name and ".pdf" (printoutPdfPath).
 struct FullReportTexts {
     std::string title;
     std::string footerLeft2;

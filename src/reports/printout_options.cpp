@@ -2,11 +2,13 @@
 
 #include <cctype>
 
+#include "calculation/summary_actions.h"
 #include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/file_helpers.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"
 
@@ -52,13 +54,20 @@ bool printSuppressedByComment(const Session& s) {
 }
 
 std::string printoutPdfPath(const Session& s) {
+    // An untitled project has no folder: its name alone would land in
+    // whatever folder the program runs in.
+    if (projectUntitled(s)) {
+        if (s.ProjectFolder.empty()) return std::string();
+        return AddBackSlash(s.ProjectFolder, "\\") + ChangeFileExt(UntitledProject, "pdf", "FR-", "");
+    }
     return ChangeFileExt(s.sd[sdv::ProjectFilePath], "pdf", "FR-", "");
 }
 
 void PreparePdfPrinter(Session& s) {
     const std::string file = printoutPdfPath(s);
     ResetPdfDriverSettings();
-    SetPdfOutput(file, true, false);
+    // The name of an untitled project's report is asked for.
+    SetPdfOutput(file, true, projectUntitled(s));
 }
 
 bool SetPrinter(Session& s, const std::string& name) {

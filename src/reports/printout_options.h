@@ -33,10 +33,13 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o);
 // prints nothing.
 bool printSuppressedByComment(const Session& s);
 
-// "FR-" and the project's name with ".pdf", in the project's folder.
+// "FR-" and the project's name with ".pdf", in the project's folder; for an
+// untitled project "FR-[Untitled].pdf" in the projects folder (empty when
+// there is none).
 std::string printoutPdfPath(const Session& s);
 // The PDF set-up: the printer's values reset, then the output file, shown
-// when written, without asking.
+// when written, without asking (an untitled project's file name is asked
+// for).
 void PreparePdfPrinter(Session& s);
 
 // The program's printer becomes the named one when a printer of exactly

@@ -96,6 +96,32 @@ TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
     EXPECT_EQ(services.viewModes, 1);
 }
 
+// An untitled project has no folder for its report: the PDF button asks for
+// the file, starting in the projects folder, and never writes into the
+// folder the program runs in; a cancelled question prints nothing.
+TEST_F(PrintoutOptionsWindow, PdfOfAnUntitledProjectAsksForTheFile) {
+    s->sd[sdv::ProjectFilePath] = "[Untitled]";
+    s->ProjectFolder = (tmp.path() / "jobs").string();
+    std::vector<bool> opened;
+    auto w = std::make_unique<QORF12>(*s, [&](Session& ss) { opened.push_back(openProgramPrinter(ss) != nullptr); });
+    w->show();
+    printer.answers = {std::string((tmp.path() / "jobs" / "first.pdf").string())};
+    QTest::mouseClick(w->cmdPDF, Qt::LeftButton);
+    ASSERT_EQ(printer.asked.size(), 1u);
+    EXPECT_EQ(printer.asked[0], (tmp.path() / "jobs" / "FR-[Untitled].pdf").string());
+    EXPECT_EQ(pdfDriverValue("BypassSaveAS"), "0");
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].pdfFile, (tmp.path() / "jobs" / "first.pdf").string());
+
+    auto w2 = std::make_unique<QORF12>(*s, [&](Session& ss) { opened.push_back(openProgramPrinter(ss) != nullptr); });
+    w2->show();
+    printer.answers = {std::nullopt};
+    QTest::mouseClick(w2->cmdPDF, Qt::LeftButton);
+    EXPECT_EQ(printer.asked.size(), 2u);
+    EXPECT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(opened, (std::vector<bool>{true, false}));
+}
+
 TEST_F(PrintoutOptionsWindow, HtmlInTheCommentKeepsPrintFromPrintingButNotPdf) {
     auto w = open();
     w->txtComment->setText("see the Html pages");
