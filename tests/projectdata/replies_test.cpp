@@ -1,6 +1,12 @@
 // qorjobs.dat: creation, limits, offers, and file failures.
-#include <cerrno>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+#include "projectdata/head_codes.h"
+#include "projectdata/stored_references.h"
 #include "projectdata_fixture.h"
 
 namespace qor::test {
@@ -131,6 +137,81 @@ TEST_F(Replies, ALinkToAShareThatIsNotMountedIsReportedAndLeft) {
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(repliesFile()));
     EXPECT_EQ(readFile(share / "qorjobs.dat"), "PROJ=New\r\n");
+}
+
+// Every writer of the window's files (qorjobs.dat from Apply and from the
+// stored-references viewer, a head-code library): a full disk and a
+// read-only file leave the old file whole, the user is told the cause and no
+// temporary file stays behind.
+TEST_F(Replies, EveryWriterKeepsTheOldFileOnAFullDiskOrAReadOnlyFile) {
+    s.sd[sdv::RememberedRepliesPath] = repliesFile().string();
+    s.RememberedReplies[1] = "PROJ=New";
+    s.IntVars[iv::RememberedReplyCount] = 1;
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.IntVars[iv::HeadCodeCount] = 1;
+    // Each writer: its file, one write, and what the user was told.
+    struct Writer {
+        const char* name;
+        std::filesystem::path file;
+        std::function<std::string()> write;
+        const char *fullDisk, *readOnly;
+    };
+    auto shown = [&] {
+        std::string all;
+        for (const auto& m : ui.host.messages) all += m.text + "|";
+        return all;
+    };
+    const std::vector<Writer> writers = {
+        {"Apply", repliesFile(),
+         [&] {
+             ui.host.replies = {MsgReply::Cancel};
+             EXPECT_FALSE(SaveQORJobData(s));
+             return shown();
+         },
+         "Disk or device is full!", "that the file is read only!"},
+        {"stored references", repliesFile(),
+         [&] {
+             StoredReferences r;
+             readStoredReferences(r, repliesFile().string());
+             FileFailure f;
+             EXPECT_EQ(writeStoredReferences(s, r, f), -1);
+             return f.description;
+         },
+         "Disk full", "Path/File access error"},
+        {"head-code library", jobs / "codes.hcl",
+         [&] {
+             ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+             EXPECT_FALSE(saveHeadCodeLibrary(s, (jobs / "codes.hcl").string()));
+             return shown();
+         },
+         "Disk full", "Path/File access error"},
+    };
+    auto names = [](const std::filesystem::path& folder) {
+        std::vector<std::string> n;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        writeFile(w.file, "PROJ=Old\r\n");
+        const auto before = names(w.file.parent_path());
+        for (const bool full : {true, false}) {
+            ui.host.clear();
+            if (full)
+                s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) {
+                    return step == FileStep::Write ? ENOSPC : 0;
+                };
+            else
+                ::chmod(w.file.c_str(), 0444);
+            const std::string told = w.write();
+            EXPECT_NE(told.find(full ? w.fullDisk : w.readOnly), std::string::npos) << told;
+            EXPECT_EQ(readFile(w.file), "PROJ=Old\r\n");
+            EXPECT_EQ(names(w.file.parent_path()), before);
+            s.hosts.fileFault = nullptr;
+            ::chmod(w.file.c_str(), 0644);
+        }
+    }
 }
 
 TEST_F(Replies, AnUnreadableFileIsReportedAndTheOpeningGoesOn) {
