@@ -115,7 +115,9 @@ bool readWholeFile(const std::string& path, std::string& bytes, FileFailure& f, 
 
 bool readWholeFile(const Session& s, const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes,
                    bool& tooLarge) {
-    return readWithFaults(&s.hosts.fileFault, path, bytes, f, maxBytes, tooLarge);
+    if (!readWithFaults(&s.hosts.fileFault, path, bytes, f, maxBytes, tooLarge)) return false;
+    clearStaleTemporaries({ReturnFolder(resolvePath(path))});
+    return true;
 }
 
 } // namespace qor

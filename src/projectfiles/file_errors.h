@@ -36,7 +36,8 @@ bool writeFileAtomically(const Session& s, const std::string& path, const std::s
 bool writeFileAtomically(const std::string& path, const std::string& bytes, FileFailure& f); // no test faults
 
 // Reads a whole file of at most maxBytes. A larger file is not read: the
-// result is false with tooLarge set and f left empty.
+// result is false with tooLarge set and f left empty. With the session, a
+// read clears the folder's temporaries as a write does.
 bool readWholeFile(const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes, bool& tooLarge);
 bool readWholeFile(const Session& s, const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes,
                    bool& tooLarge);

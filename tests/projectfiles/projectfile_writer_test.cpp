@@ -438,8 +438,8 @@ TEST_F(Writer, SaveThroughALinkReplacesTheLinkedFile) {
 
 // A save that was killed half-way leaves its temporary file beside the
 // project, in whatever folder that was. The next save into that folder
-// clears it once it is old enough to be no running save's; a fresh one and
-// the user's own files stay.
+// (or the next opening from it) clears it once it is old enough to be no
+// running save's; a fresh one and the user's own files stay.
 TEST_F(Writer, ASaveClearsWhatAKilledSaveLeftInItsFolder) {
     setProject({"1 10 25 3 E"}, true);
     const auto left = tmp.path() / "jobs" / ".JOB.QOR.saving-Ab12Cd";
@@ -450,6 +450,13 @@ TEST_F(Writer, ASaveClearsWhatAKilledSaveLeftInItsFolder) {
     std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("JOB.QOR")));
     EXPECT_EQ(jobFiles(), (std::vector<std::string>{".OTHER.QOR.saving-Ef34Gh", ".notes.saving-by-hand", "JOB.QOR"}));
+
+    // Opening a project from that folder clears them as well.
+    writeFile(left, "half a project");
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_TRUE(readin(*s, path("JOB.QOR")));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 // ---- PartSave ----
