@@ -24,7 +24,12 @@ public:
     ViewAfterEnd(std::unique_ptr<PrintSurface> to, PrintHost& host, std::string file)
         : ForwardingPrintSurface(*to), owned_(std::move(to)), host_(host), file_(std::move(file)) {}
     void endDoc() override {
-        ForwardingPrintSurface::endDoc();
+        try {
+            ForwardingPrintSurface::endDoc();
+        } catch (...) {
+            viewed_ = true; // a file not written is not shown, not even on a later end
+            throw;
+        }
         if (!viewed_) host_.openFile(file_);
         viewed_ = true;
     }

@@ -79,6 +79,39 @@ TEST_F(PdfSettings, AStoreThatCannotBeWrittenRaisesTheRegistryError) {
     EXPECT_THROW(ResetPdfDriverSettings(), QorError);
 }
 
+// A PDF that could not be written (a full disk) is not opened: the viewer
+// would show the older report, or nothing, as if it were the new one; the
+// printouts end a failed document once more, and that ending opens nothing.
+TEST_F(PdfSettings, APdfThatCouldNotBeWrittenIsNotOpened) {
+    struct FullDisk final : ForwardingPrintSurface {
+        RecordingPrintSurface pages;
+        bool ended = false;
+        FullDisk() : ForwardingPrintSurface(pages) {}
+        void endDoc() override {
+            if (ended) return;
+            ended = true;
+            throw QorError(61, "QOR.Printer", "The PDF file could not be written to /jobs/FR-site.pdf: Disk full");
+        }
+    };
+    struct Host final : PrintHost {
+        std::vector<std::string> opened;
+        std::unique_ptr<PrintSurface> openPrinter(const std::string&, const std::string&) override {
+            return std::make_unique<FullDisk>();
+        }
+        void openFile(const std::string& path) override { opened.push_back(path); }
+    } host;
+    s->hosts.print = &host;
+    s->PrinterName = PdfPrinterName;
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    PreparePdfPrinter(*s);
+    auto surface = openProgramPrinter(*s);
+    ASSERT_TRUE(surface);
+    surface->printLine("page");
+    EXPECT_THROW(surface->endDoc(), QorError);
+    surface->endDoc();
+    EXPECT_TRUE(host.opened.empty());
+}
+
 TEST_F(PdfSettings, ThePdfPrinterWritesTheNamedFileAndOpensItWhenAsked) {
     s->PrinterName = PdfPrinterName;
     s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
