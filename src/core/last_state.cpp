@@ -147,8 +147,12 @@ void ReadInQORLast(Session& s) {
         if (!DirExists(lib)) MakeDir(s, lib);
         const std::string hcl = resolvePath(lib + "user.hcl");
         if (!FileExists(hcl)) {
-            std::ofstream out(hcl, std::ios::binary | std::ios::trunc);
-            for (int i = 1; i <= heads; ++i) out << s.HeadCodeTable[size_t(i)].substr(0, 34) << "\r\n";
+            // Whole or not at all: a cut-short library would never be written again.
+            std::string text;
+            for (int i = 1; i <= heads; ++i) text += s.HeadCodeTable[size_t(i)].substr(0, 34) + "\r\n";
+            FileFailure f;
+            if (!writeFileAtomically(&s.hosts.fileFault, hcl, text, f))
+                throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, hcl));
         }
     });
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
+#include "platform/file_write.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -152,4 +154,32 @@ TEST_F(LastStateFixture, AFailedSaveAtCloseWritesNothingAndAsksAgain) {
     EXPECT_TRUE(closedown(s, [&] { ++asked; return true; }));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
+}
+
+// The head-code library made from the file's records is written whole or
+// not at all: a full disk is reported with its cause and leaves no cut-short
+// user.hcl, so the next start writes it again.
+TEST_F(LastStateFixture, AFullDiskLeavesNoCutShortLibrary) {
+    std::string t = head();
+    for (int i = 1; i <= 40; ++i) t += "HEAD " + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 15.0  80.00   0.50 STD1\r\n";
+    test::writeFile(prog / "qorlast.txt", t);
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t done) {
+        return step == FileStep::Write && done >= 512 ? ENOSPC : 0;
+    };
+    ui.host.allowUnscripted = true;
+    ReadInQORLast(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("Disk full - " + (prog / "Library" / "user.hcl").string()), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find("in QOR.Startup.ReadInQORLast"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(prog / "Library" / "user.hcl"));
+    EXPECT_TRUE(std::filesystem::is_empty(prog / "Library"));
+
+    s.hosts.fileFault = nullptr;
+    ui.host.clear();
+    ReadInQORLast(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    const std::string lib = test::readFile(prog / "Library" / "user.hcl");
+    EXPECT_EQ(lib.substr(0, 28), "01 15.0  80.00   0.50 STD1\r\n");
+    EXPECT_EQ(lib.size(), 40u * 28);
 }
