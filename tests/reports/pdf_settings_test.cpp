@@ -12,6 +12,16 @@ namespace {
 
 class PdfSettings : public ReportsTest {
 protected:
+    // The PDF printer set up by the options window for /jobs/site.QOR, with
+    // one line printed.
+    std::unique_ptr<PrintSurface> openSitePdf() {
+        s->PrinterName = PdfPrinterName;
+        s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+        PreparePdfPrinter(*s);
+        auto surface = openProgramPrinter(*s);
+        if (surface) surface->printLine("page");
+        return surface;
+    }
     std::string kind(const std::string& name) {
         std::string k;
         RegistryGetValue(HKEY_CURRENT_USER_KEY, PdfDriverKey, name, &k);
@@ -101,25 +111,17 @@ TEST_F(PdfSettings, APdfThatCouldNotBeWrittenIsNotOpened) {
         void openFile(const std::string& path) override { opened.push_back(path); }
     } host;
     s->hosts.print = &host;
-    s->PrinterName = PdfPrinterName;
-    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
-    PreparePdfPrinter(*s);
-    auto surface = openProgramPrinter(*s);
+    auto surface = openSitePdf();
     ASSERT_TRUE(surface);
-    surface->printLine("page");
     EXPECT_THROW(surface->endDoc(), QorError);
     surface->endDoc();
     EXPECT_TRUE(host.opened.empty());
 }
 
 TEST_F(PdfSettings, ThePdfPrinterWritesTheNamedFileAndOpensItWhenAsked) {
-    s->PrinterName = PdfPrinterName;
-    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
-    PreparePdfPrinter(*s);
     {
-        auto surface = openProgramPrinter(*s);
+        auto surface = openSitePdf();
         ASSERT_TRUE(surface);
-        surface->printLine("page");
         surface->endDoc();
     }
     ASSERT_EQ(printer.jobs.size(), 1u);
