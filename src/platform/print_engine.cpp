@@ -7,6 +7,7 @@
 
 #include "platform/print_surface.h"
 #include "platform/text.h"
+#include "platform/text_wrap.h"
 
 namespace qor {
 
@@ -93,6 +94,39 @@ CellFormat parseFormat(const std::string& format) {
     return cf;
 }
 
+// Advance widths of the printable ASCII characters (32 to 126) in
+// thousandths of the font size: the sans-serif font regular and bold.
+constexpr short SansWidths[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667, 611, 778,
+    722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278,
+    278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+constexpr short SansBoldWidths[95] = {
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667, 611, 778,
+    722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333,
+    278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+
+bool fixedPitch(const std::string& fontName) {
+    const std::string n = lowerAscii(trimmed(fontName));
+    return n == "courier new" || n == "courier" || n == "fixedsys";
+}
+
+// Twips.
+int textWidthIn(const std::string& text, const PrintFont& font) {
+    long units = 0;
+    const bool fixed = fixedPitch(font.name);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (fixed) units += 600;
+        else if (c >= 32 && c <= 126) units += (font.bold ? SansBoldWidths : SansWidths)[c - 32];
+        else units += 1000; // wider than any letter, so the text still fits
+    }
+    return int(std::lround(double(units) * font.points * TwipsPerPoint / 1000.0));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- document
@@ -170,6 +204,13 @@ int PrintEngine::ParseMeasure(const std::string& measure) {
     return int(std::lround(twips));
 }
 
+int PrintEngine::TextWidth(const std::string& text) const { return textWidthIn(text, font_); }
+
+std::vector<std::string> PrintEngine::fitted(const std::string& text, int room, const PrintFont& font) {
+    if (room <= 0 || textWidthIn(text, font) <= room) return {text};
+    return wrapInColumn("", text, [&](const std::string& t) { return textWidthIn(t, font) <= room; });
+}
+
 int PrintEngine::ToEngineUnits(int unit, double value) const {
     switch (unit) {
     case 6: return int(std::lround(value * TwipsPerCm / 10.0));
@@ -178,6 +219,13 @@ int PrintEngine::ToEngineUnits(int unit, double value) const {
     case 1: return int(std::lround(value * TwipsPerPoint));
     default: return int(std::lround(value));
     }
+}
+
+void PrintEngine::keepOffTheEdge(Layout& l) {
+    // Printers leave a quarter inch at each edge of the paper unprinted: a
+    // smaller margin is taken as that, so nothing is lost there.
+    constexpr int Unprinted = 360;
+    for (int* m : {&l.left, &l.right, &l.top, &l.bottom}) *m = std::max(*m, Unprinted);
 }
 
 void PrintEngine::SetPageLayout(const std::string& left, const std::string& right, const std::string& top,
@@ -190,6 +238,7 @@ void PrintEngine::SetPageLayout(const std::string& left, const std::string& righ
     l.bottom = ParseMeasure(bottom);
     l.header = ParseMeasure(header);
     l.footer = ParseMeasure(footer);
+    keepOffTheEdge(l);
     l.landscape = layout_.landscape;
     if (l.left + l.right >= paperWidth(l) || l.top + l.bottom + l.header + l.footer >= paperHeight(l))
         throw PrintEngineError("The page layout leaves no room for the body");
@@ -214,6 +263,7 @@ void PrintEngine::NewPageLayout(const std::string& left, const std::string& righ
     l.bottom = ParseMeasure(bottom);
     l.header = ParseMeasure(header);
     l.footer = ParseMeasure(footer);
+    keepOffTheEdge(l);
     l.landscape = nextLayout_.landscape;
     if (l.left + l.right >= paperWidth(l) || l.top + l.bottom + l.header + l.footer >= paperHeight(l))
         throw PrintEngineError("The page layout leaves no room for the body");
@@ -224,6 +274,7 @@ void PrintEngine::NewPageLayout(const std::string& left, const std::string& righ
 void PrintEngine::SetLeftMargin(int twips) {
     if (twips < 0 || twips >= paperWidth(layout_) - layout_.right)
         throw PrintEngineError("Invalid left margin");
+    twips = std::max(twips, 360); // the unprinted edge
     const bool atLineStart = body_.x == layout_.left;
     layout_.left = twips;
     nextLayout_.left = twips;
@@ -270,6 +321,11 @@ void PrintEngine::SelectSection(const std::string& name) {
     else throw PrintEngineError("Unknown section: '" + name + "'");
     current_ = which;
     const Layout& l = nextLayout_;
+    if (which == 2 && (pages_.empty() || !pages_.back().hasBody) && body_.y == bandTop() &&
+        body_.lastBottom == bandTop()) {
+        body_.y = bodyTop();
+        body_.lastBottom = body_.y;
+    }
     if (which == 0) {
         // A header already taken by a page is replaced, not added to.
         if (!headerDirty_ || header_.items.empty()) {
@@ -343,6 +399,16 @@ void PrintEngine::SetCurrentY(int y) { section().y = y; }
 int PrintEngine::bandTop() const { return layout_.top + layout_.header; }
 int PrintEngine::bandBottom() const { return paperHeight(layout_) - layout_.bottom - layout_.footer; }
 
+int PrintEngine::bodyTop() const {
+    // The lowest point of the header in force, and a gap below it.
+    int bottom = 0;
+    for (const PrintItem& it : header_.items) {
+        if (it.kind == PrintItem::Kind::Line) bottom = std::max({bottom, it.y, it.y2});
+        else bottom = std::max(bottom, it.y + int(std::lround(it.font.points * TwipsPerPoint * 1.2)));
+    }
+    return std::max(bandTop(), bottom > 0 ? bottom + 60 : 0);
+}
+
 void PrintEngine::beginPage() {
     PageState p;
     p.layout = pages_.empty() ? layout_ : nextLayout_;
@@ -388,7 +454,7 @@ void PrintEngine::NewPage(const std::string&) {
     last.hasBody = true;
     beginPage();
     body_.x = layout_.left;
-    body_.y = bandTop();
+    body_.y = bodyTop();
     body_.lastBottom = body_.y;
     breakFrom_.reset();
 }
@@ -406,50 +472,57 @@ void PrintEngine::putText(const std::string& text, std::optional<int> x, std::op
     const std::optional<int> brokeAt = breakFrom_;
     breakFrom_.reset();
     for (const std::string& raw : splitLines(text)) {
-        std::string line = raw;
+        std::string whole = raw;
         int ax = x.value_or(sec.x);
         int al = align;
         if (tagged) {
-            if (startsWith(line, "<rr>")) {
-                line = line.substr(4);
+            if (startsWith(whole, "<rr>")) {
+                whole = whole.substr(4);
                 ax = GetLeftX();
                 al = 0;
-            } else if (startsWith(line, "<rl>")) {
-                line = line.substr(4);
+            } else if (startsWith(whole, "<rl>")) {
+                whole = whole.substr(4);
                 ax = GetRightX();
                 al = 1;
-            } else if (startsWith(line, "<ce>")) {
-                line = line.substr(4);
+            } else if (startsWith(whole, "<ce>")) {
+                whole = whole.substr(4);
                 ax = GetLeftX() + GetPageWidth() / 2;
                 al = 2;
             }
         }
-        if (body) {
-            // A second part of a line that went over to a new page follows it.
-            if (brokeAt && yy == *brokeAt) {
-                yy = breakTo_;
-                breakFrom_ = brokeAt; // a third part may follow
+        const int room = al == 0   ? GetRightX() - ax
+                         : al == 1 ? ax - GetLeftX()
+                                   : 2 * std::min(ax - GetLeftX(), GetRightX() - ax);
+        for (const std::string& line : fitted(whole, room, font_)) {
+            if (body) {
+                // A second part of a line that went over to a new page follows it.
+                if (brokeAt && yy == *brokeAt) {
+                    yy = breakTo_;
+                    breakFrom_ = brokeAt; // a third part may follow
+                }
+                if (yy + lh > bandBottom() && yy > bodyTop()) {
+                    const int from = yy;
+                    const int lineStart = body_.x; // the text goes on in its column
+                    NewPage();
+                    body_.x = lineStart;
+                    touchBody();
+                    yy = body_.y;
+                    breakFrom_ = from;
+                    breakTo_ = yy;
+                }
             }
-            if (yy + lh > bandBottom() && yy > bandTop()) {
-                const int from = yy;
-                NewPage();
-                touchBody();
-                yy = bandTop();
-                breakFrom_ = from;
-                breakTo_ = yy;
-            }
+            PrintItem it;
+            it.kind = PrintItem::Kind::Text;
+            it.x = ax;
+            it.y = yy;
+            it.align = al;
+            it.text = line;
+            it.font = font_;
+            (body ? pages_.back().page.items : sec.items).push_back(it);
+            if (current_ == 0) headerDirty_ = true;
+            if (current_ == 1) footerDirty_ = true;
+            yy += lh;
         }
-        PrintItem it;
-        it.kind = PrintItem::Kind::Text;
-        it.x = ax;
-        it.y = yy;
-        it.align = al;
-        it.text = line;
-        it.font = font_;
-        (body ? pages_.back().page.items : sec.items).push_back(it);
-        if (current_ == 0) headerDirty_ = true;
-        if (current_ == 1) footerDirty_ = true;
-        yy += lh;
     }
     sec.y = yy;
     sec.lastBottom = yy;
@@ -486,6 +559,13 @@ void PrintEngine::DrawLine(int x1, int y1, int x2, int y2, std::uint32_t colour)
     }
 }
 
+int PrintEngine::cellRoom(std::size_t index, int align, int width, int cellX) {
+    // A cell keeps to its width; only the first cell, when flush right, may
+    // reach to its left into the margin (as far as printers print).
+    if (index == 0 && align == 1) return std::max(width, cellX + width - 360);
+    return width;
+}
+
 void PrintEngine::putRow(const TableRow& row) {
     Section& sec = section();
     const bool body = current_ == 2;
@@ -497,15 +577,19 @@ void PrintEngine::putRow(const TableRow& row) {
     const int y = sec.y;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
         const CellFormat& cf = formats[std::min(i, formats.size() - 1)];
-        PrintItem it;
-        it.kind = PrintItem::Kind::Text;
-        it.align = cf.align;
-        it.x = cf.align == 1 ? cx + cf.width : cf.align == 2 ? cx + cf.width / 2 : cx;
-        it.y = y;
-        it.text = row.cells[i];
-        it.font = f;
-        it.colour = cf.colour;
-        (body ? pages_.back().page.items : sec.items).push_back(it);
+        int ly = y;
+        for (const std::string& piece : fitted(row.cells[i], cellRoom(i, cf.align, cf.width, cx), f)) {
+            PrintItem it;
+            it.kind = PrintItem::Kind::Text;
+            it.align = cf.align;
+            it.x = cf.align == 1 ? cx + cf.width : cf.align == 2 ? cx + cf.width / 2 : cx;
+            it.y = ly;
+            it.text = piece;
+            it.font = f;
+            it.colour = cf.colour;
+            (body ? pages_.back().page.items : sec.items).push_back(it);
+            ly += row.lineHeight;
+        }
         cx += cf.width + cf.gap;
     }
     sec.y = y + row.height;
@@ -515,15 +599,27 @@ void PrintEngine::putRow(const TableRow& row) {
 void PrintEngine::AddTableRow(const std::vector<std::string>& cells, const std::vector<std::string>& formats,
                               std::optional<int> x, bool header, int, bool bold) {
     if (finished_) throw PrintEngineError("The document is finished");
-    TableRow row{cells, formats, x, font_, lineHeight()};
+    TableRow row{cells, formats, x, font_, lineHeight(), lineHeight()};
     row.font.bold = bold;
-    for (const std::string& fm : formats) parseFormat(fm); // a bad format fails before anything is placed
+    std::vector<CellFormat> parsed;
+    for (const std::string& fm : formats) parsed.push_back(parseFormat(fm)); // a bad format fails before anything is placed
+    // A row is as high as its tallest cell.
+    std::size_t lines = 1;
+    int cx = x.value_or(section().x);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const CellFormat cf = parsed.empty() ? CellFormat{} : parsed[std::min(i, parsed.size() - 1)];
+        lines = std::max(lines, fitted(cells[i], cellRoom(i, cf.align, cf.width, cx), row.font).size());
+        cx += cf.width + cf.gap;
+    }
+    row.height = row.lineHeight * int(lines);
     const bool body = current_ == 2;
     if (body) {
         touchBody();
         breakFrom_.reset();
-        if (body_.y + row.height > bandBottom() && body_.y > bandTop()) {
+        if (body_.y + row.height > bandBottom() && body_.y > bodyTop()) {
+            const int lineStart = body_.x;
             NewPage();
+            body_.x = lineStart;
             touchBody();
             if (!header)
                 for (const TableRow& h : tableHeader_) putRow(h);

@@ -11,6 +11,7 @@
 // Page: the paper (A4), less the six measures of SetPageLayout:
 //   left margin, right margin, top margin, bottom margin, header height,
 //   footer height.
+// A margin is at least a quarter inch, the edge printers leave unprinted.
 // The header band runs from the top margin down by the header height, the
 // footer band ends at the bottom margin, and the body ("inside") fills the
 // space between them: GetPageBottom is its lowest y, GetCurrentX at the
@@ -32,10 +33,16 @@
 // text becomes the page number. After a text the current y is the line below
 // it (GetNextLineY) and the current x the line start.
 // The height of a line is the font size x 1.2 (x the line spacing percentage
-// in spacing mode 1), so layout is the same on every printer.
+// in spacing mode 1), so layout is the same on every printer. A text wider
+// than the room it has (from its x to the right edge when flush left, the
+// width between the edges when centred) goes on over the next lines, broken
+// at blanks, aligned as its first line: nothing runs off the page. Widths are
+// those of the fonts the names stand for ("Courier New" fixed pitch, others
+// as "Arial").
 //
 // Tables: AddTableRow(cells, formats ...) puts one row at the current y,
-// cells side by side from the line start. A format is "a w;g" or
+// cells side by side from the line start; a cell text wider than its cell
+// goes on over more lines of the row. A format is "a w;g" or
 // "a w;g;color=c": alignment letter a ("l" left, "r" right, "c" centre), w
 // the cell's width, g the gap after it, c the text colour (RGB, red in the
 // low byte, as a decimal number). A cell without a format of its own takes
@@ -44,7 +51,9 @@
 // again at the top of that page first, in the font they were added in.
 //
 // Body text and table rows never run below the page bottom: output that
-// would starts a new page. NewPage starts one on request.
+// would starts a new page. NewPage starts one on request. The body of a page
+// starts at the top of its band, or below the header where the header holds
+// more than its band.
 //
 // Errors: an operation given a value it cannot use (an unknown section, a
 // measure that is not a number and unit, a column format it cannot read)
@@ -190,6 +199,8 @@ public:
     int ToEngineUnits(int unit, double value) const;
     // A measure text ("2.0 cm") in twips; throws on a text it cannot read.
     static int ParseMeasure(const std::string& measure);
+    // The width of a text in the current font, twips.
+    int TextWidth(const std::string& text) const;
 
     // Tagged text at (x, y); an omitted x is the current x (the line start
     // after a text), an omitted y the current y.
@@ -238,9 +249,14 @@ private:
         std::vector<std::string> cells, formats;
         std::optional<int> x;
         PrintFont font; // header rows repeat in the font they were added in
+        int lineHeight = 0;
         int height = 0;
     };
 
+    static void keepOffTheEdge(Layout& l);
+    // How wide the text of a table cell may be: the cell's index in its
+    // row, its alignment (0 left, 1 right, 2 centre), width and left x.
+    static int cellRoom(std::size_t index, int align, int width, int cellX);
     int paperWidth(const Layout& l) const;
     int paperHeight(const Layout& l) const;
     const Layout& currentLayout() const;
@@ -248,6 +264,9 @@ private:
     const Section& section() const;
     int bandTop() const;
     int bandBottom() const;
+    int bodyTop() const;
+    // The pieces of a text, each at most room twips wide in the font.
+    static std::vector<std::string> fitted(const std::string& text, int room, const PrintFont& font);
     int lineHeight() const;
     void ensurePage();
     void beginPage();

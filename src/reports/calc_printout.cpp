@@ -3,6 +3,7 @@
 // the closing steps.
 #include "reports/calc_printout.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/print_engine.h"
+#include "platform/text_wrap.h"
 #include "platform/uihost.h"
 #include "reports/calc_printout_run.h"
 #include "reports/pdf_settings.h"
@@ -51,6 +53,11 @@ void Run::printAt(double x, const std::string& text) {
 void Run::printColumn(int n, const std::string& text) {
     p.setCurrentX((n - 1) * p.averageCharWidth());
     p.printLine(text);
+}
+
+std::vector<std::string> Run::wrapped(const std::string& lead, const std::string& value, double x) const {
+    const double right = std::min(pageWidth(), p.pageWidth()) - 0.1;
+    return wrapInColumn(lead, value, [&](const std::string& t) { return x + p.textWidth(t) <= right; });
 }
 
 } // namespace calcprint

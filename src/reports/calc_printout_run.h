@@ -3,6 +3,7 @@
 // line, rule, yield and cancel steps.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "platform/print_surface.h"
@@ -38,6 +39,9 @@ public:
     void printAt(double x, const std::string& text);
     // A text line from print column n (n - 1 character widths in).
     void printColumn(int n, const std::string& text);
+    // lead and value as lines from x that stay inside the page border, the
+    // value going on under itself.
+    std::vector<std::string> wrapped(const std::string& lead, const std::string& value, double x = 0.1) const;
 
     double pageWidth() const { return s.FloatVars[fv::PageWidth]; }
     double pageHeight() const { return s.FloatVars[fv::PageHeight]; }

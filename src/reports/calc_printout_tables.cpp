@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "platform/text_wrap.h"
 #include "reports/calc_printout.h"
 #include "reports/calc_printout_run.h"
 
@@ -274,7 +275,12 @@ void projectPage(Run& r) {
     p.setCurrentY(5.8);
     const std::vector<std::string> lines = projectPageLines(s);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        p.printLine(lines[i]);
+        // A long value goes on under itself, after the colons.
+        const std::size_t labelled = std::string_view(Labels[0]).size();
+        for (const std::string& piece : r.wrapped(lines[i].substr(0, labelled), lines[i].substr(labelled))) {
+            p.setCurrentX(0.1);
+            p.printLine(piece);
+        }
         r.lineAdvance();
         if (i == 1) p.setFont(s.sd[sdv::ReportFont], ReportPoints, false);
     }
@@ -287,7 +293,9 @@ void projectPage(Run& r) {
     const std::vector<std::string> supply = waterSupplyLines(s);
     if (!supply.empty()) {
         p.setFont(s.sd[sdv::ReportFont], ReportPoints, false);
-        r.printColumn(12, supply[0]);
+        const std::string lead = "Water supply / pump curve : ";
+        const double x = 11 * p.averageCharWidth();
+        for (const std::string& piece : r.wrapped(lead, supply[0].substr(lead.size()), x)) r.printAt(x, piece);
         r.lineAdvance();
         r.printColumn(4, supply[1]);
         r.printColumn(4, supply[2]);

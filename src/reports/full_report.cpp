@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
+#include "platform/text_wrap.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
 #include "reports/calc_printout.h"
@@ -31,6 +33,8 @@ constexpr int LabelWidth = 39;
 constexpr const char* DefaultTitle = "QOR - Hydraulic Calculation Report";
 // Rows stop this far above the page bottom; the next row starts a page.
 constexpr int PageFoot = 500;
+// The source duty line and the supply's three lines 800 below its top.
+constexpr int SupplyBlock = 800 + 3 * 10 * 24 * 130 / 100;
 
 const PipeDataTables& pdt(const Session& s) { return s.pipeData; }
 
@@ -302,13 +306,21 @@ private:
 
         e_.SetCurrentY(place_.blockTop);
         if (first) e_.SetFontBold(true);
-        e_.SetCurrentX(e_.GetLeftX() + e_.ToEngineUnits(6, 100));
-        for (const char* label : {"Project:", "Project Ref", "Area Ref:", "Inst. Number:"})
-            e_.PrintTextAt(label, std::nullopt, std::nullopt, 1, 1);
-        e_.SetCurrentY(place_.blockTop);
-        e_.SetCurrentX(e_.GetLeftX() + e_.ToEngineUnits(6, 105));
-        for (int h : {hl::ProjectName, hl::ProjectNumber, hl::AreaReference, hl::InstallationNumbers})
-            left(L[std::size_t(h)]);
+        // Each label beside its value; a value too long for the line goes on
+        // under itself and the next pair follows it.
+        const int labelX = e_.GetLeftX() + e_.ToEngineUnits(6, 100);
+        const int valueX = e_.GetLeftX() + e_.ToEngineUnits(6, 105);
+        const std::pair<const char*, int> pairs[] = {{"Project:", hl::ProjectName},
+                                                     {"Project Ref", hl::ProjectNumber},
+                                                     {"Area Ref:", hl::AreaReference},
+                                                     {"Inst. Number:", hl::InstallationNumbers}};
+        int y = place_.blockTop;
+        for (const auto& [label, h] : pairs) {
+            e_.PrintTextAt(label, labelX, y, 1, 1);
+            const int below = e_.GetCurrentY();
+            e_.PrintTextAt(L[std::size_t(h)], valueX, y, 0, 1);
+            y = std::max(below, e_.GetCurrentY());
+        }
     }
 
     void pageFooter(const FullReportTexts& t) {
@@ -355,13 +367,20 @@ private:
         trap_(23, [&] { lines = projectDataLines(s_); });
         for (const ReportLine& l : lines) {
             trap_(24, [&] { e_.SetFontBold(l.bold); });
-            line(25, l.text);
+            // A long value goes on under itself, after the colons.
+            for (const std::string& piece : inColumn(l.text, LabelWidth)) line(25, piece);
         }
         trap_(26, [&] {
             e_.SetFontBold(true);
             e_.SetFontSize(18);
             e_.SetFontName("Arial");
             e_.PrintTextAt("", std::nullopt, std::nullopt, 0, 1);
+            // The source duty and the supply points below it stay together:
+            // when long values have filled the page they begin the next.
+            if (s_.IntVars[iv::SelectedWaterSupply] != 0 && e_.GetCurrentY() + SupplyBlock > e_.GetPageBottom()) {
+                e_.NewPage("");
+                e_.SetCurrentX(left + 500);
+            }
             place_.blockTop = e_.GetCurrentY();
         });
         trap_(27, [&] { e_.PrintText("<ce> " + sourceDutyText(s_), std::nullopt, place_.blockTop); });
@@ -374,7 +393,18 @@ private:
             e_.SetCurrentY(place_.blockTop + 800);
             supply = waterSupplyLines(s_);
         });
-        for (const std::string& l : supply) line(29, l);
+        const std::size_t lead = std::string("Water supply / pump curve : ").size();
+        for (std::size_t i = 0; i < supply.size(); ++i)
+            for (const std::string& piece : inColumn(supply[i], i == 0 ? lead : supply[i].size())) line(29, piece);
+    }
+
+    // A line printed from the current x, as lines that end inside the right
+    // edge: what follows its first lead characters goes on under itself.
+    std::vector<std::string> inColumn(const std::string& text, std::size_t lead) const {
+        const int room = e_.GetRightX() - e_.GetCurrentX();
+        const std::size_t n = std::min(lead, text.size());
+        return wrapInColumn(text.substr(0, n), text.substr(n),
+                            [&](const std::string& t) { return e_.TextWidth(t) <= room; });
     }
 
     void tableTitle(const char* title) {
@@ -411,6 +441,8 @@ private:
             const int y = e_.GetCurrentY() + 80;
             place_.leftEdge = e_.GetCurrentX();
             rule(y);
+            // The column header starts below the rule, as on the pages after.
+            e_.SetCurrentY(y + 50);
         });
         trap_(32, [&] {
             e_.SetCurrentX(place_.leftEdge);

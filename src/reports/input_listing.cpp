@@ -1,11 +1,14 @@
 #include "reports/input_listing.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "mainwindow/help_commands.h"
+#include "platform/text_wrap.h"
 #include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"
 
@@ -57,6 +60,17 @@ public:
         p_.setCurrentX(9 * p_.averageCharWidth());
         p_.printLine(t);
     }
+    // lead and value from the left edge or from column 10, on as many lines
+    // as the page width needs: the value goes on under itself.
+    void wrapped(const std::string& lead, const std::string& value, bool atCol10 = false) {
+        const double x = atCol10 ? 9 * p_.averageCharWidth() : 0;
+        const double right = p_.pageWidth();
+        for (const std::string& piece :
+             wrapInColumn(lead, value, [&](const std::string& t) { return x + p_.textWidth(t) <= right; })) {
+            p_.setCurrentX(x);
+            p_.printLine(piece);
+        }
+    }
     void pageTest(const std::string& heading) {
         if (p_.currentY() <= s_.FloatVars[fv::PageHeight] - 1.5) return;
         line(" ");
@@ -65,7 +79,7 @@ public:
         font();
         col10(s_.sd[sdv::UserNumber] + " = " + s_.sd[sdv::UserCompanyName]);
         line(" ");
-        line("            Data file  " + s_.sd[sdv::ProjectFilePath]);
+        wrapped("            Data file  ", s_.sd[sdv::ProjectFilePath]);
         line(" ");
         line(heading);
     }
@@ -99,7 +113,7 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         step = 3;
         L.col10(s.sd[sdv::UserNumber] + " = " + s.sd[sdv::UserCompanyName]);
         L.line(" ");
-        L.col10("     Data file " + s.sd[sdv::ProjectFilePath]);
+        L.wrapped("     Data file ", s.sd[sdv::ProjectFilePath], true);
         L.line(" ");
         L.col10("    Created at " + s.sd[sdv::FileOwnerRef] + " on " + s.sd[sdv::FileCreated]);
         L.col10("Printed out at " + timeOfDay().substr(0, 5) + " on " +
@@ -111,7 +125,7 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
             if (i == 8) v += " mm and above";
             if (i == 14) v += " mm/min";
             if (i == 15) v += " sq.m";
-            L.col10(Labels[i] + v);
+            L.wrapped(Labels[i], v, true);
             if (i == 10) L.line("");
         }
         step = 5;
@@ -120,7 +134,10 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         L.line(HeadHeading2);
         step = 6;
         for (int h = 1; h <= s.IntVars[iv::HeadCodeCount] && h < int(s.HeadCodeTable.size()); ++h) {
-            L.line("  " + s.HeadCodeTable[std::size_t(h)]);
+            // The file name of a record goes on under itself.
+            const std::string& record = s.HeadCodeTable[std::size_t(h)];
+            const std::size_t fileColumn = std::min<std::size_t>(std::size_t(headCodePathColumn(h) - 1), record.size());
+            L.wrapped("  " + record.substr(0, fileColumn), record.substr(fileColumn));
             L.pageTest(HeadHeading);
         }
         step = 7;
@@ -138,9 +155,9 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
             if (piece.size() > 2) {
                 if (piece[0] != '\'') {
                     ++counter;
-                    L.line(fmtNum(counter, 4, 0) + " " + piece);
+                    L.wrapped(fmtNum(counter, 4, 0) + " ", piece);
                 } else {
-                    L.line("     " + piece);
+                    L.wrapped("     ", piece);
                 }
             }
             pos = cr + 2;

@@ -7,6 +7,7 @@
 #include "mainwindow/help_commands.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_wrap.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -101,12 +102,35 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
                 {sd[sdv::UserPhoneFax], " Printout: " + printoutDateText(date) + " at " + sd[sdv::PrintHeaderTexts + 1]},
             };
             const double tab = (TabColumn - 1) * p.averageCharWidth();
+            // A right text too long for the page goes on under itself, after
+            // its label, and the rows below move down; a block that then
+            // passes the section band is set in a smaller size.
+            const std::size_t labelled = 11;
+            std::vector<std::string> right[8];
+            std::vector<double> rowY(8);
+            double pitch = 0.4;
+            for (double points = 10; points >= 5; points -= 1) {
+                p.setFont(reportFont, points, true);
+                pitch = 0.4 * points / 10;
+                double y = 1.2;
+                for (int r = 0; r < 8; ++r) {
+                    rowY[std::size_t(r)] = y;
+                    right[r] = wrapInColumn(rows[r][1].substr(0, labelled), rows[r][1].substr(labelled),
+                                            [&](const std::string& t) { return tab + p.textWidth(t) <= W - 0.1; });
+                    y += pitch * double(right[r].size());
+                }
+                if (y - pitch + p.lineHeight() <= 4.45) break;
+            }
             for (int r = 0; r < 8; ++r) {
-                const double y = 1.2 + 0.4 * r;
+                const double y = rowY[std::size_t(r)];
                 p.drawText(0.2, y, rows[r][0]);
                 // A left text that reaches the column puts its right text on the next line.
                 const bool pushed = !rows[r][0].empty() && 0.2 + p.textWidth(rows[r][0]) > tab + 1e-9;
-                p.drawText(tab, pushed ? y + p.lineHeight() : y, rows[r][1]);
+                double ry = pushed ? y + p.lineHeight() : y;
+                for (const std::string& piece : right[r]) {
+                    p.drawText(tab, ry, piece);
+                    ry += pitch;
+                }
             }
             line = 10;
             p.drawLine(9.1, 1.1, 9.1, 4.5);

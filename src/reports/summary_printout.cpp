@@ -6,6 +6,7 @@
 #include "mainwindow/help_commands.h"
 #include "platform/print_host.h"
 #include "platform/text.h"
+#include "platform/text_wrap.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
 #include "reports/print_trap.h"
@@ -158,15 +159,22 @@ void printQorData(Session& s) {
         std::string line;
         while (std::getline(file, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            trap(5, [&] {
-                if (e.GetCurrentY() >= e.GetPageBottom() - 500) {
-                    e.NewPage("");
-                    bodyFont();
-                }
-            });
+            // A line too long for the page goes on under itself, after its number.
+            std::vector<std::string> pieces;
             trap(6, [&] {
-                e.PrintTextAt(lineNumber(counter) + ": " + line, std::nullopt, e.GetCurrentY() + 100, 0, 1);
+                const int room = e.GetRightX() - e.GetCurrentX();
+                pieces = wrapInColumn(lineNumber(counter) + ": ", line,
+                                      [&](const std::string& t) { return e.TextWidth(t) <= room; });
             });
+            for (const std::string& piece : pieces) {
+                trap(5, [&] {
+                    if (e.GetCurrentY() >= e.GetPageBottom() - 500) {
+                        e.NewPage("");
+                        bodyFont();
+                    }
+                });
+                trap(6, [&] { e.PrintTextAt(piece, std::nullopt, e.GetCurrentY() + 100, 0, 1); });
+            }
             ++counter;
         }
         file.close();

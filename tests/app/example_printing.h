@@ -1,14 +1,23 @@
 // What the tests that print the shipped examples share: the program folder
 // copied from the build (the shipped examples and settings), settings and
-// documents folders of the test's own, and the text of a written PDF file.
+// documents folders of the test's own, the text of a written PDF file, and
+// the checks that every word of a PDF lies inside the printable area, that
+// a long value is printed whole and that no rule runs through a text line.
 #pragma once
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/print_engine.h"
+#include "platform/print_surface.h"
 
 #include "calculation/ui/calc_windows.h"
 #include "core/session.h"
@@ -27,6 +36,144 @@ inline QString pdfToText(const std::string& pdf) {
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// One word of a PDF page as pdftotext -bbox gives it, in points from the
+// paper's top-left corner.
+struct PdfWord {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+
+// A straight line drawn on a page, points from the paper's top-left corner.
+struct PageRule {
+    std::size_t page = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+inline std::vector<PdfPage> pdfWords(const std::string& pdf) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(
+        R"RE(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)RE");
+    std::vector<PdfPage> pages;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            QString t = m.captured(7);
+            t.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+            pages.back().words.push_back(
+                {m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(6).toDouble(), t});
+        }
+    }
+    return pages;
+}
+
+// The printable area of the program's PDF printer: the paper less a quarter
+// inch all round.
+inline constexpr double PdfMarginPoints = 18.0;
+
+// Every word of every page lies inside the printable area.
+inline ::testing::AssertionResult insidePrintableArea(const std::vector<PdfPage>& pages) {
+    const double m = PdfMarginPoints - 0.5;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const PdfWord& w : pages[i].words)
+            if (w.xMin < m || w.yMin < m || w.xMax > pages[i].width - m || w.yMax > pages[i].height - m)
+                return ::testing::AssertionFailure() << "page " << i + 1 << ": \"" << w.text.toStdString() << "\" at ("
+                                                     << w.xMin << ", " << w.yMin << ")-(" << w.xMax << ", " << w.yMax
+                                                     << ") of " << pages[i].width << " x " << pages[i].height;
+    if (pages.empty()) return ::testing::AssertionFailure() << "no pages";
+    return ::testing::AssertionSuccess();
+}
+
+// How often a value is printed whole on a page: its characters, blanks left
+// aside, in order among the page's words read line by line down the page and
+// left to right (a value broken over lines, even inside a word, still counts).
+inline int wholeCount(const PdfPage& page, const std::string& value) {
+    std::vector<PdfWord> words = page.words;
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
+    std::vector<std::vector<PdfWord>> lines;
+    for (const PdfWord& w : words) {
+        if (lines.empty() || w.yMin - lines.back().front().yMin > (w.yMax - w.yMin) / 2) lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    QString all;
+    for (auto& line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+        for (const PdfWord& w : line) all += w.text;
+    }
+    QString want = QString::fromStdString(value);
+    want.remove(' ');
+    return want.isEmpty() ? 0 : int(all.count(want));
+}
+
+inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& value) {
+    int n = 0;
+    for (const PdfPage& p : pages) n += wholeCount(p, value);
+    return n;
+}
+
+// No rule runs through a word: a line across a word's box misses its middle
+// (the box less a fifth of its height or width at each side).
+inline ::testing::AssertionResult rulesClearOfText(const std::vector<PdfPage>& pages, const std::vector<PageRule>& rules) {
+    for (const PageRule& r : rules) {
+        if (r.page >= pages.size()) continue;
+        const bool across = std::abs(r.y1 - r.y2) < 0.01, down = std::abs(r.x1 - r.x2) < 0.01;
+        if (!across && !down) continue;
+        for (const PdfWord& w : pages[r.page].words) {
+            const double dy = (w.yMax - w.yMin) / 5, dx = std::min(dy, (w.xMax - w.xMin) / 5);
+            const bool hit =
+                across ? r.y1 > w.yMin + dy && r.y1 < w.yMax - dy && std::min(r.x1, r.x2) < w.xMax - dx &&
+                             std::max(r.x1, r.x2) > w.xMin + dx
+                       : r.x1 > w.xMin + dx && r.x1 < w.xMax - dx && std::min(r.y1, r.y2) < w.yMax - dy &&
+                             std::max(r.y1, r.y2) > w.yMin + dy;
+            if (hit)
+                return ::testing::AssertionFailure() << "page " << r.page + 1 << ": the rule (" << r.x1 << ", " << r.y1
+                                                     << ")-(" << r.x2 << ", " << r.y2 << ") runs through \""
+                                                     << w.text.toStdString() << "\" at (" << w.xMin << ", " << w.yMin
+                                                     << ")-(" << w.xMax << ", " << w.yMax << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The lines an engine document draws.
+inline std::vector<PageRule> documentRules(const PrintDocument& d) {
+    std::vector<PageRule> out;
+    for (std::size_t i = 0; i < d.pages.size(); ++i)
+        for (const PrintItem& it : d.pages[i].items)
+            if (it.kind == PrintItem::Kind::Line)
+                out.push_back({i, it.x / double(TwipsPerPoint), it.y / double(TwipsPerPoint), it.x2 / double(TwipsPerPoint),
+                               it.y2 / double(TwipsPerPoint)});
+    return out;
+}
+
+// A printer that keeps the lines drawn on the printer it passes them to.
+class RuleKeepingSurface final : public ForwardingPrintSurface {
+public:
+    explicit RuleKeepingSurface(PrintSurface& to) : ForwardingPrintSurface(to), to_(to) {}
+    std::vector<PageRule> rules;
+    void drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour = 0) override {
+        const double k = 72.0 / 2.54, ox = to_.originX(), oy = to_.originY();
+        rules.push_back({page_, (x1 + ox) * k, (y1 + oy) * k, (x2 + ox) * k, (y2 + oy) * k});
+        ForwardingPrintSurface::drawLine(x1, y1, x2, y2, colour);
+    }
+    void newPage() override {
+        ++page_;
+        ForwardingPrintSurface::newPage();
+    }
+
+private:
+    PrintSurface& to_;
+    std::size_t page_ = 0;
+};
 
 class ExampleFolders {
 public:

@@ -12,13 +12,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/frm_calc_summary.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui/qt_print_surface.h"
+#include "grids/ui/frm_head_rpt.h"
+#include "grids/ui/frm_pipe_rpt.h"
+#include "projectfiles/project_file.h"
+#include "reports/calc_printout.h"
 #include "reports/input_listing.h"
 #include "reports/page_frame.h"
 #include "support/recording_print_host.h"
@@ -114,6 +120,154 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     EXPECT_TRUE(frame.contains("Full Hydraulic Calculations Computer Printout Page No"));
     EXPECT_TRUE(frame.contains(QString::fromStdString("Project: " + name20)));
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    r.mainWindow->close();
+}
+
+// Every printout of the example with long values in its fields: each word
+// of each page inside the printable area, each long value printed whole, and
+// no rule through a line of text.
+TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::string name = fs::path(GetParam()).stem().string();
+    Session s;
+    StartupResult r = openExample(s, ui, printer, GetParam());
+    ASSERT_NE(r.mainWindow, nullptr);
+    ASSERT_TRUE(r.projectOpened);
+
+    const std::string authority =
+        "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems - Design, installation and maintenance";
+    const std::string comment = "Issued for the insurer's review together with the revised drawings of the "
+                                "mezzanine racking and the second water supply test";
+    const std::string supply = "Town main at Mill Lane hydrant, flow test of 12 March with the booster set running";
+    const std::string headCodeFile = "/home/designer/Projects/Mill Lane warehouse extension/"
+                                     "Sprinkler heads/Library of the heads used on site.QOR";
+    const fs::path folderPath = fs::path(folder()) / "Mill Lane warehouse extension, second phase, racking" /
+                                "Hydraulic calculations of the racking area";
+    fs::create_directories(folderPath);
+    const std::string path = (folderPath / (name + " racking in-rack sprinklers issue B.QOR")).string();
+    s.ProjectLines[hl::DesignAuthority] = authority;
+    s.ProjectLines[hl::Comments] = comment + " ";
+    // The example's own supply curve (line 3 of its file) stored under a long name.
+    std::ifstream in(prog.str() + "/Examples/" + GetParam());
+    std::string curve;
+    for (int i = 0; i < 3; ++i) std::getline(in, curve);
+    std::vector<double> points;
+    for (std::size_t at = curve.find('|'); at != std::string::npos; at = curve.find('|', at + 1))
+        points.push_back(std::atof(curve.c_str() + at + 1));
+    ASSERT_EQ(points.size(), 17u) << curve;
+    const int row = s.IntVars[iv::WaterSupplyCount] + 1;
+    s.IntVars[iv::WaterSupplyCount] = row;
+    s.WaterSupplyNames[std::size_t(row)][0] = supply;
+    for (std::size_t k = 0; k < 17; ++k) s.WaterSupplyPoints[std::size_t(row)][k] = points[k];
+    s.ProjectLines[hl::WaterSupply] = supply;
+    ASSERT_GE(s.IntVars[iv::HeadCodeCount], 1);
+    s.HeadCodeTable[1] = s.HeadCodeTable[1].substr(0, 33) + "  " + headCodeFile;
+    // Saved under a long path, as with the program's save as.
+    s.sd[sdv::ProjectFilePath] = path;
+    ASSERT_TRUE(saveQorProj(s, savemode::WithSupply, path));
+
+    setModalRunner([&](QDialog& d) {
+        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
+            ok->click();
+            return;
+        }
+        d.reject();
+    });
+    r.mainWindow->click("Ccall");
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    ASSERT_EQ(s.IntVars[iv::SelectedWaterSupply], row);
+    printer.shown.clear();
+
+    // The engine printouts: the summary, the project data, the full report
+    // and the two result grids.
+    r.mainWindow->click("Dcalc");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<frmCalcSummary*>(w); f && f->isVisible()) {
+            f->cmdPrint->click();
+            f->close();
+        }
+    r.mainWindow->click("Fpinp");
+    r.mainWindow->click("mnuCalcuationReport");
+    for (const char* grid : {"Dheads", "Dpipes"}) {
+        r.mainWindow->click(grid);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* g = dynamic_cast<SummaryGridWindow*>(w); g && g->isVisible()) {
+                g->cmdPrint->click();
+                g->close();
+            }
+    }
+    ASSERT_EQ(printer.shown.size(), 5u);
+    const char* kinds[5] = {"summary", "projectdata", "fullreport", "headgrid", "pipegrid"};
+    std::vector<std::vector<test::PdfPage>> docs;
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kinds[i]);
+        const std::string pdf = folder() + "/" + name + "-long-" + kinds[i] + ".pdf";
+        {
+            QtPrintSurface surface("", pdf);
+            renderDocument(printer.shown[i], surface);
+            surface.endDoc();
+        }
+        docs.push_back(test::pdfWords(pdf));
+        EXPECT_TRUE(test::insidePrintableArea(docs.back()));
+        EXPECT_TRUE(test::rulesClearOfText(docs.back(), test::documentRules(printer.shown[i])));
+    }
+    // The summary ends with "End of summary for" and the path; the file name
+    // line follows it.
+    EXPECT_GE(test::wholeCount(docs[0], "End of summary for " + path), 1);
+    EXPECT_GE(test::wholeCount(docs[0], "File: " + path), 1);
+    // The project data: the supply curve line of the file.
+    EXPECT_GE(test::wholeCount(docs[1], waterSupplyCurveLine(s)), 1) << waterSupplyCurveLine(s);
+    EXPECT_GE(test::wholeCount(docs[1], "File: " + path), 1);
+    // The full report's first page.
+    ASSERT_FALSE(docs[2].empty());
+    EXPECT_EQ(test::wholeCount(docs[2][0], "Design authority : " + authority), 1);
+    EXPECT_EQ(test::wholeCount(docs[2][0], "Comment : " + comment), 1);
+    EXPECT_EQ(test::wholeCount(docs[2], "Water supply / pump curve : " + supply), 1);
+
+    // The input data listing, as the project data window prints it.
+    InputDataTexts t;
+    for (int i = 1; i <= 18; ++i) t.items[std::size_t(i)] = s.ProjectLines[std::size_t(i)];
+    for (int l = 19; l < s.IntVars[iv::LastProjectLine]; ++l) t.pipeText += s.ProjectLines[std::size_t(l)] + "\r\n";
+    const std::string listingPdf = folder() + "/" + name + "-long-listing.pdf";
+    std::vector<test::PageRule> listingRules;
+    {
+        QtPrintSurface pdf("", listingPdf);
+        test::RuleKeepingSurface keep(pdf);
+        ASSERT_TRUE(PrintInputData(s, t, &keep));
+        listingRules = keep.rules;
+    }
+    const auto listing = test::pdfWords(listingPdf);
+    EXPECT_TRUE(test::insidePrintableArea(listing));
+    EXPECT_TRUE(test::rulesClearOfText(listing, listingRules));
+    EXPECT_GE(test::wholeCount(listing, "5] Design authority : " + authority), 1);
+    EXPECT_GE(test::wholeCount(listing, "18] Comments : " + comment), 1);
+    EXPECT_GE(test::wholeCount(listing, "Data file " + path), 1);
+    EXPECT_GE(test::wholeCount(listing, headCodeFile), 1);
+
+    // The calculation printout with its plan drawing.
+    s.IntVars[iv::PrintParts] = 1;
+    s.IntVars[iv::PrintView] = 1;
+    s.IntVars[iv::PrintCopies] = 1;
+    const std::string calcPdf = folder() + "/" + name + "-long-calc.pdf";
+    std::vector<test::PageRule> calcRules;
+    {
+        QtPrintSurface pdf("", calcPdf);
+        test::RuleKeepingSurface keep(pdf);
+        PrintCalcReportDirect(s, nullptr, &keep);
+        calcRules = keep.rules;
+    }
+    auto calc = test::pdfWords(calcPdf);
+    ASSERT_GE(calc.size(), 4u);
+    EXPECT_TRUE(test::insidePrintableArea(calc));
+    // The drawing page draws pipes across its node numbers: the text pages only.
+    std::erase_if(calcRules, [&](const test::PageRule& rule) { return rule.page + 1 >= calc.size(); });
+    EXPECT_TRUE(test::rulesClearOfText(calc, calcRules));
+    // The project page: the authority in the page header and in its line.
+    EXPECT_EQ(test::wholeCount(calc[0], "Authority: " + authority), 1);
+    EXPECT_EQ(test::wholeCount(calc[0], "Design authority : " + authority), 1);
+    EXPECT_EQ(test::wholeCount(calc[0], "Comment : " + comment), 1);
+    EXPECT_EQ(test::wholeCount(calc[0], "Water supply / pump curve : " + supply), 1);
+    EXPECT_EQ(test::wholeCount(calc[1], "Authority: " + authority), 1); // every page header
     r.mainWindow->close();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_wrap.h"
 
 using namespace qor;
 
@@ -49,4 +50,27 @@ TEST(TextHelpers, WholeNumbersAsMessagesJoinThem) {
     EXPECT_EQ(numText(0), " 0");
     EXPECT_EQ(numText(-7), "-7");
     EXPECT_EQ(numText(32767), numText(32767LL));
+}
+
+TEST(TextHelpers, AValueTooLongForItsColumnGoesOnUnderItself) {
+    // Lines of at most 20 characters.
+    auto fits = [](const std::string& t) { return t.size() <= 20; };
+    struct Case {
+        const char* lead;
+        const char* value;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Name : ", "short", {"Name : short"}},
+        {"Name : ", "", {"Name : "}},
+        // Broken at the last blank that fits; the blank goes.
+        {"Name : ", "BS EN 12845 Fixed firefighting", {"Name : BS EN 12845", "       Fixed", "       firefighting"}},
+        // A path without blanks after its last separator that fits.
+        {"File ", "/home/jobs/mill/site.QOR", {"File /home/jobs/", "     mill/site.QOR"}},
+        // A word with neither blank nor separator between its characters.
+        {"K ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"K ABCDEFGHIJKLMNOPQR", "  STUVWXYZ"}},
+        // A lead that leaves no room still gives every character.
+        {"A lead of twenty ch: ", "xy", {"A lead of twenty ch: x", "                     y"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapInColumn(c.lead, c.value, fits), c.lines) << c.value;
 }

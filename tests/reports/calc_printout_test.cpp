@@ -423,6 +423,36 @@ TEST_F(CalcPrintout, ProjectPage) {
     EXPECT_NEAR((first + 1)->y, 6.4, 1e-9);
 }
 
+TEST_F(CalcPrintout, LongValuesOfTheProjectPageGoOnUnderThemselvesInsideThePage) {
+    const std::string authority =
+        "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems - Design, installation and maintenance";
+    const std::string comment = "Issued for the insurer's review with the revised drawings of the mezzanine racking";
+    const std::string supply = "Town main at Mill Lane hydrant, flow test of 12 March with the booster set running";
+    s->ProjectLines[hl::DesignAuthority] = authority;
+    s->ProjectLines[hl::Comments] = comment;
+    s->ProjectLines[hl::WaterSupply] = supply;
+    s->IntVars[iv::SelectedWaterSupply] = 1;
+    print();
+    // Every fixed-pitch text of the project page ends inside the page.
+    for (const Item& it : page.itemsOf(0, Kind::Text)) {
+        if (it.font.name != "Courier New") continue;
+        EXPECT_LE(it.x + double(it.text.size()) * it.font.points * 0.6 / 72 * 2.54, page.widthCm) << it.text;
+    }
+    // A long value: its label, then the pieces under it after the colons.
+    auto value = [&](const std::string& label) {
+        const auto& P = page.pages[0];
+        auto it = std::find_if(P.begin(), P.end(), [&](const std::string& t) { return t.rfind(label, 0) == 0; });
+        if (it == P.end()) return std::string("(missing)");
+        std::string v = it->substr(label.size());
+        for (++it; it != P.end() && it->rfind(std::string(label.size(), ' '), 0) == 0 && it->size() > label.size(); ++it)
+            v += " " + it->substr(label.size());
+        return v;
+    };
+    EXPECT_EQ(value("                    Design authority : "), authority);
+    EXPECT_EQ(value("                             Comment : "), comment);
+    EXPECT_EQ(value("Water supply / pump curve : "), supply);
+}
+
 TEST_F(CalcPrintout, ProjectPageVariants) {
     struct Case {
         const char* what;

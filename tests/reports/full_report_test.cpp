@@ -226,8 +226,12 @@ TEST_F(FullReport, ProjectDataLinesThatDependOnTheState) {
     s->sd[sdv::ProjectFilePath] = "/home/designer/jobs/mill/site123.QOR"; // 36
     EXPECT_EQ(line("Project Data File : "), "site123.QOR");
 
+    for (const auto& [hydrants, text] : std::vector<std::pair<int, std::string>>{
+             {1, "    2    + 1 hydrant(s)"}, {3, "    2    + 3 hydrant(s)"}, {0, "    2 "}}) {
+        s->IntVars[iv::HydrantCount] = hydrants;
+        EXPECT_EQ(line("Number of operating sprinkler heads : "), text) << hydrants;
+    }
     s->IntVars[iv::HydrantCount] = 3;
-    EXPECT_EQ(line("Number of operating sprinkler heads : "), "    2    + 3 hydrant(s)");
     // A selection of operating heads: their count and area.
     s->IntVars[iv::HeadSelectionOn] = 1;
     s->IntVars[iv::OperatingHeadCount] = 1;
@@ -516,9 +520,12 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
     // of a table begins with its title and column header, and its rows stop
     // 500 units above the page bottom (one row may start there).
     std::vector<std::string> headRows, pipeRows;
-    const int bottom = 16838 - 567 * 5 / 10 - 567; // following pages: 0.5 cm margin, 1.0 cm footer
+    // Following pages: a 0.5 cm margin, taken as the quarter inch printers
+    // leave, and a 1.0 cm footer.
+    const int bottom = 16838 - 360 - 567;
     std::size_t headPages = 0, pipePages = 0;
     std::map<std::size_t, int> lastRowY;
+    std::map<std::size_t, char> tableOf;
     for (std::size_t p = 1; p < d.pages.size(); ++p) {
         const auto t = d.texts(p);
         const bool headPage = std::find(t.begin(), t.end(), headTableHeader()[0]) != t.end();
@@ -531,6 +538,7 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
         }
         headPages += headPage;
         pipePages += pipePage;
+        tableOf[p] = headPage ? 'h' : 'p';
         const std::string title = headPage ? "Operating Sprinkler Heads, Nozzles and Hydrants"
                                            : "Hydraulically Significant Pipes in System";
         const auto at = std::find(t.begin(), t.end(), title);
@@ -558,9 +566,50 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
     // the limit (the last page of each table aside).
     std::vector<std::size_t> full;
     for (auto it = lastRowY.begin(); it != lastRowY.end(); ++it)
-        if (std::next(it) != lastRowY.end() && std::next(it)->first == it->first + 1) full.push_back(it->first);
+        if (std::next(it) != lastRowY.end() && std::next(it)->first == it->first + 1 &&
+            tableOf[it->first] == tableOf[it->first + 1])
+            full.push_back(it->first);
     EXPECT_EQ(full.size(), headPages - 1 + pipePages - 1);
     for (std::size_t p : full) EXPECT_GT(lastRowY[p], bottom - 500 - 2 * 600) << p;
+}
+
+TEST_F(FullReport, EveryTableRuleStandsClearOfTheColumnHeaderBelowIt) {
+    // Enough heads and pipes for each table to run over a page.
+    s->IntVars[iv::HeadCount] = 150;
+    s->IntVars[iv::PipeCount] = 120;
+    for (int h = 1; h <= 150; ++h) s->net.HeadFloats(h, hf::HeadPipe) = 1;
+    for (int p = 1; p <= 120; ++p) {
+        s->net.PipeInts(p, pi::PipeType) = 1;
+        s->net.PipeInts(p, pi::SizeIndex) = 2;
+        s->net.PipeFloats(p, pf::PipeFlow) = 10 + p;
+    }
+    fullReport(*s);
+    const PrintDocument& d = printed();
+    int tablePages = 0;
+    for (std::size_t p = 1; p < d.pages.size(); ++p) {
+        const PrintItem* title = nullptr;
+        const PrintItem* header = nullptr;
+        for (const PrintItem& it : d.pages[p].items) {
+            if (it.kind != PrintItem::Kind::Text) continue;
+            if (it.text == "Operating Sprinkler Heads, Nozzles and Hydrants" ||
+                it.text == "Hydraulically Significant Pipes in System")
+                title = &it;
+            if (it.text == headTableHeader()[0] || it.text == pipeTableHeader()[0]) header = &it;
+        }
+        if (!title || !header) continue;
+        ++tablePages;
+        // The rule under the title lies between the title's line and the
+        // first header line.
+        int rules = 0;
+        for (const PrintItem& it : d.pages[p].items)
+            if (it.kind == PrintItem::Kind::Line && it.y > title->y && it.y <= header->y + 11 * 24) {
+                ++rules;
+                EXPECT_GE(it.y, title->y + 18 * 24) << "page " << p + 1;
+                EXPECT_LT(it.y, header->y) << "page " << p + 1;
+            }
+        EXPECT_EQ(rules, 1) << "page " << p + 1;
+    }
+    EXPECT_GE(tablePages, 4);
 }
 
 TEST_F(FullReport, AFailingStepIsReportedAndAbortShowsNothingIgnoreGoesOn) {

@@ -70,6 +70,43 @@ TEST_F(InputListing, HeaderItemsHeadCodesAndNumberedPipeLines) {
     EXPECT_EQ(surface.font.points, 12);
 }
 
+TEST_F(InputListing, LongValuesGoOnUnderThemselvesInsideThePage) {
+    const std::string authority =
+        "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems - Design, installation and maintenance";
+    const std::string comment = "Issued for the insurer's review with the revised drawings of the mezzanine racking";
+    const std::string library = "/home/designer/Projects/Mill Lane warehouse extension/Sprinkler heads/library.QOR";
+    const std::string path = "/home/designer/Projects/Mill Lane warehouse extension/Hydraulic calculations/site.QOR";
+    t.items[5] = authority;
+    t.items[18] = comment;
+    s->HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        " + library;
+    s->sd[sdv::ProjectFilePath] = path;
+    t.pipeText = "1 2 50 3.5 N 1 0 ' " + std::string(90, 'x') + "\r\n";
+    ASSERT_TRUE(PrintInputData(*s, t, &surface));
+    for (const auto& it : surface.itemsOf(0, RecordingPrintSurface::Kind::Text))
+        EXPECT_LE(it.x + double(it.text.size()) * it.font.points * 0.6 / 72 * 2.54, surface.widthCm) << it.text;
+    // A long value: its lead, then the pieces under it after the lead; read
+    // on, blanks aside, it is the whole value.
+    auto squeezed = [](std::string t) {
+        std::erase(t, ' ');
+        return t;
+    };
+    auto value = [&](const std::string& lead) {
+        const auto L = lines();
+        auto it = std::find_if(L.begin(), L.end(), [&](const std::string& l) { return l.rfind(lead, 0) == 0; });
+        if (it == L.end()) return std::string("(missing)");
+        std::string v = it->substr(lead.size());
+        for (++it; it != L.end() && it->size() > lead.size() && it->rfind(std::string(lead.size(), ' '), 0) == 0; ++it)
+            v += it->substr(lead.size());
+        return squeezed(v);
+    };
+    EXPECT_EQ(value(" 5] Design authority      : "), squeezed(authority));
+    EXPECT_EQ(value("18] Comments              : "), squeezed(comment));
+    EXPECT_EQ(value("     Data file "), squeezed(path));
+    EXPECT_EQ(value("  01 15.0  80.00   0.50 STD1        "), squeezed(library));
+    EXPECT_EQ(value("   1 "), squeezed("1 2 50 3.5 N 1 0 ' " + std::string(90, 'x')));
+    EXPECT_TRUE(has(" 6] Insurance company     : v6"));
+}
+
 TEST_F(InputListing, PageBreaksRepeatTheHeadingsAndNeverSplitTheItems) {
     surface.lineHeightCm = 0.5;
     for (int i = 1; i <= 120; ++i) t.pipeText += std::to_string(i) + " " + std::to_string(i + 1) + " 25 3 N 1 0\r\n";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/text.h"
 #include "reports/page_frame.h"
 #include "reports_fixture.h"
 
@@ -111,6 +112,44 @@ TEST_F(PageFrame, ALongCompanyLinePushesItsProjectTextDown) {
     EXPECT_NEAR(text("  Project: Mill Lane Warehouse")->y, 1.2, 1e-9);
     ASSERT_TRUE(text("   Source: 0.0 l/min @ 0.000 bar"));
     ASSERT_TRUE(text("Submitted by user number "));
+}
+
+TEST_F(PageFrame, ALongProjectTextGoesOnUnderItselfAndTheBlockStaysAboveTheSectionBand) {
+    s->IntVars[iv::PrintRequested] = 1;
+    const std::string authority =
+        "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems - Design, installation and maintenance";
+    s->ProjectLines[hl::DesignAuthority] = authority;
+    DrawPrintoutPage(*s, surface, nullptr, date);
+    const double W = s->FloatVars[fv::PageWidth];
+    std::vector<const RecordingPrintSurface::Item*> right;
+    for (const auto& it : surface.items.at(0)) {
+        if (it.kind != Kind::Text || it.y < 1.1 || it.y > 4.5) continue;
+        const double width = double(it.text.size()) * it.font.points * 0.6 / 72 * 2.54;
+        EXPECT_LE(it.x + width, W) << it.text;
+        EXPECT_LE(it.y + it.font.points * 1.2 / 72 * 2.54, 4.5) << it.text;
+        if (it.x > 9.1) right.push_back(&it);
+    }
+    // The right texts in order down the column; the authority's pieces under
+    // its label, whole when read on, and the source row below them.
+    std::string column;
+    for (std::size_t i = 0; i < right.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GT(right[i]->y, right[i - 1]->y) << right[i]->text;
+        }
+        column += right[i]->text + "|";
+    }
+    const std::size_t at = column.find("Authority: BS EN 12845");
+    ASSERT_NE(at, std::string::npos) << column;
+    std::string read;
+    std::size_t pieces = 0;
+    for (std::size_t i = at; column.compare(i, 11, "   Source: ") != 0; ++pieces) {
+        const std::size_t bar = column.find('|', i);
+        read += (pieces ? " " : "") + Trim(column.substr(i + 11, bar - i - 11));
+        EXPECT_EQ(column.substr(i, 11), pieces ? std::string(11, ' ') : "Authority: ");
+        i = bar + 1;
+    }
+    EXPECT_EQ(read, authority);
+    EXPECT_GE(pieces, 2u);
 }
 
 TEST_F(PageFrame, APageSizeMovesTheRightEdgeAndTheFooter) {

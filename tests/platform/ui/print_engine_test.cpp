@@ -203,6 +203,76 @@ TEST(PrintEngine, TablesRunOnToNewPagesWithTheirHeaderRows) {
     EXPECT_EQ(bad.Take().allTexts().size(), 0u);
 }
 
+TEST(PrintEngine, TextsAndCellsTooWideGoOnOverTheNextLinesInsideTheEdges) {
+    PrintEngine e;
+    summaryFrame(e);
+    e.SetFontName("Courier New");
+    e.SetFontSize(10); // 120 twips a character: 80 characters between the edges
+    const int top = e.GetCurrentY();
+    const std::string words = "Design authority : BS EN 12845 Fixed firefighting systems - Automatic sprinkler "
+                              "systems - Design, installation and maintenance";
+    e.PrintTextAt(words, 1134 + 1200, std::nullopt, 0, 1);
+    e.PrintText("<ce>" + words);
+    e.PrintText("File: /home/designer/Projects/Mill Lane warehouse extension/Hydraulic calculations/site.QOR");
+    const std::vector<std::string> fmt = {"r 3000;200", "l 6000;200"};
+    e.AddTableRow({"", "End of summary for /home/designer/Projects/Mill Lane warehouse/site.QOR"}, fmt);
+    const int rowTop = e.GetCurrentY();
+    e.AddTableRow({"Next:", " row"}, fmt);
+    const PrintDocument d = e.Take();
+    ASSERT_EQ(d.pages.size(), 1u);
+    std::string all;
+    for (const PrintItem& it : d.pages[0].items) {
+        if (it.kind != PrintItem::Kind::Text || it.y < top || it.y >= 16838 - 567 - 851) continue; // the body
+        all += it.text + "|";
+        const int width = int(it.text.size()) * 120;
+        const int left = it.align == 0 ? it.x : it.align == 1 ? it.x - width : it.x - width / 2;
+        EXPECT_GE(left, 1134) << it.text;
+        EXPECT_LE(left + width, 11906 - 1134) << it.text;
+    }
+    // Left-aligned text goes on at its own x, centred text centred, cells in
+    // their cell; the next row follows the tallest cell.
+    EXPECT_EQ(all, "Design authority : BS EN 12845 Fixed firefighting systems - Automatic|"
+                   "sprinkler systems - Design, installation and maintenance|"
+                   "Design authority : BS EN 12845 Fixed firefighting systems - Automatic sprinkler|"
+                   "systems - Design, installation and maintenance|"
+                   "File: /home/designer/Projects/Mill Lane warehouse extension/Hydraulic|"
+                   "calculations/site.QOR|"
+                   "|End of summary for /home/designer/Projects/Mill|Lane warehouse/site.QOR|"
+                   "Next:| row|");
+    const auto second = d.itemsAt(0, rowTop);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]->text, "Next:");
+    const auto carried = d.itemsAt(0, rowTop - 240);
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0]->text, "Lane warehouse/site.QOR");
+    EXPECT_EQ(carried[0]->x, 1134 + 3200);
+}
+
+TEST(PrintEngine, TheBodyStartsBelowAHeaderThatHoldsMoreThanItsBand) {
+    // The grid printout's frame: a 1 cm header band holding two lines and a
+    // rule 200 below them.
+    PrintEngine e;
+    e.SetPageLayout("1.5 cm", "1 cm", "1 cm", "1 cm", "1 cm", "1 cm", 9);
+    e.SelectSection("header");
+    e.SetFontBold(true);
+    e.SetFontSize(8);
+    e.SetFontName("Arial");
+    e.PrintText("<rr>Head Summary Report", std::nullopt, e.GetCurrentY());
+    e.PrintText("<rr>Mill Lane", std::nullopt, e.GetCurrentY() + 100);
+    const int rule = e.GetCurrentY() + 200;
+    e.DrawLine(e.GetLeftX(), rule, e.GetRightX(), rule, 0);
+    ASSERT_GT(rule, 567 + 567); // past the band
+    e.SelectSection("inside");
+    EXPECT_GT(e.GetCurrentY(), rule);
+    e.AddTableRow({"Head", "Node"}, {"l 1000;100"}, std::nullopt, true, 4, true);
+    for (int i = 0; i < 200; ++i) e.AddTableRow({std::to_string(i), "1"}, {"l 1000;100"});
+    const PrintDocument d = e.Take();
+    ASSERT_GE(d.pages.size(), 2u);
+    for (std::size_t p = 0; p < d.pages.size(); ++p)
+        for (const PrintItem& it : d.pages[p].items)
+            if (it.kind == PrintItem::Kind::Text && it.text == "Head") EXPECT_GT(it.y, rule) << p;
+}
+
 TEST(PrintEngine, ANewLayoutAndHeaderServeTheFollowingPagesOnly) {
     PrintEngine e;
     e.SetPageLayout("1 cm", "1 cm", "0.5 cm", "1.0 cm", "3.8 cm", "1.0 cm", 9);
@@ -225,7 +295,8 @@ TEST(PrintEngine, ANewLayoutAndHeaderServeTheFollowingPagesOnly) {
     EXPECT_FALSE(has(d.texts(1), "big header"));
     for (const PrintItem& it : d.pages[1].items) {
         if (it.text == "heads") {
-            EXPECT_EQ(it.y, PrintEngine::ParseMeasure("0.5 cm") + PrintEngine::ParseMeasure("2.3 cm"));
+            // The top margin of 0.5 cm is taken as the quarter inch printers leave.
+            EXPECT_EQ(it.y, 360 + PrintEngine::ParseMeasure("2.3 cm"));
         }
     }
 }

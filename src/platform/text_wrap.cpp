@@ -1,0 +1,38 @@
+#include "platform/text_wrap.h"
+
+namespace qor {
+
+std::vector<std::string> wrapInColumn(const std::string& lead, const std::string& value,
+                                      const std::function<bool(const std::string&)>& fits) {
+    std::vector<std::string> lines;
+    const std::string indent(lead.size(), ' ');
+    std::string rest = value;
+    bool first = true;
+    while (true) {
+        const std::string& head = first ? lead : indent;
+        if (fits(head + rest) || rest.empty()) {
+            lines.push_back(head + rest);
+            return lines;
+        }
+        // The longest start of the rest that fits (at least one character).
+        std::size_t n = 1;
+        while (n < rest.size() && fits(head + rest.substr(0, n + 1))) ++n;
+        std::size_t cut = n, skip = 0;
+        const auto blank = rest.find_last_of(' ', n);
+        if (blank != std::string::npos && blank > 0 && rest.find_first_not_of(' ') < blank) {
+            cut = blank;
+            skip = 1;
+        } else if (const auto sep = rest.find_last_of("/\\", n - 1); sep != std::string::npos) {
+            cut = sep + 1;
+        }
+        std::string piece = rest.substr(0, cut);
+        while (skip == 1 && !piece.empty() && piece.back() == ' ') piece.pop_back();
+        lines.push_back(head + piece);
+        rest = rest.substr(cut + skip);
+        while (skip == 1 && !rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        if (rest.empty()) return lines;
+        first = false;
+    }
+}
+
+} // namespace qor
