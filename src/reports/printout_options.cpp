@@ -35,9 +35,13 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
         app(s).drawView();
     }
     // The header lines belong to the project: a change is a change to save.
-    const std::string comment = o.comment + " ";
-    if (s.ProjectLines[CommentLine] != comment) iv[iv::DataChanged] = 1;
-    s.ProjectLines[CommentLine] = comment;
+    // The comment is stored with one blank after it; the box shows it with
+    // that blank, so a comment left as it was stays as it is, and printing
+    // again and again adds nothing to it.
+    if (RTrim(o.comment) != RTrim(s.ProjectLines[CommentLine])) {
+        s.ProjectLines[CommentLine] = RTrim(o.comment) + " ";
+        iv[iv::DataChanged] = 1;
+    }
     iv[iv::PrintCopies] = o.copies < 1 ? 1 : o.copies > 3 ? 3 : o.copies;
     if (iv[iv::HeadSelectionOn] == 1) {
         const auto a = o.areaRef.find_first_not_of(' ');

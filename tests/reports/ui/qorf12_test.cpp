@@ -133,6 +133,30 @@ TEST_F(PrintoutOptionsWindow, HtmlInTheCommentKeepsPrintFromPrintingButNotPdf) {
     EXPECT_EQ(printouts, 1);
 }
 
+TEST_F(PrintoutOptionsWindow, PrintingAgainAndAgainLeavesTheCommentAndTheProjectAsTheyWere) {
+    // The comment stored with its one closing blank, as a saved project has it.
+    ASSERT_EQ(s->ProjectLines[hl::Comments], "First issue ");
+    s->IntVars[iv::DataChanged] = 0;
+    const auto before = s->ProjectLines;
+    for (int i = 0; i < 3; ++i) {
+        auto w = open();
+        w->show();
+        QTest::mouseClick(i == 1 ? w->cmdPrint : w->cmdPDF, Qt::LeftButton);
+    }
+    EXPECT_EQ(printouts, 3);
+    EXPECT_EQ(s->ProjectLines[hl::Comments], "First issue ");
+    EXPECT_EQ(s->ProjectLines, before);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(s->sd[sdv::OperationLabel], "Printed out 1 copies of results");
+
+    // A comment typed with blanks after it is stored with one.
+    auto w = open();
+    w->txtComment->setText("Issue D   ");
+    QTest::mouseClick(w->cmdPDF, Qt::LeftButton);
+    EXPECT_EQ(s->ProjectLines[hl::Comments], "Issue D ");
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
 TEST_F(PrintoutOptionsWindow, PrintGoesToTheChosenPrinter) {
     auto w = open();
     w->ComPrinters->setCurrentText("Plotter");
