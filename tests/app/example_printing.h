@@ -120,15 +120,17 @@ inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& valu
     return n;
 }
 
-// No rule runs through a word: a line across a word's box misses its middle
-// (the box less a fifth of its height or width at each side).
+// No rule runs through or touches a word: a line across a word's box stays
+// outside it, but for three quarters of a point at each side, where a rule
+// meets the edge of a line set closer than the font's box (the tables' 90
+// percent line spacing) or of the line it closes.
 inline ::testing::AssertionResult rulesClearOfText(const std::vector<PdfPage>& pages, const std::vector<PageRule>& rules) {
     for (const PageRule& r : rules) {
         if (r.page >= pages.size()) continue;
         const bool across = std::abs(r.y1 - r.y2) < 0.01, down = std::abs(r.x1 - r.x2) < 0.01;
         if (!across && !down) continue;
         for (const PdfWord& w : pages[r.page].words) {
-            const double dy = (w.yMax - w.yMin) / 5, dx = std::min(dy, (w.xMax - w.xMin) / 5);
+            const double dy = 0.75, dx = 0.75;
             const bool hit =
                 across ? r.y1 > w.yMin + dy && r.y1 < w.yMax - dy && std::min(r.x1, r.x2) < w.xMax - dx &&
                              std::max(r.x1, r.x2) > w.xMin + dx

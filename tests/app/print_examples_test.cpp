@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/qt_print_surface.h"
+#include "core/head_code_record.h"
 #include "grids/ui/frm_head_rpt.h"
 #include "grids/ui/frm_pipe_rpt.h"
 #include "projectfiles/project_file.h"
@@ -161,7 +162,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     for (std::size_t k = 0; k < 17; ++k) s.WaterSupplyPoints[std::size_t(row)][k] = points[k];
     s.ProjectLines[hl::WaterSupply] = supply;
     ASSERT_GE(s.IntVars[iv::HeadCodeCount], 1);
-    s.HeadCodeTable[1] = s.HeadCodeTable[1].substr(0, 33) + "  " + headCodeFile;
+    s.HeadCodeTable[1] = s.HeadCodeTable[1].substr(0, std::size_t(headCodePathColumn(1) - 3)) + "  " + headCodeFile;
     // Saved under a long path, as with the program's save as.
     s.sd[sdv::ProjectFilePath] = path;
     ASSERT_TRUE(saveQorProj(s, savemode::WithSupply, path));
