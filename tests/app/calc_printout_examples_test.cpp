@@ -106,11 +106,7 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
             o->cmdPDF->click();
             return;
         }
-        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
-            ok->click();
-            return;
-        }
-        d.reject();
+        test::confirmOrClose(d);
     });
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);

@@ -4,7 +4,9 @@
 // the checks that every word of a PDF lies inside the printable area, that
 // a long value is printed whole and that no rule runs through a text line.
 #pragma once
+#include <QDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
@@ -176,6 +178,13 @@ private:
     PrintSurface& to_;
     std::size_t page_ = 0;
 };
+
+// A modal window answered as a designer who only confirms: its OK button
+// where it has one, else closed.
+inline void confirmOrClose(QDialog& d) {
+    if (auto* ok = d.findChild<QPushButton*>("cmbOK")) ok->click();
+    else d.reject();
+}
 
 class ExampleFolders {
 public:

@@ -83,11 +83,7 @@ TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
             d.reject();
             return;
         }
-        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
-            ok->click();
-            return;
-        }
-        d.reject();
+        test::confirmOrClose(d);
     });
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);

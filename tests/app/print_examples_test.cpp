@@ -55,13 +55,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
 
     // Calculate, then the calculations summary of the Reports menu, whose
     // Print button prints it.
-    setModalRunner([&](QDialog& d) {
-        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
-            ok->click();
-            return;
-        }
-        d.reject();
-    });
+    setModalRunner(test::confirmOrClose);
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     r.mainWindow->click("Dcalc");
@@ -167,13 +161,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     s.sd[sdv::ProjectFilePath] = path;
     ASSERT_TRUE(saveQorProj(s, savemode::WithSupply, path));
 
-    setModalRunner([&](QDialog& d) {
-        if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
-            ok->click();
-            return;
-        }
-        d.reject();
-    });
+    setModalRunner(test::confirmOrClose);
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     ASSERT_EQ(s.IntVars[iv::SelectedWaterSupply], row);
