@@ -89,7 +89,9 @@ void projectDataCommandEnd(Session& s) {
 }
 
 void quickGridCommand(Session& s, DrawingHost& host) {
-    SaveProjectAs(s);
+    // The estimator replaces the open project: a save the user asked for that
+    // failed keeps it, as New and Open do.
+    if (!SaveProjectAs(s)) return;
     s.IntVars[iv::NewProjectPending] = 0;
     host.setStatusText(1, "Complete or amend numbers as required and click on 'OK' to generate this gridded system");
     if (!host.showQuickGrid()) reportWindowNotAvailable(s, "The gridded-layout estimator");

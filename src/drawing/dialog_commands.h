@@ -26,7 +26,8 @@ void projectDataCommandStart(Session& s);
 void projectDataCommandEnd(Session& s);
 
 // Wizards > Quick Grid: offers to save the project, clears NewProjectPending,
-// prompts in panel 1 and opens the gridded-layout estimator.
+// prompts in panel 1 and opens the gridded-layout estimator; nothing more
+// when the save was tried and failed.
 void quickGridCommand(Session& s, DrawingHost& host);
 
 } // namespace qor

@@ -1,5 +1,6 @@
 // The program as a user starts it: the real program folder, a shipped
 // example on the command line, /DEV so there is no splash wait.
+#include <QAction>
 #include <QDir>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -213,5 +214,83 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
     r.mainWindow->click("Fprint");
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
     EXPECT_EQ(shown, std::vector<std::string>{"QORF12"});
+    r.mainWindow->close();
+}
+
+// Wizards > Quick Grid on a changed project whose save fails: the failure is
+// reported and the estimator does not open, so its OK cannot replace the
+// unsaved project. Declining the save still opens it.
+TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
+    fs::create_directories(docs / "Jobs");
+    const fs::path job = docs / "Jobs" / "Job.QOR";
+    fs::copy_file(prog / "Examples" / "Example1.QOR", job);
+    Session s;
+    ui.attach(s);
+    StartupResult r = runStartup(s, {job.string(), "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    ASSERT_TRUE(r.projectOpened);
+    std::vector<std::string> shown;
+    r.mainWindow->runModalDialog = [&](QDialog& d) {
+        shown.push_back(d.objectName().toStdString());
+        d.reject();
+    };
+    s.IntVars[iv::DataChanged] = 1;
+    const int pipes = s.IntVars[iv::PipeCount];
+    // The project's folder has gone, so saving it fails.
+    fs::remove_all(docs / "Jobs");
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Yes, MsgReply::Cancel, MsgReply::Cancel, MsgReply::Cancel};
+    r.mainWindow->click("Fquic");
+    ASSERT_GE(ui.host.messages.size(), 2u); // the question, then the failure
+    EXPECT_EQ(ui.host.messages[0].title, "Save QOR Project Data");
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::No};
+    r.mainWindow->click("Fquic");
+    EXPECT_EQ(shown, std::vector<std::string>{"QORF13"});
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1); // cancelled: the project stays
+    r.mainWindow->runModalDialog = nullptr;
+    s.IntVars[iv::DataChanged] = 0;
+    r.mainWindow->close();
+}
+
+// Open hides Quick Grid from the Wizards menu while the opened file is the
+// project; a new project brings it back.
+TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
+    Session s;
+    ui.attach(s);
+    StartupResult r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    QAction* quick = r.mainWindow->menuItem("Fquic");
+    ASSERT_NE(quick, nullptr);
+    EXPECT_TRUE(quick->isVisible());
+    r.mainWindow->openFileDialog = [&](const SaveDialogSettings&) { return prog.str() + "/Examples/Example2.QOR"; };
+    r.mainWindow->click("Fopen");
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], prog.str() + "/Examples/Example2.QOR");
+    EXPECT_FALSE(quick->isVisible());
+    std::vector<std::string> shown;
+    r.mainWindow->runModalDialog = [&](QDialog& d) {
+        shown.push_back(d.objectName().toStdString());
+        d.reject();
+    };
+    r.mainWindow->click("Fnew");
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    EXPECT_TRUE(quick->isVisible());
+    // The untitled project's save dialog cancelled, and its loss accepted.
+    struct Cancelled final : SaveFileDialog {
+        std::string showSaveAs(const SaveDialogSettings&) override { return {}; }
+    } cancelled;
+    s.hosts.saveDialog = &cancelled;
+    ui.host.replies = {MsgReply::Yes};
+    r.mainWindow->click("Fquic");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "QORF13"), shown.end());
+    r.mainWindow->runModalDialog = nullptr;
+    s.IntVars[iv::DataChanged] = 0;
     r.mainWindow->close();
 }

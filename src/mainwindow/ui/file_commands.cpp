@@ -59,6 +59,8 @@ void QORF03::openProjectFile(const std::string& path) {
 
 void QORF03::Fnew_Click() {
     if (newProject(s_)) {
+        // Quick Grid, hidden while an opened file is the project, is back.
+        setMenuVisible("Fquic", true);
         closeStartNode();
         Fedit_Click();
         // The return from the modal project data window is the activation

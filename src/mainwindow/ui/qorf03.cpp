@@ -469,6 +469,7 @@ void QORF03::Form_Activate() {
         for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint", "Fview"}) setMenuEnabled(n, false);
         setMenuVisible("Fsav", false);
         setMenuVisible("Fsave", false);
+        setMenuVisible("Fquic", true); // no project: nothing for it to replace
         ToolBarEnable(toolbar("tb_view"), false);
         ToolBarEnable(toolbar("tb_calc"), false);
         ToolBarEnable(toolbar("tb_draw"), false);
