@@ -31,6 +31,8 @@ constexpr QuickGridLimit Limits[QuickGridBoxCount] = {
     {0.5, 2, 3},    {65, 450, 0}, {25, 100, 0},  {50, 250, 0}, {50, 250, 0}};
 
 constexpr const char* Title = "Quickest";
+// The level pieces either side of an operating head on the ridge, m.
+constexpr float RidgeStub = 0.1f;
 constexpr float Pi = 3.1415926f; // the angle is taken in degrees with this pi
 
 int wholeOf(const std::string& text) { return int(roundHalfEven(Val(text))); }
@@ -293,13 +295,27 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
     std::vector<GridPipe> out;
     PipeWriter w(out);
     const int R = int(g.ranges.size()) - 1, H = std::max(in.headsPerRange, 1);
-    const int block = H + 5;
     const float E = in.eaves, W = in.width, t = g.rangeSpacing, s = g.headSpacing, m = g.mainsInset;
     const float alpha = g.roofAngle;
     auto y = [&](int r) { return g.ranges[std::size_t(r)].y; };
 
     const std::string steep = std::to_string(int(std::floor(90 - alpha + 0.5f)));
     const bool flat = alpha < 0.5f;
+    // An odd range puts its middle head on the ridge. A head where the range
+    // turns from rising to falling is a tee the checker refuses, so an
+    // operating head there sits between two short level pieces; their two
+    // nodes make each range's block one number longer.
+    const bool ridgeHead = !flat && H % 2 == 1;
+    const int block = H + 5 + (ridgeHead ? 1 : 0);
+    // The level run of those pieces, and what the sloped piece beside each
+    // gives up for it, so the range still ends where the others do. A piece
+    // steeper than 45 degrees is read by its rise, not its run.
+    const float tanSlope = std::tan(std::floor(alpha + 0.5f) * Pi / 180);
+    float stubRun = RidgeStub, stubCut = RidgeStub;
+    if (!flat && std::floor(alpha + 0.5f) > 45) {
+        stubRun = std::clamp(s / 2 / tanSlope, 0.01f, RidgeStub);
+        stubCut = stubRun * tanSlope;
+    }
     const std::string slope = flat ? "0" : std::to_string(int(std::floor(alpha + 0.5f)));
     const std::string up = flat ? "U" : "W@" + steep, down = flat ? "D" : "W@-" + steep;
     const std::string rising = "E@" + slope, falling = "E@-" + slope;
@@ -336,7 +352,7 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
             front[std::size_t(r)] = w.node();
         }
     }
-    auto B = [&](int r) { return front[std::size_t(r)] + H + 4; };
+    auto B = [&](int r) { return front[std::size_t(r)] + block - 1; };
     for (int r = R - 1; r >= 1; --r) w.add(GridPipeKind::BackTrack, B(r + 1), B(r), t, "N");
 
     for (int r = 1; r <= R; ++r) {
@@ -352,7 +368,7 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
             }
         } else {
             const int f = gr.firstOperating, last = gr.lastOperating;
-            bool ridge = false;
+            bool ridge = false, levelOut = false;
             for (int kk = 1; kk <= H; ++kk) {
                 const int h = gr.firstHead + kk - 1;
                 const float x = g.headPosition(kk);
@@ -372,13 +388,21 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
                 }
                 const bool head = h <= last;
                 const float len = head && h == f && f == gr.firstHead ? s / 2 - m : s;
-                if (onRidge && !ridge) {
+                if (onRidge && !ridge && head && ridgeHead) {
+                    ridge = levelOut = true;
+                    w.next(len - stubCut, rising);
+                    w.next(stubRun, "E", true);
+                } else if (onRidge && !ridge) {
                     ridge = true;
                     w.next(len, rising, head);
                 } else if (x > W / 2 && !ridge) {
                     ridge = true;
                     w.next(len / 2, rising);
                     w.next(len / 2, falling, head);
+                } else if (levelOut) {
+                    levelOut = false;
+                    w.next(stubRun, "E");
+                    w.next(len - stubCut, falling, head);
                 } else {
                     w.next(len, ridge ? falling : rising, head);
                 }
@@ -464,6 +488,14 @@ std::string quickGridPath(const Session& s, const std::string& name, std::string
 bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<void()>& unload) {
     std::string path;
     std::vector<std::string> lines;
+    // Heads of code 0 have no K factor: there is no project without a code.
+    if (wholeOf(form.headCode.substr(0, 2)) < 1) {
+        msgBox(s,
+               "Choose the head code of the heads first.\r\nThe list holds the head codes of " +
+                   toNativePath(userLibraryPath()) + ".",
+               MsgButtons::OK, MsgIcon::Exclamation, Title);
+        return false;
+    }
     try {
         const QuickGridInputs in = storeQuickGridForm(s, form);
         const int heads = in.ranges * in.headsPerRange;

@@ -117,8 +117,8 @@ std::string quickGridPath(const Session& s, const std::string& name, std::string
 
 // OK: stores the inputs, lays out, writes the file and opens it as the open
 // project. unload runs before the file is read. False when the inputs or the
-// file were refused, after a message; the open project is then unchanged
-// and the window stays.
+// file were refused (no head code chosen among them), after a message; the
+// open project is then unchanged and the window stays.
 bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<void()>& unload = {});
 
 } // namespace qor

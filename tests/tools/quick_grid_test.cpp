@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
@@ -364,6 +365,110 @@ TEST_F(QuickGridRun, WritesOpensAndChecksTheProjectWithoutWarnings) {
     EXPECT_EQ(s.sd[QuickGridOptions + 1], "False");
     EXPECT_EQ(s.sd[QuickGridHeadCode], "2");
     EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 0);
+}
+
+// Every layout the window can ask for checks clean: odd and even heads per
+// range, flat roofs and both pitches, the design area over the ridge and
+// away from it, the riser at the top, between ranges and at the bottom. The
+// real checker reads each written project.
+TEST_F(QuickGridRun, EveryGeneratedLayoutChecksClean) {
+    // Buildings whose heads cover at most the 31 m² the checker allows each.
+    struct Building {
+        const char *heads, *ranges, *width;
+        const char* beyondRidge; // a first head past the middle of the width
+        const char* nearArea;    // an area the ranges nearest the riser cover short of the middle
+    } buildings[] = {{"9", "5", "30", "16", "60"},
+                     {"10", "5", "30", "16", "60"},
+                     {"3", "8", "15", "8", "20"},
+                     {"4", "8", "15", "8", "20"}};
+    struct Roof {
+        const char* name;
+        const char *eaves, *apex;
+        bool topToBottom;
+    } roofs[] = {{"flat", "8", "8", false}, {"pitched L to R", "8", "10", false},
+                 {"steep L to R", "5", "14", false}, {"pitched T to B", "8", "10", true}};
+    enum class Area { OverRidge, BeyondRidge, NearRiser };
+    int cases = 0, ridgeHeads = 0;
+    for (const Building& b : buildings)
+        for (const Roof& roof : roofs)
+            for (Area area : {Area::OverRidge, Area::BeyondRidge, Area::NearRiser})
+                for (const char* riser : {"0", "17", "40"}) {
+                    const std::string name = std::string("Grid ") + b.heads + " " + roof.name + " " +
+                                             std::to_string(int(area)) + " " + riser;
+                    SCOPED_TRACE(name);
+                    QuickGridForm f = form;
+                    f.boxes[0] = name;
+                    f.boxes[2] = area == Area::OverRidge ? "260" : area == Area::BeyondRidge ? "30" : b.nearArea;
+                    f.boxes[3] = b.ranges;
+                    f.boxes[4] = b.heads;
+                    f.boxes[6] = b.width;
+                    f.boxes[7] = roof.eaves;
+                    f.boxes[8] = roof.apex;
+                    f.boxes[9] = riser;
+                    f.boxes[10] = area == Area::BeyondRidge ? b.beyondRidge : "0";
+                    f.mostUnfavourable = area != Area::NearRiser;
+                    f.mostFavourable = area == Area::NearRiser;
+                    f.slopesLeftRight = !roof.topToBottom;
+                    f.slopesTopBottom = roof.topToBottom;
+                    // Whether an operating head stands on the ridge (the
+                    // middle of the width) of some range.
+                    const QuickGridInputs in = storeQuickGridForm(s, f);
+                    const GridLayout g = quickGridLayout(in);
+                    ASSERT_LE(g.headArea, 31.0f);
+                    bool onRidge = false;
+                    for (std::size_t r = 1; r < g.ranges.size(); ++r)
+                        for (int h = g.ranges[r].firstOperating; h && h <= g.ranges[r].lastOperating; ++h)
+                            if (std::fabs(g.headPosition(h - g.ranges[r].firstHead + 1) - in.width / 2) < 0.01f)
+                                onRidge = true;
+                    if (in.headsPerRange % 2) {
+                        EXPECT_EQ(onRidge, area == Area::OverRidge);
+                    }
+                    if (onRidge && !roof.topToBottom && std::string(roof.apex) != roof.eaves) ++ridgeHeads;
+
+                    warnings.clear();
+                    ui.host.clear();
+                    ASSERT_TRUE(runQuickGrid(s, f));
+                    EXPECT_TRUE(warnings.empty()) << warnings.front();
+                    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+                    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+                    EXPECT_EQ(s.IntVars[iv::HeadCount], g.operatingHeads);
+                    ++cases;
+                }
+    EXPECT_EQ(cases, 144);
+    EXPECT_EQ(ridgeHeads, 12);
+}
+
+// The layout of the report: 7 ranges of 9 heads, 27 x 42 m, eaves 5 m and
+// apex 7 m. The head on the ridge sits between two short level pieces, so
+// the range turns where no head is, and each range's block of node numbers
+// is one longer.
+TEST_F(QuickGridRun, AHeadOnTheRidgeSitsBetweenLevelPieces) {
+    form.boxes = {"Ridge", "10", "260", "7", "9", "27", "42", "5", "7", "0", "0", "0.5", "1",
+                  "150", "50", "100", "100"};
+    const QuickGridInputs in = storeQuickGridForm(s, form);
+    const GridLayout g = quickGridLayout(in);
+    const auto pipes = quickGridPipes(in, g);
+    EXPECT_EQ(pipesOf(pipes, GridPipeKind::FrontTrack).front(), "140-155");
+    EXPECT_EQ(rangeEnds(pipes).front(), (std::pair<int, int>{140, 154}));
+    const GridRange& last = g.ranges[7];
+    ASSERT_LE(last.firstOperating, last.firstHead + 4);
+    ASSERT_GE(last.lastOperating, last.firstHead + 4);
+    std::vector<std::string> r7;
+    for (const GridPipe& p : pipes)
+        if (p.kind == GridPipeKind::Range && p.start >= 230 && p.end <= 244)
+            r7.push_back(p.direction + (p.head ? "+h" : ""));
+    ASSERT_GE(r7.size(), 8u);
+    const auto ridge = std::find(r7.begin(), r7.end(), "E+h");
+    ASSERT_NE(ridge, r7.end());
+    EXPECT_EQ(*(ridge - 1), "E@5");
+    EXPECT_EQ(*(ridge + 1), "E");
+    EXPECT_EQ(*(ridge + 2), "E@-5+h");
+
+    warnings.clear();
+    ASSERT_TRUE(runQuickGrid(s, form));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
 }
 
 TEST_F(QuickGridRun, NamesAndTheFileTheyGive) {

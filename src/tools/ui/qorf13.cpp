@@ -219,7 +219,7 @@ void QORF13::Command1_Click() {
     f.slopesLeftRight = Option3->isChecked();
     f.slopesTopBottom = Option4->isChecked();
     f.headCode = cp1252FromQt(Combo1->currentText());
-    runQuickGrid(s_, f, [this] { accept(); });
+    if (!runQuickGrid(s_, f, [this] { accept(); }) && Combo1->currentIndex() < 0) Combo1->setFocus();
 }
 
 void QORF13::Command2_Click() { reject(); }

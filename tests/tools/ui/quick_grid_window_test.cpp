@@ -134,6 +134,37 @@ TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
     EXPECT_EQ(ui.host.messages.back().title, "You have 1040");
 }
 
+// A fresh installation remembers no head code: the chooser shows none, and
+// OK waits until one is chosen instead of writing heads of code 0.
+TEST_F(QuickGridWindow, OkWaitsForAHeadCodeToBeChosen) {
+    s.sd[QuickGridHeadCode] = "";
+    QORF13 w(s);
+    w.show();
+    ASSERT_EQ(w.Combo1->currentIndex(), -1);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Quickest");
+    EXPECT_NE(ui.host.messages[0].text.find("head code"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    EXPECT_FALSE(fs::exists(tmp / "My QOR" / "Projects" / "Quick Grid" / "Cold store.QOR"));
+    EXPECT_EQ(s.sd[QuickGridHeadCode], "");
+
+    // The second code of the list, by the keyboard.
+    w.Combo1->setFocus();
+    QTest::keyClick(w.Combo1, Qt::Key_Down);
+    QTest::keyClick(w.Combo1, Qt::Key_Down);
+    ASSERT_EQ(w.Combo1->currentText(), "02 15.0  80.000 0.500 Std 15 K80");
+    ui.host.clear();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(s.sd[QuickGridHeadCode], "2");
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_GT(s.IntVars[iv::HeadCount], 0);
+}
+
 TEST_F(QuickGridWindow, PrintsItsPictureWithoutThePrintButton) {
     RecordingPrintHost printer;
     s.hosts.print = &printer;
