@@ -140,3 +140,51 @@ TEST_F(GlobalChangesWindow, AllPipesCommandSelectsEveryPipe) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// Slopes changed through the window leave vertical pipes alone: a vertical
+// pipe's slope of 0 is no slope to change, in either row.
+TEST(GlobalChangesSlopes, VerticalPipesAreNeitherCountedNorChanged) {
+    CheckerProject p;
+    p.ui.host.allowUnscripted = true;
+    p.lines({"100 110 50 3 E 1 0", "110 120 50 3 U 1 0", "120 130 50 3 E 1 0", "130 140 50 3 D 1 0",
+             "140 150 50 3 E@10 1 0"});
+    ASSERT_TRUE(p.check());
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row == 0 ? "single slopes" : "matching slopes");
+        p.ui.host.clear();
+        for (int i = 1; i <= 5; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
+        p.s().IntVars[iv::BoxPipeCount] = 5;
+        p.s().IntVars[iv::BoxHeadCount] = 0;
+        QORF19 w(p.s());
+        w.show();
+        w.SSTab1->setCurrentIndex(2);
+        QComboBox* old = w.cb[row == 0 ? 5 : 6];
+        QLineEdit* box = w.tb[row == 0 ? 4 : 5];
+        old->setCurrentIndex(old->findText("0.0deg"));
+        ASSERT_EQ(old->currentText(), "0.0deg");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "5");
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        ASSERT_FALSE(p.ui.host.messages.empty());
+        EXPECT_EQ(p.ui.host.messages.back().text, " 2 pipes revised");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        const auto& lines = p.s().ProjectLines;
+        EXPECT_NE(lines[hl::FirstPipeLine + 1].find(" U "), std::string::npos) << lines[hl::FirstPipeLine + 1];
+        EXPECT_NE(lines[hl::FirstPipeLine + 3].find(" D "), std::string::npos) << lines[hl::FirstPipeLine + 3];
+        EXPECT_EQ(p.n().PipeFloats(2, pf::Direction), dir::Up);
+        EXPECT_EQ(p.n().PipeFloats(4, pf::Direction), dir::Down);
+        EXPECT_EQ(p.n().PipeFloats(1, pf::Slope), 5);
+        EXPECT_EQ(p.n().PipeFloats(3, pf::Slope), 5);
+        // Back to level for the next row.
+        p.lines({"100 110 50 3 E 1 0", "110 120 50 3 U 1 0", "120 130 50 3 E 1 0", "130 140 50 3 D 1 0",
+                 "140 150 50 3 E@10 1 0"});
+        ASSERT_TRUE(p.check());
+    }
+}
+
+} // namespace
+} // namespace qor::test
