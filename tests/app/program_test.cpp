@@ -52,6 +52,14 @@ struct ProgramFixture : ::testing::Test {
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
         ui.host.allowUnscripted = true;
     }
+    // The first shipped example copied as Job.QOR into a folder of the
+    // document folder.
+    fs::path copiedExample(const std::string& folder) {
+        fs::create_directories(docs / folder);
+        const fs::path job = docs / folder / "Job.QOR";
+        fs::copy_file(prog / "Examples" / "Example1.QOR", job);
+        return job;
+    }
     void TearDown() override {
         setModalRunner({});
         setProgramFolder(oldProgram);
@@ -172,9 +180,7 @@ TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
 
 // A project in a folder whose name begins like the developer switch opens.
 TEST_F(ProgramFixture, AProjectInADevelopmentFolderOpens) {
-    fs::create_directories(docs / "Development");
-    const fs::path job = docs / "Development" / "Job.QOR";
-    fs::copy_file(prog / "Examples" / "Example1.QOR", job);
+    const fs::path job = copiedExample("Development");
     Session s;
     ui.attach(s);
     StartupResult r = runStartup(s, {"/DEV", job.string()});
@@ -221,9 +227,7 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
 // reported and the estimator does not open, so its OK cannot replace the
 // unsaved project. Declining the save still opens it.
 TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
-    fs::create_directories(docs / "Jobs");
-    const fs::path job = docs / "Jobs" / "Job.QOR";
-    fs::copy_file(prog / "Examples" / "Example1.QOR", job);
+    const fs::path job = copiedExample("Jobs");
     Session s;
     ui.attach(s);
     StartupResult r = runStartup(s, {job.string(), "/DEV"});
