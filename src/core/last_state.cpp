@@ -1,9 +1,12 @@
 #include "core/last_state.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -33,15 +36,30 @@ bool startsNoCase(const std::string& line, const char* prefix) {
     return true;
 }
 
+// What is wrong with the file, as the one message tells it.
+struct Fault {
+    std::string what;
+};
+
 // Reads the file line by line, and values separated by commas or line ends
-// as the runtime's list input does.
+// as the runtime's list input does, counting the lines so that a fault can
+// name its line. What is being read is told by the caller (context).
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : in_(in) {}
-    bool eof() {
-        return pos_ >= cur_.size() && !hasLine_ ? in_.peek() == std::char_traits<char>::eof() : false;
+    explicit LineReader(const std::string& bytes) {
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            std::string l = bytes.substr(start, end - start);
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            lines_.push_back(std::move(l));
+            start = end + 1;
+        }
     }
-    // The rest of the current line, or the next whole line.
+    std::string context;
+
+    // The rest of the current line, or the next whole line; false at the end.
     bool line(std::string& out) {
         if (hasLine_ && pos_ < cur_.size()) {
             out = cur_.substr(pos_);
@@ -49,19 +67,25 @@ public:
             return true;
         }
         hasLine_ = false;
-        if (!std::getline(in_, out)) return false;
-        if (!out.empty() && out.back() == '\r') out.pop_back();
+        if (next_ >= lines_.size()) return false;
+        out = lines_[next_++];
         return true;
     }
-    // One comma- or line-separated field; throws when the file ends first.
+    // The next whole line, which must be there.
+    std::string needLine() {
+        std::string l;
+        if (!line(l)) cutShort();
+        return l;
+    }
+    // One comma- or line-separated field; the file must not end first.
     std::string field() {
         if (hasLine_ && pos_ >= cur_.size()) {
             hasLine_ = false;
             return {};
         }
         if (!hasLine_) {
-            if (!std::getline(in_, cur_)) throw QorError(62, "QOR", "Input past end of file");
-            if (!cur_.empty() && cur_.back() == '\r') cur_.pop_back();
+            if (next_ >= lines_.size()) cutShort();
+            cur_ = lines_[next_++];
             pos_ = 0;
             hasLine_ = true;
         }
@@ -77,29 +101,149 @@ public:
         }
         return Trim(f);
     }
+    // A number field. Every value read is a single: a number beyond its
+    // range cannot be kept, and a field that is not a number is no value.
     double number() {
-        const std::string f = field();
-        // A field that is not a number is a type mismatch, as list input has it.
-        const std::string t = Trim(f);
+        const std::string t = field();
         if (!t.empty()) {
             const char c = t[0];
             if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == '&'))
-                throw QorError(13, "QOR", "Type mismatch");
+                throw Fault{"line " + std::to_string(next_) + " holds \"" + shown(t) + "\" where a number belongs" +
+                            inContext()};
         }
-        // Every value read is a single: a number beyond its range overflows
-        // here, as it would when stored, instead of being kept and failing
-        // every later write of the file.
         const double v = Val(t);
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(t);
         return v;
+    }
+    // A number kept as a 16-bit whole number.
+    int int16(const std::string& text) {
+        try {
+            return toInt16(Val(text));
+        } catch (const QorError&) {
+            tooLarge(text);
+        }
+    }
+    int int16() {
+        const double v = number();
+        try {
+            return toInt16(v);
+        } catch (const QorError&) {
+            tooLarge(numText(v));
+        }
     }
 
 private:
-    std::istream& in_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0; // lines read so far, so the number of the current one
     std::string cur_;
     size_t pos_ = 0;
     bool hasLine_ = false;
+
+    std::string inContext() const { return context.empty() ? std::string() : " (" + context + ")"; }
+    static std::string shown(const std::string& t) { return t.size() > 40 ? t.substr(0, 40) + "..." : t; }
+    [[noreturn]] void tooLarge(const std::string& t) const {
+        throw Fault{"line " + std::to_string(next_) + " holds the number " + shown(t) +
+                    ", beyond the range the program keeps" + inContext()};
+    }
+    [[noreturn]] void cutShort() const {
+        if (lines_.empty()) throw Fault{"it is empty"};
+        throw Fault{"it ends after line " + std::to_string(lines_.size()) + ", in the middle of " + context +
+                    "; the file has been cut short"};
+    }
 };
+
+// What the file holds, gathered whole before any register changes.
+struct LastStateImage {
+    std::array<std::string, 4> stamp;
+    std::string project, date, countText;
+    int count = 0;
+    std::array<std::string, 23> kept;
+    struct Calc {
+        std::array<double, 6> limits{};
+        int criterion = 0;
+    };
+    std::vector<Calc> calcs; // every "CALC=" block, the last one standing
+    std::vector<std::string> heads;
+    struct Supply {
+        std::array<double, 17> points{};
+        std::array<std::string, 2> names;
+    };
+    std::vector<Supply> supplies;
+};
+
+LastStateImage parseLastState(const std::string& bytes) {
+    if (const size_t bad = lineOfBinaryByte(bytes))
+        throw Fault{"line " + std::to_string(bad) + " holds binary data (a control character), so this is not the text "
+                                                    "of a last-state file"};
+    LastStateImage img;
+    LineReader in(bytes);
+    in.context = "the 27 lines at the top of the file";
+    for (auto& f : img.stamp) f = in.field();
+    img.project = in.needLine();
+    img.date = in.needLine();
+    img.countText = in.needLine();
+    img.count = in.int16(img.countText);
+    for (auto& k : img.kept) k = in.needLine();
+
+    std::string l;
+    while (in.line(l)) {
+        if (startsNoCase(l, "CALC=")) {
+            in.context = "the \"CALC=\" block";
+            LastStateImage::Calc c;
+            for (double& v : c.limits) v = in.number();
+            c.criterion = in.int16();
+            img.calcs.push_back(c);
+        }
+        if (startsNoCase(l, "HEAD")) {
+            std::string rec = l;
+            if (rec.size() >= 23 && rec[22] == '.') rec.insert(20, " ");
+            rec = rec.size() > 5 ? rec.substr(5) : std::string();
+            // A 401st or later record replaces record 400.
+            if (int(img.heads.size()) < MaxHeadCodes) img.heads.push_back(rec);
+            else img.heads.back() = rec;
+        }
+        if (startsNoCase(l, "PUMP")) {
+            LastStateImage::Supply sup;
+            sup.names[0] = l.size() > 5 ? l.substr(5) : std::string();
+            in.context = "the water supply \"" + sup.names[0] + "\"";
+            for (int k = 0; k <= 14; k += 2) sup.points[size_t(k)] = in.number();
+            for (int k = 1; k <= 15; k += 2) sup.points[size_t(k)] = in.number();
+            sup.points[16] = in.number();
+            sup.names[1] = in.needLine();
+            if (upperAscii(sup.names[0]) == "NONE") {
+                sup.points[16] = 0;
+                sup.names[1] = std::string(22, ' ');
+            }
+            // A 51st or later block replaces supply 50.
+            if (int(img.supplies.size()) < MaxSupplies) img.supplies.push_back(sup);
+            else img.supplies.back() = sup;
+        }
+    }
+    return img;
+}
+
+void applyLastState(Session& s, const LastStateImage& img) {
+    for (int i = 0; i < 4; ++i) s.sd[sdv::LastSessionStamp + i] = img.stamp[size_t(i)];
+    s.sd[sdv::LastProjectFile] = img.project;
+    s.sd[sdv::LastStateDate] = img.date;
+    s.sd[sdv::PrintoutCountText] = img.countText;
+    s.IntVars[iv::PrintoutCount] = img.count;
+    for (int i = 0; i < 23; ++i) s.sd[sdv::LastStateLines + i] = img.kept[size_t(i)];
+    if (!img.calcs.empty()) {
+        const auto& c = img.calcs.back();
+        const int slots[] = {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop, fv::SizingMaxLossPerMetre,
+                             fv::SizingMaxLoss, fv::SizingMinSize};
+        for (size_t k = 0; k < 6; ++k) s.FloatVars[size_t(slots[k])] = c.limits[k];
+        s.IntVars[iv::SizingCriterion] = c.criterion;
+    }
+    for (size_t h = 0; h < img.heads.size(); ++h) s.HeadCodeTable[h + 1] = img.heads[h];
+    for (size_t m = 0; m < img.supplies.size(); ++m) {
+        s.WaterSupplyPoints[m + 1] = img.supplies[m].points;
+        s.WaterSupplyNames[m + 1] = img.supplies[m].names;
+    }
+    s.IntVars[iv::WaterSupplyCount] = int(img.supplies.size());
+    s.IntVars[iv::HeadCodeCount] = int(img.heads.size());
+}
 
 void reportMissing(Session& s, const std::string& path, const std::string& logText) {
     msgBox(s, "Unable to find the QORLAST.TXT file QOR cannot continue \r\n" + path, MsgButtons::OK, MsgIcon::Critical,
@@ -107,8 +251,39 @@ void reportMissing(Session& s, const std::string& path, const std::string& logTe
     WriteErrorLog(logText + path, "", 0, nullptr);
 }
 
-void readValue(Session& s, const char* procedure, long line, const std::function<void()>& f) {
-    trapStep(s, "Startup", procedure, line, f);
+// One message for a file that is there but cannot be used; the start-up
+// defaults stand and closedown keeps a copy before it writes a new file.
+void reportRefused(Session& s, const std::string& path, const std::string& fault) {
+    msgBox(s,
+           "The last-state file " + path + " cannot be used: " + fault + "." + s.NewLine +
+               "QOR starts with its default settings. When QOR closes, the file is kept as " +
+               ReturnFileName(path) + LastStateRefusedSuffix + " and a new one is written.",
+           MsgButtons::OK, MsgIcon::Exclamation, "Last-State File Error");
+    WriteErrorLog("QORLAST refused for readin : " + path + " : " + fault, "", 0, nullptr);
+}
+
+// Reads the file at path and takes it apart: what is wrong with it, empty
+// when it can be used (img then holds it). A missing file is not for this.
+std::string fileFault(const std::string& path, LastStateImage& img) {
+    std::string bytes;
+    int error = 0;
+    // A named pipe under its name is never waited on.
+    switch (readRegularFile(path, bytes, MaxLastStateFileBytes, error)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing: return {};
+    case FileRead::TooLarge:
+        return "it is larger than " + std::to_string(MaxLastStateFileBytes) +
+               " bytes, far more than a last-state file holds";
+    case FileRead::Folder: return "a folder stands under its name";
+    case FileRead::Special: return "it is a device or a pipe, not a file";
+    case FileRead::Failed: return std::string("it cannot be read (") + std::strerror(error) + ")";
+    }
+    try {
+        img = parseLastState(bytes);
+        return {};
+    } catch (const Fault& f) {
+        return f.what;
+    }
 }
 
 } // namespace
@@ -131,15 +306,12 @@ void ReadInQORLast(Session& s) {
         reportMissing(s, path, "QORLAST not found for readin : ");
         return;
     }
-    std::string bytes;
-    int error = 0;
-    // A last-state file is a few kB; a named pipe under its name is never
-    // waited on.
-    if (readRegularFile(path, bytes, 16u << 20, error) != FileRead::Ok) {
-        reportMissing(s, path, "QORLAST not readable for readin : ");
+    LastStateImage img;
+    if (const std::string fault = fileFault(path, img); !fault.empty()) {
+        reportRefused(s, path, fault);
         return;
     }
-    readLastStateText(s, bytes);
+    applyLastState(s, img);
 
     trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
         const int heads = s.IntVars[iv::HeadCodeCount];
@@ -157,57 +329,13 @@ void ReadInQORLast(Session& s) {
     });
 }
 
-void readLastStateText(Session& s, const std::string& bytes) {
-    std::istringstream file(bytes);
-    LineReader in(file);
-    int line = 0;
-    auto step = [&](const std::function<void()>& f) { readValue(s, "ReadInQORLast", ++line, f); };
-
-    step([&] {
-        for (int i = 0; i < 4; ++i) s.sd[sdv::LastSessionStamp + i] = in.field();
-    });
-    step([&] { in.line(s.sd[sdv::LastProjectFile]); });
-    step([&] { in.line(s.sd[sdv::LastStateDate]); });
-    step([&] {
-        in.line(s.sd[sdv::PrintoutCountText]);
-        s.IntVars[iv::PrintoutCount] = toInt16(Val(s.sd[sdv::PrintoutCountText]));
-    });
-    for (int i = 0; i < 23; ++i) step([&] { in.line(s.sd[sdv::LastStateLines + i]); });
-
-    int supplies = 0, heads = 0;
-    std::string l;
-    while (in.line(l)) {
-        if (startsNoCase(l, "CALC=")) {
-            for (int slot : {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop, fv::SizingMaxLossPerMetre,
-                             fv::SizingMaxLoss, fv::SizingMinSize})
-                step([&] { s.FloatVars[size_t(slot)] = in.number(); });
-            step([&] { s.IntVars[iv::SizingCriterion] = toInt16(in.number()); });
-        }
-        if (startsNoCase(l, "HEAD")) {
-            heads = std::min(heads + 1, MaxHeadCodes);
-            std::string rec = l;
-            if (rec.size() >= 23 && rec[22] == '.') rec.insert(20, " ");
-            s.HeadCodeTable[size_t(heads)] = rec.size() > 5 ? rec.substr(5) : std::string();
-        }
-        if (startsNoCase(l, "PUMP")) {
-            supplies = std::min(supplies + 1, MaxSupplies);
-            auto& pts = s.WaterSupplyPoints[size_t(supplies)];
-            auto& names = s.WaterSupplyNames[size_t(supplies)];
-            names[0] = l.size() > 5 ? l.substr(5) : std::string();
-            for (int k = 0; k <= 14; k += 2) step([&] { pts[size_t(k)] = in.number(); });
-            for (int k = 1; k <= 15; k += 2) step([&] { pts[size_t(k)] = in.number(); });
-            step([&] { pts[16] = in.number(); });
-            step([&] {
-                if (!in.line(names[1])) throw QorError(62, "QOR", "Input past end of file");
-            });
-            if (upperAscii(names[0]) == "NONE") {
-                pts[16] = 0;
-                names[1] = std::string(22, ' ');
-            }
-        }
+std::string readLastStateText(Session& s, const std::string& bytes) {
+    try {
+        applyLastState(s, parseLastState(bytes));
+        return {};
+    } catch (const Fault& f) {
+        return f.what;
     }
-    s.IntVars[iv::WaterSupplyCount] = supplies;
-    s.IntVars[iv::HeadCodeCount] = heads;
 }
 
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date) {
@@ -249,6 +377,15 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     if (!saved) return false;
     const std::string path = lastStateFilePath(s);
     if (!FileExists(path)) WriteErrorLog("QORLAST not found for closedown : " + path, "", 0, nullptr);
+    if (LastStateImage old; FileExists(path) && !fileFault(path, old).empty()) {
+        // A file the start-up could not use is kept for whoever can mend it;
+        // when no copy can be made it is not replaced either.
+        const bool kept = trapStep(s, "Module3", "closedown", 5, [&] {
+            std::filesystem::copy_file(path, path + LastStateRefusedSuffix,
+                                       std::filesystem::copy_options::overwrite_existing);
+        });
+        if (!kept) return true;
+    }
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);

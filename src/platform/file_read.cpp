@@ -9,6 +9,18 @@
 
 namespace qor {
 
+std::size_t lineOfBinaryByte(const std::string& bytes) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++line;
+        else if (c < 0x20 && c != '\t' && c != '\r')
+            return line;
+    }
+    return 0;
+}
+
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error) {
     bytes.clear();
     error = 0;
@@ -32,6 +44,12 @@ FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_
         ::close(fd);
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return S_ISDIR(st.st_mode) ? FileRead::Folder : FileRead::Special;
+    }
+    // A file already larger than allowed is refused without reading it (a
+    // sparse file may claim gigabytes of zeros).
+    if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return FileRead::TooLarge;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

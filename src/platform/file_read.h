@@ -20,6 +20,11 @@ enum class FileRead {
     Failed,    // open or read failed; error holds the errno value
 };
 
+// The line (counted from 1; CR LF, LF or a lone CR ends a line) of the first
+// byte that no text file holds: a control character other than the tab and
+// the line breaks, the sign of a binary or damaged file. 0 for text.
+std::size_t lineOfBinaryByte(const std::string& bytes);
+
 // Reads path (as given: resolve it first where letter case may differ) into
 // bytes. On anything but Ok, bytes is empty.
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error);

@@ -6,6 +6,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -42,14 +43,6 @@ std::string recordOf(const std::string& line) {
     return r;
 }
 
-
-// Text files hold no control characters but the tab and the line breaks;
-// anything else is the sign of a binary or damaged file.
-bool holdsBinary(const std::string& bytes) {
-    for (unsigned char c : bytes)
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return true;
-    return false;
-}
 
 // The project-line count of F3 (its last five digits), -1 when F3 is not
 // the eleven digits the writer makes.
@@ -208,7 +201,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (img.ownerRef.find(':') == 2) {
         img.version = 0;
         img.formatVersion.clear();
-        if (holdsBinary(bytes)) return ReadProblem::Binary;
+        if (lineOfBinaryByte(bytes) != 0) return ReadProblem::Binary;
         for (; next < file.size(); ++next) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(file[next]));
@@ -220,7 +213,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (!(v >= 1 && v < 4)) return ReadProblem::UnknownFormat;
     img.version = int(roundHalfEven(v));
     if (img.version < 1 || img.version > 3) return ReadProblem::UnknownFormat;
-    if (holdsBinary(bytes)) return ReadProblem::Binary;
+    if (lineOfBinaryByte(bytes) != 0) return ReadProblem::Binary;
     img.countedLines = countedProjectLines(img.counts);
 
     const long long count = roundHalfEven(Val(img.counts.substr(0, 3)));

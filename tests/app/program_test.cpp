@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "calculation/ui/calc_windows.h"
 #include "core/last_state.h"
@@ -176,6 +177,67 @@ TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 0);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], "");
     EXPECT_TRUE(s.DevMode);
+}
+
+// A last-state file that cannot be used (random bytes; the shipped file cut
+// inside a water supply, which gave a box for each value it lacked; one far
+// too large, which was reported as not found) gives one message at start-up
+// naming the file and its fault; the program starts with its defaults, and
+// Exit writes a valid file in its place, keeping the damaged one beside it.
+TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
+    const std::string shipped = test::readFile(prog / "qorlast.txt");
+    std::mt19937 random(1102);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = char(random() & 0xFF);
+    const auto inPump = shipped.find("  4.600,  4.500");
+    ASSERT_NE(inPump, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes; // empty: a sparse file over the limit
+        const char* fault;
+    } cases[] = {
+        {"random bytes", noise, "holds binary data"},
+        {"cut inside a supply", shipped.substr(0, inPump + 9),
+         "in the middle of the water supply \"Town main - Riverside\"; the file has been cut short"},
+        {"too large", "", "larger than 1048576 bytes"},
+    };
+    const fs::path file = prog / "qorlast.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(prog / "qorlast.txt.bad");
+        if (c.bytes.empty()) {
+            test::writeFile(file, "");
+            fs::resize_file(file, MaxLastStateFileBytes + 1);
+        } else {
+            test::writeFile(file, c.bytes);
+        }
+        Session s;
+        ui.attach(s);
+        ui.host.clear();
+        StartupResult r = runStartup(s, {"/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        std::string shown;
+        for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
+        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Last-State File Error");
+        EXPECT_NE(m.text.find(file.string()), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find(c.fault), std::string::npos) << m.text;
+        EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0);
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
+        EXPECT_TRUE(s.sd[sdv::LastProjectFile].empty());
+
+        const std::string before = test::readFile(file);
+        r.mainWindow->Fexit_Click();
+        EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
+        EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), before);
+        const std::string after = test::readFile(file);
+        EXPECT_NE(after, before);
+        Session again;
+        EXPECT_EQ(readLastStateText(again, after), "");
+        EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
+        r.mainWindow->close();
+    }
 }
 
 // A project in a folder whose name begins like the developer switch opens.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
@@ -92,31 +93,99 @@ TEST_F(LastStateFixture, MissingFileIsReportedAndDefaultsStand) {
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0);
 }
 
-// A value beyond the range of a single (found by fuzzing: blanks inside
-// "150e  250" make 1.5E+252) overflows while it is read, as storing it
-// would; it is reported and skipped, so the file can still be written at
-// the end of the run.
-TEST_F(LastStateFixture, ValuesBeyondASingleOverflowWhileReadAndTheFileIsWrittenAgain) {
-    std::string t = head() + "CALC=\r\n .5 \r\n 3.5E+38 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n";
-    t += "PUMP=Town main\r\n100,150e    250,300,0,0,0,0,0\r\n5.000,4.5,4,0,0,0,0,0\r\n 1.250\r\n/jobs/p1.qor\r\n";
-    test::writeFile(prog / "qorlast.txt", t);
-    StartUpfrm(s);
-    ReadInQORLast(s);
-    ASSERT_EQ(ui.host.messages.size(), 2u);
-    for (const auto& m : ui.host.messages) EXPECT_EQ(m.text.rfind("Overflow", 0), 0u) << m.text;
-    EXPECT_NE(ui.host.messages[0].text.find("ReadInQORLast"), std::string::npos) << ui.host.messages[0].text;
-    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0); // the start-up value stands
-    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxPressureDrop], 1.0);
-    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][0], 100);
-    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 0);
-    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][4], 300);
-    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][1], 5.0);
+// A file that is there but cannot be used, whatever is wrong with it, gives
+// one message naming the file and the fault; nothing of it is taken (the
+// start-up defaults stand, no head-code library is made from it), and at the
+// close a valid file replaces it while the damaged one is kept beside it.
+TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
+    const std::string good = head() + "CALC=\r\n .5 \r\n 3 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n" +
+                             pump("Town main", 1) + pump("Works pump", 2);
+    std::mt19937 random(20261213);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = char(random() & 0xFF);
+    // A number beyond a single (found by fuzzing: blanks inside "150e  250"
+    // make 1.5E+252), and one beyond any number.
+    std::string beyondSingle = good;
+    beyondSingle.replace(beyondSingle.find("200,300"), 3, "150e    250");
+    std::string beyondAny = good;
+    beyondAny.replace(beyondAny.find(" 3 \r\n"), 3, " 1e308 ");
+    std::string notANumber = good;
+    notANumber.replace(notANumber.find(" 50 \r\n"), 4, " fifty ");
+    std::string nul = good;
+    nul[nul.find("kept7") + 2] = '\0';
+    struct Case {
+        const char* what;
+        std::string bytes;    // empty: a sparse file just over the limit
+        const char* fault;
+    } cases[] = {
+        {"random bytes", noise, "holds binary data"},
+        {"a NUL byte in a kept line", nul, "line 12 holds binary data"},
+        {"cut inside a supply", good.substr(0, good.find("5.000,4.5", good.find("Works pump"))),
+         "in the middle of the water supply \"Works pump\"; the file has been cut short"},
+        {"cut inside the limits", good.substr(0, good.find(" 50 \r\n")), "in the middle of the \"CALC=\" block"},
+        {"cut among the kept lines", good.substr(0, good.find("kept9")), "ends after line 13, in the middle of the 27"},
+        {"empty", "\r\n", "in the middle of the 27 lines"},
+        {"beyond a single", beyondSingle, "line 37 holds the number 150e    250, beyond the range"},
+        {"beyond any number", beyondAny, "line 30 holds the number 1e308, beyond the range"},
+        {"not a number", notANumber, "line 32 holds \"fifty\" where a number belongs (the \"CALC=\" block)"},
+        {"too large", "", "larger than 1048576 bytes"},
+    };
+    const auto file = prog / "qorlast.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(prog / "qorlast.txt.bad");
+        std::filesystem::remove_all(prog / "Library");
+        if (c.bytes.empty()) {
+            test::writeFile(file, "");
+            std::filesystem::resize_file(file, MaxLastStateFileBytes + 1); // sparse: nothing written
+        } else {
+            test::writeFile(file, c.bytes);
+        }
+        Session r;
+        ui.attach(r);
+        ui.host.clear();
+        StartUpfrm(r);
+        ReadInQORLast(r);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Last-State File Error");
+        EXPECT_NE(m.text.find("The last-state file " + file.string() + " cannot be used: "), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find(c.fault), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find("QOR starts with its default settings"), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find("Unable to find"), std::string::npos) << m.text;
+        // The defaults, not a part of the file.
+        EXPECT_TRUE(r.sd[sdv::LastProjectFile].empty());
+        EXPECT_TRUE(r.sd[sdv::LastStateLines].empty());
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MinVelocity], 0.0);
+        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
+        EXPECT_DOUBLE_EQ(r.WaterSupplyPoints[1][0], 0);
+        EXPECT_FALSE(std::filesystem::exists(prog / "Library" / "user.hcl"));
 
-    ui.host.clear();
-    EXPECT_TRUE(closedown(s, {}));
+        // At the close the damaged file is kept and a valid one written.
+        const std::string before = test::readFile(file);
+        ui.host.clear();
+        EXPECT_TRUE(closedown(r, {}));
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), before);
+        const std::string after = test::readFile(file);
+        EXPECT_NE(after, before);
+        Session again;
+        EXPECT_EQ(readLastStateText(again, after), "");
+        EXPECT_DOUBLE_EQ(again.FloatVars[fv::MaxVelocity], 6.0);
+    }
+}
+
+// The same file whole reads without a word, so each fault above is its own.
+TEST_F(LastStateFixture, TheUndamagedFileOfThoseCasesReads) {
+    test::writeFile(prog / "qorlast.txt", head() + "CALC=\r\n .5 \r\n 3 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n" +
+                                              pump("Town main", 1) + pump("Works pump", 2));
+    ReadInQORLast(s);
     EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
-    EXPECT_NE(test::readFile(prog / "qorlast.txt").find("PUMP=Town main\r\n    100,      0,    300,"), std::string::npos);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 3.0);
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 2);
+    EXPECT_TRUE(closedown(s, {}));
+    EXPECT_FALSE(std::filesystem::exists(prog / "qorlast.txt.bad"));
 }
 
 TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
