@@ -58,7 +58,8 @@ void phaseInitialisation(CheckRun& run) {
 
     run.headCodeCount = std::clamp(s.IntVars[iv::HeadCodeCount], 0, HeadCodeRowsTop);
     s.sd[sdv::WarningsText].clear();
-    s.IntVars[iv::WeldedElbowSize] = toInt16(Val(s.ProjectLines[hl::WeldedElbowsFrom]));
+    s.IntVars[iv::WeldedElbowSize] =
+        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) { return toInt16(Val(t)); });
     s.IntVars[iv::HighKHeadClass] = 0;
     s.IntVars[iv::CalcState] = 1;
     s.IntVars[iv::SummaryKind] = 0;
@@ -167,9 +168,9 @@ void endSequence(CheckRun& run) {
 }
 
 void reportTrappedError(const CheckRun& run, int number) {
-    // While the pipes are read, the line named is the project line at fault,
-    // so the user can find it in the data.
-    const int line = run.phase == "reading in pipes" ? run.lineIndex : 0;
+    // The line named is the project line at fault (a header line whose value
+    // failed, or the pipe line being read), so the user can find it in the data.
+    const int line = run.headerLine != 0 ? run.headerLine : run.phase == "reading in pipes" ? run.lineIndex : 0;
     msgBox(run.s, "Cannot check your job data - try getting a printout from EDIT", MsgButtons::OK, MsgIcon::Critical,
            "Error" + numText(number) + " at line" + numText(line) + " in " + run.phase + " part");
 }

@@ -472,7 +472,7 @@ void LineReader::keywordFields() {
         n_.PipeFloats(p, pf::AbPressure) = 0;
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
-    density_ = singleVal(s_.ProjectLines[hl::DesignDensity]);
+    density_ = run_.headerValue(hl::DesignDensity, [](const std::string& t) { return singleVal(t); });
     if (keywordValue(u, "DD", v)) density_ = v;
 
     const std::size_t ab = u.find("AB");

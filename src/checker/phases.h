@@ -49,6 +49,16 @@ struct CheckRun {
     double bigValue = 1e20;                    // start of the range searches
     int lineIndex = 19;                        // first pipe line of ProjectLines
     int pipeIndex = 0;                         // pipes read so far
+    // The header line whose value is being read (0: none): an error while it
+    // is read names that line, not the pipe line read at the time.
+    int headerLine = 0;
+    template <class F>
+    auto headerValue(int line, F&& read) {
+        headerLine = line;
+        auto v = read(s.ProjectLines[std::size_t(line)]);
+        headerLine = 0;
+        return v;
+    }
 
     // Header line 12 upper-cased, for the option tags ("-LC", "-FC", ...).
     std::string optionTags;

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "core/app_services.h"
+#include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/errors.h"
 #include "core/format.h"
@@ -36,11 +37,17 @@ const char* const StdPipeFile = "STD_PIPE.PDT";
 // A pipe data file is a few kilobytes; anything this large is not one.
 constexpr std::uintmax_t MaxPdtFileBytes = 16u * 1024u * 1024u;
 
-struct ReadFailure {};
+// A file that cannot be read; why tells the user what is wrong with a file
+// that is there (empty for a missing one).
+struct ReadFailure {
+    std::string why;
+};
 struct Cancelled {};
 
 // Values in file order: a comma or a line end ends a value; blanks around a
-// value are not part of it; empty lines between records are skipped.
+// value are not part of it; empty lines between records are skipped. The
+// line of each value is counted, so that a value that fails the read is
+// named by its line.
 class ValueReader {
 public:
     explicit ValueReader(std::string data) : d_(std::move(data)) {}
@@ -48,12 +55,18 @@ public:
     std::string text() {
         while (pos_ < d_.size()) {
             const char c = d_[pos_];
-            if (c == ' ' || c == '\t' || (atLineStart_ && (c == '\r' || c == '\n')))
+            if (c == ' ' || c == '\t') {
                 ++pos_;
-            else
+            } else if (atLineStart_ && (c == '\r' || c == '\n')) {
+                lineBreak();
+            } else {
                 break;
+            }
         }
-        if (pos_ >= d_.size()) throw ReadFailure{}; // premature end of the file
+        if (pos_ >= d_.size())
+            throw ReadFailure{"The file ends on line " + std::to_string(valueLine_) +
+                              " before all its values are read: it has been cut short."};
+        valueLine_ = line_;
         const size_t start = pos_;
         while (pos_ < d_.size() && d_[pos_] != ',' && d_[pos_] != '\r' && d_[pos_] != '\n') ++pos_;
         std::string v = d_.substr(start, pos_ - start);
@@ -64,26 +77,44 @@ public:
             ++pos_;
             atLineStart_ = false;
         } else {
-            if (d_[pos_] == '\r' && pos_ + 1 < d_.size() && d_[pos_ + 1] == '\n') ++pos_;
-            ++pos_;
+            lineBreak();
             atLineStart_ = true;
         }
         return v;
     }
-    // The tables hold singles: a number beyond their range overflows, as
-    // storing it would, and so fails the read like a 16-bit field.
+    // The tables hold singles: a number beyond their range cannot be kept
+    // (nor written back) and fails the read, like a 16-bit field out of range.
     double real() {
-        const double v = Val(text());
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
+        const std::string t = text();
+        const double v = Val(t);
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) outOfRange(t);
         return v;
     }
-    // 16-bit fields: a value out of range is an overflow, so a read failure.
-    int int16() { return toInt16(real()); }
+    int int16() {
+        const double v = real();
+        try {
+            return toInt16(v);
+        } catch (const QorError&) {
+            outOfRange(numText(v));
+        }
+    }
 
 private:
     std::string d_;
     size_t pos_ = 0;
     bool atLineStart_ = true;
+    size_t line_ = 1, valueLine_ = 1;
+
+    void lineBreak() {
+        if (d_[pos_] == '\r' && pos_ + 1 < d_.size() && d_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+        ++line_;
+    }
+    [[noreturn]] void outOfRange(std::string value) const {
+        if (value.size() > 40) value = value.substr(0, 40) + "...";
+        throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the number " + Trim(value) +
+                          ", beyond the range of the pipe data tables."};
+    }
 };
 
 bool contains(const std::string& hay, const char* needle) { return hay.find(needle) != std::string::npos; }
@@ -103,7 +134,16 @@ std::string readWholeFile(const std::string& path) {
     if (!isFileAnyCase(path)) throw ReadFailure{};
     std::string bytes;
     int error = 0;
-    if (readRegularFile(resolvePath(path), bytes, MaxPdtFileBytes, error) != FileRead::Ok) throw ReadFailure{};
+    switch (readRegularFile(resolvePath(path), bytes, MaxPdtFileBytes, error)) {
+    case FileRead::Ok: break;
+    case FileRead::TooLarge:
+        throw ReadFailure{"It is larger than " + std::to_string(MaxPdtFileBytes) +
+                          " bytes, far more than a pipe data file holds."};
+    default: throw ReadFailure{};
+    }
+    // The project reader refuses control characters the same way.
+    if (const size_t line = lineOfBinaryByte(bytes))
+        throw ReadFailure{"Line " + std::to_string(line) + " holds binary data (a control character), not text."};
     return bytes;
 }
 
@@ -120,8 +160,8 @@ public:
         } catch (const Cancelled&) {
         } catch (const ReadFailure&) {
             throw;
-        } catch (const std::exception&) {
-            throw ReadFailure{};
+        } catch (const std::exception& e) {
+            throw ReadFailure{errorDescription(e) + "."};
         }
     }
 
@@ -353,6 +393,7 @@ void readPipeDataFile(Session& s) {
     const std::string pdtFolder = s.PdtFolder.empty() ? programFolder() + PathSep + "pipedata" + PathSep : s.PdtFolder;
     const std::string home = s.sd[sdv::PipeDataHomeFolder].empty() ? programFolder() : s.sd[sdv::PipeDataHomeFolder];
     std::string path = pdtFolder + s.sd[sdv::PipeDataFileName];
+    std::string why; // the faults of the files that are there, not yet shown
 
     for (;;) {
         s.IntVars[iv::WarningReply] = 0;
@@ -363,21 +404,28 @@ void readPipeDataFile(Session& s) {
         try {
             if (!isPlainFileName(s.sd[sdv::PipeDataFileName])) throw ReadFailure{};
             reader.read(path);
-        } catch (const ReadFailure&) {
+        } catch (const ReadFailure& failure) {
             ++failures;
+            // What is wrong with a file that is there follows the next
+            // message, also when the program folder was tried after it
+            // (once for a file tried again).
+            const std::string fault = s.NewLine + s.NewLine + path + ": " + failure.why;
+            if (!failure.why.empty() && why.find(fault) == std::string::npos) why += fault;
             const std::string& name = s.sd[sdv::PipeDataFileName];
             if (s.sd[sdv::PipeDataFolder] != s.sd[sdv::PipeDataHomeFolder] && failures <= 3) {
                 path = home + PathSep + name;
                 continue;
             }
             if (name != StdPipeFile && failures <= 6) {
-                msgBox(s, "The program will have to continue with STD_PIPE.PDT", MsgButtons::OK, MsgIcon::None,
+                msgBox(s, "The program will have to continue with STD_PIPE.PDT" + why, MsgButtons::OK, MsgIcon::None,
                        "Cannot read in " + path);
+                why.clear();
                 s.sd[sdv::PipeDataFileName] = StdPipeFile;
                 path = pdtFolder + StdPipeFile;
                 continue;
             }
-            msgBox(s, "This file is missing or corrupt", MsgButtons::OK, MsgIcon::Critical, "Error in reading " + path);
+            msgBox(s, "This file is missing or corrupt" + why, MsgButtons::OK, MsgIcon::Critical,
+                   "Error in reading " + path);
             s.IntVars[iv::WarningReply] = 3;
             s.sd[sdv::PipeDataFilePath] = path;
             return;

@@ -405,7 +405,7 @@ TEST_F(PipeDataTest, TruncatedBinaryOrOutsideFilesFallBackWithoutHarm) {
         s->sd[sdv::PipeDataFileName] = name;
         read();
         ASSERT_FALSE(ui.host.messages.empty());
-        EXPECT_EQ(ui.host.messages.back().text, "The program will have to continue with STD_PIPE.PDT");
+        EXPECT_EQ(ui.host.messages.back().text.rfind("The program will have to continue with STD_PIPE.PDT", 0), 0u);
         EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("STD_PIPE.PDT"));
         EXPECT_EQ(counts(iv::PipeSizeCount), 4);
     }
@@ -413,21 +413,59 @@ TEST_F(PipeDataTest, TruncatedBinaryOrOutsideFilesFallBackWithoutHarm) {
 
 // A number beyond the range of the single the tables hold (the writer
 // could never write it back, and the calculation would take it) fails the
-// read as an overflow: the file is not taken.
-TEST_F(PipeDataTest, ValuesBeyondASingleFailTheRead) {
-    std::filesystem::copy_file(fixture("pipedata/SMALL.PDT"), pdtPath("STD_PIPE.PDT"));
-    for (const char* value : {"1E+300", "-4E+38", "27 e 300"}) {
-        SCOPED_TRACE(value);
-        PdtBuilder b;
-        b.bores[0][1] = value;
+// read, and so does a control character (the project reader refuses them
+// too) or a file cut short: the message names the line that holds the fault,
+// for the file that falls back to STD_PIPE.PDT and for STD_PIPE.PDT itself.
+TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
+    PdtBuilder nul;
+    nul.fittings[1].second = std::string("Gate") + '\0' + "valve"; // line 11
+    PdtBuilder size16;
+    size16.sizes[1][2] = "40000"; // line 6: a 16-bit field
+    const std::string whole = PdtBuilder().text();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"1E+300", [] { PdtBuilder b; b.bores[0][1] = "1E+300"; return b.text(); }(),
+         "Line 8 holds the number 1E+300, beyond the range of the pipe data tables."},
+        {"-4E+38", [] { PdtBuilder b; b.feet[1][3] = "-4E+38"; return b.text(); }(),
+         "Line 15 holds the number -4E+38, beyond the range"},
+        {"blanks in an exponent", [] { PdtBuilder b; b.types[1].c = "27 e 300"; return b.text(); }(),
+         "Line 4 holds the number 27 e 300, beyond the range"},
+        {"a 16-bit size", size16.text(), "Line 6 holds the number 40000, beyond the range"},
+        {"a NUL byte", nul.text(), "Line 11 holds binary data (a control character), not text."},
+        {"cut short", whole.substr(0, whole.find("0.38")), "The file ends on line 12 before all its values are read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Falling back from another file.
+        writePdt("STD_PIPE.PDT", PdtBuilder().text());
+        writePdt("TEST.PDT", c.text);
         ui.host.clear();
         s->IntVars[iv::PipeSizeCount] = 0;
         s->sd[sdv::PipeDataFileName] = "TEST.PDT";
-        readBuilt(b);
-        ASSERT_FALSE(ui.host.messages.empty());
-        EXPECT_EQ(ui.host.messages.back().text, "The program will have to continue with STD_PIPE.PDT");
+        read();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Cannot read in " + pdtPath("TEST.PDT"));
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_EQ(text.rfind("The program will have to continue with STD_PIPE.PDT\r\n\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
         EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("STD_PIPE.PDT"));
         EXPECT_LT(s->pipeData.BoreTable[1][2], 1000);
+        EXPECT_EQ(s->pipeData.FittingNames[2][1], "Gate valve");
+
+        // The standard file itself.
+        writePdt("STD_PIPE.PDT", c.text);
+        ui.host.clear();
+        s->IntVars[iv::PipeSizeCount] = 0;
+        read();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Error in reading " + pdtPath("STD_PIPE.PDT"));
+        EXPECT_EQ(ui.host.messages[0].text.rfind("This file is missing or corrupt\r\n\r\n", 0), 0u);
+        EXPECT_NE(ui.host.messages[0].text.find(c.why), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(s->IntVars[iv::WarningReply], 3);
+        EXPECT_EQ(counts(iv::PipeSizeCount), 0);
     }
 }
 

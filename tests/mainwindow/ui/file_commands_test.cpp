@@ -104,6 +104,51 @@ TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 2);
 }
 
+// One value beyond range, in the pipe data file or in the project's header:
+// the check of Open names the line that holds it, once, not the first pipe
+// line it was reading (a design density of 1e308 on header line 14 was
+// reported as "Error 6 at line 19"). The project's lines stay as read.
+TEST_F(FileCommandsFixture, OpenWithAValueBeyondRangeNamesTheLineThatHoldsIt) {
+    const std::string table = test::readFile(fs::path(QOR_BIN_DIR) / "pipedata" / "STD_PIPE.PDT");
+    std::size_t at = 0;
+    for (int line = 1; line < 14; ++line) at = table.find('\n', at) + 1;
+    ASSERT_EQ(table.compare(at, 2, "15"), 0) << "line 14 begins with the first nominal size";
+    const std::string example = test::readFile(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / "Example1.QOR");
+    const std::string density = "\r\n5.00\r\n"; // header line 14, line 18 of the file
+    ASSERT_NE(example.find(density), std::string::npos);
+    test::TempDir pdt;
+    struct Case {
+        const char* what;
+        std::string pipeData, project, shown;
+        int pipeSizes; // after the check
+    } cases[] = {
+        {"in the pipe data file", std::string(table).replace(at, 2, "1e308"), example,
+         (pdt / "STD_PIPE.PDT").string() + ": Line 14 holds the number 1e308, beyond the range of the pipe data tables.",
+         0},
+        {"in the design density", table, std::string(example).replace(example.find(density), density.size(), "\r\n1e308\r\n"),
+         "[Error 6 at line 14 in reading in pipes part]", 14},
+    };
+    s.PdtFolder = pdt.str() + "/";
+    const fs::path job = jobs / "Example1.QOR";
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    ui.host.allowUnscripted = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(pdt / "STD_PIPE.PDT", c.pipeData);
+        test::writeFile(job, c.project);
+        s.IntVars[iv::PipeSizeCount] = 0;
+        ui.host.clear();
+        w->Fopen_Click();
+        std::string shown;
+        for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
+        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("at line 19"), std::string::npos) << shown;
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 18 + 22 + 1);
+        EXPECT_EQ(s.IntVars[iv::PipeSizeCount], c.pipeSizes);
+    }
+}
+
 // A version save writes a numbered copy; the open project is still the one
 // the user works on, with its changes not yet saved.
 TEST_F(FileCommandsFixture, VersionSaveWritesACopyAndLeavesTheProjectChanged) {
