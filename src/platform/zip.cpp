@@ -74,14 +74,18 @@ Archive openArchive(const std::string& archive, int flags) {
     fail(zipErr::ReadFailed, "Cannot read " + quoted(entry) + " in " + quoted(archive) + ": " + what);
 }
 
+bool entryEncrypted(zip_t* z, zip_uint64_t index) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    return zip_stat_index(z, index, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+           st.encryption_method != ZIP_EM_NONE;
+}
+
 // Opens entry index for reading, decrypting with password when it is
 // encrypted.
 Entry openEntry(zip_t* z, zip_uint64_t index, const std::string& password, const std::string& name,
                 const std::string& archive, bool& encrypted) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    encrypted = zip_stat_index(z, index, 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                st.encryption_method != ZIP_EM_NONE;
+    encrypted = entryEncrypted(z, index);
     zip_file_t* f = password.empty() ? zip_fopen_index(z, index, 0)
                                      : zip_fopen_index_encrypted(z, index, 0, password.c_str());
     if (!f) {
@@ -204,19 +208,47 @@ std::vector<std::string> zipList(const std::string& archive) {
     return names;
 }
 
-std::string zipReadEntry(const std::string& archive, const std::string& entryName, const std::string& password) {
-    Archive z = openArchive(archive, ZIP_RDONLY);
-    zip_int64_t index = zip_name_locate(z.get(), entryName.c_str(), 0);
+namespace {
+
+zip_uint64_t locateEntry(zip_t* z, const std::string& entryName, const std::string& archive) {
+    zip_int64_t index = zip_name_locate(z, entryName.c_str(), 0);
     if (index < 0)
-        index = zip_name_locate(z.get(), entryName.c_str(), ZIP_FL_NOCASE);
+        index = zip_name_locate(z, entryName.c_str(), ZIP_FL_NOCASE);
     if (index < 0 && entryName.find('\\') != std::string::npos)
-        index = zip_name_locate(z.get(), toNativePath(entryName).c_str(), ZIP_FL_NOCASE);
+        index = zip_name_locate(z, toNativePath(entryName).c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         fail(zipErr::NoSuchEntry, "No entry " + quoted(entryName) + " in " + quoted(archive));
+    return static_cast<zip_uint64_t>(index);
+}
+
+} // namespace
+
+std::string zipReadEntry(const std::string& archive, const std::string& entryName, const std::string& password,
+                         std::size_t maxBytes) {
+    Archive z = openArchive(archive, ZIP_RDONLY);
+    const zip_uint64_t index = locateEntry(z.get(), entryName, archive);
+    const auto tooLarge = [&] {
+        fail(zipErr::TooLarge, "The entry " + quoted(entryName) + " of " + quoted(archive) + " is larger than " +
+                                   std::to_string(maxBytes) + " bytes");
+    };
+    // The declared size refuses a bomb before anything inflates; the count
+    // below refuses one whose declared size is false.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > maxBytes)
+        tooLarge();
     std::string data;
-    readEntry(z.get(), static_cast<zip_uint64_t>(index), password, entryName, archive,
-              [&](const char* p, size_t n) { data.append(p, n); });
+    readEntry(z.get(), index, password, entryName, archive, [&](const char* p, size_t n) {
+        if (n > maxBytes - data.size())
+            tooLarge();
+        data.append(p, n);
+    });
     return data;
+}
+
+bool zipEntryEncrypted(const std::string& archive, const std::string& entryName) {
+    Archive z = openArchive(archive, ZIP_RDONLY);
+    return entryEncrypted(z.get(), locateEntry(z.get(), entryName, archive));
 }
 
 void zipExtractAll(const std::string& archive, const std::string& destFolder, const std::string& password) {

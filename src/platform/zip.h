@@ -1,6 +1,8 @@
 // Zip archives, with or without a password (traditional PKWARE encryption,
 // so ordinary unzip tools read our archives). Throws QorError on failure.
 #pragma once
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ inline constexpr int ReadFailed = 31004;    // damaged entry
 inline constexpr int WriteFailed = 31005;   // file or archive could not be written
 inline constexpr int NoSuchEntry = 31006;   // zipReadEntry: no entry of that name
 inline constexpr int NoSuchFile = 31007;    // zipAddFiles: a named file (no wildcard) is missing
+inline constexpr int TooLarge = 31008;      // zipReadEntry: the entry is larger than the caller allows
+inline constexpr int NotEncrypted = 31009;  // an entry stored without the password its caller expects
 } // namespace zipErr
 
 // Extracts every entry into destFolder (created when missing). Entry names
@@ -25,9 +29,14 @@ inline constexpr int NoSuchFile = 31007;    // zipAddFiles: a named file (no wil
 void zipExtractAll(const std::string& archive, const std::string& destFolder,
                    const std::string& password = std::string());
 // Reads one entry into memory without writing it to disk (name compared
-// without letter case). Throws when the entry is missing.
+// without letter case). Throws when the entry is missing. An entry that
+// declares more than maxBytes, or inflates to more, is refused (TooLarge)
+// before more than maxBytes are read.
 std::string zipReadEntry(const std::string& archive, const std::string& entryName,
-                         const std::string& password = std::string());
+                         const std::string& password = std::string(),
+                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+// True when the entry (found as zipReadEntry finds it) is stored encrypted.
+bool zipEntryEncrypted(const std::string& archive, const std::string& entryName);
 // Names of the entries.
 std::vector<std::string> zipList(const std::string& archive);
 // Adds the files matched by patterns (one or more separated by " | ", each

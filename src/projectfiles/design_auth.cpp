@@ -4,6 +4,7 @@
 // the installation; they are read only here and never shown or logged.
 #include "projectfiles/design_auth.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/error_log.h"
@@ -83,6 +84,40 @@ std::vector<std::string> csvLines(const std::string& csv) {
     return lines;
 }
 
+// What is wrong with an archive the zip layer refused, in the user's terms.
+std::string archiveFault(int zipError) {
+    switch (zipError) {
+    case zipErr::TooLarge:
+        return std::string("its table ") + CsvName + " is larger than " + std::to_string(MaxDesignAuthTableBytes) +
+               " bytes, far more than a design-authority table holds";
+    case zipErr::NotEncrypted: return "it is not protected by a password, so it is not the archive installed with QOR";
+    case zipErr::WrongPassword: return "the password of this installation does not open it, or it is damaged";
+    case zipErr::NoSuchEntry: return std::string("it holds no ") + CsvName;
+    case zipErr::ReadFailed: return std::string("its table ") + CsvName + " is damaged";
+    default: return "it is damaged or not a zip archive";
+    }
+}
+
+// What keeps the lines of a table from being used (said after "the table
+// DesignAuth.csv"), empty when nothing does.
+std::string tableFault(const std::vector<std::string>& lines) {
+    const bool named = std::any_of(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return !Trim(l.substr(0, l.find(','))).empty(); });
+    if (!named) return "holds no design authority, only empty lines or lines without a name";
+    const size_t columns = split(lines[0], ',').size();
+    if (columns <= size_t(dac::NfpaCode))
+        return "has " + std::to_string(columns) + " of the " + std::to_string(dac::NfpaCode + 1) +
+               " fields (name, metres of water per bar, show, default, NFPA code) in its first line";
+    return {};
+}
+
+void removeLeftoverCsv(Session& s) {
+    trapStep(s, Object, "ReadCsvFile", 5, [&] {
+        const std::string leftover = programFolder() + PathSep + CsvName;
+        if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
+    });
+}
+
 void wipe(std::string& secretish) {
     std::fill(secretish.begin(), secretish.end(), '\0');
     secretish.clear();
@@ -110,7 +145,24 @@ void extractFile(Session& s) {
             throw QorError(err::InvalidProcedureCall, "QOR.DesignAuth",
                            "The installation settings hold no password for " + ReturnFileName(archive));
         try {
-            s.designAuth.csv = zipReadEntry(archive, CsvName, password);
+            // The table feeds the calculation: an archive anyone could have
+            // packed is not taken for the one installed.
+            if (!zipEntryEncrypted(archive, CsvName))
+                throw QorError(zipErr::NotEncrypted, "QOR.Zip", "The table is stored without a password");
+            std::string csv = zipReadEntry(archive, CsvName, password, MaxDesignAuthTableBytes);
+            if (const std::string fault = tableFault(csvLines(csv)); !fault.empty())
+                throw QorError(err::InputPastEnd, "QOR.DesignAuth",
+                               "The design-authority archive " + ReturnFileName(archive) + " cannot be used: its table " +
+                                   CsvName + " " + fault + ".");
+            s.designAuth.csv = std::move(csv);
+        } catch (const QorError& e) {
+            wipe(password);
+            if (e.source() != "QOR.Zip") throw;
+            // The zip layer's own words go to the error log for support.
+            WriteErrorLog(e.description(), "QOR.DesignAuth.extractFile", 2, nullptr);
+            throw QorError(e.number(), "QOR.DesignAuth",
+                           "The design-authority archive " + ReturnFileName(archive) +
+                               " cannot be used: " + archiveFault(e.number()) + ".");
         } catch (...) {
             wipe(password);
             throw;
@@ -122,8 +174,13 @@ void extractFile(Session& s) {
 
 void loadCsvText(Session& s, const std::string& csv) {
     const std::vector<std::string> lines = csvLines(csv);
+    const std::string fault = tableFault(lines);
     const bool built = trapStep(s, Object, "ReadCsvFile", 3, [&] {
-        if (lines.empty()) throw QorError(err::InputPastEnd, "QOR", "The design-authority table is empty");
+        // Nothing to choose from: the table read before stays, and no later
+        // step looks for a default row that is not there.
+        if (!fault.empty())
+            throw QorError(err::InputPastEnd, "QOR",
+                           std::string("The design-authority table ") + CsvName + " " + fault + ".");
         const size_t columns = split(lines[0], ',').size();
         Rows rows(lines.size(), std::vector<std::string>(columns));
         for (size_t r = 0; r < lines.size(); ++r) {
@@ -138,22 +195,15 @@ void loadCsvText(Session& s, const std::string& csv) {
         }
         s.designAuth.rows = std::move(rows);
     });
-    (void)built;
-    trapStep(s, Object, "ReadCsvFile", 5, [&] {
-        const std::string leftover = programFolder() + PathSep + CsvName;
-        if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
-    });
-    loadDefaultDesignAuth(s);
+    removeLeftoverCsv(s);
+    if (built || !s.designAuth.rows.empty()) loadDefaultDesignAuth(s);
 }
 
 void ReadCsvFile(Session& s) {
     if (!s.designAuth.csvRead) {
-        showErrorReport(s, "File not found", Object, "ReadCsvFile", 2);
-        trapStep(s, Object, "ReadCsvFile", 5, [&] {
-            const std::string leftover = programFolder() + PathSep + CsvName;
-            if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
-        });
-        loadDefaultDesignAuth(s);
+        // extractFile has said what is wrong with the archive.
+        removeLeftoverCsv(s);
+        if (!s.designAuth.rows.empty()) loadDefaultDesignAuth(s);
         return;
     }
     loadCsvText(s, s.designAuth.csv);

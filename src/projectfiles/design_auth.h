@@ -4,6 +4,7 @@
 // It ships inside a password-protected archive beside the program and is
 // read from the archive straight into memory.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "core/design_auth_table.h"
@@ -24,17 +25,25 @@ inline constexpr const char* InstallSettingsFile = "QOR_install.ini";
 
 namespace DesignAuth {
 
+// The table is a few kilobytes; an archive whose table declares or inflates
+// to more is refused before it fills the memory.
+inline constexpr std::size_t MaxDesignAuthTableBytes = 1u << 20;
+
 // True when the installation chose the alternative archive.
 bool AlternativeDesignAuth();
 
 // Reads DesignAuth.csv of the chosen archive into memory (nothing is written
-// to disk). A missing archive shows "Missing File Error"; an unreadable one
-// (a wrong password, a damaged archive) is reported in the error-report form.
+// to disk). A missing archive shows "Missing File Error". An archive that
+// cannot be used (damaged, not protected by its password, a wrong password,
+// no table in it, a table over MaxDesignAuthTableBytes) is reported once in
+// the error-report form, saying what is wrong with it.
 void extractFile(Session& s);
 // Builds the table from what extractFile read, removes any DesignAuth.csv
-// left in the program folder and restores the default from qor.ini.
+// left in the program folder and restores the default from qor.ini. When
+// extractFile read nothing (and so has said why) the table stays as it was.
 void ReadCsvFile(Session& s);
-// The same two steps for a given CSV text (used by ReadCsvFile).
+// The same two steps for a given CSV text (used by ReadCsvFile). A text that
+// holds no design authority is reported and leaves the table as it was.
 void loadCsvText(Session& s, const std::string& csv);
 
 double getDesignAuthStaticValue(Session& s, const std::string& name);

@@ -243,3 +243,33 @@ TEST_F(ZipLayer, MissingArchivesEntriesAndNonArchivesAreErrors) {
               zipErr::CannotOpen);
     EXPECT_EQ(test::readFile(base / "skip.dat"), "not wanted");
 }
+
+// A zip bomb in small: an entry of blanks that packs to a few kilobytes. An
+// entry over the caller's limit is refused on its declared size before it
+// inflates, and one whose declared size is false is refused as its data
+// pass the limit; entries within the limit read as ever.
+TEST_F(ZipLayer, AnEntryOverTheCallersLimitIsRefused) {
+    const fs::path bomb = tmp / "bomb.zip";
+    const std::size_t limit = 64 * 1024;
+    writeRawArchive(bomb, {{"big.txt", std::string(4 * limit, ' ')}, {"small.txt", "fits"}});
+    EXPECT_LT(fs::file_size(bomb), limit / 8);
+    EXPECT_EQ(errorOf([&] { zipReadEntry(bomb.string(), "big.txt", "", limit); }).number(), zipErr::TooLarge);
+    EXPECT_EQ(zipReadEntry(bomb.string(), "big.txt", "", 4 * limit).size(), 4 * limit);
+    EXPECT_EQ(zipReadEntry(bomb.string(), "small.txt", "", 4), "fits");
+
+    // The same archive declaring 40 bytes for big.txt in both its headers.
+    std::string bytes = test::readFile(bomb);
+    int patched = 0;
+    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
+        const std::size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        const std::uint32_t declared = 40;
+        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + k] = char((declared >> (8 * k)) & 0xFF);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    const fs::path liar = tmp / "liar.zip";
+    test::writeFile(liar, bytes);
+    const QorError e = errorOf([&] { zipReadEntry(liar.string(), "big.txt", "", limit); });
+    EXPECT_TRUE(e.number() == zipErr::TooLarge || e.number() == zipErr::ReadFailed) << e.description();
+}

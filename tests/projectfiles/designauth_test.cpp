@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <random>
 
 #include "core/error_log.h"
 #include "core/ini_file.h"
@@ -247,6 +249,65 @@ TEST_F(DesignAuthTest, ADamagedArchiveIsReportedNotFatal) {
     EXPECT_TRUE(s.designAuth.rows.empty());
     EXPECT_EQ(getDesignAuth_NFPA_Type(s, "x"), 2);
     EXPECT_DOUBLE_EQ(getDesignAuthStaticValue(s, "x"), 10);
+}
+
+// An archive that is there but cannot be used is reported once, in the
+// error-report form, saying what is wrong with it; no later step adds a box
+// of its own (a damaged archive used to end in "Subscript out of range"),
+// and the table is not filled from it.
+TEST_F(DesignAuthTest, AnArchiveThatCannotBeUsedIsReportedOnceSayingWhy) {
+    writeInstall("QX417ZB", "RESIDENT42", "0");
+    const fs::path archive = fs::path(prog()) / "DesignAuth_v2.dat";
+    makeArchive("DesignAuth_v2.dat", FourRows, "QX417ZB");
+    const std::string whole = readFile(archive);
+    fs::remove(archive);
+    std::mt19937 random(7);
+    std::string noise(2048, '\0');
+    for (char& c : noise) c = char(random() & 0xFF);
+    // A zip bomb in small: a table of blanks just over the limit packs to a
+    // few kilobytes and declares its size.
+    const std::string bomb(MaxDesignAuthTableBytes + 1, ' ');
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* fault;
+    } cases[] = {
+        {"cut short", [&] { writeFile(archive, whole.substr(0, whole.size() / 2)); },
+         "it is damaged or not a zip archive"},
+        {"random bytes", [&] { writeFile(archive, noise); }, "it is damaged or not a zip archive"},
+        {"without a password", [&] { makeArchive("DesignAuth_v2.dat", FourRows, ""); },
+         "it is not protected by a password"},
+        {"an empty table", [&] { makeArchive("DesignAuth_v2.dat", "\r\n\r\n", "QX417ZB"); },
+         "holds no design authority"},
+        {"a header line only", [&] { makeArchive("DesignAuth_v2.dat", "Name\r\n", "QX417ZB"); },
+         "its table DesignAuth.csv has 1 of the 5 fields"},
+        {"no table in it", [&] {
+             writeFile(tmp.path() / "stage" / "Other.csv", FourRows);
+             zipAddFiles(archive.string(), "Other.csv", (tmp.path() / "stage").string(), "QX417ZB");
+         },
+         "it holds no DesignAuth.csv"},
+        {"a table over the size limit", [&] { makeArchive("DesignAuth_v2.dat", bomb, "QX417ZB"); },
+         "its table DesignAuth.csv is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(archive);
+        c.make();
+        Session fresh;
+        ui.attach(fresh);
+        ui.host.clear();
+        extractFile(fresh);
+        ReadCsvFile(fresh);
+        ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.messages.back().text;
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_NE(text.find("DesignAuth_v2.dat"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+        EXPECT_NE(text.find("in QOR.DesignAuth."), std::string::npos) << text;
+        EXPECT_EQ(text.find("Subscript out of range"), std::string::npos) << text;
+        EXPECT_TRUE(fresh.designAuth.rows.empty());
+        EXPECT_TRUE(fresh.designAuth.csv.empty());
+    }
+    ui.attach(s);
 }
 
 // The archives the build puts into the program folder.
