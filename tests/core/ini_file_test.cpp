@@ -303,7 +303,13 @@ TEST(SettingsWriters, FullDiskReadOnlyFileAndUmask) {
 
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
-        const std::string old = "[Old]\r\nkept=1\r\n";
+        // The last-state file's old content is one it can read (one it
+        // cannot is kept aside as .bad before it is replaced).
+        std::string old = "[Old]\r\nkept=1\r\n";
+        if (w.file.filename() == "qorlast.txt") {
+            old = "QOR,1,10:00,\r\n";
+            for (int line = 2; line <= 27; ++line) old += "\r\n";
+        }
         writeFile(w.file, old);
         const auto before = folderNames(w.file.parent_path());
 
