@@ -77,7 +77,11 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
     const std::string name = ReturnFileName(file);
     switch (p) {
     case ReadProblem::CutShort:
-        if (int(img.records.size()) < img.headCodeCount && (img.endSeen || img.countedLines <= 0))
+        if (img.version == 0)
+            f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends after " +
+                                        std::to_string(img.lines.size()) +
+                                        " project lines without its \"END\" line; the file has been cut off and is not opened"};
+        else if (int(img.records.size()) < img.headCodeCount && (img.endSeen || img.countedLines <= 0))
             f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " holds " +
                                         std::to_string(img.records.size()) + " of its " +
                                         std::to_string(img.headCodeCount) +
@@ -206,7 +210,11 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(file[next]));
         }
-        return ReadProblem::None;
+        // This layout counts nothing, but every writer of it ends the pipes
+        // with the checker's end mark: a file without one has lost its tail.
+        for (std::size_t i = HeaderLines; i < img.lines.size() && !img.endSeen; ++i)
+            img.endSeen = upperAscii(std::string_view(img.lines[i]).substr(0, 3)) == "END";
+        return img.endSeen ? ReadProblem::None : ReadProblem::CutShort;
     }
 
     const double v = Val(img.formatVersion);
@@ -259,32 +267,9 @@ ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage&
     return ReadProblem::None;
 }
 
-bool readin(Session& s, const std::string& path, bool backup) {
-    auto& iv = s.IntVars;
-    auto& sd = s.sd;
-
-    auto resetReadState = [&] {
-        app(s).clearDrawing();
-        iv[iv::LastProjectLine] = 0;
-        sd[sdv::RemoteHeadNodeText].clear();
-        iv[iv::HeadSelectionOn] = 0;
-        iv[iv::OperatingHeadCount] = 0;
-        iv[iv::RecheckNeeded] = 0;
-    };
-
-    if (iv[iv::NewProjectPending] == 1) {
-        BusyPointer busy(ui(s));
-        resetReadState();
-        iv[iv::NewProjectPending] = 0;
-        finishRead(s, busy);
-        return true;
-    }
-
-    const std::string file = path.empty() ? sd[sdv::ProjectFilePath] : path;
+bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage& img) {
     std::string bytes;
     if (!readWithDialogs(s, file, bytes)) return false;
-
-    ProjectFileImage img;
     ReadProblem problem = parseProjectFile(bytes, img);
     if (problem == ReadProblem::None && img.version == 0) {
         std::string library;
@@ -295,11 +280,26 @@ bool readin(Session& s, const std::string& path, bool backup) {
         reportProblem(s, problem, img, file);
         return false;
     }
+    return true;
+}
 
-    // The file is known and whole: from here on it replaces the open project.
+namespace {
+void resetReadState(Session& s) {
+    app(s).clearDrawing();
+    s.IntVars[iv::LastProjectLine] = 0;
+    s.sd[sdv::RemoteHeadNodeText].clear();
+    s.IntVars[iv::HeadSelectionOn] = 0;
+    s.IntVars[iv::OperatingHeadCount] = 0;
+    s.IntVars[iv::RecheckNeeded] = 0;
+}
+} // namespace
+
+void takeInProjectFile(Session& s, const std::string& file, const ProjectFileImage& img, bool backup) {
+    auto& iv = s.IntVars;
+    auto& sd = s.sd;
     BusyPointer busy(ui(s));
     sd[sdv::ProjectFilePath] = file;
-    resetReadState();
+    resetReadState(s);
     if (backup) BackupFile(s, file, "bak", false);
     app(s).setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
     app(s).setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
@@ -337,6 +337,23 @@ bool readin(Session& s, const std::string& path, bool backup) {
     Revert(s);
 
     finishRead(s, busy);
+}
+
+bool readin(Session& s, const std::string& path, bool backup) {
+    if (s.IntVars[iv::NewProjectPending] == 1) {
+        BusyPointer busy(ui(s));
+        resetReadState(s);
+        s.IntVars[iv::NewProjectPending] = 0;
+        finishRead(s, busy);
+        return true;
+    }
+
+    const std::string file = path.empty() ? s.sd[sdv::ProjectFilePath] : path;
+    // The whole file is taken apart first: one that turns out unreadable or
+    // of an unknown version changes nothing.
+    ProjectFileImage img;
+    if (!loadProjectFile(s, file, img)) return false;
+    takeInProjectFile(s, file, img, backup);
     return true;
 }
 

@@ -27,7 +27,8 @@ enum class ReadProblem {
     Truncated,       // a version-2/3 file that ends inside lines 2-4
     TooManyLines,    // more than 5019 project lines
     TooManyRecords,  // more than 400 head-code records
-    CutShort,        // fewer project lines than F3 counts and no "END", or records missing
+    CutShort,        // fewer project lines than F3 counts and no "END", records missing, or an
+                     // old-layout file without its "END" line
     Binary,          // bytes that no project file holds (NUL and other control characters)
 };
 
@@ -55,6 +56,14 @@ std::string userLibraryPath();
 // backup false reads without the reader's backup copies, for files that
 // must leave no copy behind (the self-test's cases).
 bool readin(Session& s, const std::string& path = std::string(), bool backup = true);
+
+// readin in two halves, for commands that change the window only once the
+// file is known to open: loadProjectFile reads and takes the file apart,
+// reporting why it cannot be opened, and changes nothing of the open
+// project; takeInProjectFile then makes it the open project (readin's
+// steps from the backup copy on).
+bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage& image);
+void takeInProjectFile(Session& s, const std::string& file, const ProjectFileImage& image, bool backup = true);
 
 // The editing state every project starts from, read or new: no pipe labels,
 // the plan view in view mode without zoom, the drawing toggle and redraw

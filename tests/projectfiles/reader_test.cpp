@@ -455,6 +455,58 @@ TEST_F(Reader, CutOffOrBinaryFilesAreRefusedAndChangeNothing) {
     }
 }
 
+// The old layout counts nothing, but every writer of it ends the pipes with
+// "END": a file cut off anywhere before that line is refused like a cut-off
+// file of the present layout, and the open project stays as it was.
+TEST_F(Reader, OldLayoutCutOffBeforeItsEndIsRefused) {
+    const std::string whole = readFile(fixture("projects/old_layout.QOR"));
+    const std::size_t end = whole.find("\r\nEND");
+    ASSERT_NE(end, std::string::npos);
+    ProjectFileImage img;
+    ASSERT_EQ(parseProjectFile(whole, img), ReadProblem::None);
+    // Cut at every byte from the first pipe line to the end mark.
+    for (std::size_t cut = whole.find("     1   10"); cut < end + 5; ++cut)
+        EXPECT_EQ(parseProjectFile(whole.substr(0, cut), img), ReadProblem::CutShort) << cut;
+    // The mark in any letter case, with blanks or further lines after it, ends the pipes.
+    for (const std::string& tail : {"\r\nEND", "\r\nend\r\n", "\r\n  END  \r\n\r\n"})
+        EXPECT_EQ(parseProjectFile(whole.substr(0, end) + tail, img), ReadProblem::None) << tail;
+    // A header line that begins like the mark is no end of the pipes.
+    std::string named = whole.substr(0, end + 2);
+    named.replace(named.find("Riverside Warehouse"), 19, "ENDEAVOUR HOUSE    ");
+    EXPECT_EQ(parseProjectFile(named, img), ReadProblem::CutShort);
+
+    writeFile(path("CUT.QOR"), whole.substr(0, whole.size() * 7 / 10));
+    openSomething();
+    EXPECT_FALSE(readin(*s, path("CUT.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+    EXPECT_EQ(ui.host.messages[0].text, "Input past end of file: CUT.QOR ends after 19 project lines without its "
+                                        "\"END\" line; the file has been cut off and is not opened");
+    expectUntouched();
+}
+
+// Every project file that ships, and every fixture made to be read, is read
+// without a word: the checks for damaged files refuse none of them.
+TEST_F(Reader, EveryShippedProjectFileReads) {
+    const std::filesystem::path root(QOR_SOURCE_DIR);
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {"data/examples", "data/selftest", "fuzz/corpus/project_file"})
+        for (const auto& e : std::filesystem::directory_iterator(root / folder))
+            if (e.path().extension() == ".QOR") files.push_back(e.path());
+    for (const char* name : {"v3_small.QOR", "v3_empty_lines.QOR", "v2_empty_lines.QOR", "v1_empty_lines.QOR",
+                             "old_layout.QOR", "count_mismatch.QOR", "second_end.QOR"})
+        files.push_back(fixture(std::string("projects/") + name));
+    ASSERT_GE(files.size(), 22u);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.string());
+        ui.host.clear();
+        writeFile(path("SHIPPED.QOR"), readFile(f));
+        ASSERT_TRUE(readin(*s, path("SHIPPED.QOR")));
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_GT(s->IntVars[iv::LastProjectLine], HeaderLines);
+    }
+}
+
 // The count in line 1 is the number of lines the file holds, so a saved
 // project with deleted pipes, empty pipe lines or an empty record reads back.
 TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {

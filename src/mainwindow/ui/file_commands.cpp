@@ -40,21 +40,35 @@ std::string folderOf(const std::string& path) {
 
 } // namespace
 
-void QORF03::openProjectFile(const std::string& path) {
+bool QORF03::openProjectFile(const std::string& path, bool openCommand) {
     Session& s = s_;
+    ProjectFileImage image;
+    if (!loadProjectFile(s, path, image)) return false;
+    // The path keeps the case the user chose: file names here are case-sensitive.
+    s.sd[sdv::ProjectFilePath] = path;
+    if (openCommand) s.sd[sdv::LastProjectFile] = path;
+    const std::string folder = folderOf(path);
+    s.sd[sdv::PipeDataFolder] = folder;
+    try {
+        SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
+    } catch (const std::exception&) {
+    }
+    s.ProjectFolder = folder;
     menuItem("Fdraw")->setEnabled(false);
     for (const char* n : {"Fedit", "Fcalc", "Fdisp", "Fprint", "Fview"}) setMenuEnabled(n, false);
+    if (openCommand) setMenuVisible("Fquic", false);
     ToolBarEnable(toolbar("tb_view"), true);
     ToolBarEnable(toolbar("tb_calc"), true);
     ToolBarEnable(toolbar("tb_draw"), true);
     clearDrawing();
     // The first-pipe box of an empty project gives way to the opened one.
     closeStartNode();
-    readin(s, path);
+    takeInProjectFile(s, path, image);
     pic1_->unsetCursor();
     unsetCursor();
     showErrorSwitch(s);
     if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, 2);
+    return true;
 }
 
 void QORF03::Fnew_Click() {
@@ -79,6 +93,7 @@ void QORF03::Fopen_Click() {
         panel(1)->setText(remembered);
         return;
     }
+    const int pending = s.IntVars[iv::NewProjectPending];
     s.IntVars[iv::NewProjectPending] = 0;
     SaveDialogSettings d;
     d.filter = s.sd[sdv::ProductTitle] + " Files|*.QOR";
@@ -97,18 +112,7 @@ void QORF03::Fopen_Click() {
         return;
     }
     trapStep(s, "QORF03", "Fopen_Click", 6, [&] {
-        // The path keeps the case the user chose: file names here are case-sensitive.
-        s.sd[sdv::ProjectFilePath] = chosen;
-        s.sd[sdv::LastProjectFile] = chosen;
-        const std::string folder = folderOf(chosen);
-        s.sd[sdv::PipeDataFolder] = folder;
-        try {
-            SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
-        } catch (const std::exception&) {
-        }
-        s.ProjectFolder = folder;
-        setMenuVisible("Fquic", false);
-        openProjectFile(chosen);
+        if (!openProjectFile(chosen, true)) s.IntVars[iv::NewProjectPending] = pending;
     });
     try {
         addFileMRU(chosen);
@@ -224,16 +228,9 @@ void QORF03::mnuMRU_Click(int index) {
         if (path.empty()) return;
         if (FileExists(path)) {
             if (!SaveProjectAs(s)) return;
+            const int pending = s.IntVars[iv::NewProjectPending];
             s.IntVars[iv::NewProjectPending] = 0;
-            s.sd[sdv::ProjectFilePath] = path;
-            const std::string folder = folderOf(path);
-            s.sd[sdv::PipeDataFolder] = folder;
-            try {
-                SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
-            } catch (const std::exception&) {
-            }
-            s.ProjectFolder = folder;
-            openProjectFile(path);
+            if (!openProjectFile(path, false)) s.IntVars[iv::NewProjectPending] = pending;
         } else {
             msgBox(s, "Sorry cannot find the file\r\nyou requested at this time.", MsgButtons::OK, MsgIcon::Information,
                    "Error - File not found");

@@ -124,14 +124,14 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
             readin(s, cmd.file);
             return;
         }
-        s.sd[sdv::ProjectFilePath] = cmd.file;
-        std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
-        SaveIniSetting(s, "FileLocation", "ProjFolder", f);
+        // The reader names the project only once it has read it: a file it
+        // refuses leaves no path that a later save would write into.
+        if (!readin(s, cmd.file)) return;
+        r.projectOpened = true;
+        const std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
         s.ProjectFolder = f;
-        if (readin(s, cmd.file)) {
-            r.projectOpened = true;
-            if (s.IntVars[iv::LastProjectLine] >= 6) checkPrjData(s, 2);
-        }
+        if (s.IntVars[iv::LastProjectLine] >= 6) checkPrjData(s, 2);
+        SaveIniSetting(s, "FileLocation", "ProjFolder", f);
     });
     splash.close();
     return r;

@@ -370,7 +370,12 @@ void QORF35::cmdOpen_Click() {
     trapStep(s_, Object, "cmdOpen_Click", 1, [&] { go = SaveProjectAs(s_); });
     if (!go) return;
     s_.sd[sdv::LastProjectFile] = file; // the save dialog names the project it saved
-    const int pending = s_.IntVars[iv::NewProjectPending];
+    // A file that cannot be opened is reported and leaves the open project,
+    // its menus and its drawing as they were; this window stays.
+    ProjectFileImage image;
+    bool loaded = false;
+    trapStep(s_, Object, "cmdOpen_Click", 3, [&] { loaded = loadProjectFile(s_, file, image); });
+    if (!loaded) return;
     s_.IntVars[iv::NewProjectPending] = 0;
     trapStep(s_, Object, "cmdOpen_Click", 2, [&] {
         for (const char* menu : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint", "mnuCalcuationReport", "Fview"})
@@ -378,13 +383,7 @@ void QORF35::cmdOpen_Click() {
         app(s_).toolbarOn(-1);
         app(s_).clearDrawing();
     });
-    bool read = false;
-    trapStep(s_, Object, "cmdOpen_Click", 3, [&] { read = readin(s_, file); });
-    if (!read) {
-        // The open project is still the one it was; this window stays.
-        s_.IntVars[iv::NewProjectPending] = pending;
-        return;
-    }
+    trapStep(s_, Object, "cmdOpen_Click", 3, [&] { takeInProjectFile(s_, file, image); });
     trapStep(s_, Object, "cmdOpen_Click", 4, [&] {
         if (s_.IntVars[iv::LastProjectLine] > 5) checkPrjData(s_, checkmode::Full);
     });

@@ -1,0 +1,220 @@
+// Opening and saving projects as a designer does it in the whole program:
+// File > Open with its file dialog answered by typing, the recent-files
+// list, Save, Save As and New, and the files they leave on disk read back.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "mainwindow/ui/frm_startup.h"
+#include "mainwindow/ui/qorf03.h"
+#include "platform/paths.h"
+#include "support/scripted_uihost.h"
+#include "support/test_paths.h"
+#include "tools/quick_grid.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines of a file split at CR LF.
+std::vector<std::string> fileLines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t i; (i = bytes.find("\r\n", start)) != std::string::npos; start = i + 2)
+        out.push_back(bytes.substr(start, i - start));
+    if (start < bytes.size()) out.push_back(bytes.substr(start));
+    return out;
+}
+
+struct OpenSave : ::testing::Test {
+    test::TempDir prog, config, docs;
+    test::ScopedScriptedUi ui;
+    std::string oldProgram;
+    Session s;
+    StartupResult r;
+    fs::path jobs;
+    // The modal windows shown while a command ran, by object name.
+    std::vector<std::string> shown;
+
+    void SetUp() override {
+        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        oldProgram = programFolder();
+        setProgramFolder(prog.str());
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
+        // The program's own file dialog, whatever desktop the tests run on.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+        ui.host.allowUnscripted = true;
+        jobs = docs.path() / "Jobs";
+        fs::create_directories(jobs);
+    }
+    void TearDown() override {
+        r = StartupResult{};
+        setProgramFolder(oldProgram);
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    // The program started on a project, as from its icon with the file.
+    void start(const fs::path& project) {
+        ui.attach(s);
+        r = runStartup(s, {project.string(), "/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        ASSERT_TRUE(r.projectOpened);
+        ui.host.clear();
+    }
+    QORF03& w() { return *r.mainWindow; }
+    fs::path example(int n) const { return prog.path() / "Examples" / ("Example" + std::to_string(n) + ".QOR"); }
+
+    // Runs a command; every modal window it shows is answered in turn by the
+    // next answer (a window with no answer left is closed).
+    void answering(const std::function<void()>& command, std::vector<std::function<void(QWidget&)>> answers) {
+        QTimer timer;
+        QPointer<QWidget> last;
+        std::size_t next = 0;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == last) return;
+            last = m;
+            shown.push_back(m->objectName().toStdString());
+            if (next < answers.size()) answers[next++](*m);
+            else if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+        });
+        timer.start();
+        command();
+        timer.stop();
+        EXPECT_EQ(next, answers.size()) << "a window the designer expected did not come";
+    }
+    // The file dialog answered as a designer answers it: the name typed in
+    // its name box, then Enter.
+    static std::function<void(QWidget&)> typed(const std::string& name) {
+        return [name](QWidget& m) {
+            auto* d = qobject_cast<QFileDialog*>(&m);
+            ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            // The name box has the focus, as when the dialog comes up.
+            d->activateWindow();
+            edit->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(edit->hasFocus());
+            QTest::keyClicks(edit, QString::fromStdString(name));
+            if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (d->isVisible()) d->reject(); // the name was not taken: the test fails below
+        };
+    }
+};
+
+} // namespace
+
+// A cut-off file chosen while another project is open is refused, and the
+// refusal leaves the open project as it was: its path, caption, menus and
+// network. The Save that follows writes the project into its own file, not
+// into the refused one.
+TEST_F(OpenSave, ARefusedOpenKeepsTheOpenProjectAndItsSaveGoesToItsOwnFile) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    const std::string whole = test::readFile(example(2));
+    const fs::path cut = jobs / "Cut.QOR";
+    test::writeFile(cut, whole.substr(0, whole.size() * 7 / 10));
+    start(job);
+
+    for (const char* route : {"File > Open", "recent files"}) {
+        SCOPED_TRACE(route);
+        // The designer has changed the project and not saved it yet.
+        s.ProjectLines[hl::ProjectName] = std::string("Warehouse revised via ") + route;
+        s.IntVars[iv::DataChanged] = 1;
+        const QString caption = w().windowTitle();
+        const int pipes = s.IntVars[iv::PipeCount];
+        const bool calc = w().menuItem("Fcalc")->isEnabled();
+        const std::string folder = s.ProjectFolder;
+        ui.host.clear();
+        ui.host.replies = {MsgReply::No}; // not saved before the other project opens
+        if (std::string(route) == "File > Open") {
+            answering([&] { w().click("Fopen"); }, {typed("Cut.QOR")});
+        } else {
+            w().mruList().AddEntry(cut.string());
+            w().mruMenu(1)->trigger();
+        }
+        ASSERT_EQ(ui.host.messages.size(), 2u);
+        EXPECT_EQ(ui.host.messages[0].title, "Save QOR Project Data");
+        EXPECT_EQ(ui.host.messages[1].text,
+                  "Input past end of file: Cut.QOR ends after 47 of its 62 project lines; the file has been cut off "
+                  "and is not opened");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(w().windowTitle(), caption);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+        EXPECT_EQ(w().menuItem("Fcalc")->isEnabled(), calc);
+        EXPECT_EQ(s.ProjectFolder, folder);
+
+        ui.host.clear();
+        w().click("Fsav");
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(test::readFile(cut), whole.substr(0, whole.size() * 7 / 10)) << "the refused file is untouched";
+        EXPECT_EQ(fileLines(test::readFile(job))[4], s.ProjectLines[hl::ProjectName]);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    }
+}
+
+// The old layout that Quick Grid writes counts nothing: cut off, it is
+// refused like any cut-off file; whole, it opens with every pipe.
+TEST_F(OpenSave, ACutOffQuickGridFileIsRefusedAndAWholeOneOpens) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    QuickGridInputs in;
+    in.name = "Store";
+    in.density = 10;
+    in.area = 260;
+    in.ranges = 2;
+    in.headsPerRange = 7;
+    in.length = 40;
+    in.width = 30;
+    in.eaves = 8;
+    in.apex = 10;
+    in.mainsInset = 0.5f;
+    in.mainsDepth = 1;
+    in.riserSize = 150;
+    in.rangeSize = 50;
+    in.frontSize = 100;
+    in.backSize = 100;
+    in.headCode = 2;
+    std::string text;
+    for (const std::string& l : quickGridFileLines(in, quickGridLayout(in), "STD_PIPE.PDT", "12/12/2026 10:00:00"))
+        text += l + "\r\n";
+    ASSERT_GE(fileLines(text).size(), 40u); // 20 pipes or more
+    test::writeFile(jobs / "Grid.QOR", text);
+    test::writeFile(jobs / "GridCut.QOR", text.substr(0, text.size() * 7 / 10));
+    start(job);
+    const std::string name = s.ProjectLines[hl::ProjectName];
+
+    answering([&] { w().click("Fopen"); }, {typed("GridCut.QOR")});
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+    EXPECT_NE(ui.host.messages[0].text.find("GridCut.QOR ends after "), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find("the file has been cut off and is not opened"), std::string::npos);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    EXPECT_EQ(s.ProjectLines[hl::ProjectName], name);
+
+    ui.host.clear();
+    ui.host.clear();
+    answering([&] { w().click("Fopen"); }, {typed("Grid.QOR")});
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Grid.QOR").string());
+    // Every line of the file is a project line, the end mark the last.
+    ASSERT_EQ(s.IntVars[iv::LastProjectLine], int(fileLines(text).size()) - 1);
+    EXPECT_EQ(s.ProjectLines[std::size_t(s.IntVars[iv::LastProjectLine])], "END");
+}
