@@ -97,6 +97,9 @@ struct Session {
     std::vector<std::string> HeadCodeTable = std::vector<std::string>(401);
     std::array<std::array<double, 17>, 51> WaterSupplyPoints{};
     std::array<std::array<std::string, 2>, 51> WaterSupplyNames{};
+    // The water-supply curve line (line 3) of the file the project was read
+    // from, as it stood; empty when the file carried none.
+    std::string ProjectSupplyLine;
     // The remembered replies of the project data window's fields (entries
     // 1..RememberedReplyCount, at most 450; entry 0 unused).
     std::vector<std::string> RememberedReplies = std::vector<std::string>(451);

@@ -58,6 +58,11 @@ bool newProject(Session& s) {
     for (int i = iv::LastProjectLine; i <= iv::HeadsAbove2Bar; ++i) s.IntVars[size_t(i)] = 0;
     for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
+    // No file yet: its first save stamps the owner and creation afresh,
+    // instead of carrying the last project's over, and it carries no supply
+    // curve of another project.
+    for (int f : {sdv::FileOwnerRef, sdv::FileCreated, sdv::FileCounts, sdv::FileFormatVersion}) s.sd[size_t(f)].clear();
+    s.ProjectSupplyLine.clear();
     app(s).setCaption(s.sd[sdv::ProductTitle] + " Starting new QOR Project file");
     for (const char* n : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint"}) app(s).setMenuEnabled(n, false);
     app(s).setMenuEnabled("Fundo", true);

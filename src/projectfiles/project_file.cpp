@@ -105,15 +105,19 @@ std::string fileCountsText(int headCodeCount, int lastProjectLine) {
 
 std::string creationStamp() { return dateText() + " " + timeText(); }
 
+namespace {
+// The stored supply that header line 10 names, 0 when none has that name.
+int curveRow(const Session& s) {
+    const std::string& name = s.ProjectLines[hl::WaterSupply];
+    for (int i = 1; i <= 50; ++i)
+        if (Trim(s.WaterSupplyNames[i][0]) == name) return i;
+    return 0;
+}
+} // namespace
+
 std::string waterSupplyCurveLine(const Session& s) {
     const std::string& name = s.ProjectLines[hl::WaterSupply];
-    int row = 0;
-    for (int i = 1; i <= 50; ++i) {
-        if (Trim(s.WaterSupplyNames[i][0]) == name) {
-            row = i;
-            break;
-        }
-    }
+    const int row = curveRow(s);
     std::string line = name + "|";
     for (int k = 0; k <= 16; ++k) {
         std::string v = numTextSingle(float(s.WaterSupplyPoints[row][k]));
@@ -122,6 +126,16 @@ std::string waterSupplyCurveLine(const Session& s) {
         if (k < 16) line += "|";
     }
     return line;
+}
+
+std::string keptSupplyLine(const Session& s) {
+    const std::string& carried = s.ProjectSupplyLine;
+    if (Trim(carried).empty()) return {};
+    if (curveRow(s) > 0) return waterSupplyCurveLine(s);
+    // This machine stores no supply of that name: the curve stays as the
+    // file brought it, as long as the project still names it.
+    if (carried.substr(0, carried.find('|')) == s.ProjectLines[hl::WaterSupply]) return carried;
+    return {};
 }
 
 std::string projectFileText(Session& s, int mode) {
@@ -135,7 +149,7 @@ std::string projectFileText(Session& s, int mode) {
                sd[sdv::FileFormatVersion] + CrLf;
     if (mode == savemode::Version2 || mode == savemode::Version3 || mode == savemode::WithSupply) {
         out += userLine() + CrLf;
-        out += (mode == savemode::WithSupply ? oneLine(waterSupplyCurveLine(s)) : std::string()) + CrLf;
+        out += oneLine(mode == savemode::WithSupply ? waterSupplyCurveLine(s) : keptSupplyLine(s)) + CrLf;
         out += CrLf;
     }
 
@@ -249,7 +263,7 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     const auto& sd = s.sd;
     std::string out = sd[sdv::FileOwnerRef] + "," + sd[sdv::FileCreated] + "," + sd[sdv::FileCounts] + "," +
                       sd[sdv::FileFormatVersion] + CrLf;
-    out += userLine() + CrLf + CrLf + CrLf;
+    out += userLine() + CrLf + oneLine(keptSupplyLine(s)) + CrLf + CrLf;
     for (int i = 1; i <= HeaderLines; ++i) out += oneLine(s.ProjectLines[i]) + CrLf;
     {
         // The composer must leave ProjectLines alone: with the tag empty it

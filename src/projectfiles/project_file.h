@@ -64,6 +64,13 @@ std::string fileCountsText(int headCodeCount, int lastProjectLine);
 // water supply (row 0 when no supply has that name), separated by "|".
 std::string waterSupplyCurveLine(const Session& s);
 
+// Line 3 of a save in modes 2 and 3 and of PartSave: empty unless the
+// project's file carried a supply curve; then the curve of the supply header
+// line 10 names (as waterSupplyCurveLine), or the carried line itself when
+// no stored supply has that name and it is the one the project names, else
+// empty. A project handed on keeps the supply its figures rest on.
+std::string keptSupplyLine(const Session& s);
+
 // The creation stamp: date, one blank, hh:mm:ss.
 std::string creationStamp();
 

@@ -230,6 +230,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
 
     if (img.version >= 2) {
         if (file.size() < 4) return ReadProblem::Truncated;
+        img.supplyLine = file[2];
         next = 4;
     }
 
@@ -318,6 +319,7 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     sd[sdv::FileCreated] = img.created;
     sd[sdv::FileCounts] = img.counts;
     sd[sdv::FileFormatVersion] = img.formatVersion;
+    s.ProjectSupplyLine = img.supplyLine;
 
     for (auto& r : s.HeadCodeTable) r.clear();
     for (std::size_t k = 0; k < img.records.size(); ++k) s.HeadCodeTable[int(k) + 1] = img.records[k];

@@ -19,6 +19,7 @@ struct ProjectFileImage {
     int headCodeCount = 0;              // from F3 (old layout: the library's lines)
     int countedLines = -1;              // project lines F3 says the file holds, -1 when F3 gives none
     bool endSeen = false;               // an "END" line was found
+    std::string supplyLine;             // line 3 of versions 2 and 3: the water-supply curve line, or empty
 };
 
 enum class ReadProblem {

@@ -117,6 +117,7 @@ struct OpenSave : ::testing::Test {
             if (d->isVisible()) d->reject(); // the name was not taken: the test fails below
         };
     }
+    void saveKeepsTheCurve(bool storedHere);
 };
 
 } // namespace
@@ -218,3 +219,79 @@ TEST_F(OpenSave, ACutOffQuickGridFileIsRefusedAndAWholeOneOpens) {
     ASSERT_EQ(s.IntVars[iv::LastProjectLine], int(fileLines(text).size()) - 1);
     EXPECT_EQ(s.ProjectLines[std::size_t(s.IntVars[iv::LastProjectLine])], "END");
 }
+
+// A name typed without the extension gets the project's, as the platform's
+// save dialog gives it, so that the Open dialog's filter shows the project:
+// in Save As, and in the first save of a new project. That first save stamps
+// the new project afresh, not with the creation of the project open before.
+TEST_F(OpenSave, SavedNamesGetTheProjectExtensionAndANewProjectItsOwnStamp) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string before = s.sd[sdv::FileCreated];
+    ASSERT_EQ(before, "14/03/2024 09:30:00");
+
+    answering([&] { w().click("Fsave"); }, {typed("Warehouse-copy")});
+    EXPECT_TRUE(fs::exists(jobs / "Warehouse-copy.QOR"));
+    EXPECT_FALSE(fs::exists(jobs / "Warehouse-copy"));
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Warehouse-copy.QOR").string());
+    EXPECT_EQ(w().windowTitle().toStdString(), "QOR: Warehouse-copy.QOR");
+    // A name that has an extension keeps it.
+    answering([&] { w().click("Fsave"); }, {typed("Warehouse.v2")});
+    EXPECT_TRUE(fs::exists(jobs / "Warehouse.v2"));
+    EXPECT_FALSE(fs::exists(jobs / "Warehouse.v2.QOR"));
+
+    // File New: the project data window applied with a name, then Save.
+    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                  ASSERT_EQ(m.objectName(), "QORF02");
+                  auto* apply = m.findChild<QPushButton*>("cmdApply");
+                  ASSERT_NE(apply, nullptr);
+                  apply->click();
+              }});
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    shown.clear();
+    answering([&] { w().click("Fsav"); }, {typed("Fresh")});
+    EXPECT_EQ(shown.front(), "CD1");
+    ASSERT_TRUE(fs::exists(jobs / "Fresh.QOR"));
+    EXPECT_FALSE(fs::exists(jobs / "Fresh"));
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Fresh.QOR").string());
+    const std::string first = fileLines(test::readFile(jobs / "Fresh.QOR"))[0];
+    EXPECT_EQ(first.find(before), std::string::npos) << first;
+    EXPECT_EQ(first.rfind(s.sd[sdv::UserNumber] + "," + s.sd[sdv::FileCreated] + ",", 0), 0u) << first;
+    EXPECT_NE(s.sd[sdv::FileCreated], before);
+    // The new project opens from the Open dialog by the name it was saved as.
+    answering([&] { w().click("Fopen"); }, {typed("Fresh.QOR")});
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Fresh.QOR").string());
+}
+
+// Example 1 carries its town main's curve in the file. A save keeps it, also
+// on a machine that stores no supply of that name, so the project handed on
+// still carries the supply its figures rest on.
+void OpenSave::saveKeepsTheCurve(bool storedHere) {
+    const std::string curve = fileLines(test::readFile(example(1)))[2];
+    ASSERT_EQ(curve, "Town main - Riverside|0|4.6|250|4.5|500|4.3|750|4|1000|3.6|1250|3.1|1500|2.5|1750|1.8|0");
+    if (!storedHere) {
+        // The last-state file of a machine that never stored that supply.
+        std::string last = test::readFile(prog.path() / "qorlast.txt");
+        const std::size_t at = last.find("PUMP=Town main - Riverside");
+        ASSERT_NE(at, std::string::npos);
+        last.erase(at, last.find("PUMP=", at + 5) - at);
+        test::writeFile(prog.path() / "qorlast.txt", last);
+    }
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    s.ProjectLines[hl::ProjectNumber] = "EX-001 rev A";
+    s.IntVars[iv::DataChanged] = 1;
+    w().click("Fsav");
+    const auto lines = fileLines(test::readFile(job));
+    EXPECT_EQ(lines[2], curve);
+    EXPECT_EQ(lines[6], "EX-001 rev A");
+    // Save As carries it into the new file as well.
+    answering([&] { w().click("Fsave"); }, {typed("Warehouse-copy.QOR")});
+    EXPECT_EQ(fileLines(test::readFile(jobs / "Warehouse-copy.QOR"))[2], curve);
+}
+
+TEST_F(OpenSave, ASaveKeepsTheSupplyCurveTheProjectCarries) { saveKeepsTheCurve(true); }
+
+TEST_F(OpenSave, ASaveKeepsTheSupplyCurveOnAMachineThatDoesNotStoreIt) { saveKeepsTheCurve(false); }

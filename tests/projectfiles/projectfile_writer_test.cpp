@@ -120,6 +120,55 @@ TEST_F(Writer, SupplyLineTakesRowZeroWhenNoSupplyHasTheName) {
     EXPECT_EQ(waterSupplyCurveLine(*s), "Pump P1|12|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0");
 }
 
+// A project whose file carried its water-supply curve keeps carrying it
+// through every save: the curve of the supply it names as stored here, or as
+// the file brought it where this machine stores none of that name. A file
+// that carried none, or a project that now names another supply this
+// machine does not store, gets the empty line.
+TEST_F(Writer, SavesKeepTheSupplyCurveTheFileCarried) {
+    const std::string carried = "Town main|0|4.6|250|4.5|500|4.3|750|4|1000|3.6|1250|3.1|1500|2.5|1750|1.8|0";
+    struct Case {
+        const char* what;
+        std::string carried;  // line 3 of the file read
+        std::string line10;   // the supply the project names now
+        std::string storedAs; // the name this machine stores a curve under, if any
+        std::string expected; // line 3 written
+    };
+    const std::string points = "|0|5|600|4|0|0|0|0|0|0|0|0|0|0|0|0|2.5";
+    const Case cases[] = {
+        {"stored here: the curve as stored", carried, "Town main", "Town main", "Town main" + points},
+        {"not stored here: the curve as carried", carried, "Town main", "", carried},
+        {"another supply, not stored here", carried, "Pump P9", "", ""},
+        {"another supply, stored here", carried, "Pump P2", "Pump P2", "Pump P2" + points},
+        {"the file carried none", "", "Town main", "Town main", ""},
+        {"a line of blanks", "   ", "Town main", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setProject({"1 10 25 3 E"}, true);
+        s->ProjectSupplyLine = c.carried;
+        s->ProjectLines[hl::WaterSupply] = c.line10;
+        for (auto& row : s->WaterSupplyNames) row = {};
+        for (auto& row : s->WaterSupplyPoints) row = {};
+        if (!c.storedAs.empty()) {
+            s->WaterSupplyNames[2][0] = c.storedAs;
+            s->WaterSupplyPoints[2][1] = 5;
+            s->WaterSupplyPoints[2][2] = 600;
+            s->WaterSupplyPoints[2][3] = 4;
+            s->WaterSupplyPoints[2][16] = 2.5;
+        }
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("KEPT.QOR")));
+        EXPECT_EQ(fileLines(readFile(path("KEPT.QOR")))[2], c.expected);
+        // The file the calculation windows write keeps it as well.
+        s->IntVars[iv::PipeCount] = 0;
+        PartSave(*s, path("PART.QOR"), [](Session&, int) {});
+        EXPECT_EQ(fileLines(readFile(path("PART.QOR")))[2], c.expected);
+        // Read back, the project carries what was written.
+        ASSERT_TRUE(readin(*s, path("KEPT.QOR")));
+        EXPECT_EQ(s->ProjectSupplyLine, c.expected);
+    }
+}
+
 TEST_F(Writer, WhatIsWrittenOfEachLine) {
     setProject({"1 10 25 3 E   ", "", "Z!Z! 10 20 25 3 N", "  ", "20 30 25 3 W", "END  "});
     s->ProjectLines[hl::Address] = "";

@@ -19,6 +19,7 @@
 #include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
+#include "projectfiles/ui/save_file_dialog.h"
 #include "projectfiles/undo_store.h"
 #include "pipedialogs/ui/frm_start_node.h"
 
@@ -144,10 +145,9 @@ void QORF03::Fsave_Click() {
     if (saveFileDialog) {
         name = saveFileDialog(d);
     } else {
-        QFileDialog dlg(this, qtFromUtf8(d.title), qtFromUtf8(d.initialFolder), qtFilter(d.filter));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true); // asked below in the program's words
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) name = dlg.selectedFiles().front().toStdString();
+        // The save request's dialog: the overwrite question comes below in
+        // the program's words, and a name typed without the extension gets it.
+        name = QtSaveFileDialog(this).showSaveAs(d);
     }
     if (name.empty()) return;
     if (FileExists(name) && msgBox(s, "This file name already exists shall I overwrite?", MsgButtons::YesNo,

@@ -9,6 +9,19 @@
 namespace qor {
 
 namespace {
+// "QOR" for the filter "QOR Files|*.QOR" at index 1: the extension a name
+// typed without one gets, as the platform's save dialog gives it. None for
+// a pattern that names no single extension ("*.*").
+QString defaultSuffix(const std::string& filter, int index) {
+    const QStringList parts = qtFromCp1252(filter).split('|');
+    const qsizetype at = qsizetype(index - 1) * 2 + 1;
+    if (index < 1 || at >= parts.size()) return {};
+    const QString first = parts[at].split(';', Qt::SkipEmptyParts).value(0).trimmed();
+    if (!first.startsWith("*.")) return {};
+    const QString ext = first.mid(2);
+    if (ext.isEmpty() || ext.contains('*') || ext.contains('?')) return {};
+    return ext;
+}
 } // namespace
 
 QString qtNameFilters(const std::string& filter) {
@@ -38,6 +51,7 @@ std::unique_ptr<QFileDialog> QtSaveFileDialog::prepare(const SaveDialogSettings&
     dlg->setNameFilters(filters.split(";;", Qt::SkipEmptyParts));
     const QStringList names = dlg->nameFilters();
     if (d.filterIndex >= 1 && d.filterIndex <= names.size()) dlg->selectNameFilter(names[d.filterIndex - 1]);
+    dlg->setDefaultSuffix(defaultSuffix(d.filter, d.filterIndex));
     if (!d.fileName.empty()) dlg->selectFile(QString::fromStdString(d.fileName));
     return dlg;
 }
