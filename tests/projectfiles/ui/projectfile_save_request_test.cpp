@@ -2,6 +2,7 @@
 #include <QFileDialog>
 
 #include "core/ini_file.h"
+#include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/ui/save_file_dialog.h"
 #include "projectfiles_support.h"
@@ -23,6 +24,21 @@ protected:
     ScriptedSaveDialog dialog;
     ScopedApp app{*s};
 };
+
+// A new project started while another was open gets its own owner and
+// creation stamp at its first save, not those of the project before it.
+TEST_F(SaveRequest, ANewProjectIsStampedAfreshAtItsFirstSave) {
+    ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+    ASSERT_EQ(s->sd[sdv::FileOwnerRef], "QOR1042");
+    ASSERT_EQ(s->sd[sdv::FileCreated], "03/02/2021 09:15:44");
+    ui.host.allowUnscripted = true; // no head-code library here: its message
+    ASSERT_TRUE(newProject(*s));
+    dialog.answers = {path("NEW.QOR")};
+    ASSERT_TRUE(SaveProjectAs(*s));
+    const std::string first = fileLines(readFile(path("NEW.QOR")))[0];
+    EXPECT_EQ(first, "U4711," + s->sd[sdv::FileCreated] + ",00100000000,3");
+    EXPECT_NE(s->sd[sdv::FileCreated], "03/02/2021 09:15:44");
+}
 
 TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     s->IntVars[iv::DataChanged] = 1;
