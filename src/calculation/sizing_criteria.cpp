@@ -99,7 +99,7 @@ void acceptSizingCriteria(Session& s, const SizingInput& in) {
     iv[iv::CancelRequested] = 0;
 }
 
-void zeroAllPipeSizes(Session& s) {
+void zeroAllPipeSizes(Session& s, const std::string& label) {
     const int pipes = s.IntVars[iv::PipeCount];
     for (int p = 1; p <= pipes; ++p) {
         s.net.PipeInts(p, pi::SizeIndex) = 0;
@@ -107,7 +107,7 @@ void zeroAllPipeSizes(Session& s) {
         makePipeLine(s, p);
     }
     s.IntVars[iv::DataChanged] = 1;
-    s.sd[sdv::OperationLabel] = "All pipe size set to 0 mm";
+    s.sd[sdv::OperationLabel] = label;
     Revert(s);
 }
 

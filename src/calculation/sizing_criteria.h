@@ -36,8 +36,8 @@ void acceptSizingCriteria(Session& s, const SizingInput& in);
 // stays.
 void setLossPerMetreFromTotal(Session& s);
 
-// Every pipe's size removed and its line rewritten, one undo step. The
-// caller has asked the question.
-void zeroAllPipeSizes(Session& s);
+// Every pipe's size removed and its line rewritten, one undo step under the
+// label given. The caller has asked the question.
+void zeroAllPipeSizes(Session& s, const std::string& label = "All pipe size set to 0 mm");
 
 } // namespace qor

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "calculation/auto_pipe_size.h"
 #include "calculation/sizing_criteria.h"
 #include "calculation/ui/window_helpers.h"
 #include "checker/checker.h"
@@ -157,9 +158,7 @@ void frmCalcAutoSize::cmdCancel_Click() {
 }
 
 void frmCalcAutoSize::cmdZeroPipes_Click() {
-    if (msgBox(s_, "This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
-               MsgIcon::Exclamation, "Auto Pipe Size", 2) != MsgReply::OK)
-        return;
+    if (!confirmZeroPipeSizes(s_)) return;
     zeroAllPipeSizes(s_);
     cmdZeroPipes->setEnabled(false);
 }

@@ -1,16 +1,15 @@
 // Calculate menu commands of the main window: choosing the operating heads,
 // the calculation itself (the logic's calculate command), and keeping or
 // clearing pipe sizes.
+#include "calculation/auto_pipe_size.h"
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
-#include "checker/pipe_line.h"
 #include "core/error_log.h"
 #include "core/format.h"
 #include "drawing/edit_commands.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 #include "platform/text.h"
 
 namespace qor {
@@ -82,45 +81,9 @@ void QORF03::Ccurr_Click() {
 
 void QORF03::Ccall_Click() { calculateCommand(s_); }
 
-void QORF03::mnuCalcZeroPipe_Click() {
-    Session& s = s_;
-    if (msgBox(s, "This option will remove all pipe sizes from the currant QOR project? ", MsgButtons::OKCancel,
-               MsgIcon::Exclamation, "Auto Pipe Size", 2) != MsgReply::OK)
-        return;
-    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        s.net.PipeInts(p, pi::SizeIndex) = 0;
-        s.net.PipeInts(p, pi::NominalSize) = 0;
-        makePipeLine(s, p);
-    }
-    s.IntVars[iv::DataChanged] = 1;
-    s.sd[sdv::OperationLabel] = "All pipes set to 0 mm";
-    Revert(s);
-    checkPrjData(s, 1);
-}
+void QORF03::mnuCalcZeroPipe_Click() { zeroPipeSizeCommand(s_); }
 
-void QORF03::mnuCalcSetPipe_Click() {
-    Session& s = s_;
-    if (s.IntVars[iv::UnsizedPipeCount] < 1) {
-        msgBox(s, "You do not have any unsized pipes in this project", MsgButtons::OK, MsgIcon::Exclamation,
-               "Auto Pipe Size ");
-        checkPrjData(s, 1);
-        return;
-    }
-    if (msgBox(s, "Do you wish QOR to capture the Auto Sized pipes?", MsgButtons::YesNo, MsgIcon::Question,
-               "Auto Pipe Size ") != MsgReply::Yes) {
-        checkPrjData(s, 1);
-        return;
-    }
-    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        if (s.net.PipeInts(p, pi::Unsized) != 1) continue;
-        s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
-        makePipeLine(s, p);
-    }
-    s.sd[sdv::OperationLabel] = "Auto Pipe Size - Unsized pipes captured";
-    Revert(s);
-    s.IntVars[iv::DataChanged] = 1;
-    checkPrjData(s, 1);
-}
+void QORF03::mnuCalcSetPipe_Click() { setPipeSizeCommand(s_); }
 
 void QORF03::HeadReset_Click() {
     ToolBarEnable(toolbar("tb_view"), false);
