@@ -17,11 +17,13 @@ int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0,
 
 } // namespace
 
-std::vector<int> countNodesInUse(Session& s) {
+std::vector<int> countNodesInUse(Session& s, bool endNodesOnly) {
     std::vector<int> used(NodeNumberTop + 1, 0);
     int lowest = NodeNumberTop, highest = 0, count = 0;
     for (int p = 1; p <= pipeCount(s); ++p) {
-        for (int n : {s.net.PipeInts(p, pi::StartNode), s.net.PipeInts(p, pi::EndNode)}) {
+        const int ends[2] = {s.net.PipeInts(p, pi::EndNode), s.net.PipeInts(p, pi::StartNode)};
+        for (int k = 0; k < (endNodesOnly ? 1 : 2); ++k) {
+            const int n = ends[k];
             if (n < 1 || n > NodeNumberTop) continue;
             ++used[std::size_t(n)];
             lowest = std::min(lowest, n);
@@ -36,11 +38,17 @@ std::vector<int> countNodesInUse(Session& s) {
     return used;
 }
 
-std::vector<std::string> findNodeList(Session& s) {
-    const std::vector<int> used = countNodesInUse(s);
-    std::vector<std::string> items;
+std::vector<int> nodeNumbersInUse(Session& s, bool endNodesOnly) {
+    const std::vector<int> used = countNodesInUse(s, endNodesOnly);
+    std::vector<int> nodes;
     for (int n = s.IntVars[iv::NodesInUseLowest]; n <= s.IntVars[iv::NodesInUseHighest]; ++n)
-        if (used[std::size_t(n)] > 0) items.push_back(std::to_string(n));
+        if (used[std::size_t(n)] > 0) nodes.push_back(n);
+    return nodes;
+}
+
+std::vector<std::string> findNodeList(Session& s) {
+    std::vector<std::string> items;
+    for (int n : nodeNumbersInUse(s)) items.push_back(std::to_string(n));
     return items;
 }
 

@@ -12,10 +12,14 @@ namespace qor {
 inline constexpr const char* FindNodeCaption = "Locate node";
 inline constexpr double FindNodeHalfWindow = 3; // m each way from the node
 
-// Node numbers in use among the pipes' start and end nodes: use counts
-// (index 1..9999), and the lowest, highest and count kept in the registers
-// (NodesInUseLowest, NodesInUseHighest, NodeNumberCount).
-std::vector<int> countNodesInUse(Session& s);
+// Node numbers in use among the pipes' start and end nodes (only the end
+// nodes when asked): use counts (index 1..9999), and the lowest, highest and
+// count kept in the registers (NodesInUseLowest, NodesInUseHighest,
+// NodeNumberCount).
+std::vector<int> countNodesInUse(Session& s, bool endNodesOnly = false);
+
+// The node numbers counted as above, ascending.
+std::vector<int> nodeNumbersInUse(Session& s, bool endNodesOnly = false);
 
 // The find-node list: every node number in use, ascending, as digits.
 std::vector<std::string> findNodeList(Session& s);

@@ -5,7 +5,9 @@
 
 #include "checker/checker.h"
 #include "checker/project_end.h"
+#include "core/format.h"
 #include "core/session.h"
+#include "drawing/find_node.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "projectfiles/undo_store.h"
@@ -156,6 +158,30 @@ private:
 } // namespace
 
 std::string& treeInput(Session& s, int slot) { return s.sd[std::size_t(slot)]; }
+
+std::vector<int> treeEndNodes(Session& s) { return nodeNumbersInUse(s, true); }
+
+TreeBoxValue treeBoxValue(int box, const std::string& typed) {
+    struct Range {
+        double minimum, maximum;
+        int decimals;
+    };
+    static constexpr Range Ranges[TreeBoxCount] = {{0.5, 99.9, 3}, {0, 360, 0}, {2.0, 6.1, 3}, {1, 9000, 0},
+                                                   {0, 359, 0},    {2.0, 6.1, 3}, {0, 45, 1},  {0, 4, 3},
+                                                   {0, 2, 3},      {-3, 3, 3}};
+    const Range& r = Ranges[std::clamp(box, 0, TreeBoxCount - 1)];
+    TreeBoxValue out;
+    out.value = Val(typed);
+    if (box == 1) {
+        if (out.value < 0) out.value = 0, out.changed = true;
+        else if (out.value > 360) out.value = 400;
+    } else if (out.value < r.minimum || out.value > r.maximum) {
+        out.value = std::clamp(out.value, r.minimum, r.maximum);
+        out.changed = true;
+    }
+    out.text = Trim(fmtNum(out.value, 9, r.decimals));
+    return out;
+}
 
 TreePlan readTreePlan(Session& s) {
     auto in = [&](int slot) -> const std::string& { return treeInput(s, slot); };

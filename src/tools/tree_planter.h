@@ -17,6 +17,23 @@ struct Session;
 inline constexpr int TreeInputCount = 15;
 std::string& treeInput(Session& s, int slot); // one of sdv::TreeMainStart .. TreeHeadRise
 
+// The end nodes of the network, ascending: the nodes a main may start from.
+// Their lowest, highest and count are kept in NodesInUseLowest,
+// NodesInUseHighest and NodeNumberCount (9999, 0 and 0 without a pipe).
+std::vector<int> treeEndNodes(Session& s);
+
+// One of the ten boxes (0 main length .. 9 head rise) as it is left: the
+// typed value held to the box's range and shown with its decimals, and
+// whether the range changed it. A main direction above 360 means racks and
+// becomes 400 without counting as changed.
+inline constexpr int TreeBoxCount = 10;
+struct TreeBoxValue {
+    double value = 0;
+    std::string text;
+    bool changed = false;
+};
+TreeBoxValue treeBoxValue(int box, const std::string& typed);
+
 // The inputs as read, after the rules that hold whatever was typed.
 struct TreePlan {
     int mainStart = 0, mainDirection = 0, rangeCount = 0, firstNode = 0;

@@ -104,6 +104,47 @@ TEST(TreePlanter, RacksHangFromAMainRunningDown) {
 }
 
 
+TEST(TreePlanter, EachBoxIsHeldToItsRangeAsItIsLeft) {
+    struct Case {
+        int box;
+        const char* typed;
+        const char* shown;
+        bool changed;
+    } cases[] = {
+        {0, "0.1", "0.500", true},    {0, "150", "99.900", true},  {0, "12.3456", "12.346", false},
+        {0, "99.9", "99.900", false}, {1, "-5", "0", true},        {1, "360", "360", false},
+        {1, "361", "400", false},     {2, "1.9", "2.000", true},   {2, "6.2", "6.100", true},
+        {3, "0", "1", true},          {3, "9001", "9000", true},   {3, "110", "110", false},
+        {4, "360", "359", true},      {4, "-1", "0", true},        {5, "2", "2.000", false},
+        {5, "7", "6.100", true},      {6, "50", "45.0", true},     {6, "-1", "0.0", true},
+        {7, "4.5", "4.000", true},    {7, "", "0.000", false},     {8, "2.5", "2.000", true},
+        {9, "-4", "-3.000", true},    {9, "3", "3.000", false},    {9, "-0.3", "-0.300", false},
+    };
+    for (const Case& c : cases) {
+        const TreeBoxValue v = treeBoxValue(c.box, c.typed);
+        EXPECT_EQ(v.text, c.shown) << c.box << " " << c.typed;
+        EXPECT_EQ(v.changed, c.changed) << c.box << " " << c.typed;
+    }
+    EXPECT_DOUBLE_EQ(treeBoxValue(1, "361").value, 400);
+    EXPECT_DOUBLE_EQ(treeBoxValue(0, "150").value, 99.9);
+}
+
+TEST_F(TreeCommitTest, TheMainStartsFromTheEndNodesOnly) {
+    // 90 and 100 start pipes only; 105 ends two pipes and counts once.
+    p.lines({" 90 120 50 3 E 1 0", " 100 105 50 3 E 1 0", " 120 105 50 3 N 1 0", " 105 130 50 3 S 1 0"});
+    p.ui.host.allowUnscripted = true;
+    p.check();
+    EXPECT_EQ(treeEndNodes(p.s()), (std::vector<int>{105, 120, 130}));
+    EXPECT_EQ(p.s().IntVars[iv::NodesInUseLowest], 105);
+    EXPECT_EQ(p.s().IntVars[iv::NodesInUseHighest], 130);
+    EXPECT_EQ(p.s().IntVars[iv::NodeNumberCount], 3);
+    p.s().IntVars[iv::PipeCount] = 0;
+    EXPECT_TRUE(treeEndNodes(p.s()).empty());
+    EXPECT_EQ(p.s().IntVars[iv::NodesInUseLowest], 9999);
+    EXPECT_EQ(p.s().IntVars[iv::NodesInUseHighest], 0);
+    EXPECT_EQ(p.s().IntVars[iv::NodeNumberCount], 0);
+}
+
 TEST_F(TreeCommitTest, OnAnEmptyNetworkTheFirstLineIs19) {
     p.lines({});
     ASSERT_TRUE(p.check());

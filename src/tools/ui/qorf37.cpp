@@ -16,13 +16,11 @@
 
 #include "calculation/ui/window_helpers.h"
 #include "core/app_services.h"
-#include "core/format.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/ui/qt_text.h"
-#include "tools/node_numbering.h"
 #include "tools/tree_planter.h"
 
 namespace qor {
@@ -32,13 +30,6 @@ namespace {
 // Which input slot each box and list keeps its text in.
 constexpr int TbSlot[10] = {sdv::TreeMainLength, sdv::TreeMainDirection, sdv::TreeRangeSpacing, sdv::TreeFirstNode, sdv::TreeRangeDirection, sdv::TreeHeadSpacing, sdv::TreeRangeSlope, sdv::TreeVerticalHeight, sdv::TreeFirstPipe, sdv::TreeHeadRise};
 constexpr int CbSlot[5] = {sdv::TreeMainStart, sdv::TreeRangeCount, sdv::TreeSide1Heads, sdv::TreeHeadCode, sdv::TreeSide2Heads};
-
-struct Range {
-    double minimum, maximum;
-    int decimals;
-};
-constexpr Range TbRange[10] = {{0.5, 99.9, 3}, {0, 360, 0}, {2.0, 6.1, 3}, {1, 9000, 0}, {0, 359, 0},
-                               {2.0, 6.1, 3},  {0, 45, 1},  {0, 4, 3},     {0, 2, 3},    {-3, 3, 3}};
 
 const char* const TbLabel[10] = {"Length in m",
                                  "Direction in deg (0=N, 90=E, 180=S, 270=W etc. or 400 for down = RACKS)",
@@ -172,24 +163,9 @@ void QORF37::Form_Load() {
     for (int i = 0; i < 10; ++i) tb1[i]->setText(qtFromCp1252(treeInput(s_, TbSlot[i])));
 
     // End nodes of the network, lowest to highest; the highest is offered.
-    std::vector<int> used(NodeMax + 1, 0);
-    int lowest = NodeMax, highest = 0, count = 0;
-    for (int p = 1; p <= s_.IntVars[iv::PipeCount]; ++p) {
-        const int n = s_.net.PipeInts(p, pi::EndNode);
-        if (n < NodeMin || n > NodeMax) continue;
-        ++used[std::size_t(n)];
-        lowest = std::min(lowest, n);
-        highest = std::max(highest, n);
-    }
-    for (int n = NodeMin; n <= NodeMax; ++n)
-        if (used[std::size_t(n)] > 0) ++count;
-    s_.IntVars[iv::NodesInUseLowest] = lowest;
-    s_.IntVars[iv::NodesInUseHighest] = highest;
-    s_.IntVars[iv::NodeNumberCount] = count;
-
+    const std::vector<int> endNodes = treeEndNodes(s_);
     for (QComboBox* c : cb1) c->clear();
-    for (int n = lowest; n <= highest; ++n)
-        if (used[std::size_t(n)] > 0) cb1[0]->addItem(QString::number(n));
+    for (int n : endNodes) cb1[0]->addItem(QString::number(n));
     cb1[0]->setCurrentIndex(cb1[0]->count() - 1);
     for (int k = 1; k <= 99; ++k) cb1[1]->addItem(QString::number(k));
     for (int k = 1; k <= 10; ++k) cb1[2]->addItem(QString::number(k));
@@ -214,20 +190,10 @@ void QORF37::Form_Load() {
 
 void QORF37::tb1_LostFocus(int index) {
     QLineEdit* box = tb1[std::size_t(index)];
-    const Range& r = TbRange[index];
-    const double typed = Val(cp1252FromQt(box->text()));
-    double v = typed;
-    bool changed = false;
-    if (index == 1) {
-        if (v < 0) v = 0, changed = true;
-        else if (v > 360) v = 400; // racks: shown black
-    } else if (v < r.minimum || v > r.maximum) {
-        v = std::clamp(v, r.minimum, r.maximum);
-        changed = true;
-    }
-    box->setText(qtFromCp1252(Trim(fmtNum(v, 9, r.decimals))));
+    const TreeBoxValue v = treeBoxValue(index, cp1252FromQt(box->text()));
+    box->setText(qtFromCp1252(v.text));
     QPalette p = box->palette();
-    p.setColor(QPalette::Text, changed ? calcwin::paletteColour(12) : QColor(Qt::black));
+    p.setColor(QPalette::Text, v.changed ? calcwin::paletteColour(12) : QColor(Qt::black));
     box->setPalette(p);
 }
 
