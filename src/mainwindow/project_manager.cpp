@@ -1,10 +1,12 @@
 #include "mainwindow/project_manager.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -16,6 +18,35 @@ namespace {
 // The commands' error reports keep the names of the project manager's window.
 constexpr const char* Object = "QORF35";
 } // namespace
+
+ProjectPreview readProjectPreview(const std::string& file) {
+    std::ifstream in(resolvePath(file), std::ios::binary);
+    if (!in) throw QorError(err::FileNotFound, "QOR", "File not found");
+    auto next = [&](std::string& line) {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    ProjectPreview p;
+    std::string line;
+    if (!next(line)) throw QorError(err::InputPastEnd, "QOR", "Input past end of file");
+    size_t start = 0;
+    for (int f = 0; f < 4; ++f) {
+        const size_t comma = line.find(',', start);
+        p.fields[f] = Trim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    for (int read = 0; read < PreviewSkipped + PreviewShown && next(line); ++read)
+        if (read >= PreviewSkipped) p.lines.push_back(line);
+    return p;
+}
+
+std::string projectPreviewText(const ProjectPreview& p) {
+    std::string text = p.fields[0] + "  " + p.fields[1] + "\n" + p.fields[2] + "  " + p.fields[3] + "\n";
+    for (const std::string& line : p.lines) text += line + "\n";
+    return text;
+}
 
 std::string copyProjectFile(Session& s, const std::string& file) {
     const std::string name = ReturnFileName(file);

@@ -1,13 +1,37 @@
 // The project manager's file commands as a program without windows calls
-// them: a copy of a project file beside it, and a new name for one in its
-// own folder. The window (QORF35) chooses the file, asks for the name and
-// shows the list again.
+// them: the stored header of a project file for the preview, a copy of a
+// project file beside it, and a new name for one in its own folder. The
+// window (QORF35) chooses the file, asks for the name and shows the list
+// again.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qor {
 
 struct Session;
+
+// The header a project file starts with: the four comma-separated fields of
+// its first line (owner, created, counts, format version), then the lines
+// shown beside the preview captions after "Amended :". Lines 2 to 4 (user and
+// machine, two empty lines) are passed over; at most the 19 lines after them
+// are kept (the 18 header lines and the first pipe), fewer when the file
+// ends sooner.
+inline constexpr int PreviewSkipped = 3;
+inline constexpr int PreviewShown = 19;
+struct ProjectPreview {
+    std::string fields[4];
+    std::vector<std::string> lines;
+};
+
+// Reads the preview of a file, whatever the letter case of its name. Throws
+// QorError "File not found" for a file that cannot be opened and "Input past
+// end of file" for an empty one.
+ProjectPreview readProjectPreview(const std::string& file);
+
+// The preview as the window shows it: owner, two blanks, created; counts,
+// two blanks, version; then each kept line; every row ended by a line break.
+std::string projectPreviewText(const ProjectPreview& p);
 
 // Copies the project file to the first free name beside it: "name_(COPY).qor",
 // then "name_(COPY)1.qor", "(COPY)2" ...; a copy of a copy counts on from its

@@ -1,12 +1,14 @@
-// The project manager's copy and rename without its window: what each
-// returns, and that neither ever replaces a file.
+// The project manager's preview, copy and rename without its window: what
+// each returns, and that neither copy nor rename ever replaces a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/session.h"
 #include "mainwindow/project_manager.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -35,6 +37,50 @@ struct ProjectManagerLogic : ::testing::Test {
     }
     std::string job(const std::string& name) const { return (tmp / "jobs" / name).string(); }
 };
+
+std::string fixture(const char* name) { return std::string(QOR_FIXTURES) + "/" + name; }
+
+TEST(ProjectManagerPreview, AFullFileShowsItsFirstLineFieldsAndTheNineteenLinesAfterLineFour) {
+    const ProjectPreview p = readProjectPreview(fixture("projects/v3_small.QOR"));
+    EXPECT_EQ(p.fields[0], "QOR1042");
+    EXPECT_EQ(p.fields[1], "03/02/2021 09:15:44");
+    EXPECT_EQ(p.fields[2], "00200000023");
+    EXPECT_EQ(p.fields[3], "3");
+    ASSERT_EQ(p.lines.size(), 19u);
+    EXPECT_EQ(p.lines.front(), "Riverside Warehouse"); // header line 1, no carriage return
+    EXPECT_EQ(p.lines[17], "Checked");                 // header line 18
+    EXPECT_EQ(p.lines.back(), "    1   10   80    3.000 E       1   0   0"); // the first pipe
+    const std::string text = projectPreviewText(p);
+    EXPECT_EQ(text.substr(0, 58), "QOR1042  03/02/2021 09:15:44\n00200000023  3\nRiverside Ware");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+}
+
+TEST(ProjectManagerPreview, ShortAndBrokenFiles) {
+    // Ends after header line 2: the preview stops there.
+    const ProjectPreview shortFile = readProjectPreview(fixture("projman/short.qor"));
+    EXPECT_EQ(shortFile.fields[0], "OWN9");
+    EXPECT_EQ(shortFile.fields[3], "2");
+    EXPECT_EQ(shortFile.lines, (std::vector<std::string>{"Short job", "Somewhere"}));
+    EXPECT_EQ(projectPreviewText(shortFile), "OWN9  01/01/2020 08:00:00\n00001  2\nShort job\nSomewhere\n");
+    // A first line without commas fills the first field only.
+    const ProjectPreview oneField = readProjectPreview(fixture("projman/one_field.qor"));
+    EXPECT_EQ(oneField.fields[0], "JUSTONEFIELD");
+    EXPECT_EQ(oneField.fields[1], "");
+    EXPECT_TRUE(oneField.lines.empty());
+    EXPECT_EQ(projectPreviewText(oneField), "JUSTONEFIELD  \n  \n");
+    struct Case {
+        const char* file;
+        int number;
+    } cases[] = {{"projman/empty.qor", err::InputPastEnd}, {"projman/not_there.qor", err::FileNotFound}};
+    for (const Case& c : cases) {
+        try {
+            readProjectPreview(fixture(c.file));
+            ADD_FAILURE() << c.file << " read without an error";
+        } catch (const QorError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.file;
+        }
+    }
+}
 
 TEST_F(ProjectManagerLogic, CopiesTakeTheNextFreeNameAndReplaceNothing) {
     writeFile(job("Job.qor"), "job data");

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "checker/checker.h"
 #include "core/app_services.h"
@@ -50,42 +49,6 @@ std::string withSeparator(const std::string& folder) {
 bool lessNoCase(const std::string& a, const std::string& b) {
     const std::string la = lowerAscii(a), lb = lowerAscii(b);
     return la != lb ? la < lb : a < b;
-}
-
-// The header a file starts with: its first line's four fields, then the
-// lines shown beside the captions.
-struct FilePreview {
-    std::string fields[4];
-    std::vector<std::string> lines;
-};
-
-// Lines 2 to 4 (user and machine, two empty lines) are passed over; the 19
-// lines after them are the 18 header lines and the first pipe, one for each
-// caption after "Amended :".
-constexpr int PreviewSkipped = 3;
-constexpr int PreviewShown = 19;
-
-FilePreview readPreview(const std::string& file) {
-    std::ifstream in(resolvePath(file), std::ios::binary);
-    if (!in) throw QorError(err::FileNotFound, "QOR", "File not found");
-    auto next = [&](std::string& line) {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-    };
-    FilePreview p;
-    std::string line;
-    if (!next(line)) throw QorError(err::InputPastEnd, "QOR", "Input past end of file");
-    size_t start = 0;
-    for (int f = 0; f < 4; ++f) {
-        const size_t comma = line.find(',', start);
-        p.fields[f] = Trim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    for (int read = 0; read < PreviewSkipped + PreviewShown && next(line); ++read)
-        if (read >= PreviewSkipped) p.lines.push_back(line);
-    return p;
 }
 
 } // namespace
@@ -352,10 +315,7 @@ void QORF35::File1_Click() {
     // project's first line stay its own, so that its next save keeps its
     // owner and creation stamp.
     trapStep(s_, Object, "File1_Click", 3, [&] {
-        const FilePreview p = readPreview(s_.sd[sdv::LastProjectFile]);
-        std::string preview = p.fields[0] + "  " + p.fields[1] + "\n" + p.fields[2] + "  " + p.fields[3] + "\n";
-        for (const std::string& line : p.lines) preview += line + "\n";
-        Label2->setText(qtFromCp1252(preview));
+        Label2->setText(qtFromCp1252(projectPreviewText(readProjectPreview(s_.sd[sdv::LastProjectFile]))));
     });
 }
 
