@@ -30,15 +30,6 @@ double hwDrop(double length, double bore) {
 }
 double velocity(double bore) { return 0.001 / (M_PI / 4 * (bore / 1000) * (bore / 1000)); }
 
-TPipe pipeOf(int from, int to, double bore, double length) {
-    TPipe p;
-    p.from = from;
-    p.to = to;
-    p.bore = bore;
-    p.length = length;
-    return p;
-}
-
 class OptimiserLogic : public ::testing::Test {
 protected:
     void SetUp() override {

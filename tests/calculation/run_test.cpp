@@ -17,16 +17,6 @@
 namespace qor::test {
 namespace {
 
-TPipe pipeOf(int from, int to, double bore, double length, double rise = 0) {
-    TPipe p;
-    p.from = from;
-    p.to = to;
-    p.bore = bore;
-    p.length = length;
-    p.rise = rise;
-    return p;
-}
-
 double hwDrop(double length, double bore, double q) {
     return 605000.0 * length / (std::pow(120, 1.85) * std::pow(bore, 4.87)) * std::pow(q, 1.85);
 }

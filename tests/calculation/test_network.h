@@ -46,6 +46,17 @@ struct TNetwork {
     double sg = 1.0, density = 998.0, viscosity = 0.95;
 };
 
+// One pipe of the description, Hazen-Williams C 120.
+inline TPipe pipeOf(int from, int to, double bore, double length, double rise = 0) {
+    TPipe p;
+    p.from = from;
+    p.to = to;
+    p.bore = bore;
+    p.length = length;
+    p.rise = rise;
+    return p;
+}
+
 // A fresh session with start-up-like registers for a calculation.
 std::unique_ptr<Session> newCalcSession();
 
