@@ -133,10 +133,12 @@ void CalcWindows::showProgress(CalcRun& run) {
 
 void CalcWindows::closeProgress() {
     if (!d_->progress) return;
+    // Deleted now, not later: the box writes to the session it shows, and a
+    // deferred delete let it outlive that session (a close or activation
+    // reaching the hidden box then wrote freed memory).
     QORF09* box = d_->progress;
     d_->progress = nullptr;
-    box->hide();
-    box->deleteLater();
+    delete box;
 }
 
 QORF09* CalcWindows::progressBox() const { return d_->progress; }

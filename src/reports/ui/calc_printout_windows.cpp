@@ -22,10 +22,12 @@ void QtCalcPrintoutWindows::showProgress(Session& s) {
 
 void QtCalcPrintoutWindows::unloadProgress() {
     if (!box_) return;
+    // Deleted now, not later: the box writes to the session it shows, and a
+    // deferred delete let it outlive that session (a close or activation
+    // reaching the hidden box then wrote freed memory).
     QORF09* box = box_;
     box_ = nullptr;
-    box->hide();
-    box->deleteLater();
+    delete box;
 }
 
 void QtCalcPrintoutWindows::setMessage(const std::string& text) {

@@ -1,6 +1,7 @@
 // The progress box in real runs: shown only above 10 heads, its Cancel ends
 // the run through the cancel exit, and while the run yields the window that
 // was open before it (the main window) takes no input.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +16,14 @@ namespace qor::test {
 namespace {
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// Progress boxes still in existence: a box left to a later delete outlives
+// the session it writes to.
+int liveProgressBoxes() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<QORF09*>(w) != nullptr;
+    return n;
+}
 
 void acceptOptions(ScopedCalcWindows& windows) {
     windows.expect("frmCalc", [](QDialog& d) { click(static_cast<frmCalc&>(d).cmbOK); });
@@ -47,6 +56,7 @@ TEST(CalcwinProgress, ShownOnlyAboveTenHeads) {
             EXPECT_EQ(caption, "Calculations in progress");
         }
         EXPECT_EQ(windows.windows.progressBox(), nullptr) << "the run closes the box";
+        EXPECT_EQ(liveProgressBoxes(), 0) << heads;
     }
 }
 
@@ -86,6 +96,7 @@ TEST(CalcwinProgress, CancelEndsTheRunWhileTheMainWindowTakesNoInput) {
     EXPECT_EQ(s->FloatVars[fv::SourceFlow], 0);
     EXPECT_EQ(s->FloatVars[fv::SourcePressure], 0);
     EXPECT_EQ(windows.windows.progressBox(), nullptr);
+    EXPECT_EQ(liveProgressBoxes(), 0);
     EXPECT_EQ(commands, 0) << "the main window took input during the run";
 
     // After the run the main window takes input again.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,14 @@
 
 namespace qor::test {
 namespace {
+
+// Progress boxes still in existence: a box left to a later delete outlives
+// the session it writes to.
+int liveProgressBoxes() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<QORF09*>(w) != nullptr;
+    return n;
+}
 
 // A printer that lets the test act as a text is printed.
 class Hooked final : public ForwardingPrintSurface {
@@ -58,6 +67,7 @@ TEST_F(CalcPrintoutProgress, TheBoxShowsThePageAndItsCancelThrowsTheDocumentAway
     EXPECT_EQ(message, "Now on Page No 2\r\nCopy No 1 of 1");
     EXPECT_TRUE(modal);
     EXPECT_EQ(windows.progressBox(), nullptr);
+    EXPECT_EQ(liveProgressBoxes(), 0);
     EXPECT_EQ(page.abortCount, 1);
     EXPECT_EQ(s->IntVars[iv::PrintoutCount], 0);
     EXPECT_TRUE(ui.host.messages.empty());
@@ -68,6 +78,7 @@ TEST_F(CalcPrintoutProgress, TheBoxShowsThePageAndItsCancelThrowsTheDocumentAway
 TEST_F(CalcPrintoutProgress, ACompletedPrintoutUnloadsTheBox) {
     PrintCalcReport(*s, &windows, &page);
     EXPECT_EQ(windows.progressBox(), nullptr);
+    EXPECT_EQ(liveProgressBoxes(), 0);
     EXPECT_EQ(page.abortCount, 0);
     EXPECT_EQ(page.endDocCount, 1);
     EXPECT_EQ(s->IntVars[iv::PrintoutCount], 1);
