@@ -6,6 +6,7 @@
 #include <map>
 
 #include "calculation/calc_run.h"
+#include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "checker/warning_presenter.h"
 #include "core/app_services.h"
@@ -276,7 +277,8 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         "if auditor.has_errors: sys.exit('errors: %d' % len(auditor.errors))\n"
         "msp = doc.modelspace()\n"
         "print(len(msp.query('LINE')), len(msp.query('CIRCLE')), len(msp.query('TEXT')),\n"
-        "      ' '.join(sorted({e.dxf.layer for e in msp})))\n";
+        "      ' '.join(sorted({e.dxf.layer for e in msp})))\n"
+        "for t in msp.query('TEXT[layer==\"5\"]'): print(t.dxf.text)\n";
     test::writeFile(tmp / "read.py", script);
     for (const char* name : {"Example1.QOR", "Example2.QOR", "Example3.QOR"}) {
         SCOPED_TRACE(name);
@@ -289,8 +291,12 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         fs::copy_file(source / "data/examples" / name, tmp / name, fs::copy_options::overwrite_existing);
         ASSERT_TRUE(readin(s, (tmp / name).string()));
         checkPrjData(s, checkmode::Full);
-        RunHydraulicCalculation(s, calcmode::Silent);
-        s.IntVars[iv::CalcState] = 3; // the silent run's flows shown as a calculation's
+        // The calculate command as the user gives it, so that the labels
+        // carry the pressures of a finished calculation.
+        const CalculateCommandResult run = calculateCommand(s);
+        ASSERT_TRUE(run.ran);
+        ASSERT_EQ(run.outcome.end, CalcEnd::Complete);
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3);
         ASSERT_TRUE(exportDxf(s));
         const fs::path dxf = tmp / (std::string(name).substr(0, 8) + ".dxf");
         ASSERT_TRUE(fs::exists(dxf));
@@ -307,6 +313,23 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         EXPECT_GE(lines, pipes + circles);
         EXPECT_EQ(texts, 6 * pipes + 1 + 2 * circles); // six labels a pipe, the first start node, area and flow a head
         EXPECT_EQ(std::string(layers), "1 2 3 4 5 6 7 8");
+
+        // The pressure labels as the reader sees them, one a pipe at its end
+        // node in pipe order: the pressures of the finished calculation.
+        std::vector<std::string> labels;
+        for (size_t at = counts.find('\n'); at != std::string::npos && at + 1 < counts.size();) {
+            const size_t next = counts.find('\n', at + 1);
+            labels.push_back(counts.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+            at = next;
+        }
+        ASSERT_EQ(int(labels.size()), pipes);
+        for (int p = 1; p <= pipes; ++p) {
+            const std::string& l = labels[p - 1];
+            ASSERT_GT(l.size(), 3u);
+            ASSERT_EQ(l.substr(l.size() - 3), "bar") << l;
+            EXPECT_GT(std::stod(l), 0.0) << "pipe " << p << ": " << l;
+            EXPECT_NEAR(std::stod(l), s.net.PipeFloats(p, pf::EndPressure), 0.0006) << "pipe " << p;
+        }
     }
     setProgramFolder(oldProgram);
     for (const auto& [name, old] : {std::pair{"XDG_CONFIG_HOME", oldConfig}, std::pair{"XDG_DATA_HOME", oldData}}) {
