@@ -104,8 +104,8 @@ void PrintSummary(Session& s, const std::string& summaryText, const std::string&
             e.SetFontBold(false);
             e.SetCurrentY(e.GetCurrentY() + 200);
         });
-        for (const auto& [label, value] : summaryRows(summaryText))
-            trap(4, [&] { e.AddTableRow(MakeList({label, value}), SummaryFormats, std::nullopt, false, 3, false); });
+        for (const auto& row : summaryRows(summaryText))
+            trap(4, [&] { e.AddTableRow(MakeList({row.first, row.second}), SummaryFormats, std::nullopt, false, 3, false); });
         trap(5, [&] {
             e.SetFontSize(8);
             e.SetFontName("Arial");

@@ -121,7 +121,8 @@ TEST(CalcSetup, OptionTokensAndRunStartValues) {
 TEST(CalcSetup, LoopRelaxationIsCappedAt1_7) {
     ScopedScriptedUi scripted;
     for (auto [loops, relaxation] : {std::pair{0, 1.0f}, std::pair{10, 1.3f}, std::pair{23, 1.69f}, std::pair{30, 1.7f}}) {
-        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) { s.IntVars[iv::LoopCount] = loops; });
+        const int loopCount = loops;
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) { s.IntVars[iv::LoopCount] = loopCount; });
         EXPECT_FLOAT_EQ(r.run->LoopRelaxation, relaxation) << loops << " loops";
     }
 }
