@@ -20,13 +20,7 @@ namespace {
 TNetwork twoLoopGrid() {
     TNetwork n;
     auto pipe = [&](int from, int to, double bore, double length, double rise = 0) {
-        TPipe p;
-        p.from = from;
-        p.to = to;
-        p.bore = bore;
-        p.length = length;
-        p.rise = rise;
-        n.pipes.push_back(p);
+        n.pipes.push_back(pipeOf(from, to, bore, length, rise));
         return int(n.pipes.size());
     };
     pipe(1, 2, 80.8, 12, 4);   // 1 riser
@@ -59,13 +53,7 @@ TNetwork twoLoopGrid() {
 TNetwork risingBranch() {
     TNetwork n;
     auto pipe = [&](int from, int to, double bore, double length, double rise) {
-        TPipe p;
-        p.from = from;
-        p.to = to;
-        p.bore = bore;
-        p.length = length;
-        p.rise = rise;
-        n.pipes.push_back(p);
+        n.pipes.push_back(pipeOf(from, to, bore, length, rise));
     };
     pipe(1, 2, 53.1, 8, 5);
     pipe(2, 3, 41.9, 3.2, 3);
@@ -159,13 +147,7 @@ namespace {
 TEST(ReferenceCompare, HeadHeldAtItsMinimumPressure) {
     TNetwork n;
     auto pipe = [&](int from, int to, double bore, double length, double rise) {
-        TPipe p;
-        p.from = from;
-        p.to = to;
-        p.bore = bore;
-        p.length = length;
-        p.rise = rise;
-        n.pipes.push_back(p);
+        n.pipes.push_back(pipeOf(from, to, bore, length, rise));
     };
     pipe(1, 2, 53.1, 10, 3);
     pipe(2, 3, 36.0, 3, 0);
@@ -190,13 +172,7 @@ TEST(ReferenceCompare, LowestDensityHeadHeldAtItsDesignPoint) {
     n.fluidLine = "Antifreeze SG=1.1";
     n.sg = 1.1;
     auto pipe = [&](int from, int to, double bore, double length, double rise) {
-        TPipe p;
-        p.from = from;
-        p.to = to;
-        p.bore = bore;
-        p.length = length;
-        p.rise = rise;
-        n.pipes.push_back(p);
+        n.pipes.push_back(pipeOf(from, to, bore, length, rise));
     };
     pipe(1, 2, 53.1, 9.0, 7.0);  // 1 riser
     pipe(2, 3, 41.9, 4.4, 0);    // 2 head 1
