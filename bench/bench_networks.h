@@ -96,12 +96,12 @@ inline std::unique_ptr<Session> ladderProject() {
         }
     }
     int from = A[loops];
-    while (line <= 5019) {
+    while (line <= MaxProjectLines) {
         const int to = node++;
         add(from, to, "50", "2 E");
         from = to;
     }
-    s.IntVars[iv::LastProjectLine] = 5019;
+    s.IntVars[iv::LastProjectLine] = MaxProjectLines;
     return sp;
 }
 

@@ -11,9 +11,9 @@ namespace qor {
 
 ProjectEnd findProjectEnd(const Session& s) {
     ProjectEnd e;
-    const int last = std::clamp(s.IntVars[iv::LastProjectLine], 0, LastLineSlot);
+    const int last = std::clamp(s.IntVars[iv::LastProjectLine], 0, MaxProjectLines);
     int lastUsed = FirstPipeLine - 1;
-    for (int i = FirstPipeLine; i <= LastLineSlot; ++i) {
+    for (int i = FirstPipeLine; i <= MaxProjectLines; ++i) {
         const std::string& line = s.ProjectLines[std::size_t(i)];
         const LineKind kind = pipeLineKind(line);
         if (kind == LineKind::End) {
@@ -24,15 +24,15 @@ ProjectEnd findProjectEnd(const Session& s) {
         if (!line.empty()) lastUsed = i;
         if (i >= last && i > lastUsed) break;
     }
-    e.endLine = std::min(LastLineSlot, std::max(lastUsed + 1, e.lastPipeLine + 1));
+    e.endLine = std::min(MaxProjectLines, std::max(lastUsed + 1, e.lastPipeLine + 1));
     return e;
 }
 
 bool roomForPipeLines(Session& s, int lines, int addedPipes, int addedHeads) {
     const ProjectEnd e = findProjectEnd(s);
     std::string limit;
-    if (e.endLine + lines > LastLineSlot)
-        limit = numText(static_cast<long long>(LastLineSlot)) + " lines";
+    if (e.endLine + lines > MaxProjectLines)
+        limit = numText(static_cast<long long>(MaxProjectLines)) + " lines";
     else if (s.IntVars[iv::PipeCount] + addedPipes > s.net.MaxPipes)
         limit = numText(static_cast<long long>(s.net.MaxPipes)) + " pipes";
     else if (s.IntVars[iv::HeadCount] + addedHeads > s.net.MaxHeads)

@@ -11,8 +11,6 @@ struct Session;
 
 // Lines 1..18 are the header: pipes start at line 19.
 inline constexpr int FirstPipeLine = 19;
-// The highest line a project holds (ProjectLines 0..5019).
-inline constexpr int LastLineSlot = 5019;
 
 struct ProjectEnd {
     int lastPipeLine = FirstPipeLine - 1; // 18 when the project has no pipe

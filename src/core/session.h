@@ -23,7 +23,8 @@
 namespace qor {
 
 inline constexpr int RegisterSlots = 401;     // 0..400
-inline constexpr int ProjectLineSlots = 5020; // 0..5019
+// The highest line a project holds: ProjectLines 1..5019 (slot 0 unused).
+inline constexpr int MaxProjectLines = 5019;
 inline constexpr int HeaderLines = 18;        // lines 1..18 of ProjectLines
 
 struct Session {
@@ -34,7 +35,7 @@ struct Session {
     std::array<int, RegisterSlots> IntVars{};
     std::array<double, RegisterSlots> FloatVars{};
     std::array<std::string, RegisterSlots> sd{};
-    std::vector<std::string> ProjectLines = std::vector<std::string>(ProjectLineSlots);
+    std::vector<std::string> ProjectLines = std::vector<std::string>(MaxProjectLines + 1);
 
     std::string NewLine = "\r\n";
     bool HavePrinter = false;

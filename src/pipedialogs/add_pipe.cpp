@@ -123,7 +123,7 @@ AddPipeForm loadAddPipe(Session& s) {
 
     for (int i = 1; i <= std::min(I[iv::PipeCount], PipeRowsTop); ++i) {
         const int line = n.PipeInts(i, pi::ProjectLineNo);
-        f.pipeLines.push_back(line >= 0 && line < ProjectLineSlots ? s.ProjectLines[std::size_t(line)] : "");
+        f.pipeLines.push_back(line >= 0 && line <= MaxProjectLines ? s.ProjectLines[std::size_t(line)] : "");
     }
     f.pipeLineIndex = u - 1;
 

@@ -63,7 +63,7 @@ RepeatGroupView findRepeatGroup(Session& s, std::string_view startText, std::str
     std::string text;
     for (int i = first; i <= last; ++i) {
         const int line = n.PipeInts(i, pi::ProjectLineNo);
-        if (line >= 0 && line <= LastLineSlot) text += s.ProjectLines[std::size_t(line)];
+        if (line >= 0 && line <= MaxProjectLines) text += s.ProjectLines[std::size_t(line)];
         text += s.NewLine;
     }
     v.text3 = text;

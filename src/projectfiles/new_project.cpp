@@ -56,7 +56,7 @@ bool newProject(Session& s) {
     trapStep(s, Object, Procedure, 1, [&] { go = SaveProjectAs(s); });
     if (!go) return false;
     for (int i = iv::LastProjectLine; i <= iv::HeadsAbove2Bar; ++i) s.IntVars[size_t(i)] = 0;
-    for (int i = 1; i < ProjectLineSlots; ++i) s.ProjectLines[size_t(i)].clear();
+    for (int i = 1; i <= MaxProjectLines; ++i) s.ProjectLines[size_t(i)].clear();
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     // No file yet: its first save stamps the owner and creation afresh,
     // instead of carrying the last project's over, and it carries no supply

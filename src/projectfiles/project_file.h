@@ -14,7 +14,6 @@ struct Session;
 inline constexpr const char* UntitledProject = "[Untitled]";
 inline constexpr int HeadCodeRecordWidth = 30; // characters of a record kept in the file
 inline constexpr int MaxHeadCodeRecords = 400;
-inline constexpr int MaxProjectLines = 5019;
 
 // Layouts of saveQorProj. Every caller of the program passes 3.
 namespace savemode {

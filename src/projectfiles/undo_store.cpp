@@ -74,7 +74,7 @@ void Revert(Session& s) {
         step = 5;
         int count = s.IntVars[iv::LastProjectLine];
         if (count < 0) count = 0;
-        if (count > ProjectLineSlots - 1) count = ProjectLineSlots - 1;
+        if (count > MaxProjectLines) count = MaxProjectLines;
         u.UndoHistory[u.HistoryCurrent][0] = u.cver;
         u.UndoHistory[u.HistoryCurrent][1] = count;
         step = 6;

@@ -6,6 +6,7 @@
 #include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/file_helpers.h"
+#include "core/header_lines.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "projectfiles/project_file.h"
@@ -13,12 +14,6 @@
 #include "reports/pdf_settings.h"
 
 namespace qor {
-
-namespace {
-constexpr int AreaRefLine = 11;
-constexpr int CommentLine = 18;
-
-} // namespace
 
 int printViewOf(int viewOption) {
     static const int views[6] = {0, 1, 4, 5, 6, 7};
@@ -38,23 +33,23 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
     // The comment is stored with one blank after it; the box shows it with
     // that blank, so a comment left as it was stays as it is, and printing
     // again and again adds nothing to it.
-    if (RTrim(o.comment) != RTrim(s.ProjectLines[CommentLine])) {
-        s.ProjectLines[CommentLine] = RTrim(o.comment) + " ";
+    if (RTrim(o.comment) != RTrim(s.ProjectLines[hl::Comments])) {
+        s.ProjectLines[hl::Comments] = RTrim(o.comment) + " ";
         iv[iv::DataChanged] = 1;
     }
     iv[iv::PrintCopies] = o.copies < 1 ? 1 : o.copies > 3 ? 3 : o.copies;
     if (iv[iv::HeadSelectionOn] == 1) {
         const auto a = o.areaRef.find_first_not_of(' ');
         const std::string area = a == std::string::npos ? std::string() : o.areaRef.substr(a);
-        if (s.ProjectLines[AreaRefLine] != area) iv[iv::DataChanged] = 1;
-        s.ProjectLines[AreaRefLine] = area;
+        if (s.ProjectLines[hl::AreaReference] != area) iv[iv::DataChanged] = 1;
+        s.ProjectLines[hl::AreaReference] = area;
     }
     s.sd[sdv::OperationLabel] = "Printed out" + numText((long long)iv[iv::PrintCopies]) + " copies of results";
     Revert(s);
 }
 
 bool printSuppressedByComment(const Session& s) {
-    return upperAscii(s.ProjectLines[CommentLine]).find("HTML") != std::string::npos;
+    return upperAscii(s.ProjectLines[hl::Comments]).find("HTML") != std::string::npos;
 }
 
 std::string printoutPdfPath(const Session& s) {

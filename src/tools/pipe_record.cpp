@@ -177,7 +177,7 @@ int findPipeByEndNode(const Session& s, int n) {
     if (n == 0) return 0;
     for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i) {
         const int lineNo = s.net.PipeInts(i, pi::ProjectLineNo);
-        if (lineNo < 1 || lineNo > LastLineSlot) continue;
+        if (lineNo < 1 || lineNo > MaxProjectLines) continue;
         const std::string& raw = s.ProjectLines[std::size_t(lineNo)];
         const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
         if (line.size() <= 10 || line[0] == '\'') continue;
@@ -212,7 +212,7 @@ PipeRecordFields PipeRecordEditor::display() {
     const int p = s_.IntVars[iv::ListPipe];
     if (p < 1 || p > s_.IntVars[iv::PipeCount]) return {};
     shownLineNo_ = s_.net.PipeInts(p, pi::ProjectLineNo);
-    if (shownLineNo_ < FirstPipeLine || shownLineNo_ > LastLineSlot) return {};
+    if (shownLineNo_ < FirstPipeLine || shownLineNo_ > MaxProjectLines) return {};
     shownLine_ = s_.ProjectLines[std::size_t(shownLineNo_)];
     return recordFieldsOfLine(shownLine_);
 }

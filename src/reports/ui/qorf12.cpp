@@ -13,6 +13,7 @@
 
 #include "core/app_services.h"
 #include "core/error_log.h"
+#include "core/header_lines.h"
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
@@ -26,8 +27,6 @@ namespace qor {
 namespace {
 
 constexpr const char* Object = "QORF12";
-constexpr int AreaRefLine = 11;
-constexpr int CommentLine = 18;
 
 } // namespace
 
@@ -117,11 +116,11 @@ void QORF12::Form_Load() {
     Check1->setChecked(true);
     dopt[0]->setChecked(true);
     copt[0]->setChecked(true);
-    txtComment->setText(qtFromCp1252(s_.ProjectLines[CommentLine]));
+    txtComment->setText(qtFromCp1252(s_.ProjectLines[hl::Comments]));
     Label3->hide();
     txtAreaRef->hide();
     if (s_.IntVars[iv::HeadSelectionOn] == 1) {
-        txtAreaRef->setText(qtFromCp1252(s_.ProjectLines[AreaRefLine]));
+        txtAreaRef->setText(qtFromCp1252(s_.ProjectLines[hl::AreaReference]));
         Label3->show();
         txtAreaRef->show();
     }

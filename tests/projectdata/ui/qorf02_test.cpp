@@ -302,9 +302,9 @@ TEST_F(Qorf02, ApplyTakesAsManyPipeLinesAsAProjectHolds) {
     QTest::mouseClick(w->cmdApply, Qt::LeftButton);
     EXPECT_TRUE(ui.host.messages.empty()) << (ui.host.messages.empty() ? "" : ui.host.messages[0].text);
     EXPECT_TRUE(w->applied());
-    EXPECT_EQ(s.IntVars[iv::LastProjectLine], LastLineSlot);
-    EXPECT_EQ(line(LastLineSlot - 1), "5000   5001   25    1.000 E");
-    EXPECT_EQ(line(LastLineSlot), "END");
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], MaxProjectLines);
+    EXPECT_EQ(line(MaxProjectLines - 1), "5000   5001   25    1.000 E");
+    EXPECT_EQ(line(MaxProjectLines), "END");
 }
 
 TEST_F(Qorf02, ChoosingASupplySetsTheProjectsSupply) {
