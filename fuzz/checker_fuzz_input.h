@@ -75,7 +75,7 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     for (std::size_t i = 8; i < in.size() && line <= 5019; ++i) s.ProjectLines[std::size_t(line++)] = in[i];
     s.IntVars[iv::LastProjectLine] = line - 1;
 
-    checkPrjData(s, mode);
+    checkPrjData(s, static_cast<CheckMode>(mode));
     // Compose every pipe read and read the composed lines back.
     const int pipes = s.IntVars[iv::PipeCount];
     for (int p = 1; p <= pipes; ++p) {

@@ -179,8 +179,9 @@ using Phase = void (*)(CheckRun&);
 
 } // namespace
 
-CheckRun::CheckRun(Session& session, int checkMode)
-    : s(session), net(session.net), mode(checkMode == 2 || checkMode == 3 ? checkMode : 1) {}
+CheckRun::CheckRun(Session& session, CheckMode checkMode)
+    : s(session), net(session.net),
+      mode(checkMode == CheckMode::Full || checkMode == CheckMode::Quiet ? static_cast<int>(checkMode) : 1) {}
 
 const std::string& CheckRun::redSuffix() {
     static const std::string text = " - this pipe will be shown in red on the drawing and ??? in your data.";
@@ -214,7 +215,7 @@ void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {
 
 bool checkIsRunning(const Session& s) { return s.CheckRunning; }
 
-bool checkPrjData(Session& s, int mode) {
+bool checkPrjData(Session& s, CheckMode mode) {
     if (s.CheckRunning) return false;
     RunningGuard guard(s);
 

@@ -8,17 +8,23 @@ namespace qor {
 
 struct Session;
 
-// Modes of checkPrjData. Any value other than Full and Quiet acts as Recheck.
+// Modes of checkPrjData. Edit acts as Recheck. A bare number is no mode.
+enum class CheckMode {
+    Edit = 0,     // a few editing dialogs: the same as Recheck
+    Recheck = 1,  // after an edit
+    Full = 2,     // open, save as, calculate: good lines recomposed, bad ones marked "  ???"
+    Quiet = 3,    // interactive editing: no warning dialog, no summary window
+};
 namespace checkmode {
-inline constexpr int Edit = 0;     // a few editing dialogs: the same as Recheck
-inline constexpr int Recheck = 1;  // after an edit
-inline constexpr int Full = 2;     // open, save as, calculate: good lines recomposed, bad ones marked "  ???"
-inline constexpr int Quiet = 3;    // interactive editing: no warning dialog, no summary window
+inline constexpr CheckMode Edit = CheckMode::Edit;
+inline constexpr CheckMode Recheck = CheckMode::Recheck;
+inline constexpr CheckMode Full = CheckMode::Full;
+inline constexpr CheckMode Quiet = CheckMode::Quiet;
 } // namespace checkmode
 
 // Runs a complete check. A call made while a check is running (from an event
 // handled at one of its yield points) is refused and returns false at once.
-bool checkPrjData(Session& s, int mode);
+bool checkPrjData(Session& s, CheckMode mode);
 
 // True while a check is running.
 bool checkIsRunning(const Session& s);

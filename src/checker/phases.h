@@ -25,12 +25,13 @@
 #pragma once
 #include <string>
 
+#include "checker/checker.h"
 #include "core/session.h"
 
 namespace qor {
 
 struct CheckRun {
-    explicit CheckRun(Session& session, int checkMode);
+    explicit CheckRun(Session& session, CheckMode checkMode);
 
     Session& s;
     NetworkTables& net;

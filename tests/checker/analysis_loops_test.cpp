@@ -269,12 +269,13 @@ TEST(AnalysisNodeChecks, CrowdedNodeIsNotedFromFiveEnds) {
 
 TEST(AnalysisNodeChecks, OpenEndWithoutHeadInAFullCheckOnly) {
     struct Case {
-        int mode;
+        CheckMode mode;
         bool head;
         double hydrant;
         bool noted;
-    } cases[] = {{2, false, 0, true}, {1, false, 0, false}, {3, false, 0, false}, {2, true, 0, false},
-                 {2, false, 500, false}, {2, false, -5, false}};
+    } cases[] = {{CheckMode::Full, false, 0, true},    {CheckMode::Recheck, false, 0, false},
+                 {CheckMode::Quiet, false, 0, false},  {CheckMode::Full, true, 0, false},
+                 {CheckMode::Full, false, 500, false}, {CheckMode::Full, false, -5, false}};
     for (const Case& c : cases) {
         AnalysisNet net(c.mode);
         net.pipe(100, 110);
@@ -288,7 +289,7 @@ TEST(AnalysisNodeChecks, OpenEndWithoutHeadInAFullCheckOnly) {
             EXPECT_EQ(net.iv(iv::CheckWarningCount), 1);
             EXPECT_EQ(net.mark(2), 13);
         } else {
-            EXPECT_TRUE(net.warnings().empty()) << c.mode << c.head << c.hydrant;
+            EXPECT_TRUE(net.warnings().empty()) << static_cast<int>(c.mode) << c.head << c.hydrant;
         }
     }
 }

@@ -25,7 +25,7 @@ struct PipeDef {
 
 class AnalysisNet {
 public:
-    explicit AnalysisNet(int mode = 1) : session(std::make_unique<Session>()) {
+    explicit AnalysisNet(CheckMode mode = CheckMode::Recheck) : session(std::make_unique<Session>()) {
         s().sd[sdv::ProjectFilePath] = "C:\\Jobs\\TEST.QOR";
         run = std::make_unique<CheckRun>(s(), mode);
     }

@@ -96,14 +96,14 @@ TEST(CheckerRun, QuietModeShowsNoDialogButCollectsEverything) {
 }
 
 TEST(CheckerRun, WarningsSwitchedOffShowNoDialogInAnyMode) {
-    for (int mode : {0, 1, 2}) {
+    for (CheckMode mode : {CheckMode::Edit, CheckMode::Recheck, CheckMode::Full}) {
         CheckerProject pr;
         pr.s().ErrorsShown = -1;
         pr.lines({"0 20 25 1 E", "20 20 25 1 N", "30 40 25 1 N"});
         pr.readOnly(mode);
-        EXPECT_TRUE(pr.shown.empty()) << mode;
-        EXPECT_EQ(pr.app.status[5], "Err #:  3 [OFF]") << mode;
-        EXPECT_EQ(pr.app.tips[5], " 3 Errors found on last check ") << mode;
+        EXPECT_TRUE(pr.shown.empty()) << static_cast<int>(mode);
+        EXPECT_EQ(pr.app.status[5], "Err #:  3 [OFF]") << static_cast<int>(mode);
+        EXPECT_EQ(pr.app.tips[5], " 3 Errors found on last check ") << static_cast<int>(mode);
     }
     CheckerProject on;
     on.lines({"0 20 25 1 E"});
@@ -114,18 +114,18 @@ TEST(CheckerRun, WarningsSwitchedOffShowNoDialogInAnyMode) {
 TEST(CheckerRun, SummaryWindowOnlyWithCountedWarningsBelowQuietMode) {
     struct Case {
         std::vector<std::string> lines;
-        int mode;
+        CheckMode mode;
         int summaries;
     } cases[] = {
-        {{"10 20 25 1 E", "0 30 25 1 N"}, 1, 1},
-        {{"10 20 25 1 E", "0 30 25 1 N"}, 2, 1},
-        {{"10 20 25 1 E", "0 30 25 1 N"}, 3, 0},
+        {{"10 20 25 1 E", "0 30 25 1 N"}, CheckMode::Recheck, 1},
+        {{"10 20 25 1 E", "0 30 25 1 N"}, CheckMode::Full, 1},
+        {{"10 20 25 1 E", "0 30 25 1 N"}, CheckMode::Quiet, 0},
     };
     for (const auto& c : cases) {
         CheckerProject pr;
         pr.lines(c.lines);
         pr.check(c.mode);
-        EXPECT_EQ(pr.app.summaries, c.summaries) << c.mode;
+        EXPECT_EQ(pr.app.summaries, c.summaries) << static_cast<int>(c.mode);
         EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2);
         EXPECT_EQ(pr.s().sd[sdv::CheckSummaryTitle], "Test project");
         EXPECT_TRUE(contains(pr.s().sd[sdv::CheckSummaryText], "       \r\nEnd of summary for [Untitled]\r\n"));
@@ -252,12 +252,12 @@ TEST(CheckerRun, EndSequenceStatusMenusAndViewMode) {
 TEST(CheckerRun, ModesZeroAndOneGiveTheSameTables) {
     auto a = std::make_unique<CheckerProject>();
     a->lines(kProject);
-    a->check(0);
+    a->check(CheckMode::Edit);
     const auto aProblems = a->problems();
     const Session& sa = a->s();
     CheckerProject b; // installs its own recorder
     b.lines(kProject);
-    b.check(1);
+    b.check(CheckMode::Recheck);
     for (int p = 0; p <= 12; ++p) {
         for (int c = 0; c < PipeIntCols; ++c) EXPECT_EQ(sa.net.PipeInts(p, c), b.n().PipeInts(p, c));
         for (int c = 0; c < PipeFloatCols; ++c) EXPECT_EQ(sa.net.PipeFloats(p, c), b.n().PipeFloats(p, c));

@@ -29,7 +29,7 @@ TEST(HostileLines, EveryLineIsReadOrTrapped) {
         "10 20 32767 999.9 *359.99@-90 50 20 400 9999",
     };
     for (const std::string& line : cases) {
-        for (int mode : {1, 2, 3}) {
+        for (CheckMode mode : {CheckMode::Recheck, CheckMode::Full, CheckMode::Quiet}) {
             CheckerProject pr;
             pr.ui.host.allowUnscripted = true;
             pr.lines({"1 2 25 1 E", line, line, "2 3 25 1 N"});

@@ -363,13 +363,14 @@ TEST(ReadingChecks, ReadingPassesOverTheErrorMarkerAndNeverDoublesIt) {
 }
 
 TEST(ReadingChecks, ModesZeroAndOneLeaveTheLinesAlone) {
-    for (int mode : {0, 1, 3, 7}) {
+    // A mode the program does not name acts as a re-check too.
+    for (CheckMode mode : {CheckMode::Edit, CheckMode::Recheck, CheckMode::Quiet, static_cast<CheckMode>(7)}) {
         CheckerProject pr;
         pr.lines({"10 20 25 1 E", "20 30 25 1200 N"});
         pr.readOnly(mode);
-        EXPECT_EQ(pr.line(19), "10 20 25 1 E") << mode;
-        EXPECT_EQ(pr.line(20), "20 30 25 1200 N") << mode;
-        EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 15) << mode;
+        EXPECT_EQ(pr.line(19), "10 20 25 1 E") << static_cast<int>(mode);
+        EXPECT_EQ(pr.line(20), "20 30 25 1200 N") << static_cast<int>(mode);
+        EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 15) << static_cast<int>(mode);
     }
 }
 
