@@ -47,16 +47,8 @@ struct PipeColumn {
 };
 inline PipeColumn pipeColumn(NetworkTables& net, int col) { return {&net.PipeFloats(0, col)}; }
 
-// |q|^1.85 exactly as std::pow gives it. Where the C library still offers
-// its pow without the errno wrapper, that entry is called: the power is most
-// of a balancing pass, and the wrapper only sets errno on overflow.
-#ifdef QOR_HAVE_POW_FINITE
-extern "C" double __pow_finite(double, double);
-__asm__(".symver __pow_finite,__pow_finite@GLIBC_2.15");
-inline double frictionPower(double absFlow) { return __pow_finite(absFlow, 1.85); }
-#else
+// |q|^1.85, most of a balancing pass; cached per pipe by PipeFriction.
 inline double frictionPower(double absFlow) { return std::pow(absFlow, 1.85); }
-#endif
 
 } // namespace qor::calc
 
