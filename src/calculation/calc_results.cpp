@@ -1,6 +1,8 @@
 // The result phases of an interactive run in their order.
 #include "calculation/calc_results.h"
 
+#include "platform/numbers.h"
+
 namespace qor {
 
 CalcResultsUi& calcResultsUi(Session& s) {
@@ -20,5 +22,9 @@ void runResultPhases(CalcRun& run) {
     run.setPhase(10, "end of run");
     endOfRun(run, st);
 }
+
+int headPipeOf(const Session& s, int h) { return int(roundHalfEven(s.net.HeadFloats(h, hf::HeadPipe))); }
+
+int headNodeOf(const Session& s, int h) { return s.net.PipeInts(headPipeOf(s, h), pi::EndNode); }
 
 } // namespace qor

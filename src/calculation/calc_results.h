@@ -49,6 +49,12 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st);   // failing heads, f
 void summaryClosing(CalcRun& run, ResultsState& st);         // statistics, accuracy, closing line
 void endOfRun(CalcRun& run, ResultsState& st);               // duty text, CalcState 3, summary window
 
+// The pipe at whose end node head h sits (the stored real rounded), and the
+// node number of the head: the end node of that pipe. The result lists and
+// the export files name a head by this node.
+int headPipeOf(const Session& s, int h);
+int headNodeOf(const Session& s, int h);
+
 // The duty text of a finished run ("Calculation Incomplete" when it did not
 // balance).
 std::string dutyText(const CalcRun& run, bool notBalanced);

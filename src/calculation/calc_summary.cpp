@@ -118,7 +118,7 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
                 line(st, "node   L/min   sq.m     Act     Min");
                 header = true;
             }
-            row(st, {{double(results::headNodeOf(s, h)), 4, 0},
+            row(st, {{double(headNodeOf(s, h)), 4, 0},
                      {net.HeadFloats(h, hf::HeadFlow), 8, 2},
                      {net.HeadFloats(h, hf::HeadArea), 7, 3},
                      {net.HeadFloats(h, hf::HeadPressure), 8, 3},
@@ -141,7 +141,7 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
                 line(st, "node   L/min   sq.m   Req.d   Actual");
                 header = true;
             }
-            row(st, {{double(results::headNodeOf(s, h)), 4, 0},
+            row(st, {{double(headNodeOf(s, h)), 4, 0},
                      {net.HeadFloats(h, hf::HeadFlow), 8, 2},
                      {area, 7, 3},
                      {net.HeadFloats(h, hf::HeadDensity), 8, 2},
@@ -199,7 +199,7 @@ void summaryHeadsAndPipes(CalcRun& run, ResultsState& st) {
             const int hr = iv[iv::RemoteHeadRows + k];
             const double flow = net.HeadFloats(hr, hf::HeadFlow);
             const double area = net.HeadFloats(hr, hf::HeadArea);
-            line(st, F(hr, 4, 0) + F(results::headNodeOf(s, hr), 7, 0) + F(flow, 9, 2) + F(area, 9, 3) +
+            line(st, F(hr, 4, 0) + F(headNodeOf(s, hr), 7, 0) + F(flow, 9, 2) + F(area, 9, 3) +
                          F(single(calc::divide(flow, area)), 10, 3));
         }
     }

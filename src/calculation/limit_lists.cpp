@@ -58,7 +58,7 @@ std::string headLimitLine(const Session& s, int h) {
     const bool hasArea = float(area) > 0.001f;
     const double required = hasArea ? n.HeadFloats(h, hf::HeadDensity) : 0.0;
     const double actual = hasArea ? flow / area : 0.0;
-    return fmtNum(results::headNodeOf(s, h), 4, 0) + fmtNum(flow, 8, 1) + fmtNum(area, 7, 3) + fmtNum(required, 6, 1) +
+    return fmtNum(headNodeOf(s, h), 4, 0) + fmtNum(flow, 8, 1) + fmtNum(area, 7, 3) + fmtNum(required, 6, 1) +
            fmtNum(actual, 10, 2) + fmtNum(n.HeadFloats(h, hf::HeadMinPressure), 7, 2) +
            fmtNum(n.HeadFloats(h, hf::HeadPressure), 9, 3) + "\r\n";
 }

@@ -95,7 +95,7 @@ void rangeFeed(Session& s, int r) {
     auto& net = s.net;
     auto& fv = s.FloatVars;
     const int pipes = s.IntVars[iv::PipeCount];
-    const int p0 = results::headPipeOf(s, r);
+    const int p0 = headPipeOf(s, r);
     const double q = net.HeadFloats(r, hf::HeadFlow);
 
     int feed = p0;
@@ -230,7 +230,7 @@ bool search(Session& s) {
         const int hr = iv[iv::RemoteHeadRows + k];
         if (hr <= 0) continue;
         areaSum += net.HeadFloats(hr, hf::HeadArea);
-        iv[iv::RemoteHeadNodeNumbers + k] = results::headNodeOf(s, hr);
+        iv[iv::RemoteHeadNodeNumbers + k] = headNodeOf(s, hr);
     }
     fv[fv::RemoteMeanHeadArea] = single(areaSum / 4.0);
 

@@ -1,10 +1,11 @@
 // Small helpers shared by the result phases: single-precision steps, the
-// operating-head test, a head's pipe and node, and text tests of the header.
+// operating-head test and text tests of the header.
 #pragma once
 #include <cmath>
 #include <string>
 
 #include "platform/errors.h"
+#include "calculation/calc_results.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -25,14 +26,6 @@ inline double checkedSqrt(double v) {
 inline bool operatingHead(const Session& s, int h) {
     return s.IntVars[iv::HeadSelectionOn] != 1 || s.net.HeadSelected[h] != 0;
 }
-
-// The pipe at whose end node head h sits (the stored real rounded).
-inline int headPipeOf(const Session& s, int h) {
-    return int(roundHalfEven(s.net.HeadFloats(h, hf::HeadPipe)));
-}
-
-// Node number of head h: EndNode of its pipe.
-inline int headNodeOf(const Session& s, int h) { return s.net.PipeInts(headPipeOf(s, h), pi::EndNode); }
 
 // The area reference names the most remote or unfavourable area.
 inline bool remoteAreaReference(const Session& s) {

@@ -60,7 +60,7 @@ void headPass(CalcRun& run) {
             }
         }
 
-        const int pipe = results::headPipeOf(s, h);
+        const int pipe = headPipeOf(s, h);
         const double mismatch = single(std::fabs(net.PipeFloats(pipe, pf::EndPressure) - p));
         if (mismatch > fv[fv::HeadPressureMismatch]) fv[fv::HeadPressureMismatch] = mismatch;
     }

@@ -3,6 +3,7 @@
 // on that rounding to the last character.
 #include "core/format.h"
 
+#include <QDate>
 #include <QLocale>
 #include <algorithm>
 #include <cfloat>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/text_encoding.h"
 
 namespace qor {
 namespace {
@@ -207,5 +209,9 @@ std::string FormatPressure(double value) { return decimalFixed(value, 3, localeD
 std::string FormatFlow(double value) { return decimalFixed(value, 2, localeDecimalPoint()); }
 std::string PressureUnitLabel() { return "bar"; }
 std::string FlowUnitLabel() { return "L/min"; }
+
+std::string longDateText() {
+    return utf8ToCp1252(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString());
+}
 
 } // namespace qor

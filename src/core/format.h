@@ -42,4 +42,7 @@ std::string FormatFlow(double value);
 std::string PressureUnitLabel();
 std::string FlowUnitLabel();
 
+// Today's date in the system's long date form, as stored text (Windows-1252).
+std::string longDateText();
+
 } // namespace qor

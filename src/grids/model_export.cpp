@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTime>
 
-#include "calculation/results_internal.h"
+#include "calculation/calc_results.h"
 #include "calculation/summary_actions.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -107,7 +107,7 @@ std::string hasFileText(const Session& s) {
 
     line("'Start of nozzle data - Node#, k Factor, Area, Reqd Dens, MinP");
     for (int h = 1; h <= iv[iv::HeadCount]; ++h) {
-        const int node = results::headNodeOf(s, h);
+        const int node = headNodeOf(s, h);
         if (node <= 0 || n.HeadSelected[h] != 1) continue;
         const double k = n.HeadFloats(h, hf::KFactor), area = n.HeadFloats(h, hf::HeadArea),
                      density = n.HeadFloats(h, hf::HeadDensity);

@@ -1,12 +1,11 @@
 #include "grids/print_flex_grid.h"
 
-#include <QDate>
-#include <QLocale>
 #include <functional>
 #include <optional>
 
 #include "core/error_log.h"
 #include "core/file_helpers.h"
+#include "core/format.h"
 #include "core/session.h"
 #include "grids/step_trap.h"
 #include "platform/errors.h"
@@ -43,12 +42,8 @@ std::string gridCellFormat(int alignment, int width, double widthFactor, int gap
            ";" + std::to_string(gap) + ";color=" + std::to_string(colour);
 }
 
-std::string longDateToday() {
-    return utf8ToCp1252(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString());
-}
-
 cPrintFlexGrid::cPrintFlexGrid(Session& s) : s_(s) {
-    FooterLine2_left_ = longDateToday();
+    FooterLine2_left_ = longDateText();
     FooterLine2_right_ = "Page: <pg>";
 }
 

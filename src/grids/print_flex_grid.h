@@ -79,7 +79,4 @@ private:
 // the whole part of width x factor, ";", gap, ";color=", text colour.
 std::string gridCellFormat(int alignment, int width, double widthFactor, int gap, std::uint32_t colour);
 
-// Today's date in the system's long date format.
-std::string longDateToday();
-
 } // namespace qor

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "calculation/results_internal.h"
+#include "calculation/calc_results.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -296,7 +296,7 @@ std::string nodeDataText(Session& s) {
     std::vector<std::string> L{"Node" + d + "Elev" + d + "KF" + d + "P" + d + "q"};
     for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
         if (!headListed(s, h)) continue;
-        L.push_back(intText(results::headNodeOf(s, h)) + d + changeComma(hfl(h, hf::HeadHeight)) + d +
+        L.push_back(intText(headNodeOf(s, h)) + d + changeComma(hfl(h, hf::HeadHeight)) + d +
                     changeComma(hfl(h, hf::KFactor)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
                     changeComma(hfl(h, hf::HeadFlow)));
     }
@@ -316,7 +316,7 @@ std::string headDataText(Session& s) {
         if (!headListed(s, h)) continue;
         const float flow = float(hfl(h, hf::HeadFlow)), area = float(hfl(h, hf::HeadArea));
         const std::string actual = area > 0 ? changeComma(double(float(flow / area))) : "0";
-        L.push_back(intText(results::headNodeOf(s, h)) + d + changeComma(hfl(h, hf::KFactor)) + d + changeComma(flow) + d +
+        L.push_back(intText(headNodeOf(s, h)) + d + changeComma(hfl(h, hf::KFactor)) + d + changeComma(flow) + d +
                     changeComma(area) + d + changeComma(hfl(h, hf::HeadDensity)) + d + actual + d +
                     changeComma(hfl(h, hf::HeadMinPressure)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
                     changeComma(hfl(h, hf::HeadHeight)));

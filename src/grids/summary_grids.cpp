@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "calculation/calc_results.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -18,9 +19,6 @@ namespace {
 
 using Cell = std::function<std::string()>;
 
-// The pipe that ends at head h (its row kept as a real in the head table).
-int headPipe(const Session& s, int h) { return int(roundHalfEven(s.net.HeadFloats(h, hf::HeadPipe))); }
-
 std::string headCode(double code) {
     if (code == hf::OutputDeviceCode) return "AB";
     const std::string t = formatFixed(code, 0); // "###": 0 shows nothing
@@ -30,7 +28,7 @@ std::string headCode(double code) {
 std::vector<Cell> headCells(const Session& s, int h) {
     auto v = [&s, h](int col) { return s.net.HeadFloats(h, col); };
     return {
-        [&s, h] { return std::to_string(s.net.PipeInts(headPipe(s, h), pi::EndNode)); },
+        [&s, h] { return std::to_string(headNodeOf(s, h)); },
         [v] { return headCode(v(hf::HeadCodeRow)); },
         [v] { return formatLocalFixed(v(hf::HeadOrifice), 1); },
         [v] { return formatLocalFixed(v(hf::KFactor), 1); },
@@ -241,7 +239,7 @@ void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& 
     printer.Init(grid, 0.1, 100);
     printer.Header(1, s.ProjectLines[hl::ProjectName], kind.title, s.sd[sdv::UserCompanyName]);
     printer.Header(2, "File : " + fileText, areaText, "");
-    printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateToday());
+    printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateText());
     printer.Footer(2, webAddress, "", "Page: <pg>");
     printer.PrintGrid(kind.prefix, "");
 }

@@ -1,8 +1,6 @@
 // Field map, key filter, number forms and Issue proposal of the header fields.
 #include "projectdata/header_fields.h"
 
-#include <QDate>
-#include <QLocale>
 #include <array>
 #include <cctype>
 
@@ -11,7 +9,6 @@
 #include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -132,11 +129,6 @@ IssueProposal proposeIssue(const std::string& issueField, const std::string& dat
 
 std::string issueQuestion(const std::string& proposal) {
     return "Do you with to use the Issue number and Date?   \r\n\r\n" + proposal;
-}
-
-std::string longDateText() {
-    const QString d = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-    return utf8ToCp1252(d.toStdString());
 }
 
 } // namespace qor

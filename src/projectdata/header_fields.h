@@ -60,8 +60,6 @@ struct IssueProposal {
 IssueProposal proposeIssue(const std::string& issueField, const std::string& dateText);
 // The question the Issue button asks before it writes the proposal.
 std::string issueQuestion(const std::string& proposal);
-// Today's date in the system's long date form.
-std::string longDateText();
 
 // True for a text the runtime reads as a number: blanks around, a sign, digits
 // with at most one point, an optional exponent.

@@ -2,11 +2,11 @@
 // redraw placed it, turned a quarter turn onto the page, with end circles,
 // node numbers (seven-segment strokes in the isometric views) and the
 // symbols of risers, hydrants, valves and heads.
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "drawing/draw_view.h"
-#include "mainwindow/main_tables.h"
 #include "platform/errors.h"
 #include "reports/calc_printout.h"
 #include "reports/calc_printout_run.h"
@@ -18,6 +18,11 @@ namespace {
 constexpr double StrokeW = 0.09;
 constexpr double StrokeH = 0.1;
 constexpr double DigitStep = 0.15;
+
+// Segments of the seven-segment figure of each digit, in drawing order:
+// 1 lower left, 2 upper left, 3 top, 4 upper right, 5 lower right, 6 bottom, 7 middle.
+const std::array<std::string, 10> DigitStrokes{"123456", "45",    "34716",   "34567", "2457",
+                                               "23567",  "123567", "345", "1234567", "234567"};
 
 bool isRemoteHead(const Session& s, int headRow) {
     for (int k = 0; k < 4; ++k)

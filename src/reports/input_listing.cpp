@@ -7,7 +7,7 @@
 #include "core/error_log.h"
 #include "core/format.h"
 #include "core/head_code_record.h"
-#include "mainwindow/help_commands.h"
+#include "core/web_settings.h"
 #include "platform/text_wrap.h"
 #include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"

@@ -4,7 +4,7 @@
 
 #include "core/error_log.h"
 #include "core/format.h"
-#include "mainwindow/help_commands.h"
+#include "core/web_settings.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/text_wrap.h"

@@ -3,12 +3,12 @@
 #include <fstream>
 
 #include "platform/errors.h"
-#include "mainwindow/help_commands.h"
+#include "core/web_settings.h"
 #include "platform/print_host.h"
 #include "platform/text.h"
 #include "platform/text_wrap.h"
 #include "platform/uihost.h"
-#include "projectdata/header_fields.h"
+#include "core/format.h"
 #include "reports/print_trap.h"
 
 namespace qor {

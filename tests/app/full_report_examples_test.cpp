@@ -19,7 +19,7 @@
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
-#include "projectdata/header_fields.h"
+#include "core/format.h"
 #include "platform/ui/qt_print_surface.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"

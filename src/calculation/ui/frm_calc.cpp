@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calculation/calc_options.h"
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "platform/ui/qt_print_surface.h"
@@ -42,7 +42,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setWindowTitle("Calculate - Options");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
-    boxes_ = new calcwin::NumberBoxBehaviour(this);
+    boxes_ = new winhelp::NumberBoxBehaviour(this);
 
     Frame4 = new QGroupBox("Water Supply", this);
     Frame4->setObjectName("Frame4");
@@ -176,14 +176,14 @@ void frmCalc::Form_Load() {
     txtComment->setText(qtFromCp1252(v.comment));
     Label5->setText(qtFromCp1252(v.label5));
     Label6->setText(qtFromCp1252(v.label6));
-    const QColor text = v.labelsWarn ? calcwin::paletteColour(12) : palette().color(QPalette::WindowText);
+    const QColor text = v.labelsWarn ? winhelp::paletteColour(12) : palette().color(QPalette::WindowText);
     setLabelColour(Label5, text);
     setLabelColour(Label6, text);
     chkFind_MRH->setChecked(v.findTicked);
     chkNo_MRH->setChecked(v.noMrhTicked);
     chkPartSave->setChecked(v.partSave);
     chkCalcSource->setChecked(v.calcSource);
-    setLabelColour(lblSupplyNote, calcwin::paletteColour(12));
+    setLabelColour(lblSupplyNote, winhelp::paletteColour(12));
     showSupplyNote();
 }
 

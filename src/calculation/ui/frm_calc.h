@@ -15,7 +15,7 @@ class QPushButton;
 namespace qor {
 
 struct Session;
-namespace calcwin { class NumberBoxBehaviour; }
+namespace winhelp { class NumberBoxBehaviour; }
 
 class frmCalc : public QDialog {
     Q_OBJECT
@@ -66,7 +66,7 @@ private:
     void Form_Unload();
     void unload();
     Session& s_;
-    calcwin::NumberBoxBehaviour* boxes_;
+    winhelp::NumberBoxBehaviour* boxes_;
     bool unloaded_ = false;
 };
 

@@ -12,7 +12,7 @@
 
 #include "calculation/auto_pipe_size.h"
 #include "calculation/sizing_criteria.h"
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/format.h"
@@ -38,7 +38,7 @@ frmCalcAutoSize::frmCalcAutoSize(Session& s, QWidget* parent) : QDialog(parent),
     setWindowTitle("Calculation of unsized pipes");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
-    boxes_ = new calcwin::NumberBoxBehaviour(this);
+    boxes_ = new winhelp::NumberBoxBehaviour(this);
 
     Frame1 = new QGroupBox("Sizing criteria", this);
     Frame1->setObjectName("Frame1");
@@ -108,7 +108,7 @@ frmCalcAutoSize::frmCalcAutoSize(Session& s, QWidget* parent) : QDialog(parent),
 
 void frmCalcAutoSize::Form_Load() {
     adjustSize();
-    calcwin::centre(this);
+    winhelp::centre(this);
     app(s_).setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
     const auto& fv = s_.FloatVars;
     ot[0]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::MaxVelocity], 6, 2))));
@@ -123,7 +123,7 @@ void frmCalcAutoSize::Form_Load() {
         ot[criterion - 1]->setEnabled(true);
     }
     findHeadDistances(s_);
-    Label2->setText(calcwin::shownText(sizingInformationText(s_)));
+    Label2->setText(winhelp::shownText(sizingInformationText(s_)));
 }
 
 void frmCalcAutoSize::chooseCriterion(int criterion) {

@@ -14,7 +14,7 @@ class QRadioButton;
 namespace qor {
 
 struct Session;
-namespace calcwin { class NumberBoxBehaviour; }
+namespace winhelp { class NumberBoxBehaviour; }
 
 class frmCalcAutoSize : public QDialog {
     Q_OBJECT
@@ -51,7 +51,7 @@ protected:
 private:
     void chooseCriterion(int criterion);
     Session& s_;
-    calcwin::NumberBoxBehaviour* boxes_;
+    winhelp::NumberBoxBehaviour* boxes_;
     bool unloaded_ = false;
 };
 

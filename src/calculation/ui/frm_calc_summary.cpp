@@ -14,7 +14,7 @@
 #include "calculation/save_operating_heads.h"
 #include "calculation/summary_actions.h"
 #include "calculation/ui/calc_windows.h"
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -85,19 +85,19 @@ frmCalcSummary::frmCalcSummary(Session& s, QWidget* parent) : QDialog(parent), s
 void frmCalcSummary::showCheckSummary() {
     setWindowTitle(qtFromCp1252("CHECK SUMMARY FOR " + CompactPath(s_.sd[sdv::ProjectFilePath], 0, true)));
     Label1->setText(qtFromCp1252(s_.sd[sdv::CheckSummaryTitle]));
-    txtDisplay->setPlainText(calcwin::shownText(s_.sd[sdv::CheckSummaryText]));
+    txtDisplay->setPlainText(winhelp::shownText(s_.sd[sdv::CheckSummaryText]));
 }
 
 void frmCalcSummary::showCalcSummary() {
     setWindowTitle(qtFromCp1252("CALCULATIONS SUMMARY FOR " + CompactPath(s_.sd[sdv::ProjectFilePath], 0, true)));
     Label1->setText(qtFromCp1252(s_.sd[sdv::CalcSummaryTitle]));
-    txtDisplay->setPlainText(calcwin::shownText(s_.sd[sdv::CalcSummaryText]));
+    txtDisplay->setPlainText(winhelp::shownText(s_.sd[sdv::CalcSummaryText]));
 }
 
 void frmCalcSummary::Form_Load() {
     trapStep(s_, Object, "Form_Load", 1, [&] {
         adjustSize();
-        calcwin::centre(this);
+        winhelp::centre(this);
     });
     trapStep(s_, Object, "Form_Load", 2, [&] {
         if (s_.LocalPrinterOn) cmdPrint->hide();

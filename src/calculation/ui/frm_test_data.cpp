@@ -8,7 +8,7 @@
 #include <QResizeEvent>
 #include <cmath>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_settings.h"
 #include "core/error_log.h"
 #include "core/ui/form_positions.h"
@@ -112,7 +112,7 @@ void frmTestData::cmdPrint_Click() {
         line = 2;
         printer.Header(1, "", "QOR Calculation Verification Test", GetMachineName() + " : Computer");
         printer.Header(2, "", "", GetLoginName() + " :     User");
-        printer.Footer(1, "QOR Ver: " + s_.VersionText + " : 19", "", longDateToday());
+        printer.Footer(1, "QOR Ver: " + s_.VersionText + " : 19", "", longDateText());
         printer.Footer(2, "", "", "Page: <pg>");
         line = 3;
         printer.PrintGrid("", "");
@@ -166,7 +166,7 @@ void showSelfTest(Session& s, QWidget* parent) {
         delete window;
         throw;
     }
-    calcwin::centre(window);
+    winhelp::centre(window);
     window->show();
 }
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "platform/ui/qt_text.h"
 
@@ -38,7 +38,7 @@ void QORF09::Form_Load() {
     setWindowTitle(qtFromCp1252(s_.sd[sdv::ProgressCaption]));
     Label1->setText(qtFromCp1252(s_.sd[sdv::ProgressMessage]));
     adjustSize();
-    calcwin::centre(this);
+    winhelp::centre(this);
 }
 
 // The message is read again only when the box is activated or resized.

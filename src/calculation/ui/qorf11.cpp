@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "calculation/limit_lists.h"
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/ui/qt_print_surface.h"
@@ -56,12 +56,12 @@ QORF11::QORF11(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void QORF11::Form_Load() {
     adjustSize();
-    calcwin::centre(this);
+    winhelp::centre(this);
     setWindowTitle(qtFromCp1252(limitWindowCaption(s_)));
     app(s_).setStatusText(1, limitWindowStatus(s_));
-    Text1->setPlainText(calcwin::shownText(s_.sd[sdv::LimitListText]));
+    Text1->setPlainText(winhelp::shownText(s_.sd[sdv::LimitListText]));
     Label1->setText(qtFromCp1252(s_.sd[sdv::ProgressCaption]));
-    Label2->setText(calcwin::shownText(s_.sd[sdv::ProgressColumnHeader]));
+    Label2->setText(winhelp::shownText(s_.sd[sdv::ProgressColumnHeader]));
     Label3->setText(qtFromCp1252(s_.sd[sdv::ProgressMessage]));
     QApplication::beep();
 }

@@ -11,7 +11,7 @@
 #include "calculation/calc_run.h"
 #include "calculation/optimiser.h"
 #include "calculation/ui/calc_windows.h"
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/session.h"
@@ -93,10 +93,10 @@ void QORF32::fillList() {
 
 void QORF32::Form_Load() {
     adjustSize();
-    calcwin::centre(this);
+    winhelp::centre(this);
     setWindowTitle(qtFromCp1252("Optimise pipe sizes on " + s_.ProjectLines[hl::ProjectName]));
     app(s_).setStatusText(1, "Waiting your decisions on varying of pipe sizes");
-    Label2->setText(calcwin::shownText(PipeSizeOptimiser::columnHeader()));
+    Label2->setText(winhelp::shownText(PipeSizeOptimiser::columnHeader()));
     opt_ = std::make_unique<PipeSizeOptimiser>(s_);
     Label1->setText(qtFromCp1252(opt_->originalDutyText()));
     Label4->clear();

@@ -19,7 +19,7 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
-#include "mainwindow/help_commands.h"
+#include "core/web_settings.h"
 #include "core/error_log.h"
 #include "pipedialogs/pipe_proposals.h"
 #include "platform/errors.h"
@@ -598,7 +598,7 @@ void frmAddPipe::reject() {
 }
 
 void frmAddPipe::cmdHelp_Click() {
-    trapStep(s_, "frmAddPipe", "cmdHelp_Click", 1, [&] { helpManualCommand(s_, 240); });
+    trapStep(s_, "frmAddPipe", "cmdHelp_Click", 1, [&] { openManual(s_, 240); });
 }
 
 void frmAddPipe::cmdAutoNumber_Click() {

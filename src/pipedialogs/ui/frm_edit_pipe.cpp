@@ -17,7 +17,7 @@
 #include "core/error_log.h"
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
-#include "mainwindow/help_commands.h"
+#include "core/web_settings.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "platform/text.h"
 #include "platform/ui/qt_text.h"
@@ -404,7 +404,7 @@ void frmEditPipe::cmdCancel_Click() {
 }
 
 void frmEditPipe::cmdHelp_Click() {
-    trapStep(s_, "frmEditPipe", "cmdHelp_Click", 1, [&] { helpManualCommand(s_, 290); });
+    trapStep(s_, "frmEditPipe", "cmdHelp_Click", 1, [&] { openManual(s_, 290); });
 }
 
 void frmEditPipe::cmdRemoveHead_Click() {

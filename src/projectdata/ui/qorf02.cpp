@@ -21,12 +21,11 @@
 #include <QVBoxLayout>
 
 #include "core/error_log.h"
+#include "core/format.h"
 #include "core/header_lines.h"
 #include "core/session.h"
-#include "core/app_services.h"
 #include "core/ui/form_positions.h"
-#include "mainwindow/help_commands.h"
-#include "platform/cshell.h"
+#include "core/web_settings.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
@@ -466,10 +465,7 @@ void QORF02::cmdCancel_Click() {
 }
 
 void QORF02::cmdHelp_Click() {
-    trapStep(s_, "QORF02", "cmdHelp_Click", 1, [&] {
-        CShell shell([this](const ShellRequest& r) { return app(s_).shellExecute(r); });
-        shell.OpenUrl(manualAddress(webSettings(), ProjectDataHelpContext));
-    });
+    trapStep(s_, "QORF02", "cmdHelp_Click", 1, [&] { openManual(s_, ProjectDataHelpContext); });
 }
 
 void QORF02::cmdPrint_Click() {

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/hosts.h"
@@ -166,8 +166,8 @@ void QORF13::colour(int index, bool focused) {
     QLineEdit* b = tq[std::size_t(index)];
     QPalette p = b->palette();
     p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, focused                        ? calcwin::paletteColour(1)
-                               : clamped_[std::size_t(index)] ? calcwin::paletteColour(12)
+    p.setColor(QPalette::Text, focused                        ? winhelp::paletteColour(1)
+                               : clamped_[std::size_t(index)] ? winhelp::paletteColour(12)
                                                               : QColor(Qt::black));
     b->setPalette(p);
 }

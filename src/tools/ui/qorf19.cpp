@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/hosts.h"
 #include "core/session.h"
@@ -220,10 +220,10 @@ void QORF19::cb_Click(int index) {
 void QORF19::colour(int index, bool focused) {
     QLineEdit* b = tb[std::size_t(index)];
     QPalette p = b->palette();
-    p.setColor(QPalette::Base, focused ? calcwin::paletteColour(15) : QColor(Qt::white));
-    p.setColor(QPalette::Text, focused                        ? calcwin::paletteColour(1)
-                               : clamped_[std::size_t(index)] ? calcwin::paletteColour(12)
-                                                              : calcwin::paletteColour(0));
+    p.setColor(QPalette::Base, focused ? winhelp::paletteColour(15) : QColor(Qt::white));
+    p.setColor(QPalette::Text, focused                        ? winhelp::paletteColour(1)
+                               : clamped_[std::size_t(index)] ? winhelp::paletteColour(12)
+                                                              : winhelp::paletteColour(0));
     b->setPalette(p);
 }
 
@@ -261,8 +261,8 @@ bool QORF19::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < GlobalListCount; ++i) {
         if (watched != cb[std::size_t(i)]) continue;
         QPalette p = cb[std::size_t(i)]->palette();
-        if (event->type() == QEvent::FocusIn) p.setColor(QPalette::ButtonText, calcwin::paletteColour(1));
-        if (event->type() == QEvent::FocusOut) p.setColor(QPalette::ButtonText, calcwin::paletteColour(0));
+        if (event->type() == QEvent::FocusIn) p.setColor(QPalette::ButtonText, winhelp::paletteColour(1));
+        if (event->type() == QEvent::FocusOut) p.setColor(QPalette::ButtonText, winhelp::paletteColour(0));
         cb[std::size_t(i)]->setPalette(p);
     }
     return QDialog::eventFilter(watched, event);

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -30,7 +30,7 @@ QORF36::QORF36(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Text1 = new QLineEdit(frame);
     Text1->setObjectName("Text1");
     // A typed comma enters a point; every other key passes.
-    (new calcwin::NumberBoxBehaviour(this))->attach(Text1);
+    (new winhelp::NumberBoxBehaviour(this))->attach(Text1);
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(new QLabel("New value", frame));
     valueRow->addWidget(Text1);

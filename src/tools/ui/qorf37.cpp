@@ -14,7 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -79,7 +79,7 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label1->setObjectName("Label1");
     Label1->setWordWrap(true);
 
-    auto* numbers = new calcwin::NumberBoxBehaviour(this);
+    auto* numbers = new winhelp::NumberBoxBehaviour(this);
     for (int i = 0; i < 10; ++i) {
         tb1[i] = new QLineEdit(this);
         tb1[i]->setObjectName(QString("tb1(%1)").arg(i));
@@ -193,7 +193,7 @@ void QORF37::tb1_LostFocus(int index) {
     const TreeBoxValue v = treeBoxValue(index, cp1252FromQt(box->text()));
     box->setText(qtFromCp1252(v.text));
     QPalette p = box->palette();
-    p.setColor(QPalette::Text, v.changed ? calcwin::paletteColour(12) : QColor(Qt::black));
+    p.setColor(QPalette::Text, v.changed ? winhelp::paletteColour(12) : QColor(Qt::black));
     box->setPalette(p);
 }
 

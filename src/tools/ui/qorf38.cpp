@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -47,7 +47,7 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFamilies({"Fixedsys", "Liberation Mono", "Monospace"});
 
-    auto* numbers = new calcwin::NumberBoxBehaviour(this);
+    auto* numbers = new winhelp::NumberBoxBehaviour(this);
     auto* details = new QGroupBox("Pipe &details", this);
     auto* optional = new QGroupBox("&Optional information", this);
     auto* dg = new QGridLayout(details);
@@ -116,7 +116,7 @@ void QORF38::Form_Load() {
     editor_ = std::make_unique<PipeRecordEditor>(s_);
     Label1->clear();
     const std::string nl = s_.NewLine;
-    Label5->setText(calcwin::shownText(
+    Label5->setText(winhelp::shownText(
         "This screen permits you to amend any pipes entered so far or to type in the information on data form 2 to "
         "add extra pipes. The buttons marked 'First', 'Previous', 'Next' and 'Last' permit you to move from pipe to "
         "pipe in the list. The 'Search' button will ask for an 'end' node and will then show the first pipe with "
@@ -173,7 +173,7 @@ void QORF38::et_LostFocus(int index) {
     if (index != 4 && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
     QPalette p = box->palette();
     p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, corrected ? calcwin::paletteColour(12) : QColor(Qt::black));
+    p.setColor(QPalette::Text, corrected ? winhelp::paletteColour(12) : QColor(Qt::black));
     box->setPalette(p);
 }
 

@@ -15,8 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/web_settings.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
+#include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
 
 namespace qor::test {
@@ -356,6 +358,36 @@ TEST_F(AddPipeDialog, TheLengthLockReopensTheLengthAsTyped) {
         EXPECT_EQ(g.cmdLockLength->text(), "LL - ON");
         EXPECT_EQ(text(g.et[et::Length]), shown);
     }
+}
+
+// The Help buttons open the manual at their topic; a desktop that fails
+// shows the error box of the button that was clicked.
+TEST_F(AddPipeDialog, HelpOpensTheManualAtItsTopicAndReportsAFailureAsItsOwn) {
+    struct ShellApp : RecordingApp {
+        std::vector<std::string> opened;
+        long code = shellCode::Ok;
+        long shellExecute(const ShellRequest& r) override {
+            opened.push_back(r.target);
+            return code;
+        }
+    } shellApp;
+    Session& s = p.s();
+    s.hosts.app = &shellApp;
+    for (long code : {long(shellCode::Ok), 28L}) {
+        shellApp.code = code;
+        frmAddPipe add(s);
+        add.cmdHelp->click();
+        s.IntVars[iv::SelectedPipe] = 1;
+        frmEditPipe edit(s);
+        edit.cmdHelp->click();
+    }
+    s.hosts.app = &p.app;
+    const std::string manual = manualAddress(webSettings());
+    EXPECT_EQ(shellApp.opened, (std::vector<std::string>{manual + "?context=240", manual + "?context=290",
+                                                         manual + "?context=240", manual + "?context=290"}));
+    ASSERT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(p.ui.host.messages[0].text, "DDE timeout\nin QOR.frmAddPipe.cmdHelp_Click at line 1");
+    EXPECT_EQ(p.ui.host.messages[1].text, "DDE timeout\nin QOR.frmEditPipe.cmdHelp_Click at line 1");
 }
 
 TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "checker/project_end.h"
+#include "core/format.h"
 #include "mainwindow/ui/qorf03.h"
 #include "projectdata/ui/qorf02.h"
 #include "projectdata_fixture.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
@@ -95,7 +95,7 @@ TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
     leave(w, 3, "0");
     EXPECT_EQ(w.tq[3]->text(), "4");
     EXPECT_TRUE(w.shownClamped(3));
-    EXPECT_EQ(w.tq[3]->palette().color(QPalette::Text), calcwin::paletteColour(12));
+    EXPECT_EQ(w.tq[3]->palette().color(QPalette::Text), winhelp::paletteColour(12));
     // The riser box is held to the length standing in box 5.
     leave(w, 5, "20");
     leave(w, 9, "35");

@@ -1,4 +1,4 @@
-#include "calculation/ui/window_helpers.h"
+#include "core/ui/window_helpers.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 
-namespace qor::calcwin {
+namespace qor::winhelp {
 
 QString shownText(const std::string& cp1252) {
     QString t = qtFromCp1252(cp1252);
@@ -71,4 +71,4 @@ bool NumberBoxBehaviour::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-} // namespace qor::calcwin
+} // namespace qor::winhelp

@@ -1,4 +1,4 @@
-// Small helpers the calculation's windows share: texts of the project (kept
+// Small helpers windows share: texts of the project (kept
 // as Windows-1252) to and from Qt, the 16-colour palette, centring and the
 // behaviour of the numeric text boxes.
 #pragma once
@@ -12,7 +12,7 @@
 class QLineEdit;
 class QWidget;
 
-namespace qor::calcwin {
+namespace qor::winhelp {
 
 // Line breaks of the program's texts (CR LF) as Qt shows them.
 QString shownText(const std::string& cp1252);
@@ -35,4 +35,4 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-} // namespace qor::calcwin
+} // namespace qor::winhelp
