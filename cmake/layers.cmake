@@ -6,29 +6,39 @@
 # header outside QtCore; windows live in src/<folder>/ui/. src/app (main())
 # stands above every layer. The result grids sit beside the calculation: the
 # calculation's own windows (the self-test grid, the summary's export) use
-# their grid classes and writers.
+# their grid classes and writers. The project data window prints the input
+# listing of the reports; the main window stands above every other folder.
+#
+# The windows of each folder form one library, qor_<folder>_ui, in the order
+# of the folders in this list: a window may include the window headers of its
+# own folder and of the folders before it, never of one after it, even within
+# one layer.
 set(QOR_LAYERS
   "platform"
   "core"
   "projectfiles"
   "checker"
   "calculation drawing grids"
-  "mainwindow pipedialogs projectdata reports tools")
+  "reports"
+  "projectdata"
+  "pipedialogs"
+  "tools"
+  "mainwindow")
 
-# Folders whose windows form the one desktop library (qor_desktop): they call
-# each other both ways. The windows of the folders below them form one
-# library per folder (qor_<folder>_ui).
-set(QOR_DESKTOP_FOLDERS drawing mainwindow pipedialogs projectdata reports grids tools)
-
-# Every layer folder, lowest first, and each folder's layer number.
+# Every layer folder, lowest first, each folder's layer number and the
+# number of its window library.
 set(QOR_FOLDERS "")
 set(_rank 0)
+set(_ui_rank 0)
 foreach(_layer IN LISTS QOR_LAYERS)
   string(REPLACE " " ";" _members "${_layer}")
   foreach(_f IN LISTS _members)
     list(APPEND QOR_FOLDERS ${_f})
     set(QOR_LAYER_OF_${_f} ${_rank})
+    set(QOR_WINDOWS_OF_${_f} ${_ui_rank})
+    math(EXPR _ui_rank "${_ui_rank} + 1")
   endforeach()
   math(EXPR _rank "${_rank} + 1")
 endforeach()
 set(QOR_LAYER_OF_app ${_rank})
+set(QOR_WINDOWS_OF_app ${_ui_rank})

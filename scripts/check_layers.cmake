@@ -3,6 +3,8 @@
 #   cmake -DROOT=<source tree> -DQTCORE_DIR=<QtCore include folder> -P check_layers.cmake
 # Fails, naming file, line and rule, when
 #  - a file includes a header of a higher layer (or of src/app),
+#  - a window (src/<folder>/ui/*) includes a window header of a folder whose
+#    window library stands above its own (a later folder of the list),
 #  - logic (src/<folder>/*, tests/<folder>/*) includes a window header
 #    (<folder>/ui/...) or a Qt header outside QtCore,
 #  - src/ holds a folder that is no layer of the list.
@@ -69,6 +71,9 @@ function(check_file path rel folder logic)
     endif()
     if(QOR_LAYER_OF_${target} GREATER rank)
       list(APPEND faults "${rel}:${n}: ${folder} includes \"${header}\" of the higher layer ${target}")
+    endif()
+    if(NOT logic AND header MATCHES "^[a-z_]+/ui/" AND QOR_WINDOWS_OF_${target} GREATER QOR_WINDOWS_OF_${folder})
+      list(APPEND faults "${rel}:${n}: the windows of ${folder} include \"${header}\" of the higher window library qor_${target}_ui")
     endif()
   endforeach()
   set(_file_faults "${faults}" PARENT_SCOPE)
