@@ -2,9 +2,9 @@
 
 #include "calculation/sizing_criteria.h"
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -15,8 +15,7 @@ bool confirmZeroPipeSizes(Session& s) {
 
 bool zeroPipeSizeCommand(Session& s) {
     if (!confirmZeroPipeSizes(s)) return false;
-    zeroAllPipeSizes(s, "All pipes set to 0 mm");
-    checkPrjData(s, checkmode::Recheck);
+    zeroAllPipeSizes(s, "All pipes set to 0 mm", CheckMode::Recheck);
     return true;
 }
 
@@ -37,10 +36,11 @@ bool setPipeSizeCommand(Session& s) {
         s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
         makePipeLine(s, p);
     }
-    s.sd[sdv::OperationLabel] = "Auto Pipe Size - Unsized pipes captured";
-    Revert(s);
-    s.IntVars[iv::DataChanged] = 1;
-    checkPrjData(s, checkmode::Recheck);
+    EditCommit c;
+    c.label = "Auto Pipe Size - Unsized pipes captured";
+    c.changed = MarksChanged::AfterSnapshot;
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
     return true;
 }
 

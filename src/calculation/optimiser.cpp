@@ -4,6 +4,7 @@
 
 #include "calculation/calc_columns.h"
 #include "calculation/calc_run.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/format.h"
@@ -204,6 +205,24 @@ int PipeSizeOptimiser::apply() {
         for (std::size_t k = 0; k < keepI.size(); ++k) s.IntVars[std::size_t(OwnIntVars[k])] = keepI[k];
         for (std::size_t k = 0; k < keepF.size(); ++k) s.FloatVars[std::size_t(OwnFloatVars[k])] = keepF[k];
     }
+    return n;
+}
+
+int PipeSizeOptimiser::commit(const std::function<void()>& unload) {
+    const int n = apply();
+    if (n == 0) return 0;
+    msgBox(s_, "The new sizes will now be revised in your input data\r\n"
+           "and the checking process repeated to highlight any\r\n"
+           "upstream pipe size errors or other problems.",
+           MsgButtons::OK, MsgIcon::Information, numText(static_cast<long long>(n)) + " changes made to pipe sizes");
+    EditCommit c;
+    c.label = "Pipe sizes optimised";
+    c.beforeCheck = [&] {
+        s_.IntVars[iv::ZoomStage] = 0;
+        if (unload) unload();
+    };
+    c.check = CheckMode::Recheck;
+    commitEdit(s_, c);
     return n;
 }
 

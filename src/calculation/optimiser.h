@@ -5,6 +5,7 @@
 // sizes; ProjectLines are untouched until Apply.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ public:
     // their number. With none, the tables, registers and texts are put back
     // as they were when the optimiser opened.
     int apply();
+    // Apply as the command: with changes, tells how many, records the undo
+    // step "Pipe sizes optimised", runs unload (the optimiser and summary
+    // windows go) and re-checks. Returns the number of changed pipes.
+    int commit(const std::function<void()>& unload);
     // Cancel: every pipe takes the size the checker read. True when moves
     // were made, so the caller recalculates.
     bool cancel();

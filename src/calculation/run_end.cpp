@@ -5,9 +5,9 @@
 // RunHydraulicCalculation; the summary window is shown only after everything
 // that can fail on the figures has been done.
 #include "calculation/calc_results.h"
+#include "checker/edit_road.h"
 #include "core/app_services.h"
 #include "core/format.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -22,27 +22,32 @@ void endOfRun(CalcRun& run, ResultsState& st) {
     Session& s = run.s;
     const std::string duty = dutyText(run, st.NotBalanced);
     s.sd[sdv::CalcSummaryTitle] = duty;
-    s.IntVars[iv::CalcState] = 3;
-    s.sd[sdv::OperationLabel] = duty + " calculated";
-    Revert(s);
+    // A calculation changes no line: the undo step marks where the results
+    // came from, and the project keeps its changed flag.
+    EditCommit c;
+    c.label = duty + " calculated";
+    c.changed = MarksChanged::No;
+    c.calcState = 3;
+    c.beforeCheck = [&] {
+        app(s).setMenuEnabled("Fdisp", true);
+        app(s).setMenuEnabled("Fprint", true);
+        app(s).setMenuEnabled("mnuCalcuationReport", true);
 
-    app(s).setMenuEnabled("Fdisp", true);
-    app(s).setMenuEnabled("Fprint", true);
-    app(s).setMenuEnabled("mnuCalcuationReport", true);
+        // The run always shows its own summary, whatever kind a Reports
+        // command chose last.
+        s.IntVars[iv::SummaryKind] = 0;
+        app(s).showSummaryWindow();
 
-    // The run always shows its own summary, whatever kind a Reports command
-    // chose last.
-    s.IntVars[iv::SummaryKind] = 0;
-    app(s).showSummaryWindow();
+        if (s.PartSaveOn) calcResultsUi(run.s).saveOperatingHeads(run);
 
-    if (s.PartSaveOn) calcResultsUi(run.s).saveOperatingHeads(run);
-
-    s.IntVars[iv::ProjectDataApplied] = 0;
-    s.IntVars[iv::ZoomStage] = 0;
-    s.IntVars[iv::SizeColoursOn] = 0;
-    s.IntVars[iv::RedrawRequest] = 0;
-    app(s).setViewMode();
-    app(s).drawView();
+        s.IntVars[iv::ProjectDataApplied] = 0;
+        s.IntVars[iv::ZoomStage] = 0;
+        s.IntVars[iv::SizeColoursOn] = 0;
+        s.IntVars[iv::RedrawRequest] = 0;
+        app(s).setViewMode();
+    };
+    c.redrawWithoutCheck = true;
+    commitEdit(s, c);
 }
 
 } // namespace qor

@@ -1,5 +1,6 @@
 #include "calculation/save_operating_heads.h"
 
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/file_helpers.h"
 #include "platform/numbers.h"
@@ -7,7 +8,6 @@
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/save_request.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -61,9 +61,10 @@ SaveHeadsResult SaveOperatingHeads(Session& s, const std::function<void()>& answ
     // The undo step (and an autosave it may bring) sees ordinary registers.
     s.sd[sdv::ComposedPipeLine].clear();
     s.sd[sdv::ComposeOnlyTag].clear();
-    s.sd[sdv::OperationLabel] = "File " + path + " saved with" + numText((long long)s.IntVars[iv::OperatingHeadCount]) +
-                                " heads";
-    Revert(s);
+    EditCommit c;
+    c.label = "File " + path + " saved with" + numText((long long)s.IntVars[iv::OperatingHeadCount]) + " heads";
+    c.changed = MarksChanged::No;
+    commitEdit(s, c);
     return SaveHeadsResult::Saved;
 }
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/format.h"
 #include "platform/numbers.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -99,16 +99,17 @@ void acceptSizingCriteria(Session& s, const SizingInput& in) {
     iv[iv::CancelRequested] = 0;
 }
 
-void zeroAllPipeSizes(Session& s, const std::string& label) {
+void zeroAllPipeSizes(Session& s, const std::string& label, std::optional<CheckMode> check) {
     const int pipes = s.IntVars[iv::PipeCount];
     for (int p = 1; p <= pipes; ++p) {
         s.net.PipeInts(p, pi::SizeIndex) = 0;
         s.net.PipeInts(p, pi::NominalSize) = 0;
         makePipeLine(s, p);
     }
-    s.IntVars[iv::DataChanged] = 1;
-    s.sd[sdv::OperationLabel] = label;
-    Revert(s);
+    EditCommit c;
+    c.label = label;
+    c.check = check;
+    commitEdit(s, c);
 }
 
 } // namespace qor

@@ -2,8 +2,10 @@
 // and nearest heads, the information text, the criteria stored on OK with
 // their clamps, and the removal of every pipe size.
 #pragma once
+#include <optional>
 #include <string>
 
+#include "checker/checker.h"
 #include "core/session.h"
 
 namespace qor {
@@ -37,7 +39,9 @@ void acceptSizingCriteria(Session& s, const SizingInput& in);
 void setLossPerMetreFromTotal(Session& s);
 
 // Every pipe's size removed and its line rewritten, one undo step under the
-// label given. The caller has asked the question.
-void zeroAllPipeSizes(Session& s, const std::string& label = "All pipe size set to 0 mm");
+// label given, then the re-check when one is given (the sizing dialog re-reads
+// only on its OK). The caller has asked the question.
+void zeroAllPipeSizes(Session& s, const std::string& label = "All pipe size set to 0 mm",
+                      std::optional<CheckMode> check = std::nullopt);
 
 } // namespace qor

@@ -149,6 +149,7 @@ void endOfSummary(CheckRun& run) {
     if (s.IntVars[iv::CheckWarningCount] > 0 && run.mode < 3) app(s).showSummaryWindow();
 }
 
+// The redraw that follows is the caller's (checkPrjData, or the edit road).
 void endSequence(CheckRun& run) {
     Session& s = run.s;
     for (const char* item : {"Fedit", "Fdraw", "Fcalc", "Fview"}) app(s).setMenuEnabled(item, true);
@@ -164,7 +165,6 @@ void endSequence(CheckRun& run) {
     }
     const int cm = s.IntVars[iv::CommandMode];
     if (!(cm == 1 || cm == 5 || cm == 6 || cm >= 19)) app(s).setViewMode();
-    app(s).drawView();
 }
 
 void reportTrappedError(const CheckRun& run, int number) {
@@ -215,8 +215,11 @@ void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {
 
 bool checkIsRunning(const Session& s) { return s.CheckRunning; }
 
-bool checkPrjData(Session& s, CheckMode mode) {
-    if (s.CheckRunning) return false;
+namespace {
+enum class CheckEnd { Refused, NoAuthority, Ended };
+
+CheckEnd runCheck(Session& s, CheckMode mode) {
+    if (s.CheckRunning) return CheckEnd::Refused;
     RunningGuard guard(s);
 
     const std::string authority = s.ProjectLines[hl::DesignAuthority];
@@ -226,7 +229,7 @@ bool checkPrjData(Session& s, CheckMode mode) {
                MsgIcon::Exclamation, "Error with design authority");
         app(s).setMenuEnabled("munEdit", false);
         app(s).setMenuEnabled("mnuTools", false);
-        return true;
+        return CheckEnd::NoAuthority;
     }
     app(s).toolbarOn(-1);
     app(s).setMenuEnabled("munEdit", true);
@@ -265,7 +268,16 @@ bool checkPrjData(Session& s, CheckMode mode) {
         reportTrappedError(run, 5);
     }
     endSequence(run);
-    return true;
+    return CheckEnd::Ended;
 }
+} // namespace
+
+bool checkPrjData(Session& s, CheckMode mode) {
+    const CheckEnd end = runCheck(s, mode);
+    if (end == CheckEnd::Ended) app(s).drawView();
+    return end != CheckEnd::Refused;
+}
+
+bool checkLeavingRedraw(Session& s, CheckMode mode) { return runCheck(s, mode) == CheckEnd::Ended; }
 
 } // namespace qor

@@ -26,6 +26,11 @@ inline constexpr CheckMode Quiet = CheckMode::Quiet;
 // handled at one of its yield points) is refused and returns false at once.
 bool checkPrjData(Session& s, CheckMode mode);
 
+// The same check for the edit road (checker/edit_road.h), which makes the
+// redraw its own last step: the check's end sequence stops short of it.
+// True when the check ran to its end and the redraw is due.
+bool checkLeavingRedraw(Session& s, CheckMode mode);
+
 // True while a check is running.
 bool checkIsRunning(const Session& s);
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "drawing/draw_view.h"
 #include "drawing/picking.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -158,18 +158,20 @@ bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y) {
         lines.push_back(composePipeLine(s, r));
     }
     insertPipeLines(s, lines, count, heads);
-    I[iv::DataChanged] = 1;
     I[iv::PipeCount] = count0 + count;
     s.drawing.CopyRotation = 0;
 
-    s.sd[sdv::OperationLabel] = "Copied " + std::to_string(count) + " pipes from node " + std::to_string(from) +
-                                " to node " + std::to_string(to);
-    Revert(s);
-    I[iv::SaveWithoutPrompt] = 0;
-    I[iv::CalcState] = 1;
-    clearMarks(s);
-    I[iv::CommandMode] = 0;
-    checkPrjData(s, checkmode::Recheck);
+    EditCommit c;
+    c.label = "Copied " + std::to_string(count) + " pipes from node " + std::to_string(from) + " to node " +
+              std::to_string(to);
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = [&] {
+        clearMarks(s);
+        I[iv::CommandMode] = 0;
+    };
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
     return true;
 }
 

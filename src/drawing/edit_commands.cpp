@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/error_log.h"
 #include "core/format.h"
@@ -11,7 +12,6 @@
 #include "drawing/picking.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -67,17 +67,20 @@ void deleteDownstream(Session& s, DrawingHost& host) {
                              " pipes shown in red?";
     if (msgBox(s, text, MsgButtons::YesNo, MsgIcon::Exclamation, "Please confirm deletion of pipes / heads", 2) ==
         MsgReply::Yes) {
+        bool deleted = false;
         for (int i = 2; i <= pipeCount(s); ++i) {
             if (n.PipeInts(i, pi::PipeMark) != 1) continue;
             n.PipeInts(i, pi::PipeMark) = mark::Deleted;
             makePipeLine(s, i);
-            I[iv::DataChanged] = 1;
+            deleted = true;
             n.PipeInts(i, pi::GroupSelected) = 0;
         }
-        s.sd[sdv::OperationLabel] = "Deleted" + count + " pipes";
-        Revert(s);
-        I[iv::CalcState] = 0;
-        checkPrjData(s, checkmode::Recheck);
+        EditCommit c;
+        c.label = "Deleted" + count + " pipes";
+        c.changed = deleted ? MarksChanged::BeforeSnapshot : MarksChanged::No;
+        c.calcState = 0;
+        c.check = CheckMode::Recheck;
+        commitEdit(s, c);
     } else {
         clearMarks(s);
         DrawView(s, host);
@@ -126,15 +129,18 @@ void interactiveEditPipe(Session& s, DrawingHost& host) {
     }
 
     makePipeLine(s, p);
-    I[iv::DataChanged] = 1;
-    I[iv::CalcState] = 1;
     if (!label) {
+        // Nothing was written, yet the project counts as touched.
+        I[iv::DataChanged] = 1;
+        I[iv::CalcState] = 1;
         host.setStatusText(1, "No change made");
         return;
     }
-    s.sd[sdv::OperationLabel] = "Pipe no" + numText(static_cast<long long>(p)) + " changed in interactive edit part";
-    Revert(s);
-    checkPrjData(s, checkmode::Quiet);
+    EditCommit c;
+    c.label = "Pipe no" + numText(static_cast<long long>(p)) + " changed in interactive edit part";
+    c.calcState = 1;
+    c.check = CheckMode::Quiet;
+    commitEdit(s, c);
     host.setStatusText(1, "Pipe number" + numText(static_cast<long long>(p)) + label + " changed from " +
                               single(F[fv::PreviousEditValue]) + " to " + single(value) + s.sd[sdv::EditUnits]);
     I[iv::RecheckNeeded] = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "core/app_services.h"
@@ -17,7 +18,6 @@
 #include "platform/text.h"
 #include "platform/uihost.h"
 #include "projectfiles/pipe_data.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -294,16 +294,18 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
         r.outcome = AddPipeOutcome::ProjectFull;
         return r;
     }
-    I[iv::DataChanged] = 1;
     I[iv::PipeCount] = p;
-    s.sd[sdv::OperationLabel] = "Added pipe" + numText(static_cast<long long>(I[iv::NewPipeStartNode])) + " to" +
-                                numText(static_cast<long long>(e));
-    Revert(s);
-    if (unload) unload();
-    statusPrompt(s, "Click mouse button where you want to add the next pipe");
-    I[iv::SaveWithoutPrompt] = 0;
-    I[iv::CalcState] = 1;
-    checkPrjData(s, checkmode::Edit);
+    EditCommit c;
+    c.label = "Added pipe" + numText(static_cast<long long>(I[iv::NewPipeStartNode])) + " to" +
+              numText(static_cast<long long>(e));
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = [&] {
+        if (unload) unload();
+        statusPrompt(s, "Click mouse button where you want to add the next pipe");
+    };
+    c.check = CheckMode::Edit;
+    commitEdit(s, c);
     r.outcome = AddPipeOutcome::Added;
     r.pipe = p;
     r.line = L;

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "pipedialogs/pipe_fields.h"
 #include "platform/numbers.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -166,14 +166,16 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbArea) = device[2];
     insertPipeLinesAfter(s, line, {composePipeLine(s, q)}, 1, 0);
 
-    I[iv::DataChanged] = 1;
-    I[iv::SaveWithoutPrompt] = 0;
-    I[iv::CalcState] = 1;
-    s.sd[sdv::OperationLabel] = "Pipe " + shown.startNode + " to " + shown.endNode + " broken in two";
-    Revert(s);
-    I[iv::RedrawRequest] = 1;
-    if (unload) unload();
-    checkPrjData(s, checkmode::Recheck);
+    EditCommit c;
+    c.label = "Pipe " + shown.startNode + " to " + shown.endNode + " broken in two";
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = [&] {
+        I[iv::RedrawRequest] = 1;
+        if (unload) unload();
+    };
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
     return BreakOutcome::Broken;
 }
 

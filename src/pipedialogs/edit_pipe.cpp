@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -233,12 +233,12 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     }
 
     makePipeLine(s, p);
-    I[iv::DataChanged] = 1;
-    s.sd[sdv::OperationLabel] = "Edited " + pipeName(id.startNode, id.endNode);
-    Revert(s);
-    if (unload) unload();
-    I[iv::CalcState] = 1;
-    checkPrjData(s, checkmode::Recheck);
+    EditCommit edit;
+    edit.label = "Edited " + pipeName(id.startNode, id.endNode);
+    edit.calcState = 1;
+    edit.beforeCheck = unload;
+    edit.check = CheckMode::Recheck;
+    commitEdit(s, edit);
     return EditPipeOutcome::Applied;
 }
 

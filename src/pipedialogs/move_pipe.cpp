@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "core/app_services.h"
@@ -10,7 +11,6 @@
 #include "drawing/copy_to_node.h"
 #include "drawing/edit_commands.h"
 #include "platform/numbers.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -93,14 +93,17 @@ MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::functio
         n.PipeInts(p, pi::StartNode) = node;
         insertPipeLinesAfter(s, n.PipeInts(last, pi::ProjectLineNo), {composePipeLine(s, p)}, 0, 0);
     }
-    s.sd[sdv::OperationLabel] = "Pipe no" + numText(static_cast<long long>(p)) + " moved to " + nodeText(node);
-    Revert(s);
-    if (unload) unload();
-    I[iv::DataChanged] = 1;
-    I[iv::CalcState] = 1;
-    I[iv::SaveWithoutPrompt] = 0;
-    app(s).setViewMode();
-    checkPrjData(s, checkmode::Recheck);
+    EditCommit c;
+    c.label = "Pipe no" + numText(static_cast<long long>(p)) + " moved to " + nodeText(node);
+    c.changed = MarksChanged::AfterSnapshot;
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = [&] {
+        if (unload) unload();
+        app(s).setViewMode();
+    };
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
     return MoveOutcome::Moved;
 }
 

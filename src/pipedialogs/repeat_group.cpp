@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -145,14 +145,14 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
         lines.push_back(composePipeLine(s, r));
     }
     insertPipeLines(s, lines, count, heads);
-    I[iv::DataChanged] = 1;
     I[iv::PipeCount] = pipes0 + count;
-    I[iv::SaveWithoutPrompt] = 0;
-    I[iv::CalcState] = 1;
-    s.sd[sdv::OperationLabel] = "Copied " + in.text1 + " to " + in.text2 + " again to " + in.text4;
-    Revert(s);
-    if (unload) unload();
-    checkPrjData(s, checkmode::Recheck);
+    EditCommit c;
+    c.label = "Copied " + in.text1 + " to " + in.text2 + " again to " + in.text4;
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = unload;
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
     return RepeatOutcome::Copied;
 }
 

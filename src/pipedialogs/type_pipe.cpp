@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "core/session.h"
 #include "platform/numbers.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -68,13 +68,13 @@ TypePipeOutcome commitTypePipe(Session& s, std::string_view typed, const std::fu
     if (!roomForPipeLines(s, 1, 1, heads)) return TypePipeOutcome::ProjectFull;
     insertPipeLines(s, {s.sd[sdv::TypedLineStart] + t}, 1, heads);
     s.net.PipeInts(std::clamp(I[iv::PipeCount], 0, PipeRowsTop - 1) + 1, pi::GroupSelected) = 1;
-    I[iv::DataChanged] = 1;
-    I[iv::SaveWithoutPrompt] = 0;
-    I[iv::CalcState] = 1;
-    s.sd[sdv::OperationLabel] = "Pipe " + s.sd[sdv::TypedLineStart] + t + " typed in";
-    Revert(s);
-    if (unload) unload();
-    checkPrjData(s, checkmode::Edit);
+    EditCommit c;
+    c.label = "Pipe " + s.sd[sdv::TypedLineStart] + t + " typed in";
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = unload;
+    c.check = CheckMode::Edit;
+    commitEdit(s, c);
     return TypePipeOutcome::Added;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -18,7 +19,6 @@
 #include "projectdata/remembered_replies.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_file.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -308,8 +308,10 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     iv[iv::PageLimitWarned] = 0;
     step(13, [&] {
         if (iv[iv::ProjectDataEdits] < 1) return;
-        s.sd[sdv::OperationLabel] = "Project data amended";
-        Revert(s);
+        // The re-check waits until the window has gone (finishProjectDataApply).
+        EditCommit c;
+        c.label = "Project data amended";
+        commitEdit(s, c);
     });
     step(14, [&] {
         if (iv[iv::ProjectDataEdits] < 1 || iv[iv::NewProjectPending] != 0 ||

@@ -77,8 +77,7 @@ bool newProject(Session& s) {
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
     startUndoHistory(s.undo);
-    s.sd[sdv::OperationLabel] = "New QOR Project...";
-    trapStep(s, Object, Procedure, 8, [&] { Revert(s); });
+    trapStep(s, Object, Procedure, 8, [&] { recordProjectStart(s, "New QOR Project..."); });
     readUserLibrary(s);
     return true;
 }

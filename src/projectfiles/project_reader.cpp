@@ -133,7 +133,7 @@ void finishRead(Session& s, BusyPointer& busy) {
     sd[sdv::ViewTitle] = "Plan";
 
     busy.release();
-    Revert(s);
+    recordProjectStart(s);
 }
 
 } // namespace
@@ -335,8 +335,7 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     iv[iv::DataChanged] = 0;
     app(s).setMenuEnabled("Fundo", true);
     startUndoHistory(s.undo);
-    sd[sdv::OperationLabel] = "As read in from disk";
-    Revert(s);
+    recordProjectStart(s, "As read in from disk");
 
     finishRead(s, busy);
 }

@@ -34,6 +34,11 @@ void autoSave(Session& s) {
 }
 } // namespace
 
+void recordProjectStart(Session& s, const std::optional<std::string>& label) {
+    if (label) s.sd[sdv::OperationLabel] = *label;
+    Revert(s);
+}
+
 void startUndoHistory(UndoStore& u) {
     u.HistoryCurrent = 0;
     u.cver = 0;

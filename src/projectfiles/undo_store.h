@@ -3,6 +3,7 @@
 // commit of every edit; it also drives the autosave and, in trace mode, the
 // support copy of the project.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ void Revert(Session& s);
 // Starts a new history (reading a project, File New): the next snapshot goes
 // into slot 1 as entry 1 and nothing of the previous project is offered.
 void startUndoHistory(UndoStore& u);
+
+// The edit road's entry for a project just opened or started: a snapshot
+// that records no edit (no changed flag, no check), under `label`; with no
+// label, under the one the last snapshot took. Every edit goes through
+// commitEdit (checker/edit_road.h) instead.
+void recordProjectStart(Session& s, const std::optional<std::string>& label = std::nullopt);
 
 // True while entry h can be restored: its slot still holds its snapshot and
 // it was recorded since the history started.

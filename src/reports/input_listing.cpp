@@ -4,12 +4,12 @@
 #include <ctime>
 #include <memory>
 
+#include "checker/edit_road.h"
 #include "core/error_log.h"
 #include "core/format.h"
 #include "core/head_code_record.h"
 #include "core/web_settings.h"
 #include "platform/text_wrap.h"
-#include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"
 
 namespace qor {
@@ -169,8 +169,10 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         L.line("Backup copy of data file kept at  . . . . . . . . . . . . .");
         L.line(" ");
         step = 10;
-        s.sd[sdv::OperationLabel] = "Input data printed out";
-        Revert(s);
+        EditCommit c;
+        c.label = "Input data printed out";
+        c.changed = MarksChanged::No;
+        commitEdit(s, c);
         step = 11;
         L.line(s.sd[sdv::ProductTitle] + "  - hydraulic calculations by Morvex, " + webSettings().webHost);
         step = 12;

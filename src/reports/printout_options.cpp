@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "calculation/summary_actions.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/file_helpers.h"
@@ -10,7 +11,6 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "projectfiles/project_file.h"
-#include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"
 
 namespace qor {
@@ -33,19 +33,22 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
     // The comment is stored with one blank after it; the box shows it with
     // that blank, so a comment left as it was stays as it is, and printing
     // again and again adds nothing to it.
+    bool changed = false;
     if (RTrim(o.comment) != RTrim(s.ProjectLines[hl::Comments])) {
         s.ProjectLines[hl::Comments] = RTrim(o.comment) + " ";
-        iv[iv::DataChanged] = 1;
+        changed = true;
     }
     iv[iv::PrintCopies] = o.copies < 1 ? 1 : o.copies > 3 ? 3 : o.copies;
     if (iv[iv::HeadSelectionOn] == 1) {
         const auto a = o.areaRef.find_first_not_of(' ');
         const std::string area = a == std::string::npos ? std::string() : o.areaRef.substr(a);
-        if (s.ProjectLines[hl::AreaReference] != area) iv[iv::DataChanged] = 1;
+        if (s.ProjectLines[hl::AreaReference] != area) changed = true;
         s.ProjectLines[hl::AreaReference] = area;
     }
-    s.sd[sdv::OperationLabel] = "Printed out" + numText((long long)iv[iv::PrintCopies]) + " copies of results";
-    Revert(s);
+    EditCommit c;
+    c.label = "Printed out" + numText((long long)iv[iv::PrintCopies]) + " copies of results";
+    c.changed = changed ? MarksChanged::BeforeSnapshot : MarksChanged::No;
+    commitEdit(s, c);
 }
 
 bool printSuppressedByComment(const Session& s) {
@@ -90,9 +93,10 @@ void RememberUnsizedPipeSizes(Session& s) {
         s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
         makePipeLine(s, p);
     }
-    s.sd[sdv::OperationLabel] = "All unsized pipes prefixed";
-    Revert(s);
-    s.IntVars[iv::DataChanged] = 1;
+    EditCommit c;
+    c.label = "All unsized pipes prefixed";
+    c.changed = MarksChanged::AfterSnapshot;
+    commitEdit(s, c);
 }
 
 } // namespace qor

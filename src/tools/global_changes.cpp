@@ -5,6 +5,7 @@
 #include <set>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -13,7 +14,6 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -475,20 +475,25 @@ void commitGlobalChanges(Session& s, const std::function<void()>& close) {
         if (s.net.PipeInts(p, pi::GlobalRevised) != 1) continue;
         s.net.PipeInts(p, pi::GlobalRevised) = 0;
         makePipeLine(s, p);
-        s.IntVars[iv::DataChanged] = 1;
         ++rebuilt;
     }
     for (int p = 1; p <= pipeCount(s); ++p) s.net.PipeInts(p, pi::GroupSelected) = 0;
-    if (rebuilt > 0) {
-        s.IntVars[iv::CalcState] = 1;
-        s.IntVars[iv::SaveWithoutPrompt] = 0;
-        s.sd[sdv::OperationLabel] = "Amendments made in global changes part";
-        Revert(s);
+    auto leave = [&] {
+        s.IntVars[iv::ZoomStage] = 0;
+        if (close) close();
+        app(s).setViewMode();
+    };
+    if (rebuilt == 0) {
+        leave();
+        return;
     }
-    s.IntVars[iv::ZoomStage] = 0;
-    if (close) close();
-    app(s).setViewMode();
-    if (rebuilt > 0) checkPrjData(s, checkmode::Recheck);
+    EditCommit c;
+    c.label = "Amendments made in global changes part";
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = leave;
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
 }
 
 void cancelGlobalChanges(Session& s) {

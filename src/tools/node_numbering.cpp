@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/format.h"
@@ -12,7 +13,6 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -33,7 +33,7 @@ std::string pipesAtNodeText(const Session& s, int node) {
     return text;
 }
 
-NodeRenumber renumberNode(Session& s, int oldNode, int newNode) {
+NodeRenumber renumberNode(Session& s, int oldNode, int newNode, const std::function<void()>& closed) {
     if (newNode < NodeMin || newNode > NodeMax || newNode == oldNode) return NodeRenumber::Unchanged;
     for (int p = 1; p <= pipeCount(s); ++p) {
         if (startNode(s, p) == newNode || endNode(s, p) == newNode) {
@@ -43,22 +43,29 @@ NodeRenumber renumberNode(Session& s, int oldNode, int newNode) {
             return NodeRenumber::Taken;
         }
     }
+    bool changed = false;
     for (int p = 1; p <= pipeCount(s); ++p) {
         if (startNode(s, p) == oldNode) {
             startNode(s, p) = newNode;
             makePipeLine(s, p);
-            s.IntVars[iv::DataChanged] = 1;
+            changed = true;
         }
         if (endNode(s, p) == oldNode) {
             endNode(s, p) = newNode;
             makePipeLine(s, p);
-            s.IntVars[iv::DataChanged] = 1;
+            changed = true;
         }
     }
-    s.sd[sdv::OperationLabel] = "Node" + numText(static_cast<long long>(oldNode)) + " renumbered to" +
-                                numText(static_cast<long long>(newNode));
-    Revert(s);
-    s.IntVars[iv::RedrawRequest] = 1;
+    EditCommit c;
+    c.label = "Node" + numText(static_cast<long long>(oldNode)) + " renumbered to" +
+              numText(static_cast<long long>(newNode));
+    c.changed = changed ? MarksChanged::BeforeSnapshot : MarksChanged::No;
+    c.beforeCheck = [&] {
+        s.IntVars[iv::RedrawRequest] = 1;
+        if (closed) closed();
+    };
+    c.redrawWithoutCheck = true;
+    commitEdit(s, c);
     return NodeRenumber::Renumbered;
 }
 
@@ -97,11 +104,20 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
             if (b >= NodeMin && b <= NodeMax) endNode(s, p) = map[std::size_t(b)];
             makePipeLine(s, p);
         }
-        s.sd[sdv::OperationLabel] = "All nodes renumbered from " + startText + " in steps of " + stepText;
-        Revert(s);
-        SaveIniSetting(s, "RenumberNodes", "StartNode", startText);
-        SaveIniSetting(s, "RenumberNodes", "Increment", stepText);
+        EditCommit c;
+        c.label = "All nodes renumbered from " + startText + " in steps of " + stepText;
+        c.changed = MarksChanged::AfterSnapshot;
+        c.beforeCheck = [&] {
+            SaveIniSetting(s, "RenumberNodes", "StartNode", startText);
+            SaveIniSetting(s, "RenumberNodes", "Increment", stepText);
+            if (closed) closed();
+            s.IntVars[iv::RedrawRequest] = 1;
+        };
+        c.check = CheckMode::Recheck;
+        commitEdit(s, c);
+        return Resequence::Done;
     }
+    // Nothing renumbered: no undo step, yet the project is re-read as after one.
     if (closed) closed();
     s.IntVars[iv::RedrawRequest] = 1;
     s.IntVars[iv::DataChanged] = 1;

@@ -20,11 +20,12 @@ std::string pipesAtNodeText(const Session& s, int node);
 
 enum class NodeRenumber { Unchanged, Taken, Renumbered };
 // Gives the node a new number in every pipe that starts or ends there and
-// rebuilds their lines, records the undo step and asks for a redraw. A new
-// number outside 1..9999 or equal to the old one changes nothing; a number in
-// use is refused with a message and changes nothing. No re-check: the tables
-// the checker derives are rebuilt by the next check.
-NodeRenumber renumberNode(Session& s, int oldNode, int newNode);
+// rebuilds their lines, records the undo step, runs closed (the dialog goes
+// away) and redraws. A new number outside 1..9999 or equal to the old one
+// changes nothing; a number in use is refused with a message and changes
+// nothing. No re-check: the tables the checker derives are rebuilt by the
+// next check.
+NodeRenumber renumberNode(Session& s, int oldNode, int newNode, const std::function<void()>& closed = {});
 
 enum class Resequence { Refused, Done };
 // Renumbers every node in use from the start in steps (the texts as typed in

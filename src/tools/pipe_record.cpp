@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/project_end.h"
 #include "core/app_services.h"
 #include "core/format.h"
@@ -11,7 +12,6 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -305,9 +305,12 @@ void PipeRecordEditor::search(int n) {
 
 void PipeRecordEditor::commit() {
     if (s_.IntVars[iv::ListAmended] == 1) {
-        s_.sd[sdv::OperationLabel] = "Amendments made in Form 2 part";
-        Revert(s_);
-        checkPrjData(s_, checkmode::Edit);
+        // Each line was marked changed as it was written.
+        EditCommit c;
+        c.label = "Amendments made in Form 2 part";
+        c.changed = MarksChanged::No;
+        c.check = CheckMode::Edit;
+        commitEdit(s_, c);
     }
     app(s_).setViewMode();
 }

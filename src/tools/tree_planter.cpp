@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "checker/checker.h"
+#include "checker/edit_road.h"
 #include "checker/project_end.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "drawing/find_node.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -228,15 +228,14 @@ bool plantTree(Session& s, const std::function<void()>& closed) {
     const TreePlan plan = readTreePlan(s);
     const TreeLines t = treePipeLines(plan);
     if (!insertPipeLines(s, t.lines, int(t.lines.size()), t.heads)) return false;
-    s.IntVars[iv::DataChanged] = 1;
-    s.IntVars[iv::CalcState] = 1;
-    s.IntVars[iv::SaveWithoutPrompt] = 0;
-    s.sd[sdv::OperationLabel] = "Tree estimate added" + numText(static_cast<long long>(plan.rangeCount)) +
-                                " ranges of" + numText(static_cast<long long>(plan.side1Heads + plan.side2Heads)) +
-                                " heads";
-    Revert(s);
-    if (closed) closed();
-    checkPrjData(s, checkmode::Full);
+    EditCommit c;
+    c.label = "Tree estimate added" + numText(static_cast<long long>(plan.rangeCount)) + " ranges of" +
+              numText(static_cast<long long>(plan.side1Heads + plan.side2Heads)) + " heads";
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = closed;
+    c.check = CheckMode::Full;
+    commitEdit(s, c);
     return true;
 }
 

@@ -12,14 +12,12 @@
 #include "calculation/optimiser.h"
 #include "calculation/ui/calc_windows.h"
 #include "core/ui/window_helpers.h"
-#include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
-#include "projectfiles/undo_store.h"
 
 namespace qor {
 
@@ -147,24 +145,15 @@ void QORF32::unloadSummary() {
 
 void QORF32::Command1_Click() {
     if (!opt_ || finished_) return;
-    const int n = opt_->apply();
-    if (n == 0) {
+    const int n = opt_->commit([this] {
         finished_ = true;
         done(QDialog::Accepted);
-        focusSummaryOk();
-        return;
-    }
-    msgBox(s_, "The new sizes will now be revised in your input data\r\n"
-           "and the checking process repeated to highlight any\r\n"
-           "upstream pipe size errors or other problems.",
-           MsgButtons::OK, MsgIcon::Information, numText(static_cast<long long>(n)) + " changes made to pipe sizes");
-    s_.sd[sdv::OperationLabel] = "Pipe sizes optimised";
-    Revert(s_);
-    s_.IntVars[iv::ZoomStage] = 0;
+        unloadSummary();
+    });
+    if (n > 0) return;
     finished_ = true;
     done(QDialog::Accepted);
-    unloadSummary();
-    checkPrjData(s_, checkmode::Recheck);
+    focusSummaryOk();
 }
 
 void QORF32::Command2_Click() {

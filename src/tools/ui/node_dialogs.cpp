@@ -122,7 +122,8 @@ void frmRenumberNode::cmdReNoOk_Click() {
     const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
     const double v = Val(text(txtNewNodeNumber));
     const int newNode = std::fabs(v) < 1e6 ? int(roundHalfEven(v)) : 0;
-    renumberNode(s_, oldNode, newNode);
+    // A renumbering closes the dialog and redraws through the edit road.
+    if (renumberNode(s_, oldNode, newNode, [this] { accept(); }) == NodeRenumber::Renumbered) return;
     accept();
     if (s_.IntVars[iv::RedrawRequest] == 1) app(s_).drawView();
 }
