@@ -190,6 +190,11 @@ int filterListKey(int key) { return key == 44 ? 46 : key; }
 
 bool headChosen(std::string_view headCodeText) { return twoCharCode(headCodeText) != "NO"; }
 
+bool editNoHead(std::string_view headCodeText) {
+    const std::string c = twoCharCode(headCodeText);
+    return c == "NO" || c == "0 ";
+}
+
 bool isVerticalText(std::string_view d) { return !d.empty() && (d[0] == 'U' || d[0] == 'D'); }
 
 std::optional<MessageRequest> addedLengthRefusal(double addedLength, bool vertical) {
@@ -403,6 +408,19 @@ int pipeTypeOf(const Session& s, std::string_view name) {
     for (int r = 1; r <= n; ++r)
         if (s.pipeData.PipeTypeNames[std::size_t(r)][1] == name) t = r;
     return t;
+}
+
+std::optional<int> choosePipeType(Session& s, std::string_view typeName) {
+    auto& I = s.IntVars;
+    const int size = I[iv::DialogPipeSize];
+    const int t = pipeTypeOf(s, typeName);
+    I[iv::DialogPipeType] = t;
+    if (size < 2 || sizeOffered(s, t, size)) return std::nullopt;
+    const int n = nearestSize(s, t, size);
+    const MessageRequest m = nearestSizeMessage(size, n);
+    msgBox(s, m.text, m.buttons, m.icon, m.title);
+    I[iv::DialogPipeSize] = n;
+    return n;
 }
 
 SizeLeave leaveSizeField(const Session& s, int type, std::string_view text) {

@@ -129,6 +129,9 @@ int filterListKey(int keyAscii);
 // A head: the head-code text's first two characters (filled with blanks)
 // are not "NO" in capitals; an empty field counts as a head.
 bool headChosen(std::string_view headCodeText);
+// The edit dialog's "no head": those two characters are "NO", or a "0"
+// followed by a blank (or nothing).
+bool editNoHead(std::string_view headCodeText);
 // Up or down: the direction text begins with a capital "U" or "D".
 bool isVerticalText(std::string_view directionText);
 
@@ -191,6 +194,11 @@ int nearestSize(const Session& s, int type, int size);
 MessageRequest nearestSizeMessage(int size, int nearest);
 // Type row whose name equals the text exactly (the last such row), 1 when none.
 int pipeTypeOf(const Session& s, std::string_view name);
+// A pipe type chosen in the add or edit dialog: DialogPipeType becomes the
+// type named; a size of 2 or more that the type does not offer becomes the
+// nearest offered one in DialogPipeSize, after the message saying so.
+// Returns the size for the dialog to show, none when the size stays.
+std::optional<int> choosePipeType(Session& s, std::string_view typeName);
 
 // ---- The add dialog's list fields when left.
 struct SizeLeave {

@@ -2,6 +2,7 @@
 
 #include "pipe_project.h"
 #include "pipedialogs/pipe_fields.h"
+#include "platform/numbers.h"
 
 namespace qor::test {
 namespace {
@@ -119,6 +120,13 @@ TEST(PipeFieldTests, HeadAndVerticalTests) {
     EXPECT_FALSE(headChosen("no"));
     EXPECT_TRUE(headChosen(""));
     EXPECT_TRUE(headChosen("01 15.0  80.00"));
+    // The edit dialog also takes a "0" code for no head.
+    struct Case {
+        const char* text;
+        bool noHead;
+    } cases[] = {{NoHeadEntry, true}, {"no", true}, {"0", true},  {"0 - none", true}, {"", false},
+                 {"01 15.0  80.00", false}, {"05", false}, {"0.5", false}, {" 0", false}};
+    for (const Case& c : cases) EXPECT_EQ(editNoHead(c.text), c.noHead) << '"' << c.text << '"';
     EXPECT_TRUE(isVerticalText("U  - Upwards"));
     EXPECT_TRUE(isVerticalText("D  = Downwards"));
     EXPECT_FALSE(isVerticalText("u"));
@@ -193,6 +201,36 @@ TEST(PipeSizes, NearestOfferedSize) {
     // A type without any size offers 0.
     for (auto& row : s.pipeData.BoreTable[2]) row = 0;
     EXPECT_EQ(nearestSize(s, 2, 40), 0);
+}
+
+// The one pipe-type choice of the add and edit dialogs.
+TEST(PipeSizes, ChoosingATypeKeepsOrReplacesTheSize) {
+    struct Case {
+        int size;
+        std::optional<int> shown;
+        int sizeAfter;
+        bool told;
+    } cases[] = {{41, 50, 50, true}, {40, 32, 32, true}, {32, std::nullopt, 32, false},
+                 {1, std::nullopt, 1, false},  {0, std::nullopt, 0, false}};
+    for (const Case& c : cases) {
+        PipeProject p;
+        Session& s = p.s();
+        s.pipeData.NominalSizes[1][1] = 32;
+        s.pipeData.NominalSizes[2][1] = 50;
+        s.IntVars[iv::DialogPipeType] = 1;
+        s.IntVars[iv::DialogPipeSize] = c.size;
+        p.ui.host.allowUnscripted = true;
+        EXPECT_EQ(choosePipeType(s, "CPVC"), c.shown) << c.size;
+        EXPECT_EQ(s.IntVars[iv::DialogPipeType], 2) << c.size;
+        EXPECT_EQ(s.IntVars[iv::DialogPipeSize], c.sizeAfter) << c.size;
+        ASSERT_EQ(p.ui.host.messages.size(), c.told ? 1u : 0u) << c.size;
+        if (c.told) {
+            EXPECT_EQ(p.ui.host.messages[0].title,
+                      "Nearest applicable size of" + numText(static_cast<long long>(c.sizeAfter)) + " mm will be used");
+            EXPECT_EQ(p.ui.host.messages[0].text,
+                      numText(static_cast<long long>(c.size)) + " mm pipe is not available for selected pipe type");
+        }
+    }
 }
 
 TEST(PipeListFields, DirectionSlopeAndAreaWhenLeft) {

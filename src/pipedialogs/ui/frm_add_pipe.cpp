@@ -458,16 +458,9 @@ void frmAddPipe::ec_GotFocus(int index) { setColours(ec[std::size_t(index)], Whi
 
 void frmAddPipe::ec_Click(int index) {
     trapStep(s_, "frmAddPipe", "ec_Click", 1, [&] {
-        auto& I = s_.IntVars;
         if (index == ec::PipeType) {
-            const int size = I[iv::DialogPipeSize];
-            const int t = pipeTypeOf(s_, cp1252FromQt(ec[ec::PipeType]->currentText()));
-            I[iv::DialogPipeType] = t;
-            if (size < 2 || sizeOffered(s_, t, size)) return;
-            const int n = nearestSize(s_, t, size);
-            tell(s_, nearestSizeMessage(size, n));
-            ec[ec::Size]->setEditText(qtFromUtf8(plainInt(n)));
-            I[iv::DialogPipeSize] = n;
+            if (const auto n = choosePipeType(s_, cp1252FromQt(ec[ec::PipeType]->currentText())))
+                ec[ec::Size]->setEditText(qtFromUtf8(plainInt(*n)));
         } else if (index == ec::HeadCode) {
             // The head, hydrant and device fields follow the choice at once,
             // however it was made.

@@ -296,24 +296,12 @@ int frmEditPipe::ec_KeyPress(int, int keyAscii) { return filterListKey(keyAscii)
 
 void frmEditPipe::ec_GotFocus(int index) { setColours(ec[std::size_t(index)], Yellow, Black); }
 
-bool frmEditPipe::noHead() const {
-    std::string c = utf8FromQt(ec[ec::HeadCode]->currentText()).substr(0, 2);
-    while (c.size() < 2) c += ' ';
-    c = upperAscii(c);
-    return c == "NO" || c == "0 ";
-}
+bool frmEditPipe::noHead() const { return editNoHead(cp1252FromQt(ec[ec::HeadCode]->currentText())); }
 
 void frmEditPipe::ec_Click(int index) {
-    auto& I = s_.IntVars;
     if (index == ec::PipeType) {
-        const int size = I[iv::DialogPipeSize];
-        const int t = pipeTypeOf(s_, cp1252FromQt(ec[ec::PipeType]->currentText()));
-        I[iv::DialogPipeType] = t;
-        if (size < 2 || sizeOffered(s_, t, size)) return;
-        const int n = nearestSize(s_, t, size);
-        tell(s_, nearestSizeMessage(size, n));
-        ec[ec::Size]->setEditText(qtFromUtf8(plainInt(n)));
-        I[iv::DialogPipeSize] = n;
+        if (const auto n = choosePipeType(s_, cp1252FromQt(ec[ec::PipeType]->currentText())))
+            ec[ec::Size]->setEditText(qtFromUtf8(plainInt(*n)));
     } else if (index == ec::HeadCode) {
         if (!noHead()) return;
         ec[ec::HeadArea]->setEditText("");
