@@ -21,6 +21,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "platform/paths.h"
+#include "projectfiles/undo_store.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -169,6 +170,8 @@ TEST_F(DrawingRoad, TheAddDialogKeepsTheDrawingAndEscReturnsToViewMode) {
 
 TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     const int pipes = s.IntVars[iv::PipeCount];
+    const int entries = s.undo.HistoryCurrent;
+    s.IntVars[iv::DataChanged] = 0;
     // Break: the press on a pipe's middle opens the break dialog; "1/2" and Break.
     w().click("Dbreak");
     ASSERT_EQ(s.IntVars[iv::CommandMode], 2);
@@ -184,6 +187,19 @@ TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     EXPECT_EQ(opened, "frmBreakCommand");
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
     EXPECT_NE(s.sd[sdv::OperationLabel].find("broken in two"), std::string::npos);
+    // The edit's road: one undo entry holding the broken network under its
+    // label, the project changed, and re-checked (the checker counted the
+    // new pipe from the lines).
+    ASSERT_EQ(s.undo.HistoryCurrent, entries + 1);
+    EXPECT_EQ(undoEntriesOffered(s.undo).front(), entries + 1);
+    EXPECT_EQ(undoEntryLabel(s.undo, entries + 1).rfind(s.sd[sdv::OperationLabel] + " at ", 0), 0u)
+        << undoEntryLabel(s.undo, entries + 1);
+    const int slot = s.undo.UndoHistory[std::size_t(entries + 1)][0];
+    ASSERT_EQ(s.undo.UndoHistory[std::size_t(entries + 1)][1], s.IntVars[iv::LastProjectLine]);
+    for (int i = 1; i <= s.IntVars[iv::LastProjectLine]; ++i)
+        EXPECT_EQ(s.undo.UndoSnapshots[std::size_t(slot)][std::size_t(i)], s.ProjectLines[std::size_t(i)]) << i;
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
     EXPECT_EQ(s.IntVars[iv::CommandMode], 7) << "the break ends in view mode";
     w().drawView();
 

@@ -19,6 +19,7 @@
 #include "calculation/calc_run.h"
 #include "calculation/optimiser.h"
 #include "core/format.h"
+#include "projectfiles/undo_store.h"
 #include "support/scripted_uihost.h"
 #include "test_network.h"
 
@@ -108,6 +109,49 @@ TEST_F(OptimiserLogic, ALargerRangePipeLowersTheSourcePressureByTheHandWorkedDro
     EXPECT_EQ(size(3), 27);
     EXPECT_EQ(s->net.PipeInts(3, pi::SizeIndex), 1);
     EXPECT_EQ(o.changedPipes(), 0);
+}
+
+// Apply as the command: the count told, the undo step, then the windows go,
+// then the re-check of the revised lines.
+TEST_F(OptimiserLogic, ApplyRecordsTheUndoStepClosesTheWindowsAndReChecks) {
+    PipeSizeOptimiser o(*s);
+    ASSERT_EQ(o.stepGroup(1, 1), SizeMove::Moved);
+    o.resize(1);
+    s->IntVars[iv::ZoomStage] = 2;
+    s->IntVars[iv::DataChanged] = 0;
+    scripted.host.clear();
+    scripted.host.allowUnscripted = true;
+    const int entries = s->undo.HistoryCurrent;
+    int unloadsSeen = 0;
+    std::size_t messagesAtUnload = 0;
+    const int n = o.commit([&] {
+        ++unloadsSeen;
+        EXPECT_EQ(s->undo.HistoryCurrent, entries + 1) << "the snapshot before the windows go";
+        EXPECT_EQ(s->IntVars[iv::ZoomStage], 0);
+        messagesAtUnload = scripted.host.messages.size();
+    });
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(unloadsSeen, 1);
+    ASSERT_GE(scripted.host.messages.size(), 1u);
+    EXPECT_EQ(scripted.host.messages[0].title, " 1 changes made to pipe sizes");
+    EXPECT_EQ(messagesAtUnload, 1u);
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(undoEntryLabel(s->undo, entries + 1).rfind("Pipe sizes optimised at ", 0), 0u);
+    EXPECT_EQ(s->ProjectLines[std::size_t(s->net.PipeInts(3, pi::ProjectLineNo))].substr(0, 15), "   3    4  36  ");
+    // The re-check ran after the windows went: this network names no design
+    // authority, which is the first thing a check tells.
+    ASSERT_EQ(scripted.host.messages.size(), 2u);
+    EXPECT_EQ(scripted.host.messages[1].title, "Error with design authority");
+}
+
+TEST_F(OptimiserLogic, ApplyWithoutChangesRecordsNothing) {
+    PipeSizeOptimiser o(*s);
+    const int entries = s->undo.HistoryCurrent;
+    bool unloaded = false;
+    EXPECT_EQ(o.commit([&] { unloaded = true; }), 0);
+    EXPECT_FALSE(unloaded);
+    EXPECT_EQ(s->undo.HistoryCurrent, entries);
+    EXPECT_TRUE(scripted.host.messages.empty());
 }
 
 TEST_F(OptimiserLogic, NoSizeBeyondEitherEndOfTheLine) {
