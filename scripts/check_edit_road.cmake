@@ -8,6 +8,7 @@
 # (what an autosave's snapshot shows) and File Save As / Save Version in the
 # main window's file commands.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 if(NOT ROOT)
   message(FATAL_ERROR "check_edit_road: give -DROOT")
 endif()
@@ -20,7 +21,7 @@ set(_saves
   src/projectfiles/project_file.cpp
   src/mainwindow/ui/file_commands.cpp)
 
-# Brackets become braces first (a CMake list treats them specially).
+# qor_source_lines turns brackets into braces.
 set(_revert_re "(^|[^A-Za-z0-9_])Revert[ \t]*\\(")
 set(_revert_decl_re "void[ \t]+Revert[ \t]*\\(")
 set(_label_re "OperationLabel[ \t]*}[ \t]*(=[^=]|\\+=)|OperationLabel[ \t]*}[ \t]*\\.[ \t]*(assign|append)[ \t]*\\(")
@@ -35,10 +36,7 @@ foreach(rel IN LISTS _files)
   if(NOT text MATCHES "(Revert|OperationLabel)")
     continue()
   endif()
-  string(REPLACE "[" "{" text "${text}")
-  string(REPLACE "]" "}" text "${text}")
-  string(REGEX REPLACE "[;\\\\]" " " text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
+  qor_source_lines("${ROOT}/${rel}" lines)
   set(n 0)
   foreach(l IN LISTS lines)
     math(EXPR n "${n} + 1")
