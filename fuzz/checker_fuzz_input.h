@@ -71,8 +71,8 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     s.IntVars[iv::HeadCodeCount] = codes < 0 ? -1 : int(std::min(codes, 30000.0));
     for (int k = 1; k <= 3; ++k) s.HeadCodeTable[std::size_t(k)] = at(4 + std::size_t(k));
 
-    int line = 19;
-    for (std::size_t i = 8; i < in.size() && line <= 5019; ++i) s.ProjectLines[std::size_t(line++)] = in[i];
+    int line = hl::FirstPipeLine;
+    for (std::size_t i = 8; i < in.size() && line <= MaxProjectLines; ++i) s.ProjectLines[std::size_t(line++)] = in[i];
     s.IntVars[iv::LastProjectLine] = line - 1;
 
     checkPrjData(s, static_cast<CheckMode>(mode));
@@ -80,7 +80,7 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     const int pipes = s.IntVars[iv::PipeCount];
     for (int p = 1; p <= pipes; ++p) {
         const int row = s.net.PipeInts(p, pi::ProjectLineNo);
-        if (row >= 19 && row <= 5019) makePipeLine(s, p);
+        if (row >= hl::FirstPipeLine && row <= MaxProjectLines) makePipeLine(s, p);
     }
     checkPrjData(s, checkmode::Full);
 }

@@ -75,7 +75,7 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
     ProjectFileImage img;
     const ReadProblem p = parseProjectFile(bytes, img);
     if (p == ReadProblem::None) {
-        if (img.lines.size() > 5019 || img.records.size() > 400 || img.headCodeCount < 0 || img.headCodeCount > 400)
+        if (img.lines.size() > std::size_t(MaxProjectLines) || img.records.size() > 400 || img.headCodeCount < 0 || img.headCodeCount > 400)
             std::abort();
     }
     const std::string file = dir + "/fuzz.QOR";

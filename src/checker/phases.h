@@ -48,7 +48,7 @@ struct CheckRun {
     double degToRad = double(float(3.1415926 / 180.0)); // kept in single precision
     double largestHeadArea = 31.0;             // [Error 11] limit, rises with each report
     double bigValue = 1e20;                    // start of the range searches
-    int lineIndex = 19;                        // first pipe line of ProjectLines
+    int lineIndex = hl::FirstPipeLine;
     int pipeIndex = 0;                         // pipes read so far
     // The header line whose value is being read (0: none): an error while it
     // is read names that line, not the pipe line read at the time.

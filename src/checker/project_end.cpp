@@ -12,8 +12,8 @@ namespace qor {
 ProjectEnd findProjectEnd(const Session& s) {
     ProjectEnd e;
     const int last = std::clamp(s.IntVars[iv::LastProjectLine], 0, MaxProjectLines);
-    int lastUsed = FirstPipeLine - 1;
-    for (int i = FirstPipeLine; i <= MaxProjectLines; ++i) {
+    int lastUsed = hl::Last;
+    for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) {
         const std::string& line = s.ProjectLines[std::size_t(i)];
         const LineKind kind = pipeLineKind(line);
         if (kind == LineKind::End) {
@@ -48,7 +48,7 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     const ProjectEnd e = findProjectEnd(s);
     const int n = int(lines.size());
     if (!roomForPipeLines(s, n, addedPipes, addedHeads)) return false;
-    const int at = std::clamp(afterLine, FirstPipeLine - 1, e.endLine - 1);
+    const int at = std::clamp(afterLine, hl::Last, e.endLine - 1);
     // Everything after the insertion point, "END" included, moves down.
     for (int i = e.endLine; i > at; --i)
         s.ProjectLines[std::size_t(i + n)] = std::move(s.ProjectLines[std::size_t(i)]);

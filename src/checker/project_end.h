@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/header_lines.h"
+
 namespace qor {
 
 struct Session;
 
-// Lines 1..18 are the header: pipes start at line 19.
-inline constexpr int FirstPipeLine = 19;
-
 struct ProjectEnd {
-    int lastPipeLine = FirstPipeLine - 1; // 18 when the project has no pipe
-    int endLine = FirstPipeLine;          // the "END" line
+    int lastPipeLine = hl::Last; // 18 when the project has no pipe
+    int endLine = hl::FirstPipeLine;          // the "END" line
 };
 
 // Reads the lines as stored: the last pipe line before "END", and "END"

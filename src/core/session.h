@@ -25,7 +25,6 @@ namespace qor {
 inline constexpr int RegisterSlots = 401;     // 0..400
 // The highest line a project holds: ProjectLines 1..5019 (slot 0 unused).
 inline constexpr int MaxProjectLines = 5019;
-inline constexpr int HeaderLines = 18;        // lines 1..18 of ProjectLines
 
 struct Session {
     // The user interface and windows the logic asks (message boxes, the main

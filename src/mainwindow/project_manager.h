@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/header_lines.h"
+
 namespace qor {
 
 struct Session;
@@ -18,7 +20,7 @@ struct Session;
 // are kept (the 18 header lines and the first pipe), fewer when the file
 // ends sooner.
 inline constexpr int PreviewSkipped = 3;
-inline constexpr int PreviewShown = 19;
+inline constexpr int PreviewShown = hl::Last + 1;
 struct ProjectPreview {
     std::string fields[4];
     std::vector<std::string> lines;

@@ -65,7 +65,7 @@ int writtenLineCount(const Session& s) {
     const int last = s.IntVars[iv::LastProjectLine];
     int n = 0;
     for (int i = 1; i <= last && i < int(s.ProjectLines.size()); ++i)
-        if (i <= HeaderLines || !leftOut(s.ProjectLines[i])) ++n;
+        if (i <= hl::Last || !leftOut(s.ProjectLines[i])) ++n;
     return n;
 }
 
@@ -157,10 +157,10 @@ std::string projectFileText(Session& s, int mode) {
     const int last = s.IntVars[iv::LastProjectLine];
     for (int i = 1; i <= last; ++i) {
         std::string line = s.ProjectLines[i];
-        if (i > HeaderLines) line = RTrim(line);
+        if (i > hl::Last) line = RTrim(line);
         lastProcessed = line;
         if (mode == savemode::Minimal && startsWith(line, "END")) continue;
-        if (i > HeaderLines && (line.empty() || startsWith(line, "Z!Z!"))) continue;
+        if (i > hl::Last && (line.empty() || startsWith(line, "Z!Z!"))) continue;
         out += oneLine(line) + CrLf;
     }
     if (mode == savemode::Minimal || lastProcessed != "END") out += std::string("END") + CrLf;
@@ -259,12 +259,12 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
 
     fillLineOneFields(s, savemode::Version3);
     // This file holds the header, one line per pipe and "END".
-    s.sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], HeaderLines + pipes + 1);
+    s.sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], hl::Last + pipes + 1);
     const auto& sd = s.sd;
     std::string out = sd[sdv::FileOwnerRef] + "," + sd[sdv::FileCreated] + "," + sd[sdv::FileCounts] + "," +
                       sd[sdv::FileFormatVersion] + CrLf;
     out += userLine() + CrLf + oneLine(keptSupplyLine(s)) + CrLf + CrLf;
-    for (int i = 1; i <= HeaderLines; ++i) out += oneLine(s.ProjectLines[i]) + CrLf;
+    for (int i = 1; i <= hl::Last; ++i) out += oneLine(s.ProjectLines[i]) + CrLf;
     {
         // The composer must leave ProjectLines alone: with the tag empty it
         // would write into them.

@@ -102,7 +102,8 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
         return;
     case ReadProblem::Truncated: f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd)}; break;
     case ReadProblem::TooManyLines:
-        f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than 5019 project lines"};
+        f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than " + std::to_string(MaxProjectLines) +
+                                            " project lines"};
         break;
     case ReadProblem::TooManyRecords:
         f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than 400 head-code records"};
@@ -212,7 +213,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         }
         // This layout counts nothing, but every writer of it ends the pipes
         // with the checker's end mark: a file without one has lost its tail.
-        for (std::size_t i = HeaderLines; i < img.lines.size() && !img.endSeen; ++i)
+        for (std::size_t i = hl::Last; i < img.lines.size() && !img.endSeen; ++i)
             img.endSeen = upperAscii(std::string_view(img.lines[i]).substr(0, 3)) == "END";
         return img.endSeen ? ReadProblem::None : ReadProblem::CutShort;
     }

@@ -54,8 +54,8 @@ protected:
 
     // Header lines "H1".."H18", the pipe lines given, and LastProjectLine.
     void setProject(const std::vector<std::string>& pipes, bool withEnd = false) {
-        for (int i = 1; i <= HeaderLines; ++i) s->ProjectLines[i] = "H" + std::to_string(i);
-        int n = HeaderLines;
+        for (int i = 1; i <= hl::Last; ++i) s->ProjectLines[i] = "H" + std::to_string(i);
+        int n = hl::Last;
         for (const auto& p : pipes) s->ProjectLines[++n] = p;
         if (withEnd) s->ProjectLines[++n] = "END";
         s->IntVars[iv::LastProjectLine] = n;

@@ -503,7 +503,7 @@ TEST_F(Reader, EveryShippedProjectFileReads) {
         writeFile(path("SHIPPED.QOR"), readFile(f));
         ASSERT_TRUE(readin(*s, path("SHIPPED.QOR")));
         EXPECT_TRUE(ui.host.messages.empty());
-        EXPECT_GT(s->IntVars[iv::LastProjectLine], HeaderLines);
+        EXPECT_GT(s->IntVars[iv::LastProjectLine], hl::Last);
     }
 }
 
