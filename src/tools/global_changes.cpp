@@ -178,8 +178,8 @@ LengthsTab fillLengthsTab(const Session& s) {
     }
     const std::array<std::string, 3> none{};
     tab.newLength = "0.000";
-    if (!tab.slopes.empty()) tab.newSlope = leaveGlobalBox(4, tab.slopes.front(), none).text;
-    if (!tab.matching.empty()) tab.newMatching = leaveGlobalBox(5, tab.matching.front(), none).text;
+    if (!tab.slopes.empty()) tab.newSlope = leaveGlobalBox(gbox::NewSlope, tab.slopes.front(), none).text;
+    if (!tab.matching.empty()) tab.newMatching = leaveGlobalBox(gbox::NewMatchingSlope, tab.matching.front(), none).text;
     return tab;
 }
 
@@ -206,7 +206,7 @@ HeadsTab fillHeadsTab(Session& s) {
         tab.newCodes.push_back(entry);
     }
     for (float v : distinct(areas, 0.001f)) tab.areas.push_back(fixed(v, 3) + " sq.m");
-    if (!tab.areas.empty()) tab.newArea = leaveGlobalBox(6, tab.areas.front(), {}).text;
+    if (!tab.areas.empty()) tab.newArea = leaveGlobalBox(gbox::NewHeadArea, tab.areas.front(), {}).text;
     return tab;
 }
 
@@ -215,32 +215,32 @@ GlobalBoxText leaveGlobalBox(int box, const std::string& text, const std::array<
     const double before = v;
     int decimals = 0;
     switch (box) {
-    case 0:
+    case gbox::LowNode:
         v = std::clamp(v, 0.0, 9800.0);
         break;
-    case 1:
-        v = std::max(v, Val(nodeBoxes[0]));
+    case gbox::HighNode:
+        v = std::max(v, Val(nodeBoxes[gbox::LowNode]));
         v = std::min(v, 9900.0);
         break;
-    case 2: {
-        const double low = Val(nodeBoxes[0]), high = Val(nodeBoxes[1]);
+    case gbox::Increment: {
+        const double low = Val(nodeBoxes[gbox::LowNode]), high = Val(nodeBoxes[gbox::HighNode]);
         if (low + v < 10) v = 10 - low;
         if (v + high > 9990) v = 9990 - high;
         break;
     }
-    case 3:
+    case gbox::NewLength:
         v = std::clamp(v, 0.0, 999.9);
         decimals = 3;
         break;
-    case 4:
+    case gbox::NewSlope:
         v = std::clamp(v, -89.0, 89.0);
         decimals = 1;
         break;
-    case 5:
+    case gbox::NewMatchingSlope:
         v = std::clamp(v, 0.0, 45.0);
         decimals = 1;
         break;
-    case 6:
+    case gbox::NewHeadArea:
         v = std::clamp(v, 0.0, 100.0);
         decimals = 3;
         break;
@@ -254,14 +254,14 @@ char filterGlobalKey(int box, char key) {
     if (key == 8 || key == ' ') return key;
     if (key == ',') return '.';
     if ((key >= '0' && key <= '9') || key == '.') return key;
-    if (key == '-' && (box == 2 || box == 4)) return key;
+    if (key == '-' && (box == gbox::Increment || box == gbox::NewSlope)) return key;
     return 0;
 }
 
 NodeShift applyNodeNumbers(Session& s, const std::array<std::string, 3>& boxes) {
     NodeShift r;
     r.boxes = boxes;
-    const int a = whole(boxes[0]), b = whole(boxes[1]), d = whole(boxes[2]);
+    const int a = whole(boxes[gbox::LowNode]), b = whole(boxes[gbox::HighNode]), d = whole(boxes[gbox::Increment]);
     if (d == 0) return r;
     // A shift that would leave the node numbers or join a pipe that is not
     // selected changes nothing.

@@ -13,8 +13,30 @@ namespace qor {
 
 struct Session;
 
-inline constexpr int GlobalBoxCount = 7;  // tb(0..6)
-inline constexpr int GlobalListCount = 10; // cb(0..9)
+// The dialog's text boxes tb(0..6) and lists cb(0..9) by meaning.
+namespace gbox {
+inline constexpr int LowNode = 0;          // lowest node of the range
+inline constexpr int HighNode = 1;         // highest node of the range
+inline constexpr int Increment = 2;
+inline constexpr int NewLength = 3;
+inline constexpr int NewSlope = 4;         // of single pipes
+inline constexpr int NewMatchingSlope = 5;
+inline constexpr int NewHeadArea = 6;
+inline constexpr int Count = 7;
+} // namespace gbox
+namespace glist {
+inline constexpr int OldSize = 0;
+inline constexpr int NewSize = 1;
+inline constexpr int OldType = 2;
+inline constexpr int NewType = 3;
+inline constexpr int Length = 4;
+inline constexpr int Slope = 5;
+inline constexpr int MatchingSlope = 6;
+inline constexpr int OldHeadCode = 7;
+inline constexpr int NewHeadCode = 8;
+inline constexpr int HeadArea = 9;
+inline constexpr int Count = 10;
+} // namespace glist
 inline constexpr int GlobalMaxValues = 34; // distinct values a list offers
 inline constexpr const char* NoHeadCodeEntry = "No head or nozzle";
 

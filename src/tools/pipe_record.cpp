@@ -114,10 +114,11 @@ std::string recordLine(const PipeRecordFields& f) {
 char recordKey(int field, char typed) {
     if (typed == ',') typed = '.';
     if (typed == '\b' || typed == ' ' || typed == '/') return 0;
-    if (field == 4) return typed;
+    if (field == rec::Direction) return typed;
     char lowest = '.';
-    if (field == 9 || field == 10) lowest = '-';
-    for (int f : {0, 1, 2, 5, 6, 7, 11, 12, 13, 14, 17})
+    if (field == rec::AddedElbows || field == rec::AddedTees) lowest = '-';
+    for (int f : {rec::StartNode, rec::EndNode, rec::Size, rec::PipeType, rec::ValveType, rec::HeadCode, rec::AddedLength,
+                  rec::VjCouplings, rec::HydrantFlow, rec::OrificeK, rec::AbFlow})
         if (field == f) lowest = '0';
     return typed < lowest || typed > '9' ? 0 : typed;
 }
@@ -125,10 +126,10 @@ char recordKey(int field, char typed) {
 std::string recordFieldChecked(const Session& s, int field, const std::string& text, const std::string& lengthText,
                                bool& corrected) {
     corrected = false;
-    if (field == 4) return text;
+    if (field == rec::Direction) return text;
     const double typed = Val(text);
     double v = typed;
-    if (field == 11) {
+    if (field == rec::AddedLength) {
         const double length = Val(lengthText);
         if (length + v < 0) v = 0.5 - length;
         else if (length + v > 999.9) v = 999.9 - length;
@@ -137,13 +138,13 @@ std::string recordFieldChecked(const Session& s, int field, const std::string& t
             {1, 9998}, {2, 9999}, {0, 900}, {0.01, 999.99}, {0, 0}, {1, 0},   {0, 0},   {0, 0},   {0, 50}, {-5, 25},
             {-5, 25},  {0, 0},    {0, 99},  {0, 32000},     {0, 9999}, {0, 100}, {0, 9.999}, {0, 32000}, {0, 9}, {0, 1000}};
         auto [low, high] = fixed[field];
-        if (field == 5) high = s.IntVars[iv::PipeTypeCount];
-        if (field == 6) high = s.IntVars[iv::ValveTypeCount];
-        if (field == 7) high = s.IntVars[iv::HeadCodeCount];
+        if (field == rec::PipeType) high = s.IntVars[iv::PipeTypeCount];
+        if (field == rec::ValveType) high = s.IntVars[iv::ValveTypeCount];
+        if (field == rec::HeadCode) high = s.IntVars[iv::HeadCodeCount];
         v = std::max(low, std::min(v, high));
     }
     corrected = v != typed;
-    if (field >= 7 && v == 0) return std::string();
+    if (field >= rec::HeadCode && v == 0) return std::string();
     return Trim(fmtNum(v, 9, CheckedDecimals[field]));
 }
 
@@ -212,7 +213,7 @@ PipeRecordFields PipeRecordEditor::display() {
     const int p = s_.IntVars[iv::ListPipe];
     if (p < 1 || p > s_.IntVars[iv::PipeCount]) return {};
     shownLineNo_ = s_.net.PipeInts(p, pi::ProjectLineNo);
-    if (shownLineNo_ < FirstPipeLine || shownLineNo_ > MaxProjectLines) return {};
+    if (shownLineNo_ < hl::FirstPipeLine || shownLineNo_ > MaxProjectLines) return {};
     shownLine_ = s_.ProjectLines[std::size_t(shownLineNo_)];
     return recordFieldsOfLine(shownLine_);
 }

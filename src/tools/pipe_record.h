@@ -11,6 +11,29 @@ namespace qor {
 struct Session;
 
 inline constexpr int RecordFields = 20;
+// The record's fields et(0..19), in their tab order.
+namespace rec {
+inline constexpr int StartNode = 0;
+inline constexpr int EndNode = 1;
+inline constexpr int Size = 2;
+inline constexpr int Length = 3;
+inline constexpr int Direction = 4; // direction@slope, as typed
+inline constexpr int PipeType = 5;
+inline constexpr int ValveType = 6;
+inline constexpr int HeadCode = 7;
+inline constexpr int HeadArea = 8;
+inline constexpr int AddedElbows = 9;  // AE
+inline constexpr int AddedTees = 10;   // AT
+inline constexpr int AddedLength = 11; // AL
+inline constexpr int VjCouplings = 12; // VJ
+inline constexpr int HydrantFlow = 13; // HY
+inline constexpr int OrificeK = 14;    // OP
+inline constexpr int HeadDensity = 15; // DD
+inline constexpr int ExtraDrop = 16;   // PD
+inline constexpr int AbFlow = 17;      // AB
+inline constexpr int AbPressure = 18;
+inline constexpr int AbArea = 19;
+} // namespace rec
 using PipeRecordFields = std::array<std::string, RecordFields>;
 
 // The fields of a stored line, as the form shows them.

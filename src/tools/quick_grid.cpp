@@ -25,7 +25,7 @@ namespace qor {
 
 namespace {
 
-constexpr QuickGridLimit Limits[QuickGridBoxCount] = {
+constexpr QuickGridLimit Limits[qg::Count] = {
     {0, 0, 0},      {2, 100, 3},  {9, 36000, 3}, {4, 100, 0},  {3, 40, 0},    {12, 300, 3},
     {12, 150, 3},   {2.5, 100, 3}, {3, 150, 3},  {0, 0, 3},    {0, 100, 3},   {0.2, 1.5, 3},
     {0.5, 2, 3},    {65, 450, 0}, {25, 100, 0},  {50, 250, 0}, {50, 250, 0}};
@@ -95,13 +95,13 @@ void writeAll(const Session& s, const std::string& path, const std::vector<std::
 } // namespace
 
 QuickGridLimit quickGridLimit(int box, double riserUpper) {
-    QuickGridLimit l = Limits[std::clamp(box, 0, QuickGridBoxCount - 1)];
-    if (box == QuickGridRiserBox) l.upper = riserUpper;
+    QuickGridLimit l = Limits[std::clamp(box, 0, qg::Count - 1)];
+    if (box == qg::RiserDistance) l.upper = riserUpper;
     return l;
 }
 
 QuickGridBoxText leaveQuickGridBox(int box, const std::string& text, double riserUpper) {
-    if (box < 1 || box >= QuickGridBoxCount) return {text, false};
+    if (box == qg::ProjectName || box < 0 || box >= qg::Count) return {text, false};
     const QuickGridLimit l = quickGridLimit(box, riserUpper);
     double v = Val(text);
     bool clamped = false;
@@ -117,7 +117,7 @@ QuickGridBoxText leaveQuickGridBox(int box, const std::string& text, double rise
 }
 
 char filterQuickGridKey(int box, char key) {
-    if (box == 0) return key;
+    if (box == qg::ProjectName) return key;
     if (key == ',') return '.';
     if (key == '.' || key == 8 || (key >= '0' && key <= '9')) return key;
     return 0;
@@ -125,7 +125,7 @@ char filterQuickGridKey(int box, char key) {
 
 QuickGridForm rememberedQuickGridForm(const Session& s) {
     QuickGridForm f;
-    for (int i = 0; i < QuickGridBoxCount; ++i) f.boxes[std::size_t(i)] = s.sd[std::size_t(QuickGridBox + i)];
+    for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = s.sd[std::size_t(QuickGridBox + i)];
     // Only "True" or "False" changes an option; all start cleared.
     auto option = [&](int k, bool& v) {
         const std::string& t = s.sd[std::size_t(QuickGridOptions + k)];
@@ -153,12 +153,12 @@ std::vector<std::string> quickGridHeadCodes(const std::string& libraryPath) {
 QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     auto& sd = s.sd;
     auto slot = [&](int i) -> std::string& { return sd[std::size_t(QuickGridBox + i)]; };
-    slot(0) = form.boxes[0];
+    slot(qg::ProjectName) = form.boxes[qg::ProjectName];
     double riserUpper = 0;
-    for (int i = 1; i < QuickGridBoxCount; ++i) {
+    for (int i = 1; i < qg::Count; ++i) {
         slot(i) = form.boxes[std::size_t(i)];
         const double v = Val(slot(i));
-        if (i == QuickGridLengthBox) riserUpper = v;
+        if (i == qg::Length) riserUpper = v;
         const QuickGridLimit l = quickGridLimit(i, riserUpper);
         if (v < l.lower) slot(i) = strNum(l.lower);
         if (v > l.upper) slot(i) = strNum(l.upper);
@@ -169,23 +169,23 @@ QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     sd[std::size_t(QuickGridOptions + 3)] = boolText(form.slopesTopBottom);
 
     QuickGridInputs in;
-    in.name = slot(0);
-    in.density = realOf(slot(1));
-    in.area = realOf(slot(2));
-    in.ranges = wholeOf(slot(3));
-    in.headsPerRange = wholeOf(slot(4));
-    in.length = realOf(slot(5));
-    in.width = realOf(slot(6));
-    in.eaves = realOf(slot(7));
-    in.apex = realOf(slot(8));
-    in.riserDistance = realOf(slot(9));
-    in.firstHead = realOf(slot(10));
-    in.mainsInset = realOf(slot(11));
-    in.mainsDepth = realOf(slot(12));
-    in.riserSize = wholeOf(slot(13));
-    in.rangeSize = wholeOf(slot(14));
-    in.frontSize = wholeOf(slot(15));
-    in.backSize = wholeOf(slot(16));
+    in.name = slot(qg::ProjectName);
+    in.density = realOf(slot(qg::Density));
+    in.area = realOf(slot(qg::DesignArea));
+    in.ranges = wholeOf(slot(qg::RangeCount));
+    in.headsPerRange = wholeOf(slot(qg::HeadsPerRange));
+    in.length = realOf(slot(qg::Length));
+    in.width = realOf(slot(qg::Width));
+    in.eaves = realOf(slot(qg::EavesHeight));
+    in.apex = realOf(slot(qg::ApexHeight));
+    in.riserDistance = realOf(slot(qg::RiserDistance));
+    in.firstHead = realOf(slot(qg::FirstHeadDistance));
+    in.mainsInset = realOf(slot(qg::MainsInside));
+    in.mainsDepth = realOf(slot(qg::MainsUnderRoof));
+    in.riserSize = wholeOf(slot(qg::RiserSize));
+    in.rangeSize = wholeOf(slot(qg::RangeSize));
+    in.frontSize = wholeOf(slot(qg::FrontTrackSize));
+    in.backSize = wholeOf(slot(qg::BackTrackSize));
     in.areaMode = form.mostFavourable ? 2 : 1;
     in.roofMode = form.slopesTopBottom ? 2 : 1;
     in.headCode = wholeOf(form.headCode.substr(0, 2));

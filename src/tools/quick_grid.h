@@ -15,23 +15,40 @@ namespace qor {
 
 struct Session;
 
-// The window's seventeen boxes: 0 the project name, 1..16 numbers.
-inline constexpr int QuickGridBoxCount = 17;
+// The window's seventeen boxes tq(0..16): the project name, then numbers.
+namespace qg {
+inline constexpr int ProjectName = 0;
+inline constexpr int Density = 1;      // mm/min
+inline constexpr int DesignArea = 2;   // AMAO, m2
+inline constexpr int RangeCount = 3;   // top to bottom
+inline constexpr int HeadsPerRange = 4;
+inline constexpr int Length = 5;       // of the building, top to bottom
+inline constexpr int Width = 6;        // left to right
+inline constexpr int EavesHeight = 7;
+inline constexpr int ApexHeight = 8;
+inline constexpr int RiserDistance = 9; // from the top; at most the length
+inline constexpr int FirstHeadDistance = 10;
+inline constexpr int MainsInside = 11;
+inline constexpr int MainsUnderRoof = 12;
+inline constexpr int RiserSize = 13;
+inline constexpr int RangeSize = 14;
+inline constexpr int FrontTrackSize = 15;
+inline constexpr int BackTrackSize = 16;
+inline constexpr int Count = 17;
+} // namespace qg
 // The remembered inputs: box i in sd(QuickGridBox + i), then the four option
 // states ("True"/"False") and the chosen head-code number.
 inline constexpr int QuickGridBox = sdv::LastStateLines;
-inline constexpr int QuickGridOptions = sdv::LastStateLines + QuickGridBoxCount;
+inline constexpr int QuickGridOptions = sdv::LastStateLines + qg::Count;
 inline constexpr int QuickGridHeadCode = sdv::LastStateLines + 22;
 
-// Limits of the number boxes 1..16; the upper limit of box 9 (riser
-// distance) is the building length, given separately.
+// Limits of the number boxes 1..16; the upper limit of the riser distance
+// is the building length, given separately.
 struct QuickGridLimit {
     double lower, upper;
     int decimals;
 };
 QuickGridLimit quickGridLimit(int box, double riserUpper);
-inline constexpr int QuickGridRiserBox = 9;
-inline constexpr int QuickGridLengthBox = 5;
 
 // A box left: the number at the start of the text kept within its limits and
 // written with its decimals; clamped tells that the limits changed it.
@@ -45,7 +62,7 @@ char filterQuickGridKey(int box, char key);
 
 // What the window holds when OK is pressed (texts as Windows-1252).
 struct QuickGridForm {
-    std::array<std::string, QuickGridBoxCount> boxes;
+    std::array<std::string, qg::Count> boxes;
     bool mostUnfavourable = false, mostFavourable = false; // Option1, Option2
     bool slopesLeftRight = false, slopesTopBottom = false; // Option3, Option4
     std::string headCode;                                  // Combo1's text

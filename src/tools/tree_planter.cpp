@@ -166,13 +166,13 @@ TreeBoxValue treeBoxValue(int box, const std::string& typed) {
         double minimum, maximum;
         int decimals;
     };
-    static constexpr Range Ranges[TreeBoxCount] = {{0.5, 99.9, 3}, {0, 360, 0}, {2.0, 6.1, 3}, {1, 9000, 0},
+    static constexpr Range Ranges[treebox::Count] = {{0.5, 99.9, 3}, {0, 360, 0}, {2.0, 6.1, 3}, {1, 9000, 0},
                                                    {0, 359, 0},    {2.0, 6.1, 3}, {0, 45, 1},  {0, 4, 3},
                                                    {0, 2, 3},      {-3, 3, 3}};
-    const Range& r = Ranges[std::clamp(box, 0, TreeBoxCount - 1)];
+    const Range& r = Ranges[std::clamp(box, 0, treebox::Count - 1)];
     TreeBoxValue out;
     out.value = Val(typed);
-    if (box == 1) {
+    if (box == treebox::MainDirection) {
         if (out.value < 0) out.value = 0, out.changed = true;
         else if (out.value > 360) out.value = 400;
     } else if (out.value < r.minimum || out.value > r.maximum) {

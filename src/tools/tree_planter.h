@@ -26,7 +26,28 @@ std::vector<int> treeEndNodes(Session& s);
 // typed value held to the box's range and shown with its decimals, and
 // whether the range changed it. A main direction above 360 means racks and
 // becomes 400 without counting as changed.
-inline constexpr int TreeBoxCount = 10;
+namespace treebox {
+inline constexpr int MainLength = 0;
+inline constexpr int MainDirection = 1;
+inline constexpr int RangeSpacing = 2;
+inline constexpr int FirstNode = 3;
+inline constexpr int RangeDirection = 4;
+inline constexpr int HeadSpacing = 5;
+inline constexpr int RangeSlope = 6;
+inline constexpr int VerticalHeight = 7;
+inline constexpr int FirstPipe = 8;
+inline constexpr int HeadRise = 9;
+inline constexpr int Count = 10;
+} // namespace treebox
+// The dialog's five lists.
+namespace treelist {
+inline constexpr int MainStart = 0;
+inline constexpr int RangeCount = 1;
+inline constexpr int Side1Heads = 2;
+inline constexpr int HeadCode = 3;
+inline constexpr int Side2Heads = 4;
+inline constexpr int Count = 5;
+} // namespace treelist
 struct TreeBoxValue {
     double value = 0;
     std::string text;

@@ -120,7 +120,7 @@ TEST_F(GlobalChangesTest, BoxRules) {
         EXPECT_EQ(t.clamped, c.clamped) << c.box << " " << c.typed;
     }
     EXPECT_EQ(filterGlobalKey(3, ','), '.');
-    for (int box = 0; box < GlobalBoxCount; ++box) {
+    for (int box = 0; box < gbox::Count; ++box) {
         EXPECT_EQ(filterGlobalKey(box, '-') != 0, box == 2 || box == 4) << box;
         EXPECT_EQ(filterGlobalKey(box, '/'), 0);
         EXPECT_EQ(filterGlobalKey(box, 'a'), 0);

@@ -151,13 +151,13 @@ frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent) : QDialog(pa
     setModal(true);
     auto* frame = new QGroupBox("New numbering scheme", this);
     auto* grid = new QGridLayout(frame);
-    const char* labels[2] = {"New start node for network", "Increment (+ or -)"};
-    const char* tips[2] = {"Enter new start node", "Enter the number to increment nodes by "};
-    for (int i = 0; i < 2; ++i) {
+    const char* labels[reseq::Count] = {"New start node for network", "Increment (+ or -)"};
+    const char* tips[reseq::Count] = {"Enter new start node", "Enter the number to increment nodes by "};
+    for (int i = 0; i < reseq::Count; ++i) {
         ot[i] = new QLineEdit(frame);
         ot[i]->setObjectName(QString("ot(%1)").arg(i));
         ot[i]->setToolTip(tips[i]);
-        numberKeys(ot[i], i == 1);
+        numberKeys(ot[i], i == reseq::Increment);
         ot[i]->installEventFilter(this);
         grid->addWidget(new QLabel(labels[i], frame), i, 0);
         grid->addWidget(ot[i], i, 1);
@@ -184,8 +184,8 @@ void frmResequenceNodes::Form_Load() {
     CenterScreen(this);
     setWindowTitle("Resequencing all nodes");
     app(s_).setStatusText(1, "Renumbers all node numbers in system");
-    ot[0]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));
-    ot[1]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "Increment", "10")));
+    ot[reseq::StartNode]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));
+    ot[reseq::Increment]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "Increment", "10")));
     countNodesInUse(s_);
 }
 
@@ -193,9 +193,9 @@ bool frmResequenceNodes::ot_Validate(int index) {
     const std::string t = text(ot[index]);
     std::string message;
     if (!isNumber(t)) message = "You must enter a number";
-    else if (index == 0 && (Val(t) < NodeMin || Val(t) > NodeMax))
+    else if (index == reseq::StartNode && (Val(t) < NodeMin || Val(t) > NodeMax))
         message = "The start node number must be between 1 and 9999";
-    else if (index == 1 && (Val(t) < -100 || Val(t) > 100))
+    else if (index == reseq::Increment && (Val(t) < -100 || Val(t) > 100))
         message = "The increment must be between -100 and 100";
     if (message.empty()) return true;
     paint(ot[index], Qt::red, Qt::black);
@@ -205,7 +205,7 @@ bool frmResequenceNodes::ot_Validate(int index) {
 }
 
 bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < reseq::Count; ++i) {
         if (watched != ot[i]) continue;
         if (event->type() == QEvent::FocusIn) paint(ot[i], Qt::yellow, Qt::black);
         if (event->type() == QEvent::FocusOut && isVisible()) {
@@ -217,7 +217,7 @@ bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmResequenceNodes::cmdOK_Click() {
-    resequenceNodes(s_, text(ot[0]), text(ot[1]), [this] { accept(); });
+    resequenceNodes(s_, text(ot[reseq::StartNode]), text(ot[reseq::Increment]), [this] { accept(); });
 }
 
 void frmResequenceNodes::cmdCancel_Click() { reject(); }

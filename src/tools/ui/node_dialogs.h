@@ -41,12 +41,19 @@ private:
     bool unloaded_ = false;
 };
 
+// frmResequenceNodes' boxes ot(0..1).
+namespace reseq {
+inline constexpr int StartNode = 0;
+inline constexpr int Increment = 1;
+inline constexpr int Count = 2;
+} // namespace reseq
+
 class frmResequenceNodes : public QDialog {
     Q_OBJECT
 public:
     explicit frmResequenceNodes(Session& s, QWidget* parent = nullptr);
 
-    std::array<QLineEdit*, 2> ot{}; // 0 the start node, 1 the step
+    std::array<QLineEdit*, reseq::Count> ot{}; // by reseq::
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

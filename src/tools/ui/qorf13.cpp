@@ -31,7 +31,7 @@ namespace qor {
 
 namespace {
 
-const char* const BoxLabel[QuickGridBoxCount] = {
+const char* const BoxLabel[qg::Count] = {
     "Project name",         "Density mm/min",          "AMAO in sq.m",      "No of ranges T to B",
     "No of heads / range",  "Length in m T to B",      "Width in m L to R", "Height to eaves in m",
     "Height to apex in m",  "Dist to riser from top",  "Dist to first head or 0", "Mains inside bldg",
@@ -45,12 +45,12 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setWindowTitle("Estimate for gridded pipe layouts");
     setModal(true);
     const QFont fixed = mapFont("Fixedsys", 9);
-    for (int i = 0; i < QuickGridBoxCount; ++i) {
+    for (int i = 0; i < qg::Count; ++i) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QString("tq(%1)").arg(i));
         b->setFont(fixed);
         b->installEventFilter(this);
-        if (i > 0) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
+        if (i != qg::ProjectName) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
         tq[std::size_t(i)] = b;
     }
     auto label = [](int i) { return new QLabel(BoxLabel[i]); };
@@ -61,12 +61,12 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
     auto* project = new QGroupBox("Project / system", this);
     auto* pg = new QGridLayout(project);
-    pg->addWidget(label(0), 0, 0);
-    pg->addWidget(tq[0], 0, 1, 1, 5);
-    pair(pg, 1, 0, 1);
-    pair(pg, 1, 1, 2);
-    pair(pg, 2, 0, 3);
-    pair(pg, 2, 1, 4);
+    pg->addWidget(label(qg::ProjectName), 0, 0);
+    pg->addWidget(tq[qg::ProjectName], 0, 1, 1, 5);
+    pair(pg, 1, 0, qg::Density);
+    pair(pg, 1, 1, qg::DesignArea);
+    pair(pg, 2, 0, qg::RangeCount);
+    pair(pg, 2, 1, qg::HeadsPerRange);
     Option1 = new QRadioButton("Most Unfavourable", project);
     Option1->setObjectName("Option1");
     Option2 = new QRadioButton("Most Favourable", project);
@@ -84,14 +84,14 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
     auto* building = new QGroupBox("Building / dimensions", this);
     auto* bg = new QGridLayout(building);
-    pair(bg, 0, 0, 5);
-    pair(bg, 0, 1, 7);
-    pair(bg, 1, 0, 6);
-    pair(bg, 1, 1, 8);
-    pair(bg, 2, 0, 9);
-    pair(bg, 2, 1, 10);
-    pair(bg, 3, 0, 11);
-    pair(bg, 3, 1, 12);
+    pair(bg, 0, 0, qg::Length);
+    pair(bg, 0, 1, qg::EavesHeight);
+    pair(bg, 1, 0, qg::Width);
+    pair(bg, 1, 1, qg::ApexHeight);
+    pair(bg, 2, 0, qg::RiserDistance);
+    pair(bg, 2, 1, qg::FirstHeadDistance);
+    pair(bg, 3, 0, qg::MainsInside);
+    pair(bg, 3, 1, qg::MainsUnderRoof);
     Option3 = new QRadioButton("Roof slopes L to R", building);
     Option3->setObjectName("Option3");
     Option4 = new QRadioButton("Roof slopes T to B", building);
@@ -111,10 +111,10 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
     auto* sizes = new QGroupBox("Pipe sizes in mm", this);
     auto* sg = new QGridLayout(sizes);
-    pair(sg, 0, 0, 13);
-    pair(sg, 0, 1, 14);
-    pair(sg, 1, 0, 15);
-    pair(sg, 1, 1, 16);
+    pair(sg, 0, 0, qg::RiserSize);
+    pair(sg, 0, 1, qg::RangeSize);
+    pair(sg, 1, 0, qg::FrontTrackSize);
+    pair(sg, 1, 1, qg::BackTrackSize);
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
@@ -137,9 +137,14 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     connect(Command2, &QPushButton::clicked, this, &QORF13::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QORF13::Command3_Click);
 
-    QWidget* order[] = {tq[0],  tq[1],  tq[2],  tq[3],  tq[4],  Option1, Option2, Combo1, tq[5],    tq[6],
-                        tq[7],  tq[8],  Option3, Option4, tq[9], tq[10], tq[11],  tq[12], tq[13],   tq[14],
-                        tq[15], tq[16], Command1, Command2};
+    QWidget* order[] = {tq[qg::ProjectName],    tq[qg::Density],       tq[qg::DesignArea],
+                        tq[qg::RangeCount],     tq[qg::HeadsPerRange], Option1,
+                        Option2,                Combo1,                tq[qg::Length],
+                        tq[qg::Width],          tq[qg::EavesHeight],   tq[qg::ApexHeight],
+                        Option3,                Option4,               tq[qg::RiserDistance],
+                        tq[qg::FirstHeadDistance], tq[qg::MainsInside], tq[qg::MainsUnderRoof],
+                        tq[qg::RiserSize],      tq[qg::RangeSize],     tq[qg::FrontTrackSize],
+                        tq[qg::BackTrackSize],  Command1,              Command2};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     Form_Load();
 }
@@ -149,7 +154,7 @@ void QORF13::Form_Load() {
     CenterScreen(this);
     for (const std::string& item : quickGridHeadCodes(userLibraryPath())) Combo1->addItem(qtFromCp1252(item));
     const QuickGridForm f = rememberedQuickGridForm(s_);
-    for (int i = 0; i < QuickGridBoxCount; ++i) {
+    for (int i = 0; i < qg::Count; ++i) {
         tq[std::size_t(i)]->setText(qtFromCp1252(f.boxes[std::size_t(i)]));
         colour(i, false);
     }
@@ -179,7 +184,7 @@ void QORF13::tq_GotFocus(int index) {
 
 void QORF13::tq_LostFocus(int index) {
     clamped_[std::size_t(index)] = false;
-    const double riserUpper = Val(cp1252FromQt(tq[QuickGridLengthBox]->text()));
+    const double riserUpper = Val(cp1252FromQt(tq[qg::Length]->text()));
     if (index >= 1) {
         const QuickGridBoxText t = leaveQuickGridBox(index, cp1252FromQt(tq[std::size_t(index)]->text()), riserUpper);
         tq[std::size_t(index)]->setText(qtFromCp1252(t.text));
@@ -189,7 +194,7 @@ void QORF13::tq_LostFocus(int index) {
 }
 
 bool QORF13::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < QuickGridBoxCount; ++i) {
+    for (int i = 0; i < qg::Count; ++i) {
         if (watched != tq[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tq_GotFocus(i);
         if (event->type() == QEvent::FocusOut) tq_LostFocus(i);
@@ -213,7 +218,7 @@ bool QORF13::eventFilter(QObject* watched, QEvent* event) {
 
 void QORF13::Command1_Click() {
     QuickGridForm f;
-    for (int i = 0; i < QuickGridBoxCount; ++i) f.boxes[std::size_t(i)] = cp1252FromQt(tq[std::size_t(i)]->text());
+    for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = cp1252FromQt(tq[std::size_t(i)]->text());
     f.mostUnfavourable = Option1->isChecked();
     f.mostFavourable = Option2->isChecked();
     f.slopesLeftRight = Option3->isChecked();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/quick_grid.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +23,7 @@ class QORF13 : public QDialog {
 public:
     explicit QORF13(Session& s, QWidget* parent = nullptr);
 
-    std::array<QLineEdit*, 17> tq{};
+    std::array<QLineEdit*, qg::Count> tq{};
     QRadioButton* Option1 = nullptr; // Most Unfavourable
     QRadioButton* Option2 = nullptr; // Most Favourable
     QRadioButton* Option3 = nullptr; // Roof slopes L to R
@@ -48,7 +50,7 @@ protected:
 private:
     void colour(int index, bool focused);
     Session& s_;
-    std::array<bool, 17> clamped_{};
+    std::array<bool, qg::Count> clamped_{};
 };
 
 } // namespace qor

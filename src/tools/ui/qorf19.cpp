@@ -26,14 +26,14 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("QORF19");
     setModal(true);
     const QFont fixed = mapFont("Fixedsys", 9);
-    for (int i = 0; i < GlobalBoxCount; ++i) {
+    for (int i = 0; i < gbox::Count; ++i) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QString("tb(%1)").arg(i));
         b->setFont(fixed);
         b->installEventFilter(this);
         tb[std::size_t(i)] = b;
     }
-    for (int i = 0; i < GlobalListCount; ++i) {
+    for (int i = 0; i < glist::Count; ++i) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString("cb(%1)").arg(i));
         c->setFont(fixed);
@@ -55,35 +55,35 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     };
     auto* t0 = page("&Node numbers");
     t0->addWidget(new QLabel("Change node numbers in the range of"), 0, 0);
-    t0->addWidget(tb[0], 0, 1);
+    t0->addWidget(tb[gbox::LowNode], 0, 1);
     t0->addWidget(new QLabel("to"), 1, 0);
-    t0->addWidget(tb[1], 1, 1);
+    t0->addWidget(tb[gbox::HighNode], 1, 1);
     t0->addWidget(new QLabel("by an increment of "), 2, 0);
-    t0->addWidget(tb[2], 2, 1);
+    t0->addWidget(tb[gbox::Increment], 2, 1);
     t0->setRowStretch(3, 1);
 
     auto* t1 = page("&Sizes / types");
     t1->addWidget(new QLabel("Change all pipes of this size and type"), 0, 0);
-    t1->addWidget(cb[0], 0, 1);
-    t1->addWidget(cb[2], 1, 0, 1, 2);
+    t1->addWidget(cb[glist::OldSize], 0, 1);
+    t1->addWidget(cb[glist::OldType], 1, 0, 1, 2);
     t1->addWidget(new QLabel("to this size and type"), 2, 0);
-    t1->addWidget(cb[1], 2, 1);
-    t1->addWidget(cb[3], 3, 0, 1, 2);
+    t1->addWidget(cb[glist::NewSize], 2, 1);
+    t1->addWidget(cb[glist::NewType], 3, 0, 1, 2);
     t1->setRowStretch(4, 1);
 
     auto* t2 = page("&Lengths / slopes");
     t2->addWidget(new QLabel("Change all pipe lengths of"), 0, 0);
-    t2->addWidget(cb[4], 0, 1);
+    t2->addWidget(cb[glist::Length], 0, 1);
     t2->addWidget(new QLabel("to"), 0, 2);
-    t2->addWidget(tb[3], 0, 3);
+    t2->addWidget(tb[gbox::NewLength], 0, 3);
     t2->addWidget(new QLabel("Change individual pipe slopes of"), 1, 0);
-    t2->addWidget(cb[5], 1, 1);
+    t2->addWidget(cb[glist::Slope], 1, 1);
     t2->addWidget(new QLabel("to"), 1, 2);
-    t2->addWidget(tb[4], 1, 3);
+    t2->addWidget(tb[gbox::NewSlope], 1, 3);
     t2->addWidget(new QLabel("Change all matching pipe slopes of"), 2, 0);
-    t2->addWidget(cb[6], 2, 1);
+    t2->addWidget(cb[glist::MatchingSlope], 2, 1);
     t2->addWidget(new QLabel("to"), 2, 2);
-    t2->addWidget(tb[5], 2, 3);
+    t2->addWidget(tb[gbox::NewMatchingSlope], 2, 3);
     matchingNote = new QLabel("(ie. if 6 is replaced by 7, then +6 will change to +7,  -6 will change to -7, +84 to "
                               "+83 and -84 to -83 deg so keeping the right shape of gridded ranges)");
     matchingNote->setWordWrap(true);
@@ -92,14 +92,14 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
     auto* t3 = page("&Heads / areas");
     t3->addWidget(new QLabel("Change head codes of"), 0, 0);
-    t3->addWidget(cb[7], 1, 0, 1, 4);
+    t3->addWidget(cb[glist::OldHeadCode], 1, 0, 1, 4);
     t3->addWidget(new QLabel("to this head code"), 2, 0);
-    t3->addWidget(cb[8], 3, 0, 1, 4);
+    t3->addWidget(cb[glist::NewHeadCode], 3, 0, 1, 4);
     t3->addWidget(new QLabel("Change head areas of"), 4, 0);
-    cb[9]->setMinimumContentsLength(11); // room for an area with its unit
-    t3->addWidget(cb[9], 4, 1);
+    cb[glist::HeadArea]->setMinimumContentsLength(11); // room for an area with its unit
+    t3->addWidget(cb[glist::HeadArea], 4, 1);
     t3->addWidget(new QLabel("to"), 4, 2);
-    t3->addWidget(tb[6], 4, 3);
+    t3->addWidget(tb[gbox::NewHeadArea], 4, 3);
     t3->setRowStretch(5, 1);
 
     Command2 = new QPushButton("&Apply", this);
@@ -149,70 +149,70 @@ void QORF19::fill(QComboBox* list, const std::vector<std::string>& entries) {
 void QORF19::ss1() {
     const SizesTab t = fillSizesTab(s_);
     filling_ = true;
-    fill(cb[0], t.oldSizes);
-    fill(cb[1], t.newSizes);
-    fill(cb[2], t.oldTypes);
-    fill(cb[3], t.newTypes);
+    fill(cb[glist::OldSize], t.oldSizes);
+    fill(cb[glist::NewSize], t.newSizes);
+    fill(cb[glist::OldType], t.oldTypes);
+    fill(cb[glist::NewType], t.newTypes);
     filling_ = false;
     // The lists show their first entries and the new type starts as the old
     // one, each through its choice rule.
-    for (int i : {0, 1}) cb[std::size_t(i)]->setCurrentIndex(cb[std::size_t(i)]->count() ? 0 : -1);
-    cb[2]->setCurrentIndex(cb[2]->count() ? 0 : -1);
-    cb_Click(2);
+    for (QComboBox* c : {cb[glist::OldSize], cb[glist::NewSize]}) c->setCurrentIndex(c->count() ? 0 : -1);
+    cb[glist::OldType]->setCurrentIndex(cb[glist::OldType]->count() ? 0 : -1);
+    cb_Click(glist::OldType);
     filling_ = true;
-    cb[3]->setCurrentIndex(cb[3]->findText(cb[2]->currentText()));
+    cb[glist::NewType]->setCurrentIndex(cb[glist::NewType]->findText(cb[glist::OldType]->currentText()));
     filling_ = false;
-    cb_Click(3);
+    cb_Click(glist::NewType);
 }
 
 void QORF19::ss2() {
     const LengthsTab t = fillLengthsTab(s_);
     filling_ = true;
-    fill(cb[4], t.lengths);
-    fill(cb[5], t.slopes);
-    fill(cb[6], t.matching);
+    fill(cb[glist::Length], t.lengths);
+    fill(cb[glist::Slope], t.slopes);
+    fill(cb[glist::MatchingSlope], t.matching);
     filling_ = false;
-    setBox(3, t.newLength);
-    setBox(4, t.newSlope);
+    setBox(gbox::NewLength, t.newLength);
+    setBox(gbox::NewSlope, t.newSlope);
     const bool matching = !t.matching.empty();
-    cb[6]->setVisible(matching);
-    tb[5]->setVisible(matching);
-    if (matching) setBox(5, t.newMatching);
+    cb[glist::MatchingSlope]->setVisible(matching);
+    tb[gbox::NewMatchingSlope]->setVisible(matching);
+    if (matching) setBox(gbox::NewMatchingSlope, t.newMatching);
 }
 
 void QORF19::ss3() {
     const HeadsTab t = fillHeadsTab(s_);
     filling_ = true;
-    fill(cb[7], t.oldCodes);
-    fill(cb[8], t.newCodes);
-    fill(cb[9], t.areas);
-    cb[8]->setCurrentIndex(cb[8]->findText(cb[7]->currentText()));
+    fill(cb[glist::OldHeadCode], t.oldCodes);
+    fill(cb[glist::NewHeadCode], t.newCodes);
+    fill(cb[glist::HeadArea], t.areas);
+    cb[glist::NewHeadCode]->setCurrentIndex(cb[glist::NewHeadCode]->findText(cb[glist::OldHeadCode]->currentText()));
     filling_ = false;
-    setBox(6, t.newArea);
+    setBox(gbox::NewHeadArea, t.newArea);
 }
 
 void QORF19::cb_Click(int index) {
     switch (index) {
-    case 2: {
+    case glist::OldType: {
         filling_ = true;
-        fill(cb[0], oldSizesOfType(s_, pipeTypeOfEntry(s_, entry(2))));
-        cb[0]->setCurrentIndex(cb[0]->count() ? 0 : -1);
+        fill(cb[glist::OldSize], oldSizesOfType(s_, pipeTypeOfEntry(s_, entry(glist::OldType))));
+        cb[glist::OldSize]->setCurrentIndex(cb[glist::OldSize]->count() ? 0 : -1);
         filling_ = false;
         break;
     }
-    case 3: {
-        const std::string remembered = entry(1);
-        const auto sizes = newSizesOfType(s_, pipeTypeOfEntry(s_, entry(3)));
+    case glist::NewType: {
+        const std::string remembered = entry(glist::NewSize);
+        const auto sizes = newSizesOfType(s_, pipeTypeOfEntry(s_, entry(glist::NewType)));
         filling_ = true;
-        fill(cb[1], sizes);
-        cb[1]->setCurrentIndex(entryForSize(sizes, remembered));
+        fill(cb[glist::NewSize], sizes);
+        cb[glist::NewSize]->setCurrentIndex(entryForSize(sizes, remembered));
         filling_ = false;
         break;
     }
-    case 4: tb[3]->setFocus(); break;
-    case 5: tb[4]->setFocus(); break;
-    case 6: tb[5]->setFocus(); break;
-    case 9: tb[6]->setFocus(); break;
+    case glist::Length: tb[gbox::NewLength]->setFocus(); break;
+    case glist::Slope: tb[gbox::NewSlope]->setFocus(); break;
+    case glist::MatchingSlope: tb[gbox::NewMatchingSlope]->setFocus(); break;
+    case glist::HeadArea: tb[gbox::NewHeadArea]->setFocus(); break;
     default: break;
     }
 }
@@ -233,14 +233,14 @@ void QORF19::tb_GotFocus(int index) {
 }
 
 void QORF19::tb_LostFocus(int index) {
-    const GlobalBoxText t = leaveGlobalBox(index, text(index), {text(0), text(1), text(2)});
+    const GlobalBoxText t = leaveGlobalBox(index, text(index), {text(gbox::LowNode), text(gbox::HighNode), text(gbox::Increment)});
     tb[std::size_t(index)]->setText(qtFromCp1252(t.text));
     clamped_[std::size_t(index)] = t.clamped;
     colour(index, false);
 }
 
 bool QORF19::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < GlobalBoxCount; ++i) {
+    for (int i = 0; i < gbox::Count; ++i) {
         if (watched != tb[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tb_GotFocus(i);
         if (event->type() == QEvent::FocusOut) tb_LostFocus(i);
@@ -258,7 +258,7 @@ bool QORF19::eventFilter(QObject* watched, QEvent* event) {
         }
         return QDialog::eventFilter(watched, event);
     }
-    for (int i = 0; i < GlobalListCount; ++i) {
+    for (int i = 0; i < glist::Count; ++i) {
         if (watched != cb[std::size_t(i)]) continue;
         QPalette p = cb[std::size_t(i)]->palette();
         if (event->type() == QEvent::FocusIn) p.setColor(QPalette::ButtonText, winhelp::paletteColour(1));
@@ -273,12 +273,12 @@ void QORF19::SSTab1_Click(int tab) {
     case 0: {
         const auto d = nodeRangeDefaults(s_);
         for (int i = 0; i < 3; ++i) setBox(i, d[std::size_t(i)]);
-        tb[0]->setFocus();
+        tb[gbox::LowNode]->setFocus();
         break;
     }
-    case 1: ss1(); cb[0]->setFocus(); break;
-    case 2: ss2(); cb[4]->setFocus(); break;
-    case 3: ss3(); cb[7]->setFocus(); break;
+    case 1: ss1(); cb[glist::OldSize]->setFocus(); break;
+    case 2: ss2(); cb[glist::Length]->setFocus(); break;
+    case 3: ss3(); cb[glist::OldHeadCode]->setFocus(); break;
     default: break;
     }
 }
@@ -286,20 +286,20 @@ void QORF19::SSTab1_Click(int tab) {
 void QORF19::Command2_Click() {
     switch (SSTab1->currentIndex()) {
     case 0: {
-        const NodeShift r = applyNodeNumbers(s_, {text(0), text(1), text(2)});
+        const NodeShift r = applyNodeNumbers(s_, {text(gbox::LowNode), text(gbox::HighNode), text(gbox::Increment)});
         for (int i = 0; i < 3; ++i) setBox(i, r.boxes[std::size_t(i)]);
         break;
     }
     case 1:
-        if (applySizesTypes(s_, entry(0), entry(1), entry(2), entry(3)) > 0) ss1();
+        if (applySizesTypes(s_, entry(glist::OldSize), entry(glist::NewSize), entry(glist::OldType), entry(glist::NewType)) > 0) ss1();
         break;
     case 2: {
-        const std::string matching = cb[6]->isVisibleTo(this) ? entry(6) : std::string();
-        if (applyLengthsSlopes(s_, entry(4), text(3), entry(5), text(4), matching, text(5)) > 0) ss2();
+        const std::string matching = cb[glist::MatchingSlope]->isVisibleTo(this) ? entry(glist::MatchingSlope) : std::string();
+        if (applyLengthsSlopes(s_, entry(glist::Length), text(gbox::NewLength), entry(glist::Slope), text(gbox::NewSlope), matching, text(gbox::NewMatchingSlope)) > 0) ss2();
         break;
     }
     case 3:
-        if (applyHeadsAreas(s_, entry(7), entry(8), entry(9), text(6)) > 0) ss3();
+        if (applyHeadsAreas(s_, entry(glist::OldHeadCode), entry(glist::NewHeadCode), entry(glist::HeadArea), text(gbox::NewHeadArea)) > 0) ss3();
         break;
     default: break;
     }

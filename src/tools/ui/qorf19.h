@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <array>
 
+#include "tools/global_changes.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,8 +24,8 @@ public:
     explicit QORF19(Session& s, QWidget* parent = nullptr);
 
     QTabWidget* SSTab1 = nullptr;
-    std::array<QLineEdit*, 7> tb{};
-    std::array<QComboBox*, 10> cb{};
+    std::array<QLineEdit*, gbox::Count> tb{};  // by gbox::
+    std::array<QComboBox*, glist::Count> cb{}; // by glist::
     QPushButton* Command1 = nullptr; // OK
     QPushButton* Command2 = nullptr; // Apply
     QLabel* matchingNote = nullptr;
@@ -53,7 +55,7 @@ private:
     std::string entry(int list) const;
     void setBox(int box, const std::string& text);
     Session& s_;
-    std::array<bool, 7> clamped_{};
+    std::array<bool, gbox::Count> clamped_{};
     bool filling_ = false;
     bool committed_ = false;
 };

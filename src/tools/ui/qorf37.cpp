@@ -28,10 +28,10 @@ namespace qor {
 namespace {
 
 // Which input slot each box and list keeps its text in.
-constexpr int TbSlot[10] = {sdv::TreeMainLength, sdv::TreeMainDirection, sdv::TreeRangeSpacing, sdv::TreeFirstNode, sdv::TreeRangeDirection, sdv::TreeHeadSpacing, sdv::TreeRangeSlope, sdv::TreeVerticalHeight, sdv::TreeFirstPipe, sdv::TreeHeadRise};
-constexpr int CbSlot[5] = {sdv::TreeMainStart, sdv::TreeRangeCount, sdv::TreeSide1Heads, sdv::TreeHeadCode, sdv::TreeSide2Heads};
+constexpr int TbSlot[treebox::Count] = {sdv::TreeMainLength, sdv::TreeMainDirection, sdv::TreeRangeSpacing, sdv::TreeFirstNode, sdv::TreeRangeDirection, sdv::TreeHeadSpacing, sdv::TreeRangeSlope, sdv::TreeVerticalHeight, sdv::TreeFirstPipe, sdv::TreeHeadRise};
+constexpr int CbSlot[treelist::Count] = {sdv::TreeMainStart, sdv::TreeRangeCount, sdv::TreeSide1Heads, sdv::TreeHeadCode, sdv::TreeSide2Heads};
 
-const char* const TbLabel[10] = {"Length in m",
+const char* const TbLabel[treebox::Count] = {"Length in m",
                                  "Direction in deg (0=N, 90=E, 180=S, 270=W etc. or 400 for down = RACKS)",
                                  "Spacing between ranges in metres",
                                  "First node no",
@@ -80,7 +80,7 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label1->setWordWrap(true);
 
     auto* numbers = new winhelp::NumberBoxBehaviour(this);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < treebox::Count; ++i) {
         tb1[i] = new QLineEdit(this);
         tb1[i]->setObjectName(QString("tb1(%1)").arg(i));
         tb1[i]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 .,-]*"), tb1[i]));
@@ -88,7 +88,7 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         tb1[i]->installEventFilter(this);
         numbers->attach(tb1[i]);
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < treelist::Count; ++i) {
         cb1[i] = new QComboBox(this);
         cb1[i]->setObjectName(QString("cb1(%1)").arg(i));
     }
@@ -103,27 +103,27 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     };
     auto* mainBox = new QGroupBox("Main", this);
     auto* mg = new QGridLayout(mainBox);
-    row(mg, 0, "Start node number for main", cb1[0]);
-    row(mg, 1, TbLabel[1], tb1[1]);
-    row(mg, 2, TbLabel[0], tb1[0]);
-    row(mg, 3, "Number of ranges", cb1[1]);
-    row(mg, 4, TbLabel[2], tb1[2]);
-    row(mg, 5, TbLabel[3], tb1[3]);
+    row(mg, 0, "Start node number for main", cb1[treelist::MainStart]);
+    row(mg, 1, TbLabel[treebox::MainDirection], tb1[treebox::MainDirection]);
+    row(mg, 2, TbLabel[treebox::MainLength], tb1[treebox::MainLength]);
+    row(mg, 3, "Number of ranges", cb1[treelist::RangeCount]);
+    row(mg, 4, TbLabel[treebox::RangeSpacing], tb1[treebox::RangeSpacing]);
+    row(mg, 5, TbLabel[treebox::FirstNode], tb1[treebox::FirstNode]);
 
     auto* side1 = new QGroupBox("SIDE 1", this);
     auto* g1 = new QGridLayout(side1);
-    row(g1, 0, "Number of heads/range", cb1[2]);
-    row(g1, 1, TbLabel[4], tb1[4]);
-    row(g1, 2, "Head code", cb1[3]);
-    row(g1, 3, TbLabel[5], tb1[5]);
-    row(g1, 4, TbLabel[6], tb1[6]);
-    row(g1, 5, TbLabel[7], tb1[7]);
-    row(g1, 6, TbLabel[8], tb1[8]);
-    row(g1, 7, TbLabel[9], tb1[9]);
+    row(g1, 0, "Number of heads/range", cb1[treelist::Side1Heads]);
+    row(g1, 1, TbLabel[treebox::RangeDirection], tb1[treebox::RangeDirection]);
+    row(g1, 2, "Head code", cb1[treelist::HeadCode]);
+    row(g1, 3, TbLabel[treebox::HeadSpacing], tb1[treebox::HeadSpacing]);
+    row(g1, 4, TbLabel[treebox::RangeSlope], tb1[treebox::RangeSlope]);
+    row(g1, 5, TbLabel[treebox::VerticalHeight], tb1[treebox::VerticalHeight]);
+    row(g1, 6, TbLabel[treebox::FirstPipe], tb1[treebox::FirstPipe]);
+    row(g1, 7, TbLabel[treebox::HeadRise], tb1[treebox::HeadRise]);
 
     auto* side2 = new QGroupBox("SIDE 2", this);
     auto* g2 = new QGridLayout(side2);
-    row(g2, 0, "Number of heads this side or 0 if end-fed", cb1[4]);
+    row(g2, 0, "Number of heads this side or 0 if end-fed", cb1[treelist::Side2Heads]);
 
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
@@ -160,27 +160,27 @@ void QORF37::Form_Load() {
                     " When complete, click on 'OK' to get the program to work out"
                     " the node numbers, lengths and directions of all the pipes and draw the resulting"
                     " diagram on the screen.");
-    for (int i = 0; i < 10; ++i) tb1[i]->setText(qtFromCp1252(treeInput(s_, TbSlot[i])));
+    for (int i = 0; i < treebox::Count; ++i) tb1[i]->setText(qtFromCp1252(treeInput(s_, TbSlot[i])));
 
     // End nodes of the network, lowest to highest; the highest is offered.
     const std::vector<int> endNodes = treeEndNodes(s_);
     for (QComboBox* c : cb1) c->clear();
-    for (int n : endNodes) cb1[0]->addItem(QString::number(n));
-    cb1[0]->setCurrentIndex(cb1[0]->count() - 1);
-    for (int k = 1; k <= 99; ++k) cb1[1]->addItem(QString::number(k));
-    for (int k = 1; k <= 10; ++k) cb1[2]->addItem(QString::number(k));
+    for (int n : endNodes) cb1[treelist::MainStart]->addItem(QString::number(n));
+    cb1[treelist::MainStart]->setCurrentIndex(cb1[treelist::MainStart]->count() - 1);
+    for (int k = 1; k <= 99; ++k) cb1[treelist::RangeCount]->addItem(QString::number(k));
+    for (int k = 1; k <= 10; ++k) cb1[treelist::Side1Heads]->addItem(QString::number(k));
     for (int k = 1; k <= s_.IntVars[iv::HeadCodeCount]; ++k)
-        cb1[3]->addItem(qtFromCp1252(s_.HeadCodeTable[std::size_t(k)].substr(0, 31)));
-    for (int k = 0; k <= 10; ++k) cb1[4]->addItem(QString::number(k));
+        cb1[treelist::HeadCode]->addItem(qtFromCp1252(s_.HeadCodeTable[std::size_t(k)].substr(0, 31)));
+    for (int k = 0; k <= 10; ++k) cb1[treelist::Side2Heads]->addItem(QString::number(k));
     // A remembered position the list does not have leaves it unselected.
     auto pick = [](QComboBox* c, double index) {
         const int i = int(roundHalfEven(index));
         c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
     };
-    pick(cb1[1], Val(treeInput(s_, sdv::TreeRangeCount)) - 1);
-    pick(cb1[2], Val(treeInput(s_, sdv::TreeSide1Heads)) - 1);
-    pick(cb1[3], Val(treeInput(s_, sdv::TreeHeadCode).substr(0, 2)) - 1);
-    pick(cb1[4], Val(treeInput(s_, sdv::TreeSide2Heads)));
+    pick(cb1[treelist::RangeCount], Val(treeInput(s_, sdv::TreeRangeCount)) - 1);
+    pick(cb1[treelist::Side1Heads], Val(treeInput(s_, sdv::TreeSide1Heads)) - 1);
+    pick(cb1[treelist::HeadCode], Val(treeInput(s_, sdv::TreeHeadCode).substr(0, 2)) - 1);
+    pick(cb1[treelist::Side2Heads], Val(treeInput(s_, sdv::TreeSide2Heads)));
     adjustSize();
     // Wrapped labels need their height at the width the window took.
     layout()->activate();
@@ -199,14 +199,14 @@ void QORF37::tb1_LostFocus(int index) {
 
 bool QORF37::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < treebox::Count; ++i)
             if (watched == tb1[std::size_t(i)]) tb1_LostFocus(i);
     return QDialog::eventFilter(watched, event);
 }
 
 void QORF37::Command1_Click() {
-    for (int i = 0; i < 10; ++i) treeInput(s_, TbSlot[i]) = cp1252FromQt(tb1[std::size_t(i)]->text());
-    for (int i = 0; i < 5; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
+    for (int i = 0; i < treebox::Count; ++i) treeInput(s_, TbSlot[i]) = cp1252FromQt(tb1[std::size_t(i)]->text());
+    for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
     if (!plantTree(s_, [this] { accept(); })) reject(); // the project cannot hold the tree
 }
 

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <array>
 
+#include "tools/tree_planter.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,8 +21,8 @@ public:
     explicit QORF37(Session& s, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
-    std::array<QComboBox*, 5> cb1{};
-    std::array<QLineEdit*, 10> tb1{};
+    std::array<QComboBox*, treelist::Count> cb1{};
+    std::array<QLineEdit*, treebox::Count> tb1{};
     QPushButton* Command1 = nullptr; // OK
     QPushButton* Command2 = nullptr; // Cancel
 

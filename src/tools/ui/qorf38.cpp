@@ -53,15 +53,16 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     auto* dg = new QGridLayout(details);
     auto* og = new QGridLayout(optional);
     for (int i = 0; i < RecordFields; ++i) {
-        QWidget* frame = i <= 8 ? static_cast<QWidget*>(details) : optional;
-        QGridLayout* g = i <= 8 ? dg : og;
-        const int col = i <= 8 ? i : i - 9;
+        const bool detail = i <= rec::HeadArea; // the rest are optional
+        QWidget* frame = detail ? static_cast<QWidget*>(details) : optional;
+        QGridLayout* g = detail ? dg : og;
+        const int col = detail ? i : i - rec::AddedElbows;
         auto* title = new QLabel(Titles[i], frame);
         et[std::size_t(i)] = new QLineEdit(frame);
         QLineEdit* box = et[std::size_t(i)];
         box->setObjectName(QString("et(%1)").arg(i));
         box->setFont(fixed);
-        box->setMinimumWidth(i == 4 ? 110 : 56);
+        box->setMinimumWidth(i == rec::Direction ? 110 : 56);
         box->installEventFilter(this); // before the colouring, so the range check's red stays
         numbers->attach(box);
         g->addWidget(title, 0, col);
@@ -169,8 +170,8 @@ void QORF38::et_LostFocus(int index) {
     bool corrected = false;
     QLineEdit* box = et[std::size_t(index)];
     const std::string checked =
-        recordFieldChecked(s_, index, cp1252FromQt(box->text()), cp1252FromQt(et[3]->text()), corrected);
-    if (index != 4 && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
+        recordFieldChecked(s_, index, cp1252FromQt(box->text()), cp1252FromQt(et[rec::Length]->text()), corrected);
+    if (index != rec::Direction && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
     QPalette p = box->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, corrected ? winhelp::paletteColour(12) : QColor(Qt::black));
@@ -209,7 +210,7 @@ bool QORF38::eventFilter(QObject* watched, QEvent* event) {
 void QORF38::Command1_Click() {
     if (commonFirstStep()) editor_->first();
     pipdisp();
-    et[0]->setFocus();
+    et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command2_Click() {
@@ -221,7 +222,7 @@ void QORF38::Command2_Click() {
         editor_->previous();
         if (adding || s_.IntVars[iv::ListPipe] != before) pipdisp();
     }
-    et[0]->setFocus();
+    et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command3_Click() {
@@ -233,26 +234,26 @@ void QORF38::Command3_Click() {
         editor_->next();
         if (adding || s_.IntVars[iv::ListPipe] != before) pipdisp();
     }
-    et[0]->setFocus();
+    et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command4_Click() {
     if (commonFirstStep()) editor_->last();
     pipdisp();
-    et[0]->setFocus();
+    et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command7_Click() {
     if (commonFirstStep()) editor_->add();
     pipdisp();
-    et[0]->setFocus();
+    et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command8_Click() {
     const bool ok = commonFirstStep();
     const auto reply = ui(s_).inputBox("Enter the end node number" + s_.NewLine + "of the pipe you wish to edit",
                                      "Search", "");
-    et[0]->setFocus();
+    et[rec::StartNode]->setFocus();
     if (ok) {
         const double v = reply ? Val(*reply) : 0;
         editor_->search(std::abs(v) < 1e6 ? int(roundHalfEven(v)) : 0);

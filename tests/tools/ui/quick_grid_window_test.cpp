@@ -41,7 +41,7 @@ protected:
         s.hosts.warningDialog = [this](Session&) { ++warnings; };
         const char* remembered[] = {"Cold store", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0",
                                     "0.5", "1", "150", "50", "100", "100"};
-        for (int i = 0; i < QuickGridBoxCount; ++i) s.sd[QuickGridBox + i] = remembered[i];
+        for (int i = 0; i < qg::Count; ++i) s.sd[QuickGridBox + i] = remembered[i];
         s.sd[QuickGridOptions] = "False";
         s.sd[QuickGridOptions + 1] = "True";
         s.sd[QuickGridOptions + 2] = "yes"; // neither True nor False: left cleared
@@ -69,7 +69,7 @@ private:
 TEST_F(QuickGridWindow, ShowsTheRememberedInputsAndTheLibrary) {
     QORF13 w(s);
     EXPECT_EQ(w.windowTitle(), "Estimate for gridded pipe layouts");
-    for (int i = 0; i < QuickGridBoxCount; ++i)
+    for (int i = 0; i < qg::Count; ++i)
         EXPECT_EQ(w.tq[std::size_t(i)]->text().toStdString(), s.sd[QuickGridBox + i]) << i;
     EXPECT_FALSE(w.Option1->isChecked());
     EXPECT_TRUE(w.Option2->isChecked());
