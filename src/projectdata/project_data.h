@@ -23,13 +23,29 @@ inline constexpr const char* ProjectDataPrompt =
 inline constexpr const char* ProjectDataCaption = " - Project and Design Area Information - ";
 inline constexpr int SupplyPointBoxes = 16; // wtext(0)..wtext(15)
 
+// The window's boxes wtext(0..25) by meaning; 19..21 are not used.
+namespace wt {
+inline constexpr int FirstPoint = 0; // flow (L/min) and pressure (bar) of points 1..8 in pairs
+inline constexpr int SupplyName = SupplyPointBoxes;
+inline constexpr int HeadCodeReference = 17;
+inline constexpr int PumpAdjustment = 18;
+inline constexpr int Comments = 22;
+inline constexpr int Orifice = 23;
+inline constexpr int KFactor = 24;
+inline constexpr int MinPressure = 25;
+inline constexpr int Count = 26;
+} // namespace wt
+
 // Head-code detail boxes, in the order the opening fills them.
 namespace hcf {
 inline constexpr int Orifice = 0;   // wtext(23)
 inline constexpr int KFactor = 1;   // wtext(24)
 inline constexpr int MinPressure = 2; // wtext(25)
 inline constexpr int Reference = 3; // wtext(17)
+inline constexpr int Count = 4;
 } // namespace hcf
+// The box of each head-code detail, in hcf order.
+inline constexpr int HeadCodeBoxes[hcf::Count] = {wt::Orifice, wt::KFactor, wt::MinPressure, wt::HeadCodeReference};
 
 struct ProjectDataForm {
     std::string caption;
@@ -43,7 +59,7 @@ struct ProjectDataForm {
 
     // Head codes tab: the list as stored and the four detail boxes.
     std::vector<std::string> headCodes;
-    std::array<std::string, 4> headCodeFields;
+    std::array<std::string, hcf::Count> headCodeFields;
 
     // Water supply tab: names in row order, the selected position (-1 none),
     // the 16 point boxes, the name box wtext(16), the pump adjustment

@@ -104,7 +104,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         return fmtNum(v, 6, 0);
     }
     if (index >= 1 && index < SupplyPointBoxes) return fmtNum(std::clamp(Val(text), 0.0, 300.0), 7, 3);
-    if (index == 16 && Trim(text).empty()) {
+    if (index == wt::SupplyName && Trim(text).empty()) {
         msgBox(s, "Please ensure you give some text as a reference", MsgButtons::OK, MsgIcon::Critical,
                "You have not given a water supply / pump reference!");
         if (nameMissing) *nameMissing = true;

@@ -75,18 +75,18 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     auto* commentLayout = new QHBoxLayout(FraReportComment);
     commentLayout->addWidget(txtComment);
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < calcbox::Count; ++i) {
         ot[i] = new QLineEdit(this);
         ot[i]->setObjectName(QString("ot(%1)").arg(i));
         ot[i]->setMaximumWidth(90);
         boxes_->attach(ot[i]);
     }
-    ot[3]->setFont(mapFont("Courier New", 9));
+    ot[calcbox::RemoteHeadNode]->setFont(mapFont("Courier New", 9));
 
     Frame3 = new QGroupBox("Most remote head (node number)", this);
     Frame3->setObjectName("Frame3");
-    ot[3]->setParent(Frame3);
-    ot[3]->setEnabled(false);
+    ot[calcbox::RemoteHeadNode]->setParent(Frame3);
+    ot[calcbox::RemoteHeadNode]->setEnabled(false);
     lblUseThis = label(Frame3, "lblUseThis", "Use this node number for MRH  ");
     chkNo_MRH = new QCheckBox(Frame3);
     chkNo_MRH->setObjectName("chkNo_MRH");
@@ -97,7 +97,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     lblAllowQOR = label(Frame3, "lblAllowQOR", "Allow QOR to find the most remote head");
     auto* mrh = new QGridLayout(Frame3);
     mrh->addWidget(lblUseThis, 0, 0);
-    mrh->addWidget(ot[3], 0, 1);
+    mrh->addWidget(ot[calcbox::RemoteHeadNode], 0, 1);
     mrh->addWidget(lblMRHIs, 1, 0);
     mrh->addWidget(chkNo_MRH, 1, 1);
     mrh->addWidget(lblAllowQOR, 2, 0);
@@ -116,12 +116,12 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label4 = label(Frame1, "Label4", "Minimum velocity (m/s)");
     Label2 = label(Frame1, "Label2", "Maximum velocity (m/s)");
     Label3 = label(Frame1, "Label3", "Maximum pressure drop (bar)");
-    ot[0]->setToolTip("Minimum velocity before QOR will give an error warning. If set to -1 QOR will not give an error ");
-    ot[1]->setToolTip("Maximum velocity before QOR will give an error warning ");
-    ot[2]->setToolTip("Maximum pressure drop in a pipe before QOR will give an error warning. ");
+    ot[calcbox::MinVelocity]->setToolTip("Minimum velocity before QOR will give an error warning. If set to -1 QOR will not give an error ");
+    ot[calcbox::MaxVelocity]->setToolTip("Maximum velocity before QOR will give an error warning ");
+    ot[calcbox::MaxPipeLoss]->setToolTip("Maximum pressure drop in a pipe before QOR will give an error warning. ");
     auto* limits = new QGridLayout(Frame1);
-    QLabel* names[3] = {Label4, Label2, Label3};
-    for (int i = 0; i < 3; ++i) {
+    QLabel* names[calcbox::LimitCount] = {Label4, Label2, Label3};
+    for (int i = 0; i < calcbox::LimitCount; ++i) {
         ot[i]->setParent(Frame1);
         limits->addWidget(names[i], i, 0);
         limits->addWidget(ot[i], i, 1);
@@ -170,9 +170,9 @@ void frmCalc::Form_Load() {
     for (const auto& name : v.supplies) ComWaterSupply->addItem(qtFromCp1252(name));
     ComWaterSupply->setCurrentIndex(-1);
     ComWaterSupply->setEditText(qtFromCp1252(v.supplyText));
-    for (int i = 0; i < 3; ++i) ot[i]->setText(qtFromCp1252(v.limits[i]));
-    ot[3]->setText(qtFromCp1252(v.nodeText));
-    ot[3]->setEnabled(v.nodeEnabled);
+    for (int i = 0; i < calcbox::LimitCount; ++i) ot[i]->setText(qtFromCp1252(v.limits[i]));
+    ot[calcbox::RemoteHeadNode]->setText(qtFromCp1252(v.nodeText));
+    ot[calcbox::RemoteHeadNode]->setEnabled(v.nodeEnabled);
     txtComment->setText(qtFromCp1252(v.comment));
     Label5->setText(qtFromCp1252(v.label5));
     Label6->setText(qtFromCp1252(v.label6));
@@ -190,11 +190,11 @@ void frmCalc::Form_Load() {
 void frmCalc::cmbOK_Click() {
     CalcOptionsInput in;
     in.supplyText = cp1252FromQt(ComWaterSupply->currentText());
-    for (int i = 0; i < 3; ++i) in.limits[i] = cp1252FromQt(ot[i]->text());
-    in.nodeText = cp1252FromQt(ot[3]->text());
+    for (int i = 0; i < calcbox::LimitCount; ++i) in.limits[i] = cp1252FromQt(ot[i]->text());
+    in.nodeText = cp1252FromQt(ot[calcbox::RemoteHeadNode]->text());
     if (acceptCalcOptions(s_, in) == CalcOptionsResult::NodeWithoutHead) {
-        ot[3]->clear();
-        ot[3]->setFocus();
+        ot[calcbox::RemoteHeadNode]->clear();
+        ot[calcbox::RemoteHeadNode]->setFocus();
         return;
     }
     unload();
@@ -206,19 +206,19 @@ void frmCalc::cmbCancel_Click() {
 }
 
 void frmCalc::chkFind_MRH_Click() {
-    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[3]->text()), ot[3]->isEnabled()};
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[calcbox::RemoteHeadNode]->text()), ot[calcbox::RemoteHeadNode]->isEnabled()};
     b = clickFindMrh(b);
     chkNo_MRH->setChecked(b.noMrhTicked);
-    ot[3]->setText(qtFromCp1252(b.nodeText));
-    ot[3]->setEnabled(b.nodeEnabled);
+    ot[calcbox::RemoteHeadNode]->setText(qtFromCp1252(b.nodeText));
+    ot[calcbox::RemoteHeadNode]->setEnabled(b.nodeEnabled);
 }
 
 void frmCalc::chkNo_MRH_Click() {
-    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[3]->text()), ot[3]->isEnabled()};
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[calcbox::RemoteHeadNode]->text()), ot[calcbox::RemoteHeadNode]->isEnabled()};
     b = clickNoMrh(b);
     chkFind_MRH->setChecked(b.findTicked);
-    ot[3]->setText(qtFromCp1252(b.nodeText));
-    ot[3]->setEnabled(b.nodeEnabled);
+    ot[calcbox::RemoteHeadNode]->setText(qtFromCp1252(b.nodeText));
+    ot[calcbox::RemoteHeadNode]->setEnabled(b.nodeEnabled);
 }
 
 void frmCalc::chkPartSave_Click() { s_.PartSaveOn = chkPartSave->isChecked(); }

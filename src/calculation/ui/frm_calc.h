@@ -17,6 +17,17 @@ namespace qor {
 struct Session;
 namespace winhelp { class NumberBoxBehaviour; }
 
+// frmCalc's boxes ot(0..3): the three warning limits, then the most remote
+// head's node.
+namespace calcbox {
+inline constexpr int MinVelocity = 0;
+inline constexpr int MaxVelocity = 1;
+inline constexpr int MaxPipeLoss = 2; // pressure drop in one pipe
+inline constexpr int RemoteHeadNode = 3;
+inline constexpr int LimitCount = 3;  // the limits come first
+inline constexpr int Count = 4;
+} // namespace calcbox
+
 class frmCalc : public QDialog {
     Q_OBJECT
 public:
@@ -31,7 +42,7 @@ public:
     QGroupBox* FraReportComment;
     QLineEdit* txtComment;
     QGroupBox* Frame3;
-    QLineEdit* ot[4];
+    QLineEdit* ot[calcbox::Count];
     QLabel* lblUseThis;
     QCheckBox* chkNo_MRH;
     QLabel* lblMRHIs;

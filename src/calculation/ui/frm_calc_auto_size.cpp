@@ -48,25 +48,25 @@ frmCalcAutoSize::frmCalcAutoSize(Session& s, QWidget* parent) : QDialog(parent),
     Option2->setObjectName("Option2");
     Option3 = new QRadioButton("Maximum pressure drop - bar", Frame1);
     Option3->setObjectName("Option3");
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < sizebox::Count; ++i) {
         ot[i] = new QLineEdit(Frame1);
         ot[i]->setObjectName(QString("ot(%1)").arg(i));
         ot[i]->setFont(mapFont("Courier New", 9));
         ot[i]->setMaximumWidth(90);
         boxes_->attach(ot[i]);
     }
-    ot[2]->setToolTip("Maximum pressure drop from source to furthest head in bars");
+    ot[sizebox::MaxTotalLoss]->setToolTip("Maximum pressure drop from source to furthest head in bars");
     Label1 = new QLabel("Minimum pipe size - mm", Frame1);
     Label1->setObjectName("Label1");
     auto* criteria = new QGridLayout(Frame1);
     criteria->addWidget(Option1, 0, 0);
-    criteria->addWidget(ot[0], 0, 1);
+    criteria->addWidget(ot[sizebox::MaxVelocity], 0, 1);
     criteria->addWidget(Option2, 1, 0);
-    criteria->addWidget(ot[1], 1, 1);
+    criteria->addWidget(ot[sizebox::MaxLossPerMetre], 1, 1);
     criteria->addWidget(Option3, 2, 0);
-    criteria->addWidget(ot[2], 2, 1);
+    criteria->addWidget(ot[sizebox::MaxTotalLoss], 2, 1);
     criteria->addWidget(Label1, 3, 0);
-    criteria->addWidget(ot[3], 3, 1);
+    criteria->addWidget(ot[sizebox::MinSize], 3, 1);
 
     Frame2 = new QGroupBox("Information", this);
     Frame2->setObjectName("Frame2");
@@ -111,14 +111,14 @@ void frmCalcAutoSize::Form_Load() {
     winhelp::centre(this);
     app(s_).setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
     const auto& fv = s_.FloatVars;
-    ot[0]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::MaxVelocity], 6, 2))));
-    ot[1]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMaxLossPerMetre], 6, 2))));
-    ot[2]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMaxLoss], 6, 2))));
-    ot[3]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMinSize], 5, 0))));
-    for (int i = 0; i < 3; ++i) ot[i]->setEnabled(false);
+    ot[sizebox::MaxVelocity]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::MaxVelocity], 6, 2))));
+    ot[sizebox::MaxLossPerMetre]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMaxLossPerMetre], 6, 2))));
+    ot[sizebox::MaxTotalLoss]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMaxLoss], 6, 2))));
+    ot[sizebox::MinSize]->setText(qtFromCp1252(leftTrim(fmtNum(fv[fv::SizingMinSize], 5, 0))));
+    for (int i = 0; i < sizebox::CriterionCount; ++i) ot[i]->setEnabled(false);
     const int criterion = s_.IntVars[iv::SizingCriterion];
-    QRadioButton* options[3] = {Option1, Option2, Option3};
-    if (criterion >= 1 && criterion <= 3) {
+    QRadioButton* options[sizebox::CriterionCount] = {Option1, Option2, Option3};
+    if (criterion >= 1 && criterion <= sizebox::CriterionCount) {
         options[criterion - 1]->setChecked(true);
         ot[criterion - 1]->setEnabled(true);
     }
@@ -127,7 +127,7 @@ void frmCalcAutoSize::Form_Load() {
 }
 
 void frmCalcAutoSize::chooseCriterion(int criterion) {
-    for (int i = 0; i < 3; ++i) ot[i]->setEnabled(i == criterion - 1);
+    for (int i = 0; i < sizebox::CriterionCount; ++i) ot[i]->setEnabled(i == criterion - 1);
 }
 
 void frmCalcAutoSize::Option1_Click() { chooseCriterion(1); }
@@ -137,10 +137,10 @@ void frmCalcAutoSize::Option3_Click() { chooseCriterion(3); }
 void frmCalcAutoSize::cmdOK_Click() {
     SizingInput in;
     in.criterion = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : 0;
-    in.velocity = cp1252FromQt(ot[0]->text());
-    in.lossPerMetre = cp1252FromQt(ot[1]->text());
-    in.totalLoss = cp1252FromQt(ot[2]->text());
-    in.minSize = cp1252FromQt(ot[3]->text());
+    in.velocity = cp1252FromQt(ot[sizebox::MaxVelocity]->text());
+    in.lossPerMetre = cp1252FromQt(ot[sizebox::MaxLossPerMetre]->text());
+    in.totalLoss = cp1252FromQt(ot[sizebox::MaxTotalLoss]->text());
+    in.minSize = cp1252FromQt(ot[sizebox::MinSize]->text());
     acceptSizingCriteria(s_, in);
     unloaded_ = true;
     done(QDialog::Accepted);

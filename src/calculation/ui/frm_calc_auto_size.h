@@ -16,12 +16,23 @@ namespace qor {
 struct Session;
 namespace winhelp { class NumberBoxBehaviour; }
 
+// frmCalcAutoSize's boxes ot(0..3): the limit of each sizing criterion
+// (Option1..Option3), then the smallest size.
+namespace sizebox {
+inline constexpr int MaxVelocity = 0;     // m/s
+inline constexpr int MaxLossPerMetre = 1; // mb/m
+inline constexpr int MaxTotalLoss = 2;    // bar, source to furthest head
+inline constexpr int MinSize = 3;         // mm
+inline constexpr int CriterionCount = 3;  // the criteria's limits come first
+inline constexpr int Count = 4;
+} // namespace sizebox
+
 class frmCalcAutoSize : public QDialog {
     Q_OBJECT
 public:
     explicit frmCalcAutoSize(Session& s, QWidget* parent = nullptr);
 
-    QLineEdit* ot[4];
+    QLineEdit* ot[sizebox::Count];
     QGroupBox* Frame1;
     QRadioButton* Option1;
     QRadioButton* Option2;

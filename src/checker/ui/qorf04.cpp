@@ -97,14 +97,14 @@ void QORF04::setPrinterFactory(PrinterFactory factory) { factorySlot() = std::mo
 
 void QORF04::Form_Load() {
     QApplication::beep();
-    texts_[0] = s_.sd[sdv::WarningLocation];
-    texts_[1] = s_.sd[sdv::WarningProblem];
-    texts_[2] = s_.sd[sdv::WarningReason];
-    texts_[3] = s_.sd[sdv::WarningCorrection];
-    Label1->setText(fromFile(texts_[0]));
-    Label2->setText(fromFile(texts_[1]));
-    Label3->setText(fromFile(texts_[2]));
-    Label4->setText(fromFile(texts_[3]));
+    texts_[warnpart::Location] = s_.sd[sdv::WarningLocation];
+    texts_[warnpart::Problem] = s_.sd[sdv::WarningProblem];
+    texts_[warnpart::Reason] = s_.sd[sdv::WarningReason];
+    texts_[warnpart::Help] = s_.sd[sdv::WarningCorrection];
+    Label1->setText(fromFile(texts_[warnpart::Location]));
+    Label2->setText(fromFile(texts_[warnpart::Problem]));
+    Label3->setText(fromFile(texts_[warnpart::Reason]));
+    Label4->setText(fromFile(texts_[warnpart::Help]));
     caption_ = "QOR Warning No: " + s_.sd[sdv::WarningNumber];
     setWindowTitle(fromFile(caption_));
     adjustSize();
@@ -155,10 +155,10 @@ void QORF04::pbut_Click() {
         s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText().substr(0, 5) + " on " + dateText();
         const std::string& nl = s_.NewLine;
         std::string body = caption_ + nl + nl;
-        body += "Location : " + texts_[0] + nl + nl;
-        body += "Problem  : " + texts_[1] + nl + nl;
-        body += "Reason   : " + texts_[2] + nl + nl;
-        body += "Help     : " + texts_[3] + nl + nl;
+        body += "Location : " + texts_[warnpart::Location] + nl + nl;
+        body += "Problem  : " + texts_[warnpart::Problem] + nl + nl;
+        body += "Reason   : " + texts_[warnpart::Reason] + nl + nl;
+        body += "Help     : " + texts_[warnpart::Help] + nl + nl;
         s_.sd[sdv::PrintBodyText] = body;
         PrintWrappedText(s_, *printer, sdv::PrintBodyText, -1);
         printer->endDoc();

@@ -17,6 +17,15 @@ namespace qor {
 struct Session;
 class PrintSurface;
 
+// The four parts of a warning, as Label1..Label4 show them.
+namespace warnpart {
+inline constexpr int Location = 0;
+inline constexpr int Problem = 1;
+inline constexpr int Reason = 2;
+inline constexpr int Help = 3; // the correction
+inline constexpr int Count = 4;
+} // namespace warnpart
+
 class QORF04 : public QDialog {
     Q_OBJECT
 public:
@@ -57,7 +66,7 @@ private:
     void Form_Unload();
     Session& s_;
     std::string caption_; // Windows-1252, as the registers hold them
-    std::string texts_[4];
+    std::string texts_[warnpart::Count];
 };
 
 } // namespace qor

@@ -74,11 +74,11 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
     };
     Label5 = label("Label5", "New node number");
     Label6 = label("Label6", "Pipe length from start in m");
-    tb[0] = new QLineEdit(this);
-    tb[0]->setObjectName("tb(0)");
+    tb[breaktb::NewNode] = new QLineEdit(this);
+    tb[breaktb::NewNode]->setObjectName("tb(0)");
     txtPipeLength = new QLineEdit(this);
     txtPipeLength->setObjectName("txtPipeLength");
-    for (QLineEdit* e : {tb[0], txtPipeLength}) {
+    for (QLineEdit* e : {tb[breaktb::NewNode], txtPipeLength}) {
         e->setFont(fixed);
         e->setFixedWidth(110);
         e->installEventFilter(this);
@@ -105,7 +105,7 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
     auto* grid = new QGridLayout;
     grid->addWidget(Label5, 0, 0);
     grid->addWidget(Label6, 0, 1);
-    grid->addWidget(tb[0], 1, 0);
+    grid->addWidget(tb[breaktb::NewNode], 1, 0);
     auto* lengthRow = new QHBoxLayout;
     lengthRow->addWidget(txtPipeLength);
     lengthRow->addWidget(cmdThirdPipeLength);
@@ -151,7 +151,7 @@ void frmBreakCommand::Form_Load() {
     lblPipeInfo->setText(lines(f.pipeInfo));
     cmdThirdPipeLength->setEnabled(f.thirdsEnabled);
     cmbTwoThridsPipeLength->setEnabled(f.thirdsEnabled);
-    tb[0]->setText(q(f.newNode));
+    tb[breaktb::NewNode]->setText(q(f.newNode));
     adjustSize();
     if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
 }
@@ -197,20 +197,20 @@ void frmBreakCommand::txtPipeLength_Validate(bool& cancel) {
 
 bool frmBreakCommand::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
-    if (e && (e == tb[0] || e == txtPipeLength)) {
+    if (e && (e == tb[breaktb::NewNode] || e == txtPipeLength)) {
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             const QString t = k->text();
             if (t.size() != 1 || t[0].unicode() < 32 || (k->modifiers() & Qt::ControlModifier)) return false;
             const int c = t[0].unicode() < 128 ? t[0].unicode() : 255;
-            const int r = e == tb[0] ? tb_KeyPress(0, c) : txtPipeLength_KeyPress(c);
+            const int r = e == tb[breaktb::NewNode] ? tb_KeyPress(breaktb::NewNode, c) : txtPipeLength_KeyPress(c);
             if (r == c) return false;
             if (r != 0) e->insert(QString(QChar(r)));
             return true;
         }
-        if (event->type() == QEvent::FocusIn && e == tb[0]) tb_GotFocus(0);
+        if (event->type() == QEvent::FocusIn && e == tb[breaktb::NewNode]) tb_GotFocus(breaktb::NewNode);
         if (event->type() == QEvent::FocusOut && !committing_) {
-            if (e == tb[0]) tb_LostFocus(0);
+            if (e == tb[breaktb::NewNode]) tb_LostFocus(breaktb::NewNode);
             // Break checks the length itself and Cancel needs none.
             QWidget* next = QApplication::focusWidget();
             if (e == txtPipeLength && next != cmbBreak && next != cmbCancel) {
@@ -225,13 +225,13 @@ bool frmBreakCommand::eventFilter(QObject* watched, QEvent* event) {
 
 void frmBreakCommand::cmbBreak_Click() {
     // Enter commits without leaving the node box: its clamp runs first.
-    if (tb[0]->hasFocus()) tb_LostFocus(0);
+    if (tb[breaktb::NewNode]->hasFocus()) tb_LostFocus(breaktb::NewNode);
     committing_ = true;
-    last_ = commitBreakPipe(s_, str(tb[0]->text()), str(txtPipeLength->text()), [this] { accept(); });
+    last_ = commitBreakPipe(s_, str(tb[breaktb::NewNode]->text()), str(txtPipeLength->text()), [this] { accept(); });
     committing_ = false;
     if (last_ == BreakOutcome::NodeUsed) {
-        tb[0]->clear();
-        tb[0]->setFocus();
+        tb[breaktb::NewNode]->clear();
+        tb[breaktb::NewNode]->setFocus();
     } else if (last_ == BreakOutcome::LengthRefused) {
         txtPipeLength->clear();
         txtPipeLength->setFocus();

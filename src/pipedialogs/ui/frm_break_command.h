@@ -15,12 +15,18 @@ namespace qor {
 
 struct Session;
 
+// The control array tb holds one box: the new node.
+namespace breaktb {
+inline constexpr int NewNode = 0;
+inline constexpr int Count = 1;
+} // namespace breaktb
+
 class frmBreakCommand : public QDialog {
     Q_OBJECT
 public:
     explicit frmBreakCommand(Session& s, QWidget* parent = nullptr);
 
-    std::array<QLineEdit*, 1> tb{};
+    std::array<QLineEdit*, breaktb::Count> tb{};
     QLineEdit* txtPipeLength = nullptr;
     QPushButton *cmdThirdPipeLength = nullptr, *cmdhalfPipeLength = nullptr, *cmbTwoThridsPipeLength = nullptr;
     QPushButton *cmbBreak = nullptr, *cmbCancel = nullptr;

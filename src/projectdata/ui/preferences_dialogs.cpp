@@ -307,7 +307,7 @@ void QORF18::Form_Load() {
         Command1->setEnabled(false); // nothing read: OK must not empty the file
         Command2->setEnabled(false);
     }
-    opt[0]->setChecked(true);
+    opt.front()->setChecked(true);
     opt_Click(0);
 }
 

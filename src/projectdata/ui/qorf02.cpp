@@ -210,12 +210,12 @@ void QORF02::buildSupplyTab() {
         points->addWidget(wtext[std::size_t(2 * k)], k + 1, 1);
         points->addWidget(wtext[std::size_t(2 * k + 1)], k + 1, 2);
     }
-    wtext[16]->setToolTip("Enter the name for the water supply");
+    wtext[wt::SupplyName]->setToolTip("Enter the name for the water supply");
     auto* named = new QGridLayout;
     named->addWidget(label(tab, "Water supply / pump reference"), 0, 0);
-    named->addWidget(wtext[16], 0, 1);
+    named->addWidget(wtext[wt::SupplyName], 0, 1);
     named->addWidget(label(tab, "Pump adjustment in m"), 1, 0);
-    named->addWidget(wtext[18], 1, 1);
+    named->addWidget(wtext[wt::PumpAdjustment], 1, 1);
     cmdPumpAdd = button(tab, "cmdPumpAdd", "Add", "Add a new water supply cruve");
     cmbPumpEdit = button(tab, "cmbPumpEdit", "Edit");
     cmbPumpSave = button(tab, "cmbPumpSave", "Save", "Save the water supply");
@@ -250,7 +250,7 @@ void QORF02::buildDesignTab() {
     g->addWidget(cmdOptions, pf::Installation - 9, 2);
     g->addWidget(cmdIssue, pf::Issue - 9, 2);
     g->addWidget(label(tab, "Comments"), 7, 0);
-    g->addWidget(wtext[22], 7, 1);
+    g->addWidget(wtext[wt::Comments], 7, 1);
     g->addWidget(label(tab, "Press TAB to move down list of replies"), 8, 1);
     g->setRowStretch(9, 1);
     g->setColumnStretch(1, 1);
@@ -275,14 +275,14 @@ void QORF02::buildHeadCodeTab() {
     auto* frame = new QGroupBox("Head code data", tab);
     auto* g = new QGridLayout(frame);
     g->addWidget(label(frame, "Orifice size (mm)"), 0, 0);
-    g->addWidget(wtext[23], 0, 1);
+    g->addWidget(wtext[wt::Orifice], 0, 1);
     g->addWidget(label(frame, "K-Factor"), 1, 0);
-    g->addWidget(wtext[24], 1, 1);
+    g->addWidget(wtext[wt::KFactor], 1, 1);
     g->addWidget(label(frame, "(L/min/bar^0.5)"), 1, 2);
     g->addWidget(label(frame, "Minimum pressure (bar)"), 2, 0);
-    g->addWidget(wtext[25], 2, 1);
+    g->addWidget(wtext[wt::MinPressure], 2, 1);
     g->addWidget(label(frame, "Reference"), 3, 0);
-    g->addWidget(wtext[17], 3, 1);
+    g->addWidget(wtext[wt::HeadCodeReference], 3, 1);
     cmdAddHeadCode = button(frame, "cmdAddHeadCode", "Add");
     cmdSaveHeadCode = button(frame, "cmdSaveHeadCode", "Save", "Save the head code data");
     g->addWidget(cmdAddHeadCode, 4, 0);
@@ -333,7 +333,7 @@ void QORF02::Form_Load() {
     loading_ = true;
     openProjectData(s_, form_);
     trapStep(s_, "QORF02", "Form_Load", 2, [&] {
-        for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->setReadOnly(true);
+        for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->setReadOnly(true);
         pumpDataEnable(false);
     });
     trapStep(s_, "QORF02", "Form_Load", 3, [&] {
@@ -353,19 +353,18 @@ void QORF02::showForm() {
 
     lstHeadCodes->clear();
     for (const auto& r : form_.headCodes) lstHeadCodes->addItem(qtFromCp1252(r));
-    const int hcBoxes[4] = {23, 24, 25, 17};
-    for (int k = 0; k < 4; ++k) wtext[std::size_t(hcBoxes[k])]->setText(qtFromCp1252(form_.headCodeFields[std::size_t(k)]));
+    for (int k = 0; k < hcf::Count; ++k) wtext[std::size_t(HeadCodeBoxes[k])]->setText(qtFromCp1252(form_.headCodeFields[std::size_t(k)]));
     headCodeShown_ = form_.headCodes.empty() ? -1 : 0; // the first record, no row selected
 
     lstPumpList->clear();
     for (const auto& n : form_.supplies) lstPumpList->addItem(qtFromCp1252(n));
     if (form_.selectedSupply >= 0) lstPumpList->setCurrentRow(form_.selectedSupply);
     for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(qtFromCp1252(form_.supplyPoints[std::size_t(i)]));
-    wtext[16]->setText(qtFromCp1252(form_.supplyName));
-    wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
+    wtext[wt::SupplyName]->setText(qtFromCp1252(form_.supplyName));
+    wtext[wt::PumpAdjustment]->setText(qtFromCp1252(form_.pumpAdjustment));
     lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
 
-    wtext[22]->setText(qtFromCp1252(form_.comments));
+    wtext[wt::Comments]->setText(qtFromCp1252(form_.comments));
     showPages(form_.pages);
 
     for (int i = 0; i < HeaderFieldCount; ++i) {
@@ -385,7 +384,7 @@ void QORF02::showPages(const PageFill& fill) {
         Text[std::size_t(k)]->setPlainText(pageToBox(fill.pages[std::size_t(k)]));
         Text[std::size_t(k)]->moveCursor(QTextCursor::Start);
         if (k > 0) SSTab1->setTabVisible(TabPage1 + k, fill.tabShown[std::size_t(k)]);
-        pageHeading[std::size_t(k)]->setText(pageHeading[0]->text());
+        pageHeading[std::size_t(k)]->setText(pageHeading.front()->text());
     }
 }
 
@@ -400,8 +399,8 @@ void QORF02::updateText() {
 
 void QORF02::pumpDataEnable(bool enable) {
     trapStep(s_, "QORF02", "pumpDataEnable", 1, [&] {
-        for (int i = 0; i <= 18; ++i)
-            if (i != 17) wtext[std::size_t(i)]->setReadOnly(!enable);
+        for (int i = wt::FirstPoint; i <= wt::PumpAdjustment; ++i)
+            if (i != wt::HeadCodeReference) wtext[std::size_t(i)]->setReadOnly(!enable);
     });
 }
 
@@ -433,7 +432,7 @@ void QORF02::setButtonsEnabled(bool enabled) {
 
 void QORF02::gatherForm() {
     for (int i = 0; i < HeaderFieldCount; ++i) form_.fields[std::size_t(i)] = cp1252FromQt(pcombo[std::size_t(i)]->currentText());
-    form_.comments = cp1252FromQt(wtext[22]->text());
+    form_.comments = cp1252FromQt(wtext[wt::Comments]->text());
     for (int k = 0; k < TextPageCount; ++k) form_.pages.pages[std::size_t(k)] = pageText(k + 1);
     for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
 }
@@ -476,8 +475,8 @@ void QORF02::cmdPrint_Click() {
         const int item = i < 9 ? i + 1 : i + 2;
         t.items[std::size_t(item)] = cp1252FromQt(pcombo[std::size_t(i)]->currentText());
     }
-    t.items[10] = listingSupplyName(s_, lstPumpList->currentRow());
-    t.items[18] = cp1252FromQt(wtext[22]->text());
+    t.items[hl::WaterSupply] = listingSupplyName(s_, lstPumpList->currentRow());
+    t.items[hl::Comments] = cp1252FromQt(wtext[wt::Comments]->text());
     for (QPlainTextEdit* page : Text) {
         std::string text = page ? cp1252FromQt(boxText(page)) : std::string();
         // The pages hold CR LF line ends as the project stores them.
@@ -537,7 +536,7 @@ void QORF02::wtext_GotFocus(int index) {
 void QORF02::wtext_LostFocus(int index) {
     QLineEdit* box = wtext[std::size_t(index)];
     setColours(box, false);
-    if (!box->isReadOnly() && index >= 0 && index <= 16) {
+    if (!box->isReadOnly() && index >= wt::FirstPoint && index <= wt::SupplyName) {
         try {
             for (int i = 0; i < SupplyPointBoxes; ++i)
                 form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
@@ -550,9 +549,9 @@ void QORF02::wtext_LostFocus(int index) {
             WriteErrorLog(errorDescription(e), "QOR.QORF02.wtext_LostFocus", 1, nullptr, false);
         }
     }
-    if (referenceEditMark_ && index == 17) {
+    if (referenceEditMark_ && index == wt::HeadCodeReference) {
         referenceEditMark_ = false;
-        QLineEdit* orifice = wtext[23];
+        QLineEdit* orifice = wtext[wt::Orifice];
         QTimer::singleShot(0, orifice, [orifice] { orifice->setFocus(); });
     }
 }
@@ -576,8 +575,8 @@ void QORF02::lstPumpList_Click() {
     const bool was = loading_;
     loading_ = true; // showing a supply is no edit of its fields
     for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(qtFromCp1252(form_.supplyPoints[std::size_t(i)]));
-    wtext[16]->setText(qtFromCp1252(form_.supplyName));
-    wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
+    wtext[wt::SupplyName]->setText(qtFromCp1252(form_.supplyName));
+    wtext[wt::PumpAdjustment]->setText(qtFromCp1252(form_.pumpAdjustment));
     lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
     loading_ = was;
     cmbPumpEdit->setEnabled(form_.supplyEditEnabled && !cmbPumpSave->isEnabled());
@@ -592,13 +591,12 @@ void QORF02::lstHeadCodes_Click() {
 }
 
 void QORF02::showHeadCode(int position) {
-    std::array<std::string, 4> f{};
+    std::array<std::string, hcf::Count> f{};
     if (position < 0 || position >= int(form_.headCodes.size())) position = -1;
     else f = headCodeSelectionFields(form_.headCodes[std::size_t(position)], position);
-    const int boxes[4] = {23, 24, 25, 17};
     const bool was = loading_;
     loading_ = true;
-    for (int k = 0; k < 4; ++k) wtext[std::size_t(boxes[k])]->setText(qtFromCp1252(f[std::size_t(k)]));
+    for (int k = 0; k < hcf::Count; ++k) wtext[std::size_t(HeadCodeBoxes[k])]->setText(qtFromCp1252(f[std::size_t(k)]));
     loading_ = was;
     headCodeShown_ = position;
 }
@@ -622,7 +620,7 @@ void QORF02::fillHeadCodeList(int select) {
 }
 
 void QORF02::setHeadCodeEntry(bool entering) {
-    for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->setReadOnly(!entering);
+    for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->setReadOnly(!entering);
     // A click in the list would put another record into the boxes being typed.
     lstHeadCodes->setEnabled(!entering);
     for (QPushButton* b : {cmdAddHeadCode, cmdCompact, cmdSave, cmdLoad, cmdEdit, cmdApply}) b->setEnabled(!entering);
@@ -632,8 +630,8 @@ void QORF02::setHeadCodeEntry(bool entering) {
 void QORF02::cmdAddHeadCode_Click() {
     if (!startHeadCodeAdd(s_)) return;
     setHeadCodeEntry(true);
-    for (int i : {23, 24, 25, 17}) wtext[std::size_t(i)]->clear();
-    wtext[23]->setFocus();
+    for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->clear();
+    wtext[wt::Orifice]->setFocus();
 }
 
 void QORF02::cmdEdit_Click() {
@@ -645,14 +643,13 @@ void QORF02::cmdEdit_Click() {
     // The record edited is the one the boxes show: the list says which.
     lstHeadCodes->setCurrentRow(headCodeShown_);
     setHeadCodeEntry(true);
-    wtext[23]->setFocus();
+    wtext[wt::Orifice]->setFocus();
 }
 
 void QORF02::cmdSaveHeadCode_Click() {
     setHeadCodeEntry(false);
-    std::array<std::string, 4> f;
-    const int boxes[4] = {23, 24, 25, 17};
-    for (int k = 0; k < 4; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(boxes[k])]->text());
+    std::array<std::string, hcf::Count> f;
+    for (int k = 0; k < hcf::Count; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(HeadCodeBoxes[k])]->text());
     const int row = headCodeShown_;
     const int shown = saveHeadCode(s_, row, f);
     // Refused or not, the boxes end showing the record as the table holds it.
@@ -687,8 +684,8 @@ void QORF02::showSupplyBoxes() {
     const bool was = loading_;
     loading_ = true;
     for (int i = 0; i < SupplyPointBoxes; ++i) wtext[std::size_t(i)]->setText(qtFromCp1252(form_.supplyPoints[std::size_t(i)]));
-    wtext[16]->setText(qtFromCp1252(form_.supplyName));
-    wtext[18]->setText(qtFromCp1252(form_.pumpAdjustment));
+    wtext[wt::SupplyName]->setText(qtFromCp1252(form_.supplyName));
+    wtext[wt::PumpAdjustment]->setText(qtFromCp1252(form_.pumpAdjustment));
     lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
     loading_ = was;
 }
@@ -706,22 +703,22 @@ void QORF02::cmdPumpAdd_Click() {
         if (!startSupplyAdd(s_, form_)) return;
         setSupplyEntry(true);
         showSupplyBoxes();
-        wtext[0]->setFocus();
+        wtext[wt::FirstPoint]->setFocus();
     });
 }
 
 void QORF02::cmbPumpEdit_Click() {
     trapStep(s_, "QORF02", "cmbPumpEdit_Click", 1, [&] {
         setSupplyEntry(true);
-        if (startSupplyEdit(s_, form_, lstPumpList->currentRow()) > 0) wtext[0]->setFocus();
+        if (startSupplyEdit(s_, form_, lstPumpList->currentRow()) > 0) wtext[wt::FirstPoint]->setFocus();
     });
 }
 
 void QORF02::cmbPumpSave_Click() {
     trapStep(s_, "QORF02", "Command7_Click", 1, [&] {
         for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
-        form_.supplyName = cp1252FromQt(wtext[16]->text());
-        form_.pumpAdjustment = cp1252FromQt(wtext[18]->text());
+        form_.supplyName = cp1252FromQt(wtext[wt::SupplyName]->text());
+        form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
         saveSupply(s_, form_);
         const bool was = loading_;
         loading_ = true;

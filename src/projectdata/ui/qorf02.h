@@ -32,8 +32,8 @@ public:
 
     QTabWidget* SSTab1;
     std::array<QComboBox*, HeaderFieldCount> pcombo{};
-    // wtext(0)..wtext(18) and wtext(22)..wtext(25); 19..21 are not used.
-    std::array<QLineEdit*, 26> wtext{};
+    // By wt:: (projectdata/project_data.h); 19..21 are not used.
+    std::array<QLineEdit*, wt::Count> wtext{};
     std::array<QPlainTextEdit*, TextPageCount> Text{}; // Text1..Text4
     std::array<QLabel*, TextPageCount> pageHeading{};
     QPushButton *cmdApply, *cmdCancel, *cmdHelp, *cmdPrint;

@@ -24,6 +24,8 @@
 
 namespace qor {
 
+using namespace qorf12;
+
 namespace {
 
 constexpr const char* Object = "QORF12";
@@ -50,10 +52,10 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
     Frame1 = new QGroupBox("Node drawing", this);
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(16, 100, 280, 190);
-    const char* views[6] = {"&Not required", "&Plan view", "&1 = Isometric from south west",
+    const char* views[dopt::Count] = {"&Not required", "&Plan view", "&1 = Isometric from south west",
                             "&2 = Isometric from south east", "&3 = Isometric from north west",
                             "&4 = Isometric from north east"};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < dopt::Count; ++i) {
         dopt[i] = new QRadioButton(views[i], Frame1);
         dopt[i]->setObjectName(QString("dopt_%1").arg(i));
         dopt[i]->setGeometry(12, 24 + 27 * i, 260, 24);
@@ -61,8 +63,8 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
     Frame2 = new QGroupBox("Number of copies", this);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(310, 100, 170, 110);
-    const char* copies[3] = {"&One", "&Two", "T&hree"};
-    for (int i = 0; i < 3; ++i) {
+    const char* copies[copt::Count] = {"&One", "&Two", "T&hree"};
+    for (int i = 0; i < copt::Count; ++i) {
         copt[i] = new QRadioButton(copies[i], Frame2);
         copt[i]->setObjectName(QString("copt_%1").arg(i));
         copt[i]->setGeometry(12, 24 + 27 * i, 140, 24);
@@ -114,8 +116,8 @@ void QORF12::Form_Load() {
         }
     });
     Check1->setChecked(true);
-    dopt[0]->setChecked(true);
-    copt[0]->setChecked(true);
+    dopt[dopt::NotRequired]->setChecked(true);
+    copt[copt::One]->setChecked(true);
     txtComment->setText(qtFromCp1252(s_.ProjectLines[hl::Comments]));
     Label3->hide();
     txtAreaRef->hide();
@@ -173,9 +175,9 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
         line = 2;
         PrintoutOptions o;
         o.projectData = Check1->isChecked();
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < dopt::Count; ++i)
             if (dopt[i]->isChecked()) o.view = i;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < copt::Count; ++i)
             if (copt[i]->isChecked()) o.copies = i + 1;
         o.comment = cp1252FromQt(txtComment->text());
         o.areaRef = cp1252FromQt(txtAreaRef->text());

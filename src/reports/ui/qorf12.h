@@ -18,6 +18,26 @@ class QRadioButton;
 
 namespace qor {
 
+// The option buttons: dopt by node drawing (the printout's view), copt by
+// number of copies less one.
+namespace qorf12 {
+namespace dopt {
+inline constexpr int NotRequired = 0;
+inline constexpr int Plan = 1;
+inline constexpr int IsometricSW = 2;
+inline constexpr int IsometricSE = 3;
+inline constexpr int IsometricNW = 4;
+inline constexpr int IsometricNE = 5;
+inline constexpr int Count = 6;
+} // namespace dopt
+namespace copt {
+inline constexpr int One = 0;
+inline constexpr int Two = 1;
+inline constexpr int Three = 2;
+inline constexpr int Count = 3;
+} // namespace copt
+} // namespace qorf12
+
 class QORF12 : public QDialog {
     Q_OBJECT
 public:
@@ -30,9 +50,9 @@ public:
     QLabel* Label2;
     QCheckBox* Check1;
     QGroupBox* Frame1;
-    QRadioButton* dopt[6];
+    QRadioButton* dopt[qorf12::dopt::Count];
     QGroupBox* Frame2;
-    QRadioButton* copt[3];
+    QRadioButton* copt[qorf12::copt::Count];
     QGroupBox* Frame3;
     QLineEdit* txtComment;
     QLabel* Label3;
