@@ -21,7 +21,7 @@ struct FieldFormat {
     int width, decimals;
     bool whole; // rounded to a whole number before it is shown
 };
-// How each field shows a number read from a line (the direction, 4, is text).
+// How each field shows a number read from a line (the direction is text).
 constexpr FieldFormat Shown[RecordFields] = {{6, 0, true}, {6, 0, true}, {5, 0, true}, {9, 3, false}, {0, 0, false},
                                              {3, 0, true}, {3, 0, true}, {4, 0, true}, {9, 3, false}, {3, 0, true},
                                              {3, 0, true}, {9, 1, false}, {3, 0, true}, {9, 0, false}, {8, 1, false},
@@ -65,19 +65,20 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
     PipeRecordFields f;
     const std::string u = upperAscii(line);
     TokenReader r(line);
-    for (int i = 0; i <= 6; ++i) {
+    for (int i = rec::StartNode; i <= rec::ValveType; ++i) {
         const std::string t = r.read();
-        f[std::size_t(i)] = i == 4 ? t : shown(i, Val(t));
+        f[std::size_t(i)] = i == rec::Direction ? t : shown(i, Val(t));
     }
     if (!r.ended()) {
         const double code = double(roundHalfEven(Val(r.read())));
         if (code > 0) {
-            f[7] = shown(7, code);
-            f[8] = shown(8, Val(r.read()));
+            f[rec::HeadCode] = shown(rec::HeadCode, code);
+            f[rec::HeadArea] = shown(rec::HeadArea, Val(r.read()));
         }
     }
     const char* keywords[] = {"AE", "AT", "AL", "VJ", "HY", "OP", "DD", "PD"};
-    const int fields[] = {9, 10, 11, 12, 13, 14, 15, 16};
+    const int fields[] = {rec::AddedElbows, rec::AddedTees, rec::AddedLength, rec::VjCouplings,
+                          rec::HydrantFlow, rec::OrificeK,  rec::HeadDensity, rec::ExtraDrop};
     for (int k = 0; k < 8; ++k) {
         const std::size_t at = u.find(keywords[k]);
         if (at != std::string::npos) f[std::size_t(fields[k])] = shown(fields[k], Val(std::string_view(line).substr(at + 2)));
@@ -85,7 +86,7 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
     const std::size_t ab = u.find("AB");
     if (ab != std::string::npos) {
         r.setPosition(ab + 2);
-        for (int i = 17; i <= 19; ++i) f[std::size_t(i)] = shown(i, Val(r.read()));
+        for (int i = rec::AbFlow; i <= rec::AbArea; ++i) f[std::size_t(i)] = shown(i, Val(r.read()));
     }
     return f;
 }
@@ -93,21 +94,23 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
 std::string recordLine(const PipeRecordFields& f) {
     auto v = [&](int i) { return fieldValue(f, i); };
     auto whole = [&](int i) { return double(roundHalfEven(v(i))); };
-    std::string direction = upperAscii(f[4]);
+    std::string direction = upperAscii(f[rec::Direction]);
     direction.resize(10, ' ');
-    std::string line = fmtNum(v(0), 4, 0) + fmtNum(v(1), 5, 0) + fmtNum(v(2), 4, 0) + fmtNum(v(3), 8, 3) + " " +
-                       direction + fmtNum(v(5), 3, 0) + fmtNum(v(6), 3, 0);
-    const double code = whole(7);
-    if (code > 0) line += fmtNum(code, 4, 0) + fmtNum(v(8), 7, 3);
-    if (v(15) > 1 && code >= 1) line += " DD" + fmtNum(v(15), 7, 2);
-    if (whole(9) != 0) line += " AE" + fmtNum(whole(9), 3, 0);
-    if (whole(10) != 0) line += " AT" + fmtNum(whole(10), 3, 0);
-    if (v(13) > 1) line += " HY" + fmtNum(v(13), 6, 0);
-    if (v(14) > 1) line += " OP" + fmtNum(v(14), 6, 0);
-    if (v(16) > 0.1) line += " PD" + fmtNum(v(16), 6, 3);
-    if (v(11) > 0.1) line += " AL" + fmtNum(v(11), 6, 1);
-    if (whole(12) > 0) line += " VJ" + fmtNum(whole(12), 3, 0);
-    if (v(17) > 1) line += " AB" + fmtNum(v(17), 6, 0) + fmtNum(v(18), 6, 3) + fmtNum(v(19), 7, 1);
+    std::string line = fmtNum(v(rec::StartNode), 4, 0) + fmtNum(v(rec::EndNode), 5, 0) + fmtNum(v(rec::Size), 4, 0) +
+                       fmtNum(v(rec::Length), 8, 3) + " " + direction + fmtNum(v(rec::PipeType), 3, 0) +
+                       fmtNum(v(rec::ValveType), 3, 0);
+    const double code = whole(rec::HeadCode);
+    if (code > 0) line += fmtNum(code, 4, 0) + fmtNum(v(rec::HeadArea), 7, 3);
+    if (v(rec::HeadDensity) > 1 && code >= 1) line += " DD" + fmtNum(v(rec::HeadDensity), 7, 2);
+    if (whole(rec::AddedElbows) != 0) line += " AE" + fmtNum(whole(rec::AddedElbows), 3, 0);
+    if (whole(rec::AddedTees) != 0) line += " AT" + fmtNum(whole(rec::AddedTees), 3, 0);
+    if (v(rec::HydrantFlow) > 1) line += " HY" + fmtNum(v(rec::HydrantFlow), 6, 0);
+    if (v(rec::OrificeK) > 1) line += " OP" + fmtNum(v(rec::OrificeK), 6, 0);
+    if (v(rec::ExtraDrop) > 0.1) line += " PD" + fmtNum(v(rec::ExtraDrop), 6, 3);
+    if (v(rec::AddedLength) > 0.1) line += " AL" + fmtNum(v(rec::AddedLength), 6, 1);
+    if (whole(rec::VjCouplings) > 0) line += " VJ" + fmtNum(whole(rec::VjCouplings), 3, 0);
+    if (v(rec::AbFlow) > 1)
+        line += " AB" + fmtNum(v(rec::AbFlow), 6, 0) + fmtNum(v(rec::AbPressure), 6, 3) + fmtNum(v(rec::AbArea), 7, 1);
     return upperAscii(line);
 }
 
@@ -228,7 +231,7 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
     const bool adding = s_.IntVars[iv::ListAddMode] == 1;
     // An added record left without a direction is dropped, typed in or not,
     // so the pipe count always equals the pipes that have lines.
-    if (adding && Trim(f[4]).empty()) {
+    if (adding && Trim(f[rec::Direction]).empty()) {
         leaveAddState();
         return true;
     }
