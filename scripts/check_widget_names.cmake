@@ -1,0 +1,62 @@
+# Control-array check, run by ctest: a window's control arrays (tb, cb, ot,
+# Label ...: arrays of widget pointers declared in src/<folder>/ui/*.h) are
+# indexed by named constants (tb[gbox::LowNode]), never by a bare number,
+# in every window source; loops over a whole array keep their loop index.
+#   cmake -DROOT=<source tree> -P check_widget_names.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
+if(NOT ROOT)
+  message(FATAL_ERROR "check_widget_names: give -DROOT")
+endif()
+
+# qor_source_lines turns brackets into braces.
+set(_std_array_re "std::array<[ \t]*[A-Za-z_][A-Za-z0-9_:]*[ \t]*\\*[ \t]*,[^>]*>[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+set(_c_array_re "^[ \t]*Q[A-Za-z0-9_]*[ \t]*\\*[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*{[ \t]*[A-Za-z0-9_:]+[ \t]*}[ \t]*$")
+
+file(GLOB _headers RELATIVE "${ROOT}" "${ROOT}/src/*/ui/*.h")
+set(_names "")
+foreach(rel IN LISTS _headers)
+  qor_source_lines("${ROOT}/${rel}" lines)
+  foreach(l IN LISTS lines)
+    if(l MATCHES "${_std_array_re}")
+      list(APPEND _names "${CMAKE_MATCH_1}")
+    elseif(l MATCHES "${_c_array_re}")
+      set(_name "${CMAKE_MATCH_1}")
+      if(NOT l MATCHES "{[ \t]*nullptr[ \t]*}")
+        list(APPEND _names "${_name}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES _names)
+list(REMOVE_ITEM _names "")
+if(QOR_SHOW_NAMES)
+  message(STATUS "control arrays: ${_names}")
+endif()
+
+set(_faults "")
+if(_names)
+  list(JOIN _names "|" _alternatives)
+  set(_bare_re "(^|[^A-Za-z0-9_:])(${_alternatives})[ \t]*{[ \t]*[0-9]")
+  file(GLOB _files RELATIVE "${ROOT}" "${ROOT}/src/*/ui/*.h" "${ROOT}/src/*/ui/*.cpp")
+  foreach(rel IN LISTS _files)
+    qor_source_lines("${ROOT}/${rel}" lines)
+    set(n 0)
+    foreach(l IN LISTS lines)
+      math(EXPR n "${n} + 1")
+      string(REGEX REPLACE "//.*$" "" code "${l}")
+      if(code MATCHES "${_bare_re}")
+        string(STRIP "${code}" shown)
+        list(APPEND _faults "${rel}:${n}: control array ${CMAKE_MATCH_2} by a bare number: ${shown}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
+if(_faults)
+  list(LENGTH _faults _count)
+  list(JOIN _faults "\n" _text)
+  message(FATAL_ERROR "${_count} control(s) reached by a bare number; name the index beside the "
+                      "window (a namespace with the array's Count):\n${_text}")
+endif()
+message(STATUS "Control arrays reached by name.")
