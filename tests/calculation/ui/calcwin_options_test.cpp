@@ -55,9 +55,9 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         frmCalc dialog(*s);
         dialog.Form_Load();
         dialog.show();
-        dialog.ot[0]->setText(c.min);
-        dialog.ot[1]->setText(c.max);
-        dialog.ot[2]->setText(c.drop);
+        dialog.ot[calcbox::MinVelocity]->setText(c.min);
+        dialog.ot[calcbox::MaxVelocity]->setText(c.max);
+        dialog.ot[calcbox::MaxPipeLoss]->setText(c.drop);
         click(dialog.cmbOK);
         EXPECT_FALSE(dialog.isVisible()) << c.min;
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 0);
@@ -81,16 +81,16 @@ TEST(CalcwinOptions, LoadShowsTheLimitsAndATypedCommaEntersAPoint) {
     dialog.Form_Load();
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Calculate - Options");
-    EXPECT_EQ(dialog.ot[0]->text(), "0.00");
-    EXPECT_EQ(dialog.ot[1]->text(), "6.00");
-    EXPECT_EQ(dialog.ot[2]->text(), "1.00");
+    EXPECT_EQ(dialog.ot[calcbox::MinVelocity]->text(), "0.00");
+    EXPECT_EQ(dialog.ot[calcbox::MaxVelocity]->text(), "6.00");
+    EXPECT_EQ(dialog.ot[calcbox::MaxPipeLoss]->text(), "1.00");
     EXPECT_EQ(s->IntVars[iv::CancelRequested], 1) << "any way out but OK cancels";
     EXPECT_EQ(app.status[1], "Click on 'OK' to begin the hydraulic balancing of your system");
 
-    dialog.ot[0]->setFocus();
-    dialog.ot[0]->selectAll();
-    QTest::keyClicks(dialog.ot[0], "2,5");
-    EXPECT_EQ(dialog.ot[0]->text(), "2.5");
+    dialog.ot[calcbox::MinVelocity]->setFocus();
+    dialog.ot[calcbox::MinVelocity]->selectAll();
+    QTest::keyClicks(dialog.ot[calcbox::MinVelocity], "2,5");
+    EXPECT_EQ(dialog.ot[calcbox::MinVelocity]->text(), "2.5");
     click(dialog.cmbOK);
     EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), 2.5f);
     EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "maxVel", ""), "6");
@@ -107,12 +107,12 @@ TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {
     dialog.Form_Load();
     dialog.show();
     EXPECT_TRUE(dialog.chkFind_MRH->isChecked());
-    EXPECT_FALSE(dialog.ot[3]->isEnabled());
+    EXPECT_FALSE(dialog.ot[calcbox::RemoteHeadNode]->isEnabled());
     click(dialog.chkNo_MRH);
     EXPECT_TRUE(dialog.chkNo_MRH->isChecked());
     EXPECT_FALSE(dialog.chkFind_MRH->isChecked());
-    EXPECT_EQ(dialog.ot[3]->text(), "0");
-    EXPECT_FALSE(dialog.ot[3]->isEnabled());
+    EXPECT_EQ(dialog.ot[calcbox::RemoteHeadNode]->text(), "0");
+    EXPECT_FALSE(dialog.ot[calcbox::RemoteHeadNode]->isEnabled());
     click(dialog.cmbOK);
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_FALSE(dialog.isVisible());
@@ -126,8 +126,8 @@ TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {
     again.Form_Load();
     again.show();
     EXPECT_TRUE(again.chkFind_MRH->isChecked());
-    EXPECT_FALSE(again.ot[3]->isEnabled());
-    EXPECT_EQ(again.ot[3]->text(), "0");
+    EXPECT_FALSE(again.ot[calcbox::RemoteHeadNode]->isEnabled());
+    EXPECT_EQ(again.ot[calcbox::RemoteHeadNode]->text(), "0");
     click(again.cmbOK);
     EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "0");
 
@@ -138,10 +138,10 @@ TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {
     click(third.chkNo_MRH); // ticked: "0", and the search is unticked
     EXPECT_FALSE(third.chkFind_MRH->isChecked());
     click(third.chkNo_MRH); // unticked: neither box ticked, the node can be typed
-    EXPECT_TRUE(third.ot[3]->isEnabled());
-    EXPECT_EQ(third.ot[3]->text(), "");
+    EXPECT_TRUE(third.ot[calcbox::RemoteHeadNode]->isEnabled());
+    EXPECT_EQ(third.ot[calcbox::RemoteHeadNode]->text(), "");
     click(third.chkFind_MRH);
-    EXPECT_FALSE(third.ot[3]->isEnabled());
+    EXPECT_FALSE(third.ot[calcbox::RemoteHeadNode]->isEnabled());
     EXPECT_FALSE(third.chkNo_MRH->isChecked());
     click(third.cmbOK);
     EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "");
@@ -160,11 +160,11 @@ TEST(CalcwinOptions, ANodeWithoutAHeadKeepsTheDialogOpen) {
     frmCalc dialog(*s);
     dialog.Form_Load();
     dialog.show();
-    EXPECT_TRUE(dialog.ot[3]->isEnabled());
+    EXPECT_TRUE(dialog.ot[calcbox::RemoteHeadNode]->isEnabled());
     EXPECT_FALSE(dialog.chkFind_MRH->isChecked());
 
-    dialog.ot[3]->setText("2"); // the main's end node: no head
-    dialog.ot[1]->setText("7");
+    dialog.ot[calcbox::RemoteHeadNode]->setText("2"); // the main's end node: no head
+    dialog.ot[calcbox::MaxVelocity]->setText("7");
     click(dialog.cmbOK);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "The node number 2 has not been specified - please retype");
@@ -172,13 +172,13 @@ TEST(CalcwinOptions, ANodeWithoutAHeadKeepsTheDialogOpen) {
     EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.unloaded());
-    EXPECT_EQ(dialog.ot[3]->text(), "");
+    EXPECT_EQ(dialog.ot[calcbox::RemoteHeadNode]->text(), "");
     EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
     // What came before the node check stays written.
     EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), 7.0f);
     EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "2");
 
-    dialog.ot[3]->setText("4");
+    dialog.ot[calcbox::RemoteHeadNode]->setText("4");
     click(dialog.cmbOK);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 3);
@@ -198,7 +198,7 @@ TEST(CalcwinOptions, ANodeOutsideTheNetworkIsNoNode) {
         frmCalc dialog(*s);
         dialog.Form_Load();
         dialog.show();
-        dialog.ot[3]->setText(typed);
+        dialog.ot[calcbox::RemoteHeadNode]->setText(typed);
         click(dialog.cmbOK);
         EXPECT_TRUE(ui.host.messages.empty()) << typed;
         EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 0) << typed;

@@ -54,15 +54,15 @@ TEST(CalcwinSizing, LoadShowsTheCriterionTheLimitsAndTheHeadDistances) {
     frmCalcAutoSize dialog(s);
     dialog.Form_Load();
     EXPECT_EQ(dialog.windowTitle(), "Calculation of unsized pipes");
-    EXPECT_EQ(dialog.ot[0]->text(), "6.00");
-    EXPECT_EQ(dialog.ot[1]->text(), "50.00");
-    EXPECT_EQ(dialog.ot[2]->text(), "5.00");
-    EXPECT_EQ(dialog.ot[3]->text(), "25");
+    EXPECT_EQ(dialog.ot[sizebox::MaxVelocity]->text(), "6.00");
+    EXPECT_EQ(dialog.ot[sizebox::MaxLossPerMetre]->text(), "50.00");
+    EXPECT_EQ(dialog.ot[sizebox::MaxTotalLoss]->text(), "5.00");
+    EXPECT_EQ(dialog.ot[sizebox::MinSize]->text(), "25");
     EXPECT_TRUE(dialog.Option2->isChecked());
-    EXPECT_FALSE(dialog.ot[0]->isEnabled());
-    EXPECT_TRUE(dialog.ot[1]->isEnabled());
-    EXPECT_FALSE(dialog.ot[2]->isEnabled());
-    EXPECT_TRUE(dialog.ot[3]->isEnabled());
+    EXPECT_FALSE(dialog.ot[sizebox::MaxVelocity]->isEnabled());
+    EXPECT_TRUE(dialog.ot[sizebox::MaxLossPerMetre]->isEnabled());
+    EXPECT_FALSE(dialog.ot[sizebox::MaxTotalLoss]->isEnabled());
+    EXPECT_TRUE(dialog.ot[sizebox::MinSize]->isEnabled());
     EXPECT_EQ(pr.app.status[1], "Click on 'OK' to begin the hydraulic balancing of your system");
 
     EXPECT_EQ(s.IntVars[iv::FurthestHeadNode], 30);
@@ -78,10 +78,10 @@ TEST(CalcwinSizing, LoadShowsTheCriterionTheLimitsAndTheHeadDistances) {
 
     dialog.show();
     click(dialog.Option3);
-    EXPECT_FALSE(dialog.ot[0]->isEnabled());
-    EXPECT_FALSE(dialog.ot[1]->isEnabled());
-    EXPECT_TRUE(dialog.ot[2]->isEnabled());
-    EXPECT_TRUE(dialog.ot[3]->isEnabled());
+    EXPECT_FALSE(dialog.ot[sizebox::MaxVelocity]->isEnabled());
+    EXPECT_FALSE(dialog.ot[sizebox::MaxLossPerMetre]->isEnabled());
+    EXPECT_TRUE(dialog.ot[sizebox::MaxTotalLoss]->isEnabled());
+    EXPECT_TRUE(dialog.ot[sizebox::MinSize]->isEnabled());
 }
 
 TEST(CalcwinSizing, HeadsOnOneBranchAndEqualDistances) {
@@ -132,11 +132,11 @@ TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
         frmCalcAutoSize dialog(s);
         dialog.Form_Load();
         dialog.show();
-        dialog.ot[0]->setText(c.velocity); // typed while its criterion is chosen
+        dialog.ot[sizebox::MaxVelocity]->setText(c.velocity); // typed while its criterion is chosen
         click(dialog.*c.option);
-        dialog.ot[1]->setText(c.perMetre);
-        dialog.ot[2]->setText(c.total);
-        dialog.ot[3]->setText(c.minSize);
+        dialog.ot[sizebox::MaxLossPerMetre]->setText(c.perMetre);
+        dialog.ot[sizebox::MaxTotalLoss]->setText(c.total);
+        dialog.ot[sizebox::MinSize]->setText(c.minSize);
         click(dialog.cmdOK);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::MaxVelocity]), float(c.velocityAfter)) << c.velocity;
@@ -154,10 +154,10 @@ TEST(CalcwinSizing, ATypedCommaEntersAPoint) {
     frmCalcAutoSize dialog(s);
     dialog.Form_Load();
     dialog.show();
-    dialog.ot[1]->setFocus();
-    dialog.ot[1]->selectAll();
-    QTest::keyClicks(dialog.ot[1], "0,5");
-    EXPECT_EQ(dialog.ot[1]->text(), "0.5");
+    dialog.ot[sizebox::MaxLossPerMetre]->setFocus();
+    dialog.ot[sizebox::MaxLossPerMetre]->selectAll();
+    QTest::keyClicks(dialog.ot[sizebox::MaxLossPerMetre], "0,5");
+    EXPECT_EQ(dialog.ot[sizebox::MaxLossPerMetre]->text(), "0.5");
     click(dialog.cmdOK);
     EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), 1.0f);
 }
@@ -169,7 +169,7 @@ TEST(CalcwinSizing, CriterionThreeSharesTheLossOverThePathToTheFurthestHead) {
     frmCalcAutoSize dialog(s);
     dialog.Form_Load();
     dialog.show();
-    dialog.ot[2]->setText("2");
+    dialog.ot[sizebox::MaxTotalLoss]->setText("2");
     click(dialog.cmdOK);
     EXPECT_EQ(s.IntVars[iv::SizingCriterion], 3);
     EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingLossPerMetre]), 25.0f); // 2 bar over 80 m
@@ -191,7 +191,7 @@ TEST(CalcwinSizing, CriterionThreeWithoutADistanceKeepsThePreviousLimit) {
     dialog.Form_Load();
     ASSERT_EQ(s.FloatVars[fv::FurthestHeadDistance], 0);
     dialog.show();
-    dialog.ot[2]->setText("2");
+    dialog.ot[sizebox::MaxTotalLoss]->setText("2");
     click(dialog.cmdOK);
     EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingLossPerMetre]), 12.5f);
     EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), 2.0f);

@@ -35,7 +35,7 @@ TEST_F(BreakDialog, ShowsThePipeAndFillsTheLength) {
     EXPECT_EQ(f.lblEndNode->text(), " 110");
     EXPECT_EQ(f.lblPipeType->text(), " 50 mm of Medium steel");
     EXPECT_EQ(f.lblPipeInfo->text(), "Horizontal length = 12.000 m\nDirection =   0.0 deg from N  @    0.0 deg");
-    EXPECT_EQ(f.tb[0]->text(), "130");
+    EXPECT_EQ(f.tb[breaktb::NewNode]->text(), "130");
     EXPECT_TRUE(f.txtPipeLength->text().isEmpty());
     EXPECT_TRUE(f.cmbBreak->isDefault());
     f.show();
@@ -76,18 +76,18 @@ TEST_F(BreakDialog, EnterWithTheWholeLengthIsRefusedAndTheBoxEmptied) {
 TEST_F(BreakDialog, UsedNodeKeepsTheDialogOpenThenBreakCommits) {
     frmBreakCommand f(p.s());
     f.show();
-    f.tb[0]->setFocus();
-    f.tb[0]->setText("120");
+    f.tb[breaktb::NewNode]->setFocus();
+    f.tb[breaktb::NewNode]->setText("120");
     f.txtPipeLength->setText("5");
     f.cmbBreak->click();
     EXPECT_EQ(f.lastOutcome(), BreakOutcome::NodeUsed);
-    EXPECT_TRUE(f.tb[0]->text().isEmpty());
+    EXPECT_TRUE(f.tb[breaktb::NewNode]->text().isEmpty());
     ASSERT_EQ(p.ui.host.messages.size(), 1u);
     EXPECT_EQ(p.ui.host.messages[0].title, "Node number 120 has already been used");
     // A node typed past the limit and committed by Enter is kept to 9999.
-    f.tb[0]->setFocus();
-    f.tb[0]->setText("12000");
-    QTest::keyClick(f.tb[0], Qt::Key_Return);
+    f.tb[breaktb::NewNode]->setFocus();
+    f.tb[breaktb::NewNode]->setText("12000");
+    QTest::keyClick(f.tb[breaktb::NewNode], Qt::Key_Return);
     EXPECT_EQ(f.lastOutcome(), BreakOutcome::Broken);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(p.line(20), " 100 9999  50   5.000 N           1  0");
@@ -96,13 +96,13 @@ TEST_F(BreakDialog, UsedNodeKeepsTheDialogOpenThenBreakCommits) {
 
 TEST_F(BreakDialog, NodeBoxColoursWhenLeft) {
     frmBreakCommand f(p.s());
-    f.tb[0]->setText("0");
+    f.tb[breaktb::NewNode]->setText("0");
     f.tb_LostFocus(0);
-    EXPECT_EQ(f.tb[0]->text(), "1");
-    EXPECT_EQ(f.tb[0]->palette().color(QPalette::Text), QColor(255, 0, 0));
-    f.tb[0]->setText("250");
+    EXPECT_EQ(f.tb[breaktb::NewNode]->text(), "1");
+    EXPECT_EQ(f.tb[breaktb::NewNode]->palette().color(QPalette::Text), QColor(255, 0, 0));
+    f.tb[breaktb::NewNode]->setText("250");
     f.tb_LostFocus(0);
-    EXPECT_EQ(f.tb[0]->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(f.tb[breaktb::NewNode]->palette().color(QPalette::Text), QColor(0, 0, 0));
 }
 
 TEST_F(BreakDialog, CancelAndEscReturnToViewMode) {

@@ -74,8 +74,8 @@ TEST_F(Qorf02, TabsFieldsAndButtons) {
         EXPECT_EQ(w->findChild<QComboBox*>(QString("pcombo(%1)").arg(i)), w->pcombo[std::size_t(i)]);
         EXPECT_EQ(w->pcombo[std::size_t(i)]->currentText().toStdString(), line(headerLineOfField(i))) << i;
     }
-    EXPECT_EQ(w->wtext[22]->text(), "Checked");
-    EXPECT_EQ(w->findChild<QLineEdit*>("wtext(22)"), w->wtext[22]);
+    EXPECT_EQ(w->wtext[wt::Comments]->text(), "Checked");
+    EXPECT_EQ(w->findChild<QLineEdit*>("wtext(22)"), w->wtext[wt::Comments]);
     for (const char* b : {"cmdApply", "cmdCancel", "cmdHelp", "cmdPrint", "cmdDWF", "cmdOptions", "cmdIssue",
                           "cmdPumpAdd", "cmbPumpEdit", "cmbPumpSave", "cmdAddHeadCode", "cmdSaveHeadCode", "cmdEdit",
                           "cmdSave", "cmdLoad", "cmdCompact"})
@@ -83,10 +83,10 @@ TEST_F(Qorf02, TabsFieldsAndButtons) {
     EXPECT_EQ(w->Text[0]->toPlainText().toStdString(), Pipes[0] + "\n" + Pipes[1] + "\n" + Pipes[2] + "\n" + Pipes[3] + "\n");
     EXPECT_EQ(w->pageHeading[3]->text(), "Start End  mm  Length Direction  PT VT HC  Area  Options");
     EXPECT_EQ(w->lstHeadCodes->count(), 2);
-    EXPECT_EQ(w->wtext[23]->text(), "15.0");
+    EXPECT_EQ(w->wtext[wt::Orifice]->text(), "15.0");
     EXPECT_EQ(w->lstPumpList->count(), 3);
     EXPECT_EQ(w->lstPumpList->currentRow(), 1);
-    EXPECT_EQ(w->wtext[16]->text(), "Town main");
+    EXPECT_EQ(w->wtext[wt::SupplyName]->text(), "Town main");
     EXPECT_FALSE(w->cmbPumpSave->isHidden());
     EXPECT_FALSE(w->cmbPumpSave->isEnabled());
     EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 0) << "filling the window is no edit";
@@ -314,8 +314,8 @@ TEST_F(Qorf02, ChoosingASupplySetsTheProjectsSupply) {
     w->lstPumpList->setCurrentRow(2);
     w->lstPumpList_Click();
     EXPECT_EQ(line(hl::WaterSupply), "Pump B");
-    EXPECT_EQ(w->wtext[16]->text(), "Pump B");
-    EXPECT_EQ(w->wtext[0]->text(), "   300");
+    EXPECT_EQ(w->wtext[wt::SupplyName]->text(), "Pump B");
+    EXPECT_EQ(w->wtext[wt::FirstPoint]->text(), "   300");
     EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1);
 }
 

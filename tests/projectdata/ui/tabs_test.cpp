@@ -65,14 +65,14 @@ TEST_F(Tabs, HeadCodeEditRightAfterOpeningChangesTheRecordShown) {
     w->Form_Load();
     show(QORF02::TabHeadCodes);
     EXPECT_EQ(w->lstHeadCodes->currentRow(), -1);
-    EXPECT_EQ(w->wtext[24]->text(), "80.00");
+    EXPECT_EQ(w->wtext[wt::KFactor]->text(), "80.00");
 
     QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), w->wtext[23]);
+    EXPECT_EQ(QApplication::focusWidget(), w->wtext[wt::Orifice]);
     tabAndType("57");
-    EXPECT_EQ(w->wtext[24]->text(), "57");
+    EXPECT_EQ(w->wtext[wt::KFactor]->text(), "57");
     clickRow(w->lstHeadCodes, 1);
-    EXPECT_EQ(w->wtext[24]->text(), "57") << "a click in the list keeps what was typed";
+    EXPECT_EQ(w->wtext[wt::KFactor]->text(), "57") << "a click in the list keeps what was typed";
     QTest::mouseClick(w->cmdSaveHeadCode, Qt::LeftButton);
 
     EXPECT_TRUE(ui.host.messages.empty());
@@ -80,7 +80,7 @@ TEST_F(Tabs, HeadCodeEditRightAfterOpeningChangesTheRecordShown) {
     EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.35 STD2");
     EXPECT_EQ(item(0), qtFromCp1252(s.HeadCodeTable[1]));
     EXPECT_EQ(w->lstHeadCodes->currentRow(), 0);
-    EXPECT_EQ(w->wtext[24]->text(), "57.00");
+    EXPECT_EQ(w->wtext[wt::KFactor]->text(), "57.00");
     EXPECT_TRUE(w->lstHeadCodes->isEnabled());
 
     // With no record at all there is nothing to edit: Edit says so.
@@ -92,7 +92,7 @@ TEST_F(Tabs, HeadCodeEditRightAfterOpeningChangesTheRecordShown) {
     QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
-    EXPECT_TRUE(w->wtext[24]->isReadOnly());
+    EXPECT_TRUE(w->wtext[wt::KFactor]->isReadOnly());
     EXPECT_TRUE(w->cmdApply->isEnabled());
 }
 
@@ -104,15 +104,15 @@ TEST_F(Tabs, SupplyListCannotChangeTheRowBeingEdited) {
     ASSERT_EQ(w->lstPumpList->currentRow(), 1);
     const auto pumpB = s.WaterSupplyPoints[3];
     QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), w->wtext[0]);
-    QTest::keyClick(w->wtext[0], Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w->wtext[0], "150");
+    EXPECT_EQ(QApplication::focusWidget(), w->wtext[wt::FirstPoint]);
+    QTest::keyClick(w->wtext[wt::FirstPoint], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->wtext[wt::FirstPoint], "150");
     tabAndType("2.5");
     clickRow(w->lstPumpList, 2);
     EXPECT_EQ(w->lstPumpList->currentRow(), 1);
     EXPECT_EQ(line(hl::WaterSupply), "Town main");
-    EXPECT_EQ(w->wtext[0]->text(), "   150");
-    EXPECT_EQ(w->wtext[1]->text(), "2.5");
+    EXPECT_EQ(w->wtext[wt::FirstPoint]->text(), "   150");
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), "2.5");
     QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
 
     EXPECT_TRUE(ui.host.messages.empty());
@@ -165,31 +165,31 @@ TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
     open();
     for (QPushButton* b : {w->cmdAddHeadCode, w->cmdSaveHeadCode, w->cmdEdit, w->cmdSave, w->cmdLoad, w->cmdCompact})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(w->wtext[23]->isReadOnly());
+    EXPECT_TRUE(w->wtext[wt::Orifice]->isReadOnly());
 
     w->cmdAddHeadCode->click();
     EXPECT_EQ(s.IntVars[iv::HeadCodeAddMode], 1);
-    EXPECT_FALSE(w->wtext[23]->isReadOnly());
-    EXPECT_TRUE(w->wtext[23]->text().isEmpty());
+    EXPECT_FALSE(w->wtext[wt::Orifice]->isReadOnly());
+    EXPECT_TRUE(w->wtext[wt::Orifice]->text().isEmpty());
     for (QPushButton* b : {w->cmdAddHeadCode, w->cmdEdit, w->cmdSave, w->cmdLoad, w->cmdCompact, w->cmdApply})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    w->wtext[23]->setText("15");
-    w->wtext[24]->setText("80");
-    w->wtext[25]->setText("0.5");
-    w->wtext[17]->setText("STD1");
+    w->wtext[wt::Orifice]->setText("15");
+    w->wtext[wt::KFactor]->setText("80");
+    w->wtext[wt::MinPressure]->setText("0.5");
+    w->wtext[wt::HeadCodeReference]->setText("STD1");
     w->cmdSaveHeadCode->click();
     ASSERT_EQ(w->lstHeadCodes->count(), 2);
     EXPECT_EQ(item(1), "02 15.0  80.00   0.50 STD1        [Untitled]");
     EXPECT_EQ(w->lstHeadCodes->currentRow(), 1);
-    EXPECT_EQ(w->wtext[17]->text(), "STD1      ");
-    EXPECT_TRUE(w->wtext[23]->isReadOnly());
+    EXPECT_EQ(w->wtext[wt::HeadCodeReference]->text(), "STD1      ");
+    EXPECT_TRUE(w->wtext[wt::Orifice]->isReadOnly());
     EXPECT_TRUE(w->cmdApply->isEnabled());
 
     // Another project's record: Edit and Save tell the user and change nothing.
     w->lstHeadCodes->setCurrentRow(0);
     w->lstHeadCodes_Click();
     w->cmdEdit->click();
-    w->wtext[24]->setText("57");
+    w->wtext[wt::KFactor]->setText("57");
     w->cmdSaveHeadCode->click();
     EXPECT_EQ(item(0), "01 15.0  80.00   0.50 STD1        /jobs/a.QOR");
     EXPECT_EQ(ui.host.messages.size(), 1u);
@@ -225,21 +225,21 @@ TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     w->cmdPumpAdd->click();
     EXPECT_TRUE(w->cmbPumpSave->isEnabled());
     for (QPushButton* b : {w->cmdPumpAdd, w->cmbPumpEdit, w->cmdPrint, w->cmdApply}) EXPECT_FALSE(b->isEnabled());
-    EXPECT_FALSE(w->wtext[0]->isReadOnly());
-    EXPECT_TRUE(w->wtext[5]->text().isEmpty());
-    w->wtext[16]->setText("Fire pump");
-    w->wtext[0]->setText("0");
+    EXPECT_FALSE(w->wtext[wt::FirstPoint]->isReadOnly());
+    EXPECT_TRUE(w->wtext[wt::FirstPoint + 5]->text().isEmpty());
+    w->wtext[wt::SupplyName]->setText("Fire pump");
+    w->wtext[wt::FirstPoint]->setText("0");
     w->wtext_LostFocus(0);
-    w->wtext[2]->setText("500");
+    w->wtext[wt::FirstPoint + 2]->setText("500");
     w->wtext_LostFocus(2);
-    w->wtext[4]->setText("400");
+    w->wtext[wt::FirstPoint + 4]->setText("400");
     w->wtext_LostFocus(4);
-    EXPECT_EQ(w->wtext[4]->text(), "     0");
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 4]->text(), "     0");
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "The flow just entered is less than the previous value of   500 L/min");
-    w->wtext[1]->setText("350");
+    w->wtext[wt::FirstPoint + 1]->setText("350");
     w->wtext_LostFocus(1);
-    EXPECT_EQ(w->wtext[1]->text(), "300.000");
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), "300.000");
     w->cmbPumpSave->click();
     EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
     EXPECT_EQ(w->lstPumpList->count(), 4);
@@ -247,7 +247,7 @@ TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     EXPECT_EQ(line(hl::WaterSupply), "Fire pump");
     EXPECT_EQ(s.WaterSupplyPoints[4][1], 300);
     EXPECT_EQ(s.WaterSupplyPoints[4][2], 500);
-    EXPECT_TRUE(w->wtext[0]->isReadOnly());
+    EXPECT_TRUE(w->wtext[wt::FirstPoint]->isReadOnly());
     EXPECT_FALSE(w->cmbPumpSave->isEnabled());
     EXPECT_TRUE(w->cmdApply->isEnabled());
     EXPECT_TRUE(w->cmbPumpEdit->isEnabled());

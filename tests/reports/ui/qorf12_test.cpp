@@ -46,9 +46,9 @@ TEST_F(PrintoutOptionsWindow, OpensWithItsDefaults) {
     EXPECT_EQ(w->windowTitle(), "Printout options");
     EXPECT_TRUE(w->Check1->isChecked());
     EXPECT_EQ(w->Check1->text(), "Project data, heads and pipes");
-    EXPECT_TRUE(w->dopt[0]->isChecked());
-    EXPECT_EQ(w->dopt[2]->text(), "&1 = Isometric from south west");
-    EXPECT_TRUE(w->copt[0]->isChecked());
+    EXPECT_TRUE(w->dopt[qorf12::dopt::NotRequired]->isChecked());
+    EXPECT_EQ(w->dopt[qorf12::dopt::IsometricSW]->text(), "&1 = Isometric from south west");
+    EXPECT_TRUE(w->copt[qorf12::copt::One]->isChecked());
     EXPECT_EQ(w->Frame1->title(), "Node drawing");
     EXPECT_EQ(w->Frame3->title(), "Comment (if any) to appear on front page");
     EXPECT_EQ(w->txtComment->text(), "First issue ");
@@ -76,8 +76,8 @@ TEST_F(PrintoutOptionsWindow, OpensWithItsDefaults) {
 TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
     s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
     auto w = open();
-    w->copt[1]->setChecked(true);
-    w->dopt[3]->setChecked(true);
+    w->copt[qorf12::copt::Two]->setChecked(true);
+    w->dopt[qorf12::dopt::IsometricSE]->setChecked(true);
     w->txtComment->setText("Issue C");
     w->show();
     QTest::mouseClick(w->cmdPDF, Qt::LeftButton);

@@ -43,35 +43,35 @@ TEST_F(GlobalChangesWindow, OpensOnTheNodeTabAndFillsEachTabWhenChosen) {
     QORF19 w(p.s());
     EXPECT_EQ(w.windowTitle(), "Global changes on 4 pipes and 2 heads");
     EXPECT_EQ(p.app.status[1], "Make any amendments as required and click on 'OK' to proceed");
-    EXPECT_EQ(w.tb[0]->text(), "100");
-    EXPECT_EQ(w.tb[1]->text(), "140");
-    EXPECT_EQ(w.tb[2]->text(), "0");
-    EXPECT_EQ(w.cb[0]->count(), 0); // filled when its tab is chosen
+    EXPECT_EQ(w.tb[gbox::LowNode]->text(), "100");
+    EXPECT_EQ(w.tb[gbox::HighNode]->text(), "140");
+    EXPECT_EQ(w.tb[gbox::Increment]->text(), "0");
+    EXPECT_EQ(w.cb[glist::OldSize]->count(), 0); // filled when its tab is chosen
     EXPECT_EQ(w.SSTab1->tabText(2), "&Lengths / slopes");
 
     w.show();
     w.SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(items(w.cb[2]), (std::vector<std::string>{"Medium steel", "CPVC"}));
-    EXPECT_EQ(items(w.cb[0]), (std::vector<std::string>{"50 mm", "65 mm"}));
-    EXPECT_EQ(w.cb[3]->currentText(), "Medium steel");
-    EXPECT_EQ(w.cb[1]->currentText(), "50 mm");
+    EXPECT_EQ(items(w.cb[glist::OldType]), (std::vector<std::string>{"Medium steel", "CPVC"}));
+    EXPECT_EQ(items(w.cb[glist::OldSize]), (std::vector<std::string>{"50 mm", "65 mm"}));
+    EXPECT_EQ(w.cb[glist::NewType]->currentText(), "Medium steel");
+    EXPECT_EQ(w.cb[glist::NewSize]->currentText(), "50 mm");
     // Another new type keeps the size when it has it, else shows its first.
-    w.cb[3]->setCurrentIndex(1);
-    EXPECT_EQ(items(w.cb[1]), (std::vector<std::string>{"25 mm", "35 mm"}));
-    EXPECT_EQ(w.cb[1]->currentText(), "25 mm");
+    w.cb[glist::NewType]->setCurrentIndex(1);
+    EXPECT_EQ(items(w.cb[glist::NewSize]), (std::vector<std::string>{"25 mm", "35 mm"}));
+    EXPECT_EQ(w.cb[glist::NewSize]->currentText(), "25 mm");
 
     w.SSTab1->setCurrentIndex(2);
-    EXPECT_EQ(items(w.cb[4]), (std::vector<std::string>{"3.000m", "4.000m"}));
-    EXPECT_EQ(items(w.cb[5]), (std::vector<std::string>{"-6.0deg", "0.0deg", "6.0deg", "84.0deg"}));
-    EXPECT_EQ(items(w.cb[6]), (std::vector<std::string>{"0.0deg", "6.0deg"}));
-    EXPECT_EQ(w.tb[4]->text(), "-6.0");
+    EXPECT_EQ(items(w.cb[glist::Length]), (std::vector<std::string>{"3.000m", "4.000m"}));
+    EXPECT_EQ(items(w.cb[glist::Slope]), (std::vector<std::string>{"-6.0deg", "0.0deg", "6.0deg", "84.0deg"}));
+    EXPECT_EQ(items(w.cb[glist::MatchingSlope]), (std::vector<std::string>{"0.0deg", "6.0deg"}));
+    EXPECT_EQ(w.tb[gbox::NewSlope]->text(), "-6.0");
 
     w.SSTab1->setCurrentIndex(3);
-    ASSERT_EQ(w.cb[7]->count(), 2);
-    EXPECT_EQ(w.cb[7]->itemText(0), "No head or nozzle");
-    EXPECT_EQ(w.cb[8]->currentText(), "No head or nozzle");
-    EXPECT_EQ(items(w.cb[9]), std::vector<std::string>{"9.000 sq.m"});
-    EXPECT_EQ(w.tb[6]->text(), "9.000");
+    ASSERT_EQ(w.cb[glist::OldHeadCode]->count(), 2);
+    EXPECT_EQ(w.cb[glist::OldHeadCode]->itemText(0), "No head or nozzle");
+    EXPECT_EQ(w.cb[glist::NewHeadCode]->currentText(), "No head or nozzle");
+    EXPECT_EQ(items(w.cb[glist::HeadArea]), std::vector<std::string>{"9.000 sq.m"});
+    EXPECT_EQ(w.tb[gbox::NewHeadArea]->text(), "9.000");
     w.grab().save("/tmp/shots/QORF19_heads.png");
     w.SSTab1->setCurrentIndex(2);
     w.grab().save("/tmp/shots/QORF19_slopes.png");
@@ -83,11 +83,11 @@ TEST_F(GlobalChangesWindow, ApplyThenOkIsOneEditAndTheCloseBoxUndoesApply) {
         QORF19 w(p.s());
         w.show();
         w.SSTab1->setCurrentIndex(2);
-        w.cb[6]->setCurrentIndex(1); // 6.0deg
-        w.tb[5]->setText("7");
+        w.cb[glist::MatchingSlope]->setCurrentIndex(1); // 6.0deg
+        w.tb[gbox::NewMatchingSlope]->setText("7");
         w.Command2->click();
         EXPECT_EQ(p.ui.host.messages.back().text, " 3 pipes revised");
-        EXPECT_EQ(items(w.cb[6]), (std::vector<std::string>{"0.0deg", "7.0deg"})); // refilled
+        EXPECT_EQ(items(w.cb[glist::MatchingSlope]), (std::vector<std::string>{"0.0deg", "7.0deg"})); // refilled
         w.close();
     }
     const std::vector<std::string> afterClose(p.s().ProjectLines.begin() + hl::FirstPipeLine, p.s().ProjectLines.begin() + hl::FirstPipeLine + 4);
@@ -97,11 +97,11 @@ TEST_F(GlobalChangesWindow, ApplyThenOkIsOneEditAndTheCloseBoxUndoesApply) {
     for (int i = 1; i <= 4; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
     QORF19 w(p.s());
     w.show();
-    w.tb[0]->setText("100");
-    w.tb[1]->setText("140");
-    w.tb[2]->setText("1000");
+    w.tb[gbox::LowNode]->setText("100");
+    w.tb[gbox::HighNode]->setText("140");
+    w.tb[gbox::Increment]->setText("1000");
     w.Command2->click();
-    EXPECT_EQ(w.tb[0]->text(), "1100");
+    EXPECT_EQ(w.tb[gbox::LowNode]->text(), "1100");
     w.Command1->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(p.s().ProjectLines[hl::FirstPipeLine].substr(0, 9), "1100 1110");

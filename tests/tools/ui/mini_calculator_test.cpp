@@ -26,20 +26,20 @@ TEST(MiniCalculator, OpeningShowsTheThreeWorkedSentences) {
     EXPECT_EQ(w.sbar->tabText(2), "Drill hole 'k' factor");
     EXPECT_EQ(w.sbar->currentIndex(), 0);
 
-    EXPECT_EQ(text(w.Label[1]), " 10 m pipe length carrying");
-    EXPECT_EQ(text(w.Label[2]), " 2000 L/min flowing in a");
-    EXPECT_EQ(text(w.Label[3]), " 80 mm pipe bore with a");
-    EXPECT_EQ(text(w.Label[4]), "Hazen-Williams 'C' factor of 120");
-    EXPECT_EQ(text(w.Label[5]), "has a pressure drop of 0.594 bar and a velocity of 6.6 m/s");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::Length]), " 10 m pipe length carrying");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::Flow]), " 2000 L/min flowing in a");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::Bore]), " 80 mm pipe bore with a");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::HazenC]), "Hazen-Williams 'C' factor of 120");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::FrictionResult]), "has a pressure drop of 0.594 bar and a velocity of 6.6 m/s");
 
-    EXPECT_EQ(text(w.Label[9]), "'k' value of  115 with a");
-    EXPECT_EQ(text(w.Label[10]), "flow of  180 L/min");
-    EXPECT_EQ(text(w.Label[12]), "covering an area of 9.0 sq.m");
-    EXPECT_EQ(text(w.Label[11]), "gives a density of 20.00 mm/min and requires a pressure of 2.450 bar");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::NozzleKFactor]), "'k' value of  115 with a");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::NozzleFlow]), "flow of  180 L/min");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::NozzleArea]), "covering an area of 9.0 sq.m");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::NozzleResult]), "gives a density of 20.00 mm/min and requires a pressure of 2.450 bar");
 
-    EXPECT_EQ(text(w.Label[7]), " 2.0 mm drill hole diameter at");
-    EXPECT_EQ(text(w.Label[8]), " 2.0 bar pressure");
-    EXPECT_EQ(text(w.Label[6]), "gives a 'k' factor of 1.59 and a flow rate of 2.3 L/min");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::DrillDiameter]), " 2.0 mm drill hole diameter at");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::DrillPressure]), " 2.0 bar pressure");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::DrillResult]), "gives a 'k' factor of 1.59 and a flow rate of 2.3 L/min");
 
     w.show();
     for (int i = 0; i < 3; ++i) // every tab caption whole on screen
@@ -53,11 +53,11 @@ TEST(MiniCalculator, SlidersHaveTheirRangesAndSteps) {
     struct Case {
         QScrollBar* bar;
         int minimum, maximum, arrow, page, value;
-    } cases[] = {{w.hbar[0], 1, 100, 1, 10, 10},    {w.hbar[1], 10, 10000, 10, 50, 2000},
-                 {w.hbar[2], 10, 500, 10, 25, 80},   {w.hbar[3], 80, 160, 10, 20, 120},
-                 {w.nbar[0], 10, 300, 1, 10, 115},   {w.nbar[1], 1, 500, 1, 10, 180},
-                 {w.nbar[2], 10, 360, 1, 1, 90},     {w.kbar[0], 10, 200, 1, 10, 20},
-                 {w.kbar[1], 5, 90, 1, 1, 20}};
+    } cases[] = {{w.hbar[qorf42::hbar::Length], 1, 100, 1, 10, 10},    {w.hbar[qorf42::hbar::Flow], 10, 10000, 10, 50, 2000},
+                 {w.hbar[qorf42::hbar::Bore], 10, 500, 10, 25, 80},   {w.hbar[qorf42::hbar::HazenC], 80, 160, 10, 20, 120},
+                 {w.nbar[qorf42::nbar::KFactor], 10, 300, 1, 10, 115},   {w.nbar[qorf42::nbar::Flow], 1, 500, 1, 10, 180},
+                 {w.nbar[qorf42::nbar::Area], 10, 360, 1, 1, 90},     {w.kbar[qorf42::kbar::Diameter], 10, 200, 1, 10, 20},
+                 {w.kbar[qorf42::kbar::Pressure], 5, 90, 1, 1, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bar->objectName().toStdString());
         EXPECT_EQ(c.bar->minimum(), c.minimum);
@@ -74,16 +74,16 @@ TEST(MiniCalculator, TheCSliderShowsItsBandAndLaterMovesUseTheRawValue) {
     for (auto [slider, shown] : bands) EXPECT_EQ(snapHazenC(slider), shown) << slider;
 
     QORF42 w;
-    w.hbar[3]->setValue(85);
-    EXPECT_EQ(text(w.Label[4]), "Hazen-Williams 'C' factor of 80");
-    w.hbar[3]->setValue(123);
-    EXPECT_EQ(text(w.Label[4]), "Hazen-Williams 'C' factor of 120");
-    EXPECT_EQ(w.hbar[3]->value(), 123); // the slider keeps its place
-    const std::string withSnapped = text(w.Label[5]);
+    w.hbar[qorf42::hbar::HazenC]->setValue(85);
+    EXPECT_EQ(text(w.Label[qorf42::lbl::HazenC]), "Hazen-Williams 'C' factor of 80");
+    w.hbar[qorf42::hbar::HazenC]->setValue(123);
+    EXPECT_EQ(text(w.Label[qorf42::lbl::HazenC]), "Hazen-Williams 'C' factor of 120");
+    EXPECT_EQ(w.hbar[qorf42::hbar::HazenC]->value(), 123); // the slider keeps its place
+    const std::string withSnapped = text(w.Label[qorf42::lbl::FrictionResult]);
     EXPECT_EQ(withSnapped, frictionTexts(10, 2000, 80, 120, 120).result);
-    w.hbar[0]->setValue(11);
-    EXPECT_EQ(text(w.Label[4]), "Hazen-Williams 'C' factor of 120");
-    EXPECT_EQ(text(w.Label[5]), frictionTexts(11, 2000, 80, 123, 120).result);
+    w.hbar[qorf42::hbar::Length]->setValue(11);
+    EXPECT_EQ(text(w.Label[qorf42::lbl::HazenC]), "Hazen-Williams 'C' factor of 120");
+    EXPECT_EQ(text(w.Label[qorf42::lbl::FrictionResult]), frictionTexts(11, 2000, 80, 123, 120).result);
     EXPECT_NE(frictionTexts(11, 2000, 80, 123, 120).result, frictionTexts(11, 2000, 80, 120, 120).result);
 }
 

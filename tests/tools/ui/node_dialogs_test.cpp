@@ -53,8 +53,8 @@ TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
     frmResequenceNodes w(p.s());
     w.show();
     EXPECT_EQ(w.windowTitle(), "Resequencing all nodes");
-    EXPECT_EQ(w.ot[0]->text(), "9990");
-    EXPECT_EQ(w.ot[1]->text(), "5");
+    EXPECT_EQ(w.ot[reseq::StartNode]->text(), "9990");
+    EXPECT_EQ(w.ot[reseq::Increment]->text(), "5");
     EXPECT_EQ(p.s().IntVars[iv::NodeNumberCount], 4);
     EXPECT_EQ(p.s().IntVars[iv::NodesInUseLowest], 5);
     EXPECT_EQ(p.s().IntVars[iv::NodesInUseHighest], 40);
@@ -63,8 +63,8 @@ TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_NE(p.ui.host.messages.back().text.find("10005"), std::string::npos);
 
-    w.ot[0]->setText("100");
-    w.ot[1]->setText("10");
+    w.ot[reseq::StartNode]->setText("100");
+    w.ot[reseq::Increment]->setText("10");
     w.cmdOK->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{100, 110}, {110, 130}, {110, 120}}));
@@ -84,7 +84,7 @@ TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
         EXPECT_FALSE(v.ot_Validate(c.box));
         EXPECT_EQ(p.ui.host.messages.back().text, c.message);
     }
-    v.ot[1]->setText("-100");
+    v.ot[reseq::Increment]->setText("-100");
     EXPECT_TRUE(v.ot_Validate(1));
 }
 

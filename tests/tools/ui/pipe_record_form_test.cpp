@@ -34,7 +34,7 @@ protected:
 TEST_F(PipeRecordFormTest, StepsThroughThePipes) {
     QORF38 w(p.s());
     EXPECT_EQ(w.windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
-    EXPECT_EQ(w.et[0]->text(), "100");
+    EXPECT_EQ(w.et[rec::StartNode]->text(), "100");
     w.show();
     QDir().mkpath("screenshots");
     EXPECT_TRUE(w.grab().save("screenshots/pipe_record_form.png"));
@@ -54,7 +54,7 @@ TEST_F(PipeRecordFormTest, AnAmendedRecordIsWrittenAndCommittedOnce) {
     QORF38 w(p.s());
     w.Command3->click();
     w.Command3->click(); // pipe 3
-    w.et[3]->setText("4.5");
+    w.et[rec::Length]->setText("4.5");
     w.Command3->click();
     EXPECT_EQ(p.line(21), " 102  103  25   4.500 E           1  0");
     EXPECT_EQ(w.windowTitle(), "Pipe 4 of 20 in /jobs/site.QOR");
@@ -106,7 +106,7 @@ TEST_F(PipeRecordFormTest, SearchReadsTheEndNodeToken) {
 TEST_F(PipeRecordFormTest, ALineChangedElsewhereIsNeverWrittenOver) {
     QORF38 w(p.s());
     w.Command3->click(); // pipe 2, line 20
-    w.et[3]->setText("9");
+    w.et[rec::Length]->setText("9");
     p.line(20) = " 101 102 25 7 W 1 0"; // another command changed it meanwhile
     p.ui.host.replies = {MsgReply::OK};
     w.Command3->click();
@@ -118,13 +118,13 @@ TEST_F(PipeRecordFormTest, ALineChangedElsewhereIsNeverWrittenOver) {
 TEST_F(PipeRecordFormTest, KeysTypedIntoTheFields) {
     QORF38 w(p.s());
     w.show();
-    w.et[3]->clear();
-    QTest::keyClicks(w.et[3], "2,5 /x");
-    EXPECT_EQ(w.et[3]->text(), "2.5");
-    w.et[0]->setText("0");
+    w.et[rec::Length]->clear();
+    QTest::keyClicks(w.et[rec::Length], "2,5 /x");
+    EXPECT_EQ(w.et[rec::Length]->text(), "2.5");
+    w.et[rec::StartNode]->setText("0");
     w.et_LostFocus(0);
-    EXPECT_EQ(w.et[0]->text(), "1");
-    EXPECT_NE(w.et[0]->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(w.et[rec::StartNode]->text(), "1");
+    EXPECT_NE(w.et[rec::StartNode]->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 } // namespace

@@ -88,27 +88,27 @@ TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
     QORF13 w(s);
     w.show();
     leave(w, 7, "2,5");
-    EXPECT_EQ(w.tq[7]->text(), "2.500");
+    EXPECT_EQ(w.tq[qg::EavesHeight]->text(), "2.500");
     EXPECT_FALSE(w.shownClamped(7));
     leave(w, 10, "-3e1");
-    EXPECT_EQ(w.tq[10]->text(), "31.000"); // no minus sign and no exponent get in
+    EXPECT_EQ(w.tq[qg::FirstHeadDistance]->text(), "31.000"); // no minus sign and no exponent get in
     leave(w, 3, "0");
-    EXPECT_EQ(w.tq[3]->text(), "4");
+    EXPECT_EQ(w.tq[qg::RangeCount]->text(), "4");
     EXPECT_TRUE(w.shownClamped(3));
-    EXPECT_EQ(w.tq[3]->palette().color(QPalette::Text), winhelp::paletteColour(12));
+    EXPECT_EQ(w.tq[qg::RangeCount]->palette().color(QPalette::Text), winhelp::paletteColour(12));
     // The riser box is held to the length standing in box 5.
     leave(w, 5, "20");
     leave(w, 9, "35");
-    EXPECT_EQ(w.tq[9]->text(), "20.000");
+    EXPECT_EQ(w.tq[qg::RiserDistance]->text(), "20.000");
     leave(w, 0, "2024 Store, A");
-    EXPECT_EQ(w.tq[0]->text(), "2024 Store, A");
+    EXPECT_EQ(w.tq[qg::ProjectName]->text(), "2024 Store, A");
     w.grab().save("/tmp/shots/QORF13.png");
 }
 
 TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
     {
         QORF13 w(s);
-        w.tq[0]->setText("Changed");
+        w.tq[qg::ProjectName]->setText("Changed");
         w.Command2->click();
         EXPECT_EQ(w.result(), QDialog::Rejected);
         EXPECT_EQ(s.sd[QuickGridBox], "Cold store");
@@ -126,11 +126,11 @@ TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
 
     // Too many heads: the window stays with its inputs.
     QORF13 big(s);
-    big.tq[3]->setText("26");
-    big.tq[4]->setText("40");
+    big.tq[qg::RangeCount]->setText("26");
+    big.tq[qg::HeadsPerRange]->setText("40");
     big.Command1->click();
     EXPECT_NE(big.result(), QDialog::Accepted);
-    EXPECT_EQ(big.tq[3]->text(), "26");
+    EXPECT_EQ(big.tq[qg::RangeCount]->text(), "26");
     EXPECT_EQ(ui.host.messages.back().title, "You have 1040");
 }
 

@@ -23,12 +23,12 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     ASSERT_TRUE(p.check());
     QORF37 w(p.s());
     EXPECT_EQ(w.windowTitle(), "Tree planter - creates main / ranges array");
-    ASSERT_EQ(w.cb1[0]->count(), 2);
-    EXPECT_EQ(w.cb1[0]->currentText(), "105");
-    EXPECT_EQ(w.cb1[1]->currentText(), "4");
-    EXPECT_EQ(w.cb1[2]->currentText(), "6");
-    EXPECT_EQ(w.cb1[4]->currentText(), "4");
-    EXPECT_EQ(w.cb1[3]->currentText().left(2), "01");
+    ASSERT_EQ(w.cb1[treelist::MainStart]->count(), 2);
+    EXPECT_EQ(w.cb1[treelist::MainStart]->currentText(), "105");
+    EXPECT_EQ(w.cb1[treelist::RangeCount]->currentText(), "4");
+    EXPECT_EQ(w.cb1[treelist::Side1Heads]->currentText(), "6");
+    EXPECT_EQ(w.cb1[treelist::Side2Heads]->currentText(), "4");
+    EXPECT_EQ(w.cb1[treelist::HeadCode]->currentText().left(2), "01");
     struct Case {
         int box;
         const char* typed;
@@ -50,17 +50,17 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     EXPECT_TRUE(w.grab().save("screenshots/tree_planter.png"));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.tb1[0]->setFocus();
-    w.tb1[0]->clear();
-    QTest::keyClicks(w.tb1[0], "2,5x");
-    EXPECT_EQ(w.tb1[0]->text(), "2.5");
+    w.tb1[treebox::MainLength]->setFocus();
+    w.tb1[treebox::MainLength]->clear();
+    QTest::keyClicks(w.tb1[treebox::MainLength], "2,5x");
+    EXPECT_EQ(w.tb1[treebox::MainLength]->text(), "2.5");
     // Leaving the box for real: clamped and shown red.
-    w.tb1[0]->setText("150");
-    w.tb1[1]->setFocus();
+    w.tb1[treebox::MainLength]->setText("150");
+    w.tb1[treebox::MainDirection]->setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(w.tb1[1]->hasFocus());
-    EXPECT_EQ(w.tb1[0]->text(), "99.900");
-    EXPECT_NE(w.tb1[0]->palette().color(QPalette::Text), QColor(Qt::black));
+    ASSERT_TRUE(w.tb1[treebox::MainDirection]->hasFocus());
+    EXPECT_EQ(w.tb1[treebox::MainLength]->text(), "99.900");
+    EXPECT_NE(w.tb1[treebox::MainLength]->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 } // namespace
