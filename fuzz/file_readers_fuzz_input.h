@@ -41,7 +41,6 @@ inline const std::string& scratch() {
         std::filesystem::create_directories(f + "/config/QOR");
         return f;
     }();
-    setProgramFolder(folder + "/prog");
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1); // the trash of replaced backups
     static int runs = 0;
@@ -51,6 +50,13 @@ inline const std::string& scratch() {
             if (e.path().extension() == ".log") std::filesystem::remove(e.path(), ec);
     }
     return folder;
+}
+
+// A session whose program folder (and with it its logs) is the scratch one.
+inline std::unique_ptr<Session> fuzzSession() {
+    auto s = std::make_unique<Session>();
+    s->ProgramFolder = scratch() + "/prog";
+    return s;
 }
 
 inline void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
@@ -80,14 +86,14 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
     }
     const std::string file = dir + "/fuzz.QOR";
     writeBytes(file, data, size);
-    auto s = std::make_unique<Session>();
+    auto s = fuzzSession();
     s->sd[sdv::ProductTitle] = "QOR";
     const bool read = readin(*s, file, false);
     if (read != (p == ReadProblem::None) && img.version != 0) std::abort();
     if (!read) return;
     const std::string again = dir + "/again.QOR";
     if (!saveQorProj(*s, savemode::Version3, again)) std::abort();
-    auto t = std::make_unique<Session>();
+    auto t = fuzzSession();
     if (!readin(*t, again, false)) std::abort();
     // Everything up to the first "END" (all the checker reads) comes back;
     // "END" lines in a row are read with the line after them.
@@ -103,7 +109,7 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
 inline void runPipeDataInput(const uint8_t* data, size_t size) {
     const std::string dir = scratch();
     writeBytes(dir + "/prog/pipedata/FUZZ.PDT", data, size);
-    auto s = std::make_unique<Session>();
+    auto s = fuzzSession();
     s->PdtFolder = dir + "/prog/pipedata/";
     s->sd[sdv::PipeDataFolder] = dir + "/prog";
     s->sd[sdv::PipeDataHomeFolder] = dir + "/prog";
@@ -127,10 +133,10 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
 // it at the end of a run, and read again.
 inline void runLastStateInput(const uint8_t* data, size_t size) {
     scratch();
-    auto s = std::make_unique<Session>();
+    auto s = fuzzSession();
     readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
     const std::string text = lastStateText(*s, "10:00", "01/01/2026");
-    auto t = std::make_unique<Session>();
+    auto t = fuzzSession();
     readLastStateText(*t, text);
     if (t->IntVars[iv::WaterSupplyCount] != s->IntVars[iv::WaterSupplyCount]) std::abort();
 }
@@ -142,7 +148,8 @@ inline void runIniInput(const uint8_t* data, size_t size) {
     const std::string file = dir + "/fuzz.ini";
     writeBytes(file, data, size);
     trapped([&] {
-        CIniFile ini;
+        const auto log = fuzzSession();
+        CIniFile ini(*log);
         ini.Init(file);
         std::vector<std::string> sections;
         ini.EnumerateAllSections(sections);
@@ -182,8 +189,8 @@ inline void runSettingsStoreInput(const uint8_t* data, size_t size) {
         for (const auto& k : keys) (void)st.GetSetting("MRU Files", k, SettingValue(std::string()));
         st.SaveSetting("Fuzz", "Number", 42);
         (void)st.GetSetting("Fuzz", "Number", SettingValue(std::int32_t{0}));
-        const Session s;
-        (void)RuntimeSettingsStore::GetSetting(s, "QOR", "Options", "PDT_folder", "/def/");
+        const auto s = fuzzSession();
+        (void)RuntimeSettingsStore::GetSetting(*s, "QOR", "Options", "PDT_folder", "/def/");
     });
 }
 

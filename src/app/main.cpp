@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    qor::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     qor::QtUiHost host;
     static qor::Session session;
+    session.ProgramFolder = qor::programFolderFrom(QCoreApplication::applicationDirPath().toStdString());
     qor::QtPrintHost printHost(session);
     session.hosts.print = &printHost;
     session.hosts.ui = &host;

@@ -23,6 +23,7 @@
 
 #include "core/error_log.h"
 #include "core/ini_file.h"
+#include "core/session.h"
 #include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/zip.h"
@@ -180,10 +181,11 @@ int main(int argc, char** argv) {
         fs::create_directories(program);
         fs::create_directories(work);
         fs::permissions(work, fs::perms::owner_all);
-        qor::setProgramFolder(program.string()); // where a settings report would be logged
+        qor::Session log; // its error log, in the program folder, takes a settings report
+        log.ProgramFolder = qor::programFolderFrom(program.string());
         const fs::path iniPath = program / "QOR_install.ini";
         ownerOnly(iniPath);
-        qor::CIniFile ini;
+        qor::CIniFile ini(log);
         ini.Init(iniPath.string());
 
         std::vector<std::string> passwords;

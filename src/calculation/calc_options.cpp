@@ -23,7 +23,7 @@ std::string leftTrim(const std::string& text) {
 double single(double v) { return double(float(v)); }
 
 void trace(const Session& s, const char* text) {
-    if (s.VerboseErrLog) WriteErrorLog(text, "frmCalc", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, text, "frmCalc", 0, nullptr);
 }
 
 // The node typed in the box, rounded; 0 for no number or one beyond any
@@ -127,7 +127,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
         try {
             SaveIniSetting(s, iniKeys::CalcOptions::Section, keys[i], strNum(typed));
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "frmCalc.cmbOK_Click", 4, nullptr);
+            WriteErrorLog(s, errorDescription(e), "frmCalc.cmbOK_Click", 4, nullptr);
         }
     }
     correctWarningLimits(s);

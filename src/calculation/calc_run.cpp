@@ -235,7 +235,7 @@ void reportRunError(CalcRun& run, const std::exception& e) {
            MsgButtons::OK, MsgIcon::Exclamation, "Calculation Error");
     std::string source = "QOR";
     if (auto* q = dynamic_cast<const QorError*>(&e)) source = q->source();
-    WriteErrorLog(errorDescription(e), std::to_string(errorNumber(e)) + " : " + source, run.phaseLine, nullptr);
+    WriteErrorLog(run.s, errorDescription(e), std::to_string(errorNumber(e)) + " : " + source, run.phaseLine, nullptr);
     takeCancelExit(run);
     run.outcome.end = CalcEnd::Failed;
 }

@@ -16,7 +16,7 @@ constexpr const char* Procedure = "Ccall_Click";
 
 CalculateCommandResult calculateCommand(Session& s) {
     CalculateCommandResult r;
-    if (s.VerboseErrLog) WriteErrorLog("Calc F12", Object, 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "Calc F12", Object, 0, nullptr);
     s.CalcSourceOn = true;
     s.PrelimSourcePressure = 0;
     s.PrelimSourceFlow = 0;

@@ -32,9 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void loadFailure(const std::string& cause) {
+[[noreturn]] void loadFailure(const Session& s, const std::string& cause) {
     // The cause goes to the log only; it never holds the password.
-    WriteErrorLog(cause, SelfTestLoadSource, 0, nullptr);
+    WriteErrorLog(s, cause, SelfTestLoadSource, 0, nullptr);
     throw QorError(SelfTestLoadError, SelfTestLoadSource, SelfTestLoadDescription);
 }
 
@@ -52,7 +52,7 @@ public:
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "QORTestData-XXXXXX").string();
         if (ec) pattern = "/tmp/QORTestData-XXXXXX";
-        if (!mkdtemp(pattern.data())) loadFailure("The self-test cannot create its temporary folder");
+        if (!mkdtemp(pattern.data())) loadFailure(s, "The self-test cannot create its temporary folder");
         path_ = pattern;
         s.LastSelfTestFolder = path_;
     }
@@ -115,11 +115,11 @@ void isolateCase(Session& s, const std::string& folder, const std::string& path)
     s.FloatVars[fv::SizingMinSize] = 25;
 }
 
-std::string installPassword() {
-    const std::string path = programFolder() + PathSep + InstallSettingsFile;
+std::string installPassword(const Session& s) {
+    const std::string path = s.ProgramFolder + PathSep + InstallSettingsFile;
     if (!isFileAnyCase(path)) return {};
     try {
-        CIniFile ini;
+        CIniFile ini(s);
         ini.Init(resolvePath(path));
         return ini.GetStringValue("SelfTest", "Password");
     } catch (const std::exception&) {
@@ -171,15 +171,15 @@ bool plainCaseFileName(const std::string& name) {
     return true;
 }
 
-std::vector<SelfTestCase> readSelfTestIni(const std::string& iniPath) {
+std::vector<SelfTestCase> readSelfTestIni(const Session& s, const std::string& iniPath) {
     std::vector<SelfTestCase> cases;
     int n = -1;
     try {
-        if (!isFileAnyCase(iniPath)) loadFailure(std::string(SelfTestIniName) + " is missing from the test archive");
-        CIniFile ini;
+        if (!isFileAnyCase(iniPath)) loadFailure(s, std::string(SelfTestIniName) + " is missing from the test archive");
+        CIniFile ini(s);
         ini.Init(resolvePath(iniPath));
         n = ini.GetNumericValue("setup", "number");
-        if (n < 0) loadFailure(std::string(SelfTestIniName) + " gives no number of cases");
+        if (n < 0) loadFailure(s, std::string(SelfTestIniName) + " gives no number of cases");
         (void)ini.GetStringValue("setup", "path"); // read, but never used to find the cases
         cases.resize(std::size_t(n));
         for (int i = 1; i <= n; ++i) {
@@ -191,9 +191,9 @@ std::vector<SelfTestCase> readSelfTestIni(const std::string& iniPath) {
         }
     } catch (const QorError& e) {
         if (e.number() == SelfTestLoadError) throw;
-        loadFailure(e.description());
+        loadFailure(s, e.description());
     } catch (const std::exception& e) {
-        loadFailure(e.what());
+        loadFailure(s, e.what());
     }
     return cases;
 }
@@ -235,9 +235,9 @@ std::vector<SelfTestCase> runSelfTestArchive(Session& s, const std::string& arch
     try {
         zipExtractAll(archive, folder.path(), password);
     } catch (const std::exception& e) {
-        loadFailure(errorDescription(e));
+        loadFailure(s, errorDescription(e));
     }
-    std::vector<SelfTestCase> cases = readSelfTestIni(folder.path() + PathSep + SelfTestIniName);
+    std::vector<SelfTestCase> cases = readSelfTestIni(s, folder.path() + PathSep + SelfTestIniName);
     for (SelfTestCase& c : cases) runSelfTestCase(s, folder.path(), c);
     return cases;
 }
@@ -264,10 +264,10 @@ std::vector<SelfTestCase> runSelfTest(Session& s) {
     s.VerboseErrLog = false;
     std::vector<SelfTestCase> cases;
     try {
-        std::string password = installPassword();
+        std::string password = installPassword(s);
         try {
-            if (password.empty()) loadFailure("The installation settings hold no password for " + std::string(SelfTestArchive));
-            cases = runSelfTestArchive(s, resolvePath(programFolder() + PathSep + SelfTestArchive), password);
+            if (password.empty()) loadFailure(s, "The installation settings hold no password for " + std::string(SelfTestArchive));
+            cases = runSelfTestArchive(s, resolvePath(s.ProgramFolder + PathSep + SelfTestArchive), password);
         } catch (...) {
             wipe(password);
             throw;

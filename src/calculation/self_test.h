@@ -53,7 +53,7 @@ bool plainCaseFileName(const std::string& name);
 
 // The cases of a qortest.ini. Throws the load error when the file cannot be
 // read or has no usable "number".
-std::vector<SelfTestCase> readSelfTestIni(const std::string& iniPath);
+std::vector<SelfTestCase> readSelfTestIni(const Session& s, const std::string& iniPath);
 
 // Reads, checks and calculates one case of the unpack folder, leaving the
 // rounded source duty (or the reason it has none) in the case. The case's

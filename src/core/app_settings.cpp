@@ -179,7 +179,7 @@ long findValue(const StoreText& st, long header, const std::string& name) {
     return -1;
 }
 
-StoreText loadStore(UiHost* host, const std::string& object, const std::string& procedure) {
+StoreText loadStore(const SettingsReport& host, const std::string& object, const std::string& procedure) {
     const std::string path = settingsStorePath();
     std::string bytes;
     StoreText st;
@@ -308,7 +308,7 @@ std::string normalKeyPath(const std::string& path) {
     return out;
 }
 
-void storeValue(UiHost* reportTo, const FileFaultHook* faults, const std::string& path, const StoreLine& value) {
+void storeValue(const SettingsReport& reportTo, const FileFaultHook* faults, const std::string& path, const StoreLine& value) {
     StoreText st = loadStore(reportTo, "CAppSettings", "SaveSetting");
     if (!st.usable)
         raise(appSetErr::SaveFailed);
@@ -450,14 +450,14 @@ std::string rootedPath(std::uint32_t root, const std::string& keyPath) {
 
 bool RegistryKeyExists(std::uint32_t root, const std::string& keyPath) {
     if (!knownRoot(root)) return false;
-    const StoreText st = loadStore(nullptr, "cRegistry", "KeyExists");
+    const StoreText st = loadStore({}, "cRegistry", "KeyExists");
     return keyExists(st, rootedPath(root, keyPath));
 }
 
 bool RegistrySetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
                       const std::string& kind, const std::string& data, bool create) {
     if (!knownRoot(root) || normalKeyPath(keyPath).empty()) return false;
-    StoreText st = loadStore(nullptr, "cRegistry", "SetValue");
+    StoreText st = loadStore({}, "cRegistry", "SetValue");
     if (!st.usable) return false;
     const std::string path = rootedPath(root, keyPath);
     if (!create && !keyExists(st, path)) return false;
@@ -468,7 +468,7 @@ bool RegistrySetValue(std::uint32_t root, const std::string& keyPath, const std:
 std::optional<std::string> RegistryGetValue(std::uint32_t root, const std::string& keyPath, const std::string& name,
                                             std::string* kind) {
     if (!knownRoot(root)) return std::nullopt;
-    const StoreText st = loadStore(nullptr, "cRegistry", "GetValue");
+    const StoreText st = loadStore({}, "cRegistry", "GetValue");
     const long v = findValue(st, findKey(st, rootedPath(root, keyPath)), name);
     if (v < 0) return std::nullopt;
     const StoreLine& l = st.lines[static_cast<size_t>(v)];
@@ -478,7 +478,7 @@ std::optional<std::string> RegistryGetValue(std::uint32_t root, const std::strin
 
 std::string RuntimeSettingsStore::GetSetting(const Session& s, const std::string& app, const std::string& section,
                                              const std::string& key, const std::string& def) {
-    StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "GetSetting");
+    StoreText st = loadStore({&s, true}, "RuntimeSettingsStore", "GetSetting");
     const long v = findValue(st, findKey(st, runtimeKey(app, section)), key);
     if (v < 0 || st.lines[static_cast<size_t>(v)].type != "sz")
         return def;
@@ -487,7 +487,7 @@ std::string RuntimeSettingsStore::GetSetting(const Session& s, const std::string
 
 void RuntimeSettingsStore::SaveSetting(const Session& s, const std::string& app, const std::string& section, const std::string& key,
                                        const std::string& value) {
-    StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "SaveSetting");
+    StoreText st = loadStore({&s, true}, "RuntimeSettingsStore", "SaveSetting");
     if (st.usable && !app.empty() && !section.empty()) {
         putValue(st, runtimeKey(app, section), valueLine(key, "sz", value));
         FileFailure f;
@@ -504,7 +504,7 @@ bool RuntimeSettingsStore::DeleteSetting(const Session& s, const std::string& ap
                                          const std::string& key) {
     if (app.empty() || section.empty())
         return false;
-    StoreText st = loadStore(&ui(s), "RuntimeSettingsStore", "DeleteSetting");
+    StoreText st = loadStore({&s, true}, "RuntimeSettingsStore", "DeleteSetting");
     const std::string path = runtimeKey(app, section);
     const bool removed = key.empty() ? removeKey(st, path) : removeValue(st, path, key);
     return removed && saveStore(st, &s.hosts.fileFault);

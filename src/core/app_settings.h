@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/settings_io.h"
 #include "platform/file_write.h"
 
 namespace qor {
@@ -50,8 +51,8 @@ class CAppSettings {
 public:
     CAppSettings(); // HKEY_LOCAL_MACHINE, "Software", "MyCompany", "MyApplication"
 
-    // Where a store file that cannot be used is reported; none: the log only.
-    UiHost* reportTo = nullptr;
+    // Where a store file that cannot be used is reported; none: nowhere.
+    SettingsReport reportTo;
     // The session's test faults for writes (none in the program's own use).
     const FileFaultHook* faults = nullptr;
 

@@ -19,9 +19,6 @@
 namespace qor {
 namespace {
 
-bool g_errorLogSessionStarted = false;
-bool g_traceLogSessionStarted = false;
-
 const char* const SessionText = "New session.....................................................";
 
 std::tm localNow() {
@@ -72,17 +69,12 @@ int errorNumber(const std::exception& e) {
 std::string dateText() { return formatNow("%d/%m/%Y"); }
 std::string timeText() { return formatNow("%H:%M:%S"); }
 
-std::string errorLogPath() { return resolvePath(programFolder() + "/QOR_error.log"); }
-std::string traceLogPath() { return resolvePath(programFolder() + "/ErrorLog.log"); }
+std::string errorLogPath(const Session& s) { return resolvePath(s.ProgramFolder + "/QOR_error.log"); }
+std::string traceLogPath(const Session& s) { return resolvePath(s.ProgramFolder + "/ErrorLog.log"); }
 
-void resetLogSessions() {
-    g_errorLogSessionStarted = false;
-    g_traceLogSessionStarted = false;
-}
-
-void WriteErrorLog(const std::string& description, const std::string& procedure, long line, UiHost* show,
-                   bool shortEntry) {
-    const std::string path = errorLogPath();
+void WriteErrorLog(const Session& s, const std::string& description, const std::string& procedure, long line,
+                   UiHost* show, bool shortEntry) {
+    const std::string path = errorLogPath(s);
     try {
         const bool isNew = !isFileAnyCase(path);
         std::ofstream out(path, std::ios::binary | std::ios::app);
@@ -91,13 +83,13 @@ void WriteErrorLog(const std::string& description, const std::string& procedure,
             const std::string time = timeText();
             if (isNew) {
                 out << "QOR Error log created on: " << date << " at " << time << "\r\n";
-                out << "QOR path: " << programFolder() << "\r\n";
+                out << "QOR path: " << s.ProgramFolder << "\r\n";
                 out << "QOR version: " << VersionMajor << "." << VersionMinor << "." << VersionRevision << " : "
                     << BuildNumber << "\r\n";
             }
-            if (!g_errorLogSessionStarted) {
+            if (!s.logRun.errorLogStarted) {
                 out << date << " - " << time << ", " << SessionText << "\r\n";
-                if (out) g_errorLogSessionStarted = true;
+                if (out) s.logRun.errorLogStarted = true;
             }
             if (shortEntry)
                 out << date << " - " << time << ", " << description << "\r\n";
@@ -119,14 +111,14 @@ void WriteErrorLog(const std::string& description, const std::string& procedure,
     }
 }
 
-void WriteTraceLog(const std::string& text, bool bare) {
+void WriteTraceLog(const Session& s, const std::string& text, bool bare) {
     try {
         const std::string prefix = bare ? std::string() : dateText() + " - " + timeText() + " --- ";
-        std::ofstream out(traceLogPath(), std::ios::binary | std::ios::app);
+        std::ofstream out(traceLogPath(s), std::ios::binary | std::ios::app);
         if (!out) return;
-        if (!g_traceLogSessionStarted) {
+        if (!s.logRun.traceLogStarted) {
             out << prefix << SessionText << "\r\n";
-            if (out) g_traceLogSessionStarted = true;
+            if (out) s.logRun.traceLogStarted = true;
         }
         out << prefix << text << "\r\n";
     } catch (...) {

@@ -40,19 +40,18 @@ bool trapStep(const Session& s, const std::string& object, const std::string& pr
     }
 }
 
-// Appends an entry to the error log (the header when the file is new, the
-// session line with the first entry of a run) and, given a host to show it
-// on, then shows the error box naming the log file. Never fails: a log that
-// cannot be written loses the entry.
-void WriteErrorLog(const std::string& description, const std::string& procedure, long line,
+// Appends an entry to the session's error log (the header when the file is
+// new, the session line with the session's first entry) and, given a host to
+// show it on, then shows the error box naming the log file. Never fails: a
+// log that cannot be written loses the entry.
+void WriteErrorLog(const Session& s, const std::string& description, const std::string& procedure, long line,
                    UiHost* show = nullptr, bool shortEntry = false);
 // Appends one line to the trace log; bare leaves out the date and time prefix.
-void WriteTraceLog(const std::string& text, bool bare = false);
+void WriteTraceLog(const Session& s, const std::string& text, bool bare = false);
 
-std::string errorLogPath();
-std::string traceLogPath();
-// Forgets that the session lines were written, as a new run does.
-void resetLogSessions();
+// The logs in the session's program folder.
+std::string errorLogPath(const Session& s);
+std::string traceLogPath(const Session& s);
 
 // Current date and time as the logs and stamps write them (dd/mm/yyyy, hh:mm:ss).
 std::string dateText();

@@ -201,7 +201,7 @@ std::string ChangeFileExt(std::string& path, const std::string& extension, const
 
 bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask) {
     try {
-        const std::string backupFolder = AddBackSlash(programFolder(), "\\") + "tmp";
+        const std::string backupFolder = AddBackSlash(s.ProgramFolder, "\\") + "tmp";
         MakeDir(s, backupFolder);
         const std::string backupCopy = AddBackSlash(backupFolder, "\\") + ReturnFileName(file);
         if (!FileExists(file)) return false;

@@ -127,7 +127,7 @@ struct Loaded {
     bool usable = true;
 };
 
-Loaded load(UiHost* host, const std::string& fileName, const char* procedure, Need need) {
+Loaded load(const SettingsReport& host, const std::string& fileName, const char* procedure, Need need) {
     Loaded r;
     const std::string path = resolvePath(fileName);
     std::string bytes;
@@ -194,8 +194,10 @@ void checkWritableNames(const std::string& section, const std::string& key) {
 
 } // namespace
 
-CIniFile::CIniFile() : fileName_(programFolder() + "/MyFileSettings.ini") {}
-CIniFile::CIniFile(UiHost* host) : CIniFile() { reportTo = host; }
+CIniFile::CIniFile() : fileName_(executableFolder() + "/MyFileSettings.ini") {}
+CIniFile::CIniFile(const Session& s, bool show) : fileName_(s.ProgramFolder + "/MyFileSettings.ini") {
+    reportTo = {&s, show};
+}
 
 void CIniFile::Init(const std::string& fileName) {
     if (fileName.empty())
@@ -367,7 +369,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
 std::string iniSettingsPath() { return resolvePath(appDataFolder() + "qor/qor.ini"); }
 
 std::string GetIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
-    CIniFile ini(&ui(s));
+    CIniFile ini(s, true);
     ini.setFileName(iniSettingsPath());
     std::string value = ini.GetStringValue(section, key);
     if (!value.empty() || def.empty())
@@ -376,7 +378,7 @@ std::string GetIniSetting(const Session& s, const std::string& section, const st
 }
 
 void SaveIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value) {
-    CIniFile ini(&ui(s));
+    CIniFile ini(s, true);
     ini.faults = &s.hosts.fileFault;
     ini.setFileName(iniSettingsPath());
     ini.SaveStringValue(section, key, value);

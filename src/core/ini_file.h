@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_io.h"
 #include "platform/file_write.h"
 
 namespace qor {
@@ -38,12 +39,15 @@ inline constexpr size_t IniValueMaxRead = 254;
 class CIniFile {
 public:
     // fileName starts as the program folder & "/MyFileSettings.ini", a
-    // placeholder every user replaces.
+    // placeholder every user replaces (the session's program folder, else the
+    // executable's).
     CIniFile();
-    explicit CIniFile(UiHost* reportTo);
+    // A file that cannot be used goes to the session's error log and, with
+    // show, into an error box on its UI host.
+    explicit CIniFile(const Session& s, bool show = false);
 
-    // Where a file that cannot be used is reported; none: the log only.
-    UiHost* reportTo = nullptr;
+    // Where a file that cannot be used is reported; none: nowhere.
+    SettingsReport reportTo;
     // The session's test faults for writes (none in the program's own use).
     const FileFaultHook* faults = nullptr;
 

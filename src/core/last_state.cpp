@@ -248,7 +248,7 @@ void applyLastState(Session& s, const LastStateImage& img) {
 void reportMissing(Session& s, const std::string& path, const std::string& logText) {
     msgBox(s, "Unable to find the QORLAST.TXT file QOR cannot continue \r\n" + path, MsgButtons::OK, MsgIcon::Critical,
            "Critical Error ");
-    WriteErrorLog(logText + path, "", 0, nullptr);
+    WriteErrorLog(s, logText + path, "", 0, nullptr);
 }
 
 // One message for a file that is there but cannot be used; the start-up
@@ -259,7 +259,7 @@ void reportRefused(Session& s, const std::string& path, const std::string& fault
                "QOR starts with its default settings. When QOR closes, the file is kept as " +
                ReturnFileName(path) + LastStateRefusedSuffix + " and a new one is written.",
            MsgButtons::OK, MsgIcon::Exclamation, "Last-State File Error");
-    WriteErrorLog("QORLAST refused for readin : " + path + " : " + fault, "", 0, nullptr);
+    WriteErrorLog(s, "QORLAST refused for readin : " + path + " : " + fault, "", 0, nullptr);
 }
 
 // Reads the file at path and takes it apart: what is wrong with it, empty
@@ -289,7 +289,7 @@ std::string fileFault(const std::string& path, LastStateImage& img) {
 } // namespace
 
 std::string lastStateFilePath(const Session& s) {
-    const std::string def = programFolder() + "/qorlast.txt";
+    const std::string def = s.ProgramFolder + "/qorlast.txt";
     std::string p;
     try {
         p = GetIniSetting(s, "FileLocation", "qorlast", def);
@@ -300,7 +300,7 @@ std::string lastStateFilePath(const Session& s) {
 }
 
 void ReadInQORLast(Session& s) {
-    if (s.VerboseErrLog) WriteErrorLog("Readin QORLAST", "ReadInQORLast", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0, nullptr);
     const std::string path = lastStateFilePath(s);
     if (!FileExists(path)) {
         reportMissing(s, path, "QORLAST not found for readin : ");
@@ -315,7 +315,7 @@ void ReadInQORLast(Session& s) {
 
     trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
         const int heads = s.IntVars[iv::HeadCodeCount];
-        const std::string lib = programFolder() + "/Library/";
+        const std::string lib = s.ProgramFolder + "/Library/";
         if (!DirExists(lib)) MakeDir(s, lib);
         const std::string hcl = resolvePath(lib + "user.hcl");
         if (!FileExists(hcl)) {
@@ -367,7 +367,7 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
 }
 
 bool closedown(Session& s, const std::function<bool()>& saveRequest) {
-    if (s.VerboseErrLog) WriteErrorLog("WRITE QORLAST", "Closedown", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "WRITE QORLAST", "Closedown", 0, nullptr);
     if (s.IntVars[iv::LastStateWritten] == 1) return true;
     // The save question comes first and never depends on the last-state file.
     bool saved = true;
@@ -376,7 +376,7 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     });
     if (!saved) return false;
     const std::string path = lastStateFilePath(s);
-    if (!FileExists(path)) WriteErrorLog("QORLAST not found for closedown : " + path, "", 0, nullptr);
+    if (!FileExists(path)) WriteErrorLog(s, "QORLAST not found for closedown : " + path, "", 0, nullptr);
     if (LastStateImage old; FileExists(path) && !fileFault(path, old).empty()) {
         // A file the start-up could not use is kept for whoever can mend it;
         // when no copy can be made it is not replaced either.

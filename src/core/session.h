@@ -6,6 +6,7 @@
 // where the tables count from 1).
 #pragma once
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/pipe_data_tables.h"
 #include "core/registers.h"
 #include "core/undo_tables.h"
+#include "platform/paths.h"
 
 namespace qor {
 
@@ -47,9 +49,21 @@ struct Session {
     // Main-window switches read by the logic.
     int ErrorsShown = 0;     // 0 shows the checker's warnings, -1 suppresses them
     bool VerboseErrLog = false;
+    // What this run already wrote to its logs: the session line of the error
+    // log and of the trace log, and the settings files reported as unusable
+    // (each is reported once). Logging changes nothing of the project, so a
+    // session read through a const reference still logs.
+    struct LogRun {
+        bool errorLogStarted = false;
+        bool traceLogStarted = false;
+        std::set<std::string> reportedFiles;
+    };
+    mutable LogRun logRun;
 
     // Folders and start-up values (set by the start-up sequence).
-    std::string ProgramFolder;   // no trailing separator
+    // The program folder: the installation's files, the logs, the backups.
+    // Start-up sets the executable's; a test points it at a folder of its own.
+    std::string ProgramFolder = executableFolder(); // no trailing separator
     std::string PdtFolder;       // ends with a separator
     std::string ProjectFolder;
     std::string UserDocFolder;

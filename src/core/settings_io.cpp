@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/file_read.h"
-#include "platform/uihost.h"
+#include "core/hosts.h"
+#include "core/session.h"
 
 namespace qor::settings_io {
 namespace fs = std::filesystem;
@@ -71,13 +71,12 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void reportSettingsFileOnce(UiHost* host, const std::string& path, const std::string& description, const std::string& object,
-                            const std::string& procedure) {
-    static std::set<std::string> reported;
-    if (!reported.insert(path).second)
+void reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
+                            const std::string& object, const std::string& procedure) {
+    if (!to.session || !to.session->logRun.reportedFiles.insert(path).second)
         return;
-    WriteErrorLog(description, "QOR." + object + "." + procedure, 0);
-    if (host) msgBox(*host, errorReportText(description, object, procedure, 0), MsgButtons::OK);
+    WriteErrorLog(*to.session, description, "QOR." + object + "." + procedure, 0);
+    if (to.show) msgBox(*to.session, errorReportText(description, object, procedure, 0), MsgButtons::OK);
 }
 
 std::vector<std::string> splitLines(const std::string& bytes) {

@@ -10,8 +10,16 @@
 #include "platform/file_write.h"
 
 namespace qor {
-class UiHost;
-}
+struct Session;
+
+// Where a settings file that cannot be used is reported: the session's error
+// log and, with show, an error box on the session's UI host. No session: not
+// reported at all.
+struct SettingsReport {
+    const Session* session = nullptr;
+    bool show = false;
+};
+} // namespace qor
 
 namespace qor::settings_io {
 
@@ -44,10 +52,11 @@ std::string joinLines(const Lines& lines, Raw raw, const char* eol) {
 std::string upper1252(std::string_view text);
 bool equalNoCase(std::string_view a, std::string_view b);
 
-// Logs a settings file that cannot be used and shows the standard error box
-// on the host given (none: logged only), once per file and run; later
-// problems with the same file stay silent.
-void reportSettingsFileOnce(UiHost* host, const std::string& path, const std::string& description, const std::string& object,
-                            const std::string& procedure);
+// Logs a settings file that cannot be used in the session's error log and,
+// with show, puts the standard error box on the session's UI host, once per
+// file and session; later problems with the same file stay silent. Without
+// a session nothing is reported.
+void reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
+                            const std::string& object, const std::string& procedure);
 
 } // namespace qor::settings_io

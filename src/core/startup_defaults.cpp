@@ -11,11 +11,11 @@
 namespace qor {
 
 
-CompanyDetails readCompanyDetails() {
+CompanyDetails readCompanyDetails(const Session& s) {
     CompanyDetails c;
-    const std::string path = AddBackSlash(programFolder(), "\\") + "QOR_install.ini";
+    const std::string path = AddBackSlash(s.ProgramFolder, "\\") + "QOR_install.ini";
     if (!FileExists(path)) return c;
-    CIniFile ini;
+    CIniFile ini(s);
     ini.Init(path);
     c.name = ini.GetStringValue("Company", "Name");
     for (int i = 0; i < 5; ++i) c.address[i] = ini.GetStringValue("Company", "Address" + std::to_string(i + 1));
@@ -48,7 +48,7 @@ void StartUpfrm(Session& s) {
         s.NewLine = "\r\n";
     });
     trapStep(s, obj, proc, __LINE__, [&] {
-        const CompanyDetails c = readCompanyDetails();
+        const CompanyDetails c = readCompanyDetails(s);
         s.Company = c;
         s.sd[sdv::UserCompanyName] = c.name;
         for (int i = 0; i < 5; ++i) s.sd[size_t(sdv::UserAddressLines + i)] = c.address[i];
@@ -56,8 +56,8 @@ void StartUpfrm(Session& s) {
         s.sd[sdv::UserNumber] = c.userNumber;
     });
     trapStep(s, obj, proc, __LINE__, [&] {
-        s.sd[sdv::PipeDataFolder] = programFolder();
-        s.sd[sdv::PipeDataHomeFolder] = programFolder();
+        s.sd[sdv::PipeDataFolder] = s.ProgramFolder;
+        s.sd[sdv::PipeDataHomeFolder] = s.ProgramFolder;
         s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
         s.sd[sdv::ViewTitle] = "Plan";
     });
@@ -89,9 +89,9 @@ void StartUpfrm(Session& s) {
         s.HavePrinter = s.hosts.printerCount && s.hosts.printerCount() > 0;
     });
     trapStep(s, obj, proc, __LINE__, [&] {
-        const std::string config = AddBackSlash(programFolder(), "\\") + "QOR_config.ini";
+        const std::string config = AddBackSlash(s.ProgramFolder, "\\") + "QOR_config.ini";
         if (!FileExists(config)) return;
-        CIniFile ini(&ui(s));
+        CIniFile ini(s, true);
         ini.Init(config);
         s.LocalPrinterOn = ini.GetStringValue("Config", "UseLocalPrinter") == "True";
     });

@@ -10,7 +10,7 @@ namespace qor {
 
 // The company details (core/company_details.h) from QOR_install.ini beside
 // the program.
-CompanyDetails readCompanyDetails();
+CompanyDetails readCompanyDetails(const Session& s);
 
 // Clears every register and project line and gives the slots their start-up
 // defaults; sets NewLine, HavePrinter and LocalPrinterOn (from

@@ -24,13 +24,13 @@ bool step(Session& s, const char* procedure, long line, F&& f) {
         f();
         return true;
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), std::string("QOR.Module3.") + procedure, line, nullptr);
+        WriteErrorLog(s, errorDescription(e), std::string("QOR.Module3.") + procedure, line, nullptr);
         showErrorReport(s, e, "Module3", procedure, line);
         return false;
     }
 }
 
-std::string inProgramFolder(const std::string& name) { return resolvePath(programFolder() + "/" + name); }
+std::string inProgramFolder(const Session& s, const std::string& name) { return resolvePath(s.ProgramFolder + "/" + name); }
 
 std::string userDataFolder() {
     return resolvePath(CSpecialFolders().GetPath(specialFolder::AppData) + "QOR");
@@ -56,7 +56,7 @@ void savePrjDataToZIP(Session& s, ProjectCopyWriter writeCopy) {
     std::string stamp, temp;
     step(s, proc, 1, [&] {
         stamp = supportStamp();
-        temp = programFolder() + "/" + stamp + ".qor";
+        temp = s.ProgramFolder + "/" + stamp + ".qor";
     });
     if (temp.empty())
         return;
@@ -67,14 +67,14 @@ void savePrjDataToZIP(Session& s, ProjectCopyWriter writeCopy) {
     });
     if (!FileExists(temp))
         return;
-    step(s, proc, 3, [&] { zipAddFiles(inProgramFolder(ProjectCopiesArchive), stamp + ".qor", programFolder(), ""); });
+    step(s, proc, 3, [&] { zipAddFiles(inProgramFolder(s, ProjectCopiesArchive), stamp + ".qor", s.ProgramFolder, ""); });
     step(s, proc, 4, [&] { removeFile(resolvePath(temp)); });
 }
 
 bool QOR_error_dat(Session& s) {
     const char* const proc = "QOR_error_dat";
-    const std::string archive = inProgramFolder(SupportArchive);
-    const std::string copies = inProgramFolder(ProjectCopiesArchive);
+    const std::string archive = inProgramFolder(s, SupportArchive);
+    const std::string copies = inProgramFolder(s, ProjectCopiesArchive);
     const bool haveCopies = FileExists(copies);
     std::string userFolder;
     step(s, proc, 1, [&] { userFolder = userDataFolder(); });
@@ -95,9 +95,9 @@ bool QOR_error_dat(Session& s) {
         if (FileExists(archive))
             removeFile(archive);
     });
-    step(s, proc, 4, [&] { zipAddFiles(archive, "*.log | *.txt | *.pdt | *.hcl", programFolder(), ""); });
+    step(s, proc, 4, [&] { zipAddFiles(archive, "*.log | *.txt | *.pdt | *.hcl", s.ProgramFolder, ""); });
     if (FileExists(copies))
-        step(s, proc, 5, [&] { zipAddFiles(archive, ProjectCopiesArchive, programFolder(), ""); });
+        step(s, proc, 5, [&] { zipAddFiles(archive, ProjectCopiesArchive, s.ProgramFolder, ""); });
     step(s, proc, 6, [&] {
         if (DirExists(userFolder))
             zipAddFiles(archive, "*.*", userFolder, "");
@@ -114,7 +114,7 @@ bool QOR_error_dat(Session& s) {
 void delErrorLogFiles(Session& s) {
     long line = 0;
     for (const char* name : {ProjectCopiesArchive, SupportArchive, "QOR_error.log"}) {
-        const std::string path = inProgramFolder(name);
+        const std::string path = inProgramFolder(s, name);
         step(s, "delErrorLogFiles", ++line, [&] {
             if (FileExists(path))
                 removeFile(path);

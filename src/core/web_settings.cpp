@@ -4,6 +4,7 @@
 #include "core/file_helpers.h"
 #include "core/hosts.h"
 #include "core/ini_file.h"
+#include "core/session.h"
 #include "platform/cshell.h"
 #include "platform/paths.h"
 
@@ -25,11 +26,11 @@ WebSettings defaultWebSettings() {
     return {"www.morvex.example", "support.morvex.example", "QORhlp$2A7x9Q", "support@morvex.example"};
 }
 
-WebSettings webSettings() {
+WebSettings webSettings(const Session& s) {
     WebSettings w = defaultWebSettings();
-    const std::string path = AddBackSlash(programFolder(), "\\") + "QOR_install.ini";
+    const std::string path = AddBackSlash(s.ProgramFolder, "\\") + "QOR_install.ini";
     if (!FileExists(path)) return w;
-    CIniFile ini;
+    CIniFile ini(s);
     ini.Init(path);
     auto take = [&](const char* key, std::string& value) {
         const std::string v = ini.GetStringValue("Web", key);
@@ -51,7 +52,7 @@ std::string manualAddress(const WebSettings& w, int context) {
 }
 
 void openManual(Session& s, int context) {
-    CShell([&s](const ShellRequest& r) { return app(s).shellExecute(r); }).OpenUrl(manualAddress(webSettings(), context));
+    CShell([&s](const ShellRequest& r) { return app(s).shellExecute(r); }).OpenUrl(manualAddress(webSettings(s), context));
 }
 
 } // namespace qor

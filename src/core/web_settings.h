@@ -18,7 +18,7 @@ struct WebSettings {
 
 // QOR_install.ini [Web] WebSite, SupportSite, ManualFolder, SupportEmail;
 // a missing or empty key takes the shipped default.
-WebSettings webSettings();
+WebSettings webSettings(const Session& s);
 WebSettings defaultWebSettings();
 
 // "https://" support host "/" folder "/index.htm", with "?context=" and the

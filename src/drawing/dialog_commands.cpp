@@ -37,12 +37,12 @@ bool undoOneStep(Session& s) {
     } catch (const std::exception& e) {
         // Where the step failed, for whoever reads the trace afterwards.
         if (s.VerboseErrLog)
-            WriteTraceLog("UNDO ONE: cver%=" + std::to_string(u.cver) + " n%=" + std::to_string(entry));
+            WriteTraceLog(s, "UNDO ONE: cver%=" + std::to_string(u.cver) + " n%=" + std::to_string(entry));
         showErrorReport(s, e, "QORF03", "FundoOneStep_Click", 1);
     }
     if (s.VerboseErrLog) {
         trapStep(s, "QORF03", "FundoOneStep_Click", 8, [&] {
-            WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, nullptr);
+            WriteErrorLog(s, s.sd[sdv::OperationLabel], "", 0, nullptr);
             savePrjDataToZIP(s, &writeProjectCopy);
         });
     }
@@ -72,7 +72,7 @@ void globalChangesOnAllPipes(Session& s, DrawingHost& host) {
 void projectDataCommandStart(Session& s) {
     auto step = [&](long line, const std::function<void()>& f) { trapStep(s, "QORF03", "Fedit_Click", line, f); };
     step(1, [&] {
-        if (s.VerboseErrLog) WriteErrorLog("Open Project Data", "", 0, nullptr);
+        if (s.VerboseErrLog) WriteErrorLog(s, "Open Project Data", "", 0, nullptr);
     });
     step(2, [&] { app(s).setStatusText(3, "EDIT"); });
     step(3, [&] {

@@ -47,19 +47,19 @@ private:
         const std::string at = std::to_string(line);
         const MsgReply reply = msgBox(s_, number + " " + description + "\r\nin Module PipeDraw - Draw view at line " + at,
                                       MsgButtons::AbortRetryIgnore, MsgIcon::Critical, DrawErrorTitle, 3);
-        WriteTraceLog("Error in PipeDraw", false);
-        WriteTraceLog("Error No: " + number + ", " + description + " at line " + at, true);
-        WriteTraceLog("Var output N%=" + std::to_string(pipe), true);
-        WriteTraceLog("Var output sd$(114)" + s_.sd[sdv::ScreenFont], true);
+        WriteTraceLog(s_, "Error in PipeDraw", false);
+        WriteTraceLog(s_, "Error No: " + number + ", " + description + " at line " + at, true);
+        WriteTraceLog(s_, "Var output N%=" + std::to_string(pipe), true);
+        WriteTraceLog(s_, "Var output sd$(114)" + s_.sd[sdv::ScreenFont], true);
         if (reply == MsgReply::Abort) {
-            WriteTraceLog("Abort", true);
+            WriteTraceLog(s_, "Abort", true);
             throw AbortRedraw{};
         }
         if (reply == MsgReply::Retry) {
-            WriteTraceLog("Retry", true);
+            WriteTraceLog(s_, "Retry", true);
             return true;
         }
-        WriteTraceLog("Ignore", true);
+        WriteTraceLog(s_, "Ignore", true);
         return false;
     }
 

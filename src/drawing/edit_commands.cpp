@@ -180,7 +180,7 @@ void copySelectionPick(Session& s, DrawingHost& host, double x, double y) {
 
 void copySelectionTo(Session& s, DrawingHost& host, double x, double y) {
     if (s.VerboseErrLog)
-        WriteErrorLog("Copy Selection, X=" + single(x) + " Y=" + single(y), "QORF03", 0, nullptr);
+        WriteErrorLog(s, "Copy Selection, X=" + single(x) + " Y=" + single(y), "QORF03", 0, nullptr);
     // A copy onto no node would hang the group from nowhere: nothing is copied.
     const bool target = pipeEndingNear(s, x, y) != 0;
     if (target && host.copyPipesToPoint(x, y)) return;

@@ -67,7 +67,7 @@ void pic1_MouseDown(Session& s, DrawingHost& host, int button, int, double x, do
         try {
             f();
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "QOR.QORF03.pic1_MouseDown", line, nullptr);
+            WriteErrorLog(s, errorDescription(e), "QOR.QORF03.pic1_MouseDown", line, nullptr);
         }
     };
     auto mode = [&] { return I[iv::CommandMode]; };

@@ -26,7 +26,7 @@ const ViewCommand* viewCommand(const std::string& item) {
 }
 
 void runViewCommand(Session& s, DrawingHost& host, const ViewCommand& c) {
-    if (s.VerboseErrLog) WriteErrorLog(c.trace, "", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, c.trace, "", 0, nullptr);
     const std::string handler = std::string(c.item) + "_Click";
     const bool plan = c.viewKind == view::Plan;
     const bool isometric = c.viewKind >= view::IsoSouthWest;

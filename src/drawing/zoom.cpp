@@ -166,7 +166,7 @@ ZoomBox pannedWindow(const Session& s, const ZoomBox& window, int index) {
 
 void zoomAllPipes(Session& s, DrawingHost& host) {
     const std::string handler = "Zinall_Click";
-    if (s.VerboseErrLog) WriteErrorLog("Zoom All Pipes", "", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "Zoom All Pipes", "", 0, nullptr);
     auto step = [&](long line, auto&& f) { trapStep(s, Object, handler, line, f); };
     step(10, [&] { s.drawing.ZoomWindowOn = false; });
     step(20, [&] { host.setStatusText(4, "Plan"); });
@@ -181,7 +181,7 @@ void zoomAllPipes(Session& s, DrawingHost& host) {
 
 void zoomSpecifyHeights(Session& s, DrawingHost& host) {
     const std::string handler = "Zinspec_Click";
-    if (s.VerboseErrLog) WriteErrorLog("Zoom Hieghts", "", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "Zoom Hieghts", "", 0, nullptr);
     auto step = [&](long line, auto&& f) { trapStep(s, Object, handler, line, f); };
     step(10, [&] { host.setStatusText(4, "Plan"); });
     step(20, [&] { s.FloatVars[fv::HeightFilterOn] = 2; });

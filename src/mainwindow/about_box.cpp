@@ -54,7 +54,7 @@ void startSysInfo(Session& s, const std::string& tool) {
 }
 
 void aboutLicenceCommand(Session& s) {
-    const std::string path = licencePath();
+    const std::string path = licencePath(s);
     if (FileExists(path))
         StartDoc(s, path);
     else

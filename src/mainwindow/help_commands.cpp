@@ -35,8 +35,8 @@ std::string supportSubject(const Session& s) {
     return "QOR Support Request for user: " + s.sd[sdv::UserCompanyName] + ", " + s.sd[sdv::UserNumber];
 }
 
-std::string licencePath() {
-    return AddBackSlash(programFolder(), "\\") + "Manual\\QOR - Software Licence Agreement.pdf";
+std::string licencePath(const Session& s) {
+    return AddBackSlash(s.ProgramFolder, "\\") + "Manual\\QOR - Software Licence Agreement.pdf";
 }
 
 void helpManualCommand(Session& s, int context) {
@@ -47,21 +47,21 @@ void helpEmailCommand(Session& s) {
     shellCommand(s, "mnuEmail_Click",
                  [&] {
                      // Mail fields are encoded from UTF-8; the company details are stored bytes.
-                     shell(s).CreateNewMailMessage(webSettings().supportEmail, "", cp1252ToUtf8(supportSubject(s)), "");
+                     shell(s).CreateNewMailMessage(webSettings(s).supportEmail, "", cp1252ToUtf8(supportSubject(s)), "");
                  });
 }
 
 void helpUpdateNewsCommand(Session& s) {
-    shellCommand(s, "mnuUpdateNews_Click", [&] { shell(s).OpenUrl(updateNewsAddress(webSettings())); });
+    shellCommand(s, "mnuUpdateNews_Click", [&] { shell(s).OpenUrl(updateNewsAddress(webSettings(s))); });
 }
 
 void helpLicenceCommand(Session& s) {
     // A missing document, or no handler for it, shows nothing.
-    shellCommand(s, "munLicence_Click", [&] { StartDoc(s, licencePath()); });
+    shellCommand(s, "munLicence_Click", [&] { StartDoc(s, licencePath(s)); });
 }
 
 void helpWebSiteCommand(Session& s) {
-    shellCommand(s, "mnuWebSite_Click", [&] { shell(s).OpenUrl(webSiteAddress(webSettings())); });
+    shellCommand(s, "mnuWebSite_Click", [&] { shell(s).OpenUrl(webSiteAddress(webSettings(s))); });
 }
 
 } // namespace qor

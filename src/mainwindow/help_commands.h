@@ -15,7 +15,7 @@ std::string webSiteAddress(const WebSettings& w);
 // "QOR Support Request for user: " name ", " number.
 std::string supportSubject(const Session& s);
 // Program folder, "Manual", "QOR - Software Licence Agreement.pdf".
-std::string licencePath();
+std::string licencePath(const Session& s);
 
 // The menu's commands. Shell failures are shown in the standard error box
 // naming the handler; nothing else changes.

@@ -142,13 +142,13 @@ void printoutCommand(Session& s) {
     });
 }
 
-std::string companionProgramPath(const std::string& fileName) {
-    return resolvePath(AddBackSlash(programFolder(), "\\") + "Reporter\\" + fileName);
+std::string companionProgramPath(const Session& s, const std::string& fileName) {
+    return resolvePath(AddBackSlash(s.ProgramFolder, "\\") + "Reporter\\" + fileName);
 }
 
 void reportViewerCommand(Session& s) {
     trapStep(s, Object, "munRepoter_Click", 1, [&] {
-        const std::string path = companionProgramPath("QOR Report Viewer.exe");
+        const std::string path = companionProgramPath(s, "QOR Report Viewer.exe");
         if (FileExists(path))
             StartDoc(s, path);
         else
@@ -158,7 +158,7 @@ void reportViewerCommand(Session& s) {
 
 void dataAnalysisCommand(Session& s) {
     trapStep(s, Object, "mnuDataAnalysis_Click", 1, [&] {
-        const std::string path = companionProgramPath("QOR Data Analysis.exe");
+        const std::string path = companionProgramPath(s, "QOR Data Analysis.exe");
         if (FileExists(path))
             OpenWithShell(s, path, "-QOR", "");
         else

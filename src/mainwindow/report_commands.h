@@ -36,7 +36,7 @@ void printoutCommand(Session& s);
 
 // Companion programs of the same family, looked up in the program folder's
 // "Reporter" folder; a missing one is reported and nothing starts.
-std::string companionProgramPath(const std::string& fileName);
+std::string companionProgramPath(const Session& s, const std::string& fileName);
 void reportViewerCommand(Session& s);
 void dataAnalysisCommand(Session& s);
 

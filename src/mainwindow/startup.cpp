@@ -119,7 +119,7 @@ CommandLine ParseCommandLine(const Session& s, const std::vector<std::string>& a
 }
 
 void SetupFolders(Session& s) {
-    const std::string prog = programFolder();
+    const std::string prog = s.ProgramFolder;
     ignoreErrors([&] {
         s.PdtFolder = RuntimeSettingsStore::GetSetting(s, RuntimeAppName, "Options", "PDT_folder", prog + "/pipedata/");
     });
@@ -167,7 +167,7 @@ void MorvexSetup(Session& s) {
 }
 
 void clearLeftTemporaries(const Session& s) {
-    const std::string prog = programFolder();
+    const std::string prog = s.ProgramFolder;
     std::vector<std::string> folders = {prog,
                                         prog + "/tmp",
                                         s.PdtFolder,
@@ -195,8 +195,8 @@ void saveDefaultFont(Session& s, const std::string& name) {
     trapStep(s, "Setup", "saveDefaultFont", 1, [&] { SaveIniSetting(s, "Font", "Name", name); });
 }
 
-bool designAuthArchivesPresent() {
-    const std::string prog = programFolder();
+bool designAuthArchivesPresent(const Session& s) {
+    const std::string prog = s.ProgramFolder;
     return isFileAnyCase(prog + "/DesignAuth_v2.dat") && isFileAnyCase(prog + "/ResDesignAuth.dat");
 }
 

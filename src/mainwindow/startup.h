@@ -43,7 +43,7 @@ void SetupFolders(Session& s);
 std::string getDefaultFontName(Session& s);
 void saveDefaultFont(Session& s, const std::string& name);
 // Both design-authority archives must be beside the program.
-bool designAuthArchivesPresent();
+bool designAuthArchivesPresent(const Session& s);
 // Text of the start-up window's version label.
 std::string versionLabelText();
 

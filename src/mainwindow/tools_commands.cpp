@@ -29,8 +29,8 @@ CShell shell(Session& s) {
     return CShell([&s](const ShellRequest& r) { return app(s).shellExecute(r); });
 }
 
-std::string inProgramFolder(const std::string& name) {
-    return resolvePath(AddBackSlash(programFolder(), "\\") + name);
+std::string inProgramFolder(const Session& s, const std::string& name) {
+    return resolvePath(AddBackSlash(s.ProgramFolder, "\\") + name);
 }
 
 // The project's folder: empty for an untitled project.
@@ -80,7 +80,7 @@ void emptyTmpCommand(Session& s) {
         return;
     BusyPointer busy(ui(s));
     try {
-        const std::string tmp = inProgramFolder("tmp");
+        const std::string tmp = inProgramFolder(s, "tmp");
         for (const char* pattern : {"*.bak", "*.qor", "*.Qo!"}) {
             for (const std::string& file : globAnyCase(tmp, pattern)) {
                 std::error_code ec;
@@ -95,7 +95,7 @@ void emptyTmpCommand(Session& s) {
 bool resetLastStateCommand(Session& s) {
     bool done = false;
     trapStep(s, Object, "mnuResetQORlast_Click", 1, [&] {
-        if (s.VerboseErrLog) WriteErrorLog("Reset QOR LAST", Object, 0, nullptr);
+        if (s.VerboseErrLog) WriteErrorLog(s, "Reset QOR LAST", Object, 0, nullptr);
         const std::string lastState = lastStateFilePath(s);
         if (msgBox(s, "Save any work before use as QOR will be closed after.", MsgButtons::OKCancel, MsgIcon::Critical,
                    "Critical read before use", 2) != MsgReply::OK)
@@ -103,7 +103,7 @@ bool resetLastStateCommand(Session& s) {
         if (msgBox(s, "Do you wish to reset the QORlast file", MsgButtons::YesNo, MsgIcon::Question, "Reset QORLAST") !=
             MsgReply::Yes)
             return;
-        const std::string shipped = inProgramFolder("qorlast.dat");
+        const std::string shipped = inProgramFolder(s, "qorlast.dat");
         if (!FileExists(shipped)) {
             msgBox(s, "Cannot find the QORLAST.DAT file", MsgButtons::OK, MsgIcon::Critical, "Reset QORLAST");
             return;
@@ -130,7 +130,7 @@ void toggleVerboseLog(Session& s) {
     trapStep(s, Object, "mnuVerboseErrLog_Click", 1, [&] {
         s.VerboseErrLog = !s.VerboseErrLog;
         app(s).setMenuChecked("mnuVerboseErrLog", s.VerboseErrLog);
-        WriteErrorLog(s.VerboseErrLog ? "VerboseErrLog=TRUE" : "VerboseErrLog=FALSE", "", 0, nullptr, true);
+        WriteErrorLog(s, s.VerboseErrLog ? "VerboseErrLog=TRUE" : "VerboseErrLog=FALSE", "", 0, nullptr, true);
     });
 }
 
@@ -139,7 +139,7 @@ void makeErrorLogCommand(Session& s) {
         // Said only when the archive was made.
         if (!QOR_error_dat(s)) return;
         msgBox(s, "We have just created an Error log file [QOR_error_data.zip] which you will find on your desktop" +
-                   s.NewLine + "Please email this to Morvex support team at " + webSettings().supportEmail + s.NewLine,
+                   s.NewLine + "Please email this to Morvex support team at " + webSettings(s).supportEmail + s.NewLine,
                MsgButtons::OK, MsgIcon::Exclamation, "QOR Error Log file");
     });
 }
@@ -159,7 +159,7 @@ void saveTestCommand(Session& s) {
     // A copy under a fixed name, not a save of the project: its changes are
     // still to be saved.
     trapStep(s, Object, "mnuSaveTest_Click", 1,
-             [&] { writeProjectCopy(s, AddBackSlash(programFolder(), "\\") + "testsave.qor"); });
+             [&] { writeProjectCopy(s, AddBackSlash(s.ProgramFolder, "\\") + "testsave.qor"); });
 }
 
 void headCodesFormatCommand(Session& s) {

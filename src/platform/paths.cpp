@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -87,9 +86,6 @@ bool matchFolded(const QString& p, int pi, const QString& n, int ni) {
         ++pi;
     return pi == p.size();
 }
-
-std::mutex g_programFolderMutex;
-std::string g_programFolder;
 
 std::string withTrailingSep(std::string p) {
     if (p.empty() || p.back() != '/')
@@ -188,12 +184,7 @@ bool wildcardMatch(const std::string& pattern, const std::string& name) {
     return false;
 }
 
-std::string programFolder() {
-    {
-        std::lock_guard<std::mutex> lock(g_programFolderMutex);
-        if (!g_programFolder.empty())
-            return g_programFolder;
-    }
+std::string executableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
@@ -201,12 +192,11 @@ std::string programFolder() {
     return exe.parent_path().string();
 }
 
-void setProgramFolder(const std::string& folder) {
-    std::lock_guard<std::mutex> lock(g_programFolderMutex);
+std::string programFolderFrom(const std::string& folder) {
     std::string f = toNativePath(folder);
     while (f.size() > 1 && f.back() == '/')
         f.pop_back();
-    g_programFolder = f;
+    return f.empty() ? executableFolder() : f;
 }
 
 std::string homeFolder() {

@@ -25,9 +25,11 @@ std::vector<std::string> globAnyCase(const std::string& folder, const std::strin
 // Wildcard match ignoring letter case.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
 
-// Folder of the running program, no trailing separator. Tests may override it.
-std::string programFolder();
-void setProgramFolder(const std::string& folder);
+// Folder of the running executable, no trailing separator.
+std::string executableFolder();
+// A program folder as a session keeps it: native separators, no trailing
+// one; empty stands for the executable's folder.
+std::string programFolderFrom(const std::string& folder);
 
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else the entry of
 // user-dirs.dirs, else ~/Documents. With a trailing separator.

@@ -37,9 +37,9 @@ std::string recordFromFields(const Session& s, int code, const std::array<std::s
 
 void fileError(const Session& s, const std::string& procedure, const std::string& description, long line, const std::string& path) {
     showErrorReport(s, description, "QORF02", procedure, line);
-    WriteErrorLog(description + " :Err# 53 at line: " + std::to_string(line), "FNC: saveQORJobsFile FRM: QORF02",
+    WriteErrorLog(s, description + " :Err# 53 at line: " + std::to_string(line), "FNC: saveQORJobsFile FRM: QORF02",
                   line, nullptr, false);
-    WriteErrorLog("File: " + path, "", 0, nullptr, false);
+    WriteErrorLog(s, "File: " + path, "", 0, nullptr, false);
 }
 
 } // namespace

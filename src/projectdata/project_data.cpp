@@ -28,7 +28,7 @@ constexpr const char* Window = "QORF02";
 constexpr int SupplyNameMatch = 26; // characters of a supply name that count
 
 void trace(const Session& s, const std::string& text) {
-    if (s.VerboseErrLog) WriteErrorLog(text, Window, 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, text, Window, 0, nullptr);
 }
 
 std::string padCut(const std::string& t, std::size_t n) {

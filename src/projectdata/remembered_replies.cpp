@@ -28,10 +28,10 @@ bool askAfterFailure(const Session& s, const FileFailure& f, bool reader, int li
     return false;
 }
 
-void logFailure(const FileFailure& f, const char* procedure, int line, const std::string& path) {
-    WriteErrorLog(f.description + " :Err# " + std::to_string(f.code) + " at line: " + std::to_string(line),
+void logFailure(const Session& s, const FileFailure& f, const char* procedure, int line, const std::string& path) {
+    WriteErrorLog(s, f.description + " :Err# " + std::to_string(f.code) + " at line: " + std::to_string(line),
                   procedure, line, nullptr);
-    WriteErrorLog("File: " + path, "", 0, nullptr);
+    WriteErrorLog(s, "File: " + path, "", 0, nullptr);
 }
 
 // One file operation with Retry; false after Cancel or an OK-only failure,
@@ -43,7 +43,7 @@ bool withRetry(const Session& s, bool reader, int line, const std::string& path,
         FileFailure f;
         if (op(f)) return true;
         if (!askAfterFailure(s, f, reader, line) || tries >= MaxFileRetries) {
-            logFailure(f, procedure, line, path);
+            logFailure(s, f, procedure, line, path);
             return false;
         }
     }

@@ -49,11 +49,11 @@ void setCell(Session& s, int row, int column, const std::string& value) {
 // Show and Default hold "1"/"0"; they are compared as numbers.
 bool isOne(const std::string& text) { return Val(text) == 1; }
 
-std::string installSetting(const std::string& key) {
-    const std::string path = programFolder() + PathSep + InstallSettingsFile;
+std::string installSetting(const Session& s, const std::string& key) {
+    const std::string path = s.ProgramFolder + PathSep + InstallSettingsFile;
     if (!isFileAnyCase(path)) return std::string();
     try {
-        CIniFile ini;
+        CIniFile ini(s);
         ini.Init(resolvePath(path));
         return ini.GetStringValue("DesignAuth", key);
     } catch (const std::exception&) {
@@ -113,7 +113,7 @@ std::string tableFault(const std::vector<std::string>& lines) {
 
 void removeLeftoverCsv(Session& s) {
     trapStep(s, Object, "ReadCsvFile", 5, [&] {
-        const std::string leftover = programFolder() + PathSep + CsvName;
+        const std::string leftover = s.ProgramFolder + PathSep + CsvName;
         if (isFileAnyCase(leftover)) std::filesystem::remove(resolvePath(leftover));
     });
 }
@@ -125,22 +125,22 @@ void wipe(std::string& secretish) {
 
 } // namespace
 
-bool AlternativeDesignAuth() {
-    const std::string v = Trim(installSetting("AlternativeDesignAuth"));
+bool AlternativeDesignAuth(const Session& s) {
+    const std::string v = Trim(installSetting(s, "AlternativeDesignAuth"));
     return v == "1" || v == "True" || v == "true" || v == "TRUE";
 }
 
 void extractFile(Session& s) {
-    const bool alternative = AlternativeDesignAuth();
+    const bool alternative = AlternativeDesignAuth(s);
     const std::string archive =
-        resolvePath(programFolder() + PathSep + (alternative ? ResDesignAuthArchive : DesignAuthArchive));
+        resolvePath(s.ProgramFolder + PathSep + (alternative ? ResDesignAuthArchive : DesignAuthArchive));
     if (!isFileAnyCase(archive)) {
         msgBox(s, "Sorry QOR cannot continue without the DesignAuth file.  ", MsgButtons::OK, MsgIcon::Critical,
                "Missing File Error");
         return;
     }
     trapStep(s, Object, "extractFile", 2, [&] {
-        std::string password = installSetting(alternative ? "ResPassword" : "Password");
+        std::string password = installSetting(s, alternative ? "ResPassword" : "Password");
         if (password.empty())
             throw QorError(err::InvalidProcedureCall, "QOR.DesignAuth",
                            "The installation settings hold no password for " + ReturnFileName(archive));
@@ -159,7 +159,7 @@ void extractFile(Session& s) {
             wipe(password);
             if (e.source() != "QOR.Zip") throw;
             // The zip layer's own words go to the error log for support.
-            WriteErrorLog(e.description(), "QOR.DesignAuth.extractFile", 2, nullptr);
+            WriteErrorLog(s, e.description(), "QOR.DesignAuth.extractFile", 2, nullptr);
             throw QorError(e.number(), "QOR.DesignAuth",
                            "The design-authority archive " + ReturnFileName(archive) +
                                " cannot be used: " + archiveFault(e.number()) + ".");

@@ -30,7 +30,7 @@ namespace DesignAuth {
 inline constexpr std::size_t MaxDesignAuthTableBytes = 1u << 20;
 
 // True when the installation chose the alternative archive.
-bool AlternativeDesignAuth();
+bool AlternativeDesignAuth(const Session& s);
 
 // Reads DesignAuth.csv of the chosen archive into memory (nothing is written
 // to disk). A missing archive shows "Missing File Error". An archive that

@@ -17,7 +17,7 @@ namespace qor {
 namespace {
 void reportFailure(Session& s, const std::exception& e, int step) {
     showErrorReport(s, e, "Open_Save", "countHeads", step);
-    WriteErrorLog(errorDescription(e), "countHeads", errorNumber(e), nullptr);
+    WriteErrorLog(s, errorDescription(e), "countHeads", errorNumber(e), nullptr);
 }
 
 std::string codeText(int i) { return i < 10 ? "0" + std::to_string(i) : std::to_string(i); }

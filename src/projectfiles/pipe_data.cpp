@@ -390,8 +390,8 @@ void readPipeDataFile(Session& s) {
     s.IntVars[iv::WarningReply] = 0;
     s.IntVars[iv::Schedule40PipeType] = 0;
     // Folders not set yet never mean the working folder or the root.
-    const std::string pdtFolder = s.PdtFolder.empty() ? programFolder() + PathSep + "pipedata" + PathSep : s.PdtFolder;
-    const std::string home = s.sd[sdv::PipeDataHomeFolder].empty() ? programFolder() : s.sd[sdv::PipeDataHomeFolder];
+    const std::string pdtFolder = s.PdtFolder.empty() ? s.ProgramFolder + PathSep + "pipedata" + PathSep : s.PdtFolder;
+    const std::string home = s.sd[sdv::PipeDataHomeFolder].empty() ? s.ProgramFolder : s.sd[sdv::PipeDataHomeFolder];
     std::string path = pdtFolder + s.sd[sdv::PipeDataFileName];
     std::string why; // the faults of the files that are there, not yet shown
 

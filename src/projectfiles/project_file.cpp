@@ -183,10 +183,10 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     BackupFile(s, target, "QO!", false);
 
     if (mode == savemode::Version3 && s.VerboseErrLog && ReturnFileName(target).size() != 18)
-        WriteErrorLog("SaveFile: " + target, "", 0, nullptr);
+        WriteErrorLog(s, "SaveFile: " + target, "", 0, nullptr);
 
     auto failed = [&](const FileFailure& f, bool listed) {
-        WriteErrorLog(f.description, "saveQorProj", f.code, nullptr);
+        WriteErrorLog(s, f.description, "saveQorProj", f.code, nullptr);
         busy.release();
         if (listed) app(s).setStatusPicture(7, "disk_save_BW");
         if (quiet) *quiet = f;
@@ -251,7 +251,7 @@ void writeProjectCopy(Session& s, const std::string& path) {
 }
 
 void PartSave(Session& s, const std::string& path, const PipeLineComposer& compose) {
-    if (s.VerboseErrLog) WriteErrorLog("PartSave: " + path, "", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "PartSave: " + path, "", 0, nullptr);
     if (!compose) throw QorError(5, "QOR.PartSave", "The pipe-line composer is not available");
     const int pipes = s.IntVars[iv::PipeCount];
     if (pipes < 0 || pipes > MaxProjectLines) throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");

@@ -66,7 +66,7 @@ bool readWithDialogs(const Session& s, const std::string& path, std::string& byt
         if (tooLarge) f = {7, "Out of memory: the file is too large for a project file"};
         const bool retry = showFileFailure(s, f, appTitle(s), 6);
         if (!retry || retries >= MaxFileRetries) {
-            WriteErrorLog(f.description, "QOR readin", f.code, nullptr);
+            WriteErrorLog(s, f.description, "QOR readin", f.code, nullptr);
             return false;
         }
     }
@@ -111,7 +111,7 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
     case ReadProblem::None: return;
     }
     showFileFailure(s, f, appTitle(s), 10);
-    WriteErrorLog(f.description, "QOR readin", f.code, nullptr);
+    WriteErrorLog(s, f.description, "QOR readin", f.code, nullptr);
 }
 
 // Steps 14 to 16 of the reader: flags, menus and the editing state of a new
@@ -180,7 +180,7 @@ std::string FixDesignAuthorityName(const std::string& name) {
     return name;
 }
 
-std::string userLibraryPath() { return resolvePath(programFolder() + "/Library/user.hcl"); }
+std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
 
 ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     img = ProjectFileImage{};
@@ -275,7 +275,7 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
     ReadProblem problem = parseProjectFile(bytes, img);
     if (problem == ReadProblem::None && img.version == 0) {
         std::string library;
-        if (!readWithDialogs(s, userLibraryPath(), library)) return false;
+        if (!readWithDialogs(s, userLibraryPath(s), library)) return false;
         problem = addLibraryRecords(library, img);
     }
     if (problem != ReadProblem::None) {
@@ -314,7 +314,7 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     iv[iv::PipeSizeCount] = 0;
     iv[iv::NewProjectPending] = 0;
     iv[iv::PrintoutCounter] = 0;
-    if (s.VerboseErrLog) WriteErrorLog(file, "", 0, nullptr, true);
+    if (s.VerboseErrLog) WriteErrorLog(s, file, "", 0, nullptr, true);
 
     sd[sdv::FileOwnerRef] = img.ownerRef;
     sd[sdv::FileCreated] = img.created;

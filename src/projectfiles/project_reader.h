@@ -47,7 +47,7 @@ std::vector<std::string> splitFileLines(const std::string& bytes);
 std::string FixDesignAuthorityName(const std::string& name);
 
 // The head-code library of old files: Library/user.hcl in the program folder.
-std::string userLibraryPath();
+std::string userLibraryPath(const Session& s);
 
 // Reads the project file path (ProjectFilePath when empty) and resets the
 // editing state. A file that cannot be read, or whose version is not known,

@@ -13,8 +13,8 @@
 namespace qor {
 
 namespace {
-void logFailure(const std::exception& e, int step) {
-    WriteErrorLog(errorDescription(e), "QOR.Module3.Revert", step, nullptr);
+void logFailure(const Session& s, const std::exception& e, int step) {
+    WriteErrorLog(s, errorDescription(e), "QOR.Module3.Revert", step, nullptr);
 }
 
 // An autosave that fails must not hold up the edit (or a calculation) with a
@@ -65,7 +65,7 @@ void Revert(Session& s) {
             if (u.EditsSinceSave > u.AutoSaveEvery) u.EditsSinceSave = 1;
         }
     } catch (const std::exception& e) {
-        logFailure(e, step);
+        logFailure(s, e, step);
     }
 
     try {
@@ -92,19 +92,19 @@ void Revert(Session& s) {
         u.SlotSerial[u.cver] = u.SnapshotSerial;
         u.EntrySerial[u.HistoryCurrent] = u.SnapshotSerial;
     } catch (const std::exception& e) {
-        logFailure(e, step);
+        logFailure(s, e, step);
         if (s.VerboseErrLog)
-            WriteErrorLog("UNDO HIS: cver%=" + numText((long long)u.cver) + " n%=" + numText((long long)copied), "",
+            WriteErrorLog(s, "UNDO HIS: cver%=" + numText((long long)u.cver) + " n%=" + numText((long long)copied), "",
                           0, nullptr);
     }
     ui(s).setBusy(false);
 
     if (s.VerboseErrLog) {
         try {
-            WriteErrorLog(s.sd[sdv::OperationLabel], "", 0, nullptr);
+            WriteErrorLog(s, s.sd[sdv::OperationLabel], "", 0, nullptr);
             savePrjDataToZIP(s, &writeProjectCopy);
         } catch (const std::exception& e) {
-            logFailure(e, 9);
+            logFailure(s, e, 9);
         }
     }
 }

@@ -67,10 +67,10 @@ struct ReportPlace {
 FullReportTexts fullReportTexts(const Session& s) {
     FullReportTexts t;
     t.title = DefaultTitle;
-    t.footerLeft2 = webSettings().webHost;
-    const std::string config = AddBackSlash(programFolder(), "\\") + iniKeys::ConfigFileName;
+    t.footerLeft2 = webSettings(s).webHost;
+    const std::string config = AddBackSlash(s.ProgramFolder, "\\") + iniKeys::ConfigFileName;
     if (FileExists(config)) {
-        CIniFile ini;
+        CIniFile ini(s);
         ini.Init(config);
         t.title = ini.GetStringValue(iniKeys::Report::Section, iniKeys::Report::header);
         t.footerLeft2 = ini.GetStringValue(iniKeys::Report::Section, iniKeys::Report::footerLeft2);

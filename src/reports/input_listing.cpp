@@ -174,7 +174,7 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         c.changed = MarksChanged::No;
         commitEdit(s, c);
         step = 11;
-        L.line(s.sd[sdv::ProductTitle] + "  - hydraulic calculations by Morvex, " + webSettings().webHost);
+        L.line(s.sd[sdv::ProductTitle] + "  - hydraulic calculations by Morvex, " + webSettings(s).webHost);
         step = 12;
         p->endDoc();
         return true;

@@ -58,7 +58,7 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
         line = 4;
         p.setFont(reportFont, 10, false);
         p.drawText(0.2, H - 0.97, "QOR - Hydraulic Analysis Software - Ver: " + s.VersionText);
-        const WebSettings web = webSettings();
+        const WebSettings web = webSettings(s);
         p.drawText(0.2, H - 0.4, "Morvex  " + web.supportEmail + "  " + web.webHost);
 
         line = 5;

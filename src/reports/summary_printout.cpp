@@ -72,7 +72,7 @@ void summaryPageFrame(Session& s, PrintEngine& e) {
     e.PrintText("<rr>QOR Ver: " + s.VersionText, std::nullopt, y);
     e.PrintText("<rl>" + longDateText(), std::nullopt, y);
     y = e.GetCurrentY() + 50;
-    e.PrintText("<rr>" + webSettings().webHost, std::nullopt, y);
+    e.PrintText("<rr>" + webSettings(s).webHost, std::nullopt, y);
     e.PrintText("<rl>Page: <pg>", std::nullopt, y);
 }
 

@@ -492,7 +492,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
     if (wholeOf(form.headCode.substr(0, 2)) < 1) {
         msgBox(s,
                "Choose the head code of the heads first.\r\nThe list holds the head codes of " +
-                   toNativePath(userLibraryPath()) + ".",
+                   toNativePath(userLibraryPath(s)) + ".",
                MsgButtons::OK, MsgIcon::Exclamation, Title);
         return false;
     }

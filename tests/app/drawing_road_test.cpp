@@ -33,14 +33,12 @@ namespace {
 struct DrawingRoad : ::testing::Test {
     test::TempDir prog, config, docs;
     test::ScopedScriptedUi ui;
-    std::string oldProgram;
     Session s;
     StartupResult r;
 
     void SetUp() override {
         fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
+        s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
         ui.host.allowUnscripted = true;
@@ -57,7 +55,6 @@ struct DrawingRoad : ::testing::Test {
     void TearDown() override {
         setModalRunner({});
         r.mainWindow.reset();
-        setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
     QORF03& w() { return *r.mainWindow; }

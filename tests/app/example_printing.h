@@ -191,14 +191,11 @@ public:
     ExampleFolders() {
         namespace fs = std::filesystem;
         fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        oldProgram_ = programFolder();
-        setProgramFolder(prog.str());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
     }
     ~ExampleFolders() {
         setModalRunner({});
-        setProgramFolder(oldProgram_);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
     ExampleFolders(const ExampleFolders&) = delete;
@@ -219,6 +216,7 @@ public:
     // test's message boxes and printer, as a user opening it.
     StartupResult openExample(Session& s, ScopedScriptedUi& ui, PrintHost& printer, const std::string& file) {
         ui.attach(s);
+        s.ProgramFolder = prog.str();
         s.hosts.print = &printer;
         return runStartup(s, {prog.str() + "/Examples/" + file, "/DEV"});
     }
@@ -226,7 +224,6 @@ public:
     TempDir prog, config, docs, out;
 
 private:
-    std::string oldProgram_;
 };
 
 } // namespace qor::test

@@ -43,7 +43,6 @@ std::vector<std::string> fileLines(const std::string& bytes) {
 struct OpenSave : ::testing::Test {
     test::TempDir prog, config, docs;
     test::ScopedScriptedUi ui;
-    std::string oldProgram;
     Session s;
     StartupResult r;
     fs::path jobs;
@@ -52,8 +51,7 @@ struct OpenSave : ::testing::Test {
 
     void SetUp() override {
         fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
+        s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
         // The program's own file dialog, whatever desktop the tests run on.
@@ -64,7 +62,6 @@ struct OpenSave : ::testing::Test {
     }
     void TearDown() override {
         r = StartupResult{};
-        setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
     // The program started on a project, as from its icon with the file.

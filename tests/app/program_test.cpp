@@ -42,13 +42,16 @@ double figure(const std::string& summary, const std::string& label) {
 struct ProgramFixture : ::testing::Test {
     test::TempDir prog, config, docs;
     test::ScopedScriptedUi ui;
-    std::string oldProgram;
+    // The scripted UI and the fixture's program folder for a session of the test.
+    Session& attach(Session& s) {
+        ui.attach(s);
+        s.ProgramFolder = prog.str();
+        return s;
+    }
     void SetUp() override {
         // A private copy of the program folder, so the last-state file of
         // the build is never touched.
         fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
         ui.host.allowUnscripted = true;
@@ -63,7 +66,6 @@ struct ProgramFixture : ::testing::Test {
     }
     void TearDown() override {
         setModalRunner({});
-        setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
 };
@@ -74,7 +76,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     const std::string example = prog.str() + "/Examples/Example1.QOR";
     ASSERT_TRUE(fs::exists(example));
     Session s;
-    ui.attach(s);
+    attach(s);
     StartupResult r = runStartup(s, {example, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     EXPECT_TRUE(r.projectOpened);
@@ -167,7 +169,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
 TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
     const std::string missing = docs.str() + "/Nope.QOR";
     Session s;
-    ui.attach(s);
+    attach(s);
     StartupResult r = runStartup(s, {missing, "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     EXPECT_FALSE(r.projectOpened);
@@ -212,7 +214,7 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
             test::writeFile(file, c.bytes);
         }
         Session s;
-        ui.attach(s);
+        attach(s);
         ui.host.clear();
         StartupResult r = runStartup(s, {"/DEV"});
         ASSERT_NE(r.mainWindow, nullptr);
@@ -244,7 +246,7 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
 TEST_F(ProgramFixture, AProjectInADevelopmentFolderOpens) {
     const fs::path job = copiedExample("Development");
     Session s;
-    ui.attach(s);
+    attach(s);
     StartupResult r = runStartup(s, {"/DEV", job.string()});
     ASSERT_NE(r.mainWindow, nullptr);
     EXPECT_TRUE(r.projectOpened);
@@ -260,7 +262,7 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
     printer.installed.clear();
     printer.defaultName.clear();
     Session s;
-    ui.attach(s);
+    attach(s);
     s.hosts.print = &printer;
     StartupResult r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
@@ -291,7 +293,7 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
 TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
     const fs::path job = copiedExample("Jobs");
     Session s;
-    ui.attach(s);
+    attach(s);
     StartupResult r = runStartup(s, {job.string(), "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
@@ -330,7 +332,7 @@ TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
 // project; a new project brings it back.
 TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
     Session s;
-    ui.attach(s);
+    attach(s);
     StartupResult r = runStartup(s, {prog.str() + "/Examples/Example1.QOR", "/DEV"});
     ASSERT_NE(r.mainWindow, nullptr);
     QAction* quick = r.mainWindow->menuItem("Fquic");

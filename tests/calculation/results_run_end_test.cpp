@@ -112,6 +112,7 @@ struct WholeRun {
     WholeRun() {
         app.session = s.get();
         ui.attach(*s);
+        folder.attach(*s);
         s->hosts.app = &app;
         s->hosts.calcResults = &resultsUi;
     }
@@ -120,7 +121,7 @@ struct WholeRun {
         return RunHydraulicCalculation(*s, calcmode::Interactive);
     }
     std::string log() const {
-        std::ifstream in(errorLogPath(), std::ios::binary);
+        std::ifstream in(errorLogPath(*s), std::ios::binary);
         std::stringstream b;
         b << in.rdbuf();
         return b.str();
@@ -177,6 +178,7 @@ TEST(RunEnd, ErrorsAfterTheAnsweredSaveQuestionReachTheCaller) {
     ScopedProgramFolder folder;
     ResultsProject project = branchedWithSupply();
     auto s = loadProject(project);
+    folder.attach(*s);
     ScopedScriptedUi ui;
     ui.attach(*s);
     ThrowingDrawApp app(s.get());

@@ -419,10 +419,10 @@ TEST(InteractiveRun, ErrorEndsInTheErrorReportAndTheCancelExit) {
     loadNetwork(*s, twelveHeads());
     s->pipeData.BoreTable[1][1] = 0; // a size without a bore divides by zero
     s->FloatVars[fv::SourceFlow] = 99;
-    const std::string logBefore = std::filesystem::exists(errorLogPath()) ? readFile(errorLogPath()) : "";
+    const std::string logBefore = std::filesystem::exists(errorLogPath(*s)) ? readFile(errorLogPath(*s)) : "";
     const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
     EXPECT_EQ(out.end, CalcEnd::Failed);
-    const std::string logAfter = readFile(errorLogPath());
+    const std::string logAfter = readFile(errorLogPath(*s));
     ASSERT_GT(logAfter.size(), logBefore.size());
     const std::string entry = logAfter.substr(logBefore.size());
     EXPECT_NE(entry.find("Division by zero"), std::string::npos) << entry;

@@ -6,6 +6,8 @@
 // every case must pass when calculated by the program itself.
 #include <gtest/gtest.h>
 
+#include "core/session.h"
+
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -237,7 +239,7 @@ double marginToBoundary(double v, int decimals) {
 }
 
 std::vector<SelfTestCase> shippedList() {
-    return readSelfTestIni((selfTestSource() / SelfTestIniName).string());
+    return readSelfTestIni(Session(), (selfTestSource() / SelfTestIniName).string());
 }
 
 TEST(SelfTestCases, ExpectedFiguresAreTheReferenceSolutionRounded) {

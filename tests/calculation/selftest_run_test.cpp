@@ -76,7 +76,7 @@ TEST(SelfTestIni, NumberAndCases) {
     const fs::path ini = env.tmp / "qortest.ini";
     writeFile(ini, "[setup]\r\nnumber=2\r\npath=\r\n[TEST1]\r\nfilename=A.QOR\r\nflow=12P5\r\npressure=1P250\r\n"
                    "[test2]\r\nFileName=B.QOR\r\n");
-    const auto cases = readSelfTestIni(ini.string());
+    const auto cases = readSelfTestIni(env.s(), ini.string());
     ASSERT_EQ(cases.size(), 2u);
     EXPECT_EQ(cases[0].ProjectFile, "\\A.QOR");
     EXPECT_EQ(cases[0].CheckFlow, 12.5);
@@ -85,9 +85,9 @@ TEST(SelfTestIni, NumberAndCases) {
     EXPECT_EQ(cases[1].CheckFlow, 0.0);
 
     writeFile(ini, "[setup]\r\npath=\r\n");
-    expectLoadError([&] { readSelfTestIni(ini.string()); });
+    expectLoadError([&] { readSelfTestIni(env.s(), ini.string()); });
     fs::remove(ini);
-    expectLoadError([&] { readSelfTestIni(ini.string()); });
+    expectLoadError([&] { readSelfTestIni(env.s(), ini.string()); });
 }
 
 // An archive of the tests' own: case 1 under its name, listed with a good
@@ -184,7 +184,7 @@ TEST_F(SelfTestArchiveRun, AWrongPasswordIsALoadErrorAndLeavesNothingBehind) {
     expectLoadError([&] { runSelfTestArchive(env.s(), (env.tmp / "none.dat").string(), Password); });
     EXPECT_TRUE(fs::is_empty(env.tmp / "systemp"));
     // The log names the cause, never the password.
-    const std::string log = readFile(errorLogPath());
+    const std::string log = readFile(errorLogPath(env.s()));
     EXPECT_NE(log.find("QOR.frmTestData.Form_Load"), std::string::npos);
     EXPECT_EQ(log.find(Password), std::string::npos);
 }
@@ -263,13 +263,13 @@ TEST_F(SelfTestProgram, NothingOfTheArchiveStaysOnDisk) {
         return out;
     };
     const auto before = files();
-    const std::string log = fs::exists(errorLogPath()) ? readFile(errorLogPath()) : "";
+    const std::string log = fs::exists(errorLogPath(env.s())) ? readFile(errorLogPath(env.s())) : "";
 
     const auto cases = runSelfTest(env.s());
     ASSERT_EQ(cases.size(), 12u);
 
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(fs::exists(errorLogPath()) ? readFile(errorLogPath()) : "", log);
+    EXPECT_EQ(fs::exists(errorLogPath(env.s())) ? readFile(errorLogPath(env.s())) : "", log);
     EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
     EXPECT_TRUE(env.s().AutoSaveOn);
     EXPECT_TRUE(env.s().VerboseErrLog);

@@ -29,15 +29,13 @@ void restoreEnv(const char* name, const std::string& old, bool had) {
 } // namespace
 
 SelfTestEnvironment::SelfTestEnvironment() : session(std::make_unique<Session>()) {
-    oldProgram_ = programFolder();
     fs::create_directories(programDir());
     fs::create_directories(documentsDir());
-    setProgramFolder(programDir().string());
     setEnv("XDG_CONFIG_HOME", tmp.path() / "config", oldConfig_, hadConfig_);
     setEnv("XDG_DATA_HOME", tmp.path() / "data", oldData_, hadData_);
     setEnv("XDG_DOCUMENTS_DIR", documentsDir(), oldDocs_, hadDocs_);
-    resetLogSessions();
     ui.attach(s());
+    s().ProgramFolder = programDir().string();
     s().hosts.warningDialog = [this](Session& ss) {
         warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
         ss.IntVars[iv::WarningReply] = 0;
@@ -49,7 +47,6 @@ SelfTestEnvironment::SelfTestEnvironment() : session(std::make_unique<Session>()
 }
 
 SelfTestEnvironment::~SelfTestEnvironment() {
-    setProgramFolder(oldProgram_);
     restoreEnv("XDG_CONFIG_HOME", oldConfig_, hadConfig_);
     restoreEnv("XDG_DATA_HOME", oldData_, hadData_);
     restoreEnv("XDG_DOCUMENTS_DIR", oldDocs_, hadDocs_);

@@ -38,7 +38,7 @@ public:
     std::filesystem::path documentsDir() const { return tmp.path() / "docs"; }
 
 private:
-    std::string oldProgram_, oldConfig_, oldData_, oldDocs_;
+    std::string oldConfig_, oldData_, oldDocs_;
     bool hadConfig_ = false, hadData_ = false, hadDocs_ = false;
 };
 

@@ -55,7 +55,9 @@ TEST(ErrorReport, TrapStepShowsTheReportAndCarriesOn) {
 
 TEST(ErrorLog, FirstEntryOfANewLogHasHeaderSessionAndEntry) {
     test::ScopedProgramFolder folder;
-    WriteErrorLog("Overflow", "QOR.Module3.savePrjDataToZIP", 3);
+    qor::Session s;
+    folder.attach(s);
+    WriteErrorLog(s, "Overflow", "QOR.Module3.savePrjDataToZIP", 3);
     const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_TRUE(matches(lines[0], "QOR Error log created on: " + Date + " at " + Time)) << lines[0];
@@ -68,14 +70,17 @@ TEST(ErrorLog, FirstEntryOfANewLogHasHeaderSessionAndEntry) {
 
 TEST(ErrorLog, OneSessionLinePerRun) {
     test::ScopedProgramFolder folder;
-    WriteErrorLog("first", "p1", 1);
-    WriteErrorLog("second", "p2", 2);
+    qor::Session s;
+    folder.attach(s);
+    WriteErrorLog(s, "first", "p1", 1);
+    WriteErrorLog(s, "second", "p2", 2);
     auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_TRUE(matches(lines[5], Date + " - " + Time + ", second --- in p2 /  2")) << lines[5];
 
-    resetLogSessions(); // the next run
-    WriteErrorLog("third", "p3", 3);
+    qor::Session next; // the next run
+    folder.attach(next);
+    WriteErrorLog(next, "third", "p3", 3);
     lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_TRUE(matches(lines[6], Date + " - " + Time + ", " + esc(SessionLine)));
@@ -86,9 +91,11 @@ TEST(ErrorLog, OneSessionLinePerRun) {
 
 TEST(ErrorLog, EntryForms) {
     test::ScopedProgramFolder folder;
-    WriteErrorLog("Readin QORLAST", "ReadInQORLast", 0);
-    WriteErrorLog("bad", "QOR.Helper.UnloadAllForms", -5);
-    WriteErrorLog("short one", "ignored", 9, nullptr, true);
+    qor::Session s;
+    folder.attach(s);
+    WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0);
+    WriteErrorLog(s, "bad", "QOR.Helper.UnloadAllForms", -5);
+    WriteErrorLog(s, "short one", "ignored", 9, nullptr, true);
     const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_TRUE(matches(lines[4], Date + " - " + Time + ", Readin QORLAST --- in ReadInQORLast /  0")) << lines[4];
@@ -121,9 +128,11 @@ public:
 
 TEST(ErrorLog, ShownErrorNamesTheRealLogAfterTheEntryIsWritten) {
     test::ScopedProgramFolder folder;
+    qor::Session s;
+    folder.attach(s);
     LogReadingHost host;
     host.log = folder.dir / "QOR_error.log";
-    WriteErrorLog("Path not found", "QOR.Open_Save.countHeads", 4, &host);
+    WriteErrorLog(s, "Path not found", "QOR.Open_Save.countHeads", 4, &host);
     ASSERT_EQ(host.boxes, 1);
     EXPECT_NE(host.logAtBox.find("Path not found --- in QOR.Open_Save.countHeads /  4"), std::string::npos);
     EXPECT_EQ(host.request.title, "Morvex - QOR");
@@ -136,19 +145,23 @@ TEST(ErrorLog, ShownErrorNamesTheRealLogAfterTheEntryIsWritten) {
 
 TEST(ErrorLog, UnwritableLogLosesTheEntrySilently) {
     test::ScopedProgramFolder folder;
-    setProgramFolder((folder.dir / "missing" / "deeper").string());
+    qor::Session s;
+    folder.attach(s);
+    s.ProgramFolder = (folder.dir / "missing" / "deeper").string();
     test::ScopedScriptedUi ui;
-    EXPECT_NO_THROW(WriteErrorLog("lost", "p", 1));
+    EXPECT_NO_THROW(WriteErrorLog(s, "lost", "p", 1));
     EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_NO_THROW(WriteErrorLog("shown anyway", "p", 2, &ui.host));
+    EXPECT_NO_THROW(WriteErrorLog(s, "shown anyway", "p", 2, &ui.host));
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder.dir / "missing"));
 }
 
 TEST(ErrorLog, ExistingLogInOtherCapitalsIsAppendedTo) {
     test::ScopedProgramFolder folder;
+    qor::Session s;
+    folder.attach(s);
     test::writeFile(folder.dir / "qor_ERROR.log", "old\r\n");
-    WriteErrorLog("e", "p", 1);
+    WriteErrorLog(s, "e", "p", 1);
     EXPECT_FALSE(std::filesystem::exists(folder.dir / "QOR_error.log"));
     const auto lines = crlfLines(test::readFile(folder.dir / "qor_ERROR.log"));
     ASSERT_EQ(lines.size(), 3u); // no header for an existing file
@@ -157,8 +170,10 @@ TEST(ErrorLog, ExistingLogInOtherCapitalsIsAppendedTo) {
 
 TEST(TraceLog, PrefixAndSessionLine) {
     test::ScopedProgramFolder folder;
-    WriteTraceLog("Error in PipeDraw 5");
-    WriteTraceLog("Error in PipeDraw 6");
+    qor::Session s;
+    folder.attach(s);
+    WriteTraceLog(s, "Error in PipeDraw 5");
+    WriteTraceLog(s, "Error in PipeDraw 6");
     const auto lines = crlfLines(test::readFile(folder.dir / "ErrorLog.log"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(matches(lines[0], Date + " - " + Time + " --- " + esc(SessionLine))) << lines[0];
@@ -167,8 +182,10 @@ TEST(TraceLog, PrefixAndSessionLine) {
 
 TEST(TraceLog, BareWritesTheTextAloneAndABareSessionLine) {
     test::ScopedProgramFolder folder;
-    WriteTraceLog("plain", true);
-    WriteTraceLog("again", true);
+    qor::Session s;
+    folder.attach(s);
+    WriteTraceLog(s, "plain", true);
+    WriteTraceLog(s, "again", true);
     EXPECT_EQ(test::readFile(folder.dir / "ErrorLog.log"), SessionLine + "\r\nplain\r\nagain\r\n");
 }
 

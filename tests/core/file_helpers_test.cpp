@@ -148,6 +148,7 @@ protected:
     test::TempDir jobs;
     Session s;
     test::ScopedScriptedUi ui{s};
+    void SetUp() override { program.attach(s); }
 };
 
 TEST_F(BackupFileTest, MissingFileCopiesNothingButMakesTheFolder) {

@@ -39,12 +39,12 @@ class IniFileTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string path = (dir / "test.ini").string();
-    CIniFile ini;
+    Session s;
+    CIniFile ini{s};
     void SetUp() override {
-        setProgramFolder(dir.str()); // the error log of a report lands here
+        s.ProgramFolder = dir.str(); // the error log of a report lands here
         ini.Init(path);
     }
-    void TearDown() override { setProgramFolder(""); }
 };
 
 TEST_F(IniFileTest, SectionAndKeyNamesIgnoreLetterCase) {
@@ -164,8 +164,8 @@ TEST_F(IniFileTest, WritesKeepEverythingElseOfTheFile) {
 }
 
 TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
-    test::ScopedScriptedUi ui;
-    ini.reportTo = &ui.host;
+    test::ScopedScriptedUi ui(s);
+    ini.reportTo = {&s, true};
     ui.host.allowUnscripted = true;
     std::string damaged = "[AutoSave]\r\nAutoSave=True\r\n";
     damaged += std::string(40, '\0') + "\r\n[Font]\r\nName=Arial\r\n";
@@ -181,8 +181,8 @@ TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
 }
 
 TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
-    test::ScopedScriptedUi ui;
-    ini.reportTo = &ui.host;
+    test::ScopedScriptedUi ui(s);
+    ini.reportTo = {&s, true};
     ui.host.allowUnscripted = true;
     fs::create_directory(path); // exists, but cannot be read as a file
     fs::create_directory(fs::path(path) / "inside");
@@ -196,8 +196,8 @@ TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
 // A named pipe under the file's name is never waited on: it reads as an
 // unreadable file at once and is left as it is.
 TEST_F(IniFileTest, NamedPipeReadsEmptyAtOnceAndIsLeftAlone) {
-    test::ScopedScriptedUi ui;
-    ini.reportTo = &ui.host;
+    test::ScopedScriptedUi ui(s);
+    ini.reportTo = {&s, true};
     ui.host.allowUnscripted = true;
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_EQ(ini.GetStringValue("A", "B"), "");
@@ -253,9 +253,8 @@ TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
 TEST(SettingsWriters, FullDiskReadOnlyFileAndUmask) {
     test::ScopedConfigHome home;
     test::TempDir prog;
-    const std::string oldProgram = programFolder();
-    setProgramFolder(prog.str());
     Session s;
+    s.ProgramFolder = prog.str();
     test::ScopedScriptedUi ui(s);
     ui.host.allowUnscripted = true;
     fs::create_directory(home.dir / "QOR");
@@ -340,7 +339,6 @@ TEST(SettingsWriters, FullDiskReadOnlyFileAndUmask) {
         ::stat(w.file.c_str(), &st);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
-    setProgramFolder(oldProgram);
 }
 
 } // namespace

@@ -19,15 +19,12 @@ namespace {
 struct LastStateFixture : ::testing::Test {
     test::TempDir prog, config;
     test::ScopedScriptedUi ui;
-    std::string oldProgram;
     Session s;
     void SetUp() override {
         ui.attach(s);
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
+        s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
     }
-    void TearDown() override { setProgramFolder(oldProgram); }
     std::string head() {
         std::string t = "a,b,10:00,\r\n/jobs/last.qor\r\n01/02/2026\r\n7\r\n";
         for (int i = 0; i < 23; ++i) t += "kept" + std::to_string(i) + "\r\n";
@@ -143,6 +140,7 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         }
         Session r;
         ui.attach(r);
+        r.ProgramFolder = prog.str();
         ui.host.clear();
         StartUpfrm(r);
         ReadInQORLast(r);
@@ -209,6 +207,7 @@ TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
     EXPECT_EQ(t.find("HEAD"), std::string::npos);
     // What was written reads back.
     Session r;
+    r.ProgramFolder = prog.str();
     ReadInQORLast(r);
     EXPECT_EQ(r.WaterSupplyNames[1][0], "Main");
     EXPECT_DOUBLE_EQ(r.WaterSupplyPoints[1][1], 4.25);

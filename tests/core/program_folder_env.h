@@ -1,26 +1,22 @@
-// Points the program folder (and with it the logs, the backup folder and the
-// installation files) at a fresh temporary folder for one test, and starts a
-// new run of the logs.
+// A fresh temporary program folder (and with it the logs, the backup folder
+// and the installation files) for the sessions of one test.
 #pragma once
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "core/error_log.h"
-#include "platform/paths.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
 
 class ScopedProgramFolder {
 public:
-    ScopedProgramFolder() {
-        setProgramFolder(dir.str());
-        resetLogSessions();
-    }
-    ~ScopedProgramFolder() {
-        setProgramFolder("");
-        resetLogSessions();
+    // Makes the folder the session's program folder (S is the session; a
+    // template, so that this support needs no session header).
+    template <class S>
+    S& attach(S& s) {
+        s.ProgramFolder = dir.str();
+        return s;
     }
     TempDir dir;
 };

@@ -29,8 +29,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     test::ScopedConfigHome home;
     Session session;
-    void SetUp() override { setProgramFolder(home.dir.str()); }
-    void TearDown() override { setProgramFolder(""); }
+    void SetUp() override { session.ProgramFolder = home.dir.str(); }
 
     static CAppSettings mruStore() {
         CAppSettings s;
@@ -163,7 +162,7 @@ TEST_F(SettingsStoreTest, DamagedStoreIsReportedOnceAndLosesNothing) {
                                 "frmAddPipe_Top=sz: 1440\n";
     test::writeFile(settingsStorePath(), damaged);
     CAppSettings s = mruStore();
-    s.reportTo = &ui.host;
+    s.reportTo = {&session, true};
     const SettingValue none = std::string();
     EXPECT_EQ(s.GetSetting("MRU Files", "File001", none), SettingValue(std::string("/p/a.qor")));
     EXPECT_EQ(RuntimeSettingsStore::GetSetting(session, "QOR", "FormPos", "frmAddPipe_Top"), " 1440");
@@ -180,7 +179,7 @@ TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaultsAndIsNotReplaced) {
     ui.host.allowUnscripted = true;
     fs::create_directories(settingsStorePath()); // a folder where the file should be
     CAppSettings s = mruStore();
-    s.reportTo = &ui.host;
+    s.reportTo = {&session, true};
     EXPECT_EQ(s.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0})), SettingValue(std::int32_t{0}));
     EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Count", 1); }), appSetErr::SaveFailed);
     EXPECT_EQ(errorOf([&] { RuntimeSettingsStore::SaveSetting(session, "QOR", "FormPos", "x", "1"); }),
@@ -196,7 +195,7 @@ TEST_F(SettingsStoreTest, NamedPipeGivesDefaultsAtOnceAndIsNotReplaced) {
     fs::create_directories(fs::path(settingsStorePath()).parent_path());
     ASSERT_EQ(::mkfifo(settingsStorePath().c_str(), 0644), 0);
     CAppSettings s = mruStore();
-    s.reportTo = &ui.host;
+    s.reportTo = {&session, true};
     EXPECT_EQ(s.GetSetting("MRU Files", "Count", SettingValue(std::int32_t{0})), SettingValue(std::int32_t{0}));
     EXPECT_EQ(errorOf([&] { s.SaveSetting("MRU Files", "Count", 1); }), appSetErr::SaveFailed);
     EXPECT_EQ(ui.host.messages.size(), 1u);

@@ -38,14 +38,11 @@ protected:
     fs::path desktop = home.dir / "Desktop here";
 
     void SetUp() override {
-        setProgramFolder(program.str());
+        s.ProgramFolder = program.str();
         writeFile(home.dir / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop.string() + "\"\n");
         s.ProjectLines[hl::ProjectName] = "Warehouse sprinklers";
         g_writes = 0;
         g_paths.clear();
-    }
-    void TearDown() override {
-        setProgramFolder("");
     }
     std::string prog(const std::string& name) const { return (program / name).string(); }
 };

@@ -13,7 +13,10 @@ namespace {
 
 class StartUpDefaults : public ::testing::Test {
 protected:
-    void SetUp() override { ui.attach(*s); }
+    void SetUp() override {
+        ui.attach(*s);
+        folder.attach(*s);
+    }
     void writeConfig(const std::string& text) { test::writeFile(folder.dir / "QOR_config.ini", text); }
 
     test::ScopedProgramFolder folder;

@@ -1,6 +1,8 @@
 // Undo one step and the commands that prepare a dialog of the Edit menu.
 #include <gtest/gtest.h>
 
+#include "core/error_log.h"
+
 #include "checker/checker_project.h"
 #include "core/program_folder_env.h"
 #include "platform/errors.h"
@@ -65,7 +67,7 @@ public:
 
 TEST_F(UndoOneStep, AFailingStepIsReportedAndTracedWithItsSlotAndEntry) {
     ScopedProgramFolder folder;
-    Session& s = p.s();
+    Session& s = folder.attach(p.s());
     change(5);
     FailingViewSwitch app;
     s.hosts.app = &app;
@@ -76,7 +78,7 @@ TEST_F(UndoOneStep, AFailingStepIsReportedAndTracedWithItsSlotAndEntry) {
     ASSERT_EQ(p.ui.host.messages.size(), 1u);
     EXPECT_EQ(p.ui.host.messages[0].text,
               "Subscript out of range\nin QOR.QORF03.FundoOneStep_Click at line 1");
-    const std::string trace = readFile(traceLogPath());
+    const std::string trace = readFile(traceLogPath(s));
     EXPECT_NE(trace.find("UNDO ONE: cver%=" + std::to_string(slot) + " n%=" + std::to_string(entry)),
               std::string::npos)
         << trace;

@@ -3,6 +3,8 @@
 // mode switch at the end; SetViewMode.
 #include <gtest/gtest.h>
 
+#include "core/error_log.h"
+
 #include "core/ini_file.h"
 #include "core/program_folder_env.h"
 #include "drawing/appearance.h"
@@ -358,6 +360,7 @@ struct TrapNet {
         net.s().IntVars[iv::CalcState] = 2;
         net.s().IntVars[iv::CommandMode] = 7;
         net.s().sd[sdv::ScreenFont] = "Arial";
+        folder.attach(net.s());
     }
     ScopedProgramFolder folder;
     Net net;
@@ -377,7 +380,7 @@ TEST(DrawViewTrap, IgnoreGoesOnWithTheNextStatement) {
     EXPECT_EQ(m.text.rfind("9 Subscript out of range\r\nin Module PipeDraw - Draw view at line ", 0), 0u) << m.text;
     EXPECT_EQ(host.surface.of("line").size(), 3u) << "pipe 3 drawn after the error";
     EXPECT_EQ(t.net.s().IntVars[iv::CommandMode], 17) << "the redraw completed";
-    const std::string log = readFile(traceLogPath());
+    const std::string log = readFile(traceLogPath(t.net.s()));
     EXPECT_NE(log.find("Error in PipeDraw"), std::string::npos);
     EXPECT_NE(log.find("Error No: 9, Subscript out of range at line "), std::string::npos);
     EXPECT_NE(log.find("Var output N%=2\r\n"), std::string::npos);
@@ -395,7 +398,7 @@ TEST(DrawViewTrap, AbortLeavesThePictureHalfDrawn) {
     EXPECT_FALSE(pipeDrawn(t.net.s(), 3));
     EXPECT_EQ(t.net.s().IntVars[iv::CommandMode], 7) << "no mode switch";
     EXPECT_EQ(host.surface.presents, 1) << "what was drawn is shown";
-    EXPECT_NE(readFile(traceLogPath()).find("Abort"), std::string::npos);
+    EXPECT_NE(readFile(traceLogPath(t.net.s())).find("Abort"), std::string::npos);
 }
 
 TEST(DrawViewTrap, RetryRunsTheStatementAgain) {

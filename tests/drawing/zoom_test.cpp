@@ -241,16 +241,17 @@ TEST(ZoomBox, AfterNoTheRedrawShowsThePlan) {
 TEST(ZoomBox, TheZoomCommandsWriteTheirTraceEntries) {
     ScopedProgramFolder folder;
     Rectangle r;
+    folder.attach(r.s());
     r.s().VerboseErrLog = true;
-    const std::string before = readFile(errorLogPath());
+    const std::string before = readFile(errorLogPath(r.s()));
     zoomAllPipes(r.s(), r.host);
     zoomSpecifyHeights(r.s(), r.host);
-    const std::string log = readFile(errorLogPath()).substr(before.size());
+    const std::string log = readFile(errorLogPath(r.s())).substr(before.size());
     EXPECT_NE(log.find("Zoom All Pipes"), std::string::npos);
     EXPECT_NE(log.find("Zoom Hieghts"), std::string::npos);
     r.s().VerboseErrLog = false;
     zoomAllPipes(r.s(), r.host);
-    EXPECT_EQ(readFile(errorLogPath()).size(), before.size() + log.size());
+    EXPECT_EQ(readFile(errorLogPath(r.s())).size(), before.size() + log.size());
 }
 
 TEST(ZoomBox, ViewsAfterAZoom) {

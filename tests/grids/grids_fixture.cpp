@@ -16,18 +16,16 @@ namespace qor::test {
 namespace fs = std::filesystem;
 
 GridSession::GridSession() : session(std::make_unique<Session>()) {
-    oldProgram_ = programFolder();
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) {
         const char* v = std::getenv(var);
         oldEnv_.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
     }
     for (const char* d : {"prog", "config", "data", "docs", "jobs"}) fs::create_directories(tmp.path() / d);
-    setProgramFolder((tmp.path() / "prog").string());
     setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (tmp.path() / "docs").c_str(), 1);
-    resetLogSessions();
     ui.attach(s());
+    s().ProgramFolder = (tmp.path() / "prog").string();
     s().hosts.print = &printer;
     s().hosts.warningDialog = [this](Session& ss) {
         warnings.push_back(ss.sd[sdv::WarningProblem]);
@@ -45,7 +43,6 @@ GridSession::GridSession() : session(std::make_unique<Session>()) {
 }
 
 GridSession::~GridSession() {
-    setProgramFolder(oldProgram_);
     for (const auto& [var, value] : oldEnv_) {
         if (value) setenv(var.c_str(), value->c_str(), 1);
         else unsetenv(var.c_str());

@@ -51,7 +51,6 @@ public:
     std::vector<std::string> warnings;
 
 private:
-    std::string oldProgram_;
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
 };
 

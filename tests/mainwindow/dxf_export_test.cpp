@@ -264,8 +264,6 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
     test::TempDir tmp;
     test::ScopedScriptedUi ui;
     ui.host.allowUnscripted = true;
-    const std::string oldProgram = programFolder();
-    setProgramFolder(tmp.str());
     const std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
@@ -284,6 +282,7 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         SCOPED_TRACE(name);
         Session s;
         ui.attach(s);
+        s.ProgramFolder = tmp.str();
         s.hosts.warningDialog = [](Session& ss) { ss.IntVars[iv::WarningReply] = 0; };
         s.sd[sdv::ProductTitle] = "QOR";
         s.PdtFolder = (source / "data/program/pipedata").string() + "/";
@@ -331,7 +330,6 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
             EXPECT_NEAR(std::stod(l), s.net.PipeFloats(p, pf::EndPressure), 0.0006) << "pipe " << p;
         }
     }
-    setProgramFolder(oldProgram);
     for (const auto& [name, old] : {std::pair{"XDG_CONFIG_HOME", oldConfig}, std::pair{"XDG_DATA_HOME", oldData}}) {
         if (old.empty())
             unsetenv(name);

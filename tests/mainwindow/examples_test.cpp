@@ -61,9 +61,8 @@ std::vector<std::string> exampleNames() {
 class ExamplesTest : public ::testing::TestWithParam<ExampleCase> {
 protected:
     void SetUp() override {
-        oldProgram_ = programFolder();
         fs::create_directories(tmp.path() / "prog");
-        setProgramFolder((tmp.path() / "prog").string());
+        s.ProgramFolder = (tmp.path() / "prog").string();
         const char* cfg = std::getenv("XDG_CONFIG_HOME");
         hadConfig_ = cfg != nullptr;
         if (cfg) oldConfig_ = cfg;
@@ -72,7 +71,6 @@ protected:
         hadData_ = data != nullptr;
         if (data) oldData_ = data;
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1); // the trash of replaced backups
-        resetLogSessions();
         s.hosts.warningDialog = [this](Session& ss) {
             warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
             ss.IntVars[iv::WarningReply] = 0;
@@ -81,7 +79,6 @@ protected:
         s.PdtFolder = (Source / "data" / "program" / "pipedata").string() + "/";
     }
     void TearDown() override {
-        setProgramFolder(oldProgram_);
         if (hadConfig_) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
         else unsetenv("XDG_CONFIG_HOME");
         if (hadData_) setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
@@ -103,7 +100,7 @@ protected:
     std::vector<std::string> warnings;
 
 private:
-    std::string oldProgram_, oldConfig_, oldData_;
+    std::string oldConfig_, oldData_;
     bool hadConfig_ = false, hadData_ = false;
 };
 

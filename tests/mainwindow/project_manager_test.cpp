@@ -22,16 +22,14 @@ struct ProjectManagerLogic : ::testing::Test {
     TempDir tmp;
     Session s;
     ScopedScriptedUi ui{s};
-    std::string oldProgram = programFolder();
     std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     void SetUp() override {
         fs::create_directories(tmp / "prog");
         fs::create_directories(tmp / "jobs");
-        setProgramFolder((tmp / "prog").string()); // backups go to its tmp folder
+        s.ProgramFolder = (tmp / "prog").string(); // backups go to its tmp folder
         setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
     }
     void TearDown() override {
-        setProgramFolder(oldProgram);
         if (oldData.empty()) unsetenv("XDG_DATA_HOME");
         else setenv("XDG_DATA_HOME", oldData.c_str(), 1);
     }

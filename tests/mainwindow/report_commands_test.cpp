@@ -198,8 +198,7 @@ TEST_F(ReportCommands, PrintoutRefusesWithoutPrinterAndBeforeACalculation) {
 
 TEST_F(ReportCommands, CompanionProgramsAreLookedUpInTheReporterFolder) {
     test::TempDir prog;
-    const std::string old = programFolder();
-    setProgramFolder(prog.str());
+    s.ProgramFolder = prog.str();
     reportViewerCommand(s);
     dataAnalysisCommand(s);
     EXPECT_EQ(ui.host.texts(), (std::vector<std::string>{"Unable to find the QOR Report Viewer",
@@ -219,7 +218,6 @@ TEST_F(ReportCommands, CompanionProgramsAreLookedUpInTheReporterFolder) {
     EXPECT_EQ(services.shell[0].target, (prog / "reporter/QOR Report Viewer.exe").string());
     EXPECT_EQ(services.shell[1].verb, "launch");
     EXPECT_EQ(services.shell[1].arguments, std::vector<std::string>{"-QOR"});
-    setProgramFolder(old);
 }
 
 TEST_F(ReportCommands, AnErrorInAReportWindowIsReportedNamingTheHandler) {

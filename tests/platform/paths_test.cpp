@@ -116,16 +116,12 @@ TEST(Wildcards, MatchWithoutCase) {
         EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }
 
-TEST(ProgramFolder, DefaultsToTheExecutablesFolderAndCanBeSet) {
+TEST(ProgramFolder, DefaultsToTheExecutablesFolderAndIsKeptWithoutATrailingSeparator) {
     const std::string exeFolder = fs::read_symlink("/proc/self/exe").parent_path().string();
-    setProgramFolder("");
-    EXPECT_EQ(programFolder(), exeFolder);
-    setProgramFolder("/opt/qor/bin/");
-    EXPECT_EQ(programFolder(), "/opt/qor/bin");
-    setProgramFolder("\\srv\\qor");
-    EXPECT_EQ(programFolder(), "/srv/qor");
-    setProgramFolder("");
-    EXPECT_EQ(programFolder(), exeFolder);
+    EXPECT_EQ(executableFolder(), exeFolder);
+    EXPECT_EQ(programFolderFrom(""), exeFolder);
+    EXPECT_EQ(programFolderFrom("/opt/qor/bin/"), "/opt/qor/bin");
+    EXPECT_EQ(programFolderFrom("\\srv\\qor"), "/srv/qor");
 }
 
 TEST(UserFolders, FollowTheXdgSettings) {

@@ -42,13 +42,12 @@ struct ProjectDataFixture : ::testing::Test {
     TempDir prog, config, user, jobs;
     ScopedScriptedUi ui;
     RecordingServices services;
-    std::string oldProgram, oldConfig;
+    std::string oldConfig;
     Session s;
 
     void SetUp() override {
-        oldProgram = programFolder();
         if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig = c;
-        setProgramFolder(prog.str());
+        s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         std::filesystem::create_directories(config / "qor");
         writeFile(config / "qor" / "qor.ini", "");
@@ -62,7 +61,6 @@ struct ProjectDataFixture : ::testing::Test {
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     }
     void TearDown() override {
-        setProgramFolder(oldProgram);
         if (oldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
         else setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     }

@@ -30,17 +30,14 @@ const char* const FourRows = "Rules A,10P2,1,1,0\r\n"
 class DesignAuthTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgramFolder_ = programFolder();
         if (const char* c = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = c;
         fs::create_directories(tmp.path() / "prog");
         fs::create_directories(tmp.path() / "config" / "qor");
         fs::create_directories(tmp.path() / "stage");
-        setProgramFolder(prog());
+        s.ProgramFolder = prog();
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
-        resetLogSessions();
     }
     void TearDown() override {
-        setProgramFolder(oldProgramFolder_);
         if (oldConfig_)
             setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
         else
@@ -71,7 +68,6 @@ protected:
     ScopedScriptedUi ui{s};
 
 private:
-    std::string oldProgramFolder_;
     std::optional<std::string> oldConfig_;
 };
 
@@ -200,7 +196,7 @@ TEST_F(DesignAuthTest, ReadFromThePasswordArchiveWithoutAPlainCopyOnDisk) {
     EXPECT_TRUE(s.designAuth.csv.empty());
 
     writeInstall("QX417ZB", "RESIDENT42", "1");
-    EXPECT_TRUE(AlternativeDesignAuth());
+    EXPECT_TRUE(AlternativeDesignAuth(s));
     extractFile(s);
     ReadCsvFile(s);
     EXPECT_EQ(designAuthNumber(s), 0);
@@ -295,6 +291,7 @@ TEST_F(DesignAuthTest, AnArchiveThatCannotBeUsedIsReportedOnceSayingWhy) {
         c.make();
         Session fresh;
         ui.attach(fresh);
+        fresh.ProgramFolder = prog();
         ui.host.clear();
         extractFile(fresh);
         ReadCsvFile(fresh);
@@ -312,14 +309,14 @@ TEST_F(DesignAuthTest, AnArchiveThatCannotBeUsedIsReportedOnceSayingWhy) {
 
 // The archives the build puts into the program folder.
 TEST_F(DesignAuthTest, TheShippedArchivesHoldTheUsualAuthorities) {
-    setProgramFolder(QOR_BIN_DIR);
+    s.ProgramFolder = QOR_BIN_DIR;
     ASSERT_TRUE(fs::exists(fs::path(QOR_BIN_DIR) / "QOR_install.ini"));
     const auto perms = fs::status(fs::path(QOR_BIN_DIR) / "QOR_install.ini").permissions();
     EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     for (const char* csv : {"DesignAuth.csv", "designauth.csv"})
         EXPECT_FALSE(fs::exists(fs::path(QOR_BIN_DIR) / csv));
 
-    const bool alternative = AlternativeDesignAuth();
+    const bool alternative = AlternativeDesignAuth(s);
     extractFile(s);
     ReadCsvFile(s);
     EXPECT_TRUE(ui.host.messages.empty());

@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
-    const std::string oldProgram = programFolder();
     const auto env = [](const char* name) {
         const char* v = std::getenv(name);
         return v ? std::optional<std::string>(v) : std::nullopt;
@@ -55,7 +54,6 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
         EXPECT_GT(inputs, 0) << name;
     }
 
-    setProgramFolder(oldProgram);
     restore("XDG_CONFIG_HOME", config);
     restore("XDG_DATA_HOME", data);
     if (tmpdir) ::setenv("TMPDIR", tmpdir->c_str(), 1);

@@ -71,12 +71,11 @@ class PipeDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        oldProgramFolder_ = programFolder();
         fs::create_directories(tmp.path() / "prog" / "pipedata");
         fs::create_directories(tmp.path() / "jobs");
-        setProgramFolder(prog());
         s = std::make_unique<Session>();
         ui.attach(*s);
+        s->ProgramFolder = prog();
         s->PdtFolder = prog() + "/pipedata/";
         s->sd[sdv::PipeDataFolder] = prog();
         s->sd[sdv::PipeDataHomeFolder] = prog();
@@ -94,7 +93,6 @@ protected:
         };
     }
     void TearDown() override {
-        setProgramFolder(oldProgramFolder_);
     }
 
     std::string prog() const { return (tmp.path() / "prog").string(); }
@@ -122,7 +120,6 @@ protected:
     std::deque<int> replies; // answers of the warning dialog; 0 when empty
 
 private:
-    std::string oldProgramFolder_;
 };
 
 } // namespace qor::test

@@ -235,9 +235,9 @@ TEST_F(Writer, TraceEntryExceptForEighteenCharacterNames) {
     } cases[] = {{"ABCDEFGHIJKLMN.QOR", false}, {"ABCDEFGHIJKLM.QOR", true}, {"ABCDEFGHIJKLMNO.QOR", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(errorLogPath());
+        std::filesystem::remove(errorLogPath(*s));
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
-        const std::string log = readFile(errorLogPath());
+        const std::string log = readFile(errorLogPath(*s));
         EXPECT_EQ(log.find("SaveFile: " + path(c.name)) != std::string::npos, c.logged) << log;
     }
 }
@@ -271,7 +271,7 @@ TEST_F(Writer, ReadOnlyFolderReportsAndKeepsTheOldFileAndTheChangedFlag) {
     EXPECT_NE(s->sd[sdv::OperationLabel], "Data saved");
     EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
     EXPECT_EQ(app.app.pictures.back(), std::make_pair(7, std::string("disk_save_BW")));
-    EXPECT_NE(readFile(errorLogPath()).find("Path/File access error --- in saveQorProj /  75"), std::string::npos);
+    EXPECT_NE(readFile(errorLogPath(*s)).find("Path/File access error --- in saveQorProj /  75"), std::string::npos);
 }
 
 TEST_F(Writer, RealReadOnlyFolder) {
@@ -314,7 +314,7 @@ TEST_F(Writer, ReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
     EXPECT_EQ(jobFiles(), (std::vector<std::string>{"JOB.QO!", "JOB.QOR"})); // the backup, no temporary
-    EXPECT_NE(readFile(errorLogPath()).find("Path/File access error --- in saveQorProj /  75"), std::string::npos);
+    EXPECT_NE(readFile(errorLogPath(*s)).find("Path/File access error --- in saveQorProj /  75"), std::string::npos);
 
     // Made writable again, the same save goes through.
     ::chmod(path("JOB.QOR").c_str(), 0644);

@@ -26,7 +26,6 @@ namespace qor::test {
 class ProjectFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgramFolder_ = programFolder();
         for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
             const char* v = std::getenv(var);
             oldEnv_.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
@@ -35,17 +34,15 @@ protected:
         std::filesystem::create_directories(tmp.path() / "config");
         std::filesystem::create_directories(tmp.path() / "jobs");
         std::filesystem::create_directories(tmp.path() / "data");
-        setProgramFolder((tmp.path() / "prog").string());
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1); // the trash of replaced backups
-        resetLogSessions();
         ui.attach(*s);
+        s->ProgramFolder = (tmp.path() / "prog").string();
         s->sd[sdv::ProductTitle] = "QOR";
         s->sd[sdv::UserNumber] = "U4711";
         s->sd[sdv::ProjectFilePath] = UntitledProject;
     }
     void TearDown() override {
-        setProgramFolder(oldProgramFolder_);
         for (const auto& [var, value] : oldEnv_) {
             if (value) setenv(var.c_str(), value->c_str(), 1);
             else unsetenv(var.c_str());
@@ -98,7 +95,6 @@ protected:
     std::unique_ptr<Session> s = std::make_unique<Session>();
 
 private:
-    std::string oldProgramFolder_;
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
 };
 

@@ -210,7 +210,7 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     ui.host.replies = {MsgReply::Cancel};
     EXPECT_FALSE(readin(*s, file));
     expectUntouched();
-    EXPECT_NE(readFile(errorLogPath()).find("Disk not ready --- in QOR readin /  71"), std::string::npos);
+    EXPECT_NE(readFile(errorLogPath(*s)).find("Disk not ready --- in QOR readin /  71"), std::string::npos);
 }
 
 TEST_F(Reader, CountInTheFileDecidesHowManyRecordsCount) {

@@ -250,7 +250,7 @@ TEST_F(Undo, TraceModeLogsEveryCommitAndKeepsACopyWithoutMarkingTheProjectSaved)
     s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
     commit(1, "Add pipe 10-20");
     commit(2, "Delete pipe 20-30");
-    const std::string log = readFile(errorLogPath());
+    const std::string log = readFile(errorLogPath(*s));
     EXPECT_NE(log.find("Add pipe 10-20 --- in  /  0"), std::string::npos) << log;
     EXPECT_NE(log.find("Delete pipe 20-30 --- in  /  0"), std::string::npos);
 

@@ -167,7 +167,7 @@ TEST_F(FullReport, TitleFooterAndPdfNameFromDefaultsOrTheConfigFile) {
         EXPECT_EQ(fullReportTexts(*s).pdfFile, pdf) << path;
     }
 
-    const std::string config = programFolder() + "/QOR_config.ini";
+    const std::string config = s->ProgramFolder + "/QOR_config.ini";
     std::ofstream(config) << "[Config]\r\nUseLocalPrinter=True\r\n[Report]\r\nheader=Acme - Sprinkler Calculations\r\n";
     t = fullReportTexts(*s);
     EXPECT_EQ(t.title, "Acme - Sprinkler Calculations");

@@ -23,19 +23,17 @@ namespace qor::test {
 class ReportsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgramFolder_ = programFolder();
         for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
             const char* v = std::getenv(var);
             oldEnv_.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
         }
         for (const char* d : {"prog", "config", "data", "jobs"}) std::filesystem::create_directories(tmp.path() / d);
-        setProgramFolder((tmp.path() / "prog").string());
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1);
-        resetLogSessions();
         ui.host.allowUnscripted = true;
         s = std::make_unique<Session>();
         ui.attach(*s);
+        s->ProgramFolder = (tmp.path() / "prog").string();
         s->hosts.print = &printer;
         s->NewLine = "\r\n";
         s->VersionText = "2.4.1";
@@ -56,7 +54,6 @@ protected:
         s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / "site.QOR").string();
     }
     void TearDown() override {
-        setProgramFolder(oldProgramFolder_);
         for (const auto& [var, value] : oldEnv_) {
             if (value) setenv(var.c_str(), value->c_str(), 1);
             else unsetenv(var.c_str());
@@ -69,7 +66,6 @@ protected:
     std::unique_ptr<Session> s;
 
 private:
-    std::string oldProgramFolder_;
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
 };
 

@@ -292,11 +292,10 @@ TEST(QuickGridFile, LargeHeadAreasAndCodesStaySeparateTokens) {
 class QuickGridRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgram_ = programFolder();
         fs::create_directories(tmp / "prog" / "Library");
         fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
                       tmp / "prog" / "Library" / "user.hcl");
-        setProgramFolder((tmp / "prog").string());
+        s.ProgramFolder = (tmp / "prog").string();
         s.UserDocFolder = (tmp / "My QOR").string();
         s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
         s.sd[sdv::ProductTitle] = "QOR";
@@ -308,14 +307,12 @@ protected:
             warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
             ss.IntVars[iv::WarningReply] = 0;
         };
-        resetLogSessions();
         form.boxes = {"Depot", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0", "0.5", "1",
                       "150", "50", "100", "100"};
         form.mostUnfavourable = true;
         form.slopesLeftRight = true;
         form.headCode = "02 15.0  80.000 0.500 Std 15 K80";
     }
-    void TearDown() override { setProgramFolder(oldProgram_); }
 
     fs::path quickFolder() const { return tmp / "My QOR" / "Projects" / "Quick Grid"; }
 
@@ -334,7 +331,6 @@ protected:
     QuickGridForm form;
 
 private:
-    std::string oldProgram_;
 };
 
 TEST_F(QuickGridRun, WritesOpensAndChecksTheProjectWithoutWarnings) {
@@ -596,7 +592,7 @@ TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
 }
 
 TEST_F(QuickGridRun, TheChooserListsTheLibrary) {
-    const auto codes = quickGridHeadCodes(userLibraryPath());
+    const auto codes = quickGridHeadCodes(userLibraryPath(s));
     ASSERT_GE(codes.size(), 3u);
     EXPECT_EQ(codes[1], "02 15.0  80.000 0.500 Std 15 K80");
     for (const auto& c : codes) EXPECT_LE(c.size(), 32u);

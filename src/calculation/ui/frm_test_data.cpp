@@ -117,7 +117,7 @@ void frmTestData::cmdPrint_Click() {
         line = 3;
         printer.PrintGrid("", "");
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.frmTestData.cmdPrint_Click", line, &ui(s_));
+        WriteErrorLog(s_, errorDescription(e), "QOR.frmTestData.cmdPrint_Click", line, &ui(s_));
     }
 }
 
@@ -143,7 +143,7 @@ void frmTestData::reSizeCol() {
         }
         grid_.refresh();
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.frmTestData.reSizeCol", 1, nullptr);
+        WriteErrorLog(s_, errorDescription(e), "QOR.frmTestData.reSizeCol", 1, nullptr);
     }
 }
 

@@ -39,12 +39,12 @@ std::string formName(const QWidget* form) {
 // One statement of a procedure: a failure is logged silently and the
 // procedure goes on with its next statement.
 template <class F>
-bool step(const char* procedure, long line, F&& f) {
+bool step(const Session& s, const char* procedure, long line, F&& f) {
     try {
         f();
         return true;
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e) + " : " + std::to_string(errorNumber(e)),
+        WriteErrorLog(s, errorDescription(e) + " : " + std::to_string(errorNumber(e)),
                       std::string("In QOR.Helper.") + procedure + " ", line, nullptr);
         return false;
     }
@@ -88,8 +88,8 @@ double formHeightTwips(const QWidget* form) {
 double screenWidthTwips() { return primaryScreenSize().width() * double(TwipsPerPixel); }
 double screenHeightTwips() { return primaryScreenSize().height() * double(TwipsPerPixel); }
 
-void CenterScreen(QWidget* form) {
-    step("CenterScreen", 1, [&] {
+void CenterScreen(const Session& s, QWidget* form) {
+    step(s, "CenterScreen", 1, [&] {
         const double top = (screenHeightTwips() - formHeightTwips(form)) / 2;
         const double left = (screenWidthTwips() - formWidthTwips(form)) / 2;
         moveTwips(form, top, left);
@@ -117,32 +117,32 @@ void placeOnScreen(QWidget* form, const QWidget* owner) {
 
 void LoadFormPos(Session& s, QWidget* form) {
     long top = 0, left = 0;
-    bool ok = step("LoadFormPos", 1, [&] {
+    bool ok = step(s, "LoadFormPos", 1, [&] {
         requireForm(form);
         top = storedNumber(s, formName(form) + "_Top");
     });
-    ok = step("LoadFormPos", 2, [&] {
+    ok = step(s, "LoadFormPos", 2, [&] {
         requireForm(form);
         left = storedNumber(s, formName(form) + "_Left");
     }) && ok;
     if (ok)
-        ok = step("LoadFormPos", 3, [&] {
+        ok = step(s, "LoadFormPos", 3, [&] {
             if (screenHeightTwips() < top || screenWidthTwips() < left || (top == 0 && left == 0))
-                CenterScreen(form);
+                CenterScreen(s, form);
             else
                 moveTwips(form, top, left);
         });
     if (!ok)
-        CenterScreen(form);
+        CenterScreen(s, form);
 }
 
 void SaveFormPos(Session& s, QWidget* form) {
-    step("SaveFormPos", 1, [&] {
+    step(s, "SaveFormPos", 1, [&] {
         requireForm(form);
         RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "_Top",
                                           numText(formTopTwips(form)));
     });
-    step("SaveFormPos", 2, [&] {
+    step(s, "SaveFormPos", 2, [&] {
         requireForm(form);
         RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "_Left",
                                           numText(formLeftTwips(form)));
@@ -151,15 +151,15 @@ void SaveFormPos(Session& s, QWidget* form) {
 
 void LoadFormSize(Session& s, QWidget* form, int defaultWidth, int defaultHeight) {
     long width = defaultWidth, height = defaultHeight;
-    step("LoadFormSize", 1, [&] {
+    step(s, "LoadFormSize", 1, [&] {
         requireForm(form);
         width = storedNumber(s, formName(form) + "Width", std::to_string(defaultWidth));
     });
-    step("LoadFormSize", 2, [&] {
+    step(s, "LoadFormSize", 2, [&] {
         requireForm(form);
         height = storedNumber(s, formName(form) + "Height", std::to_string(defaultHeight));
     });
-    step("LoadFormSize", 3, [&] {
+    step(s, "LoadFormSize", 3, [&] {
         requireForm(form);
         resizeTwips(form, width, height);
     });
@@ -167,12 +167,12 @@ void LoadFormSize(Session& s, QWidget* form, int defaultWidth, int defaultHeight
 }
 
 void SaveFormSize(Session& s, QWidget* form) {
-    step("SaveFormSize", 1, [&] {
+    step(s, "SaveFormSize", 1, [&] {
         requireForm(form);
         RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "Width",
                                           numText(formWidthTwips(form)));
     });
-    step("SaveFormSize", 2, [&] {
+    step(s, "SaveFormSize", 2, [&] {
         requireForm(form);
         RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, Section, formName(form) + "Height",
                                           numText(formHeightTwips(form)));

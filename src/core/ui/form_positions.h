@@ -26,7 +26,7 @@ double screenWidthTwips();
 double screenHeightTwips();
 
 // Puts the form in the middle of the primary screen.
-void CenterScreen(QWidget* form);
+void CenterScreen(const Session& s, QWidget* form);
 // Puts the form over the middle of its owner (of the screen without one),
 // then moves it, and shrinks it when it is larger, so that it stands whole
 // within the screen's free area.

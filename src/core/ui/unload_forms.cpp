@@ -5,10 +5,11 @@
 #include <QWidget>
 
 #include "core/error_log.h"
+#include "core/session.h"
 
 namespace qor {
 
-void UnloadAllForms(const std::string& keepName) {
+void UnloadAllForms(const Session& s, const std::string& keepName) {
     // Copy first: closing a window may delete it and change the list.
     QList<QPointer<QWidget>> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) windows.push_back(w);
@@ -17,7 +18,7 @@ void UnloadAllForms(const std::string& keepName) {
         try {
             w->close();
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "QOR.Helper.UnloadAllForms", 0, nullptr);
+            WriteErrorLog(s, errorDescription(e), "QOR.Helper.UnloadAllForms", 0, nullptr);
         }
     }
 }

@@ -27,11 +27,11 @@ QString q(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf
 
 // Runs one statement; an error goes to the error log unshown.
 template <class F>
-void logged(const char* procedure, long line, F&& step) {
+void logged(const Session& s, const char* procedure, long line, F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), std::string("QOR.frmInspector.") + procedure, line);
+        WriteErrorLog(s, errorDescription(e), std::string("QOR.frmInspector.") + procedure, line);
     }
 }
 
@@ -81,38 +81,38 @@ frmInspector::frmInspector(Session& s, DrawSurface& pic1, QWidget* mainWindow)
 frmInspector::~frmInspector() = default;
 
 void frmInspector::Form_Load() {
-    logged("Form_Load", 1, [&] { resize(px(FormWidthTwips), px(FormHeightTwips)); });
-    logged("Form_Load", 2, [&] { Form_Resize(); });
-    logged("Form_Load", 3, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
-    logged("Form_Load", 4, [&] { LoadFormPos(s_, this); });
-    logged("Form_Load", 5, [&] {
+    logged(s_, "Form_Load", 1, [&] { resize(px(FormWidthTwips), px(FormHeightTwips)); });
+    logged(s_, "Form_Load", 2, [&] { Form_Resize(); });
+    logged(s_, "Form_Load", 3, [&] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
+    logged(s_, "Form_Load", 4, [&] { LoadFormPos(s_, this); });
+    logged(s_, "Form_Load", 5, [&] {
         extension_ = std::make_unique<CListViewExtended>();
         extension_->Init(ListView);
     });
-    logged("Form_Load", 6, [&] {
+    logged(s_, "Form_Load", 6, [&] {
         ListView->setColumnCount(3);
         ListView->setHeaderLabels({"Item", "Value", "Units"});
         const int widths[3] = {1200, 900, 250};
         for (int c = 0; c < 3; ++c) ListView->setColumnWidth(c, px(widths[c]));
         ListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     });
-    logged("Form_Load", 7, [&] { pipeData(s_.IntVars[iv::SelectedPipe]); });
-    logged("Form_Load", 8, [&] {
+    logged(s_, "Form_Load", 7, [&] { pipeData(s_.IntVars[iv::SelectedPipe]); });
+    logged(s_, "Form_Load", 8, [&] {
         if (extension_) extension_->ResizeColumns(2);
     });
 }
 
 void frmInspector::data(int pipe) {
-    logged("data", 1, [&] { pipeData(pipe); });
+    logged(s_, "data", 1, [&] { pipeData(pipe); });
     // Nothing picked: no details either, rather than those of another pipe.
     const int selected = s_.IntVars[iv::SelectedPipe];
     bool composed = false;
     if (selected >= 1)
-        logged("data", 2, [&] {
+        logged(s_, "data", 2, [&] {
             PipeDetailsText(s_, selected, DetailsTextMode);
             composed = true;
         });
-    logged("data", 3, [&] { txtInfo->setPlainText(composed ? q(s_.sd[sdv::PipeInfoText]) : QString()); });
+    logged(s_, "data", 3, [&] { txtInfo->setPlainText(composed ? q(s_.sd[sdv::PipeInfoText]) : QString()); });
 }
 
 void frmInspector::pipeData(int pipe) {
@@ -157,8 +157,8 @@ void frmInspector::Form_Resize() {
 void frmInspector::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    logged("Form_Unload", 1, [&] { SaveFormPos(s_, this); });
-    logged("Form_Unload", 2, [&] { s_.drawing.InspectorOn = false; });
+    logged(s_, "Form_Unload", 1, [&] { SaveFormPos(s_, this); });
+    logged(s_, "Form_Unload", 2, [&] { s_.drawing.InspectorOn = false; });
 }
 
 void frmInspector::Form_KeyPress(int code) {
@@ -173,16 +173,16 @@ void frmInspector::ListView_DblClick() {
     const int selected = s_.IntVars[iv::SelectedPipe];
     bool composed = false;
     if (selected >= 1)
-        logged("ListView_DblClick", 1, [&] {
+        logged(s_, "ListView_DblClick", 1, [&] {
             PipeDetailsText(s_, selected, DetailsTextMode);
             composed = true;
         });
-    logged("ListView_DblClick", 2, [&] { txtInfo->show(); });
-    logged("ListView_DblClick", 3, [&] { txtInfo->setPlainText(composed ? q(s_.sd[sdv::PipeInfoText]) : QString()); });
+    logged(s_, "ListView_DblClick", 2, [&] { txtInfo->show(); });
+    logged(s_, "ListView_DblClick", 3, [&] { txtInfo->setPlainText(composed ? q(s_.sd[sdv::PipeInfoText]) : QString()); });
 }
 
 void frmInspector::txtInfo_Click() {
-    logged("txtInfo_Click", 1, [&] { txtInfo->hide(); });
+    logged(s_, "txtInfo_Click", 1, [&] { txtInfo->hide(); });
 }
 
 void frmInspector::resizeEvent(QResizeEvent* e) {

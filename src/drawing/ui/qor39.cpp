@@ -68,7 +68,7 @@ void QOR39::Form_Load() {
     Text1->setText(q(minimum));
     Text2->setText(q(maximum));
     adjustSize();
-    CenterScreen(this);
+    CenterScreen(s_, this);
 }
 
 void QOR39::Command1_Click() {

@@ -59,7 +59,7 @@ void QORF29::Form_Load() {
     // The highest node number in use, the last item.
     Combo1->setCurrentIndex(Combo1->count() - 1);
     adjustSize();
-    CenterScreen(this);
+    CenterScreen(s_, this);
 }
 
 void QORF29::Command1_Click() {

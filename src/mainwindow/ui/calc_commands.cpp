@@ -19,7 +19,7 @@ void QORF03::showHeadChoiceStatus(const std::string& unit) { setStatusText(1, he
 void QORF03::startHeadChoice(bool byGroup) {
     Session& s = s_;
     const char* proc = byGroup ? "Cboxes_Click" : "Cind_Click";
-    if (s.VerboseErrLog) WriteErrorLog(byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, nullptr);
     trapStep(s, "QORF03", proc, 1, [&] {
         if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, checkmode::Recheck);
     });
@@ -60,7 +60,7 @@ void QORF03::Cboxes_Click() { startHeadChoice(true); }
 
 void QORF03::Ccurr_Click() {
     Session& s = s_;
-    if (s.VerboseErrLog) WriteErrorLog("Calc - Add/Admend", "QORF03", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "Calc - Add/Admend", "QORF03", 0, nullptr);
     if (s.IntVars[iv::OperatingHeadCount] < 1) {
         msgBox(s, "Use other 'Calculate' option first", MsgButtons::OK, MsgIcon::Information, "No heads selected yet");
         return;

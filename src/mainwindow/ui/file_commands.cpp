@@ -169,7 +169,7 @@ void QORF03::Fsave_Click() {
 
 void QORF03::FsaveVersion_Click() {
     Session& s = s_;
-    if (s.VerboseErrLog) WriteErrorLog("Save Version", "FsaveVersion_Click", 0, nullptr);
+    if (s.VerboseErrLog) WriteErrorLog(s, "Save Version", "FsaveVersion_Click", 0, nullptr);
     trapStep(s, "QORF03", "FsaveVersion_Click", 2, [&] {
         const std::string candidate = nextVersionFileName(s.sd[sdv::ProjectFilePath]);
         if (candidate.empty()) return;
@@ -187,7 +187,7 @@ void QORF03::FsaveVersion_Click() {
 
 void QORF03::Fbrow_Click() {
     trapStep(s_, "QORF03", "Fbrow_Click", 1, [&] {
-        const std::string program = resolvePath(programFolder() + "/QOR project manager.exe");
+        const std::string program = resolvePath(s_.ProgramFolder + "/QOR project manager.exe");
         if (FileExists(program))
             OpenWithShell(s_, program, "-QOR", "");
         else
@@ -208,7 +208,7 @@ void QORF03::fkill_Click() {
         const std::string path = s.sd[sdv::ProjectFilePath];
         // An untitled project has no folder: backups are never deleted elsewhere.
         if (path == "[Untitled]") return;
-        std::string folder = path.empty() ? programFolder() : folderOf(toNativePath(path));
+        std::string folder = path.empty() ? s_.ProgramFolder : folderOf(toNativePath(path));
         if (folder.empty()) return;
         folder += "/";
         if (msgBox(s, "Do you wish to remove all backup files in the current project folder?  \r\n" + folder,

@@ -94,7 +94,7 @@ void frmAbout1::Form_Load() {
     lblQORVer->setText(qtFromUtf8(aboutVersionLine(s_.VersionText)));
     lblQORLib->setText(qtFromCp1252(s_.sd[sdv::UserNumber]));
     lblUser->setText(qtFromCp1252(s_.sd[sdv::UserCompanyName]));
-    const WebSettings w = webSettings();
+    const WebSettings w = webSettings(s_);
     lblWeb->setText(qtFromUtf8("Web: " + w.webHost));
     lblEmailSupport->setText(qtFromUtf8("Email: " + w.supportEmail));
 }

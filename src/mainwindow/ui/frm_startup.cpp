@@ -56,7 +56,7 @@ StartupResult& StartupResult::operator=(StartupResult&&) noexcept = default;
 StartupResult::~StartupResult() = default;
 
 void connectShutdown(Session& s, QORF03& w) {
-    w.unloadAllForms = [] { UnloadAllForms("QORF03"); };
+    w.unloadAllForms = [&s] { UnloadAllForms(s, "QORF03"); };
     w.clearReportFolder = [&s] { ClearReportFolder(s); };
     w.closedown = [&s] {
         return closedown(s, [&s] { return SaveProjectAs(s); });
@@ -67,7 +67,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     StartupResult r;
     // Without both archives nothing can be calculated: stop before anything
     // is written for the user.
-    if (!designAuthArchivesPresent()) {
+    if (!designAuthArchivesPresent(s)) {
         msgBox(s, "Sorry QOR cannot continue without the DesignAuth_v2.dat file or ResDesignAuth.dat files.",
                MsgButtons::OK, MsgIcon::Critical, "Missing File Error");
         return r;

@@ -16,7 +16,7 @@ frmInspector& inspectorWindow(QORF03& window) {
 void munInspect_Click(QORF03& window) {
     Session& s = window.session();
     trapStep(s, "QORF03", "munInspect_Click", 1, [&] {
-        if (s.VerboseErrLog) WriteErrorLog("View - Pipe Prop", "", 0, nullptr, false);
+        if (s.VerboseErrLog) WriteErrorLog(s, "View - Pipe Prop", "", 0, nullptr, false);
     });
     trapStep(s, "QORF03", "munInspect_Click", 2, [&] {
         if (s.drawing.InspectorOn) {

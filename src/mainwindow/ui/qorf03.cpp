@@ -392,7 +392,7 @@ void QORF03::Form_Load() {
     setMenuEnabled("mnuCalcuationReport", true);
     menuItem("Fprint")->setText("QOR Report (original)");
     // External reporter programs: shown only when present as files.
-    const std::string folder = programFolder() + "/";
+    const std::string folder = s_.ProgramFolder + "/";
     const bool viewer = isFileAnyCase(folder + "reporter/QOR Report Viewer.exe");
     const bool analysis = isFileAnyCase(folder + "reporter/QOR Data Analysis.exe");
     setMenuEnabled("munRepoter", viewer);
@@ -431,7 +431,7 @@ void QORF03::Form_Load() {
 
     loadCoolBar();
     setStatusText(5, "[ON]");
-    const std::string site = webSettings().webHost;
+    const std::string site = webSettings(s_).webHost;
     setWindowTitle(qtFromUtf8(s_.sd[sdv::ProductTitle] + " by Morvex - " + site));
     menuItem("mnuWebSite")->setText(qtFromUtf8(site));
     // Maximized; restoring it gives a window of a usual size.
@@ -708,7 +708,7 @@ namespace qor {
 
 void QORF03::mnuAuth_Click() { showAuthWindow(s_, this); }
 
-void QORF03::minicalc_Click() { showMiniCalculator(this); }
+void QORF03::minicalc_Click() { showMiniCalculator(s_, this); }
 
 void QORF03::Drenode_Click() { showResequenceNodes(s_, this); }
 
@@ -722,7 +722,7 @@ void QORF03::mnuTestModule_Click() {
     if (msgBox(s_, "Do you with to use the QOR Calculation Verification test module?  ", MsgButtons::YesNo,
                MsgIcon::Question, "QOR Calculation  Verification") != MsgReply::Yes)
         return;
-    if (!isFileAnyCase(programFolder() + "/QOR_TEST_DATA_V2.dat")) {
+    if (!isFileAnyCase(s_.ProgramFolder + "/QOR_TEST_DATA_V2.dat")) {
         msgBox(s_, "Unable to find the test data module", MsgButtons::OK, MsgIcon::Exclamation, "Error with Test Modula");
         return;
     }

@@ -255,7 +255,7 @@ void QORF35::refreshFiles() {
 }
 
 void QORF35::Form_Load() {
-    trapStep(s_, Object, "Form_Load", 1, [&] { CenterScreen(this); });
+    trapStep(s_, Object, "Form_Load", 1, [&] { CenterScreen(s_, this); });
     trapStep(s_, Object, "Form_Load", 2, [&] {
         fillDrives();
         const std::string start = DirExists(s_.ProjectFolder) ? s_.ProjectFolder : s_.UserDocFolder;

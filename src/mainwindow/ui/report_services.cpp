@@ -40,12 +40,12 @@ bool QORF03::showPrintoutOptions() {
 }
 
 bool QORF03::showHeadsGrid() {
-    showHeadSummary(s_, webSettings().webHost, this);
+    showHeadSummary(s_, webSettings(s_).webHost, this);
     return true;
 }
 
 bool QORF03::showPipesGrid() {
-    showPipeSummary(s_, webSettings().webHost, this);
+    showPipeSummary(s_, webSettings(s_).webHost, this);
     return true;
 }
 

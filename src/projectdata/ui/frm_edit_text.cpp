@@ -189,7 +189,7 @@ void frmEditText::editCommand(const char* procedure, F&& f) {
 
 void frmEditText::Form_Load() {
     if (!smartCombo_) {
-        smartCombo_ = new CSmartComboBox(this);
+        smartCombo_ = new CSmartComboBox(s_, this);
         smartCombo_->Init(ComFileList, false, true, nullptr, "SmartComboBox", 10);
     }
     ToolBarLoader();

@@ -297,7 +297,7 @@ QORF18::QORF18(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void QORF18::Form_Load() {
-    CenterScreen(this);
+    CenterScreen(s_, this);
     const std::string path = repliesFilePath(s_);
     app(s_).setStatusText(1, "These are the current references stored in " + cp1252ToUtf8(path));
     const StoredRefsRead r = readStoredReferences(refs_, path);

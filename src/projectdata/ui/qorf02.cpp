@@ -337,7 +337,7 @@ void QORF02::Form_Load() {
         pumpDataEnable(false);
     });
     trapStep(s_, "QORF02", "Form_Load", 3, [&] {
-        CenterScreen(this);
+        CenterScreen(s_, this);
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         cmbPumpSave->setVisible(true);
         cmbPumpSave->setEnabled(false);
@@ -393,7 +393,7 @@ void QORF02::updateText() {
         form_.pages = fillTextPages(s_, false);
         showPages(form_.pages);
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.QORF02.updateText", 1, nullptr);
+        WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.updateText", 1, nullptr);
     }
 }
 
@@ -546,7 +546,7 @@ void QORF02::wtext_LostFocus(int index) {
             if (index < SupplyPointBoxes) form_.supplyPoints[std::size_t(index)] = shown;
             if (nameMissing) QTimer::singleShot(0, box, [box] { box->setFocus(); });
         } catch (const std::exception& e) {
-            WriteErrorLog(errorDescription(e), "QOR.QORF02.wtext_LostFocus", 1, nullptr, false);
+            WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.wtext_LostFocus", 1, nullptr, false);
         }
     }
     if (referenceEditMark_ && index == wt::HeadCodeReference) {
@@ -570,7 +570,7 @@ void QORF02::lstPumpList_Click() {
     try {
         selectSupply(s_, form_, row);
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), "QOR.QORF02.List1_Click", 1, &ui(s_));
+        WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.List1_Click", 1, &ui(s_));
     }
     const bool was = loading_;
     loading_ = true; // showing a supply is no edit of its fields
@@ -920,7 +920,7 @@ QORF24::QORF24(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     g->addWidget(Command1, 1, 1);
     g->addWidget(Command2, 1, 2);
     resize(380, 100);
-    CenterScreen(this);
+    CenterScreen(s_, this);
     Text1->clear();
 }
 
@@ -980,7 +980,7 @@ QORF25::QORF25(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
     resize(380, 130);
-    CenterScreen(this);
+    CenterScreen(s_, this);
     Text1->clear();
     Text2->clear();
 }

@@ -26,7 +26,7 @@ auto op(F&& f) {
 std::string histName(int i) { return "Hist" + std::to_string(i); }
 } // namespace
 
-CSmartComboBox::CSmartComboBox(QObject* parent) : QObject(parent) {}
+CSmartComboBox::CSmartComboBox(const Session& s, QObject* parent) : QObject(parent), s_(s) {}
 
 void CSmartComboBox::bind(QComboBox* comboBox) {
     if (combo_) {
@@ -118,7 +118,7 @@ void CSmartComboBox::m_oComboBox_Change() {
             if (QLineEdit* le = combo_->lineEdit()) le->setSelection(n, int(entry.size()) - n);
         }
     } catch (const std::exception& e) {
-        WriteErrorLog(e.what(), "CSmartComboBox.m_oComboBox_Change", 0);
+        WriteErrorLog(s_, e.what(), "CSmartComboBox.m_oComboBox_Change", 0);
     }
     inChange_ = false;
 }

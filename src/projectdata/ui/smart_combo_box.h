@@ -12,6 +12,7 @@
 namespace qor {
 
 class CAppSettings;
+struct Session;
 
 namespace smartComboErr {
 inline constexpr int InvalidAppSettings = 18061;  // "Invalid AppSettings object"
@@ -27,7 +28,8 @@ inline constexpr int ComponentFailure = 18067;    // "CSmartComboBox component f
 class CSmartComboBox : public QObject {
     Q_OBJECT
 public:
-    explicit CSmartComboBox(QObject* parent = nullptr);
+    // A failure of the predictive text goes to the session's error log.
+    explicit CSmartComboBox(const Session& s, QObject* parent = nullptr);
 
     void Init(QComboBox* comboBox, bool persistent, bool predictiveText, CAppSettings* appSettings,
               const std::string& keyName, int maxCount);
@@ -56,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const Session& s_;
     void bind(QComboBox* comboBox);
     void m_oComboBox_Change();
     void m_oComboBox_KeyDown(int keyCode);

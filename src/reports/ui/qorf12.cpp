@@ -192,7 +192,7 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
             msgBox(s_, "The calculation printout is not available in this version of QOR.", MsgButtons::OK,
                    MsgIcon::Information, "Printout options");
     } catch (const std::exception& e) {
-        WriteErrorLog(errorDescription(e), logName, line, nullptr);
+        WriteErrorLog(s_, errorDescription(e), logName, line, nullptr);
         showErrorReport(s_, e, Object, procedure, line);
     }
 }

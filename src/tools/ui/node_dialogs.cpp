@@ -137,7 +137,7 @@ void frmRenumberNode::Form_Unload() {
     app(s_).setViewMode();
 }
 
-void frmRenumberNode::mouseDoubleClickEvent(QMouseEvent*) { CenterScreen(this); }
+void frmRenumberNode::mouseDoubleClickEvent(QMouseEvent*) { CenterScreen(s_, this); }
 
 void frmRenumberNode::done(int r) {
     Form_Unload();
@@ -181,7 +181,7 @@ frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent) : QDialog(pa
 
 void frmResequenceNodes::Form_Load() {
     adjustSize();
-    CenterScreen(this);
+    CenterScreen(s_, this);
     setWindowTitle("Resequencing all nodes");
     app(s_).setStatusText(1, "Renumbers all node numbers in system");
     ot[reseq::StartNode]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));

@@ -151,8 +151,8 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void QORF13::Form_Load() {
     adjustSize();
-    CenterScreen(this);
-    for (const std::string& item : quickGridHeadCodes(userLibraryPath())) Combo1->addItem(qtFromCp1252(item));
+    CenterScreen(s_, this);
+    for (const std::string& item : quickGridHeadCodes(userLibraryPath(s_))) Combo1->addItem(qtFromCp1252(item));
     const QuickGridForm f = rememberedQuickGridForm(s_);
     for (int i = 0; i < qg::Count; ++i) {
         tq[std::size_t(i)]->setText(qtFromCp1252(f.boxes[std::size_t(i)]));

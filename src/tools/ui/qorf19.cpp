@@ -124,7 +124,7 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void QORF19::Form_Load() {
     resize(620, 300);
-    CenterScreen(this);
+    CenterScreen(s_, this);
     app(s_).setStatusText(1, "Make any amendments as required and click on 'OK' to proceed");
     setWindowTitle(qtFromCp1252(globalChangesCaption(s_)));
     const auto d = nodeRangeDefaults(s_);

@@ -55,7 +55,7 @@ QORF36::QORF36(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 
 void QORF36::Form_Load() {
     adjustSize();
-    CenterScreen(this);
+    CenterScreen(s_, this);
     const int field = s_.IntVars[iv::EditField];
     if (field >= 0 && field < EditFieldCount) oopt[std::size_t(field)]->setChecked(true);
     Text1->setText(qtFromCp1252(s_.sd[sdv::EditValueText]));

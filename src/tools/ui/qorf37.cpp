@@ -185,7 +185,7 @@ void QORF37::Form_Load() {
     // Wrapped labels need their height at the width the window took.
     layout()->activate();
     if (layout()->hasHeightForWidth()) resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
-    CenterScreen(this);
+    CenterScreen(s_, this);
 }
 
 void QORF37::tb1_LostFocus(int index) {

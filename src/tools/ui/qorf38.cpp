@@ -134,7 +134,7 @@ void QORF38::Form_Load() {
     // Wrapped labels need their height at the width the window took.
     layout()->activate();
     if (layout()->hasHeightForWidth()) resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
-    CenterScreen(this);
+    CenterScreen(s_, this);
 }
 
 PipeRecordFields QORF38::fields() const {

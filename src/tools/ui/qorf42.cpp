@@ -45,7 +45,7 @@ QLabel* labelNumbered(QWidget* parent, int number) {
 
 } // namespace
 
-QORF42::QORF42(QWidget* parent) : QDialog(parent) {
+QORF42::QORF42(const Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("QORF42");
     setModal(true);
     sbar = new QTabWidget(this);
@@ -111,7 +111,7 @@ QORF42::QORF42(QWidget* parent) : QDialog(parent) {
 
 void QORF42::Form_Load() {
     adjustSize();
-    CenterScreen(this);
+    CenterScreen(s_, this);
     // Setting a slider to the value it already holds fires nothing, so every
     // tab is filled once more below.
     for (int i = 0; i < hbar::Count; ++i) hbar[i]->setValue(HStart[i]);
@@ -157,8 +157,8 @@ void QORF42::kbar_Change(int) {
 
 void QORF42::Command1_Click() { accept(); }
 
-void showMiniCalculator(QWidget* owner) {
-    QORF42 w(owner);
+void showMiniCalculator(const Session& s, QWidget* owner) {
+    QORF42 w(s, owner);
     w.exec();
 }
 

@@ -49,10 +49,13 @@ inline constexpr int Count = 13; // index 0 unused
 } // namespace lbl
 } // namespace qorf42
 
+struct Session;
+
 class QORF42 : public QDialog {
     Q_OBJECT
 public:
-    explicit QORF42(QWidget* parent = nullptr);
+    // The session only takes the log of a failed placing on the screen.
+    explicit QORF42(const Session& s, QWidget* parent = nullptr);
 
     QTabWidget* sbar = nullptr;
     std::array<QScrollBar*, qorf42::hbar::Count> hbar{};
@@ -68,9 +71,12 @@ public slots:
     void nbar_Change(int index);
     void kbar_Change(int index);
     void Command1_Click();
+
+private:
+    const Session& s_;
 };
 
 // The main window's "&Mini calculator": shows the calculator modally.
-void showMiniCalculator(QWidget* owner = nullptr);
+void showMiniCalculator(const Session& s, QWidget* owner = nullptr);
 
 } // namespace qor

@@ -23,13 +23,12 @@ protected:
     Session s;
 
     void SetUp() override {
-        setProgramFolder(home.dir.str());
+        s.ProgramFolder = home.dir.str();
         form.setObjectName("frmAddPipe");
         form.resize(300, 200);
         form.move(7, 9);
         screen = QGuiApplication::primaryScreen()->geometry().size();
     }
-    void TearDown() override { setProgramFolder(""); }
 
     QPoint centred() const { return QPoint((screen.width() - 300) / 2, (screen.height() - 200) / 2); }
     void store(const std::string& key, const std::string& value) {
@@ -92,9 +91,9 @@ TEST_F(FormPositionsTest, SizeWithDefaultsThenCentred) {
 }
 
 TEST_F(FormPositionsTest, ErrorsAreLoggedNotShown) {
-    CenterScreen(nullptr);
+    CenterScreen(s, nullptr);
     LoadFormPos(s, nullptr);
-    const std::string log = test::readFile(errorLogPath());
+    const std::string log = test::readFile(errorLogPath(s));
     EXPECT_NE(log.find("--- in In QOR.Helper.CenterScreen  /"), std::string::npos);
     EXPECT_NE(log.find("Object variable or With block variable not set : 91 --- in In QOR.Helper.LoadFormPos "),
               std::string::npos);

@@ -143,7 +143,7 @@ void settle() {
 }
 
 struct MainFixture {
-    MainFixture() : w(net.s()) {
+    MainFixture() : w(folder.attach(net.s())) {
         net.s().sd[sdv::ProductTitle] = "QOR";
         w.Form_Load();
         installViewCommands(w);

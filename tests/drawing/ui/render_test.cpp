@@ -181,7 +181,7 @@ TEST(DrawingArea, KeepsItsPictureBetweenPaintsAndScalesWithTheWindow) {
 
 namespace {
 struct MainWindowFixture {
-    MainWindowFixture() : w(net.s()) {
+    MainWindowFixture() : w(folder.attach(net.s())) {
         net.s().sd[sdv::ProductTitle] = "QOR";
         w.Form_Load();
         installViewCommands(w);
@@ -298,7 +298,7 @@ TEST(MainWindowDrawing, ViewCommandsWriteTheirTraceEntries) {
     f.net.s().VerboseErrLog = true;
     for (const char* item : {"Vpzout", "Vfront", "Vside", "Visolbl", "Visobr", "Visotl", "Visotr", "Vside"})
         f.w.click(item);
-    const std::string log = readFile(errorLogPath());
+    const std::string log = readFile(errorLogPath(f.net.s()));
     for (const char* t : {"View - Plan --- in", "View - Front Elv --- in", "View - SW --- in", "View - SE --- in",
                           "View - NW --- in", "View - NE --- in"})
         EXPECT_NE(log.find(t), std::string::npos) << t;
@@ -307,7 +307,7 @@ TEST(MainWindowDrawing, ViewCommandsWriteTheirTraceEntries) {
     EXPECT_EQ(n, 2u) << "one entry per press";
     f.net.s().VerboseErrLog = false;
     f.w.click("Vfront");
-    EXPECT_EQ(readFile(errorLogPath()), log);
+    EXPECT_EQ(readFile(errorLogPath(f.net.s())), log);
 }
 
 namespace {

@@ -51,7 +51,7 @@ void branches(Net& net) {
 }
 
 struct MainWindow {
-    MainWindow() : w(net.s()) {
+    MainWindow() : w(folder.attach(net.s())) {
         net.s().sd[sdv::ProductTitle] = "QOR";
         w.Form_Load();
         installViewCommands(w);

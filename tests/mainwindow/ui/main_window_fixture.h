@@ -20,7 +20,6 @@ namespace qor::test {
 
 struct MainWindowCommandsFixture : ::testing::Test {
     TempDir prog, config, jobs;
-    std::string oldProgram;
     Session s;
     ScopedScriptedUi ui{s};
     std::unique_ptr<QORF03> w;
@@ -32,8 +31,7 @@ struct MainWindowCommandsFixture : ::testing::Test {
             modalShown.push_back(d.objectName().toStdString());
             d.reject();
         });
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
+        s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         s.sd[sdv::ProductTitle] = "QOR";
         s.LibraryFolder = prog.str() + "/Library";
@@ -46,7 +44,6 @@ struct MainWindowCommandsFixture : ::testing::Test {
     void TearDown() override {
         w.reset();
         setModalRunner({});
-        setProgramFolder(oldProgram);
     }
     // A copy of the small fixture project naming an authority of the shipped list.
     std::filesystem::path project(const std::string& name) {

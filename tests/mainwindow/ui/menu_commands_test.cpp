@@ -50,7 +50,7 @@ TEST_F(HelpMenu, WebItemsOpenHttpsAddressesFromTheInstallationSettings) {
     EXPECT_EQ(target(2), "https://www.sprink.example");
     EXPECT_EQ(target(3), "mailto:desk@sprink.example?subject=QOR%20Support%20Request%20for%20user%3A%20Acme%20"
                          "Sprinklers%2C%201234");
-    EXPECT_EQ(manualAddress(webSettings(), 700), "https://help.sprink.example/QORab$12cdEF/index.htm?context=700");
+    EXPECT_EQ(manualAddress(webSettings(s), 700), "https://help.sprink.example/QORab$12cdEF/index.htm?context=700");
     EXPECT_TRUE(ui.host.messages.empty());
     {
         QORF03 loaded(s); // the last Help item and the caption name the configured site

@@ -82,9 +82,7 @@ protected:
         fs::create_directories(jobs());
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (tmp.path() / "data").c_str(), 1);
-        oldProgram_ = programFolder();
-        setProgramFolder((tmp.path() / "prog").string());
-        resetLogSessions();
+        s.ProgramFolder = (tmp.path() / "prog").string();
         ui.attach(s);
         s.hosts.app = &rec;
         s.hosts.saveDialog = &saveDialog;
@@ -100,7 +98,6 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        setProgramFolder(oldProgram_);
         for (auto& [var, value] : saved_) {
             if (value) setenv(var.c_str(), value->c_str(), 1);
             else unsetenv(var.c_str());
@@ -141,7 +138,6 @@ protected:
     std::vector<std::string> warnings;
 
 private:
-    std::string oldProgram_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -25,15 +25,17 @@ namespace {
 struct StartupFixture : ::testing::Test {
     test::TempDir prog, config, docs;
     test::ScopedScriptedUi ui;
-    std::string oldProgram;
+    // The scripted UI and the fixture's program folder for a session of the test.
+    Session& attach(Session& s) {
+        ui.attach(s);
+        s.ProgramFolder = prog.str();
+        return s;
+    }
     void SetUp() override {
-        oldProgram = programFolder();
-        setProgramFolder(prog.str());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
     }
     void TearDown() override {
-        setProgramFolder(oldProgram);
         unsetenv("XDG_DOCUMENTS_DIR");
     }
     static bool emptyFolder(const fs::path& p) { return fs::is_empty(p); }
@@ -73,7 +75,7 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
         {{"/tmp/does-not-exist.qor"}, false, "/tmp/does-not-exist.qor", false},
     };
     Session s;
-    ui.attach(s);
+    attach(s);
     for (const Case& c : cases) {
         const CommandLine r = ParseCommandLine(s, c.args);
         const std::string line = joinArguments(c.args);
@@ -104,7 +106,7 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     test::writeFile(src / "Example1.QOR", "example");
     zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
     Session s;
-    ui.attach(s);
+    attach(s);
     MorvexSetup(s);
     EXPECT_TRUE(s.AutoSaveOn);
     EXPECT_EQ(GetIniSetting(s, "AutoSave", "AutoSave", ""), "True");
@@ -115,13 +117,13 @@ TEST_F(StartupFixture, FirstRunCreatesIniFoldersAndUnpacksExamplesOnce) {
     // A second run finds the folder and unpacks nothing again.
     fs::remove(docs / "My QOR" / "Examples" / "Example1.QOR");
     Session again;
-    ui.attach(again);
+    attach(again);
     MorvexSetup(again);
     EXPECT_FALSE(fs::exists(docs / "My QOR" / "Examples" / "Example1.QOR"));
     // Autosave follows qor.ini once it exists: only "True" switches it on.
     SaveIniSetting(s, "AutoSave", "AutoSave", "true");
     Session third;
-    ui.attach(third);
+    attach(third);
     MorvexSetup(third);
     EXPECT_FALSE(third.AutoSaveOn);
 }
@@ -152,7 +154,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
         r.make();
         ui.host.clear();
         Session s;
-        ui.attach(s);
+        attach(s);
         MorvexSetup(s);
         ASSERT_EQ(ui.host.messages.size(), 1u);
         const auto& m = ui.host.messages[0];
@@ -169,7 +171,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
     zipAddFiles(zip.string(), "*.QOR", src.str());
     ui.host.clear();
     Session s;
-    ui.attach(s);
+    attach(s);
     MorvexSetup(s);
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_EQ(test::readFile(docs / "My QOR" / "Examples" / "Example1.QOR"), "example");
@@ -180,7 +182,7 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
 // people's names, links and folders stay.
 TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
     Session first;
-    ui.attach(first);
+    attach(first);
     MorvexSetup(first); // creates the folders and qor.ini
     const fs::path projects = docs / "My QOR" / "Projects";
     const fs::path ini = fs::path(first.IniFolder);
@@ -208,7 +210,7 @@ TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
     fs::last_write_time(unpacking, old);
 
     Session s;
-    ui.attach(s);
+    attach(s);
     MorvexSetup(s);
 
     for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
@@ -223,7 +225,7 @@ TEST_F(StartupFixture, StaleTemporariesOfOurOwnNamingAreClearedAtStartUp) {
 TEST_F(StartupFixture, MissingDesignAuthorityArchiveEndsTheStartWithNothingWritten) {
     test::writeFile(prog / "DesignAuth_v2.dat", "not used");
     Session s;
-    ui.attach(s);
+    attach(s);
     StartupResult r = runStartup(s, {"/DEV"});
     EXPECT_EQ(r.mainWindow, nullptr);
     ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -242,7 +244,7 @@ TEST(StartupVersion, LabelShowsTheBuildWithThreeDigits) {
 
 TEST_F(StartupFixture, DefaultFontAndPipeDataFolderFromTheSettings) {
     Session s;
-    ui.attach(s);
+    attach(s);
     s.IniFolder = config.str() + "/qor/";
     EXPECT_EQ(getDefaultFontName(s), "Arial");
     MorvexSetup(s); // creates qor.ini
@@ -251,7 +253,7 @@ TEST_F(StartupFixture, DefaultFontAndPipeDataFolderFromTheSettings) {
     EXPECT_EQ(s.PdtFolder, prog.str() + "/pipedata/");
     RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Options", "PDT_folder", "/data/pdt/");
     Session again;
-    ui.attach(again);
+    attach(again);
     MorvexSetup(again);
     EXPECT_EQ(again.PdtFolder, "/data/pdt/");
 }

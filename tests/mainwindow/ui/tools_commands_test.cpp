@@ -150,7 +150,7 @@ TEST_F(ToolsFixture, AutoSaveAndVerboseLogSwitch) {
     EXPECT_TRUE(checked("mnuVerboseErrLog"));
     w->menuItem("mnuVerboseErrLog")->trigger();
     EXPECT_FALSE(s.VerboseErrLog);
-    const std::string log = test::readFile(errorLogPath());
+    const std::string log = test::readFile(errorLogPath(s));
     const auto on = log.find("VerboseErrLog=TRUE"), off = log.find("VerboseErrLog=FALSE");
     ASSERT_NE(on, std::string::npos);
     ASSERT_NE(off, std::string::npos);

@@ -382,7 +382,7 @@ TEST_F(AddPipeDialog, HelpOpensTheManualAtItsTopicAndReportsAFailureAsItsOwn) {
         edit.cmdHelp->click();
     }
     s.hosts.app = &p.app;
-    const std::string manual = manualAddress(webSettings());
+    const std::string manual = manualAddress(webSettings(s));
     EXPECT_EQ(shellApp.opened, (std::vector<std::string>{manual + "?context=240", manual + "?context=290",
                                                          manual + "?context=240", manual + "?context=290"}));
     ASSERT_EQ(p.ui.host.messages.size(), 2u);

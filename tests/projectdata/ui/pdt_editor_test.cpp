@@ -49,15 +49,13 @@ TEST(PdtEditorFile, OnlyPlainNamesOfTheFolder) {
 class PdtEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgram_ = programFolder();
-        setProgramFolder(program.str());
+        s.ProgramFolder = program.str();
         fs::create_directories(pdt.path());
         s.PdtFolder = pdt.str(); // without a trailing separator: the editor adds it
         ui.host.allowUnscripted = false;
     }
     void TearDown() override {
         editor.reset();
-        setProgramFolder(oldProgram_);
     }
     std::unique_ptr<frmEditText> open() {
         auto w = std::make_unique<frmEditText>(s);
@@ -69,7 +67,6 @@ protected:
     Session s;
     ScopedScriptedUi ui{s};
     std::unique_ptr<frmEditText> editor;
-    std::string oldProgram_;
 };
 
 TEST_F(PdtEditorTest, OpeningBacksUpAndLoadsTheOnlyFile) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/app_settings.h"
+#include "core/session.h"
 #include "platform/errors.h"
 #include "projectdata/ui/smart_combo_box.h"
 #include "projectdata/ui/text_edit.h"
@@ -105,7 +106,8 @@ protected:
     }
     ScopedConfigHome config;
     QComboBox box;
-    CSmartComboBox smart;
+    Session s;
+    CSmartComboBox smart{s};
 };
 
 TEST_F(SmartComboTest, TypeAheadCompletesFromTheListAndBackspaceDoesNot) {
@@ -150,7 +152,7 @@ TEST_F(SmartComboTest, ArgumentsAreRefusedWithTheirNumbers) {
     EXPECT_EQ(errorOf([&] { smart.setComboBox(nullptr); }), 18062);
     EXPECT_EQ(errorOf([&] { smart.setAppSettings(nullptr); }), 18061);
 
-    CSmartComboBox plain;
+    CSmartComboBox plain(s);
     plain.Init(&box, false, true, nullptr, "", 0);
     EXPECT_EQ(errorOf([&] { plain.AddCurrentItem(); }), 18063);
     EXPECT_EQ(errorOf([&] { plain.Load(); }), 18063);

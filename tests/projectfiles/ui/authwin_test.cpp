@@ -43,15 +43,13 @@ protected:
         if (cfg) oldConfig_ = cfg;
         std::filesystem::create_directories(tmp.path() / "config" / "qor");
         setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
-        oldProgram_ = programFolder();
-        setProgramFolder(tmp.str());
+        s.ProgramFolder = tmp.str();
         DesignAuth::loadCsvText(s, Table);
         w = std::make_unique<Auth>(s);
         w->show();
     }
     void TearDown() override {
         w.reset();
-        setProgramFolder(oldProgram_);
         if (hadConfig_) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
         else unsetenv("XDG_CONFIG_HOME");
     }
@@ -80,7 +78,7 @@ protected:
     std::unique_ptr<Auth> w;
 
 private:
-    std::string oldProgram_, oldConfig_;
+    std::string oldConfig_;
     bool hadConfig_ = false;
 };
 

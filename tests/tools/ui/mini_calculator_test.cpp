@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "tools/mini_calculator.h"
+#include "core/session.h"
 #include "tools/ui/qorf42.h"
 
 namespace qor::test {
@@ -18,7 +19,8 @@ namespace {
 std::string text(const QLabel* l) { return l->text().toStdString(); }
 
 TEST(MiniCalculator, OpeningShowsTheThreeWorkedSentences) {
-    QORF42 w;
+    Session s;
+    QORF42 w(s);
     EXPECT_EQ(w.windowTitle(), "Mini Calculator");
     ASSERT_EQ(w.sbar->count(), 3);
     EXPECT_EQ(w.sbar->tabText(0), "Friction loss in a pipe");
@@ -49,7 +51,8 @@ TEST(MiniCalculator, OpeningShowsTheThreeWorkedSentences) {
 }
 
 TEST(MiniCalculator, SlidersHaveTheirRangesAndSteps) {
-    QORF42 w;
+    Session s;
+    QORF42 w(s);
     struct Case {
         QScrollBar* bar;
         int minimum, maximum, arrow, page, value;
@@ -73,7 +76,8 @@ TEST(MiniCalculator, TheCSliderShowsItsBandAndLaterMovesUseTheRawValue) {
                                          {105, 110}, {123, 120}, {145, 150}, {154, 150}, {155, 160}, {160, 160}};
     for (auto [slider, shown] : bands) EXPECT_EQ(snapHazenC(slider), shown) << slider;
 
-    QORF42 w;
+    Session s;
+    QORF42 w(s);
     w.hbar[qorf42::hbar::HazenC]->setValue(85);
     EXPECT_EQ(text(w.Label[qorf42::lbl::HazenC]), "Hazen-Williams 'C' factor of 80");
     w.hbar[qorf42::hbar::HazenC]->setValue(123);
@@ -99,7 +103,8 @@ TEST(MiniCalculator, TheExtremeCornerShowsTheWholeFigure) {
 }
 
 TEST(MiniCalculator, OkClosesTheWindow) {
-    QORF42 w;
+    Session s;
+    QORF42 w(s);
     w.show();
     w.Command1->click();
     EXPECT_FALSE(w.isVisible());

@@ -28,11 +28,10 @@ namespace fs = std::filesystem;
 class QuickGridWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        oldProgram_ = programFolder();
         fs::create_directories(tmp / "prog" / "Library");
         fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
                       tmp / "prog" / "Library" / "user.hcl");
-        setProgramFolder((tmp / "prog").string());
+        s.ProgramFolder = (tmp / "prog").string();
         s.UserDocFolder = (tmp / "My QOR").string();
         s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
         s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
@@ -48,7 +47,6 @@ protected:
         s.sd[QuickGridOptions + 3] = "True";
         s.sd[QuickGridHeadCode] = "2";
     }
-    void TearDown() override { setProgramFolder(oldProgram_); }
 
     void leave(QORF13& w, int i, const QString& typed) {
         w.tq[std::size_t(i)]->setFocus();
@@ -63,7 +61,6 @@ protected:
     int warnings = 0;
 
 private:
-    std::string oldProgram_;
 };
 
 TEST_F(QuickGridWindow, ShowsTheRememberedInputsAndTheLibrary) {
