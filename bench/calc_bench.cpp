@@ -232,14 +232,14 @@ void checkAndCalculate(benchmark::State& state, std::unique_ptr<Session> (*make)
         state.PauseTiming();
         auto s = std::make_unique<Session>(*prepared);
         state.ResumeTiming();
-        checkPrjData(*s, checkmode::Full);
+        checkPrjData(*s, CheckMode::Full);
         r = calculateCommand(*s);
         benchmark::DoNotOptimize(s->FloatVars[fv::SourcePressure]);
     }
     state.counters["passes"] = double(r.outcome.passes);
     state.counters["complete"] = r.outcome.end == CalcEnd::Complete ? 1 : 0;
     auto s = std::make_unique<Session>(*prepared);
-    checkPrjData(*s, checkmode::Full);
+    checkPrjData(*s, CheckMode::Full);
     calculateCommand(*s);
     state.counters["fingerprint"] = resultFingerprint(*s);
 }

@@ -18,9 +18,9 @@ std::unique_ptr<Session> limitNetwork() { return bench::ladderProject(); }
 
 void BM_CheckFullAtModelLimits(benchmark::State& state) {
     auto s = limitNetwork();
-    checkPrjData(*s, checkmode::Full); // lines in their composed form from here on
+    checkPrjData(*s, CheckMode::Full); // lines in their composed form from here on
     for (auto _ : state) {
-        checkPrjData(*s, checkmode::Full);
+        checkPrjData(*s, CheckMode::Full);
         benchmark::DoNotOptimize(s->IntVars[iv::PipeCount]);
     }
     state.counters["pipes"] = s->IntVars[iv::PipeCount];
@@ -31,8 +31,8 @@ BENCHMARK(BM_CheckFullAtModelLimits)->Unit(benchmark::kMillisecond);
 
 void BM_CheckQuietAtModelLimits(benchmark::State& state) {
     auto s = limitNetwork();
-    checkPrjData(*s, checkmode::Full);
-    for (auto _ : state) checkPrjData(*s, checkmode::Quiet);
+    checkPrjData(*s, CheckMode::Full);
+    for (auto _ : state) checkPrjData(*s, CheckMode::Quiet);
 }
 BENCHMARK(BM_CheckQuietAtModelLimits)->Unit(benchmark::kMillisecond);
 

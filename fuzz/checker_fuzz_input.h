@@ -82,7 +82,7 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
         const int row = s.net.PipeInts(p, pi::ProjectLineNo);
         if (row >= hl::FirstPipeLine && row <= MaxProjectLines) makePipeLine(s, p);
     }
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
 }
 
 inline void runCheckerInput(const uint8_t* data, size_t size) {

@@ -23,12 +23,12 @@ bool setPipeSizeCommand(Session& s) {
     if (s.IntVars[iv::UnsizedPipeCount] < 1) {
         msgBox(s, "You do not have any unsized pipes in this project", MsgButtons::OK, MsgIcon::Exclamation,
                "Auto Pipe Size ");
-        checkPrjData(s, checkmode::Recheck);
+        checkPrjData(s, CheckMode::Recheck);
         return false;
     }
     if (msgBox(s, "Do you wish QOR to capture the Auto Sized pipes?", MsgButtons::YesNo, MsgIcon::Question,
                "Auto Pipe Size ") != MsgReply::Yes) {
-        checkPrjData(s, checkmode::Recheck);
+        checkPrjData(s, CheckMode::Recheck);
         return false;
     }
     for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {

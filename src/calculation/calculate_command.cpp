@@ -27,7 +27,7 @@ CalculateCommandResult calculateCommand(Session& s) {
         app(s).setStatusText(3, "CALCULATE");
     } else {
         trapStep(s, Object, Procedure, 5, [&] {
-            if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, checkmode::Recheck);
+            if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, CheckMode::Recheck);
         });
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::RecheckNeeded] = 0;

@@ -219,7 +219,7 @@ void runSelfTestCase(Session& s, const std::string& folder, SelfTestCase& c) {
         c.ErrorText = selftestReason::Unreadable;
         return;
     }
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
     if (s.IntVars[iv::CalcState] != 2) {
         c.ErrorText = selftestReason::CheckIncomplete;
         return;

@@ -1,7 +1,8 @@
 // The network checker: turns ProjectLines into the network tables, corrects
 // and reports what it finds, builds the check summary, sets the main
 // window's menus and status bar and redraws. The one writer of the network
-// tables from the text lines; every committed edit ends with a call.
+// tables from the text lines; every committed edit ends with a call through
+// the edit road (checker/edit_road.h).
 #pragma once
 
 namespace qor {
@@ -15,12 +16,6 @@ enum class CheckMode {
     Full = 2,     // open, save as, calculate: good lines recomposed, bad ones marked "  ???"
     Quiet = 3,    // interactive editing: no warning dialog, no summary window
 };
-namespace checkmode {
-inline constexpr CheckMode Edit = CheckMode::Edit;
-inline constexpr CheckMode Recheck = CheckMode::Recheck;
-inline constexpr CheckMode Full = CheckMode::Full;
-inline constexpr CheckMode Quiet = CheckMode::Quiet;
-} // namespace checkmode
 
 // Runs a complete check. A call made while a check is running (from an event
 // handled at one of its yield points) is refused and returns false at once.

@@ -31,7 +31,7 @@ bool undoOneStep(Session& s) {
             I[iv::SaveWithoutPrompt] = 0;
             restoreUndoEntry(s, entry);
             restored = true;
-            checkPrjData(s, checkmode::Recheck);
+            checkPrjData(s, CheckMode::Recheck);
             app(s).setViewMode();
         }();
     } catch (const std::exception& e) {

@@ -28,7 +28,7 @@ bool restoreFromUndoList(Session& s, int entry, const std::function<void()>& unl
     I[iv::SaveWithoutPrompt] = 0;
     restoreUndoEntry(s, entry);
     if (unload) unload();
-    checkPrjData(s, checkmode::Recheck);
+    checkPrjData(s, CheckMode::Recheck);
     app(s).setViewMode();
     return true;
 }

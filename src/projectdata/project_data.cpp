@@ -340,7 +340,7 @@ void finishProjectDataApply(Session& s) {
     trapStep(s, Window, "Command1_Click", 17, [&] {
         for (const char* item : {"Fcalc", "Fdisp", "mnuCalcuationReport", "Fprint"}) app(s).setMenuEnabled(item, false);
     });
-    trapStep(s, Window, "Command1_Click", 18, [&] { checkPrjData(s, checkmode::Full); });
+    trapStep(s, Window, "Command1_Click", 18, [&] { checkPrjData(s, CheckMode::Full); });
     trapStep(s, Window, "Command1_Click", 19, [&] { trace(s, "End - Apply Project Date"); });
 }
 

@@ -507,7 +507,7 @@ void cancelGlobalChanges(Session& s) {
     app(s).setViewMode();
     // Applied values must not outlive the dialog: the lines still hold the
     // network as it was.
-    if (revised) checkPrjData(s, checkmode::Quiet);
+    if (revised) checkPrjData(s, CheckMode::Quiet);
 }
 
 } // namespace qor

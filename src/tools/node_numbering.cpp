@@ -121,7 +121,7 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
     if (closed) closed();
     s.IntVars[iv::RedrawRequest] = 1;
     s.IntVars[iv::DataChanged] = 1;
-    checkPrjData(s, checkmode::Recheck);
+    checkPrjData(s, CheckMode::Recheck);
     return Resequence::Done;
 }
 

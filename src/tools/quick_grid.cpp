@@ -538,7 +538,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
     if (unload) unload();
     app(s).clearDrawing();
     if (!readin(s, path)) return true; // the reader has said why
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
     app(s).setViewMode();
     app(s).setMenuEnabled("Fcalc", true);
     app(s).addFileMRU(path);

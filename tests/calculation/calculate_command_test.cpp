@@ -42,7 +42,7 @@ void openExample(SelfTestEnvironment& env, const char* name) {
     fs::copy_file(source / "data" / "examples" / name, copy);
     s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
     ASSERT_TRUE(readin(s, copy.string()));
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
 }
 
 TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {

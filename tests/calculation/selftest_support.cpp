@@ -71,7 +71,7 @@ void SelfTestEnvironment::openProject(const fs::path& file) {
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     s().PdtFolder = selfTestSource().string() + "/";
     if (!readin(s(), copy.string())) throw std::runtime_error("cannot read " + copy.string());
-    checkPrjData(s(), checkmode::Full);
+    checkPrjData(s(), CheckMode::Full);
 }
 
 } // namespace qor::test

@@ -132,7 +132,7 @@ TEST(AnalysisRun, TeeShapeWarningThroughTheDialog) {
 TEST(AnalysisRun, NotesOfTheLaterPhases) {
     CheckerProject pr;
     pr.lines({"100 110 80 3 E", "110 120 80 3 N 1 0 1 9", "110 130 50 3 E"});
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     const std::string& notes = pr.s().sd[sdv::WarningsText];
     EXPECT_TRUE(contains(notes, "End node 130 used once is not a head\r\n")) << notes;
     EXPECT_TRUE(contains(notes, "Head at node 120 is on a 80 mm pipe\r\n")) << notes;

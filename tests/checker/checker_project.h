@@ -86,11 +86,11 @@ public:
     }
     std::string& line(int i) { return s().ProjectLines[std::size_t(i)]; }
 
-    bool check(CheckMode mode = checkmode::Recheck) { return checkPrjData(s(), mode); }
+    bool check(CheckMode mode = CheckMode::Recheck) { return checkPrjData(s(), mode); }
 
     // Only the initialisation, the reading and phase "xyz": the tables as the
     // reading leaves them, before the later phases add their marks.
-    void readOnly(CheckMode mode = checkmode::Recheck) {
+    void readOnly(CheckMode mode = CheckMode::Recheck) {
         CheckRun run(s(), mode);
         phaseInitialisation(run);
         if (!run.cancelled()) phaseReadingInPipes(run);

@@ -33,9 +33,9 @@ const std::vector<std::string> kProject = {
 TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     CheckerProject pr;
     pr.lines(kProject);
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     const std::vector<std::string> first(pr.s().ProjectLines.begin() + hl::FirstPipeLine, pr.s().ProjectLines.begin() + 30);
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     EXPECT_EQ(std::vector<std::string>(pr.s().ProjectLines.begin() + hl::FirstPipeLine, pr.s().ProjectLines.begin() + 30), first)
         << "a second full check changes nothing";
     EXPECT_EQ(first[0], "  10   20  65   5.000 E           1  0");
@@ -52,7 +52,7 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     // The pipe data tables stay loaded; the reader only asks for a new read.
     back.s().IntVars[iv::PipeSizeCount] = 9;
     back.s().IntVars[iv::PipeTypeCount] = 2;
-    back.check(checkmode::Full);
+    back.check(CheckMode::Full);
     // The file keeps neither the deleted pipe's placeholder nor trailing blanks.
     std::vector<std::string> expected;
     for (const auto& l : first)
@@ -83,7 +83,7 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
 TEST(CheckerRun, QuietModeShowsNoDialogButCollectsEverything) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E", "0 30 25 1 N", "30 40 25 1 X"});
-    pr.check(checkmode::Quiet);
+    pr.check(CheckMode::Quiet);
     EXPECT_TRUE(pr.shown.empty());
     EXPECT_EQ(pr.app.summaries, 0);
     EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], "Start node 0 for pipe 2 is wrong\r\n"));
@@ -169,7 +169,7 @@ TEST(CheckerRun, ASecondCheckWhileOneRunsIsRefused) {
     pr.lines({"10 20 25 1 E", "0 30 25 1 N"});
     bool inner = true;
     pr.s().hosts.warningDialog = [&](Session& s) {
-        inner = checkPrjData(s, checkmode::Recheck);
+        inner = checkPrjData(s, CheckMode::Recheck);
         s.IntVars[iv::WarningReply] = 0;
     };
     EXPECT_TRUE(pr.check());
@@ -195,7 +195,7 @@ TEST(CheckerRun, ProjectFileSizeInTheStatusText) {
         CheckerProject pr;
         pr.s().sd[sdv::ProjectFilePath] = c.path;
         pr.lines({"10 20 25 1 E"});
-        CheckRun run(pr.s(), checkmode::Recheck);
+        CheckRun run(pr.s(), CheckMode::Recheck);
         phaseInitialisation(run);
         EXPECT_EQ(pr.app.status[1], c.status);
         pr.check();
@@ -213,7 +213,7 @@ TEST(CheckerRun, InitialisationReadsTheHeaderLines) {
     pr.s().ProjectLines[hl::DesignAuthority] = "US body";
     pr.s().IntVars[iv::PipeCount] = 77;
     pr.s().FloatVars[fv::SourceFlow] = 1234;
-    CheckRun run(pr.s(), checkmode::Recheck);
+    CheckRun run(pr.s(), CheckMode::Recheck);
     phaseInitialisation(run);
     EXPECT_EQ(pr.s().IntVars[iv::WeldedElbowSize], 80);
     EXPECT_EQ(pr.s().sd[sdv::PipeDataFileName], "MY_PIPES.TXT");

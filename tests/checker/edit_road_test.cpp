@@ -18,7 +18,7 @@ namespace {
 struct RoadProject : CheckerProject {
     RoadProject() {
         lines({"10 20 25 1 E", "20 30 25 1 N 1 0 1 9"});
-        check(checkmode::Full);
+        check(CheckMode::Full);
         app.draws = 0;
         app.summaries = 0;
         s().IntVars[iv::DataChanged] = 0;

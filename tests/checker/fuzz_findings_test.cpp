@@ -34,7 +34,7 @@ TEST(FuzzFindings, EveryFoundInputRunsThrough) {
 TEST(FuzzFindings, DeviceFlowBeyondTheSingleRangeIsTrappedWhileReading) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 0 AB" + std::string(60, '4') + " 120 1.2 9.5"});
-    pr.check(checkmode::Recheck);
+    pr.check(CheckMode::Recheck);
     ASSERT_EQ(pr.ui.host.messages.size(), 1u);
     EXPECT_EQ(pr.ui.host.messages[0].title, "Error 6 at line 19 in reading in pipes part");
     EXPECT_EQ(pr.n().PipeFloats(1, pf::AbFlow), 0);

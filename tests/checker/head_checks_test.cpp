@@ -50,7 +50,7 @@ TEST(HeadChecks, CodeStatisticsReadFromTheRecordColumns) {
 TEST(HeadChecks, UnknownCodeBecomesCodeOneAndMarksTheLine) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 0 -3 9", "20 30 25 1 N 1 0 4 9"});
-    pr.readOnly(checkmode::Full);
+    pr.readOnly(CheckMode::Full);
     ASSERT_EQ(pr.shown.size(), 2u);
     EXPECT_EQ(pr.shown[0].problem, "[Error 10] Head code given as-3");
     EXPECT_EQ(pr.shown[0].reason, "But this number was not specified in the list of head codes =  1  2  3");
@@ -96,7 +96,7 @@ TEST(HeadChecks, AreaLimitRisesWithEachReportedArea) {
 TEST(HeadChecks, ZeroKFactorIsReportedForEveryHeadAndSetToOne) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 0 3 9", "20 30 25 1 N 1 0 3 9"});
-    pr.readOnly(checkmode::Full);
+    pr.readOnly(CheckMode::Full);
     ASSERT_EQ(pr.shown.size(), 2u);
     EXPECT_EQ(pr.shown[0].problem, "[Error 12] Head code 3 has a 'k' factor of zero so will require an infinite pressure!");
     EXPECT_EQ(pr.n().HeadFloats(2, hf::KFactor), 1.0);
@@ -120,7 +120,7 @@ TEST(HeadChecks, ThreeHeadsOnOneNodeGiveThreePairs) {
     // Pipes 2, 4 and 6 end at node 50 (loops); each carries a head.
     pr.lines({"10 20 25 1 E", "20 50 25 1 N 1 0 1 9", "20 30 25 1 E", "30 50 25 1 N 1 0 2 9", "20 40 25 1 S",
               "40 50 25 1 N 1 0 1 9"});
-    CheckRun run(pr.s(), checkmode::Recheck);
+    CheckRun run(pr.s(), CheckMode::Recheck);
     phaseInitialisation(run);
     phaseReadingInPipes(run);
     phaseXyz(run);

@@ -18,7 +18,7 @@ std::vector<std::string> chainOfHeads(int heads) {
 TEST(ModelLimits, HeadsBeyondTheLimitDisableTheSevenItemsUntilTheModelShrinks) {
     CheckerProject pr;
     pr.lines(chainOfHeads(1501));
-    pr.check(checkmode::Quiet);
+    pr.check(CheckMode::Quiet);
     EXPECT_EQ(pr.s().IntVars[iv::HeadCount], 1501);
     ASSERT_EQ(pr.ui.host.messages.size(), 1u);
     const MessageRequest& m = pr.ui.host.messages[0];
@@ -32,7 +32,7 @@ TEST(ModelLimits, HeadsBeyondTheLimitDisableTheSevenItemsUntilTheModelShrinks) {
 
     pr.ui.host.clear();
     pr.lines(chainOfHeads(1500));
-    pr.check(checkmode::Quiet);
+    pr.check(CheckMode::Quiet);
     EXPECT_TRUE(pr.ui.host.messages.empty());
     for (const char* item : kSevenItems) EXPECT_TRUE(pr.app.menus[item]) << item;
 }

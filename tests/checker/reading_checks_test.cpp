@@ -72,7 +72,7 @@ TEST(ReadingChecks, ReplacementNodesCountUpButStayInsideTheNodeTable) {
     // Each pipe starts and ends at the previous replacement node's start.
     for (int i = 0; i < 95; ++i) lines.push_back("20 20 25 1 E");
     pr.lines(lines);
-    pr.check(checkmode::Quiet);
+    pr.check(CheckMode::Quiet);
     EXPECT_EQ(pr.n().PipeInts(2, pi::EndNode), 9911);
     EXPECT_EQ(pr.n().PipeInts(3, pi::EndNode), 9912);
     int highest = 0;
@@ -85,7 +85,7 @@ TEST(ReadingChecks, ReplacementNodesCountUpButStayInsideTheNodeTable) {
 TEST(ReadingChecks, RepeatedPipeIsDroppedAndKeepsItsText) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E", "20 30 25 1 N", "20 30 25 5 N", "30 40 25 1 N"});
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     ASSERT_EQ(pr.shown.size(), 1u);
     EXPECT_EQ(pr.shown[0].problem, "[Error 16] Pipe 20 30 at line 21 is a repeat of pipe 20 30 given previously");
     EXPECT_EQ(pr.shown[0].correction, "You will need to investigate this problem.");
@@ -99,7 +99,7 @@ TEST(ReadingChecks, RepeatedPipeIsDroppedAndKeepsItsText) {
 TEST(ReadingChecks, LengthLimits) {
     CheckerProject pr;
     pr.lines({"10 20 25 0 E", "20 30 25 1200 N"});
-    pr.readOnly(checkmode::Full);
+    pr.readOnly(CheckMode::Full);
     EXPECT_DOUBLE_EQ(pr.n().PipeFloats(1, pf::HorizontalLength), 0.01);
     EXPECT_DOUBLE_EQ(pr.n().PipeFloats(2, pf::HorizontalLength), 999.9);
     EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 15);
@@ -176,7 +176,7 @@ TEST(ReadingChecks, CancelEndsTheReadingAndSkipsTheLaterPhases) {
     pr.lines({"10 20 25 1 E", "0 30 25 1 N", "30 40 25 1 N"});
     pr.s().sd[sdv::CheckSummaryText] = "previous summary";
     pr.replies = {3};
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     ASSERT_EQ(pr.shown.size(), 1u);
     EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
     EXPECT_EQ(pr.s().sd[sdv::CheckSummaryText], "previous summary");
@@ -325,7 +325,7 @@ TEST(ReadingChecks, VerticalPipeAndFirstPipesCoordinates) {
 TEST(ReadingChecks, UpstreamIsTheFirstAndLastFeedTheLatestEndingPipe) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E", "20 30 25 1 N", "20 40 25 1 E", "40 30 25 1 N", "30 50 25 1 N"});
-    pr.check(checkmode::Quiet);
+    pr.check(CheckMode::Quiet);
     EXPECT_EQ(pr.n().PipeInts(5, pi::UpstreamPipe), 2);
     EXPECT_EQ(pr.n().PipeInts(5, pi::LastFeedPipe), 4);
 }
@@ -349,16 +349,16 @@ TEST(ReadingChecks, NetworkReachingNegativeXIsShifted) {
 TEST(ReadingChecks, ReadingPassesOverTheErrorMarkerAndNeverDoublesIt) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E", "20 30 25 1200 N"});
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     EXPECT_EQ(pr.line(20), "  ???20 30 25 1200 N");
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     EXPECT_EQ(pr.line(20), "  ???20 30 25 1200 N");
     EXPECT_EQ(pr.n().PipeInts(2, pi::StartNode), 20) << "the marker is not read as the start node";
     EXPECT_TRUE(pr.shown.empty());
 
     // A marked line whose fault was mended is composed again without the marker.
     pr.line(20) = "  ???20 30 25 12 N";
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     EXPECT_EQ(pr.line(20), "  20   30  25  12.000 N           1  0");
 }
 

@@ -96,7 +96,7 @@ void GridSession::calculateExample(const std::string& name) {
     fs::copy_file(source / "data" / "examples" / name, copy, fs::copy_options::overwrite_existing);
     ss.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
     ASSERT_TRUE(readin(ss, copy.string()));
-    checkPrjData(ss, checkmode::Full);
+    checkPrjData(ss, CheckMode::Full);
     ui.host.allowUnscripted = true;
     const CalculateCommandResult r = calculateCommand(ss);
     ASSERT_TRUE(r.ran);

@@ -54,7 +54,7 @@ struct Solved {
         DesignAuth::loadCsvText(s, test::readFile(source / "data/designauth/DesignAuth.csv"));
         fs::copy_file(source / "data/examples" / example, tmp / example);
         EXPECT_TRUE(readin(s, (tmp / example).string()));
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
         for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) s.net.HeadSelected[h] = 1;
         RunHydraulicCalculation(s, calcmode::Silent);
         s.IntVars[iv::CalcState] = 3;

@@ -289,7 +289,7 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         DesignAuth::loadCsvText(s, test::readFile(source / "data/designauth/DesignAuth.csv"));
         fs::copy_file(source / "data/examples" / name, tmp / name, fs::copy_options::overwrite_existing);
         ASSERT_TRUE(readin(s, (tmp / name).string()));
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
         // The calculate command as the user gives it, so that the labels
         // carry the pressures of a finished calculation.
         const CalculateCommandResult run = calculateCommand(s);

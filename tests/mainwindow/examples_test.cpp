@@ -91,7 +91,7 @@ protected:
         const fs::path copy = tmp.path() / name;
         fs::copy_file(Source / "data" / "examples" / name, copy);
         ASSERT_TRUE(readin(s, copy.string()));
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
     }
 
     TempDir tmp;

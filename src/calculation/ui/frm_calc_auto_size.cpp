@@ -144,7 +144,7 @@ void frmCalcAutoSize::cmdOK_Click() {
     acceptSizingCriteria(s_, in);
     unloaded_ = true;
     done(QDialog::Accepted);
-    checkPrjData(s_, checkmode::Recheck);
+    checkPrjData(s_, CheckMode::Recheck);
 }
 
 void frmCalcAutoSize::cmdCancel_Click() {

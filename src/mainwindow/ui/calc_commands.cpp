@@ -21,7 +21,7 @@ void QORF03::startHeadChoice(bool byGroup) {
     const char* proc = byGroup ? "Cboxes_Click" : "Cind_Click";
     if (s.VerboseErrLog) WriteErrorLog(s, byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, nullptr);
     trapStep(s, "QORF03", proc, 1, [&] {
-        if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, checkmode::Recheck);
+        if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, CheckMode::Recheck);
     });
     s.IntVars[iv::HeadSelectionOn] = 1;
     s.IntVars[iv::CalcState] = 1;

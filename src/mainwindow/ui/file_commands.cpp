@@ -68,7 +68,7 @@ bool QORF03::openProjectFile(const std::string& path, bool openCommand) {
     pic1_->unsetCursor();
     unsetCursor();
     showErrorSwitch(s);
-    if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, checkmode::Full);
+    if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, CheckMode::Full);
     return true;
 }
 
@@ -164,7 +164,7 @@ void QORF03::Fsave_Click() {
     s.sd[sdv::OperationLabel] = "File " + s.sd[sdv::ProjectFilePath] + " saved as " + name;
     s.sd[sdv::ProjectFilePath] = s.sd[sdv::SaveAsPath];
     setCaption(s.sd[sdv::ProductTitle] + " - Picture screen " + s.sd[sdv::ProjectFilePath]);
-    if (readin(s, name)) checkPrjData(s, checkmode::Full);
+    if (readin(s, name)) checkPrjData(s, CheckMode::Full);
 }
 
 void QORF03::FsaveVersion_Click() {

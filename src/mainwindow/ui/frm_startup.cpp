@@ -130,7 +130,7 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
         r.projectOpened = true;
         const std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
         s.ProjectFolder = f;
-        if (s.IntVars[iv::LastProjectLine] >= 6) checkPrjData(s, checkmode::Full);
+        if (s.IntVars[iv::LastProjectLine] >= 6) checkPrjData(s, CheckMode::Full);
         SaveIniSetting(s, "FileLocation", "ProjFolder", f);
     });
     splash.close();

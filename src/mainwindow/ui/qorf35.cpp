@@ -345,7 +345,7 @@ void QORF35::cmdOpen_Click() {
     });
     trapStep(s_, Object, "cmdOpen_Click", 3, [&] { takeInProjectFile(s_, file, image); });
     trapStep(s_, Object, "cmdOpen_Click", 4, [&] {
-        if (s_.IntVars[iv::LastProjectLine] > 5) checkPrjData(s_, checkmode::Full);
+        if (s_.IntVars[iv::LastProjectLine] > 5) checkPrjData(s_, CheckMode::Full);
     });
     trapStep(s_, Object, "cmdOpen_Click", 5, [&] { app(s_).addFileMRU(file); });
     trapStep(s_, Object, "cmdOpen_Click", 6, [&] {

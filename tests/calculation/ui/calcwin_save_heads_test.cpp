@@ -36,7 +36,7 @@ struct TwentyHeads : CheckerProject {
         for (int i = 0; i < 20; ++i)
             l.push_back(std::to_string(20 + 10 * i) + " " + std::to_string(30 + 10 * i) + " 25 3 E 1 0 1 9");
         lines(l);
-        check(checkmode::Full);
+        check(CheckMode::Full);
         Session& s = this->s();
         s.sd[sdv::ProductTitle] = "QOR";
         s.sd[sdv::ProjectFilePath] = projectPath;
@@ -95,7 +95,7 @@ TEST(CalcwinSaveHeads, FiveOfTwentyHeadsGoToANewProject) {
     ASSERT_TRUE(readin(back.s(), path));
     back.s().IntVars[iv::PipeSizeCount] = 9;
     back.s().IntVars[iv::PipeTypeCount] = 2;
-    back.check(checkmode::Full);
+    back.check(CheckMode::Full);
     EXPECT_EQ(back.s().IntVars[iv::PipeCount], 21);
     EXPECT_EQ(back.s().IntVars[iv::HeadCount], 5);
 

@@ -33,7 +33,7 @@ const std::vector<std::string> kSizingProject = {
 struct SizingProject : CheckerProject {
     SizingProject() {
         lines(kSizingProject);
-        check(checkmode::Full);
+        check(CheckMode::Full);
         ui.host.allowUnscripted = true;
     }
 };
@@ -89,7 +89,7 @@ TEST(CalcwinSizing, HeadsOnOneBranchAndEqualDistances) {
     {
         CheckerProject pr;
         pr.lines({"10 20 65 5 E 1 0 1 9", "20 30 50 4 E 1 0 1 9", "30 40 50 4 E 1 0 1 9"});
-        pr.check(checkmode::Full);
+        pr.check(CheckMode::Full);
         findHeadDistances(pr.s());
         EXPECT_EQ(pr.s().IntVars[iv::FurthestHeadNode], 40);
         EXPECT_FLOAT_EQ(float(pr.s().FloatVars[fv::FurthestHeadDistance]), 13.0f);
@@ -100,7 +100,7 @@ TEST(CalcwinSizing, HeadsOnOneBranchAndEqualDistances) {
     {
         CheckerProject pr;
         pr.lines({"10 20 65 5 E", "20 30 50 4 N 1 0 1 9", "20 40 50 4 S 1 0 1 9"});
-        pr.check(checkmode::Full);
+        pr.check(CheckMode::Full);
         findHeadDistances(pr.s());
         EXPECT_EQ(pr.s().IntVars[iv::FurthestHeadNode], 30);
         EXPECT_EQ(pr.s().IntVars[iv::NearestHeadNode], 30);
@@ -183,7 +183,7 @@ TEST(CalcwinSizing, CriterionThreeWithoutADistanceKeepsThePreviousLimit) {
     CheckerProject pr;
     pr.ui.host.allowUnscripted = true;
     pr.lines({"10 20 65 5 E", "20 30 0 4 E"});
-    pr.check(checkmode::Full);
+    pr.check(CheckMode::Full);
     Session& s = pr.s();
     s.IntVars[iv::SizingCriterion] = 3;
     s.FloatVars[fv::SizingLossPerMetre] = 12.5;

@@ -224,7 +224,7 @@ TEST(PipePropertiesScreenshots, ShippedExampleBeforeAndAfterACalculation) {
     ASSERT_TRUE(readin(s, copy.string()));
     s.sd[sdv::ViewTitle] = "Plan";
     s.IntVars[iv::ViewKind] = 1;
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
     s.hosts.warningDialog = nullptr;
     // The last pipe of the example ends in a head.
     const int p = s.IntVars[iv::PipeCount];

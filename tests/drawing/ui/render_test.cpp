@@ -376,7 +376,7 @@ TEST(DrawingScreenshots, ShippedExamples) {
         ASSERT_TRUE(readin(s, copy.string()));
         s.sd[sdv::ViewTitle] = "Plan";
         s.IntVars[iv::ViewKind] = 1;
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
         ASSERT_GT(s.IntVars[iv::PipeCount], 0);
         expectEveryPipeShown(f, f.net, "Vpzout");
         expectEveryPipeShown(f, f.net, "Visolbl");

@@ -43,7 +43,7 @@ struct ExportWindows : test::MainWindowCommandsFixture {
         s.hosts.warningDialog = [](Session& x) { x.IntVars[iv::WarningReply] = 0; };
         ui.host.allowUnscripted = true;
         ASSERT_TRUE(readin(s, project("Site A.QOR").string()));
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
         s.sd[sdv::ProjectFilePath] = (jobs / "Site A.QOR").string();
         for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) s.net.HeadSelected[h] = 1;
         RunHydraulicCalculation(s, calcmode::Silent);

@@ -26,7 +26,7 @@ struct CalcCommandsFixture : test::MainWindowCommandsFixture {
         test::MainWindowCommandsFixture::SetUp();
         ui.host.allowUnscripted = true;
         ASSERT_TRUE(readin(s, project("Job.QOR").string()));
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
         ui.host.clear();
         ui.host.allowUnscripted = false;
     }
@@ -99,7 +99,7 @@ TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
     s.WaterSupplyNames[1][0] = "Town main 3 bar";
     s.WaterSupplyPoints[1] = {0, 3.0, 1000, 2.8, 2000, 2.0};
     s.ProjectLines[hl::WaterSupply] = "Town main 3 bar";
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
     w->Ccall_Click();
     EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "Town main 3 bar");
     EXPECT_EQ(s.PrelimSourceFlow, demandFlow);
@@ -147,7 +147,7 @@ TEST_F(CalcCommandsFixture, ResultGridsCloseWhenTheNetworkIsCheckedAgain) {
     EXPECT_EQ(open("frmHeadRpt"), 1);
     EXPECT_EQ(open("frmPipeRpt"), 1);
 
-    checkPrjData(s, checkmode::Full);
+    checkPrjData(s, CheckMode::Full);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(open("frmHeadRpt"), 0);
     EXPECT_EQ(open("frmPipeRpt"), 0);

@@ -44,7 +44,7 @@ struct DrawingModes : test::MainWindowCommandsFixture {
         ui.host.allowUnscripted = true;
         ASSERT_TRUE(readin(s, path.string()));
         s.ProjectLines[hl::WaterSupply] = "None"; // no pump pre-run
-        checkPrjData(s, checkmode::Full);
+        checkPrjData(s, CheckMode::Full);
         ASSERT_EQ(s.IntVars[iv::PipeCount], 5);
         ASSERT_EQ(s.IntVars[iv::HeadCount], 3);
         ui.host.clear();
