@@ -18,6 +18,9 @@ struct DrawingTables {
     std::vector<unsigned char> NodeUsed = std::vector<unsigned char>(NodeNumberTop + 1);
     // True once a box has limited the drawing; cleared by the plan and zoom-all commands.
     bool ZoomWindowOn = false;
+    // The view mode is unloading the information window: the window's own
+    // unload handler, which calls the view mode again, must not unload it twice.
+    bool UnloadingViewInfo = false;
     // Degrees (0, 90, 180 or 270) by which the next copy of a selection is
     // turned; the copy sets it back to 0.
     int CopyRotation = 0;

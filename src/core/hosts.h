@@ -11,6 +11,8 @@
 
 #include "platform/uihost.h"
 
+class QDialog; // a window of the layers above; core never shows one
+
 namespace qor {
 
 struct Session;
@@ -38,6 +40,9 @@ struct Hosts {
     // The printers, PDF files and the preview of finished documents; none
     // means no printer.
     PrintHost* print = nullptr;
+    // Runs a modal window (runModal, core/ui/run_modal.h): empty runs the
+    // window's own event loop; a test drives the window here and closes it.
+    std::function<void(QDialog&)> modal;
     // Number of installed printers; none means no printer is known.
     std::function<int()> printerCount;
     // Lets a test make one step of a file read or write fail (every writer

@@ -451,15 +451,15 @@ bool pipeDrawn(const Session& s, int pipe) {
 void SetViewMode(Session& s, DrawingHost& host) {
     // The information window's unload handler calls back here; that call
     // must not unload it again.
-    static bool unloadingViewInfo = false;
     s.IntVars[iv::CommandMode] = 7;
     s.IntVars[iv::SelectedPipe] = 0;
     s.IntVars[iv::MarkedPipe] = 0;
-    if (!unloadingViewInfo) {
-        unloadingViewInfo = true;
+    if (!s.drawing.UnloadingViewInfo) {
+        s.drawing.UnloadingViewInfo = true;
         struct Reset {
-            ~Reset() { unloadingViewInfo = false; }
-        } reset;
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{s.drawing.UnloadingViewInfo};
         host.unloadViewInfo();
     }
     host.setStatusText(3, "VIEW");

@@ -99,7 +99,7 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
     // Plan view, and the isometric view from south west for the second example.
     const int view = name == "Example2" ? 2 : 1;
     int options = 0;
-    setModalRunner([&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         if (auto* o = dynamic_cast<QORF12*>(&d)) {
             ++options;
             o->dopt[view]->setChecked(true);
@@ -107,7 +107,7 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
             return;
         }
         test::confirmOrClose(d);
-    });
+    };
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     const std::string summary = s.sd[sdv::CalcSummaryText];

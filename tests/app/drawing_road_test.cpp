@@ -53,7 +53,6 @@ struct DrawingRoad : ::testing::Test {
         ui.host.clear();
     }
     void TearDown() override {
-        setModalRunner({});
         r.mainWindow.reset();
         unsetenv("XDG_DOCUMENTS_DIR");
     }
@@ -85,14 +84,14 @@ TEST_F(DrawingRoad, F9TwoHeadsClickedAndF12CalculatesWithThoseTwo) {
     EXPECT_EQ(w().panel(1)->text(), " 2 heads =   18.000 m2: Select heads - press F12 to calculate");
 
     std::vector<std::string> shown;
-    setModalRunner([&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
             ok->click();
             return;
         }
         d.reject();
-    });
+    };
     key(Qt::Key_F12);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "frmCalcSummary"), shown.end());
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
@@ -240,16 +239,18 @@ TEST_F(DrawingRoad, FileNewAndApplyOpenTheFirstPipeDialog) {
     const std::string before = w().panel(2)->text().toStdString();
     ASSERT_EQ(before.rfind("P:", 0), 0u) << before;
     ASSERT_NE(before.rfind("P:0 ", 0), 0u) << before;
-    setModalRunner([](QDialog& d) { d.reject(); }); // the summary of any check
     std::string opened, size, errors;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        opened = d->objectName().toStdString();
+    s.hosts.modal = [&](QDialog& d) {
+        if (d.objectName() != "QORF02") { // the summary of any check
+            d.reject();
+            return;
+        }
+        opened = d.objectName().toStdString();
         size = w().panel(2)->text().toStdString();
         errors = w().panel(5)->text().toStdString();
-        QTest::mouseClick(d->findChild<QPushButton*>("cmdApply"), Qt::LeftButton);
-    });
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdApply"), Qt::LeftButton);
+    };
     w().menuItem("Fnew")->trigger();
     EXPECT_EQ(opened, "QORF02");
     EXPECT_EQ(size, "P:0 L:0 H:0 A:0.0m2");
@@ -290,10 +291,10 @@ TEST_F(DrawingRoad, UndoShowsTheFiguresOfTheProjectItRestores) {
     // A typed pipe of a pipe type the project has not: the checker counts it
     // (its summary window is closed as it comes).
     std::vector<std::string> summaries;
-    setModalRunner([&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         summaries.push_back(d.objectName().toStdString());
         d.reject();
-    });
+    };
     w().menuItem("Tpipe")->trigger();
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());

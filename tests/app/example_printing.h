@@ -195,7 +195,6 @@ public:
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
     }
     ~ExampleFolders() {
-        setModalRunner({});
         unsetenv("XDG_DOCUMENTS_DIR");
     }
     ExampleFolders(const ExampleFolders&) = delete;

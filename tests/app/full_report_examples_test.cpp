@@ -77,14 +77,14 @@ TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
     // The summary at the end of the calculation prints the full report.
-    setModalRunner([&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         if (auto* summary = dynamic_cast<frmCalcSummary*>(&d)) {
             summary->cmdPrint->click();
             d.reject();
             return;
         }
         test::confirmOrClose(d);
-    });
+    };
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     ASSERT_EQ(printer.shown.size(), 1u);

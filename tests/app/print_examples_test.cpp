@@ -55,7 +55,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
 
     // Calculate, then the calculations summary of the Reports menu, whose
     // Print button prints it.
-    setModalRunner(test::confirmOrClose);
+    s.hosts.modal = test::confirmOrClose;
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     r.mainWindow->click("Dcalc");
@@ -161,7 +161,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     s.sd[sdv::ProjectFilePath] = path;
     ASSERT_TRUE(saveQorProj(s, savemode::WithSupply, path));
 
-    setModalRunner(test::confirmOrClose);
+    s.hosts.modal = test::confirmOrClose;
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     ASSERT_EQ(s.IntVars[iv::SelectedWaterSupply], row);

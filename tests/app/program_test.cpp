@@ -65,7 +65,6 @@ struct ProgramFixture : ::testing::Test {
         return job;
     }
     void TearDown() override {
-        setModalRunner({});
         unsetenv("XDG_DOCUMENTS_DIR");
     }
 };
@@ -92,7 +91,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     // F12: the options answered OK, then the summary read and closed.
     std::vector<std::string> shown;
     std::string summary, duty;
-    setModalRunner([&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
             ok->click();
@@ -103,7 +102,7 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
         if (auto* l = d.findChild<QLabel*>("Label1"); l && d.objectName() == "frmCalcSummary")
             duty = l->text().toStdString();
         d.reject();
-    });
+    };
     const std::string line10 = s.ProjectLines[hl::WaterSupply];
     r.mainWindow->click("Ccall");
     EXPECT_EQ(s.ProjectLines[hl::WaterSupply], line10); // the pre-run put the supply back
@@ -269,14 +268,14 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
     ASSERT_TRUE(r.projectOpened);
     EXPECT_TRUE(s.HavePrinter);
     std::vector<std::string> shown;
-    setModalRunner([&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
             ok->click();
             return;
         }
         d.reject();
-    });
+    };
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     ui.host.clear();
@@ -298,7 +297,7 @@ TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
     std::vector<std::string> shown;
-    r.mainWindow->runModalDialog = [&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         d.reject();
     };
@@ -323,7 +322,7 @@ TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
     r.mainWindow->click("Fquic");
     EXPECT_EQ(shown, std::vector<std::string>{"QORF13"});
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1); // cancelled: the project stays
-    r.mainWindow->runModalDialog = nullptr;
+    s.hosts.modal = nullptr;
     s.IntVars[iv::DataChanged] = 0;
     r.mainWindow->close();
 }
@@ -343,7 +342,7 @@ TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], prog.str() + "/Examples/Example2.QOR");
     EXPECT_FALSE(quick->isVisible());
     std::vector<std::string> shown;
-    r.mainWindow->runModalDialog = [&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         d.reject();
     };
@@ -358,7 +357,7 @@ TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
     ui.host.replies = {MsgReply::Yes};
     r.mainWindow->click("Fquic");
     EXPECT_NE(std::find(shown.begin(), shown.end(), "QORF13"), shown.end());
-    r.mainWindow->runModalDialog = nullptr;
+    s.hosts.modal = nullptr;
     s.IntVars[iv::DataChanged] = 0;
     r.mainWindow->close();
 }

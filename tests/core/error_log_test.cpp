@@ -89,6 +89,27 @@ TEST(ErrorLog, OneSessionLinePerRun) {
     EXPECT_EQ(headers, 1);
 }
 
+// Two sessions in one process, each with its own program folder: each log
+// gets its own header, session line and entries, nothing of the other's.
+TEST(ErrorLog, EachSessionLogsInItsOwnProgramFolder) {
+    test::ScopedProgramFolder one, two;
+    qor::Session a, b;
+    one.attach(a);
+    two.attach(b);
+    WriteErrorLog(a, "from a", "pa", 1);
+    WriteErrorLog(b, "from b", "pb", 2);
+    WriteErrorLog(a, "again a", "pa", 3);
+    const auto la = crlfLines(test::readFile(one.dir / "QOR_error.log"));
+    const auto lb = crlfLines(test::readFile(two.dir / "QOR_error.log"));
+    ASSERT_EQ(la.size(), 6u);
+    ASSERT_EQ(lb.size(), 5u);
+    EXPECT_EQ(la[1], "QOR path: " + one.dir.str());
+    EXPECT_EQ(lb[1], "QOR path: " + two.dir.str());
+    EXPECT_TRUE(matches(lb[3], Date + " - " + Time + ", " + esc(SessionLine))) << lb[3];
+    EXPECT_TRUE(matches(lb[4], Date + " - " + Time + ", from b --- in pb /  2")) << lb[4];
+    EXPECT_TRUE(matches(la[5], Date + " - " + Time + ", again a --- in pa /  3")) << la[5];
+}
+
 TEST(ErrorLog, EntryForms) {
     test::ScopedProgramFolder folder;
     qor::Session s;

@@ -15,15 +15,12 @@
 #include "calculation/ui/frm_calc_summary.h"
 #include "calculation/ui/qorf09.h"
 #include "calculation/ui/qorf11.h"
+#include "core/session.h"
+#include "core/ui/run_modal.h"
 
 namespace qor {
 
 namespace {
-
-ModalRunner& modalRunner() {
-    static ModalRunner runner;
-    return runner;
-}
 
 bool userInput(QEvent::Type t) {
     switch (t) {
@@ -112,13 +109,13 @@ CalcWindows::~CalcWindows() {
 void CalcWindows::showOptionsDialog(CalcRun& run) {
     frmCalc dialog(run.s);
     dialog.Form_Load();
-    runModal(dialog);
+    runModal(run.s, dialog);
 }
 
 void CalcWindows::showSizingDialog(CalcRun& run) {
     frmCalcAutoSize dialog(run.s);
     dialog.Form_Load();
-    runModal(dialog);
+    runModal(run.s, dialog);
 }
 
 void CalcWindows::showProgress(CalcRun& run) {
@@ -150,7 +147,7 @@ void CalcWindows::showLimitLists(CalcRun& run) {
     runLimitLists(run.s, [](Session& s) {
         QORF11 window(s);
         window.Form_Load();
-        runModal(window);
+        runModal(s, window);
     });
 }
 
@@ -171,12 +168,17 @@ void CalcWindows::detach(Session& s) {
 CalcWindows* calcWindows(Session& s) { return dynamic_cast<CalcWindows*>(s.hosts.calc); }
 
 namespace {
-QPointer<frmCalcSummary> g_summary;
+// The session's summary window still open, if any.
+frmCalcSummary* openSummary(const Session& s) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* summary = qobject_cast<frmCalcSummary*>(w); summary && &summary->session() == &s && summary->isOpen())
+            return summary;
+    return nullptr;
+}
 } // namespace
 
 void showCalcSummary(Session& s, QWidget* parent, bool modal) {
-    if (g_summary) {
-        frmCalcSummary* old = g_summary;
+    if (frmCalcSummary* old = openSummary(s)) {
         const bool owned = old->testAttribute(Qt::WA_DeleteOnClose);
         if (!modal && !owned) { // a modal summary stays in front
             old->raise();
@@ -191,28 +193,17 @@ void showCalcSummary(Session& s, QWidget* parent, bool modal) {
     }
     if (modal) {
         frmCalcSummary window(s, parent);
-        g_summary = &window;
         window.setModal(true);
         window.Form_Load();
-        runModal(window);
+        runModal(s, window);
         return;
     }
     auto* window = new frmCalcSummary(s, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    g_summary = window;
     window->Form_Load();
     window->show();
 }
 
-void setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
-
-void runModal(QDialog& dialog) {
-    if (modalRunner()) {
-        modalRunner()(dialog);
-        return;
-    }
-    dialog.exec();
-}
 
 
 } // namespace qor

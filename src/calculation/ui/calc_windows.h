@@ -56,10 +56,4 @@ CalcWindows* calcWindows(Session& s);
 // modal one.
 void showCalcSummary(Session& s, QWidget* parent, bool modal = true);
 
-// How the calculation's modal windows are run: exec() unless a runner is
-// set. Tests set one that drives the window and closes it.
-using ModalRunner = std::function<void(QDialog&)>;
-void setModalRunner(ModalRunner runner); // empty restores exec()
-void runModal(QDialog& dialog);
-
 } // namespace qor

@@ -203,6 +203,7 @@ void frmCalcSummary::Form_Unload() {
 }
 
 void frmCalcSummary::closeEvent(QCloseEvent* e) {
+    open_ = false;
     Form_Unload();
     e->accept();
     QDialog::closeEvent(e);
@@ -211,6 +212,11 @@ void frmCalcSummary::closeEvent(QCloseEvent* e) {
 void frmCalcSummary::reject() {
     Form_Unload();
     QDialog::reject();
+}
+
+void frmCalcSummary::done(int result) {
+    open_ = false;
+    QDialog::done(result);
 }
 
 } // namespace qor

@@ -38,9 +38,15 @@ public slots:
     void cmdPrint_Click();
     void cmdSaveData_Click();
 
+    // The session it shows, and whether it is still open (not yet closed,
+    // rejected or ended): a session has at most one open summary.
+    const Session& session() const { return s_; }
+    bool isOpen() const { return open_; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     void Form_Unload();
@@ -48,6 +54,7 @@ private:
     void showCalcSummary();
     Session& s_;
     bool unloaded_ = false;
+    bool open_ = true;
 };
 
 } // namespace qor

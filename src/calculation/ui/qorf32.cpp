@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "calculation/calc_run.h"
 #include "calculation/optimiser.h"
 #include "calculation/ui/calc_windows.h"
@@ -194,7 +195,7 @@ void QORF32::reject() {
 void showOptimiser(Session& s, QWidget* summary) {
     QORF32 window(s, summary);
     window.Form_Load();
-    runModal(window);
+    runModal(s, window);
 }
 
 } // namespace qor

@@ -13,6 +13,7 @@
 #include "checker/warning_presenter.h"
 #include "core/error_log.h"
 #include "core/session.h"
+#include "platform/print_host.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "platform/ui/qt_print_surface.h"
@@ -21,11 +22,6 @@
 namespace qor {
 
 namespace {
-
-QORF04::PrinterFactory& factorySlot() {
-    static QORF04::PrinterFactory f;
-    return f;
-}
 
 QString fromFile(const std::string& cp1252) {
     QString t = QString::fromUtf8(cp1252ToUtf8(cp1252));
@@ -93,7 +89,6 @@ void QORF04::showWarning(Session& s) {
     dialog.exec();
 }
 
-void QORF04::setPrinterFactory(PrinterFactory factory) { factorySlot() = std::move(factory); }
 
 void QORF04::Form_Load() {
     QApplication::beep();
@@ -149,8 +144,8 @@ void QORF04::pbut_Click() {
     ui(s_).setBusy(true);
     std::string failure;
     try {
-        std::unique_ptr<PrintSurface> printer =
-            factorySlot() ? factorySlot()() : std::make_unique<QtPrintSurface>(printOutputFile());
+        // The default printer of the session's print host.
+        std::unique_ptr<PrintSurface> printer = printHostOr(s_.hosts.print).openPrinter(std::string(), std::string());
         printer->setFont(s_.sd[sdv::ReportFont], 10);
         s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText().substr(0, 5) + " on " + dateText();
         const std::string& nl = s_.NewLine;

@@ -46,11 +46,6 @@ public:
     QPushButton* pbut;
     QPushButton* Canbut;
 
-    // The printer the Print button uses; the default is the program's
-    // printer (the default printer, or the PDF file of printOutputFile()).
-    using PrinterFactory = std::function<std::unique_ptr<PrintSurface>()>;
-    static void setPrinterFactory(PrinterFactory factory); // empty restores the default
-
 public slots:
     void Form_Load();
     void cbut_Click();

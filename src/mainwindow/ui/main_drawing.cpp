@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "core/ui/run_modal.h"
 #include "drawing/copy_to_node.h"
 #include "drawing/draw_view.h"
 #include "drawing/ui/drawing_area.h"
@@ -118,28 +119,19 @@ void MainDrawingHost::inspectPipe(int pipe) { inspectorWindow(w_).data(pipe); }
 
 bool MainDrawingHost::showDepthOfView() {
     QOR39 dialog(w_.session(), &w_);
-    if (w_.runModalDialog)
-        w_.runModalDialog(dialog);
-    else
-        dialog.exec();
+    runModal(w_.session(), dialog);
     return true;
 }
 
 bool MainDrawingHost::showQuickGrid() {
     QORF13 dialog(w_.session(), &w_);
-    if (w_.runModalDialog)
-        w_.runModalDialog(dialog);
-    else
-        dialog.exec();
+    runModal(w_.session(), dialog);
     return true;
 }
 
 bool MainDrawingHost::showGlobalChanges() {
     QORF19 dialog(w_.session(), &w_);
-    if (w_.runModalDialog)
-        w_.runModalDialog(dialog);
-    else
-        dialog.exec();
+    runModal(w_.session(), dialog);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "calculation/ui/calc_windows.h"
+#include "core/ui/run_modal.h"
 #include "mainwindow/dxf_export.h"
 #include "mainwindow/help_commands.h"
 #include "mainwindow/node_numbering.h"
@@ -47,10 +48,7 @@ void QORF03::mnuAbout_Click() {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     {
         frmAbout1 box(s_, this);
-        if (runModalDialog)
-            runModalDialog(box);
-        else
-            box.exec();
+        runModal(s_, box);
     }
     QApplication::restoreOverrideCursor();
 }

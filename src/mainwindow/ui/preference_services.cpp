@@ -1,6 +1,7 @@
 // The preferences and the stored-references viewer, opened from the Tools
 // and Developer menus.
 #include "mainwindow/ui/qorf03.h"
+#include "core/ui/run_modal.h"
 #include "projectdata/ui/preferences_dialogs.h"
 
 namespace qor {
@@ -8,8 +9,7 @@ namespace qor {
 bool QORF03::showPreferences(bool modal) {
     if (modal) {
         frmOptions dlg(s_, this);
-        if (runModalDialog) runModalDialog(dlg);
-        else dlg.exec();
+        runModal(s_, dlg);
         return true;
     }
     auto* dlg = new frmOptions(s_, this);
@@ -20,8 +20,7 @@ bool QORF03::showPreferences(bool modal) {
 
 bool QORF03::showStoredListsReset() {
     QORF18 dlg(s_, this);
-    if (runModalDialog) runModalDialog(dlg);
-    else dlg.exec();
+    runModal(s_, dlg);
     return true;
 }
 

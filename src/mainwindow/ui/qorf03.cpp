@@ -735,7 +735,7 @@ void QORF03::showProjectDataWindow() { openProjectDataWindow(s_, this, false); }
 
 void QORF03::Fedit_Click() {
     projectDataCommandStart(s_);
-    openProjectDataWindow(s_, this, true, runModalDialog);
+    openProjectDataWindow(s_, this, true);
     projectDataCommandEnd(s_);
 }
 

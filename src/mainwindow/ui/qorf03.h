@@ -98,9 +98,6 @@ public:
     std::function<std::string(const SaveDialogSettings&)> saveFileDialog;
     // Empties the report export folder (File Exit); set by the report exports.
     std::function<void()> clearReportFolder;
-    // Runs a modal dialog of the main window's own commands: exec() unless a
-    // test installs its own.
-    std::function<void(QDialog&)> runModalDialog;
     // Hands requests to the desktop: the desktop's opener unless a test
     // installs a recorder.
     std::function<long(const ShellRequest&)> shellOpener;

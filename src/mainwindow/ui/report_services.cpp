@@ -4,6 +4,7 @@
 // start the calculation printout), the two summary grids, the report-data
 // and model exports and the results-file settings.
 #include "calculation/ui/calc_windows.h"
+#include "core/ui/run_modal.h"
 #include "grids/model_export.h"
 #include "grids/report_export.h"
 #include "grids/ui/frm_calc_sum_csv_configer.h"
@@ -35,7 +36,7 @@ bool QORF03::printQorData() {
 
 bool QORF03::showPrintoutOptions() {
     QORF12 options(s_, [this](Session& s) { runCalcPrintout(s, this); }, this);
-    runModal(options);
+    runModal(s_, options);
     return true;
 }
 
@@ -63,10 +64,7 @@ bool QORF03::exportHasFile() {
 
 void QORF03::showCalcCsvSettings() {
     frmCalcSumCSVConfiger box(s_, this);
-    if (runModalDialog)
-        runModalDialog(box);
-    else
-        box.exec();
+    runModal(s_, box);
 }
 
 } // namespace qor

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "calculation/ui/calc_windows.h"
 #include "core/error_log.h"
 #include "core/session.h"
@@ -85,7 +86,7 @@ void frmUndo::cmbCancel_Click() { reject(); }
 
 void showUndoList(Session& s, QWidget* parent) {
     frmUndo f(s, parent);
-    runModal(f);
+    runModal(s, f);
 }
 
 } // namespace qor

@@ -18,11 +18,6 @@
 namespace qor {
 
 namespace {
-std::string& outputFileSlot() {
-    static std::string path;
-    return path;
-}
-
 // The printable area of the PDF printer and the page images: A4 less a
 // quarter inch all round, 19.7 by 28.4 cm as the program's page size.
 constexpr double PdfMarginCm = 0.635;
@@ -56,8 +51,6 @@ QFont mapFont(const std::string& name, double points, bool bold) {
     return f;
 }
 
-void setPrintOutputFile(const std::string& path) { outputFileSlot() = path; }
-std::string printOutputFile() { return outputFileSlot(); }
 
 std::vector<std::string> installedPrinters() {
     std::vector<std::string> names;

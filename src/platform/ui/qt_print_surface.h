@@ -25,12 +25,6 @@ namespace qor {
 // "Fixedsys" is the system's fixed font.
 QFont mapFont(const std::string& name, double points, bool bold = false);
 
-// Where print jobs go when the program's printer is its PDF printer: a PDF
-// file of this name. Empty (the start value) sends them to the default
-// printer.
-void setPrintOutputFile(const std::string& path);
-std::string printOutputFile();
-
 // The installed printers by name, in the system's order, and the default.
 std::vector<std::string> installedPrinters();
 std::string defaultPrinterName();
@@ -80,7 +74,7 @@ protected:
 class QtPrintSurface final : public QtPainterSurface {
 public:
     // outputPdf empty: the default printer; else the PDF file to write.
-    explicit QtPrintSurface(const std::string& outputPdf = printOutputFile());
+    explicit QtPrintSurface(const std::string& outputPdf);
     // A printer by its name (empty: the default printer) or, when pdfFile is
     // given, a PDF file. faults: the session's test faults for the write.
     QtPrintSurface(const std::string& printerName, const std::string& pdfFile, const FileFaultHook* faults = nullptr);

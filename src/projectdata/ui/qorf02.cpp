@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/error_log.h"
 #include "core/format.h"
 #include "core/header_lines.h"
@@ -1013,7 +1014,7 @@ bool QORF25::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Opening the window ---------------------------------------------------------
 
-void openProjectDataWindow(Session& s, QWidget* parent, bool wait, const std::function<void(QDialog&)>& run) {
+void openProjectDataWindow(Session& s, QWidget* parent, bool wait) {
     if (parent) {
         if (QORF02* open = parent->findChild<QORF02*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (open->isVisible()) {
@@ -1026,8 +1027,7 @@ void openProjectDataWindow(Session& s, QWidget* parent, bool wait, const std::fu
     if (wait) {
         QORF02 w(s, parent);
         w.Form_Load();
-        if (run) run(w);
-        else w.exec();
+        runModal(s, w);
         if (w.applied()) finishProjectDataApply(s);
         return;
     }

@@ -175,8 +175,7 @@ private:
 // (the re-check of an Apply then runs once the window has gone), or for the
 // checker without waiting (the main window takes no input meanwhile, so the
 // open project cannot change under it). A window already open is raised.
-// run: how a waiting window is run, exec() when empty (tests drive it).
-void openProjectDataWindow(Session& s, QWidget* parent, bool wait,
-                           const std::function<void(QDialog&)>& run = {});
+// A waiting window runs through the session's modal host (runModal).
+void openProjectDataWindow(Session& s, QWidget* parent, bool wait);
 
 } // namespace qor

@@ -237,17 +237,16 @@ TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {
     int optimiserShown = 0;
     s->IntVars[iv::OptimiserRow] = 7;
     frmCalcSummary w(*s);
-    setModalRunner([&](QDialog& d) {
+    (*s).hosts.modal = [&](QDialog& d) {
         ++optimiserShown;
         EXPECT_EQ(d.objectName(), "QORF32");
         EXPECT_EQ(s->IntVars[iv::OptimiserRow], 0);
         EXPECT_EQ(d.parentWidget(), &w);
         d.reject();
-    });
+    };
     w.Form_Load();
     w.show();
     click(w.cmdOptimise);
-    setModalRunner({});
     EXPECT_EQ(optimiserShown, 1);
     click(w.cmdCSVconfiger);
     EXPECT_EQ(app.events.back(), "csvSettings");
@@ -287,6 +286,43 @@ TEST(CalcwinSummary, ModelessShowingsShareOneWindowAndAModalOneReplacesIt) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->objectName() == "frmCalcSummary" && top->isVisible());
+}
+
+// Two sessions in one process: each keeps its own summary window, and a
+// modal window of one runs through that session's modal host alone.
+TEST(CalcwinSummary, TwoSessionsKeepTheirOwnSummaryAndModalHost) {
+    CalcWinApp app;
+    ScopedCalcWindows first, second;
+    auto a = summarySession(3, 2);
+    auto b = summarySession(3, 2);
+    b->sd[sdv::CalcSummaryText] = "other line\r\n";
+    app.attach(*a);
+    app.attach(*b);
+    first.attach(*a);
+    second.attach(*b);
+    showCalcSummary(*a, nullptr, false);
+    showCalcSummary(*b, nullptr, false);
+    std::vector<std::string> open;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<frmCalcSummary*>(top); w && w->isVisible())
+            open.push_back(w->txtDisplay->toPlainText().toStdString());
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(open, (std::vector<std::string>{"calc line 1\n", "other line\n"}));
+
+    b->IntVars[iv::SummaryKind] = 0;
+    second.expect("frmCalcSummary", [&](QDialog& d) { click(static_cast<frmCalcSummary&>(d).cmdOK); });
+    showCalcSummary(*b, nullptr, true);
+    EXPECT_EQ(second.shown, std::vector<std::string>{"frmCalcSummary"});
+    EXPECT_TRUE(first.shown.empty());
+    int stillOpen = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<frmCalcSummary*>(top); w && w->isVisible()) {
+            ++stillOpen;
+            EXPECT_EQ(&w->session(), a.get());
+            w->close();
+        }
+    EXPECT_EQ(stillOpen, 1) << "the first session's summary stays open";
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

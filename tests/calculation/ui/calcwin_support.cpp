@@ -14,8 +14,7 @@ void YieldingUiHost::yield() {
     QApplication::processEvents();
 }
 
-ScopedCalcWindows::ScopedCalcWindows() {
-    setModalRunner([this](QDialog& dialog) {
+void ScopedCalcWindows::run(QDialog& dialog) {
         const std::string name = dialog.objectName().toStdString();
         shown.push_back(name);
         if (drivers_.empty() || drivers_.front().first != name) {
@@ -27,11 +26,9 @@ ScopedCalcWindows::ScopedCalcWindows() {
         drivers_.pop_front();
         dialog.show();
         driver(dialog);
-    });
 }
 
 ScopedCalcWindows::~ScopedCalcWindows() {
-    setModalRunner({});
     EXPECT_TRUE(drivers_.empty()) << "A modal window expected by the test was not shown";
 }
 

@@ -51,11 +51,12 @@ public:
 class ScopedCalcWindows {
 public:
     using Driver = std::function<void(QDialog&)>;
-    ScopedCalcWindows();
     ~ScopedCalcWindows();
-    // Makes the windows the session's calculation hosts.
+    // Makes the windows the session's calculation hosts, and the queue of
+    // drivers its modal host.
     Session& attach(Session& s) {
         windows.attach(s);
+        s.hosts.modal = [this](QDialog& d) { run(d); };
         return s;
     }
     void expect(const std::string& objectName, Driver driver);
@@ -63,6 +64,7 @@ public:
     CalcWindows windows;
 
 private:
+    void run(QDialog& dialog);
     std::deque<std::pair<std::string, Driver>> drivers_;
 };
 

@@ -390,16 +390,15 @@ TEST_F(Optimiser, TheSummarysOptimiseButtonOpensItModallyOverTheSummary) {
     std::string caption;
     int entry = -1;
     bool overSummary = false;
-    setModalRunner([&](QDialog& d) {
+    s().hosts.modal = [&](QDialog& d) {
         auto* q = qobject_cast<QORF32*>(&d);
         ASSERT_NE(q, nullptr);
         caption = q->windowTitle().toStdString();
         entry = q->List1->currentRow();
         overSummary = q->parentWidget() == &window && q->isModal();
         q->Command1_Click(); // Apply with nothing changed
-    });
+    };
     window.cmdOptimise->click();
-    setModalRunner({});
     EXPECT_EQ(caption, "Optimise pipe sizes on Self-test 2 - two ranges on a riser, Hazen-Williams");
     EXPECT_EQ(entry, 0); // the button starts at the first group
     EXPECT_TRUE(overSummary);

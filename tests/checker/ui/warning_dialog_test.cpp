@@ -13,6 +13,7 @@
 #include "checker/ui/qorf04.h"
 #include "checker/warning_presenter.h"
 #include "core/session.h"
+#include "platform/print_host.h"
 #include "platform/print_surface.h"
 #include "platform/ui/qt_print_surface.h"
 #include "projectfiles/pipe_data.h"
@@ -38,6 +39,20 @@ struct SharedPrinter final : PrintSurface {
     double pageHeight() const override { return to->pageHeight(); }
 };
 
+// The session's print host: its default printer is the test's recording one,
+// a PDF file, or none at all.
+struct WarningPrintHost final : PrintHost {
+    RecordingPrintSurface* recording = nullptr;
+    std::string pdf;
+    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override {
+        EXPECT_EQ(printer, "");
+        EXPECT_EQ(pdfFile, "");
+        if (recording) return std::make_unique<SharedPrinter>(recording);
+        if (!pdf.empty()) return std::make_unique<QtPrintSurface>(pdf);
+        throw PrintEngineError("Printer error: no printer is installed");
+    }
+};
+
 class WarningDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,9 +65,9 @@ protected:
         s.sd[sdv::UserCompanyName] = "Acme Sprinklers Ltd";
         s.sd[sdv::ReportFont] = "Courier New";
         s.IntVars[iv::WarningReply] = 7; // every way out writes it
-        QORF04::setPrinterFactory([this] { return std::make_unique<SharedPrinter>(&printer); });
+        printHost.recording = &printer;
+        s.hosts.print = &printHost;
     }
-    void TearDown() override { QORF04::setPrinterFactory({}); }
 
     // A loaded, shown dialog.
     std::unique_ptr<QORF04> open() {
@@ -65,6 +80,7 @@ protected:
 
     Session s;
     RecordingPrintSurface printer;
+    WarningPrintHost printHost;
     ScopedScriptedUi ui{s};
 };
 
@@ -165,9 +181,7 @@ TEST_F(WarningDialogTest, PrintPrintsTheWarningAndKeepsTheDialogOpen) {
 }
 
 TEST_F(WarningDialogTest, AFailedPrintIsReportedAndTheDialogStays) {
-    QORF04::setPrinterFactory([]() -> std::unique_ptr<PrintSurface> {
-        throw std::runtime_error("Printer error: no printer is installed");
-    });
+    printHost.recording = nullptr; // no printer at all
     auto d = open();
     QTest::mouseClick(d->pbut, Qt::LeftButton);
     ASSERT_EQ(ui.host.messages.size(), 1u);
@@ -179,13 +193,12 @@ TEST_F(WarningDialogTest, AFailedPrintIsReportedAndTheDialogStays) {
 }
 
 TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {
-    QORF04::setPrinterFactory({});
     TempDir dir;
     const std::string pdf = (dir / "QORF04.pdf").string();
-    setPrintOutputFile(pdf);
+    printHost.recording = nullptr;
+    printHost.pdf = pdf;
     auto d = open();
     QTest::mouseClick(d->pbut, Qt::LeftButton);
-    setPrintOutputFile("");
     EXPECT_TRUE(ui.host.messages.empty());
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);

@@ -193,7 +193,7 @@ TEST(ZoomCommands, ZoomBoxPanFindNodeAndPictureOnTheMainWindow) {
     shot(m.w, "zoomed_plan_east");
 
     // Zoom with heights asks for the band in QOR39 first.
-    m.w.runModalDialog = [](QDialog& d) {
+    m.net.s().hosts.modal = [](QDialog& d) {
         auto& q39 = dynamic_cast<QOR39&>(d);
         q39.Text1->setText("-2");
         q39.Text2->setText("150");

@@ -126,7 +126,7 @@ TEST_F(ExportWindows, DeleteRemovesTheResultsFileAndTurnsOffWhenItIsGone) {
 
 TEST_F(ExportWindows, TheSummaryWindowsButtonOpensTheDialogModally) {
     std::vector<std::string> shown;
-    w->runModalDialog = [&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         auto* box = d.findChild<QComboBox*>("ComDelimiter");
         box->setCurrentIndex(1);

@@ -29,7 +29,7 @@ struct FileCommandsFixture : test::MainWindowCommandsFixture {
         test::writeFile(config / "qor" / "qor.ini", "[AutoSave]\r\nAutoSave=False\r\n");
         s.gsUserINIfilePath = (config / "qor").string();
         // The windows the commands open are closed by their close box.
-        w->runModalDialog = [this](QDialog& d) {
+        s.hosts.modal = [this](QDialog& d) {
             dialogsRun.push_back(d.objectName().toStdString());
             d.reject();
         };

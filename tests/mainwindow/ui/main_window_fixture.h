@@ -27,10 +27,10 @@ struct MainWindowCommandsFixture : ::testing::Test {
     std::vector<std::string> modalShown;
 
     void SetUp() override {
-        setModalRunner([this](QDialog& d) {
+        s.hosts.modal = [this](QDialog& d) {
             modalShown.push_back(d.objectName().toStdString());
             d.reject();
-        });
+        };
         s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         s.sd[sdv::ProductTitle] = "QOR";
@@ -43,7 +43,6 @@ struct MainWindowCommandsFixture : ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        setModalRunner({});
     }
     // A copy of the small fixture project naming an authority of the shipped list.
     std::filesystem::path project(const std::string& name) {

@@ -104,7 +104,7 @@ TEST_F(HelpMenu, AboutBoxShowsVersionUserAndAnswersItsButtons) {
     s.sd[sdv::UserCompanyName] = "Acme Sprinklers";
     s.sd[sdv::UserNumber] = "";
     int shown = 0;
-    w->runModalDialog = [&](QDialog& d) {
+    s.hosts.modal = [&](QDialog& d) {
         ++shown;
         auto* box = qobject_cast<frmAbout1*>(&d);
         ASSERT_NE(box, nullptr);

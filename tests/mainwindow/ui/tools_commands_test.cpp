@@ -267,14 +267,14 @@ TEST_F(ToolsFixture, SmallerItemsOfTheUtilitiesAndDeveloperMenus) {
     ui.host.clear();
     ui.host.allowUnscripted = true; // the viewer may say the replies file is missing
     std::vector<std::string> opened;
-    auto oldRun = w->runModalDialog;
-    w->runModalDialog = [&](QDialog& d) {
+    auto oldRun = s.hosts.modal;
+    s.hosts.modal = [&](QDialog& d) {
         opened.push_back(d.objectName().toStdString());
         d.reject();
     };
     w->menuItem("munPreferences")->trigger();
     w->menuItem("Freset")->trigger();
-    w->runModalDialog = oldRun;
+    s.hosts.modal = oldRun;
     ui.host.allowUnscripted = false;
     EXPECT_EQ(opened, (std::vector<std::string>{"frmOptions", "QORF18"}));
 
