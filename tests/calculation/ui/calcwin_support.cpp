@@ -14,28 +14,6 @@ void YieldingUiHost::yield() {
     QApplication::processEvents();
 }
 
-void ScopedCalcWindows::run(QDialog& dialog) {
-        const std::string name = dialog.objectName().toStdString();
-        shown.push_back(name);
-        if (drivers_.empty() || drivers_.front().first != name) {
-            ADD_FAILURE() << "Unexpected modal window " << name;
-            dialog.reject();
-            return;
-        }
-        Driver driver = std::move(drivers_.front().second);
-        drivers_.pop_front();
-        dialog.show();
-        driver(dialog);
-}
-
-ScopedCalcWindows::~ScopedCalcWindows() {
-    EXPECT_TRUE(drivers_.empty()) << "A modal window expected by the test was not shown";
-}
-
-void ScopedCalcWindows::expect(const std::string& objectName, Driver driver) {
-    drivers_.emplace_back(objectName, std::move(driver));
-}
-
 ScopedSettingsFolder::ScopedSettingsFolder() {
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
         old_ = old;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calculation/ui/calc_windows.h"
+#include "support/ui/scripted_modal_host.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "support/scripted_uihost.h"
@@ -46,26 +47,22 @@ public:
 };
 
 // The calculation's windows for one test; attach makes them a session's
-// hosts. Each modal window is handed to the next driver in the queue (by its
-// object name); a modal window nobody expected fails the test and is closed.
+// hosts, with the scripted modal host: each modal window is handed to the
+// next driver in the queue (by its object name); a modal window nobody
+// expected fails the test and is closed.
 class ScopedCalcWindows {
 public:
-    using Driver = std::function<void(QDialog&)>;
-    ~ScopedCalcWindows();
-    // Makes the windows the session's calculation hosts, and the queue of
-    // drivers its modal host.
+    using Driver = ScriptedModalHost::Driver;
+    // Makes the windows the session's calculation hosts and the scripted
+    // modal host its modal host.
     Session& attach(Session& s) {
         windows.attach(s);
-        s.hosts.modal = [this](QDialog& d) { run(d); };
-        return s;
+        return modal.attach(s);
     }
-    void expect(const std::string& objectName, Driver driver);
-    std::vector<std::string> shown; // object names of the modal windows, in order
+    void expect(const std::string& objectName, Driver driver) { modal.expect(objectName, std::move(driver)); }
+    ScriptedModalHost modal;
+    std::vector<std::string>& shown = modal.shown; // object names of the modal windows, in order
     CalcWindows windows;
-
-private:
-    void run(QDialog& dialog);
-    std::deque<std::pair<std::string, Driver>> drivers_;
 };
 
 // Records what the windows ask of the main window.

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "support/scripted_uihost.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
@@ -23,14 +24,14 @@ struct MainWindowCommandsFixture : ::testing::Test {
     Session s;
     ScopedScriptedUi ui{s};
     std::unique_ptr<QORF03> w;
-    // Object names of the modal windows shown (each closed at once).
-    std::vector<std::string> modalShown;
+    // The modal windows shown, each closed at once unless a test queues a
+    // driver for it.
+    ScriptedModalHost modal;
+    std::vector<std::string>& modalShown = modal.shown;
 
     void SetUp() override {
-        s.hosts.modal = [this](QDialog& d) {
-            modalShown.push_back(d.objectName().toStdString());
-            d.reject();
-        };
+        modal.allowUnexpected = true;
+        modal.attach(s);
         s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         s.sd[sdv::ProductTitle] = "QOR";
