@@ -234,20 +234,19 @@ TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {
     CalcWinApp app;
     auto s = summarySession(3, 0);
     app.attach(*s);
-    int optimiserShown = 0;
     s->IntVars[iv::OptimiserRow] = 7;
     frmCalcSummary w(*s);
-    (*s).hosts.modal = [&](QDialog& d) {
-        ++optimiserShown;
-        EXPECT_EQ(d.objectName(), "QORF32");
+    ScriptedModalHost modal;
+    modal.attach(*s);
+    modal.expect("QORF32", [&](QDialog& d) {
         EXPECT_EQ(s->IntVars[iv::OptimiserRow], 0);
         EXPECT_EQ(d.parentWidget(), &w);
         d.reject();
-    };
+    });
     w.Form_Load();
     w.show();
     click(w.cmdOptimise);
-    EXPECT_EQ(optimiserShown, 1);
+    EXPECT_EQ(modal.shown, std::vector<std::string>{"QORF32"});
     click(w.cmdCSVconfiger);
     EXPECT_EQ(app.events.back(), "csvSettings");
     click(w.cmdOK);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "support/ui/scripted_modal_host.h"
 #include "calculation/calc_columns.h"
 #include "calculation/calc_results.h"
 #include "calculation/calc_run.h"
@@ -390,14 +391,16 @@ TEST_F(Optimiser, TheSummarysOptimiseButtonOpensItModallyOverTheSummary) {
     std::string caption;
     int entry = -1;
     bool overSummary = false;
-    s().hosts.modal = [&](QDialog& d) {
+    ScriptedModalHost modal;
+    modal.attach(s());
+    modal.expect("QORF32", [&](QDialog& d) {
         auto* q = qobject_cast<QORF32*>(&d);
         ASSERT_NE(q, nullptr);
         caption = q->windowTitle().toStdString();
         entry = q->List1->currentRow();
         overSummary = q->parentWidget() == &window && q->isModal();
         q->Command1_Click(); // Apply with nothing changed
-    };
+    });
     window.cmdOptimise->click();
     EXPECT_EQ(caption, "Optimise pipe sizes on Self-test 2 - two ranges on a riser, Hazen-Williams");
     EXPECT_EQ(entry, 0); // the button starts at the first group

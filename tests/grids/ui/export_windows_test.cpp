@@ -125,15 +125,14 @@ TEST_F(ExportWindows, DeleteRemovesTheResultsFileAndTurnsOffWhenItIsGone) {
 }
 
 TEST_F(ExportWindows, TheSummaryWindowsButtonOpensTheDialogModally) {
-    std::vector<std::string> shown;
-    s.hosts.modal = [&](QDialog& d) {
-        shown.push_back(d.objectName().toStdString());
+    modal.allowUnexpected = false;
+    modal.expect("frmCalcSumCSVConfiger", [](QDialog& d) {
         auto* box = d.findChild<QComboBox*>("ComDelimiter");
         box->setCurrentIndex(1);
         d.findChild<QPushButton*>("cmdOK")->click();
-    };
+    });
     w->showCalcCsvSettings();
-    EXPECT_EQ(shown, std::vector<std::string>{"frmCalcSumCSVConfiger"});
+    EXPECT_EQ(modalShown, std::vector<std::string>{"frmCalcSumCSVConfiger"});
     EXPECT_EQ(stored("Deliniter"), ";");
 }
 

@@ -22,17 +22,13 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FileCommandsFixture : test::MainWindowCommandsFixture {
-    std::vector<std::string> dialogsRun;
+    // The windows the commands open are closed by their close box.
+    std::vector<std::string>& dialogsRun = modal.shown;
     void SetUp() override {
         test::MainWindowCommandsFixture::SetUp();
         std::filesystem::create_directories(config / "qor");
         test::writeFile(config / "qor" / "qor.ini", "[AutoSave]\r\nAutoSave=False\r\n");
         s.gsUserINIfilePath = (config / "qor").string();
-        // The windows the commands open are closed by their close box.
-        s.hosts.modal = [this](QDialog& d) {
-            dialogsRun.push_back(d.objectName().toStdString());
-            d.reject();
-        };
     }
 };
 

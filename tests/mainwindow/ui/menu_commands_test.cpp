@@ -103,9 +103,8 @@ TEST_F(HelpMenu, AboutBoxShowsVersionUserAndAnswersItsButtons) {
     s.VersionText = "1.8.6";
     s.sd[sdv::UserCompanyName] = "Acme Sprinklers";
     s.sd[sdv::UserNumber] = "";
-    int shown = 0;
-    s.hosts.modal = [&](QDialog& d) {
-        ++shown;
+    modal.allowUnexpected = false;
+    modal.expect("frmAbout1", [&](QDialog& d) {
         auto* box = qobject_cast<frmAbout1*>(&d);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle().toStdString(), "About QOR");
@@ -131,9 +130,9 @@ TEST_F(HelpMenu, AboutBoxShowsVersionUserAndAnswersItsButtons) {
         EXPECT_TRUE(box->grab().save("screenshots/about_box.png"));
         box->cmdOK->click();
         EXPECT_EQ(box->result(), QDialog::Accepted);
-    };
+    });
     w->menuItem("mnuAbout")->trigger();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(modalShown, std::vector<std::string>{"frmAbout1"});
     ASSERT_EQ(ui.host.messages.size(), 2u);
     EXPECT_EQ(ui.host.messages[0].text, "Sorry cannot find the correct file!");
     EXPECT_EQ(ui.host.messages[0].title, "QOR - Help file");

@@ -266,17 +266,11 @@ TEST_F(ToolsFixture, SmallerItemsOfTheUtilitiesAndDeveloperMenus) {
     // The preferences and the stored-references viewer open modally.
     ui.host.clear();
     ui.host.allowUnscripted = true; // the viewer may say the replies file is missing
-    std::vector<std::string> opened;
-    auto oldRun = s.hosts.modal;
-    s.hosts.modal = [&](QDialog& d) {
-        opened.push_back(d.objectName().toStdString());
-        d.reject();
-    };
+    modalShown.clear();
     w->menuItem("munPreferences")->trigger();
     w->menuItem("Freset")->trigger();
-    s.hosts.modal = oldRun;
     ui.host.allowUnscripted = false;
-    EXPECT_EQ(opened, (std::vector<std::string>{"frmOptions", "QORF18"}));
+    EXPECT_EQ(modalShown, (std::vector<std::string>{"frmOptions", "QORF18"}));
 
     // The DXF export from the Reports menu refuses an untitled project.
     ui.host.clear();
