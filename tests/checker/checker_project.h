@@ -13,29 +13,11 @@
 #include "checker/phases.h"
 #include "checker/warning_presenter.h"
 #include "core/app_services.h"
+#include "support/recording_app.h"
 #include "core/session.h"
 #include "support/scripted_uihost.h"
 
 namespace qor::test {
-
-class RecordingApp : public AppServices {
-public:
-    std::map<int, std::string> status, tips;
-    std::map<std::string, bool> menus;
-    int toolbar = 0;
-    int draws = 0, viewModes = 0, summaries = 0, projectDataWindows = 0;
-    int busyDepth = 0;
-
-    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    void setStatusTip(int panel, const std::string& tip) override { tips[panel] = tip; }
-    void setMenuEnabled(const std::string& name, bool enabled) override { menus[name] = enabled; }
-    void toolbarOn(int on) override { toolbar = on; }
-    void drawView() override { ++draws; }
-    void setViewMode() override { ++viewModes; }
-    void setDrawingBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-    void showProjectDataWindow() override { ++projectDataWindows; }
-    void showSummaryWindow() override { ++summaries; }
-};
 
 struct ShownWarning {
     std::string number, location, problem, reason, correction;

@@ -18,6 +18,7 @@
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/save_request.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -96,26 +97,6 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
-};
-
-// Records what the logic asks of the main window.
-struct RecordingApp final : AppServices {
-    std::vector<std::pair<int, std::string>> pictures;
-    std::vector<std::pair<int, std::string>> statusTexts;
-    std::vector<std::string> captions;
-    std::vector<std::string> mru;
-    std::vector<std::pair<std::string, bool>> menusEnabled;
-    std::vector<std::pair<std::string, bool>> menusVisible;
-    int draws = 0, viewModes = 0, clears = 0;
-    void setStatusPicture(int panel, const std::string& key) override { pictures.emplace_back(panel, key); }
-    void setStatusText(int panel, const std::string& t) override { statusTexts.emplace_back(panel, t); }
-    void setCaption(const std::string& c) override { captions.push_back(c); }
-    void addFileMRU(const std::string& p) override { mru.push_back(p); }
-    void setMenuEnabled(const std::string& n, bool e) override { menusEnabled.emplace_back(n, e); }
-    void setMenuVisible(const std::string& n, bool v) override { menusVisible.emplace_back(n, v); }
-    void drawView() override { ++draws; }
-    void setViewMode() override { ++viewModes; }
-    void clearDrawing() override { ++clears; }
 };
 
 // The recording main window of a session.

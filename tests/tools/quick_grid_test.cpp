@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
@@ -316,14 +317,7 @@ protected:
 
     fs::path quickFolder() const { return tmp / "My QOR" / "Projects" / "Quick Grid"; }
 
-    struct App : AppServices {
-        std::vector<std::string> mru;
-        std::map<std::string, bool> menus;
-        int viewModes = 0;
-        void addFileMRU(const std::string& p) override { mru.push_back(p); }
-        void setMenuEnabled(const std::string& n, bool e) override { menus[n] = e; }
-        void setViewMode() override { ++viewModes; }
-    } app;
+    RecordingApp app;
     TempDir tmp;
     Session s;
     ScopedScriptedUi ui{s};
