@@ -189,8 +189,7 @@ TEST_F(OpenApply, AnEditBacksUpAndSavesAndClearsDataChanged) {
     EXPECT_EQ(readFile(jobs / "job.QO!"), "old contents\r\n");
     const std::string saved = readFile(path);
     EXPECT_NE(saved.find("\r\n30   40   25    3.000 N"), std::string::npos);
-    EXPECT_NE(std::find(services.statusLog.begin(), services.statusLog.end(), "Backup File Created!"),
-              services.statusLog.end());
+    EXPECT_TRUE(services.statusShown("Backup File Created!"));
     EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
     EXPECT_EQ(line(23), "END");
     EXPECT_EQ(s.IntVars[iv::LastProjectLine], 23);
@@ -208,8 +207,7 @@ TEST_F(OpenApply, NoBackupNoBackupMessage) {
     const ApplyResult r = applyProjectData(s, f);
     EXPECT_FALSE(r.backupMade);
     EXPECT_TRUE(r.saved) << "the project is written again";
-    EXPECT_EQ(std::find(services.statusLog.begin(), services.statusLog.end(), "Backup File Created!"),
-              services.statusLog.end());
+    EXPECT_FALSE(services.statusShown("Backup File Created!"));
     EXPECT_NE(readFile(jobs / "job.QOR").find("Renamed"), std::string::npos);
 }
 
@@ -240,8 +238,7 @@ TEST_F(OpenApply, APendingNewProjectIsNeverSaved) {
     EXPECT_FALSE(r.backupMade);
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(readFile(path), "old contents\r\n");
-    EXPECT_EQ(std::find(services.statusLog.begin(), services.statusLog.end(), "Backup File Created!"),
-              services.statusLog.end());
+    EXPECT_FALSE(services.statusShown("Backup File Created!"));
 }
 
 TEST_F(OpenApply, ANewAuthorityOrPipeDataFileReadsThePipeDataAgain) {

@@ -18,25 +18,13 @@
 #include "projectdata/remembered_replies.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/file_errors.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
 
-class RecordingServices : public AppServices {
-public:
-    std::map<int, std::string> status;
-    std::vector<std::string> statusLog;
-    std::map<std::string, bool> menus;
-    int draws = 0, viewModes = 0;
-    void setStatusText(int panel, const std::string& text) override {
-        status[panel] = text;
-        statusLog.push_back(text);
-    }
-    void setMenuEnabled(const std::string& name, bool enabled) override { menus[name] = enabled; }
-    void drawView() override { ++draws; }
-    void setViewMode() override { ++viewModes; }
-};
+using RecordingServices = RecordingApp;
 
 struct ProjectDataFixture : ::testing::Test {
     TempDir prog, config, user, jobs;

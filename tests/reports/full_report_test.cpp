@@ -9,6 +9,7 @@
 #include "reports/calc_printout.h"
 #include "reports/full_report.h"
 #include "reports_fixture.h"
+#include "support/recording_app.h"
 
 namespace qor::test {
 namespace {
@@ -400,17 +401,14 @@ TEST_F(FullReport, TheDocument) {
     s->net.PipeFloats(3, pf::HydrantFlow) = 250;
     s->IntVars[iv::PrintPageCounters] = 7;
     s->IntVars[iv::PrintPageCounters + 1] = 3;
-    struct Status final : AppServices {
-        std::map<int, std::string> panels;
-        void setStatusText(int panel, const std::string& text) override { panels[panel] = text; }
-    } status;
+    RecordingApp status;
     s->hosts.app = &status;
     const auto lines = s->ProjectLines;
     s->IntVars[iv::DataChanged] = 0;
     s->IntVars[iv::CalcState] = 3;
     fullReport(*s);
     s->hosts.app = nullptr;
-    EXPECT_EQ(status.panels, (std::map<int, std::string>{{1, "Printing..."}}));
+    EXPECT_EQ(status.status, (std::map<int, std::string>{{1, "Printing..."}}));
     EXPECT_EQ(s->ProjectLines, lines);
     EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
     EXPECT_EQ(s->IntVars[iv::CalcState], 3);

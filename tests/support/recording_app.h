@@ -31,6 +31,13 @@ public:
     int draws = 0, viewModes = 0, clears = 0, summaries = 0, projectDataWindows = 0;
     int busyDepth = 0;
 
+    // True when some panel showed the text at some time.
+    bool statusShown(const std::string& text) const {
+        for (const auto& [panel, t] : statusTexts)
+            if (t == text) return true;
+        return false;
+    }
+
     void setStatusText(int panel, const std::string& text) override {
         status[panel] = text;
         statusTexts.emplace_back(panel, text);
