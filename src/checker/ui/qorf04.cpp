@@ -13,6 +13,7 @@
 #include "checker/warning_presenter.h"
 #include "core/error_log.h"
 #include "core/session.h"
+#include "core/ui/run_modal.h"
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -86,7 +87,7 @@ QORF04::QORF04(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 void QORF04::showWarning(Session& s) {
     QORF04 dialog(s);
     dialog.Form_Load();
-    dialog.exec();
+    runModal(s, dialog);
 }
 
 

@@ -738,16 +738,14 @@ void QORF02::cmbPumpSave_Click() {
 void QORF02::cmdDWF_Click() {
     std::string fluid = cp1252FromQt(pcombo[pf::Fluid]->currentText());
     frmPLF dlg(s_, fluid, this);
-    if (runDialog) runDialog(dlg);
-    else dlg.exec();
+    runModal(s_, dlg);
     if (dlg.result() == QDialog::Accepted) pcombo[pf::Fluid]->setEditText(qtFromCp1252(fluid));
 }
 
 void QORF02::cmdOptions_Click() {
     std::string installation = cp1252FromQt(pcombo[pf::Installation]->currentText());
     frmInstOpt dlg(s_, installation, this);
-    if (runDialog) runDialog(dlg);
-    else dlg.exec();
+    runModal(s_, dlg);
     if (dlg.result() == QDialog::Accepted) pcombo[pf::Installation]->setEditText(qtFromCp1252(installation));
 }
 
@@ -796,13 +794,13 @@ void QORF02::Text_KeyUp(int page, int key) {
     QPlainTextEdit* box = Text[std::size_t(page - 1)];
     if (key == Qt::Key_F2) {
         QORF24 dlg(s_, this);
-        dlg.exec();
+        runModal(s_, dlg);
         if (auto sel = pageFind(s_, pageSearchText(page))) selectInPage(page, sel->start, sel->length);
     } else if (key == Qt::Key_F3) {
         if (auto sel = pageFindNext(s_, pageSearchText(page))) selectInPage(page, sel->start, sel->length);
     } else if (key == Qt::Key_F4) {
         QORF25 dlg(s_, this);
-        dlg.exec();
+        runModal(s_, dlg);
         const QTextCursor c = box->textCursor();
         const int start = c.selectionStart();
         const int length = c.selectionEnd() - c.selectionStart();

@@ -49,8 +49,6 @@ public:
     // CommonDialog1: the open (save false) or save dialog for head-code
     // libraries; returns the chosen path, empty when cancelled. Tests replace it.
     std::function<std::string(bool save, const std::string& title, const std::string& start)> CommonDialog1;
-    // How the pressure-loss and options dialogs are run: exec() when empty.
-    std::function<void(QDialog&)> runDialog;
     // True once Apply has written the project: the re-check is then due.
     bool applied() const { return applied_; }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/qt_print_surface.h"
 #include "projectfiles/pipe_data.h"
 #include "support/scripted_uihost.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
@@ -135,15 +136,14 @@ TEST_F(WarningDialogTest, EachWayOutGivesItsReply) {
 }
 
 TEST_F(WarningDialogTest, ShownModallyAndReturnsWhenClosed) {
-    int seen = 0;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QORF04*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        seen = 1;
-        d->Canbut->click();
+    ScriptedModalHost modal;
+    modal.attach(s);
+    modal.expect("QORF04", [&](QDialog& d) {
+        EXPECT_TRUE(d.isModal());
+        static_cast<QORF04&>(d).Canbut->click();
     });
     QORF04::showWarning(s);
-    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(modal.shown, std::vector<std::string>{"QORF04"});
     EXPECT_EQ(s.IntVars[iv::WarningReply], 3);
 }
 
@@ -220,11 +220,11 @@ TEST_F(WarningDialogTest, CancelInTheDialogStopsThePipeDataRead) {
     s.IntVars[iv::PipeSizeCount] = 9;
     s.IntVars[iv::ValveTypeCount] = 5;
     std::string caption;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QORF04*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        caption = d->windowTitle().toStdString();
-        QTest::keyClick(d, Qt::Key_Escape);
+    ScriptedModalHost modal;
+    modal.attach(s);
+    modal.expect("QORF04", [&](QDialog& d) {
+        caption = d.windowTitle().toStdString();
+        QTest::keyClick(&d, Qt::Key_Escape);
     });
     readPipeDataFile(s);
     EXPECT_EQ(caption, "QOR Warning No: 1 in Pipe / Fittings Data File BAD.PDT");

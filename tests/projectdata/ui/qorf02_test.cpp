@@ -17,6 +17,7 @@
 #include "core/format.h"
 #include "mainwindow/ui/qorf03.h"
 #include "projectdata/ui/qorf02.h"
+#include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
 
 namespace qor::test {
@@ -28,6 +29,8 @@ const std::vector<std::string> Pipes = {"1   10   80    3.000 E       1   0   0"
                                         "20   40   25    3.000 W       1   0   1   12.000 DD 7.5"};
 
 struct Qorf02 : ProjectDataFixture {
+    Qorf02() { modal.attach(s); }
+    ScriptedModalHost modal;
     std::unique_ptr<QORF02> w;
     void open() {
         w = std::make_unique<QORF02>(s);
@@ -40,13 +43,11 @@ struct Qorf02 : ProjectDataFixture {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
     QLineEdit* edit(int field) { return w->pcombo[std::size_t(field)]->lineEdit(); }
-    // Runs f on the next modal dialog that appears.
+    // Runs f on the next modal dialog the session runs, which must be the
+    // one named.
     template <class F>
-    void onNextModal(F f) {
-        QTimer::singleShot(0, [f] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m) f(m);
-        });
+    void onNextModal(const std::string& name, F f) {
+        modal.expect(name, [f](QDialog& d) { f(&d); });
     }
     void project4() {
         project(Pipes);
@@ -155,7 +156,7 @@ TEST_F(Qorf02, FindAndReplaceOnAPage) {
     QPlainTextEdit* page = w->Text[0];
     page->setFocus();
 
-    onNextModal([](QWidget* m) {
+    onNextModal("QORF24", [](QWidget* m) {
         auto* d = qobject_cast<QORF24*>(m);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "Find what?");
@@ -180,7 +181,7 @@ TEST_F(Qorf02, FindAndReplaceOnAPage) {
     // Replace over the whole page: exactly the three occurrences change.
     page->moveCursor(QTextCursor::Start);
     const QString before = page->toPlainText();
-    onNextModal([](QWidget* m) {
+    onNextModal("QORF25", [](QWidget* m) {
         auto* d = qobject_cast<QORF25*>(m);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "Search / Replace");
@@ -200,7 +201,7 @@ TEST_F(Qorf02, FindAndReplaceOnAPage) {
     EXPECT_GT(s.IntVars[iv::ProjectDataEdits], edits);
 
     // Closing the find dialog by its close box keeps the search text.
-    onNextModal([](QWidget* m) { m->close(); });
+    onNextModal("QORF24", [](QWidget* m) { m->close(); });
     ui.host.clear();
     QTest::keyRelease(page, Qt::Key_F2);
     EXPECT_EQ(s.sd[sdv::SearchText], "DD");
@@ -208,7 +209,7 @@ TEST_F(Qorf02, FindAndReplaceOnAPage) {
     EXPECT_EQ(ui.host.messages[0].text, "Find string was not in your data");
 
     // Cancel of the find dialog empties the search text; F3 then does nothing.
-    onNextModal([](QWidget* m) { static_cast<QORF24*>(m)->Command2->click(); });
+    onNextModal("QORF24", [](QWidget* m) { static_cast<QORF24*>(m)->Command2->click(); });
     ui.host.clear();
     QTest::keyRelease(page, Qt::Key_F2);
     EXPECT_EQ(s.sd[sdv::SearchText], "");
@@ -362,7 +363,7 @@ TEST_F(Qorf02, ApplyChecksTheProjectOnceTheWindowHasGone) {
     project4();
     rememberAll();
     bool seen = false;
-    onNextModal([&seen](QWidget* m) {
+    onNextModal("QORF02", [&seen](QWidget* m) {
         auto* d = qobject_cast<QORF02*>(m);
         ASSERT_NE(d, nullptr);
         seen = true;
@@ -384,7 +385,7 @@ TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
         s.hosts.app = &main;
         main.Form_Load();
         bool modal = false;
-        onNextModal([&modal](QWidget* m) {
+        onNextModal("QORF02", [&modal](QWidget* m) {
             auto* d = qobject_cast<QORF02*>(m);
             ASSERT_NE(d, nullptr);
             modal = true;

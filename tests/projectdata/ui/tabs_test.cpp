@@ -14,12 +14,15 @@
 #include "projectdata/ui/qorf02.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
 
 namespace qor::test {
 namespace {
 
 struct Tabs : ProjectDataFixture {
+    Tabs() { modal.attach(s); }
+    ScriptedModalHost modal;
     std::unique_ptr<QORF02> w;
     void open() {
         project({"1   10   80    3.000 E       1   0   0"});
@@ -146,7 +149,7 @@ TEST_F(Tabs, InstallationOptionsLeaveTheDesignersWordsAlone) {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, c.typed);
         bool seen = false;
-        w->runDialog = [&](QDialog& d) {
+        modal.expect("frmInstOpt", [&](QDialog& d) {
             auto& o = dynamic_cast<frmInstOpt&>(d);
             d.show();
             seen = true;
@@ -154,7 +157,7 @@ TEST_F(Tabs, InstallationOptionsLeaveTheDesignersWordsAlone) {
             if (c.untickPendent) QTest::mouseClick(o.chkDrawHeads, Qt::LeftButton);
             EXPECT_EQ(o.chkDrawHeads->isChecked(), !c.untickPendent);
             QTest::mouseClick(o.cmdApply, Qt::LeftButton);
-        };
+        });
         QTest::mouseClick(w->cmdOptions, Qt::LeftButton);
         EXPECT_TRUE(seen);
         EXPECT_EQ(w->pcombo[pf::Installation]->currentText().toStdString(), c.field) << c.typed;
@@ -265,7 +268,7 @@ TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
     open();
     w->pcombo[pf::Fluid]->setEditText("Water");
     bool seen = false;
-    w->runDialog = [&](QDialog& d) {
+    modal.expect("frmPLF", [&](QDialog& d) {
         auto& plf = dynamic_cast<frmPLF&>(d);
         seen = true;
         EXPECT_EQ(plf.windowTitle(), "Pressure Loss Equation  ");
@@ -273,14 +276,14 @@ TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
         EXPECT_FALSE(plf.ComWaterTemp->isEnabled());
         EXPECT_EQ(plf.ComWaterTemp->currentText(), "21.1");
         plf.cmdOK->click();
-    };
+    });
     w->cmdDWF->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "Water");
     EXPECT_EQ(line(hl::FluidText), "Water") << "only Apply writes the line";
 
     w->pcombo[pf::Fluid]->setEditText("dwf dens=998.0 visc=0.95");
-    w->runDialog = [&](QDialog& d) {
+    modal.expect("frmPLF", [&](QDialog& d) {
         auto& plf = dynamic_cast<frmPLF&>(d);
         EXPECT_EQ(plf.ComWaterTemp->currentText(), "21.1");
         EXPECT_EQ(plf.txtDensity->text(), "998.0");
@@ -288,23 +291,23 @@ TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
         plf.ComWaterTemp_Click();
         EXPECT_EQ(plf.txtViscosity->text(), "0.66");
         plf.cmdOK->click();
-    };
+    });
     w->cmdDWF->click();
     EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "DWF DENS=993.6 VISC=0.66");
 
     w->pcombo[pf::Fluid]->setEditText("DWF DENS=998.8 VISC=1.1");
-    w->runDialog = [&](QDialog& d) {
+    modal.expect("frmPLF", [&](QDialog& d) {
         auto& plf = dynamic_cast<frmPLF&>(d);
         EXPECT_FALSE(plf.ComWaterTemp->isEnabled());
         EXPECT_TRUE(plf.ComWaterTemp->currentText().isEmpty());
         d.show();
         d.grab().save("/tmp/shots/frmPLF.png");
         plf.cmdOK->click();
-    };
+    });
     w->cmdDWF->click();
     EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "DWF DENS=998.8 VISC=1.1");
 
-    w->runDialog = [&](QDialog& d) { dynamic_cast<frmPLF&>(d).cmdQuit->click(); };
+    modal.expect("frmPLF", [&](QDialog& d) { dynamic_cast<frmPLF&>(d).cmdQuit->click(); });
     w->pcombo[pf::Fluid]->setEditText("Foam");
     w->cmdDWF->click();
     EXPECT_EQ(w->pcombo[pf::Fluid]->currentText(), "Foam");
@@ -313,7 +316,7 @@ TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
 TEST_F(Tabs, InstallationOptionsDialog) {
     open();
     w->pcombo[pf::Installation]->setEditText("1");
-    w->runDialog = [&](QDialog& d) {
+    modal.expect("frmInstOpt", [&](QDialog& d) {
         auto& o = dynamic_cast<frmInstOpt&>(d);
         EXPECT_EQ(o.windowTitle(), "Project Data - Options ");
         EXPECT_EQ(o.chkDonCalc2MRH->text(), QString::fromUtf8("Don\u2019t calculate 4 MRH"));
@@ -324,26 +327,26 @@ TEST_F(Tabs, InstallationOptionsDialog) {
         d.show();
         d.grab().save("/tmp/shots/frmInstOpt.png");
         o.cmdApply->click();
-    };
+    });
     w->cmdOptions->click();
     EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "-4MRH -SH Pendent -AC -FC 1");
 
     // The tag is removed in its own letter case only.
     w->pcombo[pf::Installation]->setEditText("PENDENT 1");
-    w->runDialog = [&](QDialog& d) {
+    modal.expect("frmInstOpt", [&](QDialog& d) {
         auto& o = dynamic_cast<frmInstOpt&>(d);
         EXPECT_TRUE(o.chkDrawHeads->isChecked());
         o.chkDrawHeads->setChecked(false);
         o.cmdApply->click();
-    };
+    });
     w->cmdOptions->click();
     EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "PENDENT 1");
     w->pcombo[pf::Installation]->setEditText("1");
-    w->runDialog = [&](QDialog& d) {
+    modal.expect("frmInstOpt", [&](QDialog& d) {
         auto& o = dynamic_cast<frmInstOpt&>(d);
         o.chkStopChecking->setChecked(true);
         o.cmdCancel->click();
-    };
+    });
     w->cmdOptions->click();
     EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "1");
 }
