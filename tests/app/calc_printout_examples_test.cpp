@@ -27,6 +27,7 @@
 #include "platform/print_host.h"
 #include "platform/ui/qt_print_surface.h"
 #include "reports/ui/qorf12.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "example_printing.h"
@@ -99,7 +100,9 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
     // Plan view, and the isometric view from south west for the second example.
     const int view = name == "Example2" ? 2 : 1;
     int options = 0;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         if (auto* o = dynamic_cast<QORF12*>(&d)) {
             ++options;
             o->dopt[view]->setChecked(true);

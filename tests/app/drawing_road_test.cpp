@@ -22,6 +22,7 @@
 #include "pipedialogs/ui/frm_start_node.h"
 #include "platform/paths.h"
 #include "projectfiles/undo_store.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -84,7 +85,9 @@ TEST_F(DrawingRoad, F9TwoHeadsClickedAndF12CalculatesWithThoseTwo) {
     EXPECT_EQ(w().panel(1)->text(), " 2 heads =   18.000 m2: Select heads - press F12 to calculate");
 
     std::vector<std::string> shown;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
             ok->click();
@@ -240,7 +243,9 @@ TEST_F(DrawingRoad, FileNewAndApplyOpenTheFirstPipeDialog) {
     ASSERT_EQ(before.rfind("P:", 0), 0u) << before;
     ASSERT_NE(before.rfind("P:0 ", 0), 0u) << before;
     std::string opened, size, errors;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         if (d.objectName() != "QORF02") { // the summary of any check
             d.reject();
             return;
@@ -291,7 +296,9 @@ TEST_F(DrawingRoad, UndoShowsTheFiguresOfTheProjectItRestores) {
     // A typed pipe of a pipe type the project has not: the checker counts it
     // (its summary window is closed as it comes).
     std::vector<std::string> summaries;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         summaries.push_back(d.objectName().toStdString());
         d.reject();
     };

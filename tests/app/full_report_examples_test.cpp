@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "core/format.h"
 #include "platform/ui/qt_print_surface.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -77,7 +78,9 @@ TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
     // The summary at the end of the calculation prints the full report.
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         if (auto* summary = dynamic_cast<frmCalcSummary*>(&d)) {
             summary->cmdPrint->click();
             d.reject();

@@ -28,6 +28,7 @@
 #include "reports/calc_printout.h"
 #include "reports/input_listing.h"
 #include "reports/page_frame.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -55,7 +56,9 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
 
     // Calculate, then the calculations summary of the Reports menu, whose
     // Print button prints it.
-    s.hosts.modal = test::confirmOrClose;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = test::confirmOrClose;
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     r.mainWindow->click("Dcalc");
@@ -161,7 +164,9 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     s.sd[sdv::ProjectFilePath] = path;
     ASSERT_TRUE(saveQorProj(s, savemode::WithSupply, path));
 
-    s.hosts.modal = test::confirmOrClose;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = test::confirmOrClose;
     r.mainWindow->click("Ccall");
     ASSERT_EQ(s.IntVars[iv::CalcState], 3);
     ASSERT_EQ(s.IntVars[iv::SelectedWaterSupply], row);

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -91,7 +92,9 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     // F12: the options answered OK, then the summary read and closed.
     std::vector<std::string> shown;
     std::string summary, duty;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
             ok->click();
@@ -268,7 +271,9 @@ TEST_F(ProgramFixture, WithNoInstalledPrinterThePrintoutStillOffersThePdfPrinter
     ASSERT_TRUE(r.projectOpened);
     EXPECT_TRUE(s.HavePrinter);
     std::vector<std::string> shown;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
             ok->click();
@@ -297,7 +302,9 @@ TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
     std::vector<std::string> shown;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         d.reject();
     };
@@ -322,7 +329,7 @@ TEST_F(ProgramFixture, QuickGridKeepsAChangedProjectWhoseSaveFails) {
     r.mainWindow->click("Fquic");
     EXPECT_EQ(shown, std::vector<std::string>{"QORF13"});
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1); // cancelled: the project stays
-    s.hosts.modal = nullptr;
+    modal.otherwise = nullptr;
     s.IntVars[iv::DataChanged] = 0;
     r.mainWindow->close();
 }
@@ -342,7 +349,9 @@ TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], prog.str() + "/Examples/Example2.QOR");
     EXPECT_FALSE(quick->isVisible());
     std::vector<std::string> shown;
-    s.hosts.modal = [&](QDialog& d) {
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
         shown.push_back(d.objectName().toStdString());
         d.reject();
     };
@@ -357,7 +366,7 @@ TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
     ui.host.replies = {MsgReply::Yes};
     r.mainWindow->click("Fquic");
     EXPECT_NE(std::find(shown.begin(), shown.end(), "QORF13"), shown.end());
-    s.hosts.modal = nullptr;
+    modal.otherwise = nullptr;
     s.IntVars[iv::DataChanged] = 0;
     r.mainWindow->close();
 }

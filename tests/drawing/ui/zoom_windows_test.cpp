@@ -20,6 +20,7 @@
 #include "drawing/ui/qorf29.h"
 #include "drawing_fixture.h"
 #include "mainwindow/ui/main_drawing.h"
+#include "support/ui/scripted_modal_host.h"
 #include "mainwindow/ui/qorf03.h"
 
 using namespace qor;
@@ -193,12 +194,14 @@ TEST(ZoomCommands, ZoomBoxPanFindNodeAndPictureOnTheMainWindow) {
     shot(m.w, "zoomed_plan_east");
 
     // Zoom with heights asks for the band in QOR39 first.
-    m.net.s().hosts.modal = [](QDialog& d) {
+    ScriptedModalHost modal;
+    modal.attach(m.net.s());
+    modal.expect("QOR39", [](QDialog& d) {
         auto& q39 = dynamic_cast<QOR39&>(d);
         q39.Text1->setText("-2");
         q39.Text2->setText("150");
         q39.Command1->click();
-    };
+    });
     m.w.click("Zinspec");
     EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 2);
     EXPECT_EQ(s.FloatVars[fv::HeightFilterMin], 0);

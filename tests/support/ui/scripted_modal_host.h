@@ -2,8 +2,10 @@
 // session's modal host, it hands each modal window the session runs to the
 // next driver queued for the window's object name (shown first, so the
 // driver clicks and types as a user would) and records every window's name.
-// A window no driver expects is closed with reject(); unless unexpected
-// windows are allowed, it fails the running test too. A driver still queued
+// A window no driver expects goes to the fallback driver when the test gives
+// one (a test that answers whatever a whole command opens); else it is
+// closed with reject() and, unless unexpected windows are allowed, fails the
+// running test too. A driver still queued
 // when the host goes fails the test: the window it expected never came.
 #pragma once
 #include <gtest/gtest.h>
@@ -41,6 +43,10 @@ public:
         const std::string name = dialog.objectName().toStdString();
         shown.push_back(name);
         if (drivers_.empty() || drivers_.front().first != name) {
+            if (otherwise) {
+                otherwise(dialog);
+                return;
+            }
             if (!allowUnexpected) ADD_FAILURE() << "Unexpected modal window " << name;
             dialog.reject();
             return;
@@ -53,6 +59,7 @@ public:
 
     std::vector<std::string> shown; // object names of the modal windows, in order
     bool allowUnexpected = false;   // close an unexpected window without failing
+    Driver otherwise;               // drives every window no queued driver expects
 
 private:
     std::deque<std::pair<std::string, Driver>> drivers_;
