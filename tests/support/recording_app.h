@@ -31,6 +31,13 @@ public:
     int draws = 0, viewModes = 0, clears = 0, summaries = 0, projectDataWindows = 0;
     int busyDepth = 0;
 
+    // The texts one panel showed, in order.
+    std::vector<std::string> statusTextsOf(int panel) const {
+        std::vector<std::string> out;
+        for (const auto& [p, t] : statusTexts)
+            if (p == panel) out.push_back(t);
+        return out;
+    }
     // True when some panel showed the text at some time.
     bool statusShown(const std::string& text) const {
         for (const auto& [panel, t] : statusTexts)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "support/recording_app.h"
 #include "support/ui/scripted_modal_host.h"
 #include "calculation/calc_columns.h"
 #include "calculation/calc_results.h"
@@ -22,15 +23,6 @@
 
 namespace qor::test {
 namespace {
-
-// Records the status bar and what the optimiser asks of the main window.
-class StatusApp : public AppServices {
-public:
-    std::vector<std::string> status1;
-    void setStatusText(int panel, const std::string& text) override {
-        if (panel == 1) status1.push_back(text);
-    }
-};
 
 // The summary window the optimiser is opened from, as far as the optimiser
 // sees it: a window with an OK button.
@@ -76,7 +68,7 @@ protected:
     int size(int p) { return s().net.PipeInts(p, pi::NominalSize); }
 
     SelfTestEnvironment env;
-    StatusApp app;
+    RecordingApp app;
     FakeSummary summary;
     double flowBefore = 0, pressureBefore = 0;
 };
@@ -94,7 +86,7 @@ TEST_F(Optimiser, ListsOneLinePerSizeAndTypeWithItsLengthAndVelocities) {
               "Pipe Sizes in mm  Pipe  No.  Length  Velocity in m/s\nOriginal Revised  Type  off     m    Minimum Maximum");
     EXPECT_EQ(w->Label1->text().toStdString(), "Original source duty = 246.9 L/min @ 1.127 bar");
     EXPECT_EQ(w->Label4->text().toStdString(), "");
-    EXPECT_EQ(app.status1.back(), "Waiting your decisions on varying of pipe sizes");
+    EXPECT_EQ(app.statusTextsOf(1).back(), "Waiting your decisions on varying of pipe sizes");
     ASSERT_EQ(w->List1->count(), 3); // 25, 32 and 80 mm, in size order
     auto vel = [&](int p) { return s().net.PipeFloats(p, pf::Velocity); };
     EXPECT_EQ(line(*w, 0), expectedLine(25, 25, "MS", 2, 3.65 + 3.0, std::min(vel(4), vel(6)), std::max(vel(4), vel(6))));
@@ -131,10 +123,11 @@ TEST_F(Optimiser, IncreaseSkipsSizesWithoutABoreAndRecalculates) {
     EXPECT_EQ(line(*w, 1).substr(0, 14), "   32       50");
     EXPECT_EQ(w->List1->currentRow(), 1);
     EXPECT_FALSE(w->Command3->isHidden());
-    EXPECT_EQ(app.status1[app.status1.size() - 2], "Recalculating system ...");
-    EXPECT_EQ(app.status1.back().rfind("Flow has changed by ", 0), 0u);
-    EXPECT_NE(app.status1.back().find(" L/min and pressure by -0."), std::string::npos) << app.status1.back();
-    EXPECT_NE(app.status1.back().find(" bars from previous calculation"), std::string::npos);
+    const std::vector<std::string> status1 = app.statusTextsOf(1);
+    EXPECT_EQ(status1[status1.size() - 2], "Recalculating system ...");
+    EXPECT_EQ(status1.back().rfind("Flow has changed by ", 0), 0u);
+    EXPECT_NE(status1.back().find(" L/min and pressure by -0."), std::string::npos) << status1.back();
+    EXPECT_NE(status1.back().find(" bars from previous calculation"), std::string::npos);
 }
 
 struct EdgeMove {
