@@ -539,6 +539,27 @@ TEST(SetViewMode, TheViewerClosingCallsBackWithoutClosingItAgain) {
     EXPECT_EQ(host.viewInfoUnloads, 2) << "a later call closes it again";
 }
 
+// The refusal belongs to the session: a viewer closing in one session does
+// not keep another session's viewer from closing.
+TEST(SetViewMode, AnotherSessionsViewerClosesWhileOneIsClosing) {
+    Net one, two;
+    RecordingHost second;
+    struct ChainHost : RecordingHost {
+        Session* other = nullptr;
+        RecordingHost* otherHost = nullptr;
+        void unloadViewInfo() override {
+            ++viewInfoUnloads;
+            SetViewMode(*other, *otherHost);
+        }
+    } first;
+    first.other = &two.s();
+    first.otherHost = &second;
+    SetViewMode(one.s(), first);
+    EXPECT_EQ(first.viewInfoUnloads, 1);
+    EXPECT_EQ(second.viewInfoUnloads, 1) << "the other session's viewer is its own";
+    EXPECT_EQ(two.s().IntVars[iv::CommandMode], 7);
+}
+
 TEST(DrawViewTrap, AScaleDividedByZeroIsTrapped) {
     TrapNet t;
     Session& s = t.net.s();
