@@ -1,4 +1,3 @@
-#include <QTimer>
 #include <QDialog>
 #include <QApplication>
 // The drawing in the whole program as a designer uses it: F9, two heads
@@ -128,9 +127,10 @@ TEST_F(DrawingRoad, EscLeavesTheHeadChoiceAndAPressKeepsItsPick) {
     EXPECT_EQ(s.IntVars[iv::SelectedPipe], 3);
     // The release opens the add-pipe dialog from that node.
     bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.expect("frmAddPipe", [&](QDialog& shown) {
+        auto* d = &shown;
         opened = d->objectName() == "frmAddPipe";
         EXPECT_EQ(d->windowTitle(), "Adding a pipe - start node = 30");
         d->reject();
@@ -150,15 +150,16 @@ TEST_F(DrawingRoad, TheAddDialogKeepsTheDrawingAndEscReturnsToViewMode) {
     const QImage before = area().picture().copy();
     const std::vector<unsigned char> drawn = s.drawing.PipeDrawn;
     bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.expect("frmAddPipe", [&](QDialog& shown) {
+        auto* d = &shown;
         opened = d->objectName() == "frmAddPipe";
         QApplication::processEvents();
         EXPECT_TRUE(area().picture() == before) << "the drawing changed while the dialog is open";
         EXPECT_EQ(s.drawing.PipeDrawn, drawn);
         EXPECT_EQ(w().panel(1)->text(), "Plan - Enter details of this new pipe");
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
     });
     QTest::mouseRelease(&area(), Qt::LeftButton, {}, endOf(3));
     ASSERT_TRUE(opened);
@@ -175,9 +176,10 @@ TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     w().click("Dbreak");
     ASSERT_EQ(s.IntVars[iv::CommandMode], 2);
     std::string opened;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.expect("frmBreakCommand", [&](QDialog& shown) {
+        auto* d = &shown;
         opened = d->objectName().toStdString();
         d->findChild<QPushButton*>("cmdhalfPipeLength")->click();
         d->findChild<QPushButton*>("cmbBreak")->click();
@@ -205,9 +207,8 @@ TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     // Move: the move dialog opens for the picked pipe; Cancel leaves it.
     w().click("Dmove");
     opened.clear();
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+    modal.expect("QORF28", [&](QDialog& shown) {
+        auto* d = &shown;
         opened = d->objectName().toStdString();
         d->findChild<QPushButton*>("cmdCancel")->click();
     });
@@ -219,9 +220,8 @@ TEST_F(DrawingRoad, BreakMoveAndTypeOpenTheirDialogsFromTheDrawing) {
     w().click("Tpipe");
     ASSERT_EQ(s.IntVars[iv::AddByTyping], 1);
     opened.clear();
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+    modal.expect("QORF34", [&](QDialog& shown) {
+        auto* d = &shown;
         opened = d->windowTitle().toStdString();
         d->findChild<QLineEdit*>("Text1")->setText("7001 25 2.5 N 1 0");
         d->findChild<QPushButton*>("Command1")->click();
@@ -303,9 +303,8 @@ TEST_F(DrawingRoad, UndoShowsTheFiguresOfTheProjectItRestores) {
         d.reject();
     };
     w().menuItem("Tpipe")->trigger();
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
+    modal.expect("QORF34", [&](QDialog& shown) {
+        auto* d = &shown;
         QTest::keyClicks(d->findChild<QLineEdit*>("Text1"), "7001 25 2.5 N 99 0");
         QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });

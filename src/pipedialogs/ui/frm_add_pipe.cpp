@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
@@ -691,7 +692,7 @@ void frmAddPipe::SSTab1_Click(int previousTab) {
 
 void showAddPipe(Session& s, QWidget* parent) {
     frmAddPipe f(s, parent);
-    f.exec();
+    runModal(s, f);
 }
 
 } // namespace qor

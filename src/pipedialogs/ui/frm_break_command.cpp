@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -247,7 +248,7 @@ void frmBreakCommand::reject() {
 
 void showBreakPipe(Session& s, QWidget* parent) {
     frmBreakCommand f(s, parent);
-    f.exec();
+    runModal(s, f);
 }
 
 } // namespace qor

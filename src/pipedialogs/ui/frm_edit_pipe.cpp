@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/session.h"
@@ -438,7 +439,8 @@ void showEditPipe(Session& s, QWidget* window, bool modal) {
     auto* f = new frmEditPipe(s, window);
     QObject::connect(f, &QDialog::finished, f, &QObject::deleteLater);
     if (modal) {
-        f->exec();
+        f->setModal(true);
+        runModal(s, *f);
     } else {
         f->setModal(false);
         f->show();

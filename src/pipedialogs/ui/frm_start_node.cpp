@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "pipedialogs/add_pipe.h"
@@ -104,7 +105,7 @@ void frmStartNode::cmdOK_Click() {
 void showStartNode(Session& s, QWidget* parent, bool modal) {
     auto* f = new frmStartNode(s, parent);
     if (modal) {
-        f->exec();
+        runModal(s, *f);
     } else {
         f->show();
     }

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -86,7 +87,7 @@ void QORF28::reject() {
 
 void showMovePipe(Session& s, QWidget* parent) {
     QORF28 f(s, parent);
-    f.exec();
+    runModal(s, f);
 }
 
 } // namespace qor

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -161,7 +162,7 @@ void QORF31::done(int result) {
 
 void showRepeatGroup(Session& s, QWidget* parent) {
     QORF31 f(s, parent);
-    f.exec();
+    runModal(s, f);
 }
 
 } // namespace qor

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/ui/run_modal.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -95,7 +96,7 @@ void QORF34::reject() {
 
 void showTypePipe(Session& s, QWidget* parent, QWidget* area) {
     QORF34 f(s, parent, area);
-    f.exec();
+    runModal(s, f);
 }
 
 } // namespace qor

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -201,27 +200,16 @@ TEST_F(DrawingModes, PipeEditCommandOpensTheDialogModalAndStays) {
     ASSERT_EQ(mode(), 5);
     std::string title;
     bool modal = false;
-    int tries = 0;
-    QTimer timer;
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* f = qobject_cast<frmEditPipe*>(QApplication::activeModalWidget());
-        if (f == nullptr) {
-            // Never wait on a window this test does not expect.
-            if (++tries > 500)
-                if (QWidget* m = QApplication::activeModalWidget()) m->close();
-            return;
-        }
-        timer.stop();
+    this->modal.expect("frmEditPipe", [&](QDialog& d) {
+        auto* f = qobject_cast<frmEditPipe*>(&d);
+        ASSERT_NE(f, nullptr);
         title = f->windowTitle().toStdString();
         modal = f->isModal();
         f->et[et::Length]->setText("4.5");
         f->cmdApply_Click();
         if (f->isVisible()) f->cmdCancel_Click();
     });
-    timer.start();
     click(mid(3));
-    timer.stop();
     EXPECT_EQ(title, "Edit data for pipe 20 to  30");
     EXPECT_TRUE(modal);
     EXPECT_NEAR(s.net.PipeFloats(3, pf::HorizontalLength), 4.5, 1e-6);
