@@ -103,11 +103,12 @@ struct OpenSave : ::testing::Test {
             ASSERT_NE(d, nullptr) << m.objectName().toStdString();
             auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(edit, nullptr);
-            // The name box has the focus, as when the dialog comes up.
+            // The name box has the focus, as when the dialog comes up. The X
+            // server grants the focus when it gets to it: a busy machine takes
+            // longer than one pass of the event loop.
             d->activateWindow();
             edit->setFocus();
-            QApplication::processEvents();
-            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000));
             QTest::keyClicks(edit, QString::fromStdString(name));
             if (edit->completer() && edit->completer()->popup()) edit->completer()->popup()->hide();
             QTest::keyClick(edit, Qt::Key_Return);
