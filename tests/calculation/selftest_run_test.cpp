@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "calculation/self_test.h"
-#include "core/app_services.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
 #include "core/format.h"
 #include "core/ini_file.h"
 #include "platform/zip.h"
 #include "selftest_support.h"
+#include "support/recording_app.h"
 
 namespace qor::test {
 namespace {
@@ -193,15 +193,6 @@ TEST_F(SelfTestArchiveRun, AWrongPasswordIsALoadErrorAndLeavesNothingBehind) {
 // the program folder, and the user's project around it.
 class SelfTestProgram : public ::testing::Test {
 protected:
-    class Recorder : public AppServices {
-    public:
-        std::vector<std::string> events;
-        std::string caption;
-        void setCaption(const std::string& c) override { caption = c; }
-        void drawView() override { events.push_back("draw"); }
-        void clearDrawing() override { events.push_back("clear"); }
-    };
-
     void SetUp() override {
         env.s().hosts.app = &app;
         fs::copy_file(fs::path(QOR_BIN_DIR) / SelfTestArchive, env.programDir() / SelfTestArchive);
@@ -218,7 +209,7 @@ protected:
         projectPath = env.s().sd[sdv::ProjectFilePath];
     }
     SelfTestEnvironment env;
-    Recorder app;
+    test::RecordingApp app;
     std::string password, projectPath;
 };
 
@@ -244,7 +235,8 @@ TEST_F(SelfTestProgram, EveryShippedCasePassesAndNoProjectStaysOpen) {
     EXPECT_EQ(env.s().sd[sdv::ProjectFilePath], "");
     EXPECT_EQ(env.s().IntVars[iv::LastProjectLine], 0);
     EXPECT_EQ(env.s().ProjectLines[hl::ProjectName], "");
-    EXPECT_EQ(app.events.back(), "clear");
+    ASSERT_FALSE(app.logOf({"draw", "clear"}).empty());
+    EXPECT_EQ(app.logOf({"draw", "clear"}).back(), "clear");
     EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
 }
 
@@ -302,8 +294,10 @@ TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
     EXPECT_EQ(s.undo.HistoryCurrent, history);
     EXPECT_EQ(s.PdtFolder, pdt);
     EXPECT_EQ(readFile(projectPath), onDisk);
-    EXPECT_EQ(app.caption, "QOR: Warehouse.QOR");
-    EXPECT_EQ(app.events.back(), "draw");
+    ASSERT_FALSE(app.captions.empty());
+    EXPECT_EQ(app.captions.back(), "QOR: Warehouse.QOR");
+    ASSERT_FALSE(app.logOf({"draw", "clear"}).empty());
+    EXPECT_EQ(app.logOf({"draw", "clear"}).back(), "draw");
 }
 
 TEST_F(SelfTestProgram, AChangedProjectSavedOnRequest) {

@@ -4,6 +4,7 @@
 
 #include "core/app_services.h"
 #include "core/session.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 
 namespace qor::test {
@@ -18,13 +19,9 @@ TEST(Hosts, ASessionWithoutHostsAsksTheSilentOnes) {
 }
 
 TEST(Hosts, EachSessionAsksItsOwnHost) {
-    struct Recorder : AppServices {
-        std::string status;
-        void setStatusText(int, const std::string& t) override { status = t; }
-    };
     Session a, b;
     ScopedScriptedUi uiA(a), uiB(b);
-    Recorder appA;
+    RecordingApp appA;
     a.hosts.app = &appA;
     uiB.host.replies = {MsgReply::No};
     EXPECT_EQ(msgBox(b, "to b", MsgButtons::YesNo), MsgReply::No);
@@ -33,7 +30,7 @@ TEST(Hosts, EachSessionAsksItsOwnHost) {
     app(b).setStatusText(1, "for b");
     ASSERT_EQ(uiA.host.texts(), std::vector<std::string>{"to a"});
     ASSERT_EQ(uiB.host.texts(), std::vector<std::string>{"to b"});
-    EXPECT_EQ(appA.status, "for a");
+    EXPECT_EQ(appA.status, (std::map<int, std::string>{{1, "for a"}}));
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "checker/warning_presenter.h"
-#include "core/app_services.h"
 #include "mainwindow/dxf_export.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -67,18 +67,10 @@ std::string brief(const Entity& e) {
            value(e, "1");
 }
 
-struct Recorder : AppServices {
-    std::vector<std::string> events;
-    void setStatusText(int panel, const std::string& text) override {
-        events.push_back("panel" + std::to_string(panel) + "=" + text);
-    }
-    void setViewMode() override { events.push_back("viewMode"); }
-};
-
 struct DxfFixture : ::testing::Test {
     test::ScopedScriptedUi ui;
     Session s;
-    Recorder app;
+    test::RecordingApp app;
     void SetUp() override {
         ui.attach(s);
         s.hosts.app = &app;
@@ -228,14 +220,14 @@ TEST_F(DxfFixture, ExportWritesBesideTheProjectAndSaysSoOnlyOnSuccess) {
     EXPECT_FALSE(fs::exists("dxf"));
 
     ui.host.clear();
-    app.events.clear();
+    app.log.clear();
     const fs::path project = jobs / "Block A.QOR";
     s.sd[sdv::ProjectFilePath] = project.string();
     test::writeFile(jobs / "Block A.dxf", "old");
     EXPECT_TRUE(exportDxf(s));
     EXPECT_EQ(test::readFile(jobs / "Block A.dxf"), dxfText(s));
     EXPECT_EQ(ui.host.texts(), std::vector<std::string>{"QOR has saved the DXF file"});
-    EXPECT_EQ(app.events, (std::vector<std::string>{"panel3=DXFOUT", "viewMode"}));
+    EXPECT_EQ(app.logOf({"status", "viewMode"}), (std::vector<std::string>{"status|3|DXFOUT", "viewMode"}));
     EXPECT_EQ(ui.host.busyDepth, 0);
 
     // A full disk: one error report, no success message, the old file whole.

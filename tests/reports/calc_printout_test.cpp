@@ -5,26 +5,17 @@
 #include <functional>
 
 #include "calculation/calc_columns.h"
-#include "core/app_services.h"
 #include "core/format.h"
 #include "platform/errors.h"
 #include "reports/calc_printout.h"
 #include "reports_fixture.h"
+#include "support/recording_app.h"
 
 namespace qor::test {
 namespace {
 
 using Kind = RecordingPrintSurface::Kind;
 using Item = RecordingPrintSurface::Item;
-
-struct Services final : AppServices {
-    std::vector<std::string> status;
-    int viewModes = 0;
-    void setStatusText(int panel, const std::string& text) override {
-        if (panel == 1) status.push_back(text);
-    }
-    void setViewMode() override { ++viewModes; }
-};
 
 // A printer that lets a test act when a given text is printed: raise
 // Cancel as the progress box's button would, or fail as a printer might.
@@ -70,7 +61,7 @@ protected:
         *s = *base_;
         page = RecordingPrintSurface();
         ui.host.clear();
-        services = Services();
+        services = RecordingApp();
     }
 
     // Pipe 1 from node 1 to node 10, then one branch pipe per head from
@@ -152,7 +143,7 @@ protected:
         return out;
     }
 
-    Services services;
+    RecordingApp services;
     RecordingPrintSurface page;
     std::unique_ptr<Session> base_;
 };
@@ -520,7 +511,7 @@ TEST_F(CalcPrintout, RunCompletesCountsAndTellsOnce) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "QOR has finished your print job!\r\r");
     EXPECT_EQ(ui.host.messages[0].title, "Report ");
-    EXPECT_EQ(services.status, (std::vector<std::string>{"Printing...", "Report Complete ", "Printing...", "Report Complete "}));
+    EXPECT_EQ(services.statusTextsOf(1), (std::vector<std::string>{"Printing...", "Report Complete ", "Printing...", "Report Complete "}));
     EXPECT_EQ(services.viewModes, 2);
     EXPECT_EQ(ui.host.busyDepth, 0);
     EXPECT_EQ(s->sd[sdv::ProgressCaption], "Printing in progress");
@@ -576,7 +567,7 @@ TEST_F(CalcPrintout, CancelOnTheSecondCopyThrowsTheDocumentAway) {
     EXPECT_EQ(page.endDocCount, 1);
     EXPECT_EQ(s->IntVars[iv::PrintoutCount], 7);
     EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_EQ(services.status, std::vector<std::string>{"Printing..."});
+    EXPECT_EQ(services.statusTextsOf(1), std::vector<std::string>{"Printing..."});
     EXPECT_EQ(services.viewModes, 1);
     EXPECT_EQ(ui.host.busyDepth, 0);
     // Nothing after the cancelled head row was printed.

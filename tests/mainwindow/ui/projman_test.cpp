@@ -23,6 +23,7 @@
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/save_request.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -46,15 +47,6 @@ std::vector<std::string> header(const std::string& name) {
                                   "Area", "1", "OH1", "5.00", "72", "Dwg", "Issue 1", "Note"};
     return h;
 }
-
-// What the window asks of the main window, in order.
-struct RecordingApp final : AppServices {
-    std::vector<std::string> events, mru;
-    void setMenuEnabled(const std::string& n, bool e) override { events.push_back((e ? "+" : "-") + n); }
-    void toolbarOn(int on) override { events.push_back("toolbars " + std::to_string(on)); }
-    void clearDrawing() override { events.push_back("clear"); }
-    void addFileMRU(const std::string& p) override { mru.push_back(p); }
-};
 
 class ScriptedSave final : public SaveFileDialog {
 public:
@@ -249,7 +241,7 @@ TEST_F(ProjectManagerTest, AFolderWithoutProjectsSelectsNothingAndNoButtonActs) 
     EXPECT_TRUE(ui.host.prompts.empty());
     EXPECT_TRUE(fs::is_directory(jobs()));
     EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
-    EXPECT_TRUE(rec.events.empty());
+    EXPECT_TRUE(rec.logOf({"enable", "disable", "toolbars", "clear"}).empty());
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -294,10 +286,12 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     EXPECT_EQ(s.IntVars[iv::PipeCount], 22);
     EXPECT_TRUE(warnings.empty());
     // Before the project is read: the menus off, the toolbars on, the drawing cleared.
-    const std::vector<std::string> first = {"-Fdraw", "-Fedit", "-Fcalc", "-Fdisp", "-Fprint",
-                                            "-mnuCalcuationReport", "-Fview", "toolbars -1", "clear"};
-    ASSERT_GE(rec.events.size(), first.size());
-    EXPECT_EQ(std::vector<std::string>(rec.events.begin(), rec.events.begin() + long(first.size())), first);
+    const std::vector<std::string> first = {"disable|Fdraw", "disable|Fedit", "disable|Fcalc", "disable|Fdisp",
+                                            "disable|Fprint", "disable|mnuCalcuationReport", "disable|Fview",
+                                            "toolbars|-1", "clear"};
+    const std::vector<std::string> events = rec.logOf({"enable", "disable", "toolbars", "clear"});
+    ASSERT_GE(events.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + long(first.size())), first);
     EXPECT_EQ(rec.mru, std::vector<std::string>{(jobs() / "Example1.QOR").string()});
     EXPECT_EQ(s.ProjectFolder, jobs().string());
     EXPECT_EQ(GetIniSetting(s, "FileLocation", "ProjFolder", ""), jobs().string());

@@ -363,18 +363,11 @@ TEST_F(AddPipeDialog, TheLengthLockReopensTheLengthAsTyped) {
 // The Help buttons open the manual at their topic; a desktop that fails
 // shows the error box of the button that was clicked.
 TEST_F(AddPipeDialog, HelpOpensTheManualAtItsTopicAndReportsAFailureAsItsOwn) {
-    struct ShellApp : RecordingApp {
-        std::vector<std::string> opened;
-        long code = shellCode::Ok;
-        long shellExecute(const ShellRequest& r) override {
-            opened.push_back(r.target);
-            return code;
-        }
-    } shellApp;
+    RecordingApp shellApp;
     Session& s = p.s();
     s.hosts.app = &shellApp;
     for (long code : {long(shellCode::Ok), 28L}) {
-        shellApp.code = code;
+        shellApp.shellAnswer = code;
         frmAddPipe add(s);
         add.cmdHelp->click();
         s.IntVars[iv::SelectedPipe] = 1;
@@ -383,7 +376,9 @@ TEST_F(AddPipeDialog, HelpOpensTheManualAtItsTopicAndReportsAFailureAsItsOwn) {
     }
     s.hosts.app = &p.app;
     const std::string manual = manualAddress(webSettings(s));
-    EXPECT_EQ(shellApp.opened, (std::vector<std::string>{manual + "?context=240", manual + "?context=290",
+    std::vector<std::string> opened;
+    for (const auto& r : shellApp.shell) opened.push_back(r.target);
+    EXPECT_EQ(opened, (std::vector<std::string>{manual + "?context=240", manual + "?context=290",
                                                          manual + "?context=240", manual + "?context=290"}));
     ASSERT_EQ(p.ui.host.messages.size(), 2u);
     EXPECT_EQ(p.ui.host.messages[0].text, "DDE timeout\nin QOR.frmAddPipe.cmdHelp_Click at line 1");

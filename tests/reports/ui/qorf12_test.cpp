@@ -15,15 +15,10 @@
 #include "reports/pdf_settings.h"
 #include "reports/ui/qorf12.h"
 #include "reports_fixture.h"
+#include "support/recording_app.h"
 
 namespace qor::test {
 namespace {
-
-struct Services final : AppServices {
-    int viewModes = 0, redraws = 0;
-    void setViewMode() override { ++viewModes; }
-    void drawView() override { ++redraws; }
-};
 
 class PrintoutOptionsWindow : public ReportsTest {
 protected:
@@ -37,7 +32,7 @@ protected:
     std::unique_ptr<QORF12> open() {
         return std::make_unique<QORF12>(*s, [this](Session&) { ++printouts; });
     }
-    Services services;
+    RecordingApp services;
     int printouts = 0;
 };
 
@@ -90,7 +85,7 @@ TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
     EXPECT_EQ(s->IntVars[iv::PrintCopies], 2);
     EXPECT_EQ(s->IntVars[iv::PrintView], 5);
     EXPECT_EQ(s->IntVars[iv::ViewKind], 5);
-    EXPECT_EQ(services.redraws, 1);
+    EXPECT_EQ(services.draws, 1);
     EXPECT_EQ(s->ProjectLines[hl::Comments], "Issue C ");
     EXPECT_EQ(s->sd[sdv::OperationLabel], "Printed out 2 copies of results");
     EXPECT_EQ(services.viewModes, 1);
