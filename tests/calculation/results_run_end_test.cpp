@@ -69,9 +69,9 @@ TEST(RunEnd, CompleteRunInItsOrder) {
         EXPECT_EQ(c.s->sd[sdv::OperationLabel], duty + " calculated");
         EXPECT_NE(c.s->undo.HistoryCurrent, entries);
         EXPECT_EQ(undoEntryLabel(c.s->undo, c.s->undo.HistoryCurrent).rfind(duty + " calculated", 0), 0u);
-        const std::vector<std::string> order = {"menu:Fdisp", "menu:Fprint", "menu:mnuCalcuationReport", "summary",
-                                                "viewmode", "draw"};
-        EXPECT_EQ(c.app.events, order);
+        const std::vector<std::string> order = {"enable|Fdisp", "enable|Fprint", "enable|mnuCalcuationReport",
+                                                "summaryWindow", "viewMode", "draw"};
+        EXPECT_EQ(c.app.events(), order);
         EXPECT_TRUE(c.app.menus["Fdisp"] && c.app.menus["Fprint"] && c.app.menus["mnuCalcuationReport"]);
         // The window found the calculation summary's state.
         EXPECT_EQ(c.app.calcStateAtSummary, 3);
@@ -162,9 +162,9 @@ TEST(RunEnd, ErrorWhileTheSummaryIsBuiltEndsInTheErrorReport) {
     EXPECT_EQ(w.app.summaries, 1);
     EXPECT_EQ(w.s->IntVars[iv::CalcState], 3);
     // And a further call of an unchanged network returns at once.
-    w.app.events.clear();
+    w.app.log.clear();
     EXPECT_EQ(RunHydraulicCalculation(*w.s, calcmode::Interactive).end, CalcEnd::AlreadyCalculated);
-    EXPECT_TRUE(w.app.events.empty());
+    EXPECT_TRUE(w.app.events().empty());
 }
 
 // Errors after the save question reach the caller; before it the run reports.

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "calculation/calc_results.h"
-#include "core/app_services.h"
 #include "core/session.h"
+#include "support/recording_app.h"
 #include "test_network.h"
 
 namespace qor::test {
 
-// Records menus, redraws and summary windows; a summary window shown here
-// reads the session as the real window does when it opens.
-class ResultsApp : public AppServices {
+// The shared recording main window; a summary window shown here reads the
+// session as the real window does when it opens.
+class ResultsApp : public RecordingApp {
 public:
     // Set as the main window of the session given (none: of no session yet;
     // the test sets it).
@@ -26,21 +26,13 @@ public:
         if (s) s->hosts.app = this;
     }
     Session* session;
-    std::map<std::string, bool> menus;
-    std::vector<std::string> events; // "menu:<name>", "summary", "viewmode", "draw"
-    int summaries = 0;
     int calcStateAtSummary = -1, summaryKindAtSummary = -1;
     std::string summaryTextAtSummary, titleAtSummary;
-    std::map<int, std::string> status;
 
-    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    void setMenuEnabled(const std::string& name, bool enabled) override {
-        menus[name] = enabled;
-        events.push_back("menu:" + name);
-    }
+    // Menu states, summary windows, view mode and redraws, in order.
+    std::vector<std::string> events() const { return logOf({"enable", "disable", "summaryWindow", "viewMode", "draw"}); }
     void showSummaryWindow() override {
-        ++summaries;
-        events.push_back("summary");
+        RecordingApp::showSummaryWindow();
         if (session) {
             calcStateAtSummary = session->IntVars[iv::CalcState];
             summaryKindAtSummary = session->IntVars[iv::SummaryKind];
@@ -48,8 +40,6 @@ public:
             titleAtSummary = session->sd[sdv::CalcSummaryTitle];
         }
     }
-    void setViewMode() override { events.push_back("viewmode"); }
-    void drawView() override { events.push_back("draw"); }
 };
 
 class RecordingResultsUi : public CalcResultsUi {

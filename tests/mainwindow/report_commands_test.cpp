@@ -3,10 +3,10 @@
 #include <map>
 #include <set>
 
-#include "core/app_services.h"
 #include "platform/errors.h"
 #include "mainwindow/report_commands.h"
 #include "platform/paths.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -14,31 +14,18 @@ using namespace qor;
 
 namespace {
 
-// Records what the commands ask of the windows; "present" names the reports
-// that this build pretends to have.
-struct ReportServices : AppServices {
-    std::vector<std::string> calls;
-    std::set<std::string> present;
-    std::vector<ShellRequest> shell;
-    std::map<int, std::string> status;
-    std::string failing; // a report whose window raises an error
-    bool has(const std::string& name) {
-        calls.push_back(name);
-        if (name == failing) throw QorError(7, "QOR", "Out of memory");
-        return present.count(name) > 0;
+// The shared recording main window, whose report named in "failing" (as
+// logged, arguments included) raises an error as its window would.
+struct ReportServices : test::RecordingApp {
+    std::string failing;
+    // The report and window requests, in order.
+    std::vector<std::string> calls() const {
+        return logOf({"fullReport", "exportReport", "summaryModeless", "headsGrid", "pipesGrid", "qorData",
+                      "printoutOptions", "exportHasFile"});
     }
-    bool printFullReport() override { return has("fullReport"); }
-    bool exportReportData(const std::string& folder) override { return has("exportReport|" + folder); }
-    bool showSummaryModeless() override { return has("summary"); }
-    bool showHeadsGrid() override { return has("heads"); }
-    bool showPipesGrid() override { return has("pipes"); }
-    bool printQorData() override { return has("projectData"); }
-    bool showPrintoutOptions() override { return has("QORF12"); }
-    bool exportHasFile() override { return has("has"); }
-    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    long shellExecute(const ShellRequest& r) override {
-        shell.push_back(r);
-        return shellCode::Ok;
+    bool answer(const std::string& kind) override {
+        if (log.back() == failing) throw QorError(7, "QOR", "Out of memory");
+        return RecordingApp::answer(kind);
     }
 };
 
@@ -56,7 +43,7 @@ struct ReportCommands : ::testing::Test {
 } // namespace
 
 TEST_F(ReportCommands, SummariesGridsAndReportsGoToTheirWindowsOrSaySoWhenAbsent) {
-    services.present = {"summary", "heads"};
+    services.present = {"summaryModeless", "headsGrid"};
     s.IntVars[iv::SummaryKind] = 0;
     checkSummaryCommand(s);
     EXPECT_EQ(s.IntVars[iv::SummaryKind], 1);
@@ -66,10 +53,10 @@ TEST_F(ReportCommands, SummariesGridsAndReportsGoToTheirWindowsOrSaySoWhenAbsent
     headsSummaryCommand(s);
     s.IntVars[iv::HydrantCount] = 1;
     headsSummaryCommand(s);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"summary", "summary", "heads"}));
+    EXPECT_EQ(services.calls(), (std::vector<std::string>{"summaryModeless", "summaryModeless", "headsGrid"}));
     EXPECT_TRUE(ui.host.messages.empty());
 
-    services.calls.clear();
+    services.log.clear();
     services.present.clear();
     pipesSummaryCommand(s);
     calculationReportCommand(s);
@@ -77,8 +64,8 @@ TEST_F(ReportCommands, SummariesGridsAndReportsGoToTheirWindowsOrSaySoWhenAbsent
     exportHasFileCommand(s);
     exportReportCommand(s);
     calcSummaryCommand(s);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"pipes", "fullReport", "projectData", "has", "exportReport|",
-                                                        "summary"}));
+    EXPECT_EQ(services.calls(), (std::vector<std::string>{"pipesGrid", "fullReport", "qorData", "exportHasFile",
+                                                          "exportReport|", "summaryModeless"}));
     EXPECT_EQ(ui.host.texts(), (std::vector<std::string>{
                                    "The pipes summary is not available in this version of QOR.",
                                    "The calculation report is not available in this version of QOR.",
@@ -89,10 +76,10 @@ TEST_F(ReportCommands, SummariesGridsAndReportsGoToTheirWindowsOrSaySoWhenAbsent
 
     // With the local printer the project data printout is not offered.
     ui.host.clear();
-    services.calls.clear();
+    services.log.clear();
     s.LocalPrinterOn = true;
     projectDataPrintCommand(s);
-    EXPECT_TRUE(services.calls.empty());
+    EXPECT_TRUE(services.calls().empty());
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "Sorry this option is not available at this time");
     EXPECT_EQ(ui.host.messages[0].title, "Print Option");
@@ -128,12 +115,12 @@ TEST_F(ReportCommands, PrintoutAsksOnlyWhereTheResultsFallShort) {
         {3, 0, 0, 0, 5.0, 4.0, 50, "216", {MsgReply::Yes, MsgReply::Yes, MsgReply::Yes}, 3, true},
         {3, 0, 0, 0, 5.0, 4.0, 50, "216", {MsgReply::Yes, MsgReply::No}, 2, false},
     };
-    services.present = {"QORF12"};
+    services.present = {"printoutOptions"};
     s.HavePrinter = true;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         ui.host.clear();
-        services.calls.clear();
+        services.log.clear();
         auto& f = s.FloatVars;
         f[fv::SourceFlow] = 500;
         f[fv::LastHeadFlowChange] = c.flowErr;
@@ -149,14 +136,14 @@ TEST_F(ReportCommands, PrintoutAsksOnlyWhereTheResultsFallShort) {
         printoutCommand(s);
         EXPECT_EQ(int(ui.host.messages.size()), c.questions) << "case " << i;
         for (const auto& m : ui.host.messages) EXPECT_EQ(m.title, "Are you sure you want to get a printout?");
-        EXPECT_EQ(services.calls.size(), c.opens ? 1u : 0u) << "case " << i;
+        EXPECT_EQ(services.calls().size(), c.opens ? 1u : 0u) << "case " << i;
         EXPECT_EQ(s.IntVars[iv::PrintRequested], 1);
         EXPECT_EQ(services.status[3], "PRINT");
     }
 }
 
 TEST_F(ReportCommands, PrintoutQuestionTextsQuoteTheFigures) {
-    services.present = {"QORF12"};
+    services.present = {"printoutOptions"};
     s.HavePrinter = true;
     auto& f = s.FloatVars;
     f[fv::SourceFlow] = 500;
@@ -175,11 +162,11 @@ TEST_F(ReportCommands, PrintoutQuestionTextsQuoteTheFigures) {
                   "You specified    5.00 mm/min density but only have   4.50 mm/min over the 4 most remotest heads.",
                   "The total area covered by the heads is only  180.0 sq.m\r\n but the AMAO given as Q15 on data "
                   "form 1 is  216.0 sq.m"}));
-    EXPECT_EQ(services.calls, std::vector<std::string>{"QORF12"});
+    EXPECT_EQ(services.calls(), std::vector<std::string>{"printoutOptions"});
 }
 
 TEST_F(ReportCommands, PrintoutRefusesWithoutPrinterAndBeforeACalculation) {
-    services.present = {"QORF12"};
+    services.present = {"printoutOptions"};
     s.HavePrinter = false;
     s.FloatVars[fv::SourceFlow] = 500;
     printoutCommand(s);
@@ -191,7 +178,7 @@ TEST_F(ReportCommands, PrintoutRefusesWithoutPrinterAndBeforeACalculation) {
     s.FloatVars[fv::SourceFlow] = 0.99;
     printoutCommand(s);
     EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_TRUE(services.calls.empty());
+    EXPECT_TRUE(services.calls().empty());
     EXPECT_EQ(s.IntVars[iv::PrintRequested], 0);
     EXPECT_TRUE(services.status.empty());
 }
@@ -226,10 +213,10 @@ TEST_F(ReportCommands, AnErrorInAReportWindowIsReportedNamingTheHandler) {
         void (*command)(Session&);
         const char* handler;
     };
-    const Case cases[] = {{"pipes", pipesSummaryCommand, "Dpipes_Click"},
-                          {"projectData", projectDataPrintCommand, "Fpinp_Click"},
+    const Case cases[] = {{"pipesGrid", pipesSummaryCommand, "Dpipes_Click"},
+                          {"qorData", projectDataPrintCommand, "Fpinp_Click"},
                           {"exportReport|", exportReportCommand, "mnuExportReport_Click"},
-                          {"summary", checkSummaryCommand, "Dcheck_Click"},
+                          {"summaryModeless", checkSummaryCommand, "Dcheck_Click"},
                           {"fullReport", calculationReportCommand, "mnuCalcuationReport_Click"}};
     for (const Case& c : cases) {
         ui.host.clear();

@@ -105,7 +105,7 @@ TEST(CalcwinSummary, TheFourVariantsAndTheirButtons) {
             EXPECT_EQ(w.txtDisplay->toPlainText(), "calc line 1\n");
         }
         EXPECT_EQ(app.status[1], "Click on 'OK' to proceed or 'Print' if required now");
-        EXPECT_EQ(app.events, (std::vector<std::string>{"delimiter|", "export|"})) << "export files regenerated";
+        EXPECT_EQ(app.events(), (std::vector<std::string>{"delimiter|", "exportReport|"})) << "export files regenerated";
     }
     // Neither a check nor a run to show: the window as designed.
     CalcWinApp app;
@@ -224,9 +224,9 @@ TEST(CalcwinSummary, PrintFollowsTheSummaryShown) {
         frmCalcSummary w(*s);
         w.Form_Load();
         w.show();
-        app.events.clear();
+        app.log.clear();
         click(w.cmdPrint);
-        EXPECT_EQ(app.events, std::vector<std::string>{c.expected}) << c.state << " " << c.kind;
+        EXPECT_EQ(app.events(), std::vector<std::string>{c.expected}) << c.state << " " << c.kind;
     }
 }
 
@@ -248,7 +248,8 @@ TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {
     click(w.cmdOptimise);
     EXPECT_EQ(modal.shown, std::vector<std::string>{"QORF32"});
     click(w.cmdCSVconfiger);
-    EXPECT_EQ(app.events.back(), "csvSettings");
+    ASSERT_FALSE(app.events().empty());
+    EXPECT_EQ(app.events().back(), "csvSettings");
     click(w.cmdOK);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(app.viewModes, 1) << "unloading returns the editor to view mode";

@@ -14,8 +14,8 @@
 
 #include "calculation/ui/calc_windows.h"
 #include "support/ui/scripted_modal_host.h"
-#include "core/app_services.h"
 #include "core/session.h"
+#include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "test_network.h"
@@ -65,35 +65,15 @@ public:
     CalcWindows windows;
 };
 
-// Records what the windows ask of the main window.
-class CalcWinApp : public AppServices {
+// The shared recording main window with the full report and the report
+// data export present.
+class CalcWinApp : public RecordingApp {
 public:
-    Session& attach(Session& s) {
-        s.hosts.app = this;
-        return s;
+    CalcWinApp() { present = {"fullReport", "exportReport"}; }
+    // The printouts, exports and windows asked for, in order.
+    std::vector<std::string> events() const {
+        return logOf({"printSummary", "fullReport", "delimiter", "exportReport", "csvSettings"});
     }
-    std::map<int, std::string> status;
-    std::map<std::string, bool> menus;
-    std::vector<std::string> events;
-    int viewModes = 0;
-    void setStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    void setMenuEnabled(const std::string& name, bool enabled) override { menus[name] = enabled; }
-    void setViewMode() override { ++viewModes; }
-    void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,
-                      const std::string& areaReference, const std::string& subtitle) override {
-        events.push_back("printSummary|" + text + "|" + title + "|" + projectLine + "|" + areaReference + "|" +
-                         subtitle);
-    }
-    bool printFullReport() override {
-        events.push_back("fullReport");
-        return true;
-    }
-    void loadCsvExportDelimiter(const std::string& d) override { events.push_back("delimiter|" + d); }
-    bool exportReportData(const std::string& f) override {
-        events.push_back("export|" + f);
-        return true;
-    }
-    void showCalcCsvSettings() override { events.push_back("csvSettings"); }
 };
 
 // XDG_CONFIG_HOME pointed at a fresh folder holding "qor/" for qor.ini.
