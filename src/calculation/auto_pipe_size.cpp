@@ -31,17 +31,21 @@ bool setPipeSizeCommand(Session& s) {
         checkPrjData(s, CheckMode::Recheck);
         return false;
     }
-    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        if (s.net.PipeInts(p, pi::Unsized) != 1) continue;
-        s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
-        makePipeLine(s, p);
-    }
+    keepCalculatedSizes(s);
     EditCommit c;
     c.label = "Auto Pipe Size - Unsized pipes captured";
     c.changed = MarksChanged::AfterSnapshot;
     c.check = CheckMode::Recheck;
     commitEdit(s, c);
     return true;
+}
+
+void keepCalculatedSizes(Session& s) {
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (s.net.PipeInts(p, pi::Unsized) != 1) continue;
+        s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
+        makePipeLine(s, p);
+    }
 }
 
 } // namespace qor

@@ -21,4 +21,9 @@ bool zeroPipeSizeCommand(Session& s);
 // declined Zero question ends in the re-check. True when pipes were captured.
 bool setPipeSizeCommand(Session& s);
 
+// Each unsized pipe keeps the size the last calculation gave it
+// (SavedNominalSize = NominalSize) and its stored line is rewritten; the
+// caller commits the change.
+void keepCalculatedSizes(Session& s);
+
 } // namespace qor

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "calculation/auto_pipe_size.h"
 #include "calculation/summary_actions.h"
 #include "checker/edit_road.h"
-#include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/file_helpers.h"
 #include "core/header_lines.h"
@@ -88,11 +88,7 @@ bool haveMorvexPDF(Session& s) {
 }
 
 void RememberUnsizedPipeSizes(Session& s) {
-    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        if (s.net.PipeInts(p, pi::Unsized) != 1) continue;
-        s.net.PipeInts(p, pi::SavedNominalSize) = s.net.PipeInts(p, pi::NominalSize);
-        makePipeLine(s, p);
-    }
+    keepCalculatedSizes(s);
     EditCommit c;
     c.label = "All unsized pipes prefixed";
     c.changed = MarksChanged::AfterSnapshot;
