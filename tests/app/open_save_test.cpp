@@ -14,12 +14,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
+#include "mainwindow/ui/qorf35.h"
+#include "projectfiles/undo_store.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -293,3 +296,191 @@ void OpenSave::saveKeepsTheCurve(bool storedHere) {
 TEST_F(OpenSave, ASaveKeepsTheSupplyCurveTheProjectCarries) { saveKeepsTheCurve(true); }
 
 TEST_F(OpenSave, ASaveKeepsTheSupplyCurveOnAMachineThatDoesNotStoreIt) { saveKeepsTheCurve(false); }
+
+namespace {
+
+// The commands that open a project: File > Open with its dialog, an entry of
+// the recent-files list, the project manager's Open and the project named on
+// the command line.
+enum class Road { OpenCommand, RecentFile, ProjectManager, CommandLine };
+
+const char* roadName(Road road) {
+    switch (road) {
+    case Road::OpenCommand: return "File > Open";
+    case Road::RecentFile: return "recent files";
+    case Road::ProjectManager: return "project manager";
+    case Road::CommandLine: return "command line";
+    }
+    return "";
+}
+
+// A program of its own for each road, over the fixture's folders.
+struct Program {
+    Session s;
+    StartupResult r;
+    QORF03& w() { return *r.mainWindow; }
+};
+
+// What the designer sees of the open project.
+struct Seen {
+    std::string path;
+    std::vector<std::string> lines;
+    std::string title;
+    std::vector<std::string> recent;
+    int calcState = 0;
+    bool operator==(const Seen&) const = default;
+};
+
+struct OpenRoads : OpenSave {
+    std::unique_ptr<Program> run(const std::vector<std::string>& args) {
+        auto p = std::make_unique<Program>();
+        p->s.ProgramFolder = prog.str();
+        ui.attach(p->s);
+        p->r = runStartup(p->s, args);
+        if (!p->r.mainWindow) ADD_FAILURE() << "the program did not start";
+        return p;
+    }
+    static Seen seen(Program& p) {
+        Seen v;
+        if (!p.r.mainWindow) return v;
+        v.path = p.s.sd[sdv::ProjectFilePath];
+        for (int i = 1; i <= p.s.IntVars[iv::LastProjectLine]; ++i) v.lines.push_back(p.s.ProjectLines[std::size_t(i)]);
+        v.title = p.w().windowTitle().toStdString();
+        for (int i = 1; i <= p.w().mruList().count(); ++i) v.recent.push_back(p.w().mruList().item(i));
+        v.calcState = p.s.IntVars[iv::CalcState];
+        return v;
+    }
+    // Opens the file on the road while the program runs on `open`; the
+    // command line starts a program on the file instead, after one started
+    // on nothing. `before` is what the designer saw just before.
+    std::unique_ptr<Program> openOn(Road road, const fs::path& file, const fs::path& open, Seen& before) {
+        if (road == Road::CommandLine) {
+            before = seen(*run({"/DEV"}));
+            ui.host.clear();
+            return run({file.string(), "/DEV"});
+        }
+        auto p = run({open.string(), "/DEV"});
+        if (!p->r.mainWindow) return p;
+        if (road == Road::RecentFile) p->w().mruList().AddEntry(file.string());
+        before = seen(*p);
+        ui.host.clear();
+        switch (road) {
+        case Road::OpenCommand:
+            answering([&] { p->w().click("Fopen"); }, {typed(file.filename().string())});
+            break;
+        case Road::RecentFile:
+            p->w().mruMenu(1)->trigger();
+            break;
+        default: {
+            QORF35 manager(p->s);
+            manager.show();
+            const auto found = manager.File1->findItems(QString::fromStdString(file.filename().string()), Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (found.size() != 1) break;
+            QTest::mouseClick(manager.File1->viewport(), Qt::LeftButton, {},
+                              manager.File1->visualItemRect(found.front()).center());
+            QTest::mouseClick(manager.cmdOpen, Qt::LeftButton);
+        }
+        }
+        return p;
+    }
+    static constexpr Road roads[] = {Road::OpenCommand, Road::RecentFile, Road::ProjectManager, Road::CommandLine};
+};
+
+} // namespace
+
+// A file the reader refuses (a NUL byte in a pipe line; one cut off before
+// its END) is refused alike on every road: one message, and the open
+// project, its lines, the title and the recent-files list stay as they were.
+TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    std::string nul = test::readFile(example(2));
+    const std::size_t pipe = nul.find("\r\nEND\r\n");
+    ASSERT_NE(pipe, std::string::npos);
+    nul.insert(nul.rfind("\r\n", pipe - 1) + 4, 1, '\0');
+    test::writeFile(jobs / "Nul.QOR", nul);
+    const std::string whole = test::readFile(example(2));
+    test::writeFile(jobs / "Cut.QOR", whole.substr(0, whole.size() * 7 / 10));
+
+    for (const char* name : {"Nul.QOR", "Cut.QOR"})
+        for (Road road : roads) {
+            SCOPED_TRACE(std::string(name) + " by " + roadName(road));
+            Seen before;
+            auto p = openOn(road, jobs / name, job, before);
+            ASSERT_NE(p->r.mainWindow, nullptr);
+            EXPECT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(seen(*p), before);
+            EXPECT_EQ(p->r.projectOpened, road != Road::CommandLine);
+        }
+}
+
+// A good file opens the same way on every road: the title, the check's
+// CalcState, the first undo snapshot of the lines as read; the Open command
+// and the project manager list it first among the recent files, the others
+// leave the list as it was.
+TEST_F(OpenRoads, AGoodFileOpensAlikeOnEveryRoad) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    const fs::path other = jobs / "Other.QOR";
+    fs::copy_file(example(2), other);
+
+    std::vector<std::string> asRead; // the project lines of the file, each trimmed, to its END
+    for (const std::string& line : fileLines(test::readFile(other))) {
+        const auto b = line.find_first_not_of(' ');
+        asRead.push_back(b == std::string::npos ? "" : line.substr(b, line.find_last_not_of(' ') - b + 1));
+    }
+    asRead.erase(asRead.begin(), asRead.begin() + 4);
+    asRead.resize(std::size_t(std::find(asRead.begin(), asRead.end(), "END") - asRead.begin()) + 1);
+    std::vector<std::string> first; // the lines as the first road left them
+    for (Road road : roads) {
+        SCOPED_TRACE(roadName(road));
+        Seen before;
+        auto p = openOn(road, other, job, before);
+        ASSERT_NE(p->r.mainWindow, nullptr);
+        for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        const Seen now = seen(*p);
+        EXPECT_EQ(now.path, other.string());
+        EXPECT_EQ(now.title, "QOR: Other.QOR");
+        EXPECT_EQ(now.calcState, 2);
+        ASSERT_GT(now.lines.size(), 19u);
+        EXPECT_EQ(now.lines.back(), "END");
+        if (first.empty()) first = now.lines;
+        EXPECT_EQ(now.lines, first);
+        // The first undo snapshot holds the lines as the file gives them.
+        const UndoStore& u = p->s.undo;
+        EXPECT_EQ(undoEntryLabel(u, 1).rfind("As read in from disk at ", 0), 0u) << undoEntryLabel(u, 1);
+        const auto& slot = u.UndoSnapshots[std::size_t(u.UndoHistory[1][0])];
+        ASSERT_EQ(u.UndoHistory[1][1], int(asRead.size()));
+        EXPECT_EQ(std::vector<std::string>(slot.begin() + 1, slot.begin() + 1 + long(asRead.size())), asRead);
+        if (road == Road::OpenCommand || road == Road::ProjectManager) {
+            ASSERT_FALSE(now.recent.empty());
+            EXPECT_EQ(now.recent.front(), other.string());
+        } else {
+            EXPECT_EQ(now.recent, before.recent);
+        }
+    }
+}
+
+// File New straight after opening a project that carries its supply curve:
+// the new project's first save stamps line 1 afresh and carries no curve of
+// the project before on line 3.
+TEST_F(OpenSave, ANewProjectSavedRightAfterAnOpenCarriesNothingOfTheOpenedFile) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::vector<std::string> opened = fileLines(test::readFile(job));
+    ASSERT_EQ(opened[0].rfind(s.sd[sdv::FileOwnerRef] + ",14/03/2024 09:30:00,", 0), 0u) << opened[0];
+    ASSERT_FALSE(opened[2].empty());
+
+    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                  ASSERT_EQ(m.objectName(), "QORF02");
+                  m.findChild<QPushButton*>("cmdApply")->click();
+              }});
+    answering([&] { w().click("Fsav"); }, {typed("Fresh.QOR")});
+    const std::vector<std::string> saved = fileLines(test::readFile(jobs / "Fresh.QOR"));
+    ASSERT_GT(saved.size(), 3u);
+    EXPECT_EQ(saved[0].rfind(s.sd[sdv::UserNumber] + "," + s.sd[sdv::FileCreated] + ",", 0), 0u) << saved[0];
+    EXPECT_EQ(saved[0].find("14/03/2024"), std::string::npos) << saved[0];
+    EXPECT_EQ(saved[2], "");
+}

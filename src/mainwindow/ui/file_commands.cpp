@@ -9,8 +9,8 @@
 #include "core/file_helpers.h"
 #include "core/ini_file.h"
 #include "core/last_state.h"
-#include "core/status_panels.h"
 #include "mainwindow/file_names.h"
+#include "mainwindow/ui/open_project.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_text.h"
@@ -40,37 +40,6 @@ std::string folderOf(const std::string& path) {
 }
 
 } // namespace
-
-bool QORF03::openProjectFile(const std::string& path, bool openCommand) {
-    Session& s = s_;
-    ProjectFileImage image;
-    if (!loadProjectFile(s, path, image)) return false;
-    // The path keeps the case the user chose: file names here are case-sensitive.
-    s.sd[sdv::ProjectFilePath] = path;
-    if (openCommand) s.sd[sdv::LastProjectFile] = path;
-    const std::string folder = folderOf(path);
-    s.sd[sdv::PipeDataFolder] = folder;
-    try {
-        SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
-    } catch (const std::exception&) {
-    }
-    s.ProjectFolder = folder;
-    menuItem("Fdraw")->setEnabled(false);
-    for (const char* n : {"Fedit", "Fcalc", "Fdisp", "Fprint", "Fview"}) setMenuEnabled(n, false);
-    if (openCommand) setMenuVisible("Fquic", false);
-    ToolBarEnable(toolbar("tb_view"), true);
-    ToolBarEnable(toolbar("tb_calc"), true);
-    ToolBarEnable(toolbar("tb_draw"), true);
-    clearDrawing();
-    // The first-pipe box of an empty project gives way to the opened one.
-    closeStartNode();
-    takeInProjectFile(s, path, image);
-    pic1_->unsetCursor();
-    unsetCursor();
-    showErrorSwitch(s);
-    if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, CheckMode::Full);
-    return true;
-}
 
 void QORF03::Fnew_Click() {
     if (newProject(s_)) {
@@ -112,13 +81,8 @@ void QORF03::Fopen_Click() {
         panel(1)->setText(remembered);
         return;
     }
-    trapStep(s, "QORF03", "Fopen_Click", 6, [&] {
-        if (!openProjectFile(chosen, true)) s.IntVars[iv::NewProjectPending] = pending;
-    });
-    try {
-        addFileMRU(chosen);
-    } catch (const std::exception&) {
-    }
+    // A refused file leaves everything as it was, the recent-files list too.
+    if (!openProject(s, chosen, OpenRoad::OpenCommand)) s.IntVars[iv::NewProjectPending] = pending;
 }
 
 void QORF03::Fsav_Click() {
@@ -228,9 +192,7 @@ void QORF03::mnuMRU_Click(int index) {
         if (path.empty()) return;
         if (FileExists(path)) {
             if (!SaveProjectAs(s)) return;
-            const int pending = s.IntVars[iv::NewProjectPending];
-            s.IntVars[iv::NewProjectPending] = 0;
-            if (!openProjectFile(path, false)) s.IntVars[iv::NewProjectPending] = pending;
+            openProject(s, path, OpenRoad::RecentFile);
         } else {
             msgBox(s, "Sorry cannot find the file\r\nyou requested at this time.", MsgButtons::OK, MsgIcon::Information,
                    "Error - File not found");

@@ -6,12 +6,10 @@
 
 #include "calculation/ui/calc_windows.h"
 #include "calculation/ui/qorf32.h"
-#include "checker/checker.h"
 #include "checker/ui/qorf04.h"
 #include "projectfiles/ui/save_file_dialog.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
-#include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
 #include "mainwindow/ui/pipe_properties_commands.h"
@@ -20,10 +18,10 @@
 #include "core/ui/unload_forms.h"
 #include "grids/report_export.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/ui/open_project.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/uihost.h"
 #include "projectfiles/design_auth.h"
-#include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 
 namespace qor {
@@ -116,23 +114,11 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
         Pause(s, 1);
         Pause(s, 1);
     }
-    trapStep(s, "frmStartUp", "cmdContinue_Click", 10, [&] {
-        if (cmd.file.empty()) return;
-        // A named project that cannot be opened is reported by the reader,
-        // so the user does not face an empty window without a word.
-        if (!cmd.fileOk) {
-            readin(s, cmd.file);
-            return;
-        }
-        // The reader names the project only once it has read it: a file it
-        // refuses leaves no path that a later save would write into.
-        if (!readin(s, cmd.file)) return;
-        r.projectOpened = true;
-        const std::string f = cmd.file.substr(0, cmd.file.find_last_of("/\\") + 1);
-        s.ProjectFolder = f;
-        if (s.IntVars[iv::LastProjectLine] >= 6) checkPrjData(s, CheckMode::Full);
-        SaveIniSetting(s, "FileLocation", "ProjFolder", f);
-    });
+    // A named project that cannot be opened is reported by the reader, so
+    // the user does not face an empty window without a word; the project is
+    // named only once it has been read, so a refused file leaves no path
+    // that a later save would write into.
+    if (!cmd.file.empty()) r.projectOpened = openProject(s, cmd.file, OpenRoad::CommandLine);
     splash.close();
     return r;
 }

@@ -277,10 +277,6 @@ private:
     void toolbarClick(QAction* button, const std::vector<std::pair<QString, std::string>>& keys);
     void buildMruMenu();
     void applyMruMenu();
-    // Opens a project for the Open command (openCommand) or the recent-files
-    // list. A file that cannot be opened is reported and leaves the open
-    // project, its path, caption, menus and drawing as they were: false.
-    bool openProjectFile(const std::string& path, bool openCommand);
     void startHeadChoice(bool byGroup);
     void showHeadChoiceStatus(const std::string& unit);
 

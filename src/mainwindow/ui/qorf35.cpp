@@ -11,21 +11,19 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
 #include "core/file_helpers.h"
-#include "core/ini_file.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "mainwindow/project_manager.h"
+#include "mainwindow/ui/open_project.h"
 #include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
-#include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "platform/text.h"
 
@@ -332,26 +330,7 @@ void QORF35::cmdOpen_Click() {
     s_.sd[sdv::LastProjectFile] = file; // the save dialog names the project it saved
     // A file that cannot be opened is reported and leaves the open project,
     // its menus and its drawing as they were; this window stays.
-    ProjectFileImage image;
-    bool loaded = false;
-    trapStep(s_, Object, "cmdOpen_Click", 3, [&] { loaded = loadProjectFile(s_, file, image); });
-    if (!loaded) return;
-    s_.IntVars[iv::NewProjectPending] = 0;
-    trapStep(s_, Object, "cmdOpen_Click", 2, [&] {
-        for (const char* menu : {"Fdraw", "Fedit", "Fcalc", "Fdisp", "Fprint", "mnuCalcuationReport", "Fview"})
-            app(s_).setMenuEnabled(menu, false);
-        app(s_).toolbarOn(-1);
-        app(s_).clearDrawing();
-    });
-    trapStep(s_, Object, "cmdOpen_Click", 3, [&] { takeInProjectFile(s_, file, image); });
-    trapStep(s_, Object, "cmdOpen_Click", 4, [&] {
-        if (s_.IntVars[iv::LastProjectLine] > 5) checkPrjData(s_, CheckMode::Full);
-    });
-    trapStep(s_, Object, "cmdOpen_Click", 5, [&] { app(s_).addFileMRU(file); });
-    trapStep(s_, Object, "cmdOpen_Click", 6, [&] {
-        s_.ProjectFolder = File1->path();
-        SaveIniSetting(s_, "FileLocation", "ProjFolder", s_.ProjectFolder);
-    });
+    if (!openProject(s_, file, OpenRoad::ProjectManager)) return;
     close();
 }
 
