@@ -283,3 +283,26 @@ TEST_F(FileCommandsFixture, AFailedSaveKeepsTheWindowOpenOnExitAndTheCloseBox) {
     EXPECT_FALSE(w->close()); // the close box
     expectKept("close box");
 }
+
+// File New while the status bar counts the errors of the project open
+// before: the project data window of the new project already shows the new
+// project's error panel, before any Apply.
+TEST_F(FileCommandsFixture, NewShowsItsOwnErrorPanelBeforeApply) {
+    const fs::path job = project("Job.QOR");
+    std::string t = test::readFile(job);
+    // A pipe of a pipe type the pipe data file has not.
+    t.insert(t.find("END\r\n"), "   40   50   25    3.000 N      99   0   0\r\n");
+    test::writeFile(job, t);
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    const std::string errors = w->panel(5)->text().toStdString();
+    ASSERT_EQ(errors.rfind("Err #: ", 0), 0u) << errors;
+    std::string shown;
+    modal.expect("QORF02", [&](QDialog& d) {
+        shown = w->panel(5)->text().toStdString();
+        d.reject();
+    });
+    w->Fnew_Click();
+    EXPECT_EQ(shown, "[ON]");
+}
