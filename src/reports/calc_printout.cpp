@@ -17,6 +17,7 @@
 #include "platform/uihost.h"
 #include "reports/calc_printout_run.h"
 #include "reports/pdf_settings.h"
+#include "reports/printout_options.h"
 
 namespace qor {
 
@@ -131,7 +132,7 @@ void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* giv
         I[iv::CancelRequested] = 0;
         s.sd[sdv::PrintHeaderTexts + 1] = timeOfDay();
         if (!printer) {
-            owned = openProgramPrinter(s);
+            owned = openProgramPrinter(s, printoutPdfPath(s));
             if (!owned) { // the PDF file name was not given: nothing to print on
                 leave();
                 app(s).setViewMode();

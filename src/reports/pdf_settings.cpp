@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app_settings.h"
+#include "core/file_helpers.h"
 #include "platform/errors.h"
 #include "core/ini_file.h"
 #include "platform/numbers.h"
@@ -139,12 +140,16 @@ std::string currentPrinterName(Session& s) {
     return s.PrinterName.empty() ? printHostOr(s.hosts.print).defaultPrinter() : s.PrinterName;
 }
 
-std::unique_ptr<PrintSurface> openProgramPrinter(Session& s) {
+std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& reportFile) {
     PrintHost& host = printHostOr(s.hosts.print);
     if (s.PrinterName != PdfPrinterName) return host.openPrinter(s.PrinterName, std::string());
     std::string file = pdfDriverValue("outputfile");
-    if (pdfDriverValue("BypassSaveAS") == "0" || file.empty()) {
-        const std::optional<std::string> chosen = host.askPdfFileName(file);
+    // The stored file was named for one report (the calculation printout);
+    // any other report on this printer picks a file of its own.
+    const bool ownFile = !file.empty() && file == reportFile;
+    if (pdfDriverValue("BypassSaveAS") == "0" || !ownFile) {
+        const std::string suggested = !reportFile.empty() ? reportFile : file.empty() ? file : ReturnFolder(file);
+        const std::optional<std::string> chosen = host.askPdfFileName(suggested);
         if (!chosen || chosen->empty()) return nullptr;
         file = *chosen;
     }

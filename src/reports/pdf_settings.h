@@ -66,10 +66,13 @@ std::vector<std::string> programPrinters(Session& s);
 std::string currentPrinterName(Session& s);
 
 // A surface printing on the program's current printer. With the PDF printer
-// the job is written to "outputfile" (asked for first when "BypassSaveAS" is
-// "0" or no file is named; nullptr when the user cancels that question) and
-// the file is opened when the document ends and "ViewPDF" is "1".
-// Throws PrintEngineError when no printer can be opened.
-std::unique_ptr<PrintSurface> openProgramPrinter(Session& s);
+// the job is written to "outputfile" without a question only when that is
+// the printing report's own file (reportFile) and "BypassSaveAS" is "1";
+// otherwise the file name is asked for first, starting from the report's own
+// file or, for a report without one, in the folder of "outputfile", so that
+// one report never replaces another's file unasked (nullptr when the user
+// cancels the question). The file is opened when the document ends and
+// "ViewPDF" is "1". Throws PrintEngineError when no printer can be opened.
+std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& reportFile = std::string());
 
 } // namespace qor

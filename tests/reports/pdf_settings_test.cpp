@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/app_settings.h"
 #include "platform/errors.h"
 #include "core/ini_file.h"
@@ -18,7 +22,7 @@ protected:
         s->PrinterName = PdfPrinterName;
         s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
         PreparePdfPrinter(*s);
-        auto surface = openProgramPrinter(*s);
+        auto surface = openProgramPrinter(*s, printoutPdfPath(*s));
         if (surface) surface->printLine("page");
         return surface;
     }
@@ -132,7 +136,7 @@ TEST_F(PdfSettings, ThePdfPrinterWritesTheNamedFileAndOpensItWhenAsked) {
     // Asked for a name: the answer is used; no viewer without ViewPDF.
     SetPdfOutput("/jobs/FR-site.pdf", false, true);
     printer.answers = {std::string("/jobs/other.pdf")};
-    openProgramPrinter(*s)->endDoc();
+    openProgramPrinter(*s, "/jobs/FR-site.pdf")->endDoc();
     EXPECT_EQ(printer.asked.back(), "/jobs/FR-site.pdf");
     EXPECT_EQ(printer.jobs.back().pdfFile, "/jobs/other.pdf");
     EXPECT_EQ(printer.opened.size(), 1u);
@@ -147,6 +151,43 @@ TEST_F(PdfSettings, ThePdfPrinterWritesTheNamedFileAndOpensItWhenAsked) {
     openProgramPrinter(*s);
     EXPECT_EQ(printer.jobs.back().printer, "Plotter");
     EXPECT_EQ(printer.jobs.back().pdfFile, "");
+}
+
+// The stored file belongs to the report the options window set it up for:
+// only that report writes it unasked. Any other report on the PDF printer is
+// asked for its file, offered its own file or, without one, the stored
+// file's folder; a cancelled question prints nothing.
+TEST_F(PdfSettings, OnlyTheReportWhoseFileIsStoredWritesItUnasked) {
+    struct Case {
+        const char* what;
+        std::string reportFile;
+        bool askForFile;
+        std::optional<std::string> asked; // the suggestion, nullopt: not asked
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"the calculation printout of the project", "/jobs/FR-site.pdf", false, std::nullopt, "/jobs/FR-site.pdf"},
+        {"a report without a file of its own", "", false, "/jobs/", "/jobs/answer.pdf"},
+        {"the printout of another project", "/other/FR-mill.pdf", false, "/other/FR-mill.pdf", "/jobs/answer.pdf"},
+        {"the printout asked to ask", "/jobs/FR-site.pdf", true, "/jobs/FR-site.pdf", "/jobs/answer.pdf"},
+    };
+    s->PrinterName = PdfPrinterName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPdfDriverSettings();
+        SetPdfOutput("/jobs/FR-site.pdf", true, c.askForFile);
+        printer.asked.clear();
+        printer.answers = {std::string("/jobs/answer.pdf")};
+        auto surface = openProgramPrinter(*s, c.reportFile);
+        ASSERT_TRUE(surface);
+        surface->endDoc();
+        EXPECT_EQ(printer.asked.empty() ? std::nullopt : std::optional<std::string>(printer.asked[0]), c.asked);
+        EXPECT_EQ(printer.jobs.back().pdfFile, c.written);
+        EXPECT_EQ(printer.opened.back(), c.written);
+        if (!c.asked) continue;
+        printer.answers = {std::nullopt};
+        EXPECT_EQ(openProgramPrinter(*s, c.reportFile), nullptr);
+    }
 }
 
 } // namespace
