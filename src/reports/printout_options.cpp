@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/header_lines.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "projectfiles/project_file.h"
 #include "reports/pdf_settings.h"
@@ -56,11 +57,16 @@ bool printSuppressedByComment(const Session& s) {
 }
 
 std::string printoutPdfPath(const Session& s) {
-    // An untitled project has no folder: its name alone would land in
-    // whatever folder the program runs in.
+    // An untitled project has no folder of its own: its name alone would
+    // land in whatever folder the program runs in (often the root), and the
+    // folder of the project opened before is another job's. It goes to the
+    // projects folder, else to the first of the documents and home folders
+    // that exists.
     if (projectUntitled(s)) {
-        if (s.ProjectFolder.empty()) return std::string();
-        return AddBackSlash(s.ProjectFolder, "\\") + ChangeFileExt(UntitledProject, "pdf", "FR-", "");
+        std::string folder = s.UserDocFolder.empty() ? std::string() : resolvePath(s.UserDocFolder + "/Projects");
+        if (!DirExists(folder)) folder = documentsFolder();
+        if (!DirExists(folder)) folder = homeFolder();
+        return AddBackSlash(folder, "\\") + ChangeFileExt(UntitledProject, "pdf", "FR-", "");
     }
     return ChangeFileExt(s.sd[sdv::ProjectFilePath], "pdf", "FR-", "");
 }

@@ -34,8 +34,9 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o);
 bool printSuppressedByComment(const Session& s);
 
 // "FR-" and the project's name with ".pdf", in the project's folder; for an
-// untitled project "FR-[Untitled].pdf" in the projects folder (empty when
-// there is none).
+// untitled project "FR-[Untitled].pdf" in the projects folder ("My QOR/
+// Projects" of the documents folder); without one, in the documents folder,
+// else in the home folder.
 std::string printoutPdfPath(const Session& s);
 // The PDF set-up: the printer's values reset, then the output file, shown
 // when written, without asking (an untitled project's file name is asked

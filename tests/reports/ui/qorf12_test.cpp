@@ -11,14 +11,38 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "core/app_settings.h"
 #include "reports/pdf_settings.h"
+#include "reports/printout_options.h"
 #include "reports/ui/qorf12.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 
 namespace qor::test {
 namespace {
+
+// Puts an environment variable back as it was when the guard goes.
+class EnvVarGuard {
+public:
+    explicit EnvVarGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~EnvVarGuard() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    EnvVarGuard(const EnvVarGuard&) = delete;
+    EnvVarGuard& operator=(const EnvVarGuard&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 class PrintoutOptionsWindow : public ReportsTest {
 protected:
@@ -92,29 +116,67 @@ TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
 }
 
 // An untitled project has no folder for its report: the PDF button asks for
-// the file, starting in the projects folder, and never writes into the
-// folder the program runs in; a cancelled question prints nothing.
+// the file, starting in the projects folder (not in the folder of the
+// project opened before), and never writes into the folder the program runs
+// in; a cancelled question prints nothing.
 TEST_F(PrintoutOptionsWindow, PdfOfAnUntitledProjectAsksForTheFile) {
     s->sd[sdv::ProjectFilePath] = "[Untitled]";
-    s->ProjectFolder = (tmp.path() / "jobs").string();
+    s->ProjectFolder = (tmp.path() / "jobs").string(); // the project opened before
+    s->UserDocFolder = (tmp.path() / "docs" / "My QOR").string();
+    std::filesystem::create_directories(tmp.path() / "docs" / "My QOR" / "Projects");
     std::vector<bool> opened;
-    auto w = std::make_unique<QORF12>(*s, [&](Session& ss) { opened.push_back(openProgramPrinter(ss) != nullptr); });
+    auto print = [&](Session& ss) { opened.push_back(openProgramPrinter(ss, printoutPdfPath(ss)) != nullptr); };
+    auto w = std::make_unique<QORF12>(*s, print);
     w->show();
     printer.answers = {std::string((tmp.path() / "jobs" / "first.pdf").string())};
     QTest::mouseClick(w->cmdPDF, Qt::LeftButton);
     ASSERT_EQ(printer.asked.size(), 1u);
-    EXPECT_EQ(printer.asked[0], (tmp.path() / "jobs" / "FR-[Untitled].pdf").string());
+    EXPECT_EQ(printer.asked[0], (tmp.path() / "docs" / "My QOR" / "Projects" / "FR-[Untitled].pdf").string());
     EXPECT_EQ(pdfDriverValue("BypassSaveAS"), "0");
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].pdfFile, (tmp.path() / "jobs" / "first.pdf").string());
 
-    auto w2 = std::make_unique<QORF12>(*s, [&](Session& ss) { opened.push_back(openProgramPrinter(ss) != nullptr); });
+    auto w2 = std::make_unique<QORF12>(*s, print);
     w2->show();
     printer.answers = {std::nullopt};
     QTest::mouseClick(w2->cmdPDF, Qt::LeftButton);
     EXPECT_EQ(printer.asked.size(), 2u);
     EXPECT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(opened, (std::vector<bool>{true, false}));
+}
+
+// Without a projects folder the untitled project's PDF is still asked for
+// in a real folder of the user's (the documents folder, else the home
+// folder), never in the root folder a program started from the desktop runs
+// in.
+TEST_F(PrintoutOptionsWindow, PdfOfAnUntitledProjectWithoutProjectsFolderIsOfferedInTheUsersFolder) {
+    EnvVarGuard docsVar("XDG_DOCUMENTS_DIR"), homeVar("HOME");
+    const std::filesystem::path docs = tmp.path() / "Documents", home = tmp.path() / "home";
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    s->sd[sdv::ProjectFilePath] = "[Untitled]";
+    s->UserDocFolder.clear();
+    struct Case {
+        const char* what;
+        bool docsExist;
+        std::filesystem::path offered;
+    };
+    for (const Case& c : {Case{"documents folder", true, docs / "FR-[Untitled].pdf"},
+                          Case{"home folder", false, home / "FR-[Untitled].pdf"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.docsExist) std::filesystem::create_directories(docs);
+        else std::filesystem::remove_all(docs);
+        printer.asked.clear();
+        printer.answers = {std::nullopt};
+        auto w = std::make_unique<QORF12>(*s, [](Session& ss) { openProgramPrinter(ss, printoutPdfPath(ss)); });
+        w->show();
+        QTest::mouseClick(w->cmdPDF, Qt::LeftButton);
+        ASSERT_EQ(printer.asked.size(), 1u);
+        EXPECT_EQ(printer.asked[0], c.offered.string());
+        EXPECT_NE(printer.asked[0].rfind("/FR-", 0), 0u);
+        EXPECT_TRUE(printer.jobs.empty());
+    }
 }
 
 TEST_F(PrintoutOptionsWindow, HtmlInTheCommentKeepsPrintFromPrintingButNotPdf) {
