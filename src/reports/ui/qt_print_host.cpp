@@ -36,9 +36,11 @@ std::optional<std::string> QtPrintHost::askPdfFileName(const std::string& sugges
 
 void QtPrintHost::openFile(const std::string& path) {
     try {
-        CShell().OpenDocument(path);
+        CShell(opener_).OpenDocument(path);
     } catch (const std::exception& e) {
-        showErrorReport(s_, e, "QtPrintHost", "openFile", 1);
+        // The report is safe in its file; only the viewer is missing.
+        msgBox(s_, "The PDF file was written to " + path + " but could not be opened: " + errorDescription(e),
+               MsgButtons::OK, MsgIcon::Exclamation, "PDF file");
     }
 }
 

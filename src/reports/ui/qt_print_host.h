@@ -3,6 +3,7 @@
 // preview window for finished engine documents.
 #pragma once
 #include "core/session.h"
+#include "platform/cshell.h"
 #include "platform/print_host.h"
 
 class QWidget;
@@ -11,19 +12,22 @@ namespace qor {
 
 class QtPrintHost final : public PrintHost {
 public:
-    explicit QtPrintHost(Session& s) : s_(s) {}
+    // opener: how finished files are handed to the desktop.
+    explicit QtPrintHost(Session& s, ShellOpener opener = desktopOpener) : s_(s), opener_(std::move(opener)) {}
 
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;
     std::string printerPort(const std::string& name) override;
     std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override;
     std::optional<std::string> askPdfFileName(const std::string& suggested) override;
+    // A file the desktop cannot open is named in a message: it was written.
     void openFile(const std::string& path) override;
     // Shows the preview modally.
     void showDocument(const PrintDocument& doc, int mode, bool wait) override;
 
 private:
     Session& s_;
+    ShellOpener opener_;
 };
 
 } // namespace qor
