@@ -219,6 +219,10 @@ LastStateImage parseLastState(const std::string& bytes) {
             else img.supplies.back() = sup;
         }
     }
+    // closedown ends every line it writes: a last line without its break
+    // (a supply's name, say) was cut inside and would read as a wrong value.
+    if (const size_t cut = unendedLastLine(bytes))
+        throw Fault{"it ends inside line " + std::to_string(cut) + ", which has no line break; the file has been cut short"};
     return img;
 }
 
@@ -384,7 +388,10 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
             std::filesystem::copy_file(path, path + LastStateRefusedSuffix,
                                        std::filesystem::copy_options::overwrite_existing);
         });
-        if (!kept) return true;
+        if (!kept) {
+            s.IntVars[iv::LastStateWritten] = 1; // said once: the later calls of this run say nothing
+            return true;
+        }
     }
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -393,12 +400,14 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     std::strftime(time, sizeof time, "%H:%M", &tm);
     std::strftime(date, sizeof date, "%d/%m/%Y", &tm);
     s.sd[sdv::LastSessionStamp + 2] = time;
-    const bool written = trapStep(s, "Module3", "closedown", 6, [&] {
+    trapStep(s, "Module3", "closedown", 6, [&] {
         FileFailure f;
         if (!writeFileAtomically(&s.hosts.fileFault, path, lastStateText(s, time, date), f))
             throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, path));
     });
-    if (written) s.IntVars[iv::LastStateWritten] = 1;
+    // Written or reported: Exit, the close request and the unload all call
+    // here, and a failed write is told once, not once for each.
+    s.IntVars[iv::LastStateWritten] = 1;
     return true;
 }
 

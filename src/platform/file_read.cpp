@@ -21,6 +21,16 @@ std::size_t lineOfBinaryByte(const std::string& bytes) {
     return 0;
 }
 
+std::size_t unendedLastLine(const std::string& bytes) {
+    if (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r') return 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error) {
     bytes.clear();
     error = 0;

@@ -25,6 +25,11 @@ enum class FileRead {
 // the line breaks, the sign of a binary or damaged file. 0 for text.
 std::size_t lineOfBinaryByte(const std::string& bytes);
 
+// The number of the last line when it has no line break at its end, else 0.
+// Every writer of our text files ends each line, so such a file was cut
+// inside its last line.
+std::size_t unendedLastLine(const std::string& bytes);
+
 // Reads path (as given: resolve it first where letter case may differ) into
 // bytes. On anything but Ok, bytes is empty.
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error);

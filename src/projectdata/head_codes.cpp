@@ -2,7 +2,6 @@
 #include "projectdata/head_codes.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "checker/pipe_line.h"
 #include "core/error_log.h"
@@ -19,6 +18,7 @@
 #include "projectfiles/file_errors.h"
 #include "projectfiles/head_code_compaction.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
@@ -102,15 +102,14 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
 }
 
 int loadHeadCodeLibrary(Session& s, const std::string& path) {
-    std::ifstream in(resolvePath(path), std::ios::binary);
-    if (!in) {
-        fileError(s, "cmdLoad_Click", "File not found", 2, path);
-        return -1;
+    std::string bytes;
+    switch (readHeadCodeLibrary(s, path, bytes)) {
+    case LibraryRead::Ok: break;
+    case LibraryRead::Missing: fileError(s, "cmdLoad_Click", "File not found", 2, path); return -1;
+    case LibraryRead::Refused: return -1; // binary, cut off or unreadable: said, and nothing taken
     }
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : splitFileLines(bytes)) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue; // a blank line is no head code
         lines.push_back(line);
     }

@@ -1,6 +1,5 @@
 #include "projectfiles/new_project.h"
 
-#include <fstream>
 #include <string>
 
 #include "core/app_services.h"
@@ -24,17 +23,19 @@ constexpr int MaxLibraryRecords = 400;
 void readUserLibrary(Session& s) {
     for (auto& h : s.HeadCodeTable) h.clear();
     int n = 0;
+    bool refused = false;
     trapStep(s, Object, Procedure, 9, [&] {
         std::string name = "user.hcl";
         try {
             name = GetIniSetting(s, "ProjData", "HCL", "user.hcl");
         } catch (const std::exception&) {
         }
-        const std::string path = resolvePath(s.LibraryFolder + "/" + name);
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        while (n < MaxLibraryRecords && std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string bytes;
+        // A library that is no whole text file has been reported; none of
+        // its records is taken.
+        refused = readHeadCodeLibrary(s, s.LibraryFolder + "/" + name, bytes) == LibraryRead::Refused;
+        for (const std::string& line : splitFileLines(bytes)) {
+            if (n >= MaxLibraryRecords) break;
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
             s.HeadCodeTable[size_t(++n)] = line;
         }
@@ -43,8 +44,9 @@ void readUserLibrary(Session& s) {
         s.IntVars[iv::HeadCodeCount] = n;
         return;
     }
-    msgBox(s, "The user.hcl file is empty.  QOR has added 1 head to your project file.", MsgButtons::OK,
-           MsgIcon::Information, "Error: Head Codes");
+    if (!refused)
+        msgBox(s, "The user.hcl file is empty.  QOR has added 1 head to your project file.", MsgButtons::OK,
+               MsgIcon::Information, "Error: Head Codes");
     s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
     s.IntVars[iv::HeadCodeCount] = 1;
 }

@@ -21,10 +21,6 @@ namespace qor {
 
 namespace {
 
-// Far above any real project (5019 lines and 400 records); a larger file is
-// refused before it fills the memory.
-constexpr std::size_t MaxProjectFileBytes = 64u << 20;
-
 // One field of line 1 as the runtime's comma-separated input gives it:
 // blanks around it dropped, surrounding quotes removed.
 std::string inputField(const std::string& raw) {
@@ -95,6 +91,11 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
     case ReadProblem::Binary:
         f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
                                    " holds binary data, not the text of a project file, and is not opened"};
+        break;
+    case ReadProblem::UnendedLine:
+        f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends inside its line " +
+                                    std::to_string(img.unendedLine) +
+                                    ", which has no line break; the file has been cut off and is not opened"};
         break;
     case ReadProblem::UnknownFormat:
         msgBox(s, "Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
@@ -259,6 +260,10 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // good first line: its own counts tell that something is missing.
     if (!img.endSeen && img.countedLines > 0 && int(img.lines.size()) < img.countedLines) return ReadProblem::CutShort;
     if (int(img.records.size()) < img.headCodeCount) return ReadProblem::CutShort;
+    // A record or a line cut inside still reads as one, with a wrong value:
+    // only the missing line break, which every writer puts at the end of
+    // each line, tells that it was cut.
+    if ((img.unendedLine = int(unendedLastLine(bytes))) != 0) return ReadProblem::UnendedLine;
     return ReadProblem::None;
 }
 
@@ -269,13 +274,74 @@ ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage&
     return ReadProblem::None;
 }
 
+namespace {
+
+// A head-code library is a little text file; a larger one is no library.
+constexpr std::size_t MaxLibraryFileBytes = 1u << 20;
+
+void reportLibraryProblem(const Session& s, ReadProblem p, int line, const std::string& path) {
+    const std::string name = ReturnFileName(path);
+    FileFailure f;
+    if (p == ReadProblem::Binary)
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
+                                   " holds binary data, not the text of a head-code library, and is not used"};
+    else if (p == ReadProblem::UnendedLine)
+        f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends inside its line " +
+                                    std::to_string(line) +
+                                    ", which has no line break; the file has been cut off and is not used"};
+    else
+        return;
+    showFileFailure(s, f, appTitle(s), 11);
+    WriteErrorLog(s, f.description + " : " + path, "QOR readin", f.code, nullptr);
+}
+
+} // namespace
+
+ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line) {
+    line = 0;
+    if (lineOfBinaryByte(bytes) != 0) return ReadProblem::Binary;
+    if ((line = int(unendedLastLine(bytes))) != 0) return ReadProblem::UnendedLine;
+    return ReadProblem::None;
+}
+
+LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const std::string file = resolvePath(path);
+    if (!FileExists(file)) return LibraryRead::Missing;
+    FileFailure f;
+    bool tooLarge = false;
+    if (!readWholeFile(s, file, bytes, f, MaxLibraryFileBytes, tooLarge)) {
+        if (tooLarge)
+            f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
+                                       " is larger than " + std::to_string(MaxLibraryFileBytes) +
+                                       " bytes, far more than a head-code library holds, and is not used"};
+        showFileFailure(s, f, appTitle(s), 11);
+        WriteErrorLog(s, f.description + " : " + file, "QOR readin", f.code, nullptr);
+        bytes.clear();
+        return LibraryRead::Refused;
+    }
+    int line = 0;
+    if (const ReadProblem p = headCodeLibraryProblem(bytes, line); p != ReadProblem::None) {
+        reportLibraryProblem(s, p, line, file);
+        bytes.clear();
+        return LibraryRead::Refused;
+    }
+    return LibraryRead::Ok;
+}
+
 bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage& img) {
     std::string bytes;
     if (!readWithDialogs(s, file, bytes)) return false;
     ReadProblem problem = parseProjectFile(bytes, img);
     if (problem == ReadProblem::None && img.version == 0) {
         std::string library;
-        if (!readWithDialogs(s, userLibraryPath(s), library)) return false;
+        const std::string libraryPath = userLibraryPath(s);
+        if (!readWithDialogs(s, libraryPath, library)) return false;
+        int line = 0;
+        if (const ReadProblem p = headCodeLibraryProblem(library, line); p != ReadProblem::None) {
+            reportLibraryProblem(s, p, line, libraryPath);
+            return false;
+        }
         problem = addLibraryRecords(library, img);
     }
     if (problem != ReadProblem::None) {

@@ -3,10 +3,19 @@
 // project and the first two undo snapshots. The caller then runs the checker
 // in full mode, which builds the network tables from the lines.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace qor {
+
+// Far above any real project (5019 lines and 400 records); a larger file is
+// refused before it fills the memory.
+inline constexpr std::size_t MaxProjectFileBytes = 64u << 20;
+// The shipped archives of projects (the examples, the self-test's cases)
+// unpack to a few hundred kilobytes; one that would unpack to more than a
+// project file may hold is refused before it fills the disk.
+inline constexpr std::size_t MaxProjectArchiveBytes = MaxProjectFileBytes;
 
 struct Session;
 
@@ -20,6 +29,7 @@ struct ProjectFileImage {
     int countedLines = -1;              // project lines F3 says the file holds, -1 when F3 gives none
     bool endSeen = false;               // an "END" line was found
     std::string supplyLine;             // line 3 of versions 2 and 3: the water-supply curve line, or empty
+    int unendedLine = 0;                // UnendedLine: the number of the line the file ends inside
 };
 
 enum class ReadProblem {
@@ -31,6 +41,7 @@ enum class ReadProblem {
     CutShort,        // fewer project lines than F3 counts and no "END", records missing, or an
                      // old-layout file without its "END" line
     Binary,          // bytes that no project file holds (NUL and other control characters)
+    UnendedLine,     // versions 1 to 3: the last line has no line break, so the file was cut inside it
 };
 
 // Takes the bytes of a project file apart. For the old layout the head-code
@@ -41,6 +52,17 @@ ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage&
 // Text lines of a file: ended by CR LF, LF or CR; no empty line after a
 // final line break.
 std::vector<std::string> splitFileLines(const std::string& bytes);
+
+// A head-code library (*.hcl) as the program reads it: None, Binary, or
+// UnendedLine (line then names the line it was cut inside).
+ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line);
+
+enum class LibraryRead { Ok, Missing, Refused };
+// Reads a head-code library into bytes. Missing: no file there, and no word
+// said (each caller knows what that means for it). Refused: the file cannot
+// be read or is no whole library (binary data, cut off, far too large); one
+// message has said so, naming the file.
+LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::string& bytes);
 
 // The two design-authority names of old files in their present form; any
 // other name unchanged.

@@ -38,6 +38,20 @@ TEST_F(PipeDataTest, ReadsEveryValueOfAFileIntoTheTables) {
     EXPECT_DOUBLE_EQ(d.EqLengthTable[eql::Used][1][4], 1.5);
 }
 
+// Names written on a Windows system carry its letters (\xE9 is "e" acute,
+// \xB0 the degree sign, \xB2 "squared"): text, never binary data.
+TEST_F(PipeDataTest, WindowsLettersInNamesReadAsText) {
+    PdtBuilder b;
+    b.types[0].name = "Acier galvanis\xE9 \xB0" "C";
+    b.fittings[1].second = "Vanne 90\xB0 DN\xB2";
+    readBuilt(b);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s->IntVars[iv::WarningReply], 0);
+    EXPECT_EQ(s->pipeData.PipeTypeNames[1][1], "Acier galvanis\xE9 \xB0" "C");
+    EXPECT_EQ(s->pipeData.FittingNames[2][1], "Vanne 90\xB0 DN\xB2");
+}
+
 TEST_F(PipeDataTest, CountsAboveTheTablesAreReportedAndCut) {
     // A file with 50 types, 30 sizes and 20 valves whose count line claims one more of each.
     PdtBuilder b;

@@ -455,6 +455,91 @@ TEST_F(Reader, CutOffOrBinaryFilesAreRefusedAndChangeNothing) {
     }
 }
 
+// Every writer ends each line with a line break, so a file whose last line
+// has none was cut inside it. A record cut inside its minimum pressure or its
+// K factor would read as a wrong value: the file is refused like any cut-off
+// file, and the open project stays as it was.
+TEST_F(Reader, AFileCutInsideItsLastLineIsRefused) {
+    const std::string whole = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR");
+    ASSERT_EQ(whole.substr(1602, 10), "80.00   0.");
+    const struct {
+        std::string name;
+        std::size_t size;
+    } cases[] = {{"PRESSURE.QOR", 1612}, {"KFACTOR.QOR", 1601}, {"NOBREAK.QOR", whole.size() - 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), whole.substr(0, c.size));
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, path(c.name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, "Input past end of file: " + c.name +
+                                                " ends inside its line 46, which has no line break; the file has been "
+                                                "cut off and is not opened");
+        expectUntouched();
+    }
+    // The whole file reads, its record as written.
+    writeFile(path("WHOLE.QOR"), whole);
+    ASSERT_TRUE(readin(*s, path("WHOLE.QOR")));
+    EXPECT_EQ(s->HeadCodeTable[1].substr(0, 30), "01 15.0  80.00   0.35 K80 Pend");
+}
+
+// Header lines written on a Windows system carry its letters (\xE9 "e"
+// acute, \xB0 the degree sign, \xB2 "squared"): text, never binary data.
+TEST_F(Reader, WindowsLettersReadAsText) {
+    std::string bytes = readFile(fixture("projects/v3_small.QOR"));
+    bytes.replace(bytes.find("Riverside Warehouse"), 19, "Entrep\xF4t Soci\xE9t\xE9 20\xB0" "C 5 m\xB2");
+    writeFile(path("LETTERS.QOR"), bytes);
+    ASSERT_TRUE(readin(*s, path("LETTERS.QOR")));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s->ProjectLines[hl::ProjectName], "Entrep\xF4t Soci\xE9t\xE9 20\xB0" "C 5 m\xB2");
+}
+
+// The library of the old layout is read by fixed columns too: one cut inside
+// a record, or holding binary data, is refused with a message naming it.
+TEST_F(Reader, AnOldLayoutLibraryCutOffOrBinaryIsRefused) {
+    const auto library = tmp.path() / "prog" / "Library" / "user.hcl";
+    const std::string whole = readFile(library);
+    std::string nul = whole;
+    nul[5] = '\0';
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"cut", whole.substr(0, whole.size() - 12),
+         "Input past end of file: user.hcl ends inside its line 3, which has no line break; the file has been cut off "
+         "and is not used"},
+        {"binary", nul, "Bad file mode: user.hcl holds binary data, not the text of a head-code library, and is not used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(library, c.bytes);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, c.text);
+        expectUntouched();
+    }
+}
+
+// An old-layout project without pipes: its "END" follows the header.
+TEST_F(Reader, AnOldLayoutProjectWithoutPipesOpens) {
+    const std::string whole = readFile(fixture("projects/old_layout.QOR"));
+    const std::size_t first = whole.find("     1   10");
+    const std::size_t end = whole.find("END", first);
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    writeFile(path("NOPIPES.QOR"), whole.substr(0, first) + whole.substr(end));
+    ASSERT_TRUE(readin(*s, path("NOPIPES.QOR")));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(projectLines(), concat(header("BS 9251 : Residential and domestic sprinklers"), {"END"}));
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], hl::FirstPipeLine);
+}
+
 // The old layout counts nothing, but every writer of it ends the pipes with
 // "END": a file cut off anywhere before that line is refused like a cut-off
 // file of the present layout, and the open project stays as it was.

@@ -221,6 +221,48 @@ TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
     w->grab().save("/tmp/shots/qorf02_headcodes.png");
 }
 
+// A library that adds no head code (blank lines only), or one refused as no
+// whole text file (cut inside a record, binary data), leaves the project as
+// it was: no change flag, no undo step, the lines, records and list
+// unchanged. A refused one is named in one message.
+TEST_F(Tabs, LoadingALibraryThatAddsNoCodeLeavesTheProjectUnchanged) {
+    open();
+    const auto lib = jobs / "lib.hcl";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t messages;
+    } cases[] = {
+        {"blank lines only", "   \r\n\r\n", 0},
+        {"cut inside a record", "01 20.0 115.00   0.35 STD2\r\n02 20.0 115.00   0.", 1},
+        {"binary data", std::string("01 20.0 115.00\0  0.35 STD2\r\n", 28), 1},
+    };
+    w->CommonDialog1 = [&](bool, const std::string&, const std::string&) { return lib.string(); };
+    s.IntVars[iv::DataChanged] = 0;
+    const auto lines = s.ProjectLines;
+    const auto codes = s.HeadCodeTable;
+    const int history = s.undo.HistoryCurrent;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(lib, c.bytes);
+        ui.host.clear();
+        w->cmdLoad->click();
+        ASSERT_EQ(ui.host.messages.size(), c.messages);
+        if (c.messages) EXPECT_NE(ui.host.messages[0].text.find("lib.hcl"), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+        EXPECT_EQ(s.HeadCodeTable, codes);
+        EXPECT_EQ(s.ProjectLines, lines);
+        EXPECT_EQ(s.undo.HistoryCurrent, history);
+        ASSERT_EQ(w->lstHeadCodes->count(), 1);
+        EXPECT_EQ(item(0), "01 15.0  80.00   0.50 STD1        /jobs/a.QOR");
+    }
+    w->cmdCancel->click();
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(s.undo.HistoryCurrent, history);
+    EXPECT_EQ(s.ProjectLines, lines);
+}
+
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     open();
     EXPECT_TRUE(w->cmdPumpAdd->isEnabled());

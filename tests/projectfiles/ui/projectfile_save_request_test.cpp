@@ -40,6 +40,40 @@ TEST_F(SaveRequest, ANewProjectIsStampedAfreshAtItsFirstSave) {
     EXPECT_NE(s->sd[sdv::FileCreated], "03/02/2021 09:15:44");
 }
 
+// A new project takes its head codes from the user's library, read by fixed
+// columns: a library cut inside a record, or holding binary data, is named
+// in one message and none of its records is taken.
+TEST_F(SaveRequest, ANewProjectRefusesALibraryCutOffOrBinary) {
+    s->LibraryFolder = (tmp.path() / "prog" / "Library").string();
+    std::filesystem::create_directories(s->LibraryFolder);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"cut", "01 15.0  80.00   0.50 STD1\r\n02 20.0 115.00   0.",
+         "Input past end of file: user.hcl ends inside its line 2, which has no line break; the file has been cut off "
+         "and is not used"},
+        {"binary", std::string("01 15.0  80.00   0.50 STD1\r\n\x00\x01\x02\r\n", 33),
+         "Bad file mode: user.hcl holds binary data, not the text of a head-code library, and is not used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(std::filesystem::path(s->LibraryFolder) / "user.hcl", c.bytes);
+        // A saved project open, so that nothing is asked first.
+        s->IntVars[iv::NewProjectPending] = 0;
+        ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+        ui.host.clear();
+        ASSERT_TRUE(newProject(*s));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, c.text);
+        EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 1);
+        EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+        EXPECT_TRUE(s->HeadCodeTable[2].empty());
+    }
+}
+
 TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     s->IntVars[iv::DataChanged] = 1;
     dialog.answers = {path("Site plan.qor")};
