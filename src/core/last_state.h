@@ -33,7 +33,8 @@ void ReadInQORLast(Session& s);
 std::string readLastStateText(Session& s, const std::string& bytes);
 
 // Offers to save the open project (saveRequest), then rewrites the file; does
-// its work once per run. A missing file is created rather than skipped, so
+// its work once per run (a write that failed has been reported, and is not
+// tried and reported again by a later call). A missing file is created rather than skipped, so
 // the save question is never lost; a file there that cannot be used is first
 // copied to its name & LastStateRefusedSuffix (and left unreplaced when no
 // copy can be made). When the save request reports a failed save nothing is

@@ -63,6 +63,19 @@ TEST_F(LastStateFixture, ReadsKeptLinesLimitsAndSupplies) {
     EXPECT_EQ(s.WaterSupplyNames[2][1], std::string(22, ' '));
 }
 
+// Names written on a Windows system carry its letters (\xE9 "e" acute,
+// \xB0 the degree sign, \xB2 "squared"): text, never binary data.
+TEST_F(LastStateFixture, WindowsLettersReadAsText) {
+    std::string t = head() + pump("Pompe n\xB0" "2 \xE9t\xE9", 1);
+    t.replace(t.find("kept3"), 5, "20\xB0" "C m\xB2");
+    test::writeFile(prog / "qorlast.txt", t);
+    ReadInQORLast(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.sd[sdv::LastStateLines + 3], "20\xB0" "C m\xB2");
+    EXPECT_EQ(s.WaterSupplyNames[1][0], "Pompe n\xB0" "2 \xE9t\xE9");
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 1);
+}
+
 TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
     std::string t = head();
     for (int i = 1; i <= 52; ++i) t += pump("P" + std::to_string(i), i);
@@ -121,6 +134,8 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
          "in the middle of the water supply \"Works pump\"; the file has been cut short"},
         {"cut inside the limits", good.substr(0, good.find(" 50 \r\n")), "in the middle of the \"CALC=\" block"},
         {"cut among the kept lines", good.substr(0, good.find("kept9")), "ends after line 13, in the middle of the 27"},
+        {"cut inside the last supply's project", good.substr(0, good.size() - 6),
+         "it ends inside line 45, which has no line break; the file has been cut short"},
         {"empty", "\r\n", "in the middle of the 27 lines"},
         {"beyond a single", beyondSingle, "line 37 holds the number 150e    250, beyond the range"},
         {"beyond any number", beyondAny, "line 30 holds the number 1e308, beyond the range"},
@@ -250,4 +265,34 @@ TEST_F(LastStateFixture, AFullDiskLeavesNoCutShortLibrary) {
     const std::string lib = test::readFile(prog / "Library" / "user.hcl");
     EXPECT_EQ(lib.substr(0, 28), "01 15.0  80.00   0.50 STD1\r\n");
     EXPECT_EQ(lib.size(), 40u * 28);
+}
+
+// Exit, the close request and the unload all call closedown: a file that
+// cannot be written is reported by the first call only.
+TEST_F(LastStateFixture, AFailedWriteAtCloseIsReportedOnce) {
+    test::writeFile(prog / "qorlast.txt", head());
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
+    ui.host.allowUnscripted = true;
+    for (int call = 0; call < 3; ++call) EXPECT_TRUE(closedown(s, {}));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("in QOR.Module3.closedown"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(test::readFile(prog / "qorlast.txt"), head());
+}
+
+// A refused file that cannot be copied aside is left as it is, as the
+// message at the start said it would be kept, and that is said once.
+TEST_F(LastStateFixture, ARefusedFileThatCannotBeCopiedAsideIsLeftInPlace) {
+    const std::string cut = head().substr(0, head().find("kept9"));
+    test::writeFile(prog / "qorlast.txt", cut);
+    std::filesystem::create_directories(prog / "qorlast.txt.bad" / "in the way");
+    ReadInQORLast(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Last-State File Error");
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    EXPECT_TRUE(closedown(s, {}));
+    EXPECT_TRUE(closedown(s, {}));
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(test::readFile(prog / "qorlast.txt"), cut);
+    EXPECT_TRUE(std::filesystem::is_directory(prog / "qorlast.txt.bad"));
 }
