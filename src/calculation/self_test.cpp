@@ -233,7 +233,7 @@ void runSelfTestCase(Session& s, const std::string& folder, SelfTestCase& c) {
 std::vector<SelfTestCase> runSelfTestArchive(Session& s, const std::string& archive, const std::string& password) {
     PrivateFolder folder(s);
     try {
-        zipExtractAll(archive, folder.path(), password);
+        zipExtractAll(archive, folder.path(), password, MaxProjectArchiveBytes);
     } catch (const std::exception& e) {
         loadFailure(s, errorDescription(e));
     }

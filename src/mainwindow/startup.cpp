@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdlib.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "core/app_settings.h"
 #include "core/error_log.h"
@@ -18,6 +19,7 @@
 #include "platform/uihost.h"
 #include "platform/zip.h"
 #include "platform/text.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
@@ -31,10 +33,19 @@ void ignoreErrors(F&& f) {
     }
 }
 
+// Folders are made as the user's umask says. The umask is read only by
+// setting it, so it is set back at once.
+std::filesystem::perms userFolderPerms() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return std::filesystem::perms(0777 & ~mask);
+}
+
 // The examples folder on a user's first run. The archive is unpacked into a
 // folder of its own first, which becomes "Examples" only when every project
-// is out: an archive that cannot be unpacked is reported, and with no
-// examples folder left behind the next start tries again.
+// is out: an archive that cannot be unpacked (damaged, an entry outside the
+// folder, more unpacked than any set of projects) is reported in one message,
+// and with no examples folder left behind the next start tries again.
 void unpackExamples(Session& s, const std::string& userDocFolder, const std::string& prog) {
     namespace fs = std::filesystem;
     const std::string examples = resolvePath(userDocFolder + "/Examples");
@@ -50,10 +61,9 @@ void unpackExamples(Session& s, const std::string& userDocFolder, const std::str
         why = std::strerror(errno);
     } else {
         try {
-            zipExtractAll(zip, stage);
-            std::error_code ec;
-            fs::permissions(stage, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec, ec);
+            zipExtractAll(zip, stage, "", MaxProjectArchiveBytes);
+            // mkdtemp makes the folder for its owner alone.
+            fs::permissions(stage, userFolderPerms());
             fs::rename(stage, examples);
             return;
         } catch (const std::exception& e) {

@@ -251,9 +251,14 @@ bool zipEntryEncrypted(const std::string& archive, const std::string& entryName)
     return entryEncrypted(z.get(), locateEntry(z.get(), entryName, archive));
 }
 
-void zipExtractAll(const std::string& archive, const std::string& destFolder, const std::string& password) {
+void zipExtractAll(const std::string& archive, const std::string& destFolder, const std::string& password,
+                   std::size_t maxBytes) {
     Archive z = openArchive(archive, ZIP_RDONLY);
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    const auto tooLarge = [&] {
+        fail(zipErr::TooLarge, "The zip archive " + quoted(archive) + " unpacks to more than " +
+                                   std::to_string(maxBytes) + " bytes, far more than its files can hold");
+    };
 
     // Every name is checked before the first byte is written.
     std::vector<std::pair<zip_uint64_t, std::string>> entries;
@@ -266,6 +271,18 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
                                           ", which would be written outside the destination folder; nothing was extracted");
         entries.emplace_back(static_cast<zip_uint64_t>(i), rel);
     }
+    // The declared sizes refuse a bomb before anything is written; the count
+    // while writing refuses one whose declared sizes are false.
+    std::size_t declared = 0;
+    for (const auto& entry : entries) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), entry.first, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            if (st.size > maxBytes - declared) tooLarge();
+            declared += static_cast<std::size_t>(st.size);
+        }
+    }
+    std::size_t unpacked = 0;
 
     const fs::path dest = resolvePath(destFolder);
     std::error_code ec;
@@ -328,6 +345,8 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
         bool written = true;
         try {
             readEntry(z.get(), index, password, rel, archive, [&](const char* p, size_t len) {
+                if (len > maxBytes - unpacked) tooLarge();
+                unpacked += len;
                 while (written && len > 0) {
                     const ssize_t w = ::write(out, p, len);
                     if (w < 0) {

@@ -18,16 +18,20 @@ inline constexpr int ReadFailed = 31004;    // damaged entry
 inline constexpr int WriteFailed = 31005;   // file or archive could not be written
 inline constexpr int NoSuchEntry = 31006;   // zipReadEntry: no entry of that name
 inline constexpr int NoSuchFile = 31007;    // zipAddFiles: a named file (no wildcard) is missing
-inline constexpr int TooLarge = 31008;      // zipReadEntry: the entry is larger than the caller allows
+inline constexpr int TooLarge = 31008;      // an entry, or an archive unpacked, larger than the caller allows
 inline constexpr int NotEncrypted = 31009;  // an entry stored without the password its caller expects
 } // namespace zipErr
 
 // Extracts every entry into destFolder (created when missing). Entry names
 // are checked before anything is written: one with an absolute path or ".."
 // component refuses the whole archive, so nothing lands outside destFolder.
-// A wrong password is an error naming the entry.
+// A wrong password is an error naming the entry. An archive whose entries
+// declare more than maxBytes together is refused (TooLarge) before anything
+// is written, and one that inflates to more stops there; what it wrote is
+// then the caller's to remove.
 void zipExtractAll(const std::string& archive, const std::string& destFolder,
-                   const std::string& password = std::string());
+                   const std::string& password = std::string(),
+                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 // Reads one entry into memory without writing it to disk (name compared
 // without letter case). Throws when the entry is missing. An entry that
 // declares more than maxBytes, or inflates to more, is refused (TooLarge)

@@ -273,3 +273,32 @@ TEST_F(ZipLayer, AnEntryOverTheCallersLimitIsRefused) {
     const QorError e = errorOf([&] { zipReadEntry(liar.string(), "big.txt", "", limit); });
     EXPECT_TRUE(e.number() == zipErr::TooLarge || e.number() == zipErr::ReadFailed) << e.description();
 }
+
+// Unpacking a whole archive is limited the same way, over all its entries:
+// an archive that declares more is refused before a byte is written, and one
+// that declares less than it holds stops where it passes the limit.
+TEST_F(ZipLayer, AnArchiveUnpackingOverTheCallersLimitIsRefused) {
+    const fs::path bomb = tmp / "bomb.zip";
+    const std::size_t limit = 64 * 1024;
+    writeRawArchive(bomb, {{"a.txt", std::string(limit / 2, ' ')}, {"b.txt", std::string(limit / 2 + 1, ' ')}});
+    const fs::path dest = tmp / "dest";
+    EXPECT_EQ(errorOf([&] { zipExtractAll(bomb.string(), dest.string(), "", limit); }).number(), zipErr::TooLarge);
+    EXPECT_TRUE(filesUnder(dest).empty());
+    zipExtractAll(bomb.string(), dest.string(), "", limit + 1);
+    EXPECT_EQ(filesUnder(dest), (std::vector<std::string>{"a.txt", "b.txt"}));
+
+    // One entry declaring 40 bytes in both its headers while holding 4 limits.
+    writeRawArchive(bomb, {{"big.txt", std::string(4 * limit, ' ')}});
+    std::string bytes = test::readFile(bomb);
+    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
+        const std::size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + k] = char((40u >> (8 * k)) & 0xFF);
+    }
+    const fs::path liar = tmp / "liar.zip";
+    test::writeFile(liar, bytes);
+    const fs::path dest2 = tmp / "dest2";
+    const QorError e = errorOf([&] { zipExtractAll(liar.string(), dest2.string(), "", limit); });
+    EXPECT_TRUE(e.number() == zipErr::TooLarge || e.number() == zipErr::ReadFailed) << e.description();
+    EXPECT_TRUE(filesUnder(dest2).empty());
+}

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "core/app_settings.h"
@@ -175,6 +176,57 @@ TEST_F(StartupFixture, RefusedExamplesArchiveIsReportedAndTriedAgain) {
     MorvexSetup(s);
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_EQ(test::readFile(docs / "My QOR" / "Examples" / "Example1.QOR"), "example");
+}
+
+// An archive that would unpack to more than any set of projects holds (a
+// small archive of one huge entry) is refused before a byte is written, in
+// one message that says why; no examples folder is left behind.
+TEST_F(StartupFixture, ExamplesArchiveUnpackingTooMuchIsRefusedBeforeAnythingIsWritten) {
+    const fs::path zip = prog / "Examples.zip";
+    {
+        int code = 0;
+        zip_t* z = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(z, nullptr);
+        static const std::string data(1000, ' ');
+        ASSERT_GE(zip_file_add(z, "Example1.QOR", zip_source_buffer(z, data.data(), data.size(), 0), ZIP_FL_ENC_RAW), 0);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    // Both headers declare 300 MB for the entry.
+    std::string bytes = test::readFile(zip);
+    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
+        const std::size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + k] = char((300000000u >> (8 * k)) & 0xFF);
+    }
+    test::writeFile(zip, bytes);
+    Session s;
+    attach(s);
+    MorvexSetup(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Examples not unpacked");
+    EXPECT_NE(ui.host.messages[0].text.find("unpacks to more than 67108864 bytes"), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_FALSE(fs::exists(docs / "My QOR" / "Examples"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(docs / "My QOR"), fs::directory_iterator()), 1); // Projects
+}
+
+// The examples folder is made as the user's umask says, like every other.
+TEST_F(StartupFixture, ExamplesFolderFollowsTheUmask) {
+    test::TempDir src;
+    test::writeFile(src / "Example1.QOR", "example");
+    zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
+    for (const mode_t mask : {mode_t(077), mode_t(027), mode_t(002)}) {
+        SCOPED_TRACE(mask);
+        fs::remove_all(docs / "My QOR");
+        const mode_t old = ::umask(mask);
+        Session s;
+        attach(s);
+        MorvexSetup(s);
+        ::umask(old);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(fs::status(docs / "My QOR" / "Examples").permissions(), fs::perms(0777 & ~mask));
+        EXPECT_EQ(fs::status(docs / "My QOR" / "Projects").permissions(), fs::perms(0777 & ~mask));
+    }
 }
 
 // Temporary files of a killed save are cleared at start-up once they are
