@@ -248,7 +248,9 @@ TEST_F(Tabs, LoadingALibraryThatAddsNoCodeLeavesTheProjectUnchanged) {
         ui.host.clear();
         w->cmdLoad->click();
         ASSERT_EQ(ui.host.messages.size(), c.messages);
-        if (c.messages) EXPECT_NE(ui.host.messages[0].text.find("lib.hcl"), std::string::npos) << ui.host.messages[0].text;
+        if (c.messages) {
+            EXPECT_NE(ui.host.messages[0].text.find("lib.hcl"), std::string::npos) << ui.host.messages[0].text;
+        }
         EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
         EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
         EXPECT_EQ(s.HeadCodeTable, codes);
