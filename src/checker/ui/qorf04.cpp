@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "checker/ui/print_wrapped_text.h"
@@ -14,6 +13,7 @@
 #include "core/error_log.h"
 #include "core/session.h"
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -104,10 +104,7 @@ void QORF04::Form_Load() {
     caption_ = "QOR Warning No: " + s_.sd[sdv::WarningNumber];
     setWindowTitle(fromFile(caption_));
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    winhelp::centre(this);
     cbut->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "core/app_settings.h"
 #include "core/session.h"
 #include "core/error_log.h"
+#include "core/ui/window_helpers.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -90,9 +91,9 @@ double screenHeightTwips() { return primaryScreenSize().height() * double(TwipsP
 
 void CenterScreen(const Session& s, QWidget* form) {
     step(s, "CenterScreen", 1, [&] {
-        const double top = (screenHeightTwips() - formHeightTwips(form)) / 2;
-        const double left = (screenWidthTwips() - formWidthTwips(form)) / 2;
-        moveTwips(form, top, left);
+        requireForm(form);
+        primaryScreenSize();
+        winhelp::centre(form);
     });
 }
 

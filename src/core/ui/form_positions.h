@@ -25,7 +25,8 @@ double formHeightTwips(const QWidget* form);
 double screenWidthTwips();
 double screenHeightTwips();
 
-// Puts the form in the middle of the primary screen.
+// Puts the form in the middle of the primary screen, whole on it
+// (winhelp::centre); a failure goes to the error log.
 void CenterScreen(const Session& s, QWidget* form);
 // Puts the form over the middle of its owner (of the screen without one),
 // then moves it, and shrinks it when it is larger, so that it stands whole

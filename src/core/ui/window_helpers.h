@@ -20,8 +20,17 @@ QString shownText(const std::string& cp1252);
 // Colours 0..15 of the classic 16-colour palette.
 QColor paletteColour(int index);
 
-// Puts a window in the middle of the primary screen.
+// Puts a window, measured with its frame, in the middle of the primary
+// screen's free area (the screen less its panels), at the size its layout
+// gives it; a window larger than that area keeps its caption on it. A window
+// not yet shown is placed again as it first shows, once its size and frame
+// are final, unless it has been moved meanwhile.
 void centre(QWidget* w);
+
+// Moves a window so that it stands whole within the free area of the screen
+// it is on (its caption on it when it is larger); a window not yet shown is
+// checked again as it first shows.
+void keepOnScreen(QWidget* w);
 
 // The `ot` boxes: blue text on white with the whole text selected while the
 // box has the focus, black on white otherwise; a typed comma enters a point.

@@ -11,12 +11,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
@@ -276,7 +276,7 @@ void frmAddPipe::build() {
 
 void frmAddPipe::Form_Load() {
     loading_ = true;
-    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+    winhelp::centre(this);
     const AddPipeForm f = loadAddPipe(s_);
     setWindowTitle(qtFromUtf8(f.caption));
     Text1->setPlainText(qtFromCp1252(f.upstreamText));

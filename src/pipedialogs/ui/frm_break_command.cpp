@@ -9,12 +9,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -154,7 +154,7 @@ void frmBreakCommand::Form_Load() {
     cmbTwoThridsPipeLength->setEnabled(f.thirdsEnabled);
     tb[breaktb::NewNode]->setText(q(f.newNode));
     adjustSize();
-    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+    winhelp::centre(this);
 }
 
 void frmBreakCommand::cmdThirdPipeLength_Click() {

@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/session.h"
@@ -160,7 +160,7 @@ void frmEditPipe::build() {
 void frmEditPipe::Form_Load() {
     loading_ = true;
     trapStep(s_, "frmEditPipe", "Form_Load", 1, [&] {
-        if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+        winhelp::centre(this);
         const EditPipeForm f = loadEditPipe(s_, s_.IntVars[iv::SelectedPipe]);
         pipe_ = f.pipe;
         setWindowTitle(qtFromUtf8(f.caption));

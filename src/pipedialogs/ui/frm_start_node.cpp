@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "pipedialogs/add_pipe.h"
@@ -51,7 +51,7 @@ frmStartNode::frmStartNode(Session& s, QWidget* parent) : QDialog(parent), s_(s)
     connect(cmdOK, &QPushButton::clicked, this, &frmStartNode::cmdOK_Click);
     // Form_Load
     adjustSize();
-    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+    winhelp::centre(this);
     txtStartNode->setText("100");
     QWidget* owner = parent;
     showAddPipe = [&s, owner] { qor::showAddPipe(s, owner); };

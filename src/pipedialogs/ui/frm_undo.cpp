@@ -1,15 +1,14 @@
 #include "pipedialogs/ui/frm_undo.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "calculation/ui/calc_windows.h"
 #include "core/error_log.h"
 #include "core/session.h"
@@ -67,7 +66,7 @@ void frmUndo::Form_Load() {
         List1->setEnabled(List1->count() > 0);
     });
     adjustSize();
-    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+    winhelp::centre(this);
 }
 
 void frmUndo::List1_Click() { cmbUndo->setEnabled(true); }

@@ -2,15 +2,14 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -66,7 +65,7 @@ void QORF28::Form_Load() {
     for (const std::string& n : f.nodes) cmbNodeNumbers->addItem(q(n));
     cmbNodeNumbers->setEditText(q(f.text));
     adjustSize();
-    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+    winhelp::centre(this);
 }
 
 void QORF28::cmdOK_Click() {

@@ -3,16 +3,15 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -105,6 +104,13 @@ QORF31::QORF31(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     main->addWidget(Frame1);
     main->addLayout(lower);
     main->addLayout(buttons);
+    // The frame and the button that appear later have their room from the
+    // start: the dialog keeps the size and the place it opened with.
+    for (QWidget* later : {static_cast<QWidget*>(Frame2), static_cast<QWidget*>(cmdCopy)}) {
+        QSizePolicy keep = later->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        later->setSizePolicy(keep);
+    }
 
     connect(Text1, &QLineEdit::textChanged, this, &QORF31::Text1_Change);
     connect(Text2, &QLineEdit::textChanged, this, &QORF31::Text2_Change);
@@ -123,7 +129,7 @@ void QORF31::Form_Load() {
     Frame2->hide();
     Label1->setText("Start End  mm  Length Direction  PT VT HC  Area  Options");
     adjustSize();
-    if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+    winhelp::centre(this);
 }
 
 void QORF31::findGroup() {

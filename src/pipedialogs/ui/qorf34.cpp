@@ -1,16 +1,15 @@
 #include "pipedialogs/ui/qorf34.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/ui/run_modal.h"
+#include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
@@ -60,8 +59,10 @@ void QORF34::Form_Load(QWidget* area) {
     adjustSize();
     if (area) {
         move(area->mapToGlobal(QPoint(int(f.left / TwipsPerPixel), int(f.top / TwipsPerPixel))));
-    } else if (QScreen* sc = QGuiApplication::primaryScreen()) {
-        move(sc->geometry().center() - rect().center());
+        // Beside the click, yet never past the screen's edge.
+        winhelp::keepOnScreen(this);
+    } else {
+        winhelp::centre(this);
     }
 }
 
