@@ -224,7 +224,8 @@ bool frmEditPipe::eventFilter(QObject* watched, QEvent* event) {
             if (r != 0) e->insert(QString(QChar(r)));
             return true;
         }
-        if (event->type() == QEvent::FocusIn) et_GotFocus(i);
+        // A refused field that gets the focus back never lost it: it stays red.
+        if (event->type() == QEvent::FocusIn && !refused_[std::size_t(i)]) et_GotFocus(i);
         if (validatingFocusOut(event) && !loading_) {
             bool cancel = false;
             et_Validate(i, cancel);

@@ -217,36 +217,54 @@ TEST_F(AddPipeDialog, AFieldStillBeingTypedIsCheckedAtAdd) {
 }
 
 // A length never given (the cursor starts there) or one that reads as no
-// number is not made the shortest pipe when the field is left: Add asks for it.
+// number is not made the shortest pipe when the field is left: Add asks for
+// it. A number with a point first, a sign or a blank before it is a length.
 TEST_F(AddPipeDialog, ALengthNeverGivenIsAskedForAtAdd) {
     Session& s = p.s();
     s.IntVars[iv::CommandMode] = 1;
     s.AutoNodeOn = false;
-    const std::pair<const char*, const char*> cases[] = {{"", "110"}, {"xyz", "120"}};
-    for (const auto& [pasted, endNode] : cases) {
-        SCOPED_TRACE(pasted);
+    struct Case { const char* entered; bool pasted; const char* shown; float length; };
+    const Case cases[] = {
+        {"", false, "", 0},         {"xyz", true, "", 0},          {"x", true, "", 0},
+        {"-", true, "", 0},         {".5", false, "0.500", 0.5f},  {"+2", true, "2.000", 2.0f},
+        {" 3", false, "3.000", 3.0f},
+    };
+    int endNode = 110;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.entered + "\"");
         frmAddPipe f(s);
         openActive(f);
         ASSERT_EQ(focused(), f.et[et::Length]);
-        if (*pasted) { // letters only come in by the clipboard: the key filter drops them
-            QApplication::clipboard()->setText(pasted);
+        if (c.pasted) { // letters and signs only come in by the clipboard: the key filter drops them
+            QApplication::clipboard()->setText(c.entered);
             QTest::keyClick(f.et[et::Length], Qt::Key_V, Qt::ControlModifier);
-            ASSERT_EQ(text(f.et[et::Length]), pasted);
+        } else {
+            QTest::keyClicks(f.et[et::Length], c.entered);
         }
+        ASSERT_EQ(text(f.et[et::Length]), c.entered);
         tab();
         ASSERT_NE(focused(), f.et[et::Length]);
-        EXPECT_EQ(text(f.et[et::Length]), "");
-        clickAndType(f.et[et::EndNode], endNode);
+        EXPECT_EQ(text(f.et[et::Length]), c.shown);
+        clickAndType(f.et[et::EndNode], std::to_string(endNode).c_str());
+        endNode += 10;
         tab();
         p.ui.host.clear();
+        const int pipes = s.IntVars[iv::PipeCount];
         f.cmdAddPipe->click();
+        if (c.length > 0) {
+            EXPECT_TRUE(p.ui.host.messages.empty());
+            ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+            EXPECT_EQ(s.net.PipeFloats(pipes + 1, pf::HorizontalLength), c.length);
+            s.IntVars[iv::SelectedPipe] = 1;
+            continue;
+        }
         ASSERT_EQ(p.ui.host.messages.size(), 1u);
         EXPECT_EQ(p.ui.host.messages[0].title, "Missing pipe length");
         EXPECT_EQ(p.ui.host.messages[0].text, "You haven't entered the length of this pipe");
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.lastResult().outcome, AddPipeOutcome::MissingLength);
-        const int pipes = s.IntVars[iv::PipeCount];
         EXPECT_EQ(f.lastResult().pipe, 0);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
         // A length typed then is taken.
         clickAndType(f.et[et::Length], "4");
         f.cmdAddPipe->click();

@@ -201,6 +201,54 @@ TEST_F(EditPipeDialog, TabPastAnEmptyDeviceFlowAndApply) {
     EXPECT_EQ(QApplication::focusWidget(), g.et[et::DeviceFlow]);
 }
 
+// The +AB pressure of a pipe without a head: 0 to 20 bar, typed and left by
+// Tab; one outside is refused and keeps the focus; Apply stores the taken one.
+TEST_F(EditPipeDialog, DevicePressureWithinItsRangeWithoutAHead) {
+    s().IntVars[iv::SelectedPipe] = 2;
+    frmEditPipe f(s());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QLineEdit* pressure = f.et[et::DevicePressure];
+    auto typeThenTab = [&](QLineEdit* e, const char* keys) {
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QTest::keyClicks(e, keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    typeThenTab(f.et[et::DeviceFlow], "100");
+    ASSERT_TRUE(p.ui.host.messages.empty());
+    struct Case { const char* typed; bool taken; const char* shown; };
+    const Case cases[] = {
+        {"25", false, "25.000"}, {"20.5", false, "20.500"}, {"5", true, "5.000"},
+        {"0", true, "0.000"},    {"20", true, "20.000"},    {"-1", false, "-1.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        p.ui.host.clear();
+        typeThenTab(pressure, c.typed);
+        EXPECT_EQ(text(pressure), c.shown);
+        if (c.taken) {
+            EXPECT_TRUE(p.ui.host.messages.empty());
+            EXPECT_NE(QApplication::focusWidget(), pressure);
+        } else {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].title, "Data Input Error ");
+            EXPECT_EQ(p.ui.host.messages[0].text, "The added +AB pressure must be between\r\n0 and 20 bar");
+            EXPECT_EQ(QApplication::focusWidget(), pressure);
+            EXPECT_EQ(pressure->palette().color(QPalette::Base), QColor(255, 0, 0));
+        }
+    }
+    typeThenTab(pressure, "5");
+    p.ui.host.clear();
+    QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+    EXPECT_TRUE(p.ui.host.messages.empty());
+    EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+    EXPECT_NEAR(s().net.PipeFloats(2, pf::AbPressure), 5.0, 1e-6);
+    EXPECT_NE(line(2).find(" AB   100  5.000"), std::string::npos) << line(2);
+}
+
 TEST_F(EditPipeDialog, HeadChosenAndRemovedAndSmallButtons) {
     s().IntVars[iv::SelectedPipe] = 5;
     const int heads = s().IntVars[iv::HeadCount];
