@@ -92,7 +92,7 @@ double screenHeightTwips() { return primaryScreenSize().height() * double(TwipsP
 void CenterScreen(const Session& s, QWidget* form) {
     step(s, "CenterScreen", 1, [&] {
         requireForm(form);
-        primaryScreenSize();
+        primaryScreenSize(); // no screen is a failure to log
         winhelp::centre(form);
     });
 }
