@@ -434,8 +434,12 @@ void QORF03::Form_Load() {
     const std::string site = webSettings(s_).webHost;
     setWindowTitle(qtFromUtf8(s_.sd[sdv::ProductTitle] + " by Morvex - " + site));
     menuItem("mnuWebSite")->setText(qtFromUtf8(site));
-    // Maximized; restoring it gives a window of a usual size.
-    resize(1280, 800);
+    // Maximized; restoring it gives a window of a usual size, no larger
+    // than the screen, so that its status bar is not lost below the edge.
+    QSize usual(1280, 800);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        usual = usual.boundedTo(screen->availableGeometry().size());
+    resize(usual);
     setWindowState(windowState() | Qt::WindowMaximized);
     setMenuEnabled("Fundo", false);
 }

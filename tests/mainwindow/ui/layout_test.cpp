@@ -2,6 +2,8 @@
 // toolbar bands and the status bar, the pan buttons on its edges and the
 // status panels side by side, at the usual and at the smallest size.
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -38,7 +40,9 @@ void expectLaidOut(QORF03& w, const std::string& size) {
         EXPECT_GT(p.width(), 0) << "panel " << i;
         EXPECT_GE(p.left(), status.left()) << "panel " << i;
         EXPECT_LE(p.right(), status.right()) << "panel " << i;
-        if (i > 1) EXPECT_GT(p.left(), inWindow(w.panel(i - 1), &w).right()) << "panel " << i;
+        if (i > 1) {
+            EXPECT_GT(p.left(), inWindow(w.panel(i - 1), &w).right()) << "panel " << i;
+        }
     }
 }
 
@@ -51,6 +55,10 @@ TEST(MainWindowLayout, DrawingAreaBetweenBandsAndStatusBarAtUsualAndSmallestSize
     QORF03 w(s);
     w.Form_Load();
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized); // as it opens
+    // Restored, it fits the screen (the offscreen screen is smaller than the usual size).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w.width(), screen.width());
+    EXPECT_LE(w.height(), screen.height());
     w.showNormal();
     w.resize(1280, 800);
     // Texts as long as a real project writes them.
