@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/errors.h"
 #include "core/file_helpers.h"
@@ -12,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 
 namespace qor {
@@ -122,11 +122,25 @@ bool appendResultsCsv(const Session& s) {
     const CsvSettings settings = readCalcCsvSettings(s);
     const std::string line = resultsCsvLine(s, settings.delimiter, settings.quotes);
     const std::string path = resolvePath(resultsCsvPath(s));
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) throw QorError(err::PathFileAccess, "QOR", "Path/File access error");
-    out << line;
-    out.flush();
-    if (!out) throw QorError(err::DiskFull, "QOR", "Disk full");
+    // The log is copied with the new line into a temporary file that replaces
+    // it only when whole: an append in place that fails half-way (a full
+    // disk) would leave a torn line for the next one to be glued onto, and a
+    // read-only log would be written by the superuser. The log is small.
+    constexpr std::size_t MaxLogBytes = 64u << 20;
+    std::string bytes;
+    FileFailure f;
+    if (FileExists(path)) {
+        bool tooLarge = false;
+        if (!readWholeFile(s, path, bytes, f, MaxLogBytes, tooLarge)) {
+            if (tooLarge) f = {err::PathFileAccess, "File too large"};
+            throw QorError(f.code, "QOR", notWrittenText("results log", path, f));
+        }
+    }
+    // A last line that lost its line break (an append cut short before, an
+    // edit by hand) still gets the new line on a line of its own.
+    if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+    bytes += line;
+    if (!writeFileAtomically(s, path, bytes, f)) throw QorError(f.code, "QOR", notWrittenText("results log", path, f));
     return true;
 }
 

@@ -48,8 +48,10 @@ std::string quoteCsvDelimiter(const std::string& delimiter);
 std::string unquoteCsvDelimiter(const std::string& stored);
 
 // Appends the line to the results log, creating the file when it is missing.
-// An untitled project has no folder for it: false without writing. Raises
-// QorError when the file cannot be written.
+// The log is replaced by its copy with the line only once that is whole, so
+// a failed append leaves it as it was; a read-only log is refused. An
+// untitled project has no folder for it: false without writing. Raises
+// QorError naming the file and the cause when it cannot be written.
 bool appendResultsCsv(const Session& s);
 
 // True when the project has never been saved under a name of its own.

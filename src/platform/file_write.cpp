@@ -105,6 +105,10 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
     return f;
 }
 
+std::string notWrittenText(const std::string& what, const std::string& path, const FileFailure& f) {
+    return "The " + what + " could not be written to " + path + ": " + f.description;
+}
+
 bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, const std::string& bytes,
                          FileFailure& f) {
     std::string path = resolvePath(target);

@@ -27,6 +27,11 @@ int fileErrorFromErrno(int error, bool writing, bool parentMissing);
 // The failure of errno value error on path (a missing folder is told apart).
 FileFailure fileFailure(int error, bool writing, const std::string& path);
 
+// What a writer tells the user when its file could not be written: the file
+// and the cause ("The DXF file could not be written to /jobs/A.dxf: Disk
+// full"). what names the kind of file.
+std::string notWrittenText(const std::string& what, const std::string& path, const FileFailure& f);
+
 // Steps at which a test may make a file operation fail through the session's
 // hosts.fileFault: it returns an errno value to fail the step with, 0 to let
 // it run. For Write, bytesDone is what has been written of the file so far.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <functional>
 
+#include "calculation/summary_actions.h"
+#include "platform/errors.h"
 #include "projectdata/head_codes.h"
 #include "projectdata/stored_references.h"
 #include "projectdata_fixture.h"
@@ -140,9 +142,10 @@ TEST_F(Replies, ALinkToAShareThatIsNotMountedIsReportedAndLeft) {
 }
 
 // Every writer of the window's files (qorjobs.dat from Apply and from the
-// stored-references viewer, a head-code library): a full disk and a
-// read-only file leave the old file whole, the user is told the cause and no
-// temporary file stays behind.
+// stored-references viewer, a head-code library), and the results log that
+// the calculation summary appends to: a full disk and a read-only file leave
+// the old file whole, the user is told the cause and no temporary file stays
+// behind.
 TEST_F(Replies, EveryWriterKeepsTheOldFileOnAFullDiskOrAReadOnlyFile) {
     s.sd[sdv::RememberedRepliesPath] = repliesFile().string();
     s.RememberedReplies[1] = "PROJ=New";
@@ -183,6 +186,17 @@ TEST_F(Replies, EveryWriterKeepsTheOldFileOnAFullDiskOrAReadOnlyFile) {
              ui.host.replies = {MsgReply::Yes, MsgReply::OK};
              EXPECT_FALSE(saveHeadCodeLibrary(s, (jobs / "codes.hcl").string()));
              return shown();
+         },
+         "Disk full", "Path/File access error"},
+        {"results log", jobs / "job.CSV",
+         [&] {
+             s.sd[sdv::ProjectFilePath] = (jobs / "job.QOR").string();
+             try {
+                 appendResultsCsv(s);
+             } catch (const QorError& e) {
+                 return e.description();
+             }
+             return std::string();
          },
          "Disk full", "Path/File access error"},
     };

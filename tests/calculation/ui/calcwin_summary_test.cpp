@@ -10,10 +10,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
 #include "calculation/summary_actions.h"
 #include "calculation/ui/frm_calc_summary.h"
 #include "calcwin_support.h"
 #include "core/ini_file.h"
+#include "platform/file_write.h"
 
 namespace qor::test {
 namespace {
@@ -182,6 +187,87 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_NE(ui.host.messages[0].text.find("in QOR.frmCalcSummary.cmdCopyToCSV_Click"), std::string::npos);
     EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
+}
+
+// A click whose append fails leaves the log as it was and names it with the
+// cause: a full disk, a read-only log (also for the superuser), a log kept
+// through a link on a share that is not mounted. The next click then writes
+// a whole line of its own after the last one, also after a last line that
+// had lost its line break.
+TEST(CalcwinSummary, AnAppendThatFailsLeavesTheResultsLogAsItWas) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    ScopedLocale pinned(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    CalcWinApp app;
+    TempDir dir;
+    auto s = summarySession(3, 0);
+    ui.attach(*s);
+    app.attach(*s);
+    s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
+    frmCalcSummary w(*s);
+    w.Form_Load();
+    w.show();
+    const std::filesystem::path log = dir / "JOB1.CSV";
+    const std::string old = "REF000,       90.0,         2.000,        first\r\nREF000,       91.0";
+    const std::string line = "REF001,       95.3,         2.500,        Issued for tender\r\n";
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange, restore;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"full disk",
+         [&] {
+             s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) {
+                 return step == FileStep::Write ? ENOSPC : 0;
+             };
+         },
+         [&] { s->hosts.fileFault = nullptr; }, "Disk full"},
+        {"read-only log", [&] { std::filesystem::permissions(log, std::filesystem::perms::owner_read); },
+         [&] { std::filesystem::permissions(log, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
+         "Path/File access error"},
+        {"link to a share not mounted",
+         [&] {
+             std::filesystem::rename(log, dir / "kept.CSV");
+             std::filesystem::create_symlink(dir / "share" / "JOB1.CSV", log);
+         },
+         [&] {
+             std::filesystem::remove(log);
+             std::filesystem::rename(dir / "kept.CSV", log);
+         },
+         "Path not found"},
+    };
+    writeFile(log, old);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const auto before = names();
+        ui.host.clear();
+        click(w.cmdCopyToCSV);
+        EXPECT_EQ(ui.host.messages.size(), 1u);
+        const std::string text = ui.host.messages.empty() ? "" : ui.host.messages[0].text;
+        EXPECT_EQ(text.rfind("The results log could not be written to " + log.string() + ": " + c.cause, 0), 0u)
+            << text;
+        EXPECT_NE(text.find("\nin QOR.frmCalcSummary.cmdCopyToCSV_Click at line 1"), std::string::npos) << text;
+        EXPECT_EQ(names(), before) << "no temporary file stays";
+        if (std::filesystem::is_symlink(log)) {
+            EXPECT_FALSE(std::filesystem::exists(dir / "share")) << "nothing is written where the link points";
+        } else {
+            EXPECT_EQ(readFile(log), old);
+        }
+        c.restore();
+    }
+    ui.host.clear();
+    click(w.cmdCopyToCSV);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(readFile(log), old + "\r\n" + line);
 }
 
 TEST(CalcwinSummary, AnUntitledProjectHasNoResultsLog) {
