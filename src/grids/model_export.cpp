@@ -163,8 +163,8 @@ bool ExportHasFile(Session& s) {
     }
     const std::string text = hasFileText(s);
     FileFailure f;
-    if (!writeFileAtomically(s, resolvePath(hasFileName(s)), text, f))
-        throw QorError(f.code, "QOR", f.description);
+    const std::string file = resolvePath(hasFileName(s));
+    if (!writeFileAtomically(s, file, text, f)) throw QorError(f.code, "QOR", notWrittenText("HAS file", file, f));
     return true;
 }
 

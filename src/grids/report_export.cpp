@@ -143,8 +143,9 @@ bool writeExportFile(Session& s, const std::string& path, const char* procedure,
         return false;
     }
     FileFailure f;
-    if (writeFileAtomically(s, resolvePath(path), text, f)) return true;
-    showErrorReport(s, f.description, Module, procedure, 2);
+    const std::string file = resolvePath(path);
+    if (writeFileAtomically(s, file, text, f)) return true;
+    showErrorReport(s, notWrittenText("report file", file, f), Module, procedure, 2);
     return false;
 }
 

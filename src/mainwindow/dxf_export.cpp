@@ -239,9 +239,10 @@ bool exportDxf(Session& s) {
         }
         if (!text.empty()) {
             FileFailure f;
-            written = writeFileAtomically(s, dxfFileName(s), text, f);
+            const std::string file = dxfFileName(s);
+            written = writeFileAtomically(s, file, text, f);
             busy.release();
-            if (!written) reportFailure(s, f.description, "", 4);
+            if (!written) reportFailure(s, notWrittenText("DXF file", file, f), "", 4);
         }
     }
     if (written) msgBox(s, "QOR has saved the DXF file", MsgButtons::OK, MsgIcon::None, "DXF File Creation");

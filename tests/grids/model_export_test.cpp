@@ -164,7 +164,7 @@ TEST_F(ModelExport, WritesBesideTheProjectOnlyWhenNamedAndOnlyWhole) {
         ADD_FAILURE() << "no error";
     } catch (const QorError& e) {
         EXPECT_EQ(e.number(), err::DiskFull);
-        EXPECT_EQ(e.description(), "Disk full");
+        EXPECT_EQ(e.description(), "The HAS file could not be written to " + (jobs / "Site.HAS").string() + ": Disk full");
     }
     EXPECT_EQ(test::readFile(jobs / "Site.HAS"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(jobs.path()), fs::directory_iterator()), 1);

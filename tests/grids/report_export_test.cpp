@@ -277,10 +277,16 @@ TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedOnceAndTheOldOneStaysWhol
     EXPECT_FALSE(fs::exists(missing));
     ASSERT_EQ(ui.host.messages.size(), 4u);
     const char* procedures[] = {"exportProjInfo", "exportNodeDada", "exportPipeData", "exportHeadData"};
+    const char* files[] = {"rptProjDat.txt", "rptNodeData.csv", "rptPipeData.csv", "rptHeadData.csv"};
     for (int i = 0; i < 4; ++i) {
         const std::string& text = ui.host.messages[size_t(i)].text;
         EXPECT_NE(text.find(std::string("\nin QOR.ReportFileExport.") + procedures[i] + " at line "),
                   std::string::npos)
+            << text;
+        EXPECT_EQ(text.rfind("The report file could not be written to " + (missing / files[i]).string() +
+                                 ": Path not found",
+                             0),
+                  0u)
             << text;
     }
 
@@ -296,7 +302,8 @@ TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedOnceAndTheOldOneStaysWhol
     EXPECT_EQ(test::readFile(out / "rptPipeData.csv"), "old");
     EXPECT_EQ(test::readFile(out / "rptHeadData.csv"), headDataText(s));
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.ReportFileExport.exportPipeData at line 2");
+    EXPECT_EQ(ui.host.messages[0].text, "The report file could not be written to " + (out / "rptPipeData.csv").string() +
+                                            ": Disk full\nin QOR.ReportFileExport.exportPipeData at line 2");
 }
 
 TEST_F(ReportExport, TheDelimiterComesFromTheCallerOrTheSettings) {

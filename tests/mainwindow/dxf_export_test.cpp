@@ -236,7 +236,8 @@ TEST_F(DxfFixture, ExportWritesBesideTheProjectAndSaysSoOnlyOnSuccess) {
     s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
     EXPECT_FALSE(exportDxf(s));
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.QORF03.RDFX A=at line 4");
+    EXPECT_EQ(ui.host.messages[0].text, "The DXF file could not be written to " + (jobs / "Block A.dxf").string() +
+                                            ": Disk full\nin QOR.QORF03.RDFX A=at line 4");
     EXPECT_EQ(test::readFile(jobs / "Block A.dxf"), "old");
     EXPECT_EQ(ui.host.busyDepth, 0);
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "calculation/calculate_command.h"
 #include "calculation/summary_actions.h"
@@ -162,8 +163,59 @@ TEST_F(ExportWindows, MenuExportsWriteTheirFilesAndReportFailuresInTheCommandsBo
     ui.host.replies = {MsgReply::OK};
     exportHasFileCommand(s);
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].text, "Disk full\nin QOR.QORF03.munExport_Click at line 1");
+    EXPECT_EQ(ui.host.messages[0].text, "The HAS file could not be written to " + (jobs / "Site A.HAS").string() +
+                                            ": Disk full\nin QOR.QORF03.munExport_Click at line 1");
     EXPECT_EQ(test::readFile(jobs / "Site A.HAS"), "old");
+}
+
+// Each export command of the menus whose file cannot be written names that
+// file with the cause, as every other writer does, and leaves the old file
+// whole: a full disk and a read-only file.
+TEST_F(ExportWindows, AnExportThatCannotWriteItsFileNamesTheFileAndTheCause) {
+    calculated();
+    const fs::path rpt = reportFolderPath();
+    fs::create_directories(rpt);
+    struct Command {
+        const char* name;
+        std::function<void()> click;
+        fs::path file;
+        const char* kind;
+        const char* trap;
+    };
+    const Command commands[] = {
+        {"Export to DXF", [&] { w->Rdxf_Click(); }, jobs / "Site A.dxf", "DXF file", "\nin QOR.QORF03.RDFX A=at line 4"},
+        {"Export Report", [&] { w->mnuExportReport_Click(); }, rpt / "rptPipeData.csv", "report file",
+         "\nin QOR.ReportFileExport.exportPipeData at line 2"},
+        {"Export HAS File", [&] { w->munExport_Click(); }, jobs / "Site A.HAS", "HAS file",
+         "\nin QOR.QORF03.munExport_Click at line 1"},
+    };
+    struct Fault {
+        const char* name;
+        const char* cause;
+    };
+    const Fault faults[] = {{"full disk", "Disk full"}, {"read-only file", "Path/File access error"}};
+    ui.host.allowUnscripted = true;
+    for (const Command& c : commands) {
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.name);
+            test::writeFile(c.file, "old");
+            const std::string name = c.file.filename().string();
+            if (f.cause == std::string("Disk full"))
+                s.hosts.fileFault = [name](FileStep step, const std::string& path, std::size_t) {
+                    return step == FileStep::Write && path.find(name) != std::string::npos ? ENOSPC : 0;
+                };
+            else
+                fs::permissions(c.file, fs::perms::owner_read);
+            ui.host.clear();
+            c.click();
+            s.hosts.fileFault = nullptr;
+            fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(ui.host.texts(), std::vector<std::string>{"The " + std::string(c.kind) +
+                                                                " could not be written to " + c.file.string() + ": " +
+                                                                f.cause + c.trap});
+            EXPECT_EQ(test::readFile(c.file), "old");
+        }
+    }
 }
 
 TEST_F(ExportWindows, EverySummaryWindowWritesTheReportFilesAndExitAloneClearsThem) {
