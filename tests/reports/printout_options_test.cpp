@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
+#include "../checker/checker_project.h"
+#include "calculation/auto_pipe_size.h"
 #include "projectfiles/undo_store.h"
 #include "reports/pdf_settings.h"
 #include "reports/printout_options.h"
@@ -94,6 +99,46 @@ TEST_F(PrintoutOptionsTest, RememberingTheSizesOfUnsizedPipes) {
     EXPECT_FALSE(s->ProjectLines[hl::FirstPipeLine].empty()); // the pipe's line was rebuilt
     EXPECT_EQ(lastUndoLabel(), "All unsized pipes prefixed");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
+// Set Pipe Size and the printout's "Remember current sizes of all unsized
+// pipes" both keep the size the calculation gave an unsized pipe, also when
+// that pipe is the last one of the project: its stored line takes the size
+// and "END" stays after it.
+TEST(UnsizedPipes, TheLastPipeKeepsItsCalculatedSizeThroughEitherCommand) {
+    struct Command {
+        const char* name;
+        std::function<void(Session&)> run;
+        const char* label;
+    };
+    const Command commands[] = {
+        {"Set Pipe Size", [](Session& s) { EXPECT_TRUE(setPipeSizeCommand(s)); },
+         "Auto Pipe Size - Unsized pipes captured at "},
+        {"printout's prefix", [](Session& s) { RememberUnsizedPipeSizes(s); }, "All unsized pipes prefixed at "},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        CheckerProject p;
+        p.lines({"10 20 25 1 N", "20 30 40 1 N", "30 40 0 1 E"});
+        p.ui.host.allowUnscripted = true; // the re-checks may warn; they are not under test here
+        ASSERT_TRUE(p.check());
+        ASSERT_EQ(p.n().PipeInts(3, pi::Unsized), 1);
+        // What a calculation leaves: the last pipe sized to 32 mm.
+        p.n().PipeInts(3, pi::NominalSize) = 32;
+        p.n().PipeInts(3, pi::SizeIndex) = 3;
+        const std::string first = p.line(19), second = p.line(20);
+        p.ui.host.replies = {MsgReply::Yes};
+        c.run(p.s());
+        std::istringstream last(p.line(21));
+        std::string start, end, size;
+        last >> start >> end >> size;
+        EXPECT_EQ(start + " " + end + " " + size, "30 40 32") << p.line(21);
+        EXPECT_EQ(p.line(19), first);
+        EXPECT_EQ(p.line(20), second);
+        EXPECT_EQ(p.line(22), "END");
+        EXPECT_EQ(p.s().IntVars[iv::LastProjectLine], 22);
+        EXPECT_EQ(undoEntryLabel(p.s().undo, p.s().undo.HistoryCurrent).rfind(c.label, 0), 0u);
+    }
 }
 
 } // namespace
