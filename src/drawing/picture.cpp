@@ -3,6 +3,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 
@@ -27,7 +28,7 @@ bool savePicture(Session& s, DrawingHost& host) {
         // Whole or not at all: a full disk leaves the older picture in place.
         FileFailure f;
         if (!writeFileAtomically(s, path, bytes, f))
-            throw QorError(f.code, "QOR", "The picture could not be written to " + path + ": " + f.description);
+            throw QorError(f.code, "QOR", notWrittenText("picture", path, f));
         written = true;
     });
     if (written) msgBox(s, PictureSavedText, MsgButtons::OK, MsgIcon::None, PictureTitle);

@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 
@@ -265,7 +266,7 @@ void QtPrintSurface::endDoc() {
     pdfBytes_->clear();
     FileFailure f;
     if (!writeFileAtomically(faults_, pdfFile_, bytes, f))
-        throw QorError(f.code, "QOR.Printer", "The PDF file could not be written to " + pdfFile_ + ": " + f.description);
+        throw QorError(f.code, "QOR.Printer", notWrittenText("PDF file", pdfFile_, f));
 }
 
 void QtPrintSurface::abortDoc() {
