@@ -145,19 +145,32 @@ TEST(CalcwinSummary, ClipboardHoldsTheDutyInTheUsersNumberForm) {
     EXPECT_EQ(localeFixed(-12.25, 1), "-12.3");
 }
 
-TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
+// A calculated project "JOB1.QOR" in a folder of its own, its summary
+// window shown, for the results log written beside it.
+struct ResultsLogWindow {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
-    ScopedLocale pinned(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ScopedLocale pinned{QLocale(QLocale::English, QLocale::UnitedKingdom)};
     CalcWinApp app;
     TempDir dir;
-    auto s = summarySession(3, 0);
-    ui.attach(*s);
-    app.attach(*s);
-    s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
-    frmCalcSummary w(*s);
-    w.Form_Load();
-    w.show();
+    std::unique_ptr<Session> s = summarySession(3, 0);
+    std::unique_ptr<frmCalcSummary> window;
+    ResultsLogWindow() {
+        ui.attach(*s);
+        app.attach(*s);
+        s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
+        window = std::make_unique<frmCalcSummary>(*s);
+        window->Form_Load();
+        window->show();
+    }
+};
+
+TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
+    ResultsLogWindow f;
+    auto& ui = f.ui;
+    auto& dir = f.dir;
+    auto& s = f.s;
+    auto& w = *f.window;
 
     const std::string line = "REF001,       95.3,         2.500,        Issued for tender\r\n";
     ASSERT_EQ(line.find("95.3"), 14u);  // column 15
@@ -195,18 +208,11 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
 // a whole line of its own after the last one, also after a last line that
 // had lost its line break.
 TEST(CalcwinSummary, AnAppendThatFailsLeavesTheResultsLogAsItWas) {
-    ScopedScriptedUi ui;
-    ScopedSettingsFolder settings;
-    ScopedLocale pinned(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    CalcWinApp app;
-    TempDir dir;
-    auto s = summarySession(3, 0);
-    ui.attach(*s);
-    app.attach(*s);
-    s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
-    frmCalcSummary w(*s);
-    w.Form_Load();
-    w.show();
+    ResultsLogWindow f;
+    auto& ui = f.ui;
+    auto& dir = f.dir;
+    auto& s = f.s;
+    auto& w = *f.window;
     const std::filesystem::path log = dir / "JOB1.CSV";
     const std::string old = "REF000,       90.0,         2.000,        first\r\nREF000,       91.0";
     const std::string line = "REF001,       95.3,         2.500,        Issued for tender\r\n";
