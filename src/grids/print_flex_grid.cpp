@@ -110,16 +110,18 @@ std::vector<std::string> cPrintFlexGrid::GetRowData(int row) const {
 }
 
 void cPrintFlexGrid::Header(int lineNumber, const std::string& left, const std::string& centre,
-                            const std::string& right) {
+                            const std::string& right, std::size_t leftPathFrom) {
     operation("Header", [&] {
         if (lineNumber == 1 || lineNumber < 0) {
             headerLine1_left_ = left;
             headerLine1_Centre_ = centre;
             headerLine1_right_ = right;
+            headerPathFrom_[0] = leftPathFrom;
         } else {
             headerLine2_left_ = left;
             headerLine2_Centre_ = centre;
             headerLine2_right_ = right;
+            headerPathFrom_[1] = leftPathFrom;
         }
     });
 }
@@ -191,14 +193,12 @@ void cPrintFlexGrid::PrintGrid(const std::string& prefix, const std::string& suf
         e.SetFontBold(true);
         e.SetFontSize(8);
         e.SetFontName("Arial");
+        // The three parts of a line keep apart: a long project name or file
+        // path goes on over more lines, or is shortened in the middle.
         y = e.GetCurrentY();
-        e.PrintText("<rr>" + headerLine1_left_, std::nullopt, y);
-        e.PrintText("<ce>" + headerLine1_Centre_, std::nullopt, y);
-        e.PrintText("<rl>" + headerLine1_right_, std::nullopt, y);
+        e.PrintLineParts(y, {headerLine1_left_, headerPathFrom_[0]}, headerLine1_Centre_, headerLine1_right_);
         y = e.GetCurrentY() + 100;
-        e.PrintText("<rr>" + headerLine2_left_, std::nullopt, y);
-        e.PrintText("<ce>" + headerLine2_Centre_, std::nullopt, y);
-        e.PrintText("<rl>" + headerLine2_right_, std::nullopt, y);
+        e.PrintLineParts(y, {headerLine2_left_, headerPathFrom_[1]}, headerLine2_Centre_, headerLine2_right_);
         y = e.GetCurrentY() + 200;
         e.DrawLine(e.GetLeftX(), y, e.GetRightX(), y, 0);
     });
@@ -210,13 +210,9 @@ void cPrintFlexGrid::PrintGrid(const std::string& prefix, const std::string& suf
         e.SetFontName("Arial");
         e.DrawLine(e.GetLeftX(), e.GetCurrentY(), e.GetRightX(), e.GetCurrentY(), 0);
         y = e.GetCurrentY() + 50;
-        e.PrintText("<rr>" + footerLine1_left_, std::nullopt, y);
-        e.PrintText("<ce>" + FooterLine1_centre_, std::nullopt, y);
-        e.PrintText("<rl>" + FooterLine1_right_, std::nullopt, y);
+        e.PrintLineParts(y, footerLine1_left_, FooterLine1_centre_, FooterLine1_right_);
         y = e.GetCurrentY() + 50;
-        e.PrintText("<rr>" + FooterLine2_left_, std::nullopt, y);
-        e.PrintText("<ce>" + FooterLine2_Centre_, std::nullopt, y);
-        e.PrintText("<rl>" + FooterLine2_right_, std::nullopt, y);
+        e.PrintLineParts(y, FooterLine2_left_, FooterLine2_Centre_, FooterLine2_right_);
     });
     step(10, [&] {
         engine().SelectSection("inside");

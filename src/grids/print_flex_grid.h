@@ -42,8 +42,11 @@ public:
 
     void Init(const FlexGrid& grid, double widthFactor, int columnGap);
     void PrintGrid(const std::string& prefix, const std::string& suffix);
-    // Line 1 when lineNumber is 1 or negative, line 2 otherwise.
-    void Header(int lineNumber, const std::string& left, const std::string& centre, const std::string& right);
+    // Line 1 when lineNumber is 1 or negative, line 2 otherwise. leftPathFrom:
+    // where a file path starts in the left part, which is then shortened in
+    // the middle where the line has no room for it.
+    void Header(int lineNumber, const std::string& left, const std::string& centre, const std::string& right,
+                std::size_t leftPathFrom = std::string::npos);
     void Footer(int lineNumber, const std::string& left, const std::string& centre, const std::string& right);
 
     // What Init worked out: per grid row the format part of each column,
@@ -70,6 +73,7 @@ private:
     std::vector<std::vector<std::string>> rowFormats_;
     std::string waterMake_;
     int leftMargin_ = 0;
+    std::size_t headerPathFrom_[2] = {std::string::npos, std::string::npos};
     std::string headerLine1_left_, headerLine1_Centre_, headerLine2_left_, headerLine1_right_, headerLine2_Centre_,
         headerLine2_right_, footerLine1_left_, FooterLine1_centre_, FooterLine1_right_, FooterLine2_left_,
         FooterLine2_Centre_, FooterLine2_right_, Footer_centre_;

@@ -238,7 +238,8 @@ void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& 
     cPrintFlexGrid printer(s);
     printer.Init(grid, 0.1, 100);
     printer.Header(1, s.ProjectLines[hl::ProjectName], kind.title, s.sd[sdv::UserCompanyName]);
-    printer.Header(2, "File : " + fileText, areaText, "");
+    const std::string fileLabel = "File : ";
+    printer.Header(2, fileLabel + fileText, areaText, "", fileLabel.size());
     printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateText());
     printer.Footer(2, webAddress, "", "Page: <pg>");
     printer.PrintGrid(kind.prefix, "");

@@ -376,6 +376,11 @@ int PrintEngine::lineHeight() const {
     return int(std::lround(spacingMode_ == 1 ? single * spacing_ / 100.0 : single));
 }
 
+int PrintEngine::apart() const {
+    const int single = int(std::lround(font_.points * TwipsPerPoint * 1.2));
+    return std::max(0, single - lineHeight());
+}
+
 int PrintEngine::GetCurrentX() const { return section().x; }
 int PrintEngine::GetCurrentY() const { return section().y; }
 int PrintEngine::GetNextLineY() const { return section().lastBottom; }
@@ -467,6 +472,7 @@ void PrintEngine::putText(const std::string& text, std::optional<int> x, std::op
     Section& sec = section();
     int yy = y.value_or(sec.y);
     const int lh = lineHeight();
+    bool first = true;
     // Only the text right after a page break can be the other part of the
     // line that broke.
     const std::optional<int> brokeAt = breakFrom_;
@@ -494,6 +500,10 @@ void PrintEngine::putText(const std::string& text, std::optional<int> x, std::op
                          : al == 1 ? ax - GetLeftX()
                                    : 2 * std::min(ax - GetLeftX(), GetRightX() - ax);
         for (const std::string& line : fitted(whole, room, font_)) {
+            // The lines of one text keep apart even where lines are set
+            // closer than the font's height.
+            if (!first) yy += apart();
+            first = false;
             if (body) {
                 // A second part of a line that went over to a new page follows it.
                 if (brokeAt && yy == *brokeAt) {
@@ -536,6 +546,46 @@ void PrintEngine::PrintTextAt(const std::string& text, std::optional<int> x, std
                               int) {
     if (alignment < 0 || alignment > 2) throw PrintEngineError("Invalid alignment");
     putText(text, x, y, alignment, true);
+}
+
+int PrintEngine::PrintLineParts(int y, const PrintLinePart& left, const std::string& centre, const PrintLinePart& right) {
+    const int l = GetLeftX(), r = GetRightX(), w = r - l;
+    const int gap = TwipsPerCm / 3; // between two parts of a line
+    auto width = [&](const std::string& t) { return textWidthIn(t, font_); };
+    int bottom = y, sideY = y;
+    int leftRoom = 0, rightRoom = 0;
+    if (!centre.empty()) {
+        putText(centre, l + w / 2, y, 2, false);
+        bottom = section().y;
+        leftRoom = rightRoom = (w - std::min(width(centre), w)) / 2 - gap;
+    }
+    if (centre.empty() || leftRoom < w / 4) {
+        if (!centre.empty()) sideY = bottom;
+        const int half = (w - gap) / 2;
+        leftRoom = std::max(half, w - gap - width(right.text));
+        rightRoom = std::max(half, w - gap - width(left.text));
+    }
+    auto side = [&](const PrintLinePart& part, int room, int x, int align) {
+        if (part.text.empty()) return;
+        auto fits = [&](const std::string& t) { return width(t) <= room; };
+        std::string text = part.text;
+        if (part.pathFrom != std::string::npos && part.pathFrom <= text.size())
+            text = shortenedPath(text.substr(0, part.pathFrom), text.substr(part.pathFrom), fits);
+        int yy = sideY;
+        bool first = true;
+        for (const std::string& piece : wrapInColumn("", text, fits)) {
+            if (!first) yy += apart();
+            putText(piece, x, yy, align, false);
+            yy = section().y;
+            first = false;
+        }
+        bottom = std::max(bottom, yy);
+    };
+    side(left, leftRoom, l, 0);
+    side(right, rightRoom, r, 1);
+    section().y = bottom;
+    section().lastBottom = bottom;
+    return bottom;
 }
 
 void PrintEngine::DrawLine(int x1, int y1, int x2, int y2, std::uint32_t colour) {

@@ -79,6 +79,15 @@ public:
 
 class PrintSurface;
 
+// One side part of a line for PrintEngine::PrintLineParts. pathFrom, where
+// given, is where a file path begins in the text (a label before it).
+struct PrintLinePart {
+    PrintLinePart(std::string text = std::string(), std::size_t pathFrom = std::string::npos)
+        : text(std::move(text)), pathFrom(pathFrom) {}
+    std::string text;
+    std::size_t pathFrom;
+};
+
 inline constexpr int TwipsPerCm = 567;
 inline constexpr int TwipsPerPoint = 20;
 
@@ -209,6 +218,14 @@ public:
     // Text aligned on x: 0 left at x, 1 ending at x, 2 centred on x.
     void PrintTextAt(const std::string& text, std::optional<int> x = std::nullopt,
                      std::optional<int> y = std::nullopt, int alignment = 0, int style = 1);
+    // The left, centre and right parts of one line, tops at y, so that no
+    // part runs into another: the centre part is centred, each side keeps to
+    // the room beside it (beside the other side when there is no centre) and
+    // goes on over further lines in that room; a path in a side part is first
+    // shortened in the middle. Where the centre leaves less than a quarter of
+    // the width beside it, the sides go on the line below it. Returns the y
+    // below the lowest line, which becomes the current y.
+    int PrintLineParts(int y, const PrintLinePart& left, const std::string& centre, const PrintLinePart& right);
     void DrawLine(int x1, int y1, int x2, int y2, std::uint32_t colour = 0);
     // One table row (see the head of this file). x omitted: the line start.
     // header: the row is one of the table's header rows. style and bold:
@@ -268,6 +285,9 @@ private:
     // The pieces of a text, each at most room twips wide in the font.
     static std::vector<std::string> fitted(const std::string& text, int room, const PrintFont& font);
     int lineHeight() const;
+    // What the next line of the same text moves down beyond the line
+    // height, where the spacing sets lines closer than the font is high.
+    int apart() const;
     void ensurePage();
     void beginPage();
     void touchBody();

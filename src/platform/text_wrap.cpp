@@ -36,3 +36,19 @@ std::vector<std::string> wrapInColumn(const std::string& lead, const std::string
 }
 
 } // namespace qor
+
+namespace qor {
+
+std::string shortenedPath(const std::string& lead, const std::string& path,
+                          const std::function<bool(const std::string&)>& fits) {
+    if (fits(lead + path)) return lead + path;
+    const auto sep = path.find_last_of("/\\");
+    if (sep == std::string::npos || sep == 0) return lead + path;
+    const std::string tail = path.substr(sep); // the separator and the file name
+    const std::string ellipsis = "\x85";
+    std::size_t keep = 0;
+    while (keep + 1 < sep && fits(lead + path.substr(0, keep + 1) + ellipsis + tail)) ++keep;
+    return lead + path.substr(0, keep) + ellipsis + tail;
+}
+
+} // namespace qor

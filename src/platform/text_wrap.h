@@ -21,3 +21,14 @@ std::vector<std::string> wrapInColumn(const std::string& lead, const std::string
                                       const std::function<bool(const std::string&)>& fits);
 
 } // namespace qor
+
+namespace qor {
+
+// lead followed by path, the path shortened in the middle when the whole
+// does not fit: its start and its file name stay, and "…" (Windows-1252)
+// stands for the folders left out. When not even lead, "…", the separator
+// and the file name fit, that is what comes back (for the caller to wrap).
+std::string shortenedPath(const std::string& lead, const std::string& path,
+                          const std::function<bool(const std::string&)>& fits);
+
+} // namespace qor

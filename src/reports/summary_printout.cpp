@@ -57,8 +57,9 @@ void summaryPageFrame(Session& s, PrintEngine& e) {
     e.SetFontSize(8);
     e.SetFontName("Arial");
     int y = e.GetCurrentY();
-    e.PrintText("<rr>Project: " + s.ProjectLines[hl::ProjectName], std::nullopt, y);
-    e.PrintText("<rl>" + s.sd[sdv::UserCompanyName], std::nullopt, y);
+    // A long project name and the company name share the line without
+    // running into each other.
+    e.PrintLineParts(y, "Project: " + s.ProjectLines[hl::ProjectName], "", s.sd[sdv::UserCompanyName]);
     e.PrintText("<rr>Area: " + s.ProjectLines[hl::AreaReference], std::nullopt, e.GetCurrentY() + 100);
     y = e.GetCurrentY() + 230;
     e.DrawLine(e.GetCurrentX(), y, e.GetRightX(), y, 0);
@@ -69,11 +70,9 @@ void summaryPageFrame(Session& s, PrintEngine& e) {
     e.SetFontName("Arial");
     e.DrawLine(e.GetCurrentX(), e.GetCurrentY(), e.GetRightX(), e.GetCurrentY(), 0);
     y = e.GetCurrentY() + 50;
-    e.PrintText("<rr>QOR Ver: " + s.VersionText, std::nullopt, y);
-    e.PrintText("<rl>" + longDateText(), std::nullopt, y);
+    e.PrintLineParts(y, "QOR Ver: " + s.VersionText, "", longDateText());
     y = e.GetCurrentY() + 50;
-    e.PrintText("<rr>" + webSettings(s).webHost, std::nullopt, y);
-    e.PrintText("<rl>Page: <pg>", std::nullopt, y);
+    e.PrintLineParts(y, webSettings(s).webHost, "", std::string("Page: <pg>"));
 }
 
 void PrintSummary(Session& s, const std::string& summaryText, const std::string& title, const std::string& subtitle,

@@ -74,3 +74,24 @@ TEST(TextHelpers, AValueTooLongForItsColumnGoesOnUnderItself) {
     };
     for (const Case& c : cases) EXPECT_EQ(wrapInColumn(c.lead, c.value, fits), c.lines) << c.value;
 }
+
+TEST(TextHelpers, APathTooLongForItsRoomKeepsItsStartAndItsFileName) {
+    // Lines of at most 30 characters.
+    auto fits = [](const std::string& t) { return t.size() <= 30; };
+    struct Case {
+        const char* lead;
+        const char* path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"File : ", "/home/jobs/mill.QOR", "File : /home/jobs/mill.QOR"},
+        // As much of the start as fits, "…" for the folders left out.
+        {"File : ", "/home/designer/jobs/2024/mill.QOR", "File : /home/designe\x85/mill.QOR"},
+        {"File : ", "C:\\Jobs\\Mill Lane\\Issue B\\site.QOR", "File : C:\\Jobs\\Mill \x85\\site.QOR"},
+        // Not even the file name fits: the shortest form, for the caller to wrap.
+        {"File : ", "/home/a-very-long-file-name-indeed.QOR", "File : \x85/a-very-long-file-name-indeed.QOR"},
+        // No folder to leave out.
+        {"File : ", "a-name-without-any-folder-at-all.QOR", "File : a-name-without-any-folder-at-all.QOR"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shortenedPath(c.lead, c.path, fits), c.shown) << c.path;
+}

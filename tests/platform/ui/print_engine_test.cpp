@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 
@@ -138,6 +139,67 @@ TEST(PrintEngine, TaggedPartsShareOneLine) {
     EXPECT_EQ(d2.itemsAt(1, 567 + 851 + 192).size(), 1u);
 }
 
+// The parts of a line never run into each other; each keeps to its room.
+TEST(PrintEngine, LinePartsKeepApart) {
+    const std::string name = "Mill Lane distribution warehouse extension, second phase: racking and in-rack sprinklers";
+    const std::string path = "/home/designer/Projects/Mill Lane warehouse extension/Hydraulic calculations/site.QOR";
+    struct Case {
+        PrintLinePart left;
+        std::string centre;
+        PrintLinePart right;
+    };
+    const Case cases[] = {
+        {name, "Heads, Nozzles and Hydrant Data", std::string("Acme Fire Protection Ltd")},
+        {{"File : " + path, 7}, "Area: Racking bays 1 to 6", std::string()},
+        {name, "", name},
+        {std::string("short"), "", std::string("Page: <pg>")},
+        {name, std::string(150, 'x'), std::string("right")}, // no room beside the centre
+    };
+    for (const Case& c : cases) {
+        PrintEngine e;
+        e.SetPageLayout("1.5 cm", "1 cm", "1 cm", "1 cm", "1 cm", "1 cm", 9);
+        e.SelectSection("header");
+        e.SetFontBold(true);
+        e.SetFontSize(8);
+        e.SetFontName("Arial");
+        const int y = e.GetCurrentY();
+        const int bottom = e.PrintLineParts(y, c.left, c.centre, c.right);
+        EXPECT_EQ(e.GetCurrentY(), bottom);
+        e.SelectSection("inside");
+        e.PrintText("body");
+        const PrintDocument d = e.Take();
+        std::vector<std::array<int, 4>> boxes; // x1, y1, x2, y2 of each header text
+        std::string left;
+        for (const PrintItem& it : d.pages[0].items) {
+            if (it.kind != PrintItem::Kind::Text || it.text == "body") continue;
+            PrintEngine m;
+            m.SetFontBold(true);
+            m.SetFontSize(8);
+            const int w = m.TextWidth(it.text);
+            const int x1 = it.align == 0 ? it.x : it.align == 1 ? it.x - w : it.x - w / 2;
+            EXPECT_GE(x1, 850) << it.text;
+            EXPECT_LE(x1 + w, 11906 - 567) << it.text;
+            EXPECT_LE(it.y + 192, bottom) << it.text;
+            boxes.push_back({x1, it.y, x1 + w, it.y + 192});
+            if (it.align == 0) left += it.text;
+        }
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a][0] < boxes[b][2] && boxes[b][0] < boxes[a][2] && boxes[a][1] < boxes[b][3] &&
+                             boxes[b][1] < boxes[a][3])
+                    << "parts " << a << " and " << b << " of " << c.left.text;
+        if (c.left.pathFrom == std::string::npos) {
+            std::string want = c.left.text;
+            std::erase(want, ' ');
+            std::erase(left, ' ');
+            EXPECT_EQ(left, want);
+        } else {
+            EXPECT_NE(left.find("\x85/site.QOR"), std::string::npos) << left;
+            EXPECT_EQ(left.rfind("File : /home/", 0), 0u) << left;
+        }
+    }
+}
+
 TEST(PrintEngine, LineSpacingAndExplicitPositions) {
     PrintEngine e;
     summaryFrame(e);
@@ -151,9 +213,18 @@ TEST(PrintEngine, LineSpacingAndExplicitPositions) {
     e.SetCurrentX(5670);
     e.PrintTextAt("Project:", std::nullopt, std::nullopt, 1, 1);
     e.PrintTextAt("Area Ref:", std::nullopt, std::nullopt, 1, 1);
+    // A text that goes on over more lines keeps them a font's height apart
+    // even at 60 percent spacing.
+    e.SetCurrentX(1134);
+    e.SetFontName("Arial");
+    e.SetFontSize(8);
+    const int fileY = e.GetCurrentY() + 300;
+    e.PrintTextAt("File: " + std::string(60, 'a') + " " + std::string(60, 'b'), std::nullopt, fileY, 0, 1);
     const PrintDocument d = e.Take();
     const auto t = d.pages[0].items;
-    const PrintItem& label = t[t.size() - 1];
+    EXPECT_EQ(t[t.size() - 2].y, fileY);
+    EXPECT_EQ(t[t.size() - 1].y, fileY + 192);
+    const PrintItem& label = t[t.size() - 3];
     EXPECT_EQ(label.text, "Area Ref:");
     EXPECT_EQ(label.x, 5670); // x stays where it was set
     EXPECT_EQ(label.align, 1);
