@@ -2,6 +2,7 @@
 // operating heads table and the significant pipes table with the balance
 // errors. Fields are fmtNum columns laid side by side without separators.
 #include <cmath>
+#include <functional>
 
 #include "calculation/calc_columns.h"
 #include "core/file_helpers.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr double TableX = 0.15;
 constexpr double TableTop = 5.6;
 constexpr double ReportPoints = 11;
+constexpr double ProjectTop = 5.8;  // the project page's first line, below the title block
+constexpr double FooterBand = 1.05; // the footer band and a hair above it
 
 [[noreturn]] void outOfRange() { throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range"); }
 
@@ -270,32 +273,54 @@ namespace calcprint {
 void projectPage(Run& r) {
     Session& s = r.s;
     PrintSurface& p = r.p;
-    p.setFont(s.sd[sdv::ReportFont], ReportPoints, true);
+    bool bold = true;
+    auto reportFont = [&] { p.setFont(s.sd[sdv::ReportFont], ReportPoints, bold); };
+    // What does not fit above the footer band goes on to the next page, framed
+    // and numbered as every page, below its title block.
+    auto keepRoom = [&](double height, const std::function<void()>& font) {
+        if (p.currentY() + height <= r.pageHeight() - FooterBand) return;
+        p.newPage();
+        ++s.IntVars[iv::PrintPageCounters];
+        r.frame();
+        font();
+        p.setCurrentX(0.1);
+        p.setCurrentY(ProjectTop);
+    };
+    reportFont();
     p.setCurrentX(0.1);
-    p.setCurrentY(5.8);
+    p.setCurrentY(ProjectTop);
     const std::vector<std::string> lines = projectPageLines(s);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // A long value goes on under itself, after the colons.
         const std::size_t labelled = std::string_view(Labels[0]).size();
         for (const std::string& piece : r.wrapped(lines[i].substr(0, labelled), lines[i].substr(labelled))) {
+            keepRoom(p.lineHeight(), reportFont);
             p.setCurrentX(0.1);
             p.printLine(piece);
         }
         r.lineAdvance();
-        if (i == 1) p.setFont(s.sd[sdv::ReportFont], ReportPoints, false);
+        if (i == 1) {
+            bold = false;
+            reportFont();
+        }
     }
 
-    p.setFont(s.sd[sdv::ScreenFont], 18, false);
+    auto dutyFont = [&] { p.setFont(s.sd[sdv::ScreenFont], 18, false); };
+    dutyFont();
+    keepRoom(3 * p.lineHeight(), dutyFont);
     r.printColumn(6, " ");
     r.printColumn(6, sourceDutyText(s));
     r.printColumn(6, " ");
 
     const std::vector<std::string> supply = waterSupplyLines(s);
     if (!supply.empty()) {
-        p.setFont(s.sd[sdv::ReportFont], ReportPoints, false);
+        reportFont();
         const std::string lead = "Water supply / pump curve : ";
         const double x = 11 * p.averageCharWidth();
-        for (const std::string& piece : r.wrapped(lead, supply[0].substr(lead.size()), x)) r.printAt(x, piece);
+        const std::vector<std::string> title = r.wrapped(lead, supply[0].substr(lead.size()), x);
+        // The supply block stays together.
+        keepRoom(double(title.size() + 2) * p.lineHeight() + 0.1, reportFont);
+        for (const std::string& piece : title) r.printAt(x, piece);
         r.lineAdvance();
         r.printColumn(4, supply[1]);
         r.printColumn(4, supply[2]);
