@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "drawing/draw_view.h"
 #include "platform/errors.h"
@@ -84,6 +85,30 @@ void drawingPage(Run& r) {
     pr.setPenWidth(3);
     std::fill(s.drawing.NodeUsed.begin(), s.drawing.NodeUsed.end(), 0);
 
+    // Node numbers keep off the texts already on the picture: nodes that lie
+    // on one spot of the view (a riser seen from above, floors one over the
+    // other) have their numbers one under the other.
+    struct Box {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Box> taken;
+    auto text = [&](double x, double y, const std::string& t) {
+        pr.drawText(x, y, t);
+        taken.push_back({x, y, x + pr.textWidth(t), y + pr.lineHeight()});
+    };
+    auto nodeText = [&](double x, double y, const std::string& t) {
+        const double w = pr.textWidth(t);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Box& b : taken)
+                if (x < b.x2 && x + w > b.x1 && y < b.y2 && y + pr.lineHeight() > b.y1) {
+                    y = b.y2;
+                    moved = true;
+                }
+        }
+        text(x, y, t);
+    };
+
     const int view = s.IntVars[iv::ViewKind];
     const bool plan = view == 1;
     const bool isometric = view >= 4 && view <= 7;
@@ -106,7 +131,7 @@ void drawingPage(Run& r) {
             }
             if (n.PipeFloats(p, pf::HydrantFlow) > 1.0) {
                 pr.drawRect(b.x - 0.2, b.y - 0.2, b.x + 0.2, b.y + 0.2, 0);
-                pr.drawText(b.x - 0.1, b.y - 0.13, "H");
+                text(b.x - 0.1, b.y - 0.13, "H");
                 dx = 0.3;
             }
             if (n.PipeInts(p, pi::HeadRow) > 0) {
@@ -121,9 +146,9 @@ void drawingPage(Run& r) {
             if (valve > 4) {
                 if (std::size_t(valve) >= s.pipeData.FittingNames.size())
                     throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
-                pr.drawText((a.x + b.x) / 2 - 0.5, (a.y + b.y) / 2 + 0.1, s.pipeData.FittingNames[std::size_t(valve)][0]);
+                text((a.x + b.x) / 2 - 0.5, (a.y + b.y) / 2 + 0.1, s.pipeData.FittingNames[std::size_t(valve)][0]);
             }
-            if (n.PipeFloats(p, pf::HydrantFlow) > 1.0) pr.drawText(b.x + 0.1, b.y - 0.3, "HYD");
+            if (n.PipeFloats(p, pf::HydrantFlow) > 1.0) text(b.x + 0.1, b.y - 0.3, "HYD");
             if (operatingHeadOf(s, p) > 0) {
                 f = 1.0;
                 double side = s.IntVars[iv::PendTag] == 2 ? -1 : 1;
@@ -133,7 +158,7 @@ void drawingPage(Run& r) {
                 pr.drawLine(b.x, b.y, b.x - 0.2 * side, b.y);
                 pr.drawLine(b.x - 0.2 * side, b.y, b.x - 0.1 * side, b.y - 0.1);
                 pr.drawLine(b.x - 0.2 * side, b.y, b.x - 0.1 * side, b.y + 0.1);
-                if (isRemoteHead(s, n.PipeInts(p, pi::HeadRow))) pr.drawText(b.x + 0.1, b.y - 0.2, "MRH");
+                if (isRemoteHead(s, n.PipeInts(p, pi::HeadRow))) text(b.x + 0.1, b.y - 0.2, "MRH");
             }
         }
 
@@ -142,11 +167,11 @@ void drawingPage(Run& r) {
         if (mark == 0) {
             mark = 1;
             if (view < 4)
-                pr.drawText(b.x + dx, b.y - 0.4 * f, std::to_string(node));
+                nodeText(b.x + dx, b.y - 0.4 * f, std::to_string(node));
             else
                 drawStrokeNumber(pr, node, b.x - 0.1, b.y - 0.1);
         }
-        if (p == 1) pr.drawText(a.x + dx, a.y + 0.15, std::to_string(n.PipeInts(p, pi::StartNode)));
+        if (p == 1) nodeText(a.x + dx, a.y + 0.15, std::to_string(n.PipeInts(p, pi::StartNode)));
     }
 
     if (plan) {
