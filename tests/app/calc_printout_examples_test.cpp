@@ -133,6 +133,7 @@ TEST_P(CalcPrintoutExamples, PdfTablesMatchTheResults) {
     for (const auto& m : ui.host.messages) done = done || m.text == "QOR has finished your print job!\r\r";
     EXPECT_TRUE(done);
 
+    EXPECT_TRUE(test::laidOutCleanly(pdf));
     const std::string text = pdfText(pdf);
     EXPECT_NE(text.find("Full Hydraulic Calculations Computer Printout"), std::string::npos) << text;
     EXPECT_NE(text.find("Project Data and Design Parameters"), std::string::npos);

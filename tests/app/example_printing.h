@@ -2,7 +2,8 @@
 // copied from the build (the shipped examples and settings), settings and
 // documents folders of the test's own, the text of a written PDF file, and
 // the checks that every word of a PDF lies inside the printable area, that
-// a long value is printed whole and that no rule runs through a text line.
+// a long value is printed whole, that no rule runs through a text line and
+// that no two words overlap.
 #pragma once
 #include <QDialog>
 #include <QProcess>
@@ -94,6 +95,43 @@ inline ::testing::AssertionResult insidePrintableArea(const std::vector<PdfPage>
     if (pages.empty()) return ::testing::AssertionFailure() << "no pages";
     return ::testing::AssertionSuccess();
 }
+
+// Words that touch by a hair are not overlap: the boxes pdftotext gives a
+// word run from the font's ascent to its descent, a little higher than the
+// glyphs, so lines set at 90 percent spacing (the full report's pipes table)
+// and words that end where the next begins share up to three quarters of a
+// point. Two words overlap when their boxes share more than that both
+// across and down.
+inline constexpr double WordOverlapTolerancePoints = 0.75;
+
+// No two words of a page overlap (see the tolerance above).
+inline ::testing::AssertionResult wordsApart(const std::vector<PdfPage>& pages) {
+    const double t = WordOverlapTolerancePoints;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto& w = pages[i].words;
+        for (std::size_t a = 0; a < w.size(); ++a)
+            for (std::size_t b = a + 1; b < w.size(); ++b) {
+                const double across = std::min(w[a].xMax, w[b].xMax) - std::max(w[a].xMin, w[b].xMin);
+                const double down = std::min(w[a].yMax, w[b].yMax) - std::max(w[a].yMin, w[b].yMin);
+                if (across > t && down > t)
+                    return ::testing::AssertionFailure()
+                           << "page " << i + 1 << ": \"" << w[a].text.toStdString() << "\" at (" << w[a].xMin << ", "
+                           << w[a].yMin << ")-(" << w[a].xMax << ", " << w[a].yMax << ") and \""
+                           << w[b].text.toStdString() << "\" at (" << w[b].xMin << ", " << w[b].yMin << ")-("
+                           << w[b].xMax << ", " << w[b].yMax << ") overlap";
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What every printout's pages must be: each word inside the printable area
+// and no two words over each other.
+inline ::testing::AssertionResult laidOutCleanly(const std::vector<PdfPage>& pages) {
+    if (auto inside = insidePrintableArea(pages); !inside) return inside;
+    return wordsApart(pages);
+}
+
+inline ::testing::AssertionResult laidOutCleanly(const std::string& pdf) { return laidOutCleanly(pdfWords(pdf)); }
 
 // How often a value is printed whole on a page: its characters, blanks left
 // aside, in order among the page's words read line by line down the page and
@@ -214,15 +252,22 @@ public:
     // Starts the program on the shipped example (a file of Examples) with the
     // test's message boxes and printer, as a user opening it.
     StartupResult openExample(Session& s, ScopedScriptedUi& ui, PrintHost& printer, const std::string& file) {
-        ui.attach(s);
-        s.ProgramFolder = prog.str();
-        s.hosts.print = &printer;
-        return runStartup(s, {prog.str() + "/Examples/" + file, "/DEV"});
+        return start(s, ui, printer, {prog.str() + "/Examples/" + file, "/DEV"});
+    }
+    // The program started without a project.
+    StartupResult startProgram(Session& s, ScopedScriptedUi& ui, PrintHost& printer) {
+        return start(s, ui, printer, {"/DEV"});
     }
 
     TempDir prog, config, docs, out;
 
 private:
+    StartupResult start(Session& s, ScopedScriptedUi& ui, PrintHost& printer, const std::vector<std::string>& args) {
+        ui.attach(s);
+        s.ProgramFolder = prog.str();
+        s.hosts.print = &printer;
+        return runStartup(s, args);
+    }
 };
 
 } // namespace qor::test

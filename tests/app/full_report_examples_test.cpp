@@ -112,6 +112,7 @@ TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
         renderDocument(doc, surface);
         surface.endDoc();
     }
+    EXPECT_TRUE(test::laidOutCleanly(pdf));
     const QStringList lines = pdfLines(pdf);
     const QString all = lines.join('\n');
     auto& net = s.net;

@@ -79,6 +79,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
         return folder() + "/" + file;
     };
     const QString summary = pdfText(writePdf(printer.shown[0], name + "-summary.pdf"));
+    EXPECT_TRUE(test::laidOutCleanly(folder() + "/" + name + "-summary.pdf"));
     EXPECT_TRUE(summary.contains("Calculations summary for")) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QString::fromStdString("Project: " + s.ProjectLines[hl::ProjectName])));
     EXPECT_TRUE(summary.contains("Source flow rate:"));
@@ -86,6 +87,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     EXPECT_TRUE(summary.contains(QString::fromStdString("File: " + prog.str() + "/Examples/" + GetParam())));
 
     const QString data = pdfText(writePdf(printer.shown[1], name + "-projectdata.pdf"));
+    EXPECT_TRUE(test::laidOutCleanly(folder() + "/" + name + "-projectdata.pdf"));
     EXPECT_TRUE(data.contains("QOR Project Data"));
     EXPECT_TRUE(data.contains(QString::fromStdString("0005: " + s.ProjectLines[hl::ProjectName]))); // after the file's own lines
 
@@ -99,6 +101,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
         ASSERT_TRUE(PrintInputData(s, t, &pdf));
     }
     const QString listing = pdfText(folder() + "/" + name + "-listing.pdf");
+    EXPECT_TRUE(test::laidOutCleanly(folder() + "/" + name + "-listing.pdf"));
     // Long values run to the paper's edge: their starts are there.
     const std::string name20 = s.ProjectLines[hl::ProjectName].substr(0, 20);
     EXPECT_TRUE(listing.contains(QString::fromStdString("1] Project name          : " + name20)));
@@ -115,6 +118,7 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
         pdf.endDoc();
     }
     const QString frame = pdfText(folder() + "/" + name + "-frame.pdf");
+    EXPECT_TRUE(test::laidOutCleanly(folder() + "/" + name + "-frame.pdf"));
     EXPECT_TRUE(frame.contains("Full Hydraulic Calculations Computer Printout Page No"));
     EXPECT_TRUE(frame.contains(QString::fromStdString("Project: " + name20)));
     for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
@@ -202,7 +206,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
             surface.endDoc();
         }
         docs.push_back(test::pdfWords(pdf));
-        EXPECT_TRUE(test::insidePrintableArea(docs.back()));
+        EXPECT_TRUE(test::laidOutCleanly(docs.back()));
         EXPECT_TRUE(test::rulesClearOfText(docs.back(), test::documentRules(printer.shown[i])));
     }
     // The summary ends with "End of summary for" and the path; the file name
@@ -231,7 +235,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
         listingRules = keep.rules;
     }
     const auto listing = test::pdfWords(listingPdf);
-    EXPECT_TRUE(test::insidePrintableArea(listing));
+    EXPECT_TRUE(test::laidOutCleanly(listing));
     EXPECT_TRUE(test::rulesClearOfText(listing, listingRules));
     EXPECT_GE(test::wholeCount(listing, "5] Design authority : " + authority), 1);
     EXPECT_GE(test::wholeCount(listing, "18] Comments : " + comment), 1);
@@ -252,7 +256,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     }
     auto calc = test::pdfWords(calcPdf);
     ASSERT_GE(calc.size(), 4u);
-    EXPECT_TRUE(test::insidePrintableArea(calc));
+    EXPECT_TRUE(test::laidOutCleanly(calc));
     // The drawing page draws pipes across its node numbers: the text pages only.
     std::erase_if(calcRules, [&](const test::PageRule& rule) { return rule.page + 1 >= calc.size(); });
     EXPECT_TRUE(test::rulesClearOfText(calc, calcRules));
