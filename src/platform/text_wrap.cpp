@@ -35,10 +35,6 @@ std::vector<std::string> wrapInColumn(const std::string& lead, const std::string
     }
 }
 
-} // namespace qor
-
-namespace qor {
-
 std::string shortenedPath(const std::string& lead, const std::string& path,
                           const std::function<bool(const std::string&)>& fits) {
     if (fits(lead + path)) return lead + path;

@@ -20,10 +20,6 @@ namespace qor {
 std::vector<std::string> wrapInColumn(const std::string& lead, const std::string& value,
                                       const std::function<bool(const std::string&)>& fits);
 
-} // namespace qor
-
-namespace qor {
-
 // lead followed by path, the path shortened in the middle when the whole
 // does not fit: its start and its file name stay, and "…" (Windows-1252)
 // stands for the folders left out. When not even lead, "…", the separator
