@@ -37,21 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Printers as a desktop with one laser printer has them; the program's PDF
-// printer writes real PDF files.
-class PdfPrintHost final : public PrintHost {
-public:
-    std::vector<std::string> files, opened;
-    std::vector<std::string> printers() override { return {"Office Laser"}; }
-    std::string defaultPrinter() override { return "Office Laser"; }
-    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdf) override {
-        if (pdf.empty()) throw PrintEngineError("Printer error: no paper");
-        files.push_back(pdf);
-        return std::make_unique<QtPrintSurface>(std::string(), pdf);
-    }
-    void openFile(const std::string& path) override { opened.push_back(path); }
-};
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream in(text);
@@ -84,7 +69,7 @@ std::string textAfter(const std::string& text, const std::string& key) {
 struct CalcPrintoutExamples : ::testing::TestWithParam<const char*>, test::ExampleFolders {
     CalcPrintoutExamples() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
-    PdfPrintHost printer;
+    test::PdfWritingPrintHost printer;
     static std::string pdfText(const std::string& pdf) { return test::pdfToText(pdf).toStdString(); }
 };
 

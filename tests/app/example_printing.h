@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "core/session.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "platform/print_host.h"
+#include "platform/ui/qt_print_surface.h"
 #include "support/scripted_uihost.h"
 #include "platform/paths.h"
 #include "support/test_paths.h"
@@ -215,6 +218,35 @@ public:
 private:
     PrintSurface& to_;
     std::size_t page_ = 0;
+};
+
+// The printers of a desktop with one laser printer: the program's PDF
+// printer writes real files, the reports' preview keeps the documents it is
+// handed, and the file-name question is answered from a queue (none left:
+// cancelled) and recorded.
+class PdfWritingPrintHost final : public PrintHost {
+public:
+    std::vector<std::string> files;    // PDF files written, in order
+    std::vector<std::string> opened;   // files opened in a viewer
+    std::vector<std::string> asked;    // suggested PDF names asked about
+    std::deque<std::optional<std::string>> answers;
+    std::vector<PrintDocument> shown;  // documents handed to the preview
+    std::vector<std::string> printers() override { return {"Office Laser"}; }
+    std::string defaultPrinter() override { return "Office Laser"; }
+    std::unique_ptr<PrintSurface> openPrinter(const std::string&, const std::string& pdf) override {
+        if (pdf.empty()) throw PrintEngineError("Printer error: no paper");
+        files.push_back(pdf);
+        return std::make_unique<QtPrintSurface>(std::string(), pdf);
+    }
+    std::optional<std::string> askPdfFileName(const std::string& suggested) override {
+        asked.push_back(suggested);
+        if (answers.empty()) return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void openFile(const std::string& path) override { opened.push_back(path); }
+    void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
 };
 
 // A modal window answered as a designer who only confirms: its OK button

@@ -34,23 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The printers of a desktop: the reports' preview keeps its documents, and
-// the calculation printout's PDF printer writes real files.
-class LongValuesPrintHost final : public PrintHost {
-public:
-    std::vector<PrintDocument> shown;
-    std::vector<std::string> files;
-    std::vector<std::string> printers() override { return {"Office Laser"}; }
-    std::string defaultPrinter() override { return "Office Laser"; }
-    std::unique_ptr<PrintSurface> openPrinter(const std::string&, const std::string& pdf) override {
-        if (pdf.empty()) throw PrintEngineError("Printer error: no paper");
-        files.push_back(pdf);
-        return std::make_unique<QtPrintSurface>(std::string(), pdf);
-    }
-    void openFile(const std::string&) override {}
-    void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
-};
-
 // The fixture's header lines that are long.
 std::vector<std::string> fixtureLines() {
     std::ifstream in(test::fixture("printouts/long_values.QOR"));
@@ -65,7 +48,7 @@ std::vector<std::string> fixtureLines() {
 struct LongValuesPrintouts : ::testing::Test, test::ExampleFolders {
     LongValuesPrintouts() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
-    LongValuesPrintHost printer;
+    test::PdfWritingPrintHost printer;
 
     std::string pdfOf(const PrintDocument& d, const std::string& kind) {
         const std::string pdf = folder() + "/long-values-" + kind + ".pdf";

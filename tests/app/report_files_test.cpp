@@ -30,32 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's PDF printer writing real files; the file-name question
-// answered from a queue and recorded.
-class PdfFilesHost final : public PrintHost {
-public:
-    std::vector<std::string> written, asked;
-    std::deque<std::optional<std::string>> answers;
-    std::vector<std::string> printers() override { return {"Office Laser"}; }
-    std::string defaultPrinter() override { return "Office Laser"; }
-    std::unique_ptr<PrintSurface> openPrinter(const std::string&, const std::string& pdf) override {
-        if (pdf.empty()) throw PrintEngineError("Printer error: no paper");
-        written.push_back(pdf);
-        return std::make_unique<QtPrintSurface>(std::string(), pdf);
-    }
-    std::optional<std::string> askPdfFileName(const std::string& suggested) override {
-        asked.push_back(suggested);
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
 struct ReportFiles : ::testing::TestWithParam<bool>, test::ExampleFolders {
     ReportFiles() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
-    PdfFilesHost printer;
+    test::PdfWritingPrintHost printer;
 };
 
 // Parameter: whether the user names a file for the listing (else cancels).
@@ -78,7 +56,7 @@ TEST_P(ReportFiles, TheListingDoesNotReplaceTheCalculationPrintoutsPdf) {
 
     const std::string examples = prog.str() + "/Examples/";
     const std::string calcPdf = examples + "FR-Example1.pdf";
-    ASSERT_EQ(printer.written, std::vector<std::string>{calcPdf});
+    ASSERT_EQ(printer.files, std::vector<std::string>{calcPdf});
     EXPECT_TRUE(printer.asked.empty());
     const std::string calcBytes = test::readFile(calcPdf);
     ASSERT_TRUE(test::pdfToText(calcPdf).contains("Hydraulically Significant Pipes"));
@@ -98,10 +76,10 @@ TEST_P(ReportFiles, TheListingDoesNotReplaceTheCalculationPrintoutsPdf) {
     EXPECT_TRUE(test::pdfToText(calcPdf).contains("Hydraulically Significant Pipes"));
     EXPECT_EQ(printer.asked, std::vector<std::string>{examples}); // a name of its own, in the project's folder
     if (named) {
-        ASSERT_EQ(printer.written, (std::vector<std::string>{calcPdf, listingPdf}));
+        ASSERT_EQ(printer.files, (std::vector<std::string>{calcPdf, listingPdf}));
         EXPECT_TRUE(test::pdfToText(listingPdf).contains("Input data checked by"));
     } else {
-        EXPECT_EQ(printer.written, std::vector<std::string>{calcPdf});
+        EXPECT_EQ(printer.files, std::vector<std::string>{calcPdf});
         EXPECT_FALSE(fs::exists(listingPdf));
     }
 }
