@@ -5,6 +5,7 @@
 // a long value is printed whole, that no rule runs through a text line and
 // that no two words overlap.
 #pragma once
+#include <QApplication>
 #include <QDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +26,9 @@
 #include "platform/print_surface.h"
 
 #include "calculation/ui/calc_windows.h"
+#include "calculation/ui/frm_calc_summary.h"
+#include "grids/ui/summary_grid_window.h"
+#include "mainwindow/ui/qorf03.h"
 #include "core/session.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "platform/print_host.h"
@@ -248,6 +252,51 @@ public:
     void openFile(const std::string& path) override { opened.push_back(path); }
     void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
 };
+
+// The reports a calculated project prints through the preview, as a user
+// prints them: the calculation summary's Print, Reports "Project Data" and
+// "Calculation Report", and the Print of the head and pipe grids. Each
+// document is written to the PDF file prefix + its kind and must keep its
+// words inside the page, apart from each other and clear of the rules.
+// shown: the documents the preview was handed, from the first of these on.
+inline const char* const PreviewReportKinds[5] = {"summary", "projectdata", "fullreport", "headgrid", "pipegrid"};
+inline std::vector<std::vector<PdfPage>> printPreviewReports(QORF03& main, const std::vector<PrintDocument>& shown,
+                                                             const std::string& prefix) {
+    const std::size_t first = shown.size();
+    main.click("Dcalc");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<frmCalcSummary*>(w); f && f->isVisible()) {
+            f->cmdPrint->click();
+            f->close();
+        }
+    main.click("Fpinp");
+    main.click("mnuCalcuationReport");
+    for (const char* grid : {"Dheads", "Dpipes"}) {
+        main.click(grid);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* g = dynamic_cast<SummaryGridWindow*>(w); g && g->isVisible()) {
+                g->cmdPrint->click();
+                g->close();
+            }
+    }
+    std::vector<std::vector<PdfPage>> docs;
+    EXPECT_EQ(shown.size() - first, 5u);
+    if (shown.size() - first != 5u) return docs;
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(PreviewReportKinds[i]);
+        const PrintDocument& d = shown[first + i];
+        const std::string pdf = prefix + PreviewReportKinds[i] + ".pdf";
+        {
+            QtPrintSurface surface("", pdf);
+            renderDocument(d, surface);
+            surface.endDoc();
+        }
+        docs.push_back(pdfWords(pdf));
+        EXPECT_TRUE(laidOutCleanly(docs.back()));
+        EXPECT_TRUE(rulesClearOfText(docs.back(), documentRules(d)));
+    }
+    return docs;
+}
 
 // A modal window answered as a designer who only confirms: its OK button
 // where it has one, else closed.

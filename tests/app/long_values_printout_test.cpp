@@ -49,14 +49,6 @@ struct LongValuesPrintouts : ::testing::Test, test::ExampleFolders {
     LongValuesPrintouts() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
     test::PdfWritingPrintHost printer;
-
-    std::string pdfOf(const PrintDocument& d, const std::string& kind) {
-        const std::string pdf = folder() + "/long-values-" + kind + ".pdf";
-        QtPrintSurface surface("", pdf);
-        renderDocument(d, surface);
-        surface.endDoc();
-        return pdf;
-    }
 };
 
 TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
@@ -131,31 +123,8 @@ TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
     ui.host.clear();
 
     // The reports of the Reports menu and the two result grids.
-    r.mainWindow->click("Dcalc");
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<frmCalcSummary*>(w); f && f->isVisible()) {
-            f->cmdPrint->click();
-            f->close();
-        }
-    r.mainWindow->click("Fpinp");
-    r.mainWindow->click("mnuCalcuationReport");
-    for (const char* grid : {"Dheads", "Dpipes"}) {
-        r.mainWindow->click(grid);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* g = dynamic_cast<SummaryGridWindow*>(w); g && g->isVisible()) {
-                g->cmdPrint->click();
-                g->close();
-            }
-    }
-    ASSERT_EQ(printer.shown.size(), 5u);
-    const char* kinds[5] = {"summary", "projectdata", "fullreport", "headgrid", "pipegrid"};
-    std::vector<std::vector<test::PdfPage>> docs;
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(kinds[i]);
-        docs.push_back(test::pdfWords(pdfOf(printer.shown[i], kinds[i])));
-        EXPECT_TRUE(test::laidOutCleanly(docs.back()));
-        EXPECT_TRUE(test::rulesClearOfText(docs.back(), test::documentRules(printer.shown[i])));
-    }
+    const auto docs = test::printPreviewReports(*r.mainWindow, printer.shown, folder() + "/long-values-");
+    ASSERT_EQ(docs.size(), 5u);
     // The project data printout wraps a long line of the file inside the
     // page: each line is there whole, after its number.
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -167,7 +136,7 @@ TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
     // The grids name the project and its file at the left of every page's
     // header, in the room beside the title and the area.
     for (std::size_t g : {3u, 4u}) {
-        SCOPED_TRACE(kinds[g]);
+        SCOPED_TRACE(test::PreviewReportKinds[g]);
         for (const PrintPage& page : printer.shown[g].pages) {
             std::string left;
             for (const PrintItem& it : page.items) {

@@ -178,37 +178,8 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
 
     // The engine printouts: the summary, the project data, the full report
     // and the two result grids.
-    r.mainWindow->click("Dcalc");
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<frmCalcSummary*>(w); f && f->isVisible()) {
-            f->cmdPrint->click();
-            f->close();
-        }
-    r.mainWindow->click("Fpinp");
-    r.mainWindow->click("mnuCalcuationReport");
-    for (const char* grid : {"Dheads", "Dpipes"}) {
-        r.mainWindow->click(grid);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* g = dynamic_cast<SummaryGridWindow*>(w); g && g->isVisible()) {
-                g->cmdPrint->click();
-                g->close();
-            }
-    }
-    ASSERT_EQ(printer.shown.size(), 5u);
-    const char* kinds[5] = {"summary", "projectdata", "fullreport", "headgrid", "pipegrid"};
-    std::vector<std::vector<test::PdfPage>> docs;
-    for (std::size_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(kinds[i]);
-        const std::string pdf = folder() + "/" + name + "-long-" + kinds[i] + ".pdf";
-        {
-            QtPrintSurface surface("", pdf);
-            renderDocument(printer.shown[i], surface);
-            surface.endDoc();
-        }
-        docs.push_back(test::pdfWords(pdf));
-        EXPECT_TRUE(test::laidOutCleanly(docs.back()));
-        EXPECT_TRUE(test::rulesClearOfText(docs.back(), test::documentRules(printer.shown[i])));
-    }
+    const auto docs = test::printPreviewReports(*r.mainWindow, printer.shown, folder() + "/" + name + "-long-");
+    ASSERT_EQ(docs.size(), 5u);
     // The summary ends with "End of summary for" and the path; the file name
     // line follows it.
     EXPECT_GE(test::wholeCount(docs[0], "End of summary for " + path), 1);
