@@ -47,7 +47,6 @@ MoveForm loadMovePipe(Session& s) {
 }
 
 MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload) {
-    auto& I = s.IntVars;
     NetworkTables& n = s.net;
     const int p = pickedPipe(s);
     const long long typed = roundHalfEven(std::clamp(Val(text), -1.0, 1.0e6));

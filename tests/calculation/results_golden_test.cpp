@@ -173,7 +173,9 @@ void checkRemoteHeads(const std::vector<std::string>& g, const RefSolution* ref)
         const double flow = std::stod(row.substr(11, 9));
         EXPECT_NEAR(std::stod(row.substr(20, 9)), 9.0, 1e-9);
         EXPECT_NEAR(std::stod(row.substr(29)), flow / 9, 0.002);
-        if (ref) EXPECT_NEAR(flow, ref->headFlow[std::size_t(row_)], 0.02) << row;
+        if (ref) {
+            EXPECT_NEAR(flow, ref->headFlow[std::size_t(row_)], 0.02) << row;
+        }
         total += flow;
     }
     EXPECT_NEAR(at(g, " Total flow to heads: "), total, 0.02);

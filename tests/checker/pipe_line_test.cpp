@@ -135,7 +135,9 @@ TEST(PipeLine, DirectionTokens) {
     for (const auto& c : cases) {
         const DirectionField f = readDirectionField(c.token);
         EXPECT_EQ(f.recognised, c.recognised) << c.token;
-        if (c.recognised) EXPECT_DOUBLE_EQ(f.direction, c.direction) << c.token;
+        if (c.recognised) {
+            EXPECT_DOUBLE_EQ(f.direction, c.direction) << c.token;
+        }
         EXPECT_DOUBLE_EQ(f.slope, c.slope) << c.token;
     }
 }

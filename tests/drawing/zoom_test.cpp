@@ -213,7 +213,9 @@ TEST(ZoomBox, AnEmptyBoxAsksAndNoLeavesTheBoxTitle) {
         EXPECT_EQ(r.s().IntVars[iv::ViewKind], 8) << "until a view command";
         EXPECT_EQ(r.s().sd[sdv::ViewTitle], "Zoom in on current plan");
         EXPECT_FALSE(r.s().drawing.ZoomWindowOn);
-        if (c.reply == MsgReply::No) EXPECT_EQ(r.host.status[3], "VIEW");
+        if (c.reply == MsgReply::No) {
+            EXPECT_EQ(r.host.status[3], "VIEW");
+        }
     }
     // Yes: the next press starts a new box.
     Rectangle r;

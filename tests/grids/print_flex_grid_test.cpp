@@ -183,7 +183,9 @@ TEST(PrintFlexGrid, HeaderOnlyGridAndErrors) {
     EXPECT_TRUE(hasText(d, 0, "Only"));
     EXPECT_TRUE(hasText(d, 0, "Left one"));
     for (const PrintItem& it : d.pages[0].items)
-        if (it.text == "Only") EXPECT_EQ(it.x, 1134);
+        if (it.text == "Only") {
+            EXPECT_EQ(it.x, 1134);
+        }
 
     // A print width beyond 16 bits fails Init with the class's error.
     FlexGrid wide = numbers(1, 12, 3000);

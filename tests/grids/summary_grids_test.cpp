@@ -153,7 +153,9 @@ TEST(PipeGrid, RowsColumnsAndColours) {
     EXPECT_EQ(g.foreColor(4, pg::PressureDrop), RgbRed);
     for (int r = 2; r < 6; ++r)
         for (int c = 0; c < PipeGridColumns; ++c)
-            if (c != pg::Velocity && c != pg::PressureDrop) EXPECT_EQ(g.foreColor(r, c), black) << r << "," << c;
+            if (c != pg::Velocity && c != pg::PressureDrop) {
+                EXPECT_EQ(g.foreColor(r, c), black) << r << "," << c;
+            }
 
     // A minimum above the maximum: the later red test wins.
     s.FloatVars[fv::MinVelocity] = 7;

@@ -40,7 +40,7 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
     };
     for (const auto& [name, run] : readers) {
         int inputs = 0;
-        for (const fs::path folder : {fs::path(QOR_SOURCE_DIR) / "fuzz" / "corpus" / name, fixture("fuzz") / name}) {
+        for (const fs::path& folder : {fs::path(QOR_SOURCE_DIR) / "fuzz" / "corpus" / name, fixture("fuzz") / name}) {
             if (!fs::is_directory(folder)) continue;
             for (const auto& entry : fs::directory_iterator(folder)) {
                 SCOPED_TRACE(entry.path().string());

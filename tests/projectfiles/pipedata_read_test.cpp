@@ -527,7 +527,9 @@ TEST_F(PipeDataTest, TheShippedStandardFileReadsWithoutAWarning) {
         }
         for (int v : {1, 2, 4})
             for (int i = 1; i <= S; ++i) EXPECT_GT(d.EqLengthTable[eql::Used][v][i], 0.01) << v << " " << i;
-        if (nfpa == 2) EXPECT_GT(s->IntVars[iv::Schedule40PipeType], 0);
+        if (nfpa == 2) {
+            EXPECT_GT(s->IntVars[iv::Schedule40PipeType], 0);
+        }
     }
 }
 

@@ -553,7 +553,7 @@ TEST_F(Reader, OldLayoutCutOffBeforeItsEndIsRefused) {
     for (std::size_t cut = whole.find("     1   10"); cut < end + 5; ++cut)
         EXPECT_EQ(parseProjectFile(whole.substr(0, cut), img), ReadProblem::CutShort) << cut;
     // The mark in any letter case, with blanks or further lines after it, ends the pipes.
-    for (const std::string& tail : {"\r\nEND", "\r\nend\r\n", "\r\n  END  \r\n\r\n"})
+    for (const char* tail : {"\r\nEND", "\r\nend\r\n", "\r\n  END  \r\n\r\n"})
         EXPECT_EQ(parseProjectFile(whole.substr(0, end) + tail, img), ReadProblem::None) << tail;
     // A header line that begins like the mark is no end of the pipes.
     std::string named = whole.substr(0, end + 2);

@@ -543,7 +543,7 @@ TEST_F(FullReport, LongTablesRepeatTheirTitleAndColumnHeaderOnEveryPage) {
         ASSERT_NE(at, t.end()) << p;
         EXPECT_EQ(*(at + 1), headPage ? headTableHeader()[0] : pipeTableHeader()[0]);
         for (const PrintItem& it : d.pages[p].items) {
-            if (it.kind != PrintItem::Kind::Text || it.text.size() != 82 || it.text[0] == ' ' && it.text[3] == ' ')
+            if (it.kind != PrintItem::Kind::Text || it.text.size() != 82 || (it.text[0] == ' ' && it.text[3] == ' '))
                 continue;
             if (it.text == headTableHeader()[0] || it.text == pipeTableHeader()[0] || it.text == pipeTableHeader()[1])
                 continue;

@@ -65,7 +65,9 @@ TEST_F(InputListing, HeaderItemsHeadCodesAndNumberedPipeLines) {
     EXPECT_EQ(s->sd[sdv::OperationLabel], "Input data printed out");
     // Items print from column 10.
     for (const auto& it : surface.items[0])
-        if (it.text.rfind(" 1] Project", 0) == 0) EXPECT_NEAR(it.x, 9 * 12 * 0.6 / 72 * 2.54, 1e-9);
+        if (it.text.rfind(" 1] Project", 0) == 0) {
+            EXPECT_NEAR(it.x, 9 * 12 * 0.6 / 72 * 2.54, 1e-9);
+        }
     EXPECT_EQ(surface.font.name, "Courier New");
     EXPECT_EQ(surface.font.points, 12);
 }

@@ -341,7 +341,9 @@ TEST(PrintEngine, TheBodyStartsBelowAHeaderThatHoldsMoreThanItsBand) {
     ASSERT_GE(d.pages.size(), 2u);
     for (std::size_t p = 0; p < d.pages.size(); ++p)
         for (const PrintItem& it : d.pages[p].items)
-            if (it.kind == PrintItem::Kind::Text && it.text == "Head") EXPECT_GT(it.y, rule) << p;
+            if (it.kind == PrintItem::Kind::Text && it.text == "Head") {
+                EXPECT_GT(it.y, rule) << p;
+            }
 }
 
 TEST(PrintEngine, ANewLayoutAndHeaderServeTheFollowingPagesOnly) {
