@@ -189,6 +189,15 @@ TEST_F(SelfTestArchiveRun, AWrongPasswordIsALoadErrorAndLeavesNothingBehind) {
     EXPECT_EQ(log.find(Password), std::string::npos);
 }
 
+// An archive whose first case declares 300 MB is refused before anything
+// is unpacked: the load error, and the cause in the log.
+TEST_F(SelfTestArchiveRun, AnArchiveUnpackingTooMuchIsALoadErrorAndLeavesNothingBehind) {
+    ASSERT_TRUE(declareFirstEntrySize(archive, 300000000u));
+    expectLoadError([&] { runSelfTestArchive(env.s(), archive, Password); });
+    EXPECT_TRUE(fs::is_empty(env.tmp / "systemp"));
+    EXPECT_NE(readFile(errorLogPath(env.s())).find("unpacks to more than"), std::string::npos);
+}
+
 // The program's self-test: the shipped archive and installation settings in
 // the program folder, and the user's project around it.
 class SelfTestProgram : public ::testing::Test {

@@ -258,18 +258,9 @@ TEST_F(ZipLayer, AnEntryOverTheCallersLimitIsRefused) {
     EXPECT_EQ(zipReadEntry(bomb.string(), "small.txt", "", 4), "fits");
 
     // The same archive declaring 40 bytes for big.txt in both its headers.
-    std::string bytes = test::readFile(bomb);
-    int patched = 0;
-    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
-        const std::size_t at = bytes.find(signature);
-        ASSERT_NE(at, std::string::npos);
-        const std::uint32_t declared = 40;
-        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + k] = char((declared >> (8 * k)) & 0xFF);
-        ++patched;
-    }
-    ASSERT_EQ(patched, 2);
     const fs::path liar = tmp / "liar.zip";
-    test::writeFile(liar, bytes);
+    fs::copy_file(bomb, liar);
+    ASSERT_TRUE(test::declareFirstEntrySize(liar, 40));
     const QorError e = errorOf([&] { zipReadEntry(liar.string(), "big.txt", "", limit); });
     EXPECT_TRUE(e.number() == zipErr::TooLarge || e.number() == zipErr::ReadFailed) << e.description();
 }
@@ -289,14 +280,9 @@ TEST_F(ZipLayer, AnArchiveUnpackingOverTheCallersLimitIsRefused) {
 
     // One entry declaring 40 bytes in both its headers while holding 4 limits.
     writeRawArchive(bomb, {{"big.txt", std::string(4 * limit, ' ')}});
-    std::string bytes = test::readFile(bomb);
-    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
-        const std::size_t at = bytes.find(signature);
-        ASSERT_NE(at, std::string::npos);
-        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + k] = char((40u >> (8 * k)) & 0xFF);
-    }
     const fs::path liar = tmp / "liar.zip";
-    test::writeFile(liar, bytes);
+    fs::copy_file(bomb, liar);
+    ASSERT_TRUE(test::declareFirstEntrySize(liar, 40));
     const fs::path dest2 = tmp / "dest2";
     const QorError e = errorOf([&] { zipExtractAll(liar.string(), dest2.string(), "", limit); });
     EXPECT_TRUE(e.number() == zipErr::TooLarge || e.number() == zipErr::ReadFailed) << e.description();

@@ -36,4 +36,16 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     out << bytes;
 }
 
+bool declareFirstEntrySize(const std::filesystem::path& zip, std::uint32_t size) {
+    std::string bytes = readFile(zip);
+    // The signature of each header and where its uncompressed size stands.
+    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
+        const std::size_t at = bytes.find(signature);
+        if (at == std::string::npos || at + sizeAt + 4 > bytes.size()) return false;
+        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + std::size_t(k)] = char((size >> (8 * k)) & 0xFF);
+    }
+    writeFile(zip, bytes);
+    return true;
+}
+
 } // namespace qor::test

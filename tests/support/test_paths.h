@@ -1,5 +1,6 @@
 // Helpers for tests: fixture paths and fresh temporary folders.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,5 +24,10 @@ private:
 
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+
+// Rewrites the uncompressed size that the first entry of the zip archive
+// declares, in its local and its central header, as an archive made to
+// mislead a reader declares it. False when the archive has no such headers.
+bool declareFirstEntrySize(const std::filesystem::path& zip, std::uint32_t size);
 
 } // namespace qor::test

@@ -192,13 +192,7 @@ TEST_F(StartupFixture, ExamplesArchiveUnpackingTooMuchIsRefusedBeforeAnythingIsW
         ASSERT_EQ(zip_close(z), 0);
     }
     // Both headers declare 300 MB for the entry.
-    std::string bytes = test::readFile(zip);
-    for (const auto& [signature, sizeAt] : {std::pair<std::string, std::size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
-        const std::size_t at = bytes.find(signature);
-        ASSERT_NE(at, std::string::npos);
-        for (int k = 0; k < 4; ++k) bytes[at + sizeAt + k] = char((300000000u >> (8 * k)) & 0xFF);
-    }
-    test::writeFile(zip, bytes);
+    ASSERT_TRUE(test::declareFirstEntrySize(zip, 300000000u));
     Session s;
     attach(s);
     MorvexSetup(s);
