@@ -390,7 +390,7 @@ struct OpenRoads : OpenSave {
 } // namespace
 
 // A file the reader refuses (a NUL byte in a pipe line; one cut off before
-// its END) is refused alike on every road: one message, and the open
+// its END; one cut inside its last record) is refused alike on every road: one message, and the open
 // project, its lines, the title and the recent-files list stay as they were.
 TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
     const fs::path job = jobs / "Warehouse.QOR";
@@ -402,8 +402,13 @@ TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
     test::writeFile(jobs / "Nul.QOR", nul);
     const std::string whole = test::readFile(example(2));
     test::writeFile(jobs / "Cut.QOR", whole.substr(0, whole.size() * 7 / 10));
+    // Cut inside its last record, the head code after END ("80.00   0."):
+    // every line before it is whole.
+    const std::string first = test::readFile(example(1));
+    ASSERT_EQ(first.substr(1602, 10), "80.00   0.");
+    test::writeFile(jobs / "CutInRecord.QOR", first.substr(0, 1612));
 
-    for (const char* name : {"Nul.QOR", "Cut.QOR"})
+    for (const char* name : {"Nul.QOR", "Cut.QOR", "CutInRecord.QOR"})
         for (Road road : roads) {
             SCOPED_TRACE(std::string(name) + " by " + roadName(road));
             Seen before;
