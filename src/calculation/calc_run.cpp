@@ -118,7 +118,7 @@ bool calc::setUp(CalcRun& run) {
 
     selectWaterSupply(run);
 
-    if (upperFluid.find("DRY") != std::string::npos) run.WetSystem = 0;
+    if (isDrySystem(fluidLine)) run.WetSystem = 0;
     s.IntVars[iv::FirstDryPipe] = 0;
     double dryPipe;
     if (numberAfter(fluidLine, "#", dryPipe)) s.IntVars[iv::FirstDryPipe] = int(roundHalfEven(dryPipe));

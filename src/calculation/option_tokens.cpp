@@ -84,4 +84,6 @@ double CommentCommandText(const std::string& text, const std::string& key, doubl
     return defaultValue;
 }
 
+bool isDrySystem(const std::string& fluidLine) { return upperAscii(fluidLine).find("DRY") != std::string::npos; }
+
 } // namespace qor

@@ -23,4 +23,9 @@ double CommentCommandText(const std::string& text, const std::string& key, doubl
 // point and an optional exponent that may carry a sign.
 bool isPlainDecimalNumber(const std::string& text);
 
+// A fluid line (header line 7) that holds "DRY", in any case, is a dry
+// system: the calculation and the printed pipe tables take its dry part at
+// C 100 alike.
+bool isDrySystem(const std::string& fluidLine);
+
 } // namespace qor

@@ -61,7 +61,14 @@ const std::array<std::string, 3>& pipeTableHeader();
 std::string headTableLine(const Session& s, int h);
 std::string hydrantTableLine(const Session& s, int p);
 std::string orificePlateTableLine(const Session& s, int p);
-std::array<std::string, 2> pipeTableLines(const Session& s, int p);
+// The hydrant and orifice-plate lines of every pipe, in pipe order (a pipe
+// with both: hydrant first); none when the project counts neither.
+std::vector<std::string> hydrantAndOrificeLines(const Session& s);
+// The two lines of pipe p in the pipes table, for both printed reports. The
+// static pressure closes the second line with its sign always shown (the
+// calculation printout) or only when it is negative (the full report).
+enum class StaticSign { Always, WhenNegative };
+std::array<std::string, 2> pipeTableLines(const Session& s, int p, StaticSign sign = StaticSign::Always);
 std::vector<std::string> balanceErrorLines(const Session& s);
 // Operating heads short of their minimum pressure or their design density,
 // each counted once.

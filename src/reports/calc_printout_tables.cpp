@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "calculation/calc_columns.h"
+#include "calculation/option_tokens.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "platform/errors.h"
@@ -185,15 +186,25 @@ std::string orificePlateTableLine(const Session& s, int p) {
            fmtNum(n.PipeFloats(p, pf::OrificeDrop), 14, 3) + fmtNum(p, 13, 0);
 }
 
-std::array<std::string, 2> pipeTableLines(const Session& s, int p) {
+std::vector<std::string> hydrantAndOrificeLines(const Session& s) {
+    std::vector<std::string> out;
+    if (s.IntVars[iv::HydrantCount] + s.IntVars[iv::OrificePlateCount] < 1) return out;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (std::fabs(s.net.PipeFloats(p, pf::HydrantFlow)) > 1.0) out.push_back(hydrantTableLine(s, p));
+        if (s.net.PipeFloats(p, pf::OrificeK) > 1.0) out.push_back(orificePlateTableLine(s, p));
+    }
+    return out;
+}
+
+std::array<std::string, 2> pipeTableLines(const Session& s, int p, StaticSign sign) {
     const auto& n = s.net;
     const auto& pd = s.pipeData;
     const int type = n.PipeInts(p, pi::PipeType);
     const int valve = n.PipeInts(p, pi::ValveType);
 
     double c = row(pd.PipeMaterialTable, type)[pmt::HazenC];
-    const bool dry = upperAscii(s.ProjectLines[hl::FluidText]).find("DRY") != std::string::npos;
-    if (dry && p >= s.IntVars[iv::FirstDryPipe] && c > 119 && c < 121) c = 100;
+    // The dry part of a dry system is taken at C 100 where the pipe is C 120.
+    if (isDrySystem(s.ProjectLines[hl::FluidText]) && p >= s.IntVars[iv::FirstDryPipe] && c > 119 && c < 121) c = 100;
     const double bore = row(row(pd.BoreTable, type), n.PipeInts(p, pi::SizeIndex));
     std::string typeText = row(pd.PipeTypeNames, type)[0].substr(0, 3);
     typeText.resize(3, ' ');
@@ -236,7 +247,8 @@ std::array<std::string, 2> pipeTableLines(const Session& s, int p) {
                          fmtNum(n.PipeFloats(p, pf::Velocity), 9, 1) + fmtNum(n.PipeInts(p, pi::GeometryElbows), 4, 0) +
                          fmtNum(n.PipeInts(p, pi::GeometryTees), 3, 0) + valveText + fmtNum(slope, 6, 1) +
                          fmtNum(perMetre, 7, 1) + fmtNum(n.PipeFloats(p, pf::EndNodeZ), 10, 3) +
-                         fmtNum(n.PipeFloats(p, pf::EndPressure), 8, 3) + fmtNum(negated(stat), 8, -3);
+                         fmtNum(n.PipeFloats(p, pf::EndPressure), 8, 3) +
+                         fmtNum(negated(stat), 8, sign == StaticSign::Always ? -3 : 3);
     return {first, second};
 }
 
@@ -383,9 +395,17 @@ void headsTable(Run& r) {
     if (I[iv::HeadSelectionOn] == 1 && r.rowGroupCount != 0) r.tableRule();
 
     if (I[iv::HydrantCount] + I[iv::OrificePlateCount] > 0) {
-        for (int p = 1; p <= I[iv::PipeCount]; ++p) {
-            if (std::fabs(s.net.PipeFloats(p, pf::HydrantFlow)) > 1.0) r.printAt(TableX, hydrantTableLine(s, p));
-            if (s.net.PipeFloats(p, pf::OrificeK) > 1.0) r.printAt(TableX, orificePlateTableLine(s, p));
+        // Lines that would run into the footer go on to the next page, under
+        // the column header, as the head rows do.
+        bool onThisPage = false;
+        for (const std::string& line : hydrantAndOrificeLines(s)) {
+            if (r.p.currentY() > r.pageHeight() - 3.0) {
+                if (onThisPage) r.tableRule();
+                continuedOnNextPage(r);
+                headTableHeaderBlock(r);
+            }
+            r.printAt(TableX, line);
+            onThisPage = true;
         }
         r.tableRule();
     }

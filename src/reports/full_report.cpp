@@ -35,9 +35,6 @@ constexpr int PageFoot = 500;
 // The source duty line and the supply's three lines 800 below its top.
 constexpr int SupplyBlock = 800 + 3 * 10 * 24 * 130 / 100;
 
-const PipeDataTables& pdt(const Session& s) { return s.pipeData; }
-
-
 std::string shortTimeText() {
     return utf8ToCp1252(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString());
 }
@@ -149,74 +146,10 @@ bool fullReportListsHead(const Session& s, int h) {
     return selection == 1 && s.net.HeadSelected[h] == 1;
 }
 
-std::vector<std::string> hydrantAndOrificeLines(const Session& s) {
-    std::vector<std::string> out;
-    if (s.IntVars[iv::HydrantCount] + s.IntVars[iv::OrificePlateCount] < 1) return out;
-    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
-        if (std::fabs(pipeValue(s, p, pf::HydrantFlow)) > 1.0) out.push_back(hydrantTableLine(s, p));
-        if (pipeValue(s, p, pf::OrificeK) > 1.0) out.push_back(orificePlateTableLine(s, p));
-    }
-    return out;
-}
-
 bool pipeHasRecord(const Session& s, int p) { return std::fabs(pipeValue(s, p, pf::PipeFlow)) > 0; }
 
 std::array<std::string, 2> pipeRecord(const Session& s, int p) {
-    const auto& data = pdt(s);
-    const int type = pipeInt(s, p, pi::PipeType);
-    const int valve = pipeInt(s, p, pi::ValveType);
-
-    double c = data.PipeMaterialTable.at(std::size_t(type)).at(pmt::HazenC);
-    // The dry part of a dry system is taken at C 100 where the pipe is C 120.
-    const bool drySystem = settings_io::upper1252(s.ProjectLines[hl::FluidText]).find("DRY") != std::string::npos;
-    if (drySystem && p >= s.IntVars[iv::FirstDryPipe] && c > 119 && c < 121) c = 100;
-    const double bore = data.BoreTable.at(std::size_t(type)).at(std::size_t(pipeInt(s, p, pi::SizeIndex)));
-
-    double stat = pipeValue(s, p, pf::StaticHead) / (s.FloatVars[fv::WaterMetresPerBar] / s.FloatVars[fv::FluidSg]);
-    stat = (stat >= -0.001 && stat <= 0.001) ? 0.0 : -stat;
-    const double totalLength = pipeValue(s, p, pf::TotalLength);
-    const double friction = pipeValue(s, p, pf::FrictionDrop);
-    const double perMetre = std::fabs(friction) * 1000 / (totalLength + 0.001);
-    const double length = pipeValue(s, p, pf::PipeLength) + pipeValue(s, p, pf::AddedLength);
-    const double startHeight = pipeValue(s, pipeInt(s, p, pi::UpstreamPipe), pf::EndNodeZ);
-
-    const std::string typeText = (data.PipeTypeNames.at(std::size_t(type))[0] + "   ").substr(0, 3);
-    const int couplings = pipeInt(s, p, pi::VjCouplings);
-    const std::string vj = couplings == 0 ? std::string(3, ' ') : fmtNum(couplings, 3, 0);
-    std::string vt;
-    if (valve != 0) {
-        const std::string named = "     " + data.FittingNames.at(std::size_t(valve))[0];
-        vt = named.substr(named.size() - 5);
-    } else if (pipeValue(s, p, pf::ExtraDrop) > 0.001) {
-        vt = "   PD";
-    } else if (pipeValue(s, p, pf::OrificeK) > 1.0) {
-        vt = "   OP";
-    } else {
-        vt = "     ";
-    }
-    const double direction = pipeValue(s, p, pf::Direction);
-    std::string dirText = fmtNum(direction, 4, 0);
-    double slope = pipeValue(s, p, pf::Slope);
-    if (direction == dir::Up) {
-        dirText = "  Up";
-        slope = 90;
-    } else if (direction == dir::Down) {
-        dirText = "  Dn";
-        slope = -90;
-    }
-
-    std::array<std::string, 2> r;
-    r[0] = fmtNum(p, 4, 0) + fmtNum(pipeInt(s, p, pi::StartNode), 5, 0) +
-           fmtNum(pipeInt(s, p, pi::NominalSize), 5, 0) + "mm   " + typeText +
-           fmtNum(pipeValue(s, p, pf::PipeFlow), 9, 1) + fmtNum(length, 9, 3) + vj + dirText +
-           fmtNum(totalLength, 10, 2) + fmtNum(startHeight, 9, 3) + fmtNum(pipeValue(s, p, pf::StartPressure), 8, 3) +
-           fmtNum(-friction, 8, -3);
-    r[1] = fmtNum(pipeInt(s, p, pi::EndNode), 9, 0) + fmtNum(bore, 8, 2) + fmtNum(c, 5, 0) +
-           fmtNum(pipeValue(s, p, pf::Velocity), 9, 1) + fmtNum(pipeInt(s, p, pi::GeometryElbows), 4, 0) +
-           fmtNum(pipeInt(s, p, pi::GeometryTees), 3, 0) + vt + fmtNum(slope, 6, 1) + fmtNum(perMetre, 7, 1) +
-           fmtNum(pipeValue(s, p, pf::EndNodeZ), 10, 3) + fmtNum(pipeValue(s, p, pf::EndPressure), 8, 3) +
-           fmtNum(stat, 8, 3);
-    return r;
+    return pipeTableLines(s, p, StaticSign::WhenNegative);
 }
 
 namespace {
@@ -289,30 +222,35 @@ private:
         e_.SetCurrentX(place_.leftEdge + 100);
         place_.blockTop = e_.GetCurrentY() + (first ? 50 : 100);
         e_.SetCurrentY(place_.blockTop);
-        const auto [tel, fax] = telAndFax(s_);
-        auto left = [&](const std::string& text) { e_.PrintTextAt(text, std::nullopt, std::nullopt, 0, 1); };
-        if (first) {
-            left("Submitted by QOR user number: " + sd[sdv::UserNumber]);
-            left(sd[sdv::UserCompanyName]);
-            e_.SetFontBold(false);
-            for (int i = 0; i < 5; ++i) left(sd[std::size_t(sdv::UserAddressLines + i)]);
-        } else {
-            left("Submitted by user number: " + sd[sdv::UserNumber]);
-            left(sd[sdv::UserCompanyName]);
-        }
-        left("Tel: " + tel);
-        left("Fax: " + fax);
-
-        e_.SetCurrentY(place_.blockTop);
-        if (first) e_.SetFontBold(true);
-        // Each label beside its value; a value too long for the line goes on
-        // under itself and the next pair follows it.
         const int labelX = e_.GetLeftX() + e_.ToEngineUnits(6, 100);
         const int valueX = e_.GetLeftX() + e_.ToEngineUnits(6, 105);
         const std::pair<const char*, int> pairs[] = {{"Project:", hl::ProjectName},
                                                      {"Project Ref", hl::ProjectNumber},
                                                      {"Area Ref:", hl::AreaReference},
                                                      {"Inst. Number:", hl::InstallationNumbers}};
+        // The company block keeps left of the project's labels (bold, as the
+        // block's first lines are set).
+        int labelsLeft = labelX;
+        for (const auto& pair : pairs) labelsLeft = std::min(labelsLeft, labelX - e_.TextWidth(pair.first));
+        const int companyRight = labelsLeft - e_.ToEngineUnits(6, 3);
+        const auto [tel, fax] = telAndFax(s_);
+        auto left = [&](const std::string& lead, const std::string& value) { companyLine(lead, value, companyRight); };
+        if (first) {
+            left("Submitted by QOR user number: ", sd[sdv::UserNumber]);
+            left("", sd[sdv::UserCompanyName]);
+            e_.SetFontBold(false);
+            for (int i = 0; i < 5; ++i) left("", sd[std::size_t(sdv::UserAddressLines + i)]);
+        } else {
+            left("Submitted by user number: ", sd[sdv::UserNumber]);
+            left("", sd[sdv::UserCompanyName]);
+        }
+        left("Tel: ", tel);
+        left("Fax: ", fax);
+
+        e_.SetCurrentY(place_.blockTop);
+        if (first) e_.SetFontBold(true);
+        // Each label beside its value; a value too long for the line goes on
+        // under itself and the next pair follows it.
         int y = place_.blockTop;
         for (const auto& [label, h] : pairs) {
             e_.PrintTextAt(label, labelX, y, 1, 1);
@@ -320,6 +258,18 @@ private:
             e_.PrintTextAt(L[std::size_t(h)], valueX, y, 0, 1);
             y = std::max(below, e_.GetCurrentY());
         }
+    }
+
+    // lead and value as lines from the current x that end before right: the
+    // value goes on under itself, after the lead.
+    void companyLine(const std::string& lead, const std::string& value, int right) {
+        const int x = e_.GetCurrentX();
+        const int valueX = x + e_.TextWidth(lead);
+        const std::vector<std::string> pieces = wrapInColumn(
+            std::string(), value, [&](const std::string& t) { return valueX + e_.TextWidth(t) <= right; });
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            e_.PrintTextAt(i == 0 ? lead + pieces[i] : pieces[i], i == 0 ? x : valueX, std::nullopt, 0, 1);
+        e_.SetCurrentX(x);
     }
 
     void pageFooter(const FullReportTexts& t) {

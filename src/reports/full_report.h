@@ -38,19 +38,18 @@ struct ReportLine {
 };
 std::vector<ReportLine> projectDataLines(const Session& s);
 // The source duty, the supply, the column headers, the head, hydrant and
-// orifice-plate lines, the failing heads and the balance errors are the
-// calculation printout's (reports/calc_printout.h).
+// orifice-plate lines, the pipe lines, the failing heads and the balance
+// errors are the calculation printout's (reports/calc_printout.h).
 
 // Head h is listed: every head without a selection, only the operating ones
 // with selection 1, none with another selection value.
 bool fullReportListsHead(const Session& s, int h);
-// The hydrant and orifice-plate lines of every pipe, in pipe order.
-std::vector<std::string> hydrantAndOrificeLines(const Session& s);
 
 // The pipes table.
 // Pipe p has a record: its flow is not 0.
 bool pipeHasRecord(const Session& s, int p);
-// The static pressure is shown without a sign of its own here.
+// The pipes table's lines (pipeTableLines), the static pressure shown
+// without a "+" of its own here.
 std::array<std::string, 2> pipeRecord(const Session& s, int p);
 
 // Produces the report and hands it to the print host. Every failing step

@@ -77,7 +77,7 @@ public:
         col10("Continued on the next page");
         p_.newPage();
         font();
-        col10(s_.sd[sdv::UserNumber] + " = " + s_.sd[sdv::UserCompanyName]);
+        wrapped(s_.sd[sdv::UserNumber] + " = ", s_.sd[sdv::UserCompanyName], true);
         line(" ");
         wrapped("            Data file  ", s_.sd[sdv::ProjectFilePath]);
         line(" ");
@@ -111,7 +111,7 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         step = 2;
         L.font();
         step = 3;
-        L.col10(s.sd[sdv::UserNumber] + " = " + s.sd[sdv::UserCompanyName]);
+        L.wrapped(s.sd[sdv::UserNumber] + " = ", s.sd[sdv::UserCompanyName], true);
         L.line(" ");
         L.wrapped("     Data file ", s.sd[sdv::ProjectFilePath], true);
         L.line(" ");

@@ -1,5 +1,6 @@
 #include "reports/page_frame.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "core/error_log.h"
@@ -24,7 +25,8 @@ PrintDate today() {
     return PrintDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-constexpr int TabColumn = 45; // the right texts of the header block
+constexpr int TabColumn = 45;        // the right texts of the header block
+constexpr double ColumnLine = 9.1;   // between the left and the right texts
 
 } // namespace
 
@@ -89,8 +91,9 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
             p.setFont(reportFont, 10, true);
             const auto& L = s.ProjectLines;
             const auto& sd = s.sd;
+            const std::string userLead = "Submitted by user number ";
             const std::string rows[8][2] = {
-                {"Submitted by user number " + sd[sdv::UserNumber], "  Project: " + L[1]},
+                {userLead + sd[sdv::UserNumber], "  Project: " + L[1]},
                 {sd[sdv::UserCompanyName], "  Address: " + L[2]},
                 {sd[sdv::UserAddressLines], "   Number: " + L[3]},
                 {sd[sdv::UserAddressLines + 1], " Area ref: " + L[11]},
@@ -102,11 +105,15 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
                 {sd[sdv::UserPhoneFax], " Printout: " + printoutDateText(date) + " at " + sd[sdv::PrintHeaderTexts + 1]},
             };
             const double tab = (TabColumn - 1) * p.averageCharWidth();
-            // A right text too long for the page goes on under itself, after
-            // its label, and the rows below move down; a block that then
+            // Each text keeps to its own column: a left text goes on under
+            // itself before the column line, a right text under itself after
+            // its label and inside the page; a row takes the lines of its
+            // longer text and the rows below move down. A block that then
             // passes the section band is set in a smaller size.
             const std::size_t labelled = 11;
-            std::vector<std::string> right[8];
+            auto fitsLeft = [&](const std::string& t) { return 0.2 + p.textWidth(t) <= ColumnLine - 0.1; };
+            auto fitsRight = [&](const std::string& t) { return tab + p.textWidth(t) <= W - 0.1; };
+            std::vector<std::string> left[8], right[8];
             std::vector<double> rowY(8);
             double pitch = 0.4;
             for (double points = 10; points >= 5; points -= 1) {
@@ -115,25 +122,27 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
                 double y = 1.2;
                 for (int r = 0; r < 8; ++r) {
                     rowY[std::size_t(r)] = y;
-                    right[r] = wrapInColumn(rows[r][1].substr(0, labelled), rows[r][1].substr(labelled),
-                                            [&](const std::string& t) { return tab + p.textWidth(t) <= W - 0.1; });
-                    y += pitch * double(right[r].size());
+                    const std::size_t lead = r == 0 ? userLead.size() : 0;
+                    left[r] = wrapInColumn(rows[r][0].substr(0, lead), rows[r][0].substr(lead), fitsLeft);
+                    right[r] = wrapInColumn(rows[r][1].substr(0, labelled), rows[r][1].substr(labelled), fitsRight);
+                    y += pitch * double(std::max(left[r].size(), right[r].size()));
                 }
                 if (y - pitch + p.lineHeight() <= 4.45) break;
             }
             for (int r = 0; r < 8; ++r) {
-                const double y = rowY[std::size_t(r)];
-                p.drawText(0.2, y, rows[r][0]);
-                // A left text that reaches the column puts its right text on the next line.
-                const bool pushed = !rows[r][0].empty() && 0.2 + p.textWidth(rows[r][0]) > tab + 1e-9;
-                double ry = pushed ? y + p.lineHeight() : y;
+                double y = rowY[std::size_t(r)];
+                for (const std::string& piece : left[r]) {
+                    p.drawText(0.2, y, piece);
+                    y += pitch;
+                }
+                y = rowY[std::size_t(r)];
                 for (const std::string& piece : right[r]) {
-                    p.drawText(tab, ry, piece);
-                    ry += pitch;
+                    p.drawText(tab, y, piece);
+                    y += pitch;
                 }
             }
             line = 10;
-            p.drawLine(9.1, 1.1, 9.1, 4.5);
+            p.drawLine(ColumnLine, 1.1, ColumnLine, 4.5);
         }
     } catch (const std::exception& e) {
         msgBox(s, "Cannot print page outline", MsgButtons::OK, MsgIcon::Critical,

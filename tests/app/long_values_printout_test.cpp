@@ -4,8 +4,9 @@
 // file under a path of 160 characters. The project is opened through the
 // program's start-up, checked and calculated, then printed as a user prints
 // it; each PDF is read back and every page must keep its words inside the
-// printable area and apart from one another. With QOR_PRINT_SHOTS set the
-// PDF files are kept there.
+// printable area and apart from one another. So must the printouts of a
+// project with 45 hydrants, and those of offices whose company details are
+// long. With QOR_PRINT_SHOTS set the PDF files are kept there.
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -13,8 +14,10 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "calculation/ui/frm_calc_summary.h"
 #include "grids/ui/summary_grid_window.h"
@@ -22,6 +25,7 @@
 #include "mainwindow/ui/qorf03.h"
 #include "platform/ui/qt_print_surface.h"
 #include "projectfiles/project_file.h"
+#include "reports/calc_printout.h"
 #include "reports/input_listing.h"
 #include "reports/ui/qorf12.h"
 #include "support/scripted_uihost.h"
@@ -43,6 +47,24 @@ std::vector<std::string> fixtureLines() {
         lines.push_back(l);
     }
     return lines;
+}
+
+// The words of a page whose boxes lie within x0..x1 and y0..y1 (points from
+// the paper's corner).
+test::PdfPage wordsWithin(const test::PdfPage& page, double x0, double y0, double x1, double y1) {
+    test::PdfPage out{page.width, page.height, {}};
+    for (const test::PdfWord& w : page.words)
+        if (w.xMin >= x0 && w.xMax <= x1 && w.yMin >= y0 && w.yMax <= y1) out.words.push_back(w);
+    return out;
+}
+
+// A place on the calculation printout's page (cm from the corner of the
+// printable area) in the PDF's points.
+double printoutPoints(double cm) { return test::PdfMarginPoints + cm * 72 / 2.54; }
+
+// How many words of the page lie below the given y (points).
+std::size_t wordsBelow(const test::PdfPage& page, double y) {
+    return std::size_t(std::count_if(page.words.begin(), page.words.end(), [&](const test::PdfWord& w) { return w.yMax > y; }));
 }
 
 struct LongValuesPrintouts : ::testing::Test, test::ExampleFolders {
@@ -181,5 +203,199 @@ TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
         if (m.text != "QOR has finished your print job!\r\r") ADD_FAILURE() << "[" << m.title << "] " << m.text;
     r.mainWindow->close();
 }
+
+// A project of 45 hydrants, every third behind an orifice plate: the heads
+// table's hydrant and orifice-plate lines fill more than a page. Every page
+// of the calculation printout is framed and numbered, every page of the
+// heads table carries its title and column heads, and no line runs into the
+// footer.
+TEST_F(LongValuesPrintouts, ManyHydrantsGoOnToFramedPagesUnderTheColumnHeads) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::string path = (out.path() / "Ring main.QOR").string();
+    fs::copy_file(test::fixture("printouts/hydrants.QOR"), path);
+    Session s;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
+        if (auto* o = dynamic_cast<QORF12*>(&d)) {
+            o->cmdPDF->click();
+            return;
+        }
+        test::confirmOrClose(d);
+    };
+    StartupResult r = startProgram(s, ui, printer);
+    ASSERT_NE(r.mainWindow, nullptr);
+    r.mainWindow->openFileDialog = [&](const SaveDialogSettings&) { return path; };
+    r.mainWindow->click("Fopen");
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], path);
+    s.HavePrinter = true;
+    r.mainWindow->click("Ccall");
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    ASSERT_EQ(s.IntVars[iv::HydrantCount], 45);
+    ASSERT_EQ(s.IntVars[iv::OrificePlateCount], 15);
+    ui.host.clear();
+
+    r.mainWindow->click("Fprint");
+    ASSERT_EQ(printer.files.size(), 1u);
+    if (const char* keep = std::getenv("QOR_PRINT_SHOTS"); keep && *keep)
+        fs::copy_file(printer.files[0], fs::path(keep) / "hydrants-calc.pdf", fs::copy_options::overwrite_existing);
+    const auto calc = test::pdfWords(printer.files[0]);
+    EXPECT_TRUE(test::laidOutCleanly(calc));
+    ASSERT_GE(calc.size(), 4u);
+    // The footer band holds the frame's own texts alone on every page.
+    const double footerTop = printoutPoints(s.FloatVars[fv::PageHeight] - 1.0);
+    const std::size_t footerWords = wordsBelow(calc[0], footerTop);
+    std::size_t headsPages = 0;
+    for (std::size_t i = 0; i < calc.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_EQ(test::wholeCount(calc[i], "Computer Printout Page No " + std::to_string(i + 1)), 1);
+        EXPECT_EQ(test::wholeCount(calc[i], "Program QOR"), 1);
+        EXPECT_EQ(test::wholeCount(calc[i], "QOR - Hydraulic Analysis Software - Ver: " + s.VersionText), 1);
+        EXPECT_EQ(wordsBelow(calc[i], footerTop), footerWords);
+        if (test::wholeCount(calc[i], "Operating Sprinkler Heads, Nozzles and Hydrants") == 1) {
+            ++headsPages;
+            EXPECT_EQ(test::wholeCount(calc[i], headTableHeader()[0]), 1);
+            EXPECT_EQ(test::wholeCount(calc[i], headTableHeader()[1]), 1);
+        }
+    }
+    EXPECT_GE(headsPages, 2u);
+    // Each hydrant and each orifice plate once, the closing line at the end.
+    std::map<std::string, int> seen;
+    for (const auto& page : calc)
+        for (const test::PdfWord& w : page.words) ++seen[w.text.toStdString()];
+    EXPECT_EQ(seen["Hydrant"], 45);
+    EXPECT_EQ(seen["MJC"], 15);
+    EXPECT_EQ(test::wholeCount(calc, "heads are under the required density / minimum pressures"), 1);
+    for (auto& m : ui.host.messages)
+        if (m.text != "QOR has finished your print job!\r\r") ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    r.mainWindow->close();
+}
+
+// Company details as offices have them: a user number of 24 or 28
+// characters and a company name of 45, 60 or 100. Every printout keeps each
+// company value in its own column, whole, apart from the project's texts
+// and inside the page.
+struct CompanyValues {
+    const char* number;
+    const char* name;
+};
+
+struct CompanyValuesPrintouts : ::testing::TestWithParam<CompanyValues>, test::ExampleFolders {
+    CompanyValuesPrintouts() { ui.host.allowUnscripted = true; }
+    test::ScopedScriptedUi ui;
+    test::PdfWritingPrintHost printer;
+};
+
+TEST_P(CompanyValuesPrintouts, EachValueKeepsToItsColumn) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::string number = GetParam().number, name = GetParam().name;
+    const std::string tag = std::to_string(number.size()) + "-" + std::to_string(name.size());
+    {
+        std::ofstream ini(prog.path() / "QOR_install.ini", std::ios::app | std::ios::binary);
+        ini << "[Company]\r\nName=" << name << "\r\nAddress1=Unit 4, Mill Lane Trading Estate\r\nAddress2=Northfield"
+            << "\r\nTelephone=0113 496 0000\r\nFax=0113 496 0001\r\nUserNumber=" << number << "\r\n";
+    }
+    Session s;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = [&](QDialog& d) {
+        if (auto* o = dynamic_cast<QORF12*>(&d)) {
+            o->dopt[1]->setChecked(true);
+            o->cmdPDF->click();
+            return;
+        }
+        test::confirmOrClose(d);
+    };
+    StartupResult r = openExample(s, ui, printer, "Example3.QOR");
+    ASSERT_NE(r.mainWindow, nullptr);
+    ASSERT_TRUE(r.projectOpened);
+    ASSERT_EQ(s.sd[sdv::UserCompanyName], name);
+    ASSERT_EQ(s.sd[sdv::UserNumber], number);
+    s.HavePrinter = true;
+    r.mainWindow->click("Ccall");
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+
+    // The reports of the Reports menu and the grids.
+    const std::size_t first = printer.shown.size();
+    const auto docs = test::printPreviewReports(*r.mainWindow, printer.shown, folder() + "/company-" + tag + "-");
+    ASSERT_EQ(docs.size(), 5u);
+    // The full report: on every page the company block, left of the
+    // project's labels, holds the user number and the name whole.
+    const PrintDocument& full = printer.shown[first + 2];
+    for (std::size_t i = 0; i < full.pages.size(); ++i) {
+        SCOPED_TRACE("full report page " + std::to_string(i + 1));
+        const auto& items = full.pages[i].items;
+        const auto label = std::find_if(items.begin(), items.end(),
+                                        [](const PrintItem& it) { return it.text == "Project:" && it.align == 1; });
+        ASSERT_NE(label, items.end());
+        std::string block;
+        int lines = 0;
+        for (const PrintItem& it : items) {
+            if (it.kind == PrintItem::Kind::Line && ++lines == 2) break; // the footer's rule
+            if (it.kind == PrintItem::Kind::Text && it.align == 0 && it.x < label->x) block += it.text;
+        }
+        std::erase(block, ' ');
+        for (std::string want : {"user number: " + number, name}) {
+            std::erase(want, ' ');
+            EXPECT_NE(block.find(want), std::string::npos) << block;
+        }
+    }
+
+    // The input data listing begins with the user number and the name.
+    InputDataTexts t;
+    for (int i = 1; i <= 18; ++i) t.items[std::size_t(i)] = s.ProjectLines[std::size_t(i)];
+    for (int l = 19; l < s.IntVars[iv::LastProjectLine]; ++l) t.pipeText += s.ProjectLines[std::size_t(l)] + "\r\n";
+    const std::string listing = folder() + "/company-" + tag + "-listing.pdf";
+    {
+        QtPrintSurface pdf("", listing);
+        ASSERT_TRUE(PrintInputData(s, t, &pdf));
+    }
+    const auto listed = test::pdfWords(listing);
+    EXPECT_TRUE(test::laidOutCleanly(listed));
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(test::wholeCount(listed[0], number + " = " + name), 1);
+
+    // The calculation printout: on every page with the title block the left
+    // column holds the user number and the name whole, the right column the
+    // project's texts, each before the column line or after it.
+    ui.host.clear();
+    r.mainWindow->click("Fprint");
+    ASSERT_EQ(printer.files.size(), 1u);
+    if (const char* keep = std::getenv("QOR_PRINT_SHOTS"); keep && *keep)
+        fs::copy_file(printer.files[0], fs::path(keep) / ("company-" + tag + "-calc.pdf"), fs::copy_options::overwrite_existing);
+    const auto calc = test::pdfWords(printer.files[0]);
+    EXPECT_TRUE(test::laidOutCleanly(calc));
+    const double column = printoutPoints(9.1), top = printoutPoints(1.1), band = printoutPoints(4.5);
+    std::size_t blocks = 0;
+    for (std::size_t i = 0; i < calc.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        EXPECT_EQ(test::wholeCount(calc[i], "Computer Printout Page No " + std::to_string(i + 1)), 1);
+        const test::PdfPage left = wordsWithin(calc[i], 0, top, column, band);
+        if (test::wholeCount(left, "Submitted by user number") == 0) continue; // the drawing page
+        ++blocks;
+        EXPECT_EQ(test::wholeCount(left, "Submitted by user number " + number), 1);
+        EXPECT_EQ(test::wholeCount(left, name), 1);
+        const test::PdfPage right = wordsWithin(calc[i], column, top, calc[i].width, band);
+        EXPECT_EQ(test::wholeCount(right, "Project: " + s.ProjectLines[hl::ProjectName]), 1);
+        EXPECT_EQ(test::wholeCount(right, "Address: " + s.ProjectLines[hl::Address]), 1);
+        EXPECT_EQ(test::wholeCount(right, "Number: " + s.ProjectLines[hl::ProjectNumber]), 1);
+    }
+    EXPECT_GE(blocks, 3u);
+    r.mainWindow->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offices, CompanyValuesPrintouts,
+    ::testing::Values(CompanyValues{"NFP-UK-2024-000417-LEEDS", "Northern Fire Protection Engineering Services"},
+                      CompanyValues{"NFP-UK-2024-000417-LEEDS-017",
+                                    "Northern Fire Protection & Sprinkler Engineering Service Ltd"},
+                      CompanyValues{"NFP-UK-2024-000417-LEEDS-017",
+                                    "Northern Fire Protection and Sprinkler Engineering Services Ltd (Yorkshire and "
+                                    "North East Division)."}),
+    [](const ::testing::TestParamInfo<CompanyValues>& i) {
+        return "Number" + std::to_string(std::string(i.param.number).size()) + "Name" +
+               std::to_string(std::string(i.param.name).size());
+    });
 
 } // namespace

@@ -220,6 +220,50 @@ TEST_F(CalcPrintout, SelectedHeadsAndHydrantOrificeLines) {
     for (std::size_t i = 0; i < pipes.size(); i += 2) EXPECT_NE(num(pipes[i], 0, 4), 13);
 }
 
+TEST_F(CalcPrintout, HydrantAndOrificeLinesGoOnToTheNextFramedPageUnderTheColumnHeader) {
+    // Three operating heads; 45 more pipes with a hydrant, every third
+    // behind an orifice plate.
+    network(48);
+    auto& I = s->IntVars;
+    I[iv::HeadCount] = 3;
+    for (int p = 5; p <= 49; ++p) {
+        s->net.PipeInts(p, pi::HeadRow) = 0;
+        s->net.PipeFloats(p, pf::HydrantFlow) = 20;
+        if (p % 3 == 0) s->net.PipeFloats(p, pf::OrificeK) = 80;
+    }
+    I[iv::HydrantCount] = 45;
+    I[iv::OrificePlateCount] = 15;
+    print();
+    ASSERT_GE(page.pages.size(), 4u);
+
+    // Every hydrant and orifice-plate line once, in order, over the two
+    // pages of the heads table.
+    const std::vector<std::string> wanted = hydrantAndOrificeLines(*s);
+    ASSERT_EQ(wanted.size(), 60u);
+    std::vector<std::string> printed;
+    for (std::size_t i : {1u, 2u})
+        for (const std::string& l : page.pages[i])
+            if (std::find(wanted.begin(), wanted.end(), l) != wanted.end()) printed.push_back(l);
+    EXPECT_EQ(printed, wanted);
+    EXPECT_EQ(page.pages[1].back(), "Continued on the next page");
+    // The second page is framed and numbered, with the title and the column
+    // header above the lines; the table closes there.
+    const auto& second = page.pages[2];
+    for (const std::string& want : {std::string("Full Hydraulic Calculations Computer Printout Page No   3"),
+                                    std::string(HeadsTableTitle), headTableHeader()[0], headTableHeader()[1]})
+        EXPECT_LT(std::find(second.begin(), second.end(), want) - second.begin(),
+                  std::find(second.begin(), second.end(), wanted.back()) - second.begin())
+            << want;
+    EXPECT_EQ(second.back(), failingHeadsText(*s));
+    EXPECT_EQ(shape(2, headTableHeader()[0]).substr(0, 4), "TTRH");
+    // No line of the table reaches the footer band.
+    for (std::size_t i : {1u, 2u})
+        for (const Item& it : page.itemsOf(i, Kind::Text))
+            if (it.font.name == "Courier New" && it.font.points == 11) {
+                EXPECT_LE(it.y + page.lineHeightCm, s->FloatVars[fv::PageHeight] - 1) << it.text;
+            }
+}
+
 TEST_F(CalcPrintout, FailingHeadsCountedOnceWhenShortOfBoth) {
     auto& n = s->net;
     n.HeadFloats(1, hf::HeadPressure) = 0.4; // short of pressure and of density
@@ -442,6 +486,36 @@ TEST_F(CalcPrintout, LongValuesOfTheProjectPageGoOnUnderThemselvesInsideThePage)
     EXPECT_EQ(value("                    Design authority : "), authority);
     EXPECT_EQ(value("                             Comment : "), comment);
     EXPECT_EQ(value("Water supply / pump curve : "), supply);
+}
+
+TEST_F(CalcPrintout, HeaderLinesThatAloneFillTheProjectPageGoOnToTheNextFramedPage) {
+    std::string words;
+    while (words.size() < 400) words += "racking bay " + std::to_string(words.size()) + " ";
+    for (std::size_t h : {hl::Address, hl::DesignAuthority, hl::InsuranceCompany, hl::Comments})
+        s->ProjectLines[h] = words;
+    print();
+    // Two project pages, then the heads and the pipes.
+    ASSERT_EQ(page.pages.size(), 4u);
+    const auto& second = page.pages[1];
+    for (const std::string& want : {std::string("Full Hydraulic Calculations Computer Printout Page No   2"),
+                                    std::string(ProjectPageTitle)})
+        EXPECT_NE(std::find(second.begin(), second.end(), want), second.end()) << want;
+    EXPECT_NE(std::find(page.pages[2].begin(), page.pages[2].end(),
+                        "Full Hydraulic Calculations Computer Printout Page No   3"),
+              page.pages[2].end());
+    // The project's lines stop above the footer band and go on below the
+    // title block; the source duty follows them there.
+    for (std::size_t i : {0u, 1u})
+        for (const Item& it : page.itemsOf(i, Kind::Text))
+            if (it.font.name == "Courier New" && it.font.points == 11) {
+                EXPECT_GE(it.y, 5.8 - 1e-9) << it.text;
+                EXPECT_LE(it.y + it.font.points * 1.2 / 72 * 2.54, s->FloatVars[fv::PageHeight] - 1) << it.text;
+            }
+    const auto lines = page.itemsOf(1, Kind::Text);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const Item& it) { return it.font.points == 11; });
+    ASSERT_NE(first, lines.end());
+    EXPECT_DOUBLE_EQ(first->y, 5.8);
+    EXPECT_NE(std::find(second.begin(), second.end(), sourceDutyText(*s)), second.end());
 }
 
 TEST_F(CalcPrintout, ProjectPageVariants) {

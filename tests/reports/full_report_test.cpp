@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <map>
 
 #include "core/app_services.h"
 #include "platform/paths.h"
+#include "platform/print_engine.h"
 #include "reports/calc_printout.h"
 #include "reports/full_report.h"
 #include "reports_fixture.h"
@@ -381,6 +384,95 @@ TEST_F(FullReport, PipeRecordColumnsThatDependOnThePipe) {
         s->IntVars[iv::FirstDryPipe] = first;
         s->pipeData.PipeMaterialTable[1][pmt::HazenC] = hazen;
         EXPECT_EQ(c(), want) << fluid;
+    }
+}
+
+TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
+    // The records are the printout's two lines; only the static pressure
+    // keeps its "+" to the printout.
+    const std::vector<std::pair<const char*, std::function<void(Session&)>>> cases = {
+        {"as set up", [](Session&) {}},
+        {"dry from the first pipe",
+         [](Session& x) { x.ProjectLines[hl::FluidText] = "dry #1"; x.IntVars[iv::FirstDryPipe] = 1; }},
+        {"orifice plate", [](Session& x) { x.net.PipeFloats(1, pf::OrificeK) = 80; }},
+        {"extra drop", [](Session& x) { x.net.PipeFloats(1, pf::OrificeK) = 80; x.net.PipeFloats(1, pf::ExtraDrop) = 0.2; }},
+        {"valve", [](Session& x) { x.net.PipeInts(1, pi::ValveType) = 3; }},
+        {"falling", [](Session& x) { x.net.PipeFloats(1, pf::StaticHead) = -3; }},
+        {"heavier fluid", [](Session& x) { x.FloatVars[fv::FluidSg] = 1.2; x.FloatVars[fv::WaterMetresPerBar] = 10.2; }},
+        {"level", [](Session& x) { x.net.PipeFloats(1, pf::StaticHead) = 0.005; }},
+    };
+    const Session base = *s;
+    for (const auto& [what, set] : cases) {
+        SCOPED_TRACE(what);
+        *s = base;
+        set(*s);
+        for (int p : {1, 3}) {
+            const auto printout = pipeTableLines(*s, p), record = pipeRecord(*s, p);
+            EXPECT_EQ(record[0], printout[0]);
+            EXPECT_EQ(record[1].substr(0, 74), printout[1].substr(0, 74));
+            EXPECT_DOUBLE_EQ(std::atof(record[1].substr(74).c_str()), std::atof(printout[1].substr(74).c_str()));
+            EXPECT_NE(printout[1].substr(74).find_first_of("+-"), std::string::npos) << printout[1];
+            EXPECT_EQ(record[1].substr(74).find('+'), std::string::npos) << record[1];
+        }
+    }
+    // Without metres per bar there is no static pressure to print: the
+    // report says so in its error box instead of printing a figure.
+    *s = base;
+    s->FloatVars[fv::WaterMetresPerBar] = 0;
+    s->IntVars[iv::SelectedWaterSupply] = 0; // no supply points to turn into bar either
+    ui.host.replies = {MsgReply::Abort};
+    fullReport(*s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Division by zero");
+    EXPECT_EQ(ui.host.messages[0].text, "Division by zero\r\nin fullReport at line 56");
+    EXPECT_TRUE(printer.shown.empty());
+}
+
+TEST_F(FullReport, LongCompanyValuesGoOnUnderThemselvesLeftOfTheProjectLabels) {
+    const std::string number = "NFP-UK-2024-000417-LEEDS-017";
+    const std::string name =
+        "Northern Fire Protection and Sprinkler Engineering Services Ltd (Yorkshire and North East Division).";
+    s->sd[sdv::UserNumber] = number;
+    s->sd[sdv::UserCompanyName] = name;
+    fullReport(*s);
+    const PrintDocument& d = printed();
+    PrintEngine measure;
+    auto width = [&](const PrintItem& it) {
+        measure.SetFontName(it.font.name);
+        measure.SetFontSize(it.font.points);
+        measure.SetFontBold(it.font.bold);
+        return measure.TextWidth(it.text);
+    };
+    auto squeezed = [](std::string t) {
+        std::erase(t, ' ');
+        return t;
+    };
+    ASSERT_EQ(d.pages.size(), 3u);
+    for (std::size_t p = 0; p < d.pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const auto& items = d.pages[p].items;
+        int labelX = 0, labelsLeft = 1 << 30;
+        for (const PrintItem& it : items)
+            if (it.align == 1 && (it.text == "Project:" || it.text == "Project Ref" || it.text == "Area Ref:" ||
+                                  it.text == "Inst. Number:")) {
+                labelX = it.x;
+                labelsLeft = std::min(labelsLeft, it.x - width(it));
+            }
+        ASSERT_GT(labelX, 0);
+        // The company block: the texts left of the labels up to the footer's
+        // rule, each a line below the one before and ending before the labels.
+        std::string block;
+        int rules = 0, y = 0;
+        for (const PrintItem& it : items) {
+            if (it.kind == PrintItem::Kind::Line && ++rules == 2) break;
+            if (it.kind != PrintItem::Kind::Text || it.align != 0 || it.x >= labelX) continue;
+            EXPECT_LE(it.x + width(it), labelsLeft) << it.text;
+            EXPECT_GT(it.y, y) << it.text;
+            y = it.y;
+            block += it.text;
+        }
+        const std::string lead = p == 0 ? "Submitted by QOR user number: " : "Submitted by user number: ";
+        EXPECT_EQ(squeezed(block).rfind(squeezed(lead + number + name), 0), 0u) << block;
     }
 }
 

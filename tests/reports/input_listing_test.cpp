@@ -78,6 +78,11 @@ TEST_F(InputListing, LongValuesGoOnUnderThemselvesInsideThePage) {
     const std::string comment = "Issued for the insurer's review with the revised drawings of the mezzanine racking";
     const std::string library = "/home/designer/Projects/Mill Lane warehouse extension/Sprinkler heads/library.QOR";
     const std::string path = "/home/designer/Projects/Mill Lane warehouse extension/Hydraulic calculations/site.QOR";
+    const std::string number = "NFP-UK-2024-000417-LEEDS-017";
+    const std::string company =
+        "Northern Fire Protection and Sprinkler Engineering Services Ltd (Yorkshire and North East Division).";
+    s->sd[sdv::UserNumber] = number;
+    s->sd[sdv::UserCompanyName] = company;
     t.items[5] = authority;
     t.items[18] = comment;
     s->HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        " + library;
@@ -101,6 +106,7 @@ TEST_F(InputListing, LongValuesGoOnUnderThemselvesInsideThePage) {
             v += it->substr(lead.size());
         return squeezed(v);
     };
+    EXPECT_EQ(value(number + " = "), squeezed(company));
     EXPECT_EQ(value(" 5] Design authority      : "), squeezed(authority));
     EXPECT_EQ(value("18] Comments              : "), squeezed(comment));
     EXPECT_EQ(value("     Data file "), squeezed(path));

@@ -100,18 +100,71 @@ TEST_F(PageFrame, WithoutTheRequestOnlyBorderAndBands) {
     EXPECT_FALSE(text(s->sd[sdv::PrintHeaderTexts]));
 }
 
-TEST_F(PageFrame, ALongCompanyLinePushesItsProjectTextDown) {
+TEST_F(PageFrame, LongCompanyValuesGoOnUnderThemselvesBeforeTheColumnLine) {
+    struct Case {
+        std::string number, name;
+    };
+    const std::vector<Case> cases = {
+        {"NFP-UK-2024-000417-LEEDS", "Northern Fire Protection Engineering Services"},
+        {"NFP-UK-2024-000417-LEEDS-017", "Northern Fire Protection & Sprinkler Engineering Service Ltd"},
+        {"NFP-UK-2024-000417-LEEDS-017",
+         "Northern Fire Protection and Sprinkler Engineering Services Ltd (Yorkshire and North East Division)."},
+        {"", std::string(50, 'A')},
+    };
     s->IntVars[iv::PrintRequested] = 1;
-    s->sd[sdv::UserCompanyName] = std::string(50, 'A');
-    s->sd[sdv::UserNumber] = "";
     s->FloatVars[fv::SourceFlow] = 0;
     s->FloatVars[fv::SourcePressure] = 0;
-    DrawPrintoutPage(*s, surface, nullptr, date);
-    const double line = 10 * 1.2 / 72 * 2.54;
-    EXPECT_NEAR(text("  Address: Mill Lane, Leeds")->y, 1.6 + line, 1e-9);
-    EXPECT_NEAR(text("  Project: Mill Lane Warehouse")->y, 1.2, 1e-9);
-    ASSERT_TRUE(text("   Source: 0.0 l/min @ 0.000 bar"));
-    ASSERT_TRUE(text("Submitted by user number "));
+    const double W = s->FloatVars[fv::PageWidth];
+    const double tab = 44 * 10 * 0.6 / 72 * 2.54;
+    auto squeezed = [](std::string t) {
+        std::erase(t, ' ');
+        return t;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface = RecordingPrintSurface();
+        s->sd[sdv::UserNumber] = c.number;
+        s->sd[sdv::UserCompanyName] = c.name;
+        DrawPrintoutPage(*s, surface, nullptr, date);
+        // The block's texts: the left ones end before the column line, the
+        // right ones start in column 45 and end inside the page; in each
+        // column every text lies a line below the one before.
+        std::vector<const RecordingPrintSurface::Item*> left, right;
+        for (const auto& it : surface.items.at(0)) {
+            if (it.kind != Kind::Text || it.y < 1.1 || it.y > 4.5) continue;
+            const double width = double(it.text.size()) * it.font.points * 0.6 / 72 * 2.54;
+            EXPECT_LE(it.y + it.font.points * 0.4 / 10, 4.5) << it.text;
+            if (it.x < 9.1) {
+                EXPECT_LE(it.x + width, 9.1) << it.text;
+                left.push_back(&it);
+            } else {
+                EXPECT_NEAR(it.x, tab, 1e-9) << it.text;
+                EXPECT_LE(it.x + width, W) << it.text;
+                right.push_back(&it);
+            }
+        }
+        for (const auto* column : {&left, &right})
+            for (std::size_t i = 1; i < column->size(); ++i)
+                EXPECT_GE((*column)[i]->y - (*column)[i - 1]->y, (*column)[i]->font.points * 0.4 / 10 - 1e-9)
+                    << (*column)[i]->text;
+        // Read on, the left column gives the user number and the name whole,
+        // and the project's address starts on the line where the name does.
+        std::string read;
+        const RecordingPrintSurface::Item* nameStart = nullptr;
+        for (const auto* it : left) {
+            if (!nameStart && squeezed(read) == squeezed("Submitted by user number " + c.number)) nameStart = it;
+            read += it->text;
+        }
+        EXPECT_EQ(squeezed(read).rfind(squeezed("Submitted by user number " + c.number + c.name), 0), 0u) << read;
+        ASSERT_TRUE(nameStart);
+        const auto* address = text("  Address: Mill Lane, Leeds");
+        ASSERT_TRUE(address);
+        EXPECT_DOUBLE_EQ(address->y, nameStart->y);
+        EXPECT_DOUBLE_EQ(text("  Project: Mill Lane Warehouse")->y, 1.2);
+        EXPECT_TRUE(text("   Source: 0.0 l/min @ 0.000 bar"));
+    }
+    // An empty user number prints the label alone.
+    EXPECT_TRUE(text("Submitted by user number "));
 }
 
 TEST_F(PageFrame, ALongProjectTextGoesOnUnderItselfAndTheBlockStaysAboveTheSectionBand) {

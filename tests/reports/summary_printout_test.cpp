@@ -179,6 +179,32 @@ TEST_F(ProjectDataPrintout, EveryLineOfTheFileNumbered) {
     EXPECT_EQ(last.back(), "File: " + s->sd[sdv::ProjectFilePath]);
 }
 
+TEST_F(ProjectDataPrintout, ALongLineHangsAfterItsNumber) {
+    std::string comment;
+    while (comment.size() < 300) comment += "Issued for review with revision " + std::to_string(comment.size()) + " ";
+    comment.pop_back();
+    writeFile(s->sd[sdv::ProjectFilePath], "QOR3,U4711\r\n" + comment + "\r\nEND\r\n");
+    printQorData(*s);
+    const PrintDocument& d = printed();
+    std::vector<const PrintItem*> pieces;
+    for (const PrintPage& p : d.pages)
+        for (const PrintItem& it : p.items) {
+            if (it.text.rfind("0003: ", 0) == 0) break;
+            if (!pieces.empty() || it.text.rfind("0002: ", 0) == 0) pieces.push_back(&it);
+        }
+    ASSERT_GE(pieces.size(), 2u);
+    // Each further piece starts under the first character after the number,
+    // at the line's x; read on, they are the line.
+    std::string read = pieces[0]->text.substr(6);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i]->x, pieces[0]->x);
+        EXPECT_EQ(pieces[i]->text.substr(0, 6), std::string(6, ' '));
+        EXPECT_NE(pieces[i]->text[6], ' ');
+        read += " " + pieces[i]->text.substr(6);
+    }
+    EXPECT_EQ(read, comment);
+}
+
 TEST_F(ProjectDataPrintout, AnEmptyFilePrintsTitleAndFileLine) {
     writeFile(s->sd[sdv::ProjectFilePath], "");
     printQorData(*s);
