@@ -208,7 +208,8 @@ TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
 // table's hydrant and orifice-plate lines fill more than a page. Every page
 // of the calculation printout is framed and numbered, every page of the
 // heads table carries its title and column heads, and no line runs into the
-// footer.
+// footer. The full calculation report of the project keeps its words apart
+// and inside the page, under its header on every page.
 TEST_F(LongValuesPrintouts, ManyHydrantsGoOnToFramedPagesUnderTheColumnHeads) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string path = (out.path() / "Ring main.QOR").string();
@@ -269,6 +270,44 @@ TEST_F(LongValuesPrintouts, ManyHydrantsGoOnToFramedPagesUnderTheColumnHeads) {
     EXPECT_EQ(test::wholeCount(calc, "heads are under the required density / minimum pressures"), 1);
     for (auto& m : ui.host.messages)
         if (m.text != "QOR has finished your print job!\r\r") ADD_FAILURE() << "[" << m.title << "] " << m.text;
+
+    // Reports > "Calculation Report": every page carries the report's header
+    // and footer with its own number, the heads table opens with its title
+    // and column heads, and each hydrant and orifice plate is there once.
+    const std::size_t shownBefore = printer.shown.size();
+    r.mainWindow->click("mnuCalcuationReport");
+    ASSERT_EQ(printer.shown.size(), shownBefore + 1);
+    const PrintDocument& report = printer.shown.back();
+    const std::string reportPdf = folder() + "/hydrants-fullreport.pdf";
+    {
+        QtPrintSurface surface("", reportPdf);
+        renderDocument(report, surface);
+        surface.endDoc();
+    }
+    const auto full = test::pdfWords(reportPdf);
+    EXPECT_TRUE(test::laidOutCleanly(full));
+    EXPECT_TRUE(test::rulesClearOfText(full, test::documentRules(report)));
+    ASSERT_GE(full.size(), 3u);
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE("full report page " + std::to_string(i + 1));
+        EXPECT_EQ(test::wholeCount(full[i], "QOR - Hydraulic Calculation Report"), 1);
+        EXPECT_EQ(test::wholeCount(full[i], "Project: " + s.ProjectLines[hl::ProjectName]), 1);
+        EXPECT_EQ(test::wholeCount(full[i], "Morvex QOR Ver: " + s.VersionText), 1);
+        EXPECT_EQ(test::wholeCount(full[i], "Page: " + std::to_string(i + 1)), 1);
+    }
+    const auto headsPage = std::find_if(full.begin(), full.end(), [](const test::PdfPage& p) {
+        return test::wholeCount(p, "Operating Sprinkler Heads, Nozzles and Hydrants") == 1;
+    });
+    ASSERT_NE(headsPage, full.end());
+    EXPECT_EQ(test::wholeCount(*headsPage, headTableHeader()[0]), 1);
+    EXPECT_EQ(test::wholeCount(*headsPage, headTableHeader()[1]), 1);
+    std::map<std::string, int> listed;
+    for (const auto& page : full)
+        for (const test::PdfWord& w : page.words) ++listed[w.text.toStdString()];
+    EXPECT_EQ(listed["Hydrant"], 45);
+    EXPECT_EQ(listed["MJC"], 15);
+    EXPECT_EQ(test::wholeCount(full, "heads are under the required density / minimum pressures"), 1);
+    EXPECT_EQ(test::wholeCount(full, "Overall head flow balance error :"), 1);
     r.mainWindow->close();
 }
 

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/print_surface.h"
+#include "platform/text_wrap.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -17,7 +18,12 @@ constexpr int MostCuts = 5;
 void PrintWrappedText(Session& s, PrintSurface& printer, int slot, int form) {
     const std::string text = s.sd.at(slot);
 
-    printer.printLine(s.sd[sdv::UserCompanyName]);
+    // A company name too wide for the page goes on under itself.
+    const double x = printer.currentX();
+    for (const std::string& piece : wrapInColumn(std::string(), s.sd[sdv::UserCompanyName], [&](const std::string& t) {
+             return x + printer.textWidth(t) <= printer.pageWidth();
+         }))
+        printer.printLine(piece);
     printer.printLine(" ");
     printer.printLine(s.sd[sdv::PrintTextBuffer]);
     printer.printLine("");

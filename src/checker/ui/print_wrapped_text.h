@@ -7,8 +7,8 @@ namespace qor {
 struct Session;
 class PrintSurface;
 
-// Prints UserCompanyName, a line holding one blank, PrintTextBuffer and an
-// empty line, then every line of sd(slot) that ends in a carriage return, in
+// Prints UserCompanyName (on as many lines as the page width needs), a line
+// holding one blank, PrintTextBuffer and an empty line, then every line of sd(slot) that ends in a carriage return, in
 // the form -1 (wrapped at 78 characters), 0 (ten blanks first) or 1 (page
 // line number first); empties sd(slot) and prints one empty line. Leaves the
 // document open: the caller chose the font and ends it. Printer errors pass

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "checker/ui/qorf04.h"
@@ -17,6 +18,7 @@
 #include "platform/print_surface.h"
 #include "platform/ui/qt_print_surface.h"
 #include "projectfiles/pipe_data.h"
+#include "support/pdf_layout.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/scripted_modal_host.h"
 #include "support/test_paths.h"
@@ -203,6 +205,41 @@ TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
     EXPECT_EQ(readFile(pdf).rfind("%PDF", 0), 0u);
+}
+
+// A company name wider than the page goes on under itself: on the PDF
+// printer every word of the printout stays inside the page and apart from
+// the others, and the name is printed whole, before the blank line and the
+// heading.
+TEST_F(WarningDialogTest, ALongCompanyNameGoesOnUnderItselfInsideThePage) {
+    const std::string name = "Northern Fire Protection and Sprinkler Engineering Services Ltd (Yorkshire and North East "
+                             "Division).";
+    ASSERT_EQ(name.size(), 100u);
+    s.sd[sdv::UserCompanyName] = name;
+    auto d = open();
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    ASSERT_EQ(printer.pages.size(), 1u);
+    const auto& p = printer.pages[0];
+    const auto blank = std::find(p.begin(), p.end(), " ");
+    ASSERT_NE(blank, p.end());
+    EXPECT_GE(blank - p.begin(), 2);
+    std::string joined;
+    for (auto it = p.begin(); it != blank; ++it) joined += (joined.empty() ? "" : " ") + *it;
+    EXPECT_EQ(joined, name);
+    EXPECT_EQ((blank + 1)->rfind("Error message printout at ", 0), 0u);
+
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    TempDir dir;
+    const std::string pdf = (dir / "QORF04.pdf").string();
+    printHost.recording = nullptr;
+    printHost.pdf = pdf;
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    EXPECT_TRUE(ui.host.messages.empty());
+    const auto pages = pdfWords(pdf);
+    EXPECT_TRUE(laidOutCleanly(pages));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wholeCount(pages[0], name), 1);
+    EXPECT_EQ(wholeCount(pages[0], name + "Error message printout at"), 1);
 }
 
 // Installed as the presenter, the dialog answers the pipe data reader: Cancel

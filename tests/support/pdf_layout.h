@@ -1,0 +1,131 @@
+// A written PDF file read back word by word with pdftotext -bbox, and the
+// checks every printout's pages must pass: each word inside the printable
+// area, no two words over each other, a long value printed whole.
+#pragma once
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qor::test {
+
+// One word of a PDF page as pdftotext -bbox gives it, in points from the
+// paper's top-left corner.
+struct PdfWord {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+
+inline std::vector<PdfPage> pdfWords(const std::string& pdf) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression tag(
+        R"RE(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)RE");
+    std::vector<PdfPage> pages;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            QString t = m.captured(7);
+            t.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+            pages.back().words.push_back(
+                {m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(6).toDouble(), t});
+        }
+    }
+    return pages;
+}
+
+// The printable area of the program's PDF printer: the paper less a quarter
+// inch all round.
+inline constexpr double PdfMarginPoints = 18.0;
+
+// Every word of every page lies inside the printable area.
+inline ::testing::AssertionResult insidePrintableArea(const std::vector<PdfPage>& pages) {
+    const double m = PdfMarginPoints - 0.5;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const PdfWord& w : pages[i].words)
+            if (w.xMin < m || w.yMin < m || w.xMax > pages[i].width - m || w.yMax > pages[i].height - m)
+                return ::testing::AssertionFailure() << "page " << i + 1 << ": \"" << w.text.toStdString() << "\" at ("
+                                                     << w.xMin << ", " << w.yMin << ")-(" << w.xMax << ", " << w.yMax
+                                                     << ") of " << pages[i].width << " x " << pages[i].height;
+    if (pages.empty()) return ::testing::AssertionFailure() << "no pages";
+    return ::testing::AssertionSuccess();
+}
+
+// Words that touch by a hair are not overlap: the boxes pdftotext gives a
+// word run from the font's ascent to its descent, a little higher than the
+// glyphs, so lines set at 90 percent spacing (the full report's pipes table)
+// and words that end where the next begins share up to three quarters of a
+// point. Two words overlap when their boxes share more than that both
+// across and down.
+inline constexpr double WordOverlapTolerancePoints = 0.75;
+
+// No two words of a page overlap (see the tolerance above).
+inline ::testing::AssertionResult wordsApart(const std::vector<PdfPage>& pages) {
+    const double t = WordOverlapTolerancePoints;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto& w = pages[i].words;
+        for (std::size_t a = 0; a < w.size(); ++a)
+            for (std::size_t b = a + 1; b < w.size(); ++b) {
+                const double across = std::min(w[a].xMax, w[b].xMax) - std::max(w[a].xMin, w[b].xMin);
+                const double down = std::min(w[a].yMax, w[b].yMax) - std::max(w[a].yMin, w[b].yMin);
+                if (across > t && down > t)
+                    return ::testing::AssertionFailure()
+                           << "page " << i + 1 << ": \"" << w[a].text.toStdString() << "\" at (" << w[a].xMin << ", "
+                           << w[a].yMin << ")-(" << w[a].xMax << ", " << w[a].yMax << ") and \""
+                           << w[b].text.toStdString() << "\" at (" << w[b].xMin << ", " << w[b].yMin << ")-("
+                           << w[b].xMax << ", " << w[b].yMax << ") overlap";
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// What every printout's pages must be: each word inside the printable area
+// and no two words over each other.
+inline ::testing::AssertionResult laidOutCleanly(const std::vector<PdfPage>& pages) {
+    if (auto inside = insidePrintableArea(pages); !inside) return inside;
+    return wordsApart(pages);
+}
+
+inline ::testing::AssertionResult laidOutCleanly(const std::string& pdf) { return laidOutCleanly(pdfWords(pdf)); }
+
+// How often a value is printed whole on a page: its characters, blanks left
+// aside, in order among the page's words read line by line down the page and
+// left to right (a value broken over lines, even inside a word, still counts).
+inline int wholeCount(const PdfPage& page, const std::string& value) {
+    std::vector<PdfWord> words = page.words;
+    std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
+    std::vector<std::vector<PdfWord>> lines;
+    for (const PdfWord& w : words) {
+        if (lines.empty() || w.yMin - lines.back().front().yMin > (w.yMax - w.yMin) / 2) lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    QString all;
+    for (auto& line : lines) {
+        std::stable_sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+        for (const PdfWord& w : line) all += w.text;
+    }
+    QString want = QString::fromStdString(value);
+    want.remove(' ');
+    return want.isEmpty() ? 0 : int(all.count(want));
+}
+
+inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& value) {
+    int n = 0;
+    for (const PdfPage& p : pages) n += wholeCount(p, value);
+    return n;
+}
+
+} // namespace qor::test
