@@ -168,7 +168,8 @@ protected:
     }
 
 private:
-    explicit PendingPlace(QWidget* w) : QObject(w), w_(w), placedAt_(frameRect(w).topLeft()), clientAt_(w->geometry().topLeft()) {
+    explicit PendingPlace(QWidget* w)
+        : QObject(w), w_(w), placedAt_(frameRect(w).topLeft()), clientAt_(w->geometry().topLeft()) {
         setObjectName("qor_place_on_show");
         w->installEventFilter(this);
         if (w->isVisible()) {

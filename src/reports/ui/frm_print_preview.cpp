@@ -80,7 +80,9 @@ void frmPrintPreview::fitPage() {
     QSize size = shown_.size();
     if (isVisible() && !shown_.isNull()) {
         const QSize view = area_->maximumViewportSize();
-        const auto narrowed = [&](int room) { return size.scaled(std::min(room, size.width()), INT_MAX, Qt::KeepAspectRatio); };
+        const auto narrowed = [&](int room) {
+            return size.scaled(std::min(room, size.width()), INT_MAX, Qt::KeepAspectRatio);
+        };
         int room = view.width();
         // A page taller than the view brings a vertical scroll bar beside it.
         if (narrowed(room).height() > view.height())

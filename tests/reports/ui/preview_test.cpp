@@ -169,13 +169,16 @@ TEST_F(PreviewOnScreen, OpensWholeAndShowsTheWholeWidthOfThePage) {
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
         EXPECT_NEAR(double(shown.height()) / shown.width(), double(page.height()) / page.width(), 0.01);
         // Narrowed only where the screen is too small for the page.
-        if (shown.width() < page.width()) EXPECT_GE(shown.width(), area->viewport()->width() - 1);
+        if (shown.width() < page.width()) {
+            EXPECT_GE(shown.width(), area->viewport()->width() - 1);
+        }
         // What stands in the last columns of the page is in the picture.
         const QImage picture = shown.toImage();
         const auto darkIn = [](const QImage& img, double from, double to) {
             int dark = 0;
             for (int y = 0; y < img.height(); ++y)
-                for (int x = int(img.width() * from); x < int(img.width() * to); ++x) dark += qGray(img.pixel(x, y)) < 128;
+                for (int x = int(img.width() * from); x < int(img.width() * to); ++x)
+                    dark += qGray(img.pixel(x, y)) < 128;
             return dark;
         };
         EXPECT_GT(darkIn(page, 0.8, 0.95), 0) << "the page has its last columns";
