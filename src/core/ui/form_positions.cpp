@@ -58,33 +58,32 @@ long storedNumber(Session& s, const std::string& name, const std::string& def = 
     return toInt32(Val(RuntimeSettingsStore::GetSetting(s, RuntimeAppName, Section, name, def)));
 }
 
-void moveTwips(QWidget* form, double top, double left) { form->move(toPixels(left), toPixels(top)); }
+// Stored places and sizes are the frame's, as they are saved.
+void moveTwips(QWidget* form, double top, double left) {
+    winhelp::moveFrameTo(form, QPoint(toPixels(left), toPixels(top)));
+}
 
 void resizeTwips(QWidget* form, double width, double height) {
-    // The stored size is the outer one; the frame's share is kept as it is.
-    const QRect frame = form->frameGeometry();
-    const int extraW = frame.width() - form->width();
-    const int extraH = frame.height() - form->height();
-    form->resize(toPixels(width) - extraW, toPixels(height) - extraH);
+    winhelp::resizeFrameTo(form, QSize(toPixels(width), toPixels(height)));
 }
 
 } // namespace
 
 double formTopTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().top() * double(TwipsPerPixel);
+    return winhelp::frameRect(form).top() * double(TwipsPerPixel);
 }
 double formLeftTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().left() * double(TwipsPerPixel);
+    return winhelp::frameRect(form).left() * double(TwipsPerPixel);
 }
 double formWidthTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().width() * double(TwipsPerPixel);
+    return winhelp::frameRect(form).width() * double(TwipsPerPixel);
 }
 double formHeightTwips(const QWidget* form) {
     requireForm(form);
-    return form->frameGeometry().height() * double(TwipsPerPixel);
+    return winhelp::frameRect(form).height() * double(TwipsPerPixel);
 }
 double screenWidthTwips() { return primaryScreenSize().width() * double(TwipsPerPixel); }
 double screenHeightTwips() { return primaryScreenSize().height() * double(TwipsPerPixel); }

@@ -4,9 +4,12 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
@@ -29,7 +32,25 @@ QColor paletteColour(int index) {
 
 namespace {
 
-enum class Placing { Centre, KeepOnScreen };
+// On the screen, with the frame the window manager put round it.
+const QWindow* exposedHandle(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    return w->isVisible() && handle && handle->handle() && handle->isExposed() ? handle : nullptr;
+}
+
+} // namespace
+
+QRect frameRect(const QWidget* w) {
+    // The window's own handle hears of the frame from the window manager;
+    // the widget keeps a copy that is not always brought up to date. Until
+    // the window is on the screen, pos() is where its frame is to go.
+    if (const QWindow* handle = exposedHandle(w)) return w->geometry().marginsAdded(handle->frameMargins());
+    return QRect(w->pos(), w->frameGeometry().size());
+}
+
+namespace {
+
+enum class Placing { None, Centre, CentreFitted, KeepOnScreen, At };
 
 // A window is laid out when it shows: before that its size is Qt's default.
 // Lay it out now, as showing it would, so that it is measured at its size.
@@ -50,10 +71,20 @@ void layOutNow(QWidget* w) {
     if (QLayout* l = w->layout()) l->activate();
 }
 
+// Moves the window so that its frame's corner stands at the point: on the
+// screen, by its client area and the frame it has there.
+void frameTo(QWidget* w, QPoint at) {
+    if (const QWindow* handle = exposedHandle(w)) {
+        const QMargins m = handle->frameMargins();
+        w->setGeometry(QRect(at + QPoint(m.left(), m.top()), w->size()));
+    } else {
+        w->move(at);
+    }
+}
+
 const QScreen* screenOf(const QWidget* w, Placing how) {
     if (how == Placing::KeepOnScreen)
-        if (const QScreen* s = QGuiApplication::screenAt(QRect(w->pos(), w->frameGeometry().size()).center()))
-            return s;
+        if (const QScreen* s = QGuiApplication::screenAt(frameRect(w).center())) return s;
     return QGuiApplication::primaryScreen();
 }
 
@@ -65,69 +96,153 @@ QPoint inside(QPoint at, QSize outer, const QRect& area) {
     return at;
 }
 
+// The frame's share of the outer size (none while the window has no frame).
+QSize frameExtra(const QWidget* w) { return frameRect(w).size() - w->size(); }
+
 void place(QWidget* w, Placing how) {
     const QScreen* screen = screenOf(w, how);
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QSize outer = w->frameGeometry().size();
-    // pos() is the frame's corner also while a move waits for the frame.
-    QPoint at = w->pos();
-    if (how == Placing::Centre)
-        at = QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-    w->move(inside(at, outer, area));
+    if (how == Placing::CentreFitted) {
+        const QSize room = area.size() - frameExtra(w);
+        if (w->width() > room.width() || w->height() > room.height())
+            w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+    }
+    const QRect frame = frameRect(w);
+    QPoint at = frame.topLeft();
+    if (how != Placing::KeepOnScreen)
+        at = QPoint(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    frameTo(w, inside(at, frame.size(), area));
 }
 
-// Places the window once more as it first shows: only then are its size and
-// its frame final. A window moved after it was placed is left where it is.
-class PlaceOnShow : public QObject {
+// Known only once the window is on the screen: a window manager adds its
+// frame (caption, borders) after the window shows, and would put the frame
+// around the place the window was given instead of at it.
+bool frameKnown(const QWidget* w) { return exposedHandle(w) != nullptr; }
+
+// Places the window once more as it first shows, when its size is final, and
+// again when it is first on the screen, when its frame is known. A window
+// moved by anyone else meanwhile is left where it was put.
+class PendingPlace : public QObject {
 public:
-    PlaceOnShow(QWidget* w, Placing how) : QObject(w), how_(how), placedAt_(w->pos()) {
-        setObjectName("qor_place_on_show");
-        w->installEventFilter(this);
+    static PendingPlace* of(QWidget* w) {
+        for (QObject* child : w->children())
+            if (auto* pending = dynamic_cast<PendingPlace*>(child)) return pending;
+        return new PendingPlace(w);
     }
-    void placedAgain(QWidget* w, Placing how) {
+    void placed(Placing how) {
         how_ = how;
-        placedAt_ = w->pos();
+        placedAt_ = frameRect(w_).topLeft();
+        clientAt_ = w_->geometry().topLeft();
+    }
+    void movedTo(QPoint at) {
+        placed(Placing::At);
+        at_ = at;
+    }
+    void sized(QSize outer) {
+        outer_ = outer;
+        placedAt_ = frameRect(w_).topLeft();
+        clientAt_ = w_->geometry().topLeft();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            auto* w = static_cast<QWidget*>(watched);
-            w->removeEventFilter(this);
-            setParent(nullptr);
-            if (w->pos() == placedAt_) {
-                layOutNow(w);
-                place(w, how_);
+        if (watched == w_ && event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            if (frameRect(w_).topLeft() != placedAt_) {
+                finish();
+                return false;
             }
-            deleteLater();
+            if (how_ != Placing::At && how_ != Placing::None) {
+                layOutNow(w_);
+                place(w_, how_);
+            }
+            placed(how_);
+            watchWindow();
+        } else if (watched == w_ && event->type() == QEvent::Hide && shown_) {
+            finish();
+        } else if (window_ && watched == window_ && event->type() == QEvent::Expose && window_->isExposed()) {
+            onScreen();
         }
         return false;
     }
 
 private:
-    Placing how_;
-    QPoint placedAt_;
+    explicit PendingPlace(QWidget* w)
+        : QObject(w), w_(w), placedAt_(frameRect(w).topLeft()), clientAt_(w->geometry().topLeft()) {
+        setObjectName("qor_place_on_show");
+        w->installEventFilter(this);
+        if (w->isVisible()) {
+            shown_ = true; // already showing: only the frame is still to come
+            watchWindow();
+        }
+    }
+    void watchWindow() {
+        window_ = w_->windowHandle();
+        if (window_) window_->installEventFilter(this);
+        else finish();
+    }
+    void onScreen() {
+        // A frame that came around the window leaves its client area where
+        // it was; anything else moved the window on purpose.
+        const QPoint meant = how_ == Placing::At ? at_ : placedAt_;
+        if (w_->geometry().topLeft() == clientAt_ || frameRect(w_).topLeft() == meant) {
+            if (outer_) w_->resize(*outer_ - frameExtra(w_));
+            if (how_ == Placing::At) {
+                if (frameRect(w_).topLeft() != at_) frameTo(w_, at_);
+            } else if (how_ != Placing::None) {
+                place(w_, how_);
+            }
+        }
+        finish();
+    }
+    void finish() {
+        w_->removeEventFilter(this);
+        if (window_) window_->removeEventFilter(this);
+        window_ = nullptr;
+        setParent(nullptr);
+        deleteLater();
+    }
+
+    QWidget* w_;
+    QPointer<QWindow> window_;
+    bool shown_ = false;
+    Placing how_ = Placing::None;
+    QPoint at_;
+    std::optional<QSize> outer_;
+    QPoint placedAt_; // the frame's corner as placed
+    QPoint clientAt_; // the client area's corner as placed
 };
 
 void placeNowAndWhenShown(QWidget* w, Placing how) {
     if (!w || !w->isWindow()) return;
     takeLayoutSize(w);
     place(w, how);
-    if (w->isVisible()) return;
-    for (QObject* child : w->children())
-        if (auto* pending = dynamic_cast<PlaceOnShow*>(child)) {
-            pending->placedAgain(w, how);
-            return;
-        }
-    new PlaceOnShow(w, how);
+    if (frameKnown(w)) return;
+    PendingPlace::of(w)->placed(how);
 }
 
 } // namespace
 
 void centre(QWidget* w) { placeNowAndWhenShown(w, Placing::Centre); }
 
+void centreFitted(QWidget* w) { placeNowAndWhenShown(w, Placing::CentreFitted); }
+
 void keepOnScreen(QWidget* w) { placeNowAndWhenShown(w, Placing::KeepOnScreen); }
+
+void moveFrameTo(QWidget* w, QPoint at) {
+    if (!w || !w->isWindow()) return;
+    frameTo(w, at);
+    if (frameKnown(w)) return;
+    PendingPlace::of(w)->movedTo(at);
+}
+
+void resizeFrameTo(QWidget* w, QSize outer) {
+    if (!w || !w->isWindow()) return;
+    w->resize(outer - frameExtra(w));
+    if (frameKnown(w)) return;
+    PendingPlace::of(w)->sized(outer);
+}
 
 namespace {
 

@@ -4,6 +4,9 @@
 #pragma once
 #include <QColor>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -20,17 +23,36 @@ QString shownText(const std::string& cp1252);
 // Colours 0..15 of the classic 16-colour palette.
 QColor paletteColour(int index);
 
+// The window with its frame (caption, borders) as it stands on the screen;
+// what pos() and frameGeometry() give before the window shows.
+QRect frameRect(const QWidget* w);
+
 // Puts a window, measured with its frame, in the middle of the primary
 // screen's free area (the screen less its panels), at the size its layout
 // gives it; a window larger than that area keeps its caption on it. A window
-// not yet shown is placed again as it first shows, once its size and frame
-// are final, unless it has been moved meanwhile.
+// not yet shown is placed again as it first shows, once its size is final,
+// and once more when a window manager has put its frame around it, unless it
+// has been moved meanwhile.
 void centre(QWidget* w);
+
+// As centre(), first shrinking a window larger than the free area (its frame
+// counted) to fit it: for windows whose contents scroll.
+void centreFitted(QWidget* w);
 
 // Moves a window so that it stands whole within the free area of the screen
 // it is on (its caption on it when it is larger); a window not yet shown is
 // checked again as it first shows.
 void keepOnScreen(QWidget* w);
+
+// Moves a window so that the top left corner of its frame, as pos() reads it,
+// stands at the point. A window manager frames a window only after it shows,
+// around where it was put: a window not yet framed is moved once more as
+// soon as its frame is known, so that a stored place comes back as stored.
+void moveFrameTo(QWidget* w, QPoint at);
+
+// Gives a window the outer size, its frame counted; as moveFrameTo, once
+// more when the frame is known.
+void resizeFrameTo(QWidget* w, QSize outer);
 
 // The `ot` boxes: blue text on white with the whole text selected while the
 // box has the focus, black on white otherwise; a typed comma enters a point.

@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "core/error_log.h"
+#include "core/ui/window_helpers.h"
 #include "platform/ui/qt_print_surface.h"
 #include "reports/print_output.h"
 
@@ -49,7 +53,6 @@ frmPrintPreview::frmPrintPreview(Session& s, const PrintDocument& doc, QWidget* 
     auto* box = new QVBoxLayout(this);
     box->addLayout(bar);
     box->addWidget(area_, 1);
-    resize(900, 1000);
 
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrintPreview::cmdPrint_Click);
     connect(cmdPDF, &QPushButton::clicked, this, &frmPrintPreview::cmdPDF_Click);
@@ -57,6 +60,50 @@ frmPrintPreview::frmPrintPreview(Session& s, const PrintDocument& doc, QWidget* 
     connect(cmdNext, &QPushButton::clicked, this, &frmPrintPreview::cmdNext_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmPrintPreview::cmdClose_Click);
     showPage(0);
+    // Large enough for the first page as drawn, but never past the screen:
+    // a smaller screen narrows the page to the window and scrolls down it.
+    resize(wholePageSize());
+    winhelp::centreFitted(this);
+}
+
+QSize frmPrintPreview::wholePageSize() const {
+    const QMargins m = layout()->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
+    const int frame = 2 * area_->frameWidth();
+    const QSize bar = layout()->itemAt(0)->sizeHint();
+    const QSize page = shown_.size(); // none for a document without pages
+    return QSize(std::max(bar.width(), page.width() + frame + scrollBar) + m.left() + m.right(),
+                 bar.height() + layout()->spacing() + page.height() + frame + m.top() + m.bottom());
+}
+
+void frmPrintPreview::fitPage() {
+    QSize size = shown_.size();
+    if (isVisible() && !shown_.isNull()) {
+        const QSize view = area_->maximumViewportSize();
+        const auto narrowed = [&](int room) {
+            return size.scaled(std::min(room, size.width()), INT_MAX, Qt::KeepAspectRatio);
+        };
+        int room = view.width();
+        // A page taller than the view brings a vertical scroll bar beside it.
+        if (narrowed(room).height() > view.height())
+            room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
+        if (room > 0) size = narrowed(room);
+    }
+    picPage->setPixmap(shown_.isNull() ? QPixmap()
+                                       : QPixmap::fromImage(size == shown_.size()
+                                                                ? shown_
+                                                                : shown_.scaled(size, Qt::KeepAspectRatio,
+                                                                                Qt::SmoothTransformation)));
+}
+
+void frmPrintPreview::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    fitPage();
+}
+
+void frmPrintPreview::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    fitPage();
 }
 
 QImage frmPrintPreview::pageImage(int page) const {
@@ -72,7 +119,8 @@ QImage frmPrintPreview::pageImage(int page) const {
 void frmPrintPreview::showPage(int page) {
     const int n = int(doc_.pages.size());
     page_ = n == 0 ? 0 : std::clamp(page, 0, n - 1);
-    picPage->setPixmap(QPixmap::fromImage(pageImage(page_)));
+    shown_ = pageImage(page_);
+    fitPage();
     lblPage->setText(QString("Page %1 of %2").arg(n == 0 ? 0 : page_ + 1).arg(n));
     cmdPrevious->setEnabled(page_ > 0);
     cmdNext->setEnabled(page_ + 1 < n);

@@ -3,6 +3,7 @@
 // Close.
 #pragma once
 #include <QDialog>
+#include <QImage>
 
 #include "core/session.h"
 #include "platform/print_engine.h"
@@ -37,12 +38,21 @@ public slots:
     void cmdNext_Click();
     void cmdClose_Click();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     void showPage(int page);
+    // The page as large as it was drawn, or narrowed to the view's width so
+    // that the whole width of the page is always in sight.
+    void fitPage();
+    QSize wholePageSize() const;
 
     Session& s_;
     PrintDocument doc_;
     int page_ = 0;
+    QImage shown_; // the current page as drawn
     QScrollArea* area_;
 };
 

@@ -2,7 +2,12 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "core/app_settings.h"
@@ -11,6 +16,7 @@
 #include "platform/paths.h"
 #include "settings_test_env.h"
 #include "support/test_paths.h"
+#include "support/ui/on_screen.h"
 
 namespace qor {
 namespace {
@@ -97,6 +103,73 @@ TEST_F(FormPositionsTest, ErrorsAreLoggedNotShown) {
     EXPECT_NE(log.find("--- in In QOR.Helper.CenterScreen  /"), std::string::npos);
     EXPECT_NE(log.find("Object variable or With block variable not set : 91 --- in In QOR.Helper.LoadFormPos "),
               std::string::npos);
+}
+
+// Loads its size and place as it shows, as the text windows do.
+class SizedAsItShows : public QDialog {
+public:
+    explicit SizedAsItShows(Session& s) : s_(s) { setObjectName("frmAddPipe"); }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        LoadFormSize(s_, this, 6000, 4500);
+    }
+
+private:
+    Session& s_;
+};
+
+// A dialog that keeps its place opens where it was closed, however often it
+// is opened and whatever frame the desktop puts round it: the place stored is
+// the frame's corner, and the frame's corner comes back to it.
+TEST_F(FormPositionsTest, AStoredPlaceAndSizeComeBackAsStoredEveryTime) {
+    struct Case {
+        const char* what;
+        std::function<QDialog*()> open;
+        std::function<void(QDialog&)> save;
+        bool sized;
+    };
+    const Case cases[] = {
+        {"place loaded as the dialog loads",
+         [&] {
+             auto* d = new QDialog;
+             d->setObjectName("frmAddPipe");
+             auto* layout = new QVBoxLayout(d);
+             layout->addWidget(new QLabel("Node number 7", d));
+             LoadFormPos(s, d);
+             // The dialog fills in after it is placed, as the dialogs do.
+             layout->addWidget(new QLabel("Pipes at the node:\n 5 - 7\n 7 - 40\n 7 - 12", d));
+             return d;
+         },
+         [&](QDialog& d) { SaveFormPos(s, &d); }, false},
+        {"size and place loaded as the window shows",
+         [&] { return new SizedAsItShows(s); }, [&](QDialog& d) { SaveFormSize(s, &d); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store("frmAddPipe_Top", " 3000");
+        store("frmAddPipe_Left", " 4500");
+        store("frmAddPipeWidth", " 6000");
+        store("frmAddPipeHeight", " 4500");
+        for (int opening = 1; opening <= 4; ++opening) {
+            SCOPED_TRACE(opening);
+            std::unique_ptr<QDialog> d(c.open());
+            d->show();
+            ASSERT_TRUE(test::waitOnScreen(*d));
+            QRect f;
+            EXPECT_TRUE(test::settles([&] {
+                f = d->windowHandle()->frameGeometry();
+                return f.topLeft() == QPoint(300, 200) && (!c.sized || f.size() == QSize(400, 300));
+            })) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+            c.save(*d);
+            d->close();
+            EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipe_Top"), " 3000");
+            EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipe_Left"), " 4500");
+            EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipeWidth"), " 6000");
+            EXPECT_EQ(RuntimeSettingsStore::GetSetting(s, "QOR", "FormPos", "frmAddPipeHeight"), " 4500");
+        }
+    }
 }
 
 } // namespace

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
 
 #include "reports/pdf_settings.h"
 #include "reports/summary_printout.h"
 #include "reports/ui/frm_print_preview.h"
+#include "grids/print_flex_grid.h"
+#include "grids/summary_grids.h"
+#include "platform/flex_grid.h"
 #include "reports_fixture.h"
+#include "support/ui/on_screen.h"
 
 namespace qor::test {
 namespace {
@@ -90,6 +99,94 @@ TEST_F(PreviewWindow, APrinterErrorIsShown) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_NE(ui.host.messages[0].text.find("no printer is installed"), std::string::npos);
     EXPECT_NE(ui.host.messages[0].text.find("frmPrintPreview.cmdPrint_Click"), std::string::npos);
+}
+
+// The preview opens whole on whatever screen it meets (ctest runs these on
+// several sizes; QOR_TEST_SCREEN names the one asked for), and shows the
+// whole width of every page: a wide grid printed across the page keeps its
+// last columns in sight.
+class PreviewOnScreen : public PreviewWindow {
+protected:
+    // The pipe summary grid as its print command prints it: wide enough to
+    // go across the page.
+    PrintDocument pipeGrid() {
+        std::vector<std::vector<std::string>> rows = pipeGridHeader();
+        for (int r = 1; r <= 60; ++r)
+            rows.push_back({std::to_string(100 + r), std::to_string(101 + r), "50", "Steel", "123.45", "1.23", "12.345",
+                            "0.123", "3.000", "2.345", "2.222", "0.1234"});
+        FlexGrid g;
+        g.setCols(int(rows[0].size()));
+        g.setRows(int(rows.size()));
+        g.setFixedRows(2);
+        g.setFixedCols(0);
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[0].size()); ++c) g.setTextMatrix(r, c, rows[std::size_t(r)][std::size_t(c)]);
+        for (int c = 0; c < g.Cols(); ++c) g.setColWidth(c, FlexGrid::DefaultColWidth);
+        cPrintFlexGrid print(*s);
+        print.Init(g, 0.1, 100);
+        print.Header(1, "Pipe Summary Report", "", "");
+        print.PrintGrid("PD-", "");
+        return printer.shown.back();
+    }
+};
+
+TEST_F(PreviewOnScreen, TheScreenIsTheOneAskedFor) {
+    const char* want = std::getenv("QOR_TEST_SCREEN");
+    if (!want) GTEST_SKIP() << "no screen size asked for";
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString(), want);
+}
+
+TEST_F(PreviewOnScreen, OpensWholeAndShowsTheWholeWidthOfThePage) {
+    struct Case {
+        const char* what;
+        PrintDocument doc;
+        bool landscape;
+    };
+    const Case cases[] = {{"summary", summary(80), false}, {"pipe grid", pipeGrid(), true}};
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.doc.pages.front().landscape, c.landscape);
+        frmPrintPreview w(*s, c.doc);
+        w.show();
+        ASSERT_TRUE(waitOnScreen(w));
+        QRect f;
+        EXPECT_TRUE(settles([&] {
+            f = w.windowHandle()->frameGeometry();
+            return free.contains(f);
+        })) << "frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " on " << free.width()
+            << "x" << free.height();
+
+        // The page as drawn, and as shown: the same page, no wider than the view.
+        const QImage page = w.pageImage(0);
+        const QPixmap shown = w.picPage->pixmap();
+        const auto* area = w.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(page.width() > page.height(), c.landscape);
+        EXPECT_LE(shown.width(), area->viewport()->width());
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "no scrolling sideways";
+        EXPECT_NEAR(double(shown.height()) / shown.width(), double(page.height()) / page.width(), 0.01);
+        // Narrowed only where the screen is too small for the page.
+        if (shown.width() < page.width()) {
+            EXPECT_GE(shown.width(), area->viewport()->width() - 1);
+        }
+        // What stands in the last columns of the page is in the picture.
+        const QImage picture = shown.toImage();
+        const auto darkIn = [](const QImage& img, double from, double to) {
+            int dark = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = int(img.width() * from); x < int(img.width() * to); ++x)
+                    dark += qGray(img.pixel(x, y)) < 128;
+            return dark;
+        };
+        EXPECT_GT(darkIn(page, 0.8, 0.95), 0) << "the page has its last columns";
+        EXPECT_GT(darkIn(picture, 0.8, 0.95), 0);
+        // The page can be read to its foot.
+        EXPECT_TRUE(area->verticalScrollBar()->maximum() == 0 ||
+                    area->verticalScrollBar()->maximum() >= shown.height() - area->viewport()->height());
+    }
 }
 
 } // namespace

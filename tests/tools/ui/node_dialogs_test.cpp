@@ -6,15 +6,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <sstream>
 
 #include "node_fixture.h"
 #include "../core/settings_test_env.h"
+#include "core/app_settings.h"
 #include "core/ini_file.h"
 #include "projectfiles/undo_store.h"
 #include "tools/node_numbering.h"
 #include "tools/ui/node_dialogs.h"
+#include "support/ui/on_screen.h"
 
 namespace qor::test {
 namespace {
@@ -45,6 +48,31 @@ TEST_F(NodeToolsTest, TheRenumberDialogListsThePipesAndAppliesOk) {
     EXPECT_EQ(p.ui.host.messages.back().text, "The node number must be between 1 and 9999");
     v.txtNewNodeNumber->setText("");
     EXPECT_TRUE(v.txtNewNodeNumber_Validate());
+}
+
+// Closed and opened again, the dialog stands where it stood: its stored
+// place does not creep, whatever frame the desktop puts round it.
+TEST_F(NodeToolsTest, TheRenumberDialogReopensWhereItWasClosed) {
+    p.s().IntVars[iv::SelectedPipe] = 1;
+    const auto stored = [&](const char* key) { return RuntimeSettingsStore::GetSetting(p.s(), "QOR", "FormPos", key); };
+    RuntimeSettingsStore::SaveSetting(p.s(), "QOR", "FormPos", "frmRenumberNode_Left", " 8115");
+    RuntimeSettingsStore::SaveSetting(p.s(), "QOR", "FormPos", "frmRenumberNode_Top", " 5190");
+    const QPoint place(541, 346);
+    for (int opening = 1; opening <= 4; ++opening) {
+        SCOPED_TRACE(opening);
+        frmRenumberNode w(p.s());
+        w.show();
+        ASSERT_TRUE(waitOnScreen(w));
+        QPoint at;
+        EXPECT_TRUE(settles([&] {
+            at = w.windowHandle()->frameGeometry().topLeft();
+            return at == place;
+        })) << at.x() << "," << at.y();
+        w.cmdCancel->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(stored("frmRenumberNode_Left"), " 8115");
+        EXPECT_EQ(stored("frmRenumberNode_Top"), " 5190");
+    }
 }
 
 TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
