@@ -26,7 +26,8 @@ namespace hg {
 inline constexpr int Node = 0, Code = 1, Size = 2, KFactor = 3, Flow = 4, Area = 5, ReqdDensity = 6,
                      ActualDensity = 7, MinPressure = 8, ActualPressure = 9, Height = 10;
 }
-// Columns of the pipe grid.
+// Columns of the pipe grid (the table of its columns, with their header
+// rows and cells, is in summary_grids.cpp and follows these names).
 namespace pg {
 inline constexpr int StartNode = 0, EndNode = 1, Size = 2, PipeType = 3, Flow = 4, Velocity = 5, EquivLength = 6,
                      PressureDrop = 7, Static = 8, StartPressure = 9, EndPressure = 10, TotalDrop = 11;
