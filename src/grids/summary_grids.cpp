@@ -278,6 +278,8 @@ void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& 
     printer.Header(2, fileLabel + fileText, areaText, "", fileLabel.size());
     printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateText());
     printer.Footer(2, webAddress, "", "Page: <pg>");
+    // Figures of a network not calculated as it stands are no results.
+    if (!resultsExist(s)) printer.setWaterMake(NotCalculatedMark);
     printer.PrintGrid(kind.prefix, "");
 }
 

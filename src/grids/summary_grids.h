@@ -84,7 +84,8 @@ inline const SummaryGridPrint PipeGridPrint{"Pipe Data", "PD-"};
 // company name; line 2 the project file (its short form beyond 30
 // characters) and the area reference; footer line 1 the version and today's
 // date, line 2 the maker's web address and the page number; then the grid
-// through cPrintFlexGrid. Raises what Init, Header or Footer raise.
+// through cPrintFlexGrid, marked "NOT CALCULATED" across every page while the
+// project is not calculated as it stands. Raises what Init, Header or Footer raise.
 void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& kind, const std::string& webAddress);
 // The texts of header line 2.
 std::string gridPrintFileText(const Session& s);
