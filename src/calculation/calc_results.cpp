@@ -27,4 +27,6 @@ int headPipeOf(const Session& s, int h) { return int(roundHalfEven(s.net.HeadFlo
 
 int headNodeOf(const Session& s, int h) { return s.net.PipeInts(headPipeOf(s, h), pi::EndNode); }
 
+bool resultsExist(const Session& s) { return s.IntVars[iv::CalcState] == 3; }
+
 } // namespace qor

@@ -5,6 +5,7 @@
 // live in ResultsState for one run.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "calculation/calc_run.h"
@@ -54,6 +55,13 @@ void endOfRun(CalcRun& run, ResultsState& st);               // duty text, CalcS
 // the export files name a head by this node.
 int headPipeOf(const Session& s, int h);
 int headNodeOf(const Session& s, int h);
+
+// Whether the tables hold the results of a calculation of the network as it
+// stands (CalcState 3). Otherwise their figures are no results, and a report
+// that shows them says so across every page.
+bool resultsExist(const Session& s);
+inline constexpr const char* NotCalculatedMark = "NOT CALCULATED";
+inline constexpr std::uint32_t NotCalculatedColour = 0x9090FFu; // light red (red in the low byte)
 
 // The duty text of a finished run ("Calculation Incomplete" when it did not
 // balance).

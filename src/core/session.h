@@ -45,6 +45,11 @@ struct Session {
     // printer, "MorvexPDF" for the program's PDF printer (reached through
     // hosts.print).
     std::string PrinterName;
+    // The PDF file the calculation printout wrote last in this run and that
+    // file's time and size just after: the only file of its name it replaces
+    // without asking.
+    std::string PrintoutPdfFile;
+    std::string PrintoutPdfStamp;
 
     // Main-window switches read by the logic.
     int ErrorsShown = 0;     // 0 shows the checker's warnings, -1 suppresses them

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "calculation/calc_results.h"
 #include "core/error_log.h"
@@ -62,23 +63,56 @@ std::string pipeTypeText(const Session& s, int type) {
 // Three decimals in the system's number format (grouping and minus sign).
 std::string regionalFixed3(double v) { return utf8ToCp1252(QLocale().toString(v, 'f', 3).toStdString()); }
 
+// The pipe grid, one entry per column in grid order: its name, its two
+// header rows and its cell.
+struct PipeColumn {
+    int name;            // its pg:: index
+    const char* top;     // header row 0
+    const char* bottom;  // header row 1, where no unit label gives it
+    std::string (*unit)(); // the unit label of header row 1, or none
+    std::string (*cell)(const Session& s, int p);
+};
+
+double pipeFloat(const Session& s, int p, int col) { return s.net.PipeFloats(p, col); }
+std::string pipeInt(const Session& s, int p, int col) { return std::to_string(s.net.PipeInts(p, col)); }
+
+constexpr PipeColumn PipeColumns[] = {
+    {pg::StartNode, "Start", "Node", nullptr, [](const Session& s, int p) { return pipeInt(s, p, pi::StartNode); }},
+    {pg::EndNode, "End", "Node", nullptr, [](const Session& s, int p) { return pipeInt(s, p, pi::EndNode); }},
+    {pg::Size, "Size", "mm", nullptr, [](const Session& s, int p) { return pipeInt(s, p, pi::NominalSize); }},
+    {pg::PipeType, "Pipe", "Type", nullptr,
+     [](const Session& s, int p) { return pipeTypeText(s, s.net.PipeInts(p, pi::PipeType)); }},
+    {pg::Flow, "Flow", "", &FlowUnitLabel,
+     [](const Session& s, int p) { return FormatFlow(pipeFloat(s, p, pf::PipeFlow)); }},
+    {pg::Velocity, "Velocity", "m/sec", nullptr,
+     [](const Session& s, int p) { return formatLocalFixed(pipeFloat(s, p, pf::Velocity), 2); }},
+    {pg::EquivLength, "Equv Length", "m", nullptr,
+     [](const Session& s, int p) { return formatLocalFixed(pipeFloat(s, p, pf::TotalLength), 3); }},
+    {pg::PressureDrop, "Pressure Drop", "", &PressureUnitLabel,
+     [](const Session& s, int p) { return FormatPressure(std::fabs(pipeFloat(s, p, pf::FrictionDrop))); }},
+    {pg::Static, "Static", "m", nullptr,
+     [](const Session& s, int p) { return regionalFixed3(pipeFloat(s, p, pf::StaticHead)); }},
+    {pg::StartPressure, "Start Pressuer", "", &PressureUnitLabel,
+     [](const Session& s, int p) { return FormatPressure(pipeFloat(s, p, pf::StartPressure)); }},
+    {pg::EndPressure, "End Pressure", "", &PressureUnitLabel,
+     [](const Session& s, int p) { return FormatPressure(pipeFloat(s, p, pf::EndPressure)); }},
+    {pg::TotalDrop, "Total Pressuer", "Drop (Bar)", nullptr,
+     [](const Session& s, int p) {
+         return FormatPressure(pipeFloat(s, p, pf::StartPressure) - pipeFloat(s, p, pf::EndPressure));
+     }},
+};
+static_assert(std::size(PipeColumns) == PipeGridColumns, "one entry per column of the pipe grid");
+constexpr bool pipeColumnsInOrder() {
+    for (int c = 0; c < PipeGridColumns; ++c)
+        if (PipeColumns[c].name != c) return false;
+    return true;
+}
+static_assert(pipeColumnsInOrder(), "each pipe grid column stands at the place its name gives");
+
 std::vector<std::string> pipeCells(const Session& s, int p) {
-    auto f = [&s, p](int col) { return s.net.PipeFloats(p, col); };
-    auto n = [&s, p](int col) { return s.net.PipeInts(p, col); };
-    return {
-        std::to_string(n(pi::StartNode)),
-        std::to_string(n(pi::EndNode)),
-        std::to_string(n(pi::NominalSize)),
-        pipeTypeText(s, n(pi::PipeType)),
-        FormatFlow(f(pf::PipeFlow)),
-        formatLocalFixed(f(pf::Velocity), 2),
-        formatLocalFixed(f(pf::TotalLength), 3),
-        FormatPressure(std::fabs(f(pf::FrictionDrop))),
-        regionalFixed3(f(pf::StaticHead)),
-        FormatPressure(f(pf::StartPressure)),
-        FormatPressure(f(pf::EndPressure)),
-        FormatPressure(f(pf::StartPressure) - f(pf::EndPressure)),
-    };
+    std::vector<std::string> row;
+    for (const PipeColumn& c : PipeColumns) row.push_back(c.cell(s, p));
+    return row;
 }
 
 void shapeGrid(FlexGrid& g, int columns, int dataRows) {
@@ -126,10 +160,12 @@ std::vector<std::vector<std::string>> headGridHeader() {
 }
 
 std::vector<std::vector<std::string>> pipeGridHeader() {
-    return {{"Start", "End", "Size", "Pipe", "Flow", "Velocity", "Equv Length", "Pressure Drop", "Static",
-             "Start Pressuer", "End Pressure", "Total Pressuer"},
-            {"Node", "Node", "mm", "Type", FlowUnitLabel(), "m/sec", "m", PressureUnitLabel(), "m",
-             PressureUnitLabel(), PressureUnitLabel(), "Drop (Bar)"}};
+    std::vector<std::vector<std::string>> rows(SummaryHeaderRows);
+    for (const PipeColumn& c : PipeColumns) {
+        rows[0].push_back(c.top);
+        rows[1].push_back(c.unit ? c.unit() : c.bottom);
+    }
+    return rows;
 }
 
 std::vector<std::vector<std::string>> headGridRows(const Session& s) {
@@ -242,6 +278,8 @@ void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& 
     printer.Header(2, fileLabel + fileText, areaText, "", fileLabel.size());
     printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateText());
     printer.Footer(2, webAddress, "", "Page: <pg>");
+    // Figures of a network not calculated as it stands are no results.
+    if (!resultsExist(s)) printer.setWaterMake(NotCalculatedMark);
     printer.PrintGrid(kind.prefix, "");
 }
 

@@ -26,7 +26,8 @@ namespace hg {
 inline constexpr int Node = 0, Code = 1, Size = 2, KFactor = 3, Flow = 4, Area = 5, ReqdDensity = 6,
                      ActualDensity = 7, MinPressure = 8, ActualPressure = 9, Height = 10;
 }
-// Columns of the pipe grid.
+// Columns of the pipe grid (the table of its columns, with their header
+// rows and cells, is in summary_grids.cpp and follows these names).
 namespace pg {
 inline constexpr int StartNode = 0, EndNode = 1, Size = 2, PipeType = 3, Flow = 4, Velocity = 5, EquivLength = 6,
                      PressureDrop = 7, Static = 8, StartPressure = 9, EndPressure = 10, TotalDrop = 11;
@@ -83,7 +84,8 @@ inline const SummaryGridPrint PipeGridPrint{"Pipe Data", "PD-"};
 // company name; line 2 the project file (its short form beyond 30
 // characters) and the area reference; footer line 1 the version and today's
 // date, line 2 the maker's web address and the page number; then the grid
-// through cPrintFlexGrid. Raises what Init, Header or Footer raise.
+// through cPrintFlexGrid, marked "NOT CALCULATED" across every page while the
+// project is not calculated as it stands. Raises what Init, Header or Footer raise.
 void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& kind, const std::string& webAddress);
 // The texts of header line 2.
 std::string gridPrintFileText(const Session& s);

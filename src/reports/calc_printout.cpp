@@ -7,12 +7,14 @@
 #include <ctime>
 #include <memory>
 
+#include "calculation/calc_results.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/print_engine.h"
+#include "platform/print_host.h"
 #include "platform/text_wrap.h"
 #include "platform/uihost.h"
 #include "reports/calc_printout_run.h"
@@ -113,9 +115,63 @@ void copies(Run& r) {
 
 } // namespace
 
-void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* given) {
+namespace {
+
+// The pages of a printout whose figures are no results carry the mark,
+// behind whatever the page holds.
+class NotCalculatedPages final : public ForwardingPrintSurface {
+public:
+    using ForwardingPrintSurface::ForwardingPrintSurface;
+    void printLine(const std::string& text) override {
+        mark();
+        ForwardingPrintSurface::printLine(text);
+    }
+    void drawText(double x, double y, const std::string& text, TextAlign align, std::uint32_t colour) override {
+        mark();
+        ForwardingPrintSurface::drawText(x, y, text, align, colour);
+    }
+    void drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour) override {
+        mark();
+        ForwardingPrintSurface::drawLine(x1, y1, x2, y2, colour);
+    }
+    void drawRect(double x1, double y1, double x2, double y2, std::uint32_t colour) override {
+        mark();
+        ForwardingPrintSurface::drawRect(x1, y1, x2, y2, colour);
+    }
+    void drawCircle(double x, double y, double radius, std::uint32_t colour) override {
+        mark();
+        ForwardingPrintSurface::drawCircle(x, y, radius, colour);
+    }
+    void drawImage(double x, double y, double widthCm, double heightCm, const std::uint32_t* pixels, int pixelWidth,
+                   int pixelHeight) override {
+        mark();
+        ForwardingPrintSurface::drawImage(x, y, widthCm, heightCm, pixels, pixelWidth, pixelHeight);
+    }
+    void newPage() override {
+        ForwardingPrintSurface::newPage();
+        marked_ = false;
+    }
+
+private:
+    void mark() {
+        if (marked_) return;
+        marked_ = true;
+        drawWatermark(NotCalculatedMark, NotCalculatedColour);
+    }
+    bool marked_ = false;
+};
+
+enum class RunEnd { Printed, Stopped, FileNotWritten };
+
+// One pass of the printout on the given printer, or on the program's
+// printer (pdfChosen: a PDF file the user chose in place of the first one).
+// FileNotWritten: the printout is whole but its PDF file could not be
+// written; pdfFile names it and failure says why.
+RunEnd printOnce(Session& s, CalcPrintoutWindows* windows, PrintSurface* given, const std::string& pdfChosen,
+                 std::string& pdfFile, std::string& failure) {
     auto& I = s.IntVars;
     std::unique_ptr<PrintSurface> owned;
+    std::unique_ptr<PrintSurface> marked;
     PrintSurface* printer = given;
     std::string partLabel = "print setup";
     BusyPointer busy(ui(s));
@@ -132,13 +188,22 @@ void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* giv
         I[iv::CancelRequested] = 0;
         s.sd[sdv::PrintHeaderTexts + 1] = timeOfDay();
         if (!printer) {
-            owned = openProgramPrinter(s, printoutPdfPath(s));
+            if (pdfChosen.empty()) {
+                owned = openProgramPrinter(s, printoutPdfPath(s), &pdfFile);
+            } else {
+                owned = openPdfPrinter(s, pdfChosen, true);
+                pdfFile = pdfChosen;
+            }
             if (!owned) { // the PDF file name was not given: nothing to print on
                 leave();
                 app(s).setViewMode();
-                return;
+                return RunEnd::Stopped;
             }
             printer = owned.get();
+        }
+        if (!resultsExist(s)) {
+            marked = std::make_unique<NotCalculatedPages>(*printer);
+            printer = marked.get();
         }
         if (windows) {
             windows->showProgress(s);
@@ -163,7 +228,7 @@ void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* giv
         }
         leave();
         app(s).setViewMode();
-        return;
+        return RunEnd::Stopped;
     } catch (const std::exception& e) {
         int number = errorNumber(e);
         if (number == 0 && dynamic_cast<const PrintEngineError*>(&e)) number = 482; // the printer's own error
@@ -178,18 +243,48 @@ void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* giv
                "Error" + numText((long long)number) + " at line" + numText(0LL) + " in " + partLabel + " part");
         app(s).setStatusText(1, "");
         app(s).setViewMode();
-        return;
+        return RunEnd::Stopped;
     }
 
     leave();
     try {
         printer->endDoc();
     } catch (const std::exception& e) {
+        if (!pdfFile.empty()) {
+            failure = errorDescription(e);
+            return RunEnd::FileNotWritten;
+        }
         msgBox(s, "Cannot complete printout", MsgButtons::OK, MsgIcon::Critical,
                "Error" + numText((long long)errorNumber(e)) + " at line" + numText(0LL) + " in print setup part");
         app(s).setStatusText(1, "");
         app(s).setViewMode();
-        return;
+        return RunEnd::Stopped;
+    }
+    return RunEnd::Printed;
+}
+
+} // namespace
+
+void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* given) {
+    auto& I = s.IntVars;
+    std::string pdfChosen;
+    for (;;) {
+        std::string pdfFile, failure;
+        const RunEnd end = printOnce(s, windows, given, pdfChosen, pdfFile, failure);
+        if (end == RunEnd::Stopped) return;
+        if (end == RunEnd::Printed) break;
+        // The file could not be written (a folder gone or read-only, a full
+        // disk): the user learns which file and why, and may print into
+        // another.
+        msgBox(s, failure + s.NewLine + s.NewLine + "Choose another place for the printout.", MsgButtons::OK,
+               MsgIcon::Exclamation, "Cannot complete printout");
+        const std::optional<std::string> other = printHostOr(s.hosts.print).askPdfFileName(pdfFile);
+        if (!other || other->empty()) {
+            app(s).setStatusText(1, "");
+            app(s).setViewMode();
+            return;
+        }
+        pdfChosen = *other;
     }
     ++I[iv::PrintoutCount];
     ui(s).yield();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "calculation/calc_results.h"
 #include "core/app_services.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -164,6 +165,8 @@ public:
     void run(const FullReportTexts& t) {
         trap_(4, [&] {
             e_.SetOutputFile(t.pdfFile);
+            // Figures of a network not calculated as it stands are no results.
+            if (!resultsExist(s_)) e_.SetWatermark(NotCalculatedMark, NotCalculatedColour, "", false, 0);
             e_.SetSwitchA(false);
             app(s_).setStatusText(1, "Printing...");
         });

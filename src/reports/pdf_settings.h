@@ -71,8 +71,15 @@ std::string currentPrinterName(Session& s);
 // otherwise the file name is asked for first, starting from the report's own
 // file or, for a report without one, in the folder of "outputfile", so that
 // one report never replaces another's file unasked (nullptr when the user
-// cancels the question). The file is opened when the document ends and
-// "ViewPDF" is "1". Throws PrintEngineError when no printer can be opened.
-std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& reportFile = std::string());
+// cancels the question). The report's own file, when it is there but not as
+// this report last wrote it in this run, is replaced only when the user says
+// so (No asks for another file, Cancel prints nothing). The file is opened
+// when the document ends and "ViewPDF" is "1"; pdfFile, when given, learns
+// the file. Throws PrintEngineError when no printer can be opened.
+std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& reportFile = std::string(),
+                                                 std::string* pdfFile = nullptr);
+// The PDF printer writing the given file (opened when written and "ViewPDF"
+// is "1"); reportsOwn: the file is the printing report's own.
+std::unique_ptr<PrintSurface> openPdfPrinter(Session& s, const std::string& file, bool reportsOwn);
 
 } // namespace qor

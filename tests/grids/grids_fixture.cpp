@@ -33,6 +33,7 @@ GridSession::GridSession() : session(std::make_unique<Session>()) {
     };
     s().sd[sdv::ProductTitle] = "QOR";
     s().VersionText = "2.4.1";
+    s().IntVars[iv::CalcState] = 3; // the rows the tests write are a calculation's results
     s().sd[sdv::UserCompanyName] = "Acme Sprinklers Ltd";
     s().FloatVars[fv::MinVelocity] = 0;
     s().FloatVars[fv::MaxVelocity] = 6;

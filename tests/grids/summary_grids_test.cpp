@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "grids/summary_grids.h"
 #include "grids_fixture.h"
+#include "platform/print_engine.h"
 
 namespace qor::test {
 namespace {
@@ -251,6 +252,60 @@ TEST(SummaryGrids, PrintedWithTheProjectInTheHeaderLines) {
     s.sd[sdv::ProjectFilePath] = "/jobs/abcdefghijklmnopqrst.QOR";
     ASSERT_EQ(s.sd[sdv::ProjectFilePath].size(), 30u);
     EXPECT_EQ(gridPrintFileText(s), s.sd[sdv::ProjectFilePath]);
+}
+
+// A long project path in a grid printout's header keeps its start and its
+// file name, "…" standing for the folders between, and no part of a header
+// line runs into another: a gap stays between them.
+TEST(SummaryGrids, AGridPrintoutShortensTheFilePathInTheMiddleAndKeepsTheLinePartsApart) {
+    GridSession env;
+    Session& s = env.s();
+    headNetwork(env);
+    s.ProjectLines[hl::ProjectName] = "Mill Lane Warehouse, racking extension for the second phase of the works";
+    s.ProjectLines[hl::AreaReference] = "Area 2 racking";
+    s.sd[sdv::ProjectFilePath] =
+        "/home/designer/projects/2024/Mill Lane Warehouse/Phase 2 extension/racking area B/issue C/Site A.QOR";
+    printSummaryGrid(s, headSummaryGrid(s), HeadGridPrint, "www.morvex.example");
+    ASSERT_EQ(env.printer.shown.size(), 1u);
+    const PrintDocument& d = env.printer.shown[0];
+
+    struct Box {
+        std::string text;
+        int left, right, y;
+    };
+    std::vector<Box> header;
+    std::string file;
+    int fileY = -1, titleY = -1;
+    for (const PrintItem& it : d.pages[0].items) {
+        if (it.kind != PrintItem::Kind::Text) continue;
+        if (it.text.rfind("File : ", 0) == 0) {
+            file = it.text;
+            fileY = it.y;
+        }
+        if (it.text == HeadGridPrint.title) titleY = it.y;
+        PrintEngine m;
+        m.SetFontName(it.font.name);
+        m.SetFontSize(it.font.points);
+        m.SetFontBold(it.font.bold);
+        const int w = m.TextWidth(it.text);
+        const int left = it.align == 0 ? it.x : it.align == 1 ? it.x - w : it.x - w / 2;
+        header.push_back({it.text, left, left + w, it.y});
+    }
+    ASSERT_GE(fileY, 0);
+    ASSERT_GE(titleY, 0);
+    EXPECT_EQ(file.rfind("File : /home/", 0), 0u) << file;
+    EXPECT_NE(file.find("\x85/Site A.QOR"), std::string::npos) << file;
+    EXPECT_LT(file.size(), std::string("File : ").size() + s.sd[sdv::ProjectFilePath].size());
+
+    const int gap = TwipsPerCm / 3;
+    int pairs = 0;
+    for (const Box& a : header)
+        for (const Box& b : header) {
+            if (&a == &b || a.y != b.y || (a.y != fileY && a.y != titleY) || a.left > b.left) continue;
+            ++pairs;
+            EXPECT_GE(b.left - a.right, gap) << "'" << a.text << "' and '" << b.text << "'";
+        }
+    EXPECT_GE(pairs, 3); // title with name and company, path with area
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -53,6 +54,7 @@ protected:
         I[iv::PrintView] = 0;
         I[iv::PrintCopies] = 1;
         I[iv::ViewKind] = 1;
+        I[iv::CalcState] = 3; // the tables hold the results of a calculation
         network(12);
         base_ = std::make_unique<Session>(*s);
     }
@@ -589,6 +591,36 @@ TEST_F(CalcPrintout, RunCompletesCountsAndTellsOnce) {
     EXPECT_EQ(services.viewModes, 2);
     EXPECT_EQ(ui.host.busyDepth, 0);
     EXPECT_EQ(s->sd[sdv::ProgressCaption], "Printing in progress");
+}
+
+// Until the network as it stands is calculated the tables hold no results:
+// every page of the printout, the drawing page too, carries the mark behind
+// what it holds; the printout is otherwise the same.
+TEST_F(CalcPrintout, EveryPageOfAPrintoutWithoutResultsIsMarkedNotCalculated) {
+    std::vector<std::vector<std::size_t>> lines; // texts on each page
+    for (int state : {3, 2, 1}) {
+        SCOPED_TRACE(state);
+        reset();
+        s->IntVars[iv::CalcState] = state;
+        s->IntVars[iv::PrintView] = 1;
+        s->IntVars[iv::PrintCopies] = 2;
+        print();
+        ASSERT_EQ(page.items.size(), 8u);
+        for (const auto& P : page.items) {
+            const auto marks = std::count_if(P.begin(), P.end(), [](const Item& it) { return it.kind == Kind::Watermark; });
+            if (state == 3) {
+                EXPECT_EQ(marks, 0);
+                continue;
+            }
+            EXPECT_EQ(marks, 1);
+            EXPECT_EQ(P.front().kind, Kind::Watermark); // behind everything else
+            EXPECT_EQ(P.front().text, "NOT CALCULATED");
+        }
+        lines.emplace_back();
+        for (const auto& P : page.pages) lines.back().push_back(P.size());
+    }
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], lines[0]);
 }
 
 TEST_F(CalcPrintout, CopiesPartsAndPageNumbers) {

@@ -17,7 +17,10 @@ void frmHeadRpt::Form_Load() {
         LoadFormPos(s_, this);
         gridHelper().Init(grid_);
     });
-    trapStep(s_, object_, p, 2, [&] { printButtonRule(); });
+    trapStep(s_, object_, p, 2, [&] {
+        printButtonRule();
+        notCalculatedRule();
+    });
     grid_.setRedraw(false);
     fillHeadGrid(s_, grid_); // reports its own failing cells
     grid_.setRedraw(true);

@@ -19,7 +19,10 @@ frmPipeRpt::frmPipeRpt(Session& s, std::string webAddress, QWidget* parent)
 void frmPipeRpt::Form_Load() {
     StepTrap trap(s_, "Form_Load");
     trap.step(1, [&] { gridHelper().Init(grid_); });
-    trap.step(2, [&] { printButtonRule(); });
+    trap.step(2, [&] {
+        printButtonRule();
+        notCalculatedRule();
+    });
     trap.step(3, [&] {
         grid_.setRedraw(false);
         fillPipeGrid(s_, grid_);

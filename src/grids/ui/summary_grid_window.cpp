@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
+#include "calculation/calc_results.h"
 #include "core/error_log.h"
 #include "core/session.h"
 #include "platform/ui/flex_grid_view.h"
@@ -54,6 +56,11 @@ SummaryGridWindow::SummaryGridWindow(Session& s, const char* name, const char* c
     cmdPrint = new QPushButton("Print", this);
     cmdPrint->setObjectName("cmdPrint");
     cmdPrint->setGeometry(8, 6, 90, 28);
+    lblNotCalculated = new QLabel("Not calculated: these figures are not results of a calculation", this);
+    lblNotCalculated->setObjectName("lblNotCalculated");
+    lblNotCalculated->setStyleSheet("color: red; font-weight: bold;");
+    lblNotCalculated->setGeometry(110, 6, 520, 28);
+    lblNotCalculated->hide();
     FlexGrid = new FlexGridView(grid_, this);
     FlexGrid->setObjectName("FlexGrid");
     FlexGrid->setGeometry(0, SummaryGridTopPx, 600, 360);
@@ -74,6 +81,15 @@ void SummaryGridWindow::printButtonRule() {
     if (!s_.LocalPrinterOn) return;
     cmdPrint->hide();
     FlexGrid->move(FlexGrid->x(), 0);
+}
+
+void SummaryGridWindow::notCalculatedRule() {
+    if (resultsExist(s_)) return;
+    lblNotCalculated->show();
+    if (s_.LocalPrinterOn) {
+        lblNotCalculated->move(8, lblNotCalculated->y());
+        FlexGrid->move(FlexGrid->x(), SummaryGridTopPx);
+    }
 }
 
 void SummaryGridWindow::posGrid(bool centre) {

@@ -11,6 +11,7 @@
 #include "grids/summary_grids.h"
 #include "platform/flex_grid.h"
 
+class QLabel;
 class QPushButton;
 
 namespace qor {
@@ -27,6 +28,9 @@ public:
     ~SummaryGridWindow() override;
 
     QPushButton* cmdPrint = nullptr;
+    // Shown while the project is not calculated as it stands: the figures
+    // are then no results.
+    QLabel* lblNotCalculated = nullptr;
     FlexGridView* FlexGrid = nullptr;
 
     qor::FlexGrid& grid() { return grid_; }
@@ -49,6 +53,9 @@ protected:
     // The Print button rule: hidden, and the grid at the top, when the
     // local printer setting is on.
     void printButtonRule();
+    // The notice over the grid while the tables hold no results; it keeps
+    // the grid below it when the Print button is hidden.
+    void notCalculatedRule();
     // PosGrid on this window.
     void posGrid(bool centre);
 

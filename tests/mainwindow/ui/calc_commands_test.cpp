@@ -1,17 +1,25 @@
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "calculation/calc_run.h"
+#include "calculation/calculate_command.h"
 #include "core/format.h"
 #include "checker/checker.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
+#include "grids/ui/frm_head_rpt.h"
+#include "grids/ui/frm_pipe_rpt.h"
+#include "platform/ui/flex_grid_view.h"
 #include "projectfiles/project_reader.h"
+#include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "main_window_fixture.h"
@@ -158,4 +166,59 @@ TEST_F(CalcCommandsFixture, ResultGridsCloseWhenTheNetworkIsCheckedAgain) {
     ASSERT_TRUE(readin(s, project("Other.QOR").string()));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(open("frmHeadRpt"), 0);
+}
+
+// A project opened and not yet calculated has no results. Reports >
+// Calculation Report (Ctrl+F1), Heads summary (Ctrl+F3) and Pipes summary
+// (Ctrl+F4) still show the tables as they stand, but say plainly that they
+// are not calculated: across every page of the report and of the grids'
+// printouts, and above each grid. Once calculated they say nothing of it.
+TEST_F(CalcCommandsFixture, ResultReportsOfAProjectNotCalculatedSaySo) {
+    test::RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    ui.host.allowUnscripted = true;
+    s.ProjectLines[hl::WaterSupply] = "None";
+    auto grid = [](const char* name) -> SummaryGridWindow* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top->isVisible()) return qobject_cast<SummaryGridWindow*>(top);
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool calculate;
+        std::string mark;
+    };
+    for (const Case& c : {Case{"opened, not calculated", false, "NOT CALCULATED"}, Case{"calculated", true, ""}}) {
+        SCOPED_TRACE(c.what);
+        if (c.calculate) {
+            ASSERT_TRUE(calculateCommand(s).ran);
+            ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+        } else {
+            ASSERT_EQ(s.IntVars[iv::CalcState], 2);
+        }
+        printer.shown.clear();
+        w->click("mnuCalcuationReport");
+        ASSERT_EQ(printer.shown.size(), 1u);
+        EXPECT_EQ(printer.shown[0].watermark, c.mark);
+        EXPECT_FALSE(printer.shown[0].pages.empty());
+
+        w->click("Dheads");
+        w->click("Dpipes");
+        for (const char* name : {"frmHeadRpt", "frmPipeRpt"}) {
+            SCOPED_TRACE(name);
+            SummaryGridWindow* g = grid(name);
+            ASSERT_NE(g, nullptr);
+            EXPECT_GT(g->grid().Rows(), 2); // the rows are shown all the same
+            EXPECT_EQ(g->lblNotCalculated->isVisible(), !c.mark.empty());
+            if (!c.mark.empty()) {
+                EXPECT_LE(g->lblNotCalculated->geometry().bottom(), g->FlexGrid->geometry().top());
+            }
+            printer.shown.clear();
+            QTest::mouseClick(g->cmdPrint, Qt::LeftButton);
+            ASSERT_EQ(printer.shown.size(), 1u);
+            EXPECT_EQ(printer.shown[0].watermark, c.mark);
+            g->close();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

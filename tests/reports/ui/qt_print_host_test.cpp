@@ -6,13 +6,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cshell.h"
+#include "reports/full_report.h"
 #include "reports/pdf_settings.h"
 #include "reports/ui/calc_printout_windows.h"
+#include "reports/ui/frm_print_preview.h"
 #include "reports/ui/qorf12.h"
 #include "reports/ui/qt_print_host.h"
 #include "reports_fixture.h"
@@ -20,6 +26,31 @@
 
 namespace qor::test {
 namespace {
+
+// The program's print host writing real PDF files, with the file question
+// answered and the previews recorded by the test.
+class AnsweringPrintHost final : public PrintHost {
+public:
+    explicit AnsweringPrintHost(Session& s) : real_(s, [](const ShellRequest&) { return shellCode::Ok; }) {}
+    std::vector<std::string> asked;                 // suggested names asked about
+    std::deque<std::optional<std::string>> answers; // replies (none left: the suggestion)
+    std::vector<PrintDocument> shown;
+
+    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override {
+        return real_.openPrinter(printer, pdfFile);
+    }
+    std::optional<std::string> askPdfFileName(const std::string& suggested) override {
+        asked.push_back(suggested);
+        if (answers.empty()) return suggested;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
+
+private:
+    QtPrintHost real_;
+};
 
 class ProgramPrintHost : public ReportsTest {
 protected:
@@ -67,6 +98,133 @@ TEST_F(ProgramPrintHost, APdfNoProgramOpensIsNamedAsWritten) {
             EXPECT_EQ(m.text.find("in QOR."), std::string::npos) << m.text;
             EXPECT_EQ(m.title, "PDF file");
         }
+    }
+}
+
+// The full calculation report and the calculation printout both name their
+// PDF "FR-" and the project's name. The printout writes its file unasked only
+// as it left it itself; a file another report wrote there is replaced only
+// when the user says so, No choosing another file and Cancel printing
+// nothing.
+TEST_F(ProgramPrintHost, ThePrintoutAsksBeforeReplacingThePdfTheFullReportWrote) {
+    AnsweringPrintHost host(*s);
+    s->hosts.print = &host;
+    s->IntVars[iv::PrintDoneShown] = 1;
+    const std::filesystem::path pdf = tmp.path() / "jobs" / "FR-site.pdf";
+    auto fullReportPdf = [&] {
+        fullReport(*s);
+        ASSERT_FALSE(host.shown.empty());
+        frmPrintPreview preview(*s, host.shown.back());
+        QTest::mouseClick(preview.cmdPDF, Qt::LeftButton); // saved under the name it suggests
+        ASSERT_EQ(host.asked.back(), pdf.string());
+    };
+    // A file written anew takes the place of the old one under its name.
+    auto written = [&] {
+        struct stat st {};
+        ::stat(pdf.c_str(), &st);
+        return std::make_pair(readFile(pdf), st.st_ino);
+    };
+    auto questions = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : ui.host.messages)
+            if (m.title == "PDF file") out.push_back(m.text);
+        return out;
+    };
+    fullReportPdf();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    struct Case {
+        const char* what;
+        std::optional<MsgReply> reply; // nullopt: no question expected
+        std::optional<std::string> answer;
+        bool replaced;
+        std::filesystem::path other; // a file chosen instead
+    };
+    const std::vector<Case> cases = {
+        {"Cancel prints nothing", MsgReply::Cancel, std::nullopt, false, {}},
+        {"No chooses another file", MsgReply::No, (tmp.path() / "jobs" / "printout.pdf").string(), false,
+         tmp.path() / "jobs" / "printout.pdf"},
+        {"Yes replaces it", MsgReply::Yes, std::nullopt, true, {}},
+        {"the printout's own file is replaced unasked", std::nullopt, std::nullopt, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = written();
+        ui.host.clear();
+        if (c.reply) ui.host.replies.push_back(*c.reply);
+        host.asked.clear();
+        if (c.answer) host.answers = {c.answer};
+        QORF12 w(*s, [](Session& ss) { runCalcPrintout(ss); });
+        w.show();
+        QTest::mouseClick(w.cmdPDF, Qt::LeftButton);
+        const auto q = questions();
+        if (c.reply) {
+            ASSERT_EQ(q.size(), 1u);
+            EXPECT_NE(q[0].find(pdf.string()), std::string::npos) << q[0];
+        } else {
+            EXPECT_TRUE(q.empty());
+        }
+        EXPECT_EQ(written() != before, c.replaced);
+        EXPECT_EQ(host.asked.size(), c.other.empty() ? 0u : 1u);
+        if (!c.other.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.other));
+        }
+    }
+
+    // The full report writes the file again: the next printout asks again.
+    fullReportPdf();
+    ui.host.clear();
+    ui.host.replies.push_back(MsgReply::Cancel);
+    const auto report = written();
+    QORF12 w(*s, [](Session& ss) { runCalcPrintout(ss); });
+    w.show();
+    QTest::mouseClick(w.cmdPDF, Qt::LeftButton);
+    EXPECT_EQ(questions().size(), 1u);
+    EXPECT_EQ(written(), report);
+}
+
+// A PDF printout into a folder that is gone, or whose folder is a file: the
+// user learns the file and the cause, not an error number, and is offered
+// another place; the printout written there is complete and counted, and
+// without a place chosen nothing is.
+TEST_F(ProgramPrintHost, APdfThatCannotBeWrittenIsNamedWithItsCauseAndAnotherPlaceOffered) {
+    AnsweringPrintHost host(*s);
+    s->hosts.print = &host;
+    s->IntVars[iv::PrintDoneShown] = 1;
+    writeFile(tmp.path() / "afile", "not a folder\n");
+    struct Case {
+        const char* what;
+        std::filesystem::path project;
+        std::optional<std::string> answer;
+    };
+    const std::string elsewhere = (tmp.path() / "jobs" / "elsewhere.pdf").string();
+    const std::vector<Case> cases = {
+        {"a folder deleted, another place chosen", tmp.path() / "gone" / "site.QOR", elsewhere},
+        {"a folder deleted, no place chosen", tmp.path() / "gone" / "site.QOR", std::nullopt},
+        {"a folder that is a file, another place chosen", tmp.path() / "afile" / "site.QOR", elsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(elsewhere);
+        s->sd[sdv::ProjectFilePath] = c.project.string();
+        const std::string pdf = (c.project.parent_path() / "FR-site.pdf").string();
+        const int counted = s->IntVars[iv::PrintoutCount];
+        ui.host.clear();
+        host.asked.clear();
+        host.answers = {c.answer};
+        QORF12 w(*s, [](Session& ss) { runCalcPrintout(ss); });
+        w.show();
+        QTest::mouseClick(w.cmdPDF, Qt::LeftButton);
+
+        ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.texts().front();
+        const MessageRequest& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Cannot complete printout");
+        const std::string lead = "The PDF file could not be written to " + pdf + ": ";
+        EXPECT_EQ(m.text.rfind(lead, 0), 0u) << m.text;
+        EXPECT_GT(m.text.find("\r\n", lead.size()), lead.size()) << "no cause in " << m.text;
+        EXPECT_EQ(host.asked, std::vector<std::string>{pdf});
+        EXPECT_EQ(std::filesystem::exists(elsewhere), c.answer.has_value());
+        EXPECT_EQ(s->IntVars[iv::PrintoutCount], counted + (c.answer ? 1 : 0));
     }
 }
 
