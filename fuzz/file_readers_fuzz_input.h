@@ -16,12 +16,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "core/app_settings.h"
 #include "platform/errors.h"
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/session.h"
+#include "core/startup_defaults.h"
 #include "platform/paths.h"
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/project_file.h"
@@ -29,18 +31,37 @@
 
 namespace qor::fuzz {
 
+// The fuzz targets keep their scratch folder in memory (/dev/shm, where the
+// machine has it): the readers write and sync what they read back, and on a
+// disk every sync costs more than the input itself. Called from each
+// target's LLVMFuzzerInitialize; QOR_FUZZ_SCRATCH set by hand wins.
+inline void scratchInMemory() {
+    if (::access("/dev/shm", W_OK) == 0) ::setenv("QOR_FUZZ_SCRATCH", "/dev/shm", 0);
+}
+
 // A folder of this process for the files the readers open, with the program
 // folder, the configuration folder and the data folder (where replaced
-// backups go to the trash) inside it, all set for every input. The error log there is
-// removed now and then so that a long run does not fill the disk.
+// backups go to the trash) inside it, all set for every input: under
+// QOR_FUZZ_SCRATCH, else TMPDIR, else /tmp, and removed when the process
+// ends. The error log there is removed now and then so that a long run does
+// not fill it.
 inline const std::string& scratch() {
     static const std::string folder = [] {
-        const char* base = std::getenv("TMPDIR");
+        const char* base = std::getenv("QOR_FUZZ_SCRATCH");
+        if (!base || !*base) base = std::getenv("TMPDIR");
         std::string f = std::string(base && *base ? base : "/tmp") + "/qor-fuzz-" + std::to_string(::getpid());
         std::filesystem::create_directories(f + "/prog/pipedata");
         std::filesystem::create_directories(f + "/config/QOR");
         return f;
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch(), ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1); // the trash of replaced backups
     static int runs = 0;
@@ -129,15 +150,33 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
     }
 }
 
+// What the last-state reader fills, back at the start-up defaults it is
+// read over (the limits a file without a "CALC=" block leaves as they are).
+inline void clearLastState(Session& s) {
+    static const auto defaults = [] {
+        Session d;
+        StartUpfrm(d);
+        return std::make_tuple(d.IntVars, d.FloatVars, d.sd);
+    }();
+    std::tie(s.IntVars, s.FloatVars, s.sd) = defaults;
+    for (auto& r : s.HeadCodeTable) r.clear();
+    s.WaterSupplyPoints = {};
+    s.WaterSupplyNames = {};
+}
+
 // The last-state file's text into a session, written as the program writes
-// it at the end of a run, and read again.
+// it at the end of a run, and read again. The two sessions are made once and
+// emptied for each input: a session's tables are megabytes, and making them
+// anew for every input cost more than the reading itself.
 inline void runLastStateInput(const uint8_t* data, size_t size) {
     scratch();
-    auto s = fuzzSession();
-    readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
+    static const std::unique_ptr<Session> s = fuzzSession(), t = fuzzSession();
+    clearLastState(*s);
+    const std::string fault = readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
     const std::string text = lastStateText(*s, "10:00", "01/01/2026");
-    auto t = fuzzSession();
-    readLastStateText(*t, text);
+    clearLastState(*t);
+    // A file that was read is written so that it reads again, whole.
+    if (!readLastStateText(*t, text).empty() && fault.empty()) std::abort();
     if (t->IntVars[iv::WaterSupplyCount] != s->IntVars[iv::WaterSupplyCount]) std::abort();
 }
 
