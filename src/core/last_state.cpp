@@ -161,14 +161,22 @@ public:
                 (v == 0 && !zeroWritten))
                 tooLarge(t);
         }
-        if (v < r.low || v > r.high)
-            throw Fault{"line " + std::to_string(next_) + " holds the " + r.what + " " + shown(t) + ", outside " +
-                        strNum(r.low) + " to " + strNum(r.high) + r.unit + inContext()};
-        return v;
+        return within(v, t, r);
     }
     // A number kept as a 16-bit whole number.
-    int int16(const std::string& text, const Range& r) { return int(toInt16(inRange(text, r))); }
-    int int16(const Range& r) { return int16(field(), r); }
+    int int16(const Range& r) { return int(toInt16(number(r))); }
+    // The number at the start of a line kept whole as text (the printout
+    // count), as a 16-bit whole number within its range.
+    int leadingInt16(const std::string& text, const Range& r) {
+        double v = 0;
+        try {
+            v = Val(text);
+        } catch (const QorError&) {
+            tooLarge(text);
+        }
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(text);
+        return int(toInt16(within(v, Trim(text), r)));
+    }
 
 private:
     std::vector<std::string> lines_;
@@ -179,6 +187,12 @@ private:
 
     std::string inContext() const { return context.empty() ? std::string() : " (" + context + ")"; }
     static std::string shown(const std::string& t) { return t.size() > 40 ? t.substr(0, 40) + "..." : t; }
+    double within(double v, const std::string& t, const Range& r) const {
+        if (v < r.low || v > r.high)
+            throw Fault{"line " + std::to_string(next_) + " holds the " + r.what + " " + shown(t) + ", outside " +
+                        strNum(r.low) + " to " + strNum(r.high) + r.unit + inContext()};
+        return v;
+    }
     [[noreturn]] void tooLarge(const std::string& t) const {
         throw Fault{"line " + std::to_string(next_) + " holds the number " + shown(t) +
                     ", beyond the range the program keeps" + inContext()};
@@ -221,7 +235,7 @@ LastStateImage parseLastState(const std::string& bytes) {
     img.project = in.needLine();
     img.date = in.needLine();
     img.countText = in.needLine();
-    img.count = in.int16(img.countText, PrintoutCountRange);
+    img.count = in.leadingInt16(img.countText, PrintoutCountRange);
     for (auto& k : img.kept) k = in.needLine();
 
     std::string l;

@@ -172,7 +172,6 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"a maximum velocity below 0", with(" 3 ", " -99999 "), "line 30 holds the maximum velocity -99999, outside 0 to 1000 m/s"},
         {"a minimum pipe size above 300 mm", with(" 25 ", " 400 "), "line 34 holds the minimum pipe size 400, outside 0 to 300 mm"},
         {"a sizing criterion of 4", with(" 2 \r\n", " 4 \r\n"), "line 35 holds the sizing criterion 4, outside 1 to 3"},
-        {"a printout count that is no number", with("\r\n7\r\n", "\r\nseven\r\n"), "line 4 holds \"seven\" where a number belongs"},
         {"a negative printout count", with("\r\n7\r\n", "\r\n-7\r\n"), "line 4 holds the printout count -7, outside 0 to 32767"},
     };
     const auto file = prog / "qorlast.txt";
