@@ -83,7 +83,7 @@ constexpr Range LimitRanges[6] = {
     {"maximum total loss", 0, 50, " bar"},               // sizing takes 0.5 to 50
     {"minimum pipe size", 0, 300, " mm"},
 };
-constexpr Range CriterionRange{"sizing criterion", 1, 3, ""};
+constexpr Range CriterionRange{"sizing criterion", 0, 3, ""}; // 0: none chosen yet
 constexpr Range FlowRange{"flow", 0, 99999, " L/min"};
 constexpr Range PressureRange{"pressure", 0, 300, " bar"};
 constexpr Range PumpAdjustmentRange{"pump adjustment", -1000, 1000, " m"};

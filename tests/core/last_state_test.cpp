@@ -171,7 +171,7 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
          "line 29 holds the minimum velocity -99999, outside -1000 to 1000 m/s (the \"CALC=\" block)"},
         {"a maximum velocity below 0", with(" 3 ", " -99999 "), "line 30 holds the maximum velocity -99999, outside 0 to 1000 m/s"},
         {"a minimum pipe size above 300 mm", with(" 25 ", " 400 "), "line 34 holds the minimum pipe size 400, outside 0 to 300 mm"},
-        {"a sizing criterion of 4", with(" 2 \r\n", " 4 \r\n"), "line 35 holds the sizing criterion 4, outside 1 to 3"},
+        {"a sizing criterion of 4", with(" 2 \r\n", " 4 \r\n"), "line 35 holds the sizing criterion 4, outside 0 to 3"},
         {"a negative printout count", with("\r\n7\r\n", "\r\n-7\r\n"), "line 4 holds the printout count -7, outside 0 to 32767"},
     };
     const auto file = prog / "qorlast.txt";
@@ -324,7 +324,8 @@ TEST_F(LastStateFixture, SomethingThatIsNoFileUnderItsNameIsNamedAndLeftAlone) {
         EXPECT_TRUE(ui.host.messages.empty());
         EXPECT_EQ(r.IntVars[iv::LastStateWritten], 1);
         EXPECT_FALSE(std::filesystem::exists(prog / "qorlast.txt.bad"));
-        EXPECT_FALSE(std::filesystem::is_regular_file(file));
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(file, ec));
     }
     std::filesystem::remove_all(file);
 }
