@@ -105,7 +105,7 @@ public:
     // nothing it could mean.
     double notNegative(double v, const char* what) const {
         if (v < 0)
-            throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the " + what + " " + Trim(num(v)) +
+            throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the " + what + " " + Trim(numText(v)) +
                               ", which cannot be below 0."};
         return v;
     }
@@ -116,7 +116,6 @@ private:
     bool atLineStart_ = true;
     size_t valueLine_ = 1;
 
-    static std::string num(double v) { return numText(v); }
     [[noreturn]] void outOfRange(std::string value) const {
         if (value.size() > 40) value = value.substr(0, 40) + "...";
         throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the number " + Trim(value) +
