@@ -73,11 +73,30 @@ inline const std::string& scratch() {
     return folder;
 }
 
-// A session whose program folder (and with it its logs) is the scratch one.
-inline std::unique_ptr<Session> fuzzSession() {
-    auto s = std::make_unique<Session>();
+// A session whose program folder (and with it its logs) is the scratch one:
+// one of two made once for the run and emptied for each input. A session's
+// tables are megabytes, and making them anew for every input cost more than
+// any reader's work. Emptied is what the readers fill: the registers, the
+// project lines and records, the supplies, the pipe data and the files
+// reported in this run.
+inline Session& fuzzSession(std::size_t which) {
+    static std::unique_ptr<Session> sessions[2];
+    auto& s = sessions[which];
+    if (!s) s = std::make_unique<Session>();
     s->ProgramFolder = scratch() + "/prog";
-    return s;
+    s->IntVars.fill(0);
+    s->FloatVars.fill(0);
+    for (auto& t : s->sd) t.clear();
+    for (auto& l : s->ProjectLines) l.clear();
+    for (auto& r : s->HeadCodeTable) r.clear();
+    s->WaterSupplyPoints = {};
+    s->WaterSupplyNames = {};
+    s->ProjectSupplyLine.clear();
+    s->pipeData = PipeDataTables{};
+    s->PdtFolder.clear();
+    s->logRun = {};
+    s->hosts.warningDialog = nullptr;
+    return *s;
 }
 
 inline void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
@@ -107,14 +126,14 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
     }
     const std::string file = dir + "/fuzz.QOR";
     writeBytes(file, data, size);
-    auto s = fuzzSession();
+    Session* s = &fuzzSession(0);
     s->sd[sdv::ProductTitle] = "QOR";
     const bool read = readin(*s, file, false);
     if (read != (p == ReadProblem::None) && img.version != 0) std::abort();
     if (!read) return;
     const std::string again = dir + "/again.QOR";
     if (!saveQorProj(*s, savemode::Version3, again)) std::abort();
-    auto t = fuzzSession();
+    Session* t = &fuzzSession(1);
     if (!readin(*t, again, false)) std::abort();
     // Everything up to the first "END" (all the checker reads) comes back;
     // "END" lines in a row are read with the line after them.
@@ -130,7 +149,7 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
 inline void runPipeDataInput(const uint8_t* data, size_t size) {
     const std::string dir = scratch();
     writeBytes(dir + "/prog/pipedata/FUZZ.PDT", data, size);
-    auto s = fuzzSession();
+    Session* s = &fuzzSession(0);
     s->PdtFolder = dir + "/prog/pipedata/";
     s->sd[sdv::PipeDataFolder] = dir + "/prog";
     s->sd[sdv::PipeDataHomeFolder] = dir + "/prog";
@@ -150,31 +169,27 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
     }
 }
 
-// What the last-state reader fills, back at the start-up defaults it is
-// read over (the limits a file without a "CALC=" block leaves as they are).
-inline void clearLastState(Session& s) {
+// A session at the start-up defaults the last-state file is read over (the
+// limits a file without a "CALC=" block leaves as they are).
+inline Session& lastStateSession(std::size_t which) {
     static const auto defaults = [] {
         Session d;
         StartUpfrm(d);
         return std::make_tuple(d.IntVars, d.FloatVars, d.sd);
     }();
+    Session& s = fuzzSession(which);
     std::tie(s.IntVars, s.FloatVars, s.sd) = defaults;
-    for (auto& r : s.HeadCodeTable) r.clear();
-    s.WaterSupplyPoints = {};
-    s.WaterSupplyNames = {};
+    return s;
 }
 
 // The last-state file's text into a session, written as the program writes
-// it at the end of a run, and read again. The two sessions are made once and
-// emptied for each input: a session's tables are megabytes, and making them
-// anew for every input cost more than the reading itself.
+// it at the end of a run, and read again.
 inline void runLastStateInput(const uint8_t* data, size_t size) {
     scratch();
-    static const std::unique_ptr<Session> s = fuzzSession(), t = fuzzSession();
-    clearLastState(*s);
+    Session* s = &lastStateSession(0);
     const std::string fault = readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
     const std::string text = lastStateText(*s, "10:00", "01/01/2026");
-    clearLastState(*t);
+    Session* t = &lastStateSession(1);
     // A file that was read is written so that it reads again, whole.
     if (!readLastStateText(*t, text).empty() && fault.empty()) std::abort();
     if (t->IntVars[iv::WaterSupplyCount] != s->IntVars[iv::WaterSupplyCount]) std::abort();
@@ -187,8 +202,7 @@ inline void runIniInput(const uint8_t* data, size_t size) {
     const std::string file = dir + "/fuzz.ini";
     writeBytes(file, data, size);
     trapped([&] {
-        const auto log = fuzzSession();
-        CIniFile ini(*log);
+        CIniFile ini(fuzzSession(0));
         ini.Init(file);
         std::vector<std::string> sections;
         ini.EnumerateAllSections(sections);
@@ -228,8 +242,7 @@ inline void runSettingsStoreInput(const uint8_t* data, size_t size) {
         for (const auto& k : keys) (void)st.GetSetting("MRU Files", k, SettingValue(std::string()));
         st.SaveSetting("Fuzz", "Number", 42);
         (void)st.GetSetting("Fuzz", "Number", SettingValue(std::int32_t{0}));
-        const auto s = fuzzSession();
-        (void)RuntimeSettingsStore::GetSetting(*s, "QOR", "Options", "PDT_folder", "/def/");
+        (void)RuntimeSettingsStore::GetSetting(fuzzSession(0), "QOR", "Options", "PDT_folder", "/def/");
     });
 }
 
