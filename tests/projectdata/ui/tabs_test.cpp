@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cerrno>
 
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/fluid_dialogs.h"
@@ -266,7 +267,8 @@ TEST_F(Tabs, LoadingALibraryThatAddsNoCodeLeavesTheProjectUnchanged) {
 }
 
 // A Load of a library that is not there, or of a folder under the chosen
-// name, says so in one message, and the project stays as it was.
+// name, says so in one message that names the file, and the project stays
+// as it was.
 TEST_F(Tabs, LoadingALibraryThatIsNotThereOrNoFileSaysSo) {
     open();
     const auto lib = jobs / "lib.hcl";
@@ -289,10 +291,19 @@ TEST_F(Tabs, LoadingALibraryThatIsNotThereOrNoFileSaysSo) {
         w->cmdLoad->click();
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_NE(ui.host.messages[0].text.find(c.says), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find(lib.string()), std::string::npos) << ui.host.messages[0].text;
         EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
         EXPECT_EQ(s.HeadCodeTable, codes);
         EXPECT_EQ(w->lstHeadCodes->count(), 1);
     }
+    // A library Save that cannot be written names the file as well.
+    std::filesystem::remove_all(lib);
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
+    ui.host.clear();
+    w->cmdSave->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find(lib.string()), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(lib));
 }
 
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
