@@ -16,12 +16,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "core/app_settings.h"
 #include "platform/errors.h"
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/session.h"
+#include "core/startup_defaults.h"
 #include "platform/paths.h"
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/project_file.h"
@@ -29,18 +31,37 @@
 
 namespace qor::fuzz {
 
+// The fuzz targets keep their scratch folder in memory (/dev/shm, where the
+// machine has it): the readers write and sync what they read back, and on a
+// disk every sync costs more than the input itself. Called from each
+// target's LLVMFuzzerInitialize; QOR_FUZZ_SCRATCH set by hand wins.
+inline void scratchInMemory() {
+    if (::access("/dev/shm", W_OK) == 0) ::setenv("QOR_FUZZ_SCRATCH", "/dev/shm", 0);
+}
+
 // A folder of this process for the files the readers open, with the program
 // folder, the configuration folder and the data folder (where replaced
-// backups go to the trash) inside it, all set for every input. The error log there is
-// removed now and then so that a long run does not fill the disk.
+// backups go to the trash) inside it, all set for every input: under
+// QOR_FUZZ_SCRATCH, else TMPDIR, else /tmp, and removed when the process
+// ends. The error log there is removed now and then so that a long run does
+// not fill it.
 inline const std::string& scratch() {
     static const std::string folder = [] {
-        const char* base = std::getenv("TMPDIR");
+        const char* base = std::getenv("QOR_FUZZ_SCRATCH");
+        if (!base || !*base) base = std::getenv("TMPDIR");
         std::string f = std::string(base && *base ? base : "/tmp") + "/qor-fuzz-" + std::to_string(::getpid());
         std::filesystem::create_directories(f + "/prog/pipedata");
         std::filesystem::create_directories(f + "/config/QOR");
         return f;
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch(), ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1); // the trash of replaced backups
     static int runs = 0;
@@ -52,11 +73,30 @@ inline const std::string& scratch() {
     return folder;
 }
 
-// A session whose program folder (and with it its logs) is the scratch one.
-inline std::unique_ptr<Session> fuzzSession() {
-    auto s = std::make_unique<Session>();
+// A session whose program folder (and with it its logs) is the scratch one:
+// one of two made once for the run and emptied for each input. A session's
+// tables are megabytes, and making them anew for every input cost more than
+// any reader's work. Emptied is what the readers fill: the registers, the
+// project lines and records, the supplies, the pipe data and the files
+// reported in this run.
+inline Session& fuzzSession(std::size_t which) {
+    static std::unique_ptr<Session> sessions[2];
+    auto& s = sessions[which];
+    if (!s) s = std::make_unique<Session>();
     s->ProgramFolder = scratch() + "/prog";
-    return s;
+    s->IntVars.fill(0);
+    s->FloatVars.fill(0);
+    for (auto& t : s->sd) t.clear();
+    for (auto& l : s->ProjectLines) l.clear();
+    for (auto& r : s->HeadCodeTable) r.clear();
+    s->WaterSupplyPoints = {};
+    s->WaterSupplyNames = {};
+    s->ProjectSupplyLine.clear();
+    s->pipeData = PipeDataTables{};
+    s->PdtFolder.clear();
+    s->logRun = {};
+    s->hosts.warningDialog = nullptr;
+    return *s;
 }
 
 inline void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
@@ -86,14 +126,14 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
     }
     const std::string file = dir + "/fuzz.QOR";
     writeBytes(file, data, size);
-    auto s = fuzzSession();
+    Session* s = &fuzzSession(0);
     s->sd[sdv::ProductTitle] = "QOR";
     const bool read = readin(*s, file, false);
     if (read != (p == ReadProblem::None) && img.version != 0) std::abort();
     if (!read) return;
     const std::string again = dir + "/again.QOR";
     if (!saveQorProj(*s, savemode::Version3, again)) std::abort();
-    auto t = fuzzSession();
+    Session* t = &fuzzSession(1);
     if (!readin(*t, again, false)) std::abort();
     // Everything up to the first "END" (all the checker reads) comes back;
     // "END" lines in a row are read with the line after them.
@@ -109,7 +149,7 @@ inline void runProjectFileInput(const uint8_t* data, size_t size) {
 inline void runPipeDataInput(const uint8_t* data, size_t size) {
     const std::string dir = scratch();
     writeBytes(dir + "/prog/pipedata/FUZZ.PDT", data, size);
-    auto s = fuzzSession();
+    Session* s = &fuzzSession(0);
     s->PdtFolder = dir + "/prog/pipedata/";
     s->sd[sdv::PipeDataFolder] = dir + "/prog";
     s->sd[sdv::PipeDataHomeFolder] = dir + "/prog";
@@ -129,15 +169,29 @@ inline void runPipeDataInput(const uint8_t* data, size_t size) {
     }
 }
 
+// A session at the start-up defaults the last-state file is read over (the
+// limits a file without a "CALC=" block leaves as they are).
+inline Session& lastStateSession(std::size_t which) {
+    static const auto defaults = [] {
+        Session d;
+        StartUpfrm(d);
+        return std::make_tuple(d.IntVars, d.FloatVars, d.sd);
+    }();
+    Session& s = fuzzSession(which);
+    std::tie(s.IntVars, s.FloatVars, s.sd) = defaults;
+    return s;
+}
+
 // The last-state file's text into a session, written as the program writes
 // it at the end of a run, and read again.
 inline void runLastStateInput(const uint8_t* data, size_t size) {
     scratch();
-    auto s = fuzzSession();
-    readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
+    Session* s = &lastStateSession(0);
+    const std::string fault = readLastStateText(*s, std::string(reinterpret_cast<const char*>(data), size));
     const std::string text = lastStateText(*s, "10:00", "01/01/2026");
-    auto t = fuzzSession();
-    readLastStateText(*t, text);
+    Session* t = &lastStateSession(1);
+    // A file that was read is written so that it reads again, whole.
+    if (!readLastStateText(*t, text).empty() && fault.empty()) std::abort();
     if (t->IntVars[iv::WaterSupplyCount] != s->IntVars[iv::WaterSupplyCount]) std::abort();
 }
 
@@ -148,8 +202,7 @@ inline void runIniInput(const uint8_t* data, size_t size) {
     const std::string file = dir + "/fuzz.ini";
     writeBytes(file, data, size);
     trapped([&] {
-        const auto log = fuzzSession();
-        CIniFile ini(*log);
+        CIniFile ini(fuzzSession(0));
         ini.Init(file);
         std::vector<std::string> sections;
         ini.EnumerateAllSections(sections);
@@ -189,8 +242,7 @@ inline void runSettingsStoreInput(const uint8_t* data, size_t size) {
         for (const auto& k : keys) (void)st.GetSetting("MRU Files", k, SettingValue(std::string()));
         st.SaveSetting("Fuzz", "Number", 42);
         (void)st.GetSetting("Fuzz", "Number", SettingValue(std::int32_t{0}));
-        const auto s = fuzzSession();
-        (void)RuntimeSettingsStore::GetSetting(*s, "QOR", "Options", "PDT_folder", "/def/");
+        (void)RuntimeSettingsStore::GetSetting(fuzzSession(0), "QOR", "Options", "PDT_folder", "/def/");
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "core/session.h"
 #include "core/settings_io.h"
+#include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 
@@ -32,6 +33,7 @@ struct StoreLine {
 
 struct StoreText {
     std::vector<StoreLine> lines;
+    std::string cutTail; // a last line without its line break, never read for a value
     bool exists = false;
     bool usable = true;
 };
@@ -82,7 +84,7 @@ StoreLine classify(const std::string& raw) {
     if (raw.empty() || raw.front() == ';')
         return l;
     l.kind = StoreLine::Damaged;
-    if (raw.find('\0') != std::string::npos)
+    if (holdsBinaryByte(raw))
         return l;
     if (raw.front() == '[') {
         if (raw.back() != ']' || !decode(std::string_view(raw).substr(1, raw.size() - 2), l.path))
@@ -104,11 +106,14 @@ StoreLine classify(const std::string& raw) {
     return l;
 }
 
-StoreText parse(const std::string& bytes, long& firstDamaged) {
+StoreText parse(const std::string& bytes, long& firstDamaged, long& cutLine) {
     StoreText st;
     firstDamaged = 0;
     bool inKey = false;
-    for (const std::string& raw : sio::splitLines(bytes)) {
+    sio::SettingsLines split = sio::splitSettingsLines(bytes);
+    cutLine = split.cutLine;
+    st.cutTail = std::move(split.cutTail);
+    for (const std::string& raw : split.lines) {
         StoreLine l = classify(raw);
         if (l.kind == StoreLine::Key)
             inKey = true;
@@ -122,7 +127,7 @@ StoreText parse(const std::string& bytes, long& firstDamaged) {
 }
 
 std::string serialize(const StoreText& st) {
-    return sio::joinLines(st.lines, [](const StoreLine& l) -> const std::string& { return l.raw; }, "\n");
+    return sio::joinLines(st.lines, [](const StoreLine& l) -> const std::string& { return l.raw; }, "\n", st.cutTail);
 }
 
 StoreLine keyLine(const std::string& path) {
@@ -195,14 +200,11 @@ StoreText loadStore(const SettingsReport& host, const std::string& object, const
     case sio::ReadState::Ok:
         break;
     }
-    long firstDamaged = 0;
-    st = parse(bytes, firstDamaged);
+    long firstDamaged = 0, cutLine = 0;
+    st = parse(bytes, firstDamaged, cutLine);
     st.exists = true;
-    if (firstDamaged > 0)
-        sio::reportSettingsFileOnce(host, path,
-                                    "The settings store " + path + " is damaged from line " +
-                                        std::to_string(firstDamaged) + "; the damaged lines are ignored and kept",
-                                    object, procedure);
+    if (const std::string damage = sio::damageText("The settings store", path, firstDamaged, cutLine); !damage.empty())
+        sio::reportSettingsFileOnce(host, path, damage, object, procedure);
     return st;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "core/session.h"
 #include "core/settings_io.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -41,8 +42,9 @@ struct Line {
 
 struct IniText {
     std::vector<Line> lines;
-    bool damaged = false;   // some lines hold bytes that are not text
-    long firstDamaged = 0;
+    long firstDamaged = 0;  // the first line holding bytes that are not text, 0 for none
+    long cutLine = 0;       // the last line, when it has no line break
+    std::string cutTail;    // that line, never read for a value
 };
 
 Line classify(const std::string& raw, bool first) {
@@ -51,7 +53,7 @@ Line classify(const std::string& raw, bool first) {
     std::string_view t = raw;
     if (first && t.substr(0, 3) == "\xEF\xBB\xBF")
         t.remove_prefix(3);
-    if (t.find('\0') != std::string_view::npos)
+    if (holdsBinaryByte(t))
         return l;
     t = trimBlanksAndTabs(t);
     if (t.empty() || t.front() == ';')
@@ -74,18 +76,18 @@ Line classify(const std::string& raw, bool first) {
 
 IniText parse(const std::string& bytes) {
     IniText ini;
-    for (const std::string& raw : sio::splitLines(bytes)) {
+    sio::SettingsLines split = sio::splitSettingsLines(bytes);
+    for (const std::string& raw : split.lines) {
         ini.lines.push_back(classify(raw, ini.lines.empty()));
-        if (!ini.damaged && raw.find('\0') != std::string::npos) {
-            ini.damaged = true;
-            ini.firstDamaged = static_cast<long>(ini.lines.size());
-        }
+        if (ini.firstDamaged == 0 && holdsBinaryByte(raw)) ini.firstDamaged = static_cast<long>(ini.lines.size());
     }
+    ini.cutLine = split.cutLine;
+    ini.cutTail = std::move(split.cutTail);
     return ini;
 }
 
 std::string serialize(const IniText& ini) {
-    return sio::joinLines(ini.lines, [](const Line& l) -> const std::string& { return l.raw; }, "\r\n");
+    return sio::joinLines(ini.lines, [](const Line& l) -> const std::string& { return l.raw; }, "\r\n", ini.cutTail);
 }
 
 // Index of the first header of the section, or -1.
@@ -147,12 +149,9 @@ Loaded load(const SettingsReport& host, const std::string& fileName, const char*
     }
     r.exists = true;
     r.ini = parse(bytes);
-    if (r.ini.damaged)
-        sio::reportSettingsFileOnce(host, path,
-                                    "The settings file " + path + " is damaged from line " +
-                                        std::to_string(r.ini.firstDamaged) +
-                                        "; the damaged lines are ignored and kept",
-                                    "CIniFile", procedure);
+    if (const std::string damage = sio::damageText("The settings file", path, r.ini.firstDamaged, r.ini.cutLine);
+        !damage.empty())
+        sio::reportSettingsFileOnce(host, path, damage, "CIniFile", procedure);
     return r;
 }
 
@@ -327,7 +326,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     checkSection(section);
     checkKey(key);
     checkWritableNames(section, key);
-    if (value.find_first_of("\r\n") != std::string::npos || value.find('\0') != std::string::npos)
+    if (value.find_first_of("\r\n") != std::string::npos || holdsBinaryByte(value))
         raise(iniErr::ComponentFailure);
     Loaded l = load(reportTo, fileName_, "SaveStringValue", Need::Nothing);
     if (!l.usable)

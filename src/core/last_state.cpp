@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <cfloat>
 #include <cmath>
@@ -41,22 +42,58 @@ struct Fault {
     std::string what;
 };
 
+// True when the field is wholly a number as the program writes them (a
+// sign, digits with or without a point, an exponent); blanks inside are
+// skipped as the runtime skips them. "inf", "0x7f" or "&H1F" are no numbers
+// here, though a leading-number reading would give them a value.
+bool isPlainNumber(const std::string& field) {
+    std::string t;
+    for (char c : field)
+        if (c != ' ' && c != '\t') t += c;
+    size_t i = 0, digits = 0;
+    auto isDigit = [&](size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    for (; isDigit(i); ++i) ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; isDigit(i); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!isDigit(i)) return false;
+        while (isDigit(i)) ++i;
+    }
+    return i == t.size();
+}
+
+// What a value means and the range it is kept in: what the program's own
+// windows let a user enter, and where they enter anything, what the value
+// can mean at all.
+struct Range {
+    const char* what;
+    double low, high;
+    const char* unit;
+};
+constexpr Range PrintoutCountRange{"printout count", 0, 32767, ""};
+constexpr Range LimitRanges[6] = {
+    {"minimum velocity", -1000, 1000, " m/s"},          // -1 and below: no warning
+    {"maximum velocity", 0, 1000, " m/s"},
+    {"maximum pressure drop", 0, 1000, " bar"},
+    {"maximum loss per metre", 0, 1000, " mbar/m"},     // sizing takes 1 to 1000
+    {"maximum total loss", 0, 50, " bar"},               // sizing takes 0.5 to 50
+    {"minimum pipe size", 0, 300, " mm"},
+};
+constexpr Range CriterionRange{"sizing criterion", 0, 3, ""}; // 0: none chosen yet
+constexpr Range FlowRange{"flow", 0, 99999, " L/min"};
+constexpr Range PressureRange{"pressure", 0, 300, " bar"};
+constexpr Range PumpAdjustmentRange{"pump adjustment", -1000, 1000, " m"};
+
 // Reads the file line by line, and values separated by commas or line ends
 // as the runtime's list input does, counting the lines so that a fault can
 // name its line. What is being read is told by the caller (context).
 class LineReader {
 public:
-    explicit LineReader(const std::string& bytes) {
-        size_t start = 0;
-        while (start < bytes.size()) {
-            size_t end = bytes.find('\n', start);
-            if (end == std::string::npos) end = bytes.size();
-            std::string l = bytes.substr(start, end - start);
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines_.push_back(std::move(l));
-            start = end + 1;
-        }
-    }
+    explicit LineReader(const std::string& bytes) : lines_(splitFileLines(bytes)) {}
     std::string context;
 
     // The rest of the current line, or the next whole line; false at the end.
@@ -101,35 +138,44 @@ public:
         }
         return Trim(f);
     }
-    // A number field. Every value read is a single: a number beyond its
-    // range cannot be kept, and a field that is not a number is no value.
-    double number() {
-        const std::string t = field();
+    // A number field within its range; an empty field is 0, as the
+    // runtime's list input reads it.
+    double number(const Range& r) { return inRange(field(), r); }
+    // The same for a text already read whole.
+    double inRange(const std::string& text, const Range& r) {
+        const std::string t = Trim(text);
+        double v = 0;
         if (!t.empty()) {
-            const char c = t[0];
-            if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == '&'))
+            if (!isPlainNumber(t))
                 throw Fault{"line " + std::to_string(next_) + " holds \"" + shown(t) + "\" where a number belongs" +
                             inContext()};
+            // Every value read is a single: a number beyond its range, or
+            // one too small to be told from 0, cannot be kept.
+            try {
+                v = Val(t);
+            } catch (const QorError&) {
+                tooLarge(t);
+            }
+            const bool zeroWritten = t.find_first_of("123456789") >= t.find_first_of("eE");
+            if (!std::isfinite(v) || std::fabs(v) > FLT_MAX || (v != 0 && std::fabs(v) < FLT_MIN) ||
+                (v == 0 && !zeroWritten))
+                tooLarge(t);
         }
-        const double v = Val(t);
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(t);
-        return v;
+        return within(v, t, r);
     }
     // A number kept as a 16-bit whole number.
-    int int16(const std::string& text) {
+    int int16(const Range& r) { return int(toInt16(number(r))); }
+    // The number at the start of a line kept whole as text (the printout
+    // count), as a 16-bit whole number within its range.
+    int leadingInt16(const std::string& text, const Range& r) {
+        double v = 0;
         try {
-            return toInt16(Val(text));
+            v = Val(text);
         } catch (const QorError&) {
             tooLarge(text);
         }
-    }
-    int int16() {
-        const double v = number();
-        try {
-            return toInt16(v);
-        } catch (const QorError&) {
-            tooLarge(numText(v));
-        }
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(text);
+        return int(toInt16(within(v, Trim(text), r)));
     }
 
 private:
@@ -141,6 +187,12 @@ private:
 
     std::string inContext() const { return context.empty() ? std::string() : " (" + context + ")"; }
     static std::string shown(const std::string& t) { return t.size() > 40 ? t.substr(0, 40) + "..." : t; }
+    double within(double v, const std::string& t, const Range& r) const {
+        if (v < r.low || v > r.high)
+            throw Fault{"line " + std::to_string(next_) + " holds the " + r.what + " " + shown(t) + ", outside " +
+                        strNum(r.low) + " to " + strNum(r.high) + r.unit + inContext()};
+        return v;
+    }
     [[noreturn]] void tooLarge(const std::string& t) const {
         throw Fault{"line " + std::to_string(next_) + " holds the number " + shown(t) +
                     ", beyond the range the program keeps" + inContext()};
@@ -172,7 +224,8 @@ struct LastStateImage {
 };
 
 LastStateImage parseLastState(const std::string& bytes) {
-    if (const size_t bad = lineOfBinaryByte(bytes))
+    const TextCheck text = checkText(bytes);
+    if (const size_t bad = text.binaryLine)
         throw Fault{"line " + std::to_string(bad) + " holds binary data (a control character), so this is not the text "
                                                     "of a last-state file"};
     LastStateImage img;
@@ -182,7 +235,7 @@ LastStateImage parseLastState(const std::string& bytes) {
     img.project = in.needLine();
     img.date = in.needLine();
     img.countText = in.needLine();
-    img.count = in.int16(img.countText);
+    img.count = in.leadingInt16(img.countText, PrintoutCountRange);
     for (auto& k : img.kept) k = in.needLine();
 
     std::string l;
@@ -190,8 +243,8 @@ LastStateImage parseLastState(const std::string& bytes) {
         if (startsNoCase(l, "CALC=")) {
             in.context = "the \"CALC=\" block";
             LastStateImage::Calc c;
-            for (double& v : c.limits) v = in.number();
-            c.criterion = in.int16();
+            for (size_t k = 0; k < c.limits.size(); ++k) c.limits[k] = in.number(LimitRanges[k]);
+            c.criterion = in.int16(CriterionRange);
             img.calcs.push_back(c);
         }
         if (startsNoCase(l, "HEAD")) {
@@ -206,9 +259,9 @@ LastStateImage parseLastState(const std::string& bytes) {
             LastStateImage::Supply sup;
             sup.names[0] = l.size() > 5 ? l.substr(5) : std::string();
             in.context = "the water supply \"" + sup.names[0] + "\"";
-            for (int k = 0; k <= 14; k += 2) sup.points[size_t(k)] = in.number();
-            for (int k = 1; k <= 15; k += 2) sup.points[size_t(k)] = in.number();
-            sup.points[16] = in.number();
+            for (int k = 0; k <= 14; k += 2) sup.points[size_t(k)] = in.number(FlowRange);
+            for (int k = 1; k <= 15; k += 2) sup.points[size_t(k)] = in.number(PressureRange);
+            sup.points[16] = in.number(PumpAdjustmentRange);
             sup.names[1] = in.needLine();
             if (upperAscii(sup.names[0]) == "NONE") {
                 sup.points[16] = 0;
@@ -221,7 +274,7 @@ LastStateImage parseLastState(const std::string& bytes) {
     }
     // closedown ends every line it writes: a last line without its break
     // (a supply's name, say) was cut inside and would read as a wrong value.
-    if (const size_t cut = unendedLastLine(bytes))
+    if (const size_t cut = text.unendedLine)
         throw Fault{"it ends inside line " + std::to_string(cut) + ", which has no line break; the file has been cut short"};
     return img;
 }
@@ -255,39 +308,65 @@ void reportMissing(Session& s, const std::string& path, const std::string& logTe
     WriteErrorLog(s, logText + path, "", 0, nullptr);
 }
 
+// What stands under the file's name and what is wrong with it: empty
+// fault when it can be used (img then holds it).
+struct FileState {
+    bool there = false;    // something stands under the name
+    bool aFile = false;    // and it is an ordinary file, which closedown may replace
+    std::string fault;
+};
+
 // One message for a file that is there but cannot be used; the start-up
-// defaults stand and closedown keeps a copy before it writes a new file.
-void reportRefused(Session& s, const std::string& path, const std::string& fault) {
+// defaults stand and closedown keeps a copy before it writes a new file
+// (a folder or a device under the name is left as it is).
+void reportRefused(Session& s, const std::string& path, const FileState& f) {
     msgBox(s,
-           "The last-state file " + path + " cannot be used: " + fault + "." + s.NewLine +
-               "QOR starts with its default settings. When QOR closes, the file is kept as " +
-               ReturnFileName(path) + LastStateRefusedSuffix + " and a new one is written.",
+           "The last-state file " + path + " cannot be used: " + f.fault + "." + s.NewLine +
+               "QOR starts with its default settings. " +
+               (f.aFile ? "When QOR closes, the file is kept as " + ReturnFileName(path) + LastStateRefusedSuffix +
+                              " and a new one is written."
+                        : std::string("Nothing is written there when QOR closes.")),
            MsgButtons::OK, MsgIcon::Exclamation, "Last-State File Error");
-    WriteErrorLog(s, "QORLAST refused for readin : " + path + " : " + fault, "", 0, nullptr);
+    WriteErrorLog(s, "QORLAST refused for readin : " + path + " : " + f.fault, "", 0, nullptr);
 }
 
-// Reads the file at path and takes it apart: what is wrong with it, empty
-// when it can be used (img then holds it). A missing file is not for this.
-std::string fileFault(const std::string& path, LastStateImage& img) {
+// Reads the file at path and takes it apart. Nothing of a start-up reader's
+// errors escapes: whatever goes wrong is the file's fault, told in words.
+FileState fileState(const std::string& path, LastStateImage& img) {
+    FileState st;
+    st.there = pathExistsAnyCase(path);
+    if (!st.there) return st;
     std::string bytes;
     int error = 0;
     // A named pipe under its name is never waited on.
     switch (readRegularFile(path, bytes, MaxLastStateFileBytes, error)) {
     case FileRead::Ok: break;
-    case FileRead::Missing: return {};
+    case FileRead::Missing:
+        // A link that leads nowhere: something is there, but no file.
+        st.fault = "it is a link to a file that is not there";
+        return st;
     case FileRead::TooLarge:
-        return "it is larger than " + std::to_string(MaxLastStateFileBytes) +
-               " bytes, far more than a last-state file holds";
-    case FileRead::Folder: return "a folder stands under its name";
-    case FileRead::Special: return "it is a device or a pipe, not a file";
-    case FileRead::Failed: return std::string("it cannot be read (") + std::strerror(error) + ")";
+        st.aFile = true;
+        st.fault = "it is larger than " + std::to_string(MaxLastStateFileBytes) +
+                   " bytes, far more than a last-state file holds";
+        return st;
+    case FileRead::Folder: st.fault = "a folder stands under its name"; return st;
+    case FileRead::Special: st.fault = "it is a device or a pipe, not a file"; return st;
+    case FileRead::Failed:
+        st.aFile = error != ELOOP;
+        st.fault = error == ELOOP ? "it is a link that leads round in a loop, not a file"
+                                  : std::string("it cannot be read (") + std::strerror(error) + ")";
+        return st;
     }
+    st.aFile = true;
     try {
         img = parseLastState(bytes);
-        return {};
     } catch (const Fault& f) {
-        return f.what;
+        st.fault = f.what;
+    } catch (const std::exception& e) {
+        st.fault = std::string("it cannot be read (") + e.what() + ")";
     }
+    return st;
 }
 
 } // namespace
@@ -306,13 +385,14 @@ std::string lastStateFilePath(const Session& s) {
 void ReadInQORLast(Session& s) {
     if (s.VerboseErrLog) WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0, nullptr);
     const std::string path = lastStateFilePath(s);
-    if (!FileExists(path)) {
+    LastStateImage img;
+    const FileState st = fileState(path, img);
+    if (!st.there) {
         reportMissing(s, path, "QORLAST not found for readin : ");
         return;
     }
-    LastStateImage img;
-    if (const std::string fault = fileFault(path, img); !fault.empty()) {
-        reportRefused(s, path, fault);
+    if (!st.fault.empty()) {
+        reportRefused(s, path, st);
         return;
     }
     applyLastState(s, img);
@@ -322,7 +402,8 @@ void ReadInQORLast(Session& s) {
         const std::string lib = s.ProgramFolder + "/Library/";
         if (!DirExists(lib)) MakeDir(s, lib);
         const std::string hcl = resolvePath(lib + "user.hcl");
-        if (!FileExists(hcl)) {
+        // Whatever stands under the name (a folder too) is left untouched.
+        if (!pathExistsAnyCase(hcl)) {
             // Whole or not at all: a cut-short library would never be written again.
             std::string text;
             for (int i = 1; i <= heads; ++i) text += s.HeadCodeTable[size_t(i)].substr(0, 34) + "\r\n";
@@ -339,6 +420,8 @@ std::string readLastStateText(Session& s, const std::string& bytes) {
         return {};
     } catch (const Fault& f) {
         return f.what;
+    } catch (const std::exception& e) {
+        return std::string("it cannot be read (") + e.what() + ")";
     }
 }
 
@@ -380,8 +463,17 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     });
     if (!saved) return false;
     const std::string path = lastStateFilePath(s);
-    if (!FileExists(path)) WriteErrorLog(s, "QORLAST not found for closedown : " + path, "", 0, nullptr);
-    if (LastStateImage old; FileExists(path) && !fileFault(path, old).empty()) {
+    LastStateImage old;
+    const FileState st = fileState(path, old);
+    if (!st.there) WriteErrorLog(s, "QORLAST not found for closedown : " + path, "", 0, nullptr);
+    if (st.there && !st.aFile) {
+        // A folder, a device or a broken link: nothing to replace, as the
+        // start-up said; written is what this run will ever do here.
+        WriteErrorLog(s, "QORLAST not written at closedown : " + path + " : " + st.fault, "", 0, nullptr);
+        s.IntVars[iv::LastStateWritten] = 1;
+        return true;
+    }
+    if (st.there && !st.fault.empty()) {
         // A file the start-up could not use is kept for whoever can mend it;
         // when no copy can be made it is not replaced either.
         const bool kept = trapStep(s, "Module3", "closedown", 5, [&] {

@@ -79,18 +79,25 @@ void reportSettingsFileOnce(const SettingsReport& to, const std::string& path, c
     if (to.show) msgBox(*to.session, errorReportText(description, object, procedure, 0), MsgButtons::OK);
 }
 
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        const size_t nl = bytes.find('\n', pos);
-        std::string raw = bytes.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        lines.push_back(std::move(raw));
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
+SettingsLines splitSettingsLines(const std::string& bytes) {
+    SettingsLines out;
+    out.lines = splitFileLines(bytes);
+    if (const std::size_t cut = checkText(bytes).unendedLine) {
+        out.cutLine = static_cast<long>(cut);
+        out.cutTail = std::move(out.lines.back());
+        out.lines.pop_back();
     }
-    return lines;
+    return out;
+}
+
+std::string damageText(const std::string& what, const std::string& path, long firstDamaged, long cutLine) {
+    if (firstDamaged <= 0 && cutLine <= 0) return {};
+    std::string text = what + " " + path;
+    if (firstDamaged > 0) text += " is damaged from line " + std::to_string(firstDamaged);
+    if (firstDamaged > 0 && cutLine > 0) text += " and";
+    if (cutLine > 0)
+        text += " ends inside its line " + std::to_string(cutLine) + ", which has no line break (cut short or ended by hand without one)";
+    return text + "; the damaged lines are ignored and kept";
 }
 
 } // namespace qor::settings_io

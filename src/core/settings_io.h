@@ -34,19 +34,32 @@ bool folderOfExists(const std::string& path);
 // full - /home/x/.config/QOR/qor.ini"); with what empty, the cause first.
 std::string writeFailureText(const std::string& what, const FileFailure& f, const std::string& path);
 
-// The lines of a settings file: split at line feeds, a carriage return
-// before one dropped; a last line without a line break is kept.
-std::vector<std::string> splitLines(const std::string& bytes);
-// The lines joined again, each followed by eol.
+// The lines of a settings file, split and checked as every reader of our
+// files does. A line holding binary data is damaged: it is ignored and kept.
+// A last line without its line break was cut inside (or ended by hand
+// without one): it is set apart as cutTail, never read for a value, and
+// written back after all other lines, still without a line break, so that
+// no later read takes a value from it either.
+struct SettingsLines {
+    std::vector<std::string> lines;
+    std::string cutTail;
+    long cutLine = 0; // the number of the cut line, 0 when the file is whole
+};
+SettingsLines splitSettingsLines(const std::string& bytes);
+// The lines joined again, each followed by eol, and the cut line last.
 template <class Lines, class Raw>
-std::string joinLines(const Lines& lines, Raw raw, const char* eol) {
+std::string joinLines(const Lines& lines, Raw raw, const char* eol, const std::string& cutTail) {
     std::string out;
     for (const auto& l : lines) {
         out += raw(l);
         out += eol;
     }
-    return out;
+    return out + cutTail;
 }
+// The report of a settings file with damaged lines or a cut last line
+// (what names the file: "The settings file", "The settings store"); empty
+// when it has neither.
+std::string damageText(const std::string& what, const std::string& path, long firstDamaged, long cutLine);
 
 // Windows-1252 letters folded to capitals, as the profile functions compare.
 std::string upper1252(std::string_view text);

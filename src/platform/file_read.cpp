@@ -9,14 +9,44 @@
 
 namespace qor {
 
+namespace {
+// True when bytes[i] ends a line: a line feed, or a carriage return that no
+// line feed follows.
+bool endsLine(const std::string& bytes, std::size_t i) {
+    return bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+}
+} // namespace
+
+std::vector<std::string> splitFileLines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!endsLine(bytes, i)) continue;
+        std::size_t end = i;
+        if (bytes[i] == '\n' && end > start && bytes[end - 1] == '\r') --end;
+        out.push_back(bytes.substr(start, end - start));
+        start = i + 1;
+    }
+    if (start < bytes.size()) out.push_back(bytes.substr(start));
+    return out;
+}
+
+bool isBinaryByte(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 && u != '\t' && u != '\r' && u != '\n';
+}
+
+bool holdsBinaryByte(std::string_view line) {
+    for (char c : line)
+        if (isBinaryByte(c)) return true;
+    return false;
+}
+
 std::size_t lineOfBinaryByte(const std::string& bytes) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-            ++line;
-        else if (c < 0x20 && c != '\t' && c != '\r')
-            return line;
+        if (endsLine(bytes, i)) ++line;
+        else if (isBinaryByte(bytes[i])) return line;
     }
     return 0;
 }
@@ -24,11 +54,16 @@ std::size_t lineOfBinaryByte(const std::string& bytes) {
 std::size_t unendedLastLine(const std::string& bytes) {
     if (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r') return 0;
     std::size_t line = 1;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++line;
-    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (endsLine(bytes, i)) ++line;
     return line;
+}
+
+TextCheck checkText(const std::string& bytes) {
+    TextCheck c;
+    c.binaryLine = lineOfBinaryByte(bytes);
+    c.unendedLine = unendedLastLine(bytes);
+    return c;
 }
 
 FileRead readRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes, int& error) {

@@ -36,7 +36,9 @@ std::string recordFromFields(const Session& s, int code, const std::array<std::s
 }
 
 void fileError(const Session& s, const std::string& procedure, const std::string& description, long line, const std::string& path) {
-    showErrorReport(s, description, "QORF02", procedure, line);
+    // The box names the file too, not the error log alone.
+    const std::string told = description.find(path) == std::string::npos ? description + ": " + path : description;
+    showErrorReport(s, told, "QORF02", procedure, line);
     WriteErrorLog(s, description + " :Err# 53 at line: " + std::to_string(line), "FNC: saveQORJobsFile FRM: QORF02",
                   line, nullptr, false);
     WriteErrorLog(s, "File: " + path, "", 0, nullptr, false);

@@ -6,6 +6,7 @@
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "core/settings_io.h"
+#include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
@@ -74,7 +75,7 @@ bool readQORJobsFile(Session& s, const std::string& path) {
     if (!read) return false;
 
     int n = 0;
-    for (const std::string& line : settings_io::splitLines(bytes)) {
+    for (const std::string& line : splitFileLines(bytes)) {
         if (line.size() <= 2) continue;
         if (n >= MaxRepliesRead) break;
         s.RememberedReplies[std::size_t(++n)] = line;

@@ -9,6 +9,7 @@
 
 #include "core/error_log.h"
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "core/file_helpers.h"
 #include "core/ini_file.h"
 #include "core/session.h"
@@ -75,12 +76,11 @@ std::vector<std::string> split(const std::string& text, char sep) {
     }
 }
 
-// Lines of the table. A last line without its line break is still a line.
+// Lines of the table, split as every reader of our files splits them. A
+// last line without its line break was cut inside and is not loaded.
 std::vector<std::string> csvLines(const std::string& csv) {
-    std::vector<std::string> lines = split(csv, '\n');
-    for (auto& l : lines)
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::vector<std::string> lines = splitFileLines(csv);
+    if (checkText(csv).unendedLine != 0) lines.pop_back();
     return lines;
 }
 
@@ -100,7 +100,9 @@ std::string archiveFault(int zipError) {
 
 // What keeps the lines of a table from being used (said after "the table
 // DesignAuth.csv"), empty when nothing does.
-std::string tableFault(const std::vector<std::string>& lines) {
+std::string tableFault(const std::string& csv, const std::vector<std::string>& lines) {
+    if (const std::size_t line = checkText(csv).binaryLine)
+        return "holds binary data (a control character) in its line " + std::to_string(line) + ", not text";
     const bool named = std::any_of(lines.begin(), lines.end(),
                                    [](const std::string& l) { return !Trim(l.substr(0, l.find(','))).empty(); });
     if (!named) return "holds no design authority, only empty lines or lines without a name";
@@ -150,7 +152,7 @@ void extractFile(Session& s) {
             if (!zipEntryEncrypted(archive, CsvName))
                 throw QorError(zipErr::NotEncrypted, "QOR.Zip", "The table is stored without a password");
             std::string csv = zipReadEntry(archive, CsvName, password, MaxDesignAuthTableBytes);
-            if (const std::string fault = tableFault(csvLines(csv)); !fault.empty())
+            if (const std::string fault = tableFault(csv, csvLines(csv)); !fault.empty())
                 throw QorError(err::InputPastEnd, "QOR.DesignAuth",
                                "The design-authority archive " + ReturnFileName(archive) + " cannot be used: its table " +
                                    CsvName + " " + fault + ".");
@@ -174,7 +176,7 @@ void extractFile(Session& s) {
 
 void loadCsvText(Session& s, const std::string& csv) {
     const std::vector<std::string> lines = csvLines(csv);
-    const std::string fault = tableFault(lines);
+    const std::string fault = tableFault(csv, lines);
     const bool built = trapStep(s, Object, "ReadCsvFile", 3, [&] {
         // Nothing to choose from: the table read before stays, and no later
         // step looks for a default row that is not there.

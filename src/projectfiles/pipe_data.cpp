@@ -44,42 +44,45 @@ struct ReadFailure {
 };
 struct Cancelled {};
 
+// No name or reference of a pipe data file comes near this; a longer text
+// value is a damaged file (text run into a line), not a name.
+constexpr std::size_t MaxPdtTextChars = 255;
+
 // Values in file order: a comma or a line end ends a value; blanks around a
 // value are not part of it; empty lines between records are skipped. The
 // line of each value is counted, so that a value that fails the read is
 // named by its line.
 class ValueReader {
 public:
-    explicit ValueReader(std::string data) : d_(std::move(data)) {}
+    explicit ValueReader(const std::string& data) : lines_(splitFileLines(data)) {}
 
     std::string text() {
-        while (pos_ < d_.size()) {
-            const char c = d_[pos_];
-            if (c == ' ' || c == '\t') {
-                ++pos_;
-            } else if (atLineStart_ && (c == '\r' || c == '\n')) {
-                lineBreak();
-            } else {
-                break;
-            }
+        for (;;) {
+            if (line_ >= lines_.size())
+                throw ReadFailure{"The file ends on line " + std::to_string(valueLine_) +
+                                  " before all its values are read: it has been cut short."};
+            const std::string& l = lines_[line_];
+            while (pos_ < l.size() && (l[pos_] == ' ' || l[pos_] == '\t')) ++pos_;
+            if (!atLineStart_ || pos_ < l.size()) break;
+            ++line_;
+            pos_ = 0;
         }
-        if (pos_ >= d_.size())
-            throw ReadFailure{"The file ends on line " + std::to_string(valueLine_) +
-                              " before all its values are read: it has been cut short."};
-        valueLine_ = line_;
-        const size_t start = pos_;
-        while (pos_ < d_.size() && d_[pos_] != ',' && d_[pos_] != '\r' && d_[pos_] != '\n') ++pos_;
-        std::string v = d_.substr(start, pos_ - start);
+        valueLine_ = line_ + 1;
+        const std::string& l = lines_[line_];
+        const size_t end = std::min(l.find(',', pos_), l.size());
+        std::string v = l.substr(pos_, end - pos_);
         while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
-        if (pos_ >= d_.size()) {
-            atLineStart_ = true;
-        } else if (d_[pos_] == ',') {
-            ++pos_;
+        if (end < l.size()) {
+            pos_ = end + 1;
             atLineStart_ = false;
         } else {
-            lineBreak();
+            ++line_;
+            pos_ = 0;
             atLineStart_ = true;
         }
+        if (v.size() > MaxPdtTextChars)
+            throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds a value of " + std::to_string(v.size()) +
+                              " characters, far more than any value of a pipe data file."};
         return v;
     }
     // The tables hold singles: a number beyond their range cannot be kept
@@ -98,18 +101,21 @@ public:
             outOfRange(numText(v));
         }
     }
+    // A count, size or bore: 0 is the file's mark for none, below 0 there is
+    // nothing it could mean.
+    double notNegative(double v, const char* what) const {
+        if (v < 0)
+            throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the " + what + " " + Trim(numText(v)) +
+                              ", which cannot be below 0."};
+        return v;
+    }
 
 private:
-    std::string d_;
-    size_t pos_ = 0;
+    std::vector<std::string> lines_;
+    size_t line_ = 0, pos_ = 0;
     bool atLineStart_ = true;
-    size_t line_ = 1, valueLine_ = 1;
+    size_t valueLine_ = 1;
 
-    void lineBreak() {
-        if (d_[pos_] == '\r' && pos_ + 1 < d_.size() && d_[pos_ + 1] == '\n') ++pos_;
-        ++pos_;
-        ++line_;
-    }
     [[noreturn]] void outOfRange(std::string value) const {
         if (value.size() > 40) value = value.substr(0, 40) + "...";
         throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the number " + Trim(value) +
@@ -141,9 +147,14 @@ std::string readWholeFile(const std::string& path) {
                           " bytes, far more than a pipe data file holds."};
     default: throw ReadFailure{};
     }
-    // The project reader refuses control characters the same way.
-    if (const size_t line = lineOfBinaryByte(bytes))
-        throw ReadFailure{"Line " + std::to_string(line) + " holds binary data (a control character), not text."};
+    // Read and refused as every reader of our text files does.
+    const TextCheck check = checkText(bytes);
+    if (check.binaryLine)
+        throw ReadFailure{"Line " + std::to_string(check.binaryLine) +
+                          " holds binary data (a control character), not text."};
+    if (check.unendedLine)
+        throw ReadFailure{"The file ends inside its line " + std::to_string(check.unendedLine) +
+                          ", which has no line break: it has been cut short."};
     return bytes;
 }
 
@@ -198,19 +209,18 @@ private:
         return kind + num(v) + " of" + num(V_) + " = " + w_.FittingNames[v][column];
     }
 
-    static int readCount(ValueReader& in) {
-        int n = in.int16();
-        // A count below 1 would leave the tables without rows; 0 is taken as
-        // 1 and so is a negative count.
+    static int readCount(ValueReader& in, const char* what) {
+        const int n = int(in.notNegative(in.int16(), what));
+        // A count of 0 would leave the tables without rows: it is taken as 1.
         return n < 1 ? 1 : n;
     }
 
     void readAll(ValueReader& in) {
         in.text();
         in.text();
-        T_ = readCount(in);
-        S_ = readCount(in);
-        V_ = readCount(in);
+        T_ = readCount(in, "pipe-type count");
+        S_ = readCount(in, "pipe-size count");
+        V_ = readCount(in, "valve-type count");
         if (T_ > MaxPdtPipeTypes || S_ > MaxPdtSizes || V_ > MaxPdtValveTypes) {
             const std::string nl = s_.NewLine;
             warn("First line of file is incorrect", "[Error 20] It should have 3 numbers separated by commas",
@@ -225,7 +235,7 @@ private:
         for (int t = 1; t <= T_; ++t) readTypeRecord(in, t);
 
         for (int k = 1; k <= 3; ++k) {
-            for (int i = 1; i <= S_; ++i) w_.NominalSizes[i][k - 1] = in.int16();
+            for (int i = 1; i <= S_; ++i) w_.NominalSizes[i][k - 1] = int(in.notNegative(in.int16(), "nominal size"));
             for (int i = 2; i <= S_; ++i) {
                 const int now = w_.NominalSizes[i][k - 1], before = w_.NominalSizes[i - 1][k - 1];
                 if (now < before && now > 0)
@@ -243,7 +253,7 @@ private:
 
         for (int t = 1; t <= T_; ++t) {
             for (int i = 1; i <= S_; ++i) {
-                const double bore = in.real();
+                const double bore = in.notNegative(in.real(), "bore");
                 w_.BoreTable[t][i] = bore;
                 const int n = w_.nominalSizeOf(t, i);
                 const double low = static_cast<float>(0.7 * n), high = static_cast<float>(1.3 * n);

@@ -159,22 +159,6 @@ void resetEditingState(Session& s) {
     s.FloatVars[fv::HeightFilterMax] = 10;
 }
 
-std::vector<std::string> splitFileLines(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            out.push_back(bytes.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n) out.push_back(bytes.substr(start));
-    return out;
-}
-
 std::string FixDesignAuthorityName(const std::string& name) {
     if (name == "BS 9251, Residential and domestic sprinklers") return "BS 9251 : Residential and domestic sprinklers";
     if (name == "AS2118.1, Standards Australia - Fire Sprinkler") return "AS2118.1 : Standards Australia - Fire Sprinkler";
@@ -185,6 +169,7 @@ std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFold
 
 ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     img = ProjectFileImage{};
+    const TextCheck text = checkText(bytes);
     const std::vector<std::string> file = splitFileLines(bytes);
     std::string f[4];
     if (!file.empty()) {
@@ -207,7 +192,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (img.ownerRef.find(':') == 2) {
         img.version = 0;
         img.formatVersion.clear();
-        if (lineOfBinaryByte(bytes) != 0) return ReadProblem::Binary;
+        if (text.binaryLine != 0) return ReadProblem::Binary;
         for (; next < file.size(); ++next) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(file[next]));
@@ -223,7 +208,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (!(v >= 1 && v < 4)) return ReadProblem::UnknownFormat;
     img.version = int(roundHalfEven(v));
     if (img.version < 1 || img.version > 3) return ReadProblem::UnknownFormat;
-    if (lineOfBinaryByte(bytes) != 0) return ReadProblem::Binary;
+    if (text.binaryLine != 0) return ReadProblem::Binary;
     img.countedLines = countedProjectLines(img.counts);
 
     const long long count = roundHalfEven(Val(img.counts.substr(0, 3)));
@@ -263,7 +248,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // A record or a line cut inside still reads as one, with a wrong value:
     // only the missing line break, which every writer puts at the end of
     // each line, tells that it was cut.
-    if ((img.unendedLine = int(unendedLastLine(bytes))) != 0) return ReadProblem::UnendedLine;
+    if ((img.unendedLine = int(text.unendedLine)) != 0) return ReadProblem::UnendedLine;
     return ReadProblem::None;
 }
 
@@ -298,16 +283,19 @@ void reportLibraryProblem(const Session& s, ReadProblem p, int line, const std::
 } // namespace
 
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line) {
-    line = 0;
-    if (lineOfBinaryByte(bytes) != 0) return ReadProblem::Binary;
-    if ((line = int(unendedLastLine(bytes))) != 0) return ReadProblem::UnendedLine;
+    const TextCheck text = checkText(bytes);
+    line = int(text.unendedLine);
+    if (text.binaryLine != 0) return ReadProblem::Binary;
+    if (line != 0) return ReadProblem::UnendedLine;
     return ReadProblem::None;
 }
 
 LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::string& bytes) {
     bytes.clear();
     const std::string file = resolvePath(path);
-    if (!FileExists(file)) return LibraryRead::Missing;
+    // Only nothing under the name is a missing library: a folder, a pipe or
+    // a link that leads nowhere there is a library that cannot be read.
+    if (!pathExistsAnyCase(file)) return LibraryRead::Missing;
     FileFailure f;
     bool tooLarge = false;
     if (!readWholeFile(s, file, bytes, f, MaxLibraryFileBytes, tooLarge)) {
@@ -315,6 +303,8 @@ LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::
             f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
                                        " is larger than " + std::to_string(MaxLibraryFileBytes) +
                                        " bytes, far more than a head-code library holds, and is not used"};
+        else if (f.description.find(file) == std::string::npos)
+            f.description += ": " + file + " cannot be read and is not used";
         showFileFailure(s, f, appTitle(s), 11);
         WriteErrorLog(s, f.description + " : " + file, "QOR readin", f.code, nullptr);
         bytes.clear();

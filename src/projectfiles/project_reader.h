@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_read.h" // splitFileLines, which every reader of our files uses
+
 namespace qor {
 
 // Far above any real project (5019 lines and 400 records); a larger file is
@@ -48,10 +50,6 @@ enum class ReadProblem {
 // records are the lines of libraryBytes (user.hcl), unchanged.
 ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& image);
 ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& image);
-
-// Text lines of a file: ended by CR LF, LF or CR; no empty line after a
-// final line break.
-std::vector<std::string> splitFileLines(const std::string& bytes);
 
 // A head-code library (*.hcl) as the program reads it: None, Binary, or
 // UnendedLine (line then names the line it was cut inside).

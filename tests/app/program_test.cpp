@@ -195,6 +195,13 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
     for (char& c : noise) c = char(random() & 0xFF);
     const auto inPump = shipped.find("  4.600,  4.500");
     ASSERT_NE(inPump, std::string::npos);
+    // A value of the shipped file replaced inside the supply "Example fire pump".
+    auto inFirePump = [&](const std::string& from, const std::string& to) {
+        std::string t = shipped;
+        const auto at = t.find(from, t.find("PUMP=Example fire pump"));
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
     struct Case {
         const char* what;
         std::string bytes; // empty: a sparse file over the limit
@@ -204,6 +211,10 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
         {"cut inside a supply", shipped.substr(0, inPump + 9),
          "in the middle of the water supply \"Town main - Riverside\"; the file has been cut short"},
         {"too large", "", "larger than 1048576 bytes"},
+        // This one stopped the program before any window, at every start.
+        {"a supply point beyond any number", inFirePump("4.000", "1e999"),
+         "line 48 holds the number 1e999, beyond the range the program keeps (the water supply \"Example fire pump\")"},
+        {"a flow below 0", inFirePump("    500", "     -1"), "line 47 holds the flow -1, outside 0 to 99999 L/min"},
     };
     const fs::path file = prog / "qorlast.txt";
     for (const Case& c : cases) {

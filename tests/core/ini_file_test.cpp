@@ -180,6 +180,52 @@ TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
     EXPECT_EQ(readFile(path), damaged + "[Command]\r\nLine=qor\r\n");
 }
 
+// Lines end alike whatever ends them. No value is taken from a line that
+// holds binary data, nor from a last line without its line break (cut short,
+// or ended by hand without one): the file is named once with the line, and
+// a write keeps such a line as it was, the cut one still last and unended.
+TEST_F(IniFileTest, LinesEndAlikeAndNoValueComesFromACutOrDamagedLine) {
+    test::ScopedScriptedUi ui(s);
+    ini.reportTo = {&s, true};
+    ui.host.allowUnscripted = true;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* pdt;     // what PDT reads as
+        const char* hcl;     // what HCL reads as
+        const char* report;  // nullptr: no message
+        std::string written; // the file after a write of [Command] Line=qor
+    } cases[] = {
+        {"lone CRs", "[Options]\rPDT=SITE.PDT\rHCL=site.hcl\r", "SITE.PDT", "site.hcl", nullptr,
+         "[Options]\r\nPDT=SITE.PDT\r\nHCL=site.hcl\r\n[Command]\r\nLine=qor\r\n"},
+        {"LF and CR LF mixed", "[Options]\nPDT=SITE.PDT\r\nHCL=site.hcl\n", "SITE.PDT", "site.hcl", nullptr,
+         "[Options]\r\nPDT=SITE.PDT\r\nHCL=site.hcl\r\n[Command]\r\nLine=qor\r\n"},
+        {"cut inside its last line", "[Options]\r\nHCL=site.hcl\r\nPDT=SITE.P", "", "site.hcl",
+         "ends inside its line 3, which has no line break",
+         "[Options]\r\nHCL=site.hcl\r\n[Command]\r\nLine=qor\r\nPDT=SITE.P"},
+        {"a control character", "[Options]\r\nPDT=SI\x01TE.PDT\r\nHCL=site.hcl\r\n", "", "site.hcl",
+         "is damaged from line 2", "[Options]\r\nPDT=SI\x01TE.PDT\r\nHCL=site.hcl\r\n[Command]\r\nLine=qor\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        s.logRun.reportedFiles.clear();
+        ui.host.clear();
+        EXPECT_EQ(ini.GetStringValue("Options", "PDT"), c.pdt);
+        EXPECT_EQ(ini.GetStringValue("Options", "HCL"), c.hcl);
+        ini.SaveStringValue("Command", "Line", "qor");
+        EXPECT_EQ(readFile(path), c.written);
+        EXPECT_EQ(ini.GetStringValue("Options", "PDT"), c.pdt);
+        if (!c.report) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find("The settings file " + path + " " + c.report), std::string::npos)
+            << ui.host.messages[0].text;
+    }
+}
+
 TEST_F(IniFileTest, UnreadableFileReadsEmptyAndIsNeverReplaced) {
     test::ScopedScriptedUi ui(s);
     ini.reportTo = {&s, true};

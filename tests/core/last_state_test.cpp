@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
+#include <functional>
 #include <random>
+#include <sys/stat.h>
 
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
@@ -123,6 +126,13 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
     notANumber.replace(notANumber.find(" 50 \r\n"), 4, " fifty ");
     std::string nul = good;
     nul[nul.find("kept7") + 2] = '\0';
+    // One value of the good file replaced (the n-th time it stands there).
+    auto with = [&](const std::string& from, const std::string& to, int n = 0) {
+        std::string t = good;
+        std::size_t at = t.find(from);
+        while (n-- > 0) at = t.find(from, at + 1);
+        return t.replace(at, from.size(), to);
+    };
     struct Case {
         const char* what;
         std::string bytes;    // empty: a sparse file just over the limit
@@ -141,6 +151,28 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"beyond any number", beyondAny, "line 30 holds the number 1e308, beyond the range"},
         {"not a number", notANumber, "line 32 holds \"fifty\" where a number belongs (the \"CALC=\" block)"},
         {"too large", "", "larger than 1048576 bytes"},
+        // A number beyond any double stopped the program at every start.
+        {"a supply point beyond any number", with("4.5", "1e999"),
+         "line 38 holds the number 1e999, beyond the range the program keeps (the water supply \"Town main\")"},
+        {"a pressure of minus infinity", with("4.5", "-inf"),
+         "line 38 holds \"-inf\" where a number belongs (the water supply \"Town main\")"},
+        {"a flow in hexadecimal", with("200,300", "200,0x7fffffff"),
+         "line 37 holds \"0x7fffffff\" where a number belongs"},
+        {"a flow too small to be told from 0", with("200,300", "200,1e-320"),
+         "line 37 holds the number 1e-320, beyond the range the program keeps"},
+        {"a flow below 0", with("200,300", "200,-1"),
+         "line 37 holds the flow -1, outside 0 to 99999 L/min (the water supply \"Town main\")"},
+        {"a flow the flow column cannot hold", with("200,300", "200,999999999999"),
+         "line 37 holds the flow 999999999999, outside 0 to 99999 L/min"},
+        {"a pressure above 300 bar", with("4.5", "301", 1), "line 43 holds the pressure 301, outside 0 to 300 bar"},
+        {"a pump adjustment beyond a kilometre", with(" 1.250", "-1500"),
+         "line 39 holds the pump adjustment -1500, outside -1000 to 1000 m"},
+        {"a minimum velocity far below -1", with(" .5 ", " -99999 "),
+         "line 29 holds the minimum velocity -99999, outside -1000 to 1000 m/s (the \"CALC=\" block)"},
+        {"a maximum velocity below 0", with(" 3 ", " -99999 "), "line 30 holds the maximum velocity -99999, outside 0 to 1000 m/s"},
+        {"a minimum pipe size above 300 mm", with(" 25 ", " 400 "), "line 34 holds the minimum pipe size 400, outside 0 to 300 mm"},
+        {"a sizing criterion of 4", with(" 2 \r\n", " 4 \r\n"), "line 35 holds the sizing criterion 4, outside 0 to 3"},
+        {"a negative printout count", with("\r\n7\r\n", "\r\n-7\r\n"), "line 4 holds the printout count -7, outside 0 to 32767"},
     };
     const auto file = prog / "qorlast.txt";
     for (const Case& c : cases) {
@@ -187,6 +219,115 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         EXPECT_EQ(readLastStateText(again, after), "");
         EXPECT_DOUBLE_EQ(again.FloatVars[fv::MaxVelocity], 6.0);
     }
+}
+
+// Values at the ends of their ranges (a minimum velocity of -1 switches the
+// warning off) read, are written back at exit as read and read again.
+TEST_F(LastStateFixture, ValuesAtTheEndsOfTheirRangesReadAndComeBack) {
+    std::string t = head() + "CALC=\r\n -1 \r\n 1000 \r\n 0 \r\n 1000 \r\n 50 \r\n 300 \r\n 3 \r\n";
+    t += "PUMP=Edge\r\n0,99999,0,0,0,0,0,0\r\n300,0,0,0,0,0,0,0\r\n-999.5\r\n/jobs/e.qor\r\n";
+    t.replace(t.find("\r\n7\r\n"), 5, "\r\n32767\r\n");
+    test::writeFile(prog / "qorlast.txt", t);
+    ReadInQORLast(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.IntVars[iv::PrintoutCount], 32767);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MinVelocity], -1);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 1000);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMinSize], 300);
+    EXPECT_EQ(s.IntVars[iv::SizingCriterion], 3);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 99999);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][1], 300);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][16], -999.5);
+    EXPECT_TRUE(closedown(s, {}));
+    Session again;
+    EXPECT_EQ(readLastStateText(again, test::readFile(prog / "qorlast.txt")), "");
+    EXPECT_EQ(lastStateText(again, "10:00", "01/01/2026"), lastStateText(s, "10:00", "01/01/2026"));
+}
+
+// However its lines are ended (the shipped file's CR LF, LF, a lone CR in
+// any one place or all through), the shipped file reads alike: every value
+// in its register, and the same file written back at exit.
+TEST_F(LastStateFixture, EveryKindOfLineBreakReadsTheSameValues) {
+    const std::string shipped = test::readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/firstrun/qorlast.txt");
+    auto readBack = [&](const std::string& bytes, std::vector<MessageRequest>& shown) {
+        test::writeFile(prog / "qorlast.txt", bytes);
+        Session r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        StartUpfrm(r);
+        ReadInQORLast(r);
+        shown = ui.host.messages;
+        return lastStateText(r, "10:00", "01/01/2026");
+    };
+    std::vector<MessageRequest> shown;
+    const std::string want = readBack(shipped, shown);
+    ASSERT_TRUE(shown.empty());
+    ASSERT_NE(want.find("PUMP=Example fire pump\r\n      0,    500"), std::string::npos) << want;
+    auto replaced = [&](const std::string& to, std::size_t only) {
+        std::string out;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < shipped.size();) {
+            if (shipped.compare(i, 2, "\r\n") == 0 && (only == std::string::npos || n++ == only)) {
+                out += to;
+                i += 2;
+            } else {
+                out += shipped[i++];
+            }
+        }
+        return out;
+    };
+    const std::size_t lines = std::size_t(std::count(shipped.begin(), shipped.end(), '\n'));
+    std::vector<std::pair<std::string, std::string>> variants = {{"LF throughout", replaced("\n", std::string::npos)},
+                                                                 {"CR throughout", replaced("\r", std::string::npos)}};
+    for (std::size_t k = 0; k < lines; ++k) variants.push_back({"a lone CR ending line " + std::to_string(k + 1), replaced("\r", k)});
+    for (const auto& [what, bytes] : variants) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(readBack(bytes, shown), want);
+        for (const auto& m : shown) ADD_FAILURE() << m.title << ": " << m.text;
+    }
+}
+
+// A folder, a named pipe or a link that leads round in a loop under the
+// file's name is named with what it is, not taken for a missing file; the
+// defaults stand, and the exit writes nothing there.
+TEST_F(LastStateFixture, SomethingThatIsNoFileUnderItsNameIsNamedAndLeftAlone) {
+    const auto file = prog / "qorlast.txt";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* fault;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "a folder stands under its name"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is a device or a pipe, not a file"},
+        {"a link loop", [&] { std::filesystem::create_symlink(file, file); }, "it is a link that leads round in a loop, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.make();
+        Session r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        StartUpfrm(r);
+        ReadInQORLast(r);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Last-State File Error");
+        EXPECT_NE(m.text.find("The last-state file " + file.string() + " cannot be used: " + c.fault), std::string::npos)
+            << m.text;
+        EXPECT_NE(m.text.find("Nothing is written there when QOR closes."), std::string::npos) << m.text;
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+        ui.host.clear();
+        EXPECT_TRUE(closedown(r, {}));
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(r.IntVars[iv::LastStateWritten], 1);
+        EXPECT_FALSE(std::filesystem::exists(prog / "qorlast.txt.bad"));
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::is_regular_file(file, ec));
+    }
+    std::filesystem::remove_all(file);
 }
 
 // The same file whole reads without a word, so each fault above is its own.

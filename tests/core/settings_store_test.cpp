@@ -174,6 +174,37 @@ TEST_F(SettingsStoreTest, DamagedStoreIsReportedOnceAndLosesNothing) {
     EXPECT_EQ(s.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{1}));
 }
 
+// A store whose lines end in lone CRs reads as one with line feeds; its last
+// line cut inside (a count of 12 read as 1) gives no value: the store is
+// named once with the line, and a write keeps the line last and unended.
+TEST_F(SettingsStoreTest, LinesEndAlikeAndACutLastLineGivesNoValue) {
+    test::ScopedScriptedUi ui(session);
+    ui.host.allowUnscripted = true;
+    fs::create_directories(fs::path(settingsStorePath()).parent_path());
+    const std::string key = "[HKEY_CURRENT_USER\\Software\\Morvex\\QOR\\MRU Files]";
+    const SettingValue none = std::string();
+    CAppSettings s = mruStore();
+    s.reportTo = {&session, true};
+
+    test::writeFile(settingsStorePath(), key + "\rFile001=sz:/p/a.qor\rCount=dword:12\r");
+    EXPECT_EQ(s.GetSetting("MRU Files", "File001", none), SettingValue(std::string("/p/a.qor")));
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", none), SettingValue(std::int32_t{12}));
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    test::writeFile(settingsStorePath(), key + "\nFile001=sz:/p/a.qor\nCount=dword:1");
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", none), none);
+    EXPECT_EQ(s.GetSetting("MRU Files", "File001", none), SettingValue(std::string("/p/a.qor")));
+    s.SaveSetting("MRU Files", "File002", std::string("/p/b.qor"));
+    EXPECT_EQ(test::readFile(settingsStorePath()),
+              key + "\nFile001=sz:/p/a.qor\nFile002=sz:/p/b.qor\nCount=dword:1");
+    EXPECT_EQ(s.GetSetting("MRU Files", "Count", none), none);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("The settings store " + settingsStorePath() +
+                                            " ends inside its line 3, which has no line break"),
+              std::string::npos)
+        << ui.host.messages[0].text;
+}
+
 TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaultsAndIsNotReplaced) {
     test::ScopedScriptedUi ui(session);
     ui.host.allowUnscripted = true;

@@ -103,13 +103,27 @@ TEST_F(DesignAuthTest, NfpaCodesGiveTheNfpaTypes) {
     EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Nobody"), 2);
 }
 
-TEST_F(DesignAuthTest, ALastLineWithoutItsLineBreakIsStillRead) {
-    for (const char* csv : {"A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,0\r\n", "A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,0",
-                            "A,10P2,1,1,0\nB,10P2,1,0,0\nC,10P2,0,0,0\n"}) {
-        load(csv);
-        EXPECT_EQ(designAuthNumber(s), 2);
-        EXPECT_EQ(column(dac::Name), (std::vector<std::string>{"A", "B", "C"}));
-        EXPECT_EQ(column(dac::NfpaCode), (std::vector<std::string>{"0", "0", "0"}));
+// Lines end alike whatever ends them (CR LF, LF, a lone CR); a last line
+// without its line break was cut inside and is not loaded.
+TEST_F(DesignAuthTest, LinesEndAlikeAndALastLineWithoutItsLineBreakIsNotLoaded) {
+    const struct {
+        const char* csv;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,0\r\n", {"A", "B", "C"}},
+        {"A,10P2,1,1,0\nB,10P2,1,0,0\nC,10P2,0,0,0\n", {"A", "B", "C"}},
+        {"A,10P2,1,1,0\rB,10P2,1,0,0\rC,10P2,0,0,0\r", {"A", "B", "C"}},
+        {"A,10P2,1,1,0\r\nB,10P2,1,0,0\rC,10P2,0,0,0\r\n", {"A", "B", "C"}},
+        {"A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,0", {"A", "B"}},
+        {"A,10P2,1,1,0\r\nB,10P2,1,0,0\r\nC,10P2,0,0,", {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        load(c.csv);
+        EXPECT_EQ(designAuthNumber(s), int(c.names.size()) - 1);
+        EXPECT_EQ(column(dac::Name), c.names);
+        EXPECT_EQ(column(dac::NfpaCode), std::vector<std::string>(c.names.size(), "0"));
+        EXPECT_TRUE(ui.host.messages.empty());
     }
 }
 
@@ -284,6 +298,9 @@ TEST_F(DesignAuthTest, AnArchiveThatCannotBeUsedIsReportedOnceSayingWhy) {
          "it holds no DesignAuth.csv"},
         {"a table over the size limit", [&] { makeArchive("DesignAuth_v2.dat", bomb, "QX417ZB"); },
          "its table DesignAuth.csv is larger than 1048576 bytes"},
+        {"binary data in its table",
+         [&] { makeArchive("DesignAuth_v2.dat", std::string("Rules A,10P2,1,1,0\r\nRules\x01B,9P6,0,0,1\r\n"), "QX417ZB"); },
+         "its table DesignAuth.csv holds binary data (a control character) in its line 2, not text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

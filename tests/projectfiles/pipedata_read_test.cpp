@@ -87,8 +87,8 @@ TEST_F(PipeDataTest, CountsAboveTheTablesAreReportedAndCut) {
     EXPECT_EQ(counts(iv::PipeSizeCount), 30);
 }
 
-TEST_F(PipeDataTest, CountsOfZeroOrBelowAreReadAsOne) {
-    for (const char* line : {"0,0,0", "-3,-1,-7"}) {
+TEST_F(PipeDataTest, CountsOfZeroAreReadAsOne) {
+    for (const char* line : {"0,0,0", " 0 , 0 , 0 "}) {
         SCOPED_TRACE(line);
         PdtBuilder b;
         b.counts = line;
@@ -450,6 +450,28 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
         {"a 16-bit size", size16.text(), "Line 6 holds the number 40000, beyond the range"},
         {"a NUL byte", nul.text(), "Line 11 holds binary data (a control character), not text."},
         {"cut short", whole.substr(0, whole.find("0.38")), "The file ends on line 12 before all its values are read"},
+        // Cut inside the last value, the file still holds as many values: only
+        // the missing line break tells (the shipped file's last value 21 of
+        // the butterfly valve read as 2).
+        {"cut inside its last value", whole.substr(0, whole.size() - 3),
+         "The file ends inside its line 15, which has no line break: it has been cut short."},
+        {"the shipped file cut inside its last value",
+         [] {
+             const std::string t = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT");
+             return t.substr(0, t.size() - 3);
+         }(),
+         "The file ends inside its line 48, which has no line break: it has been cut short."},
+        {"a bore below 0", [] { PdtBuilder b; b.bores[0][1] = "-1"; return b.text(); }(),
+         "Line 8 holds the bore -1, which cannot be below 0."},
+        {"a pipe-type count below 0", [] { PdtBuilder b; b.counts = "-1,4,2"; return b.text(); }(),
+         "Line 2 holds the pipe-type count -1, which cannot be below 0."},
+        {"a valve-type count below 0", [] { PdtBuilder b; b.counts = "2,4,-3"; return b.text(); }(),
+         "Line 2 holds the valve-type count -3, which cannot be below 0."},
+        {"a nominal size below 0", [] { PdtBuilder b; b.sizes[1][0] = "-28"; return b.text(); }(),
+         "Line 6 holds the nominal size -28, which cannot be below 0."},
+        {"a megabyte of text run into a fittings line",
+         [] { PdtBuilder b; b.fittings[1].second += std::string(1 << 20, 'x'); return b.text(); }(),
+         "Line 11 holds a value of 1048586 characters, far more than any value of a pipe data file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,6 +502,57 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
         EXPECT_NE(ui.host.messages[0].text.find(c.why), std::string::npos) << ui.host.messages[0].text;
         EXPECT_EQ(s->IntVars[iv::WarningReply], 3);
         EXPECT_EQ(counts(iv::PipeSizeCount), 0);
+    }
+}
+
+// However its lines are ended (CR LF, LF or a lone CR, in one place or all
+// through), the shipped file reads into the same tables without a word; a
+// bore of 0, the file's mark for a size not made, stays 0.
+TEST_F(PipeDataTest, EveryKindOfLineBreakReadsTheSameTables) {
+    const std::string shipped = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT");
+    s->sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    auto readText = [&](const std::string& text) {
+        writePdt("STD_PIPE.PDT", text);
+        s->IntVars[iv::PipeSizeCount] = 0;
+        s->pipeData = PipeDataTables{};
+        read();
+        return s->pipeData;
+    };
+    const PipeDataTables want = readText(shipped);
+    ASSERT_EQ(counts(iv::PipeSizeCount), 14);
+    bool aSizeNotMade = false;
+    for (int t = 1; t <= counts(iv::PipeTypeCount); ++t)
+        for (int i = 1; i <= 14; ++i) aSizeNotMade = aSizeNotMade || want.BoreTable[t][i] == 0;
+    EXPECT_TRUE(aSizeNotMade);
+    auto replaced = [&](const std::string& from, const std::string& to, std::size_t only) {
+        std::string out;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < shipped.size();) {
+            if (shipped.compare(i, from.size(), from) == 0 && (only == std::string::npos || n++ == only)) {
+                out += to;
+                i += from.size();
+            } else {
+                out += shipped[i++];
+            }
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> variants = {{"LF throughout", replaced("\r\n", "\n", std::string::npos)},
+                                                                 {"CR throughout", replaced("\r\n", "\r", std::string::npos)}};
+    for (std::size_t k = 0; k < 48; ++k) variants.push_back({"a lone CR at line " + std::to_string(k + 1), replaced("\r\n", "\r", k)});
+    for (const auto& [what, text] : variants) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(text, shipped);
+        const PipeDataTables got = readText(text);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(counts(iv::PipeSizeCount), 14);
+        EXPECT_EQ(got.PipeMaterialTable, want.PipeMaterialTable);
+        EXPECT_EQ(got.PipeTypeNames, want.PipeTypeNames);
+        EXPECT_EQ(got.NominalSizes, want.NominalSizes);
+        EXPECT_EQ(got.BoreTable, want.BoreTable);
+        EXPECT_EQ(got.FittingNames, want.FittingNames);
+        EXPECT_EQ(got.EqLengthTable, want.EqLengthTable);
     }
 }
 

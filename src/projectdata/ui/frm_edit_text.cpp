@@ -96,6 +96,9 @@ QString toEditorText(const std::string& bytes, bool& crlf) {
 
 std::string fromEditorText(const QString& text, bool crlf) {
     QString t = text;
+    // Every line is written ended, the last one too: a file whose last line
+    // has no break is taken by the pipe data reader for one cut short.
+    if (!t.isEmpty() && !t.endsWith(QLatin1Char('\n'))) t += QLatin1Char('\n');
     if (crlf) t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return utf8ToCp1252(t.toStdString());
 }

@@ -13,10 +13,12 @@
 #include <QToolBar>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "core/session.h"
 #include "platform/paths.h"
 #include "projectdata/pdt_editor.h"
+#include "projectfiles/pipe_data.h"
 #include "projectdata/ui/frm_edit_text.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -117,7 +119,7 @@ TEST_F(PdtEditorTest, ChangingFileWithEditsSavesIntoTheFileTheyCameFrom) {
     EXPECT_EQ(ui.host.messages[0].text, "The file has been modified do you wish to save\r\nyour changes before you exit?\r\n");
     EXPECT_EQ(ui.host.messages[0].title, "Save File");
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0"); // CR LF kept
+    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0\r\n"); // CR LF kept, the last line ended
     EXPECT_EQ(readFile(secondPath), secondBytes);             // the new one unchanged
     EXPECT_EQ(editor->currentFile(), pdt.str() + "/" + second.toStdString());
     EXPECT_EQ(editor->fileNamePanel->text(), second);
@@ -149,7 +151,7 @@ TEST_F(PdtEditorTest, SaveWritesOverTheFileAndAFailureIsReported) {
     editor->RicPage->selectAll();
     QTest::keyClicks(editor->RicPage, "NEW");
     editor->toolButton("save")->trigger();
-    EXPECT_EQ(readFile(pdt / "a.pdt"), "NEW");
+    EXPECT_EQ(readFile(pdt / "a.pdt"), "NEW\r\n");
     EXPECT_TRUE(ui.host.messages.empty());
 
     // The folder taken away: the save says so and the program goes on.
@@ -212,7 +214,63 @@ TEST_F(PdtEditorTest, AFailedSaveKeepsTheFileAndItsEditsOnScreen) {
     editor->close();
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0");
+    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0\r\n");
+}
+
+// A text whose last line the user left without its break is saved with
+// every line ended, so the pipe data reader takes the file whole.
+TEST_F(PdtEditorTest, ALastLineLeftWithoutItsBreakIsSavedEndedAndReadsBack) {
+    const std::string shipped = readFile(fs::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT");
+    ASSERT_EQ(shipped.substr(shipped.size() - 2), "\r\n");
+    writeFile(pdt / "STD_PIPE.PDT", shipped);
+    editor = open();
+    editor->RicPage->setFocus();
+    editor->RicPage->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor->RicPage, Qt::Key_Backspace); // the last line's break
+    ASSERT_FALSE(editor->RicPage->toPlainText().endsWith('\n'));
+    editor->toolButton("save")->trigger();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(readFile(pdt / "STD_PIPE.PDT"), shipped);
+
+    // The last line typed without a break, in a file of CR LF or of LF: it
+    // is saved ended alike and the reader takes the file.
+    const std::string lf = [&] {
+        std::string t;
+        for (char c : shipped)
+            if (c != '\r') t += c;
+        return t;
+    }();
+    for (const auto& [what, bytes, end] : {std::tuple{"CR LF", shipped, std::string("\r\n")},
+                                           std::tuple{"LF", lf, std::string("\n")}}) {
+        SCOPED_TRACE(what);
+        const std::string cut = bytes.substr(0, bytes.size() - end.size());
+        const std::size_t lastBreak = cut.rfind('\n');
+        writeFile(pdt / "STD_PIPE.PDT", cut.substr(0, lastBreak + 1));
+        fs::remove(pdt / "STD_PIPE.bak");
+        editor = open();
+        editor->RicPage->setFocus();
+        editor->RicPage->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->RicPage, QString::fromStdString(cut.substr(lastBreak + 1)));
+        editor->mnuSave_Click();
+        EXPECT_EQ(readFile(pdt / "STD_PIPE.PDT"), bytes);
+
+        Session reader;
+        ScopedScriptedUi readerUi{reader};
+        reader.ProgramFolder = program.str();
+        reader.PdtFolder = pdt.str() + "/";
+        reader.sd[sdv::PipeDataFolder] = pdt.str();
+        reader.sd[sdv::PipeDataHomeFolder] = pdt.str();
+        reader.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        reader.NewLine = "\r\n";
+        int warnings = 0;
+        reader.hosts.warningDialog = [&](Session&) { ++warnings; };
+        readPipeDataFile(reader);
+        EXPECT_EQ(warnings, 0);
+        EXPECT_TRUE(readerUi.host.messages.empty());
+        EXPECT_EQ(reader.IntVars[iv::WarningReply], 0);
+        EXPECT_EQ(reader.IntVars[iv::PipeSizeCount], 14);
+        EXPECT_EQ(reader.sd[sdv::PipeDataFilePath], pdt.str() + "/STD_PIPE.PDT");
+    }
 }
 
 TEST_F(PdtEditorTest, AnEmptyFolderLoadsNothingAndAsksNothing) {
@@ -233,7 +291,7 @@ TEST_F(PdtEditorTest, AListedFileThatIsGoneLeavesAnEmptyPageAndIsCreatedBySave) 
     EXPECT_TRUE(editor->fileNamePanel->text().isEmpty());
     QTest::keyClicks(editor->RicPage, "Z");
     editor->mnuSave_Click();
-    EXPECT_EQ(readFile(pdt / "a.pdt"), "Z");
+    EXPECT_EQ(readFile(pdt / "a.pdt"), "Z\r\n");
 }
 
 TEST_F(PdtEditorTest, ATypedNameOutsideTheListIsNotOpened) {

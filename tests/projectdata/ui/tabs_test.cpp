@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cerrno>
 
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/fluid_dialogs.h"
@@ -263,6 +264,46 @@ TEST_F(Tabs, LoadingALibraryThatAddsNoCodeLeavesTheProjectUnchanged) {
     EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
     EXPECT_EQ(s.undo.HistoryCurrent, history);
     EXPECT_EQ(s.ProjectLines, lines);
+}
+
+// A Load of a library that is not there, or of a folder under the chosen
+// name, says so in one message that names the file, and the project stays
+// as it was.
+TEST_F(Tabs, LoadingALibraryThatIsNotThereOrNoFileSaysSo) {
+    open();
+    const auto lib = jobs / "lib.hcl";
+    const struct {
+        const char* what;
+        bool folder;
+        const char* says;
+    } cases[] = {
+        {"not there", false, "File not found"},
+        {"a folder", true, "is a folder, not a file"},
+    };
+    w->CommonDialog1 = [&](bool, const std::string&, const std::string&) { return lib.string(); };
+    s.IntVars[iv::DataChanged] = 0;
+    const auto codes = s.HeadCodeTable;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(lib);
+        if (c.folder) std::filesystem::create_directory(lib);
+        ui.host.clear();
+        w->cmdLoad->click();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find(c.says), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find(lib.string()), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+        EXPECT_EQ(s.HeadCodeTable, codes);
+        EXPECT_EQ(w->lstHeadCodes->count(), 1);
+    }
+    // A library Save that cannot be written names the file as well.
+    std::filesystem::remove_all(lib);
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
+    ui.host.clear();
+    w->cmdSave->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find(lib.string()), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(lib));
 }
 
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {

@@ -1,5 +1,9 @@
 // The save request and the save-as dialog.
 #include <QFileDialog>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
 
 #include "core/ini_file.h"
 #include "projectfiles/new_project.h"
@@ -72,6 +76,69 @@ TEST_F(SaveRequest, ANewProjectRefusesALibraryCutOffOrBinary) {
         EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
         EXPECT_TRUE(s->HeadCodeTable[2].empty());
     }
+}
+
+// A library of a realistic size, 400 records, is taken whole by a new
+// project, whatever ends its lines (CR LF, a lone CR in one place, LF).
+TEST_F(SaveRequest, ANewProjectTakesALibraryOfFourHundredRecords) {
+    s->LibraryFolder = (tmp.path() / "prog" / "Library").string();
+    std::filesystem::create_directories(s->LibraryFolder);
+    std::string library;
+    for (int i = 1; i <= 400; ++i) {
+        char record[40];
+        std::snprintf(record, sizeof record, "%02d 15.0  80.00   0.50 R%-5d\r\n", i % 100, i);
+        library += record;
+    }
+    std::string oneCr = library;
+    oneCr.erase(oneCr.find("\r\n", oneCr.size() / 2) + 1, 1);
+    std::string lf;
+    for (char c : library)
+        if (c != '\r') lf += c;
+    for (const std::string& bytes : {library, oneCr, lf}) {
+        writeFile(std::filesystem::path(s->LibraryFolder) / "user.hcl", bytes);
+        s->IntVars[iv::NewProjectPending] = 0;
+        ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+        ui.host.clear();
+        ASSERT_TRUE(newProject(*s));
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 400);
+        EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 R1    ");
+        EXPECT_EQ(s->HeadCodeTable[200], "00 15.0  80.00   0.50 R200  ");
+        EXPECT_EQ(s->HeadCodeTable[400], "00 15.0  80.00   0.50 R400  ");
+    }
+}
+
+// A folder, a named pipe or a link that leads round in a loop under the
+// library's name is named with what it is; it is not taken for an empty
+// library.
+TEST_F(SaveRequest, ANewProjectNamesALibraryThatIsNoFile) {
+    s->LibraryFolder = (tmp.path() / "prog" / "Library").string();
+    std::filesystem::create_directories(s->LibraryFolder);
+    const auto file = std::filesystem::path(s->LibraryFolder) / "user.hcl";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(file); }, " is a folder, not a file"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, " is not an ordinary file"},
+        {"a link loop", [&] { std::filesystem::create_symlink(file, file); }, " is a link that leads round in a loop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        c.make();
+        s->IntVars[iv::NewProjectPending] = 0;
+        ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+        ui.host.clear();
+        ASSERT_TRUE(newProject(*s));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_NE(ui.host.messages[0].text.find(file.string() + c.says), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 1);
+        EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+    }
+    std::filesystem::remove_all(file);
 }
 
 TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
