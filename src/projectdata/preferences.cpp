@@ -17,7 +17,7 @@ namespace qor {
 namespace {
 
 std::string get(const Session& s, const char* section, const char* key, const std::string& def) {
-    return GetIniSetting(s, section, key, def);
+    return iniSettingOr(s, section, key, def);
 }
 
 // "True" / "False", or a number (0 false); anything else is a type mismatch.
