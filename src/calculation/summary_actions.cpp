@@ -89,14 +89,8 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
 
 CsvSettings readCalcCsvSettings(const Session& s) {
     CsvSettings c;
-    std::string quotes = "0";
-    try {
-        c.delimiter = GetIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, ",");
-        quotes = GetIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, "0");
-    } catch (const QorError& e) {
-        // No settings file yet: the defaults.
-        if (e.number() != iniErr::FileNotFound) throw;
-    }
+    c.delimiter = iniSettingOr(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, ",");
+    const std::string quotes = iniSettingOr(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, "0");
     c.delimiter = unquoteCsvDelimiter(c.delimiter);
     c.quotes = booleanSetting(quotes);
     return c;

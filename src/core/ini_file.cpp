@@ -159,13 +159,13 @@ Loaded load(const SettingsReport& host, const std::string& fileName, const char*
 // profile functions do) or a file that could not be read. A folder that is
 // there but refuses the write, a read-only file or a full disk is an error
 // that names its cause.
-bool store(const FileFaultHook* faults, const std::string& fileName, const Loaded& l) {
+bool store(const FileFaultHook* faults, const std::string& fileName, const Loaded& l, FileFailure& f) {
+    f = FileFailure{};
     if (!l.usable)
         return false;
     const std::string path = resolvePath(fileName);
     if (!sio::folderOfExists(path))
         return false;
-    FileFailure f;
     if (!writeFileAtomically(faults, path, serialize(l.ini), f))
         throw QorError(iniErr::ComponentFailure, Source, sio::writeFailureText("CIniFile component failure", f, path));
     return true;
@@ -216,7 +216,7 @@ bool CIniFile::DeleteKey(const std::string& section, const std::string& key) {
     if (k < 0)
         return l.usable;
     l.ini.lines.erase(l.ini.lines.begin() + k);
-    return store(faults, fileName_, l);
+    return store(faults, fileName_, l, lastWriteFailure);
 }
 
 bool CIniFile::DeleteSection(const std::string& section) {
@@ -228,7 +228,7 @@ bool CIniFile::DeleteSection(const std::string& section) {
     if (h < 0)
         return l.usable;
     l.ini.lines.erase(l.ini.lines.begin() + h, l.ini.lines.begin() + static_cast<long>(sectionEnd(l.ini, h)));
-    return store(faults, fileName_, l);
+    return store(faults, fileName_, l, lastWriteFailure);
 }
 
 long CIniFile::EnumerateAllKeys(const std::string& section, std::vector<std::string>& names) {
@@ -328,6 +328,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     checkWritableNames(section, key);
     if (value.find_first_of("\r\n") != std::string::npos || holdsBinaryByte(value))
         raise(iniErr::ComponentFailure);
+    lastWriteFailure = FileFailure{};
     Loaded l = load(reportTo, fileName_, "SaveStringValue", Need::Nothing);
     if (!l.usable)
         return;
@@ -362,7 +363,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
         l.ini.lines.push_back(header);
         l.ini.lines.push_back(entry);
     }
-    store(faults, fileName_, l);
+    store(faults, fileName_, l, lastWriteFailure);
 }
 
 std::string iniSettingsPath() { return resolvePath(appDataFolder() + "qor/qor.ini"); }
@@ -381,6 +382,41 @@ void SaveIniSetting(const Session& s, const std::string& section, const std::str
     ini.faults = &s.hosts.fileFault;
     ini.setFileName(iniSettingsPath());
     ini.SaveStringValue(section, key, value);
+}
+
+std::string iniSettingOr(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
+    try {
+        return GetIniSetting(s, section, key, def);
+    } catch (const QorError& e) {
+        // No qor.ini yet (a first run, or a folder that could not be made,
+        // which the start-up has reported): the default.
+        if (e.number() != iniErr::FileNotFound)
+            sio::reportSettingsFileOnce({&s, true}, iniSettingsPath(),
+                                        "The settings file " + iniSettingsPath() + " cannot be read (" +
+                                            e.description() + "); QOR goes on with its default settings",
+                                        "CIniFile", "GetStringValue");
+    } catch (const std::exception&) {
+    }
+    return def;
+}
+
+bool storeIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value) {
+    const std::string path = iniSettingsPath();
+    CIniFile ini(s, true);
+    ini.faults = &s.hosts.fileFault;
+    try {
+        ini.setFileName(path);
+        ini.SaveStringValue(section, key, value);
+        return true;
+    } catch (const std::exception& e) {
+        const std::string cause =
+            ini.lastWriteFailure.code != 0 ? ini.lastWriteFailure.description : std::string(e.what());
+        sio::reportSettingsFileOnce({&s, true}, path,
+                                    "The settings file " + path + " cannot be written (" + cause +
+                                        "); QOR goes on, but the settings changed now are not kept",
+                                    "CIniFile", "SaveStringValue");
+        return false;
+    }
 }
 
 } // namespace qor

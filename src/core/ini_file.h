@@ -50,6 +50,8 @@ public:
     SettingsReport reportTo;
     // The session's test faults for writes (none in the program's own use).
     const FileFaultHook* faults = nullptr;
+    // Why the last write or delete failed (code 0: it did not fail).
+    FileFailure lastWriteFailure;
 
     void Init(const std::string& fileName);
     void setFileName(const std::string& fileName);
@@ -118,5 +120,13 @@ std::string GetIniSetting(const Session& s, const std::string& section, const st
 // Writes a key of qor.ini, creating file, section and key as needed; a
 // missing folder writes nothing.
 void SaveIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value);
+
+// For commands that must go on whatever qor.ini does. The read gives def
+// while qor.ini does not exist yet, and for a file that cannot be used
+// (reported once, naming it). The write reports a file that refuses it once
+// per session, naming the file and the cause, and returns false; the
+// command goes on with the setting in memory only.
+std::string iniSettingOr(const Session& s, const std::string& section, const std::string& key, const std::string& def);
+bool storeIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value);
 
 } // namespace qor

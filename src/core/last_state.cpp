@@ -373,13 +373,8 @@ FileState fileState(const std::string& path, LastStateImage& img) {
 
 std::string lastStateFilePath(const Session& s) {
     const std::string def = s.ProgramFolder + "/qorlast.txt";
-    std::string p;
-    try {
-        p = GetIniSetting(s, "FileLocation", "qorlast", def);
-    } catch (const std::exception&) {
-        p = def; // qor.ini not written yet: the shipped place
-    }
-    return resolvePath(p);
+    // Until qor.ini is written: the shipped place.
+    return resolvePath(iniSettingOr(s, "FileLocation", "qorlast", def));
 }
 
 void ReadInQORLast(Session& s) {

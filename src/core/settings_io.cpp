@@ -10,6 +10,8 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/file_read.h"
+#include "platform/flex_grid.h"
+#include "platform/numbers.h"
 #include "core/hosts.h"
 #include "core/session.h"
 
@@ -71,12 +73,31 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
-                            const std::string& object, const std::string& procedure) {
+bool reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
+                            const std::string& object, const std::string& procedure, long line) {
     if (!to.session || !to.session->logRun.reportedFiles.insert(path).second)
-        return;
-    WriteErrorLog(*to.session, description, "QOR." + object + "." + procedure, 0);
-    if (to.show) msgBox(*to.session, errorReportText(description, object, procedure, 0), MsgButtons::OK);
+        return false;
+    WriteErrorLog(*to.session, description, "QOR." + object + "." + procedure, line);
+    if (to.show) msgBox(*to.session, errorReportText(description, object, procedure, line), MsgButtons::OK);
+    return true;
+}
+
+QorError settingValueError(int number, const std::string& key, const std::string& text, const std::string& file,
+                           const std::string& def) {
+    const std::string what = number == err::Overflow ? "Overflow" : "Type mismatch";
+    return QorError(number, "QOR", what + ": the setting " + key + " in " + file + " holds \"" + text +
+                                       "\"; the default " + def + " is used");
+}
+
+long long settingWholeNumber(const std::string& text, const std::string& key, const std::string& file, long long lo,
+                             long long hi, long long def) {
+    double v = 0;
+    if (!readsAsNumber(text, v)) throw settingValueError(err::TypeMismatch, key, text, file, std::to_string(def));
+    if (!(v >= double(lo) - 0.5 && v <= double(hi) + 0.5))
+        throw settingValueError(err::Overflow, key, text, file, std::to_string(def));
+    const long long n = roundHalfEven(v);
+    if (n < lo || n > hi) throw settingValueError(err::Overflow, key, text, file, std::to_string(def));
+    return n;
 }
 
 SettingsLines splitSettingsLines(const std::string& bytes) {

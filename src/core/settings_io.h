@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/file_write.h"
 
 namespace qor {
@@ -68,8 +69,22 @@ bool equalNoCase(std::string_view a, std::string_view b);
 // Logs a settings file that cannot be used in the session's error log and,
 // with show, puts the standard error box on the session's UI host, once per
 // file and session; later problems with the same file stay silent. Without
-// a session nothing is reported.
-void reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
-                            const std::string& object, const std::string& procedure);
+// a session nothing is reported. True when this call reported it.
+bool reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
+                            const std::string& object, const std::string& procedure, long line = 0);
+
+// A whole number kept as text in a settings file (qor.ini or the settings
+// store), converted as the runtime converts a text to an integer: the whole
+// text must be a number (blanks around it allowed), rounded halves to even.
+// A text that is not a number raises 13 "Type mismatch", a number outside
+// lo..hi 6 "Overflow"; the description names the key, the text stored and
+// the file, and that def is used instead, so that whoever shows it tells
+// the user which setting to mend.
+long long settingWholeNumber(const std::string& text, const std::string& key, const std::string& file, long long lo,
+                             long long hi, long long def);
+// The error settingWholeNumber raises, for a stored text that does not
+// convert to what the key holds (a truth value, say).
+QorError settingValueError(int number, const std::string& key, const std::string& text, const std::string& file,
+                           const std::string& def);
 
 } // namespace qor::settings_io

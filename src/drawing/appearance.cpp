@@ -11,12 +11,7 @@
 namespace qor {
 
 std::string drawingSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
-    try {
-        return GetIniSetting(s, section, key, def);
-    } catch (const std::exception&) {
-        // No qor.ini yet: the drawing uses its defaults.
-        return def;
-    }
+    return iniSettingOr(s, section, key, def);
 }
 
 Rgb backgroundColour(const std::string& setting) {

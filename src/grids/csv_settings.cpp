@@ -18,13 +18,7 @@ namespace {
 constexpr const char* DeleteTitle = "Delete CSF file";
 
 std::string stored(const Session& s, const char* key, const std::string& def) {
-    try {
-        return GetIniSetting(s, iniKeys::CalcCSV::Section, key, def);
-    } catch (const QorError& e) {
-        // No settings file yet: the defaults.
-        if (e.number() != iniErr::FileNotFound) throw;
-        return def;
-    }
+    return iniSettingOr(s, iniKeys::CalcCSV::Section, key, def);
 }
 
 } // namespace
@@ -43,8 +37,8 @@ CalcCsvForm loadCalcCsvForm(const Session& s) {
 }
 
 void saveCalcCsvSettings(const Session& s, const std::string& delimiter, bool useQuotes) {
-    SaveIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, quoteCsvDelimiter(delimiter));
-    SaveIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, useQuotes ? "1" : "0");
+    storeIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, quoteCsvDelimiter(delimiter));
+    storeIniSetting(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, useQuotes ? "1" : "0");
 }
 
 CsvDeleteResult deleteResultsCsv(const Session& s) {

@@ -24,7 +24,8 @@ const std::vector<std::string>& calcCsvDelimiterChoices();
 CalcCsvForm loadCalcCsvForm(const Session& s);
 
 // OK: stores the delimiter as chosen or typed (an empty one reads back as
-// ",") and "1" or "0" for the quotes.
+// ",") and "1" or "0" for the quotes. A qor.ini that refuses them is
+// reported once; the window closes all the same.
 void saveCalcCsvSettings(const Session& s, const std::string& delimiter, bool useQuotes);
 
 enum class CsvDeleteResult {

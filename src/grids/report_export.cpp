@@ -99,14 +99,7 @@ void LoadCsvExportDelimiter(Session& s, const std::string& delimiter) {
         s.CsvExportDelimiter = delimiter;
         return;
     }
-    try {
-        s.CsvExportDelimiter =
-            GetIniSetting(s, iniKeys::DataExportCSV::Section, iniKeys::DataExportCSV::Deliniter, ",");
-    } catch (const QorError& e) {
-        // No settings file yet: the default.
-        if (e.number() != iniErr::FileNotFound) throw;
-        s.CsvExportDelimiter = ",";
-    }
+    s.CsvExportDelimiter = iniSettingOr(s, iniKeys::DataExportCSV::Section, iniKeys::DataExportCSV::Deliniter, ",");
 }
 
 const std::string& csvDelimiter(Session& s) {

@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "core/ini_file.h"
+#include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr const char* Section = "AutoNode";
 constexpr int DefaultStep = 10;
-
-// qor.ini's value, or the default while the file does not exist yet.
-std::string iniOr(const Session& s, const char* key, const char* def) {
-    try {
-        return GetIniSetting(s, Section, key, def);
-    } catch (const std::exception&) {
-        return def;
-    }
-}
-
-[[noreturn]] void typeMismatch() { throw QorError(err::TypeMismatch, "QOR", "Type mismatch"); }
 
 } // namespace
 
@@ -51,18 +41,21 @@ int normalisedNodeStep(int n) {
 
 int setNodeStep(Session& s, int n) {
     s.NodeStep = normalisedNodeStep(n);
-    SaveIniSetting(s, Section, "NodeStep", std::to_string(s.NodeStep));
+    storeIniSetting(s, Section, "NodeStep", std::to_string(s.NodeStep));
     return s.NodeStep;
 }
 
 bool toggleAutoNode(Session& s) {
     s.AutoNodeOn = !s.AutoNodeOn;
-    SaveIniSetting(s, Section, "Auto", s.AutoNodeOn ? "True" : "False");
+    storeIniSetting(s, Section, "Auto", s.AutoNodeOn ? "True" : "False");
     return s.AutoNodeOn;
 }
 
 void readAutoNodeSetting(Session& s) {
-    const std::string u = upperAscii(Trim(iniOr(s, "Auto", "True")));
+    // A value that is no truth value leaves the default in force.
+    s.AutoNodeOn = true;
+    const std::string stored = iniSettingOr(s, Section, "Auto", "True");
+    const std::string u = upperAscii(Trim(stored));
     if (u == "TRUE")
         s.AutoNodeOn = true;
     else if (u == "FALSE")
@@ -70,14 +63,16 @@ void readAutoNodeSetting(Session& s) {
     else if (!u.empty() && (std::isdigit(static_cast<unsigned char>(u[0])) || u[0] == '-' || u[0] == '+' || u[0] == '.'))
         s.AutoNodeOn = Val(u) != 0; // a number converts: 0 is false, any other true
     else
-        typeMismatch();
+        throw settings_io::settingValueError(err::TypeMismatch, std::string("[") + Section + "] Auto", stored,
+                                             iniSettingsPath(), "True");
 }
 
 void readNodeStepSetting(Session& s) {
-    const std::string t = Trim(iniOr(s, "NodeStep", "10"));
-    if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
-        typeMismatch();
-    s.NodeStep = toInt16(Val(t));
+    // A value that does not convert leaves the default in force.
+    s.NodeStep = DefaultStep;
+    const std::string stored = iniSettingOr(s, Section, "NodeStep", std::to_string(DefaultStep));
+    s.NodeStep = int(settings_io::settingWholeNumber(stored, std::string("[") + Section + "] NodeStep",
+                                                     iniSettingsPath(), -32768, 32767, DefaultStep));
 }
 
 } // namespace qor

@@ -26,7 +26,9 @@ bool toggleAutoNode(Session& s);
 
 // Start-up: "Auto" (default "True") and "NodeStep" (default "10") from
 // qor.ini, the step checked, normalised and written back, and the Auto Node
-// check mark. A stored text that does not convert throws error 13.
+// check mark. A stored text that does not convert leaves the default and
+// throws error 13 (6 for a number beyond 16 bits) naming the key and the
+// file. A qor.ini that refuses a write is reported once; the step holds.
 void readAutoNodeSetting(Session& s);
 void readNodeStepSetting(Session& s);
 

@@ -165,13 +165,25 @@ void MorvexSetup(Session& s) {
     trapStep(s, "Setup", "MorvexSetup", 8, [&] {
         const std::string ini = resolvePath(s.IniFolder + "qor.ini");
         if (FileExists(ini)) {
-            s.AutoSaveOn = GetIniSetting(s, "AutoSave", "AutoSave", "") == "True";
-        } else {
-            // A new account may lack the whole configuration folder.
-            std::filesystem::create_directories(s.IniFolder);
-            SaveIniSetting(s, "AutoSave", "AutoSave", "True");
-            s.AutoSaveOn = true;
+            s.AutoSaveOn = iniSettingOr(s, "AutoSave", "AutoSave", "") == "True";
+            return;
         }
+        s.AutoSaveOn = true;
+        // A new account may lack the whole configuration folder. One that
+        // cannot be made is reported once, naming the file; the run goes on
+        // with the default settings and later reads and writes stay silent.
+        std::error_code ec;
+        std::filesystem::create_directories(s.IniFolder, ec);
+        if (!DirExists(s.IniFolder)) {
+            const std::string why = ec ? ec.message() : std::string("it is not a folder");
+            settings_io::reportSettingsFileOnce({&s, true}, ini,
+                                                "The settings file " + ini + " cannot be made: the folder " +
+                                                    s.IniFolder + " cannot be made (" + why +
+                                                    "); QOR goes on with its default settings and keeps none of them",
+                                                "Setup", "MorvexSetup", 8);
+            return;
+        }
+        storeIniSetting(s, "AutoSave", "AutoSave", "True");
     });
     clearLeftTemporaries(s);
 }
@@ -202,7 +214,7 @@ std::string getDefaultFontName(Session& s) {
 }
 
 void saveDefaultFont(Session& s, const std::string& name) {
-    trapStep(s, "Setup", "saveDefaultFont", 1, [&] { SaveIniSetting(s, "Font", "Name", name); });
+    trapStep(s, "Setup", "saveDefaultFont", 1, [&] { storeIniSetting(s, "Font", "Name", name); });
 }
 
 bool designAuthArchivesPresent(const Session& s) {

@@ -70,7 +70,7 @@ void toggleAutoSave(Session& s) {
         s.AutoSaveOn = !s.AutoSaveOn;
         app(s).setMenuChecked("mnuAutoSave", s.AutoSaveOn);
         app(s).setStatusPicture(7, s.AutoSaveOn ? "disk_save" : "disk_save_off");
-        SaveIniSetting(s, "AutoSave", "AutoSave", s.AutoSaveOn ? "True" : "False");
+        storeIniSetting(s, "AutoSave", "AutoSave", s.AutoSaveOn ? "True" : "False");
     });
 }
 

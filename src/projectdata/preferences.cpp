@@ -17,7 +17,7 @@ namespace qor {
 namespace {
 
 std::string get(const Session& s, const char* section, const char* key, const std::string& def) {
-    return GetIniSetting(s, section, key, def);
+    return iniSettingOr(s, section, key, def);
 }
 
 // "True" / "False", or a number (0 false); anything else is a type mismatch.
@@ -70,7 +70,7 @@ std::string fontSizeText(double size) { return strNum(size); }
 void savePreferences(const Session& s, const Preferences& p) {
     long line = 0;
     auto put = [&](const char* section, const char* key, const std::string& value) {
-        trapStep(s, "frmOptions", "cmdSave_Click", ++line, [&] { SaveIniSetting(s, section, key, value); });
+        trapStep(s, "frmOptions", "cmdSave_Click", ++line, [&] { storeIniSetting(s, section, key, value); });
     };
     put("ProjData", "PDT", p.pdt);
     put("ProjData", "DesignAth", p.designAuthority);

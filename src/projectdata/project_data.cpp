@@ -189,16 +189,16 @@ void openProjectData(Session& s, ProjectDataForm& f) {
     });
     step(14, [&] {
         if (!line(s, hl::DesignAuthority).empty()) return;
-        f.fields[pf::PipeDataFile] = GetIniSetting(s, "ProjData", "PDT", "STD_PIPE.PDT");
-        const std::string rule = GetIniSetting(s, "ProjData", "PLF", "Hazen Williams");
+        f.fields[pf::PipeDataFile] = iniSettingOr(s, "ProjData", "PDT", "STD_PIPE.PDT");
+        const std::string rule = iniSettingOr(s, "ProjData", "PLF", "Hazen Williams");
         if (rule == "Hazen Williams") {
             f.fields[pf::Fluid] = "Water";
         } else if (rule == "Darcy-Weisbach") {
-            const std::string text = darcyFluidText(GetIniSetting(s, "ProjData", "DWTemp", "21.1"));
+            const std::string text = darcyFluidText(iniSettingOr(s, "ProjData", "DWTemp", "21.1"));
             if (!text.empty()) f.fields[pf::Fluid] = text;
         }
         const std::string fallback = DesignAuth::getDefaultDesignAuth(s);
-        line(s, hl::DesignAuthority) = GetIniSetting(s, "ProjData", "DesignAth", fallback);
+        line(s, hl::DesignAuthority) = iniSettingOr(s, "ProjData", "DesignAth", fallback);
     });
     step(15, [&] {
         auto& list = f.lists[pf::DesignAuthority];

@@ -274,17 +274,17 @@ void setShowDesignAuth(Session& s, int row) {
         if (isOne(cell(s, row, dac::Default))) return; // the default is always shown
         if (Val(cell(s, row, dac::Show)) == 0) {
             setCell(s, row, dac::Show, "1");
-            SaveIniSetting(s, "DesignAuth", numText(static_cast<long long>(row)), "1");
+            storeIniSetting(s, "DesignAuth", numText(static_cast<long long>(row)), "1");
         } else {
             setCell(s, row, dac::Show, "0");
-            SaveIniSetting(s, "DesignAuth", numText(static_cast<long long>(row)), "0");
+            storeIniSetting(s, "DesignAuth", numText(static_cast<long long>(row)), "0");
         }
     });
 }
 
 void saveDefaultDesignAuth(Session& s, int row) {
     trapStep(s, Object, "saveDefaultDesignAuth", 1,
-             [&] { SaveIniSetting(s, "DesignAuth", "Default", numText(static_cast<long long>(row))); });
+             [&] { storeIniSetting(s, "DesignAuth", "Default", numText(static_cast<long long>(row))); });
 }
 
 void loadDefaultDesignAuth(Session& s) {

@@ -25,11 +25,7 @@ void readUserLibrary(Session& s) {
     int n = 0;
     bool refused = false;
     trapStep(s, Object, Procedure, 9, [&] {
-        std::string name = "user.hcl";
-        try {
-            name = GetIniSetting(s, "ProjData", "HCL", "user.hcl");
-        } catch (const std::exception&) {
-        }
+        const std::string name = iniSettingOr(s, "ProjData", "HCL", "user.hcl");
         std::string bytes;
         // A library that is no whole text file has been reported; none of
         // its records is taken.

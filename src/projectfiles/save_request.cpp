@@ -83,7 +83,8 @@ bool SaveProjectAs(Session& s) {
             sd[sdv::LastProjectFile] = chosen;
             const std::string folder = folderOf(chosen);
             sd[sdv::PipeDataFolder] = folder;
-            SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
+            // A settings file that refuses the folder must not cost the save.
+            storeIniSetting(s, "FileLocation", "ProjFolder", folder);
             s.ProjectFolder = folder;
             app(s).setCaption(sd[sdv::ProductTitle] + " - Picture screen " + sd[sdv::ProjectFilePath]);
 

@@ -1,12 +1,14 @@
 #include "reports/pdf_settings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "core/app_settings.h"
 #include "core/file_helpers.h"
 #include "platform/errors.h"
 #include "core/ini_file.h"
+#include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/print_host.h"
@@ -132,24 +134,17 @@ void SetExistingKeyValue(std::uint32_t root, const std::string& keyPath, const s
 }
 
 void ApplyPdfLeftMargin(Session& s) {
-    std::string text;
-    try {
-        text = GetIniSetting(s, "MorvexPDF", "LeftMargin", std::to_string(DefaultLeftMargin));
-    } catch (const std::exception&) {
-        text = std::to_string(DefaultLeftMargin); // no qor.ini yet
-    }
+    const std::string text = iniSettingOr(s, "MorvexPDF", "LeftMargin", std::to_string(DefaultLeftMargin));
     // A margin that is not a number falls back to the default rather than
-    // stopping the printout.
+    // stopping the printout; the setting to mend is reported once.
     std::int32_t margin = DefaultLeftMargin;
-    const std::string t = [&] {
-        const auto a = text.find_first_not_of(" \t");
-        const auto b = text.find_last_not_of(" \t");
-        return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
-    }();
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (!t.empty() && end && *end == '\0' && std::isfinite(v) && std::fabs(v) < 2147483647.0)
-        margin = std::int32_t(roundHalfEven(v));
+    try {
+        margin = std::int32_t(settings_io::settingWholeNumber(text, "[MorvexPDF] LeftMargin", iniSettingsPath(),
+                                                              INT32_MIN, INT32_MAX, DefaultLeftMargin));
+    } catch (const QorError& e) {
+        settings_io::reportSettingsFileOnce({&s, true}, iniSettingsPath(), e.description(), "Printer",
+                                            "ApplyPdfLeftMargin");
+    }
     long result = 0;
     SetExistingKeyValue(HKEY_CURRENT_USER_KEY, PdfDriverKey, "LeftMargin", margin, DwordKind, result);
 }

@@ -108,8 +108,9 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
         c.label = "All nodes renumbered from " + startText + " in steps of " + stepText;
         c.changed = MarksChanged::AfterSnapshot;
         c.beforeCheck = [&] {
-            SaveIniSetting(s, "RenumberNodes", "StartNode", startText);
-            SaveIniSetting(s, "RenumberNodes", "Increment", stepText);
+            // A settings file that refuses the texts must not stop the commit half way.
+            storeIniSetting(s, "RenumberNodes", "StartNode", startText);
+            storeIniSetting(s, "RenumberNodes", "Increment", stepText);
             if (closed) closed();
             s.IntVars[iv::RedrawRequest] = 1;
         };

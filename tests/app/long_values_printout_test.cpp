@@ -75,17 +75,19 @@ struct LongValuesPrintouts : ::testing::Test, test::ExampleFolders {
 
 TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    // The project under a path of 160 characters.
+    // The project under a path of 160 characters, or longer where the
+    // temporary folder alone takes most of that.
     const fs::path base = out.path() / "Mill Lane warehouse extension";
     const std::string file = "Racking in-rack sprinklers issue C.QOR";
-    const std::size_t room = 160 - base.string().size() - file.size() - 2;
-    ASSERT_GT(room, 10u) << base;
+    const std::size_t length = std::max<std::size_t>(160, base.string().size() + file.size() + 2 + 20);
+    const std::size_t room = length - base.string().size() - file.size() - 2;
+    ASSERT_GE(room, 20u) << base;
     std::string sub = "Hydraulic calculations of the racking area and the mezzanine";
     sub.resize(room, '-');
     const fs::path dir = base / sub;
     fs::create_directories(dir);
     const std::string path = (dir / file).string();
-    ASSERT_EQ(path.size(), 160u);
+    ASSERT_EQ(path.size(), length);
     fs::copy_file(test::fixture("printouts/long_values.QOR"), path);
 
     const std::vector<std::string> lines = fixtureLines();

@@ -84,7 +84,10 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     EXPECT_TRUE(summary.contains(QString::fromStdString("Project: " + s.ProjectLines[hl::ProjectName])));
     EXPECT_TRUE(summary.contains("Source flow rate:"));
     EXPECT_TRUE(summary.contains("Page: 1"));
-    EXPECT_TRUE(summary.contains(QString::fromStdString("File: " + prog.str() + "/Examples/" + GetParam())));
+    // The file's path goes on under itself where the temporary folder makes it long.
+    EXPECT_EQ(test::wholeCount(test::pdfWords(folder() + "/" + name + "-summary.pdf"),
+                               "File: " + prog.str() + "/Examples/" + GetParam()),
+              1);
 
     const QString data = pdfText(writePdf(printer.shown[1], name + "-projectdata.pdf"));
     EXPECT_TRUE(test::laidOutCleanly(folder() + "/" + name + "-projectdata.pdf"));

@@ -19,6 +19,10 @@ protected:
         s->sd[sdv::ListingDate] = "7/12/2026";
         s->sd[sdv::FileOwnerRef] = "U4711";
         s->sd[sdv::FileCreated] = "01/02/2026 10:00";
+        // A path of known length, whatever the temporary folder: the tests
+        // count and index the lines, and a long path goes on under itself
+        // (see the test of long values).
+        s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
     }
     std::vector<std::string> lines() const { return surface.allLines(); }
     bool has(const std::string& l) const {

@@ -68,13 +68,19 @@ TEST_F(PdfSettings, TheLeftMarginGoesOnlyIntoAnExistingKey) {
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER_KEY, PdfDriverKey));
     ResetPdfDriverSettings();
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "30"}, {"25", "25"}, {"24.5", "24"}, {"25.5", "26"}, {"wide", "30"}, {" 12 ", "12"}};
+        {"", "30"}, {"25", "25"}, {"24.5", "24"}, {"25.5", "26"}, {"wide", "30"}, {" 12 ", "12"}, {"1e12", "30"}};
     for (const auto& [ini, stored] : cases) {
         SaveIniSetting(*s, "MorvexPDF", "LeftMargin", ini);
         ApplyPdfLeftMargin(*s);
         EXPECT_EQ(pdfDriverValue("LeftMargin"), stored) << ini;
         EXPECT_EQ(kind("LeftMargin"), "dword");
     }
+    // The margin that is no number is named with its key and file, once.
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("Type mismatch: the setting [MorvexPDF] LeftMargin in " + iniSettingsPath() +
+                                            " holds \"wide\"; the default 30 is used"),
+              std::string::npos)
+        << ui.host.messages[0].text;
 }
 
 TEST_F(PdfSettings, AStoreThatCannotBeWrittenRaisesTheRegistryError) {

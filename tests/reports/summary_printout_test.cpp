@@ -40,9 +40,29 @@ protected:
             if (it.kind == PrintItem::Kind::Text && it.text == text) return &it;
         return nullptr;
     }
+    // The file line as printed, blanks left aside: its first piece and the
+    // pieces that go on under it when the path is wider than the page.
+    static std::string fileLine(const PrintDocument& d, std::size_t page) {
+        const auto& items = d.pages[page].items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind != PrintItem::Kind::Text || items[i].text.rfind("File:", 0) != 0) continue;
+            std::string line = items[i].text;
+            for (std::size_t j = i + 1; j < items.size() && items[j].kind == PrintItem::Kind::Text &&
+                                        items[j].x == items[i].x && items[j].y > items[j - 1].y;
+                 ++j)
+                line += items[j].text;
+            return squeezed(line);
+        }
+        return "(no file line)";
+    }
+    static std::string squeezed(std::string t) {
+        std::erase(t, ' ');
+        return t;
+    }
 };
 
 TEST_F(SummaryPrintout, TitleBlockTableAndFileLine) {
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR"; // one line, whatever the temporary folder
     PrintSummary(*s, "Source flow: 1234.5 L/min\r\nSource pressure: 3.250 bar\r\nHeads:12,", "Calculations summary for ",
                  "Mill Lane Warehouse Mill Lane, Leeds", "Area 2 racking", "Calculated with the pump");
     const PrintDocument& d = printed();
@@ -90,6 +110,7 @@ TEST_F(SummaryPrintout, TitleBlockTableAndFileLine) {
 }
 
 TEST_F(SummaryPrintout, EmptyPartsPrintNothing) {
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR"; // one line, whatever the temporary folder
     PrintSummary(*s, "", "Check summary for ", "", "", "");
     const PrintDocument& d = printed();
     ASSERT_EQ(d.pages.size(), 1u);
@@ -175,8 +196,7 @@ TEST_F(ProjectDataPrintout, EveryLineOfTheFileNumbered) {
             }
         EXPECT_TRUE(any);
     }
-    const auto last = d.texts(d.pages.size() - 1);
-    EXPECT_EQ(last.back(), "File: " + s->sd[sdv::ProjectFilePath]);
+    EXPECT_EQ(fileLine(d, d.pages.size() - 1), squeezed("File: " + s->sd[sdv::ProjectFilePath]));
 }
 
 TEST_F(ProjectDataPrintout, ALongLineHangsAfterItsNumber) {
@@ -210,7 +230,7 @@ TEST_F(ProjectDataPrintout, AnEmptyFilePrintsTitleAndFileLine) {
     printQorData(*s);
     const PrintDocument& d = printed();
     EXPECT_TRUE(find(d, "QOR Project Data"));
-    EXPECT_TRUE(find(d, "File: " + s->sd[sdv::ProjectFilePath]));
+    EXPECT_EQ(fileLine(d, 0), squeezed("File: " + s->sd[sdv::ProjectFilePath]));
     for (const auto& t : d.allTexts()) EXPECT_NE(t.substr(0, 4), "0001");
 }
 

@@ -63,7 +63,7 @@ bool openProject(Session& s, const std::string& path, OpenRoad road) {
     const std::string folder = folderOf(path, r.folderSeparator);
     auto keepFolder = [&] {
         s.ProjectFolder = folder;
-        SaveIniSetting(s, "FileLocation", "ProjFolder", folder);
+        storeIniSetting(s, "FileLocation", "ProjFolder", folder);
     };
     // The path keeps the case it was given: file names here are case-sensitive.
     s.sd[sdv::ProjectFilePath] = path;

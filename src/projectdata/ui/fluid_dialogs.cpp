@@ -93,11 +93,7 @@ void frmPLF::Form_Load() {
         for (const auto& r : waterTemperatureRows()) ComWaterTemp->addItem(QString::fromLatin1(r.temperature));
         ComPLE->addItem(HazenWilliams);
         ComPLE->addItem(DarcyWeisbach);
-        std::string preferred = "21.1";
-        try {
-            preferred = GetIniSetting(s_, "ProjData", "DWTemp", "21.1");
-        } catch (const std::exception&) {
-        }
+        const std::string preferred = iniSettingOr(s_, "ProjData", "DWTemp", "21.1");
         show(openPressureLoss(fluid_, preferred));
     });
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/app_services.h"
+#include "core/error_log.h"
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -180,13 +181,20 @@ frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent) : QDialog(pa
 }
 
 void frmResequenceNodes::Form_Load() {
-    adjustSize();
-    CenterScreen(s_, this);
-    setWindowTitle("Resequencing all nodes");
-    app(s_).setStatusText(1, "Renumbers all node numbers in system");
-    ot[reseq::StartNode]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "StartNode", "100")));
-    ot[reseq::Increment]->setText(qtFromCp1252(GetIniSetting(s_, "RenumberNodes", "Increment", "10")));
-    countNodesInUse(s_);
+    long line = 0;
+    auto step = [&](auto&& fn) { trapStep(s_, "frmResequenceNodes", "Form_Load", ++line, fn); };
+    step([&] {
+        adjustSize();
+        CenterScreen(s_, this);
+        setWindowTitle("Resequencing all nodes");
+        app(s_).setStatusText(1, "Renumbers all node numbers in system");
+    });
+    // Without a usable qor.ini the boxes start from the defaults.
+    step([&] {
+        ot[reseq::StartNode]->setText(qtFromCp1252(iniSettingOr(s_, "RenumberNodes", "StartNode", "100")));
+        ot[reseq::Increment]->setText(qtFromCp1252(iniSettingOr(s_, "RenumberNodes", "Increment", "10")));
+    });
+    step([&] { countNodesInUse(s_); });
 }
 
 bool frmResequenceNodes::ot_Validate(int index) {
@@ -217,7 +225,9 @@ bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmResequenceNodes::cmdOK_Click() {
-    resequenceNodes(s_, text(ot[reseq::StartNode]), text(ot[reseq::Increment]), [this] { accept(); });
+    trapStep(s_, "frmResequenceNodes", "cmdOK_Click", 1, [&] {
+        resequenceNodes(s_, text(ot[reseq::StartNode]), text(ot[reseq::Increment]), [this] { accept(); });
+    });
 }
 
 void frmResequenceNodes::cmdCancel_Click() { reject(); }

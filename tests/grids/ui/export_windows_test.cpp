@@ -103,6 +103,26 @@ TEST_F(ExportWindows, TheDialogShowsTheStoredSettingsAndOkStoresThem) {
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
+// A qor.ini that cannot be written does not hold the window open: OK closes
+// it, the file is named once, and the next OK says nothing more.
+TEST_F(ExportWindows, CsvSettingsOkClosesWhenTheSettingsFileIsReadOnly) {
+    const fs::path ini = config / "qor" / "qor.ini";
+    test::writeFile(ini, "[CalcCSV]\r\nDeliniter=#\r\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ui.host.replies = {MsgReply::OK};
+    for (const char* typed : {";", "|"}) {
+        frmCalcSumCSVConfiger d(s, w.get());
+        d.show();
+        EXPECT_EQ(d.ComDelimiter->currentText(), "#");
+        d.ComDelimiter->setEditText(typed);
+        d.cmdOK->click();
+        EXPECT_FALSE(d.isVisible()) << typed;
+    }
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find(iniSettingsPath()), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(stored("Deliniter"), "#");
+}
+
 TEST_F(ExportWindows, DeleteRemovesTheResultsFileAndTurnsOffWhenItIsGone) {
     const fs::path csv = jobs / "Site A.CSV";
     frmCalcSumCSVConfiger none(s, w.get());

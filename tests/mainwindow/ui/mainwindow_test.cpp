@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "core/ini_file.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/ui/qorf03.h"
@@ -218,11 +219,55 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
         QORF03 w(s);
         w.Form_Load();
         ASSERT_EQ(ui.host.messages.size(), 2u);
-        EXPECT_EQ(ui.host.messages[0].text, "Type mismatch\r\nQOR Startup at line 7");
-        EXPECT_EQ(ui.host.messages[1].text, "Overflow\r\nQOR Startup at line 8");
+        const std::string ini = iniSettingsPath();
+        EXPECT_EQ(ui.host.messages[0].text, "Type mismatch: the setting [AutoNode] Auto in " + ini +
+                                                " holds \"maybe\"; the default True is used\r\nQOR Startup at line 7");
+        EXPECT_EQ(ui.host.messages[1].text, "Overflow: the setting [AutoNode] NodeStep in " + ini +
+                                                " holds \"70000\"; the default 10 is used\r\nQOR Startup at line 8");
         EXPECT_EQ(ui.host.messages[1].buttons, MsgButtons::AbortRetryIgnore);
         EXPECT_TRUE(s.AutoNodeOn);
         EXPECT_EQ(s.NodeStep, 10);
         EXPECT_NE(w.toolbar("tb_calc"), nullptr); // the rest of the load ran
+    }
+}
+
+// A node step that is no number, or no 16-bit number, is named with its key
+// and file in the start-up box; whichever button ends the box, the load goes
+// on with the step 10, which is written back.
+TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefault) {
+    test::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    std::filesystem::create_directories(config / "qor");
+    test::ScopedScriptedUi ui;
+    const struct {
+        const char* stored;
+        const char* error;
+        MsgReply reply;
+    } cases[] = {{"NaN", "Type mismatch", MsgReply::Ignore},
+                 {"99999999999", "Overflow", MsgReply::Abort},
+                 {"-40000", "Overflow", MsgReply::Ignore},
+                 {"", "Type mismatch", MsgReply::Ignore}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::writeFile(config / "qor" / "qor.ini", std::string("[AutoNode]\r\nNodeStep=") + c.stored + " \r\n");
+        ui.host.clear();
+        ui.host.replies = {c.reply};
+        Session s;
+        ui.attach(s);
+        s.NodeStep = 50;
+        QORF03 w(s);
+        w.Form_Load();
+        const bool blank = std::string(c.stored).empty(); // an empty value reads as the default
+        ASSERT_EQ(ui.host.messages.size(), blank ? 0u : 1u);
+        EXPECT_EQ(s.NodeStep, 10);
+        EXPECT_TRUE(w.menuItem("munAutoIncr10")->isChecked());
+        EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), "10");
+        if (blank) continue;
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_EQ(text.rfind(std::string(c.error) + ": the setting [AutoNode] NodeStep in " + iniSettingsPath() +
+                                 " holds \"" + c.stored + "\"; the default 10 is used",
+                             0),
+                  0u)
+            << text;
     }
 }

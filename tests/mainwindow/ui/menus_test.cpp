@@ -249,20 +249,41 @@ struct RecentFilesMenu : test::MainWindowCommandsFixture {
 TEST_F(RecentFilesMenu, EntriesBetweenPlainSeparatorsRenumberedWhenOneGoes) {
     std::filesystem::create_directories(jobs / "Hospital extension" / "Level 2");
     const std::string far = project("Hospital extension/Level 2/Wing B.QOR").string();
-    const std::string near = project("A.QOR").string(); // at most 37 characters: shown whole
+    const std::string near = project("A.QOR").string();
     const std::string gone = jobs.str() + "/gone.QOR";
+    // The caption of a path whose length depends on the temporary folder:
+    // the path whole when it is short, else "..." and a tail of it from a
+    // separator, of at most 40 characters.
+    auto showsPath = [](const std::string& row, const std::string& number, const std::string& path) {
+        if (row.rfind(number + " ", 0) != 0) return false;
+        const std::string caption = row.substr(number.size() + 1);
+        if (caption == path) return path.size() <= 40;
+        if (caption.rfind("...", 0) != 0) return false;
+        const std::string tail = caption.substr(3);
+        return path.size() > 40 && tail.size() <= 40 && tail.front() == '/' &&
+               path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    };
     EXPECT_EQ(shown(), std::vector<std::string>{}); // nothing listed: no heading either
     ui.host.allowUnscripted = true;
     w->openFileDialog = [&](const SaveDialogSettings&) { return near; };
     w->Fopen_Click();
     w->addFileMRU(far);
     w->addFileMRU(gone);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 " + gone, "&2 .../Hospital extension/Level 2/Wing B.QOR",
-                                                 "&3 " + near, "-"}));
+    std::vector<std::string> rows = shown();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "-");
+    EXPECT_TRUE(showsPath(rows[1], "&1", gone)) << rows[1];
+    EXPECT_EQ(rows[2], "&2 .../Hospital extension/Level 2/Wing B.QOR");
+    EXPECT_TRUE(showsPath(rows[3], "&3", near)) << rows[3];
+    EXPECT_EQ(rows[4], "-");
     ui.host.clear();
     w->mnuMRU_Click(1);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Error - File not found");
-    EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 .../Hospital extension/Level 2/Wing B.QOR",
-                                                 "&2 " + near, "-"}));
+    rows = shown();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "-");
+    EXPECT_EQ(rows[1], "&1 .../Hospital extension/Level 2/Wing B.QOR");
+    EXPECT_TRUE(showsPath(rows[2], "&2", near)) << rows[2];
+    EXPECT_EQ(rows[3], "-");
 }

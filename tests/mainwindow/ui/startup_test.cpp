@@ -223,6 +223,51 @@ TEST_F(StartupFixture, ExamplesFolderFollowsTheUmask) {
     }
 }
 
+// Making the examples folder reads the umask by setting it; the process
+// keeps the umask it had, or every later file would be made world-writable.
+TEST_F(StartupFixture, TheUmaskIsTheSameAfterTheExamplesFolderIsMade) {
+    test::TempDir src;
+    test::writeFile(src / "Example1.QOR", "example");
+    zipAddFiles(prog.str() + "/Examples.zip", "*.QOR", src.str());
+    const mode_t old = ::umask(027);
+    Session s;
+    attach(s);
+    MorvexSetup(s);
+    const mode_t after = ::umask(old);
+    ASSERT_TRUE(fs::is_regular_file(docs / "My QOR" / "Examples" / "Example1.QOR"));
+    EXPECT_EQ(after, mode_t(027));
+}
+
+// A configuration folder that cannot be made (a file stands where a folder
+// on its path should be) is reported once at start-up, naming qor.ini; the
+// run goes on with the default settings, and the settings read and written
+// later give their defaults without a word more.
+TEST_F(StartupFixture, ASettingsFolderThatCannotBeMadeIsReportedOnceAndTheRunGoesOn) {
+    test::writeFile(config / "taken", "a file, not a folder");
+    setenv("XDG_CONFIG_HOME", (config / "taken" / "cfg").c_str(), 1);
+    Session s;
+    attach(s);
+    MorvexSetup(s);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const std::string& text = ui.host.messages[0].text;
+    EXPECT_NE(text.find(iniSettingsPath()), std::string::npos) << text;
+    EXPECT_EQ(text.find("filesystem error"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nin QOR.Setup.MorvexSetup at line 8"), std::string::npos) << text;
+    EXPECT_TRUE(s.AutoSaveOn);
+    EXPECT_TRUE(fs::is_directory(docs / "My QOR" / "Projects"));
+
+    ParseCommandLine(s, {"/DEV"});
+    EXPECT_EQ(getDefaultFontName(s), "Arial");
+    saveDefaultFont(s, "Liberation Sans");
+    EXPECT_EQ(getDefaultFontName(s), "Arial");
+    EXPECT_EQ(ui.host.messages.size(), 1u);
+    // The next run says it again: once a session, not once for ever.
+    Session again;
+    attach(again);
+    MorvexSetup(again);
+    EXPECT_EQ(ui.host.messages.size(), 2u);
+}
+
 // Temporary files of a killed save are cleared at start-up once they are
 // old; recent ones (another copy of the program may be saving), other
 // people's names, links and folders stay.

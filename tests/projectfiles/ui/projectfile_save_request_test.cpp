@@ -168,6 +168,29 @@ TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
 }
 
+// A qor.ini that refuses the project's folder (here a full disk under it)
+// costs the save nothing: the project is written under the chosen name and
+// the settings file is named once, for both saves.
+TEST_F(SaveRequest, ASettingsFileThatRefusesTheFolderDoesNotStopTheSave) {
+    s->hosts.fileFault = [](FileStep step, const std::string& file, std::size_t) {
+        return step == FileStep::Write && file.find("qor.ini") != std::string::npos ? ENOSPC : 0;
+    };
+    ui.host.allowUnscripted = true;
+    for (const char* name : {"Site plan.qor", "Second.qor"}) {
+        s->sd[sdv::ProjectFilePath] = UntitledProject;
+        s->IntVars[iv::DataChanged] = 1;
+        dialog.answers = {path(name)};
+        EXPECT_TRUE(SaveProjectAs(*s)) << name;
+        EXPECT_EQ(s->sd[sdv::ProjectFilePath], path(name));
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+        ASSERT_TRUE(std::filesystem::exists(path(name))) << name;
+    }
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find(iniSettingsPath()), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find("Disk full"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(readFile(tmp.path() / "config" / "qor" / "qor.ini"), "[FileLocation]\r\n");
+}
+
 TEST_F(SaveRequest, InitialFolderFallsBackToTheDocumentsFolder) {
     s->ProjectFolder = (tmp.path() / "no such folder").string();
     dialog.answers = {path("A.QOR")};

@@ -14,6 +14,7 @@
 #include "../core/settings_test_env.h"
 #include "core/app_settings.h"
 #include "core/ini_file.h"
+#include "platform/paths.h"
 #include "projectfiles/undo_store.h"
 #include "tools/node_numbering.h"
 #include "tools/ui/node_dialogs.h"
@@ -114,6 +115,48 @@ TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
     }
     v.ot[reseq::Increment]->setText("-100");
     EXPECT_TRUE(v.ot_Validate(1));
+}
+
+// Without a usable qor.ini the dialog neither stops nor loses the
+// renumbering: with no settings folder (one that could not be made) it
+// opens with the default start and step; a qor.ini that refuses the texts
+// is reported once, naming it, and every OK still renumbers.
+TEST_F(NodeToolsTest, TheResequenceDialogGoesOnWithoutAUsableSettingsFile) {
+    namespace fs = std::filesystem;
+    fs::remove_all(config.dir / "qor");
+    writeFile(config.dir / "qor", "a file where the settings folder should be");
+    {
+        frmResequenceNodes w(p.s());
+        w.show();
+        EXPECT_EQ(w.ot[reseq::StartNode]->text(), "100");
+        EXPECT_EQ(w.ot[reseq::Increment]->text(), "10");
+        w.cmdOK->click();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{100, 110}, {110, 130}, {110, 120}}));
+    EXPECT_TRUE(p.ui.host.messages.empty());
+
+    fs::remove(config.dir / "qor");
+    fs::create_directories(config.dir / "qor");
+    const fs::path ini = config.dir / "qor" / "qor.ini";
+    writeFile(ini, "[RenumberNodes]\r\nStartNode=200\r\nIncrement=5\r\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    p.ui.host.replies = {MsgReply::OK};
+    for (const char* start : {"200", "300"}) {
+        frmResequenceNodes w(p.s());
+        w.show();
+        EXPECT_EQ(w.ot[reseq::StartNode]->text(), "200");
+        w.ot[reseq::StartNode]->setText(start);
+        w.cmdOK->click();
+        EXPECT_FALSE(w.isVisible()) << start;
+    }
+    EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{300, 305}, {305, 315}, {305, 310}}));
+    EXPECT_EQ(p.s().sd[sdv::OperationLabel], "All nodes renumbered from 300 in steps of 5");
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_NE(p.ui.host.messages[0].text.find(resolvePath(ini.string())), std::string::npos)
+        << p.ui.host.messages[0].text;
+    EXPECT_NE(p.ui.host.messages[0].text.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(readFile(ini), "[RenumberNodes]\r\nStartNode=200\r\nIncrement=5\r\n");
 }
 
 } // namespace
