@@ -200,7 +200,9 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     ui.host.replies = {MsgReply::Retry};
     ASSERT_TRUE(readin(*s, file));
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].text, "The file cannot be saved at this time as\r\nthe disk drive is not ready!\r\n");
+    // The fixed text of the failure, then the file and the cause.
+    EXPECT_EQ(ui.host.messages[0].text, "The file cannot be saved at this time as\r\nthe disk drive is not ready!\r\n"
+                                        "Disk not ready: " + file + " could not be read (No medium found)\r\n");
     EXPECT_EQ(s->ProjectLines[hl::ProjectName], "Riverside Warehouse");
 
     // Cancel: the error is logged under the reader's name and nothing changes.
@@ -210,7 +212,8 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     ui.host.replies = {MsgReply::Cancel};
     EXPECT_FALSE(readin(*s, file));
     expectUntouched();
-    EXPECT_NE(readFile(errorLogPath(*s)).find("Disk not ready --- in QOR readin /  71"), std::string::npos);
+    EXPECT_NE(readFile(errorLogPath(*s)).find("Disk not ready: " + file + " could not be read (No medium found) --- in QOR readin /  71"),
+              std::string::npos);
 }
 
 TEST_F(Reader, CountInTheFileDecidesHowManyRecordsCount) {
