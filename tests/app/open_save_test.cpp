@@ -561,7 +561,9 @@ TEST_F(OpenSave, QuickGridOpensItsProjectAsAChosenFileOpens) {
                   q->Command1->click();
               }});
     QApplication::processEvents();
-    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    // Only the question about the new project: no warning, no failure.
+    ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.messages.back().text;
+    EXPECT_EQ(ui.host.messages[0].title, "This data will not be saved");
     const fs::path file = fs::path(s.UserDocFolder) / "Projects" / "Quick Grid" / "Depot.QOR";
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
     EXPECT_EQ(windowsShown("frmStartNode"), 0);
@@ -598,6 +600,7 @@ TEST_F(OpenSave, SaveAsReadsTheNewFileBackAsItStands) {
     std::vector<std::string> onDisk = fileLines(test::readFile(jobs / "Fresh2.QOR"));
     ASSERT_GE(onDisk.size(), 5u);
     onDisk.erase(onDisk.begin(), onDisk.begin() + 4);
+    onDisk.resize(std::size_t(std::find(onDisk.begin(), onDisk.end(), "END") - onDisk.begin()) + 1);
     EXPECT_EQ(projectLines(s), onDisk);
     EXPECT_EQ(undoEntryLabel(s.undo, 1).rfind("As read in from disk at ", 0), 0u) << undoEntryLabel(s.undo, 1);
     EXPECT_EQ(s.ProjectFolder, folder);

@@ -116,7 +116,8 @@ TEST_F(Reader, OldLayoutWithoutTheLibraryIsReportedAndChangesNothing) {
     EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-    EXPECT_EQ(ui.host.messages[0].text, "File not found");
+    EXPECT_EQ(ui.host.messages[0].text,
+              "File not found: " + (tmp.path() / "prog" / "Library" / "user.hcl").string() + " is not there");
     expectUntouched();
 }
 
@@ -165,7 +166,7 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
         {path("LINES.QOR"), "QOR", "Subscript out of range: the file holds more than 5019 project lines\r\n9QOR at line 10"},
         {path("RECORDS.QOR"), "QOR", "Subscript out of range: the file holds more than 400 head-code records\r\n9QOR at line 10"},
         {path("COUNT.QOR"), "QOR", "Subscript out of range: the file holds more than 400 head-code records\r\n9QOR at line 10"},
-        {path("MISSING.QOR"), "Disk File Error", "File not found"},
+        {path("MISSING.QOR"), "Disk File Error", "File not found: " + path("MISSING.QOR") + " is not there"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
