@@ -3,11 +3,16 @@
 // hosts.app; without one nothing is shown, so logic runs without windows.
 // Every method has a default body, so adding one never breaks a caller.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/cshell.h"
 
 namespace qor {
+
+// The commands that open a project file; what each one does around the read
+// is tabled beside openProject (mainwindow/ui/open_project.h).
+enum class OpenRoad { OpenCommand, RecentFile, ProjectManager, CommandLine, QuickGrid, SaveAs };
 
 class AppServices {
 public:
@@ -63,6 +68,13 @@ public:
     // The "CSV Settings" window of the results log (modal).
     virtual void showCalcCsvSettings() {}
     virtual void addFileMRU(const std::string& path) {}
+    // Opens a project file by the one road of every command that opens one.
+    // closeCaller closes the asking window once the file is known to open,
+    // before it is taken in. False when the file was refused (the reader
+    // said why) or there is no main window to open it in.
+    virtual bool openProject(const std::string& path, OpenRoad road, const std::function<void()>& closeCaller) {
+        return false;
+    }
 };
 
 } // namespace qor

@@ -12,6 +12,7 @@
 #include "core/cfile.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "core/session.h"
 #include "platform/paths.h"
 #include "core/app_services.h"
@@ -78,6 +79,12 @@ void copyFileReplacing(const std::string& from, const std::string& to) {
         const int e = errno ? errno : EINVAL;
         ::close(in);
         fail(S_ISREG(st.st_mode) ? e : EINVAL, source);
+    }
+    // A read-only copy is kept as every writer keeps a read-only file: the
+    // rename below would replace it whatever its permissions.
+    if (const int e = refusedReplacement(target)) {
+        ::close(in);
+        fail(e, target);
     }
     const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));

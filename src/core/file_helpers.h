@@ -38,13 +38,15 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension,
 
 // Copies a regular file over another through a temporary file beside the
 // target and a rename, so the old target stays whole until the copy is
-// complete on disk (a full disk never destroys it). Throws std::system_error
-// with the errno value.
+// complete on disk (a full disk never destroys it). A read-only target, a
+// folder or a special file is refused, as every writer refuses it. Throws
+// std::system_error with the errno value.
 void copyFileReplacing(const std::string& from, const std::string& to);
 
 // Before a file is replaced: copies it into the program folder's "tmp"
 // folder and beside itself with the backup extension. True when the file
-// existed; false (without a message) when it is missing or a copy fails.
+// existed; false (without a message) when it is missing or a copy fails,
+// among them a copy whose older backup is read-only: that one is kept.
 bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask);
 
 // A path shortened for a caption: root, one "..\" per middle folder, the file

@@ -80,4 +80,16 @@ int clearStaleTemporaries(const std::vector<std::string>& folders) {
     return removed;
 }
 
+int clearStaleTemporariesBeside(const std::string& file) {
+    if (file.empty()) return 0;
+    try {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(resolvePath(file), ec);
+        if (ec) return 0;
+        return clearStaleTemporaries({full.parent_path().string()});
+    } catch (...) {
+        return 0;
+    }
+}
+
 } // namespace qor

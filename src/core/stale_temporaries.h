@@ -28,4 +28,8 @@ bool isOurTemporaryName(const std::string& name);
 // that cannot be removed stays.
 int clearStaleTemporaries(const std::vector<std::string>& folders);
 
+// The same for the folder a file lies in (a name without a folder lies in
+// the current one), whether or not the file itself is there.
+int clearStaleTemporariesBeside(const std::string& file);
+
 } // namespace qor

@@ -2,6 +2,8 @@
 #include "platform/file_write.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,11 +26,17 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// An existing target that must not be replaced: a folder or other special
-// file, or a read-only file. The superuser may write anything, so for it a
-// file without any write permission counts as read-only, as the read-only
-// attribute does.
-int refusedTarget(const std::string& path) {
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+// The superuser may write anything, so for it a file without any write
+// permission counts as read-only, as the read-only attribute does.
+int refusedReplacement(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0; // a new file
     if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -37,14 +45,6 @@ int refusedTarget(const std::string& path) {
     if (::access(path.c_str(), W_OK) != 0) return errno == EROFS ? EROFS : EACCES;
     return 0;
 }
-
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-} // namespace
 
 int injectedFault(const FileFaultHook* fault, FileStep step, const std::string& path, std::size_t done) {
     return fault && *fault ? (*fault)(step, path, done) : 0;
@@ -89,6 +89,7 @@ int fileErrorFromErrno(int error, bool writing, bool parentMissing) {
     case ENODEV:
     case ENXIO: return 68;
     case ENAMETOOLONG:
+    case ELOOP: // links that lead round in a circle: the name leads nowhere
     case EINVAL:
     case EILSEQ: return 52;
     case EBUSY:
@@ -102,6 +103,55 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
     FileFailure f;
     f.code = fileErrorFromErrno(error, writing, !std::filesystem::is_directory(folderOf(path), ec));
     f.description = fileErrorDescription(f.code);
+    return f;
+}
+
+namespace {
+
+// A path short enough for a message box: its start and its end.
+std::string shortenedPath(const std::string& path) {
+    if (path.size() <= 120) return path;
+    return path.substr(0, 40) + "..." + path.substr(path.size() - 60);
+}
+
+std::string bytesText(std::size_t n) { return std::to_string(n) + " bytes"; }
+
+} // namespace
+
+FileFailure fileReadFailure(int error, const std::string& shown, const std::string& path) {
+    FileFailure f = fileFailure(error, false, path);
+    struct stat st {};
+    const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    std::string cause;
+    switch (error) {
+    case ENOENT:
+        cause = link ? " is a link to a file that is not there"
+                     : f.code == 76 ? " cannot be found: its folder is not there" : " is not there";
+        break;
+    case ENOTDIR: cause = " cannot be reached: a part of its path is a file, not a folder"; break;
+    case EACCES:
+    case EPERM: cause = " may not be read with this user's permissions"; break;
+    case ELOOP: cause = " cannot be reached: the links in its path lead round in a loop"; break;
+    case ENAMETOOLONG: {
+        if (path.size() >= std::size_t(PATH_MAX)) {
+            cause = " has a path of " + bytesText(path.size()) + "; the system takes paths shorter than " +
+                    bytesText(std::size_t(PATH_MAX));
+            break;
+        }
+        std::size_t start = 0, longest = 0;
+        while (start <= path.size()) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            longest = std::max(longest, slash - start);
+            start = slash + 1;
+        }
+        cause = " cannot be reached: a name in its path is " + bytesText(longest) +
+                " long; the system takes names of at most " +
+                bytesText(std::size_t(NAME_MAX));
+        break;
+    }
+    default: cause = " could not be read (" + std::string(std::strerror(error)) + ")"; break;
+    }
+    f.description += ": " + shortenedPath(shown) + cause;
     return f;
 }
 
@@ -137,7 +187,7 @@ bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, 
     }
     // The rename below needs only the folder's permission: the target's own
     // read-only state is checked here, or it would be replaced silently.
-    if (int e = refusedTarget(path)) {
+    if (int e = refusedReplacement(path)) {
         f = fileFailure(e, true, path);
         return false;
     }

@@ -27,6 +27,13 @@ int fileErrorFromErrno(int error, bool writing, bool parentMissing);
 // The failure of errno value error on path (a missing folder is told apart).
 FileFailure fileFailure(int error, bool writing, const std::string& path);
 
+// The failure of reading a file with errno value error: its description
+// names the file as given (shown) and the cause ("Permission denied:
+// /jobs/A.QOR may not be read with this user's permissions"; a link to
+// nothing, a loop of links, a path or a name too long are told as such).
+// path is where the file was looked for.
+FileFailure fileReadFailure(int error, const std::string& shown, const std::string& path);
+
 // What a writer tells the user when its file could not be written: the file
 // and the cause ("The DXF file could not be written to /jobs/A.dxf: Disk
 // full"). what names the kind of file.
@@ -39,6 +46,11 @@ enum class FileStep { CreateTemp, Write, Sync, Rename, Open, Read };
 using FileFaultHook = std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)>;
 // The errno value the hook (may be null or empty) fails the step with, or 0.
 int injectedFault(const FileFaultHook* fault, FileStep step, const std::string& path, std::size_t bytesDone);
+
+// Whether an existing file may be replaced by a writer: the errno value to
+// refuse it with (a folder or other special file, a read-only file), 0 when
+// it may, or when there is no such file.
+int refusedReplacement(const std::string& path);
 
 // Writes bytes to path through a temporary file beside it and a rename. On
 // failure the target is untouched, the temporary file is removed and the

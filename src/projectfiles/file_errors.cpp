@@ -34,20 +34,23 @@ bool isListedFileFailure(int code) {
 bool showFileFailure(const Session& s, const FileFailure& f, const std::string& appTitle, int step) {
     const std::string nl = "\r\n";
     const std::string drive = "Drive File Error";
+    // The fixed texts name no file: a failure that knows its file and cause
+    // says them on a line of their own below.
+    const std::string detail = f.description != fileErrorDescription(f.code) ? f.description + nl : std::string();
     switch (f.code) {
     case 71:
-        return msgBox(s, "The file cannot be saved at this time as" + nl + "the disk drive is not ready!" + nl,
+        return msgBox(s, "The file cannot be saved at this time as" + nl + "the disk drive is not ready!" + nl + detail,
                       MsgButtons::RetryCancel, MsgIcon::Exclamation, drive) == MsgReply::Retry;
     case 75:
-        return msgBox(s, "File or path error occurred it might be" + nl + "that the file is read only!  " + nl,
+        return msgBox(s, "File or path error occurred it might be" + nl + "that the file is read only!  " + nl + detail,
                       MsgButtons::RetryCancel, MsgIcon::Exclamation, drive) == MsgReply::Retry;
     case 76:
         return msgBox(s, "The file path could not be found it could be" + nl +
                           "that a removable device (flash driver) or" + nl +
-                          "network drive has become disconnected!  " + nl,
+                          "network drive has become disconnected!  " + nl + detail,
                       MsgButtons::RetryCancel, MsgIcon::None, drive, 2) == MsgReply::Retry;
     case 61:
-        return msgBox(s, "Disk or device is full! " + nl, MsgButtons::RetryCancel, MsgIcon::None, drive) ==
+        return msgBox(s, "Disk or device is full! " + nl + detail, MsgButtons::RetryCancel, MsgIcon::None, drive) ==
                MsgReply::Retry;
     default:
         break;
@@ -69,11 +72,11 @@ bool readWithFaults(const FileFaultHook* fault, const std::string& target, std::
     bytes.clear();
     tooLarge = false;
     if (int e = injectedFault(fault, FileStep::Open, path, 0)) {
-        f = fileFailure(e, false, path);
+        f = fileReadFailure(e, target, path);
         return false;
     }
     if (int e = injectedFault(fault, FileStep::Read, path, 0)) {
-        f = fileFailure(e, false, path);
+        f = fileReadFailure(e, target, path);
         return false;
     }
     int e = 0;
@@ -96,7 +99,7 @@ bool readWithFaults(const FileFaultHook* fault, const std::string& target, std::
         }
         break;
     }
-    f = fileFailure(e, false, path);
+    f = fileReadFailure(e, target, path);
     return false;
 }
 
@@ -110,7 +113,7 @@ bool writeFileAtomically(const Session& s, const std::string& path, const std::s
     if (!writeFileAtomically(&s.hosts.fileFault, path, bytes, f)) return false;
     // The start-up clears only the folders it knows; a save elsewhere clears
     // what an earlier, killed save left there.
-    clearStaleTemporaries({ReturnFolder(resolvePath(path))});
+    clearStaleTemporariesBeside(path);
     return true;
 }
 
@@ -121,7 +124,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, FileFailure& f, 
 bool readWholeFile(const Session& s, const std::string& path, std::string& bytes, FileFailure& f, std::size_t maxBytes,
                    bool& tooLarge) {
     if (!readWithFaults(&s.hosts.fileFault, path, bytes, f, maxBytes, tooLarge)) return false;
-    clearStaleTemporaries({ReturnFolder(resolvePath(path))});
+    clearStaleTemporariesBeside(path);
     return true;
 }
 

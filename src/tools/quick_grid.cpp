@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -535,14 +534,8 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
         return false;
     }
 
-    if (unload) unload();
-    app(s).clearDrawing();
-    if (!readin(s, path)) return true; // the reader has said why
-    checkPrjData(s, CheckMode::Full);
-    app(s).setViewMode();
-    app(s).setMenuEnabled("Fcalc", true);
-    app(s).addFileMRU(path);
-    return true;
+    // The generated project opens as any chosen file does.
+    return app(s).openProject(path, OpenRoad::QuickGrid, unload);
 }
 
 } // namespace qor

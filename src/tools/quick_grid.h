@@ -133,9 +133,11 @@ std::vector<std::string> quickGridFileLines(const QuickGridInputs& in, const Gri
 std::string quickGridPath(const Session& s, const std::string& name, std::string* why = nullptr);
 
 // OK: stores the inputs, lays out, writes the file and opens it as the open
-// project. unload runs before the file is read. False when the inputs or the
-// file were refused (no head code chosen among them), after a message; the
-// open project is then unchanged and the window stays.
+// project through the main window's road of every opened file; unload runs
+// once the file is known to open, before it is taken in. False when the
+// inputs or the file were refused (no head code chosen among them), after a
+// message, or when there is no main window to open it in; the open project
+// is then unchanged and the window stays.
 bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<void()>& unload = {});
 
 } // namespace qor

@@ -3,6 +3,8 @@
 // list, Save, Save As and New, and the files they leave on disk read back.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,11 +26,15 @@
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "mainwindow/ui/qorf35.h"
+#include "pipedialogs/ui/frm_start_node.h"
+#include "platform/file_write.h"
+#include "projectfiles/save_request.h"
 #include "projectfiles/undo_store.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
+#include "tools/ui/qorf13.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -350,10 +358,25 @@ struct OpenRoads : OpenSave {
         v.calcState = p.s.IntVars[iv::CalcState];
         return v;
     }
+    // The project manager, shown, with the file clicked in its list and
+    // then its Open.
+    static std::unique_ptr<QORF35> openInManager(Program& p, const fs::path& file) {
+        auto manager = std::make_unique<QORF35>(p.s);
+        manager->show();
+        const auto found = manager->File1->findItems(QString::fromStdString(file.filename().string()), Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() != 1) return manager;
+        QTest::mouseClick(manager->File1->viewport(), Qt::LeftButton, {},
+                          manager->File1->visualItemRect(found.front()).center());
+        QTest::mouseClick(manager->cmdOpen, Qt::LeftButton);
+        return manager;
+    }
     // Opens the file on the road while the program runs on `open`; the
     // command line starts a program on the file instead, after one started
-    // on nothing. `before` is what the designer saw just before.
-    std::unique_ptr<Program> openOn(Road road, const fs::path& file, const fs::path& open, Seen& before) {
+    // on nothing. `before` is what the designer saw just before; `prepare`
+    // runs on the program first (not on the command line).
+    std::unique_ptr<Program> openOn(Road road, const fs::path& file, const fs::path& open, Seen& before,
+                                    const std::function<void(Program&)>& prepare = {}) {
         if (road == Road::CommandLine) {
             before = seen(*run({"/DEV"}));
             ui.host.clear();
@@ -361,6 +384,7 @@ struct OpenRoads : OpenSave {
         }
         auto p = run({open.string(), "/DEV"});
         if (!p->r.mainWindow) return p;
+        if (prepare) prepare(*p);
         if (road == Road::RecentFile) p->w().mruList().AddEntry(file.string());
         before = seen(*p);
         ui.host.clear();
@@ -371,16 +395,8 @@ struct OpenRoads : OpenSave {
         case Road::RecentFile:
             p->w().mruMenu(1)->trigger();
             break;
-        default: {
-            QORF35 manager(p->s);
-            manager.show();
-            const auto found = manager.File1->findItems(QString::fromStdString(file.filename().string()), Qt::MatchExactly);
-            EXPECT_EQ(found.size(), 1);
-            if (found.size() != 1) break;
-            QTest::mouseClick(manager.File1->viewport(), Qt::LeftButton, {},
-                              manager.File1->visualItemRect(found.front()).center());
-            QTest::mouseClick(manager.cmdOpen, Qt::LeftButton);
-        }
+        default:
+            openInManager(*p, file);
         }
         return p;
     }
@@ -488,4 +504,275 @@ TEST_F(OpenSave, ANewProjectSavedRightAfterAnOpenCarriesNothingOfTheOpenedFile) 
     EXPECT_EQ(saved[0].rfind(s.sd[sdv::UserNumber] + "," + s.sd[sdv::FileCreated] + ",", 0), 0u) << saved[0];
     EXPECT_EQ(saved[0].find("14/03/2024"), std::string::npos) << saved[0];
     EXPECT_EQ(saved[2], "");
+}
+
+namespace {
+
+// How many windows of the name are on the screen.
+int windowsShown(const char* name) {
+    int n = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        n += top->objectName() == name && top->isVisible() ? 1 : 0;
+    return n;
+}
+
+// The save dialog of an untitled project, cancelled.
+struct CancelledSave final : SaveFileDialog {
+    std::string showSaveAs(const SaveDialogSettings&) override { return {}; }
+};
+
+// The project lines as they stand, 1 to the last.
+std::vector<std::string> projectLines(const Session& s) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= s.IntVars[iv::LastProjectLine]; ++i) out.push_back(s.ProjectLines[std::size_t(i)]);
+    return out;
+}
+
+} // namespace
+
+// Wizards > Quick Grid on a new project that waits for its first pipe: the
+// generated project opens as a chosen file opens. The first-pipe dialog of
+// the empty project goes, the Quick Grid folder becomes the project folder,
+// and the project is checked, in view mode with Calculate on, and first
+// among the recent files.
+TEST_F(OpenSave, QuickGridOpensItsProjectAsAChosenFileOpens) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                  ASSERT_EQ(m.objectName(), "QORF02");
+                  m.findChild<QPushButton*>("cmdApply")->click();
+              }});
+    QApplication::processEvents();
+    ASSERT_EQ(windowsShown("frmStartNode"), 1);
+
+    CancelledSave cancelled;
+    s.hosts.saveDialog = &cancelled;
+    ui.host.replies = {MsgReply::Yes}; // the new project is not kept
+    const char* boxes[qg::Count] = {"Depot", "10", "260", "4", "10", "40", "30", "8", "10",
+                                    "0",     "0",  "0.5", "1", "150", "50", "100", "100"};
+    answering([&] { w().click("Fquic"); }, {[&](QWidget& m) {
+                  auto* q = qobject_cast<QORF13*>(&m);
+                  ASSERT_NE(q, nullptr) << m.objectName().toStdString();
+                  for (int i = 0; i < qg::Count; ++i) q->tq[std::size_t(i)]->setText(boxes[i]);
+                  q->Option1->setChecked(true);
+                  q->Option3->setChecked(true);
+                  q->Combo1->setCurrentIndex(1);
+                  q->Command1->click();
+              }});
+    QApplication::processEvents();
+    // Only the question about the new project: no warning, no failure.
+    ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.messages.back().text;
+    EXPECT_EQ(ui.host.messages[0].title, "This data will not be saved");
+    const fs::path file = fs::path(s.UserDocFolder) / "Projects" / "Quick Grid" / "Depot.QOR";
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
+    EXPECT_EQ(windowsShown("frmStartNode"), 0);
+    EXPECT_EQ(windowsShown("QORF13"), 0);
+    EXPECT_EQ(s.ProjectFolder, file.parent_path().string());
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_GT(s.IntVars[iv::HeadCount], 0);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
+    EXPECT_TRUE(w().menuItem("Fcalc")->isEnabled());
+    ASSERT_GE(w().mruList().count(), 1);
+    EXPECT_EQ(w().mruList().item(1), file.string());
+    closeStartNode();
+}
+
+// Save As reads the new file back by the road of every opened file: the
+// project is then what the file holds, also a new project whose project
+// data window was cancelled; the project folder and the recent files stay.
+TEST_F(OpenSave, SaveAsReadsTheNewFileBackAsItStands) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    answering([&] { w().click("Fnew"); }, {}); // the project data window cancelled
+    ASSERT_EQ(s.IntVars[iv::NewProjectPending], 1);
+    answering([&] { w().click("Fsav"); }, {typed("Fresh.QOR")});
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Fresh.QOR").string());
+    const std::string folder = s.ProjectFolder;
+    std::vector<std::string> recent;
+    for (int i = 1; i <= w().mruList().count(); ++i) recent.push_back(w().mruList().item(i));
+
+    ui.host.clear();
+    answering([&] { w().click("Fsave"); }, {typed("Fresh2.QOR")});
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Fresh2.QOR").string());
+    std::vector<std::string> onDisk = fileLines(test::readFile(jobs / "Fresh2.QOR"));
+    ASSERT_GE(onDisk.size(), 5u);
+    onDisk.erase(onDisk.begin(), onDisk.begin() + 4);
+    onDisk.resize(std::size_t(std::find(onDisk.begin(), onDisk.end(), "END") - onDisk.begin()) + 1);
+    EXPECT_EQ(projectLines(s), onDisk);
+    EXPECT_EQ(undoEntryLabel(s.undo, 1).rfind("As read in from disk at ", 0), 0u) << undoEntryLabel(s.undo, 1);
+    EXPECT_EQ(s.ProjectFolder, folder);
+    std::vector<std::string> now;
+    for (int i = 1; i <= w().mruList().count(); ++i) now.push_back(w().mruList().item(i));
+    EXPECT_EQ(now, recent);
+}
+
+// The backups beside the project that a save (Warehouse.QO!) and an opening
+// (Warehouse.bak) make never replace a read-only one, as no writer replaces
+// a read-only file. The project itself is still saved and opened, without
+// a word about the backup; a backup that may be replaced still is.
+TEST_F(OpenSave, ReadOnlyBackupsAreKeptAndTheProjectStillSavedAndOpened) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const fs::path qo = jobs / "Warehouse.QO!", bak = jobs / "Warehouse.bak";
+    for (const fs::path& b : {qo, bak}) {
+        test::writeFile(b, "an older backup\r\n");
+        fs::permissions(b, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    s.ProjectLines[hl::ProjectNumber] = "EX-002";
+    s.IntVars[iv::DataChanged] = 1;
+    ui.host.clear();
+    w().click("Fsav");
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(fileLines(test::readFile(job))[6], "EX-002");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+
+    w().mruList().AddEntry(job.string());
+    w().mruMenu(1)->trigger();
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(s.ProjectLines[hl::ProjectNumber], "EX-002");
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    for (const fs::path& b : {qo, bak}) EXPECT_EQ(test::readFile(b), "an older backup\r\n") << b;
+
+    // Writable again, both are replaced by the next save and opening.
+    for (const fs::path& b : {qo, bak}) fs::permissions(b, fs::perms::owner_write, fs::perm_options::add);
+    s.IntVars[iv::DataChanged] = 1;
+    w().click("Fsav");
+    w().mruMenu(1)->trigger();
+    for (const fs::path& b : {qo, bak}) EXPECT_EQ(test::readFile(b), test::readFile(job)) << b;
+}
+
+// File > New whose project data window was cancelled leaves a new project
+// waiting for its first pipe. An Open of a file the reader refuses, on every
+// road that opens a chosen file, leaves it waiting; the project manager
+// stays open for another choice.
+TEST_F(OpenRoads, ARefusedOpenKeepsANewProjectWaitingForItsFirstPipe) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    const std::string whole = test::readFile(example(2));
+    test::writeFile(jobs / "Cut.QOR", whole.substr(0, whole.size() * 7 / 10));
+    for (Road road : {Road::OpenCommand, Road::RecentFile, Road::ProjectManager}) {
+        SCOPED_TRACE(roadName(road));
+        auto p = run({job.string(), "/DEV"});
+        ASSERT_NE(p->r.mainWindow, nullptr);
+        answering([&] { p->w().click("Fnew"); }, {}); // the project data window cancelled
+        ASSERT_EQ(p->s.IntVars[iv::NewProjectPending], 1);
+        CancelledSave cancelled;
+        p->s.hosts.saveDialog = &cancelled;
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Yes}; // the new project is not saved first
+        std::unique_ptr<QORF35> manager;
+        switch (road) {
+        case Road::OpenCommand:
+            answering([&] { p->w().click("Fopen"); }, {typed("Cut.QOR")});
+            break;
+        case Road::RecentFile:
+            p->w().mruList().AddEntry((jobs / "Cut.QOR").string());
+            p->w().mruMenu(1)->trigger();
+            break;
+        default:
+            manager = openInManager(*p, jobs / "Cut.QOR");
+            EXPECT_TRUE(manager->isVisible());
+        }
+        ASSERT_FALSE(ui.host.messages.empty());
+        EXPECT_EQ(ui.host.messages.back().title, "Disk File Error");
+        EXPECT_EQ(p->s.IntVars[iv::NewProjectPending], 1);
+        EXPECT_EQ(p->s.sd[sdv::ProjectFilePath], "[Untitled]");
+        manager.reset();
+    }
+}
+
+// A project that cannot be read is reported naming the file and the true
+// cause: one this user may not read, a link to a file that is not there, a
+// loop of links, a path longer than the system takes.
+TEST_F(OpenRoads, AnUnreadableProjectIsReportedWithItsFileAndCause) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    const fs::path locked = jobs / "Locked.QOR", dangling = jobs / "Dangling.QOR", loop = jobs / "LoopA.QOR";
+    fs::copy_file(example(2), locked);
+    fs::create_symlink(jobs / "Gone.QOR", dangling);
+    fs::create_symlink(jobs / "LoopB.QOR", loop);
+    fs::create_symlink(loop, jobs / "LoopB.QOR");
+    std::string longPath = jobs.string();
+    while (longPath.size() <= 4200) longPath += "/folder/..";
+    longPath += "/Warehouse.QOR";
+    struct Case {
+        const char* what;
+        Road road;
+        std::string file;
+        std::string text;
+    } cases[] = {
+        {"may not be read", Road::RecentFile, locked.string(),
+         "Permission denied: " + locked.string() + " may not be read with this user's permissions"},
+        {"link to nothing", Road::CommandLine, dangling.string(),
+         "File not found: " + dangling.string() + " is a link to a file that is not there"},
+        {"loop of links", Road::CommandLine, loop.string(),
+         "Bad file name or number: " + loop.string() + " cannot be reached: the links in its path lead round in a loop"},
+        {"path too long", Road::CommandLine, longPath,
+         "Bad file name or number: " + longPath.substr(0, 40) + "..." + longPath.substr(longPath.size() - 60) +
+             " has a path of " + std::to_string(longPath.size()) +
+             " bytes; the system takes paths shorter than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seen before;
+        // As root every file can be read: the refusal is the system's answer
+        // to the opening.
+        auto p = openOn(c.road, c.file, job, before, [&](Program& q) {
+            q.s.hosts.fileFault = [&](FileStep step, const std::string& path, std::size_t) {
+                return step == FileStep::Open && path == locked.string() ? EACCES : 0;
+            };
+        });
+        ASSERT_NE(p->r.mainWindow, nullptr);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, c.text);
+        EXPECT_EQ(seen(*p), before);
+    }
+}
+
+namespace {
+// Runs in another current folder while it lives.
+struct InFolder {
+    fs::path was = fs::current_path();
+    explicit InFolder(const fs::path& f) { fs::current_path(f); }
+    ~InFolder() { fs::current_path(was); }
+};
+} // namespace
+
+// What a save killed half-way left beside a project (".NAME.saving-" and six
+// characters) goes when the program starts on that project: named as it
+// lies in the current folder, and also when the file is then refused. A
+// fresh one, maybe of a save still running, stays.
+TEST_F(OpenRoads, StartingOnAProjectClearsWhatAKilledSaveLeftBesideIt) {
+    const std::string whole = test::readFile(example(2));
+    struct Case {
+        const char* what;
+        fs::path folder;
+        std::string argument; // the project as named on the command line
+        bool opens;
+    } cases[] = {
+        {"named in the current folder", jobs / "Here", "Warehouse.QOR", true},
+        {"refused", jobs / "Cut", (jobs / "Cut" / "Warehouse.QOR").string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.folder);
+        const fs::path project = c.folder / "Warehouse.QOR";
+        test::writeFile(project, c.opens ? whole : whole.substr(0, whole.size() * 7 / 10));
+        const fs::path left = c.folder / ".Warehouse.bmp.saving-Ab12Cd", running = c.folder / ".Other.QOR.saving-Ef34Gh";
+        test::writeFile(left, std::string(4096, 'x'));
+        fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(2));
+        test::writeFile(running, "a save in progress");
+        InFolder here(c.folder);
+        ui.host.clear();
+        auto p = run({c.argument, "/DEV"});
+        ASSERT_NE(p->r.mainWindow, nullptr);
+        EXPECT_EQ(p->r.projectOpened, c.opens);
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_TRUE(fs::exists(running));
+    }
 }

@@ -238,7 +238,7 @@ TEST_F(Replies, AnUnreadableFileIsReportedAndTheOpeningGoesOn) {
     openProjectData(s, f);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-    EXPECT_EQ(ui.host.messages[0].text, "Device I/O error");
+    EXPECT_EQ(ui.host.messages[0].text, "Device I/O error: " + repliesFile().string() + " could not be read (Input/output error)");
     EXPECT_EQ(f.lists[pf::ProjectName], std::vector<std::string>{"Before"});
     const std::string log = readFile(std::filesystem::path(prog.str()) / "QOR_error.log");
     EXPECT_NE(log.find("FNC: readQORJobsFile FRM: QORF02"), std::string::npos);

@@ -5,6 +5,7 @@
 // recorded, never carried out. A test that needs a request to fail or to
 // answer otherwise derives from it.
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -148,6 +149,15 @@ public:
     void addFileMRU(const std::string& p) override {
         note("mru", {p});
         mru.push_back(p);
+    }
+    // A file asked to open: "open|PATH|ROAD" (the road's number). It is
+    // opened (the asking window closed first) only where a derived test
+    // says so; here the answer is openAnswer, and nothing is read.
+    bool openAnswer = false;
+    bool openProject(const std::string& p, OpenRoad road, const std::function<void()>& closeCaller) override {
+        note("open", {p, std::to_string(int(road))});
+        if (openAnswer && closeCaller) closeCaller();
+        return openAnswer;
     }
 
 protected:

@@ -21,6 +21,7 @@
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
 #include "support/recording_app.h"
+#include "opening_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
@@ -304,6 +305,7 @@ protected:
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
         s.hosts.app = &app;
+        app.session = &s;
         s.hosts.warningDialog = [this](Session& ss) {
             warnings.push_back(ss.sd[sdv::WarningProblem] + " at " + ss.sd[sdv::WarningLocation]);
             ss.IntVars[iv::WarningReply] = 0;
@@ -317,7 +319,7 @@ protected:
 
     fs::path quickFolder() const { return tmp / "My QOR" / "Projects" / "Quick Grid"; }
 
-    RecordingApp app;
+    OpeningApp app;
     TempDir tmp;
     Session s;
     ScopedScriptedUi ui{s};
@@ -346,9 +348,8 @@ TEST_F(QuickGridRun, WritesOpensAndChecksTheProjectWithoutWarnings) {
                                                            })));
     EXPECT_GT(s.IntVars[iv::HeadCount], 0);
     EXPECT_EQ(s.ProjectLines[hl::ProjectName], "Depot");
-    EXPECT_EQ(app.mru, std::vector<std::string>{file.string()});
-    EXPECT_TRUE(app.menus["Fcalc"]);
-    EXPECT_GE(app.viewModes, 1);
+    EXPECT_EQ(app.logOf({"open"}),
+              std::vector<std::string>{"open|" + file.string() + "|" + std::to_string(int(OpenRoad::QuickGrid))});
     // What OK remembers.
     EXPECT_EQ(s.sd[QuickGridBox + 5], "40");
     EXPECT_EQ(s.sd[QuickGridOptions], "True");

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <fstream>
 
-#include "checker/checker.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/ini_file.h"
@@ -17,7 +16,6 @@
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/new_project.h"
-#include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "projectfiles/ui/save_file_dialog.h"
 #include "projectfiles/undo_store.h"
@@ -82,7 +80,7 @@ void QORF03::Fopen_Click() {
         return;
     }
     // A refused file leaves everything as it was, the recent-files list too.
-    if (!openProject(s, chosen, OpenRoad::OpenCommand)) s.IntVars[iv::NewProjectPending] = pending;
+    if (!qor::openProject(s, chosen, OpenRoad::OpenCommand)) s.IntVars[iv::NewProjectPending] = pending;
 }
 
 void QORF03::Fsav_Click() {
@@ -128,7 +126,8 @@ void QORF03::Fsave_Click() {
     s.sd[sdv::OperationLabel] = "File " + s.sd[sdv::ProjectFilePath] + " saved as " + name;
     s.sd[sdv::ProjectFilePath] = s.sd[sdv::SaveAsPath];
     setCaption(s.sd[sdv::ProductTitle] + " - Picture screen " + s.sd[sdv::ProjectFilePath]);
-    if (readin(s, name)) checkPrjData(s, CheckMode::Full);
+    // The new file is read back as any opened file is.
+    qor::openProject(s, name, OpenRoad::SaveAs);
 }
 
 void QORF03::FsaveVersion_Click() {
@@ -192,7 +191,7 @@ void QORF03::mnuMRU_Click(int index) {
         if (path.empty()) return;
         if (FileExists(path)) {
             if (!SaveProjectAs(s)) return;
-            openProject(s, path, OpenRoad::RecentFile);
+            qor::openProject(s, path, OpenRoad::RecentFile);
         } else {
             msgBox(s, "Sorry cannot find the file\r\nyou requested at this time.", MsgButtons::OK, MsgIcon::Information,
                    "Error - File not found");

@@ -11,6 +11,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/last_state.h"
+#include "core/stale_temporaries.h"
 #include "core/startup_defaults.h"
 #include "mainwindow/ui/pipe_properties_commands.h"
 #include "mainwindow/ui/main_drawing.h"
@@ -81,6 +82,9 @@ StartupResult runStartup(Session& s, const std::vector<std::string>& args) {
     MorvexSetup(s);
     const CommandLine cmd = ParseCommandLine(s, args);
     s.DevMode = cmd.devMode;
+    // What a killed save left beside the project named here goes as it does
+    // in the remembered project folder, whether or not the file then opens.
+    if (!cmd.file.empty()) clearStaleTemporariesBeside(cmd.file);
 
     trapStep(s, "frmStartUp", "Form_Load", 3, [&] {
         DesignAuth::extractFile(s);

@@ -13,32 +13,52 @@ namespace qor {
 
 namespace {
 
+// When a road keeps the opened file's folder as the project folder.
+enum class FolderStep { Never, BeforeReading, AfterCheck };
+
 struct RoadSteps {
-    const char* object;
-    const char* procedure;
-    bool namesLastProject;    // LastProjectFile = the file
-    bool namesPipeDataFolder; // PipeDataFolder = its folder
-    bool folderFirst;         // the project folder before reading, else after the check
-    bool folderSeparator;     // the project folder keeps its final separator
-    bool windowsFirst;        // menus off, toolbars on, drawing cleared before reading
-    bool calcReportOff;       // also "Calculation Report" off
-    bool hidesQuickGrid;
-    bool showsPointerAndSwitch; // default pointer on the drawing, panel 5 from the switch
-    bool listsFile;           // a recent-files entry
+    const char* object = "";
+    const char* procedure = "";
+    bool namesLastProject = false;      // LastProjectFile = the file
+    bool namesPipeDataFolder = false;   // PipeDataFolder = its folder
+    FolderStep keepsFolder = FolderStep::Never; // ProjectFolder and the INI's ProjFolder
+    bool folderSeparator = false;       // the project folder keeps its final separator
+    bool windowsFirst = false;          // menus off, toolbars on, drawing cleared before reading
+    bool calcReportOff = false;         // also "Calculation Report" off
+    bool hidesQuickGrid = false;
+    bool showsPointerAndSwitch = false; // default pointer on the drawing, panel 5 from the switch
+    bool viewModeAndCalculate = false;  // view mode and the Calculate menu after the check
+    bool listsFile = false;             // a recent-files entry
+    // The first-pipe dialog of an empty project gives way to the opened
+    // one: its pipe would land in the file just read.
+    bool closesFirstPipeDialog = true;
 };
 
 RoadSteps stepsOf(OpenRoad road) {
     switch (road) {
     case OpenRoad::OpenCommand:
-        return {"QORF03", "Fopen_Click", true, true, true, false, true, false, true, true, true};
+        return {.object = "QORF03", .procedure = "Fopen_Click", .namesLastProject = true,
+                .namesPipeDataFolder = true, .keepsFolder = FolderStep::BeforeReading, .windowsFirst = true,
+                .hidesQuickGrid = true, .showsPointerAndSwitch = true, .listsFile = true};
     case OpenRoad::RecentFile:
-        return {"QORF03", "mnuMRU_Click", false, true, true, false, true, false, false, true, false};
+        return {.object = "QORF03", .procedure = "mnuMRU_Click", .namesPipeDataFolder = true,
+                .keepsFolder = FolderStep::BeforeReading, .windowsFirst = true, .showsPointerAndSwitch = true};
     case OpenRoad::ProjectManager:
-        return {"QORF35", "cmdOpen_Click", false, false, false, false, true, true, false, false, true};
+        return {.object = "QORF35", .procedure = "cmdOpen_Click", .keepsFolder = FolderStep::AfterCheck,
+                .windowsFirst = true, .calcReportOff = true, .listsFile = true};
+    case OpenRoad::QuickGrid:
+        return {.object = "QORF13", .procedure = "Command1_Click", .keepsFolder = FolderStep::AfterCheck,
+                .viewModeAndCalculate = true, .listsFile = true};
+    // Save As reads back the file it has just written: the same project,
+    // whose folder stays the project folder and whose first pipe, when it
+    // has none yet, is still awaited.
+    case OpenRoad::SaveAs:
+        return {.object = "QORF03", .procedure = "Fsave_Click", .closesFirstPipeDialog = false};
     case OpenRoad::CommandLine:
         break;
     }
-    return {"frmStartUp", "cmdContinue_Click", false, false, false, true, false, false, false, false, false};
+    return {.object = "frmStartUp", .procedure = "cmdContinue_Click", .keepsFolder = FolderStep::AfterCheck,
+            .folderSeparator = true};
 }
 
 // The folder part of a path: without its final separator, or with it.
@@ -50,7 +70,7 @@ std::string folderOf(const std::string& path, bool withSeparator) {
 
 } // namespace
 
-bool openProject(Session& s, const std::string& path, OpenRoad road) {
+bool openProject(Session& s, const std::string& path, OpenRoad road, const std::function<void()>& closeCaller) {
     const RoadSteps r = stepsOf(road);
     auto step = [&](long line, auto&& fn) { trapStep(s, r.object, r.procedure, line, fn); };
 
@@ -69,7 +89,8 @@ bool openProject(Session& s, const std::string& path, OpenRoad road) {
     s.sd[sdv::ProjectFilePath] = path;
     if (r.namesLastProject) s.sd[sdv::LastProjectFile] = path;
     if (r.namesPipeDataFolder) s.sd[sdv::PipeDataFolder] = folder;
-    if (r.folderFirst) step(2, keepFolder);
+    if (closeCaller) closeCaller();
+    if (r.keepsFolder == FolderStep::BeforeReading) step(2, keepFolder);
     if (r.windowsFirst) {
         step(3, [&] {
             AppServices& a = app(s);
@@ -81,9 +102,7 @@ bool openProject(Session& s, const std::string& path, OpenRoad road) {
             a.clearDrawing();
         });
     }
-    // The first-pipe box of an empty project gives way to the opened one:
-    // its pipe would land in the file just read.
-    closeStartNode();
+    if (r.closesFirstPipeDialog) closeStartNode();
     step(4, [&] { takeInProjectFile(s, path, image); });
     if (r.showsPointerAndSwitch) {
         app(s).setDrawingBusy(false);
@@ -92,8 +111,14 @@ bool openProject(Session& s, const std::string& path, OpenRoad road) {
     step(5, [&] {
         if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, CheckMode::Full);
     });
-    if (r.listsFile) step(6, [&] { app(s).addFileMRU(path); });
-    if (!r.folderFirst) step(7, keepFolder);
+    if (r.viewModeAndCalculate) {
+        step(6, [&] {
+            app(s).setViewMode();
+            app(s).setMenuEnabled("Fcalc", true);
+        });
+    }
+    if (r.listsFile) step(7, [&] { app(s).addFileMRU(path); });
+    if (r.keepsFolder == FolderStep::AfterCheck) step(8, keepFolder);
     return true;
 }
 

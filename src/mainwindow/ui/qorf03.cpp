@@ -22,6 +22,7 @@
 #include "drawing/dialog_commands.h"
 #include "drawing/ui/drawing_area.h"
 #include "mainwindow/ui/main_drawing.h"
+#include "mainwindow/ui/open_project.h"
 #include "mainwindow/ui/image_list.h"
 #include "platform/paths.h"
 #include "platform/ui/qt_text.h"
@@ -663,6 +664,10 @@ void QORF03::addFileMRU(const std::string& path) {
     } catch (const std::exception&) {
     }
     if (addFileMRUHandler) addFileMRUHandler(path);
+}
+
+bool QORF03::openProject(const std::string& path, OpenRoad road, const std::function<void()>& closeCaller) {
+    return qor::openProject(s_, path, road, closeCaller);
 }
 
 void QORF03::buildMruMenu() {

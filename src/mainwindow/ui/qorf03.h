@@ -122,6 +122,8 @@ public:
     void showProjectDataWindow() override;
     void setDrawingBusy(bool busy) override;
     void addFileMRU(const std::string& path) override;
+    // The one road of every command that opens a project (open_project.h).
+    bool openProject(const std::string& path, OpenRoad road, const std::function<void()>& closeCaller) override;
     bool showSummaryModeless() override;
     // The printed reports (report_services.cpp).
     void printSummary(const std::string& text, const std::string& title, const std::string& projectLine,

@@ -13,6 +13,7 @@
 #include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "platform/paths.h"
+#include "opening_app.h"
 #include "projectfiles/design_auth.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
@@ -38,6 +39,8 @@ protected:
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
         s.hosts.warningDialog = [this](Session&) { ++warnings; };
+        app.session = &s;
+        s.hosts.app = &app;
         const char* remembered[] = {"Cold store", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0",
                                     "0.5", "1", "150", "50", "100", "100"};
         for (int i = 0; i < qg::Count; ++i) s.sd[QuickGridBox + i] = remembered[i];
@@ -58,6 +61,7 @@ protected:
     TempDir tmp;
     Session s;
     ScopedScriptedUi ui{s};
+    OpeningApp app;
     int warnings = 0;
 
 private:
