@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "checker/ui/qorf04.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "mainwindow/ui/qorf35.h"
@@ -170,6 +172,75 @@ TEST_F(OpenSave, ARefusedOpenKeepsTheOpenProjectAndItsSaveGoesToItsOwnFile) {
         EXPECT_EQ(test::readFile(cut), whole.substr(0, whole.size() * 7 / 10)) << "the refused file is untouched";
         EXPECT_EQ(fileLines(test::readFile(job))[4], s.ProjectLines[hl::ProjectName]);
         EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    }
+}
+
+// A field of a stored pipe line that holds no number is named as the
+// project opens: the warning's caption names the file, its problem the line
+// and the text as it stands. The Save As that follows keeps that text, marked
+// for the designer, instead of writing the number it was read as.
+TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    struct Case {
+        const char* line;    // as Example 1 holds it
+        const char* damaged; // the same line, one field damaged
+        int projectLine;
+        const char* field;
+        const char* text; // as the warning shows it
+    } cases[] = {
+        {"  30  100  40   1.500 E           1  0   1  9.000", "  30  100  40     NaN E           1  0   1  9.000", 25,
+         "length", "NaN"},
+        {" 100  110  32   3.000 E           1  0   1  9.000", " 100  110  32   3.p00 E           1  0   1  9.000", 26,
+         "length", "3.p00"},
+        {" 110  120  25   3.000 E           1  0   1  9.000", " 110  120  25   9.\xB0" "00 E           1  0   1  9.000", 27,
+         "length", "9.\xC2\xB0" "00"},
+        {" 120  130  25   3.000 E           1  0   1  9.000", " 120  130 NaN   3.000 E           1  0   1  9.000", 28,
+         "size", "NaN"},
+        {"  40  200  40   1.500 E           1  0   1  9.000", "  40  200 -inf   1.500 E           1  0   1  9.000", 29,
+         "size", "-inf"},
+        {" 200  210  32   3.000 E           1  0   1  9.000", " 200  210  32   3.000 E           q  0   1  9.000", 30,
+         "pipe type", "q"},
+        {" 210  220  25   3.000 E           1  0   1  9.000", " 210  220  25   3.000 E           1  0   <  9.000", 31,
+         "head code", "<"},
+        {" 220  230  25   3.000 E           1  0   1  9.000", " 220  230  25   3.000 E           1  0   1 1e-320", 32,
+         "head area", "1e-320"},
+    };
+    const std::string whole = test::readFile(example(1));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        std::string text = whole;
+        const std::size_t at = text.find(std::string("\r\n") + c.line + "\r\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + 2, std::string(c.line).size(), c.damaged);
+        const std::string name = "Damaged" + std::to_string(++n) + ".QOR";
+        test::writeFile(jobs / name, text);
+        ASSERT_EQ(fileLines(text)[std::size_t(c.projectLine + 3)], c.damaged);
+
+        std::string caption, problem;
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed(name), [&](QWidget& m) {
+                                                     auto* d = qobject_cast<QORF04*>(&m);
+                                                     ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+                                                     caption = d->windowTitle().toStdString();
+                                                     problem = d->Label2->text().toStdString();
+                                                     d->cbut->click();
+                                                 }});
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / name).string());
+        EXPECT_EQ(caption, "QOR Warning No: 1 in " + (jobs / name).string());
+        EXPECT_EQ(problem, "[Error 17] The " + std::string(c.field) + " at line " + std::to_string(c.projectLine) +
+                               " is given as \"" + c.text + "\", which is not a number");
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 1) << "one warning, for the damaged field only";
+
+        const std::string saved = "Saved" + std::to_string(n) + ".QOR";
+        answering([&] { w().click("Fsave"); }, {typed(saved)});
+        const auto lines = fileLines(test::readFile(jobs / saved));
+        ASSERT_GT(lines.size(), std::size_t(c.projectLine + 3));
+        const std::string kept = lines[std::size_t(c.projectLine + 3)];
+        const std::string damaged = c.damaged;
+        EXPECT_EQ(kept, "  ???" + damaged.substr(damaged.find_first_not_of(' ')));
     }
 }
 
@@ -390,7 +461,8 @@ struct OpenRoads : OpenSave {
 } // namespace
 
 // A file the reader refuses (a NUL byte in a pipe line; one cut off before
-// its END; one cut inside its last record) is refused alike on every road: one message, and the open
+// its END; one cut inside its last record; one whose count of head codes is
+// no number) is refused alike on every road: one message, and the open
 // project, its lines, the title and the recent-files list stay as they were.
 TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
     const fs::path job = jobs / "Warehouse.QOR";
@@ -407,14 +479,22 @@ TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
     const std::string first = test::readFile(example(1));
     ASSERT_EQ(first.substr(1602, 10), "80.00   0.");
     test::writeFile(jobs / "CutInRecord.QOR", first.substr(0, 1612));
+    // Its count of head codes damaged: read as 0, every head would lose its
+    // code and the next save every record.
+    ASSERT_EQ(first.substr(0, 39), "00001,14/03/2024 09:30:00,00100000041,3");
+    test::writeFile(jobs / "Counts.QOR", "00001,14/03/2024 09:30:00,NaN,3" + first.substr(39));
 
-    for (const char* name : {"Nul.QOR", "Cut.QOR", "CutInRecord.QOR"})
+    for (const char* name : {"Nul.QOR", "Cut.QOR", "CutInRecord.QOR", "Counts.QOR"})
         for (Road road : roads) {
             SCOPED_TRACE(std::string(name) + " by " + roadName(road));
             Seen before;
             auto p = openOn(road, jobs / name, job, before);
             ASSERT_NE(p->r.mainWindow, nullptr);
             EXPECT_EQ(ui.host.messages.size(), 1u);
+            if (std::string(name) == "Counts.QOR" && !ui.host.messages.empty()) {
+                EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: Counts.QOR holds \"NaN\" on its line 1 where the "
+                                                    "count of its head codes belongs; the file is not opened");
+            }
             EXPECT_EQ(seen(*p), before);
             EXPECT_EQ(p->r.projectOpened, road != Road::CommandLine);
         }
