@@ -23,6 +23,7 @@
 #include "core/ui/run_modal.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -620,8 +621,10 @@ void QORF02::fillHeadCodeList(int select) {
     }
 }
 
-void QORF02::setHeadCodeEntry(bool entering) {
+void QORF02::setHeadCodeEntry(bool entering, int code) {
     for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->setReadOnly(!entering);
+    // The reference takes no more characters than the project file keeps of it.
+    wtext[wt::HeadCodeReference]->setMaxLength(entering ? headCodeKeptReferenceWidth(code) : QLineEdit().maxLength());
     // A click in the list would put another record into the boxes being typed.
     lstHeadCodes->setEnabled(!entering);
     for (QPushButton* b : {cmdAddHeadCode, cmdCompact, cmdSave, cmdLoad, cmdEdit, cmdApply}) b->setEnabled(!entering);
@@ -630,7 +633,7 @@ void QORF02::setHeadCodeEntry(bool entering) {
 
 void QORF02::cmdAddHeadCode_Click() {
     if (!startHeadCodeAdd(s_)) return;
-    setHeadCodeEntry(true);
+    setHeadCodeEntry(true, s_.IntVars[iv::HeadCodeCount] + 1);
     for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->clear();
     wtext[wt::Orifice]->setFocus();
 }
@@ -643,7 +646,7 @@ void QORF02::cmdEdit_Click() {
     }
     // The record edited is the one the boxes show: the list says which.
     lstHeadCodes->setCurrentRow(headCodeShown_);
-    setHeadCodeEntry(true);
+    setHeadCodeEntry(true, headCodeShown_ + 1);
     wtext[wt::Orifice]->setFocus();
 }
 
