@@ -366,7 +366,13 @@ void QORF02::showForm() {
     wtext[wt::PumpAdjustment]->setText(qtFromCp1252(form_.pumpAdjustment));
     lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
 
-    wtext[wt::Comments]->setText(qtFromCp1252(form_.comments));
+    // A box keeps no more than its length limit: one longer header line is
+    // shown, and applied, whole.
+    auto showWhole = [](QLineEdit* box, const QString& text) {
+        if (text.size() > box->maxLength()) box->setMaxLength(int(text.size()));
+        box->setText(text);
+    };
+    showWhole(wtext[wt::Comments], qtFromCp1252(form_.comments));
     showPages(form_.pages);
 
     for (int i = 0; i < HeaderFieldCount; ++i) {
@@ -374,7 +380,7 @@ void QORF02::showForm() {
         setColours(c->lineEdit(), false);
         c->clear();
         for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(qtFromCp1252(item));
-        c->setEditText(qtFromCp1252(form_.fields[std::size_t(i)]));
+        showWhole(c->lineEdit(), qtFromCp1252(form_.fields[std::size_t(i)]));
     }
     for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd})
         b->setEnabled(true);
