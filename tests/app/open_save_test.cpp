@@ -244,6 +244,34 @@ TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
     }
 }
 
+// Line 1's count of head codes damaged: taken as 0, every head would lose
+// its code (a page of warnings) and the next save every record. The file is
+// refused instead, in one message naming it, its line 1 and the text, and
+// the open project stays as it was.
+TEST_F(OpenSave, AFileWhoseCountOfHeadCodesIsNoNumberIsRefused) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string first = test::readFile(example(1));
+    ASSERT_EQ(first.substr(0, 39), "00001,14/03/2024 09:30:00,00100000041,3");
+    for (const char* counts : {"NaN", "0x1000000041", "1", ""}) {
+        SCOPED_TRACE(counts);
+        const std::string damaged = "00001,14/03/2024 09:30:00," + std::string(counts) + ",3" + first.substr(39);
+        test::writeFile(jobs / "Counts.QOR", damaged);
+        ui.host.clear();
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed("Counts.QOR")});
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0) << "no page of head-code warnings";
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: Counts.QOR holds \"" + std::string(counts) +
+                                                "\" on its line 1 where the count of its head codes belongs; the "
+                                                "file is not opened");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+        EXPECT_EQ(test::readFile(jobs / "Counts.QOR"), damaged) << "the refused file is untouched";
+    }
+}
+
 // The old layout that Quick Grid writes counts nothing: cut off, it is
 // refused like any cut-off file; whole, it opens with every pipe.
 TEST_F(OpenSave, ACutOffQuickGridFileIsRefusedAndAWholeOneOpens) {
@@ -461,8 +489,7 @@ struct OpenRoads : OpenSave {
 } // namespace
 
 // A file the reader refuses (a NUL byte in a pipe line; one cut off before
-// its END; one cut inside its last record; one whose count of head codes is
-// no number) is refused alike on every road: one message, and the open
+// its END; one cut inside its last record) is refused alike on every road: one message, and the open
 // project, its lines, the title and the recent-files list stay as they were.
 TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
     const fs::path job = jobs / "Warehouse.QOR";
@@ -479,22 +506,14 @@ TEST_F(OpenRoads, ARefusedFileChangesNothingOnAnyRoad) {
     const std::string first = test::readFile(example(1));
     ASSERT_EQ(first.substr(1602, 10), "80.00   0.");
     test::writeFile(jobs / "CutInRecord.QOR", first.substr(0, 1612));
-    // Its count of head codes damaged: read as 0, every head would lose its
-    // code and the next save every record.
-    ASSERT_EQ(first.substr(0, 39), "00001,14/03/2024 09:30:00,00100000041,3");
-    test::writeFile(jobs / "Counts.QOR", "00001,14/03/2024 09:30:00,NaN,3" + first.substr(39));
 
-    for (const char* name : {"Nul.QOR", "Cut.QOR", "CutInRecord.QOR", "Counts.QOR"})
+    for (const char* name : {"Nul.QOR", "Cut.QOR", "CutInRecord.QOR"})
         for (Road road : roads) {
             SCOPED_TRACE(std::string(name) + " by " + roadName(road));
             Seen before;
             auto p = openOn(road, jobs / name, job, before);
             ASSERT_NE(p->r.mainWindow, nullptr);
             EXPECT_EQ(ui.host.messages.size(), 1u);
-            if (std::string(name) == "Counts.QOR" && !ui.host.messages.empty()) {
-                EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: Counts.QOR holds \"NaN\" on its line 1 where the "
-                                                    "count of its head codes belongs; the file is not opened");
-            }
             EXPECT_EQ(seen(*p), before);
             EXPECT_EQ(p->r.projectOpened, road != Road::CommandLine);
         }
