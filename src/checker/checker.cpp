@@ -32,12 +32,6 @@ struct RunningGuard {
     ~RunningGuard() { s.CheckRunning = false; }
 };
 
-// Characters from (1-based) of a record, trimmed, as a number.
-double recordField(const std::string& rec, std::size_t from, std::size_t count) {
-    if (from - 1 >= rec.size()) return 0;
-    return Val(Trim(rec.substr(from - 1, count)));
-}
-
 // The project file's size in kB for the status text, " ???" when it has none.
 std::string projectSizeText(const std::string& path) {
     if (path == "[Untitled]") return " ???";
@@ -82,11 +76,9 @@ void phaseInitialisation(CheckRun& run) {
 
     for (int k = 1; k <= run.headCodeCount; ++k) {
         const std::string& rec = refdata::headCodeRecord(s, k);
-        // The K factor is read one column into the pressure field, a blank.
-        const int d = headCodeShift(k);
-        n.HeadCodeStats(k, hcs::Orifice) = recordField(rec, 4 + d, 4);
-        n.HeadCodeStats(k, hcs::KFactor) = recordField(rec, 9 + d, 7);
-        n.HeadCodeStats(k, hcs::MinPressure) = recordField(rec, 16 + d, 6);
+        n.HeadCodeStats(k, hcs::Orifice) = headCodeValue(rec, headCodeOrificeCols(k));
+        n.HeadCodeStats(k, hcs::KFactor) = headCodeValue(rec, headCodeKFactorReadCols(k));
+        n.HeadCodeStats(k, hcs::MinPressure) = headCodeValue(rec, headCodeMinPressureCols(k));
         n.HeadCodeStats(k, hcs::HeadCount) = 0;
         n.HeadCodeStats(k, hcs::SmallestArea) = 9999.9;
         n.HeadCodeStats(k, hcs::LargestArea) = 0;
@@ -205,6 +197,23 @@ void CheckRun::report() {
         presentWarning(s);
     }
     correction.clear();
+}
+
+void CheckRun::reportNotANumber(int line, int pipe, const std::string& field, const std::string& text, double readAs) {
+    // A damaged line can hold a field of any length: the message shows its start.
+    const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+    summaryLine = "Line" + numText(line) + " " + field + " is not a number: " + shown;
+    // The later warnings of the line name it as before.
+    const std::string lineLocation = location;
+    location = "Pipe" + numText(pipe) + " at line" + numText(line);
+    problem = "[Error 17] The " + field + " at line" + numText(line) + " is given as \"" + shown + "\", which is not a number";
+    reason = "This field of a pipe line must hold a number; the text may have been damaged or mistyped";
+    // As a single, the form the tables keep it in ("1e-320" is 0 there).
+    correction = "It has been read as" + numTextSingle(float(readAs)) + redSuffix();
+    report();
+    location = lineLocation;
+    // Also a field read after the row was written: the text says it shows red.
+    net.PipeInts(pipe, pi::PipeMark) = NotANumberCode;
 }
 
 void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {

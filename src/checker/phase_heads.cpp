@@ -17,12 +17,20 @@ namespace {
 bool noTokenLeft(const LineTokens& t) { return t.ended() || t.exhausted(); }
 } // namespace
 
-HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int startNode, int endNode,
-                             double density, int& errorCode) {
+HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p, int startNode, int endNode,
+                             double density, bool deviceLine, int& errorCode) {
     Session& s = run.s;
     NetworkTables& n = run.net;
+    auto noNumber = [&](const std::string& text, const char* field, double value) {
+        if (text.empty() || run.cancelled() || isKeywordToken(text) || isWholeNumber(text)) return false;
+        errorCode = CheckRun::NotANumberCode;
+        run.reportNotANumber(line, p, field, text, value);
+        return run.cancelled();
+    };
     if (noTokenLeft(tokens)) return HeadFieldsEnd::Next;
-    int c = toInt16(Val(tokens.next()));
+    const std::string codeText = tokens.next();
+    int c = toInt16(Val(codeText));
+    if (!deviceLine && noNumber(codeText, "head code", c)) return HeadFieldsEnd::Stop;
     if (c == 0) return HeadFieldsEnd::Next;
 
     const std::string pipe = "Pipe" + numText(startNode) + numText(endNode);
@@ -38,7 +46,9 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
         c = 1;
     }
 
-    double a = noTokenLeft(tokens) ? 0 : std::fabs(singleVal(tokens.next()));
+    const std::string areaText = noTokenLeft(tokens) ? std::string() : tokens.next();
+    double a = std::fabs(singleVal(areaText));
+    if (noNumber(areaText, "head area", a)) return HeadFieldsEnd::Stop;
     run.headsRead = std::min(run.headsRead + 1, HeadRowsTop);
     const int h = run.headsRead;
     if (a < 0.1) a = 0;
@@ -89,10 +99,7 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int p, int start
     if (c > s.IntVars[iv::HighestHeadCodeUsed]) s.IntVars[iv::HighestHeadCodeUsed] = c;
 
     std::string& record = refdata::headCodeRecord(s, c);
-    // The path always starts in the record's path column, also behind a short record.
-    std::string kept = record.substr(0, std::size_t(headCodePathColumn(c) - 3));
-    kept.resize(std::size_t(headCodePathColumn(c) - 3), ' ');
-    record = kept + "  " + s.sd[sdv::ProjectFilePath];
+    record = headCodeStamped(record, c, s.sd[sdv::ProjectFilePath]);
     return HeadFieldsEnd::Next;
 }
 

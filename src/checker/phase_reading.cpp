@@ -39,7 +39,28 @@ public:
 
 private:
     bool stop() const { return run_.cancelled(); }
-    int intToken() { return toInt16(Val(tokens_.next())); }
+    // A numeric field: its value as the line gives it, and a text that is
+    // no number named. An absent field (the line ended) and a keyword where
+    // the line's keyword fields begin are not.
+    void noteNumber(const std::string& text, const char* field, double value) {
+        if (text.empty() || stop() || isKeywordToken(text) || isWholeNumber(text)) return;
+        errorCode_ = CheckRun::NotANumberCode;
+        run_.reportNotANumber(i_, p_, field, text, value);
+        noNumberCancelled_ = stop();
+    }
+    int intField(const char* field) {
+        const std::string t = tokens_.next();
+        const int v = toInt16(Val(t));
+        noteNumber(t, field, v);
+        return v;
+    }
+    double realField(const char* field) {
+        const std::string t = tokens_.next();
+        const double v = singleVal(t);
+        noteNumber(t, field, v);
+        return v;
+    }
+    void directionNumbers(const std::string& token);
     void locationL1(int start) { run_.location = "Pipe" + numText(p_) + " start node" + numText(start); }
     void locationL2() { run_.location = "Pipe" + numText(p_) + " = start node " + numText(start_) + " end node " + numText(end_); }
     void reportError(int code, std::string summary, std::string problem, std::string reason,
@@ -77,6 +98,8 @@ private:
     double L_ = 0, Le_ = 0, rise_ = 0, dir_ = 0, slope_ = 0;
     double dirRead_ = 0, slopeRead_ = 0;
     double density_ = 0;  // design density of the line's head
+    bool device_ = false; // the line has an "AB" output device
+    bool noNumberCancelled_ = false; // Cancel in the warning of a field that holds no number
     // Loop-closing geometry.
     bool fits_ = true;
     double h_ = 0;
@@ -90,7 +113,8 @@ LineEnd LineReader::read() {
     const double rad = run_.degToRad;
 
     // 1-3: start node.
-    start_ = intToken();
+    start_ = intField("start node");
+    if (stop()) return LineEnd::Stop;
     if (p_ > 1 && start_ == s_.IntVars[iv::SourceNode]) {
         const int old = start_;
         start_ = n_.PipeInts(1, pi::EndNode);
@@ -113,7 +137,8 @@ LineEnd LineReader::read() {
     if (stop()) return LineEnd::Stop;
 
     // 4-6: end node.
-    end_ = intToken();
+    end_ = intField("end node");
+    if (stop()) return LineEnd::Stop;
     locationL2();
     if (end_ < 2 || end_ > 9901) {
         const int old = end_;
@@ -189,8 +214,10 @@ LineEnd LineReader::read() {
     }
 
     // 13: size and length.
-    size_ = intToken();
-    Le_ = singleVal(tokens_.next());
+    size_ = intField("size");
+    if (stop()) return LineEnd::Stop;
+    Le_ = realField("length");
+    if (stop()) return LineEnd::Stop;
     if (Le_ < 0.01) Le_ = 0.01;
     if (Le_ > 999.9) {
         Le_ = 999.9;
@@ -203,6 +230,8 @@ LineEnd LineReader::read() {
     // 14: direction and slope.
     const std::string dirToken = tokens_.next();
     DirectionField df = readDirectionField(dirToken);
+    directionNumbers(dirToken);
+    if (stop()) return LineEnd::Stop;
     if (df.recognised) {
         dir_ = df.direction;
         slope_ = df.slope;
@@ -223,7 +252,8 @@ LineEnd LineReader::read() {
     slopeRead_ = slope_;
 
     // 15: pipe type.
-    type_ = tokens_.ended() ? 0 : intToken();
+    type_ = tokens_.ended() ? 0 : intField("pipe type");
+    if (stop()) return LineEnd::Stop;
     if (type_ == 0) type_ = p_ == 1 ? 1 : n_.PipeInts(p_ - 1, pi::PipeType);
     if (type_ < 1 || type_ > s_.IntVars[iv::PipeTypeCount]) {
         const int old = type_;
@@ -241,7 +271,7 @@ LineEnd LineReader::read() {
     if (stop()) return LineEnd::Stop;
 
     // 18: valve.
-    valve_ = tokens_.ended() ? 0 : intToken();
+    valve_ = tokens_.ended() ? 0 : intField("valve type");
     if (valve_ < 0) valve_ = 0;
     if (stop()) return LineEnd::Stop;
 
@@ -260,7 +290,9 @@ LineEnd LineReader::read() {
     writeRow();
     keywordFields();
 
-    if (readHeadFields(run_, tokens_, p_, start_, end_, density_, errorCode_) == HeadFieldsEnd::Stop) return LineEnd::Stop;
+    if (noNumberCancelled_) return LineEnd::Stop;
+    if (readHeadFields(run_, tokens_, i_, p_, start_, end_, density_, device_, errorCode_) == HeadFieldsEnd::Stop)
+        return LineEnd::Stop;
 
     if (run_.fullCheck()) {
         if (errorCode_ == 0) {
@@ -271,6 +303,23 @@ LineEnd LineReader::read() {
         }
     }
     return LineEnd::Next;
+}
+
+// The numbers of a direction: the angle after "*" and the slope after "@".
+void LineReader::directionNumbers(const std::string& token) {
+    const std::size_t at = token.find('@', 1);
+    if (!token.empty() && token[0] == '*') {
+        const std::string angle = token.substr(1, at == std::string::npos ? std::string::npos : at - 1);
+        if (!isWholeNumber(angle)) {
+            errorCode_ = CheckRun::NotANumberCode;
+            run_.reportNotANumber(i_, p_, "direction angle", token, readDirectionField(token).direction);
+            if (stop()) return;
+        }
+    }
+    if (at != std::string::npos && !isWholeNumber(token.substr(at + 1))) {
+        errorCode_ = CheckRun::NotANumberCode;
+        run_.reportNotANumber(i_, p_, "slope", token, readDirectionField(token).slope);
+    }
 }
 
 void LineReader::sizeChecks() {
@@ -460,28 +509,38 @@ void LineReader::keywordFields() {
     const std::string u = upperAscii(line_);
     const int p = p_;
     double v = 0;
-    if (keywordValue(u, "OP", v)) n_.PipeFloats(p, pf::OrificeK) = v;
-    if (keywordValue(u, "PD", v)) n_.PipeFloats(p, pf::ExtraDrop) = v;
-    if (keywordValue(u, "AL", v)) n_.PipeFloats(p, pf::AddedLength) = v;
-    if (keywordValue(u, "AE", v)) n_.PipeInts(p, pi::AddedElbows) = toInt16(v);
-    if (keywordValue(u, "AT", v)) n_.PipeInts(p, pi::AddedTees) = toInt16(v);
-    if (keywordValue(u, "VJ", v)) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
-    if (keywordValue(u, "HY", v)) {
+    // The value of a keyword, its text named when it begins with no number
+    // (further digits after blanks belong to it, so only its first word counts).
+    auto keyword = [&](const char* kw, const char* field) {
+        if (!keywordValue(u, kw, v)) return false;
+        LineTokens after(line_);
+        after.placeOn(u.find(kw) + 1);
+        noteNumber(after.next(), field, v);
+        return true;
+    };
+    if (keyword("OP", "orifice plate K")) n_.PipeFloats(p, pf::OrificeK) = v;
+    if (keyword("PD", "pressure drop")) n_.PipeFloats(p, pf::ExtraDrop) = v;
+    if (keyword("AL", "added length")) n_.PipeFloats(p, pf::AddedLength) = v;
+    if (keyword("AE", "added elbows")) n_.PipeInts(p, pi::AddedElbows) = toInt16(v);
+    if (keyword("AT", "added tees")) n_.PipeInts(p, pi::AddedTees) = toInt16(v);
+    if (keyword("VJ", "couplings")) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
+    if (keyword("HY", "hydrant flow")) {
         n_.PipeFloats(p, pf::HydrantFlow) = v;
         n_.PipeFloats(p, pf::AbFlow) = 0;
         n_.PipeFloats(p, pf::AbPressure) = 0;
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
     density_ = run_.headerValue(hl::DesignDensity, [](const std::string& t) { return singleVal(t); });
-    if (keywordValue(u, "DD", v)) density_ = v;
+    if (keyword("DD", "design density")) density_ = v;
 
     const std::size_t ab = u.find("AB");
     if (ab == std::string::npos) return;
     // The character after "AB" is passed over; the three values follow.
     tokens_.placeOn(ab + 2);
-    double flow = singleVal(tokens_.next());
-    double pressure = singleVal(tokens_.next());
-    double area = singleVal(tokens_.next());
+    device_ = true;
+    double flow = realField("device flow");
+    double pressure = realField("device pressure");
+    double area = realField("device area");
     if (flow < 10) flow = 10;
     if (pressure < 0.1) pressure = 0.1;
     if (area < 0) area = 0;

@@ -80,6 +80,13 @@ struct CheckRun {
     // warnings are switched off or the check is quiet, shows the warning
     // dialog. Test cancelled() afterwards.
     void report();
+    // A field of pipe line `line` (row `pipe`) whose stored text is no
+    // number: reported naming the line and the text as it stands, and what
+    // the field is read as; the location of the line's other warnings stays. The caller gives the line NotANumberCode, so a
+    // full check keeps the text for the designer to put right.
+    void reportNotANumber(int line, int pipe, const std::string& field, const std::string& text, double readAs);
+    static constexpr int NotANumberCode = 17;
+
     // A finding recorded without the reporter: the summary line goes to
     // WarningsText, CheckWarningCount rises by one, the pipe gets the mark.
     void noteSilently(const std::string& line, int pipe, int pipeMark);

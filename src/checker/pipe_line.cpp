@@ -109,6 +109,14 @@ bool keywordValue(std::string_view upperLine, std::string_view keyword, double& 
     return true;
 }
 
+bool isKeywordToken(std::string_view token) {
+    static constexpr std::string_view keywords[] = {"OP", "PD", "AL", "AE", "AT", "VJ", "HY", "DD", "AB"};
+    const std::string t = upperAscii(token.substr(0, 2));
+    for (std::string_view k : keywords)
+        if (t == k) return true;
+    return false;
+}
+
 std::string directionText(double direction, double slope) {
     const long long d = roundHalfEven(direction);
     std::string text;

@@ -62,6 +62,10 @@ DirectionField readDirectionField(std::string_view token);
 // Returns false when the keyword is absent.
 bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value);
 
+// True when the token begins with one of the keywords: where a line stops
+// giving positional fields, a field reads it as no number (0), as it should.
+bool isKeywordToken(std::string_view token);
+
 // Direction text of a composed line ("NE", "U", "*123.4@-2.50" ...).
 std::string directionText(double direction, double slope);
 

@@ -15,6 +15,13 @@ namespace qor {
 
 inline constexpr int HeadCodeRefWidth = 10;
 
+// What each place keeps of a record, from its first character:
+inline constexpr int HeadCodeRecordWidth = 30;  // a project file, and a record loaded from a library
+inline constexpr int HeadCodeEntryWidth = 32;   // an entry of a chooser: the code to the end of its reference
+inline constexpr int HeadCodeTreeEntryWidth = 31; // an entry of the tree planter's chooser
+inline constexpr int HeadCodeLibraryWidth = 34; // a library made from the table: all but the path
+inline constexpr int MaxHeadCodeRecords = 400;
+
 // The code as written at the start of a record: "01".."99", "100".."400".
 std::string headCodeNumber(int code);
 // Columns the fields of the record of row `code` are moved right by.
@@ -30,8 +37,33 @@ inline HeadCodeColumns headCodeMinPressureCols(int code) { return {16 + headCode
 inline HeadCodeColumns headCodeReferenceCols(int code) { return {23 + headCodeShift(code), HeadCodeRefWidth}; }
 inline int headCodePathColumn(int code) { return 35 + headCodeShift(code); }
 
+// The checker takes the K factor one column further, into the blank before
+// the pressure.
+inline HeadCodeColumns headCodeKFactorReadCols(int code) { return {9 + headCodeShift(code), 7}; }
+
+// Characters of the reference that a project file keeps of the record of
+// this code: 8, or 7 from code 100 on.
+inline int headCodeKeptReferenceWidth(int code) { return HeadCodeRecordWidth - headCodeReferenceCols(code).first + 1; }
+
 // The text of those columns (shorter or empty past the end of the record).
 std::string headCodeColumns(const std::string& record, HeadCodeColumns c);
+// The number in those columns, blanks trimmed; 0 past the end of the record.
+double headCodeValue(const std::string& record, HeadCodeColumns c);
+
+// The first `width` characters of a record (one of the widths above).
+std::string headCodeCut(const std::string& record, int width);
+// A record as a project file or a loaded library gives it: without blanks
+// at either end, padded with blanks or cut to HeadCodeRecordWidth.
+std::string headCodeRecordAsRead(const std::string& line);
+// The record of `code` made from another record: the new code, one blank
+// and up to 31 characters after the old record's first blank (the whole old
+// record when it has none). The fields keep their columns.
+std::string headCodeRenumbered(int code, const std::string& old);
+// The record stamped with the project that uses it: its text up to the path
+// column (padded with blanks), two blanks, then the path.
+std::string headCodeStamped(const std::string& record, int code, const std::string& path);
+// The record a new project starts with when its library gives none.
+std::string defaultHeadCodeRecord();
 
 // A whole record: code, the three numbers by fmtNum, the reference padded or
 // cut to 10 characters and, when path is not empty, two blanks and the path.

@@ -15,6 +15,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/ini_file.h"
 #include "core/settings_io.h"
 #include "platform/file_read.h"
@@ -401,7 +402,7 @@ void ReadInQORLast(Session& s) {
         if (!pathExistsAnyCase(hcl)) {
             // Whole or not at all: a cut-short library would never be written again.
             std::string text;
-            for (int i = 1; i <= heads; ++i) text += s.HeadCodeTable[size_t(i)].substr(0, 34) + "\r\n";
+            for (int i = 1; i <= heads; ++i) text += headCodeCut(s.HeadCodeTable[size_t(i)], HeadCodeLibraryWidth) + "\r\n";
             FileFailure f;
             if (!writeFileAtomically(&s.hosts.fileFault, hcl, text, f))
                 throw QorError(f.code, "QOR", settings_io::writeFailureText("", f, hcl));

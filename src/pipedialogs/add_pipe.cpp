@@ -10,6 +10,7 @@
 #include "checker/project_end.h"
 #include "core/app_services.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "drawing/pipe_details.h"
@@ -99,7 +100,7 @@ AddPipeForm loadAddPipe(Session& s) {
     const int hr = std::clamp(n.PipeInts(u, pi::HeadRow), 0, HeadRowsTop);
     f.headCodes.push_back(NoHeadEntry);
     const int codes = std::clamp(I[iv::HeadCodeCount], 0, 400);
-    for (int i = 1; i <= codes; ++i) f.headCodes.push_back(s.HeadCodeTable[std::size_t(i)].substr(0, 32));
+    for (int i = 1; i <= codes; ++i) f.headCodes.push_back(headCodeCut(s.HeadCodeTable[std::size_t(i)], HeadCodeEntryWidth));
     const int codeRow = hr > 0 ? int(roundHalfEven(n.HeadFloats(hr, hf::HeadCodeRow))) : 0;
     if (hr > 0 && codeRow > 0 && codeRow <= codes) {
         f.headIndex = codeRow;

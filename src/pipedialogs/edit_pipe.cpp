@@ -5,6 +5,7 @@
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -97,7 +98,7 @@ EditPipeForm loadEditPipe(Session& s, int p) {
     s.FloatVars[fv::DialogHeadArea] = 0;
     f.headCodes.push_back(NoHeadEntry);
     const int codes = std::clamp(I[iv::HeadCodeCount], 0, 400);
-    for (int i = 1; i <= codes; ++i) f.headCodes.push_back(s.HeadCodeTable[std::size_t(i)].substr(0, 32));
+    for (int i = 1; i <= codes; ++i) f.headCodes.push_back(headCodeCut(s.HeadCodeTable[std::size_t(i)], HeadCodeEntryWidth));
     const long long code = h > 0 ? roundHalfEven(std::clamp(n.HeadFloats(h, hf::HeadCodeRow), -1e9, 1e9)) : 0;
     if (h == 0 || code == hf::OutputDeviceCode) {
         f.headIndex = 0;

@@ -189,6 +189,52 @@ double Val(std::string_view text) {
     return v == 0 ? 0.0 : v;
 }
 
+bool isWholeNumber(std::string_view text) {
+    std::size_t i = 0, end = text.size();
+    while (i < end && isBlank(text[i])) ++i;
+    while (end > i && isBlank(text[end - 1])) --end;
+    const std::string_view t = text.substr(i, end - i);
+    std::size_t k = 0;
+    auto digits = [&](int base) {
+        std::size_t from = k;
+        while (k < t.size() && isDigitIn(t[k], base)) ++k;
+        return k - from;
+    };
+    if (!t.empty() && t[0] == '&') {
+        k = 1;
+        int base = 8;
+        if (k < t.size() && (t[k] == 'H' || t[k] == 'h')) {
+            base = 16;
+            ++k;
+        } else if (k < t.size() && (t[k] == 'O' || t[k] == 'o')) {
+            ++k;
+        }
+        return digits(base) > 0 && k == t.size();
+    }
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+    const std::size_t mantissa = k;
+    std::size_t n = digits(10);
+    if (k < t.size() && t[k] == '.') {
+        ++k;
+        n += digits(10);
+    }
+    if (n == 0) return false;
+    const bool nonZero = t.substr(mantissa, k - mantissa).find_first_of("123456789") != std::string_view::npos;
+    if (k < t.size() && (t[k] == 'E' || t[k] == 'e' || t[k] == 'D' || t[k] == 'd')) {
+        ++k;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
+        if (digits(10) == 0) return false;
+    }
+    if (k != t.size()) return false;
+    double v = 0;
+    try {
+        v = Val(t);
+    } catch (const QorError&) {
+        return true;
+    }
+    return !nonZero || std::fabs(v) >= std::numeric_limits<float>::min();
+}
+
 std::string numText(double value) {
     if (std::isnan(value))
         return " NaN";

@@ -13,6 +13,14 @@ namespace qor {
 // number, no number gives 0. "1 2" = 12, " -3.5e2x" = -350, "&H1F" = 31.
 double Val(std::string_view text);
 
+// True when the text, blanks at either end aside, is one number that Val
+// reads to its last character: digits (with a point, an exponent or as an
+// "&H" / "&O" literal) and nothing before, inside or after them. "NaN",
+// "-inf", "q", "3.p00" and "0x7f" are not; nor is a number too small for a
+// stored single ("1e-320"), which a field would keep as a wrong 0. A number
+// too large for its field is one: reading it is the overflow it is.
+bool isWholeNumber(std::string_view text);
+
 // Number to text as joined into messages: one leading blank when 0 or
 // positive, "-" when negative, no leading zero before the point (".5"),
 // at most 15 significant digits for doubles (7 for singles), no trailing zeros.

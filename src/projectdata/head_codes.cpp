@@ -24,8 +24,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t LibraryRecordWidth = 30;
-
 int headCodeCount(const Session& s) {
     return std::clamp(s.IntVars[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
 }
@@ -134,7 +132,7 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
         std::string rec = headCodeNumber(n) + rest;
         const auto end = rec.find_last_not_of(' ');
         rec = rec.substr(0, end + 1);
-        rec.resize(LibraryRecordWidth, ' ');
+        rec.resize(std::size_t(HeadCodeRecordWidth), ' ');
         s.HeadCodeTable[std::size_t(n)] = rec;
     }
     s.IntVars[iv::HeadCodeCount] = n;

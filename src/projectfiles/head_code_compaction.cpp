@@ -6,6 +6,7 @@
 
 #include "core/app_services.h"
 #include "core/error_log.h"
+#include "core/head_code_record.h"
 #include "platform/errors.h"
 #include "core/session.h"
 #include "core/value_bag.h"
@@ -19,15 +20,9 @@ void reportFailure(Session& s, const std::exception& e, int step) {
     showErrorReport(s, e, "Open_Save", "countHeads", step);
     WriteErrorLog(s, errorDescription(e), "countHeads", errorNumber(e), nullptr);
 }
-
-std::string codeText(int i) { return i < 10 ? "0" + std::to_string(i) : std::to_string(i); }
 } // namespace
 
-std::string compactedHeadCodeRecord(int i, const std::string& old) {
-    const auto blank = old.find(' ');
-    const std::string rest = blank == std::string::npos ? old : old.substr(blank + 1);
-    return codeText(i) + " " + rest.substr(0, 31);
-}
+std::string compactedHeadCodeRecord(int i, const std::string& old) { return headCodeRenumbered(i, old); }
 
 void countHeads(Session& s, const PipeLineComposer& compose) {
     auto& heads = s.net.HeadFloats;

@@ -4,6 +4,7 @@
 
 #include "core/app_services.h"
 #include "core/error_log.h"
+#include "core/head_code_record.h"
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "core/status_panels.h"
@@ -43,7 +44,7 @@ void readUserLibrary(Session& s) {
     if (!refused)
         msgBox(s, "The user.hcl file is empty.  QOR has added 1 head to your project file.", MsgButtons::OK,
                MsgIcon::Information, "Error: Head Codes");
-    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.HeadCodeTable[1] = defaultHeadCodeRecord();
     s.IntVars[iv::HeadCodeCount] = 1;
 }
 } // namespace

@@ -91,7 +91,7 @@ void appendRecords(const Session& s, std::string& out) {
     // An empty record would be an empty line, which a reader skips: it is
     // written as blanks so that every counted record is found again.
     for (int k = 1; k <= s.IntVars[iv::HeadCodeCount]; ++k) {
-        const std::string r = oneLine(s.HeadCodeTable[k].substr(0, HeadCodeRecordWidth));
+        const std::string r = oneLine(headCodeCut(s.HeadCodeTable[k], HeadCodeRecordWidth));
         out += (r.empty() ? std::string(HeadCodeRecordWidth, ' ') : r) + CrLf;
     }
 }

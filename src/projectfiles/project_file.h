@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "core/head_code_record.h" // the records' widths and their count
+
 namespace qor {
 
 struct Session;
 
 inline constexpr const char* UntitledProject = "[Untitled]";
-inline constexpr int HeadCodeRecordWidth = 30; // characters of a record kept in the file
-inline constexpr int MaxHeadCodeRecords = 400;
 
 // Layouts of saveQorProj. Every caller of the program passes 3.
 namespace savemode {

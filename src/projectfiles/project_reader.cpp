@@ -33,12 +33,6 @@ std::string normaliseVersion(const std::string& f4) {
     return f4.size() >= 2 ? f4.substr(0, 1) : Trim(f4);
 }
 
-std::string recordOf(const std::string& line) {
-    std::string r = Trim(line);
-    r.resize(HeadCodeRecordWidth, ' ');
-    return r;
-}
-
 
 // The project-line count of F3 (its last five digits), -1 when F3 is not
 // the eleven digits the writer makes.
@@ -97,6 +91,12 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                     std::to_string(img.unendedLine) +
                                     ", which has no line break; the file has been cut off and is not opened"};
         break;
+    case ReadProblem::BadCounts: {
+        const std::string shown = img.counts.size() > 40 ? img.counts.substr(0, 40) + "..." : img.counts;
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds \"" + shown +
+                                   "\" on its line 1 where the count of its head codes belongs; the file is not opened"};
+        break;
+    }
     case ReadProblem::UnknownFormat:
         msgBox(s, "Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
                "File Error - Unknown file format");
@@ -211,6 +211,9 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     if (text.binaryLine != 0) return ReadProblem::Binary;
     img.countedLines = countedProjectLines(img.counts);
 
+    // Without its count the records after "END" would all be dropped by the
+    // next save: a count that is no number is not taken as 0.
+    if (img.counts.size() < 3 || img.counts.find_first_not_of("0123456789") < 3) return ReadProblem::BadCounts;
     const long long count = roundHalfEven(Val(img.counts.substr(0, 3)));
     if (count > MaxHeadCodeRecords) return ReadProblem::TooManyRecords;
     img.headCodeCount = count < 0 ? 0 : int(count);
@@ -238,7 +241,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
             img.lines.push_back(Trim(line));
         } else if (Trim(line) != "END" && !line.empty()) {
             if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
-            img.records.push_back(recordOf(line));
+            img.records.push_back(headCodeRecordAsRead(line));
         }
     }
     // A file cut off (a full disk, a copy broken off) still starts with a

@@ -44,6 +44,7 @@ enum class ReadProblem {
                      // old-layout file without its "END" line
     Binary,          // bytes that no project file holds (NUL and other control characters)
     UnendedLine,     // versions 1 to 3: the last line has no line break, so the file was cut inside it
+    BadCounts,       // versions 1 to 3: F3 does not begin with the three digits of the head-code count
 };
 
 // Takes the bytes of a project file apart. For the old layout the head-code

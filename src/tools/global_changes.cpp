@@ -10,6 +10,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/hosts.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -201,7 +202,7 @@ HeadsTab fillHeadsTab(Session& s) {
         areas.push_back(float(s.net.HeadFloats(h, hf::HeadArea)));
     }
     for (int i = 0; i <= codes; ++i) {
-        const std::string entry = s.HeadCodeTable[std::size_t(i)].substr(0, 32);
+        const std::string entry = headCodeCut(s.HeadCodeTable[std::size_t(i)], HeadCodeEntryWidth);
         if (marks[std::size_t(i)]) tab.oldCodes.push_back(entry);
         tab.newCodes.push_back(entry);
     }

@@ -8,6 +8,7 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/hosts.h"
 #include "core/session.h"
@@ -144,7 +145,7 @@ std::vector<std::string> quickGridHeadCodes(const std::string& libraryPath) {
     if (settings_io::readWholeFile(resolvePath(libraryPath), bytes) != settings_io::ReadState::Ok) return out;
     for (const std::string& line : splitFileLines(bytes)) {
         if (Trim(line).empty()) continue;
-        out.push_back(line.substr(0, 32));
+        out.push_back(headCodeCut(line, HeadCodeEntryWidth));
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "checker/ui/qorf04.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "mainwindow/ui/qorf35.h"
@@ -178,6 +180,103 @@ TEST_F(OpenSave, ARefusedOpenKeepsTheOpenProjectAndItsSaveGoesToItsOwnFile) {
         EXPECT_EQ(test::readFile(cut), whole.substr(0, whole.size() * 7 / 10)) << "the refused file is untouched";
         EXPECT_EQ(fileLines(test::readFile(job))[4], s.ProjectLines[hl::ProjectName]);
         EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    }
+}
+
+// A field of a stored pipe line that holds no number is named as the
+// project opens: the warning's caption names the file, its problem the line
+// and the text as it stands. The Save As that follows keeps that text, marked
+// for the designer, instead of writing the number it was read as.
+TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    struct Case {
+        const char* line;    // as Example 1 holds it
+        const char* damaged; // the same line, one field damaged
+        int projectLine;
+        const char* field;
+        const char* text; // as the warning shows it
+    } cases[] = {
+        {"  30  100  40   1.500 E           1  0   1  9.000", "  30  100  40     NaN E           1  0   1  9.000", 25,
+         "length", "NaN"},
+        {" 100  110  32   3.000 E           1  0   1  9.000", " 100  110  32   3.p00 E           1  0   1  9.000", 26,
+         "length", "3.p00"},
+        {" 110  120  25   3.000 E           1  0   1  9.000", " 110  120  25   9.\xB0" "00 E           1  0   1  9.000", 27,
+         "length", "9.\xC2\xB0" "00"},
+        {" 120  130  25   3.000 E           1  0   1  9.000", " 120  130 NaN   3.000 E           1  0   1  9.000", 28,
+         "size", "NaN"},
+        {"  40  200  40   1.500 E           1  0   1  9.000", "  40  200 -inf   1.500 E           1  0   1  9.000", 29,
+         "size", "-inf"},
+        {" 200  210  32   3.000 E           1  0   1  9.000", " 200  210  32   3.000 E           q  0   1  9.000", 30,
+         "pipe type", "q"},
+        {" 210  220  25   3.000 E           1  0   1  9.000", " 210  220  25   3.000 E           1  0   <  9.000", 31,
+         "head code", "<"},
+        {" 220  230  25   3.000 E           1  0   1  9.000", " 220  230  25   3.000 E           1  0   1 1e-320", 32,
+         "head area", "1e-320"},
+    };
+    const std::string whole = test::readFile(example(1));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        std::string text = whole;
+        const std::size_t at = text.find(std::string("\r\n") + c.line + "\r\n");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + 2, std::string(c.line).size(), c.damaged);
+        const std::string name = "Damaged" + std::to_string(++n) + ".QOR";
+        test::writeFile(jobs / name, text);
+        ASSERT_EQ(fileLines(text)[std::size_t(c.projectLine + 3)], c.damaged);
+
+        std::string caption, problem;
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed(name), [&](QWidget& m) {
+                                                     auto* d = qobject_cast<QORF04*>(&m);
+                                                     ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+                                                     caption = d->windowTitle().toStdString();
+                                                     problem = d->Label2->text().toStdString();
+                                                     d->cbut->click();
+                                                 }});
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / name).string());
+        EXPECT_EQ(caption, "QOR Warning No: 1 in " + (jobs / name).string());
+        EXPECT_EQ(problem, "[Error 17] The " + std::string(c.field) + " at line " + std::to_string(c.projectLine) +
+                               " is given as \"" + c.text + "\", which is not a number");
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 1) << "one warning, for the damaged field only";
+
+        const std::string saved = "Saved" + std::to_string(n) + ".QOR";
+        answering([&] { w().click("Fsave"); }, {typed(saved)});
+        const auto lines = fileLines(test::readFile(jobs / saved));
+        ASSERT_GT(lines.size(), std::size_t(c.projectLine + 3));
+        const std::string kept = lines[std::size_t(c.projectLine + 3)];
+        const std::string damaged = c.damaged;
+        EXPECT_EQ(kept, "  ???" + damaged.substr(damaged.find_first_not_of(' ')));
+    }
+}
+
+// Line 1's count of head codes damaged: taken as 0, every head would lose
+// its code (a page of warnings) and the next save every record. The file is
+// refused instead, in one message naming it, its line 1 and the text, and
+// the open project stays as it was.
+TEST_F(OpenSave, AFileWhoseCountOfHeadCodesIsNoNumberIsRefused) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string first = test::readFile(example(1));
+    ASSERT_EQ(first.substr(0, 39), "00001,14/03/2024 09:30:00,00100000041,3");
+    for (const char* counts : {"NaN", "0x1000000041", "1", ""}) {
+        SCOPED_TRACE(counts);
+        const std::string damaged = "00001,14/03/2024 09:30:00," + std::string(counts) + ",3" + first.substr(39);
+        test::writeFile(jobs / "Counts.QOR", damaged);
+        ui.host.clear();
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed("Counts.QOR")});
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0) << "no page of head-code warnings";
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: Counts.QOR holds \"" + std::string(counts) +
+                                                "\" on its line 1 where the count of its head codes belongs; the "
+                                                "file is not opened");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+        EXPECT_EQ(test::readFile(jobs / "Counts.QOR"), damaged) << "the refused file is untouched";
     }
 }
 

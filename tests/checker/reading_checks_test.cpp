@@ -262,6 +262,77 @@ TEST(ReadingChecks, KeywordFieldsAndOutputDevice) {
     EXPECT_TRUE(pr.shown.empty());
 }
 
+// A field whose stored text is no number (damaged, or typed by hand) is
+// named with its line and text; its value is still the one the line gives,
+// and a full check keeps the text, marked, instead of writing that value.
+TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
+    struct Case {
+        const char* line;
+        const char* field;
+        const char* text;
+        const char* readAs;
+    } cases[] = {
+        {"x 20 25 1 E", "start node", "x", " 0"},
+        {"10 2O 25 1 E", "end node", "2O", " 2"},
+        {"10 20 NaN 1 E", "size", "NaN", " 0"},
+        {"10 20 -inf 1 E", "size", "-inf", " 0"},
+        {"10 20 25 NaN E", "length", "NaN", " 0"},
+        {"10 20 25 3.p00 E", "length", "3.p00", " 3"},
+        {"10 20 25 9.\xB0" "00 E", "length", "9.\xB0" "00", " 9"},
+        {"10 20 25 0x7fffffff E", "length", "0x7fffffff", " 0"},
+        {"10 20 25 1e-320 E", "length", "1e-320", " 0"},
+        {"10 20 25 1 *4x5", "direction angle", "*4x5", " 4"},
+        {"10 20 25 1 E@1O", "slope", "E@1O", " 1"},
+        {"10 20 25 1 E q", "pipe type", "q", " 0"},
+        {"10 20 25 1 E 1 v", "valve type", "v", " 0"},
+        {"10 20 25 1 E 1 0 <", "head code", "<", " 0"},
+        {"10 20 25 1 E 1 0 1 1e-320", "head area", "1e-320", " 0"},
+        {"10 20 25 1 E 1 0 1 NaN", "head area", "NaN", " 0"},
+        {"10 20 25 1 E 1 0 HY NaN", "hydrant flow", "NaN", " 0"},
+        {"10 20 25 1 E 1 0 AB 120 1.2x 9", "device pressure", "1.2x", " 1.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CheckerProject pr;
+        pr.s().sd[sdv::ProjectFilePath] = "/jobs/Warehouse.QOR";
+        pr.lines({"1 10 25 1 E", c.line});
+        pr.check(CheckMode::Full);
+        ASSERT_FALSE(pr.shown.empty());
+        const ShownWarning& w = pr.shown[0];
+        EXPECT_EQ(w.number, "1 in /jobs/Warehouse.QOR");
+        EXPECT_EQ(w.location, "Pipe 2 at line 20");
+        EXPECT_EQ(w.problem, std::string("[Error 17] The ") + c.field + " at line 20 is given as \"" + c.text +
+                                 "\", which is not a number");
+        EXPECT_EQ(w.correction, std::string("It has been read as") + c.readAs + CheckRun::redSuffix());
+        EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText],
+                             std::string("Line 20 ") + c.field + " is not a number: " + c.text + "\r\n"));
+        EXPECT_EQ(pr.line(20), std::string("  ???") + c.line) << "the text stays for the designer to put right";
+        EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0) << "shown red";
+    }
+
+    // Numbers in every form the line may give them are read without a word;
+    // so is the "B" of an output device, which the head-code field reads.
+    CheckerProject pr;
+    pr.lines({"1 10 25 1 E", "10 20 25 3. N 1 0 1 .5", "20 30 &H19 1e0 *0.0 1 0 AE 2 3",
+              "30 40 25 +1.5 N 1 0 HY 500 AB 120 1.2 9.5", "40 50 25 -0 N@+1.5"});
+    pr.check(CheckMode::Full);
+    EXPECT_TRUE(pr.shown.empty()) << pr.shown.front().problem;
+    EXPECT_EQ(pr.n().PipeInts(3, pi::NominalSize), 25);
+    EXPECT_EQ(pr.n().PipeInts(3, pi::AddedElbows), 23);
+}
+
+// A damaged line in a long project: Cancel in its warning stops the
+// reading there, as for every other warning of the reading.
+TEST(ReadingChecks, CancelInTheWarningOfAFieldThatHoldsNoNumber) {
+    CheckerProject pr;
+    pr.replies = {3};
+    pr.lines({"1 10 25 1 E", "10 20 q r NaN", "20 30 25 1 N"});
+    pr.check();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The size at line 20 is given as \"q\", which is not a number");
+    EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
+}
+
 TEST(ReadingChecks, AKeywordBeforeTheValveFieldIsReadAsTheValve) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 AE 2"});

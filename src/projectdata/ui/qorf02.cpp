@@ -23,6 +23,7 @@
 #include "core/ui/run_modal.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -365,7 +366,13 @@ void QORF02::showForm() {
     wtext[wt::PumpAdjustment]->setText(qtFromCp1252(form_.pumpAdjustment));
     lblLabel30->setText(qtFromCp1252(form_.supplyLabel));
 
-    wtext[wt::Comments]->setText(qtFromCp1252(form_.comments));
+    // A box keeps no more than its length limit: one longer header line is
+    // shown, and applied, whole.
+    auto showWhole = [](QLineEdit* box, const QString& text) {
+        if (text.size() > box->maxLength()) box->setMaxLength(int(text.size()));
+        box->setText(text);
+    };
+    showWhole(wtext[wt::Comments], qtFromCp1252(form_.comments));
     showPages(form_.pages);
 
     for (int i = 0; i < HeaderFieldCount; ++i) {
@@ -373,7 +380,7 @@ void QORF02::showForm() {
         setColours(c->lineEdit(), false);
         c->clear();
         for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(qtFromCp1252(item));
-        c->setEditText(qtFromCp1252(form_.fields[std::size_t(i)]));
+        showWhole(c->lineEdit(), qtFromCp1252(form_.fields[std::size_t(i)]));
     }
     for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd})
         b->setEnabled(true);
@@ -620,8 +627,10 @@ void QORF02::fillHeadCodeList(int select) {
     }
 }
 
-void QORF02::setHeadCodeEntry(bool entering) {
+void QORF02::setHeadCodeEntry(bool entering, int code) {
     for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->setReadOnly(!entering);
+    // The reference takes no more characters than the project file keeps of it.
+    wtext[wt::HeadCodeReference]->setMaxLength(entering ? headCodeKeptReferenceWidth(code) : QLineEdit().maxLength());
     // A click in the list would put another record into the boxes being typed.
     lstHeadCodes->setEnabled(!entering);
     for (QPushButton* b : {cmdAddHeadCode, cmdCompact, cmdSave, cmdLoad, cmdEdit, cmdApply}) b->setEnabled(!entering);
@@ -630,7 +639,7 @@ void QORF02::setHeadCodeEntry(bool entering) {
 
 void QORF02::cmdAddHeadCode_Click() {
     if (!startHeadCodeAdd(s_)) return;
-    setHeadCodeEntry(true);
+    setHeadCodeEntry(true, s_.IntVars[iv::HeadCodeCount] + 1);
     for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->clear();
     wtext[wt::Orifice]->setFocus();
 }
@@ -643,7 +652,7 @@ void QORF02::cmdEdit_Click() {
     }
     // The record edited is the one the boxes show: the list says which.
     lstHeadCodes->setCurrentRow(headCodeShown_);
-    setHeadCodeEntry(true);
+    setHeadCodeEntry(true, headCodeShown_ + 1);
     wtext[wt::Orifice]->setFocus();
 }
 

@@ -107,7 +107,8 @@ private:
     void setButtonsEnabled(bool enabled);
     void fillHeadCodeList(int select);
     void showHeadCode(int position);
-    void setHeadCodeEntry(bool entering);
+    // entering: the boxes take a record of this code.
+    void setHeadCodeEntry(bool entering, int code = 0);
     void setSupplyEntry(bool entering);
     void showSupplyBoxes();
     bool referenceEditMark_ = false;

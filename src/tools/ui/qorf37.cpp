@@ -16,6 +16,7 @@
 
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
+#include "core/head_code_record.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "platform/numbers.h"
@@ -170,7 +171,7 @@ void QORF37::Form_Load() {
     for (int k = 1; k <= 99; ++k) cb1[treelist::RangeCount]->addItem(QString::number(k));
     for (int k = 1; k <= 10; ++k) cb1[treelist::Side1Heads]->addItem(QString::number(k));
     for (int k = 1; k <= s_.IntVars[iv::HeadCodeCount]; ++k)
-        cb1[treelist::HeadCode]->addItem(qtFromCp1252(s_.HeadCodeTable[std::size_t(k)].substr(0, 31)));
+        cb1[treelist::HeadCode]->addItem(qtFromCp1252(headCodeCut(s_.HeadCodeTable[std::size_t(k)], HeadCodeTreeEntryWidth)));
     for (int k = 0; k <= 10; ++k) cb1[treelist::Side2Heads]->addItem(QString::number(k));
     // A remembered position the list does not have leaves it unselected.
     auto pick = [](QComboBox* c, double index) {

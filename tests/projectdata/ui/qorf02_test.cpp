@@ -238,6 +238,28 @@ TEST_F(Qorf02, ApplyWritesTheProjectAndClosesTheWindow) {
     EXPECT_EQ(services.viewModes, 1) << "the closing returns to view mode";
 }
 
+// A header line longer than a box usually takes (a page pasted into it, a
+// file edited by hand) is shown whole, and Apply saves it whole: the window
+// loses none of it.
+TEST_F(Qorf02, ApplyKeepsALongHeaderLineWhole) {
+    project4();
+    const std::string name(1 << 20, 'N'), comments(40000, 'c');
+    line(hl::ProjectName) = name;
+    line(hl::Comments) = comments;
+    const auto path = titled();
+    open();
+    EXPECT_EQ(w->pcombo[pf::ProjectName]->currentText().size(), name.size());
+    EXPECT_EQ(w->wtext[wt::Comments]->text().size(), comments.size());
+    w->pcombo[pf::AreaReference]->setEditText("Area B");
+    w->cmdApply->click();
+    ASSERT_TRUE(w->applied());
+    EXPECT_EQ(line(hl::ProjectName), name);
+    EXPECT_EQ(line(hl::Comments), comments);
+    const std::string saved = readFile(path);
+    EXPECT_NE(saved.find("\r\n" + name + "\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\n" + comments + "\r\n"), std::string::npos);
+}
+
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {
     project4();
     const auto before = s.ProjectLines;

@@ -10,7 +10,10 @@
 #include <QTabWidget>
 #include <cerrno>
 
+#include "core/head_code_record.h"
+#include "platform/text.h"
 #include "platform/ui/qt_text.h"
+#include "projectfiles/project_reader.h"
 #include "projectdata/ui/fluid_dialogs.h"
 #include "projectdata/ui/qorf02.h"
 #include <QCheckBox>
@@ -220,6 +223,62 @@ TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
     w->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
     w->show();
     w->grab().save("/tmp/shots/qorf02_headcodes.png");
+}
+
+// The reference box takes no more characters than the project file keeps of
+// the reference: what it shows once typed is what a save and a reopening of
+// the project give back (8 characters, 7 from the 100th code on).
+TEST_F(Tabs, AHeadCodeReferenceTakesNoMoreThanTheFileKeeps) {
+    open();
+    const auto path = titled();
+    show(QORF02::TabHeadCodes);
+    QLineEdit* ref = w->wtext[wt::HeadCodeReference];
+    // Types into the reference box over what it holds, as the designer does.
+    auto typeReference = [&](const char* text) {
+        ref->setFocus();
+        QTest::keyClick(ref, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(ref, text);
+        return ref->text().toStdString();
+    };
+    std::map<int, std::string> shown; // code -> the reference the box showed
+
+    w->cmdAddHeadCode->click();
+    QTest::keyClicks(w->wtext[wt::Orifice], "15");
+    QTest::keyClicks(w->wtext[wt::KFactor], "60");
+    QTest::keyClicks(w->wtext[wt::MinPressure], "0.5");
+    shown[2] = typeReference("Res SW K60");
+    EXPECT_EQ(shown[2], "Res SW K");
+    w->cmdSaveHeadCode->click();
+
+    // The record just added, edited: the box again takes what is kept.
+    clickRow(w->lstHeadCodes, 1);
+    w->cmdEdit->click();
+    shown[2] = typeReference("Std 10 K57");
+    EXPECT_EQ(shown[2], "Std 10 K");
+    w->cmdSaveHeadCode->click();
+
+    // The 100th code takes three digits and moves the reference a column on.
+    for (int code = 3; code <= 99; ++code)
+        s.HeadCodeTable[std::size_t(code)] = makeHeadCodeRecord(code, 10, 80, 0.5, "R" + std::to_string(code), "");
+    s.IntVars[iv::HeadCodeCount] = 99;
+    w->cmdAddHeadCode->click();
+    QTest::keyClicks(w->wtext[wt::Orifice], "20");
+    QTest::keyClicks(w->wtext[wt::KFactor], "115");
+    QTest::keyClicks(w->wtext[wt::MinPressure], "0.35");
+    shown[100] = typeReference("ESFR K115x");
+    EXPECT_EQ(shown[100], "ESFR K1");
+    w->cmdSaveHeadCode->click();
+    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 100);
+
+    w->cmdApply->click();
+    ASSERT_TRUE(w->applied());
+    ProjectFileImage reopened;
+    ASSERT_TRUE(loadProjectFile(s, path.string(), reopened));
+    ASSERT_EQ(reopened.headCodeCount, 100);
+    for (const auto& [code, text] : shown) {
+        const std::string kept = headCodeColumns(reopened.records[std::size_t(code - 1)], headCodeReferenceCols(code));
+        EXPECT_EQ(RTrim(kept), text) << "code " << code;
+    }
 }
 
 // A library that adds no head code (blank lines only), or one refused as no
