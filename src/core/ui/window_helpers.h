@@ -9,6 +9,7 @@
 
 #include "platform/ui/qt_text.h"
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -31,6 +32,11 @@ void centre(QWidget* w);
 // it is on (its caption on it when it is larger); a window not yet shown is
 // checked again as it first shows.
 void keepOnScreen(QWidget* w);
+
+// A combo box whose text the user may type: what is typed stays as typed.
+// Qt's editable box would complete it inline from the list (4 becoming 41)
+// and add it to the list on Enter; neither happens here.
+void makeTypable(QComboBox* box);
 
 // The `ot` boxes: blue text on white with the whole text selected while the
 // box has the focus, black on white otherwise; a typed comma enters a point.
