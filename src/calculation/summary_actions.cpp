@@ -131,8 +131,10 @@ bool appendResultsCsv(const Session& s) {
         }
     }
     // A last line that lost its line break (an append cut short before, an
-    // edit by hand) still gets the new line on a line of its own.
-    if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+    // edit by hand) still gets the new line on a line of its own; a lone CR
+    // there only lacks its LF, or the log would get a blank row.
+    if (!bytes.empty() && bytes.back() == '\r') bytes += "\n";
+    else if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
     bytes += line;
     if (!writeFileAtomically(s, path, bytes, f)) throw QorError(f.code, "QOR", notWrittenText("results log", path, f));
     return true;

@@ -63,8 +63,10 @@ GeometryProposal proposeGeometry(const Session& s, double x, double y, double z,
     if (b == 999) title += " going vertically upwards";
     else if (b == -999) title += " going vertically downwards";
     else title += " at" + fmtNum(b, 6, 1) + " deg from N  @" + fmtNum(slope, 6, 1) + " deg slope";
-    std::string text;
-    if (headAtNode) text = "This pipe will connect to an existing sprinkler head." + s.NewLine + s.NewLine;
+    // The box's title is cut to the box's width, so the figures also open
+    // the text, where they are read whole.
+    std::string text = title + s.NewLine + s.NewLine;
+    if (headAtNode) text += "This pipe will connect to an existing sprinkler head." + s.NewLine + s.NewLine;
     text += "Click on 'Yes' to use these details or" + s.NewLine + s.NewLine +
             "Click on 'No' to type in your own data or to change end node number";
     g.box.title = std::move(title);

@@ -156,7 +156,9 @@ FileFailure fileReadFailure(int error, const std::string& shown, const std::stri
 }
 
 std::string notWrittenText(const std::string& what, const std::string& path, const FileFailure& f) {
-    return "The " + what + " could not be written to " + path + ": " + f.description;
+    const std::string cause =
+        f.unwritableFolder.empty() ? f.description : "the folder " + f.unwritableFolder + " cannot be written";
+    return "The " + what + " could not be written to " + path + ": " + cause;
 }
 
 bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, const std::string& bytes,
@@ -177,10 +179,13 @@ bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, 
     const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     std::string tmpl = folder + "/." + name + TempSavingMark + "XXXXXX";
 
-    if (int e = injectedFault(fault, FileStep::CreateTemp, path, 0)) {
+    // The new file is made in the folder: a refusal there is the folder's.
+    auto folderRefused = [&](int e) {
         f = fileFailure(e, true, path);
+        if (e == EACCES || e == EPERM || e == EROFS) f.unwritableFolder = folder;
         return false;
-    }
+    };
+    if (int e = injectedFault(fault, FileStep::CreateTemp, path, 0)) return folderRefused(e);
     if (name.empty()) {
         f = fileFailure(EISDIR, true, path);
         return false;
@@ -194,10 +199,7 @@ bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, 
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) {
-        f = fileFailure(errno, true, path);
-        return false;
-    }
+    if (fd < 0) return folderRefused(errno);
     const std::string tmp(buf.data());
     auto fail = [&](int e) {
         ::close(fd);

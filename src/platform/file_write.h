@@ -7,13 +7,19 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace qor {
 
 // A failed file operation: the runtime error number and its description.
 struct FileFailure {
+    FileFailure() = default;
+    FileFailure(int number, std::string text) : code(number), description(std::move(text)) {}
     int code = 0;
     std::string description;
+    // Set when it was the folder that refused the new file (no write
+    // permission, a read-only file system): the folder's path.
+    std::string unwritableFolder;
 };
 
 // The runtime's description of a file error number ("Disk full" for 61).
@@ -36,7 +42,8 @@ FileFailure fileReadFailure(int error, const std::string& shown, const std::stri
 
 // What a writer tells the user when its file could not be written: the file
 // and the cause ("The DXF file could not be written to /jobs/A.dxf: Disk
-// full"). what names the kind of file.
+// full"; for a folder that takes no new file, "... the folder /jobs cannot be
+// written"). what names the kind of file.
 std::string notWrittenText(const std::string& what, const std::string& path, const FileFailure& f);
 
 // Steps at which a test may make a file operation fail through the session's

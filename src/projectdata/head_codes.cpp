@@ -33,12 +33,13 @@ std::string recordFromFields(const Session& s, int code, const std::array<std::s
                               f[hcf::Reference], s.sd[sdv::ProjectFilePath]);
 }
 
-void fileError(const Session& s, const std::string& procedure, const std::string& description, long line, const std::string& path) {
+void fileError(const Session& s, const std::string& procedure, const std::string& description, int number, long line,
+               const std::string& path) {
     // The box names the file too, not the error log alone.
     const std::string told = description.find(path) == std::string::npos ? description + ": " + path : description;
     showErrorReport(s, told, "QORF02", procedure, line);
-    WriteErrorLog(s, description + " :Err# 53 at line: " + std::to_string(line), "FNC: saveQORJobsFile FRM: QORF02",
-                  line, nullptr, false);
+    WriteErrorLog(s, description + " :Err# " + std::to_string(number) + " at line: " + std::to_string(line),
+                  "FNC: saveQORJobsFile FRM: QORF02", line, nullptr, false);
     WriteErrorLog(s, "File: " + path, "", 0, nullptr, false);
 }
 
@@ -105,7 +106,7 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
     std::string bytes;
     switch (readHeadCodeLibrary(s, path, bytes)) {
     case LibraryRead::Ok: break;
-    case LibraryRead::Missing: fileError(s, "cmdLoad_Click", "File not found", 2, path); return -1;
+    case LibraryRead::Missing: fileError(s, "cmdLoad_Click", "File not found", 53, 2, path); return -1;
     case LibraryRead::Refused: return -1; // binary, cut off or unreadable: said, and nothing taken
     }
     std::vector<std::string> lines;
@@ -150,7 +151,7 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
     // A failed write leaves the old library whole and says why.
     FileFailure f;
     if (writeFileAtomically(s, path, text, f)) return true;
-    fileError(s, "cmdSave_Click", f.description, 3, path);
+    fileError(s, "cmdSave_Click", notWrittenText("head code library", path, f), f.code, 3, path);
     return false;
 }
 

@@ -283,7 +283,7 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     appendRecords(s, out);
 
     FileFailure f;
-    if (!writeFileAtomically(s, path, out, f)) throw QorError(f.code, "QOR", f.description);
+    if (!writeFileAtomically(s, path, out, f)) throw QorError(f.code, "QOR", notWrittenText("project file", path, f));
 }
 
 } // namespace qor

@@ -31,12 +31,18 @@ TEST(GeometryProposal, BearingLengthAndSlopeToAnExistingNode) {
         EXPECT_EQ(g.directionText, c.direction) << c.title;
         EXPECT_EQ(g.slopeText, c.slope) << c.title;
         EXPECT_EQ(g.box.title, c.title);
-        EXPECT_EQ(g.box.text, "Click on 'Yes' to use these details or\r\n\r\n"
-                              "Click on 'No' to type in your own data or to change end node number");
+        // The figures open the text too: a title is cut to the box's width.
+        EXPECT_EQ(g.box.text, std::string(c.title) + "\r\n\r\n"
+                                  "Click on 'Yes' to use these details or\r\n\r\n"
+                                  "Click on 'No' to type in your own data or to change end node number");
         EXPECT_EQ(g.box.buttons, MsgButtons::YesNo);
     }
     const GeometryProposal head = proposeGeometry(s, 5, 0, 1, true);
-    EXPECT_EQ(head.box.text.rfind("This pipe will connect to an existing sprinkler head.\r\n\r\nClick on 'Yes'", 0), 0u);
+    EXPECT_EQ(head.box.text.rfind(head.box.title + "\r\n\r\nThis pipe will connect to an existing sprinkler head."
+                                                    "\r\n\r\nClick on 'Yes'",
+                                  0),
+              0u)
+        << head.box.text;
 }
 
 // Source 1 -> 100 (3 m east), 100 -> 120 (10 m north), 120 -> 130 (2 m

@@ -48,8 +48,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Frame4->setObjectName("Frame4");
     ComWaterSupply = new QComboBox(Frame4);
     ComWaterSupply->setObjectName("ComWaterSupply");
-    ComWaterSupply->setEditable(true);
-    ComWaterSupply->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(ComWaterSupply);
     ComWaterSupply->setEditText("Water Supply");
     ComWaterSupply->setMinimumWidth(260);
     chkCalcSource = new QCheckBox("Calc Source ", Frame4);

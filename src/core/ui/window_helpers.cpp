@@ -1,5 +1,6 @@
 #include "core/ui/window_helpers.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -223,6 +224,12 @@ void placeNowAndWhenShown(QWidget* w, Placing how) {
 }
 
 } // namespace
+
+void makeTypable(QComboBox* box) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+}
 
 void centre(QWidget* w) { placeNowAndWhenShown(w, Placing::Centre); }
 

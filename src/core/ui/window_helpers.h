@@ -12,6 +12,7 @@
 
 #include "platform/ui/qt_text.h"
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -53,6 +54,11 @@ void moveFrameTo(QWidget* w, QPoint at);
 // Gives a window the outer size, its frame counted; as moveFrameTo, once
 // more when the frame is known.
 void resizeFrameTo(QWidget* w, QSize outer);
+
+// A combo box whose text the user may type: what is typed stays as typed.
+// Qt's editable box would complete it inline from the list (4 becoming 41)
+// and add it to the list on Enter; neither happens here.
+void makeTypable(QComboBox* box);
 
 // The `ot` boxes: blue text on white with the whole text selected while the
 // box has the focus, black on white otherwise; a typed comma enters a point.

@@ -10,6 +10,7 @@
 
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/window_helpers.h"
 #include "drawing/draw_view.h"
 #include "drawing/find_node.h"
 #include "platform/text_encoding.h"
@@ -25,8 +26,7 @@ QORF29::QORF29(Session& s, std::unique_ptr<DrawingHost> host, QWidget* parent)
     Label1->setObjectName("Label1");
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(Combo1);
     Combo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Combo1->setMinimumWidth(120);
     Command1 = new QPushButton("OK", this);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "core/ui/window_helpers.h"
 #include "grids/csv_settings.h"
 #include "platform/text_encoding.h"
 
@@ -30,8 +31,7 @@ frmCalcSumCSVConfiger::frmCalcSumCSVConfiger(Session& s, QWidget* parent) : QDia
     lblDelimiter->setObjectName("lblDelimiter");
     ComDelimiter = new QComboBox(Frame1);
     ComDelimiter->setObjectName("ComDelimiter");
-    ComDelimiter->setEditable(true);
-    ComDelimiter->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(ComDelimiter);
     chkUseQuotes = new QCheckBox("Use Quotes", Frame1);
     chkUseQuotes->setObjectName("chkUseQuotes");
     auto* frameLayout = new QVBoxLayout(Frame1);

@@ -98,9 +98,8 @@ void frmAddPipe::build() {
         ec[std::size_t(i)] = c;
         named(c, QString("ec_%1").arg(i));
         const ListFieldSpec& f = listFields()[std::size_t(i)];
-        c->setEditable(f.typable);
+        if (f.typable) winhelp::makeTypable(c);
         if (*f.toolTip) c->setToolTip(f.toolTip);
-        c->setInsertPolicy(QComboBox::NoInsert);
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });

@@ -61,9 +61,8 @@ void frmEditPipe::build() {
         ec[std::size_t(i)] = c;
         c->setObjectName(QString("ec_%1").arg(i));
         const ListFieldSpec& f = listFields()[std::size_t(i)];
-        c->setEditable(f.typable);
+        if (f.typable) winhelp::makeTypable(c);
         if (*f.editToolTip) c->setToolTip(f.editToolTip);
-        c->setInsertPolicy(QComboBox::NoInsert);
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });

@@ -29,8 +29,7 @@ QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Label2->setObjectName("Label2");
     cmbNodeNumbers = new QComboBox(this);
     cmbNodeNumbers->setObjectName("cmbNodeNumbers");
-    cmbNodeNumbers->setEditable(true);
-    cmbNodeNumbers->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(cmbNodeNumbers);
     cmbNodeNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cmbNodeNumbers->setMinimumWidth(120);
     cmdOk = new QPushButton("OK", this);

@@ -12,6 +12,7 @@
 
 #include "core/error_log.h"
 #include "core/ini_file.h"
+#include "core/ui/window_helpers.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 
@@ -22,8 +23,7 @@ namespace {
 QComboBox* combo(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(c);
     return c;
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/window_helpers.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectdata/pdt_editor.h"
@@ -143,8 +144,7 @@ frmEditText::frmEditText(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Toolbar1->setIconSize(QSize(16, 16));
     ComFileList = new QComboBox(this);
     ComFileList->setObjectName("ComFileList");
-    ComFileList->setEditable(true);
-    ComFileList->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(ComFileList);
 
     RicPage = new QPlainTextEdit(this);
     RicPage->setObjectName("RicPage");

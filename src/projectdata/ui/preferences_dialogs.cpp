@@ -23,6 +23,7 @@
 #include "core/hosts.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/window_helpers.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/qt_print_surface.h"
@@ -36,8 +37,7 @@ namespace {
 QComboBox* combo(QWidget* parent, const char* name, const char* tip = nullptr) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    winhelp::makeTypable(c);
     c->setMinimumWidth(220);
     if (tip) c->setToolTip(tip);
     return c;

@@ -27,6 +27,7 @@
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/window_helpers.h"
 #include "core/web_settings.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
@@ -114,8 +115,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     for (int i = 0; i < HeaderFieldCount; ++i) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString("pcombo(%1)").arg(i));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        winhelp::makeTypable(c);
         c->setMaxVisibleItems(20);
         c->setMinimumWidth(420);
         if (FieldTips[i]) c->setToolTip(QString::fromLatin1(FieldTips[i]));

@@ -14,6 +14,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/header_lines.h"
+#include "core/ui/window_helpers.h"
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
@@ -40,7 +41,7 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
 
     ComPrinters = new QComboBox(this);
     ComPrinters->setObjectName("ComPrinters");
-    ComPrinters->setEditable(true);
+    winhelp::makeTypable(ComPrinters);
     ComPrinters->setGeometry(16, 12, 300, 26);
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "calculation/calc_run.h"
 #include "calculation/save_operating_heads.h"
 #include "calculation/ui/frm_calc_summary.h"
@@ -138,6 +140,48 @@ TEST(CalcwinSaveHeads, AFailingSaveIsReportedAndLaterEditsReachTheProjectLines) 
     EXPECT_NE(s.ProjectLines[hl::FirstPipeLine + 1], before);
     EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1], composePipeLine(s, 2));
     EXPECT_EQ(s.sd[sdv::ComposedPipeLine], "");
+}
+
+// A save of the operating heads that cannot write names the file and the
+// cause, and leaves a file already there as it was.
+TEST(CalcwinSaveHeads, AFailingSaveNamesTheFileAndTheCause) {
+    TempDir dir;
+    const std::string part = (dir / "PART.QOR").string();
+    const struct {
+        const char* what;
+        std::string path;
+        FileStep at;
+        int error;
+        std::string cause;
+    } cases[] = {
+        {"missing folder", (dir / "missing" / "PART.QOR").string(), FileStep::Open, 0, "Path not found"},
+        {"full disk", part, FileStep::Write, ENOSPC, "Disk full"},
+        {"read-only folder", part, FileStep::CreateTemp, EACCES, "the folder " + dir.str() + " cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(part, "kept\r\n");
+        TwentyHeads pr((dir / "WHOLE.QOR").string());
+        Session& s = pr.s();
+        ScriptedSaveDialog dialog;
+        s.hosts.saveDialog = &dialog;
+        dialog.answer = c.path;
+        const FileStep at = c.at;
+        const int error = c.error;
+        s.hosts.fileFault = [at, error](FileStep step, const std::string&, std::size_t) {
+            return step == at ? error : 0;
+        };
+        pr.ui.host.replies.push_back(MsgReply::Yes);
+        frmCalcSummary w(s);
+        w.Form_Load();
+        w.show();
+        QTest::mouseClick(w.cmdSaveData, Qt::LeftButton);
+        ASSERT_EQ(pr.ui.host.messages.size(), 2u);
+        EXPECT_EQ(pr.ui.host.messages[1].text, "The project file could not be written to " + c.path + ": " + c.cause +
+                                                   "\nin QOR.frmCalcSummary.cmdSaveData_Click at line 1");
+        EXPECT_EQ(readFile(part), "kept\r\n");
+        EXPECT_EQ(s.undo.HistoryCurrent, 0);
+    }
 }
 
 TEST(CalcwinSaveHeads, NoQuestionNoAnswerNoFileAndNotOverTheProjectItself) {

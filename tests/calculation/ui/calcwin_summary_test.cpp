@@ -203,8 +203,8 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
 }
 
 // A click whose append fails leaves the log as it was and names it with the
-// cause: a full disk, a read-only log (also for the superuser), a log kept
-// through a link on a share that is not mounted. The next click then writes
+// cause: a full disk, a read-only log (also for the superuser), a folder that
+// takes no new file, a log kept through a link on a share that is not mounted. The next click then writes
 // a whole line of its own after the last one, also after a last line that
 // had lost its line break.
 TEST(CalcwinSummary, AnAppendThatFailsLeavesTheResultsLogAsItWas) {
@@ -226,7 +226,7 @@ TEST(CalcwinSummary, AnAppendThatFailsLeavesTheResultsLogAsItWas) {
     struct Case {
         const char* name;
         std::function<void()> arrange, restore;
-        const char* cause;
+        std::string cause;
     };
     const Case cases[] = {
         {"full disk",
@@ -239,6 +239,13 @@ TEST(CalcwinSummary, AnAppendThatFailsLeavesTheResultsLogAsItWas) {
         {"read-only log", [&] { std::filesystem::permissions(log, std::filesystem::perms::owner_read); },
          [&] { std::filesystem::permissions(log, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
          "Path/File access error"},
+        {"read-only folder",
+         [&] {
+             s->hosts.fileFault = [](FileStep step, const std::string&, std::size_t) {
+                 return step == FileStep::CreateTemp ? EACCES : 0;
+             };
+         },
+         [&] { s->hosts.fileFault = nullptr; }, "the folder " + dir.str() + " cannot be written"},
         {"link to a share not mounted",
          [&] {
              std::filesystem::rename(log, dir / "kept.CSV");
@@ -274,6 +281,31 @@ TEST(CalcwinSummary, AnAppendThatFailsLeavesTheResultsLogAsItWas) {
     click(w.cmdCopyToCSV);
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_EQ(readFile(log), old + "\r\n" + line);
+}
+
+// The new line always starts a row of its own, and no blank row comes
+// before it, whatever ends the log's last line.
+TEST(CalcwinSummary, TheNextLineFollowsWhateverEndsTheLastOneWithoutABlankRow) {
+    ResultsLogWindow f;
+    const std::filesystem::path log = f.dir / "JOB1.CSV";
+    const std::string first = "REF000,       90.0,         2.000,        first";
+    const std::string line = "REF001,       95.3,         2.500,        Issued for tender\r\n";
+    const struct {
+        const char* ending;
+        std::string written;
+    } cases[] = {
+        {"\r\n", first + "\r\n" + line},
+        {"", first + "\r\n" + line},
+        {"\r", first + "\r\n" + line},
+        {"\n", first + "\n" + line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.ending)));
+        writeFile(log, first + c.ending);
+        click(f.window->cmdCopyToCSV);
+        EXPECT_TRUE(f.ui.host.messages.empty());
+        EXPECT_EQ(readFile(log), c.written);
+    }
 }
 
 TEST(CalcwinSummary, AnUntitledProjectHasNoResultsLog) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -159,6 +160,27 @@ TEST(FindNodeWindow, ListsTheNodesAndZoomsOnOk) {
     c.Command2->click();
     EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
     EXPECT_EQ(s.IntVars[iv::ZoomStage], 0);
+}
+
+// A typed node number stays as typed: "1" is not completed to the listed 100,
+// so OK does not zoom to a node nobody chose.
+TEST(FindNodeWindow, ATypedNumberStaysAsTyped) {
+    Net net;
+    net.pipe(100, 110, 90, 4);
+    net.pipe(110, 120, 0, 4);
+    auto host = std::make_unique<RecordingHost>();
+    net.draw(*host);
+    Session& s = net.s();
+    QWidget owner;
+    QORF29& w = showFindNode(s, std::move(host), &owner);
+    QApplication::setActiveWindow(&w);
+    w.Combo1->setFocus();
+    QTest::keyClick(w.Combo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.Combo1, "1");
+    EXPECT_EQ(w.Combo1->currentText(), "1");
+    QTest::keyClicks(w.Combo1, "1");
+    EXPECT_EQ(w.Combo1->currentText(), "11");
+    EXPECT_EQ(w.Combo1->count(), 3) << "nothing typed joins the list";
 }
 
 TEST(ZoomCommands, ZoomBoxPanFindNodeAndPictureOnTheMainWindow) {

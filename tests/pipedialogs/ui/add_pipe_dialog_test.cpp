@@ -204,6 +204,42 @@ TEST_F(AddPipeDialog, AddCommitsAndCloses) {
     EXPECT_EQ(s.IntVars[iv::CommandMode], 1);
 }
 
+// What is typed into a box that takes typed text stays as typed: "S" is not
+// completed to the list's "SE - South East" (135 deg), nor "2" to a size that
+// starts with 2, and Add takes what was typed.
+TEST_F(AddPipeDialog, TypedTextInTheListBoxesStaysAsTyped) {
+    Session& s = p.s();
+    s.IntVars[iv::CommandMode] = 1;
+    s.AutoNodeOn = false;
+    frmAddPipe f(s);
+    openActive(f);
+    ASSERT_GE(f.ec[ec::Size]->findText("25"), 0) << "the list offers 25";
+    const struct {
+        int field;
+        const char* typed;
+    } cases[] = {{ec::Direction, "S"}, {ec::Size, "2"}, {ec::Slope, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QComboBox* box = f.ec[std::size_t(c.field)];
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->currentText().toStdString(), c.typed);
+    }
+    // Direction S, size 25, slope 1.
+    f.ec[ec::Size]->setFocus();
+    QTest::keyClick(f.ec[ec::Size], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.ec[ec::Size], "25");
+    EXPECT_EQ(f.ec[ec::Size]->currentText(), "25");
+    f.et[et::EndNode]->setText("110");
+    f.et[et::Length]->setText("4");
+    f.cmdAddPipe_Click();
+    ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+    EXPECT_EQ(s.net.PipeFloats(2, pf::Direction), 180);
+    EXPECT_EQ(s.net.PipeInts(2, pi::NominalSize), 25);
+    EXPECT_NEAR(s.net.PipeFloats(2, pf::Slope), 1, 1e-6);
+}
+
 TEST_F(AddPipeDialog, AFieldStillBeingTypedIsCheckedAtAdd) {
     Session& s = p.s();
     frmAddPipe f(s);

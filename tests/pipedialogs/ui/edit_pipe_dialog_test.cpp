@@ -375,6 +375,33 @@ TEST_F(AddPipeEndNode, AutoNumberAndProposalToAnExistingNode) {
     EXPECT_EQ(text(f.et[et::Length]), "10.198");
 }
 
+// The proposal's title is cut to the box's width: its figures open the text
+// as well, where they are read whole.
+TEST_F(AddPipeEndNode, TheProposalCarriesItsFiguresInItsText) {
+    Session& s = p.s();
+    s.AutoNodeOn = false;
+    frmAddPipe f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.SSTab1->setCurrentIndex(page::PipeData);
+    f.et[et::EndNode]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.et[et::EndNode]);
+    QTest::keyClick(f.et[et::EndNode], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.et[et::EndNode], "130");
+    p.ui.host.replies.push_back(MsgReply::No);
+    QTest::keyClick(f.et[et::EndNode], Qt::Key_Tab);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    const MessageRequest& m = p.ui.host.messages[0];
+    const std::string figures = "Pipe will be   10.198 m long at  11.3 deg from N  @   1.0 deg slope";
+    EXPECT_EQ(m.title, figures);
+    EXPECT_EQ(m.text, figures + "\r\n\r\nThis pipe will connect to an existing sprinkler head.\r\n\r\n"
+                                "Click on 'Yes' to use these details or\r\n\r\n"
+                                "Click on 'No' to type in your own data or to change end node number");
+    EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m.icon, MsgIcon::Information);
+}
+
 TEST_F(AddPipeEndNode, CopyAnotherFillsTheFields) {
     Session& s = p.s();
     s.AutoNodeOn = false;

@@ -47,6 +47,34 @@ TEST_F(MoveDialog, ListsTheFreeEndsAndMovesInPlace) {
     EXPECT_EQ(p.line(21), " 102  103  50   3.000 W           1  0");
 }
 
+// The box offers 102 and 103. A typed node stays as typed: "10" is not
+// completed to 102, so Enter does not move the pipe onto a node nobody chose.
+TEST_F(MoveDialog, ATypedNodeStaysAsTyped) {
+    const auto lines = p.s().ProjectLines;
+    QORF28 f(p.s());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.cmbNodeNumbers->setFocus();
+    QTest::keyClick(f.cmbNodeNumbers, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.cmbNodeNumbers, "10");
+    EXPECT_EQ(f.cmbNodeNumbers->currentText(), "10");
+    p.ui.host.replies.push_back(MsgReply::OK);
+    QTest::keyClick(f.cmbNodeNumbers, Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), MoveOutcome::Refused);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text.rfind("No pipe ends at node 10.", 0), 0u) << p.ui.host.messages[0].text;
+    EXPECT_EQ(p.s().ProjectLines, lines);
+    EXPECT_EQ(f.cmbNodeNumbers->currentText(), "10");
+    EXPECT_EQ(f.cmbNodeNumbers->count(), 2) << "nothing typed joins the list";
+
+    // Typed in full, a listed node is taken.
+    QTest::keyClick(f.cmbNodeNumbers, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.cmbNodeNumbers, "102");
+    QTest::keyClick(f.cmbNodeNumbers, Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), MoveOutcome::Moved);
+    EXPECT_EQ(p.line(21), " 102  103  50   3.000 W           1  0");
+}
+
 TEST_F(MoveDialog, CancelAndEscReturnToViewModeOnce) {
     const auto lines = p.s().ProjectLines;
     const int before = p.app.viewModes;

@@ -16,6 +16,7 @@
 #include "checker/project_end.h"
 #include "core/format.h"
 #include "mainwindow/ui/qorf03.h"
+#include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
 #include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
@@ -258,6 +259,32 @@ TEST_F(Qorf02, ApplyKeepsALongHeaderLineWhole) {
     const std::string saved = readFile(path);
     EXPECT_NE(saved.find("\r\n" + name + "\r\n"), std::string::npos);
     EXPECT_NE(saved.find("\r\n" + comments + "\r\n"), std::string::npos);
+}
+
+// A field's list offers the remembered replies, yet what is typed stays as
+// typed: "Riv" is not completed to the remembered "Riverside Warehouse", nor
+// "Area" to "Area A", and Apply writes what was typed.
+TEST_F(Qorf02, TypedTextIsNotCompletedFromTheRememberedReplies) {
+    project4();
+    rememberAll();
+    titled();
+    openShown();
+    const struct {
+        int field;
+        const char* typed;
+    } cases[] = {{pf::ProjectName, "Riv"}, {pf::AreaReference, "Area"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QComboBox* box = w->pcombo[std::size_t(c.field)];
+        ASSERT_GE(box->findText(qtFromCp1252(line(headerLineOfField(c.field)))), 0) << "offered as a reply";
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->currentText().toStdString(), c.typed);
+    }
+    w->cmdApply->click();
+    EXPECT_EQ(line(hl::ProjectName), "Riv");
+    EXPECT_EQ(line(hl::AreaReference), "Area");
 }
 
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {

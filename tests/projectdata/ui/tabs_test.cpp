@@ -8,7 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <functional>
 
 #include "core/head_code_record.h"
 #include "platform/text.h"
@@ -278,6 +281,50 @@ TEST_F(Tabs, AHeadCodeReferenceTakesNoMoreThanTheFileKeeps) {
     for (const auto& [code, text] : shown) {
         const std::string kept = headCodeColumns(reopened.records[std::size_t(code - 1)], headCodeReferenceCols(code));
         EXPECT_EQ(RTrim(kept), text) << "code " << code;
+    }
+}
+
+// A library save that cannot write names the file and the cause in the
+// standard report, logs the error's own number, and leaves an existing
+// library whole.
+TEST_F(Tabs, ALibrarySaveThatFailsNamesTheFileAndTheCause) {
+    open();
+    show(QORF02::TabHeadCodes);
+    const auto lib = jobs / "codes.hcl";
+    w->CommonDialog1 = [&](bool, const std::string&, const std::string&) { return lib.string(); };
+    auto failAt = [this](FileStep at, int error) {
+        s.hosts.fileFault = [at, error](FileStep step, const std::string&, std::size_t) {
+            return step == at ? error : 0;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::string cause;
+        int number;
+    } cases[] = {
+        {"full disk", [&] { failAt(FileStep::Write, ENOSPC); }, "Disk full", 61},
+        {"read-only file", [&] { ::chmod(lib.c_str(), 0444); }, "Path/File access error", 75},
+        {"read-only folder", [&] { failAt(FileStep::CreateTemp, EACCES); },
+         "the folder " + jobs.str() + " cannot be written", 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(lib, "01 20.0 115.00   0.35 STD2\r\n");
+        c.arrange();
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Yes, MsgReply::OK}; // overwrite, then the report
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        s.hosts.fileFault = nullptr;
+        ::chmod(lib.c_str(), 0644);
+        ASSERT_EQ(ui.host.messages.size(), 2u);
+        EXPECT_EQ(ui.host.messages[0].title, "Existing file name");
+        EXPECT_EQ(ui.host.messages[1].text, "The head code library could not be written to " + lib.string() + ": " +
+                                                c.cause + "\nin QOR.QORF02.cmdSave_Click at line 3");
+        EXPECT_EQ(readFile(lib), "01 20.0 115.00   0.35 STD2\r\n");
+        const std::string log = readFile(prog / "QOR_error.log");
+        EXPECT_NE(log.find(c.cause + " :Err# " + std::to_string(c.number) + " at line: 3"), std::string::npos) << log;
+        EXPECT_NE(log.find("File: " + lib.string()), std::string::npos) << log;
     }
 }
 
