@@ -5,6 +5,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/last_state.h"
 #include "core/ini_file.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
@@ -103,35 +104,56 @@ CalcOptionsView loadCalcOptions(Session& s) {
     return v;
 }
 
-void correctWarningLimits(Session& s) {
-    auto& fv = s.FloatVars;
-    if (float(fv[fv::MinVelocity]) > float(fv[fv::MaxVelocity])) fv[fv::MinVelocity] = 0;
-    if (float(fv[fv::MaxPressureDrop]) < 0.1f) fv[fv::MaxPressureDrop] = single(0.1);
+namespace {
+
+// The three limits in the order of their boxes, with the ranges the
+// last-state file keeps them in.
+constexpr int LimitSlots[3] = {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop};
+constexpr const KeptRange* LimitRanges[3] = {&kept::MinVelocity, &kept::MaxVelocity, &kept::MaxPressureDrop};
+
+// The corrections of OK: a minimum velocity above the maximum becomes 0, a
+// maximum pressure drop below 0.1 bar becomes 0.1.
+void correctLimits(double& minVelocity, double maxVelocity, double& maxDrop) {
+    if (float(minVelocity) > float(maxVelocity)) minVelocity = 0;
+    if (float(maxDrop) < 0.1f) maxDrop = single(0.1);
 }
 
-CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in) {
+} // namespace
+
+CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int* refusedLimit) {
     trace(s, "Calc - OK");
+    // A limit that the last-state file could not keep is refused before
+    // anything is stored: the next start would refuse the whole file.
+    double typed[3], stored[3];
+    for (int i = 0; i < 3; ++i) typed[i] = stored[i] = typedNumber(in.limits[i]);
+    correctLimits(stored[0], stored[1], stored[2]);
+    for (int i = 0; i < 3; ++i) {
+        const std::string fault = keptValueFault(*LimitRanges[i], stored[i]);
+        if (fault.empty()) continue;
+        msgBox(s, "The " + std::string(LimitRanges[i]->what) + " " + cp1252ToUtf8(Trim(in.limits[i])) + " " + fault +
+                   " - please retype",
+               MsgButtons::OK, MsgIcon::Information, "Incorrect limit for warning messages");
+        if (refusedLimit) *refusedLimit = i;
+        return CalcOptionsResult::LimitRefused;
+    }
     if (s.ProjectLines[hl::WaterSupply] != in.supplyText) {
         s.ProjectLines[hl::WaterSupply] = in.supplyText;
         s.IntVars[iv::DataChanged] = 1;
     }
     s.IntVars[iv::SelectedWaterSupply] = 1;
 
-    const int slots[3] = {fv::MinVelocity, fv::MaxVelocity, fv::MaxPressureDrop};
     const char* keys[3] = {iniKeys::CalcOptions::minVel, iniKeys::CalcOptions::maxVel, iniKeys::CalcOptions::maxPD};
     for (int i = 0; i < 3; ++i) {
-        const double typed = Val(in.limits[i]);
-        s.FloatVars[std::size_t(slots[i])] = single(typed);
-        // The INI keys are only a record of what was typed; a settings file
-        // that cannot be written must not stop the calculation.
+        s.FloatVars[std::size_t(LimitSlots[i])] = single(stored[i]);
+        // The INI keys are only a record of what was typed, before the
+        // corrections; a settings file that cannot be written must not stop
+        // the calculation.
         try {
-            SaveIniSetting(s, iniKeys::CalcOptions::Section, keys[i], strNum(typed));
+            SaveIniSetting(s, iniKeys::CalcOptions::Section, keys[i], strNum(typed[i]));
         } catch (const std::exception& e) {
             WriteErrorLog(s, errorDescription(e), "frmCalc.cmbOK_Click", 4, nullptr);
         }
     }
-    correctWarningLimits(s);
-
     s.sd[sdv::RemoteHeadNodeText] = in.nodeText;
     int node = typedNode(in.nodeText);
     s.IntVars[iv::RemoteHeadGiven] = 0;

@@ -48,17 +48,18 @@ struct CalcOptionsInput {
 
 enum class CalcOptionsResult {
     Accepted,        // CancelRequested 0: the dialog unloads
+    LimitRefused,    // the message was shown, nothing stored; the dialog stays open
     NodeWithoutHead, // the message was shown; the dialog stays open
 };
 
 // cmbOK_Click without the window. Writes header line 10 (DataChanged when it
 // changes), SelectedWaterSupply 1, the three limits (INI "CalcOptions" keys
-// as typed, then the corrections), RemoteHeadNodeText and RemoteHeadGiven.
-CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in);
-
-// The corrections of OK: a minimum velocity above the maximum becomes 0, a
-// maximum pressure drop below 0.1 bar becomes 0.1.
-void correctWarningLimits(Session& s);
+// as typed, the registers with the corrections: a minimum velocity above the
+// maximum becomes 0, a maximum pressure drop below 0.1 bar becomes 0.1),
+// RemoteHeadNodeText and RemoteHeadGiven. A limit that, corrected, lies
+// outside the range the last-state file keeps it in is refused with a
+// message before anything is written; refusedLimit then tells its box.
+CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int* refusedLimit = nullptr);
 
 // Form_Unload: header line 18 = the comment as typed; DataChanged when the
 // comment changes, so a new comment is never lost without the save question.

@@ -5,6 +5,7 @@
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/format.h"
+#include "core/last_state.h"
 #include "platform/numbers.h"
 
 namespace qor {
@@ -76,10 +77,12 @@ void setLossPerMetreFromTotal(Session& s) {
 void acceptSizingCriteria(Session& s, const SizingInput& in) {
     auto& fv = s.FloatVars;
     auto& iv = s.IntVars;
-    fv[fv::MaxVelocity] = single(Val(in.velocity));
-    fv[fv::SizingMaxLossPerMetre] = single(Val(in.lossPerMetre));
-    fv[fv::SizingMaxLoss] = single(Val(in.totalLoss));
-    fv[fv::SizingMinSize] = single(Val(in.minSize));
+    // The limits of the criteria not chosen are stored as typed, within what
+    // the last-state file keeps (a number no single holds reaches its end).
+    fv[fv::MaxVelocity] = single(keptTypedValue(kept::MaxVelocity, in.velocity));
+    fv[fv::SizingMaxLossPerMetre] = single(keptTypedValue(kept::MaxLossPerMetre, in.lossPerMetre));
+    fv[fv::SizingMaxLoss] = single(keptTypedValue(kept::MaxTotalLoss, in.totalLoss));
+    fv[fv::SizingMinSize] = single(keptTypedValue(kept::MinPipeSize, in.minSize));
     if (in.criterion >= 1 && in.criterion <= 3) iv[iv::SizingCriterion] = in.criterion;
 
     auto clamp = [&](int slot, double low, double high) {
@@ -92,8 +95,8 @@ void acceptSizingCriteria(Session& s, const SizingInput& in) {
     case 3: clamp(fv::SizingMaxLoss, 0.5, 50); break;
     default: break;
     }
+    // A size above 300 mm has been brought to 300 as it was read.
     if (float(fv[fv::SizingMinSize]) < 1.0f) fv[fv::SizingMinSize] = 0;
-    if (float(fv[fv::SizingMinSize]) > 300.0f) fv[fv::SizingMinSize] = 300;
 
     if (iv[iv::SizingCriterion] == 3) setLossPerMetreFromTotal(s);
     iv[iv::CancelRequested] = 0;

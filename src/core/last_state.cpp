@@ -67,27 +67,9 @@ bool isPlainNumber(const std::string& field) {
     return i == t.size();
 }
 
-// What a value means and the range it is kept in: what the program's own
-// windows let a user enter, and where they enter anything, what the value
-// can mean at all.
-struct Range {
-    const char* what;
-    double low, high;
-    const char* unit;
-};
-constexpr Range PrintoutCountRange{"printout count", 0, 32767, ""};
-constexpr Range LimitRanges[6] = {
-    {"minimum velocity", -1000, 1000, " m/s"},          // -1 and below: no warning
-    {"maximum velocity", 0, 1000, " m/s"},
-    {"maximum pressure drop", 0, 1000, " bar"},
-    {"maximum loss per metre", 0, 1000, " mbar/m"},     // sizing takes 1 to 1000
-    {"maximum total loss", 0, 50, " bar"},               // sizing takes 0.5 to 50
-    {"minimum pipe size", 0, 300, " mm"},
-};
-constexpr Range CriterionRange{"sizing criterion", 0, 3, ""}; // 0: none chosen yet
-constexpr Range FlowRange{"flow", 0, 99999, " L/min"};
-constexpr Range PressureRange{"pressure", 0, 300, " bar"};
-constexpr Range PumpAdjustmentRange{"pump adjustment", -1000, 1000, " m"};
+// The six limits of the "CALC=" block, in the order they are written.
+constexpr const KeptRange* LimitRanges[6] = {&kept::MinVelocity,     &kept::MaxVelocity,  &kept::MaxPressureDrop,
+                                             &kept::MaxLossPerMetre, &kept::MaxTotalLoss, &kept::MinPipeSize};
 
 // Reads the file line by line, and values separated by commas or line ends
 // as the runtime's list input does, counting the lines so that a fault can
@@ -141,9 +123,9 @@ public:
     }
     // A number field within its range; an empty field is 0, as the
     // runtime's list input reads it.
-    double number(const Range& r) { return inRange(field(), r); }
+    double number(const KeptRange& r) { return inRange(field(), r); }
     // The same for a text already read whole.
-    double inRange(const std::string& text, const Range& r) {
+    double inRange(const std::string& text, const KeptRange& r) {
         const std::string t = Trim(text);
         double v = 0;
         if (!t.empty()) {
@@ -165,10 +147,10 @@ public:
         return within(v, t, r);
     }
     // A number kept as a 16-bit whole number.
-    int int16(const Range& r) { return int(toInt16(number(r))); }
+    int int16(const KeptRange& r) { return int(toInt16(number(r))); }
     // The number at the start of a line kept whole as text (the printout
     // count), as a 16-bit whole number within its range.
-    int leadingInt16(const std::string& text, const Range& r) {
+    int leadingInt16(const std::string& text, const KeptRange& r) {
         double v = 0;
         try {
             v = Val(text);
@@ -188,7 +170,7 @@ private:
 
     std::string inContext() const { return context.empty() ? std::string() : " (" + context + ")"; }
     static std::string shown(const std::string& t) { return t.size() > 40 ? t.substr(0, 40) + "..." : t; }
-    double within(double v, const std::string& t, const Range& r) const {
+    double within(double v, const std::string& t, const KeptRange& r) const {
         if (v < r.low || v > r.high)
             throw Fault{"line " + std::to_string(next_) + " holds the " + r.what + " " + shown(t) + ", outside " +
                         strNum(r.low) + " to " + strNum(r.high) + r.unit + inContext()};
@@ -236,7 +218,7 @@ LastStateImage parseLastState(const std::string& bytes) {
     img.project = in.needLine();
     img.date = in.needLine();
     img.countText = in.needLine();
-    img.count = in.leadingInt16(img.countText, PrintoutCountRange);
+    img.count = in.leadingInt16(img.countText, kept::PrintoutCount);
     for (auto& k : img.kept) k = in.needLine();
 
     std::string l;
@@ -244,8 +226,8 @@ LastStateImage parseLastState(const std::string& bytes) {
         if (startsNoCase(l, "CALC=")) {
             in.context = "the \"CALC=\" block";
             LastStateImage::Calc c;
-            for (size_t k = 0; k < c.limits.size(); ++k) c.limits[k] = in.number(LimitRanges[k]);
-            c.criterion = in.int16(CriterionRange);
+            for (size_t k = 0; k < c.limits.size(); ++k) c.limits[k] = in.number(*LimitRanges[k]);
+            c.criterion = in.int16(kept::SizingCriterion);
             img.calcs.push_back(c);
         }
         if (startsNoCase(l, "HEAD")) {
@@ -260,9 +242,9 @@ LastStateImage parseLastState(const std::string& bytes) {
             LastStateImage::Supply sup;
             sup.names[0] = l.size() > 5 ? l.substr(5) : std::string();
             in.context = "the water supply \"" + sup.names[0] + "\"";
-            for (int k = 0; k <= 14; k += 2) sup.points[size_t(k)] = in.number(FlowRange);
-            for (int k = 1; k <= 15; k += 2) sup.points[size_t(k)] = in.number(PressureRange);
-            sup.points[16] = in.number(PumpAdjustmentRange);
+            for (int k = 0; k <= 14; k += 2) sup.points[size_t(k)] = in.number(kept::Flow);
+            for (int k = 1; k <= 15; k += 2) sup.points[size_t(k)] = in.number(kept::Pressure);
+            sup.points[16] = in.number(kept::PumpAdjustment);
             sup.names[1] = in.needLine();
             if (upperAscii(sup.names[0]) == "NONE") {
                 sup.points[16] = 0;
@@ -371,6 +353,30 @@ FileState fileState(const std::string& path, LastStateImage& img) {
 }
 
 } // namespace
+
+std::string keptValueFault(const KeptRange& r, double value) {
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return "is beyond the range of numbers QOR keeps";
+    const float single = float(value);
+    if (single != 0 && std::fabs(single) < FLT_MIN) return "is too small to be told from 0";
+    if (single < r.low || single > r.high)
+        return "lies outside " + strNum(r.low) + " to " + strNum(r.high) + r.unit;
+    return {};
+}
+
+double typedNumber(const std::string& typed) {
+    try {
+        return Val(typed);
+    } catch (const QorError&) {
+        // Only a number beyond any a double holds overflows.
+        const size_t first = typed.find_first_not_of(" \t");
+        return first != std::string::npos && typed[first] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+}
+
+double keptTypedValue(const KeptRange& r, const std::string& typed) {
+    const double v = std::clamp(typedNumber(typed), r.low, r.high);
+    return std::fabs(v) < FLT_MIN ? 0.0 : v;
+}
 
 std::string lastStateFilePath(const Session& s) {
     const std::string def = s.ProgramFolder + "/qorlast.txt";

@@ -16,6 +16,47 @@ inline constexpr std::size_t MaxLastStateFileBytes = 1u << 20;
 // replaces it with a valid one.
 inline constexpr const char* LastStateRefusedSuffix = ".bad";
 
+// The numbers the file carries and the range each is kept in: the reader
+// refuses a file with a value outside its range, and every window that sets
+// one of them keeps to the same range, so what QOR writes it reads back.
+// Where a window stores a value as typed, its range is Unbounded: short of
+// a single's largest, so that the value reads back as written.
+struct KeptRange {
+    const char* what;
+    double low, high;
+    const char* unit;
+};
+namespace kept {
+inline constexpr double Unbounded = 1e38;
+inline constexpr KeptRange PrintoutCount{"printout count", 0, 32767, ""};
+inline constexpr KeptRange MinVelocity{"minimum velocity", -1000, 1000, " m/s"}; // -1 and below: no warning
+// The sizing dialog stores the limits of the criteria not chosen as typed.
+inline constexpr KeptRange MaxVelocity{"maximum velocity", -Unbounded, Unbounded, " m/s"};
+inline constexpr KeptRange MaxPressureDrop{"maximum pressure drop", 0, 1000, " bar"};
+inline constexpr KeptRange MaxLossPerMetre{"maximum loss per metre", -Unbounded, Unbounded, " mbar/m"};
+inline constexpr KeptRange MaxTotalLoss{"maximum total loss", -Unbounded, Unbounded, " bar"};
+inline constexpr KeptRange MinPipeSize{"minimum pipe size", 0, 300, " mm"};
+inline constexpr KeptRange SizingCriterion{"sizing criterion", 0, 3, ""}; // 0: none chosen yet
+inline constexpr KeptRange Flow{"flow", 0, 99999, " L/min"};
+inline constexpr KeptRange Pressure{"pressure", 0, 300, " bar"};
+// The supply tab takes any pump adjustment; its column of the file holds
+// seven whole digits (a larger one would be written with an exponent).
+inline constexpr KeptRange PumpAdjustment{"pump adjustment", -9999999, 9999999, " m"};
+} // namespace kept
+
+// What keeps a number from being stored in the file as a value of r, in
+// words that follow the number ("lies outside 0 to 1000 bar"); empty when it
+// is kept. Every value is kept as a single: one beyond a single's range, or
+// too small to be told from 0, is not.
+std::string keptValueFault(const KeptRange& r, double value);
+// The number typed in a box (its leading number, as Val reads it), brought
+// into r for the windows that correct a value rather than refuse it: beyond
+// r it becomes the nearer end, too small to be told from 0 it becomes 0.
+double keptTypedValue(const KeptRange& r, const std::string& typed);
+// The number typed in a box as Val reads it; a number beyond any a double
+// holds gives an infinity of its sign rather than an error.
+double typedNumber(const std::string& typed);
+
 // Path of the last-state file: qor.ini [FileLocation] qorlast, else the
 // program folder's qorlast.txt.
 std::string lastStateFilePath(const Session& s);

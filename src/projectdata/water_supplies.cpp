@@ -7,6 +7,7 @@
 #include "core/hosts.h"
 #include "core/format.h"
 #include "core/header_lines.h"
+#include "core/last_state.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -23,12 +24,18 @@ int supplyCount(const Session& s) {
     return std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
 }
 
+// Flows stand in the even boxes, pressures in the odd ones.
+const KeptRange& pointRange(int box) { return box % 2 == 0 ? kept::Flow : kept::Pressure; }
+
 void storeRow(Session& s, const ProjectDataForm& f, int row) {
     s.WaterSupplyNames[std::size_t(row)][0] = f.supplyName;
     s.WaterSupplyNames[std::size_t(row)][1] = s.sd[sdv::ProjectFilePath];
     auto& p = s.WaterSupplyPoints[std::size_t(row)];
-    for (int i = 0; i < SupplyPointBoxes; ++i) p[std::size_t(i)] = Val(f.supplyPoints[std::size_t(i)]);
-    p[PumpAdjustmentColumn] = Val(f.pumpAdjustment);
+    // Kept within the ranges the last-state file keeps them in, as leaving
+    // each box keeps them; the pump adjustment has no range of its own.
+    for (int i = 0; i < SupplyPointBoxes; ++i)
+        p[std::size_t(i)] = keptTypedValue(pointRange(i), f.supplyPoints[std::size_t(i)]);
+    p[PumpAdjustmentColumn] = keptTypedValue(kept::PumpAdjustment, f.pumpAdjustment);
 }
 
 } // namespace
@@ -92,9 +99,9 @@ void saveSupply(Session& s, ProjectDataForm& f) {
 std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* nameMissing) {
     if (nameMissing) *nameMissing = false;
     if (index >= 0 && index < SupplyPointBoxes && index % 2 == 0) {
-        double v = std::clamp(Val(text), 0.0, 99999.0);
+        double v = keptTypedValue(kept::Flow, text);
         if (index >= 2) {
-            const double previous = std::clamp(Val(f.supplyPoints[std::size_t(index - 2)]), 0.0, 99999.0);
+            const double previous = keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(index - 2)]);
             if (previous > v) {
                 msgBox(s, "The flow just entered is less than the previous value of" + fmtNum(previous, 6, 0) + " L/min",
                        MsgButtons::OK, MsgIcon::None, "Flows must be in ascending order");
@@ -103,7 +110,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         }
         return fmtNum(v, 6, 0);
     }
-    if (index >= 1 && index < SupplyPointBoxes) return fmtNum(std::clamp(Val(text), 0.0, 300.0), 7, 3);
+    if (index >= 1 && index < SupplyPointBoxes) return fmtNum(keptTypedValue(kept::Pressure, text), 7, 3);
     if (index == wt::SupplyName && Trim(text).empty()) {
         msgBox(s, "Please ensure you give some text as a reference", MsgButtons::OK, MsgIcon::Critical,
                "You have not given a water supply / pump reference!");

@@ -21,8 +21,9 @@ bool startSupplyAdd(Session& s, ProjectDataForm& f);
 int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected);
 
 // Save: stores the boxes as a new supply (add mode) or into the edited row,
-// makes it the project's supply (header line 10, the project marked changed)
-// and ends the entry.
+// each value within the range the last-state file keeps it in, makes it the
+// project's supply (header line 10, the project marked changed) and ends the
+// entry.
 void saveSupply(Session& s, ProjectDataForm& f);
 
 // Leaving box wtext(index) of the supply tab. Flows (even boxes 0..14) are

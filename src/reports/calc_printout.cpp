@@ -11,6 +11,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
+#include "core/last_state.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/print_engine.h"
@@ -286,7 +287,8 @@ void PrintCalcReport(Session& s, CalcPrintoutWindows* windows, PrintSurface* giv
         }
         pdfChosen = *other;
     }
-    ++I[iv::PrintoutCount];
+    // The count stops at the most the last-state file keeps.
+    if (I[iv::PrintoutCount] < kept::PrintoutCount.high) ++I[iv::PrintoutCount];
     ui(s).yield();
     app(s).setStatusText(1, "Report Complete ");
     if (I[iv::PrintDoneShown] == 0) {

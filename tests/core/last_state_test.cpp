@@ -165,11 +165,14 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"a flow the flow column cannot hold", with("200,300", "200,999999999999"),
          "line 37 holds the flow 999999999999, outside 0 to 99999 L/min"},
         {"a pressure above 300 bar", with("4.5", "301", 1), "line 43 holds the pressure 301, outside 0 to 300 bar"},
-        {"a pump adjustment beyond a kilometre", with(" 1.250", "-1500"),
-         "line 39 holds the pump adjustment -1500, outside -1000 to 1000 m"},
+        {"a pump adjustment beyond the seven digits of its column", with(" 1.250", "-10000000"),
+         "line 39 holds the pump adjustment -10000000, outside -9999999 to 9999999 m"},
         {"a minimum velocity far below -1", with(" .5 ", " -99999 "),
          "line 29 holds the minimum velocity -99999, outside -1000 to 1000 m/s (the \"CALC=\" block)"},
-        {"a maximum velocity below 0", with(" 3 ", " -99999 "), "line 30 holds the maximum velocity -99999, outside 0 to 1000 m/s"},
+        {"a maximum velocity beyond any a window takes", with(" 3 ", " -2e38 "),
+         "line 30 holds the maximum velocity -2e38, outside -1E+38 to 1E+38 m/s"},
+        {"a maximum pressure drop above 1000 bar", with(" 1 \r\n 50 ", " 1001 \r\n 50 "),
+         "line 31 holds the maximum pressure drop 1001, outside 0 to 1000 bar"},
         {"a minimum pipe size above 300 mm", with(" 25 ", " 400 "), "line 34 holds the minimum pipe size 400, outside 0 to 300 mm"},
         {"a sizing criterion of 4", with(" 2 \r\n", " 4 \r\n"), "line 35 holds the sizing criterion 4, outside 0 to 3"},
         {"a negative printout count", with("\r\n7\r\n", "\r\n-7\r\n"), "line 4 holds the printout count -7, outside 0 to 32767"},
@@ -224,8 +227,8 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
 // Values at the ends of their ranges (a minimum velocity of -1 switches the
 // warning off) read, are written back at exit as read and read again.
 TEST_F(LastStateFixture, ValuesAtTheEndsOfTheirRangesReadAndComeBack) {
-    std::string t = head() + "CALC=\r\n -1 \r\n 1000 \r\n 0 \r\n 1000 \r\n 50 \r\n 300 \r\n 3 \r\n";
-    t += "PUMP=Edge\r\n0,99999,0,0,0,0,0,0\r\n300,0,0,0,0,0,0,0\r\n-999.5\r\n/jobs/e.qor\r\n";
+    std::string t = head() + "CALC=\r\n -1 \r\n 1000 \r\n 0 \r\n 1E+38 \r\n-1E+38 \r\n 300 \r\n 3 \r\n";
+    t += "PUMP=Edge\r\n0,99999,0,0,0,0,0,0\r\n300,0,0,0,0,0,0,0\r\n-9999999\r\n/jobs/e.qor\r\n";
     t.replace(t.find("\r\n7\r\n"), 5, "\r\n32767\r\n");
     test::writeFile(prog / "qorlast.txt", t);
     ReadInQORLast(s);
@@ -233,11 +236,13 @@ TEST_F(LastStateFixture, ValuesAtTheEndsOfTheirRangesReadAndComeBack) {
     EXPECT_EQ(s.IntVars[iv::PrintoutCount], 32767);
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MinVelocity], -1);
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 1000);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMaxLossPerMetre], 1e38);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMaxLoss], -1e38);
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMinSize], 300);
     EXPECT_EQ(s.IntVars[iv::SizingCriterion], 3);
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 99999);
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][1], 300);
-    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][16], -999.5);
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][16], -9999999);
     EXPECT_TRUE(closedown(s, {}));
     Session again;
     EXPECT_EQ(readLastStateText(again, test::readFile(prog / "qorlast.txt")), "");

@@ -7,6 +7,7 @@
 
 #include "calculation/calc_columns.h"
 #include "core/format.h"
+#include "core/last_state.h"
 #include "platform/errors.h"
 #include "reports/calc_printout.h"
 #include "reports_fixture.h"
@@ -658,6 +659,20 @@ TEST_F(CalcPrintout, CopiesPartsAndPageNumbers) {
         EXPECT_EQ(page.endDocCount, 1);
         EXPECT_EQ(s->IntVars[iv::PrintoutCount], 1);
     }
+}
+
+// The count of printouts stops at the most the last-state file keeps, so
+// the file written at the close still reads at the next start.
+TEST_F(CalcPrintout, TheCountStopsAtTheMostTheLastStateFileKeeps) {
+    s->IntVars[iv::PrintoutCount] = 32766;
+    print();
+    EXPECT_EQ(s->IntVars[iv::PrintoutCount], 32767);
+    print();
+    EXPECT_EQ(page.endDocCount, 2);
+    EXPECT_EQ(s->IntVars[iv::PrintoutCount], 32767);
+    Session next;
+    EXPECT_EQ(readLastStateText(next, lastStateText(*s, "10:00", "01/01/2026")), "");
+    EXPECT_EQ(next.IntVars[iv::PrintoutCount], 32767);
 }
 
 TEST_F(CalcPrintout, CancelOnTheSecondCopyThrowsTheDocumentAway) {

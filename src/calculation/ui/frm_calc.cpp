@@ -191,7 +191,14 @@ void frmCalc::cmbOK_Click() {
     in.supplyText = cp1252FromQt(ComWaterSupply->currentText());
     for (int i = 0; i < calcbox::LimitCount; ++i) in.limits[i] = cp1252FromQt(ot[i]->text());
     in.nodeText = cp1252FromQt(ot[calcbox::RemoteHeadNode]->text());
-    if (acceptCalcOptions(s_, in) == CalcOptionsResult::NodeWithoutHead) {
+    int refused = 0;
+    switch (acceptCalcOptions(s_, in, &refused)) {
+    case CalcOptionsResult::Accepted: break;
+    case CalcOptionsResult::LimitRefused:
+        ot[refused]->clear();
+        ot[refused]->setFocus();
+        return;
+    case CalcOptionsResult::NodeWithoutHead:
         ot[calcbox::RemoteHeadNode]->clear();
         ot[calcbox::RemoteHeadNode]->setFocus();
         return;

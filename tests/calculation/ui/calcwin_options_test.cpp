@@ -14,6 +14,7 @@
 #include "calculation/ui/frm_calc.h"
 #include "calcwin_support.h"
 #include "core/ini_file.h"
+#include "core/last_state.h"
 
 namespace qor::test {
 namespace {
@@ -67,6 +68,104 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         // The settings file keeps what was typed, before the corrections.
         EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "minVel", ""), c.min[0] == 'a' ? "0" : c.min);
         EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "maxPD", ""), std::string(c.drop));
+    }
+}
+
+// A limit the last-state file could not keep, once corrected, is refused as
+// a node without a head is: a message, the box emptied for retyping and the
+// dialog open, with nothing stored. What OK takes is written at the close
+// and read back at the next start.
+TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesReadsBack) {
+    struct Refused {
+        const char* min;
+        const char* max;
+        const char* drop;
+        int box;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {"-2000", "6", "1", calcbox::MinVelocity,
+         "The minimum velocity -2000 lies outside -1000 to 1000 m/s - please retype"},
+        {"1e-40", "6", "1", calcbox::MinVelocity, "The minimum velocity 1e-40 is too small to be told from 0"},
+        {"0", "1e39", "1", calcbox::MaxVelocity, "The maximum velocity 1e39 is beyond the range of numbers QOR keeps"},
+        {"0", "-2e38", "1", calcbox::MaxVelocity, "The maximum velocity -2e38 lies outside -1E+38 to 1E+38 m/s"},
+        {"0", "6", "5000", calcbox::MaxPipeLoss,
+         "The maximum pressure drop 5000 lies outside 0 to 1000 bar - please retype"},
+        {"0", "6", "1e999", calcbox::MaxPipeLoss, "The maximum pressure drop 1e999 is beyond the range"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.says);
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
+        const std::string supply = s->ProjectLines[hl::WaterSupply];
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ComWaterSupply->setEditText("Town main");
+        dialog.ot[calcbox::MinVelocity]->setText(c.min);
+        dialog.ot[calcbox::MaxVelocity]->setText(c.max);
+        dialog.ot[calcbox::MaxPipeLoss]->setText(c.drop);
+        click(dialog.cmbOK);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find(c.says), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(ui.host.messages[0].title, "Incorrect limit for warning messages");
+        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.ot[c.box]->text(), "");
+        for (int i = 0; i < calcbox::LimitCount; ++i) {
+            if (i != c.box) {
+                EXPECT_FALSE(dialog.ot[i]->text().isEmpty()) << i;
+            }
+        }
+        EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+        EXPECT_DOUBLE_EQ(s->FloatVars[fv::MinVelocity], 0);
+        EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxVelocity], 6);
+        EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxPressureDrop], 1);
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], supply);
+        EXPECT_EQ(settings.iniText().find("minVel"), std::string::npos) << settings.iniText();
+    }
+
+    struct Taken {
+        const char* min;
+        const char* max;
+        const char* drop;
+        double minAfter, maxAfter, dropAfter;
+    };
+    const Taken taken[] = {
+        {"5000", "6", "1", 0, 6, 1},              // a minimum above the maximum becomes 0
+        {"0", "-5", "-5", 0, -5, 0.1},            // any maximum velocity; a drop below 0.1 becomes 0.1
+        {"-1000", "1000", "1000", -1000, 1000, 1000},
+        {"-1", "2e37", "0.05", -1, 2e37, 0.1},
+    };
+    for (const Taken& c : taken) {
+        SCOPED_TRACE(std::string(c.min) + " " + c.max + " " + c.drop);
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ot[calcbox::MinVelocity]->setText(c.min);
+        dialog.ot[calcbox::MaxVelocity]->setText(c.max);
+        dialog.ot[calcbox::MaxPipeLoss]->setText(c.drop);
+        click(dialog.cmbOK);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), float(c.minAfter));
+        EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter));
+        EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxPressureDrop]), float(c.dropAfter));
+        Session next;
+        EXPECT_EQ(readLastStateText(next, lastStateText(*s, "10:00", "01/01/2026")), "");
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MinVelocity]), float(c.minAfter));
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MaxVelocity]), float(c.maxAfter));
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MaxPressureDrop]), float(c.dropAfter));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "calcwin_support.h"
 #include "checker/checker_project.h"
 #include "checker/pipe_line.h"
+#include "core/last_state.h"
 #include "projectfiles/undo_store.h"
 
 namespace qor::test {
@@ -144,6 +145,55 @@ TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter)) << c.total;
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMinSize]), float(c.minSizeAfter)) << c.minSize;
         EXPECT_EQ(s.IntVars[iv::CancelRequested], 0);
+    }
+}
+
+// The limits of the criteria not chosen are stored as typed, whatever they
+// are; the last-state file written at the close keeps them and the next
+// start reads it back. A number no single holds is taken at the end of
+// what the file keeps.
+TEST(CalcwinSizing, LimitsStoredAsTypedReadBackFromTheLastStateFile) {
+    struct Case {
+        QRadioButton* frmCalcAutoSize::*option;
+        const char* velocity;
+        const char* perMetre;
+        const char* total;
+        const char* minSize;
+        double velocityAfter, perMetreAfter, totalAfter, minSizeAfter;
+    };
+    const Case cases[] = {
+        {&frmCalcAutoSize::Option1, "7", "5000", "-3", "25", 7, 5000, -3, 25},
+        {&frmCalcAutoSize::Option2, "-5", "50", "80", "1e39", -5, 50, 80, 300},
+        {&frmCalcAutoSize::Option3, "2e37", "-1e39", "5", "1e-40", 2e37, -1e38, 5, 0},
+        {&frmCalcAutoSize::Option1, "1e999", "1e-40", "-1e999", "32", 50, 0, -1e38, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.velocity) + " " + c.perMetre + " " + c.total + " " + c.minSize);
+        SizingProject pr;
+        Session& s = pr.s();
+        s.IntVars[iv::SizingCriterion] = 1;
+        frmCalcAutoSize dialog(s);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.ot[sizebox::MaxVelocity]->setText(c.velocity);
+        click(dialog.*c.option);
+        dialog.ot[sizebox::MaxLossPerMetre]->setText(c.perMetre);
+        dialog.ot[sizebox::MaxTotalLoss]->setText(c.total);
+        dialog.ot[sizebox::MinSize]->setText(c.minSize);
+        click(dialog.cmdOK);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::MaxVelocity]), float(c.velocityAfter));
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), float(c.perMetreAfter));
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter));
+        EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMinSize]), float(c.minSizeAfter));
+
+        Session next;
+        EXPECT_EQ(readLastStateText(next, lastStateText(s, "10:00", "01/01/2026")), "");
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::MaxVelocity]), float(c.velocityAfter));
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::SizingMaxLossPerMetre]), float(c.perMetreAfter));
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter));
+        EXPECT_FLOAT_EQ(float(next.FloatVars[fv::SizingMinSize]), float(c.minSizeAfter));
+        EXPECT_EQ(next.IntVars[iv::SizingCriterion], s.IntVars[iv::SizingCriterion]);
     }
 }
 

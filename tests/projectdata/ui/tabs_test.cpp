@@ -15,6 +15,7 @@
 
 #include "core/head_code_record.h"
 #include "platform/text.h"
+#include "core/last_state.h"
 #include "platform/ui/qt_text.h"
 #include "projectfiles/project_reader.h"
 #include "projectdata/ui/fluid_dialogs.h"
@@ -453,6 +454,49 @@ TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     w->SSTab1->setCurrentIndex(QORF02::TabSupply);
     w->show();
     w->grab().save("/tmp/shots/qorf02_supply.png");
+}
+
+// What the supply tab stores, the last-state file written at the close
+// keeps and the next start reads back: any pump adjustment (the tab takes
+// every one), one too long for the file's column at the end of what it keeps.
+TEST_F(Tabs, SavedSuppliesReadBackFromTheLastStateFile) {
+    project({"1   10   80    3.000 E       1   0   0"});
+    supplies({"None"});
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    const struct {
+        const char* adjustment;
+        double kept;
+    } cases[] = {{"5000", 5000}, {"99999999999999999999999999999999999999999", 9999999}, {"12345678", 9999999}, {"2.5", 2.5}};
+    int row = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adjustment);
+        w->cmdPumpAdd->click();
+        w->wtext[wt::SupplyName]->setText(QString("Tank %1").arg(row));
+        const char* points[] = {"0", "6", "500", "4.5"};
+        for (int i = 0; i < 4; ++i) {
+            w->wtext[wt::FirstPoint + i]->setText(points[i]);
+            w->wtext_LostFocus(wt::FirstPoint + i);
+        }
+        w->wtext[wt::PumpAdjustment]->setText(c.adjustment);
+        w->cmbPumpSave->click();
+        ++row;
+        ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], row);
+        EXPECT_FLOAT_EQ(float(s.WaterSupplyPoints[std::size_t(row)][16]), float(c.kept));
+    }
+    EXPECT_TRUE(ui.host.messages.empty());
+
+    Session next;
+    ASSERT_EQ(readLastStateText(next, lastStateText(s, "10:00", "01/01/2026")), "");
+    ASSERT_EQ(next.IntVars[iv::WaterSupplyCount], 5);
+    for (int r = 2; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(next.WaterSupplyNames[std::size_t(r)][0], "Tank " + std::to_string(r - 1));
+        EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][1], 6);
+        EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][2], 500);
+        EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][3], 4.5);
+        EXPECT_FLOAT_EQ(float(next.WaterSupplyPoints[std::size_t(r)][16]), float(cases[r - 2].kept));
+    }
 }
 
 TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
