@@ -99,6 +99,9 @@ void saveSupply(Session& s, ProjectDataForm& f) {
 std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* nameMissing) {
     if (nameMissing) *nameMissing = false;
     if (index >= 0 && index < SupplyPointBoxes && index % 2 == 0) {
+        // A flow box left empty is no entry: a curve's unused points stay
+        // blank, and a click through them is no flow "less than the previous".
+        if (Trim(text).empty()) return text;
         double v = keptTypedValue(kept::Flow, text);
         if (index >= 2) {
             const double previous = keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(index - 2)]);

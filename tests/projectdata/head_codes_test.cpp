@@ -134,7 +134,7 @@ TEST_F(HeadCodes, SupplyBoxRules) {
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::OK);
     const struct { int index; const char* text; const char* shown; } cases[] = {
         {4, "500", "   500"}, {0, "123456", " 99999"}, {1, "350", "300.000"}, {3, "4", "  4.000"},
-        {0, "", "     0"},    {18, "2.5", "2.5"},
+        {0, "", ""},    {4, "  ", "  "}, {18, "2.5", "2.5"},
     };
     for (const auto& c : cases) EXPECT_EQ(leaveSupplyBox(s, f, c.index, c.text), c.shown) << c.index << " " << c.text;
     EXPECT_EQ(ui.host.messages.size(), 1u);

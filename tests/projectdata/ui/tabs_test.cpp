@@ -413,6 +413,34 @@ TEST_F(Tabs, LoadingALibraryThatIsNotThereOrNoFileSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(lib));
 }
 
+// A curve of three points: a click into the empty fourth flow box and on
+// to Save enters nothing there, so no "less than the previous" box stops
+// the Save, and the supply keeps its three points.
+TEST_F(Tabs, AnEmptyFlowBoxClickedThroughIsNoEntry) {
+    open();
+    show(QORF02::TabSupply);
+    QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+    auto typeInto = [](QLineEdit* box, const char* text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    typeInto(w->wtext[wt::SupplyName], "Town main B");
+    const char* points[] = {"0", "4.6", "1000", "4.2", "2500", "3.1"};
+    for (int i = 0; i < 6; ++i) typeInto(w->wtext[wt::FirstPoint + i], points[i]);
+    QLineEdit* fourthFlow = w->wtext[wt::FirstPoint + 6];
+    QTest::mouseClick(fourthFlow, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), fourthFlow);
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+    ASSERT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_TRUE(fourthFlow->text().trimmed().isEmpty() || fourthFlow->text().trimmed() == "0");
+    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4) << "the Save click was not lost";
+    EXPECT_EQ(line(hl::WaterSupply), "Town main B");
+    const double want[] = {0, 4.6, 1000, 4.2, 2500, 3.1, 0, 0};
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(s.WaterSupplyPoints[4][std::size_t(k)], want[k], 1e-6) << k;
+}
+
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     open();
     EXPECT_TRUE(w->cmdPumpAdd->isEnabled());
