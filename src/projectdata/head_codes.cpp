@@ -35,8 +35,11 @@ std::string recordFromFields(const Session& s, int code, const std::array<std::s
                               f[hcf::Reference], s.sd[sdv::ProjectFilePath]);
 }
 
-void fileError(const Session& s, const std::string& procedure, const std::string& description, long line, const std::string& path) {
-    showErrorReport(s, description, "QORF02", procedure, line);
+// shown, when given, is what the report says in place of the bare
+// description: the failure with its file and cause.
+void fileError(const Session& s, const std::string& procedure, const std::string& description, long line,
+               const std::string& path, const std::string& shown = {}) {
+    showErrorReport(s, shown.empty() ? description : shown, "QORF02", procedure, line);
     WriteErrorLog(s, description + " :Err# 53 at line: " + std::to_string(line), "FNC: saveQORJobsFile FRM: QORF02",
                   line, nullptr, false);
     WriteErrorLog(s, "File: " + path, "", 0, nullptr, false);
@@ -150,7 +153,7 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
     // A failed write leaves the old library whole and says why.
     FileFailure f;
     if (writeFileAtomically(s, path, text, f)) return true;
-    fileError(s, "cmdSave_Click", f.description, 3, path);
+    fileError(s, "cmdSave_Click", f.description, 3, path, fileWriteFailure(f, path).description);
     return false;
 }
 
