@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/ini_file.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "mainwindow/ui/qorf35.h"
@@ -823,5 +824,36 @@ TEST_F(OpenRoads, StartingOnAProjectClearsWhatAKilledSaveLeftBesideIt) {
         EXPECT_EQ(p->r.projectOpened, c.opens);
         EXPECT_FALSE(fs::exists(left));
         EXPECT_TRUE(fs::exists(running));
+    }
+}
+
+// A project named on the command line without its folder, as when the
+// program is started in the project's folder: the project opens from there
+// and its folder becomes the project folder, for this run and in qor.ini,
+// as when the whole path is given.
+TEST_F(OpenRoads, AProjectNamedWithoutItsFolderKeepsItsFolder) {
+    const fs::path here = jobs / "Here", project = here / "Warehouse.QOR";
+    fs::create_directories(here);
+    fs::copy_file(example(1), project);
+    std::string folder, iniFolder;
+    {
+        auto whole = run({project.string(), "/DEV"});
+        ASSERT_TRUE(whole->r.projectOpened);
+        folder = whole->s.ProjectFolder;
+        iniFolder = GetIniSetting(whole->s, "FileLocation", "ProjFolder", "");
+        ASSERT_EQ(fs::path(folder).lexically_normal(), fs::path(here.string() + "/").lexically_normal());
+    }
+    for (const std::string argument : {"Warehouse.QOR", "./Warehouse.QOR", "\"Warehouse.QOR\""}) {
+        SCOPED_TRACE(argument);
+        // The project folder is another one before the start.
+        SaveIniSetting(run({"/DEV"})->s, "FileLocation", "ProjFolder", (jobs / "Other").string());
+        InFolder in(here);
+        ui.host.clear();
+        auto p = run({argument, "/DEV"});
+        ASSERT_TRUE(p->r.projectOpened);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(p->s.sd[sdv::ProjectFilePath], project.string());
+        EXPECT_EQ(p->s.ProjectFolder, folder);
+        EXPECT_EQ(GetIniSetting(p->s, "FileLocation", "ProjFolder", ""), iniFolder);
     }
 }
