@@ -124,6 +124,17 @@ CommandLine ParseCommandLine(const Session& s, const std::vector<std::string>& a
     c.text = joinArguments(args);
     c.file = Trim(c.text);
     if (c.file.size() >= 2 && c.file.front() == '"' && c.file.back() == '"') c.file = c.file.substr(1, c.file.size() - 2);
+    // A name without its folder is in the folder the program was started in;
+    // made whole here, the project's folder is known wherever it is used.
+    if (!c.file.empty()) {
+        std::string p = toNativePath(c.file);
+        while (p.rfind("./", 0) == 0) p.erase(0, 2);
+        std::error_code ec;
+        if (!p.empty() && p.front() != '/') {
+            const std::filesystem::path whole = std::filesystem::absolute(p, ec);
+            if (!ec) c.file = whole.string();
+        }
+    }
     c.fileOk = !c.file.empty() && FileExists(c.file);
     return c;
 }

@@ -103,6 +103,7 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
     FileFailure f;
     f.code = fileErrorFromErrno(error, writing, !std::filesystem::is_directory(folderOf(path), ec));
     f.description = fileErrorDescription(f.code);
+    f.error = error;
     return f;
 }
 
@@ -153,6 +154,31 @@ FileFailure fileReadFailure(int error, const std::string& shown, const std::stri
     }
     f.description += ": " + shortenedPath(shown) + cause;
     return f;
+}
+
+FileFailure fileWriteFailure(const FileFailure& f, const std::string& shown) {
+    if (f.description != fileErrorDescription(f.code)) return f;
+    std::string cause;
+    switch (f.error) {
+    case ENOSPC: cause = " could not be written: the disk is full"; break;
+    case EDQUOT: cause = " could not be written: this user's disk quota is used up"; break;
+    case EFBIG: cause = " could not be written: it would be larger than the system allows"; break;
+    case EROFS: cause = " could not be written: its disk may only be read"; break;
+    case EACCES:
+    case EPERM:
+        cause = refusedReplacement(resolvePath(shown)) ? " is read-only"
+                                                       : " may not be written with this user's permissions";
+        break;
+    case EISDIR: cause = " is a folder, not a file"; break;
+    case EINVAL: cause = " is not a plain file"; break;
+    case ENOENT:
+    case ENOTDIR: cause = " cannot be written: its folder is not there"; break;
+    case 0: cause = " could not be written"; break;
+    default: cause = " could not be written (" + std::string(std::strerror(f.error)) + ")"; break;
+    }
+    FileFailure named = f;
+    named.description += ": " + shortenedPath(shown) + cause;
+    return named;
 }
 
 std::string notWrittenText(const std::string& what, const std::string& path, const FileFailure& f) {

@@ -20,6 +20,7 @@ struct FileFailure {
     // Set when it was the folder that refused the new file (no write
     // permission, a read-only file system): the folder's path.
     std::string unwritableFolder;
+    int error = 0; // the system's errno value, 0 when not known
 };
 
 // The runtime's description of a file error number ("Disk full" for 61).
@@ -39,6 +40,12 @@ FileFailure fileFailure(int error, bool writing, const std::string& path);
 // nothing, a loop of links, a path or a name too long are told as such).
 // path is where the file was looked for.
 FileFailure fileReadFailure(int error, const std::string& shown, const std::string& path);
+
+// A failed write whose description names the file as given (shown) and the
+// cause ("Disk full: /jobs/A.QOR could not be written: the disk is full"),
+// for the messages whose fixed text names no file. A description that
+// already says more than the bare error is kept.
+FileFailure fileWriteFailure(const FileFailure& f, const std::string& shown);
 
 // What a writer tells the user when its file could not be written: the file
 // and the cause ("The DXF file could not be written to /jobs/A.dxf: Disk

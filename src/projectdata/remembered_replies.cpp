@@ -36,14 +36,15 @@ void logFailure(const Session& s, const FileFailure& f, const char* procedure, i
 }
 
 // One file operation with Retry; false after Cancel or an OK-only failure,
-// which is then logged.
+// which is then logged. A failed write's box names the file below its fixed
+// text; the log keeps the bare error with the file on a line of its own.
 template <class Op>
-bool withRetry(const Session& s, bool reader, int line, const std::string& path, Op op) {
+bool withRetry(const Session& s, bool reader, int line, const std::string& path, bool writes, Op op) {
     const char* procedure = reader ? "FNC: readQORJobsFile FRM: QORF02" : "FNC: saveQORJobsFile FRM: QORF02";
     for (int tries = 0;; ++tries) {
         FileFailure f;
         if (op(f)) return true;
-        if (!askAfterFailure(s, f, reader, line) || tries >= MaxFileRetries) {
+        if (!askAfterFailure(s, writes ? fileWriteFailure(f, path) : f, reader, line) || tries >= MaxFileRetries) {
             logFailure(s, f, procedure, line, path);
             return false;
         }
@@ -60,13 +61,13 @@ std::string repliesFilePath(const Session& s) {
 bool readQORJobsFile(Session& s, const std::string& path) {
     if (path.empty()) return false; // no per-user folder known: nothing to remember
     if (!FileExists(path)) {
-        const bool created = withRetry(s, true, 1, path, [&](FileFailure& f) {
+        const bool created = withRetry(s, true, 1, path, true, [&](FileFailure& f) {
             return writeFileAtomically(s, path, std::string(RepliesFirstLine) + "\r\n", f);
         });
         if (!created) return false;
     }
     std::string bytes;
-    const bool read = withRetry(s, true, 2, path, [&](FileFailure& f) {
+    const bool read = withRetry(s, true, 2, path, false, [&](FileFailure& f) {
         bool tooLarge = false;
         if (readWholeFile(s, path, bytes, f, MaxRepliesFileBytes, tooLarge)) return true;
         if (tooLarge) f = {7, "Out of memory"};
@@ -92,7 +93,7 @@ bool SaveQORJobData(Session& s) {
     if (count > MaxRepliesKept) count = MaxRepliesKept;
     std::string text;
     for (int i = 1; i <= count; ++i) text += s.RememberedReplies[std::size_t(i)] + "\r\n";
-    return withRetry(s, false, 3, path, [&](FileFailure& f) { return writeFileAtomically(s, path, text, f); });
+    return withRetry(s, false, 3, path, true, [&](FileFailure& f) { return writeFileAtomically(s, path, text, f); });
 }
 
 bool replyRemembered(const Session& s, const std::string& key, const std::string& value) {

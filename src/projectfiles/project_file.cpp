@@ -206,7 +206,8 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     for (int retries = 0;; ++retries) {
         FileFailure f;
         if (writeFileAtomically(s, target, text, f)) break;
-        const bool retry = !quiet && showFileFailure(s, f, appTitle(s), 9);
+        // The box names the file below its fixed text; the log keeps the bare error.
+        const bool retry = !quiet && showFileFailure(s, fileWriteFailure(f, target), appTitle(s), 9);
         if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));
     }
 

@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "checker/ui/qorf04.h"
+#include "core/ini_file.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "mainwindow/ui/qorf35.h"
@@ -744,6 +745,55 @@ TEST_F(OpenSave, ReadOnlyBackupsAreKeptAndTheProjectStillSavedAndOpened) {
     for (const fs::path& b : {qo, bak}) EXPECT_EQ(test::readFile(b), test::readFile(job)) << b;
 }
 
+// Save and Save As that fail on a full disk or on a read-only file name the
+// file and the cause on a line below the box's own text; the file on disk
+// stays as it was.
+TEST_F(OpenSave, AFailedSaveNamesTheFileBelowItsMessage) {
+    const fs::path job = jobs / "Warehouse.QOR", copy = jobs / "Copy.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string full = "Disk or device is full! \r\nDisk full: ",
+                      readOnly = "File or path error occurred it might be\r\nthat the file is read only!  \r\n"
+                                 "Path/File access error: ";
+    struct Case {
+        const char* what;
+        bool saveAs, diskFull;
+        std::string text;
+    } cases[] = {
+        {"Save, disk full", false, true, full + job.string() + " could not be written: the disk is full\r\n"},
+        {"Save, read-only", false, false, readOnly + job.string() + " is read-only\r\n"},
+        {"Save As, disk full", true, true, full + copy.string() + " could not be written: the disk is full\r\n"},
+        {"Save As, read-only", true, false, readOnly + copy.string() + " is read-only\r\n"},
+    };
+    w().saveFileDialog = [&](const SaveDialogSettings&) { return copy.string(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = c.saveAs ? copy : job;
+        const std::string old = test::readFile(example(2));
+        test::writeFile(target, old);
+        if (c.diskFull)
+            s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) {
+                return step == FileStep::Write ? ENOSPC : 0;
+            };
+        else
+            fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        s.IntVars[iv::DataChanged] = 1;
+        ui.host.clear();
+        if (c.saveAs) ui.host.replies = {MsgReply::Yes, MsgReply::Cancel}; // replace Copy.QOR; no retry
+        else ui.host.replies = {MsgReply::Cancel};
+        w().click(c.saveAs ? "Fsave" : "Fsav");
+        std::vector<std::string> drive;
+        for (const auto& m : ui.host.messages)
+            if (m.title == "Drive File Error") drive.push_back(m.text);
+        ASSERT_EQ(drive.size(), 1u);
+        EXPECT_EQ(drive[0], c.text);
+        EXPECT_EQ(test::readFile(target), old);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        s.hosts.fileFault = nullptr;
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 // File > New whose project data window was cancelled leaves a new project
 // waiting for its first pipe. An Open of a file the reader refuses, on every
 // road that opens a chosen file, leaves it waiting; the project manager
@@ -873,5 +923,36 @@ TEST_F(OpenRoads, StartingOnAProjectClearsWhatAKilledSaveLeftBesideIt) {
         EXPECT_EQ(p->r.projectOpened, c.opens);
         EXPECT_FALSE(fs::exists(left));
         EXPECT_TRUE(fs::exists(running));
+    }
+}
+
+// A project named on the command line without its folder, as when the
+// program is started in the project's folder: the project opens from there
+// and its folder becomes the project folder, for this run and in qor.ini,
+// as when the whole path is given.
+TEST_F(OpenRoads, AProjectNamedWithoutItsFolderKeepsItsFolder) {
+    const fs::path here = jobs / "Here", project = here / "Warehouse.QOR";
+    fs::create_directories(here);
+    fs::copy_file(example(1), project);
+    std::string folder, iniFolder;
+    {
+        auto whole = run({project.string(), "/DEV"});
+        ASSERT_TRUE(whole->r.projectOpened);
+        folder = whole->s.ProjectFolder;
+        iniFolder = GetIniSetting(whole->s, "FileLocation", "ProjFolder", "");
+        ASSERT_EQ(fs::path(folder).lexically_normal(), fs::path(here.string() + "/").lexically_normal());
+    }
+    for (const std::string argument : {"Warehouse.QOR", "./Warehouse.QOR", "\"Warehouse.QOR\""}) {
+        SCOPED_TRACE(argument);
+        // The project folder is another one before the start.
+        SaveIniSetting(run({"/DEV"})->s, "FileLocation", "ProjFolder", (jobs / "Other").string());
+        InFolder in(here);
+        ui.host.clear();
+        auto p = run({argument, "/DEV"});
+        ASSERT_TRUE(p->r.projectOpened);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(p->s.sd[sdv::ProjectFilePath], project.string());
+        EXPECT_EQ(p->s.ProjectFolder, folder);
+        EXPECT_EQ(GetIniSetting(p->s, "FileLocation", "ProjFolder", ""), iniFolder);
     }
 }

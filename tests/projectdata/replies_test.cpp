@@ -90,7 +90,8 @@ TEST_F(Replies, AFullDiskAsksRetryAndLogsWhenCancelled) {
     EXPECT_FALSE(SaveQORJobData(s));
     ASSERT_EQ(ui.host.messages.size(), 2u);
     EXPECT_EQ(ui.host.messages[0].title, "Drive File Error");
-    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\n");
+    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\nDisk full: " + repliesFile().string() +
+                                            " could not be written: the disk is full\r\n");
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(readFile(repliesFile()), "Started afresh\r\n") << "the old file stays whole";
     const std::string log = readFile(std::filesystem::path(prog.str()) / "QOR_error.log");
@@ -225,6 +226,58 @@ TEST_F(Replies, EveryWriterKeepsTheOldFileOnAFullDiskOrAReadOnlyFile) {
             s.hosts.fileFault = nullptr;
             ::chmod(w.file.c_str(), 0644);
         }
+    }
+}
+
+// A failed write names its file and the cause below the message's own
+// text: Apply's qorjobs.dat and a head-code library, on a full disk and on
+// a read-only file.
+TEST_F(Replies, AFailedWriteNamesItsFileAndTheCause) {
+    s.sd[sdv::RememberedRepliesPath] = repliesFile().string();
+    s.RememberedReplies[1] = "PROJ=New";
+    s.IntVars[iv::RememberedReplyCount] = 1;
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.IntVars[iv::HeadCodeCount] = 1;
+    const std::string library = (jobs / "codes.hcl").string(), replies = repliesFile().string();
+    struct Case {
+        const char* what;
+        bool apply, full;
+        std::string told; // the whole text of the box for Apply, a line of it for the library
+    } cases[] = {
+        {"Apply, disk full", true, true,
+         "Disk or device is full! \r\nDisk full: " + replies + " could not be written: the disk is full\r\n"},
+        {"Apply, read-only", true, false,
+         "File or path error occurred it might be\r\nthat the file is read only!  \r\nPath/File access error: " +
+             replies + " is read-only\r\n"},
+        {"library, disk full", false, true, "Disk full: " + library + " could not be written: the disk is full"},
+        {"library, read-only", false, false, "Path/File access error: " + library + " is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = c.apply ? repliesFile() : jobs / "codes.hcl";
+        writeFile(file, "PROJ=Old\r\n");
+        if (c.full)
+            s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) {
+                return step == FileStep::Write ? ENOSPC : 0;
+            };
+        else
+            ::chmod(file.c_str(), 0444);
+        ui.host.clear();
+        if (c.apply) {
+            ui.host.replies = {MsgReply::Cancel};
+            EXPECT_FALSE(SaveQORJobData(s));
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Drive File Error");
+            EXPECT_EQ(ui.host.messages[0].text, c.told);
+        } else {
+            ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+            EXPECT_FALSE(saveHeadCodeLibrary(s, library));
+            ASSERT_EQ(ui.host.messages.size(), 2u);
+            EXPECT_NE(ui.host.messages[1].text.find(c.told), std::string::npos) << ui.host.messages[1].text;
+        }
+        EXPECT_EQ(readFile(file), "PROJ=Old\r\n");
+        s.hosts.fileFault = nullptr;
+        ::chmod(file.c_str(), 0644);
     }
 }
 
