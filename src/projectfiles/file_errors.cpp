@@ -92,12 +92,7 @@ bool readWithFaults(const FileFaultHook* fault, const std::string& target, std::
         f = {52, fileErrorDescription(52) + ": " + target + " is not an ordinary file"};
         return false;
     case FileRead::Missing:
-    case FileRead::Failed:
-        if (e == ELOOP) {
-            f = {52, fileErrorDescription(52) + ": " + target + " is a link that leads round in a loop, not a file"};
-            return false;
-        }
-        break;
+    case FileRead::Failed: break;
     }
     f = fileReadFailure(e, target, path);
     return false;

@@ -249,8 +249,9 @@ TEST_F(Replies, AFailedWriteNamesItsFileAndTheCause) {
         {"Apply, read-only", true, false,
          "File or path error occurred it might be\r\nthat the file is read only!  \r\nPath/File access error: " +
              replies + " is read-only\r\n"},
-        {"library, disk full", false, true, "Disk full: " + library + " could not be written: the disk is full"},
-        {"library, read-only", false, false, "Path/File access error: " + library + " is read-only"},
+        {"library, disk full", false, true, "The head code library could not be written to " + library + ": Disk full"},
+        {"library, read-only", false, false,
+         "The head code library could not be written to " + library + ": Path/File access error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

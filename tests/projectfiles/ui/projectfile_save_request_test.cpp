@@ -122,7 +122,7 @@ TEST_F(SaveRequest, ANewProjectNamesALibraryThatIsNoFile) {
     } cases[] = {
         {"a folder", [&] { std::filesystem::create_directory(file); }, " is a folder, not a file"},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, " is not an ordinary file"},
-        {"a link loop", [&] { std::filesystem::create_symlink(file, file); }, " is a link that leads round in a loop"},
+        {"a link loop", [&] { std::filesystem::create_symlink(file, file); }, " cannot be reached: the links in its path lead round in a loop"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
