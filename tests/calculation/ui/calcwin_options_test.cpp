@@ -31,6 +31,26 @@ void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 // On the box itself: the check boxes carry their captions in labels beside them.
 void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
+// The options window with the three warning limits typed and OK clicked.
+struct LimitsTyped {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    std::unique_ptr<Session> s = optionsSession();
+    std::unique_ptr<frmCalc> dialog;
+    LimitsTyped(const char* min, const char* max, const char* drop) {
+        ui.attach(*s);
+        app.attach(*s);
+        dialog = std::make_unique<frmCalc>(*s);
+        dialog->Form_Load();
+        dialog->show();
+        dialog->ot[calcbox::MinVelocity]->setText(min);
+        dialog->ot[calcbox::MaxVelocity]->setText(max);
+        dialog->ot[calcbox::MaxPipeLoss]->setText(drop);
+        click(dialog->cmbOK);
+    }
+};
+
 TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
     struct Case {
         const char* min;
@@ -47,20 +67,9 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         {"abc", "7.25x", "2", 0, 7.25, 2}, // leading number of the text
     };
     for (const Case& c : cases) {
-        ScopedScriptedUi ui;
-        ScopedSettingsFolder settings;
-        CalcWinApp app;
-        auto s = optionsSession();
-        ui.attach(*s);
-        app.attach(*s);
-        frmCalc dialog(*s);
-        dialog.Form_Load();
-        dialog.show();
-        dialog.ot[calcbox::MinVelocity]->setText(c.min);
-        dialog.ot[calcbox::MaxVelocity]->setText(c.max);
-        dialog.ot[calcbox::MaxPipeLoss]->setText(c.drop);
-        click(dialog.cmbOK);
-        EXPECT_FALSE(dialog.isVisible()) << c.min;
+        LimitsTyped typed(c.min, c.max, c.drop);
+        const auto& s = typed.s;
+        EXPECT_FALSE(typed.dialog->isVisible()) << c.min;
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 0);
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), float(c.minAfter)) << c.min << " " << c.max;
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter)) << c.max;
@@ -143,21 +152,10 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(std::string(c.min) + " " + c.max + " " + c.drop);
-        ScopedScriptedUi ui;
-        ScopedSettingsFolder settings;
-        CalcWinApp app;
-        auto s = optionsSession();
-        ui.attach(*s);
-        app.attach(*s);
-        frmCalc dialog(*s);
-        dialog.Form_Load();
-        dialog.show();
-        dialog.ot[calcbox::MinVelocity]->setText(c.min);
-        dialog.ot[calcbox::MaxVelocity]->setText(c.max);
-        dialog.ot[calcbox::MaxPipeLoss]->setText(c.drop);
-        click(dialog.cmbOK);
-        EXPECT_TRUE(ui.host.messages.empty());
-        EXPECT_FALSE(dialog.isVisible());
+        LimitsTyped typed(c.min, c.max, c.drop);
+        const auto& s = typed.s;
+        EXPECT_TRUE(typed.ui.host.messages.empty());
+        EXPECT_FALSE(typed.dialog->isVisible());
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), float(c.minAfter));
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter));
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxPressureDrop]), float(c.dropAfter));
