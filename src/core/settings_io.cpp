@@ -100,6 +100,15 @@ long long settingWholeNumber(const std::string& text, const std::string& key, co
     return n;
 }
 
+bool settingTruthValue(const std::string& text, const std::string& key, const std::string& file, bool def) {
+    const std::string u = upper1252(text);
+    if (u == "TRUE") return true;
+    if (u == "FALSE") return false;
+    double v = 0;
+    if (readsAsNumber(text, v)) return v != 0;
+    throw settingValueError(err::TypeMismatch, key, text, file, def ? "True" : "False");
+}
+
 SettingsLines splitSettingsLines(const std::string& bytes) {
     SettingsLines out;
     out.lines = splitFileLines(bytes);

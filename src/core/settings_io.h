@@ -82,6 +82,11 @@ bool reportSettingsFileOnce(const SettingsReport& to, const std::string& path, c
 // the user which setting to mend.
 long long settingWholeNumber(const std::string& text, const std::string& key, const std::string& file, long long lo,
                              long long hi, long long def);
+// A truth value kept as text in a settings file: "True" or "False" in any
+// letter case, or a whole number (0 false, any other true). Anything else
+// raises 13 "Type mismatch" naming the key, the text, the file and that def
+// is used instead.
+bool settingTruthValue(const std::string& text, const std::string& key, const std::string& file, bool def);
 // The error settingWholeNumber raises, for a stored text that does not
 // convert to what the key holds (a truth value, say).
 QorError settingValueError(int number, const std::string& key, const std::string& text, const std::string& file,

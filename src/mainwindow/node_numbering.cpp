@@ -55,16 +55,8 @@ void readAutoNodeSetting(Session& s) {
     // A value that is no truth value leaves the default in force.
     s.AutoNodeOn = true;
     const std::string stored = iniSettingOr(s, Section, "Auto", "True");
-    const std::string u = upperAscii(Trim(stored));
-    if (u == "TRUE")
-        s.AutoNodeOn = true;
-    else if (u == "FALSE")
-        s.AutoNodeOn = false;
-    else if (!u.empty() && (std::isdigit(static_cast<unsigned char>(u[0])) || u[0] == '-' || u[0] == '+' || u[0] == '.'))
-        s.AutoNodeOn = Val(u) != 0; // a number converts: 0 is false, any other true
-    else
-        throw settings_io::settingValueError(err::TypeMismatch, std::string("[") + Section + "] Auto", stored,
-                                             iniSettingsPath(), "True");
+    s.AutoNodeOn =
+        settings_io::settingTruthValue(Trim(stored), std::string("[") + Section + "] Auto", iniSettingsPath(), true);
 }
 
 void readNodeStepSetting(Session& s) {

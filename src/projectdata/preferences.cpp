@@ -20,17 +20,10 @@ std::string get(const Session& s, const char* section, const char* key, const st
     return iniSettingOr(s, section, key, def);
 }
 
-// "True" / "False", or a number (0 false); anything else is a type mismatch.
-bool readBool(const std::string& t) {
-    const std::string u = settings_io::upper1252(t);
-    if (u == "TRUE") return true;
-    if (u == "FALSE") return false;
-    const std::string trimmed = [&] {
-        const auto a = t.find_first_not_of(' ');
-        return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
-    }();
-    if (!trimmed.empty() && trimmed.find_first_not_of("+-0123456789.") == std::string::npos) return Val(trimmed) != 0;
-    throw QorError(13, "QOR.frmOptions", "Type mismatch");
+// A truth value of the [Text] section; a damaged one is named with its key
+// and file, and the default (False) stays.
+bool readBool(const std::string& t, const char* key) {
+    return settings_io::settingTruthValue(t, std::string("[Text] ") + key, iniSettingsPath(), false);
 }
 
 } // namespace
@@ -46,8 +39,8 @@ Preferences readPreferences(const Session& s) {
     step([&] { p.headCodeLibrary = get(s, "ProjData", "HCL", "user.hcl"); });
     step([&] { p.textColour = long(std::lround(Val(get(s, "Text", "Colour", "12")))); });
     step([&] { p.fontName = get(s, "Text", "FontName", "Arial"); });
-    step([&] { p.fontBold = readBool(get(s, "Text", "FontBold", "False")); });
-    step([&] { p.fontItalic = readBool(get(s, "Text", "FontItalic", "False")); });
+    step([&] { p.fontBold = readBool(get(s, "Text", "FontBold", "False"), "FontBold"); });
+    step([&] { p.fontItalic = readBool(get(s, "Text", "FontItalic", "False"), "FontItalic"); });
     step([&] { p.fontSize = Val(get(s, "Text", "FontSize", "8")); });
     step([&] { p.background = get(s, "Display", "Background", "White"); });
     return p;

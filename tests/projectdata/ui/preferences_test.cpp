@@ -71,7 +71,12 @@ TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
     writeFile(ini(), before);
     ui.host.allowUnscripted = true; // the bad FontBold is reported
     frmOptions w(s);
-    EXPECT_EQ(ui.host.messages.size(), 1u);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("Type mismatch: the setting [Text] FontBold in " + ini().string() +
+                                            " holds \"maybe\"; the default False is used"),
+              std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_FALSE(w.sample().fontBold);
     EXPECT_EQ(w.textColour(), 0) << "a colour that is no number is black";
     int presets = 0;
     w.fontDialog = [&](const QFont& preset) -> std::optional<QFont> {
