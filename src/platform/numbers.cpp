@@ -220,12 +220,18 @@ bool isWholeNumber(std::string_view text) {
     }
     if (n == 0) return false;
     const bool nonZero = t.substr(mantissa, k - mantissa).find_first_of("123456789") != std::string_view::npos;
+    bool exponent = false;
     if (k < t.size() && (t[k] == 'E' || t[k] == 'e' || t[k] == 'D' || t[k] == 'd')) {
+        exponent = true;
         ++k;
         if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
         if (digits(10) == 0) return false;
     }
     if (k != t.size()) return false;
+    // Without an exponent, a nonzero number of so few digits is at least
+    // 1E-37, above the smallest single, and far from overflowing: the
+    // checker takes this road for every field of every line.
+    if (!exponent && n <= 37) return true;
     double v = 0;
     try {
         v = Val(t);
