@@ -33,6 +33,24 @@ struct LastStateFixture : ::testing::Test {
         for (int i = 0; i < 23; ++i) t += "kept" + std::to_string(i) + "\r\n";
         return t;
     }
+    // Starts a new session on the program folder's last-state file and
+    // gives the text of the one message that names the file as unusable.
+    std::string startingMessage(Session& r) {
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        StartUpfrm(r);
+        ReadInQORLast(r);
+        if (ui.host.messages.size() != 1u) {
+            ADD_FAILURE() << ui.host.messages.size() << " messages at the start, not one";
+            return {};
+        }
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Last-State File Error");
+        const std::string named = "The last-state file " + (prog / "qorlast.txt").string() + " cannot be used: ";
+        EXPECT_NE(m.text.find(named), std::string::npos) << m.text;
+        return m.text;
+    }
     static std::string pump(const std::string& name, int i) {
         return "PUMP=" + name + "\r\n" + std::to_string(100 * i) + ",200,300,0,0,0,0,0\r\n" +
                "5.000,4.5,4,0,0,0,0,0\r\n 1.250\r\n/jobs/p" + std::to_string(i) + ".qor\r\n";
@@ -189,18 +207,11 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
             test::writeFile(file, c.bytes);
         }
         Session r;
-        ui.attach(r);
-        r.ProgramFolder = prog.str();
-        ui.host.clear();
-        StartUpfrm(r);
-        ReadInQORLast(r);
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        const auto& m = ui.host.messages[0];
-        EXPECT_EQ(m.title, "Last-State File Error");
-        EXPECT_NE(m.text.find("The last-state file " + file.string() + " cannot be used: "), std::string::npos) << m.text;
-        EXPECT_NE(m.text.find(c.fault), std::string::npos) << m.text;
-        EXPECT_NE(m.text.find("QOR starts with its default settings"), std::string::npos) << m.text;
-        EXPECT_EQ(m.text.find("Unable to find"), std::string::npos) << m.text;
+        const std::string text = startingMessage(r);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+        EXPECT_NE(text.find("QOR starts with its default settings"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Unable to find"), std::string::npos) << text;
         // The defaults, not a part of the file.
         EXPECT_TRUE(r.sd[sdv::LastProjectFile].empty());
         EXPECT_TRUE(r.sd[sdv::LastStateLines].empty());
@@ -312,17 +323,11 @@ TEST_F(LastStateFixture, SomethingThatIsNoFileUnderItsNameIsNamedAndLeftAlone) {
         std::filesystem::remove_all(file);
         c.make();
         Session r;
-        ui.attach(r);
-        r.ProgramFolder = prog.str();
-        ui.host.clear();
-        StartUpfrm(r);
-        ReadInQORLast(r);
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        const auto& m = ui.host.messages[0];
-        EXPECT_EQ(m.title, "Last-State File Error");
-        EXPECT_NE(m.text.find("The last-state file " + file.string() + " cannot be used: " + c.fault), std::string::npos)
-            << m.text;
-        EXPECT_NE(m.text.find("Nothing is written there when QOR closes."), std::string::npos) << m.text;
+        const std::string text = startingMessage(r);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.find("The last-state file " + file.string() + " cannot be used: " + c.fault), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Nothing is written there when QOR closes."), std::string::npos) << text;
         EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
         ui.host.clear();
         EXPECT_TRUE(closedown(r, {}));
