@@ -108,16 +108,33 @@ TEST(CalcwinSizing, HeadsOnOneBranchAndEqualDistances) {
     }
 }
 
+// Limits typed into the sizing dialog: the velocity while the first
+// criterion is chosen, then the case's criterion, the other limits and OK.
+struct SizingCase {
+    QRadioButton* frmCalcAutoSize::*option;
+    const char* velocity;
+    const char* perMetre;
+    const char* total;
+    const char* minSize;
+    double velocityAfter, perMetreAfter, totalAfter, minSizeAfter;
+};
+
+std::unique_ptr<frmCalcAutoSize> typeSizingLimits(Session& s, const SizingCase& c) {
+    s.IntVars[iv::SizingCriterion] = 1;
+    auto dialog = std::make_unique<frmCalcAutoSize>(s);
+    dialog->Form_Load();
+    dialog->show();
+    dialog->ot[sizebox::MaxVelocity]->setText(c.velocity); // typed while its criterion is chosen
+    click((*dialog).*c.option);
+    dialog->ot[sizebox::MaxLossPerMetre]->setText(c.perMetre);
+    dialog->ot[sizebox::MaxTotalLoss]->setText(c.total);
+    dialog->ot[sizebox::MinSize]->setText(c.minSize);
+    click(dialog->cmdOK);
+    return dialog;
+}
+
 TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
-    struct Case {
-        QRadioButton* frmCalcAutoSize::*option;
-        const char* velocity;
-        const char* perMetre;
-        const char* total;
-        const char* minSize;
-        double velocityAfter, perMetreAfter, totalAfter, minSizeAfter;
-    };
-    const Case cases[] = {
+    const SizingCase cases[] = {
         {&frmCalcAutoSize::Option1, "0.2", "50", "5", "25", 0.5, 50, 5, 25},
         {&frmCalcAutoSize::Option1, "80", "50", "5", "0.5", 50, 50, 5, 0},
         {&frmCalcAutoSize::Option1, "7", "5000", "0.1", "350", 7, 5000, 0.1, 300}, // others stored as typed
@@ -126,20 +143,10 @@ TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
         {&frmCalcAutoSize::Option3, "6", "50", "0.2", "32", 6, 50, 0.5, 32},
         {&frmCalcAutoSize::Option3, "6", "50", "60", "32", 6, 50, 50, 32},
     };
-    for (const Case& c : cases) {
+    for (const SizingCase& c : cases) {
         SizingProject pr;
         Session& s = pr.s();
-        s.IntVars[iv::SizingCriterion] = 1;
-        frmCalcAutoSize dialog(s);
-        dialog.Form_Load();
-        dialog.show();
-        dialog.ot[sizebox::MaxVelocity]->setText(c.velocity); // typed while its criterion is chosen
-        click(dialog.*c.option);
-        dialog.ot[sizebox::MaxLossPerMetre]->setText(c.perMetre);
-        dialog.ot[sizebox::MaxTotalLoss]->setText(c.total);
-        dialog.ot[sizebox::MinSize]->setText(c.minSize);
-        click(dialog.cmdOK);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(typeSizingLimits(s, c)->isVisible());
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::MaxVelocity]), float(c.velocityAfter)) << c.velocity;
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), float(c.perMetreAfter)) << c.perMetre;
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter)) << c.total;
@@ -153,35 +160,17 @@ TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
 // start reads it back. A number no single holds is taken at the end of
 // what the file keeps.
 TEST(CalcwinSizing, LimitsStoredAsTypedReadBackFromTheLastStateFile) {
-    struct Case {
-        QRadioButton* frmCalcAutoSize::*option;
-        const char* velocity;
-        const char* perMetre;
-        const char* total;
-        const char* minSize;
-        double velocityAfter, perMetreAfter, totalAfter, minSizeAfter;
-    };
-    const Case cases[] = {
+    const SizingCase cases[] = {
         {&frmCalcAutoSize::Option1, "7", "5000", "-3", "25", 7, 5000, -3, 25},
         {&frmCalcAutoSize::Option2, "-5", "50", "80", "1e39", -5, 50, 80, 300},
         {&frmCalcAutoSize::Option3, "2e37", "-1e39", "5", "1e-40", 2e37, -1e38, 5, 0},
         {&frmCalcAutoSize::Option1, "1e999", "1e-40", "-1e999", "32", 50, 0, -1e38, 32},
     };
-    for (const Case& c : cases) {
+    for (const SizingCase& c : cases) {
         SCOPED_TRACE(std::string(c.velocity) + " " + c.perMetre + " " + c.total + " " + c.minSize);
         SizingProject pr;
         Session& s = pr.s();
-        s.IntVars[iv::SizingCriterion] = 1;
-        frmCalcAutoSize dialog(s);
-        dialog.Form_Load();
-        dialog.show();
-        dialog.ot[sizebox::MaxVelocity]->setText(c.velocity);
-        click(dialog.*c.option);
-        dialog.ot[sizebox::MaxLossPerMetre]->setText(c.perMetre);
-        dialog.ot[sizebox::MaxTotalLoss]->setText(c.total);
-        dialog.ot[sizebox::MinSize]->setText(c.minSize);
-        click(dialog.cmdOK);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(typeSizingLimits(s, c)->isVisible());
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::MaxVelocity]), float(c.velocityAfter));
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), float(c.perMetreAfter));
         EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLoss]), float(c.totalAfter));
