@@ -57,44 +57,59 @@ public:
     explicit ValueReader(const std::string& data) : lines_(splitFileLines(data)) {}
 
     std::string text() {
-        for (;;) {
-            if (line_ >= lines_.size())
-                throw ReadFailure{"The file ends on line " + std::to_string(valueLine_) +
-                                  " before all its values are read: it has been cut short."};
-            const std::string& l = lines_[line_];
-            while (pos_ < l.size() && (l[pos_] == ' ' || l[pos_] == '\t')) ++pos_;
-            if (!atLineStart_ || pos_ < l.size()) break;
-            ++line_;
-            pos_ = 0;
-        }
-        valueLine_ = line_ + 1;
-        const std::string& l = lines_[line_];
-        const size_t end = std::min(l.find(',', pos_), l.size());
-        std::string v = l.substr(pos_, end - pos_);
-        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
-        if (end < l.size()) {
-            pos_ = end + 1;
-            atLineStart_ = false;
-        } else {
-            ++line_;
-            pos_ = 0;
-            atLineStart_ = true;
-        }
+        std::string v;
+        if (!next(at_, v))
+            throw ReadFailure{"The file ends on line " + std::to_string(at_.valueLine) +
+                              " before all its values are read: it has been cut short."};
         if (v.size() > MaxPdtTextChars)
-            throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds a value of " + std::to_string(v.size()) +
+            throw ReadFailure{"Line " + std::to_string(at_.valueLine) + " holds a value of " + std::to_string(v.size()) +
                               " characters, far more than any value of a pipe data file."};
         return v;
     }
+
+    // The counts of line 2 decide where every later value is read: a file
+    // that holds fewer values than they call for, or more that are not empty,
+    // would have its values read in the wrong places (a flood of warnings, or
+    // none and another type's figures). It fails the read before any warning.
+    void checkValuesLeft(long long wanted, const std::string& counts) const {
+        Cursor c = at_;
+        std::string v;
+        long long found = 0;
+        std::size_t lastLine = at_.valueLine;
+        while (next(c, v)) {
+            if (found == wanted) {
+                if (v.empty()) continue; // a trailing comma or blank values
+                throw ReadFailure{"Line " + std::to_string(c.valueLine) + " holds values beyond the " +
+                                  std::to_string(wanted) + " that " + counts +
+                                  " call for: the counts and the rest of the file are out of step."};
+            }
+            ++found;
+            lastLine = c.valueLine;
+        }
+        if (found < wanted)
+            throw ReadFailure{"The file ends on line " + std::to_string(lastLine) +
+                              " before all its values are read: " + counts + " call for " + std::to_string(wanted) +
+                              " values after line 2, and it holds " + std::to_string(found) +
+                              ". The counts are wrong or the file has been cut short."};
+    }
+
+    // A value that must be a number: a text that is none fails the read,
+    // named, rather than being taken as 0.
+    double number(const char* what) {
+        const std::string t = text();
+        if (!isWholeNumber(t)) {
+            const std::string shown = t.size() > 40 ? t.substr(0, 40) + "..." : t;
+            throw ReadFailure{"Line " + std::to_string(at_.valueLine) + " holds the " + what + " \"" + shown +
+                              "\", which is not a number."};
+        }
+        return checkedReal(t);
+    }
+
     // The tables hold singles: a number beyond their range cannot be kept
     // (nor written back) and fails the read, like a 16-bit field out of range.
-    double real() {
-        const std::string t = text();
-        const double v = Val(t);
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) outOfRange(t);
-        return v;
-    }
-    int int16() {
-        const double v = real();
+    double real() { return checkedReal(text()); }
+    int int16() { return int16(real()); }
+    int int16(double v) const {
         try {
             return toInt16(v);
         } catch (const QorError&) {
@@ -105,20 +120,55 @@ public:
     // nothing it could mean.
     double notNegative(double v, const char* what) const {
         if (v < 0)
-            throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the " + what + " " + Trim(numText(v)) +
+            throw ReadFailure{"Line " + std::to_string(at_.valueLine) + " holds the " + what + " " + Trim(numText(v)) +
                               ", which cannot be below 0."};
         return v;
     }
 
 private:
+    struct Cursor {
+        std::size_t line = 0, pos = 0;
+        bool atLineStart = true;
+        std::size_t valueLine = 1;
+    };
     std::vector<std::string> lines_;
-    size_t line_ = 0, pos_ = 0;
-    bool atLineStart_ = true;
-    size_t valueLine_ = 1;
+    Cursor at_;
+
+    // The value at the cursor, moving it on; false at the end of the file.
+    bool next(Cursor& c, std::string& v) const {
+        for (;;) {
+            if (c.line >= lines_.size()) return false;
+            const std::string& l = lines_[c.line];
+            while (c.pos < l.size() && (l[c.pos] == ' ' || l[c.pos] == '\t')) ++c.pos;
+            if (!c.atLineStart || c.pos < l.size()) break;
+            ++c.line;
+            c.pos = 0;
+        }
+        c.valueLine = c.line + 1;
+        const std::string& l = lines_[c.line];
+        const std::size_t end = std::min(l.find(',', c.pos), l.size());
+        v = l.substr(c.pos, end - c.pos);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.pop_back();
+        if (end < l.size()) {
+            c.pos = end + 1;
+            c.atLineStart = false;
+        } else {
+            ++c.line;
+            c.pos = 0;
+            c.atLineStart = true;
+        }
+        return true;
+    }
+
+    double checkedReal(const std::string& t) const {
+        const double v = Val(t);
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) outOfRange(t);
+        return v;
+    }
 
     [[noreturn]] void outOfRange(std::string value) const {
         if (value.size() > 40) value = value.substr(0, 40) + "...";
-        throw ReadFailure{"Line " + std::to_string(valueLine_) + " holds the number " + Trim(value) +
+        throw ReadFailure{"Line " + std::to_string(at_.valueLine) + " holds the number " + Trim(value) +
                           ", beyond the range of the pipe data tables."};
     }
 };
@@ -210,7 +260,7 @@ private:
     }
 
     static int readCount(ValueReader& in, const char* what) {
-        const int n = int(in.notNegative(in.int16(), what));
+        const int n = int(in.notNegative(in.int16(in.number(what)), what));
         // A count of 0 would leave the tables without rows: it is taken as 1.
         return n < 1 ? 1 : n;
     }
@@ -221,6 +271,15 @@ private:
         T_ = readCount(in, "pipe-type count");
         S_ = readCount(in, "pipe-size count");
         V_ = readCount(in, "valve-type count");
+        const int T = std::min(T_, MaxPdtPipeTypes), S = std::min(S_, MaxPdtSizes),
+                  V = std::min(V_, MaxPdtValveTypes);
+        std::string counts = "the counts of line 2 (pipe types " + std::to_string(T_) + ", sizes " +
+                             std::to_string(S_) + ", valve types " + std::to_string(V_);
+        if (T != T_ || S != S_ || V != V_)
+            counts += "; read as " + std::to_string(T) + ", " + std::to_string(S) + " and " + std::to_string(V);
+        counts += ")";
+        // Type records, three size lines, bores, valve names, metres and feet.
+        in.checkValuesLeft(7LL * T + 3LL * S + 1LL * T * S + 2LL * V + 2LL * V * S, counts);
         if (T_ > MaxPdtPipeTypes || S_ > MaxPdtSizes || V_ > MaxPdtValveTypes) {
             const std::string nl = s_.NewLine;
             warn("First line of file is incorrect", "[Error 20] It should have 3 numbers separated by commas",
@@ -409,7 +468,9 @@ void readPipeDataFile(Session& s) {
         s.IntVars[iv::WarningReply] = 0;
         s.IntVars[iv::Schedule40PipeType] = 0;
         app(s).setStatusText(1, "Reading in and checking " + path + " ...");
-        PipeDataTables work = s.pipeData;
+        // Rows beyond the new counts must not keep another file's figures
+        // (the calculation reads the elbow and tee rows whatever the count).
+        PipeDataTables work;
         Reader reader(s, work);
         try {
             if (!isPlainFileName(s.sd[sdv::PipeDataFileName])) throw ReadFailure{};

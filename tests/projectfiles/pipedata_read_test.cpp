@@ -116,6 +116,7 @@ struct TypeCase {
 
 TEST_F(PipeDataTest, TypeRecordChecksAtTheirLimits) {
     using T = PdtBuilder::Type;
+    const std::string name255(255, 'n');
     const TypeCase cases[] = {
         {"C 90", &T::c, "90", nullptr},
         {"C 150", &T::c, "150", nullptr},
@@ -131,15 +132,19 @@ TEST_F(PipeDataTest, TypeRecordChecksAtTheirLimits) {
         {"abbreviation A", &T::abbr, "A", "[Error 25] The abbreviated reference is A"},
         {"abbreviation ABCD", &T::abbr, "ABCD", "[Error 25] The abbreviated reference is ABCD"},
         {"sequence 7", &T::seq, "7", "[Error 21] Sequence number is 7 and not the correct number of 1"},
+        {"a name of 255 characters", &T::name, name255.c_str(), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PdtBuilder b;
         b.types[0].*c.field = c.value;
         warnings.clear();
+        ui.host.clear();
         readBuilt(b);
         if (!c.problem) {
             EXPECT_TRUE(warnings.empty());
+            EXPECT_TRUE(ui.host.messages.empty());
+            EXPECT_EQ(s->pipeData.PipeTypeNames[1][1], b.types[0].name);
             continue;
         }
         ASSERT_EQ(warnings.size(), 1u);
@@ -436,6 +441,11 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
     PdtBuilder size16;
     size16.sizes[1][2] = "40000"; // line 6: a 16-bit field
     const std::string whole = PdtBuilder().text();
+    const auto shippedWithCounts = [](const std::string& counts) {
+        std::string t = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT");
+        const std::size_t from = t.find("\r\n") + 2;
+        return t.replace(from, t.find("\r\n", from) - from, counts);
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -469,6 +479,43 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
          "Line 2 holds the valve-type count -3, which cannot be below 0."},
         {"a nominal size below 0", [] { PdtBuilder b; b.sizes[1][0] = "-28"; return b.text(); }(),
          "Line 6 holds the nominal size -28, which cannot be below 0."},
+        // A count is where every later value is read from: one that is no
+        // number, or that does not match the values the file holds, is named
+        // in one message rather than read as 1 or in the wrong places.
+        {"a valve-type count of NaN", [] { PdtBuilder b; b.counts = "2,4, NaN"; return b.text(); }(),
+         "Line 2 holds the valve-type count \"NaN\", which is not a number."},
+        {"a pipe-type count of 3.p00", [] { PdtBuilder b; b.counts = "3.p00,4,2"; return b.text(); }(),
+         "Line 2 holds the pipe-type count \"3.p00\", which is not a number."},
+        {"a size count of 0x10", [] { PdtBuilder b; b.counts = "2,0x10,2"; return b.text(); }(),
+         "Line 2 holds the pipe-size count \"0x10\", which is not a number."},
+        {"a valve-type count of inf", [] { PdtBuilder b; b.counts = "2,4,inf"; return b.text(); }(),
+         "Line 2 holds the valve-type count \"inf\", which is not a number."},
+        {"an empty size count", [] { PdtBuilder b; b.counts = "2,,2"; return b.text(); }(),
+         "Line 2 holds the pipe-size count \"\", which is not a number."},
+        {"99 pipe types in the shipped file", shippedWithCounts("99,14, 7"),
+         "The file ends on line 48 before all its values are read: the counts of line 2 (pipe types 99, sizes 14,"
+         " valve types 7; read as 50, 14 and 7) call for"},
+        {"40 sizes in the shipped file", shippedWithCounts("11,40, 7"),
+         "The file ends on line 48 before all its values are read: the counts of line 2 (pipe types 11, sizes 40,"
+         " valve types 7; read as 11, 30 and 7) call for"},
+        {"99 pipe types", [] { PdtBuilder b; b.counts = "99,4,2"; return b.text(); }(),
+         "The file ends on line 15 before all its values are read: the counts of line 2 (pipe types 99, sizes 4,"
+         " valve types 2; read as 50, 4 and 2) call for 582 values after line 2, and it holds 54."
+         " The counts are wrong or the file has been cut short."},
+        {"40 sizes", [] { PdtBuilder b; b.counts = "2,40,2"; return b.text(); }(),
+         "The file ends on line 15 before all its values are read: the counts of line 2 (pipe types 2, sizes 40,"
+         " valve types 2; read as 2, 30 and 2) call for 288 values after line 2, and it holds 54."},
+        {"one valve type fewer than the file holds", [] { PdtBuilder b; b.counts = "2,4,1"; return b.text(); }(),
+         "Line 13 holds values beyond the 44 that the counts of line 2 (pipe types 2, sizes 4, valve types 1)"
+         " call for: the counts and the rest of the file are out of step."},
+        {"a type record one value short", [] {
+             std::string t = PdtBuilder().text();
+             return t.replace(t.find(",Medium steel"), 13, "");
+         }(),
+         "The file ends on line 15 before all its values are read: the counts of line 2 (pipe types 2, sizes 4,"
+         " valve types 2) call for 54 values after line 2, and it holds 53."},
+        {"a value of 256 characters", [] { PdtBuilder b; b.fittings[1].second = std::string(256, 'v'); return b.text(); }(),
+         "Line 11 holds a value of 256 characters, far more than any value of a pipe data file."},
         {"a megabyte of text run into a fittings line",
          [] { PdtBuilder b; b.fittings[1].second += std::string(1 << 20, 'x'); return b.text(); }(),
          "Line 11 holds a value of 1048586 characters, far more than any value of a pipe data file."},
@@ -479,9 +526,11 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
         writePdt("STD_PIPE.PDT", PdtBuilder().text());
         writePdt("TEST.PDT", c.text);
         ui.host.clear();
+        warnings.clear();
         s->IntVars[iv::PipeSizeCount] = 0;
         s->sd[sdv::PipeDataFileName] = "TEST.PDT";
         read();
+        EXPECT_TRUE(warnings.empty());
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Cannot read in " + pdtPath("TEST.PDT"));
         const std::string& text = ui.host.messages[0].text;
@@ -496,6 +545,7 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
         ui.host.clear();
         s->IntVars[iv::PipeSizeCount] = 0;
         read();
+        EXPECT_TRUE(warnings.empty());
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Error in reading " + pdtPath("STD_PIPE.PDT"));
         EXPECT_EQ(ui.host.messages[0].text.rfind("This file is missing or corrupt\r\n\r\n", 0), 0u);
@@ -556,6 +606,29 @@ TEST_F(PipeDataTest, EveryKindOfLineBreakReadsTheSameTables) {
     }
 }
 
+// The calculation reads the elbow and tee rows (1, 2 and 4) whatever the
+// valve-type count: a file of fewer types leaves them empty, never holding
+// the figures of the file read before.
+TEST_F(PipeDataTest, RowsBeyondTheCountsKeepNothingOfTheFileReadBefore) {
+    readBuilt(PdtBuilder{});
+    ASSERT_GT(s->pipeData.EqLengthTable[eql::Used][2][1], 0);
+    PdtBuilder one;
+    one.counts = "1,4,1";
+    one.types.resize(1);
+    one.bores.resize(1);
+    one.fittings.resize(1);
+    one.metres.resize(1);
+    one.feet.resize(1);
+    s->IntVars[iv::PipeSizeCount] = 0;
+    readBuilt(one);
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(counts(iv::ValveTypeCount), 1);
+    for (int layer : {eql::Used, eql::Metres, eql::Feet})
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(s->pipeData.EqLengthTable[layer][2][i], 0) << layer << " " << i;
+    EXPECT_EQ(s->pipeData.FittingNames[2][1], "");
+    EXPECT_EQ(s->pipeData.BoreTable[2][1], 0);
+}
+
 TEST_F(PipeDataTest, ValuesThatAreNotNumbersReadAsZero) {
     PdtBuilder b;
     b.metres[0][1] = "abc";
@@ -572,6 +645,7 @@ TEST_F(PipeDataTest, ALineOneValueShortShiftsTheRestAndIsReported) {
     std::string text = b.text();
     const std::string cut = ",MS,\r\n";
     text.replace(text.find(cut), cut.size(), ",MS\r\n"); // the name is missing
+    text += "9\r\n"; // and a value too many at the end: the file holds as many values as its counts call for
     writePdt("TEST.PDT", text);
     read();
     ASSERT_FALSE(warnings.empty());
