@@ -29,6 +29,9 @@ struct ReadIndex {
 
 enum class LineEnd { Next, Stop };
 
+// The line's error code (the pipe's mark) for a valve type the file lacks.
+constexpr int ValveNotHeldCode = 18;
+
 class LineReader {
 public:
     LineReader(CheckRun& run, ReadIndex& index, int lineIndex)
@@ -273,6 +276,18 @@ LineEnd LineReader::read() {
     // 18: valve.
     valve_ = tokens_.ended() ? 0 : intField("valve type");
     if (valve_ < 0) valve_ = 0;
+    if (stop()) return LineEnd::Stop;
+    // A valve the pipe data file does not hold has no figures of its own:
+    // its row holds nothing, or another file's.
+    if (valve_ > s_.IntVars[iv::ValveTypeCount]) {
+        const int old = valve_;
+        valve_ = 0;
+        reportError(ValveNotHeldCode, "Pipe" + numText(start_) + numText(end_) + " Valve type =" + numText(old),
+                    "[Error 18] Valve type specified as" + numText(old) + " at line" + numText(i_),
+                    "But only" + numText(s_.IntVars[iv::ValveTypeCount]) + " have been specified in " +
+                        s_.sd[sdv::PipeDataFileName],
+                    "It has been changed to 0 (no valve) for now" + CheckRun::redSuffix());
+    }
     if (stop()) return LineEnd::Stop;
 
     // 19: rise and horizontal run.

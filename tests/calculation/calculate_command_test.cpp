@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
@@ -110,6 +112,78 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     std::snprintf(title, sizeof title, "Supply Duty =%8.1f L/min @%8.3f bar", s.FloatVars[fv::SourceFlow],
                   s.FloatVars[fv::SourcePressure]);
     EXPECT_EQ(s.sd[sdv::CalcSummaryTitle], title);
+}
+
+// The shipped pipe data file without its last two valve types (6 and 7):
+// every value it keeps stands where it stood.
+std::string withoutTheLastTwoValves() {
+    const std::string whole = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata" / "STD_PIPE.PDT");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = whole.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(whole.substr(at, end - at));
+    EXPECT_EQ(lines.size(), 48u);
+    EXPECT_EQ(lines[1], "11,14, 7");
+    lines[1] = "11,14, 5";
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t n = i + 1; // valve blocks: lines 28-34, 35-41, 42-48
+        if (n == 33 || n == 34 || n == 40 || n == 41 || n == 47 || n == 48) continue;
+        out += lines[i] + "\r\n";
+    }
+    return out;
+}
+
+// Example1's first pipe carries valve type 6. Opened after a project of the
+// shipped file, with a pipe data file of five valve types, the check names
+// the valve the file lacks and the calculation runs without it: never with
+// the figures the earlier file left behind.
+TEST(CalculateCommand, AValveThePipeDataFileLacksIsNamedAndNeverCalculatedWith) {
+    const fs::path source = QOR_SOURCE_DIR;
+    auto calculated = [&](SelfTestEnvironment& env, const std::string& firstPipe, std::vector<std::string>* shown) {
+        Session& s = env.s();
+        const fs::path pdt = env.tmp.path() / "pipedata";
+        fs::create_directories(pdt);
+        fs::copy_file(source / "data" / "program" / "pipedata" / "STD_PIPE.PDT", pdt / "STD_PIPE.PDT");
+        writeFile(pdt / "FIVE.PDT", withoutTheLastTwoValves());
+        s.PdtFolder = pdt.string() + "/";
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+        ReadInQORLast(s);
+        // First the example as shipped, which loads STD_PIPE.PDT.
+        const fs::path shipped = env.tmp.path() / "Example1.QOR";
+        fs::copy_file(source / "data" / "examples" / "Example1.QOR", shipped);
+        EXPECT_TRUE(readin(s, shipped.string()));
+        checkPrjData(s, CheckMode::Full);
+        EXPECT_EQ(s.IntVars[iv::ValveTypeCount], 7);
+        EXPECT_TRUE(env.warnings.empty());
+        // Then the same project naming FIVE.PDT.
+        std::string text = readFile(shipped);
+        text.replace(text.find("STD_PIPE.PDT"), 12, "FIVE.PDT");
+        const std::string pipe1 = "   1   10 100   2.000 E           1  6";
+        text.replace(text.find(pipe1), pipe1.size(), firstPipe);
+        const fs::path five = env.tmp.path() / "Five.QOR";
+        writeFile(five, text);
+        EXPECT_TRUE(readin(s, five.string()));
+        checkPrjData(s, CheckMode::Full);
+        EXPECT_EQ(s.IntVars[iv::ValveTypeCount], 5);
+        if (shown) *shown = env.warnings;
+        const CalculateCommandResult r = calculateCommand(s);
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+        return std::make_pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
+    };
+    SelfTestEnvironment lacking;
+    std::vector<std::string> shown;
+    const auto got = calculated(lacking, "   1   10 100   2.000 E           1  6", &shown);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "[Error 18] Valve type specified as 6 at line 19 at Pipe 1 = start node  1 end node  10");
+    EXPECT_EQ(lacking.s().net.PipeInts(1, pi::ValveType), 0);
+
+    // The same pipe written without a valve by the designer.
+    SelfTestEnvironment without;
+    const auto want = calculated(without, "   1   10 100   2.000 E           1  0", nullptr);
+    EXPECT_TRUE(without.warnings.empty());
+    EXPECT_DOUBLE_EQ(got.first, want.first);
+    EXPECT_DOUBLE_EQ(got.second, want.second);
 }
 
 // A pre-run that cannot be made (a pipe without a bore) ends the command with

@@ -160,6 +160,24 @@ TEST(ReadingChecks, PipeTypeAndValve) {
     EXPECT_EQ(pr.shown[0].reason, "But only 2 have been specified in STD_PIPE.PDT");
 }
 
+// A valve the pipe data file does not hold has no figures of its own: it is
+// named with its line and the file, and the pipe is read without it.
+TEST(ReadingChecks, AValveTypeThePipeDataFileDoesNotHoldIsNamedAndDropped) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 1 E 1 4", "20 30 25 1 N 1 5", "30 40 25 1 N 1 0"});
+    pr.check(CheckMode::Full);
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].location, "Pipe 2 = start node  20 end node  30");
+    EXPECT_EQ(pr.shown[0].problem, "[Error 18] Valve type specified as 5 at line 20");
+    EXPECT_EQ(pr.shown[0].reason, "But only 4 have been specified in STD_PIPE.PDT");
+    EXPECT_EQ(pr.shown[0].correction, "It has been changed to 0 (no valve) for now" + CheckRun::redSuffix());
+    EXPECT_EQ(pr.n().PipeInts(1, pi::ValveType), 4);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::ValveType), 0);
+    EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0);
+    EXPECT_EQ(pr.line(20).rfind("  ???", 0), 0u) << "kept as written for the designer to put right";
+    EXPECT_EQ(pr.line(21).find("???"), std::string::npos);
+}
+
 TEST(ReadingChecks, UnknownDirection) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 d@5"});
