@@ -5,6 +5,7 @@
 #include "projectfiles/design_auth.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/error_log.h"
@@ -113,6 +114,17 @@ std::string tableFault(const std::string& csv, const std::vector<std::string>& l
     return {};
 }
 
+// Where a row of the table stands, for the user to find it: the table, its
+// archive, the line and the authority's name.
+std::string valuePlace(const Session& s, int row) {
+    return std::string(CsvName) + " in " + (AlternativeDesignAuth(s) ? ResDesignAuthArchive : DesignAuthArchive) +
+           ", line " + std::to_string(row + 1) + " (" + s.designAuth.rows[row][dac::Name] + ")";
+}
+
+std::string shownValue(const std::string& value) {
+    return "\"" + (value.size() > 40 ? value.substr(0, 40) + "..." : value) + "\"";
+}
+
 void removeLeftoverCsv(Session& s) {
     trapStep(s, Object, "ReadCsvFile", 5, [&] {
         const std::string leftover = s.ProgramFolder + PathSep + CsvName;
@@ -215,23 +227,42 @@ void ReadCsvFile(Session& s) {
 
 double getDesignAuthStaticValue(Session& s, const std::string& name) {
     std::string value = "10";
+    int found = -1;
     trapStep(s, Object, "getDesignAuthStaticValue", 1, [&] {
-        for (const auto& row : s.designAuth.rows) {
+        for (int r = 0; r <= lastRow(s); ++r) {
+            const auto& row = s.designAuth.rows[r];
             if (!row.empty() && row[dac::Name] == name) {
                 if (row.size() <= dac::MetresPerBar) subscriptOutOfRange();
                 value = row[dac::MetresPerBar];
+                found = r;
                 break;
             }
         }
     });
-    for (char& c : value)
+    std::string number = value;
+    for (char& c : number)
         if (c == 'P') c = '.';
-    double metres = Val(value);
-    if (metres > 10.3 || metres < 9.7) {
+    // Only a value that is wholly a number is one: "NaN" or "10P2x" would
+    // otherwise pass as 0 or 10.2 unnamed.
+    const bool isNumber = isWholeNumber(number);
+    double metres = 0;
+    bool inRange = false;
+    if (isNumber) {
+        try {
+            metres = Val(number);
+            inRange = metres >= 9.7 && metres <= 10.3;
+        } catch (const QorError&) {
+        }
+    }
+    if (!inRange) {
+        std::string text = "QOR has found a error in the Design Authority Data File. You calculation may not be correct "
+                           "please contact Morvex for support.";
+        if (found >= 0)
+            text += s.NewLine + s.NewLine + valuePlace(s, found) + ": the metres of water per bar is given as " +
+                    shownValue(value) + (isNumber ? ", outside 9.7 to 10.3" : ", which is not a number") +
+                    ". 10 is used.";
         metres = 10;
-        msgBox(s, "QOR has found a error in the Design Authority Data File. You calculation may not be correct please "
-               "contact Morvex for support.",
-               MsgButtons::OK, MsgIcon::Critical, "Error - Design Authority Data File");
+        msgBox(s, text, MsgButtons::OK, MsgIcon::Critical, "Error - Design Authority Data File");
     }
     return metres;
 }
@@ -299,11 +330,33 @@ void loadDefaultDesignAuth(Session& s) {
     setDefaultAuth(s, row);
 }
 
-int getDesignAuth_NFPA_Type(const Session& s, const std::string& name) {
+int getDesignAuth_NFPA_Type(Session& s, const std::string& name) {
     double code = 1;
-    for (const auto& row : s.designAuth.rows) {
+    for (int r = 0; r <= lastRow(s); ++r) {
+        const auto& row = s.designAuth.rows[r];
         if (!row.empty() && row[dac::Name] == name) {
-            if (row.size() > dac::NfpaCode) code = Val(row[dac::NfpaCode]);
+            if (row.size() > dac::NfpaCode) {
+                const std::string& text = row[dac::NfpaCode];
+                code = -1;
+                if (isWholeNumber(text)) {
+                    try {
+                        code = Val(text);
+                    } catch (const QorError&) {
+                    }
+                }
+                // A code is a whole number the table can hold; anything else
+                // would give the rules of code 0 unnamed.
+                if (code < 0 || code > 32767 || code != std::floor(code)) {
+                    msgBox(s,
+                           "QOR has found a error in the Design Authority Data File. You calculation may not be correct "
+                           "please contact Morvex for support." +
+                               s.NewLine + s.NewLine + valuePlace(s, r) + ": the NFPA code is given as " +
+                               shownValue(text) + ", which is not a whole number from 0 to 32767. The rules of code 0 "
+                               "are used.",
+                           MsgButtons::OK, MsgIcon::Critical, "Error - Design Authority Data File");
+                    code = 0;
+                }
+            }
             break;
         }
     }

@@ -46,6 +46,8 @@ void ReadCsvFile(Session& s);
 // holds no design authority is reported and leaves the table as it was.
 void loadCsvText(Session& s, const std::string& csv);
 
+// A value that is no number or lies outside 9.7 to 10.3 gives 10 with a
+// message naming the table, its line and the value.
 double getDesignAuthStaticValue(Session& s, const std::string& name);
 bool DesignAuthInList(const Session& s, const std::string& name, const std::string& current);
 // The last row number R (-1 when no table is loaded).
@@ -55,7 +57,8 @@ void setDefaultAuth(Session& s, int row);
 void setShowDesignAuth(Session& s, int row);
 void saveDefaultDesignAuth(Session& s, int row);
 void loadDefaultDesignAuth(Session& s);
-int getDesignAuth_NFPA_Type(const Session& s, const std::string& name);
+// A code that is no whole number from 0 up is named in a message and read as 0.
+int getDesignAuth_NFPA_Type(Session& s, const std::string& name);
 bool HaveDesignAuthInList(const Session& s, const std::string& name);
 
 } // namespace DesignAuth

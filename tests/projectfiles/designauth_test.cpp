@@ -90,7 +90,9 @@ TEST_F(DesignAuthTest, MetresOfWaterPerBar) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Error - Design Authority Data File");
     EXPECT_EQ(ui.host.messages[0].text, "QOR has found a error in the Design Authority Data File. You calculation may "
-                                        "not be correct please contact Morvex for support.");
+                                        "not be correct please contact Morvex for support.\r\n\r\nDesignAuth.csv in "
+                                        "DesignAuth_V2.dat, line 2 (Rules B): the metres of water per bar is given as "
+                                        "\"9P6\", outside 9.7 to 10.3. 10 is used.");
     EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
 }
 
@@ -101,6 +103,62 @@ TEST_F(DesignAuthTest, NfpaCodesGiveTheNfpaTypes) {
     EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Rules C"), 3); // code 2
     EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Rules D"), 1); // code 3
     EXPECT_EQ(getDesignAuth_NFPA_Type(s, "Nobody"), 2);
+}
+
+// A damaged value of the table, read from the archive as start-up reads it,
+// is named with the table, its line and the value when the checker asks for
+// it, and the value of a sound table is used in its place.
+TEST_F(DesignAuthTest, ADamagedValueIsNamedWithItsTableLineAndValue) {
+    const std::string first = "QOR has found a error in the Design Authority Data File. You calculation may not be "
+                              "correct please contact Morvex for support.\r\n\r\nDesignAuth.csv in "
+                              "DesignAuth_V2.dat, line 2 (Rules B): ";
+    const struct {
+        const char* metres;
+        const char* code;
+        const char* named; // nullptr: a sound row, no message
+    } cases[] = {
+        {"10P2", "1", nullptr},
+        {"9P7", " 2 ", nullptr},
+        {"NaN", "1", "the metres of water per bar is given as \"NaN\", which is not a number. 10 is used."},
+        {"inf", "1", "the metres of water per bar is given as \"inf\", which is not a number. 10 is used."},
+        {"-10P2", "1", "the metres of water per bar is given as \"-10P2\", outside 9.7 to 10.3. 10 is used."},
+        {"0x10", "1", "the metres of water per bar is given as \"0x10\", which is not a number. 10 is used."},
+        {"10P2x", "1", "the metres of water per bar is given as \"10P2x\", which is not a number. 10 is used."},
+        {"", "1", "the metres of water per bar is given as \"\", which is not a number. 10 is used."},
+        {"1e999", "1", "the metres of water per bar is given as \"1e999\", outside 9.7 to 10.3. 10 is used."},
+        {"10P2", "99999999999", "the NFPA code is given as \"99999999999\", which is not a whole number from 0 to 32767."},
+        {"10P2", "NaN", "the NFPA code is given as \"NaN\", which is not a whole number from 0 to 32767."},
+        {"10P2", "-1", "the NFPA code is given as \"-1\", which is not a whole number from 0 to 32767."},
+        {"10P2", "1.5", "the NFPA code is given as \"1.5\", which is not a whole number from 0 to 32767."},
+        {"10P2", "", "the NFPA code is given as \"\", which is not a whole number from 0 to 32767."},
+    };
+    writeInstall("QX417ZB", "RESIDENT42", "0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.metres) + " / " + c.code);
+        fs::remove(fs::path(prog()) / "DesignAuth_v2.dat");
+        makeArchive("DesignAuth_v2.dat", std::string("Rules A,10P2,1,1,0\r\nRules B,") + c.metres + ",1,0," + c.code + "\r\n",
+                    "QX417ZB");
+        ui.host.clear();
+        extractFile(s);
+        ReadCsvFile(s);
+        ASSERT_EQ(designAuthNumber(s), 1);
+        ASSERT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        // As the checker asks: the type, then the metres of water per bar.
+        const int type = getDesignAuth_NFPA_Type(s, "Rules B");
+        const double metres = getDesignAuthStaticValue(s, "Rules B");
+        if (!c.named) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            EXPECT_NE(type, 1);
+            EXPECT_NE(metres, 10);
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Error - Design Authority Data File");
+        EXPECT_EQ(ui.host.messages[0].text.rfind(first + c.named, 0), 0u) << ui.host.messages[0].text;
+        // The rules of code 0 for a code that is none, 10 for a value that is none.
+        EXPECT_EQ(type, std::string(c.code) == "1" ? 2 : 1);
+        EXPECT_DOUBLE_EQ(metres, std::string(c.metres) == "10P2" ? 10.2 : 10.0);
+    }
 }
 
 // Lines end alike whatever ends them (CR LF, LF, a lone CR); a last line
