@@ -359,11 +359,21 @@ void LineReader::sizeChecks() {
             bestDiff = diff;
         }
     }
-    if (best == 0) return; // the type offers no size at all: nothing nearer to take
+    const std::string& NL = s_.NewLine;
+    if (best == 0) {
+        // The type has no size at all in the file: nothing nearer to take and
+        // no bore to calculate with. The size stays for the designer to see.
+        reportError(7, "Pipe" + numText(start_) + numText(end_) + " Size =" + numText(size_) + "mm",
+                    "[Error 8] Pipe size of" + numText(size_) + "mm is not applicable to pipe type" + numText(type_),
+                    "No size of " + NL + refdata::pipeTypeName(s_, type_) + NL + " has a bore in " +
+                        s_.sd[sdv::PipeDataFileName] + " at line" + numText(i_),
+                    "The size has been left as it is: the pipe cannot be calculated until it is given a pipe type"
+                    " with sizes" + CheckRun::redSuffix());
+        return;
+    }
     const int old = size_;
     size_ = toInt16(refdata::nominalSize(s_, best, sizeLine));
     sizeIndex_ = best;
-    const std::string& NL = s_.NewLine;
     reportError(7, "Pipe" + numText(start_) + numText(end_) + " Size =" + numText(old) + "mm",
                 "[Error 8] Pipe size of" + numText(old) + "mm is not applicable to pipe type" + numText(type_),
                 "This size is incorrect or cannot be found in the list for " + NL +

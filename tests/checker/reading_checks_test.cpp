@@ -133,6 +133,22 @@ TEST(ReadingChecks, SizeIsMovedToTheNearestOfferedSize) {
               " 25  35 mm");
 }
 
+// A type the pipe data file gives no size at all has nothing nearer to
+// take: the pipe is named, never calculated as if its size were there.
+TEST(ReadingChecks, ASizeOfATypeWithoutSizesIsNamed) {
+    CheckerProject pr;
+    pr.s().pipeData.BoreTable[2][1] = 0;
+    pr.s().pipeData.BoreTable[2][2] = 0;
+    pr.lines({"10 20 25 1 E 1", "20 30 25 1 N 2", "30 40 1 1 N 2"});
+    pr.check();
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 8] Pipe size of 25mm is not applicable to pipe type 2");
+    EXPECT_EQ(pr.shown[0].reason, "No size of \r\nCPVC\r\n has a bore in STD_PIPE.PDT at line 20");
+    EXPECT_EQ(pr.n().PipeInts(2, pi::NominalSize), 25);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::SizeIndex), 0);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::PipeMark), 7);
+}
+
 TEST(ReadingChecks, SizesWithoutAWarning) {
     CheckerProject pr;
     pr.lines({"10 20 0 1 E", "20 30 1 1 N", "30 40 50 1 N"});
