@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -15,6 +16,11 @@ std::string headCodeNumber(int code) {
 std::string headCodeColumns(const std::string& record, HeadCodeColumns c) {
     const std::size_t from = std::size_t(c.first - 1);
     return from < record.size() ? record.substr(from, std::size_t(c.count)) : std::string();
+}
+
+std::string headCodeOwner(const std::string& record, int code) {
+    const std::size_t from = std::size_t(headCodePathColumn(code) - 3);
+    return from < record.size() ? Trim(record.substr(from)) : std::string();
 }
 
 double headCodeValue(const std::string& record, HeadCodeColumns c) { return Val(Trim(headCodeColumns(record, c))); }
@@ -31,6 +37,46 @@ std::string headCodeRenumbered(int code, const std::string& old) {
     const auto blank = old.find(' ');
     const std::string rest = blank == std::string::npos ? old : old.substr(blank + 1);
     return headCodeNumber(code) + " " + rest.substr(0, std::size_t(HeadCodeLibraryWidth - 3));
+}
+
+std::string headCodeLoaded(int code, const std::string& line) {
+    const std::string lead = LTrim(line);
+    const auto blank = lead.find(' ');
+    std::string r = RTrim(headCodeNumber(code) + (blank == std::string::npos ? " " + lead : lead.substr(blank)));
+    if (r.size() < std::size_t(HeadCodeRecordWidth)) r.resize(std::size_t(HeadCodeRecordWidth), ' ');
+    return r;
+}
+
+std::string headCodeReferenceBeyondKept(const std::string& record) {
+    if (record.size() <= std::size_t(HeadCodeRecordWidth)) return {};
+    const std::string rest = record.substr(std::size_t(HeadCodeRecordWidth));
+    return RTrim(rest.substr(0, rest.find("  ")));
+}
+
+std::string HeadCodeReferenceCuts::keep(const std::string& record, int code) {
+    const std::string kept = headCodeCut(record, HeadCodeRecordWidth);
+    if (const std::string lost = headCodeReferenceBeyondKept(record); !lost.empty()) {
+        const std::size_t from = std::size_t(headCodeReferenceCols(code).first - 1);
+        const std::string whole = RTrim(record.substr(from, std::size_t(HeadCodeRecordWidth) - from + lost.size()));
+        notes_.push_back(headCodeNumber(code) + "  \"" + cp1252ToUtf8(whole) + "\" is kept as \"" +
+                         cp1252ToUtf8(RTrim(kept.substr(from))) + "\"");
+    }
+    return kept;
+}
+
+std::string HeadCodeReferenceCuts::message(const std::string& file) const {
+    // A long list would run off the screen; its first lines tell enough.
+    constexpr std::size_t Shown = 12;
+    std::string t = "The head-code references below are longer than a project file keeps (" +
+                    std::to_string(headCodeKeptReferenceWidth(1)) + " characters, " +
+                    std::to_string(headCodeKeptReferenceWidth(100)) +
+                    " from code 100 on). They have been cut to what the project will save:\r\n";
+    for (std::size_t i = 0; i < notes_.size() && i < Shown; ++i) t += "\r\n" + notes_[i];
+    if (notes_.size() > Shown) t += "\r\n... and " + std::to_string(notes_.size() - Shown) + " more";
+    t += "\r\n\r\nCodes whose references now read alike differ only by their other values. Shorten the "
+         "references in the library to keep them apart.\r\n\r\nFile: " +
+         file;
+    return t;
 }
 
 std::string headCodeStamped(const std::string& record, int code, const std::string& path) {

@@ -10,6 +10,7 @@
 // same rule whatever its row.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -45,6 +46,11 @@ inline HeadCodeColumns headCodeKFactorReadCols(int code) { return {9 + headCodeS
 // this code: 8, or 7 from code 100 on.
 inline int headCodeKeptReferenceWidth(int code) { return HeadCodeRecordWidth - headCodeReferenceCols(code).first + 1; }
 
+// The path of the project that last stored the record: its text from the
+// two blanks before the path column on, without blanks at either end (empty
+// for a short record).
+std::string headCodeOwner(const std::string& record, int code);
+
 // The text of those columns (shorter or empty past the end of the record).
 std::string headCodeColumns(const std::string& record, HeadCodeColumns c);
 // The number in those columns, blanks trimmed; 0 past the end of the record.
@@ -59,6 +65,33 @@ std::string headCodeRecordAsRead(const std::string& line);
 // and up to 31 characters after the old record's first blank (the whole old
 // record when it has none). The fields keep their columns.
 std::string headCodeRenumbered(int code, const std::string& old);
+// The record of row `code` that Load takes from a library line: the new code,
+// then the line from its first blank on (the fields keep their columns),
+// padded with blanks to HeadCodeRecordWidth; HeadCodeReferenceCuts::keep
+// then cuts it to what a project keeps.
+std::string headCodeLoaded(int code, const std::string& line);
+// What a project file would not keep of the reference of a record that
+// stands in its final columns: the text past HeadCodeRecordWidth up to the
+// two blanks before a path, without trailing blanks. Empty when it fits.
+std::string headCodeReferenceBeyondKept(const std::string& record);
+
+// A library's records as a project takes them, cut to what its file keeps,
+// so that the tab, the choosers and the saved file show one text. The
+// references that lose characters are noted, so that the user is told once
+// which codes may no longer be told apart by their reference.
+class HeadCodeReferenceCuts {
+public:
+    static constexpr const char* Title = "Head Codes";
+    // The record cut to HeadCodeRecordWidth; noted when its reference is cut.
+    std::string keep(const std::string& record, int code);
+    bool any() const { return !notes_.empty(); }
+    // The message naming the file and each cut reference as it was and as kept.
+    std::string message(const std::string& file) const;
+
+private:
+    std::vector<std::string> notes_;
+};
+
 // The record stamped with the project that uses it: its text up to the path
 // column (padded with blanks), two blanks, then the path.
 std::string headCodeStamped(const std::string& record, int code, const std::string& path);

@@ -262,7 +262,9 @@ LastStateImage parseLastState(const std::string& bytes) {
     return img;
 }
 
-void applyLastState(Session& s, const LastStateImage& img) {
+// The head-code records come cut to what a project keeps; the cuts of their
+// references are returned, to be told.
+HeadCodeReferenceCuts applyLastState(Session& s, const LastStateImage& img) {
     for (int i = 0; i < 4; ++i) s.sd[sdv::LastSessionStamp + i] = img.stamp[size_t(i)];
     s.sd[sdv::LastProjectFile] = img.project;
     s.sd[sdv::LastStateDate] = img.date;
@@ -276,13 +278,15 @@ void applyLastState(Session& s, const LastStateImage& img) {
         for (size_t k = 0; k < 6; ++k) s.FloatVars[size_t(slots[k])] = c.limits[k];
         s.IntVars[iv::SizingCriterion] = c.criterion;
     }
-    for (size_t h = 0; h < img.heads.size(); ++h) s.HeadCodeTable[h + 1] = img.heads[h];
+    HeadCodeReferenceCuts cuts;
+    for (size_t h = 0; h < img.heads.size(); ++h) s.HeadCodeTable[h + 1] = cuts.keep(img.heads[h], int(h) + 1);
     for (size_t m = 0; m < img.supplies.size(); ++m) {
         s.WaterSupplyPoints[m + 1] = img.supplies[m].points;
         s.WaterSupplyNames[m + 1] = img.supplies[m].names;
     }
     s.IntVars[iv::WaterSupplyCount] = int(img.supplies.size());
     s.IntVars[iv::HeadCodeCount] = int(img.heads.size());
+    return cuts;
 }
 
 void reportMissing(Session& s, const std::string& path, const std::string& logText) {
@@ -397,7 +401,8 @@ void ReadInQORLast(Session& s) {
         reportRefused(s, path, st);
         return;
     }
-    applyLastState(s, img);
+    if (const HeadCodeReferenceCuts cuts = applyLastState(s, img); cuts.any())
+        msgBox(s, cuts.message(toNativePath(path)), MsgButtons::OK, MsgIcon::Information, HeadCodeReferenceCuts::Title);
 
     trapStep(s, "Startup", "ReadInQORLast", 1000, [&] {
         const int heads = s.IntVars[iv::HeadCodeCount];

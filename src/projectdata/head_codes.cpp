@@ -51,8 +51,7 @@ std::vector<std::string> headCodeList(const Session& s) {
 }
 
 bool headCodeBelongsToProject(const Session& s, const std::string& record, int code) {
-    const int from = headCodePathColumn(code) - 2; // the two blanks before the path
-    const std::string owner = from - 1 < int(record.size()) ? Trim(record.substr(std::size_t(from - 1))) : "";
+    const std::string owner = headCodeOwner(record, code);
     const std::string& path = s.sd[sdv::ProjectFilePath];
     if (owner.empty() || owner == "[Untitled]") return true;
     return !path.empty() && upperAscii(owner.substr(0, path.size())) == upperAscii(path);
@@ -90,7 +89,7 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
     if (selected < 0 || row > headCodeCount(s)) return -1;
     std::string& old = s.HeadCodeTable[std::size_t(row)];
     if (!headCodeBelongsToProject(s, old, row)) {
-        const std::string owner = Trim(old.substr(std::size_t(headCodePathColumn(row) - 3)));
+        const std::string owner = headCodeOwner(old, row);
         msgBox(s, "Head code " + headCodeNumber(row) + " was last stored by another project:\r\n" + cp1252ToUtf8(owner) +
                    "\r\n\r\nIt has not been changed. Add a new head code for this project instead.",
                MsgButtons::OK, MsgIcon::Information, HeadCodesTitle);
@@ -123,21 +122,16 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
         return 0;
     }
     int n = count;
+    HeadCodeReferenceCuts cuts;
     for (const std::string& l : lines) {
         ++n;
         // The fields keep their columns: only the code in front is replaced,
         // so a record loaded reads back like one stored here.
-        const std::string lead = Trim(l).empty() ? l : l.substr(l.find_first_not_of(' '));
-        const auto blank = lead.find(' ');
-        const std::string rest = blank == std::string::npos ? " " + lead : lead.substr(blank);
-        std::string rec = headCodeNumber(n) + rest;
-        const auto end = rec.find_last_not_of(' ');
-        rec = rec.substr(0, end + 1);
-        rec.resize(std::size_t(HeadCodeRecordWidth), ' ');
-        s.HeadCodeTable[std::size_t(n)] = rec;
+        s.HeadCodeTable[std::size_t(n)] = cuts.keep(headCodeLoaded(n, l), n);
     }
     s.IntVars[iv::HeadCodeCount] = n;
     if (n > count) s.IntVars[iv::DataChanged] = 1;
+    if (cuts.any()) msgBox(s, cuts.message(toNativePath(path)), MsgButtons::OK, MsgIcon::Information, HeadCodesTitle);
     return n - count;
 }
 

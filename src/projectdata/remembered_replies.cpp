@@ -2,10 +2,15 @@
 // project file uses.
 #include "projectdata/remembered_replies.h"
 
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "core/settings_io.h"
+#include "platform/errors.h"
 #include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
@@ -15,8 +20,6 @@
 namespace qor {
 
 namespace {
-
-constexpr std::size_t MaxRepliesFileBytes = 16u << 20;
 
 std::string title(const Session& s) { return s.sd[sdv::ProductTitle].empty() ? "QOR" : s.sd[sdv::ProductTitle]; }
 
@@ -51,7 +54,37 @@ bool withRetry(const Session& s, bool reader, int line, const std::string& path,
     }
 }
 
+bool isNumericReplyKey(const std::string& key) { return key == "WELD" || key == "DENS" || key == "AMAO"; }
+
+// The value of a reply of a numeric key; nothing when it holds no number, or
+// one beyond what a field keeps (a single).
+std::optional<double> numericReply(const std::string& v) {
+    if (!isNumericText(v)) return std::nullopt;
+    try {
+        const double d = Val(v);
+        if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) return d;
+    } catch (const QorError&) {
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+bool repliesFileDamage(const std::string& path, const std::string& bytes, bool tooLarge, FileFailure& f) {
+    const TextCheck text = checkText(bytes);
+    if (tooLarge)
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + path + " is larger than " +
+                                   std::to_string(MaxRepliesFileBytes) + " bytes, far more than the remembered replies hold"};
+    else if (text.binaryLine != 0)
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + path + " holds binary data in its line " +
+                                   std::to_string(text.binaryLine) + ", not the text of the remembered replies"};
+    else if (text.unendedLine != 0)
+        f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + path + " ends inside its line " +
+                                    std::to_string(text.unendedLine) + ", which has no line break; the file has been cut off"};
+    else
+        return false;
+    return true;
+}
 
 std::string repliesFilePath(const Session& s) {
     if (s.gsUserINIfilePath.empty()) return {};
@@ -67,22 +100,51 @@ bool readQORJobsFile(Session& s, const std::string& path) {
         if (!created) return false;
     }
     std::string bytes;
+    bool damaged = false;
     const bool read = withRetry(s, true, 2, path, false, [&](FileFailure& f) {
         bool tooLarge = false;
-        if (readWholeFile(s, path, bytes, f, MaxRepliesFileBytes, tooLarge)) return true;
-        if (tooLarge) f = {7, "Out of memory"};
+        const bool whole = readWholeFile(s, path, bytes, f, MaxRepliesFileBytes, tooLarge);
+        if (!whole && !tooLarge) return false;
+        if (!repliesFileDamage(path, bytes, tooLarge, f)) return true;
+        // Damage is told once; the file is left as it is for the user to mend.
+        f.description += ". It is not used and is left as it is.";
+        damaged = true;
         return false;
     });
+    if (damaged) {
+        // Nothing of it is offered, and Apply does not write over it.
+        s.IntVars[iv::RememberedReplyCount] = 0;
+        s.sd[sdv::RememberedRepliesPath].clear();
+    }
     if (!read) return false;
 
     int n = 0;
+    std::string notNumbers;
+    std::size_t lineNo = 0;
     for (const std::string& line : splitFileLines(bytes)) {
+        ++lineNo;
         if (line.size() <= 2) continue;
         if (n >= MaxRepliesRead) break;
+        // A number no field can hold would stop Apply's comparison; such a
+        // reply is not offered and not written back.
+        const std::string key = settings_io::upper1252(line.substr(0, 4));
+        if (isNumericReplyKey(key) && !numericReply(line.size() > 5 ? line.substr(5) : std::string())) {
+            const std::string value = line.size() > 5 ? line.substr(5) : std::string();
+            notNumbers += "\r\nline " + std::to_string(lineNo) + ": " + key + "=" +
+                          (value.size() > 24 ? value.substr(0, 24) + "..." : value);
+            continue;
+        }
         s.RememberedReplies[std::size_t(++n)] = line;
     }
     s.IntVars[iv::RememberedReplyCount] = n;
     s.sd[sdv::RememberedRepliesPath] = path;
+    if (!notNumbers.empty())
+        msgBox(s,
+               "These remembered replies in " + path +
+                   " hold no number a field can take; they are left out and the fields keep their own values "
+                   "(the next Apply writes the file without them):" +
+                   notNumbers,
+               MsgButtons::OK, MsgIcon::Exclamation, title(s));
     return true;
 }
 
@@ -97,14 +159,15 @@ bool SaveQORJobData(Session& s) {
 }
 
 bool replyRemembered(const Session& s, const std::string& key, const std::string& value) {
-    const bool numeric = key == "WELD" || key == "DENS" || key == "AMAO";
+    const bool numeric = isNumericReplyKey(key);
     const int count = s.IntVars[iv::RememberedReplyCount];
     for (int i = 1; i <= count && i < int(s.RememberedReplies.size()); ++i) {
         const std::string& r = s.RememberedReplies[std::size_t(i)];
         if (settings_io::upper1252(r.substr(0, 4)) != key) continue;
         const std::string v = r.size() > 5 ? r.substr(5) : std::string();
         if (numeric) {
-            if (isNumericText(v) && Val(v) == Val(value)) return true;
+            const auto a = numericReply(v), b = numericReply(value);
+            if (a && b && *a == *b) return true;
         } else if (v == value) {
             return true;
         }

@@ -3,16 +3,27 @@
 // file qorjobs.dat (one "KEY=value" entry a line) and offered again in each
 // field's drop-down list.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace qor {
 
 struct Session;
+struct FileFailure;
 
 inline constexpr const char* RepliesFileName = "qorjobs.dat";
 inline constexpr const char* RepliesFirstLine = "Started afresh";
 inline constexpr int MaxRepliesRead = 450;
 inline constexpr int MaxRepliesKept = 390;
+
+// Far above any list of replies; a larger file is no list and is not read.
+inline constexpr std::size_t MaxRepliesFileBytes = 16u << 20;
+
+// True when the bytes read from the file at path are no whole list of
+// replies (more than MaxRepliesFileBytes, binary data, or cut inside its last
+// line); f then names the file and the fault. Such a file is neither used nor
+// written over.
+bool repliesFileDamage(const std::string& path, const std::string& bytes, bool tooLarge, FileFailure& f);
 
 // The file in the per-user data folder; empty while that folder is unknown.
 std::string repliesFilePath(const Session& s);

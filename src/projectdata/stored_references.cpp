@@ -1,11 +1,10 @@
 // Stored references: qorjobs.dat by field tag.
 #include "projectdata/stored_references.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "core/settings_io.h"
+#include "platform/file_read.h"
 #include "platform/paths.h"
+#include "projectdata/remembered_replies.h"
 #include "projectfiles/file_errors.h"
 
 namespace qor {
@@ -44,14 +43,22 @@ StoredRefsRead readStoredReferences(StoredReferences& r, const std::string& path
     StoredRefsRead result;
     r = StoredReferences{};
     r.path = path;
-    std::ifstream in(resolvePath(path), std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    FileFailure f;
+    bool tooLarge = false;
+    const bool read = readWholeFile(resolvePath(path), bytes, f, MaxRepliesFileBytes, tooLarge);
+    // A damaged file shows nothing, so that OK cannot write a cut entry back
+    // as a whole one.
+    if (!read && !tooLarge) {
         result.ok = false;
         return result;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (repliesFileDamage(path, bytes, tooLarge, f)) {
+        result.ok = false;
+        result.fault = f.description;
+        return result;
+    }
+    for (const std::string& line : splitFileLines(bytes)) {
         if (line.size() <= 4) continue;
         // Lines past the list's room stay in the list (shown under no tag
         // only when they carry one) so OK writes them back.

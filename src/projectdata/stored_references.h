@@ -25,12 +25,14 @@ struct StoredReferences {
     int tag = 0;                              // the tag shown
 };
 
-// Reads the file; lines of 4 characters or fewer are skipped. A missing or
-// unreadable file reads as empty (ok false); past 450 lines the rest is left
-// unread but kept in the file (more true), and nothing of it is lost by OK.
+// Reads the file; lines of 4 characters or fewer are skipped. A missing,
+// unreadable or damaged file reads as empty (ok false, fault says why);
+// past 450 lines the rest is left unread but kept in the file (more true),
+// and nothing of it is lost by OK.
 struct StoredRefsRead {
     bool ok = true;
     bool more = false;
+    std::string fault;
 };
 StoredRefsRead readStoredReferences(StoredReferences& r, const std::string& path);
 

@@ -27,15 +27,21 @@ void readUserLibrary(Session& s) {
     bool refused = false;
     trapStep(s, Object, Procedure, 9, [&] {
         const std::string name = iniSettingOr(s, "ProjData", "HCL", "user.hcl");
+        const std::string path = s.LibraryFolder + "/" + name;
         std::string bytes;
         // A library that is no whole text file has been reported; none of
         // its records is taken.
-        refused = readHeadCodeLibrary(s, s.LibraryFolder + "/" + name, bytes) == LibraryRead::Refused;
+        refused = readHeadCodeLibrary(s, path, bytes) == LibraryRead::Refused;
+        HeadCodeReferenceCuts cuts;
         for (const std::string& line : splitFileLines(bytes)) {
             if (n >= MaxLibraryRecords) break;
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
-            s.HeadCodeTable[size_t(++n)] = line;
+            ++n;
+            s.HeadCodeTable[size_t(n)] = cuts.keep(line, n);
         }
+        if (cuts.any())
+            msgBox(s, cuts.message(toNativePath(resolvePath(path))), MsgButtons::OK, MsgIcon::Information,
+                   HeadCodeReferenceCuts::Title);
     });
     if (n > 0) {
         s.IntVars[iv::HeadCodeCount] = n;

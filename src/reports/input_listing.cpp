@@ -136,8 +136,8 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         for (int h = 1; h <= s.IntVars[iv::HeadCodeCount] && h < int(s.HeadCodeTable.size()); ++h) {
             // The file name of a record goes on under itself.
             const std::string& record = s.HeadCodeTable[std::size_t(h)];
-            const std::size_t fileColumn = std::min<std::size_t>(std::size_t(headCodePathColumn(h) - 1), record.size());
-            L.wrapped("  " + record.substr(0, fileColumn), record.substr(fileColumn));
+            const std::string owner = headCodeOwner(record, h);
+            L.wrapped("  " + (owner.empty() ? record : headCodeCut(record, headCodePathColumn(h) - 1)), owner);
             L.pageTest(HeadHeading);
         }
         step = 7;

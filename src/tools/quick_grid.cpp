@@ -139,10 +139,11 @@ QuickGridForm rememberedQuickGridForm(const Session& s) {
     return f;
 }
 
-std::vector<std::string> quickGridHeadCodes(const std::string& libraryPath) {
+std::vector<std::string> quickGridHeadCodes(const Session& s, const std::string& libraryPath) {
     std::vector<std::string> out;
     std::string bytes;
-    if (settings_io::readWholeFile(resolvePath(libraryPath), bytes) != settings_io::ReadState::Ok) return out;
+    // A library cut off or no text has been named, as File > New names it.
+    if (readHeadCodeLibrary(s, libraryPath, bytes) != LibraryRead::Ok) return out;
     for (const std::string& line : splitFileLines(bytes)) {
         if (Trim(line).empty()) continue;
         out.push_back(headCodeCut(line, HeadCodeEntryWidth));

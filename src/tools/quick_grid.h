@@ -70,8 +70,9 @@ struct QuickGridForm {
 // The form as the registers remember it (head code left empty).
 QuickGridForm rememberedQuickGridForm(const Session& s);
 // The head-code library's records, the first 32 characters of each; blank
-// lines are no records. Empty when the file cannot be read.
-std::vector<std::string> quickGridHeadCodes(const std::string& libraryPath);
+// lines are no records. Empty when there is no file, or when it cannot be
+// read or is no whole library (said once, naming the file).
+std::vector<std::string> quickGridHeadCodes(const Session& s, const std::string& libraryPath);
 
 // The inputs as generation takes them, read back from the registers.
 struct QuickGridInputs {

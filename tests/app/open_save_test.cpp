@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -23,8 +24,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "checker/ui/qorf04.h"
+#include "core/head_code_record.h"
+#include "platform/text.h"
 #include "core/ini_file.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
@@ -404,6 +408,97 @@ void OpenSave::saveKeepsTheCurve(bool storedHere) {
 TEST_F(OpenSave, ASaveKeepsTheSupplyCurveTheProjectCarries) { saveKeepsTheCurve(true); }
 
 TEST_F(OpenSave, ASaveKeepsTheSupplyCurveOnAMachineThatDoesNotStoreIt) { saveKeepsTheCurve(false); }
+
+namespace {
+
+// File > New on the library given, the project data window applied, then the
+// first pipe begun: its source node, the new file's name, and the add dialog
+// closed. Each code shows one text in the Head codes tab, in the add
+// dialog's chooser and in the saved file; the messages of the command are
+// left in the host.
+struct NewProjectCodes {
+    std::vector<std::string> tab, chooser, saved;
+};
+NewProjectCodes newProjectOnLibrary(OpenSave& t, const std::string& library, const std::string& name) {
+    NewProjectCodes c;
+    test::writeFile(t.prog.path() / "Library" / "user.hcl", library);
+    t.answering([&] { t.w().click("Fnew"); }, {[&](QWidget& m) {
+                    ASSERT_EQ(m.objectName(), "QORF02");
+                    auto* list = m.findChild<QListWidget*>("lstHeadCodes");
+                    for (int i = 0; i < list->count(); ++i) c.tab.push_back(RTrim(list->item(i)->text().toStdString()));
+                    m.findChild<QPushButton*>("cmdApply")->click();
+                }});
+    QApplication::processEvents();
+    QWidget* startNode = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "frmStartNode" && top->isVisible()) startNode = top;
+    if (!startNode) {
+        ADD_FAILURE() << "no first-pipe dialog";
+        return c;
+    }
+    startNode->findChild<QLineEdit*>("txtStartNode")->setText("100");
+    t.answering([&] { startNode->findChild<QPushButton*>("cmdOK")->click(); },
+                {OpenSave::typed(name), [&](QWidget& m) {
+                     ASSERT_EQ(m.objectName(), "frmAddPipe");
+                     auto* codes = m.findChild<QComboBox*>("ec_5");
+                     // The first entry is "no head".
+                     for (int i = 1; i < codes->count(); ++i)
+                         c.chooser.push_back(RTrim(codes->itemText(i).toStdString()));
+                     qobject_cast<QDialog*>(&m)->reject();
+                 }});
+    closeStartNode();
+    const std::vector<std::string> lines = fileLines(test::readFile(t.jobs / name));
+    auto end = std::find(lines.begin(), lines.end(), "END");
+    if (end != lines.end()) ++end;
+    for (; end != lines.end(); ++end) c.saved.push_back(RTrim(*end));
+    return c;
+}
+
+} // namespace
+
+// The shipped library: every reference fits what the project file keeps,
+// so all three places show it whole, and no two codes read alike.
+TEST_F(OpenSave, ANewProjectShowsTheShippedHeadCodesAsItSavesThem) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const NewProjectCodes c =
+        newProjectOnLibrary(*this, test::readFile(prog.path() / "Library" / "user.hcl"), "Fresh.QOR");
+    ASSERT_EQ(c.saved.size(), 7u);
+    EXPECT_EQ(c.tab, c.saved);
+    EXPECT_EQ(c.chooser, c.saved);
+    std::set<std::string> references;
+    for (std::size_t k = 0; k < c.saved.size(); ++k)
+        references.insert(RTrim(headCodeColumns(c.saved[k], headCodeReferenceCols(int(k) + 1))));
+    EXPECT_EQ(references.size(), c.saved.size());
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+}
+
+// A library whose references are longer than the file keeps: they are cut as
+// they load, so what is shown is what is saved, and the user is told which
+// codes lost what (two of them now read alike).
+TEST_F(OpenSave, ANewProjectCutsLongHeadCodeReferencesAsItLoadsThemAndSaysSo) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const NewProjectCodes c = newProjectOnLibrary(*this,
+                                                  "01 15.0  80.000 0.500 Std K80\r\n"
+                                                  "02 20.0 200.000 0.500 Storage 20 K200\r\n"
+                                                  "03 20.0 242.000 0.500 Storage 20 K242\r\n",
+                                                  "Fresh.QOR");
+    EXPECT_EQ(c.saved, (std::vector<std::string>{"01 15.0  80.000 0.500 Std K80", "02 20.0 200.000 0.500 Storage",
+                                                 "03 20.0 242.000 0.500 Storage"}));
+    EXPECT_EQ(c.tab, c.saved);
+    EXPECT_EQ(c.chooser, c.saved);
+    const auto told = std::find_if(ui.host.messages.begin(), ui.host.messages.end(),
+                                   [](const auto& m) { return m.title == "Head Codes"; });
+    ASSERT_NE(told, ui.host.messages.end());
+    for (const char* part : {"02  \"Storage 20 K200\" is kept as \"Storage\"",
+                             "03  \"Storage 20 K242\" is kept as \"Storage\""})
+        EXPECT_NE(told->text.find(part), std::string::npos) << told->text;
+    EXPECT_NE(told->text.find((prog.path() / "Library" / "user.hcl").string()), std::string::npos) << told->text;
+    EXPECT_EQ(told->text.find("01  "), std::string::npos) << told->text;
+}
 
 namespace {
 

@@ -107,11 +107,30 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
     EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 50);
     EXPECT_EQ(s.WaterSupplyNames[50][0], "P52"); // later blocks replace supply 50
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-    EXPECT_EQ(s.HeadCodeTable[1], "01 10.0 80.0000  0.500 old record");
+    // Kept as a project file keeps them, the reference cut said once.
+    EXPECT_EQ(s.HeadCodeTable[1], "01 10.0 80.0000  0.500 old rec");
     EXPECT_EQ(s.HeadCodeTable[2], "02 123456789012 34.5 old");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("01  \" old record\" is kept as \" old rec\""), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find((prog / "qorlast.txt").string()), std::string::npos);
     // The user's head-code library is made from the records.
     EXPECT_EQ(test::readFile(prog / "Library" / "user.hcl"),
-              "01 10.0 80.0000  0.500 old record\r\n02 123456789012 34.5 old\r\n");
+              "01 10.0 80.0000  0.500 old rec\r\n02 123456789012 34.5 old\r\n");
+}
+
+// A folder standing under the library's name is no library to make: the
+// start says nothing of it and the exit leaves it as it is.
+TEST_F(LastStateFixture, ALibraryThatIsAFolderIsLeftAloneAtStartAndExit) {
+    std::filesystem::create_directories(prog / "Library" / "user.hcl" / "kept");
+    test::writeFile(prog / "qorlast.txt", head() + "HEAD 01 15.0  80.00   0.50 STD1\r\n");
+    StartUpfrm(s);
+    ReadInQORLast(s);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+    EXPECT_TRUE(closedown(s, {}));
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    EXPECT_TRUE(std::filesystem::is_directory(prog / "Library" / "user.hcl" / "kept"));
 }
 
 TEST_F(LastStateFixture, MissingFileIsReportedAndDefaultsStand) {

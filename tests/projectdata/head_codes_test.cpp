@@ -84,6 +84,15 @@ TEST_F(HeadCodes, LoadAppendsRenumberedShortRecordsAndSkipsBlankLines) {
     EXPECT_EQ(rec(8), "08 20.0 115.00   0.35 LONGREF1");
     for (int k = 6; k <= 8; ++k) EXPECT_EQ(rec(k).size(), 30u);
     EXPECT_EQ(headCodeSelectionFields(rec(7), 6)[hcf::Orifice], "8.0");
+    // The references cut are told once, by code, with the file; the path
+    // after a reference that fits is no part of it.
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const std::string& told = ui.host.messages[0].text;
+    EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+    EXPECT_NE(told.find("07  \"SMALLORIFICE\" is kept as \"SMALLORI\""), std::string::npos) << told;
+    EXPECT_NE(told.find("08  \"LONGREF1234\" is kept as \"LONGREF1\""), std::string::npos) << told;
+    EXPECT_EQ(told.find("06  "), std::string::npos) << told;
+    EXPECT_NE(told.find(lib.string()), std::string::npos) << told;
 }
 
 TEST_F(HeadCodes, LoadPastFourHundredIsRefusedBeforeAnythingChanges) {

@@ -35,7 +35,7 @@ TEST_F(Replies, AMissingFileIsCreatedHoldingOnlyStartedAfresh) {
 }
 
 TEST_F(Replies, ShortAndBlankLinesAreSkippedAndKeysOfAnyCaseAreOffered) {
-    writeFile(repliesFile(), "Started afresh\r\n\r\nab\r\nproj=Site A\r\nXXXX=\r\nPIPE=NOT_A_FILE.PDT\r\nDens=12.50\nISSU=Issue 1");
+    writeFile(repliesFile(), "Started afresh\r\n\r\nab\r\nproj=Site A\r\nXXXX=\r\nPIPE=NOT_A_FILE.PDT\r\nDens=12.50\nISSU=Issue 1\r\n");
     ProjectDataForm f;
     openProjectData(s, f);
     EXPECT_EQ(s.IntVars[iv::RememberedReplyCount], 6);

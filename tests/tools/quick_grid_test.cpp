@@ -587,11 +587,11 @@ TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
 }
 
 TEST_F(QuickGridRun, TheChooserListsTheLibrary) {
-    const auto codes = quickGridHeadCodes(userLibraryPath(s));
+    const auto codes = quickGridHeadCodes(s, userLibraryPath(s));
     ASSERT_GE(codes.size(), 3u);
-    EXPECT_EQ(codes[1], "02 15.0  80.000 0.500 Std 15 K80");
+    EXPECT_EQ(codes[1], "02 15.0  80.000 0.500 Std K80");
     for (const auto& c : codes) EXPECT_LE(c.size(), 32u);
-    EXPECT_TRUE(quickGridHeadCodes((tmp / "none.hcl").string()).empty());
+    EXPECT_TRUE(quickGridHeadCodes(s, (tmp / "none.hcl").string()).empty());
 }
 
 } // namespace

@@ -302,8 +302,10 @@ void QORF18::Form_Load() {
     app(s_).setStatusText(1, "These are the current references stored in " + cp1252ToUtf8(path));
     const StoredRefsRead r = readStoredReferences(refs_, path);
     if (!r.ok) {
-        msgBox(s_, "The stored references file " + cp1252ToUtf8(path) + " could not be read.", MsgButtons::OK,
-               MsgIcon::Exclamation, "Resetting of list of stored references");
+        msgBox(s_,
+               "The stored references file " + cp1252ToUtf8(path) + " could not be read" +
+                   (r.fault.empty() ? std::string(".") : ": " + r.fault + ". It is left as it is."),
+               MsgButtons::OK, MsgIcon::Exclamation, "Resetting of list of stored references");
         Command1->setEnabled(false); // nothing read: OK must not empty the file
         Command2->setEnabled(false);
     }

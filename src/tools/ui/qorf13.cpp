@@ -152,7 +152,7 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 void QORF13::Form_Load() {
     adjustSize();
     CenterScreen(s_, this);
-    for (const std::string& item : quickGridHeadCodes(userLibraryPath(s_))) Combo1->addItem(qtFromCp1252(item));
+    for (const std::string& item : quickGridHeadCodes(s_, userLibraryPath(s_))) Combo1->addItem(qtFromCp1252(item));
     const QuickGridForm f = rememberedQuickGridForm(s_);
     for (int i = 0; i < qg::Count; ++i) {
         tq[std::size_t(i)]->setText(qtFromCp1252(f.boxes[std::size_t(i)]));

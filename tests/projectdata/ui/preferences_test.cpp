@@ -129,5 +129,31 @@ TEST_F(Prefs, StoredReferencesViewer) {
     EXPECT_NE(services.status[1].find("4 lines now stored in "), std::string::npos);
 }
 
+// A qorjobs.dat cut inside its last line, or holding binary data, is named
+// with its fault; the viewer shows nothing of it and OK cannot write it back.
+TEST_F(Prefs, StoredReferencesViewerNamesADamagedFileAndLeavesIt) {
+    const std::string whole = "Started afresh\r\nPROJ=Alpha\r\nISSU=Issue 1 : 14/03/2024\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"cut short", whole.substr(0, whole.size() - 6), "ends inside its line 3"},
+        {"binary data", whole + std::string("PROJ=\0\r\n", 8), "holds binary data in its line 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(repliesFile(), c.bytes);
+        ui.host.clear();
+        QORF18 w(s);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find(repliesFile().string()), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find(c.told), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(w.Text1->toPlainText(), "");
+        EXPECT_FALSE(w.Command1->isEnabled());
+        EXPECT_TRUE(readFile(repliesFile()) == c.bytes);
+    }
+}
+
 } // namespace
 } // namespace qor::test

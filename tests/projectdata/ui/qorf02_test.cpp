@@ -287,6 +287,72 @@ TEST_F(Qorf02, TypedTextIsNotCompletedFromTheRememberedReplies) {
     EXPECT_EQ(line(hl::AreaReference), "Area");
 }
 
+// A qorjobs.dat that is no whole list of replies (cut short, binary data, or
+// far larger than any list) is named with its fault as the window opens:
+// the Design area tab offers nothing of it, and Apply leaves it as it is.
+TEST_F(Qorf02, ADamagedRepliesFileIsNamedOffersNothingAndIsLeftAsItIs) {
+    project4();
+    titled();
+    const std::string whole = "Started afresh\r\nPROJ=Riverside Warehouse\r\nISSU=Issue 1 : 14/03/2024\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"short of its last 6 bytes", whole.substr(0, whole.size() - 6), "ends inside its line 3"},
+        {"binary data", whole + std::string("PROJ=\0\0\r\n", 9), "holds binary data in its line 4"},
+        {"over 16 MB", whole + std::string(16u << 20, 'x') + "\r\n", "is larger than 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(repliesFile(), c.bytes);
+        ui.host.clear();
+        open();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_NE(text.find(repliesFile().string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_NE(text.find("is not used"), std::string::npos) << text;
+        w->SSTab1->setCurrentIndex(QORF02::TabDesign);
+        QComboBox* issue = w->pcombo[pf::Issue];
+        for (int i = 0; i < issue->count(); ++i)
+            EXPECT_NE(issue->itemText(i).left(7), "Issue 1") << issue->itemText(i).toStdString();
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        EXPECT_EQ(ui.host.messages.size(), 1u) << ui.host.messages.back().text;
+        EXPECT_TRUE(readFile(repliesFile()) == c.bytes);
+    }
+}
+
+// A remembered welded-elbows size, density or area that holds no number a
+// field can take is named with its file and key as the window opens; Apply
+// then goes on with the fields' own values and writes the file without it.
+TEST_F(Qorf02, ARememberedNumberThatIsNoNumberIsNamedAndApplyGoesOn) {
+    project4();
+    titled();
+    const std::string digits(1u << 20, '9');
+    for (const char* key : {"WELD", "DENS", "AMAO"})
+        for (const std::string& value : {std::string("1e999"), std::string("-1e999"), std::string("NaN"), digits}) {
+            SCOPED_TRACE(std::string(key) + "=" + value.substr(0, 8));
+            writeFile(repliesFile(), "Started afresh\r\nDENS=5.00\r\n" + std::string(key) + "=" + value + "\r\n");
+            ui.host.clear();
+            open();
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            const std::string& text = ui.host.messages[0].text;
+            EXPECT_NE(text.find(repliesFile().string()), std::string::npos) << text;
+            EXPECT_NE(text.find("line 3: " + std::string(key) + "=" + value.substr(0, 5)), std::string::npos) << text;
+            w->cmdApply->click();
+            ASSERT_TRUE(w->applied());
+            for (std::size_t m = 1; m < ui.host.messages.size(); ++m) ADD_FAILURE() << ui.host.messages[m].text;
+            EXPECT_EQ(line(hl::WeldedElbowsFrom), "65");
+            EXPECT_EQ(line(hl::DesignDensity), "5.00");
+            EXPECT_EQ(line(hl::DesignArea), "216");
+            const std::string kept = readFile(repliesFile());
+            EXPECT_EQ(kept.find(std::string(key) + "=" + value), std::string::npos);
+            EXPECT_EQ(kept.rfind("Started afresh\r\nDENS=5.00\r\n", 0), 0u);
+        }
+}
+
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {
     project4();
     const auto before = s.ProjectLines;

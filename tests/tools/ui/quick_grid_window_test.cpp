@@ -77,12 +77,37 @@ TEST_F(QuickGridWindow, ShowsTheRememberedInputsAndTheLibrary) {
     EXPECT_FALSE(w.Option3->isChecked());
     EXPECT_TRUE(w.Option4->isChecked());
     ASSERT_GE(w.Combo1->count(), 3);
-    EXPECT_EQ(w.Combo1->currentText(), "02 15.0  80.000 0.500 Std 15 K80");
+    EXPECT_EQ(w.Combo1->currentText(), "02 15.0  80.000 0.500 Std K80");
     EXPECT_EQ(w.Command3->text(), "&Print this screen");
 
     s.sd[QuickGridHeadCode] = "";
     QORF13 empty(s);
     EXPECT_EQ(empty.Combo1->currentIndex(), -1);
+}
+
+// A library that is no whole text file lists no code: the window names the
+// file and what is wrong with it, as File > New does.
+TEST_F(QuickGridWindow, ALibraryCutOffOrNotTextIsNamedAndListsNothing) {
+    const fs::path library = tmp / "prog" / "Library" / "user.hcl";
+    const std::string whole = readFile(library);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"cut inside its last line", whole.substr(0, whole.size() - 10), "ends inside its line 7"},
+        {"binary data", whole + std::string("\x01\x02\r\n", 4), "holds binary data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(library, c.bytes);
+        ui.host.clear();
+        QORF13 w(s);
+        EXPECT_EQ(w.Combo1->count(), 0);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find("user.hcl"), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find(c.told), std::string::npos) << ui.host.messages[0].text;
+    }
 }
 
 TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
@@ -155,7 +180,7 @@ TEST_F(QuickGridWindow, OkWaitsForAHeadCodeToBeChosen) {
     w.Combo1->setFocus();
     QTest::keyClick(w.Combo1, Qt::Key_Down);
     QTest::keyClick(w.Combo1, Qt::Key_Down);
-    ASSERT_EQ(w.Combo1->currentText(), "02 15.0  80.000 0.500 Std 15 K80");
+    ASSERT_EQ(w.Combo1->currentText(), "02 15.0  80.000 0.500 Std K80");
     ui.host.clear();
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);

@@ -1,0 +1,50 @@
+// The text form of a head-code record: where the path of the project that
+// stored it stands, and what a project keeps of a library's record.
+#include <gtest/gtest.h>
+
+#include "core/head_code_record.h"
+
+namespace qor::test {
+namespace {
+
+// The path starts in its column behind a short record, a full one and one
+// already stamped, for codes below and from 100 on; the owner reads it back.
+TEST(HeadCodeRecord, ThePathStampStandsInItsColumn) {
+    struct Case {
+        int code;
+        std::string record;
+    };
+    const Case cases[] = {
+        {1, "01 15.0  80.00   0.50 STD1"},
+        {7, "07 15.0  80.00   0.50 ABCDEFGHIJ"},
+        {12, "12 15.0  80.00   0.50 STD1        /jobs/old.QOR"},
+        {100, "100 15.0  80.00   0.50 STD1"},
+        {400, "400 15.0  80.00   0.50 ABCDEFGHIJ  /jobs/old.QOR"},
+    };
+    for (const Case& c : cases) {
+        const std::string stamped = headCodeStamped(c.record, c.code, "/jobs/new.QOR");
+        EXPECT_EQ(stamped.find("/jobs/new.QOR"), std::size_t(headCodePathColumn(c.code) - 1)) << stamped;
+        EXPECT_EQ(stamped.substr(0, 22), c.record.substr(0, 22)) << stamped;
+        EXPECT_EQ(headCodeOwner(stamped, c.code), "/jobs/new.QOR");
+    }
+    EXPECT_EQ(headCodeOwner("01 15.0  80.00   0.50 STD1", 1), "");
+}
+
+// A library's record is kept as a project file keeps it; a reference that
+// loses characters is noted with the code, as it was and as it is kept.
+TEST(HeadCodeRecord, AReferenceLongerThanTheFileKeepsIsCutAndNoted) {
+    HeadCodeReferenceCuts cuts;
+    EXPECT_EQ(cuts.keep("03 20.0 115.000 0.350 Std K115", 3), "03 20.0 115.000 0.350 Std K115");
+    EXPECT_EQ(cuts.keep("01 15.0  80.00   0.50 STD1        /jobs/a.QOR", 1), "01 15.0  80.00   0.50 STD1    ");
+    EXPECT_FALSE(cuts.any());
+    EXPECT_EQ(cuts.keep("05 20.0 200.000 0.500 Storage 20 K200", 5), "05 20.0 200.000 0.500 Storage ");
+    EXPECT_EQ(cuts.keep("100 20.0 242.000 0.500 Std 20 K242", 100), "100 20.0 242.000 0.500 Std 20 ");
+    ASSERT_TRUE(cuts.any());
+    const std::string m = cuts.message("/lib/user.hcl");
+    EXPECT_NE(m.find("05  \"Storage 20 K200\" is kept as \"Storage\""), std::string::npos) << m;
+    EXPECT_NE(m.find("100  \"Std 20 K242\" is kept as \"Std 20\""), std::string::npos) << m;
+    EXPECT_NE(m.find("/lib/user.hcl"), std::string::npos) << m;
+}
+
+} // namespace
+} // namespace qor::test
