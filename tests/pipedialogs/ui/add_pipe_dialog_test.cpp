@@ -20,6 +20,7 @@
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
+#include "support/ui/clicks.h"
 
 namespace qor::test {
 namespace {
@@ -160,6 +161,26 @@ TEST_F(AddPipeDialog, ChoosingATypeReplacesTheSize) {
     f.ec_LostFocus(ec::Size);
     EXPECT_EQ(f.ec[ec::Size]->currentText(), "32");
     EXPECT_EQ(textColour(f.ec[ec::Size]), QColor(255, 0, 0));
+}
+
+// A size the pipe type does not have, typed and left: the message names in
+// its text both the size typed and the size taken, which the box then shows.
+TEST_F(AddPipeDialog, ASizeTheTypeHasNotNamesTheSizeTakenInItsText) {
+    frmAddPipe f(p.s());
+    openActive(f);
+    QComboBox* size = f.ec[ec::Size];
+    clickAt(size, 10);
+    ASSERT_EQ(focused(), size);
+    QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size, "6");
+    p.ui.host.clear();
+    tab();
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    const std::string taken = size->currentText().toStdString();
+    ASSERT_NE(taken, "6");
+    EXPECT_EQ(p.ui.host.messages[0].title, "Nearest applicable size of " + taken + " mm will be used");
+    EXPECT_EQ(p.ui.host.messages[0].text, " 6 mm pipe is not available for selected pipe type\r\n"
+                                          "The nearest size of this pipe type, " + taken + " mm, will be used");
 }
 
 // Names from the pipe data file are Windows-1252 bytes: shown as such and
