@@ -369,6 +369,57 @@ TEST_F(AddPipeDialog, TheHeadFieldsFollowAHeadCodeClickedInItsList) {
     headOpen(true);
 }
 
+// A box that the dialog fills as the focus comes to it (the area as the
+// head code is left, the slope as the direction is left) and a box that
+// takes the focus with its text selected: wherever the click into it lands,
+// what is typed replaces the text.
+TEST_F(AddPipeDialog, WhatIsTypedIntoAClickedBoxReplacesItsText) {
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void(frmAddPipe&)> before; // the box left for it
+        std::function<QWidget*(frmAddPipe&)> box;
+        const char* filled; // the text as the click lands
+    };
+    const Case cases[] = {
+        {"area, after a head code", page::Head,
+         [](frmAddPipe& f) {
+             ASSERT_EQ(focused(), f.ec[ec::HeadCode]);
+             QTest::keyClick(f.ec[ec::HeadCode], Qt::Key_Down);
+         },
+         [](frmAddPipe& f) -> QWidget* { return f.ec[ec::HeadArea]; }, "0.000"},
+        {"slope, after a direction", page::PipeData, [](frmAddPipe& f) { clickAt(f.ec[ec::Direction], 10); },
+         [](frmAddPipe& f) -> QWidget* { return f.ec[ec::Slope]; }, nullptr},
+        {"length", page::PipeData,
+         [](frmAddPipe& f) {
+             f.et[et::Length]->setText("3.000");
+             clickAt(f.ec[ec::Size], 10);
+         },
+         [](frmAddPipe& f) -> QWidget* { return f.et[et::Length]; }, nullptr},
+        {"hydrant flow", page::Head, [](frmAddPipe& f) { clickAt(f.et[et::DeviceFlow], 10); },
+         [](frmAddPipe& f) -> QWidget* { return f.et[et::HydrantFlow]; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        frmAddPipe probe(p.s());
+        for (int x : landingPoints(c.box(probe))) {
+            SCOPED_TRACE(std::string(c.what) + " at x " + std::to_string(x));
+            p.s().IntVars[iv::SelectedPipe] = 1;
+            frmAddPipe f(p.s());
+            openActive(f);
+            if (c.page != f.SSTab1->currentIndex()) clickTab(f.SSTab1, c.page);
+            c.before(f);
+            QWidget* box = c.box(f);
+            clickAt(box, x);
+            ASSERT_EQ(focused(), box);
+            if (c.filled) EXPECT_EQ(boxText(box), c.filled);
+            QTest::keyClicks(focused(), "9");
+            EXPECT_EQ(boxText(box), "9");
+            tab();
+            EXPECT_DOUBLE_EQ(boxText(box).toDouble(), 9) << boxText(box).toStdString();
+        }
+    }
+}
+
 // The +AB pressure may be typed before its +AF flow: it is kept, and stays
 // once the flow is given; a flow given below 1 still rules it out.
 TEST_F(AddPipeDialog, APressureTypedBeforeItsFlowIsKept) {
