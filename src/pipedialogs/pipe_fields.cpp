@@ -398,7 +398,10 @@ int nearestSize(const Session& s, int type, int size) {
 }
 
 MessageRequest nearestSizeMessage(int size, int nearest) {
-    return box(" " + plainInt(size) + " mm pipe is not available for selected pipe type",
+    // The title alone names the size taken, and not every desktop shows a
+    // message's title in full: the text names it too.
+    return box(" " + plainInt(size) + " mm pipe is not available for selected pipe type" + CRLF +
+                   "The nearest size of this pipe type, " + plainInt(nearest) + " mm, will be used",
                "Nearest applicable size of " + plainInt(nearest) + " mm will be used", MsgIcon::Information);
 }
 

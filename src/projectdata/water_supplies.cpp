@@ -67,11 +67,31 @@ int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected) {
     return row;
 }
 
-void saveSupply(Session& s, ProjectDataForm& f) {
+int supplyCurveGap(const ProjectDataForm& f) {
+    auto flow = [&](int point) { return keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(2 * (point - 1))]); };
+    int lastUsed = 1;
+    for (int k = 2; k <= SupplyPointBoxes / 2; ++k)
+        if (flow(k) > 0) lastUsed = k;
+    for (int k = 2; k < lastUsed; ++k)
+        if (flow(k) <= 0) return k;
+    return 0;
+}
+
+bool saveSupply(Session& s, ProjectDataForm& f) {
     auto& iv = s.IntVars;
+    if (iv[iv::SupplyAddMode] == 1 || iv[iv::SupplyEditMode] == 1) {
+        if (const int gap = supplyCurveGap(f)) {
+            const std::string point = std::to_string(gap);
+            msgBox(s, "Point " + point + " has no flow, but a point after it has one: the calculation would end the curve at point " +
+                       std::to_string(gap - 1) + " and leave out the points after it." + s.NewLine +
+                       "Enter the flow of point " + point + ", or move the points after it up. The supply has not been saved.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Flows must be in ascending order");
+            return false;
+        }
+    }
     if (iv[iv::SupplyAddMode] == 1) {
         iv[iv::SupplyAddMode] = 0;
-        if (supplyCount(s) >= MaxWaterSupplies) return; // Add refuses a full table
+        if (supplyCount(s) >= MaxWaterSupplies) return true; // Add refuses a full table
         const int row = supplyCount(s) + 1;
         iv[iv::WaterSupplyCount] = row;
         s.ProjectLines[hl::WaterSupply] = f.supplyName;
@@ -94,6 +114,7 @@ void saveSupply(Session& s, ProjectDataForm& f) {
             showSupply(s, f, row);
         }
     }
+    return true;
 }
 
 std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* nameMissing) {

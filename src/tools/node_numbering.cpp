@@ -37,8 +37,12 @@ NodeRenumber renumberNode(Session& s, int oldNode, int newNode, const std::funct
     if (newNode < NodeMin || newNode > NodeMax || newNode == oldNode) return NodeRenumber::Unchanged;
     for (int p = 1; p <= pipeCount(s); ++p) {
         if (startNode(s, p) == newNode || endNode(s, p) == newNode) {
+            // The dialog closes after this message: it tells what happened
+            // rather than asking for a number there is no box left to take.
             msgBox(s, "Node number " + Trim(numText(static_cast<long long>(newNode))) + " is already taken" + s.NewLine +
-                       "Please enter a number in the range of 1 to 9999 that no pipe uses",
+                       "Node " + Trim(numText(static_cast<long long>(oldNode))) +
+                       " has not been renumbered. Renumber it again with a number in the range of 1 to 9999 that no "
+                       "pipe uses",
                    MsgButtons::OK, MsgIcon::Information, "Error - Renumber Node ");
             return NodeRenumber::Taken;
         }

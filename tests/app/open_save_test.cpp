@@ -773,6 +773,34 @@ TEST_F(OpenSave, QuickGridOpensItsProjectAsAChosenFileOpens) {
     closeStartNode();
 }
 
+// File > New, its project data applied, waits for its first pipe. Save As
+// writes it, the first time and again under another name (which reads the
+// new file back), and each time the project still waits for its first pipe.
+TEST_F(OpenSave, SaveAsOfANewProjectLeavesItWaitingForItsFirstPipe) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                  ASSERT_EQ(m.objectName(), "QORF02");
+                  m.findChild<QPushButton*>("cmdApply")->click();
+              }});
+    QApplication::processEvents();
+    ASSERT_EQ(windowsShown("frmStartNode"), 1);
+    ASSERT_EQ(s.IntVars[iv::CommandMode], 1);
+
+    for (const char* name : {"Fresh.QOR", "Fresh2.QOR"}) {
+        SCOPED_TRACE(name);
+        answering([&] { w().click("Fsave"); }, {typed(name)});
+        QApplication::processEvents();
+        for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / name).string());
+        EXPECT_TRUE(fs::exists(jobs / name));
+        EXPECT_EQ(windowsShown("frmStartNode"), 1) << "the first pipe is still awaited";
+        EXPECT_EQ(s.IntVars[iv::PipeCount], 0);
+    }
+    closeStartNode();
+}
+
 // Save As reads the new file back by the road of every opened file: the
 // project is then what the file holds, also a new project whose project
 // data window was cancelled; the project folder and the recent files stay.

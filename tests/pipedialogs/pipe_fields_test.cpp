@@ -186,7 +186,7 @@ TEST(PipeSizes, NearestOfferedSize) {
     EXPECT_EQ(nearestSize(s, 2, 1000), 50);
     const MessageRequest m = nearestSizeMessage(41, 50);
     EXPECT_EQ(m.title, "Nearest applicable size of 50 mm will be used");
-    EXPECT_EQ(m.text, " 41 mm pipe is not available for selected pipe type");
+    EXPECT_EQ(m.text, " 41 mm pipe is not available for selected pipe type\r\nThe nearest size of this pipe type, 50 mm, will be used");
     EXPECT_EQ(pipeTypeOf(s, "CPVC"), 2);
     EXPECT_EQ(pipeTypeOf(s, "cpvc"), 1);
 
@@ -228,7 +228,8 @@ TEST(PipeSizes, ChoosingATypeKeepsOrReplacesTheSize) {
             EXPECT_EQ(p.ui.host.messages[0].title,
                       "Nearest applicable size of" + numText(static_cast<long long>(c.sizeAfter)) + " mm will be used");
             EXPECT_EQ(p.ui.host.messages[0].text,
-                      numText(static_cast<long long>(c.size)) + " mm pipe is not available for selected pipe type");
+                      numText(static_cast<long long>(c.size)) + " mm pipe is not available for selected pipe type\r\n" +
+                          "The nearest size of this pipe type," + numText(static_cast<long long>(c.sizeAfter)) + " mm, will be used");
         }
     }
 }

@@ -153,6 +153,14 @@ void frmCalcSummary::cmdClip_Click() {
 }
 
 void frmCalcSummary::cmdCopyToCSV_Click() {
+    // Before a calculation, or after a change since the last one, the duty
+    // is no result of this project: none is logged.
+    if (s_.IntVars[iv::CalcState] != 3) {
+        msgBox(s_, "This project has not been calculated since it was opened or last changed, so there is no result to "
+                   "log. Calculate it first, then log its result.",
+               MsgButtons::OK, MsgIcon::Information, "Copy to CSV file");
+        return;
+    }
     // A project that was never saved has no folder: its log would land in
     // whatever the current folder is, under the bare name "CSV".
     if (projectUntitled(s_)) {

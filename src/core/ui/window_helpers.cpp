@@ -1,6 +1,7 @@
 #include "core/ui/window_helpers.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -253,6 +254,52 @@ void resizeFrameTo(QWidget* w, QSize outer) {
 
 namespace {
 
+// Watches the widget that takes the focus (the combo box itself for an
+// editable one, whose line edit hands the focus on to it) and the line edit
+// that takes the click.
+class EntrySelection : public QObject {
+public:
+    EntrySelection(QWidget* focused, QLineEdit* edit) : QObject(edit), focused_(focused), edit_(edit) {
+        setObjectName("qor_select_on_entry");
+        focused->installEventFilter(this);
+        if (edit != focused) edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched == focused_) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                // Back from its own list or menu the box keeps what it had.
+                if (reason == Qt::PopupFocusReason) break;
+                edit_->selectAll();
+                clicked_ = reason == Qt::MouseFocusReason;
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == focused_) clicked_ = false;
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched != edit_) clicked_ = false; // the combo box's arrow: its list
+            break;
+        case QEvent::MouseButtonRelease:
+            if (clicked_) {
+                clicked_ = false;
+                if (watched == edit_ && !edit_->hasSelectedText()) edit_->selectAll();
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* focused_;
+    QLineEdit* edit_;
+    bool clicked_ = false; // the focus came with a click not yet ended
+};
+
 void colour(QLineEdit* box, int text) {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, paletteColour(15));
@@ -262,8 +309,17 @@ void colour(QLineEdit* box, int text) {
 
 } // namespace
 
+void selectOnEntry(QLineEdit* box) {
+    if (box) new EntrySelection(box, box);
+}
+
+void selectOnEntry(QComboBox* box) {
+    if (box && box->lineEdit()) new EntrySelection(box, box->lineEdit());
+}
+
 void NumberBoxBehaviour::attach(QLineEdit* box) {
     box->installEventFilter(this);
+    selectOnEntry(box);
     colour(box, 0);
 }
 
@@ -271,10 +327,7 @@ bool NumberBoxBehaviour::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
-        colour(box, 1);
-        box->selectAll();
-        break;
+    case QEvent::FocusIn: colour(box, 1); break;
     case QEvent::FocusOut: colour(box, 0); break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -60,8 +60,17 @@ void resizeFrameTo(QWidget* w, QSize outer);
 // and add it to the list on Enter; neither happens here.
 void makeTypable(QComboBox* box);
 
+// A box whose whole text is selected each time it takes the focus, so that
+// what is typed replaces it: also when the focus comes with a click, whose
+// press puts the caret where it lands once the box has the focus. The text
+// is selected again as that click ends, unless the press dragged out a
+// selection of its own. An editable combo box is given as itself.
+void selectOnEntry(QLineEdit* box);
+void selectOnEntry(QComboBox* box);
+
 // The `ot` boxes: blue text on white with the whole text selected while the
-// box has the focus, black on white otherwise; a typed comma enters a point.
+// box has the focus (selectOnEntry), black on white otherwise; a typed comma
+// enters a point.
 class NumberBoxBehaviour : public QObject {
     Q_OBJECT
 public:

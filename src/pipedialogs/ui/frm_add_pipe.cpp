@@ -92,6 +92,7 @@ void frmAddPipe::build() {
         if (*f.toolTip) et[std::size_t(i)]->setToolTip(f.toolTip);
         et[std::size_t(i)]->setFixedWidth(90);
         et[std::size_t(i)]->installEventFilter(this);
+        winhelp::selectOnEntry(et[std::size_t(i)]);
     }
     for (int i = 0; i < ec::Count; ++i) {
         auto* c = new PipeComboBox(this);
@@ -107,6 +108,10 @@ void frmAddPipe::build() {
             if (!loading_) ec_Click(i);
         });
     }
+    // Leaving the direction rewrites the slope, and leaving the head code
+    // fills the area, as the focus goes on to them.
+    winhelp::selectOnEntry(ec[ec::Slope]);
+    winhelp::selectOnEntry(ec[ec::HeadArea]);
     ec[ec::Size]->setMinimumWidth(70);
     ec[ec::Direction]->setMinimumWidth(190);
     ec[ec::Slope]->setMinimumWidth(70);
@@ -389,7 +394,6 @@ int frmAddPipe::et_KeyPress(int index, int keyAscii) { return filterFieldKey(ind
 void frmAddPipe::et_GotFocus(int index) {
     QLineEdit* e = et[std::size_t(index)];
     setColours(e, White, DarkBlue);
-    e->selectAll();
     if (index == et::EndNode) Label22->clear();
 }
 

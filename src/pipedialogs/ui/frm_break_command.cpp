@@ -84,6 +84,7 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
         e->setFixedWidth(110);
         e->installEventFilter(this);
     }
+    winhelp::selectOnEntry(tb[breaktb::NewNode]);
     cmdThirdPipeLength = button("cmdThirdPipeLength", "1/3");
     cmdhalfPipeLength = button("cmdhalfPipeLength", "1/2");
     cmbTwoThridsPipeLength = button("cmbTwoThridsPipeLength", "2/3");
@@ -176,7 +177,6 @@ int frmBreakCommand::tb_KeyPress(int, int keyAscii) { return filterBreakNodeKey(
 
 void frmBreakCommand::tb_GotFocus(int index) {
     setColours(tb[std::size_t(index)], QColor(255, 255, 255), QColor(0, 0, 128));
-    tb[std::size_t(index)]->selectAll();
 }
 
 void frmBreakCommand::tb_LostFocus(int index) {

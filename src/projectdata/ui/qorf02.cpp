@@ -725,11 +725,17 @@ void QORF02::cmbPumpEdit_Click() {
 }
 
 void QORF02::cmbPumpSave_Click() {
+    bool refused = false;
     trapStep(s_, "QORF02", "Command7_Click", 1, [&] {
         for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
         form_.supplyName = cp1252FromQt(wtext[wt::SupplyName]->text());
         form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
-        saveSupply(s_, form_);
+        if (!saveSupply(s_, form_)) {
+            // The entry goes on at the flow that is missing.
+            refused = true;
+            if (const int gap = supplyCurveGap(form_)) wtext[std::size_t(wt::FirstPoint + 2 * (gap - 1))]->setFocus();
+            return;
+        }
         const bool was = loading_;
         loading_ = true;
         lstPumpList->clear();
@@ -738,6 +744,7 @@ void QORF02::cmbPumpSave_Click() {
         loading_ = was;
         showSupplyBoxes();
     });
+    if (refused) return;
     setSupplyEntry(false);
     cmbPumpEdit->setEnabled(form_.supplyEditEnabled);
 }

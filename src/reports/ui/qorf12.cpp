@@ -106,6 +106,7 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
     connect(cmbCancel, &QPushButton::clicked, this, &QORF12::cmbCancel_Click);
     ComPrinters->installEventFilter(this);
     txtComment->installEventFilter(this);
+    winhelp::selectOnEntry(txtComment);
     Form_Load();
 }
 
@@ -212,7 +213,6 @@ void QORF12::cmbCancel_Click() { reject(); }
 
 void QORF12::txtComment_GotFocus() {
     txtComment->setStyleSheet("background: white; color: blue;");
-    txtComment->selectAll();
 }
 
 void QORF12::txtComment_LostFocus() { txtComment->setStyleSheet("background: white; color: black;"); }

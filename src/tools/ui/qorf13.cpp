@@ -50,6 +50,7 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         b->setObjectName(QString("tq(%1)").arg(i));
         b->setFont(fixed);
         b->installEventFilter(this);
+        winhelp::selectOnEntry(b);
         if (i != qg::ProjectName) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
         tq[std::size_t(i)] = b;
     }
@@ -179,7 +180,6 @@ void QORF13::colour(int index, bool focused) {
 
 void QORF13::tq_GotFocus(int index) {
     colour(index, true);
-    tq[std::size_t(index)]->selectAll();
 }
 
 void QORF13::tq_LostFocus(int index) {

@@ -31,6 +31,7 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         b->setObjectName(QString("tb(%1)").arg(i));
         b->setFont(fixed);
         b->installEventFilter(this);
+        winhelp::selectOnEntry(b);
         tb[std::size_t(i)] = b;
     }
     for (int i = 0; i < glist::Count; ++i) {
@@ -229,7 +230,6 @@ void QORF19::colour(int index, bool focused) {
 
 void QORF19::tb_GotFocus(int index) {
     colour(index, true);
-    tb[std::size_t(index)]->selectAll();
 }
 
 void QORF19::tb_LostFocus(int index) {

@@ -2,6 +2,7 @@
 // checker: the head distances and information text, the clamps of the three
 // criteria and the minimum size, the per-metre limit of criterion 3, the
 // removal of every pipe size, and Cancel during a run.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "checker/pipe_line.h"
 #include "core/last_state.h"
 #include "projectfiles/undo_store.h"
+#include "support/ui/clicks.h"
 
 namespace qor::test {
 namespace {
@@ -199,6 +201,29 @@ TEST(CalcwinSizing, ATypedCommaEntersAPoint) {
     EXPECT_EQ(dialog.ot[sizebox::MaxLossPerMetre]->text(), "0.5");
     click(dialog.cmdOK);
     EXPECT_FLOAT_EQ(float(s.FloatVars[fv::SizingMaxLossPerMetre]), 1.0f);
+}
+
+// A box takes the focus with its value selected: wherever the click into it
+// lands, the value typed replaces the one shown.
+TEST(CalcwinSizing, AValueTypedIntoAClickedBoxReplacesTheOneShown) {
+    SizingProject pr;
+    Session& s = pr.s();
+    s.IntVars[iv::SizingCriterion] = 2;
+    frmCalcAutoSize dialog(s);
+    dialog.Form_Load();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* box = dialog.ot[sizebox::MaxLossPerMetre];
+    for (int x : landingPoints(box)) {
+        SCOPED_TRACE(x);
+        box->clearFocus();
+        box->setText("0.125");
+        clickAt(box, x);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, "9");
+        EXPECT_EQ(box->text(), "9");
+    }
 }
 
 TEST(CalcwinSizing, CriterionThreeSharesTheLossOverThePathToTheFurthestHead) {

@@ -308,6 +308,40 @@ TEST(CalcwinSummary, TheNextLineFollowsWhateverEndsTheLastOneWithoutABlankRow) {
     }
 }
 
+// Reports > Calculations summary on a project not calculated since it was
+// read or changed: Log to CSV is offered, but there is no duty to log. It
+// appends nothing and says why; once calculated, it appends the duty.
+TEST(CalcwinSummary, NoResultIsLoggedBeforeACalculation) {
+    const std::string line = "REF001,       95.3,         2.500,        Issued for tender\r\n";
+    for (int state : {1, 2, 3}) {
+        SCOPED_TRACE(state);
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        ScopedLocale pinned{QLocale(QLocale::English, QLocale::UnitedKingdom)};
+        CalcWinApp app;
+        TempDir dir;
+        auto s = summarySession(state, 2);
+        ui.attach(*s);
+        app.attach(*s);
+        s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
+        frmCalcSummary w(*s);
+        w.Form_Load();
+        w.show();
+        ASSERT_FALSE(w.cmdCopyToCSV->isHidden());
+        click(w.cmdCopyToCSV);
+        if (state == 3) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            EXPECT_EQ(readFile(dir / "JOB1.CSV"), line);
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Copy to CSV file");
+        EXPECT_NE(ui.host.messages[0].text.find("has not been calculated"), std::string::npos)
+            << ui.host.messages[0].text;
+        EXPECT_FALSE(std::filesystem::exists(dir / "JOB1.CSV")) << "nothing appended";
+    }
+}
+
 TEST(CalcwinSummary, AnUntitledProjectHasNoResultsLog) {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;

@@ -42,6 +42,11 @@ TEST(WindowCentring, ShowsCentredAtItsFinalSize) {
     };
     const Centre helper = [](QWidget* w) { winhelp::centre(w); };
     const Centre centreScreen = [&s](QWidget* w) { CenterScreen(s, w); };
+    const Centre fitted = [](QWidget* w) { winhelp::centreFitted(w); };
+    const Centre fittedFromLarger = [](QWidget* w) {
+        w->resize(freeArea().size() + QSize(200, 100));
+        winhelp::centreFitted(w);
+    };
     auto fillList = [](LaidOutDialog& t) {
         for (int i = 0; i < 5; ++i) t.list->addItem(QString(60, QChar('W')));
     };
@@ -55,6 +60,9 @@ TEST(WindowCentring, ShowsCentredAtItsFinalSize) {
         {"entries added after centring", helper, fillList},
         {"grown after centring", helper, growTaller},
         {"through CenterScreen, grown after", centreScreen, growTaller},
+        {"centred and fitted", fitted, {}},
+        {"centred and fitted, grown after", fitted, growTaller},
+        {"centred and fitted from larger than the screen", fittedFromLarger, {}},
     };
     const QRect free = freeArea();
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
+#include "support/ui/clicks.h"
 
 namespace qor::test {
 namespace {
@@ -160,6 +161,26 @@ TEST_F(AddPipeDialog, ChoosingATypeReplacesTheSize) {
     f.ec_LostFocus(ec::Size);
     EXPECT_EQ(f.ec[ec::Size]->currentText(), "32");
     EXPECT_EQ(textColour(f.ec[ec::Size]), QColor(255, 0, 0));
+}
+
+// A size the pipe type does not have, typed and left: the message names in
+// its text both the size typed and the size taken, which the box then shows.
+TEST_F(AddPipeDialog, ASizeTheTypeHasNotNamesTheSizeTakenInItsText) {
+    frmAddPipe f(p.s());
+    openActive(f);
+    QComboBox* size = f.ec[ec::Size];
+    clickAt(size, 10);
+    ASSERT_EQ(focused(), size);
+    QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size, "6");
+    p.ui.host.clear();
+    tab();
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    const std::string taken = size->currentText().toStdString();
+    ASSERT_NE(taken, "6");
+    EXPECT_EQ(p.ui.host.messages[0].title, "Nearest applicable size of " + taken + " mm will be used");
+    EXPECT_EQ(p.ui.host.messages[0].text, " 6 mm pipe is not available for selected pipe type\r\n"
+                                          "The nearest size of this pipe type, " + taken + " mm, will be used");
 }
 
 // Names from the pipe data file are Windows-1252 bytes: shown as such and
@@ -346,6 +367,57 @@ TEST_F(AddPipeDialog, TheHeadFieldsFollowAHeadCodeClickedInItsList) {
     headOpen(false);
     code->setCurrentIndex(3);
     headOpen(true);
+}
+
+// A box that the dialog fills as the focus comes to it (the area as the
+// head code is left, the slope as the direction is left) and a box that
+// takes the focus with its text selected: wherever the click into it lands,
+// what is typed replaces the text.
+TEST_F(AddPipeDialog, WhatIsTypedIntoAClickedBoxReplacesItsText) {
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void(frmAddPipe&)> before; // the box left for it
+        std::function<QWidget*(frmAddPipe&)> box;
+        const char* filled; // the text as the click lands
+    };
+    const Case cases[] = {
+        {"area, after a head code", page::Head,
+         [](frmAddPipe& f) {
+             ASSERT_EQ(focused(), f.ec[ec::HeadCode]);
+             QTest::keyClick(f.ec[ec::HeadCode], Qt::Key_Down);
+         },
+         [](frmAddPipe& f) -> QWidget* { return f.ec[ec::HeadArea]; }, "0.000"},
+        {"slope, after a direction", page::PipeData, [](frmAddPipe& f) { clickAt(f.ec[ec::Direction], 10); },
+         [](frmAddPipe& f) -> QWidget* { return f.ec[ec::Slope]; }, nullptr},
+        {"length", page::PipeData,
+         [](frmAddPipe& f) {
+             f.et[et::Length]->setText("3.000");
+             clickAt(f.ec[ec::Size], 10);
+         },
+         [](frmAddPipe& f) -> QWidget* { return f.et[et::Length]; }, nullptr},
+        {"hydrant flow", page::Head, [](frmAddPipe& f) { clickAt(f.et[et::DeviceFlow], 10); },
+         [](frmAddPipe& f) -> QWidget* { return f.et[et::HydrantFlow]; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        frmAddPipe probe(p.s());
+        for (int x : landingPoints(c.box(probe))) {
+            SCOPED_TRACE(std::string(c.what) + " at x " + std::to_string(x));
+            p.s().IntVars[iv::SelectedPipe] = 1;
+            frmAddPipe f(p.s());
+            openActive(f);
+            if (c.page != f.SSTab1->currentIndex()) clickTab(f.SSTab1, c.page);
+            c.before(f);
+            QWidget* box = c.box(f);
+            clickAt(box, x);
+            ASSERT_EQ(focused(), box);
+            if (c.filled) EXPECT_EQ(boxText(box), c.filled);
+            QTest::keyClicks(focused(), "9");
+            EXPECT_EQ(boxText(box), "9");
+            tab();
+            EXPECT_DOUBLE_EQ(boxText(box).toDouble(), 9) << boxText(box).toStdString();
+        }
+    }
 }
 
 // The +AB pressure may be typed before its +AF flow: it is kept, and stays

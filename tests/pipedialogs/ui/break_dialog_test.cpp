@@ -9,6 +9,7 @@
 
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_break_command.h"
+#include "support/ui/clicks.h"
 
 namespace qor::test {
 namespace {
@@ -103,6 +104,25 @@ TEST_F(BreakDialog, NodeBoxColoursWhenLeft) {
     f.tb[breaktb::NewNode]->setText("250");
     f.tb_LostFocus(0);
     EXPECT_EQ(f.tb[breaktb::NewNode]->palette().color(QPalette::Text), QColor(0, 0, 0));
+}
+
+// The new node box takes the focus with its number selected: wherever the
+// click into it lands, the number typed replaces the one offered.
+TEST_F(BreakDialog, ANodeTypedIntoTheClickedNodeBoxReplacesTheOneOffered) {
+    frmBreakCommand f(p.s());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QLineEdit* node = f.tb[breaktb::NewNode];
+    for (int x : landingPoints(node)) {
+        SCOPED_TRACE(x);
+        node->clearFocus();
+        node->setText("130");
+        clickAt(node, x);
+        ASSERT_EQ(QApplication::focusWidget(), node);
+        QTest::keyClicks(node, "9");
+        EXPECT_EQ(node->text(), "9");
+    }
 }
 
 TEST_F(BreakDialog, CancelAndEscReturnToViewMode) {

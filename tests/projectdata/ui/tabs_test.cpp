@@ -441,6 +441,81 @@ TEST_F(Tabs, AnEmptyFlowBoxClickedThroughIsNoEntry) {
     for (int k = 0; k < 8; ++k) EXPECT_NEAR(s.WaterSupplyPoints[4][std::size_t(k)], want[k], 1e-6) << k;
 }
 
+// A flow cleared or set to 0 in the middle of a curve would end the curve
+// there for the calculation: Save names the point, stores nothing and the
+// entry goes on at that flow. Flows cleared after the last point used stay
+// silent and are stored as 0.
+TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
+    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    struct Case {
+        const char* what;
+        std::vector<int> points; // whose flows are changed
+        const char* typed;
+        int toldPoint; // 0: saved without a word
+    };
+    const Case cases[] = {
+        {"point 3 cleared", {3}, "", 3},
+        {"point 3 set to 0", {3}, "0", 3},
+        {"points 2 and 3 cleared", {2, 3}, "", 2},
+        {"the last two points cleared", {7, 8}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", "Example fire pump"});
+        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        ASSERT_EQ(line(hl::WaterSupply), "Example fire pump");
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        for (int point : c.points) {
+            QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))];
+            QTest::mouseClick(flow, Qt::LeftButton);
+            QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(flow, Qt::Key_Delete);
+            QTest::keyClicks(flow, c.typed);
+        }
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+        if (c.toldPoint == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+            for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
+            EXPECT_EQ(s.WaterSupplyPoints[3][12], 0);
+            EXPECT_EQ(s.WaterSupplyPoints[3][14], 0);
+            continue;
+        }
+        ASSERT_FALSE(ui.host.messages.empty());
+        const auto& told = ui.host.messages.back();
+        const std::string point = "Point " + std::to_string(c.toldPoint) + " has no flow";
+        EXPECT_EQ(told.text.rfind(point, 0), 0u) << told.text;
+        EXPECT_EQ(told.title, "Flows must be in ascending order");
+        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QLineEdit* missing = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.toldPoint - 1))];
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), missing);
+
+        // The flows typed in again, the curve is stored whole.
+        ui.host.clear();
+        for (int point : c.points) {
+            QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))];
+            QTest::mouseClick(flow, Qt::LeftButton);
+            QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(flow, QString::number(pump[2 * (point - 1)] + 10));
+        }
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+        for (int point : c.points)
+            EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(2 * (point - 1))], pump[2 * (point - 1)] + 10);
+        EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][14], 3500);
+    }
+}
+
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     open();
     EXPECT_TRUE(w->cmdPumpAdd->isEnabled());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include "reports/ui/qorf12.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
+#include "support/ui/clicks.h"
 
 namespace qor::test {
 namespace {
@@ -90,6 +93,24 @@ TEST_F(PrintoutOptionsWindow, OpensWithItsDefaults) {
     EXPECT_FALSE(w2->cmdSaveUnsizedPipes->isHidden());
     EXPECT_EQ(w2->ComPrinters->currentText(), "Plotter");
     EXPECT_EQ(w2->Label2->text(), "Plotter on USB001");
+}
+
+// The comment takes the focus with its text selected: wherever the click
+// into it lands, the comment typed replaces the one offered.
+TEST_F(PrintoutOptionsWindow, ACommentTypedIntoTheClickedBoxReplacesTheOneOffered) {
+    auto w = open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (int x : landingPoints(w->txtComment)) {
+        SCOPED_TRACE(x);
+        w->txtComment->clearFocus();
+        w->txtComment->setText("First issue ");
+        clickAt(w->txtComment, x);
+        ASSERT_EQ(QApplication::focusWidget(), w->txtComment);
+        QTest::keyClicks(w->txtComment, "Second issue");
+        EXPECT_EQ(w->txtComment->text(), "Second issue");
+    }
 }
 
 TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {

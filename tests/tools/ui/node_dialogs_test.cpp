@@ -51,6 +51,26 @@ TEST_F(NodeToolsTest, TheRenumberDialogListsThePipesAndAppliesOk) {
     EXPECT_TRUE(v.txtNewNodeNumber_Validate());
 }
 
+// A number in use: the dialog closes with the network as it was, and its
+// message says so, not asking for a number it has no box left to take.
+TEST_F(NodeToolsTest, ARenumberToANodeInUseSaysTheNodeWasNotRenumbered) {
+    p.s().IntVars[iv::SelectedPipe] = 1; // ends at node 7
+    const auto before = nodes();
+    frmRenumberNode w(p.s());
+    w.show();
+    QTest::mouseClick(w.txtNewNodeNumber, Qt::LeftButton);
+    QTest::keyClicks(w.txtNewNodeNumber, "12");
+    p.ui.host.replies = {MsgReply::OK};
+    QTest::mouseClick(w.cmdReNoOk, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible()) << "the dialog closes";
+    EXPECT_EQ(nodes(), before);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Error - Renumber Node ");
+    EXPECT_EQ(p.ui.host.messages[0].text,
+              "Node number 12 is already taken\r\nNode 7 has not been renumbered. Renumber it again with a number in "
+              "the range of 1 to 9999 that no pipe uses");
+}
+
 // Closed and opened again, the dialog stands where it stood: its stored
 // place does not creep, whatever frame the desktop puts round it.
 TEST_F(NodeToolsTest, TheRenumberDialogReopensWhereItWasClosed) {

@@ -3,6 +3,7 @@
 // generated project, and its printout.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/ui/clicks.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
 
@@ -129,6 +131,25 @@ TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
     leave(w, 0, "2024 Store, A");
     EXPECT_EQ(w.tq[qg::ProjectName]->text(), "2024 Store, A");
     w.grab().save("/tmp/shots/QORF13.png");
+}
+
+// A box takes the focus with its value selected: wherever the click into it
+// lands, the value typed replaces the one remembered.
+TEST_F(QuickGridWindow, AValueTypedIntoAClickedBoxReplacesTheOneRemembered) {
+    QORF13 w(s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLineEdit* box = w.tq[qg::EavesHeight];
+    for (int x : landingPoints(box)) {
+        SCOPED_TRACE(x);
+        box->clearFocus();
+        box->setText("8.000");
+        clickAt(box, x);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, "9");
+        EXPECT_EQ(box->text(), "9");
+    }
 }
 
 TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
