@@ -310,11 +310,15 @@ LineEnd LineReader::read() {
     if (noNumberCancelled_) return LineEnd::Stop;
     if (readHeadFields(run_, tokens_, i_, p_, start_, end_, density_, device_, errorCode_) == HeadFieldsEnd::Stop)
         return LineEnd::Stop;
-    // An output device's head-code field reads the "B" of "AB": its
-    // positional fields end with the valve.
-    const std::string stray = strayText(line_, device_ ? positionalTaken : tokens_.taken());
-    if (!stray.empty()) noteField(FieldFault::StrayText, stray, "text after the fields", 0);
-    if (stop()) return LineEnd::Stop;
+    // Text after the fields would be lost when the line is composed again; a
+    // line with a warning already keeps its text. An output device's
+    // head-code field reads the "B" of "AB": its positional fields end with
+    // the valve.
+    if (errorCode_ == 0) {
+        const std::string stray = strayText(line_, device_ ? positionalTaken : tokens_.taken());
+        if (!stray.empty()) noteField(FieldFault::StrayText, stray, "text after the fields", 0);
+        if (stop()) return LineEnd::Stop;
+    }
 
     if (run_.fullCheck()) {
         if (errorCode_ == 0) {
