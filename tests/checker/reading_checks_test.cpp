@@ -441,14 +441,16 @@ TEST(ReadingChecks, CancelInTheWarningOfAFieldThatHoldsNoNumber) {
 // Cancel stops the check from the warning of every field, the keyword
 // values and the start node among them: no later line is read.
 TEST(ReadingChecks, CancelInAFieldsWarningStopsTheCheckFromEveryField) {
+    // A head area above 31 m2 on the keyword lines: its warning, which comes
+    // after the keywords are read, must not follow a Cancel.
     const char* cases[] = {
         "x 20 25 1 N",          "10 x 25 1 N",           "10 20 x 1 N",          "10 20 -5 1 N",
         "10 20 25 x N",         "10 20 25 1 *x",         "10 20 25 1 N@x",       "10 20 25 1 N x",
-        "10 20 25 1 N 1 x",     "10 20 25 1 N 1 0 x",    "10 20 25 1 N 1 0 1 x", "10 20 25 1 N 1 0 OP x",
-        "10 20 25 1 N 1 0 OP -1", "10 20 25 1 N 1 0 PD x", "10 20 25 1 N 1 0 AL x", "10 20 25 1 N 1 0 AE x",
-        "10 20 25 1 N 1 0 AT x", "10 20 25 1 N 1 0 VJ x", "10 20 25 1 N 1 0 HY x", "10 20 25 1 N 1 0 1 9 DD x",
-        "10 20 25 1 N 1 0 AB x 1 9", "10 20 25 1 N 1 0 AB 120 x 9", "10 20 25 1 N 1 0 AB 120 1 x",
-        "10 20 25 1 N 1 0 1 9 riser",
+        "10 20 25 1 N 1 x",     "10 20 25 1 N 1 0 x",    "10 20 25 1 N 1 0 1 x", "10 20 25 1 N 1 0 2 99 OP x",
+        "10 20 25 1 N 1 0 2 99 OP -1", "10 20 25 1 N 1 0 2 99 PD x", "10 20 25 1 N 1 0 2 99 AL x",
+        "10 20 25 1 N 1 0 2 99 AE x", "10 20 25 1 N 1 0 2 99 AT x", "10 20 25 1 N 1 0 2 99 VJ x",
+        "10 20 25 1 N 1 0 2 99 HY x", "10 20 25 1 N 1 0 2 99 DD x", "10 20 25 1 N 1 0 AB x 1 9",
+        "10 20 25 1 N 1 0 AB 120 x 9", "10 20 25 1 N 1 0 AB 120 1 x", "10 20 25 1 N 1 0 1 9 riser",
     };
     for (const char* line : cases) {
         SCOPED_TRACE(line);
