@@ -546,7 +546,7 @@ void LineReader::keywordFields() {
     // line would leave it out.
     auto keyword = [&](const char* kw, const char* field, bool positiveOnly = false) {
         bool beyond = false;
-        if (!keywordValue(u, kw, v, beyond)) return false;
+        if (!keywordValue(u, kw, v, &beyond)) return false;
         LineTokens after(line_);
         after.placeOn(u.find(kw) + 1);
         const std::string text = after.next();

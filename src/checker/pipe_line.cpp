@@ -120,17 +120,11 @@ DirectionField readDirectionField(std::string_view token) {
     return f;
 }
 
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value) {
+bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool* beyond) {
     std::size_t at = upperLine.find(keyword);
     if (at == std::string_view::npos) return false;
-    value = singleVal(upperLine.substr(at + keyword.size()));
-    return true;
-}
-
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool& beyond) {
-    std::size_t at = upperLine.find(keyword);
-    if (at == std::string_view::npos) return false;
-    value = singleValue(fieldVal(upperLine.substr(at + keyword.size()), beyond));
+    const std::string_view text = upperLine.substr(at + keyword.size());
+    value = beyond ? singleValue(fieldVal(text, *beyond)) : singleVal(text);
     return true;
 }
 

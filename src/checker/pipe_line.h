@@ -72,14 +72,15 @@ DirectionField readDirectionField(std::string_view token);
 
 // Value of a keyword found anywhere in the upper-cased line (first occurrence
 // only): the number read from the text directly after its two letters.
-// Returns false when the keyword is absent.
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value);
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool& beyond);
+// Returns false when the keyword is absent. With beyond given, a number
+// beyond any number reads as 0 and sets it (fieldVal); without, it is the
+// overflow it is.
+bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool* beyond = nullptr);
 
-// The first token of a pipe line that no field reads: text after the fields
-// that a composed line would drop. positional is the number of tokens the
-// positional fields took; after a keyword only its number may follow.
-// Empty when there is none.
+// The text of a pipe line from the first token that no field reads: text
+// after the fields, which a composed line would drop. positional is the
+// number of tokens the positional fields took; after a keyword only its
+// number may follow. Empty when there is none.
 std::string strayText(std::string_view line, int positional);
 
 // True when the token begins with one of the keywords: where a line stops
