@@ -469,6 +469,7 @@ TEST(ReadingChecks, AKeywordBeforeTheValveFieldIsReadAsTheValve) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 AE 2"});
     pr.check();
+    EXPECT_TRUE(pr.shown.empty()) << "a keyword is no field that holds no number";
     EXPECT_EQ(pr.n().PipeInts(1, pi::ValveType), 0);
     EXPECT_EQ(pr.n().PipeInts(1, pi::AddedElbows), 2);
     EXPECT_EQ(pr.n().HeadFloats(pr.n().PipeInts(1, pi::HeadRow), hf::HeadCodeRow), 2)
