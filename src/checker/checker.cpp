@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "checker/phases.h"
+#include "checker/pipe_line.h"
 #include "checker/reference_data.h"
 #include "checker/warning_presenter.h"
 #include "core/head_code_record.h"
@@ -45,6 +46,8 @@ void yieldOnce(Session& s) { ui(s).yield(); }
 
 } // namespace
 
+static void namedBeyondAnyNumber(CheckRun& run);
+
 void phaseInitialisation(CheckRun& run) {
     Session& s = run.s;
     NetworkTables& n = run.net;
@@ -53,7 +56,7 @@ void phaseInitialisation(CheckRun& run) {
     run.headCodeCount = std::clamp(s.IntVars[iv::HeadCodeCount], 0, HeadCodeRowsTop);
     s.sd[sdv::WarningsText].clear();
     s.IntVars[iv::WeldedElbowSize] =
-        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) { return toInt16(Val(t)); });
+        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) { return toInt16(headerNumber(t)); });
     s.IntVars[iv::HighKHeadClass] = 0;
     s.IntVars[iv::CalcState] = 1;
     s.IntVars[iv::SummaryKind] = 0;
@@ -76,9 +79,10 @@ void phaseInitialisation(CheckRun& run) {
 
     for (int k = 1; k <= run.headCodeCount; ++k) {
         const std::string& rec = refdata::headCodeRecord(s, k);
-        n.HeadCodeStats(k, hcs::Orifice) = headCodeValue(rec, headCodeOrificeCols(k));
-        n.HeadCodeStats(k, hcs::KFactor) = headCodeValue(rec, headCodeKFactorReadCols(k));
-        n.HeadCodeStats(k, hcs::MinPressure) = headCodeValue(rec, headCodeMinPressureCols(k));
+        const auto column = [&rec](HeadCodeColumns c) { return headerNumber(Trim(headCodeColumns(rec, c))); };
+        n.HeadCodeStats(k, hcs::Orifice) = column(headCodeOrificeCols(k));
+        n.HeadCodeStats(k, hcs::KFactor) = column(headCodeKFactorReadCols(k));
+        n.HeadCodeStats(k, hcs::MinPressure) = column(headCodeMinPressureCols(k));
         n.HeadCodeStats(k, hcs::HeadCount) = 0;
         n.HeadCodeStats(k, hcs::SmallestArea) = 9999.9;
         n.HeadCodeStats(k, hcs::LargestArea) = 0;
@@ -118,6 +122,43 @@ void phaseInitialisation(CheckRun& run) {
     s.IntVars[iv::HighestHeadCodeUsed] = 0;
     run.lineIndex = hl::FirstPipeLine;
     run.pipeIndex = 0;
+    namedBeyondAnyNumber(run);
+}
+
+// A header value or a head-code column beyond any number is read as 0 (see
+// headerNumber and the head-code table above); it is named once, as a pipe
+// field that holds no number is, and the check goes on.
+static void namedBeyondAnyNumber(CheckRun& run) {
+    Session& s = run.s;
+    const struct {
+        int line;
+        const char* field;
+    } header[] = {{hl::WeldedElbowsFrom, "welded elbows size"},
+                  {hl::DesignDensity, "design density"},
+                  {hl::DesignArea, "design area"}};
+    for (const auto& h : header) {
+        bool beyond = false;
+        const std::string& text = s.ProjectLines[std::size_t(h.line)];
+        fieldVal(text, beyond);
+        if (beyond) run.reportField(FieldFault::NotANumber, h.line, 0, h.field, Trim(text), 0);
+        if (run.cancelled()) return;
+    }
+    for (int k = 1; k <= run.headCodeCount; ++k) {
+        const std::string& rec = refdata::headCodeRecord(s, k);
+        const struct {
+            HeadCodeColumns cols;
+            const char* field;
+        } columns[] = {{headCodeOrificeCols(k), "orifice"},
+                       {headCodeKFactorReadCols(k), "K factor"},
+                       {headCodeMinPressureCols(k), "minimum pressure"}};
+        for (const auto& c : columns) {
+            bool beyond = false;
+            const std::string text = Trim(headCodeColumns(rec, c.cols));
+            fieldVal(text, beyond);
+            if (beyond) run.reportField(FieldFault::NotANumber, 0, 0, c.field, text, 0, k);
+            if (run.cancelled()) return;
+        }
+    }
 }
 
 namespace {
@@ -200,20 +241,41 @@ void CheckRun::report() {
 }
 
 void CheckRun::reportNotANumber(int line, int pipe, const std::string& field, const std::string& text, double readAs) {
+    reportField(FieldFault::NotANumber, line, pipe, field, text, readAs);
+}
+
+void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::string& field, const std::string& text,
+                           double readAs, int headCode) {
     // A damaged line can hold a field of any length: the message shows its start.
     const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
-    summaryLine = "Line" + numText(line) + " " + field + " is not a number: " + shown;
+    const std::string where = headCode > 0 ? "head code" + numText(headCode) : "line" + numText(line);
+    const std::string place = headCode > 0 ? "Head code" + numText(headCode) : "Line" + numText(line);
+    const std::string red = pipe > 0 ? redSuffix() : std::string();
+    std::string what = "which is not a number";
+    summaryLine = place + " " + field + " is not a number: " + shown;
+    reason = pipe > 0 ? "This field of a pipe line must hold a number; the text may have been damaged or mistyped"
+                      : "This value must be a number; the text may have been damaged or mistyped";
+    // As a single, the form the tables keep it in ("1e-320" is 0 there).
+    correction = "It has been read as" + numTextSingle(float(readAs)) + red;
+    if (fault == FieldFault::Negative) {
+        what = "which no pipe can have";
+        summaryLine = place + " " + field + " is below 0: " + shown;
+        reason = "This field of a pipe line cannot be below 0; the text may have been damaged or mistyped";
+    } else if (fault == FieldFault::StrayText) {
+        what = "which is no field of a pipe line";
+        summaryLine = place + " holds text after its fields: " + shown;
+        reason = "A pipe line holds its fields and keyword fields only; the text may have been damaged or mistyped";
+        correction = "It is not read, and stays in your data" + red;
+    }
     // The later warnings of the line name it as before.
     const std::string lineLocation = location;
-    location = "Pipe" + numText(pipe) + " at line" + numText(line);
-    problem = "[Error 17] The " + field + " at line" + numText(line) + " is given as \"" + shown + "\", which is not a number";
-    reason = "This field of a pipe line must hold a number; the text may have been damaged or mistyped";
-    // As a single, the form the tables keep it in ("1e-320" is 0 there).
-    correction = "It has been read as" + numTextSingle(float(readAs)) + redSuffix();
+    location = pipe > 0 ? "Pipe" + numText(pipe) + " at line" + numText(line) : place;
+    problem = "[Error 17] The " + field + " " + (headCode > 0 ? "of " : "at ") + where + " is given as \"" + shown +
+              "\", " + what;
     report();
     location = lineLocation;
     // Also a field read after the row was written: the text says it shows red.
-    net.PipeInts(pipe, pi::PipeMark) = NotANumberCode;
+    if (pipe > 0) net.PipeInts(pipe, pi::PipeMark) = NotANumberCode;
 }
 
 void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {

@@ -21,16 +21,17 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
                              double density, bool deviceLine, int& errorCode) {
     Session& s = run.s;
     NetworkTables& n = run.net;
-    auto noNumber = [&](const std::string& text, const char* field, double value) {
-        if (text.empty() || run.cancelled() || isKeywordToken(text) || isWholeNumber(text)) return false;
+    auto noNumber = [&](const std::string& text, const char* field, double value, bool beyond) {
+        if (text.empty() || run.cancelled() || isKeywordToken(text) || (!beyond && isWholeNumber(text))) return false;
         errorCode = CheckRun::NotANumberCode;
         run.reportNotANumber(line, p, field, text, value);
         return run.cancelled();
     };
     if (noTokenLeft(tokens)) return HeadFieldsEnd::Next;
     const std::string codeText = tokens.next();
-    int c = toInt16(Val(codeText));
-    if (!deviceLine && noNumber(codeText, "head code", c)) return HeadFieldsEnd::Stop;
+    bool beyond = false;
+    int c = toInt16(fieldVal(codeText, beyond));
+    if (!deviceLine && noNumber(codeText, "head code", c, beyond)) return HeadFieldsEnd::Stop;
     if (c == 0) return HeadFieldsEnd::Next;
 
     const std::string pipe = "Pipe" + numText(startNode) + numText(endNode);
@@ -47,8 +48,9 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
     }
 
     const std::string areaText = noTokenLeft(tokens) ? std::string() : tokens.next();
-    double a = std::fabs(singleVal(areaText));
-    if (noNumber(areaText, "head area", a)) return HeadFieldsEnd::Stop;
+    beyond = false;
+    double a = std::fabs(singleValue(fieldVal(areaText, beyond)));
+    if (noNumber(areaText, "head area", a, beyond)) return HeadFieldsEnd::Stop;
     run.headsRead = std::min(run.headsRead + 1, HeadRowsTop);
     const int h = run.headsRead;
     if (a < 0.1) a = 0;

@@ -45,22 +45,32 @@ private:
     // A numeric field: its value as the line gives it, and a text that is
     // no number named. An absent field (the line ended) and a keyword where
     // the line's keyword fields begin are not.
-    void noteNumber(const std::string& text, const char* field, double value) {
-        if (text.empty() || stop() || isKeywordToken(text) || isWholeNumber(text)) return;
+    // A number beyond any number (beyond set) is named as such a text too.
+    bool noteNumber(const std::string& text, const char* field, double value, bool beyond = false) {
+        if (text.empty() || stop() || isKeywordToken(text) || (!beyond && isWholeNumber(text))) return false;
+        noteField(FieldFault::NotANumber, text, field, value);
+        return true;
+    }
+    // A field the line gives in a form the composed line would not keep: its
+    // text stays as typed, marked, in a full check.
+    void noteField(FieldFault fault, const std::string& text, const char* field, double value) {
         errorCode_ = CheckRun::NotANumberCode;
-        run_.reportNotANumber(i_, p_, field, text, value);
+        run_.reportField(fault, i_, p_, field, text, value);
         noNumberCancelled_ = stop();
     }
     int intField(const char* field) {
         const std::string t = tokens_.next();
-        const int v = toInt16(Val(t));
-        noteNumber(t, field, v);
+        bool beyond = false;
+        const int v = toInt16(fieldVal(t, beyond));
+        fieldNamed_ = noteNumber(t, field, v, beyond);
+        fieldText_ = t;
         return v;
     }
     double realField(const char* field) {
         const std::string t = tokens_.next();
-        const double v = singleVal(t);
-        noteNumber(t, field, v);
+        bool beyond = false;
+        const double v = singleValue(fieldVal(t, beyond));
+        noteNumber(t, field, v, beyond);
         return v;
     }
     void directionNumbers(const std::string& token);
@@ -103,6 +113,8 @@ private:
     double density_ = 0;  // design density of the line's head
     bool device_ = false; // the line has an "AB" output device
     bool noNumberCancelled_ = false; // Cancel in the warning of a field that holds no number
+    bool fieldNamed_ = false;        // the last integer field was named as no number
+    std::string fieldText_;          // and its text
     // Loop-closing geometry.
     bool fits_ = true;
     double h_ = 0;
@@ -219,6 +231,10 @@ LineEnd LineReader::read() {
     // 13: size and length.
     size_ = intField("size");
     if (stop()) return LineEnd::Stop;
+    // The checks below leave a negative size as read, and the calculation
+    // would take it for a pipe that is there.
+    if (size_ < 0 && !fieldNamed_) noteField(FieldFault::Negative, fieldText_, "size", size_);
+    if (stop()) return LineEnd::Stop;
     Le_ = realField("length");
     if (stop()) return LineEnd::Stop;
     if (Le_ < 0.01) Le_ = 0.01;
@@ -289,6 +305,7 @@ LineEnd LineReader::read() {
                     "It has been changed to 0 (no valve) for now" + CheckRun::redSuffix());
     }
     if (stop()) return LineEnd::Stop;
+    const int positionalTaken = tokens_.taken();
 
     // 19: rise and horizontal run.
     if (std::fabs(slope_) > 45) {
@@ -308,6 +325,15 @@ LineEnd LineReader::read() {
     if (noNumberCancelled_) return LineEnd::Stop;
     if (readHeadFields(run_, tokens_, i_, p_, start_, end_, density_, device_, errorCode_) == HeadFieldsEnd::Stop)
         return LineEnd::Stop;
+    // Text after the fields would be lost when the line is composed again; a
+    // line with a warning already keeps its text. An output device's
+    // head-code field reads the "B" of "AB": its positional fields end with
+    // the valve.
+    if (errorCode_ == 0) {
+        const std::string stray = strayText(line_, device_ ? positionalTaken : tokens_.taken());
+        if (!stray.empty()) noteField(FieldFault::StrayText, stray, "text after the fields", 0);
+        if (stop()) return LineEnd::Stop;
+    }
 
     if (run_.fullCheck()) {
         if (errorCode_ == 0) {
@@ -323,15 +349,20 @@ LineEnd LineReader::read() {
 // The numbers of a direction: the angle after "*" and the slope after "@".
 void LineReader::directionNumbers(const std::string& token) {
     const std::size_t at = token.find('@', 1);
+    auto noNumber = [](const std::string& text) {
+        bool beyond = false;
+        fieldVal(text, beyond);
+        return beyond || !isWholeNumber(text);
+    };
     if (!token.empty() && token[0] == '*') {
         const std::string angle = token.substr(1, at == std::string::npos ? std::string::npos : at - 1);
-        if (!isWholeNumber(angle)) {
+        if (noNumber(angle)) {
             errorCode_ = CheckRun::NotANumberCode;
             run_.reportNotANumber(i_, p_, "direction angle", token, readDirectionField(token).direction);
             if (stop()) return;
         }
     }
-    if (at != std::string::npos && !isWholeNumber(token.substr(at + 1))) {
+    if (at != std::string::npos && noNumber(token.substr(at + 1))) {
         errorCode_ = CheckRun::NotANumberCode;
         run_.reportNotANumber(i_, p_, "slope", token, readDirectionField(token).slope);
     }
@@ -536,27 +567,32 @@ void LineReader::keywordFields() {
     double v = 0;
     // The value of a keyword, its text named when it begins with no number
     // (further digits after blanks belong to it, so only its first word counts).
-    auto keyword = [&](const char* kw, const char* field) {
-        if (!keywordValue(u, kw, v)) return false;
+    // A value no pipe can have (positive only) is named too: the composed
+    // line would leave it out.
+    auto keyword = [&](const char* kw, const char* field, bool positiveOnly = false) {
+        bool beyond = false;
+        if (!keywordValue(u, kw, v, &beyond)) return false;
         LineTokens after(line_);
         after.placeOn(u.find(kw) + 1);
-        noteNumber(after.next(), field, v);
+        const std::string text = after.next();
+        if (!noteNumber(text, field, v, beyond) && positiveOnly && v < 0 && !stop())
+            noteField(FieldFault::Negative, text, field, v);
         return true;
     };
-    if (keyword("OP", "orifice plate K")) n_.PipeFloats(p, pf::OrificeK) = v;
-    if (keyword("PD", "pressure drop")) n_.PipeFloats(p, pf::ExtraDrop) = v;
+    if (keyword("OP", "orifice plate K", true)) n_.PipeFloats(p, pf::OrificeK) = v;
+    if (keyword("PD", "pressure drop", true)) n_.PipeFloats(p, pf::ExtraDrop) = v;
     if (keyword("AL", "added length")) n_.PipeFloats(p, pf::AddedLength) = v;
     if (keyword("AE", "added elbows")) n_.PipeInts(p, pi::AddedElbows) = toInt16(v);
     if (keyword("AT", "added tees")) n_.PipeInts(p, pi::AddedTees) = toInt16(v);
-    if (keyword("VJ", "couplings")) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
+    if (keyword("VJ", "couplings", true)) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
     if (keyword("HY", "hydrant flow")) {
         n_.PipeFloats(p, pf::HydrantFlow) = v;
         n_.PipeFloats(p, pf::AbFlow) = 0;
         n_.PipeFloats(p, pf::AbPressure) = 0;
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
-    density_ = run_.headerValue(hl::DesignDensity, [](const std::string& t) { return singleVal(t); });
-    if (keyword("DD", "design density")) density_ = v;
+    density_ = run_.headerValue(hl::DesignDensity, [](const std::string& t) { return singleValue(headerNumber(t)); });
+    if (keyword("DD", "design density", true)) density_ = v;
 
     const std::size_t ab = u.find("AB");
     if (ab == std::string::npos) return;

@@ -30,6 +30,8 @@
 
 namespace qor {
 
+enum class FieldFault { NotANumber, Negative, StrayText };
+
 struct CheckRun {
     explicit CheckRun(Session& session, CheckMode checkMode);
 
@@ -86,6 +88,12 @@ struct CheckRun {
     // full check keeps the text for the designer to put right.
     void reportNotANumber(int line, int pipe, const std::string& field, const std::string& text, double readAs);
     static constexpr int NotANumberCode = 17;
+    // The same road for a field whose text a composed line would not keep:
+    // no number, a value no pipe can have, or text after the fields. A
+    // header line (pipe 0) or a head-code record (headCode above 0) is named
+    // alike, without a pipe to mark.
+    void reportField(FieldFault fault, int line, int pipe, const std::string& field, const std::string& text,
+                     double readAs, int headCode = 0);
 
     // A finding recorded without the reporter: the summary line goes to
     // WarningsText, CheckWarningCount rises by one, the pipe gets the mark.

@@ -42,6 +42,21 @@ double singleValue(double value) {
 
 double singleVal(std::string_view text) { return singleValue(Val(text)); }
 
+double fieldVal(std::string_view text, bool& beyond) {
+    try {
+        return Val(text);
+    } catch (const QorError& e) {
+        if (e.number() != err::Overflow) throw;
+        beyond = true;
+        return 0;
+    }
+}
+
+double headerNumber(std::string_view text) {
+    bool beyond = false;
+    return fieldVal(text, beyond);
+}
+
 LineKind pipeLineKind(std::string_view line) {
     if (line.size() <= 2) return LineKind::Short;
     if (startsWith(line, "Z!Z!")) return LineKind::Deleted;
@@ -63,6 +78,7 @@ std::string LineTokens::next() {
     std::size_t start = pos_;
     while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
     if (pos_ >= line_.size()) ended_ = true;
+    ++taken_;
     return std::string(line_.substr(start, pos_ - start));
 }
 
@@ -90,23 +106,45 @@ DirectionField readDirectionField(std::string_view token) {
     if (startsWith(t, "NW")) set(315);
     if (startsWith(t, "U") || startsWith(t, "UP")) set(999);
     if (t == "D" || startsWith(t, "DOWN")) set(-999);
+    // A number beyond any number is outside every range: 0, as the reader names it.
+    bool beyond = false;
     if (startsWith(t, "*")) {
-        double a = singleVal(std::string_view(t).substr(1));
+        double a = singleValue(fieldVal(std::string_view(t).substr(1), beyond));
         set(a < 0 || a > 360 ? 0 : a);
     }
     std::size_t at = t.find('@', 1);
     if (at != std::string::npos) {
-        double sl = singleVal(std::string_view(t).substr(at + 1));
+        double sl = singleValue(fieldVal(std::string_view(t).substr(at + 1), beyond));
         f.slope = sl < -90 || sl > 90 ? 0 : sl;
     }
     return f;
 }
 
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value) {
+bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool* beyond) {
     std::size_t at = upperLine.find(keyword);
     if (at == std::string_view::npos) return false;
-    value = singleVal(upperLine.substr(at + keyword.size()));
+    const std::string_view text = upperLine.substr(at + keyword.size());
+    value = beyond ? singleValue(fieldVal(text, *beyond)) : singleVal(text);
     return true;
+}
+
+std::string strayText(std::string_view line, int positional) {
+    LineTokens t(line);
+    bool inKeyword = false;
+    for (int k = 0;; ++k) {
+        if (t.exhausted()) return {};
+        const std::string token = t.next();
+        if (isKeywordToken(token)) {
+            inKeyword = true;
+            continue;
+        }
+        if (!inKeyword && k < positional) continue;
+        // Blanks inside a keyword's number are skipped ("AE 2 3" is 23).
+        if (inKeyword && std::string_view("0123456789+-.&").find(token.front()) != std::string_view::npos) continue;
+        std::string rest(line.substr(t.position() - token.size()));
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        return rest;
+    }
 }
 
 bool isKeywordToken(std::string_view token) {
@@ -161,7 +199,7 @@ std::string composePipeLine(const Session& s, int pipe) {
             addField(out, double(code), 4, 0);
             addField(out, n.HeadFloats(h, hf::HeadArea), 7, 3);
             const double density = n.HeadFloats(h, hf::HeadDensity);
-            if (density > 0.1 && std::fabs(density - Val(s.ProjectLines[hl::DesignDensity])) > 0.1) {
+            if (density > 0.1 && std::fabs(density - headerNumber(s.ProjectLines[hl::DesignDensity])) > 0.1) {
                 out += " DD";
                 out += fmtNum(density, 7, 2);
             }

@@ -36,12 +36,25 @@ public:
     // Puts the reading position on a character (0-based); the next token
     // starts at the character after it.
     void placeOn(std::size_t index);
+    // The tokens taken so far, and the index just past the last one.
+    int taken() const { return taken_; }
+    std::size_t position() const { return pos_; }
 
 private:
     std::string_view line_;
     std::size_t pos_ = 0;  // index of the next character to examine
     bool ended_ = false;
+    int taken_ = 0;
 };
+
+// The value of a field's text as Val reads it; a text beyond any number
+// (Val's overflow) reads as 0 with beyond set, so that the reader names it
+// instead of ending the check.
+double fieldVal(std::string_view text, bool& beyond);
+// A number of the project's header (welded elbows from, design density,
+// design area) or of a head-code column; one beyond any number reads as 0,
+// as the check names it.
+double headerNumber(std::string_view text);
 
 // A real read from a line, kept as the single-precision value the stored
 // line holds: a value beyond that range is an overflow (error 6) for the
@@ -59,8 +72,16 @@ DirectionField readDirectionField(std::string_view token);
 
 // Value of a keyword found anywhere in the upper-cased line (first occurrence
 // only): the number read from the text directly after its two letters.
-// Returns false when the keyword is absent.
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value);
+// Returns false when the keyword is absent. With beyond given, a number
+// beyond any number reads as 0 and sets it (fieldVal); without, it is the
+// overflow it is.
+bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool* beyond = nullptr);
+
+// The text of a pipe line from the first token that no field reads: text
+// after the fields, which a composed line would drop. positional is the
+// number of tokens the positional fields took; after a keyword only its
+// number may follow. Empty when there is none.
+std::string strayText(std::string_view line, int positional);
 
 // True when the token begins with one of the keywords: where a line stops
 // giving positional fields, a field reads it as no number (0), as it should.

@@ -101,13 +101,26 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
         msgBox(s, "Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
                "File Error - Unknown file format");
         return;
-    case ReadProblem::Truncated: f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd)}; break;
+    case ReadProblem::Truncated:
+        f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends after its line " +
+                                    std::to_string(img.fileLines) +
+                                    ", before its project lines; the file has been cut off and is not opened"};
+        break;
     case ReadProblem::TooManyLines:
-        f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than " + std::to_string(MaxProjectLines) +
-                                            " project lines"};
+        f = {err::SubscriptOutOfRange, "Subscript out of range: " + name + " holds more than " +
+                                            std::to_string(MaxProjectLines) +
+                                            " project lines, the most a project can hold; the file is not opened"};
         break;
     case ReadProblem::TooManyRecords:
-        f = {err::SubscriptOutOfRange, "Subscript out of range: the file holds more than 400 head-code records"};
+        if (img.countOnLine1 > MaxHeadCodeRecords)
+            f = {err::SubscriptOutOfRange, "Subscript out of range: " + name + " counts " +
+                                                std::to_string(img.countOnLine1) + " head-code records on its line 1, more than the " +
+                                                std::to_string(MaxHeadCodeRecords) +
+                                                " a project can hold; the file is not opened"};
+        else
+            f = {err::SubscriptOutOfRange, "Subscript out of range: " + name + " holds more than " +
+                                                std::to_string(MaxHeadCodeRecords) +
+                                                " head-code records, the most a project can hold; the file is not opened"};
         break;
     case ReadProblem::None: return;
     }
@@ -187,6 +200,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     img.created = f[1];
     img.counts = f[2];
     img.formatVersion = normaliseVersion(f[3]);
+    img.fileLines = int(file.size());
 
     std::size_t next = 1; // index of the next file line
     if (img.ownerRef.find(':') == 2) {
@@ -215,8 +229,9 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // next save: a count that is no number is not taken as 0.
     if (img.counts.size() < 3 || img.counts.find_first_not_of("0123456789") < 3) return ReadProblem::BadCounts;
     const long long count = roundHalfEven(Val(img.counts.substr(0, 3)));
+    img.countOnLine1 = count < 0 ? 0 : int(count);
     if (count > MaxHeadCodeRecords) return ReadProblem::TooManyRecords;
-    img.headCodeCount = count < 0 ? 0 : int(count);
+    img.headCodeCount = img.countOnLine1;
 
     if (img.version >= 2) {
         if (file.size() < 4) return ReadProblem::Truncated;
@@ -248,6 +263,9 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // good first line: its own counts tell that something is missing.
     if (!img.endSeen && img.countedLines > 0 && int(img.lines.size()) < img.countedLines) return ReadProblem::CutShort;
     if (int(img.records.size()) < img.headCodeCount) return ReadProblem::CutShort;
+    // Every line after "END" is a record: a count below them would leave the
+    // rest out of the project, and the next save would drop them.
+    img.headCodeCount = int(img.records.size());
     // A record or a line cut inside still reads as one, with a wrong value:
     // only the missing line break, which every writer puts at the end of
     // each line, tells that it was cut.
@@ -341,6 +359,12 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
         reportProblem(s, problem, img, file);
         return false;
     }
+    if (img.version != 0 && img.headCodeCount > img.countOnLine1)
+        msgBox(s, ReturnFileName(file) + " counts " + std::to_string(img.countOnLine1) +
+                      " head codes on its line 1 but holds " + std::to_string(img.headCodeCount) +
+                      " head-code records after its \"END\" line; all " + std::to_string(img.headCodeCount) +
+                      " are read, and the next save counts them on line 1",
+               MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
     return true;
 }
 

@@ -27,11 +27,13 @@ struct ProjectFileImage {
     int version = 0;                    // 0 the old layout, else 1..3
     std::vector<std::string> lines;     // project lines 1..n (index 0 is line 1)
     std::vector<std::string> records;   // head-code records found after "END"
-    int headCodeCount = 0;              // from F3 (old layout: the library's lines)
+    int headCodeCount = 0;              // from F3, or the records found when they are more (old layout: the library's lines)
+    int countOnLine1 = -1;              // versions 1 to 3: the head-code count F3 gives
     int countedLines = -1;              // project lines F3 says the file holds, -1 when F3 gives none
     bool endSeen = false;               // an "END" line was found
     std::string supplyLine;             // line 3 of versions 2 and 3: the water-supply curve line, or empty
     int unendedLine = 0;                // UnendedLine: the number of the line the file ends inside
+    int fileLines = 0;                  // the lines the file holds
 };
 
 enum class ReadProblem {

@@ -219,6 +219,8 @@ TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
          "head code", "<"},
         {" 220  230  25   3.000 E           1  0   1  9.000", " 220  230  25   3.000 E           1  0   1 1e-320", 32,
          "head area", "1e-320"},
+        {"  50  300  40   1.500 E           1  0   1  9.000", "  50  300  40   1e999 E           1  0   1  9.000", 33,
+         "length", "1e999"},
     };
     const std::string whole = test::readFile(example(1));
     int n = 0;
@@ -257,6 +259,61 @@ TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
     }
 }
 
+// Values no pipe can have and text after a line's fields, which a composed
+// line would drop: each is named as the project opens, and the save keeps
+// every line as it was read, the damaged ones marked for the designer.
+TEST_F(OpenSave, ValuesNoPipeCanHaveAreNamedAndTheSaveKeepsEveryLine) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string tail(1 << 20, 'x');
+    const struct {
+        int projectLine;
+        std::string damaged;
+        std::string problem;
+    } cases[] = {
+        {25, "30 100 -5 1.500 E 1 0 1 9.000",
+         "[Error 17] The size at line 25 is given as \"-5\", which no pipe can have"},
+        {26, " 100  110  32   3.000 E           1  0   1  9.000 OP -60",
+         "[Error 17] The orifice plate K at line 26 is given as \"-60\", which no pipe can have"},
+        {27, " 110  120  25   3.000 E           1  0   1  9.000 PD -0.5",
+         "[Error 17] The pressure drop at line 27 is given as \"-0.5\", which no pipe can have"},
+        {28, " 120  130  25   3.000 E           1  0   1  9.000 VJ -2",
+         "[Error 17] The couplings at line 28 is given as \"-2\", which no pipe can have"},
+        {29, "  40  200  40   1.500 E           1  0   1  9.000 DD -7.5",
+         "[Error 17] The design density at line 29 is given as \"-7.5\", which no pipe can have"},
+        {30, " 200  210  32   3.000 E           1  0   1  9.000 " + tail,
+         "[Error 17] The text after the fields at line 30 is given as \"" + tail.substr(0, 40) +
+             "...\", which is no field of a pipe line"},
+    };
+    auto lines = fileLines(test::readFile(example(1)));
+    for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = c.damaged;
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    test::writeFile(jobs / "Damaged.QOR", text);
+
+    std::vector<std::string> problems;
+    const auto answer = [&](QWidget& m) {
+        auto* d = qobject_cast<QORF04*>(&m);
+        ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+        problems.push_back(d->Label2->text().toStdString());
+        d->cbut->click();
+    };
+    answering([&] { w().click("Fopen"); }, {typed("Damaged.QOR"), answer, answer, answer, answer, answer, answer});
+    ASSERT_EQ(problems.size(), std::size(cases));
+    for (std::size_t k = 0; k < problems.size(); ++k) EXPECT_EQ(problems[k], cases[k].problem);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Damaged.QOR").string());
+
+    answering([&] { w().click("Fsave"); }, {typed("Kept.QOR")});
+    const auto saved = fileLines(test::readFile(jobs / "Kept.QOR"));
+    ASSERT_EQ(saved.size(), lines.size());
+    for (const auto& c : cases) {
+        std::string& l = lines[std::size_t(c.projectLine + 3)];
+        l = "  ???" + l.substr(l.find_first_not_of(' '));
+    }
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " of the file";
+}
+
 // Line 1's count of head codes damaged: taken as 0, every head would lose
 // its code (a page of warnings) and the next save every record. The file is
 // refused instead, in one message naming it, its line 1 and the text, and
@@ -282,6 +339,106 @@ TEST_F(OpenSave, AFileWhoseCountOfHeadCodesIsNoNumberIsRefused) {
         EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
         EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
         EXPECT_EQ(test::readFile(jobs / "Counts.QOR"), damaged) << "the refused file is untouched";
+    }
+}
+
+// Line 1's count of head codes below the records after "END": every record
+// is read, the designer is told, and the save writes them all with their
+// count. A count above the records is a file cut off, refused as before.
+TEST_F(OpenSave, ACountOfHeadCodesBelowTheRecordsKeepsEveryRecord) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string first = test::readFile(example(1));
+    ASSERT_EQ(first.substr(0, 39), "00001,14/03/2024 09:30:00,00100000041,3");
+    const std::string record2 = "02 20.0 115.00   0.50 K115";
+    struct Case {
+        const char* counts;
+        bool twoRecords;
+        const char* message;
+    } cases[] = {
+        {"00000000041", false, "Counts.QOR counts 0 head codes on its line 1 but holds 1 head-code records after its "
+                               "\"END\" line; all 1 are read, and the next save counts them on line 1"},
+        {"00100000041", true, "Counts.QOR counts 1 head codes on its line 1 but holds 2 head-code records after its "
+                              "\"END\" line; all 2 are read, and the next save counts them on line 1"},
+        {"00200000041", false, "Input past end of file: Counts.QOR holds 1 of its 2 head-code records; the file has "
+                               "been cut off and is not opened"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counts);
+        std::string damaged = "00001,14/03/2024 09:30:00," + std::string(c.counts) + ",3" + first.substr(39);
+        if (c.twoRecords) damaged += record2 + "\r\n";
+        const std::size_t records = c.twoRecords ? 2 : 1;
+        test::writeFile(jobs / "Counts.QOR", damaged);
+        const std::string open = s.sd[sdv::ProjectFilePath];
+        ui.host.clear();
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed("Counts.QOR")});
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0) << "no page of head-code warnings";
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, c.message);
+        if (std::string(c.counts) == "00200000041") {
+            EXPECT_EQ(s.sd[sdv::ProjectFilePath], open);
+            EXPECT_EQ(test::readFile(jobs / "Counts.QOR"), damaged) << "the refused file is untouched";
+            continue;
+        }
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], int(records));
+
+        const std::string saved = "Counted" + std::to_string(++n) + ".QOR";
+        answering([&] { w().click("Fsave"); }, {typed(saved)});
+        const auto lines = fileLines(test::readFile(jobs / saved));
+        ASSERT_EQ(lines.size(), 45 + records);
+        EXPECT_EQ(lines[0].substr(lines[0].find(",00")), ",00" + std::to_string(records) + "00000041,3");
+        EXPECT_EQ(lines[45], "01 15.0  80.00   0.35 K80 Pend");
+        if (c.twoRecords) EXPECT_EQ(lines[46].substr(0, record2.size()), record2);
+
+        ui.host.clear();
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed(saved)});
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], int(records));
+    }
+}
+
+// A file with more lines than a project can hold, or one that ends after
+// its line 1: the message names the file and what is wrong with it, and the
+// open project stays as it was.
+TEST_F(OpenSave, AFileTooLongOrEndingAfterItsFirstLineIsRefusedNamingIt) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string first = test::readFile(example(1));
+    const std::size_t end = first.find("\r\nEND\r\n");
+    ASSERT_NE(end, std::string::npos);
+    std::string pipes;
+    for (int i = 0; i < 5000; ++i) pipes += "\r\n 420  430  25   3.000 E           1  0   1  9.000";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"Long.QOR", first.substr(0, end) + pipes + first.substr(end),
+         "Subscript out of range: Long.QOR holds more than 5019 project lines, the most a project can hold; the file "
+         "is not opened\r\n9QOR at line 10"},
+        {"Short.QOR", first.substr(0, first.find("\r\n") + 2),
+         "Input past end of file: Short.QOR ends after its line 1, before its project lines; the file has been cut "
+         "off and is not opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(jobs / c.name, c.bytes);
+        const QString caption = w().windowTitle();
+        const int pipeCount = s.IntVars[iv::PipeCount];
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, c.text);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(w().windowTitle(), caption);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipeCount);
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
     }
 }
 

@@ -300,10 +300,11 @@ TEST(ReadingChecks, KeywordFieldsAndOutputDevice) {
 // named with its line and text; its value is still the one the line gives,
 // and a full check keeps the text, marked, instead of writing that value.
 TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
+    const std::string digits(1 << 20, '7');
     struct Case {
-        const char* line;
+        std::string line;
         const char* field;
-        const char* text;
+        std::string text;
         const char* readAs;
     } cases[] = {
         {"x 20 25 1 E", "start node", "x", " 0"},
@@ -324,6 +325,19 @@ TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
         {"10 20 25 1 E 1 0 1 NaN", "head area", "NaN", " 0"},
         {"10 20 25 1 E 1 0 HY NaN", "hydrant flow", "NaN", " 0"},
         {"10 20 25 1 E 1 0 AB 120 1.2x 9", "device pressure", "1.2x", " 1.2"},
+        // Beyond any number: read as 0, never the end of the check.
+        {digits + " 20 25 1 E", "start node", digits.substr(0, 40) + "...", " 0"},
+        {"10 20 -1e999 1 E", "size", "-1e999", " 0"},
+        {"10 20 25 1e999 E", "length", "1e999", " 0"},
+        {"10 20 25 1 *1e999", "direction angle", "*1e999", " 0"},
+        {"10 20 25 1 N@-1e999", "slope", "N@-1e999", " 0"},
+        {"10 20 25 1 E 1e999", "pipe type", "1e999", " 0"},
+        {"10 20 25 1 E 1 1e999", "valve type", "1e999", " 0"},
+        {"10 20 25 1 E 1 0 1e999 9", "head code", "1e999", " 0"},
+        {"10 20 25 1 E 1 0 1 -1e999", "head area", "-1e999", " 0"},
+        {"10 20 25 1 E 1 0 OP 1e999", "orifice plate K", "1e999", " 0"},
+        {"10 20 25 1 E 1 0 1 9 DD " + digits, "design density", digits.substr(0, 40) + "...", " 0"},
+        {"10 20 25 1 E 1 0 AB 1e999 1.2 9", "device flow", "1e999", " 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -342,17 +356,108 @@ TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
                              std::string("Line 20 ") + c.field + " is not a number: " + c.text + "\r\n"));
         EXPECT_EQ(pr.line(20), std::string("  ???") + c.line) << "the text stays for the designer to put right";
         EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0) << "shown red";
+        EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
     }
 
     // Numbers in every form the line may give them are read without a word;
     // so is the "B" of an output device, which the head-code field reads.
     CheckerProject pr;
+    // So are a keyword where the valve belongs, an output device with a
+    // keyword or blanks after its values, and a valve written "0E0".
     pr.lines({"1 10 25 1 E", "10 20 25 3. N 1 0 1 .5", "20 30 &H19 1e0 *0.0 1 0 AE 2 3",
-              "30 40 25 +1.5 N 1 0 HY 500 AB 120 1.2 9.5", "40 50 25 -0 N@+1.5"});
+              "30 40 25 +1.5 N 1 0 HY 500 AB 120 1.2 9.5", "40 50 25 -0 N@+1.5", "50 60 25 1 N 1 AE 2",
+              "60 70 25 1 N 1 0 AB 120 1.2 9.5 AE 2", "70 80 25 1 N 1 0 AB 120 1.2 9.5 ", "80 90 25 1 N 1 0E0",
+              "90 100 25 1 N 1 0 1 9 DD 7.5 OP 60 PD 0.5 VJ 2 AL -1"});
     pr.check(CheckMode::Full);
     EXPECT_TRUE(pr.shown.empty()) << pr.shown.front().problem;
     EXPECT_EQ(pr.n().PipeInts(3, pi::NominalSize), 25);
     EXPECT_EQ(pr.n().PipeInts(3, pi::AddedElbows), 23);
+    for (int i = 19; i <= 28; ++i) EXPECT_FALSE(hasErrorMarker(pr.line(i))) << pr.line(i);
+}
+
+// A value no pipe can have, and text after a line's fields, which the
+// composed line would leave out: named with the line and the text, and a
+// full check keeps the line as typed.
+TEST(ReadingChecks, AValueNoPipeCanHaveOrTextAfterTheFieldsIsNamed) {
+    const std::string text(1 << 20, 'x');
+    struct Case {
+        std::string line;
+        const char* field;
+        std::string text;
+        const char* problemEnd;
+        std::string summary;
+        std::string correction;
+    } cases[] = {
+        {"10 20 -5 1.500 E 1 0 1 9.000", "size", "-5", "which no pipe can have", "Line 20 size is below 0: -5",
+         "It has been read as-5"},
+        {"10 20 25 1 E 1 0 OP -60", "orifice plate K", "-60", "which no pipe can have",
+         "Line 20 orifice plate K is below 0: -60", "It has been read as-60"},
+        {"10 20 25 1 E 1 0 PD -0.5", "pressure drop", "-0.5", "which no pipe can have",
+         "Line 20 pressure drop is below 0: -0.5", "It has been read as-.5"},
+        {"10 20 25 1 E 1 0 VJ -2", "couplings", "-2", "which no pipe can have", "Line 20 couplings is below 0: -2",
+         "It has been read as-2"},
+        {"10 20 25 1 E 1 0 1 9.000 DD -7.5", "design density", "-7.5", "which no pipe can have",
+         "Line 20 design density is below 0: -7.5", "It has been read as-7.5"},
+        {"10 20 25 1 E 1 0 1 9.000 " + text, "text after the fields", text.substr(0, 40) + "...",
+         "which is no field of a pipe line", "Line 20 holds text after its fields: " + text.substr(0, 40) + "...",
+         "It is not read, and stays in your data"},
+        {"10 20 25 1 E 1 0 0 9.000", "text after the fields", "9.000", "which is no field of a pipe line",
+         "Line 20 holds text after its fields: 9.000", "It is not read, and stays in your data"},
+        {"10 20 25 1 E 1 0 AB 120 1.2 9.5 riser 4", "text after the fields", "riser 4",
+         "which is no field of a pipe line", "Line 20 holds text after its fields: riser 4",
+         "It is not read, and stays in your data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 60));
+        CheckerProject pr;
+        pr.lines({"1 10 25 1 E", c.line});
+        pr.check(CheckMode::Full);
+        ASSERT_EQ(pr.shown.size(), 1u);
+        const ShownWarning& w = pr.shown[0];
+        EXPECT_EQ(w.location, "Pipe 2 at line 20");
+        EXPECT_EQ(w.problem, std::string("[Error 17] The ") + c.field + " at line 20 is given as \"" + c.text + "\", " +
+                                 c.problemEnd);
+        EXPECT_EQ(w.correction, c.correction + CheckRun::redSuffix());
+        EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], c.summary + "\r\n"));
+        EXPECT_EQ(pr.line(20), "  ???" + c.line) << "the text stays for the designer to put right";
+        EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0) << "shown red";
+    }
+}
+
+// A header value or a head-code column beyond any number is read as 0 and
+// named by its line or its code; the check goes on to its end.
+TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnBeyondAnyNumberIsNamed) {
+    const std::string digits(1 << 20, '9');
+    struct Case {
+        int line; // header line damaged, 0 for the record of head code 1
+        std::string text;
+        const char* location;
+        std::string problem;
+    } cases[] = {
+        {8, "1e999", "Line 8", "[Error 17] The welded elbows size at line 8 is given as \"1e999\", which is not a number"},
+        {14, "-1e999", "Line 14", "[Error 17] The design density at line 14 is given as \"-1e999\", which is not a number"},
+        {15, digits, "Line 15",
+         "[Error 17] The design area at line 15 is given as \"" + digits.substr(0, 40) + "...\", which is not a number"},
+        {0, "01 15.0   1e999  0.50  test head", "Head code 1",
+         "[Error 17] The K factor of head code 1 is given as \"1e999\", which is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        CheckerProject pr;
+        if (c.line > 0) pr.line(c.line) = c.text;
+        else pr.s().HeadCodeTable[1] = c.text;
+        pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
+        pr.check(CheckMode::Full);
+        ASSERT_FALSE(pr.shown.empty());
+        EXPECT_EQ(pr.shown[0].location, c.location);
+        EXPECT_EQ(pr.shown[0].problem, c.problem);
+        EXPECT_EQ(pr.shown[0].correction, "It has been read as 0");
+        EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+        EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 2);
+        EXPECT_EQ(pr.line(20), "  10   20  25   1.000 N           1  0   1  9.000") << "a good line is composed";
+    }
 }
 
 // A damaged line in a long project: Cancel in its warning stops the
@@ -367,10 +472,38 @@ TEST(ReadingChecks, CancelInTheWarningOfAFieldThatHoldsNoNumber) {
     EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
 }
 
+// Cancel stops the check from the warning of every field, the keyword
+// values and the start node among them: no later line is read.
+TEST(ReadingChecks, CancelInAFieldsWarningStopsTheCheckFromEveryField) {
+    // A head area above 31 m2 on the keyword lines: its warning, which comes
+    // after the keywords are read, must not follow a Cancel.
+    const char* cases[] = {
+        "x 20 25 1 N",          "10 x 25 1 N",           "10 20 x 1 N",          "10 20 -5 1 N",
+        "10 20 25 x N",         "10 20 25 1 *x",         "10 20 25 1 N@x",       "10 20 25 1 N x",
+        "10 20 25 1 N 1 x",     "10 20 25 1 N 1 0 x",    "10 20 25 1 N 1 0 1 x", "10 20 25 1 N 1 0 2 99 OP x",
+        "10 20 25 1 N 1 0 2 99 OP -1", "10 20 25 1 N 1 0 2 99 PD x", "10 20 25 1 N 1 0 2 99 AL x",
+        "10 20 25 1 N 1 0 2 99 AE x", "10 20 25 1 N 1 0 2 99 AT x", "10 20 25 1 N 1 0 2 99 VJ x",
+        "10 20 25 1 N 1 0 2 99 HY x", "10 20 25 1 N 1 0 2 99 DD x", "10 20 25 1 N 1 0 AB x 1 9",
+        "10 20 25 1 N 1 0 AB 120 x 9", "10 20 25 1 N 1 0 AB 120 1 x", "10 20 25 1 N 1 0 1 9 riser",
+    };
+    for (const char* line : cases) {
+        SCOPED_TRACE(line);
+        CheckerProject pr;
+        pr.replies = {3};
+        pr.lines({"1 10 25 1 E", line, "20 30 25 1 N 1 0 AE x", "30 40 25 1 N"});
+        pr.check();
+        ASSERT_EQ(pr.shown.size(), 1u);
+        EXPECT_TRUE(contains(pr.shown[0].problem, "at line 20")) << pr.shown[0].problem;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
+        EXPECT_EQ(pr.n().PipeInts(3, pi::StartNode), 0) << "the next line is not read";
+    }
+}
+
 TEST(ReadingChecks, AKeywordBeforeTheValveFieldIsReadAsTheValve) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 AE 2"});
     pr.check();
+    EXPECT_TRUE(pr.shown.empty()) << "a keyword is no field that holds no number";
     EXPECT_EQ(pr.n().PipeInts(1, pi::ValveType), 0);
     EXPECT_EQ(pr.n().PipeInts(1, pi::AddedElbows), 2);
     EXPECT_EQ(pr.n().HeadFloats(pr.n().PipeInts(1, pi::HeadRow), hf::HeadCodeRow), 2)

@@ -162,10 +162,18 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
         std::string title;
         std::string text;
     } cases[] = {
-        {copyFixture("truncated_v3.QOR"), "Disk File Error", "Input past end of file"},
-        {path("LINES.QOR"), "QOR", "Subscript out of range: the file holds more than 5019 project lines\r\n9QOR at line 10"},
-        {path("RECORDS.QOR"), "QOR", "Subscript out of range: the file holds more than 400 head-code records\r\n9QOR at line 10"},
-        {path("COUNT.QOR"), "QOR", "Subscript out of range: the file holds more than 400 head-code records\r\n9QOR at line 10"},
+        {copyFixture("truncated_v3.QOR"), "Disk File Error",
+         "Input past end of file: truncated_v3.QOR ends after its line 2, before its project lines; the file has been "
+         "cut off and is not opened"},
+        {path("LINES.QOR"), "QOR",
+         "Subscript out of range: LINES.QOR holds more than 5019 project lines, the most a project can hold; the file "
+         "is not opened\r\n9QOR at line 10"},
+        {path("RECORDS.QOR"), "QOR",
+         "Subscript out of range: RECORDS.QOR holds more than 400 head-code records, the most a project can hold; the "
+         "file is not opened\r\n9QOR at line 10"},
+        {path("COUNT.QOR"), "QOR",
+         "Subscript out of range: COUNT.QOR counts 500 head-code records on its line 1, more than the 400 a project "
+         "can hold; the file is not opened\r\n9QOR at line 10"},
         {path("MISSING.QOR"), "Disk File Error", "File not found: " + path("MISSING.QOR") + " is not there"},
     };
     for (const auto& c : cases) {
@@ -217,9 +225,16 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
               std::string::npos);
 }
 
-TEST_F(Reader, CountInTheFileDecidesHowManyRecordsCount) {
+// A count below the records after "END" would leave the rest out of the
+// project and out of its next save: every record counts, and the designer
+// is told.
+TEST_F(Reader, RecordsBeyondTheCountInTheFileAreCounted) {
     ASSERT_TRUE(readin(*s, copyFixture("count_mismatch.QOR")));
-    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 5);
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 7);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "count_mismatch.QOR counts 5 head codes on its line 1 but holds 7 head-code "
+                                        "records after its \"END\" line; all 7 are read, and the next save counts "
+                                        "them on line 1");
     EXPECT_EQ(s->HeadCodeTable[7], "07 10.0  57.000 0.500 R7" + std::string(6, ' '));
     EXPECT_EQ(s->HeadCodeTable[8], "");
 }
@@ -591,7 +606,13 @@ TEST_F(Reader, EveryShippedProjectFileReads) {
         ui.host.clear();
         writeFile(path("SHIPPED.QOR"), readFile(f));
         ASSERT_TRUE(readin(*s, path("SHIPPED.QOR")));
-        EXPECT_TRUE(ui.host.messages.empty());
+        // Made to count fewer records than it holds: told, and read whole.
+        if (f.filename() == "count_mismatch.QOR") {
+            EXPECT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 7);
+        } else {
+            EXPECT_TRUE(ui.host.messages.empty());
+        }
         EXPECT_GT(s->IntVars[iv::LastProjectLine], hl::Last);
     }
 }
