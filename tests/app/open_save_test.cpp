@@ -391,7 +391,9 @@ TEST_F(OpenSave, ACountOfHeadCodesBelowTheRecordsKeepsEveryRecord) {
         ASSERT_EQ(lines.size(), 45 + records);
         EXPECT_EQ(lines[0].substr(lines[0].find(",00")), ",00" + std::to_string(records) + "00000041,3");
         EXPECT_EQ(lines[45], "01 15.0  80.00   0.35 K80 Pend");
-        if (c.twoRecords) EXPECT_EQ(lines[46].substr(0, record2.size()), record2);
+        if (c.twoRecords) {
+            EXPECT_EQ(lines[46].substr(0, record2.size()), record2);
+        }
 
         ui.host.clear();
         shown.clear();

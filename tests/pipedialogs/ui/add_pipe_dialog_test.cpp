@@ -411,7 +411,9 @@ TEST_F(AddPipeDialog, WhatIsTypedIntoAClickedBoxReplacesItsText) {
             QWidget* box = c.box(f);
             clickAt(box, x);
             ASSERT_EQ(focused(), box);
-            if (c.filled) EXPECT_EQ(boxText(box), c.filled);
+            if (c.filled) {
+                EXPECT_EQ(boxText(box), c.filled);
+            }
             QTest::keyClicks(focused(), "9");
             EXPECT_EQ(boxText(box), "9");
             tab();
