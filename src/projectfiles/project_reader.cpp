@@ -5,6 +5,7 @@
 
 #include "core/app_services.h"
 #include "core/error_log.h"
+#include "core/head_code_record.h"
 #include "platform/errors.h"
 #include "platform/file_read.h"
 #include "core/file_helpers.h"
@@ -354,6 +355,15 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
             return false;
         }
         problem = addLibraryRecords(library, img);
+        if (problem == ReadProblem::None) {
+            // Kept as the project will save them, so that the tab, the
+            // choosers and the saved file show one text.
+            HeadCodeReferenceCuts cuts;
+            for (std::size_t k = 0; k < img.records.size(); ++k) img.records[k] = cuts.keep(img.records[k], int(k) + 1);
+            if (cuts.any())
+                msgBox(s, cuts.message(toNativePath(resolvePath(libraryPath))), MsgButtons::OK, MsgIcon::Information,
+                       HeadCodeReferenceCuts::Title);
+        }
     }
     if (problem != ReadProblem::None) {
         reportProblem(s, problem, img, file);

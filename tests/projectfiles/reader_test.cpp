@@ -104,10 +104,17 @@ TEST_F(Reader, TimeInTheFirstFieldMeansTheOldLayout) {
     const auto expect = concat(header("BS 9251 : Residential and domestic sprinklers"), {Pipes[0], Pipes[1], Pipes[2], "END"});
     EXPECT_EQ(projectLines(), expect);
     EXPECT_EQ(s->sd[sdv::FileFormatVersion], "");
-    // The head codes come from the library, lines unchanged.
-    EXPECT_EQ(records(), (std::vector<std::string>{"01 10.0  57.000 0.500 Library K57   x",
-                                                    "02 15.0  80.000 0.500 Library K80",
-                                                    "03 20.0 115.000 0.350 Library K115"}));
+    // The head codes come from the library, each as a project file keeps it,
+    // and the references cut on the way are named with the library.
+    EXPECT_EQ(records(), (std::vector<std::string>{"01 10.0  57.000 0.500 Library ",
+                                                    "02 15.0  80.000 0.500 Library ",
+                                                    "03 20.0 115.000 0.350 Library "}));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+    const std::string& text = ui.host.messages[0].text;
+    for (const char* cut : {"01  \"Library K57\" is kept as \"Library\"", "03  \"Library K115\" is kept as \"Library\""})
+        EXPECT_NE(text.find(cut), std::string::npos) << text;
+    EXPECT_NE(text.find("user.hcl"), std::string::npos) << text;
 }
 
 TEST_F(Reader, OldLayoutWithoutTheLibraryIsReportedAndChangesNothing) {
@@ -554,7 +561,9 @@ TEST_F(Reader, AnOldLayoutProjectWithoutPipesOpens) {
     ASSERT_NE(end, std::string::npos);
     writeFile(path("NOPIPES.QOR"), whole.substr(0, first) + whole.substr(end));
     ASSERT_TRUE(readin(*s, path("NOPIPES.QOR")));
-    EXPECT_TRUE(ui.host.messages.empty());
+    // Only the library's long references are told of.
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
     EXPECT_EQ(projectLines(), concat(header("BS 9251 : Residential and domestic sprinklers"), {"END"}));
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], hl::FirstPipeLine);
 }
@@ -610,6 +619,11 @@ TEST_F(Reader, EveryShippedProjectFileReads) {
         if (f.filename() == "count_mismatch.QOR") {
             EXPECT_EQ(ui.host.messages.size(), 1u);
             EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 7);
+        } else if (f.filename() == "old_layout.QOR") {
+            // Its head codes come from the fixture library, whose references
+            // are longer than a project keeps: that cut is told.
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
         } else {
             EXPECT_TRUE(ui.host.messages.empty());
         }
