@@ -1,4 +1,5 @@
 #include "calculation/calc_options.h"
+#include "checker/pipe_line.h"
 
 #include <cmath>
 
@@ -78,8 +79,8 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.nodeText = s.sd[sdv::RemoteHeadNodeText];
     v.comment = Trim(s.ProjectLines[hl::Comments]);
 
-    const double density = Val(s.ProjectLines[hl::DesignDensity]);
-    const double area = Val(s.ProjectLines[hl::DesignArea]);
+    const double density = headerNumber(s.ProjectLines[hl::DesignDensity]);
+    const double area = headerNumber(s.ProjectLines[hl::DesignArea]);
     const double headArea = s.FloatVars[fv::TotalHeadArea];
     v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(headArea, 9, 1)) + " m2";
     v.label6 = s.ProjectLines[hl::AreaReference];

@@ -4,6 +4,7 @@
 // run, which always follow. Every unexpected error ends in the run's error report and the cancel
 // exit, so a failed run never leaves a source duty behind.
 #include "calculation/calc_run.h"
+#include "checker/pipe_line.h"
 
 #include <cmath>
 #include <ctime>
@@ -131,7 +132,7 @@ bool calc::setUp(CalcRun& run) {
                    MsgButtons::OK, MsgIcon::None, "Perhaps incorrect pump curve");
     }
 
-    run.WeldedElbowSize = int(roundHalfEven(Val(s.ProjectLines[hl::WeldedElbowsFrom])));
+    run.WeldedElbowSize = int(roundHalfEven(headerNumber(s.ProjectLines[hl::WeldedElbowsFrom])));
     s.FloatVars[fv::FluidSg] = double(float(run.FluidSg));
 
     // A fluid without weight or viscosity has no friction or head law: refuse
@@ -193,7 +194,7 @@ bool calc::setUp(CalcRun& run) {
     if (highest > 100)
         msgBox(s, "Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
                "Highest head is" + fmtNum(highest, 9, 3) + " m above the source node!");
-    if (Val(s.ProjectLines[hl::DesignDensity]) > 100)
+    if (headerNumber(s.ProjectLines[hl::DesignDensity]) > 100)
         msgBox(s, "Density specified =" + s.ProjectLines[hl::DesignDensity] + " mm/min means that your source" +
                    " flow and pressure will be quite high.",
                MsgButtons::OK, MsgIcon::Question, "Is density of coverage right?");

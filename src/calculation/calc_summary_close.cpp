@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "calculation/calc_results.h"
+#include "checker/pipe_line.h"
 #include "calculation/results_internal.h"
 #include "core/format.h"
 #include "platform/numbers.h"
@@ -85,7 +86,7 @@ void summaryClosing(CalcRun& run, ResultsState& st) {
 
     fv[fv::AreaCovered] = iv[iv::HeadSelectionOn] == 1 ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea];
     const double area = fv[fv::AreaCovered];
-    const float designFlow = float(area * Val(s.ProjectLines[hl::DesignDensity]));
+    const float designFlow = float(area * headerNumber(s.ProjectLines[hl::DesignDensity]));
     const double sprinklerFlow = fv[fv::SourceFlow] - fv[fv::TotalHydrantFlow];
     if (designFlow > 0) value(st, "  Hydraulic gradient: ", sprinklerFlow / designFlow * 100.0 - 100.0, 9, 3, " %");
 

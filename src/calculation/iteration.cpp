@@ -3,6 +3,7 @@
 // 0.01 to 0.001 bar and stops after 201 passes of a count period whether or
 // not the heads have met the source pressure.
 #include "calculation/calc_internal.h"
+#include "checker/pipe_line.h"
 #include "calculation/option_tokens.h"
 #include "core/format.h"
 #include "platform/numbers.h"
@@ -57,7 +58,7 @@ NextStep decideNext(CalcRun& run) {
 
 void readBalanceOptions(CalcRun& run) {
     const Session& s = run.s;
-    run.DesignDensity = Val(s.ProjectLines[hl::DesignDensity]);
+    run.DesignDensity = headerNumber(s.ProjectLines[hl::DesignDensity]);
     run.RelaxationOption = CommentCommand(s, "RF", s.ProjectLines[hl::Comments], 0);
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/report_commands.h"
+#include "checker/pipe_line.h"
 
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -95,7 +96,7 @@ double designArea(const Session& s) {
     if (i == line.size()) return 0;
     const char c = line[i];
     const bool startsNumber = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
-    return startsNumber ? Val(line) : 0.0;
+    return startsNumber ? headerNumber(line) : 0.0;
 }
 
 bool printoutChecks(Session& s) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "calculation/calc_columns.h"
+#include "checker/pipe_line.h"
 #include "calculation/option_tokens.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -45,7 +46,7 @@ std::string upperAscii(std::string t) {
 }
 
 // The leading number of a header line; 0 when it does not begin with one.
-double leadingNumber(const std::string& line) { return Val(line); }
+double leadingNumber(const std::string& line) { return headerNumber(line); }
 
 // Negative zero prints with a "+" like zero.
 double negated(double v) { return v == 0 ? 0.0 : -v; }

@@ -1,4 +1,5 @@
 #include "reports/full_report.h"
+#include "checker/pipe_line.h"
 
 #include <QLocale>
 #include <QTime>
@@ -106,7 +107,7 @@ std::vector<ReportLine> projectDataLines(const Session& s) {
     add("Hazard classification : ", L[hl::HazardClass]);
     add("Design authority : ", L[hl::DesignAuthority]);
     add("Insurance company : ", L[hl::InsuranceCompany]);
-    add("Specified density of discharge : ", fmtNum(Val(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
+    add("Specified density of discharge : ", fmtNum(headerNumber(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
     add("Assumed maximum area of operation : ",
         fmtNum(selection ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea], 8, 2) + " m2");
     const int hydrants = iv[iv::HydrantCount];
@@ -128,7 +129,7 @@ std::vector<ReportLine> projectDataLines(const Session& s) {
                                          fmtNum(pipeInt(s, fastest, pi::StartNode), 5, 0) +
                                          fmtNum(pipeInt(s, fastest, pi::EndNode), 5, 0));
     add("Volume of pipework and fittings : ", fmtNum(fv[fv::PipeVolume], 8, 2) + " m3");
-    add("Elbows are welded for : ", fmtNum(Val(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
+    add("Elbows are welded for : ", fmtNum(headerNumber(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
     if (fv[fv::RemoteHeadsArea] > 1.0) {
         add("Actual density of discharge : ", fmtNum(fv[fv::RemoteHeadsDensity], 8, 2) + " mm/min over" +
                                                   fmtNum(fv[fv::RemoteHeadsArea], 7, 3) + " sq.m");

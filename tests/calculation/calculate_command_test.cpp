@@ -186,6 +186,31 @@ TEST(CalculateCommand, AValveThePipeDataFileLacksIsNamedAndNeverCalculatedWith) 
     EXPECT_DOUBLE_EQ(got.second, want.second);
 }
 
+// A header number beyond any number (welded elbows from, design density,
+// design area) is named by the check and read as 0; the calculation reads it
+// the same way, so Calculate runs instead of ending in an overflow box.
+TEST(CalculateCommand, AHeaderNumberBeyondAnyNumberIsReadAsTheCheckReadsIt) {
+    for (const int line : {hl::WeldedElbowsFrom, hl::DesignDensity, hl::DesignArea}) {
+        for (const char* text : {"1e999", "-1e999"}) {
+            SCOPED_TRACE(std::to_string(line) + " " + text);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            openExample(env, "Example1.QOR");
+            ASSERT_TRUE(env.warnings.empty());
+            s.ProjectLines[line] = text;
+            checkPrjData(s, CheckMode::Full);
+            ASSERT_EQ(env.warnings.size(), 1u);
+            EXPECT_NE(env.warnings[0].find("[Error 17]"), std::string::npos) << env.warnings[0];
+            env.ui.host.allowUnscripted = true;
+            const CalculateCommandResult r = calculateCommand(s);
+            for (const auto& m : env.ui.host.messages)
+                EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
+            EXPECT_TRUE(r.ran);
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+        }
+    }
+}
+
 // A pre-run that cannot be made (a pipe without a bore) ends the command with
 // header line 10 as it was and no duty kept.
 TEST(CalculateCommand, HeaderLineTenComesBackWhenThePreRunFails) {
