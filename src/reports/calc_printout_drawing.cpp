@@ -142,6 +142,16 @@ void drawingPage(Run& r) {
         text(x, y, t);
     };
 
+    // A number in strokes runs up the page from its first digit: one by a
+    // node at the edge of the picture moves in as far as the frame needs.
+    auto strokeNumber = [&](int number, double x, double y) {
+        const double digits = double(std::to_string(number).size());
+        const double rise = (digits - 1) * DigitStep + StrokeH;
+        x = std::max(left + 2 * StrokeW, std::min(x, right));
+        y = std::max(top + rise, std::min(y, foot));
+        drawStrokeNumber(pr, number, x, y);
+    };
+
     const int view = s.IntVars[iv::ViewKind];
     const bool plan = view == 1;
     const bool isometric = view >= 4 && view <= 7;
@@ -215,7 +225,7 @@ void drawingPage(Run& r) {
             if (view < 4)
                 placedText(b.x + dx, b.y - 0.4 * f, std::to_string(node));
             else
-                drawStrokeNumber(pr, node, b.x - 0.1, b.y - 0.1);
+                strokeNumber(node, b.x - 0.1, b.y - 0.1);
         }
         if (p == 1) placedText(a.x + dx, a.y + 0.15, std::to_string(n.PipeInts(p, pi::StartNode)));
     }
