@@ -109,18 +109,26 @@ void drawingPage(Run& r) {
         const double w = pr.textWidth(t), h = pr.lineHeight();
         x = std::max(left, std::min(x, right - w));
         y = std::max(top, std::min(y, foot - h));
-        auto hit = [&](double atX, double atY) -> const Box* {
-            for (const Box& b : taken)
-                if (atX < b.x2 && atX + w > b.x1 && atY < b.y2 && atY + h > b.y1) return &b;
-            return nullptr;
-        };
         // The nearest free place above or below in the column from atX, if
-        // the frame has one there. Each step clears the text it met, so both
-        // searches end.
+        // the frame has one there: the texts the column meets are walked
+        // once downwards by their tops and once upwards by their feet.
+        std::vector<Box> column;
         auto freeIn = [&](double atX, double& atY) {
-            double down = y, up = y;
-            for (const Box* b = hit(atX, down); b && down + h <= foot; b = hit(atX, down)) down = b->y2;
-            for (const Box* b = hit(atX, up); b && up >= top; b = hit(atX, up)) up = b->y1 - h;
+            column.clear();
+            for (const Box& b : taken)
+                if (atX < b.x2 && atX + w > b.x1) column.push_back(b);
+            std::sort(column.begin(), column.end(), [](const Box& a, const Box& b) { return a.y1 < b.y1; });
+            double down = y;
+            for (const Box& b : column) {
+                if (b.y1 >= down + h) break;
+                down = std::max(down, b.y2);
+            }
+            std::sort(column.begin(), column.end(), [](const Box& a, const Box& b) { return a.y2 > b.y2; });
+            double up = y;
+            for (const Box& b : column) {
+                if (b.y2 <= up) break;
+                if (b.y1 < up + h) up = std::min(up, b.y1 - h);
+            }
             const bool downFits = down + h <= foot, upFits = up >= top;
             if (!downFits && !upFits) return false;
             atY = downFits && (!upFits || down - y <= y - up) ? down : up;
