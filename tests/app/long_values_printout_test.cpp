@@ -5,8 +5,9 @@
 // program's start-up, checked and calculated, then printed as a user prints
 // it; each PDF is read back and every page must keep its words inside the
 // printable area and apart from one another. So must the printouts of a
-// project with 45 hydrants, and those of offices whose company details are
-// long. With QOR_PRINT_SHOTS set the PDF files are kept there.
+// project with 45 hydrants, the drawing pages of a ring main of 130, and
+// those of offices whose company details are long. With QOR_PRINT_SHOTS set
+// the PDF files are kept there.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
