@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <cmath>
-#include <functional>
 #include <iterator>
 
 #include "calculation/calc_results.h"
@@ -18,40 +17,66 @@ namespace qor {
 
 namespace {
 
-using Cell = std::function<std::string()>;
-
 std::string headCode(double code) {
     if (code == hf::OutputDeviceCode) return "AB";
     const std::string t = formatFixed(code, 0); // "###": 0 shows nothing
     return t == "0" || t == "-0" ? std::string() : t;
 }
 
-std::vector<Cell> headCells(const Session& s, int h) {
-    auto v = [&s, h](int col) { return s.net.HeadFloats(h, col); };
-    return {
-        [&s, h] { return std::to_string(headNodeOf(s, h)); },
-        [v] { return headCode(v(hf::HeadCodeRow)); },
-        [v] { return formatLocalFixed(v(hf::HeadOrifice), 1); },
-        [v] { return formatLocalFixed(v(hf::KFactor), 1); },
-        [v] { return FormatFlow(v(hf::HeadFlow)); },
-        [v] { return formatLocalFixed(v(hf::HeadArea), 2); },
-        [v] { return formatLocalFixed(v(hf::HeadDensity), 2); },
-        [v] {
-            const double area = v(hf::HeadArea);
-            return area == 0 ? formatLocalFixed(0, 2) : formatLocalFixed(v(hf::HeadFlow) / area, 2);
-        },
-        [v] { return FormatPressure(v(hf::HeadMinPressure)); },
-        [v] { return FormatPressure(v(hf::HeadPressure)); },
-        [v] { return formatLocalFixed(v(hf::HeadHeight), 3); },
-    };
+double headFloat(const Session& s, int h, int col) { return s.net.HeadFloats(h, col); }
+
+// The head grid, one entry per column in grid order: its name, its two
+// header rows, the cell of a head row and the cell of a hydrant row (none:
+// left empty).
+struct HeadColumn {
+    int name;              // its hg:: index
+    const char* top;       // header row 0
+    const char* bottom;    // header row 1, where no unit label gives it
+    std::string (*unit)(); // the unit label of header row 1, or none
+    std::string (*cell)(const Session& s, int h);
+    std::string (*hydrant)(const HydrantEntry& e);
+};
+
+constexpr HeadColumn HeadColumns[] = {
+    {hg::Node, "Node", "No", nullptr, [](const Session& s, int h) { return std::to_string(headNodeOf(s, h)); },
+     [](const HydrantEntry& e) { return std::to_string(e.node); }},
+    {hg::Code, "Head", "Code", nullptr, [](const Session& s, int h) { return headCode(headFloat(s, h, hf::HeadCodeRow)); },
+     [](const HydrantEntry&) { return std::string("HYD"); }},
+    {hg::Size, "Size", "mm", nullptr,
+     [](const Session& s, int h) { return formatLocalFixed(headFloat(s, h, hf::HeadOrifice), 1); }, nullptr},
+    {hg::KFactor, "K", "Factor", nullptr,
+     [](const Session& s, int h) { return formatLocalFixed(headFloat(s, h, hf::KFactor), 1); }, nullptr},
+    {hg::Flow, "Flow", "", &FlowUnitLabel, [](const Session& s, int h) { return FormatFlow(headFloat(s, h, hf::HeadFlow)); },
+     [](const HydrantEntry& e) { return formatLocalFixed(e.flow, 2); }},
+    {hg::Area, "Area", "m2", nullptr,
+     [](const Session& s, int h) { return formatLocalFixed(headFloat(s, h, hf::HeadArea), 2); }, nullptr},
+    {hg::ReqdDensity, "Reqd", "mm/min", nullptr,
+     [](const Session& s, int h) { return formatLocalFixed(headFloat(s, h, hf::HeadDensity), 2); }, nullptr},
+    {hg::ActualDensity, "Actual", "mm/min", nullptr,
+     [](const Session& s, int h) {
+         const double area = headFloat(s, h, hf::HeadArea);
+         return formatLocalFixed(area == 0 ? 0 : headFloat(s, h, hf::HeadFlow) / area, 2);
+     },
+     nullptr},
+    {hg::MinPressure, "Minimum", "", &PressureUnitLabel,
+     [](const Session& s, int h) { return FormatPressure(headFloat(s, h, hf::HeadMinPressure)); }, nullptr},
+    {hg::ActualPressure, "Actual", "", &PressureUnitLabel,
+     [](const Session& s, int h) { return FormatPressure(headFloat(s, h, hf::HeadPressure)); },
+     [](const HydrantEntry& e) { return formatLocalFixed(e.pressure, 3); }},
+    {hg::Height, "Height", "m", nullptr,
+     [](const Session& s, int h) { return formatLocalFixed(headFloat(s, h, hf::HeadHeight), 3); }, nullptr},
+};
+static_assert(std::size(HeadColumns) == HeadGridColumns, "one entry per column of the head grid");
+constexpr bool headColumnsInOrder() {
+    for (int c = 0; c < HeadGridColumns; ++c)
+        if (HeadColumns[c].name != c) return false;
+    return true;
 }
+static_assert(headColumnsInOrder(), "each head grid column stands at the place its name gives");
 
 std::vector<std::string> hydrantCells(const HydrantEntry& e) {
-    std::vector<std::string> row(HeadGridColumns);
-    row[hg::Node] = std::to_string(e.node);
-    row[hg::Code] = "HYD";
-    row[hg::Flow] = formatLocalFixed(e.flow, 2);
-    row[hg::ActualPressure] = formatLocalFixed(e.pressure, 3);
+    std::vector<std::string> row;
+    for (const HeadColumn& c : HeadColumns) row.push_back(c.hydrant ? c.hydrant(e) : std::string());
     return row;
 }
 
@@ -154,9 +179,12 @@ int operatingHeadCount(const Session& s) {
 }
 
 std::vector<std::vector<std::string>> headGridHeader() {
-    return {{"Node", "Head", "Size", "K", "Flow", "Area", "Reqd", "Actual", "Minimum", "Actual", "Height"},
-            {"No", "Code", "mm", "Factor", FlowUnitLabel(), "m2", "mm/min", "mm/min", PressureUnitLabel(),
-             PressureUnitLabel(), "m"}};
+    std::vector<std::vector<std::string>> rows(SummaryHeaderRows);
+    for (const HeadColumn& c : HeadColumns) {
+        rows[0].push_back(c.top);
+        rows[1].push_back(c.unit ? c.unit() : c.bottom);
+    }
+    return rows;
 }
 
 std::vector<std::vector<std::string>> pipeGridHeader() {
@@ -173,7 +201,7 @@ std::vector<std::vector<std::string>> headGridRows(const Session& s) {
     for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
         if (!headListed(s, h)) continue;
         std::vector<std::string> row;
-        for (const Cell& c : headCells(s, h)) row.push_back(c());
+        for (const HeadColumn& c : HeadColumns) row.push_back(c.cell(s, h));
         rows.push_back(std::move(row));
     }
     for (const HydrantEntry& e : findHyd(s)) rows.push_back(hydrantCells(e));
@@ -200,9 +228,8 @@ void fillHeadGrid(const Session& s, FlexGrid& g) {
         trapStep(s, Object, "Form_Load", 7, [&] { listed = headListed(s, h); });
         if (!listed) continue;
         ++row;
-        const std::vector<Cell> cells = headCells(s, h);
         for (int c = 0; c < HeadGridColumns; ++c)
-            trapStep(s, Object, "Form_Load", 70 + c, [&] { g.setTextMatrix(row, c, cells[std::size_t(c)]()); });
+            trapStep(s, Object, "Form_Load", 70 + c, [&] { g.setTextMatrix(row, c, HeadColumns[c].cell(s, h)); });
     }
     for (const HydrantEntry& e : hydrants) {
         ++row;

@@ -21,7 +21,9 @@ inline constexpr int PipeGridColumns = 12;
 inline constexpr int HeadGridAlignment = 4; // centred
 inline constexpr int PipeGridAlignment = 6; // right, top
 
-// Columns of the head grid.
+// Columns of the head grid (the table of its columns, with their header
+// rows and the cells of head and hydrant rows, is in summary_grids.cpp and
+// follows these names).
 namespace hg {
 inline constexpr int Node = 0, Code = 1, Size = 2, KFactor = 3, Flow = 4, Area = 5, ReqdDensity = 6,
                      ActualDensity = 7, MinPressure = 8, ActualPressure = 9, Height = 10;

@@ -2,8 +2,10 @@
 // redraw placed it, turned a quarter turn onto the page, with end circles,
 // node numbers (seven-segment strokes in the isometric views) and the
 // symbols of risers, hydrants, valves and heads.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,34 +87,96 @@ void drawingPage(Run& r) {
     pr.setPenWidth(3);
     std::fill(s.drawing.NodeUsed.begin(), s.drawing.NodeUsed.end(), 0);
 
-    // Node numbers keep off the texts already on the picture: nodes that lie
-    // on one spot of the view (a riser seen from above, floors one over the
-    // other) have their numbers one under the other.
+    // Node numbers and the names beside the symbols keep off the texts
+    // already on the picture and inside the drawing's frame (between the
+    // page's border, the title band and the footer): where a number's own
+    // place is taken (nodes that lie on one spot of the view, a riser seen
+    // from above, numbers of close nodes) it goes to the nearest free place
+    // above or below, so that it stays beside its node and a crowded part of
+    // the picture cannot push it over the footer or off the paper.
     struct Box {
         double x1, y1, x2, y2;
     };
     std::vector<Box> taken;
+    const double room = 0.05; // kept clear of the frame's lines
+    const double left = 0.03 + room, right = s.FloatVars[fv::PageWidth] - room;
+    const double top = 1.1 + room, foot = s.FloatVars[fv::PageHeight] - 1 - room;
     auto text = [&](double x, double y, const std::string& t) {
         pr.drawText(x, y, t);
         taken.push_back({x, y, x + pr.textWidth(t), y + pr.lineHeight()});
     };
-    auto nodeText = [&](double x, double y, const std::string& t) {
-        const double w = pr.textWidth(t);
-        for (bool moved = true; moved;) {
-            moved = false;
+    auto placedText = [&](double x, double y, const std::string& t) {
+        const double w = pr.textWidth(t), h = pr.lineHeight();
+        x = std::max(left, std::min(x, right - w));
+        y = std::max(top, std::min(y, foot - h));
+        // The nearest free place above or below in the column from atX, if
+        // the frame has one there: the texts the column meets are walked
+        // once downwards by their tops and once upwards by their feet.
+        std::vector<Box> column;
+        auto freeIn = [&](double atX, double& atY) {
+            column.clear();
             for (const Box& b : taken)
-                if (x < b.x2 && x + w > b.x1 && y < b.y2 && y + pr.lineHeight() > b.y1) {
-                    y = b.y2;
-                    moved = true;
+                if (atX < b.x2 && atX + w > b.x1) column.push_back(b);
+            std::sort(column.begin(), column.end(), [](const Box& a, const Box& b) { return a.y1 < b.y1; });
+            double down = y;
+            for (const Box& b : column) {
+                if (b.y1 >= down + h) break;
+                down = std::max(down, b.y2);
+            }
+            std::sort(column.begin(), column.end(), [](const Box& a, const Box& b) { return a.y2 > b.y2; });
+            double up = y;
+            for (const Box& b : column) {
+                if (b.y2 <= up) break;
+                if (b.y1 < up + h) up = std::min(up, b.y1 - h);
+            }
+            const bool downFits = down + h <= foot, upFits = up >= top;
+            if (!downFits && !upFits) return false;
+            atY = downFits && (!upFits || down - y <= y - up) ? down : up;
+            return true;
+        };
+        // A column full from top to foot (many nodes on one spot of an
+        // elevation): the next column aside, left first.
+        const double step = w + pr.averageCharWidth();
+        for (int k = 0; k * step <= right - left; ++k) {
+            for (const double side : {-1.0, 1.0}) {
+                const double atX = std::max(left, std::min(x + side * k * step, right - w));
+                if (double atY = y; freeIn(atX, atY)) {
+                    text(atX, atY, t);
+                    return;
                 }
+                if (k == 0) break;
+            }
         }
         text(x, y, t);
+    };
+
+    // A number in strokes runs up the page from its first digit: one by a
+    // node at the edge of the picture moves in as far as the frame needs.
+    auto strokeNumber = [&](int number, double x, double y) {
+        const double digits = double(std::to_string(number).size());
+        const double rise = (digits - 1) * DigitStep + StrokeH;
+        x = std::max(left + 2 * StrokeW, std::min(x, right));
+        y = std::max(top + rise, std::min(y, foot));
+        drawStrokeNumber(pr, number, x, y);
     };
 
     const int view = s.IntVars[iv::ViewKind];
     const bool plan = view == 1;
     const bool isometric = view >= 4 && view <= 7;
     const int pipes = s.IntVars[iv::PipeCount];
+
+    // The "H" of each hydrant stands in its square, where the numbers of
+    // nodes drawn before it must not go either.
+    const auto hydrantMark = [&](int p, const PagePoint& b) {
+        return plan && n.PipeFloats(p, pf::HydrantFlow) > 1.0 ? std::optional<PagePoint>({b.x - 0.1, b.y - 0.13})
+                                                             : std::nullopt;
+    };
+    for (int p = 1; p <= pipes; ++p) {
+        if (!pipeDrawn(s, p)) continue;
+        const PagePoint b = printoutPagePoint(s, n.PipeScreenXY(p, sxy::EndX), n.PipeScreenXY(p, sxy::EndY));
+        if (const auto at = hydrantMark(p, b))
+            taken.push_back({at->x, at->y, at->x + pr.textWidth("H"), at->y + pr.lineHeight()});
+    }
 
     for (int p = 1; p <= pipes; ++p) {
         // A pipe the last redraw left out has no place on the picture.
@@ -129,9 +193,9 @@ void drawingPage(Run& r) {
                 pr.drawCircle(b.x, b.y, 0.05);
                 f = 0.8;
             }
-            if (n.PipeFloats(p, pf::HydrantFlow) > 1.0) {
+            if (const auto at = hydrantMark(p, b)) {
                 pr.drawRect(b.x - 0.2, b.y - 0.2, b.x + 0.2, b.y + 0.2, 0);
-                text(b.x - 0.1, b.y - 0.13, "H");
+                pr.drawText(at->x, at->y, "H");
                 dx = 0.3;
             }
             if (n.PipeInts(p, pi::HeadRow) > 0) {
@@ -146,9 +210,9 @@ void drawingPage(Run& r) {
             if (valve > 4) {
                 if (std::size_t(valve) >= s.pipeData.FittingNames.size())
                     throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
-                text((a.x + b.x) / 2 - 0.5, (a.y + b.y) / 2 + 0.1, s.pipeData.FittingNames[std::size_t(valve)][0]);
+                placedText((a.x + b.x) / 2 - 0.5, (a.y + b.y) / 2 + 0.1, s.pipeData.FittingNames[std::size_t(valve)][0]);
             }
-            if (n.PipeFloats(p, pf::HydrantFlow) > 1.0) text(b.x + 0.1, b.y - 0.3, "HYD");
+            if (n.PipeFloats(p, pf::HydrantFlow) > 1.0) placedText(b.x + 0.1, b.y - 0.3, "HYD");
             if (operatingHeadOf(s, p) > 0) {
                 f = 1.0;
                 double side = s.IntVars[iv::PendTag] == 2 ? -1 : 1;
@@ -158,7 +222,7 @@ void drawingPage(Run& r) {
                 pr.drawLine(b.x, b.y, b.x - 0.2 * side, b.y);
                 pr.drawLine(b.x - 0.2 * side, b.y, b.x - 0.1 * side, b.y - 0.1);
                 pr.drawLine(b.x - 0.2 * side, b.y, b.x - 0.1 * side, b.y + 0.1);
-                if (isRemoteHead(s, n.PipeInts(p, pi::HeadRow))) text(b.x + 0.1, b.y - 0.2, "MRH");
+                if (isRemoteHead(s, n.PipeInts(p, pi::HeadRow))) placedText(b.x + 0.1, b.y - 0.2, "MRH");
             }
         }
 
@@ -167,11 +231,11 @@ void drawingPage(Run& r) {
         if (mark == 0) {
             mark = 1;
             if (view < 4)
-                nodeText(b.x + dx, b.y - 0.4 * f, std::to_string(node));
+                placedText(b.x + dx, b.y - 0.4 * f, std::to_string(node));
             else
-                drawStrokeNumber(pr, node, b.x - 0.1, b.y - 0.1);
+                strokeNumber(node, b.x - 0.1, b.y - 0.1);
         }
-        if (p == 1) nodeText(a.x + dx, a.y + 0.15, std::to_string(n.PipeInts(p, pi::StartNode)));
+        if (p == 1) placedText(a.x + dx, a.y + 0.15, std::to_string(n.PipeInts(p, pi::StartNode)));
     }
 
     if (plan) {

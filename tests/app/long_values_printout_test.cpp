@@ -5,9 +5,11 @@
 // program's start-up, checked and calculated, then printed as a user prints
 // it; each PDF is read back and every page must keep its words inside the
 // printable area and apart from one another. So must the printouts of a
-// project with 45 hydrants, and those of offices whose company details are
-// long. With QOR_PRINT_SHOTS set the PDF files are kept there.
+// project with 45 hydrants, the drawing pages of a ring main of 130, and
+// those of offices whose company details are long. With QOR_PRINT_SHOTS set
+// the PDF files are kept there.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,6 +312,115 @@ TEST_F(LongValuesPrintouts, ManyHydrantsGoOnToFramedPagesUnderTheColumnHeads) {
     EXPECT_EQ(listed["MJC"], 15);
     EXPECT_EQ(test::wholeCount(full, "heads are under the required density / minimum pressures"), 1);
     EXPECT_EQ(test::wholeCount(full, "Overall head flow balance error :"), 1);
+    r.mainWindow->close();
+}
+
+// A ring main of 130 hydrants round an estate, a hydrant off every node of
+// the ring, fed from the south-west corner: the drawing page of the
+// calculation printout keeps every node number inside the drawing's frame,
+// clear of the footer and of every other text, in the plan view as in the
+// isometric views and the elevations, and numbers each node once where the
+// numbers are text.
+TEST_F(LongValuesPrintouts, RingMainNodeNumbersStayInsideTheDrawingFrame) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::string path = (out.path() / "Estate ring main.QOR").string();
+    fs::copy_file(test::fixture("printouts/ring_main.QOR"), path);
+    Session s;
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    int view = qorf12::dopt::Plan;
+    bool projectPart = true;
+    modal.otherwise = [&](QDialog& d) {
+        if (auto* o = dynamic_cast<QORF12*>(&d)) {
+            o->Check1->setChecked(projectPart);
+            o->dopt[view]->setChecked(true);
+            o->cmdPDF->click();
+            return;
+        }
+        test::confirmOrClose(d);
+    };
+    StartupResult r = startProgram(s, ui, printer);
+    ASSERT_NE(r.mainWindow, nullptr);
+    r.mainWindow->openFileDialog = [&](const SaveDialogSettings&) { return path; };
+    r.mainWindow->click("Fopen");
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], path);
+    s.HavePrinter = true;
+    r.mainWindow->click("Ccall");
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    ASSERT_EQ(s.IntVars[iv::HydrantCount], 130);
+    ui.host.clear();
+
+    std::vector<int> nodes = {1, 10, 20, 40, 50, 60, 70, 80, 90};
+    for (int k = 0; k < 130; ++k) {
+        nodes.push_back(100 + 10 * k);
+        nodes.push_back(105 + 10 * k);
+    }
+    const double W = s.FloatVars[fv::PageWidth], H = s.FloatVars[fv::PageHeight];
+    const double left = printoutPoints(0.03), right = printoutPoints(W), top = printoutPoints(1.1),
+                 footerTop = printoutPoints(H - 1.0);
+    auto wordsAbove = [](const test::PdfPage& page, double y) {
+        return std::size_t(std::count_if(page.words.begin(), page.words.end(), [&](const test::PdfWord& w) { return w.yMin < y; }));
+    };
+    // The frame's own texts: those of the project page's title and footer
+    // bands, less the title block.
+    std::size_t titleWords = 0, footerWords = 0;
+    auto drawingPage = [&](const std::string& tag, const std::vector<test::PdfPage>& pages, bool numbersAsText) {
+        SCOPED_TRACE(tag);
+        if (const char* keep = std::getenv("QOR_PRINT_SHOTS"); keep && *keep)
+            fs::copy_file(printer.files.back(), fs::path(keep) / ("ring-main-" + tag + ".pdf"),
+                          fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(test::laidOutCleanly(pages));
+        ASSERT_FALSE(pages.empty());
+        const test::PdfPage& page = pages.back();
+        EXPECT_EQ(wordsAbove(page, top), titleWords);
+        EXPECT_EQ(wordsBelow(page, footerTop), footerWords);
+        std::map<std::string, int> seen;
+        for (const test::PdfWord& w : page.words) {
+            if (w.yMin < top || w.yMax > footerTop) continue;
+            ++seen[w.text.toStdString()];
+            EXPECT_TRUE(w.xMin >= left && w.xMax <= right)
+                << "\"" << w.text.toStdString() << "\" at (" << w.xMin << ", " << w.yMin << ")-(" << w.xMax << ", "
+                << w.yMax << ") outside " << left << ".." << right;
+        }
+        if (numbersAsText)
+            for (int n : nodes) EXPECT_EQ(seen[std::to_string(n)], 1) << "node " << n;
+    };
+
+    // The whole printout with the plan view, as the issue was found.
+    r.mainWindow->click("Fprint");
+    ASSERT_EQ(printer.files.size(), 1u);
+    {
+        const auto pages = test::pdfWords(printer.files.back());
+        ASSERT_GE(pages.size(), 4u);
+        titleWords = wordsAbove(pages[0], top);
+        footerWords = wordsBelow(pages[0], footerTop);
+        drawingPage("plan", pages, true);
+    }
+    // The isometric views, drawing only: numbers in strokes, texts for the
+    // rest.
+    projectPart = false;
+    for (int v : {qorf12::dopt::IsometricSW, qorf12::dopt::IsometricSE, qorf12::dopt::IsometricNW,
+                  qorf12::dopt::IsometricNE}) {
+        view = v;
+        r.mainWindow->click("Fprint");
+        ASSERT_EQ(printer.files.size(), std::size_t(v));
+        drawingPage("isometric-" + std::to_string(v - 1), test::pdfWords(printer.files.back()), false);
+    }
+    // The elevations, drawn by the main window and printed as the main
+    // window starts the printout: the view as it stands.
+    for (const char* elevation : {"Vfront", "Vside"}) {
+        r.mainWindow->click(elevation);
+        const std::string pdf = (out.path() / (std::string(elevation) + ".pdf")).string();
+        {
+            QtPrintSurface surface("", pdf);
+            PrintCalcReportDirect(s, nullptr, &surface);
+        }
+        printer.files.push_back(pdf);
+        drawingPage(elevation, test::pdfWords(pdf), true);
+    }
+    for (auto& m : ui.host.messages)
+        if (m.text != "QOR has finished your print job!\r\r") ADD_FAILURE() << "[" << m.title << "] " << m.text;
     r.mainWindow->close();
 }
 

@@ -885,6 +885,27 @@ TEST_F(CalcPrintoutDrawing, IsometricNodeNumbersInStrokes) {
     EXPECT_TRUE(text("1"));
 }
 
+// A node at the edge of the picture: its number in strokes, which runs up
+// the page, moves in and stays inside the drawing's frame, below the title
+// band.
+TEST_F(CalcPrintoutDrawing, IsometricNodeNumbersAtTheEdgeStayInsideTheFrame) {
+    auto& n = s->net;
+    s->IntVars[iv::ViewKind] = 4;
+    n.PipeInts(2, pi::EndNode) = 1234;
+    n.PipeScreenXY(2, sxy::EndX) = 640; // the top of the page
+    print();
+    const double W = s->FloatVars[fv::PageWidth], H = s->FloatVars[fv::PageHeight];
+    int lines = 0;
+    for (const Item& l : page.itemsOf(0, Kind::Line)) {
+        if (l.penWidth != 3) continue; // the frame's own lines
+        ++lines;
+        EXPECT_TRUE(std::min(l.y, l.y2) >= 1.1 && std::max(l.y, l.y2) <= H - 1 && std::min(l.x, l.x2) >= 0.03 &&
+                    std::max(l.x, l.x2) <= W)
+            << "(" << l.x << ", " << l.y << ")-(" << l.x2 << ", " << l.y2 << ")";
+    }
+    EXPECT_GT(lines, 4 * 4);
+}
+
 TEST_F(CalcPrintoutDrawing, IsometricHeadStemsValvesAndHydrants) {
     auto& n = s->net;
     s->IntVars[iv::ViewKind] = 6;

@@ -157,6 +157,11 @@ TEST_F(PageFrame, LongCompanyValuesGoOnUnderThemselvesBeforeTheColumnLine) {
         }
         EXPECT_EQ(squeezed(read).rfind(squeezed("Submitted by user number " + c.number + c.name), 0), 0u) << read;
         ASSERT_TRUE(nameStart);
+        // A wrapped user number hangs after its label: its further lines
+        // start in the value's column.
+        const std::string label = "Submitted by user number ";
+        for (std::size_t i = 1; i < left.size() && left[i] != nameStart; ++i)
+            EXPECT_EQ(left[i]->text.find_first_not_of(' '), label.size()) << left[i]->text;
         const auto* address = text("  Address: Mill Lane, Leeds");
         ASSERT_TRUE(address);
         EXPECT_DOUBLE_EQ(address->y, nameStart->y);

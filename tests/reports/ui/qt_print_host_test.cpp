@@ -186,45 +186,57 @@ TEST_F(ProgramPrintHost, ThePrintoutAsksBeforeReplacingThePdfTheFullReportWrote)
 // A PDF printout into a folder that is gone, or whose folder is a file: the
 // user learns the file and the cause, not an error number, and is offered
 // another place; the printout written there is complete and counted, and
-// without a place chosen nothing is.
+// without a place chosen nothing is. A place chosen there that fails too is
+// named with its own cause in the same way, and another place is offered
+// again.
 TEST_F(ProgramPrintHost, APdfThatCannotBeWrittenIsNamedWithItsCauseAndAnotherPlaceOffered) {
     AnsweringPrintHost host(*s);
     s->hosts.print = &host;
     s->IntVars[iv::PrintDoneShown] = 1;
     writeFile(tmp.path() / "afile", "not a folder\n");
+    const std::string elsewhere = (tmp.path() / "jobs" / "elsewhere.pdf").string();
+    const std::string underFile = (tmp.path() / "afile" / "elsewhere.pdf").string();
     struct Case {
         const char* what;
         std::filesystem::path project;
-        std::optional<std::string> answer;
+        std::deque<std::optional<std::string>> answers;
+        std::vector<std::string> failed; // besides the first file, in order
     };
-    const std::string elsewhere = (tmp.path() / "jobs" / "elsewhere.pdf").string();
     const std::vector<Case> cases = {
-        {"a folder deleted, another place chosen", tmp.path() / "gone" / "site.QOR", elsewhere},
-        {"a folder deleted, no place chosen", tmp.path() / "gone" / "site.QOR", std::nullopt},
-        {"a folder that is a file, another place chosen", tmp.path() / "afile" / "site.QOR", elsewhere},
+        {"a folder deleted, another place chosen", tmp.path() / "gone" / "site.QOR", {elsewhere}, {}},
+        {"a folder deleted, no place chosen", tmp.path() / "gone" / "site.QOR", {std::nullopt}, {}},
+        {"a folder that is a file, another place chosen", tmp.path() / "afile" / "site.QOR", {elsewhere}, {}},
+        {"a folder deleted, a place under a file chosen, then another place", tmp.path() / "gone" / "site.QOR",
+         {underFile, elsewhere}, {underFile}},
+        {"a folder deleted, a place under a file chosen, then none", tmp.path() / "gone" / "site.QOR",
+         {underFile, std::nullopt}, {underFile}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(elsewhere);
         s->sd[sdv::ProjectFilePath] = c.project.string();
-        const std::string pdf = (c.project.parent_path() / "FR-site.pdf").string();
+        std::vector<std::string> failed = {(c.project.parent_path() / "FR-site.pdf").string()};
+        failed.insert(failed.end(), c.failed.begin(), c.failed.end());
+        const bool written = c.answers.back().has_value();
         const int counted = s->IntVars[iv::PrintoutCount];
         ui.host.clear();
         host.asked.clear();
-        host.answers = {c.answer};
+        host.answers = c.answers;
         QORF12 w(*s, [](Session& ss) { runCalcPrintout(ss); });
         w.show();
         QTest::mouseClick(w.cmdPDF, Qt::LeftButton);
 
-        ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.texts().front();
-        const MessageRequest& m = ui.host.messages[0];
-        EXPECT_EQ(m.title, "Cannot complete printout");
-        const std::string lead = "The PDF file could not be written to " + pdf + ": ";
-        EXPECT_EQ(m.text.rfind(lead, 0), 0u) << m.text;
-        EXPECT_GT(m.text.find("\r\n", lead.size()), lead.size()) << "no cause in " << m.text;
-        EXPECT_EQ(host.asked, std::vector<std::string>{pdf});
-        EXPECT_EQ(std::filesystem::exists(elsewhere), c.answer.has_value());
-        EXPECT_EQ(s->IntVars[iv::PrintoutCount], counted + (c.answer ? 1 : 0));
+        ASSERT_EQ(ui.host.messages.size(), failed.size()) << ui.host.texts().front();
+        for (std::size_t i = 0; i < failed.size(); ++i) {
+            const MessageRequest& m = ui.host.messages[i];
+            EXPECT_EQ(m.title, "Cannot complete printout");
+            const std::string lead = "The PDF file could not be written to " + failed[i] + ": ";
+            EXPECT_EQ(m.text.rfind(lead, 0), 0u) << m.text;
+            EXPECT_GT(m.text.find("\r\n", lead.size()), lead.size()) << "no cause in " << m.text;
+        }
+        EXPECT_EQ(host.asked, failed);
+        EXPECT_EQ(std::filesystem::exists(elsewhere), written);
+        EXPECT_EQ(s->IntVars[iv::PrintoutCount], counted + (written ? 1 : 0));
     }
 }
 
