@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/settings_io.h"
 #include "platform/file_read.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -417,6 +418,29 @@ bool storeIniSetting(const Session& s, const std::string& section, const std::st
                                     "CIniFile", "SaveStringValue");
         return false;
     }
+}
+
+std::string iniNumberText(const Session& s, const std::string& section, const std::string& key, const std::string& def,
+                          const SettingReader& where) {
+    const std::string text = iniSettingOr(s, section, key, def);
+    try {
+        Val(text);
+        return text;
+    } catch (const QorError&) {
+        // Only a number beyond any a double holds fails to read.
+    }
+    const std::string path = iniSettingsPath();
+    const std::string name = "[" + section + "] " + key;
+    // Told once per key: the file and the key name what is reported.
+    sio::reportSettingsFileOnce({&s, true}, path + " " + name,
+                                sio::settingValueError(err::Overflow, name, text, path, def).description(), where.object,
+                                where.procedure, where.line);
+    return def;
+}
+
+double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
+                 const SettingReader& where) {
+    return Val(iniNumberText(s, section, key, strNum(def), where));
 }
 
 } // namespace qor
