@@ -9,6 +9,7 @@
 #include "platform/file_read.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "platform/text.h"
 
 namespace qor {
@@ -46,6 +47,12 @@ struct IniText {
     long firstDamaged = 0;  // the first line holding bytes that are not text, 0 for none
     long cutLine = 0;       // the last line, when it has no line break
     std::string cutTail;    // that line, never read for a value
+    // A file saved as UTF-8 is read as such; names and values are kept as
+    // Windows-1252, and a line written is written in the file's encoding.
+    FileEncoding encoding = FileEncoding::Cp1252;
+    std::string written(const std::string& cp1252Line) const {
+        return encoding == FileEncoding::Cp1252 ? cp1252Line : cp1252ToUtf8(cp1252Line);
+    }
 };
 
 Line classify(const std::string& raw, bool first) {
@@ -78,8 +85,13 @@ Line classify(const std::string& raw, bool first) {
 IniText parse(const std::string& bytes) {
     IniText ini;
     sio::SettingsLines split = sio::splitSettingsLines(bytes);
+    ini.encoding = fileEncodingOf(bytes);
     for (const std::string& raw : split.lines) {
         ini.lines.push_back(classify(raw, ini.lines.empty()));
+        if (ini.encoding != FileEncoding::Cp1252) {
+            ini.lines.back().name = utf8ToCp1252(ini.lines.back().name);
+            ini.lines.back().value = utf8ToCp1252(ini.lines.back().value);
+        }
         if (ini.firstDamaged == 0 && holdsBinaryByte(raw)) ini.firstDamaged = static_cast<long>(ini.lines.size());
     }
     ini.cutLine = split.cutLine;
@@ -344,7 +356,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     if (existing >= 0) {
         Line& old = l.ini.lines[static_cast<size_t>(existing)];
         entry.name = old.name;
-        entry.raw = old.name + "=" + value;
+        entry.raw = l.ini.written(old.name + "=" + value);
         old = entry;
     } else if (h >= 0) {
         // After the section's last key, ahead of blank lines that part it from the next.
@@ -353,14 +365,14 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
         for (size_t i = at; i < end; ++i)
             if (l.ini.lines[i].kind == Line::Key)
                 at = i + 1;
-        entry.raw = k + "=" + value;
+        entry.raw = l.ini.written(k + "=" + value);
         l.ini.lines.insert(l.ini.lines.begin() + static_cast<long>(at), entry);
     } else {
         Line header;
         header.kind = Line::Section;
         header.name = sec;
-        header.raw = "[" + sec + "]";
-        entry.raw = k + "=" + value;
+        header.raw = l.ini.written("[" + sec + "]");
+        entry.raw = l.ini.written(k + "=" + value);
         l.ini.lines.push_back(header);
         l.ini.lines.push_back(entry);
     }

@@ -8,6 +8,8 @@
 #include "core/settings_io.h"
 #include "platform/file_read.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
 #include "projectfiles/file_errors.h"
@@ -76,7 +78,7 @@ bool readQORJobsFile(Session& s, const std::string& path) {
     if (!read) return false;
 
     int n = 0;
-    for (const std::string& line : splitFileLines(bytes)) {
+    for (const std::string& line : splitFileLines(decodeFileText(bytes).text)) {
         if (line.size() <= 2) continue;
         if (n >= MaxRepliesRead) break;
         s.RememberedReplies[std::size_t(++n)] = line;
@@ -93,6 +95,7 @@ bool SaveQORJobData(Session& s) {
     if (count > MaxRepliesKept) count = MaxRepliesKept;
     std::string text;
     for (int i = 1; i <= count; ++i) text += s.RememberedReplies[std::size_t(i)] + "\r\n";
+    text = encodeFileText(text, keptFileEncoding(resolvePath(path)));
     return withRetry(s, false, 3, path, true, [&](FileFailure& f) { return writeFileAtomically(s, path, text, f); });
 }
 

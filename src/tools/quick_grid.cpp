@@ -143,7 +143,7 @@ std::vector<std::string> quickGridHeadCodes(const std::string& libraryPath) {
     std::vector<std::string> out;
     std::string bytes;
     if (settings_io::readWholeFile(resolvePath(libraryPath), bytes) != settings_io::ReadState::Ok) return out;
-    for (const std::string& line : splitFileLines(bytes)) {
+    for (const std::string& line : splitFileLines(decodeFileText(bytes).text)) {
         if (Trim(line).empty()) continue;
         out.push_back(headCodeCut(line, HeadCodeEntryWidth));
     }
