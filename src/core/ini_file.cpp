@@ -432,6 +432,15 @@ bool storeIniSetting(const Session& s, const std::string& section, const std::st
     }
 }
 
+namespace {
+// Told once per key: the file and the key name what is reported.
+void reportUnusedSetting(const Session& s, const std::string& name, const std::string& description,
+                         const SettingReader& where) {
+    sio::reportSettingsFileOnce({&s, true}, iniSettingsPath() + " " + name, description, where.object, where.procedure,
+                                where.line);
+}
+} // namespace
+
 std::string iniNumberText(const Session& s, const std::string& section, const std::string& key, const std::string& def,
                           const SettingReader& where) {
     const std::string text = iniSettingOr(s, section, key, def);
@@ -441,18 +450,27 @@ std::string iniNumberText(const Session& s, const std::string& section, const st
     } catch (const QorError&) {
         // Only a number beyond any a double holds fails to read.
     }
-    const std::string path = iniSettingsPath();
     const std::string name = "[" + section + "] " + key;
-    // Told once per key: the file and the key name what is reported.
-    sio::reportSettingsFileOnce({&s, true}, path + " " + name,
-                                sio::settingValueError(err::Overflow, name, text, path, def).description(), where.object,
-                                where.procedure, where.line);
+    reportUnusedSetting(s, name, sio::settingValueError(err::Overflow, name, text, iniSettingsPath(), def).description(),
+                        where);
     return def;
 }
 
 double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
                  const SettingReader& where) {
     return Val(iniNumberText(s, section, key, strNum(def), where));
+}
+
+long long iniWholeNumber(const Session& s, const std::string& section, const std::string& key, long long lo,
+                         long long hi, long long def, const SettingReader& where) {
+    const std::string name = "[" + section + "] " + key;
+    try {
+        return sio::settingWholeNumber(iniSettingOr(s, section, key, std::to_string(def)), name, iniSettingsPath(), lo,
+                                       hi, def);
+    } catch (const QorError& e) {
+        reportUnusedSetting(s, name, e.description(), where);
+    }
+    return def;
 }
 
 } // namespace qor

@@ -145,5 +145,9 @@ std::string iniNumberText(const Session& s, const std::string& section, const st
                           const SettingReader& where);
 double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
                  const SettingReader& where);
+// A whole number of qor.ini as settingWholeNumber reads it (the whole text
+// a number within lo..hi); def when it is not one, told as above.
+long long iniWholeNumber(const Session& s, const std::string& section, const std::string& key, long long lo,
+                         long long hi, long long def, const SettingReader& where);
 
 } // namespace qor
