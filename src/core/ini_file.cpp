@@ -7,7 +7,9 @@
 #include "core/session.h"
 #include "core/settings_io.h"
 #include "platform/file_read.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "platform/text.h"
 
 namespace qor {
@@ -45,6 +47,12 @@ struct IniText {
     long firstDamaged = 0;  // the first line holding bytes that are not text, 0 for none
     long cutLine = 0;       // the last line, when it has no line break
     std::string cutTail;    // that line, never read for a value
+    // A file saved as UTF-8 is read as such; names and values are kept as
+    // Windows-1252, and a line written is written in the file's encoding.
+    FileEncoding encoding = FileEncoding::Cp1252;
+    std::string written(const std::string& cp1252Line) const {
+        return encoding == FileEncoding::Cp1252 ? cp1252Line : cp1252ToUtf8(cp1252Line);
+    }
 };
 
 Line classify(const std::string& raw, bool first) {
@@ -77,8 +85,13 @@ Line classify(const std::string& raw, bool first) {
 IniText parse(const std::string& bytes) {
     IniText ini;
     sio::SettingsLines split = sio::splitSettingsLines(bytes);
+    ini.encoding = fileEncodingOf(bytes);
     for (const std::string& raw : split.lines) {
         ini.lines.push_back(classify(raw, ini.lines.empty()));
+        if (ini.encoding != FileEncoding::Cp1252) {
+            ini.lines.back().name = utf8ToCp1252(ini.lines.back().name);
+            ini.lines.back().value = utf8ToCp1252(ini.lines.back().value);
+        }
         if (ini.firstDamaged == 0 && holdsBinaryByte(raw)) ini.firstDamaged = static_cast<long>(ini.lines.size());
     }
     ini.cutLine = split.cutLine;
@@ -343,7 +356,7 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     if (existing >= 0) {
         Line& old = l.ini.lines[static_cast<size_t>(existing)];
         entry.name = old.name;
-        entry.raw = old.name + "=" + value;
+        entry.raw = l.ini.written(old.name + "=" + value);
         old = entry;
     } else if (h >= 0) {
         // After the section's last key, ahead of blank lines that part it from the next.
@@ -352,14 +365,14 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
         for (size_t i = at; i < end; ++i)
             if (l.ini.lines[i].kind == Line::Key)
                 at = i + 1;
-        entry.raw = k + "=" + value;
+        entry.raw = l.ini.written(k + "=" + value);
         l.ini.lines.insert(l.ini.lines.begin() + static_cast<long>(at), entry);
     } else {
         Line header;
         header.kind = Line::Section;
         header.name = sec;
-        header.raw = "[" + sec + "]";
-        entry.raw = k + "=" + value;
+        header.raw = l.ini.written("[" + sec + "]");
+        entry.raw = l.ini.written(k + "=" + value);
         l.ini.lines.push_back(header);
         l.ini.lines.push_back(entry);
     }
@@ -417,6 +430,47 @@ bool storeIniSetting(const Session& s, const std::string& section, const std::st
                                     "CIniFile", "SaveStringValue");
         return false;
     }
+}
+
+namespace {
+// Told once per key: the file and the key name what is reported.
+void reportUnusedSetting(const Session& s, const std::string& name, const std::string& description,
+                         const SettingReader& where) {
+    sio::reportSettingsFileOnce({&s, true}, iniSettingsPath() + " " + name, description, where.object, where.procedure,
+                                where.line);
+}
+} // namespace
+
+std::string iniNumberText(const Session& s, const std::string& section, const std::string& key, const std::string& def,
+                          const SettingReader& where) {
+    const std::string text = iniSettingOr(s, section, key, def);
+    try {
+        Val(text);
+        return text;
+    } catch (const QorError&) {
+        // Only a number beyond any a double holds fails to read.
+    }
+    const std::string name = "[" + section + "] " + key;
+    reportUnusedSetting(s, name, sio::settingValueError(err::Overflow, name, text, iniSettingsPath(), def).description(),
+                        where);
+    return def;
+}
+
+double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
+                 const SettingReader& where) {
+    return Val(iniNumberText(s, section, key, strNum(def), where));
+}
+
+long long iniWholeNumber(const Session& s, const std::string& section, const std::string& key, long long lo,
+                         long long hi, long long def, const SettingReader& where) {
+    const std::string name = "[" + section + "] " + key;
+    try {
+        return sio::settingWholeNumber(iniSettingOr(s, section, key, std::to_string(def)), name, iniSettingsPath(), lo,
+                                       hi, def);
+    } catch (const QorError& e) {
+        reportUnusedSetting(s, name, e.description(), where);
+    }
+    return def;
 }
 
 } // namespace qor

@@ -129,4 +129,25 @@ void SaveIniSetting(const Session& s, const std::string& section, const std::str
 std::string iniSettingOr(const Session& s, const std::string& section, const std::string& key, const std::string& def);
 bool storeIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& value);
 
+// Where a reader of a qor.ini number stands, for the report of a value it
+// cannot use.
+struct SettingReader {
+    const char* object;
+    const char* procedure;
+    long line;
+};
+// A number of qor.ini read as its leading number (as the windows and the
+// drawing read these keys): the stored text (def when there is none), or def
+// when that number is beyond any number. Such a value is reported once per
+// run and key, in the error log and a box naming the key, the text and the
+// file, so that a reader called at every redraw does not repeat it.
+std::string iniNumberText(const Session& s, const std::string& section, const std::string& key, const std::string& def,
+                          const SettingReader& where);
+double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
+                 const SettingReader& where);
+// A whole number of qor.ini as settingWholeNumber reads it (the whole text
+// a number within lo..hi); def when it is not one, told as above.
+long long iniWholeNumber(const Session& s, const std::string& section, const std::string& key, long long lo,
+                         long long hi, long long def, const SettingReader& where);
+
 } // namespace qor

@@ -71,22 +71,23 @@ bool isPlainNumber(const std::string& field) {
 constexpr const KeptRange* LimitRanges[6] = {&kept::MinVelocity,     &kept::MaxVelocity,  &kept::MaxPressureDrop,
                                              &kept::MaxLossPerMetre, &kept::MaxTotalLoss, &kept::MinPipeSize};
 
-// Reads the file line by line, and values separated by commas or line ends
-// as the runtime's list input does, counting the lines so that a fault can
-// name its line. What is being read is told by the caller (context).
+// A line whose first characters start a block after the 27 lines at the top.
+bool startsBlock(const std::string& line) {
+    return startsNoCase(line, "CALC=") || startsNoCase(line, "HEAD") || startsNoCase(line, "PUMP");
+}
+
+// Reads the file line by line, counting the lines so that a fault can name
+// its line. Every line of numbers holds a known count of comma-separated
+// values: one more or fewer means a line was added, lost or joined, and every
+// later value would be read into the wrong place. What is being read is told
+// by the caller (context).
 class LineReader {
 public:
-    explicit LineReader(const std::string& bytes) : lines_(splitFileLines(bytes)) {}
+    LineReader(const std::string& bytes, std::size_t unended) : lines_(splitFileLines(bytes)), unended_(unended) {}
     std::string context;
 
-    // The rest of the current line, or the next whole line; false at the end.
+    // The next whole line; false at the end.
     bool line(std::string& out) {
-        if (hasLine_ && pos_ < cur_.size()) {
-            out = cur_.substr(pos_);
-            hasLine_ = false;
-            return true;
-        }
-        hasLine_ = false;
         if (next_ >= lines_.size()) return false;
         out = lines_[next_++];
         return true;
@@ -97,34 +98,41 @@ public:
         if (!line(l)) cutShort();
         return l;
     }
-    // One comma- or line-separated field; the file must not end first.
-    std::string field() {
-        if (hasLine_ && pos_ >= cur_.size()) {
-            hasLine_ = false;
-            return {};
+    // The next line, but only a look at it.
+    const std::string* peek() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+    // The next line as exactly count comma-separated fields (a blank line
+    // holds none), trimmed.
+    std::vector<std::string> fields(std::size_t count) {
+        const std::string l = needLine();
+        std::vector<std::string> out;
+        if (!Trim(l).empty()) {
+            std::size_t from = 0;
+            for (std::size_t comma; (comma = l.find(',', from)) != std::string::npos; from = comma + 1)
+                out.push_back(Trim(l.substr(from, comma - from)));
+            out.push_back(Trim(l.substr(from)));
         }
-        if (!hasLine_) {
-            if (next_ >= lines_.size()) cutShort();
-            cur_ = lines_[next_++];
-            pos_ = 0;
-            hasLine_ = true;
+        if (out.size() != count) {
+            // The file ends inside its block: cut short, not a line added.
+            if (next_ == unended_ || next_ == lines_.size()) cutShort();
+            throw Fault{"line " + std::to_string(next_) + " holds " + valueCount(out.size()) + " where " +
+                        std::to_string(count) + (count == 1 ? " belongs" : " belong") + inContext() +
+                        "; a line has been added, lost or joined"};
         }
-        const size_t comma = cur_.find(',', pos_);
-        std::string f;
-        if (comma == std::string::npos) {
-            f = cur_.substr(pos_);
-            hasLine_ = false;
-        } else {
-            // A comma that ends the line leaves one empty field on that line.
-            f = cur_.substr(pos_, comma - pos_);
-            pos_ = comma + 1;
-        }
-        return Trim(f);
+        return out;
     }
+    // A line of count numbers, each within its range.
+    template <std::size_t N>
+    std::array<double, N> numbers(const std::array<const KeptRange*, N>& ranges) {
+        const std::vector<std::string> f = fields(N);
+        std::array<double, N> out{};
+        for (std::size_t k = 0; k < N; ++k) out[k] = inRange(f[k], *ranges[k]);
+        return out;
+    }
+    double number(const KeptRange& r) { return numbers<1>({&r})[0]; }
+    // A number kept as a 16-bit whole number.
+    int int16(const KeptRange& r) { return int(toInt16(number(r))); }
     // A number field within its range; an empty field is 0, as the
     // runtime's list input reads it.
-    double number(const KeptRange& r) { return inRange(field(), r); }
-    // The same for a text already read whole.
     double inRange(const std::string& text, const KeptRange& r) {
         const std::string t = Trim(text);
         double v = 0;
@@ -146,8 +154,6 @@ public:
         }
         return within(v, t, r);
     }
-    // A number kept as a 16-bit whole number.
-    int int16(const KeptRange& r) { return int(toInt16(number(r))); }
     // The number at the start of a line kept whole as text (the printout
     // count), as a 16-bit whole number within its range.
     int leadingInt16(const std::string& text, const KeptRange& r) {
@@ -160,16 +166,21 @@ public:
         if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(text);
         return int(toInt16(within(v, Trim(text), r)));
     }
+    [[noreturn]] void misplaced(const std::string& l, const std::string& where) const {
+        throw Fault{"line " + std::to_string(next_) + (Trim(l).empty() ? std::string(" is empty") : " holds \"" + shown(l) + "\"") +
+                    " " + where + "; a line has been added above it"};
+    }
 
 private:
     std::vector<std::string> lines_;
-    size_t next_ = 0; // lines read so far, so the number of the current one
-    std::string cur_;
-    size_t pos_ = 0;
-    bool hasLine_ = false;
+    std::size_t unended_;
+    std::size_t next_ = 0; // lines read so far, so the number of the current one
 
     std::string inContext() const { return context.empty() ? std::string() : " (" + context + ")"; }
     static std::string shown(const std::string& t) { return t.size() > 40 ? t.substr(0, 40) + "..." : t; }
+    static std::string valueCount(std::size_t n) {
+        return n == 0 ? std::string("no value") : n == 1 ? std::string("1 value") : std::to_string(n) + " values";
+    }
     double within(double v, const std::string& t, const KeptRange& r) const {
         if (v < r.low || v > r.high)
             throw Fault{"line " + std::to_string(next_) + " holds the " + r.what + " " + shown(t) + ", outside " +
@@ -212,9 +223,10 @@ LastStateImage parseLastState(const std::string& bytes) {
         throw Fault{"line " + std::to_string(bad) + " holds binary data (a control character), so this is not the text "
                                                     "of a last-state file"};
     LastStateImage img;
-    LineReader in(bytes);
+    LineReader in(bytes, text.unendedLine);
     in.context = "the 27 lines at the top of the file";
-    for (auto& f : img.stamp) f = in.field();
+    const std::vector<std::string> stamp = in.fields(img.stamp.size());
+    std::copy(stamp.begin(), stamp.end(), img.stamp.begin());
     img.project = in.needLine();
     img.date = in.needLine();
     img.countText = in.needLine();
@@ -222,6 +234,12 @@ LastStateImage parseLastState(const std::string& bytes) {
     for (auto& k : img.kept) k = in.needLine();
 
     std::string l;
+    // closedown writes "CALC=" straight after the kept lines: anything else
+    // there is a kept line pushed down by one added above it.
+    if (const std::string* after = in.peek(); after && !startsBlock(*after)) {
+        in.line(l);
+        in.misplaced(l, "where \"CALC=\" belongs after the 23 kept lines");
+    }
     while (in.line(l)) {
         if (startsNoCase(l, "CALC=")) {
             in.context = "the \"CALC=\" block";
@@ -242,10 +260,26 @@ LastStateImage parseLastState(const std::string& bytes) {
             LastStateImage::Supply sup;
             sup.names[0] = l.size() > 5 ? l.substr(5) : std::string();
             in.context = "the water supply \"" + sup.names[0] + "\"";
-            for (int k = 0; k <= 14; k += 2) sup.points[size_t(k)] = in.number(kept::Flow);
-            for (int k = 1; k <= 15; k += 2) sup.points[size_t(k)] = in.number(kept::Pressure);
+            const std::array<const KeptRange*, 8> flows{&kept::Flow, &kept::Flow, &kept::Flow, &kept::Flow,
+                                                        &kept::Flow, &kept::Flow, &kept::Flow, &kept::Flow};
+            const std::array<const KeptRange*, 8> pressures{&kept::Pressure, &kept::Pressure, &kept::Pressure,
+                                                            &kept::Pressure, &kept::Pressure, &kept::Pressure,
+                                                            &kept::Pressure, &kept::Pressure};
+            const auto q = in.numbers(flows);
+            const auto p = in.numbers(pressures);
+            for (size_t k = 0; k < 8; ++k) {
+                sup.points[2 * k] = q[k];
+                sup.points[2 * k + 1] = p[k];
+            }
             sup.points[16] = in.number(kept::PumpAdjustment);
             sup.names[1] = in.needLine();
+            // An empty project line with a stray line after it is a line
+            // added after the adjustment: the project's path was pushed down.
+            if (const std::string* after = in.peek();
+                Trim(sup.names[1]).empty() && after && !Trim(*after).empty() && !startsBlock(*after)) {
+                in.line(l);
+                in.misplaced(l, "after the water supply \"" + sup.names[0] + "\", whose project line is empty");
+            }
             if (upperAscii(sup.names[0]) == "NONE") {
                 sup.points[16] = 0;
                 sup.names[1] = std::string(22, ' ');
@@ -319,34 +353,34 @@ void reportRefused(Session& s, const std::string& path, const FileState& f) {
 
 // Reads the file at path and takes it apart. Nothing of a start-up reader's
 // errors escapes: whatever goes wrong is the file's fault, told in words.
-FileState fileState(const std::string& path, LastStateImage& img) {
+FileState fileState(const std::string& path, LastStateImage& img, const FileFaultHook* fault) {
     FileState st;
     st.there = pathExistsAnyCase(path);
     if (!st.there) return st;
-    std::string bytes;
-    int error = 0;
-    // A named pipe under its name is never waited on.
-    switch (readRegularFile(path, bytes, MaxLastStateFileBytes, error)) {
-    case FileRead::Ok: break;
-    case FileRead::Missing:
-        // A link that leads nowhere: something is there, but no file.
-        st.fault = "it is a link to a file that is not there";
-        return st;
-    case FileRead::TooLarge:
-        st.aFile = true;
-        st.fault = "it is larger than " + std::to_string(MaxLastStateFileBytes) +
-                   " bytes, far more than a last-state file holds";
-        return st;
-    case FileRead::Folder: st.fault = "a folder stands under its name"; return st;
-    case FileRead::Special: st.fault = "it is a device or a pipe, not a file"; return st;
-    case FileRead::Failed:
-        st.aFile = error != ELOOP;
-        st.fault = error == ELOOP ? "it is a link that leads round in a loop, not a file"
-                                  : std::string("it cannot be read (") + std::strerror(error) + ")";
-        return st;
-    }
-    st.aFile = true;
     try {
+        std::string bytes;
+        int error = injectedFault(fault, FileStep::Read, path, 0);
+        // A named pipe under its name is never waited on.
+        switch (error ? FileRead::Failed : readRegularFile(path, bytes, MaxLastStateFileBytes, error)) {
+        case FileRead::Ok: break;
+        case FileRead::Missing:
+            // A link that leads nowhere: something is there, but no file.
+            st.fault = "it is a link to a file that is not there";
+            return st;
+        case FileRead::TooLarge:
+            st.aFile = true;
+            st.fault = "it is larger than " + std::to_string(MaxLastStateFileBytes) +
+                       " bytes, far more than a last-state file holds";
+            return st;
+        case FileRead::Folder: st.fault = "a folder stands under its name"; return st;
+        case FileRead::Special: st.fault = "it is a device or a pipe, not a file"; return st;
+        case FileRead::Failed:
+            st.aFile = error != ELOOP;
+            st.fault = error == ELOOP ? "it is a link that leads round in a loop, not a file"
+                                      : std::string("it cannot be read (") + std::strerror(error) + ")";
+            return st;
+        }
+        st.aFile = true;
         img = parseLastState(bytes);
     } catch (const Fault& f) {
         st.fault = f.what;
@@ -392,7 +426,7 @@ void ReadInQORLast(Session& s) {
     if (s.VerboseErrLog) WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0, nullptr);
     const std::string path = lastStateFilePath(s);
     LastStateImage img;
-    const FileState st = fileState(path, img);
+    const FileState st = fileState(path, img, &s.hosts.fileFault);
     if (!st.there) {
         reportMissing(s, path, "QORLAST not found for readin : ");
         return;
@@ -471,7 +505,7 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     if (!saved) return false;
     const std::string path = lastStateFilePath(s);
     LastStateImage old;
-    const FileState st = fileState(path, old);
+    const FileState st = fileState(path, old, &s.hosts.fileFault);
     if (!st.there) WriteErrorLog(s, "QORLAST not found for closedown : " + path, "", 0, nullptr);
     if (st.there && !st.aFile) {
         // A folder, a device or a broken link: nothing to replace, as the

@@ -51,7 +51,7 @@ Rgb labelColour(const std::string& setting) {
 DrawingFont drawingFont(const Session& s) {
     DrawingFont f;
     f.name = drawingSetting(s, "Text", "FontName", "Arial");
-    const double points = Val(drawingSetting(s, "Text", "FontSize", "8"));
+    const double points = iniNumber(s, "Text", "FontSize", 8, {"PipeDraw", "DrawView", 60});
     f.points = points >= 1 ? points : 8;
     f.bold = booleanValue(drawingSetting(s, "Text", "FontBold", "False")).value_or(false);
     f.italic = booleanValue(drawingSetting(s, "Text", "FontItalic", "False")).value_or(false);

@@ -10,6 +10,7 @@
 
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/ini_file.h"
 #include "drawing/appearance.h"
 #include "drawing/pipe_labels.h"
 #include "drawing/projection.h"
@@ -359,7 +360,7 @@ private:
         if (item == label::NoText) return;
         trap(701, [&] { std::fill(dt.NodeUsed.begin(), dt.NodeUsed.end(), 0); });
         Rgb colour = colourFromValue(12);
-        trap(702, [&] { colour = labelColour(drawingSetting(s, "Text", "Colour", "12")); });
+        trap(702, [&] { colour = labelColour(iniNumberText(s, "Text", "Colour", "12", {"PipeDraw", "DrawView", 702})); });
         const bool calculated = s.IntVars[iv::CalcState] == 3;
         for (int p = 1; p <= pipes(); ++p) {
             // Pipes this redraw did not draw have no place on the picture.

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/file_read.h"
+
 namespace qor {
 
 namespace {
@@ -118,6 +120,52 @@ std::string utf8ToCp1252(std::string_view utf8) {
         out += mapped;
     }
     return out;
+}
+
+namespace {
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+}
+
+FileEncoding fileEncodingOf(std::string_view bytes) {
+    const bool marked = bytes.substr(0, 3) == ByteOrderMark;
+    bool beyondAscii = marked;
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        beyondAscii = true;
+        if (nextCodePoint(bytes, i) == 0xFFFD) return FileEncoding::Cp1252;
+    }
+    if (!beyondAscii) return FileEncoding::Cp1252;
+    return marked ? FileEncoding::Utf8WithMark : FileEncoding::Utf8;
+}
+
+DecodedFile decodeFileText(std::string_view bytes) {
+    DecodedFile d;
+    d.encoding = fileEncodingOf(bytes);
+    switch (d.encoding) {
+    case FileEncoding::Cp1252: d.text = std::string(bytes); break;
+    case FileEncoding::Utf8: d.text = utf8ToCp1252(bytes); break;
+    case FileEncoding::Utf8WithMark: d.text = utf8ToCp1252(bytes.substr(ByteOrderMark.size())); break;
+    }
+    return d;
+}
+
+FileEncoding keptFileEncoding(const std::string& path) {
+    std::string bytes;
+    int error = 0;
+    if (readRegularFile(path, bytes, std::size_t(64) << 20, error) != FileRead::Ok) return FileEncoding::Cp1252;
+    return fileEncodingOf(bytes);
+}
+
+std::string encodeFileText(std::string_view cp1252, FileEncoding encoding) {
+    switch (encoding) {
+    case FileEncoding::Utf8: return cp1252ToUtf8(cp1252);
+    case FileEncoding::Utf8WithMark: return std::string(ByteOrderMark) + cp1252ToUtf8(cp1252);
+    case FileEncoding::Cp1252: break;
+    }
+    return std::string(cp1252);
 }
 
 } // namespace qor

@@ -144,7 +144,7 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
     for (const std::string& r : headCodeList(s)) text += r + "\r\n";
     // A failed write leaves the old library whole and says why.
     FileFailure f;
-    if (writeFileAtomically(s, path, text, f)) return true;
+    if (writeFileAtomically(s, path, encodeFileText(text, keptFileEncoding(resolvePath(path))), f)) return true;
     fileError(s, "cmdSave_Click", notWrittenText("head code library", path, f), f.code, 3, path);
     return false;
 }

@@ -37,11 +37,11 @@ Preferences readPreferences(const Session& s) {
     step([&] { p.pressureLoss = get(s, "ProjData", "PLF", "Hazen Williams"); });
     step([&] { p.waterTemperature = get(s, "ProjData", "DWTemp", "21.1"); });
     step([&] { p.headCodeLibrary = get(s, "ProjData", "HCL", "user.hcl"); });
-    step([&] { p.textColour = long(std::lround(Val(get(s, "Text", "Colour", "12")))); });
+    step([&] { p.textColour = long(std::lround(iniNumber(s, "Text", "Colour", 12, {"frmOptions", "Form_Load", line}))); });
     step([&] { p.fontName = get(s, "Text", "FontName", "Arial"); });
     step([&] { p.fontBold = readBool(get(s, "Text", "FontBold", "False"), "FontBold"); });
     step([&] { p.fontItalic = readBool(get(s, "Text", "FontItalic", "False"), "FontItalic"); });
-    step([&] { p.fontSize = Val(get(s, "Text", "FontSize", "8")); });
+    step([&] { p.fontSize = iniNumber(s, "Text", "FontSize", 8, {"frmOptions", "Form_Load", line}); });
     step([&] { p.background = get(s, "Display", "Background", "White"); });
     return p;
 }

@@ -13,6 +13,8 @@
 #include "platform/errors.h"
 #include "platform/file_read.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectdata/header_fields.h"
 #include "projectfiles/file_errors.h"
@@ -121,7 +123,7 @@ bool readQORJobsFile(Session& s, const std::string& path) {
     int n = 0;
     std::string notNumbers;
     std::size_t lineNo = 0;
-    for (const std::string& line : splitFileLines(bytes)) {
+    for (const std::string& line : splitFileLines(decodeFileText(bytes).text)) {
         ++lineNo;
         if (line.size() <= 2) continue;
         if (n >= MaxRepliesRead) break;
@@ -155,6 +157,7 @@ bool SaveQORJobData(Session& s) {
     if (count > MaxRepliesKept) count = MaxRepliesKept;
     std::string text;
     for (int i = 1; i <= count; ++i) text += s.RememberedReplies[std::size_t(i)] + "\r\n";
+    text = encodeFileText(text, keptFileEncoding(resolvePath(path)));
     return withRetry(s, false, 3, path, true, [&](FileFailure& f) { return writeFileAtomically(s, path, text, f); });
 }
 

@@ -4,6 +4,7 @@
 #include "core/settings_io.h"
 #include "platform/file_read.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "projectdata/remembered_replies.h"
 #include "projectfiles/file_errors.h"
 
@@ -67,6 +68,12 @@ StoredRefsRead readStoredReferences(StoredReferences& r, const std::string& path
         const int t = tagOfLine(line);
         if (t >= 0) r.last[std::size_t(t)] = int(r.lines.size());
     }
+    std::string all;
+    for (const auto& l : r.lines) all += l + "\n";
+    if ((r.encoding = fileEncodingOf(all)) != FileEncoding::Cp1252) {
+        if (r.encoding == FileEncoding::Utf8WithMark) r.lines[0].erase(0, 3);
+        for (auto& l : r.lines) l = utf8ToCp1252(l);
+    }
     return result;
 }
 
@@ -100,7 +107,7 @@ int writeStoredReferences(const Session& s, const StoredReferences& r, FileFailu
         text += l + "\r\n";
         ++n;
     }
-    return writeFileAtomically(s, r.path, text, f) ? n : -1;
+    return writeFileAtomically(s, r.path, encodeFileText(text, r.encoding), f) ? n : -1;
 }
 
 } // namespace qor

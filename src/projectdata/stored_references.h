@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 namespace qor {
 
 struct Session;
@@ -23,6 +25,7 @@ struct StoredReferences {
     std::vector<std::string> lines;           // lines of 5 characters or more, in file order
     std::array<int, StoredRefTagCount> last{}; // index + 1 of each tag's last line, 0 for none
     int tag = 0;                              // the tag shown
+    FileEncoding encoding = FileEncoding::Cp1252; // the file's, kept when it is written
 };
 
 // Reads the file; lines of 4 characters or fewer are skipped. A missing,

@@ -322,7 +322,7 @@ void loadDefaultDesignAuth(Session& s) {
     int row = 0;
     trapStep(s, Object, "loadDefaultDesignAuth", 1, [&] {
         if (!FileExists(iniSettingsPath())) return;
-        const double n = Val(GetIniSetting(s, "DesignAuth", "Default", ""));
+        const double n = iniNumber(s, "DesignAuth", "Default", 0, {Object, "loadDefaultDesignAuth", 1});
         const long long r = roundHalfEven(n);
         // A stored row that is not in the table (also a negative one) gives row 0.
         row = (n > lastRow(s) || r < 0) ? 0 : static_cast<int>(r);

@@ -17,6 +17,7 @@
 #include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -338,6 +339,7 @@ LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::
         bytes.clear();
         return LibraryRead::Refused;
     }
+    bytes = decodeFileText(bytes).text;
     return LibraryRead::Ok;
 }
 
@@ -354,7 +356,7 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
             reportLibraryProblem(s, p, line, libraryPath);
             return false;
         }
-        problem = addLibraryRecords(library, img);
+        problem = addLibraryRecords(decodeFileText(library).text, img);
         if (problem == ReadProblem::None) {
             // Kept as the project will save them, so that the tab, the
             // choosers and the saved file show one text.

@@ -134,17 +134,10 @@ void SetExistingKeyValue(std::uint32_t root, const std::string& keyPath, const s
 }
 
 void ApplyPdfLeftMargin(Session& s) {
-    const std::string text = iniSettingOr(s, "MorvexPDF", "LeftMargin", std::to_string(DefaultLeftMargin));
     // A margin that is not a number falls back to the default rather than
     // stopping the printout; the setting to mend is reported once.
-    std::int32_t margin = DefaultLeftMargin;
-    try {
-        margin = std::int32_t(settings_io::settingWholeNumber(text, "[MorvexPDF] LeftMargin", iniSettingsPath(),
-                                                              INT32_MIN, INT32_MAX, DefaultLeftMargin));
-    } catch (const QorError& e) {
-        settings_io::reportSettingsFileOnce({&s, true}, iniSettingsPath(), e.description(), "Printer",
-                                            "ApplyPdfLeftMargin");
-    }
+    const auto margin = std::int32_t(iniWholeNumber(s, "MorvexPDF", "LeftMargin", INT32_MIN, INT32_MAX,
+                                                    DefaultLeftMargin, {"Printer", "ApplyPdfLeftMargin", 0}));
     long result = 0;
     SetExistingKeyValue(HKEY_CURRENT_USER_KEY, PdfDriverKey, "LeftMargin", margin, DwordKind, result);
 }

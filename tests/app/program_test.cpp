@@ -215,6 +215,10 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
         {"a supply point beyond any number", inFirePump("4.000", "1e999"),
          "line 48 holds the number 1e999, beyond the range the program keeps (the water supply \"Example fire pump\")"},
         {"a flow below 0", inFirePump("    500", "     -1"), "line 47 holds the flow -1, outside 0 to 99999 L/min"},
+        // The curve read one line late ran from 0 L/min at 0 bar, and the
+        // calculation and Exit took it.
+        {"an empty line after a supply's flows", std::string(shipped).insert(shipped.find("   1750\r\n") + 9, "\r\n"),
+         "line 43 holds no value where 8 belong (the water supply \"Town main - Riverside\")"},
     };
     const fs::path file = prog / "qorlast.txt";
     for (const Case& c : cases) {

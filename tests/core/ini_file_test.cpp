@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "core/app_settings.h"
+#include "core/error_log.h"
 #include "core/last_state.h"
 #include "platform/errors.h"
 #include "platform/file_write.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "settings_test_env.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -163,6 +165,31 @@ TEST_F(IniFileTest, WritesKeepEverythingElseOfTheFile) {
     EXPECT_EQ(ini.GetStringValue("A", "x"), "");
 }
 
+// A settings file saved as UTF-8 (what a Linux editor writes) reads as the
+// same letters as one saved as Windows-1252; a value the program writes into
+// it keeps the file's encoding, so the file never becomes a mix of the two.
+TEST_F(IniFileTest, AUtf8FileReadsAsAWindowsOneAndKeepsItsEncoding) {
+    const std::string file = "; Einstellungen f\xFCr S\xFC" "d-West\r\n[Company]\r\nName=\xC5ngstr\xF6m \x96 S\xFC" "d\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string after; // the file after the program's write
+    } cases[] = {
+        {"UTF-8", cp1252ToUtf8(file), cp1252ToUtf8(file + "Address1=Stra\xDF" "e 5\r\n")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + cp1252ToUtf8(file),
+         "\xEF\xBB\xBF" + cp1252ToUtf8(file + "Address1=Stra\xDF" "e 5\r\n")},
+        {"Windows-1252", file, file + "Address1=Stra\xDF" "e 5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        EXPECT_EQ(ini.GetStringValue("Company", "Name"), "\xC5ngstr\xF6m \x96 S\xFC" "d");
+        ini.SaveStringValue("Company", "Address1", "Stra\xDF" "e 5");
+        EXPECT_EQ(readFile(path), c.after);
+        EXPECT_EQ(ini.GetStringValue("Company", "Address1"), "Stra\xDF" "e 5");
+    }
+}
+
 TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {
     test::ScopedScriptedUi ui(s);
     ini.reportTo = {&s, true};
@@ -205,6 +232,8 @@ TEST_F(IniFileTest, LinesEndAlikeAndNoValueComesFromACutOrDamagedLine) {
          "[Options]\r\nHCL=site.hcl\r\n[Command]\r\nLine=qor\r\nPDT=SITE.P"},
         {"a control character", "[Options]\r\nPDT=SI\x01TE.PDT\r\nHCL=site.hcl\r\n", "", "site.hcl",
          "is damaged from line 2", "[Options]\r\nPDT=SI\x01TE.PDT\r\nHCL=site.hcl\r\n[Command]\r\nLine=qor\r\n"},
+        {"damaged in two lines", "[Options]\r\nHCL=site.hcl\r\nPDT=SI\x01TE.PDT\r\nX=\x02\r\n", "", "site.hcl",
+         "is damaged from line 3", "[Options]\r\nHCL=site.hcl\r\nPDT=SI\x01TE.PDT\r\nX=\x02\r\n[Command]\r\nLine=qor\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +252,8 @@ TEST_F(IniFileTest, LinesEndAlikeAndNoValueComesFromACutOrDamagedLine) {
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_NE(ui.host.messages[0].text.find("The settings file " + path + " " + c.report), std::string::npos)
             << ui.host.messages[0].text;
+        // and it stands in the error log, where a user who closed the box finds it
+        EXPECT_NE(readFile(errorLogPath(s)).find("The settings file " + path + " " + c.report), std::string::npos);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include "core/last_state.h"
@@ -88,11 +89,13 @@ TEST_F(LastStateFixture, ReadsKeptLinesLimitsAndSupplies) {
 // \xB0 the degree sign, \xB2 "squared"): text, never binary data.
 TEST_F(LastStateFixture, WindowsLettersReadAsText) {
     std::string t = head() + pump("Pompe n\xB0" "2 \xE9t\xE9", 1);
-    t.replace(t.find("kept3"), 5, "20\xB0" "C m\xB2");
+    t.replace(t.find("kept3"), 5, "20\xB0" "C\tm\xB2");
+    t.replace(t.find(",200,"), 5, ",\t200,"); // a tab is text, not binary data
     test::writeFile(prog / "qorlast.txt", t);
     ReadInQORLast(s);
     EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_EQ(s.sd[sdv::LastStateLines + 3], "20\xB0" "C m\xB2");
+    EXPECT_EQ(s.sd[sdv::LastStateLines + 3], "20\xB0" "C\tm\xB2");
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 200);
     EXPECT_EQ(s.WaterSupplyNames[1][0], "Pompe n\xB0" "2 \xE9t\xE9");
     EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 1);
 }
@@ -213,6 +216,13 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"a minimum pipe size above 300 mm", with(" 25 ", " 400 "), "line 34 holds the minimum pipe size 400, outside 0 to 300 mm"},
         {"a sizing criterion of 4", with(" 2 \r\n", " 4 \r\n"), "line 35 holds the sizing criterion 4, outside 0 to 3"},
         {"a negative printout count", with("\r\n7\r\n", "\r\n-7\r\n"), "line 4 holds the printout count -7, outside 0 to 32767"},
+        // A sign, a point or an exponent alone is no number, nor one that
+        // ends in its exponent's letter.
+        {"a flow of only a sign", with("200,300", "200,-"), "line 37 holds \"-\" where a number belongs"},
+        {"a pressure of only a point", with("4.5", "."), "line 38 holds \".\" where a number belongs"},
+        {"a limit of only an exponent", with(" 50 ", " e5 "), "line 32 holds \"e5\" where a number belongs"},
+        {"a pump adjustment ending in its exponent's letter", with(" 1.250", " 4.5e"),
+         "line 39 holds \"4.5e\" where a number belongs"},
     };
     const auto file = prog / "qorlast.txt";
     for (const Case& c : cases) {
@@ -252,6 +262,84 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         EXPECT_EQ(readLastStateText(again, after), "");
         EXPECT_DOUBLE_EQ(again.FloatVars[fv::MaxVelocity], 6.0);
     }
+}
+
+// Every line of the file holds a known count of values: a line added (an
+// empty one, or the empty line a CR CR LF ending makes), or one with a value
+// more or fewer, would shift every later value into the wrong place (a
+// supply curve starting at 0 bar, the printout count read from the date).
+// It is refused like other damage, naming its line.
+TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine) {
+    const std::string good = head() + "CALC=\r\n .5 \r\n 3 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n" +
+                             pump("Town main", 1) + pump("Works pump", 2);
+    // The good file with line n (from 1) ending in eol, or replaced by to.
+    auto ending = [&](int n, const std::string& eol) {
+        std::size_t at = 0;
+        for (int k = 1; k < n; ++k) at = good.find("\r\n", at) + 2;
+        return good.substr(0, good.find("\r\n", at)) + eol + good.substr(good.find("\r\n", at));
+    };
+    auto emptyAfter = [&](int n) { return ending(n, "\r\n"); };
+    auto replaced = [&](int n, const std::string& to) {
+        std::size_t at = 0;
+        for (int k = 1; k < n; ++k) at = good.find("\r\n", at) + 2;
+        return good.substr(0, at) + to + good.substr(good.find("\r\n", at));
+    };
+    const std::string keptPushedDown = "line 28 holds \"kept22\" where \"CALC=\" belongs after the 23 kept lines; "
+                                       "a line has been added above it";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {"an empty line after the stamp", emptyAfter(1), keptPushedDown},
+        {"an empty line after the last project", emptyAfter(2), keptPushedDown},
+        {"an empty line after the date", emptyAfter(3), keptPushedDown},
+        {"an empty line after the printout count", emptyAfter(4), keptPushedDown},
+        {"an empty line after a kept line", emptyAfter(15), keptPushedDown},
+        {"an empty line after the last kept line", emptyAfter(27),
+         "line 28 is empty where \"CALC=\" belongs after the 23 kept lines"},
+        {"an empty line after \"CALC=\"", emptyAfter(28),
+         "line 29 holds no value where 1 belongs (the \"CALC=\" block); a line has been added, lost or joined"},
+        {"an empty line after a limit", emptyAfter(31), "line 32 holds no value where 1 belongs (the \"CALC=\" block)"},
+        {"an empty line after a supply's name", emptyAfter(36),
+         "line 37 holds no value where 8 belong (the water supply \"Town main\")"},
+        {"an empty line after the flows", emptyAfter(37), "line 38 holds no value where 8 belong (the water supply \"Town main\")"},
+        {"an empty line after the pressures", emptyAfter(38), "line 39 holds no value where 1 belongs (the water supply"},
+        {"an empty line after the pump adjustment", emptyAfter(39),
+         "line 41 holds \"/jobs/p1.qor\" after the water supply \"Town main\", whose project line is empty; a line has been "
+         "added above it"},
+        {"CR CR LF ending the flows", ending(37, "\r"), "line 38 holds no value where 8 belong"},
+        {"CR CR LF ending the date", ending(3, "\r"), keptPushedDown},
+        {"CR CR LF ending a limit", ending(33, "\r"), "line 34 holds no value where 1 belongs (the \"CALC=\" block)"},
+        {"a flow too many", replaced(37, "100,200,300,0,0,0,0,0,0"), "line 37 holds 9 values where 8 belong"},
+        {"a pressure too few", replaced(43, "5.000,4.5,4,0,0,0,0"),
+         "line 43 holds 7 values where 8 belong (the water supply \"Works pump\")"},
+        {"two limits on one line", replaced(30, " 3 , 1 "), "line 30 holds 2 values where 1 belongs (the \"CALC=\" block)"},
+        {"a second pump adjustment", replaced(39, " 1.250, 0"), "line 39 holds 2 values where 1 belongs"},
+        {"a stamp of three fields", replaced(1, "a,b,10:00"), "line 1 holds 3 values where 4 belong"},
+        {"a stamp of five fields", replaced(1, "a,b,10:00,,x"), "line 1 holds 5 values where 4 belong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(prog / "qorlast.txt", c.bytes);
+        Session r;
+        const std::string text = startingMessage(r);
+        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
+        EXPECT_EQ(r.IntVars[iv::PrintoutCount], 0);
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+    }
+    // Between blocks and at the end an empty line moves nothing: it is
+    // skipped as any other line there.
+    std::string harmless = emptyAfter(35) + "\r\n";
+    harmless.insert(harmless.find("PUMP=Works pump"), "\r\n");
+    test::writeFile(prog / "qorlast.txt", harmless);
+    ui.host.clear();
+    ReadInQORLast(s);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 3.0);
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 2);
+    EXPECT_EQ(s.WaterSupplyNames[2][1], "/jobs/p2.qor");
 }
 
 // Values at the ends of their ranges (a minimum velocity of -1 switches the
@@ -357,6 +445,36 @@ TEST_F(LastStateFixture, SomethingThatIsNoFileUnderItsNameIsNamedAndLeftAlone) {
         EXPECT_FALSE(std::filesystem::is_regular_file(file, ec));
     }
     std::filesystem::remove_all(file);
+}
+
+// Whatever goes wrong while the file is read, an error of the disk or one
+// nobody foresaw, ends in the file's own message, with its cause, and the
+// start-up defaults.
+TEST_F(LastStateFixture, AnUnexpectedErrorWhileReadingEndsInTheFilesOwnMessage) {
+    test::writeFile(prog / "qorlast.txt", head() + "CALC=\r\n .5 \r\n 3 \r\n 1 \r\n 50 \r\n 5 \r\n 25 \r\n 2 \r\n");
+    const struct {
+        const char* what;
+        FileFaultHook fault;
+        const char* cause;
+    } cases[] = {
+        {"a disk error", [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Read ? EIO : 0; },
+         "it cannot be read (Input/output error)"},
+        {"an error nobody foresaw",
+         [](FileStep step, const std::string&, std::size_t) -> int {
+             if (step == FileStep::Read) throw std::runtime_error("the medium went away");
+             return 0;
+         },
+         "it cannot be read (the medium went away)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session r;
+        r.hosts.fileFault = c.fault;
+        const std::string text = startingMessage(r);
+        EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+        EXPECT_TRUE(r.sd[sdv::LastStateLines].empty());
+    }
 }
 
 // The same file whole reads without a word, so each fault above is its own.

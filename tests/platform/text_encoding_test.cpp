@@ -53,3 +53,29 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(utf8ToCp1252("caf\u00E9 \u20AC5"), "caf\xE9 \x80"
                                                  "5");
 }
+
+// A file a user edits by hand is read as UTF-8 only when it is valid UTF-8
+// holding more than ASCII; anything else is Windows-1252, as it always was.
+TEST(FileText, UTF8IsReadAsUtf8AndAnythingElseAsWindows1252) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        FileEncoding encoding;
+        std::string text;
+    } cases[] = {
+        {"ASCII", "Name=Acme\r\n", FileEncoding::Cp1252, "Name=Acme\r\n"},
+        {"UTF-8", "S\xC3\xBC" "d \xE2\x80\x93 \xC3\x85\r\n", FileEncoding::Utf8, "S\xFC" "d \x96 \xC5\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFS\xC3\xBC" "d", FileEncoding::Utf8WithMark, "S\xFC" "d"},
+        {"a letter Windows-1252 has not", "\xE6\xBC\xA2 S\xC3\xBC" "d", FileEncoding::Utf8, "? S\xFC" "d"},
+        {"Windows-1252", "S\xFC" "d \x96 \xC5\r\n", FileEncoding::Cp1252, "S\xFC" "d \x96 \xC5\r\n"},
+        {"Windows-1252 that starts like UTF-8", "\xC3" "d", FileEncoding::Cp1252, "\xC3" "d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedFile d = decodeFileText(c.bytes);
+        EXPECT_EQ(d.encoding, c.encoding);
+        EXPECT_EQ(d.text, c.text);
+        if (c.encoding != FileEncoding::Cp1252 && c.text.find('?') == std::string::npos)
+            EXPECT_EQ(encodeFileText(d.text, d.encoding), c.bytes);
+    }
+}

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/head_code_record.h"
+#include "platform/text_encoding.h"
 #include "projectdata/head_codes.h"
 #include "projectdata/water_supplies.h"
 #include "projectdata_fixture.h"
@@ -93,6 +94,25 @@ TEST_F(HeadCodes, LoadAppendsRenumberedShortRecordsAndSkipsBlankLines) {
     EXPECT_NE(told.find("08  \"LONGREF1234\" is kept as \"LONGREF1\""), std::string::npos) << told;
     EXPECT_EQ(told.find("06  "), std::string::npos) << told;
     EXPECT_NE(told.find(lib.string()), std::string::npos) << told;
+}
+
+// A library saved as UTF-8 by a Linux editor reads as the same letters, in
+// the same columns, as one saved as Windows-1252; saved over by the program
+// it keeps the encoding it was found in.
+TEST_F(HeadCodes, ALibraryInUtf8ReadsAsInWindows1252AndKeepsItsEncoding) {
+    const std::string library = "01 15.0  80.00   0.50 S\xFC" "dK\xF6pf\r\n";
+    const auto lib = jobs / "lib.hcl";
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "Windows-1252");
+        writeFile(lib, utf8 ? cp1252ToUtf8(library) : library);
+        s.IntVars[iv::HeadCodeCount] = 0;
+        EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 1);
+        EXPECT_EQ(rec(1), "01 15.0  80.00   0.50 S\xFC" "dK\xF6pf ");
+        ui.host.replies.push_back(MsgReply::Yes); // over the existing file
+        EXPECT_TRUE(saveHeadCodeLibrary(s, lib.string()));
+        const std::string saved = rec(1) + "\r\n";
+        EXPECT_EQ(readFile(lib), utf8 ? cp1252ToUtf8(saved) : saved);
+    }
 }
 
 TEST_F(HeadCodes, LoadPastFourHundredIsRefusedBeforeAnythingChanges) {

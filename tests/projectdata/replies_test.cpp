@@ -7,6 +7,7 @@
 
 #include "calculation/summary_actions.h"
 #include "platform/errors.h"
+#include "platform/text_encoding.h"
 #include "projectdata/head_codes.h"
 #include "projectdata/stored_references.h"
 #include "projectdata_fixture.h"
@@ -43,6 +44,21 @@ TEST_F(Replies, ShortAndBlankLinesAreSkippedAndKeysOfAnyCaseAreOffered) {
     EXPECT_EQ(f.lists[pf::DesignDensity], std::vector<std::string>{"12.50"});
     EXPECT_EQ(f.lists[pf::Issue], std::vector<std::string>{"Issue 1"});
     for (const auto& file : f.lists[pf::PipeDataFile]) EXPECT_NE(file, "NOT_A_FILE.PDT") << "PIPE replies are not offered";
+}
+
+// Replies saved as UTF-8 by a Linux editor are offered as the same letters
+// as those saved as Windows-1252, and written back in the file's encoding.
+TEST_F(Replies, AFileInUtf8ReadsAsInWindows1252AndKeepsItsEncoding) {
+    const std::string file = "Started afresh\r\nPROJ=Halle S\xFC" "d \x96 Bauteil \xC5\r\n";
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "Windows-1252");
+        writeFile(repliesFile(), utf8 ? cp1252ToUtf8(file) : file);
+        ProjectDataForm f;
+        openProjectData(s, f);
+        EXPECT_EQ(f.lists[pf::ProjectName], std::vector<std::string>{"Halle S\xFC" "d \x96 Bauteil \xC5"});
+        ASSERT_TRUE(SaveQORJobData(s));
+        EXPECT_EQ(readFile(repliesFile()), utf8 ? cp1252ToUtf8(file) : file);
+    }
 }
 
 TEST_F(Replies, FourHundredEntriesKeepThe390FirstThroughAnApply) {

@@ -191,8 +191,9 @@ void frmResequenceNodes::Form_Load() {
     });
     // Without a usable qor.ini the boxes start from the defaults.
     step([&] {
-        ot[reseq::StartNode]->setText(qtFromCp1252(iniSettingOr(s_, "RenumberNodes", "StartNode", "100")));
-        ot[reseq::Increment]->setText(qtFromCp1252(iniSettingOr(s_, "RenumberNodes", "Increment", "10")));
+        const SettingReader here{"frmResequenceNodes", "Form_Load", line};
+        ot[reseq::StartNode]->setText(qtFromCp1252(iniNumberText(s_, "RenumberNodes", "StartNode", "100", here)));
+        ot[reseq::Increment]->setText(qtFromCp1252(iniNumberText(s_, "RenumberNodes", "Increment", "10", here)));
     });
     step([&] { countNodesInUse(s_); });
 }

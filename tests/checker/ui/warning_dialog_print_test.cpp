@@ -7,6 +7,8 @@
 
 #include "checker/ui/print_wrapped_text.h"
 #include "core/session.h"
+#include "core/startup_defaults.h"
+#include "platform/text_encoding.h"
 #include "platform/print_surface.h"
 #include "platform/ui/qt_print_surface.h"
 #include "support/scripted_uihost.h"
@@ -45,6 +47,29 @@ protected:
     RecordingPrintSurface printer;
     ScopedScriptedUi ui{s};
 };
+
+// Company details saved as UTF-8 in QOR_install.ini (what a Linux editor
+// writes) print as the same letters as the Windows-1252 file of before,
+// never as the bytes of their UTF-8 form ("\xC3\x85ngstr\xC3\xB6m").
+TEST_F(WrappedTextTest, TheCompanyNamePrintsAlikeFromAUtf8OrAWindowsInstallFile) {
+    const std::string name = "\xC5ngstr\xF6m Brandschutz GmbH & Co. KG \x96 S\xFC" "d-West";
+    TempDir prog;
+    for (const std::string& saved : {cp1252ToUtf8(name), name}) {
+        SCOPED_TRACE(saved);
+        writeFile(prog / "QOR_install.ini", "[Company]\r\nName=" + saved + "\r\n");
+        Session r;
+        ScopedScriptedUi shown{r};
+        r.ProgramFolder = prog.str();
+        StartUpfrm(r);
+        r.sd[sdv::PrintBodyText] = "line 1\r\n";
+        RecordingPrintSurface page;
+        PrintWrappedText(r, page, sdv::PrintBodyText, -1);
+        ASSERT_FALSE(page.pages.empty());
+        ASSERT_FALSE(page.pages[0].empty());
+        EXPECT_EQ(page.pages[0][0], name);
+        EXPECT_TRUE(shown.host.messages.empty());
+    }
+}
 
 TEST_F(WrappedTextTest, SixtyFourLinesAPage) {
     std::vector<std::string> lines;

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "core/app_settings.h"
 #include "core/error_log.h"
 #include "core/ini_file.h"
+#include "checker/checker.h"
+#include "drawing/pipe_labels.h"
+#include "projectfiles/project_reader.h"
+#include "tools/ui/node_dialogs.h"
 #include "mainwindow/node_numbering.h"
 #include "main_window_fixture.h"
 
@@ -56,6 +63,9 @@ TEST_F(ToolsFixture, NodeStepFromTheIniIsNormalisedAndWrittenBack) {
         {"[AutoNode]\r\nNodeStep=25\r\n", true, 10, "munAutoIncr10"},
         {"[Other]\r\nx=1\r\n", true, 10, "munAutoIncr10"},
         {"[AutoNode]\r\nAuto=False\r\nNodeStep=50\r\n", false, 50, "munAutoIncr50"},
+        // A number as the truth value: 0 is false, any other true.
+        {"[AutoNode]\r\nAuto=0\r\nNodeStep=5\r\n", false, 5, "munAutoIncr5"},
+        {"[AutoNode]\r\nAuto=-1\r\nNodeStep=5\r\n", true, 5, "munAutoIncr5"},
         {"[AutoNode]\r\nAuto=True\r\nNodeStep=3\r\n", true, 3, "munAutoIncr3"},
     };
     for (const Case& c : cases) {
@@ -278,4 +288,57 @@ TEST_F(ToolsFixture, SmallerItemsOfTheUtilitiesAndDeveloperMenus) {
     w->menuItem("Rdxf")->trigger();
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "DXF File Creation");
+}
+
+// A number in qor.ini beyond any number (the drawing's font size and label
+// colour, read at every redraw; the default design authority; the start and
+// step of the resequence dialog) is named with its key, its text and the
+// file, once however often it is read, in a box and in the error log; the
+// default is used and the command goes on.
+TEST_F(ToolsFixture, ASettingsNumberBeyondAnyNumberIsNamedOnceAndTheDefaultUsed) {
+    ui.host.allowUnscripted = true;
+    ASSERT_TRUE(readin(s, project("Job.QOR").string()));
+    checkPrjData(s, CheckMode::Full);
+    s.IntVars[iv::PipeLabelItem] = label::PipeSize; // labels take the colour
+    const std::string csv = test::readFile(fs::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv");
+    auto redraw = [&] { w->drawView(); };
+    auto designAuthorities = [&] {
+        DesignAuth::loadCsvText(s, csv);
+        EXPECT_EQ(s.designAuth.rows[0][dac::Default], "1");
+    };
+    auto resequence = [&] {
+        frmResequenceNodes d(s);
+        EXPECT_EQ(d.ot[reseq::StartNode]->text(), "100");
+        EXPECT_EQ(d.ot[reseq::Increment]->text(), "10");
+        d.cmdOK->click();
+        EXPECT_EQ(s.sd[sdv::OperationLabel], "All nodes renumbered from 100 in steps of 10");
+    };
+    const struct {
+        const char* section;
+        const char* key;
+        const char* def;
+        std::function<void()> use;
+    } keys[] = {{"Text", "FontSize", "8", redraw},
+                {"Text", "Colour", "12", redraw},
+                {"DesignAuth", "Default", "0", designAuthorities},
+                {"RenumberNodes", "StartNode", "100", resequence},
+                {"RenumberNodes", "Increment", "10", resequence}};
+    for (const auto& k : keys) {
+        for (const std::string value : {"1e999", "-1e999", "2.5D+400"}) {
+            SCOPED_TRACE(std::string(k.key) + "=" + value.substr(0, 10));
+            test::writeFile(ini, std::string("[") + k.section + "]\r\n" + k.key + "=" + value + "\r\n");
+            s.logRun.reportedFiles.clear(); // as in a new run
+            fs::remove(errorLogPath(s));
+            ui.host.clear();
+            k.use();
+            k.use();
+            std::string shown;
+            for (const auto& m : ui.host.messages) shown += m.text + "\n";
+            ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
+            const std::string said = std::string("Overflow: the setting [") + k.section + "] " + k.key + " in " +
+                                     iniSettingsPath() + " holds \"" + value + "\"; the default " + k.def + " is used";
+            EXPECT_EQ(ui.host.messages[0].text.rfind(said, 0), 0u) << ui.host.messages[0].text;
+            EXPECT_NE(test::readFile(errorLogPath(s)).find(said), std::string::npos);
+        }
+    }
 }
