@@ -75,7 +75,8 @@ TEST(FileText, UTF8IsReadAsUtf8AndAnythingElseAsWindows1252) {
         const DecodedFile d = decodeFileText(c.bytes);
         EXPECT_EQ(d.encoding, c.encoding);
         EXPECT_EQ(d.text, c.text);
-        if (c.encoding != FileEncoding::Cp1252 && c.text.find('?') == std::string::npos)
+        if (c.encoding != FileEncoding::Cp1252 && c.text.find('?') == std::string::npos) {
             EXPECT_EQ(encodeFileText(d.text, d.encoding), c.bytes);
+        }
     }
 }
