@@ -760,10 +760,12 @@ TEST_F(OpenSave, AFailedSaveNamesTheFileBelowItsMessage) {
         bool saveAs, diskFull;
         std::string text;
     } cases[] = {
-        {"Save, disk full", false, true, full + job.string() + " could not be written: the disk is full\r\n"},
-        {"Save, read-only", false, false, readOnly + job.string() + " is read-only\r\n"},
-        {"Save As, disk full", true, true, full + copy.string() + " could not be written: the disk is full\r\n"},
-        {"Save As, read-only", true, false, readOnly + copy.string() + " is read-only\r\n"},
+        {"Save, disk full", false, true,
+         full + test::shownPath(job.string()) + " could not be written: the disk is full\r\n"},
+        {"Save, read-only", false, false, readOnly + test::shownPath(job.string()) + " is read-only\r\n"},
+        {"Save As, disk full", true, true,
+         full + test::shownPath(copy.string()) + " could not be written: the disk is full\r\n"},
+        {"Save As, read-only", true, false, readOnly + test::shownPath(copy.string()) + " is read-only\r\n"},
     };
     w().saveFileDialog = [&](const SaveDialogSettings&) { return copy.string(); };
     for (const Case& c : cases) {
