@@ -162,7 +162,7 @@ TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     const std::string folder = (tmp.path() / "jobs").string();
     EXPECT_EQ(s->sd[sdv::PipeDataFolder], folder);
     EXPECT_EQ(s->ProjectFolder, folder);
-    EXPECT_EQ(GetIniSetting(*s, "FileLocation", "ProjFolder", ""), folder);
+    EXPECT_EQ(GetIniSetting(*s, "FileLocation", "ProjFolder", ""), iniReadBack(folder));
     EXPECT_EQ(app.app.captions.back(), "QOR - Picture screen " + path("Site plan.qor"));
     EXPECT_EQ(app.app.mru, std::vector<std::string>{path("Site plan.qor")});
     EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
