@@ -1042,10 +1042,12 @@ TEST_F(OpenSave, AFailedSaveNamesTheFileBelowItsMessage) {
         bool saveAs, diskFull;
         std::string text;
     } cases[] = {
-        {"Save, disk full", false, true, full + job.string() + " could not be written: the disk is full\r\n"},
-        {"Save, read-only", false, false, readOnly + job.string() + " is read-only\r\n"},
-        {"Save As, disk full", true, true, full + copy.string() + " could not be written: the disk is full\r\n"},
-        {"Save As, read-only", true, false, readOnly + copy.string() + " is read-only\r\n"},
+        {"Save, disk full", false, true,
+         full + test::shownPath(job.string()) + " could not be written: the disk is full\r\n"},
+        {"Save, read-only", false, false, readOnly + test::shownPath(job.string()) + " is read-only\r\n"},
+        {"Save As, disk full", true, true,
+         full + test::shownPath(copy.string()) + " could not be written: the disk is full\r\n"},
+        {"Save As, read-only", true, false, readOnly + test::shownPath(copy.string()) + " is read-only\r\n"},
     };
     w().saveFileDialog = [&](const SaveDialogSettings&) { return copy.string(); };
     for (const Case& c : cases) {
@@ -1137,13 +1139,14 @@ TEST_F(OpenRoads, AnUnreadableProjectIsReportedWithItsFileAndCause) {
         std::string text;
     } cases[] = {
         {"may not be read", Road::RecentFile, locked.string(),
-         "Permission denied: " + locked.string() + " may not be read with this user's permissions"},
+         "Permission denied: " + test::shownPath(locked.string()) + " may not be read with this user's permissions"},
         {"link to nothing", Road::CommandLine, dangling.string(),
-         "File not found: " + dangling.string() + " is a link to a file that is not there"},
+         "File not found: " + test::shownPath(dangling.string()) + " is a link to a file that is not there"},
         {"loop of links", Road::CommandLine, loop.string(),
-         "Bad file name or number: " + loop.string() + " cannot be reached: the links in its path lead round in a loop"},
+         "Bad file name or number: " + test::shownPath(loop.string()) +
+             " cannot be reached: the links in its path lead round in a loop"},
         {"path too long", Road::CommandLine, longPath,
-         "Bad file name or number: " + longPath.substr(0, 40) + "..." + longPath.substr(longPath.size() - 60) +
+         "Bad file name or number: " + test::shownPath(longPath) +
              " has a path of " + std::to_string(longPath.size()) +
              " bytes; the system takes paths shorter than 4096 bytes"},
     };

@@ -10,16 +10,13 @@
 
 namespace {
 
-std::string quoted(const std::string& t) {
-    std::string q = "'";
-    for (char c : t) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using qor::test::shellQuoted;
 
 // The program command the script would run, one argument a line.
 std::vector<std::string> runCommand(const std::string& folder, const std::vector<std::string>& args) {
-    std::string cmd = "cd " + quoted(folder) + " && QOR_RUN_DRY=1 bash " + quoted(std::string(QOR_SOURCE_DIR) + "/scripts/run");
-    for (const std::string& a : args) cmd += " " + quoted(a);
+    std::string cmd = "cd " + shellQuoted(folder) + " && QOR_RUN_DRY=1 bash " +
+                      shellQuoted(std::string(QOR_SOURCE_DIR) + "/scripts/run");
+    for (const std::string& a : args) cmd += " " + shellQuoted(a);
     std::vector<std::string> lines;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return lines;

@@ -293,8 +293,8 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
         const fs::path dxf = tmp / (std::string(name).substr(0, 8) + ".dxf");
         ASSERT_TRUE(fs::exists(dxf));
         const std::string out = tmp.str() + "/out.txt";
-        const std::string cmd = "/usr/bin/python3 '" + (tmp / "read.py").string() + "' '" + dxf.string() + "' > '" +
-                                out + "' 2>&1";
+        const std::string cmd = "/usr/bin/python3 " + test::shellQuoted((tmp / "read.py").string()) + " " +
+                                test::shellQuoted(dxf.string()) + " > " + test::shellQuoted(out) + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << test::readFile(out);
         const std::string counts = test::readFile(out);
         const int pipes = s.IntVars[iv::PipeCount];

@@ -106,7 +106,7 @@ TEST_F(Replies, AFullDiskAsksRetryAndLogsWhenCancelled) {
     EXPECT_FALSE(SaveQORJobData(s));
     ASSERT_EQ(ui.host.messages.size(), 2u);
     EXPECT_EQ(ui.host.messages[0].title, "Drive File Error");
-    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\nDisk full: " + repliesFile().string() +
+    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\nDisk full: " + shownPath(repliesFile().string()) +
                                             " could not be written: the disk is full\r\n");
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(readFile(repliesFile()), "Started afresh\r\n") << "the old file stays whole";
@@ -261,10 +261,10 @@ TEST_F(Replies, AFailedWriteNamesItsFileAndTheCause) {
         std::string told; // the whole text of the box for Apply, a line of it for the library
     } cases[] = {
         {"Apply, disk full", true, true,
-         "Disk or device is full! \r\nDisk full: " + replies + " could not be written: the disk is full\r\n"},
+         "Disk or device is full! \r\nDisk full: " + shownPath(replies) + " could not be written: the disk is full\r\n"},
         {"Apply, read-only", true, false,
          "File or path error occurred it might be\r\nthat the file is read only!  \r\nPath/File access error: " +
-             replies + " is read-only\r\n"},
+             shownPath(replies) + " is read-only\r\n"},
         {"library, disk full", false, true, "The head code library could not be written to " + library + ": Disk full"},
         {"library, read-only", false, false,
          "The head code library could not be written to " + library + ": Path/File access error"},
@@ -308,7 +308,8 @@ TEST_F(Replies, AnUnreadableFileIsReportedAndTheOpeningGoesOn) {
     openProjectData(s, f);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-    EXPECT_EQ(ui.host.messages[0].text, "Device I/O error: " + repliesFile().string() + " could not be read (Input/output error)");
+    EXPECT_EQ(ui.host.messages[0].text,
+              "Device I/O error: " + shownPath(repliesFile().string()) + " could not be read (Input/output error)");
     EXPECT_EQ(f.lists[pf::ProjectName], std::vector<std::string>{"Before"});
     const std::string log = readFile(std::filesystem::path(prog.str()) / "QOR_error.log");
     EXPECT_NE(log.find("FNC: readQORJobsFile FRM: QORF02"), std::string::npos);

@@ -265,7 +265,7 @@ TEST_F(Writer, ReadOnlyFolderReportsAndKeepsTheOldFileAndTheChangedFlag) {
     const auto& m = ui.host.messages[0];
     EXPECT_EQ(m.title, "Drive File Error");
     EXPECT_EQ(m.text, "File or path error occurred it might be\r\nthat the file is read only!  \r\n"
-                      "Path/File access error: " + path("JOB.QOR") + " may not be written with this user's permissions\r\n");
+                      "Path/File access error: " + shownPath(path("JOB.QOR")) + " may not be written with this user's permissions\r\n");
     EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
@@ -307,7 +307,7 @@ TEST_F(Writer, ReadOnlyFileIsRefusedAndKept) {
     for (const auto& m : ui.host.messages) {
         EXPECT_EQ(m.title, "Drive File Error");
         EXPECT_EQ(m.text, "File or path error occurred it might be\r\nthat the file is read only!  \r\n"
-                          "Path/File access error: " + path("JOB.QOR") + " is read-only\r\n");
+                          "Path/File access error: " + shownPath(path("JOB.QOR")) + " is read-only\r\n");
         EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
     }
     EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
@@ -387,7 +387,7 @@ TEST_F(Writer, WriterStoppedHalfWayLeavesTheOldFileWhole) {
 
     EXPECT_GE(failedAt, 8000u);
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\nDisk full: " + path("JOB.QOR") +
+    EXPECT_EQ(ui.host.messages[0].text, "Disk or device is full! \r\nDisk full: " + shownPath(path("JOB.QOR")) +
                                             " could not be written: the disk is full\r\n");
     EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::None);
     EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
@@ -425,7 +425,7 @@ TEST_F(Writer, RetryLoopHasAWayOut) {
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
     EXPECT_EQ(ui.host.messages[0].text,
-              "Device I/O error: " + path("JOB.QOR") + " could not be written (Input/output error)");
+              "Device I/O error: " + shownPath(path("JOB.QOR")) + " could not be written (Input/output error)");
 
     ui.host.clear();
     ui.host.replies.assign(100, MsgReply::Retry);
@@ -444,7 +444,7 @@ TEST_F(Writer, MissingFolderIsPathNotFoundWithCancelAsDefault) {
     const auto& m = ui.host.messages[0];
     EXPECT_EQ(m.text, "The file path could not be found it could be\r\nthat a removable device (flash driver) or\r\n"
                       "network drive has become disconnected!  \r\nPath not found: " +
-                          (tmp.path() / "gone" / "JOB.QOR").string() + " cannot be written: its folder is not there\r\n");
+                          shownPath((tmp.path() / "gone" / "JOB.QOR").string()) + " cannot be written: its folder is not there\r\n");
     EXPECT_EQ(m.defaultButton, 2);
     EXPECT_EQ(m.icon, MsgIcon::None);
 }

@@ -124,7 +124,7 @@ TEST_F(Reader, OldLayoutWithoutTheLibraryIsReportedAndChangesNothing) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
     EXPECT_EQ(ui.host.messages[0].text,
-              "File not found: " + (tmp.path() / "prog" / "Library" / "user.hcl").string() + " is not there");
+              "File not found: " + shownPath((tmp.path() / "prog" / "Library" / "user.hcl").string()) + " is not there");
     expectUntouched();
 }
 
@@ -181,7 +181,7 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
         {path("COUNT.QOR"), "QOR",
          "Subscript out of range: COUNT.QOR counts 500 head-code records on its line 1, more than the 400 a project "
          "can hold; the file is not opened\r\n9QOR at line 10"},
-        {path("MISSING.QOR"), "Disk File Error", "File not found: " + path("MISSING.QOR") + " is not there"},
+        {path("MISSING.QOR"), "Disk File Error", "File not found: " + shownPath(path("MISSING.QOR")) + " is not there"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -218,7 +218,7 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     // The fixed text of the failure, then the file and the cause.
     EXPECT_EQ(ui.host.messages[0].text, "The file cannot be saved at this time as\r\nthe disk drive is not ready!\r\n"
-                                        "Disk not ready: " + file + " could not be read (No medium found)\r\n");
+                                        "Disk not ready: " + shownPath(file) + " could not be read (No medium found)\r\n");
     EXPECT_EQ(s->ProjectLines[hl::ProjectName], "Riverside Warehouse");
 
     // Cancel: the error is logged under the reader's name and nothing changes.
@@ -228,7 +228,8 @@ TEST_F(Reader, UnreadableFileOffersRetry) {
     ui.host.replies = {MsgReply::Cancel};
     EXPECT_FALSE(readin(*s, file));
     expectUntouched();
-    EXPECT_NE(readFile(errorLogPath(*s)).find("Disk not ready: " + file + " could not be read (No medium found) --- in QOR readin /  71"),
+    EXPECT_NE(readFile(errorLogPath(*s)).find("Disk not ready: " + shownPath(file) +
+                                                         " could not be read (No medium found) --- in QOR readin /  71"),
               std::string::npos);
 }
 

@@ -31,6 +31,17 @@ std::string readFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+std::string shownPath(const std::string& path) {
+    if (path.size() <= 120) return path;
+    return path.substr(0, 40) + "..." + path.substr(path.size() - 60);
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;

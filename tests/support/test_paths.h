@@ -23,6 +23,16 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& p);
+// A path as the program's messages name it: whole up to 120 characters,
+// else its first 40 and last 60 with "..." between (a long temporary folder
+// makes the tests' paths that long).
+std::string shownPath(const std::string& path);
+// A value as an INI file gives it back: at most its first 254 characters
+// (a path under a long temporary folder is longer).
+inline std::string iniReadBack(const std::string& value) { return value.substr(0, 254); }
+// The text as one word of a shell command, whatever blanks, quotes or other
+// marks it holds.
+std::string shellQuoted(const std::string& text);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
 // Rewrites the uncompressed size that the first entry of the zip archive

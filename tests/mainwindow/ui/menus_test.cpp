@@ -252,16 +252,26 @@ TEST_F(RecentFilesMenu, EntriesBetweenPlainSeparatorsRenumberedWhenOneGoes) {
     const std::string near = project("A.QOR").string();
     const std::string gone = jobs.str() + "/gone.QOR";
     // The caption of a path whose length depends on the temporary folder:
-    // the path whole when it is short, else "..." and a tail of it from a
-    // separator, of at most 40 characters.
+    // whole up to 40 characters; else "..." and the path from the leftmost
+    // separator with at most 40 characters after it, or from the leftmost
+    // separator of all when none has; whole again when every separator has.
     auto showsPath = [](const std::string& row, const std::string& number, const std::string& path) {
-        if (row.rfind(number + " ", 0) != 0) return false;
-        const std::string caption = row.substr(number.size() + 1);
-        if (caption == path) return path.size() <= 40;
-        if (caption.rfind("...", 0) != 0) return false;
-        const std::string tail = caption.substr(3);
-        return path.size() > 40 && tail.size() <= 40 && tail.front() == '/' &&
-               path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+        std::string caption = path;
+        if (path.size() > 40) {
+            std::size_t leftmost = std::string::npos, close = std::string::npos;
+            bool far = false;
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                if (path[i] != '/') continue;
+                if (leftmost == std::string::npos) leftmost = i;
+                if (path.size() - (i + 1) <= 40) {
+                    if (close == std::string::npos) close = i;
+                } else {
+                    far = true;
+                }
+            }
+            if (far) caption = "..." + path.substr(close != std::string::npos ? close : leftmost);
+        }
+        return row == number + " " + caption;
     };
     EXPECT_EQ(shown(), std::vector<std::string>{}); // nothing listed: no heading either
     ui.host.allowUnscripted = true;

@@ -294,7 +294,7 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + long(first.size())), first);
     EXPECT_EQ(rec.mru, std::vector<std::string>{(jobs() / "Example1.QOR").string()});
     EXPECT_EQ(s.ProjectFolder, jobs().string());
-    EXPECT_EQ(GetIniSetting(s, "FileLocation", "ProjFolder", ""), jobs().string());
+    EXPECT_EQ(GetIniSetting(s, "FileLocation", "ProjFolder", ""), test::iniReadBack(jobs().string()));
     EXPECT_FALSE(w->isVisible());
 }
 

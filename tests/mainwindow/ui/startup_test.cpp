@@ -87,7 +87,7 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
     // The whole command line is kept before any switch is taken out.
     fs::create_directories(config / "QOR");
     ParseCommandLine(s, {job, "/DEV"});
-    EXPECT_EQ(GetIniSetting(s, "Command", "Line", ""), job + " /DEV");
+    EXPECT_EQ(GetIniSetting(s, "Command", "Line", ""), test::iniReadBack(job + " /DEV"));
 }
 
 TEST(FindSwitch, AWholeArgumentWithOrWithoutAValue) {

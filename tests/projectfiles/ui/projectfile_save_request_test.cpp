@@ -119,10 +119,12 @@ TEST_F(SaveRequest, ANewProjectNamesALibraryThatIsNoFile) {
         const char* what;
         std::function<void()> make;
         const char* says;
+        std::string named; // the path as the message gives it
     } cases[] = {
-        {"a folder", [&] { std::filesystem::create_directory(file); }, " is a folder, not a file"},
-        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, " is not an ordinary file"},
-        {"a link loop", [&] { std::filesystem::create_symlink(file, file); }, " cannot be reached: the links in its path lead round in a loop"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, " is a folder, not a file", file.string()},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, " is not an ordinary file", file.string()},
+        {"a link loop", [&] { std::filesystem::create_symlink(file, file); },
+         " cannot be reached: the links in its path lead round in a loop", shownPath(file.string())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +136,8 @@ TEST_F(SaveRequest, ANewProjectNamesALibraryThatIsNoFile) {
         ASSERT_TRUE(newProject(*s));
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-        EXPECT_NE(ui.host.messages[0].text.find(file.string() + c.says), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find(c.named + c.says), std::string::npos)
+            << ui.host.messages[0].text;
         EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 1);
         EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
     }
@@ -159,7 +162,7 @@ TEST_F(SaveRequest, UntitledProjectGetsTheDialogAndKeepsTheChosenName) {
     const std::string folder = (tmp.path() / "jobs").string();
     EXPECT_EQ(s->sd[sdv::PipeDataFolder], folder);
     EXPECT_EQ(s->ProjectFolder, folder);
-    EXPECT_EQ(GetIniSetting(*s, "FileLocation", "ProjFolder", ""), folder);
+    EXPECT_EQ(GetIniSetting(*s, "FileLocation", "ProjFolder", ""), iniReadBack(folder));
     EXPECT_EQ(app.app.captions.back(), "QOR - Picture screen " + path("Site plan.qor"));
     EXPECT_EQ(app.app.mru, std::vector<std::string>{path("Site plan.qor")});
     EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
