@@ -383,11 +383,12 @@ TEST_F(LongValuesPrintouts, RingMainNodeNumbersStayInsideTheDrawingFrame) {
                 << "\"" << w.text.toStdString() << "\" at (" << w.xMin << ", " << w.yMin << ")-(" << w.xMax << ", "
                 << w.yMax << ") outside " << left << ".." << right;
         }
-        if (numbersAsText)
+        if (numbersAsText) {
             for (int n : nodes) EXPECT_EQ(seen[std::to_string(n)], 1) << "node " << n;
+        }
     };
 
-    // The whole printout with the plan view, as the issue was found.
+    // The whole printout with the plan view, as a designer prints it.
     r.mainWindow->click("Fprint");
     ASSERT_EQ(printer.files.size(), 1u);
     {
