@@ -25,6 +25,14 @@ std::string headCode(double code) {
 
 double headFloat(const Session& s, int h, int col) { return s.net.HeadFloats(h, col); }
 
+// A grid's table of columns lists them in the order their names give.
+template <typename Column, std::size_t N>
+constexpr bool columnsInOrder(const Column (&columns)[N]) {
+    for (std::size_t c = 0; c < N; ++c)
+        if (columns[c].name != int(c)) return false;
+    return true;
+}
+
 // The head grid, one entry per column in grid order: its name, its two
 // header rows, the cell of a head row and the cell of a hydrant row (none:
 // left empty).
@@ -67,12 +75,7 @@ constexpr HeadColumn HeadColumns[] = {
      [](const Session& s, int h) { return formatLocalFixed(headFloat(s, h, hf::HeadHeight), 3); }, nullptr},
 };
 static_assert(std::size(HeadColumns) == HeadGridColumns, "one entry per column of the head grid");
-constexpr bool headColumnsInOrder() {
-    for (int c = 0; c < HeadGridColumns; ++c)
-        if (HeadColumns[c].name != c) return false;
-    return true;
-}
-static_assert(headColumnsInOrder(), "each head grid column stands at the place its name gives");
+static_assert(columnsInOrder(HeadColumns), "each head grid column stands at the place its name gives");
 
 std::vector<std::string> hydrantCells(const HydrantEntry& e) {
     std::vector<std::string> row;
@@ -127,12 +130,7 @@ constexpr PipeColumn PipeColumns[] = {
      }},
 };
 static_assert(std::size(PipeColumns) == PipeGridColumns, "one entry per column of the pipe grid");
-constexpr bool pipeColumnsInOrder() {
-    for (int c = 0; c < PipeGridColumns; ++c)
-        if (PipeColumns[c].name != c) return false;
-    return true;
-}
-static_assert(pipeColumnsInOrder(), "each pipe grid column stands at the place its name gives");
+static_assert(columnsInOrder(PipeColumns), "each pipe grid column stands at the place its name gives");
 
 std::vector<std::string> pipeCells(const Session& s, int p) {
     std::vector<std::string> row;

@@ -73,6 +73,21 @@ struct LongValuesPrintouts : ::testing::Test, test::ExampleFolders {
     LongValuesPrintouts() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
     test::PdfWritingPrintHost printer;
+
+    // Starts the program, opens `path` with File > Open and calculates it as
+    // the toolbar does, with no message on the way.
+    void openAndCalculate(Session& s, StartupResult& r, const std::string& path) {
+        r = startProgram(s, ui, printer);
+        ASSERT_NE(r.mainWindow, nullptr);
+        r.mainWindow->openFileDialog = [path](const SaveDialogSettings&) { return path; };
+        r.mainWindow->click("Fopen");
+        ASSERT_EQ(s.sd[sdv::ProjectFilePath], path);
+        s.HavePrinter = true;
+        r.mainWindow->click("Ccall");
+        for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+        ui.host.clear();
+    }
 };
 
 TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
@@ -228,18 +243,10 @@ TEST_F(LongValuesPrintouts, ManyHydrantsGoOnToFramedPagesUnderTheColumnHeads) {
         }
         test::confirmOrClose(d);
     };
-    StartupResult r = startProgram(s, ui, printer);
-    ASSERT_NE(r.mainWindow, nullptr);
-    r.mainWindow->openFileDialog = [&](const SaveDialogSettings&) { return path; };
-    r.mainWindow->click("Fopen");
-    ASSERT_EQ(s.sd[sdv::ProjectFilePath], path);
-    s.HavePrinter = true;
-    r.mainWindow->click("Ccall");
-    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
-    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    StartupResult r;
+    ASSERT_NO_FATAL_FAILURE(openAndCalculate(s, r, path));
     ASSERT_EQ(s.IntVars[iv::HydrantCount], 45);
     ASSERT_EQ(s.IntVars[iv::OrificePlateCount], 15);
-    ui.host.clear();
 
     r.mainWindow->click("Fprint");
     ASSERT_EQ(printer.files.size(), 1u);
@@ -339,17 +346,9 @@ TEST_F(LongValuesPrintouts, RingMainNodeNumbersStayInsideTheDrawingFrame) {
         }
         test::confirmOrClose(d);
     };
-    StartupResult r = startProgram(s, ui, printer);
-    ASSERT_NE(r.mainWindow, nullptr);
-    r.mainWindow->openFileDialog = [&](const SaveDialogSettings&) { return path; };
-    r.mainWindow->click("Fopen");
-    ASSERT_EQ(s.sd[sdv::ProjectFilePath], path);
-    s.HavePrinter = true;
-    r.mainWindow->click("Ccall");
-    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
-    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    StartupResult r;
+    ASSERT_NO_FATAL_FAILURE(openAndCalculate(s, r, path));
     ASSERT_EQ(s.IntVars[iv::HydrantCount], 130);
-    ui.host.clear();
 
     std::vector<int> nodes = {1, 10, 20, 40, 50, 60, 70, 80, 90};
     for (int k = 0; k < 130; ++k) {
