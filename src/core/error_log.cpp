@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "core/session.h"
 #include "core/version.h"
 #include "platform/paths.h"
@@ -138,6 +141,10 @@ bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int c
         // working folder instead, reporting success.
         const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (dataHome.isEmpty() || !QDir().mkpath(dataHome)) return false;
+        // The trash notes each file in NAME (or NAME-NNNN) ".trashinfo"; Qt
+        // retries for ever when that name is too long, so such a file stays.
+        const std::string name = std::filesystem::path(real).filename().string();
+        if (name.size() + std::strlen("-NNNNN.trashinfo") > longestNameIn(dataHome.toStdString())) return false;
         const QString source = QFile::decodeName(real.c_str());
         QString inTrash;
         if (!QFile::moveToTrash(source, &inTrash)) return false;
