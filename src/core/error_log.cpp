@@ -132,6 +132,10 @@ bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int c
     try {
         const std::string real = resolvePath(path);
         if (!pathExistsAnyCase(real)) return false;
+        // The trash notes each file in NAME (or NAME-NNNN) ".trashinfo"; Qt
+        // retries for ever when that name is too long, so such a file stays.
+        const std::string name = std::filesystem::path(real).filename().string();
+        if (name.size() + std::strlen("-NNNNN.trashinfo") > longestNameIn(appDataFolder())) return false;
         if (confirm != 0 &&
             msgBox(s, "Are you sure you want to move this file to the Recycle Bin?\n\n" + real, MsgButtons::YesNo,
                    MsgIcon::Question, "Delete File") != MsgReply::Yes)
@@ -141,10 +145,6 @@ bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int c
         // working folder instead, reporting success.
         const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (dataHome.isEmpty() || !QDir().mkpath(dataHome)) return false;
-        // The trash notes each file in NAME (or NAME-NNNN) ".trashinfo"; Qt
-        // retries for ever when that name is too long, so such a file stays.
-        const std::string name = std::filesystem::path(real).filename().string();
-        if (name.size() + std::strlen("-NNNNN.trashinfo") > longestNameIn(dataHome.toStdString())) return false;
         const QString source = QFile::decodeName(real.c_str());
         QString inTrash;
         if (!QFile::moveToTrash(source, &inTrash)) return false;
