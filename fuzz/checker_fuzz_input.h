@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,9 +84,17 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     checkPrjData(s, CheckMode::Full);
 }
 
-inline void runCheckerInput(const uint8_t* data, size_t size) {
-    auto s = std::make_unique<Session>();
-    runCheckerInput(data, size, *s);
+// The session of the fuzz target: one for the run, given back for each input
+// what a new session holds. Copying a blank session over it reuses the
+// storage of its tables; making a new one for every input cost as much as
+// the check itself.
+inline Session& checkerSession() {
+    static const Session blank;
+    static Session s;
+    s = blank;
+    return s;
 }
+
+inline void runCheckerInput(const uint8_t* data, size_t size) { runCheckerInput(data, size, checkerSession()); }
 
 } // namespace qor::fuzz

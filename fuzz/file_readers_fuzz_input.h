@@ -40,36 +40,42 @@ inline void scratchInMemory() {
 }
 
 // A folder of this process for the files the readers open, with the program
-// folder, the configuration folder and the data folder (where replaced
-// backups go to the trash) inside it, all set for every input: under
-// QOR_FUZZ_SCRATCH, else TMPDIR, else /tmp, and removed when the process
-// ends. The error log there is removed now and then so that a long run does
-// not fill it.
+// folder, the configuration folder and the home and data folders (where the
+// trash takes the backups that are replaced) inside it, all set for every
+// input: under QOR_FUZZ_SCRATCH, else TMPDIR, else /tmp, and removed when
+// the process ends. Made again when the base changes or the folder has gone
+// (a test run of several passes removes it with its own temporary folder).
+// The trash is emptied now and then, as each new name in it is looked for
+// past all the names it holds; the error log less often, so that a long run
+// does not fill the disk.
 inline const std::string& scratch() {
-    static const std::string folder = [] {
-        const char* base = std::getenv("QOR_FUZZ_SCRATCH");
-        if (!base || !*base) base = std::getenv("TMPDIR");
-        std::string f = std::string(base && *base ? base : "/tmp") + "/qor-fuzz-" + std::to_string(::getpid());
-        std::filesystem::create_directories(f + "/prog/pipedata");
-        std::filesystem::create_directories(f + "/config/QOR");
-        return f;
-    }();
+    static std::string folder;
+    const char* base = std::getenv("QOR_FUZZ_SCRATCH");
+    if (!base || !*base) base = std::getenv("TMPDIR");
+    const std::string wanted = std::string(base && *base ? base : "/tmp") + "/qor-fuzz-" + std::to_string(::getpid());
+    std::error_code ec;
+    if (folder != wanted || !std::filesystem::is_directory(folder + "/prog/pipedata", ec)) {
+        folder = wanted;
+        std::filesystem::create_directories(folder + "/prog/pipedata");
+        std::filesystem::create_directories(folder + "/config/QOR");
+    }
     static const bool removedAtExit = [] {
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(scratch(), ec);
+            std::filesystem::remove_all(folder, ec);
         });
         return true;
     }();
     (void)removedAtExit;
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1); // the trash of replaced backups
+    // The trash of the home's disk: this folder's, wherever it lies.
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
     static int runs = 0;
-    if (++runs % 2000 == 0) {
-        std::error_code ec;
+    if (++runs % 100 == 0) std::filesystem::remove_all(folder + "/data/Trash", ec);
+    if (runs % 2000 == 0)
         for (const auto& e : std::filesystem::directory_iterator(folder + "/prog", ec))
             if (e.path().extension() == ".log") std::filesystem::remove(e.path(), ec);
-    }
     return folder;
 }
 

@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <pwd.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "core/session.h"
 #include "core/version.h"
 #include "platform/paths.h"
@@ -129,6 +132,10 @@ bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int c
     try {
         const std::string real = resolvePath(path);
         if (!pathExistsAnyCase(real)) return false;
+        // The trash notes each file in NAME (or NAME-NNNN) ".trashinfo"; Qt
+        // retries for ever when that name is too long, so such a file stays.
+        const std::string name = std::filesystem::path(real).filename().string();
+        if (name.size() + std::strlen("-NNNNN.trashinfo") > longestNameIn(appDataFolder())) return false;
         if (confirm != 0 &&
             msgBox(s, "Are you sure you want to move this file to the Recycle Bin?\n\n" + real, MsgButtons::YesNo,
                    MsgIcon::Question, "Delete File") != MsgReply::Yes)

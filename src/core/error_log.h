@@ -58,7 +58,8 @@ std::string dateText();
 std::string timeText();
 
 // Moves a file to the desktop's trash. With confirm not 0 the user is asked
-// first (through the session's UI host). True when the file went to the trash.
+// first (through the session's UI host). True when the file went to the
+// trash; false, the file staying, for a name too long for the trash's notes.
 bool DeleteToRecycleBin(Session& s, const std::string& path, int progress, int confirm);
 // The user's login name and the computer name; empty when unknown.
 std::string GetLoginName();

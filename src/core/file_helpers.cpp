@@ -89,7 +89,7 @@ void copyFileReplacing(const std::string& from, const std::string& to) {
     const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tmp = folder + "/." + name + TempSavingMark + "XXXXXX";
+    std::string tmp = folder + "/" + temporaryNameFor(name, longestNameIn(folder));
     const int out = ::mkstemp(tmp.data());
     if (out < 0) {
         const int e = errno;
@@ -222,6 +222,20 @@ bool BackupFile(Session& s, const std::string& file, const std::string& backupEx
             return true;
         if (FileExists(backupCopy)) DeleteToRecycleBin(s, backupCopy, 0, 0);
         copyReplacing(file, backupCopy);
+        // A name the folder cannot take is not cut to fit: a cut name could
+        // be the backup of another project. The user is told once a run.
+        const std::string siblingName = ReturnFileName(sibling);
+        const std::size_t nameMax = longestNameIn(resolvePath(ReturnFolder(file).empty() ? "." : ReturnFolder(file)));
+        if (siblingName.size() > nameMax) {
+            if (s.logRun.reportedFiles.insert(sibling).second)
+                msgBox(s,
+                       "No backup copy was made beside " + file + ": its name with the extension " +
+                           backupExtension + " would be " + std::to_string(siblingName.size()) +
+                           " bytes long; the system takes names of at most " + std::to_string(nameMax) +
+                           " bytes. The backup copy is kept in " + backupCopy + ".",
+                       MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
+            return false;
+        }
         copyReplacing(file, sibling);
         return true;
     } catch (...) {

@@ -46,7 +46,9 @@ void copyFileReplacing(const std::string& from, const std::string& to);
 // Before a file is replaced: copies it into the program folder's "tmp"
 // folder and beside itself with the backup extension. True when the file
 // existed; false (without a message) when it is missing or a copy fails,
-// among them a copy whose older backup is read-only: that one is kept.
+// among them a copy whose older backup is read-only: that one is kept. A
+// backup whose name would be longer than its folder takes is not made, and
+// said so once a run.
 bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask);
 
 // A path shortened for a caption: root, one "..\" per middle folder, the file

@@ -17,7 +17,8 @@ inline constexpr const char* ExamplesUnpackingPrefix = ".Examples.saving-";
 inline constexpr std::chrono::minutes StaleTemporaryAge{10};
 
 // True for a file name that one of our writers makes for a temporary file:
-// ".NAME.saving-XXXXXX" (project, pipe data and settings writers, backups),
+// ".NAME.saving-XXXXXX" (project, pipe data and settings writers, backups;
+// NAME cut short for a long name),
 // "NAME.ini.XXXXXX" and "qorlast.txt.XXXXXX" (settings files of earlier
 // builds), "NAME.qorpart~" (unpacking) and "NAME.bak.part" / "NAME.QO!.part"
 // (backups of earlier builds), and the examples' unpacking folder.

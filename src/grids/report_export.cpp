@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QTime>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -14,8 +15,10 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
+#include "core/settings_io.h"
 #include "grids/summary_grids.h"
 #include "platform/errors.h"
+#include "platform/file_write.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -111,16 +114,20 @@ std::string reportFolderPath() { return resolvePath(AddBackSlash(appDataFolder()
 
 namespace {
 
-// Creates the folder when it is missing; throws the runtime's file error.
-void makeFolder(const std::string& folder) {
+// Creates the folder when it is missing; throws the runtime's file error
+// naming the report folder and why it cannot be made.
+void makeFolder(const std::string& folder, const std::string& reportFolder) {
     std::string target = resolvePath(folder);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     std::error_code ec, probe;
     if (fs::is_directory(target, probe)) return;
     if (!fs::create_directory(target, ec) && !fs::is_directory(target, probe)) {
+        const int error = ec ? ec.value() : EEXIST;
         const bool parentMissing = !fs::is_directory(fs::path(target).parent_path(), probe);
-        const int code = fileErrorFromErrno(ec ? ec.value() : EACCES, true, parentMissing);
-        throw QorError(code, "QOR", fileErrorDescription(code));
+        const int code = fileErrorFromErrno(error, true, parentMissing);
+        throw QorError(code, "QOR",
+                       fileErrorDescription(code) + ": the report folder " + reportFolder + " cannot be made: " +
+                           folderNotMadeCause(target, error) + "; the report files are not written");
     }
 }
 
@@ -143,19 +150,25 @@ bool writeExportFile(Session& s, const std::string& path, const char* procedure,
 }
 
 int exportReportData(Session& s, const std::string& folder) {
-    std::string dir;
+    std::string dir, rpt;
     try {
         if (!folder.empty()) {
             dir = AddBackSlash(folder, "/");
         } else {
             const std::string qor = AddBackSlash(appDataFolder(), "/") + "QOR";
-            makeFolder(qor);
+            rpt = AddBackSlash(qor, "/") + "rpt";
+            makeFolder(qor, rpt);
             dir = AddBackSlash(resolvePath(qor), "/") + "rpt";
-            makeFolder(dir);
+            makeFolder(dir, rpt);
             dir = AddBackSlash(resolvePath(dir), "/");
         }
+    } catch (const QorError& e) {
+        // Without its folder no file can be written: one report for all four,
+        // once a run, as for the other files of the settings folder.
+        settings_io::reportSettingsFileOnce({&s, true}, rpt, e.description(), Module,
+                                            "exportReportData", 2);
+        return 0;
     } catch (const std::exception& e) {
-        // Without its folder no file can be written: one report for all four.
         showErrorReport(s, e, Module, "exportReportData", 2);
         return 0;
     }

@@ -10,7 +10,8 @@
 namespace qor {
 
 // What our temporary files carry in their names: "." & NAME & TempSavingMark
-// & six random characters, beside the file NAME they are about to replace.
+// & six random characters, beside the file NAME they are about to replace
+// (NAME cut short where the whole would be too long a name).
 inline constexpr const char* TempSavingMark = ".saving-";
 
 enum class FileRead {

@@ -46,6 +46,23 @@ int refusedReplacement(const std::string& path) {
     return 0;
 }
 
+std::size_t longestNameIn(const std::string& folder) {
+    const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return n > 0 ? std::size_t(n) : std::size_t(NAME_MAX);
+}
+
+std::string temporaryNameFor(const std::string& name, std::size_t nameMax) {
+    const std::string mark = TempSavingMark;
+    const std::size_t around = 1 + mark.size() + 6;
+    std::string stem = name;
+    if (nameMax > around && stem.size() > nameMax - around) {
+        std::size_t cut = nameMax - around;
+        while (cut > 1 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    return "." + stem + mark + "XXXXXX";
+}
+
 int injectedFault(const FileFaultHook* fault, FileStep step, const std::string& path, std::size_t done) {
     return fault && *fault ? (*fault)(step, path, done) : 0;
 }
@@ -166,8 +183,11 @@ FileFailure fileWriteFailure(const FileFailure& f, const std::string& shown) {
     case EROFS: cause = " could not be written: its disk may only be read"; break;
     case EACCES:
     case EPERM:
-        cause = refusedReplacement(resolvePath(shown)) ? " is read-only"
-                                                       : " may not be written with this user's permissions";
+        if (!f.unwritableFolder.empty())
+            cause = " cannot be written: the folder " + f.unwritableFolder + " cannot be written";
+        else
+            cause = refusedReplacement(resolvePath(shown)) ? " is read-only"
+                                                           : " may not be written with this user's permissions";
         break;
     case EISDIR: cause = " is a folder, not a file"; break;
     case EINVAL: cause = " is not a plain file"; break;
@@ -187,6 +207,31 @@ std::string notWrittenText(const std::string& what, const std::string& path, con
     return "The " + what + " could not be written to " + path + ": " + cause;
 }
 
+std::string folderNotMadeCause(const std::string& folder, int error) {
+    std::string at = folder;
+    while (at.size() > 1 && at.back() == '/') at.pop_back();
+    // The nearest part of the path that is there tells why.
+    for (bool first = true;; first = false) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (S_ISREG(st.st_mode)) return at + " is a file, not a folder";
+            if (!S_ISDIR(st.st_mode)) return at + " is not a folder";
+            if (first) return std::strerror(error);
+            break;
+        }
+        const auto slash = at.find_last_of('/');
+        if (slash == std::string::npos || slash == 0) break;
+        at.resize(slash);
+    }
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the folder " + at + " cannot be written";
+    case ENOSPC: return "the disk is full";
+    default: return std::strerror(error);
+    }
+}
+
 bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, const std::string& bytes,
                          FileFailure& f) {
     std::string path = resolvePath(target);
@@ -196,14 +241,15 @@ bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, 
     if (std::filesystem::is_symlink(path, ec)) {
         const auto real = std::filesystem::canonical(path, ec);
         if (ec) {
-            f = {76, fileErrorDescription(76) + ": " + target + " is a link to a file that is not there"};
+            if (ec.value() == ELOOP) f = fileReadFailure(ELOOP, target, path);
+            else f = {76, fileErrorDescription(76) + ": " + target + " is a link to a file that is not there"};
             return false;
         }
         path = real.string();
     }
     const std::string folder = folderOf(path);
     const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    std::string tmpl = folder + "/." + name + TempSavingMark + "XXXXXX";
+    const std::string tmpl = folder + "/" + temporaryNameFor(name, longestNameIn(folder));
 
     // The new file is made in the folder: a refusal there is the folder's.
     auto folderRefused = [&](int e) {

@@ -53,6 +53,12 @@ FileFailure fileWriteFailure(const FileFailure& f, const std::string& shown);
 // written"). what names the kind of file.
 std::string notWrittenText(const std::string& what, const std::string& path, const FileFailure& f);
 
+// Why a folder could not be made, error being the errno value of the
+// attempt: the part of its path that is a file ("/home/x/.config is a file,
+// not a folder"), a folder that takes no new folder ("the folder /jobs
+// cannot be written"), or the system's own words.
+std::string folderNotMadeCause(const std::string& folder, int error);
+
 // Steps at which a test may make a file operation fail through the session's
 // hosts.fileFault: it returns an errno value to fail the step with, 0 to let
 // it run. For Write, bytesDone is what has been written of the file so far.
@@ -60,6 +66,16 @@ enum class FileStep { CreateTemp, Write, Sync, Rename, Open, Read };
 using FileFaultHook = std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)>;
 // The errno value the hook (may be null or empty) fails the step with, or 0.
 int injectedFault(const FileFaultHook* fault, FileStep step, const std::string& path, std::size_t bytesDone);
+
+// The longest file name the folder takes (NAME_MAX where the system does not
+// say).
+std::size_t longestNameIn(const std::string& folder);
+
+// The name of the temporary file that is to replace the file NAME: "." & NAME &
+// TempSavingMark & "XXXXXX" (for the six random characters). A NAME too long
+// for that is cut short, never inside a UTF-8 character, so that the whole
+// stays within nameMax bytes and a legal name can always be saved.
+std::string temporaryNameFor(const std::string& name, std::size_t nameMax);
 
 // Whether an existing file may be replaced by a writer: the errno value to
 // refuse it with (a folder or other special file, a read-only file), 0 when

@@ -2,11 +2,13 @@
 
 #include "platform/errors.h"
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "platform/paths.h"
 
 #include <zip.h>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <memory>
 #include <random>
@@ -331,9 +333,10 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
         std::random_device rd;
         for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
             static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-            part = "." + leaf + TempSavingMark;
-            for (int c = 0; c < 6; ++c)
-                part += letters[rd() % (sizeof letters - 1)];
+            const long nameMax = ::fpathconf(dir.fd, _PC_NAME_MAX);
+            part = temporaryNameFor(leaf, nameMax > 0 ? size_t(nameMax) : size_t(NAME_MAX));
+            for (size_t c = part.size() - 6; c < part.size(); ++c)
+                part[c] = letters[rd() % (sizeof letters - 1)];
             out = ::openat(dir.fd, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (out < 0 && errno != EEXIST)
                 break;

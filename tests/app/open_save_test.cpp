@@ -24,12 +24,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "checker/ui/qorf04.h"
 #include "core/head_code_record.h"
 #include "platform/text.h"
 #include "core/ini_file.h"
+#include "core/stale_temporaries.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
 #include "mainwindow/ui/qorf35.h"
@@ -39,6 +41,7 @@
 #include "projectfiles/undo_store.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
+#include "support/ui/scripted_modal_host.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
@@ -1120,7 +1123,8 @@ TEST_F(OpenRoads, ARefusedOpenKeepsANewProjectWaitingForItsFirstPipe) {
 
 // A project that cannot be read is reported naming the file and the true
 // cause: one this user may not read, a link to a file that is not there, a
-// loop of links, a path longer than the system takes.
+// loop of links, a name in its path longer than the system takes (named with
+// its own length), a path longer than the system takes.
 TEST_F(OpenRoads, AnUnreadableProjectIsReportedWithItsFileAndCause) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
@@ -1132,6 +1136,9 @@ TEST_F(OpenRoads, AnUnreadableProjectIsReportedWithItsFileAndCause) {
     std::string longPath = jobs.string();
     while (longPath.size() <= 4200) longPath += "/folder/..";
     longPath += "/Warehouse.QOR";
+    // One name too long among legal ones: the message gives that name's length.
+    fs::create_directories(jobs / std::string(250, 'L'));
+    const std::string longName = (jobs / std::string(250, 'L') / std::string(300, 'F') / "Warehouse.QOR").string();
     struct Case {
         const char* what;
         Road road;
@@ -1145,6 +1152,9 @@ TEST_F(OpenRoads, AnUnreadableProjectIsReportedWithItsFileAndCause) {
         {"loop of links", Road::CommandLine, loop.string(),
          "Bad file name or number: " + test::shownPath(loop.string()) +
              " cannot be reached: the links in its path lead round in a loop"},
+        {"name too long", Road::CommandLine, longName,
+         "Bad file name or number: " + test::shownPath(longName) +
+             " cannot be reached: a name in its path is 300 bytes long; the system takes names of at most 255 bytes"},
         {"path too long", Road::CommandLine, longPath,
          "Bad file name or number: " + test::shownPath(longPath) +
              " has a path of " + std::to_string(longPath.size()) +
@@ -1209,6 +1219,222 @@ TEST_F(OpenRoads, StartingOnAProjectClearsWhatAKilledSaveLeftBesideIt) {
         EXPECT_FALSE(fs::exists(left));
         EXPECT_TRUE(fs::exists(running));
     }
+}
+
+// A project whose name is as long as the system takes (250 and 255 bytes,
+// letters of two bytes among them) opens, saves and opens again with its
+// backups beside it: the save's temporary name is cut to fit, never inside
+// a letter. What a killed save of such a project left goes at the next save;
+// a long file of the user's that only looks like it stays. A backup whose
+// own name would be too long ("NAME.Q" of 255 bytes gives "NAME.bak" of 257)
+// is not made, and that is said once a run; the project is still saved.
+TEST_F(OpenRoads, AProjectWithTheLongestNameSavesAndOpensAgain) {
+    const auto named = [](std::size_t bytes, const std::string& extension) {
+        std::string stem = "B3 "; // the cut of a temporary name falls inside the "\xC3\xBC"
+        while (stem.size() + extension.size() < bytes) stem += "Lagerhalle S\xC3\xBC" "d ";
+        stem.resize(bytes - extension.size());
+        if ((static_cast<unsigned char>(stem.back()) & 0xE0) == 0xC0) stem.back() = 'x'; // no half letter
+        return stem + extension;
+    };
+    const auto there = [](const fs::path& f) { // a name too long is not there
+        std::error_code ec;
+        return fs::exists(f, ec);
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        bool backupsFit;
+    } cases[] = {
+        {"250 bytes", named(250, ".QOR"), true},
+        {"255 bytes", named(255, ".QOR"), true},
+        {"255 bytes, backups too long", named(255, ".Q"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.name.size(), c.what[2] == '0' ? 250u : 255u);
+        const fs::path job = jobs / c.name;
+        const std::string stem = c.name.substr(0, c.name.rfind('.') + 1);
+        const fs::path bak = jobs / (stem + "bak"), qo = jobs / (stem + "QO!");
+        fs::copy_file(example(1), job);
+        ui.host.clear();
+        auto p = run({job.string(), "/DEV"});
+        ASSERT_NE(p->r.mainWindow, nullptr);
+        ASSERT_TRUE(p->r.projectOpened);
+        Session& q = p->s;
+        const auto backupSaid = [&](const std::string& extension) {
+            int n = 0;
+            for (const auto& m : ui.host.messages)
+                n += m.text == "No backup copy was made beside " + job.string() + ": its name with the extension " +
+                                   extension + " would be 257 bytes long; the system takes names of at most 255 "
+                                   "bytes. The backup copy is kept in " + (prog.path() / "tmp" / c.name).string() + ".";
+            return n;
+        };
+        EXPECT_EQ(backupSaid("bak"), c.backupsFit ? 0 : 1);
+        EXPECT_EQ(ui.host.messages.size(), c.backupsFit ? 0u : 1u);
+        EXPECT_EQ(there(bak), c.backupsFit);
+
+        std::string temporary;
+        q.hosts.fileFault = [&](FileStep step, const std::string& path, std::size_t) {
+            if (step == FileStep::Rename && path == job.string())
+                for (const auto& e : fs::directory_iterator(jobs))
+                    if (e.path().filename().string().rfind(".B3 ", 0) == 0) temporary = e.path().filename().string();
+            return 0;
+        };
+        for (int save = 1; save <= 2; ++save) {
+            q.ProjectLines[hl::ProjectNumber] = "EX-00" + std::to_string(save);
+            q.IntVars[iv::DataChanged] = 1;
+            ui.host.clear();
+            p->w().click("Fsav");
+            EXPECT_EQ(ui.host.messages.size(), !c.backupsFit && save == 1 ? 1u : 0u);
+            EXPECT_EQ(backupSaid("QO!"), !c.backupsFit && save == 1 ? 1 : 0);
+            EXPECT_EQ(q.IntVars[iv::DataChanged], 0);
+            EXPECT_EQ(fileLines(test::readFile(job))[6], "EX-00" + std::to_string(save));
+        }
+        EXPECT_EQ(there(qo), c.backupsFit);
+        q.hosts.fileFault = nullptr;
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_EQ(temporary.size(), 254u); // not 255: the letter of two bytes is not split
+        EXPECT_EQ(QString::fromUtf8(temporary.data(), qsizetype(temporary.size())).toUtf8().toStdString(), temporary);
+        EXPECT_TRUE(isOurTemporaryName(temporary)) << temporary;
+
+        // A save killed half-way: its temporary, and a look-alike of the user's.
+        const fs::path left = jobs / temporary, mine = jobs / (temporary.substr(0, 230) + ".saving-notes");
+        for (const fs::path& f : {left, mine}) {
+            test::writeFile(f, "half");
+            fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(2));
+        }
+        q.IntVars[iv::DataChanged] = 1;
+        p->w().click("Fsav");
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_TRUE(fs::exists(mine));
+
+        ui.host.clear();
+        // The name put into the dialog's name box whole: keys give ASCII only.
+        answering([&] { p->w().click("Fopen"); }, {[&](QWidget& m) {
+                      auto* edit = m.findChild<QLineEdit*>("fileNameEdit");
+                      ASSERT_NE(edit, nullptr);
+                      edit->setText(QString::fromStdString(c.name));
+                      QTest::keyClick(edit, Qt::Key_Return);
+                      if (m.isVisible()) qobject_cast<QDialog*>(&m)->reject();
+                  }});
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(q.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(q.ProjectLines[hl::ProjectNumber], "EX-002");
+        EXPECT_EQ(q.IntVars[iv::CalcState], 2);
+        if (c.backupsFit) {
+            EXPECT_EQ(test::readFile(bak), test::readFile(job));
+            EXPECT_EQ(fs::file_size(qo), fs::file_size(job));
+        }
+        p.reset();
+        fs::remove_all(jobs);
+        fs::create_directories(jobs);
+    }
+}
+
+namespace {
+// HOME for as long as it lives.
+struct HomeAt {
+    std::string was = std::getenv("HOME") ? std::getenv("HOME") : "";
+    explicit HomeAt(const fs::path& home) { setenv("HOME", home.c_str(), 1); }
+    ~HomeAt() { setenv("HOME", was.c_str(), 1); }
+};
+} // namespace
+
+// A write that fails names its file or folder and the true cause, on the
+// roads the designer takes: Save As into a folder that takes no new file,
+// Save of a project that has become a loop of links, Calculate and the
+// calculations summary with ~/.config a file where the folder should be
+// (its report folder cannot be made: said once a run, not at every export).
+TEST_F(OpenRoads, AFailedWriteNamesItsFileAndTheTrueCause) {
+    const fs::path job = jobs / "Warehouse.QOR", locked = jobs / "Locked", copy = locked / "Copy.QOR";
+    const fs::path loopA = jobs / "LoopA.QOR";
+    test::TempDir home;
+    test::writeFile(home.path() / ".config", "not a folder");
+    const std::string rpt = (home.path() / ".config" / "QOR" / "rpt").string();
+    const std::string readOnly = "File or path error occurred it might be\r\nthat the file is read only!  \r\n";
+    struct Case {
+        const char* what;
+        fs::path project;
+        std::function<void(Program&)> arrange, command;
+        std::string text;
+        int saidOfTwo; // how often two runs of the command say it
+    } cases[] = {
+        {"Save As into a read-only folder", job,
+         [&](Program& p) {
+             fs::create_directories(locked);
+             p.w().saveFileDialog = [&](const SaveDialogSettings&) { return copy.string(); };
+             p.s.hosts.fileFault = [&](FileStep step, const std::string& path, std::size_t) {
+                 return step == FileStep::CreateTemp && path == copy.string() ? EACCES : 0;
+             };
+         },
+         [&](Program& p) {
+             ui.host.replies = {MsgReply::Cancel};
+             p.s.IntVars[iv::DataChanged] = 1;
+             p.w().click("Fsave");
+         },
+         readOnly + "Path/File access error: " + copy.string() + " cannot be written: the folder " + locked.string() +
+             " cannot be written\r\n",
+         2},
+        {"Save of a project become a loop of links", loopA,
+         [&](Program&) {
+             fs::remove(loopA);
+             fs::create_symlink(jobs / "LoopB.QOR", loopA);
+             fs::create_symlink(loopA, jobs / "LoopB.QOR");
+         },
+         [&](Program& p) {
+             ui.host.replies = {MsgReply::Cancel};
+             p.s.IntVars[iv::DataChanged] = 1;
+             p.w().click("Fsav");
+         },
+         "Bad file name or number: " + loopA.string() +
+             " cannot be reached: the links in its path lead round in a loop",
+         2},
+        {"Calculate and its summary with ~/.config a file", job,
+         [&](Program&) {},
+         [&](Program& p) {
+             test::ScriptedModalHost modal;
+             modal.attach(p.s);
+             modal.otherwise = [](QDialog& d) {
+                 if (auto* ok = d.findChild<QPushButton*>("cmbOK")) ok->click();
+                 else d.reject();
+             };
+             p.w().click("Ccall");
+             p.w().click("Dcalc");
+             for (QWidget* top : QApplication::topLevelWidgets())
+                 if (top->objectName() == "frmCalcSummary") top->close();
+         },
+         "Path not found: the report folder " + rpt + " cannot be made: " + (home.path() / ".config").string() +
+             " is a file, not a folder; the report files are not written\nin QOR.ReportFileExport.exportReportData "
+             "at line 2",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(example(1), c.project, fs::copy_options::overwrite_existing);
+        std::optional<HomeAt> atHome;
+        if (c.text.find(rpt) != std::string::npos) {
+            atHome.emplace(home.path());
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        auto p = run({c.project.string(), "/DEV"});
+        ASSERT_NE(p->r.mainWindow, nullptr);
+        c.arrange(*p);
+        ui.host.clear();
+        c.command(*p);
+        c.command(*p);
+        int said = 0;
+        std::string all;
+        for (const auto& m : ui.host.messages) {
+            said += m.text.find(c.text) != std::string::npos;
+            all += m.text + "\n----\n";
+        }
+        EXPECT_EQ(said, c.saidOfTwo) << all;
+        p->s.hosts.fileFault = nullptr;
+        p.reset();
+        setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::is_symlink(loopA));
 }
 
 // A project named on the command line without its folder, as when the

@@ -27,7 +27,7 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
         if (v) ::setenv(name, v->c_str(), 1);
         else ::unsetenv(name);
     };
-    const auto config = env("XDG_CONFIG_HOME"), data = env("XDG_DATA_HOME");
+    const auto config = env("XDG_CONFIG_HOME"), data = env("XDG_DATA_HOME"), home = env("HOME");
     const char* oldTmp = std::getenv("TMPDIR");
     const std::optional<std::string> tmpdir = oldTmp ? std::optional<std::string>(oldTmp) : std::nullopt;
     TempDir scratchBase; // holds the inputs' scratch folder, removed with it
@@ -56,6 +56,7 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
 
     restore("XDG_CONFIG_HOME", config);
     restore("XDG_DATA_HOME", data);
+    restore("HOME", home);
     if (tmpdir) ::setenv("TMPDIR", tmpdir->c_str(), 1);
     else ::unsetenv("TMPDIR");
 }

@@ -265,7 +265,8 @@ TEST_F(Writer, ReadOnlyFolderReportsAndKeepsTheOldFileAndTheChangedFlag) {
     const auto& m = ui.host.messages[0];
     EXPECT_EQ(m.title, "Drive File Error");
     EXPECT_EQ(m.text, "File or path error occurred it might be\r\nthat the file is read only!  \r\n"
-                      "Path/File access error: " + shownPath(path("JOB.QOR")) + " may not be written with this user's permissions\r\n");
+                      "Path/File access error: " + shownPath(path("JOB.QOR")) + " cannot be written: the folder " +
+                          (tmp.path() / "jobs").string() + " cannot be written\r\n");
     EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(m.icon, MsgIcon::Exclamation);
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
