@@ -1372,7 +1372,7 @@ TEST_F(OpenRoads, AFailedWriteNamesItsFileAndTheTrueCause) {
              p.s.IntVars[iv::DataChanged] = 1;
              p.w().click("Fsave");
          },
-         readOnly + "Path/File access error: " + copy.string() + " cannot be written: the folder " + locked.string() +
+         readOnly + "Path/File access error: " + test::shownPath(copy.string()) + " cannot be written: the folder " + locked.string() +
              " cannot be written\r\n",
          2},
         {"Save of a project become a loop of links", loopA,
@@ -1386,7 +1386,7 @@ TEST_F(OpenRoads, AFailedWriteNamesItsFileAndTheTrueCause) {
              p.s.IntVars[iv::DataChanged] = 1;
              p.w().click("Fsav");
          },
-         "Bad file name or number: " + loopA.string() +
+         "Bad file name or number: " + test::shownPath(loopA.string()) +
              " cannot be reached: the links in its path lead round in a loop",
          2},
         {"Calculate and its summary with ~/.config a file", job,
