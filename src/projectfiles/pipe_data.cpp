@@ -161,7 +161,12 @@ private:
     }
 
     double checkedReal(const std::string& t) const {
-        const double v = Val(t);
+        double v = 0;
+        try {
+            v = Val(t);
+        } catch (const QorError&) {
+            outOfRange(t); // beyond any double: named like one beyond a single
+        }
         if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) outOfRange(t);
         return v;
     }

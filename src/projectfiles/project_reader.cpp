@@ -45,6 +45,76 @@ int countedProjectLines(const std::string& counts) {
     return std::stoi(counts.substr(6));
 }
 
+// A number as pipe lines give their fields: digits with at most one point
+// (none for a whole number), a sign only where asked for.
+bool plainNumber(std::string_view t, bool whole, bool sign = false) {
+    if (sign && !t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    std::size_t digits = 0, points = 0;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.' && !whole) ++points;
+        else return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+// A direction as pipe lines give it: a compass code, up or down, or "*" and
+// an angle, each with an optional "@" and a slope.
+bool directionToken(const std::string& token) {
+    std::string t = upperAscii(token);
+    if (const std::size_t at = t.find('@'); at != std::string::npos && at > 0) {
+        if (!plainNumber(std::string_view(t).substr(at + 1), false, true)) return false;
+        t.resize(at);
+    }
+    if (t.size() > 1 && t[0] == '*') return plainNumber(std::string_view(t).substr(1), false, true);
+    for (const char* code : {"N", "NE", "E", "SE", "S", "SW", "W", "NW", "U", "D", "UP", "DOWN", "NORTH", "SOUTH",
+                             "EAST", "WEST"})
+        if (t == code) return true;
+    return false;
+}
+
+// Start node, end node, size, length and a direction, as the checker reads a
+// pipe, the mark "???" of a line read with errors before them aside. A
+// comment of the designer's words does not read so; a pipe line does.
+bool shapedLikePipeLine(std::string line) {
+    if (line.rfind("???", 0) == 0) line.erase(0, 3);
+    std::vector<std::string> tokens;
+    for (std::size_t pos = 0; tokens.size() < 5;) {
+        pos = line.find_first_not_of(' ', pos);
+        if (pos == std::string::npos) break;
+        const std::size_t end = std::min(line.find(' ', pos), line.size());
+        tokens.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    if (tokens.size() < 5) return false;
+    return plainNumber(tokens[0], true) && plainNumber(tokens[1], true) && plainNumber(tokens[2], true) &&
+           plainNumber(tokens[3], false) && directionToken(tokens[4]);
+}
+
+// The line a CR CR LF first ends, 0 for none. Split as every reader splits,
+// it is that line and an empty one: each such ending adds a line.
+int lineEndedTwice(const std::string& bytes) {
+    const std::size_t at = bytes.find("\r\r\n");
+    if (at == std::string::npos) return 0;
+    int line = 1;
+    for (std::size_t i = 0; i < at; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++line;
+    return line;
+}
+
+// What the first line holds where its format version belongs, for the
+// message that refuses it.
+std::string formatFound(const ProjectFileImage& img) {
+    if (img.empty) return "is empty";
+    if (img.utf16) return "begins with the byte-order mark of UTF-16 text, where a project file holds 8-bit text";
+    if (img.binaryLine != 0)
+        return "holds binary data (a control character in its line " + std::to_string(img.binaryLine) +
+               "), not the text of a project file";
+    if (img.versionField.empty()) return "holds no format version at the end of its line 1, where 1, 2 or 3 belongs";
+    const std::string shown = img.versionField.size() > 40 ? img.versionField.substr(0, 40) + "..." : img.versionField;
+    return "gives \"" + cp1252ToUtf8(shown) + "\" as its format version on its line 1, where 1, 2 or 3 belongs";
+}
+
 std::string appTitle(const Session& s) {
     return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];
 }
@@ -100,9 +170,26 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
         break;
     }
     case ReadProblem::UnknownFormat:
-        msgBox(s, "Unknown file format please update to a newer version of QOR ", MsgButtons::OK, MsgIcon::Critical,
-               "File Error - Unknown file format");
+        msgBox(s, "Unknown file format please update to a newer version of QOR " + s.NewLine + s.NewLine + name + " " +
+                      formatFound(img) + ".",
+               MsgButtons::OK, MsgIcon::Critical, "File Error - Unknown file format");
         return;
+    case ReadProblem::DoubledLineEnd:
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " ends its line " +
+                                   std::to_string(img.faultLine) +
+                                   " with CR CR LF, where a project file ends each line with one line break; read so, "
+                                   "an empty line would follow each such line and move the lines after it, so the "
+                                   "file is not opened"};
+        break;
+    case ReadProblem::LostHeaderLine: {
+        const std::string& line = img.lines[hl::Comments - 1];
+        const std::string shown = line.size() > 60 ? line.substr(0, 60) + "..." : line;
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds the pipe line \"" +
+                                   cp1252ToUtf8(shown) + "\" on its line " + std::to_string(img.faultLine) +
+                                   ", where its comment line belongs: a line of its project header is missing, so the "
+                                   "file is not opened"};
+        break;
+    }
     case ReadProblem::Truncated:
         f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends after its line " +
                                     std::to_string(img.fileLines) +
@@ -202,13 +289,28 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     img.created = f[1];
     img.counts = f[2];
     img.formatVersion = normaliseVersion(f[3]);
+    img.versionField = f[3];
     img.fileLines = int(file.size());
+    img.empty = bytes.empty();
+    img.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+    img.binaryLine = int(text.binaryLine);
+    // A CR CR LF ending reads as a line and an empty one, and a lost header
+    // line moves the later ones up: either way the header comes apart, a
+    // pipe is read as the comment line, and a save would write it so.
+    const int doubled = lineEndedTwice(bytes);
+    const auto lostHeaderLine = [&img](int fileLine) {
+        if (img.lines.size() < std::size_t(hl::Comments) || !shapedLikePipeLine(img.lines[hl::Comments - 1]))
+            return false;
+        img.faultLine = fileLine;
+        return true;
+    };
 
     std::size_t next = 1; // index of the next file line
     if (img.ownerRef.find(':') == 2) {
         img.version = 0;
         img.formatVersion.clear();
         if (text.binaryLine != 0) return ReadProblem::Binary;
+        if ((img.faultLine = doubled) != 0) return ReadProblem::DoubledLineEnd;
         for (; next < file.size(); ++next) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(file[next]));
@@ -217,7 +319,9 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         // with the checker's end mark: a file without one has lost its tail.
         for (std::size_t i = hl::Last; i < img.lines.size() && !img.endSeen; ++i)
             img.endSeen = upperAscii(std::string_view(img.lines[i]).substr(0, 3)) == "END";
-        return img.endSeen ? ReadProblem::None : ReadProblem::CutShort;
+        if (!img.endSeen) return ReadProblem::CutShort;
+        // Line 1 is no project line here.
+        return lostHeaderLine(hl::Comments + 1) ? ReadProblem::LostHeaderLine : ReadProblem::None;
     }
 
     const double v = Val(img.formatVersion);
@@ -225,6 +329,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     img.version = int(roundHalfEven(v));
     if (img.version < 1 || img.version > 3) return ReadProblem::UnknownFormat;
     if (text.binaryLine != 0) return ReadProblem::Binary;
+    if ((img.faultLine = doubled) != 0) return ReadProblem::DoubledLineEnd;
     img.countedLines = countedProjectLines(img.counts);
 
     // Without its count the records after "END" would all be dropped by the
@@ -243,6 +348,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
 
     const bool keepEmpty = img.version == 3;
     bool inRecords = false;
+    int commentFileLine = 0; // the line of the file read as the comment line
     while (next < file.size()) {
         std::string line = file[next++];
         if (!keepEmpty && line.empty()) continue;
@@ -256,6 +362,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         if (!inRecords) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(line));
+            if (img.lines.size() == std::size_t(hl::Comments)) commentFileLine = int(next);
         } else if (Trim(line) != "END" && !line.empty()) {
             if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
             img.records.push_back(headCodeRecordAsRead(line));
@@ -272,7 +379,10 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // only the missing line break, which every writer puts at the end of
     // each line, tells that it was cut.
     if ((img.unendedLine = int(text.unendedLine)) != 0) return ReadProblem::UnendedLine;
-    return ReadProblem::None;
+    // A file that holds every line its line 1 counts has lost none: its
+    // comment line is what the designer typed, however it reads.
+    if (img.countedLines >= 0 && int(img.lines.size()) >= img.countedLines) return ReadProblem::None;
+    return lostHeaderLine(commentFileLine) ? ReadProblem::LostHeaderLine : ReadProblem::None;
 }
 
 ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img) {

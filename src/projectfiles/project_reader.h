@@ -34,6 +34,11 @@ struct ProjectFileImage {
     std::string supplyLine;             // line 3 of versions 2 and 3: the water-supply curve line, or empty
     int unendedLine = 0;                // UnendedLine: the number of the line the file ends inside
     int fileLines = 0;                  // the lines the file holds
+    std::string versionField;           // F4 as line 1 holds it, before normalising
+    bool empty = false;                 // the file holds no byte at all
+    bool utf16 = false;                 // the file begins with a UTF-16 byte-order mark
+    int binaryLine = 0;                 // the line of the first byte no text holds, 0 for text
+    int faultLine = 0;                  // DoubledLineEnd, LostHeaderLine: the line of the file at fault
 };
 
 enum class ReadProblem {
@@ -47,6 +52,9 @@ enum class ReadProblem {
     Binary,          // bytes that no project file holds (NUL and other control characters)
     UnendedLine,     // versions 1 to 3: the last line has no line break, so the file was cut inside it
     BadCounts,       // versions 1 to 3: F3 does not begin with the three digits of the head-code count
+    DoubledLineEnd,  // a line ends in CR CR LF, which would put an empty line after it
+    LostHeaderLine,  // a pipe line stands where the comment line belongs and the file holds fewer lines
+                     // than F3 counts (or F3 counts none): a header line is missing
 };
 
 // Takes the bytes of a project file apart. For the old layout the head-code

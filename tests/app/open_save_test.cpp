@@ -447,6 +447,173 @@ TEST_F(OpenSave, AFileTooLongOrEndingAfterItsFirstLineIsRefusedNamingIt) {
     }
 }
 
+// A project that has lost one of its header lines: every header line after
+// it moves up one and the first pipe stands where the comment line belongs,
+// so the network would be checked and calculated without that pipe and the
+// save would write the header so. Each of the shipped examples without one
+// of its last header lines is refused, naming the file, the line and the
+// pipe line found there; the open project stays as it was. A comment line
+// that only begins like a pipe line opens as before, and so does one that
+// reads as a pipe line in a file that holds every line its line 1 counts.
+TEST_F(OpenSave, AProjectThatLostAHeaderLineIsRefusedNamingIt) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const QString caption = w().windowTitle();
+    const int pipes = s.IntVars[iv::PipeCount];
+    // Line 23 of each file: line 1, lines 2 to 4, 18 header lines, then the first pipe.
+    const char* firstPipes[] = {"1   10 100   2.000 E           1  6", "1   10 150   2.000 E           1  6",
+                                "1   10 150  25.000 N          10  5"};
+    for (int n = 1; n <= 3; ++n) {
+        const auto lines = fileLines(test::readFile(example(n)));
+        ASSERT_GT(lines.size(), 23u);
+        ASSERT_EQ(lines[22], std::string("   ") + firstPipes[n - 1]);
+        for (int lost = 19; lost <= 22; ++lost) {
+            const std::string name = "Lost" + std::to_string(n) + "_" + std::to_string(lost) + ".QOR";
+            SCOPED_TRACE(name);
+            std::string text;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (int(i) + 1 != lost) text += lines[i] + "\r\n";
+            test::writeFile(jobs / name, text);
+            ui.host.clear();
+            shown.clear();
+            answering([&] { w().click("Fopen"); }, {typed(name)});
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+            EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: " + name + " holds the pipe line \"" + firstPipes[n - 1] +
+                                                    "\" on its line 22, where its comment line belongs: a line of its "
+                                                    "project header is missing, so the file is not opened");
+            EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+            EXPECT_EQ(w().windowTitle(), caption);
+            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+            EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
+            EXPECT_EQ(test::readFile(jobs / name), text) << "the refused file is untouched";
+        }
+    }
+
+    // The first pipe marked by a check that found an error in it, as a save keeps it.
+    auto lines = fileLines(test::readFile(example(1)));
+    {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i != 19) text += (i == 22 ? "  ???" + std::string(firstPipes[0]) : lines[i]) + "\r\n";
+        test::writeFile(jobs / "Marked.QOR", text);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed("Marked.QOR")});
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: Marked.QOR holds the pipe line \"???" +
+                                                std::string(firstPipes[0]) +
+                                                "\" on its line 22, where its comment line belongs: a line of its "
+                                                "project header is missing, so the file is not opened");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    }
+
+    int n = 0;
+    for (const char* comment : {"1 10 100 2.000 Northern wing", "1 10 100 2.000", "Pipe 1 10 100 2.000 E 1 6", "",
+                                "10 20 100 3.500 N 1 0"}) {
+        SCOPED_TRACE(comment);
+        lines[21] = comment;
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        const std::string name = "Comment" + std::to_string(++n) + ".QOR";
+        test::writeFile(jobs / name, text);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(name)});
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / name).string());
+        EXPECT_EQ(s.ProjectLines[hl::Comments], comment);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+    }
+}
+
+// Lines ending in CR CR LF read as the lines and an empty line after each:
+// the header would be scrambled, the design authority not found, and a save
+// would write it so. Such a file is refused, naming it and its first line so
+// ended, and the open project stays as it was.
+TEST_F(OpenSave, AProjectWithLinesEndingInCrCrLfIsRefusedNamingIt) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const QString caption = w().windowTitle();
+    const int pipes = s.IntVars[iv::PipeCount];
+    const auto lines = fileLines(test::readFile(example(1)));
+    ASSERT_EQ(lines.size(), 46u);
+    const auto ended = [&](int from) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (int(i) + 1 >= from ? "\r\r\n" : "\r\n");
+        return text;
+    };
+    const struct {
+        const char* name;
+        int from; // the first line ending in CR CR LF; every line after it too
+    } cases[] = {{"Every.QOR", 1}, {"Header.QOR", 20}, {"Pipes.QOR", 30}, {"Record.QOR", 46}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = ended(c.from);
+        test::writeFile(jobs / c.name, text);
+        ui.host.clear();
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text,
+                  "Bad file mode: " + std::string(c.name) + " ends its line " + std::to_string(c.from) +
+                      " with CR CR LF, where a project file ends each line with one line break; read so, an empty "
+                      "line would follow each such line and move the lines after it, so the file is not opened");
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(w().windowTitle(), caption);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
+        EXPECT_EQ(test::readFile(jobs / c.name), text) << "the refused file is untouched";
+    }
+}
+
+// A file that is no project of a known version: the message keeps its words
+// and names the file and what it holds where the version belongs.
+TEST_F(OpenSave, AFileOfNoKnownFormatIsNamedWithWhatItHolds) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const QString caption = w().windowTitle();
+    const std::string whole = test::readFile(example(1));
+    ASSERT_EQ(whole.substr(0, 41), "00001,14/03/2024 09:30:00,00100000041,3\r\n");
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (char ch : whole) {
+        le += std::string{ch, '\0'};
+        be += std::string{'\0', ch};
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* found;
+    } cases[] = {
+        {"Empty.QOR", "", "is empty."},
+        {"Picture.QOR", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "holds binary data (a control character in its line 2), not the text of a project file."},
+        {"Utf16.QOR", le, "begins with the byte-order mark of UTF-16 text, where a project file holds 8-bit text."},
+        {"Utf16be.QOR", be, "begins with the byte-order mark of UTF-16 text, where a project file holds 8-bit text."},
+        {"Version4.QOR", "00001,14/03/2024 09:30:00,00100000041,4" + whole.substr(39),
+         "gives \"4\" as its format version on its line 1, where 1, 2 or 3 belongs."},
+        {"NoVersion.QOR", "00001,14/03/2024 09:30:00,00100000041" + whole.substr(39),
+         "holds no format version at the end of its line 1, where 1, 2 or 3 belongs."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(jobs / c.name, c.bytes);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "File Error - Unknown file format");
+        EXPECT_EQ(ui.host.messages[0].text, "Unknown file format please update to a newer version of QOR \r\n\r\n" +
+                                                std::string(c.name) + " " + c.found);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+        EXPECT_EQ(w().windowTitle(), caption);
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
+    }
+}
+
 // The old layout that Quick Grid writes counts nothing: cut off, it is
 // refused like any cut-off file; whole, it opens with every pipe.
 TEST_F(OpenSave, ACutOffQuickGridFileIsRefusedAndAWholeOneOpens) {

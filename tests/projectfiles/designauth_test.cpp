@@ -161,6 +161,42 @@ TEST_F(DesignAuthTest, ADamagedValueIsNamedWithItsTableLineAndValue) {
     }
 }
 
+// The first row of the table is line 1: a damaged value there is named as
+// any other row's is.
+TEST_F(DesignAuthTest, ADamagedValueInTheFirstRowIsNamedWithLineOne) {
+    const std::string first = "QOR has found a error in the Design Authority Data File. You calculation may not be "
+                              "correct please contact Morvex for support.\r\n\r\nDesignAuth.csv in "
+                              "DesignAuth_V2.dat, line 1 (Rules A): ";
+    const struct {
+        const char* metres;
+        const char* code;
+        const char* named;
+    } cases[] = {
+        {"NaN", "1", "the metres of water per bar is given as \"NaN\", which is not a number. 10 is used."},
+        {"9P6", "1", "the metres of water per bar is given as \"9P6\", outside 9.7 to 10.3. 10 is used."},
+        {"10P2", "x", "the NFPA code is given as \"x\", which is not a whole number from 0 to 32767."},
+    };
+    writeInstall("QX417ZB", "RESIDENT42", "0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.metres) + " / " + c.code);
+        fs::remove(fs::path(prog()) / "DesignAuth_v2.dat");
+        makeArchive("DesignAuth_v2.dat", std::string("Rules A,") + c.metres + ",1,1," + c.code + "\r\nRules B,10P2,1,0,1\r\n",
+                    "QX417ZB");
+        ui.host.clear();
+        extractFile(s);
+        ReadCsvFile(s);
+        ASSERT_EQ(designAuthNumber(s), 1);
+        ASSERT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        const int type = getDesignAuth_NFPA_Type(s, "Rules A");
+        const double metres = getDesignAuthStaticValue(s, "Rules A");
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Error - Design Authority Data File");
+        EXPECT_EQ(ui.host.messages[0].text.rfind(first + c.named, 0), 0u) << ui.host.messages[0].text;
+        EXPECT_EQ(type, std::string(c.code) == "1" ? 2 : 1);
+        EXPECT_DOUBLE_EQ(metres, std::string(c.metres) == "10P2" ? 10.2 : 10.0);
+    }
+}
+
 // Lines end alike whatever ends them (CR LF, LF, a lone CR); a last line
 // without its line break was cut inside and is not loaded.
 TEST_F(DesignAuthTest, LinesEndAlikeAndALastLineWithoutItsLineBreakIsNotLoaded) {

@@ -458,6 +458,17 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
         {"blanks in an exponent", [] { PdtBuilder b; b.types[1].c = "27 e 300"; return b.text(); }(),
          "Line 4 holds the number 27 e 300, beyond the range"},
         {"a 16-bit size", size16.text(), "Line 6 holds the number 40000, beyond the range"},
+        // Beyond any double as well: named like any number beyond the tables.
+        {"1e999 as a bore", [] { PdtBuilder b; b.bores[0][1] = "1e999"; return b.text(); }(),
+         "Line 8 holds the number 1e999, beyond the range of the pipe data tables."},
+        {"-1e999 as a length in feet", [] { PdtBuilder b; b.feet[1][3] = "-1e999"; return b.text(); }(),
+         "Line 15 holds the number -1e999, beyond the range of the pipe data tables."},
+        {"1e999 as a C factor", [] { PdtBuilder b; b.types[1].c = "1e999"; return b.text(); }(),
+         "Line 4 holds the number 1e999, beyond the range of the pipe data tables."},
+        {"1e999 as a nominal size", [] { PdtBuilder b; b.sizes[2][0] = "1e999"; return b.text(); }(),
+         "Line 7 holds the number 1e999, beyond the range of the pipe data tables."},
+        {"1e999 as the size count", [] { PdtBuilder b; b.counts = "2,1e999,2"; return b.text(); }(),
+         "Line 2 holds the number 1e999, beyond the range of the pipe data tables."},
         {"a NUL byte", nul.text(), "Line 11 holds binary data (a control character), not text."},
         {"cut short", whole.substr(0, whole.find("0.38")), "The file ends on line 12 before all its values are read"},
         // Cut inside the last value, the file still holds as many values: only
@@ -505,6 +516,11 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
         {"40 sizes", [] { PdtBuilder b; b.counts = "2,40,2"; return b.text(); }(),
          "The file ends on line 15 before all its values are read: the counts of line 2 (pipe types 2, sizes 40,"
          " valve types 2; read as 2, 30 and 2) call for 288 values after line 2, and it holds 54."},
+        // One value too many anywhere would read every later value one place
+        // late: the value left over at the end is named.
+        {"a bore line one value long", [] { PdtBuilder b; b.bores[0].push_back("60.0"); return b.text(); }(),
+         "Line 15 holds values beyond the 54 that the counts of line 2 (pipe types 2, sizes 4, valve types 2)"
+         " call for: the counts and the rest of the file are out of step."},
         {"one valve type fewer than the file holds", [] { PdtBuilder b; b.counts = "2,4,1"; return b.text(); }(),
          "Line 13 holds values beyond the 44 that the counts of line 2 (pipe types 2, sizes 4, valve types 1)"
          " call for: the counts and the rest of the file are out of step."},
@@ -627,6 +643,31 @@ TEST_F(PipeDataTest, RowsBeyondTheCountsKeepNothingOfTheFileReadBefore) {
         for (int i = 1; i <= 4; ++i) EXPECT_EQ(s->pipeData.EqLengthTable[layer][2][i], 0) << layer << " " << i;
     EXPECT_EQ(s->pipeData.FittingNames[2][1], "");
     EXPECT_EQ(s->pipeData.BoreTable[2][1], 0);
+}
+
+// Commas after the last value (one, or blank values between them) hold no
+// value: the file reads as it does without them.
+TEST_F(PipeDataTest, CommasAfterTheLastValueReadAsTheFileWithoutThem) {
+    readBuilt(PdtBuilder{});
+    ASSERT_TRUE(ui.host.messages.empty());
+    const PipeDataTables want = s->pipeData;
+    for (const char* tail : {",", ", ,  ,", ",\r\n,\r\n"}) {
+        SCOPED_TRACE(tail);
+        std::string text = PdtBuilder().text();
+        ASSERT_EQ(text.substr(text.size() - 4), ",1\r\n");
+        text.insert(text.size() - 2, tail);
+        writePdt("TEST.PDT", text);
+        s->IntVars[iv::PipeSizeCount] = 0;
+        s->pipeData = PipeDataTables{};
+        read();
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(counts(iv::PipeSizeCount), 4);
+        EXPECT_EQ(s->sd[sdv::PipeDataFilePath], pdtPath("TEST.PDT"));
+        EXPECT_EQ(s->pipeData.EqLengthTable, want.EqLengthTable);
+        EXPECT_EQ(s->pipeData.BoreTable, want.BoreTable);
+        EXPECT_DOUBLE_EQ(s->pipeData.EqLengthTable[eql::Feet][2][4], 1);
+    }
 }
 
 TEST_F(PipeDataTest, ValuesThatAreNotNumbersReadAsZero) {

@@ -128,19 +128,61 @@ TEST_F(Reader, OldLayoutWithoutTheLibraryIsReportedAndChangesNothing) {
     expectUntouched();
 }
 
+// The message names the file and what it holds where a version belongs.
 TEST_F(Reader, UnknownVersionIsReportedAndTheOpenProjectIsUntouched) {
-    for (const char* name : {"unknown_4.QOR", "unknown_0.QOR", "unknown_x.QOR", "unknown_none.QOR", "binary.QOR",
-                             "utf16.QOR"}) {
-        SCOPED_TRACE(name);
+    const struct {
+        const char* name;
+        const char* found;
+    } cases[] = {
+        {"unknown_4.QOR", "gives \"4\" as its format version on its line 1, where 1, 2 or 3 belongs."},
+        {"unknown_0.QOR", "gives \"0\" as its format version on its line 1, where 1, 2 or 3 belongs."},
+        {"unknown_x.QOR", "gives \"x\" as its format version on its line 1, where 1, 2 or 3 belongs."},
+        {"unknown_none.QOR", "holds no format version at the end of its line 1, where 1, 2 or 3 belongs."},
+        {"binary.QOR", "holds binary data (a control character in its line 2), not the text of a project file."},
+        {"utf16.QOR", "begins with the byte-order mark of UTF-16 text, where a project file holds 8-bit text."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ui.host.clear();
         openSomething();
-        EXPECT_FALSE(readin(*s, copyFixture(name)));
+        EXPECT_FALSE(readin(*s, copyFixture(c.name)));
         ASSERT_EQ(ui.host.messages.size(), 1u);
         const auto& m = ui.host.messages[0];
-        EXPECT_EQ(m.text, "Unknown file format please update to a newer version of QOR ");
+        EXPECT_EQ(m.text, "Unknown file format please update to a newer version of QOR \r\n\r\n" + std::string(c.name) +
+                              " " + c.found);
         EXPECT_EQ(m.title, "File Error - Unknown file format");
         EXPECT_EQ(m.icon, MsgIcon::Critical);
         EXPECT_EQ(m.buttons, MsgButtons::OK);
+        expectUntouched();
+    }
+}
+
+// A header line lost in a file of any version moves the first pipe to where
+// the comment line belongs: refused, naming the line of the file it stands
+// on, and the open project stays as it was.
+TEST_F(Reader, AFileOfAnyVersionThatLostAHeaderLineIsRefused) {
+    const std::string pipe = "1   10   80    3.000 E       1   0   0";
+    const struct {
+        const char* fixture;
+        int line; // the line of the file the first pipe stands on once the drawing numbers are gone
+    } cases[] = {{"v3_small.QOR", 22}, {"v2_empty_lines.QOR", 22}, {"v1_empty_lines.QOR", 20}, {"old_layout.QOR", 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::string bytes = readFile(fixture(std::string("projects/") + c.fixture));
+        const std::size_t at = bytes.find("DRG 101 rev B");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t from = bytes.rfind('\n', at) + 1;
+        bytes.erase(from, bytes.find('\n', at) + 1 - from);
+        writeFile(path("LOST.QOR"), bytes);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, path("LOST.QOR")));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: LOST.QOR holds the pipe line \"" + pipe + "\" on its line " +
+                                                std::to_string(c.line) +
+                                                ", where its comment line belongs: a line of its project header is "
+                                                "missing, so the file is not opened");
         expectUntouched();
     }
 }
