@@ -731,9 +731,13 @@ void QORF02::cmbPumpSave_Click() {
         form_.supplyName = cp1252FromQt(wtext[wt::SupplyName]->text());
         form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
         if (!saveSupply(s_, form_)) {
-            // The entry goes on at the flow that is missing.
+            // The entry goes on at the flow that is missing, or at the higher
+            // flow before a lower one: leaving the lower one would set it to 0.
             refused = true;
-            if (const int gap = supplyCurveGap(form_)) wtext[std::size_t(wt::FirstPoint + 2 * (gap - 1))]->setFocus();
+            if (const SupplyCurveFault fault = supplyCurveOutOfOrder(form_)) {
+                const int point = fault.flow > 0 ? fault.point - 1 : fault.point;
+                wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))]->setFocus();
+            }
             return;
         }
         const bool was = loading_;

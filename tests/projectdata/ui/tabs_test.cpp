@@ -516,6 +516,72 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
     }
 }
 
+// Save of a curve whose flows fall somewhere: a slip of a digit (1000
+// typed 10000) leaves the next point below it. Leaving the box compared it
+// with the point before only; Save compares every point used and names the
+// first that falls. Nothing is stored and the entry goes on at the higher
+// flow before it (leaving the lower box would set it to 0). Equal flows pass.
+TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
+    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    struct Case {
+        const char* what;
+        int point; // whose flow is typed
+        const char* typed;
+        const char* told; // the start of the message; empty: saved without a word
+        int focus;        // the box the entry goes on at
+    };
+    const Case cases[] = {
+        {"point 5 typed 20000 for 2000", 5, "20000",
+         "Point 6 has a flow of 2500 L/min, less than the 20000 L/min of point 5:", 5},
+        {"point 2 typed 5000 for 500", 2, "5000", "Point 3 has a flow of 1000 L/min, less than the 5000 L/min of point 2:",
+         2},
+        {"point 4 typed as point 3", 4, "1000", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", "Example fire pump"});
+        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.point - 1))];
+        QTest::mouseClick(flow, Qt::LeftButton);
+        QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(flow, c.typed);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+        if (*c.told == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+            EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(2 * (c.point - 1))], std::atof(c.typed));
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& told = ui.host.messages[0];
+        EXPECT_EQ(told.text.rfind(c.told, 0), 0u) << told.text;
+        EXPECT_NE(told.text.find("The supply has not been saved."), std::string::npos) << told.text;
+        EXPECT_EQ(told.title, "Flows must be in ascending order");
+        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
+        EXPECT_EQ(line(hl::WaterSupply), "Example fire pump");
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->wtext[std::size_t(wt::FirstPoint + 2 * (c.focus - 1))]);
+
+        // The slip put right, the curve is stored whole.
+        ui.host.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(pump[2 * (c.point - 1)]));
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
+    }
+}
+
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     open();
     EXPECT_TRUE(w->cmdPumpAdd->isEnabled());
