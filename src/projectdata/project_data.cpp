@@ -89,8 +89,10 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
     return r;
 }
 
-char filterWtextKey(int index, char key) {
+char filterWtextKey(int index, char key, const std::string& after) {
     if (index == 16 || index == 17 || index == 22) return key;
+    if (key == '-')
+        return index == wt::PumpAdjustment && after.rfind('-') == 0 ? key : 0;
     if (key == ',') key = '.';
     if (key == 8 || key == '.' || (key >= '0' && key <= '9')) return key;
     return 0;

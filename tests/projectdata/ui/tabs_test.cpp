@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "core/format.h"
 #include "core/head_code_record.h"
 #include "platform/text.h"
 #include "core/last_state.h"
@@ -665,6 +666,49 @@ TEST_F(Tabs, SavedSuppliesReadBackFromTheLastStateFile) {
         EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][2], 500);
         EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][3], 4.5);
         EXPECT_FLOAT_EQ(float(next.WaterSupplyPoints[std::size_t(r)][16]), float(cases[r - 2].kept));
+    }
+}
+
+// A tank below the pump gives a negative adjustment: the box takes one minus,
+// in front, as typed keys; any other minus is dropped as before. The value
+// stored keeps its sign (the file keeps -9999999 to 9999999 m).
+TEST_F(Tabs, APumpAdjustmentTypedBelowZeroKeepsItsMinus) {
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> type;
+        const char* shown;
+        double stored;
+    } cases[] = {
+        {"-2.0 typed", [](QLineEdit* b) { QTest::keyClicks(b, "-2.0"); }, "-2.0", -2.0},
+        {"a second minus", [](QLineEdit* b) { QTest::keyClicks(b, "--2.5"); }, "-2.5", -2.5},
+        {"a minus after a digit", [](QLineEdit* b) { QTest::keyClicks(b, "2-0"); }, "20", 20},
+        {"a minus put in front of 2.0",
+         [](QLineEdit* b) {
+             QTest::keyClicks(b, "2.0");
+             QTest::keyClick(b, Qt::Key_Home);
+             QTest::keyClicks(b, "-");
+         },
+         "-2.0", -2.0},
+        {"2.0 typed", [](QLineEdit* b) { QTest::keyClicks(b, "2.0"); }, "2.0", 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        ASSERT_EQ(line(hl::WaterSupply), "Pump B");
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[wt::PumpAdjustment];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        c.type(box);
+        EXPECT_EQ(box->text().toStdString(), c.shown);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][16], c.stored);
+        EXPECT_EQ(w->wtext[wt::PumpAdjustment]->text().toStdString(), fmtNum(c.stored, 6, 1));
     }
 }
 
