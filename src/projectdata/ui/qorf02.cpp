@@ -1054,15 +1054,16 @@ void openProjectDataWindow(Session& s, QWidget* parent, bool wait) {
         w.Form_Load();
         runModal(s, w);
         if (w.applied()) finishProjectDataApply(s);
+        else if (calculationInputsChanged(s, w.form())) finishProjectDataCancel(s);
         return;
     }
     auto* w = new QORF02(s, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Form_Load();
     QObject::connect(w, &QDialog::finished, w, [w, &s] {
-        if (!w->applied()) return;
         // The re-check runs once the window has gone.
-        QTimer::singleShot(0, qApp, [&s] { finishProjectDataApply(s); });
+        if (w->applied()) QTimer::singleShot(0, qApp, [&s] { finishProjectDataApply(s); });
+        else if (calculationInputsChanged(s, w->form())) QTimer::singleShot(0, qApp, [&s] { finishProjectDataCancel(s); });
     });
     w->open();
 }
