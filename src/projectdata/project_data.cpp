@@ -108,8 +108,12 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
 
 char filterWtextKey(int index, char key, const std::string& after) {
     if (index == 16 || index == 17 || index == 22) return key;
-    if (key == '-')
-        return index == wt::PumpAdjustment && after.rfind('-') == 0 ? key : 0;
+    // A minus stands only in front, after the blanks the box is shown with:
+    // "5-2" would read as 5.
+    const auto minus = after.rfind('-');
+    const bool minusInFront = minus != std::string::npos && minus == after.find_first_not_of(' ');
+    if (index == wt::PumpAdjustment && key != 8 && minus != std::string::npos && !minusInFront) return 0;
+    if (key == '-') return index == wt::PumpAdjustment && minusInFront ? key : 0;
     if (key == ',') key = '.';
     if (key == 8 || key == '.' || (key >= '0' && key <= '9')) return key;
     return 0;

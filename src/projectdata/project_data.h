@@ -106,8 +106,9 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
 // The key filter of the window's other entry boxes wtext(i): a comma becomes
 // a point; in every box but the names (16, 17) and the comments (22) only
 // digits, the point and backspace pass. The pump adjustment (18) may be
-// below 0 (a tank below the pump): a minus passes there too when the text it
-// makes, `after`, holds that one minus in front. Returns 0 for a dropped key.
+// below 0 (a tank below the pump): a minus passes there too when the text
+// the key makes, `after`, holds that one minus in front (blanks aside), and
+// nothing is typed before a minus. Returns 0 for a dropped key.
 char filterWtextKey(int index, char key, const std::string& after = {});
 
 // Shows supply row (from 1) in the form: the points of the last row whose

@@ -868,12 +868,12 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             const char typed = typedChar(k);
-            QString after; // the text the key would make, for the minus's place
-            if (typed == '-') {
+            QString after; // the text the key would make, for the place of a minus
+            if (typed && typed != 8) {
                 const int at = t->hasSelectedText() ? t->selectionStart() : t->cursorPosition();
                 const int cut = t->hasSelectedText() ? int(t->selectedText().size()) : 0;
                 after = t->text();
-                after.replace(at, cut, QChar('-'));
+                after.replace(at, cut, QChar(typed));
             }
             const char entered = typed ? filterWtextKey(i, typed, cp1252FromQt(after)) : 0;
             if (typed && entered == 0) return true;

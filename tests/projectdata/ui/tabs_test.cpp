@@ -670,7 +670,8 @@ TEST_F(Tabs, SavedSuppliesReadBackFromTheLastStateFile) {
 }
 
 // A tank below the pump gives a negative adjustment: the box takes one minus,
-// in front, as typed keys; any other minus is dropped as before. The value
+// in front, as typed keys; any other minus is dropped as before, and so is a
+// key typed before the minus. The value
 // stored keeps its sign (the file keeps -9999999 to 9999999 m).
 TEST_F(Tabs, APumpAdjustmentTypedBelowZeroKeepsItsMinus) {
     const struct {
@@ -689,7 +690,26 @@ TEST_F(Tabs, APumpAdjustmentTypedBelowZeroKeepsItsMinus) {
              QTest::keyClicks(b, "-");
          },
          "-2.0", -2.0},
+        {"a digit typed before the minus",
+         [](QLineEdit* b) {
+             QTest::keyClicks(b, "-2");
+             QTest::keyClick(b, Qt::Key_Home);
+             QTest::keyClicks(b, "5");
+         },
+         "-2", -2.0},
         {"2.0 typed", [](QLineEdit* b) { QTest::keyClicks(b, "2.0"); }, "2.0", 2.0},
+        {"a digit added to -2.2 as shown", [](QLineEdit* b) {
+             b->setText("  -2.2");
+             QTest::keyClick(b, Qt::Key_End);
+             QTest::keyClicks(b, "5");
+         },
+         "  -2.25", -2.25},
+        {"a minus before the blanks of 2.0 as shown", [](QLineEdit* b) {
+             b->setText("   2.0");
+             QTest::keyClick(b, Qt::Key_Home);
+             QTest::keyClicks(b, "-");
+         },
+         "-   2.0", -2.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
