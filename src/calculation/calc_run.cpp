@@ -17,7 +17,9 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/supply_curve.h"
 #include "platform/numbers.h"
+#include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "platform/text.h"
 
@@ -203,8 +205,31 @@ bool calc::setUp(CalcRun& run) {
 
 namespace {
 
-// Phase show box (mode 1) and the start of the computation.
-void showBoxAndStart(CalcRun& run) {
+// A supply curve whose flows are out of order is refused once the supply is
+// settled: the pressure read off it would be far from the curve as meant,
+// and nothing would show it. Whatever stored the curve (the last-state file
+// read at start-up, an older program), the run does not use it.
+bool supplyCurveInOrder(CalcRun& run) {
+    if (run.SupplyInUse != 1) return true;
+    Session& s = run.s;
+    const SupplyCurveFault fault = supplyCurveFault(s.WaterSupplyPoints.at(std::size_t(run.SupplyRow)));
+    if (!fault) return true;
+    const std::string point = std::to_string(fault.point), before = std::to_string(fault.point - 1);
+    const std::string what =
+        fault.flow > 0 ? "point " + point + " has a flow of " + strNumSingle(float(fault.flow)) + " L/min, less than the " +
+                             strNumSingle(float(fault.previous)) + " L/min of point " + before
+                       : "point " + point + " has no flow, but a point after it has one";
+    refuse(run, "Cannot calculate!",
+           "The flows of the water supply \"" + cp1252ToUtf8(s.WaterSupplyNames.at(std::size_t(run.SupplyRow))[0]) +
+               "\" are not in ascending order: " + what + ", so the pressure read from the curve would be wrong." +
+               s.NewLine + "Correct the supply on the Water supply tab of the project data, then calculate again.",
+           MsgIcon::Critical);
+    return false;
+}
+
+// Phase show box (mode 1) and the start of the computation. False when the
+// run is refused here.
+bool showBoxAndStart(CalcRun& run) {
     Session& s = run.s;
     run.setPhase(2, "show box");
     if (run.CalcMode == calcmode::Interactive) {
@@ -214,8 +239,10 @@ void showBoxAndStart(CalcRun& run) {
         }
         if (s.IntVars[iv::UnsizedPipeCount] > 0) calcUi(run.s).showSizingDialog(run);
         yieldAndTestCancel(run);
-        calcUi(run.s).statusText(s, "Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
     }
+    if (!supplyCurveInOrder(run)) return false;
+    if (run.CalcMode == calcmode::Interactive)
+        calcUi(run.s).statusText(s, "Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
 
     s.FloatVars[fv::CalcStartTime] = secondsSinceMidnight();
     run.started = std::chrono::steady_clock::now();
@@ -228,6 +255,7 @@ void showBoxAndStart(CalcRun& run) {
     s.sd[sdv::ProgressMessage] = "One moment please ...";
     if (run.CalcMode == calcmode::Interactive && s.IntVars[iv::HeadCount] > 10) calcUi(run.s).showProgress(run);
     yieldAndTestCancel(run);
+    return true;
 }
 
 // The run's error report: one box, one log entry, then the cancel exit.
@@ -311,7 +339,7 @@ CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
     try {
         run.setPhase(1, "setup");
         if (!calc::setUp(run)) return run.outcome;
-        showBoxAndStart(run);
+        if (!showBoxAndStart(run)) return run.outcome;
         calc::runBalancingLoop(run);
         run.setPhase(7, "pressures");
         if (!calc::pressuresStep(run)) {

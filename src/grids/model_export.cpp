@@ -156,6 +156,14 @@ std::string hasFileText(const Session& s) {
 }
 
 bool ExportHasFile(Session& s) {
+    // Before a calculation, or after a change since the last one, the tables
+    // hold no flows: every pipe would go out with length 0 and no duty.
+    if (!resultsExist(s)) {
+        msgBox(s, "This project has not been calculated since it was opened or last changed, so there are no results "
+                  "to export. Calculate it first, then export the HAS file.",
+               MsgButtons::OK, MsgIcon::Information, "Export HAS File");
+        return false;
+    }
     if (projectUntitled(s)) {
         msgBox(s, "Please save the project first: the HAS file is written beside the project file.", MsgButtons::OK,
                MsgIcon::Exclamation, "Export HAS File");

@@ -24,12 +24,13 @@ std::string hasFileText(const Session& s);
 // is taken as written, to 2 decimals.
 double nozzleMinPressure(double minPressure, double area, double density, double k);
 
-// ExportHasFile: refuses an untitled project with a message asking to save
-// it first; otherwise writes the file whole (an older file is replaced only
-// once the new one is complete on disk). Nothing is shown on success. A
-// failure to write throws QorError with the file error's number and
-// description, for the command's error trap; the old file is then intact.
-// True when the file was written.
+// ExportHasFile: refuses a project not calculated as it stands (CalcState
+// not 3) with a message saying so, and an untitled project with a message
+// asking to save it first; otherwise writes the file whole (an older file
+// is replaced only once the new one is complete on disk). Nothing is shown
+// on success. A failure to write throws QorError with the file error's
+// number and description, for the command's error trap; the old file is
+// then intact. True when the file was written.
 bool ExportHasFile(Session& s);
 
 } // namespace qor

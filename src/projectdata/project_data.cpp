@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "calculation/calc_options.h"
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "core/app_services.h"
@@ -79,6 +80,22 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
 
 } // namespace
 
+CalculationInputs calculationInputs(const Session& s) {
+    CalculationInputs in;
+    in.supplyLine = s.ProjectLines[hl::WaterSupply];
+    // The row the run would take (calculation/calc_options.h), 0: none.
+    const int row = storedSupplyRow(s, in.supplyLine);
+    if (row > 0) in.supply = s.WaterSupplyPoints[std::size_t(row)];
+    const int count = std::clamp(s.IntVars[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
+    for (int k = 1; k <= count; ++k) {
+        const std::string& r = s.HeadCodeTable[std::size_t(k)];
+        in.headCodes.push_back({Trim(headCodeColumns(r, headCodeOrificeCols(k))),
+                                Trim(headCodeColumns(r, headCodeKFactorReadCols(k))),
+                                Trim(headCodeColumns(r, headCodeMinPressureCols(k)))});
+    }
+    return in;
+}
+
 std::array<std::string, 4> headCodeSelectionFields(const std::string& record, int position) {
     const int code = position + 1;
     std::array<std::string, 4> r;
@@ -89,8 +106,14 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
     return r;
 }
 
-char filterWtextKey(int index, char key) {
+char filterWtextKey(int index, char key, const std::string& after) {
     if (index == 16 || index == 17 || index == 22) return key;
+    // A minus stands only in front, after the blanks the box is shown with:
+    // "5-2" would read as 5.
+    const auto minus = after.rfind('-');
+    const bool minusInFront = minus != std::string::npos && minus == after.find_first_not_of(' ');
+    if (index == wt::PumpAdjustment && key != 8 && minus != std::string::npos && !minusInFront) return 0;
+    if (key == '-') return index == wt::PumpAdjustment && minusInFront ? key : 0;
     if (key == ',') key = '.';
     if (key == 8 || key == '.' || (key >= '0' && key <= '9')) return key;
     return 0;
@@ -210,6 +233,8 @@ void openProjectData(Session& s, ProjectDataForm& f) {
         f.fields[pf::DesignAuthority] = current;
     });
     step(16, [&] { s.sd[sdv::DesignAuthAtOpen] = line(s, hl::DesignAuthority); });
+    f.calculationInputsAtOpen.reset();
+    if (!f.newProjectFlag && iv[iv::CalcState] != 0) f.calculationInputsAtOpen = calculationInputs(s);
     for (int r : {iv::ProjectDataEdits, iv::SupplyAddMode, iv::SupplyEditMode, iv::SupplyEditRow, iv::HeadCodeAddMode})
         iv[std::size_t(r)] = 0;
 }
@@ -342,6 +367,20 @@ void finishProjectDataApply(Session& s) {
     });
     trapStep(s, Window, "Command1_Click", 18, [&] { checkPrjData(s, CheckMode::Full); });
     trapStep(s, Window, "Command1_Click", 19, [&] { trace(s, "End - Apply Project Date"); });
+}
+
+bool calculationInputsChanged(const Session& s, const ProjectDataForm& f) {
+    return f.calculationInputsAtOpen && !(*f.calculationInputsAtOpen == calculationInputs(s));
+}
+
+void finishProjectDataCancel(Session& s) {
+    trapStep(s, Window, "cmdCancel_Click", 4, [&] {
+        EditCommit c;
+        c.label = "Project data amended";
+        c.calcState = 1;
+        c.check = CheckMode::Recheck;
+        commitEdit(s, c);
+    });
 }
 
 void unloadProjectData(Session& s, ProjectDataForm& f) {

@@ -7,6 +7,7 @@
 // Texts in the form are Windows-1252, as ProjectLines.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ inline constexpr int Count = 4;
 // The box of each head-code detail, in hcf order.
 inline constexpr int HeadCodeBoxes[hcf::Count] = {wt::Orifice, wt::KFactor, wt::MinPressure, wt::HeadCodeReference};
 
+// What a calculation takes from the tables the water supply and head-code
+// tabs store into at once: header line 10, the stored curve it names (with
+// the pump adjustment) and the figures of every head code. A change to any
+// of them leaves the last check's tables and results behind.
+struct CalculationInputs {
+    std::string supplyLine;
+    std::array<double, 17> supply{};
+    std::vector<std::array<std::string, 3>> headCodes; // orifice, K factor, minimum pressure as read
+    bool operator==(const CalculationInputs&) const = default;
+};
+CalculationInputs calculationInputs(const Session& s);
+
 struct ProjectDataForm {
     std::string caption;
     std::array<std::string, HeaderFieldCount> fields;              // pcombo(i) text
@@ -73,6 +86,10 @@ struct ProjectDataForm {
     bool supplyEditEnabled = false; // locked while "None" is shown
 
     bool newProjectFlag = false; // opened by the new-project command
+
+    // The calculation's inputs as the opening found them; none for a new
+    // project, which has no network to go stale.
+    std::optional<CalculationInputs> calculationInputsAtOpen;
 };
 
 // The opening: fills the form from ProjectLines and the tables, reads the
@@ -88,8 +105,11 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
 
 // The key filter of the window's other entry boxes wtext(i): a comma becomes
 // a point; in every box but the names (16, 17) and the comments (22) only
-// digits, the point and backspace pass. Returns 0 for a dropped key.
-char filterWtextKey(int index, char key);
+// digits, the point and backspace pass. The pump adjustment (18) may be
+// below 0 (a tank below the pump): a minus passes there too when the text
+// the key makes, `after`, holds that one minus in front (blanks aside), and
+// nothing is typed before a minus. Returns 0 for a dropped key.
+char filterWtextKey(int index, char key, const std::string& after = {});
 
 // Shows supply row (from 1) in the form: the points of the last row whose
 // name agrees in its first 26 characters, the name box, the pump adjustment
@@ -117,6 +137,16 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f);
 // After the window has gone: calculation state and zoom reset, the result
 // menus disabled, and the whole project read and checked again.
 void finishProjectDataApply(Session& s);
+
+// Whether the window, closed without Apply, leaves stored changes that the
+// last check and calculation did not see: a supply saved or chosen, head
+// codes saved, loaded or compacted.
+bool calculationInputsChanged(const Session& s, const ProjectDataForm& f);
+
+// After the window has gone without Apply, when calculationInputsChanged:
+// the change takes the road of an edit (undo snapshot, re-check, redraw), so
+// that results from before it no longer count as the project's.
+void finishProjectDataCancel(Session& s);
 
 // The closing, however the window ends: back to view mode.
 void unloadProjectData(Session& s, ProjectDataForm& f);

@@ -67,25 +67,30 @@ int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected) {
     return row;
 }
 
-int supplyCurveGap(const ProjectDataForm& f) {
-    auto flow = [&](int point) { return keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(2 * (point - 1))]); };
-    int lastUsed = 1;
-    for (int k = 2; k <= SupplyPointBoxes / 2; ++k)
-        if (flow(k) > 0) lastUsed = k;
-    for (int k = 2; k < lastUsed; ++k)
-        if (flow(k) <= 0) return k;
-    return 0;
+SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f) {
+    std::array<double, SupplyCurvePoints> flows{};
+    for (int k = 0; k < SupplyCurvePoints; ++k)
+        flows[std::size_t(k)] = keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(2 * k)]);
+    return supplyCurveFault(flows);
 }
 
 bool saveSupply(Session& s, ProjectDataForm& f) {
     auto& iv = s.IntVars;
     if (iv[iv::SupplyAddMode] == 1 || iv[iv::SupplyEditMode] == 1) {
-        if (const int gap = supplyCurveGap(f)) {
-            const std::string point = std::to_string(gap);
-            msgBox(s, "Point " + point + " has no flow, but a point after it has one: the calculation would end the curve at point " +
-                       std::to_string(gap - 1) + " and leave out the points after it." + s.NewLine +
-                       "Enter the flow of point " + point + ", or move the points after it up. The supply has not been saved.",
-                   MsgButtons::OK, MsgIcon::Exclamation, "Flows must be in ascending order");
+        if (const SupplyCurveFault fault = supplyCurveOutOfOrder(f)) {
+            const std::string point = std::to_string(fault.point), before = std::to_string(fault.point - 1);
+            const std::string text =
+                fault.flow > 0
+                    ? "Point " + point + " has a flow of " + strNumSingle(float(fault.flow)) + " L/min, less than the " +
+                          strNumSingle(float(fault.previous)) + " L/min of point " + before +
+                          ": the flows of a supply curve must rise from point to point." + s.NewLine +
+                          "Correct the flow of point " + before + " or of point " + point +
+                          ". The supply has not been saved."
+                    : "Point " + point + " has no flow, but a point after it has one: the calculation would end the "
+                          "curve at point " + before + " and leave out the points after it." + s.NewLine +
+                          "Enter the flow of point " + point +
+                          ", or move the points after it up. The supply has not been saved.";
+            msgBox(s, text, MsgButtons::OK, MsgIcon::Exclamation, "Flows must be in ascending order");
             return false;
         }
     }

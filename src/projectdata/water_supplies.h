@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "core/supply_curve.h"
+
 namespace qor {
 
 struct Session;
@@ -20,17 +22,18 @@ bool startSupplyAdd(Session& s, ProjectDataForm& f);
 // 0 when nothing is to be edited.
 int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected);
 
-// The first point (2..8) whose flow is empty or 0 while a point after it has
-// a flow: the calculation ends the curve before such a point, so the points
-// after it would be lost. 0 when the curve has no such gap; empty points
-// after the last one used are no gap.
-int supplyCurveGap(const ProjectDataForm& f);
+// The first point (2..8) whose flow lies below the one before it, among the
+// points used (up to the last one with a flow): a point left empty or 0
+// before one that has a flow, or a flow lower than the point before. None
+// when the flows keep their order; empty points after the last one used are
+// no fault.
+SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f);
 
 // Save: stores the boxes as a new supply (add mode) or into the edited row,
 // each value within the range the last-state file keeps it in, makes it the
 // project's supply (header line 10, the project marked changed) and ends the
-// entry. A curve with a gap is refused with a message naming the point and
-// the entry goes on: false, nothing stored.
+// entry. A curve whose flows are out of order is refused with a message
+// naming the point and the entry goes on: false, nothing stored.
 bool saveSupply(Session& s, ProjectDataForm& f);
 
 // Leaving box wtext(index) of the supply tab. Flows (even boxes 0..14) are

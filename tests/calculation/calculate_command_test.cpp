@@ -34,10 +34,12 @@ double figure(const std::string& summary, const std::string& label) {
 }
 
 // A session as start-up leaves it (the shipped last-state file with its
-// stored supplies) with a shipped example read and checked as Open does.
-void openExample(SelfTestEnvironment& env, const char* name) {
+// stored supplies, or the last-state text given) with a shipped example read
+// and checked as Open does.
+void openExample(SelfTestEnvironment& env, const char* name, const std::string& lastState = {}) {
     const fs::path source = QOR_SOURCE_DIR;
-    fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+    if (lastState.empty()) fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+    else writeFile(env.programDir() / "qorlast.txt", lastState);
     Session& s = env.s();
     ReadInQORLast(s);
     const fs::path copy = env.tmp.path() / name;
@@ -112,6 +114,63 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     std::snprintf(title, sizeof title, "Supply Duty =%8.1f L/min @%8.3f bar", s.FloatVars[fv::SourceFlow],
                   s.FloatVars[fv::SourcePressure]);
     EXPECT_EQ(s.sd[sdv::CalcSummaryTitle], title);
+}
+
+// A stored supply whose flows fall somewhere (a slip of a digit, a point
+// left empty, in a last-state file no window checked) would give the run a
+// pressure far off the curve as meant: Example1's town main with point 5 at
+// 10000 L/min reads about 3.95 bar at 1870 L/min where the curve gives about
+// 1.8. The run is refused, naming the supply and the point; no result is
+// left to log or print. The curve as shipped is calculated.
+TEST(CalculateCommand, AStoredSupplyCurveOutOfOrderIsRefusedNamingThePoint) {
+    const std::string shipped = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "firstrun" / "qorlast.txt");
+    const std::string flows = "      0,    250,    500,    750,   1000,   1250,   1500,   1750";
+    ASSERT_NE(shipped.find(flows), std::string::npos);
+    const struct {
+        const char* what;
+        const char* flows;
+        const char* told; // empty: calculated
+    } cases[] = {
+        {"point 5 stored as 10000", "      0,    250,    500,    750,  10000,   1250,   1500,   1750",
+         "point 6 has a flow of 1250 L/min, less than the 10000 L/min of point 5"},
+        {"point 3 stored empty", "      0,    250,      0,    750,   1000,   1250,   1500,   1750",
+         "point 3 has no flow, but a point after it has one"},
+        {"point 8 below point 7", "      0,    250,    500,    750,   1000,   1250,   1500,   1450",
+         "point 8 has a flow of 1450 L/min, less than the 1500 L/min of point 7"},
+        {"as shipped", "      0,    250,    500,    750,   1000,   1250,   1500,   1750", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        std::string lastState = shipped;
+        lastState.replace(lastState.find(flows), flows.size(), c.flows);
+        openExample(env, "Example1.QOR", lastState);
+        ASSERT_EQ(s.IntVars[iv::CalcState], 2);
+        ASSERT_EQ(s.ProjectLines[hl::WaterSupply], "Town main - Riverside");
+        env.ui.host.allowUnscripted = true;
+        const CalculateCommandResult r = calculateCommand(s);
+        ASSERT_TRUE(r.ran);
+        if (*c.told == 0) {
+            for (const auto& m : env.ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+            EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+            continue;
+        }
+        EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
+        ASSERT_EQ(env.ui.host.messages.size(), 1u);
+        const auto& m = env.ui.host.messages[0];
+        EXPECT_EQ(m.title, "Cannot calculate!");
+        EXPECT_EQ(m.text.rfind("The flows of the water supply \"Town main - Riverside\" are not in ascending order: " +
+                                   std::string(c.told) + ", so the pressure read from the curve would be wrong.",
+                               0),
+                  0u)
+            << m.text;
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+        EXPECT_EQ(s.FloatVars[fv::SourcePressure], 0.0);
+        EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "Town main - Riverside");
+    }
 }
 
 // The shipped pipe data file without its last two valve types (6 and 7):

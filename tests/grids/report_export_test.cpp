@@ -306,6 +306,46 @@ TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedOnceAndTheOldOneStaysWhol
                                             ": Disk full\nin QOR.ReportFileExport.exportPipeData at line 2");
 }
 
+// A report folder that cannot be made stops the export there: none of the
+// four files is written anywhere else (with no folder they would land in the
+// current folder, over files of the same name), and the one message names
+// the folder and the true cause.
+TEST_F(ReportExport, AReportFolderThatCannotBeMadeStopsTheExportAndSaysWhy) {
+    ui.host.allowUnscripted = true;
+    const fs::path qor = config.dir / "QOR", rpt = qor / "rpt";
+    const struct {
+        const char* what;
+        fs::path file; // a file where a folder should be
+    } cases[] = {{"QOR a file", qor}, {"rpt a file", rpt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(qor);
+        if (c.file == rpt) fs::create_directory(qor);
+        test::writeFile(c.file, "not a folder");
+        test::TempDir here;
+        test::writeFile(here / "rptProjDat.txt", "kept");
+        const fs::path was = fs::current_path();
+        fs::current_path(here.path());
+        ui.host.clear();
+        s.logRun.reportedFiles.clear(); // said once a run: each case is a run of its own
+        const int written = exportReportData(s, "");
+        fs::current_path(was);
+
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(test::readFile(here / "rptProjDat.txt"), "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(here.path()), fs::directory_iterator()), 1)
+            << "no report file in the current folder";
+        EXPECT_EQ(test::readFile(c.file), "not a folder");
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_NE(text.find(": the report folder " + rpt.string() + " cannot be made: " + c.file.string() +
+                            " is a file, not a folder; the report files are not written\nin "
+                            "QOR.ReportFileExport.exportReportData at line 2"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(ReportExport, TheDelimiterComesFromTheCallerOrTheSettings) {
     // No settings file yet, or no value: the comma.
     LoadCsvExportDelimiter(s, "");

@@ -731,9 +731,13 @@ void QORF02::cmbPumpSave_Click() {
         form_.supplyName = cp1252FromQt(wtext[wt::SupplyName]->text());
         form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
         if (!saveSupply(s_, form_)) {
-            // The entry goes on at the flow that is missing.
+            // The entry goes on at the flow that is missing, or at the higher
+            // flow before a lower one: leaving the lower one would set it to 0.
             refused = true;
-            if (const int gap = supplyCurveGap(form_)) wtext[std::size_t(wt::FirstPoint + 2 * (gap - 1))]->setFocus();
+            if (const SupplyCurveFault fault = supplyCurveOutOfOrder(form_)) {
+                const int point = fault.flow > 0 ? fault.point - 1 : fault.point;
+                wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))]->setFocus();
+            }
             return;
         }
         const bool was = loading_;
@@ -864,7 +868,14 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             const char typed = typedChar(k);
-            const char entered = typed ? filterWtextKey(i, typed) : 0;
+            QString after; // the text the key would make, for the place of a minus
+            if (typed && typed != 8) {
+                const int at = t->hasSelectedText() ? t->selectionStart() : t->cursorPosition();
+                const int cut = t->hasSelectedText() ? int(t->selectedText().size()) : 0;
+                after = t->text();
+                after.replace(at, cut, QChar(typed));
+            }
+            const char entered = typed ? filterWtextKey(i, typed, cp1252FromQt(after)) : 0;
             if (typed && entered == 0) return true;
             if (typed && entered != typed) {
                 t->insert(QString(QChar(entered)));
@@ -1043,15 +1054,16 @@ void openProjectDataWindow(Session& s, QWidget* parent, bool wait) {
         w.Form_Load();
         runModal(s, w);
         if (w.applied()) finishProjectDataApply(s);
+        else if (calculationInputsChanged(s, w.form())) finishProjectDataCancel(s);
         return;
     }
     auto* w = new QORF02(s, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Form_Load();
     QObject::connect(w, &QDialog::finished, w, [w, &s] {
-        if (!w->applied()) return;
         // The re-check runs once the window has gone.
-        QTimer::singleShot(0, qApp, [&s] { finishProjectDataApply(s); });
+        if (w->applied()) QTimer::singleShot(0, qApp, [&s] { finishProjectDataApply(s); });
+        else if (calculationInputsChanged(s, w->form())) QTimer::singleShot(0, qApp, [&s] { finishProjectDataCancel(s); });
     });
     w->open();
 }

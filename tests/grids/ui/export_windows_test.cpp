@@ -188,6 +188,50 @@ TEST_F(ExportWindows, MenuExportsWriteTheirFilesAndReportFailuresInTheCommandsBo
     EXPECT_EQ(test::readFile(jobs / "Site A.HAS"), "old");
 }
 
+// Developer > Export HAS File before a calculation, or once the project has
+// been checked again after one, would write every pipe with length 0 and a
+// source of 0 L/min: refused with a word, the file as it was. Calculated,
+// the file is written.
+TEST_F(ExportWindows, TheHasFileOfAProjectNotCalculatedIsRefusedWithAWord) {
+    s.hosts.warningDialog = [](Session& x) { x.IntVars[iv::WarningReply] = 0; };
+    ui.host.allowUnscripted = true;
+    ASSERT_TRUE(readin(s, project("Site A.QOR").string()));
+    const fs::path has = jobs / "Site A.HAS";
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        bool written;
+    } cases[] = {
+        {"read and checked", [&] { checkPrjData(s, CheckMode::Full); }, false},
+        {"calculated", [&] { ASSERT_TRUE(calculateCommand(s).ran); }, true},
+        {"checked again after an edit", [&] { checkPrjData(s, CheckMode::Recheck); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        test::writeFile(has, "old");
+        ui.host.clear();
+        w->munExport_Click();
+        if (c.written) {
+            ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+            EXPECT_TRUE(ui.host.messages.empty());
+            const std::string text = test::readFile(has);
+            EXPECT_EQ(text.rfind("'HAS file ver 3\r\n", 0), 0u) << text;
+            EXPECT_EQ(text.find("'QOR Source Flow & Pressure: 0.00  L/min"), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Export HAS File");
+        EXPECT_EQ(ui.host.messages[0].text.rfind("This project has not been calculated since it was opened or last "
+                                                 "changed, so there are no results to export.",
+                                                 0),
+                  0u)
+            << ui.host.messages[0].text;
+        EXPECT_EQ(test::readFile(has), "old");
+    }
+}
+
 // Each export command of the menus whose file cannot be written names that
 // file with the cause, as every other writer does, and leaves the old file
 // whole: a full disk and a read-only file.

@@ -13,7 +13,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "calculation/ui/frm_calc_summary.h"
+#include "checker/checker.h"
 #include "checker/project_end.h"
+#include "core/last_state.h"
+#include "projectfiles/project_reader.h"
+#include "support/recording_print_host.h"
 #include "core/format.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/ui/qt_text.h"
@@ -522,6 +531,137 @@ TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
         EXPECT_EQ(main.findChildren<QORF02*>().size(), 0u);
     }
     s.hosts.app = &services;
+}
+
+// Example1 calculated, then the project data window: a supply or a head
+// code saved on its tabs stays when the window is cancelled or closed, and
+// so does a supply chosen in the list. The calculation used them: its
+// results are stale, as after an edit of the network. The project is read
+// and checked again (the new K factor reaches the heads), Log to CSV of the
+// summary window still open logs nothing, the calculation report is marked
+// NOT CALCULATED and the printout is no longer offered. A window closed with
+// nothing stored leaves the results as they were.
+TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
+    namespace fs = std::filesystem;
+    const fs::path source = QOR_SOURCE_DIR;
+    RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    s.LibraryFolder = prog.str() + "/Library";
+    auto onTab = [](QORF02& d, int tab) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+    };
+    auto retype = [](QLineEdit* box, const char* text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    auto supplyPoint5 = [&](QORF02& d) {
+        onTab(d, QORF02::TabSupply);
+        ASSERT_EQ(d.lstPumpList->currentItem()->text(), "Town main - Riverside");
+        QTest::mouseClick(d.cmbPumpEdit, Qt::LeftButton);
+        retype(d.wtext[wt::FirstPoint + 8], "900");
+        QTest::mouseClick(d.cmbPumpSave, Qt::LeftButton);
+        ASSERT_FALSE(d.cmbPumpSave->isEnabled()) << "saved";
+    };
+    const struct {
+        const char* what;
+        std::function<void(QORF02&)> change;
+        bool closeBox;
+        bool stale;
+    } cases[] = {
+        {"supply point 5 1000 -> 900, Cancel", supplyPoint5, false, true},
+        {"supply point 5 1000 -> 900, close box", supplyPoint5, true, true},
+        {"head code 01 K 80 -> 115, Cancel",
+         [&](QORF02& d) {
+             onTab(d, QORF02::TabHeadCodes);
+             QTest::mouseClick(d.cmdEdit, Qt::LeftButton);
+             retype(d.wtext[wt::KFactor], "115");
+             QTest::mouseClick(d.cmdSaveHeadCode, Qt::LeftButton);
+         },
+         false, true},
+        {"another supply chosen, Cancel",
+         [&](QORF02& d) {
+             onTab(d, QORF02::TabSupply);
+             QListWidget* list = d.lstPumpList;
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+             ASSERT_EQ(s.ProjectLines[hl::WaterSupply], "Example fire pump");
+         },
+         false, true},
+        {"nothing stored, Cancel", [](QORF02&) {}, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = jobs / std::to_string(++n);
+        fs::create_directories(folder);
+        const fs::path job = folder / "Example1.QOR";
+        fs::copy_file(source / "data" / "examples" / "Example1.QOR", job);
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", prog / "qorlast.txt",
+                      fs::copy_options::overwrite_existing);
+        QORF03 main(s);
+        s.hosts.app = &main;
+        main.Form_Load();
+        ReadInQORLast(s);
+        ui.host.allowUnscripted = true;
+        ASSERT_TRUE(readin(s, job.string()));
+        checkPrjData(s, CheckMode::Full);
+        modal.otherwise = [](QDialog& d) {
+            if (auto* ok = d.findChild<QPushButton*>("cmbOK")) ok->click();
+            else d.reject();
+        };
+        main.click("Ccall");
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+        ASSERT_GT(s.IntVars[iv::HeadCount], 0);
+        main.click("Dcalc"); // the summary, left open beside the main window
+        frmCalcSummary* summary = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmCalcSummary*>(top); f && f->isVisible()) summary = f;
+        ASSERT_NE(summary, nullptr);
+        ASSERT_TRUE(main.menuItem("Fprint")->isEnabled());
+
+        onNextModal("QORF02", [&](QWidget* m) {
+            auto* d = qobject_cast<QORF02*>(m);
+            ASSERT_NE(d, nullptr);
+            c.change(*d);
+            if (c.closeBox) d->close();
+            else QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        main.click("Fedit");
+        ASSERT_FALSE(modal.pending());
+        ui.host.clear();
+
+        EXPECT_EQ(s.IntVars[iv::CalcState], c.stale ? 2 : 3);
+        EXPECT_EQ(main.menuItem("Fprint")->isEnabled(), !c.stale);
+        if (c.stale) {
+            EXPECT_EQ(s.undo.UndoSlotLabels[std::size_t(s.undo.cver)].rfind("Project data amended at ", 0), 0u);
+            EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0) << "the earlier duty is gone";
+        }
+        if (std::string(c.what).rfind("head code", 0) == 0)
+            for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) EXPECT_EQ(s.net.HeadFloats(h, hf::KFactor), 115) << h;
+
+        QTest::mouseClick(summary->cmdCopyToCSV, Qt::LeftButton);
+        const fs::path log = folder / "Example1.CSV";
+        if (c.stale) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Copy to CSV file");
+            EXPECT_FALSE(fs::exists(log)) << readFile(log);
+        } else {
+            EXPECT_TRUE(ui.host.messages.empty());
+            const std::string logged = readFile(log);
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        }
+
+        printer.shown.clear();
+        main.click("mnuCalcuationReport");
+        ASSERT_EQ(printer.shown.size(), 1u);
+        EXPECT_EQ(printer.shown[0].watermark, c.stale ? "NOT CALCULATED" : "");
+        summary->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s.hosts.app = &services;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "core/format.h"
 #include "core/head_code_record.h"
 #include "platform/text.h"
 #include "core/last_state.h"
@@ -516,6 +517,72 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
     }
 }
 
+// Save of a curve whose flows fall somewhere: a slip of a digit (1000
+// typed 10000) leaves the next point below it. Leaving the box compared it
+// with the point before only; Save compares every point used and names the
+// first that falls. Nothing is stored and the entry goes on at the higher
+// flow before it (leaving the lower box would set it to 0). Equal flows pass.
+TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
+    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    struct Case {
+        const char* what;
+        int point; // whose flow is typed
+        const char* typed;
+        const char* told; // the start of the message; empty: saved without a word
+        int focus;        // the box the entry goes on at
+    };
+    const Case cases[] = {
+        {"point 5 typed 20000 for 2000", 5, "20000",
+         "Point 6 has a flow of 2500 L/min, less than the 20000 L/min of point 5:", 5},
+        {"point 2 typed 5000 for 500", 2, "5000", "Point 3 has a flow of 1000 L/min, less than the 5000 L/min of point 2:",
+         2},
+        {"point 4 typed as point 3", 4, "1000", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", "Example fire pump"});
+        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.point - 1))];
+        QTest::mouseClick(flow, Qt::LeftButton);
+        QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(flow, c.typed);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+        if (*c.told == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+            EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(2 * (c.point - 1))], std::atof(c.typed));
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& told = ui.host.messages[0];
+        EXPECT_EQ(told.text.rfind(c.told, 0), 0u) << told.text;
+        EXPECT_NE(told.text.find("The supply has not been saved."), std::string::npos) << told.text;
+        EXPECT_EQ(told.title, "Flows must be in ascending order");
+        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
+        EXPECT_EQ(line(hl::WaterSupply), "Example fire pump");
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->wtext[std::size_t(wt::FirstPoint + 2 * (c.focus - 1))]);
+
+        // The slip put right, the curve is stored whole.
+        ui.host.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(pump[2 * (c.point - 1)]));
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
+    }
+}
+
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
     open();
     EXPECT_TRUE(w->cmdPumpAdd->isEnabled());
@@ -599,6 +666,69 @@ TEST_F(Tabs, SavedSuppliesReadBackFromTheLastStateFile) {
         EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][2], 500);
         EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[std::size_t(r)][3], 4.5);
         EXPECT_FLOAT_EQ(float(next.WaterSupplyPoints[std::size_t(r)][16]), float(cases[r - 2].kept));
+    }
+}
+
+// A tank below the pump gives a negative adjustment: the box takes one minus,
+// in front, as typed keys; any other minus is dropped as before, and so is a
+// key typed before the minus. The value
+// stored keeps its sign (the file keeps -9999999 to 9999999 m).
+TEST_F(Tabs, APumpAdjustmentTypedBelowZeroKeepsItsMinus) {
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> type;
+        const char* shown;
+        double stored;
+    } cases[] = {
+        {"-2.0 typed", [](QLineEdit* b) { QTest::keyClicks(b, "-2.0"); }, "-2.0", -2.0},
+        {"a second minus", [](QLineEdit* b) { QTest::keyClicks(b, "--2.5"); }, "-2.5", -2.5},
+        {"a minus after a digit", [](QLineEdit* b) { QTest::keyClicks(b, "2-0"); }, "20", 20},
+        {"a minus put in front of 2.0",
+         [](QLineEdit* b) {
+             QTest::keyClicks(b, "2.0");
+             QTest::keyClick(b, Qt::Key_Home);
+             QTest::keyClicks(b, "-");
+         },
+         "-2.0", -2.0},
+        {"a digit typed before the minus",
+         [](QLineEdit* b) {
+             QTest::keyClicks(b, "-2");
+             QTest::keyClick(b, Qt::Key_Home);
+             QTest::keyClicks(b, "5");
+         },
+         "-2", -2.0},
+        {"2.0 typed", [](QLineEdit* b) { QTest::keyClicks(b, "2.0"); }, "2.0", 2.0},
+        {"a digit added to -2.2 as shown", [](QLineEdit* b) {
+             b->setText("  -2.2");
+             QTest::keyClick(b, Qt::Key_End);
+             QTest::keyClicks(b, "5");
+         },
+         "  -2.25", -2.25},
+        {"a minus before the blanks of 2.0 as shown", [](QLineEdit* b) {
+             b->setText("   2.0");
+             QTest::keyClick(b, Qt::Key_Home);
+             QTest::keyClicks(b, "-");
+         },
+         "-   2.0", -2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        ASSERT_EQ(line(hl::WaterSupply), "Pump B");
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[wt::PumpAdjustment];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        c.type(box);
+        EXPECT_EQ(box->text().toStdString(), c.shown);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][16], c.stored);
+        EXPECT_EQ(w->wtext[wt::PumpAdjustment]->text().toStdString(), fmtNum(c.stored, 6, 1));
     }
 }
 
