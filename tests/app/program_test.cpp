@@ -1,6 +1,8 @@
 // The program as a user starts it: the real program folder, a shipped
 // example on the command line, /DEV so there is no splash wait.
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <random>
 
 #include "calculation/ui/calc_windows.h"
+#include "checker/ui/qorf04.h"
+#include "core/ui/window_helpers.h"
 #include "core/last_state.h"
 #include <QDialog>
 #include <QLabel>
@@ -181,6 +185,63 @@ TEST_F(ProgramFixture, AMissingCommandLineProjectIsReported) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 0);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], "");
     EXPECT_TRUE(s.DevMode);
+}
+
+// A project named on the command line whose check gives a warning: the
+// warning and then the check summary come while the start-up splash, which
+// stays on top of every window, is still up. Each stands above it, where
+// the user sees it, the warning still in the middle of the screen.
+TEST_F(ProgramFixture, TheWindowsOfTheStartUpCheckStandAboveTheSplash) {
+    const fs::path job = copiedExample("Warned");
+    std::string text = test::readFile(job);
+    const std::string line = "  30  100  40   1.500 E           1  0   1  9.000";
+    const auto at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, line.size(), "  30  100  40     NaN E           1  0   1  9.000");
+    test::writeFile(job, text);
+    Session s;
+    attach(s);
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    auto splash = [] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frmStartUp" && t->isVisible()) return t;
+        return static_cast<QWidget*>(nullptr);
+    };
+    auto aboveTheSplash = [&](QDialog& d) {
+        const QWidget* up = splash();
+        ASSERT_NE(up, nullptr) << "the splash is up";
+        ASSERT_TRUE(up->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint) << d.objectName().toStdString();
+        EXPECT_TRUE(d.isVisible());
+    };
+    QPoint warningCentre, screenCentre;
+    modal.expect("QORF04", [&](QDialog& d) {
+        aboveTheSplash(d);
+        warningCentre = winhelp::frameRect(&d).center();
+        screenCentre = QApplication::primaryScreen()->availableGeometry().center();
+        qobject_cast<QORF04*>(&d)->cbut->click();
+    });
+    modal.expect("frmCalcSummary", [&](QDialog& d) {
+        aboveTheSplash(d);
+        d.reject();
+    });
+    StartupResult r = runStartup(s, {job.string(), "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    EXPECT_TRUE(r.projectOpened);
+    EXPECT_EQ(modal.shown, (std::vector<std::string>{"QORF04", "frmCalcSummary"}));
+    EXPECT_LE((warningCentre - screenCentre).manhattanLength(), 2);
+    EXPECT_EQ(splash(), nullptr) << "gone once the start-up is over";
+
+    // Without the splash the summary is an ordinary window again.
+    bool onTop = true;
+    modal.expect("frmCalcSummary", [&](QDialog& d) {
+        onTop = d.windowFlags() & Qt::WindowStaysOnTopHint;
+        d.reject();
+    });
+    r.mainWindow->showSummaryWindow();
+    EXPECT_FALSE(onTop);
+    r.mainWindow->close();
 }
 
 // A last-state file that cannot be used (random bytes; the shipped file cut

@@ -49,6 +49,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     ComWaterSupply = new QComboBox(Frame4);
     ComWaterSupply->setObjectName("ComWaterSupply");
     winhelp::makeTypable(ComWaterSupply);
+    winhelp::selectOnEntry(ComWaterSupply);
     ComWaterSupply->setEditText("Water Supply");
     ComWaterSupply->setMinimumWidth(260);
     chkCalcSource = new QCheckBox("Calc Source ", Frame4);
@@ -71,6 +72,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     txtComment = new QLineEdit(FraReportComment);
     txtComment->setObjectName("txtComment");
     txtComment->setToolTip("This comment will be added to the Project Data and printer on the report");
+    winhelp::selectOnEntry(txtComment);
     auto* commentLayout = new QHBoxLayout(FraReportComment);
     commentLayout->addWidget(txtComment);
 

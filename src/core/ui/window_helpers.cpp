@@ -1,5 +1,6 @@
 #include "core/ui/window_helpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -225,6 +226,16 @@ void placeNowAndWhenShown(QWidget* w, Placing how) {
 }
 
 } // namespace
+
+void keepAboveSplash(QWidget* w) {
+    if (!w || !w->isWindow()) return;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == w || !other->isVisible() || other->windowType() != Qt::SplashScreen) continue;
+        if (!(other->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        return;
+    }
+}
 
 void makeTypable(QComboBox* box) {
     box->setEditable(true);

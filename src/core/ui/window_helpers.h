@@ -55,6 +55,11 @@ void moveFrameTo(QWidget* w, QPoint at);
 // more when the frame is known.
 void resizeFrameTo(QWidget* w, QSize outer);
 
+// The start-up splash stays on top of every window: a window about to show
+// while it is up is made to stay on top as well, so that it stands above the
+// splash instead of waiting unseen behind it.
+void keepAboveSplash(QWidget* w);
+
 // A combo box whose text the user may type: what is typed stays as typed.
 // Qt's editable box would complete it inline from the list (4 becoming 41)
 // and add it to the list on Enter; neither happens here.

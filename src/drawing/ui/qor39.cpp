@@ -10,6 +10,7 @@
 
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/window_helpers.h"
 #include "drawing/depth_of_view.h"
 #include "platform/text_encoding.h"
 
@@ -34,6 +35,7 @@ QOR39::QOR39(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Text2 = new QLineEdit(this);
     Text2->setObjectName("Text2");
     Text2->setFont(fixed);
+    for (QLineEdit* box : {Text1, Text2}) winhelp::selectOnEntry(box);
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);

@@ -27,6 +27,7 @@ QORF29::QORF29(Session& s, std::unique_ptr<DrawingHost> host, QWidget* parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     winhelp::makeTypable(Combo1);
+    winhelp::selectOnEntry(Combo1);
     Combo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Combo1->setMinimumWidth(120);
     Command1 = new QPushButton("OK", this);

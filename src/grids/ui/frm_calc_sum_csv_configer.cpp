@@ -32,6 +32,7 @@ frmCalcSumCSVConfiger::frmCalcSumCSVConfiger(Session& s, QWidget* parent) : QDia
     ComDelimiter = new QComboBox(Frame1);
     ComDelimiter->setObjectName("ComDelimiter");
     winhelp::makeTypable(ComDelimiter);
+    winhelp::selectOnEntry(ComDelimiter);
     chkUseQuotes = new QCheckBox("Use Quotes", Frame1);
     chkUseQuotes->setObjectName("chkUseQuotes");
     auto* frameLayout = new QVBoxLayout(Frame1);

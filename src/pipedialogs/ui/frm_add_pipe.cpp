@@ -103,15 +103,14 @@ void frmAddPipe::build() {
         if (*f.toolTip) c->setToolTip(f.toolTip);
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
+        // Also the slope and the area, which leaving the direction and the
+        // head code fill as the focus goes on to them.
+        winhelp::selectOnEntry(c);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i] {
             if (!loading_) ec_Click(i);
         });
     }
-    // Leaving the direction rewrites the slope, and leaving the head code
-    // fills the area, as the focus goes on to them.
-    winhelp::selectOnEntry(ec[ec::Slope]);
-    winhelp::selectOnEntry(ec[ec::HeadArea]);
     ec[ec::Size]->setMinimumWidth(70);
     ec[ec::Direction]->setMinimumWidth(190);
     ec[ec::Slope]->setMinimumWidth(70);

@@ -83,8 +83,8 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
         e->setFont(fixed);
         e->setFixedWidth(110);
         e->installEventFilter(this);
+        winhelp::selectOnEntry(e);
     }
-    winhelp::selectOnEntry(tb[breaktb::NewNode]);
     cmdThirdPipeLength = button("cmdThirdPipeLength", "1/3");
     cmdhalfPipeLength = button("cmdhalfPipeLength", "1/2");
     cmbTwoThridsPipeLength = button("cmbTwoThridsPipeLength", "2/3");

@@ -55,6 +55,7 @@ void frmEditPipe::build() {
         if (*f.editToolTip) e->setToolTip(f.editToolTip);
         e->setFixedWidth(90);
         e->installEventFilter(this);
+        winhelp::selectOnEntry(e);
     }
     for (int i = 0; i < ec::Count; ++i) {
         auto* c = new PipeComboBox(this);
@@ -65,6 +66,7 @@ void frmEditPipe::build() {
         if (*f.editToolTip) c->setToolTip(f.editToolTip);
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
+        winhelp::selectOnEntry(c);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] {
             if (!loading_) ec_Click(i);

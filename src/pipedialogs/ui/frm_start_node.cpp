@@ -36,6 +36,7 @@ frmStartNode::frmStartNode(Session& s, QWidget* parent) : QDialog(parent), s_(s)
     txtStartNode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtStartNode->setFixedWidth(90);
     txtStartNode->installEventFilter(this);
+    winhelp::selectOnEntry(txtStartNode);
     cmdOK = new QPushButton("&OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);

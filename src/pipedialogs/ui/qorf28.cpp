@@ -30,6 +30,7 @@ QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     cmbNodeNumbers = new QComboBox(this);
     cmbNodeNumbers->setObjectName("cmbNodeNumbers");
     winhelp::makeTypable(cmbNodeNumbers);
+    winhelp::selectOnEntry(cmbNodeNumbers);
     cmbNodeNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cmbNodeNumbers->setMinimumWidth(120);
     cmdOk = new QPushButton("OK", this);

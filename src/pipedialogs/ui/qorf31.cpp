@@ -31,6 +31,7 @@ QORF31::QORF31(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         auto* e = new QLineEdit(owner);
         e->setObjectName(name);
         e->setFixedWidth(width);
+        winhelp::selectOnEntry(e);
         return e;
     };
     auto label = [](QWidget* owner, const char* name, const QString& caption) {

@@ -32,6 +32,7 @@ QORF34::QORF34(Session& s, QWidget* parent, QWidget* area) : QDialog(parent), s_
     Text1->setObjectName("Text1");
     Text1->setFont(fixed);
     Text1->installEventFilter(this);
+    winhelp::selectOnEntry(Text1);
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);

@@ -24,6 +24,7 @@ QComboBox* combo(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     winhelp::makeTypable(c);
+    winhelp::selectOnEntry(c);
     return c;
 }
 } // namespace

@@ -145,6 +145,7 @@ frmEditText::frmEditText(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     ComFileList = new QComboBox(this);
     ComFileList->setObjectName("ComFileList");
     winhelp::makeTypable(ComFileList);
+    winhelp::selectOnEntry(ComFileList);
 
     RicPage = new QPlainTextEdit(this);
     RicPage->setObjectName("RicPage");

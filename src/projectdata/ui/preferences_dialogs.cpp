@@ -38,6 +38,7 @@ QComboBox* combo(QWidget* parent, const char* name, const char* tip = nullptr) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     winhelp::makeTypable(c);
+    winhelp::selectOnEntry(c);
     c->setMinimumWidth(220);
     if (tip) c->setToolTip(tip);
     return c;

@@ -119,6 +119,8 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         c->setMaxVisibleItems(20);
         c->setMinimumWidth(420);
         if (FieldTips[i]) c->setToolTip(QString::fromLatin1(FieldTips[i]));
+        // Before the window's own watch, which expects every field made.
+        winhelp::selectOnEntry(c);
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         connect(c, &QComboBox::editTextChanged, this, [this, i] { pcombo_Change(i); });
@@ -129,6 +131,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         if (i >= 19 && i <= 21) continue;
         auto* t = new QLineEdit(this);
         t->setObjectName(QString("wtext(%1)").arg(i));
+        winhelp::selectOnEntry(t);
         t->installEventFilter(this);
         connect(t, &QLineEdit::textChanged, this, [this, i] { wtext_Change(i); });
         wtext[std::size_t(i)] = t;
@@ -935,6 +938,7 @@ QORF24::QORF24(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Text1->setObjectName("Text1");
     Text1->setFont(mapFont("Fixedsys", 9));
     Text1->installEventFilter(this);
+    winhelp::selectOnEntry(Text1);
     Command1 = button(this, "Command1", "&Find");
     Command2 = button(this, "Command2", "Cancel");
     Command1->setDefault(true);
@@ -989,6 +993,7 @@ QORF25::QORF25(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     for (QLineEdit* t : {Text1, Text2}) {
         t->setFont(mapFont("Fixedsys", 9));
         t->installEventFilter(this);
+        winhelp::selectOnEntry(t);
     }
     Command1 = button(this, "Command1", "&Apply");
     Command2 = button(this, "Command2", "Cancel");

@@ -106,7 +106,8 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
     connect(cmbCancel, &QPushButton::clicked, this, &QORF12::cmbCancel_Click);
     ComPrinters->installEventFilter(this);
     txtComment->installEventFilter(this);
-    winhelp::selectOnEntry(txtComment);
+    for (QLineEdit* box : {txtComment, txtAreaRef}) winhelp::selectOnEntry(box);
+    winhelp::selectOnEntry(ComPrinters);
     Form_Load();
 }
 

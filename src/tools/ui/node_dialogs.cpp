@@ -17,6 +17,7 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/window_helpers.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
@@ -65,6 +66,7 @@ frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent) : QDialog(parent),
     txtNewNodeNumber->setObjectName("txtNewNodeNumber");
     numberKeys(txtNewNodeNumber, false);
     txtNewNodeNumber->installEventFilter(this);
+    winhelp::selectOnEntry(txtNewNodeNumber);
     auto* fl = new QHBoxLayout(frame);
     fl->addWidget(new QLabel("New node number", frame));
     fl->addWidget(txtNewNodeNumber);

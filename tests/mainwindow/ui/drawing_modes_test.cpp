@@ -237,6 +237,44 @@ TEST_F(DrawingModes, DoubleClickOpensTheEditWindowBesideTheDrawing) {
     f->cmdCancel_Click();
 }
 
+// Opened beside the drawing by a double-click or in the edit command by
+// Ctrl+E and a click, the edit dialog takes the focus in the length with its
+// text selected: what is typed replaces the length.
+TEST_F(DrawingModes, WhatIsTypedIntoTheEditDialogAsItOpensReplacesTheLength) {
+    auto typeTheLength = [&](frmEditPipe& f, int pipe) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_EQ(QApplication::focusWidget(), f.et[et::Length]);
+        const QString shown = QString::number(s.net.PipeFloats(pipe, pf::HorizontalLength), 'f', 3);
+        EXPECT_EQ(f.et[et::Length]->text().toStdString(), shown.toStdString());
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(f.et[et::Length]->text().toStdString(), "12.000");
+        f.cmdApply_Click();
+        EXPECT_FALSE(f.isVisible());
+    };
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    QTest::mousePress(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    QTest::mouseDClick(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, pixel(mid(3)));
+    frmEditPipe* modeless = loadedEditPipe(w.get());
+    ASSERT_NE(modeless, nullptr);
+    typeTheLength(*modeless, 3);
+    EXPECT_NEAR(s.net.PipeFloats(3, pf::HorizontalLength), 12, 1e-6);
+
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(mode(), 5);
+    bool shown = false;
+    this->modal.expect("frmEditPipe", [&](QDialog& d) {
+        shown = true;
+        typeTheLength(*qobject_cast<frmEditPipe*>(&d), 4);
+    });
+    click(mid(4));
+    EXPECT_TRUE(shown);
+    EXPECT_NEAR(s.net.PipeFloats(4, pf::HorizontalLength), 12, 1e-6);
+}
+
 TEST_F(DrawingModes, InteractiveEditFromItsChooserToTheClickedPipes) {
     w->click("iedit");
     QORF36* chooser = w->findChild<QORF36*>();

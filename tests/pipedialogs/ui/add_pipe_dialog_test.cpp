@@ -529,6 +529,8 @@ TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     f->show();
     QApplication::processEvents();
     shoot(*f, "frmStartNode");
+    // Typed after the offered number, which the box selects as it opens.
+    QTest::keyClick(f->txtStartNode, Qt::Key_End);
     QTest::keyClicks(f->txtStartNode, "a.-5");
     EXPECT_EQ(f->txtStartNode->text(), "1005");
     f->txtStartNode->setText("0");
