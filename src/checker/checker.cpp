@@ -4,8 +4,11 @@
 #include "checker/checker.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "checker/phases.h"
@@ -46,7 +49,7 @@ void yieldOnce(Session& s) { ui(s).yield(); }
 
 } // namespace
 
-static void namedBeyondAnyNumber(CheckRun& run);
+static void namedHeaderValues(CheckRun& run);
 
 void phaseInitialisation(CheckRun& run) {
     Session& s = run.s;
@@ -79,7 +82,10 @@ void phaseInitialisation(CheckRun& run) {
 
     for (int k = 1; k <= run.headCodeCount; ++k) {
         const std::string& rec = refdata::headCodeRecord(s, k);
-        const auto column = [&rec](HeadCodeColumns c) { return headerNumber(Trim(headCodeColumns(rec, c))); };
+        const auto column = [&rec](HeadCodeColumns c) {
+            bool beyond = false;
+            return headCodeColumnNumber(Trim(headCodeColumns(rec, c)), beyond);
+        };
         n.HeadCodeStats(k, hcs::Orifice) = column(headCodeOrificeCols(k));
         n.HeadCodeStats(k, hcs::KFactor) = column(headCodeKFactorReadCols(k));
         n.HeadCodeStats(k, hcs::MinPressure) = column(headCodeMinPressureCols(k));
@@ -122,40 +128,62 @@ void phaseInitialisation(CheckRun& run) {
     s.IntVars[iv::HighestHeadCodeUsed] = 0;
     run.lineIndex = hl::FirstPipeLine;
     run.pipeIndex = 0;
-    namedBeyondAnyNumber(run);
+    namedHeaderValues(run);
 }
 
 // A header value or a head-code column beyond any number is read as 0 (see
-// headerNumber and the head-code table above); it is named once, as a pipe
-// field that holds no number is, and the check goes on.
-static void namedBeyondAnyNumber(CheckRun& run) {
+// headerNumber and headCodeColumnNumber); one typed as a plain number that
+// holds none ("NaN", "1,5", "0x10"), or one below 0 that nothing can have,
+// is read as it stands. Each is named once, as a pipe field is, and the
+// check goes on. A blank is 0 and says nothing.
+static std::optional<FieldFault> valueFault(const std::string& text, double v, bool beyond, bool plain,
+                                            bool belowZero) {
+    if (beyond) return FieldFault::NotANumber;
+    if (!plain || text.empty()) return std::nullopt;
+    if (!isWholeNumber(text)) return FieldFault::NotANumber;
+    if (belowZero && v < 0) return FieldFault::Negative;
+    return std::nullopt;
+}
+
+static void namedHeaderValues(CheckRun& run) {
     Session& s = run.s;
     const struct {
         int line;
         const char* field;
-    } header[] = {{hl::WeldedElbowsFrom, "welded elbows size"},
-                  {hl::DesignDensity, "design density"},
-                  {hl::DesignArea, "design area"}};
+        bool plain; // typed as a plain number, never below 0
+    } header[] = {{hl::WeldedElbowsFrom, "welded elbows size", true},
+                  {hl::DesignDensity, "design density", true},
+                  {hl::DesignArea, "design area", false}};
     for (const auto& h : header) {
+        const std::string text = Trim(s.ProjectLines[std::size_t(h.line)]);
         bool beyond = false;
-        const std::string& text = s.ProjectLines[std::size_t(h.line)];
-        fieldVal(text, beyond);
-        if (beyond) run.reportField(FieldFault::NotANumber, h.line, 0, h.field, Trim(text), 0);
+        const double v = fieldVal(text, beyond);
+        // Line 8 is read as a whole number; a density beyond a single stops
+        // the reading of the pipes, which names its line.
+        const double readAs = h.line == hl::WeldedElbowsFrom ? double(s.IntVars[iv::WeldedElbowSize])
+                              : std::fabs(v) <= FLT_MAX                ? v
+                                                                      : 0;
+        if (const auto fault = valueFault(text, v, beyond, h.plain, h.plain))
+            run.reportField(*fault, h.line, 0, h.field, text, readAs);
         if (run.cancelled()) return;
     }
+    // A K factor below 0.01 is named with each head that uses it.
     for (int k = 1; k <= run.headCodeCount; ++k) {
         const std::string& rec = refdata::headCodeRecord(s, k);
         const struct {
             HeadCodeColumns cols;
             const char* field;
-        } columns[] = {{headCodeOrificeCols(k), "orifice"},
-                       {headCodeKFactorReadCols(k), "K factor"},
-                       {headCodeMinPressureCols(k), "minimum pressure"}};
+            int stat;
+            bool belowZero;
+        } columns[] = {{headCodeOrificeCols(k), "orifice", hcs::Orifice, true},
+                       {headCodeKFactorReadCols(k), "K factor", hcs::KFactor, false},
+                       {headCodeMinPressureCols(k), "minimum pressure", hcs::MinPressure, true}};
         for (const auto& c : columns) {
-            bool beyond = false;
             const std::string text = Trim(headCodeColumns(rec, c.cols));
-            fieldVal(text, beyond);
-            if (beyond) run.reportField(FieldFault::NotANumber, 0, 0, c.field, text, 0, k);
+            bool beyond = false;
+            const double v = headCodeColumnNumber(text, beyond);
+            if (const auto fault = valueFault(text, v, beyond, true, c.belowZero))
+                run.reportField(*fault, 0, 0, c.field, text, run.net.HeadCodeStats(k, c.stat), k);
             if (run.cancelled()) return;
         }
     }
@@ -258,9 +286,10 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
     // As a single, the form the tables keep it in ("1e-320" is 0 there).
     correction = "It has been read as" + numTextSingle(float(readAs)) + red;
     if (fault == FieldFault::Negative) {
-        what = "which no pipe can have";
+        what = pipe > 0 ? "which no pipe can have" : headCode > 0 ? "which no head can have" : "which is below 0";
         summaryLine = place + " " + field + " is below 0: " + shown;
-        reason = "This field of a pipe line cannot be below 0; the text may have been damaged or mistyped";
+        reason = pipe > 0 ? "This field of a pipe line cannot be below 0; the text may have been damaged or mistyped"
+                          : "This value cannot be below 0; the text may have been damaged or mistyped";
     } else if (fault == FieldFault::StrayText) {
         what = "which is no field of a pipe line";
         summaryLine = place + " holds text after its fields: " + shown;

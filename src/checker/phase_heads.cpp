@@ -10,6 +10,7 @@
 #include "core/format.h"
 #include "core/head_code_record.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 
 namespace qor {
 
@@ -49,8 +50,16 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
 
     const std::string areaText = noTokenLeft(tokens) ? std::string() : tokens.next();
     beyond = false;
-    double a = std::fabs(singleValue(fieldVal(areaText, beyond)));
+    const double areaRead = singleValue(fieldVal(areaText, beyond));
+    double a = std::fabs(areaRead);
     if (noNumber(areaText, "head area", a, beyond)) return HeadFieldsEnd::Stop;
+    // Below 0 the area is read as its size, which the composed line would
+    // write in its place.
+    if (areaRead < 0 && !beyond && isWholeNumber(areaText)) {
+        errorCode = CheckRun::NotANumberCode;
+        run.reportField(FieldFault::Negative, line, p, "head area", areaText, a < 0.1 ? 0 : a);
+        if (run.cancelled()) return HeadFieldsEnd::Stop;
+    }
     run.headsRead = std::min(run.headsRead + 1, HeadRowsTop);
     const int h = run.headsRead;
     if (a < 0.1) a = 0;
@@ -82,8 +91,15 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
     n.HeadFloats(h, hf::HeadCodeRow) = c;
 
     if (k < 0.01) {
-        run.summaryLine = pipe + " Head code k factor = 0";
-        run.problem = "[Error 12] Head code" + numText(c) + " has a 'k' factor of zero so" +
+        // What the code's record holds, when it is not a plain 0, so that the
+        // designer sees the value that was taken for none.
+        const std::string kText = Trim(headCodeColumns(refdata::headCodeRecord(s, c), headCodeKFactorReadCols(c)));
+        bool beyondK = false;
+        const bool plainZero =
+            kText.empty() || (headCodeColumnNumber(kText, beyondK) == 0 && !beyondK && isWholeNumber(kText));
+        run.summaryLine = pipe + " Head code k factor =" + numText(k);
+        run.problem = "[Error 12] Head code" + numText(c) + " has a 'k' factor of " +
+                      (plainZero ? std::string("zero") : "\"" + kText + "\", read as" + numText(k) + ",") + " so" +
                       " will require an infinite pressure!";
         run.reason = "Perhaps the wrong head code has been given or the 'k' factor is wrong";
         run.correction = "This has been changed to 1.0";

@@ -70,7 +70,8 @@ private:
         const std::string t = tokens_.next();
         bool beyond = false;
         const double v = singleValue(fieldVal(t, beyond));
-        noteNumber(t, field, v, beyond);
+        fieldNamed_ = noteNumber(t, field, v, beyond);
+        fieldText_ = t;
         return v;
     }
     void directionNumbers(const std::string& token);
@@ -113,7 +114,7 @@ private:
     double density_ = 0;  // design density of the line's head
     bool device_ = false; // the line has an "AB" output device
     bool noNumberCancelled_ = false; // Cancel in the warning of a field that holds no number
-    bool fieldNamed_ = false;        // the last integer field was named as no number
+    bool fieldNamed_ = false;        // the last field read was named as no number
     std::string fieldText_;          // and its text
     // Loop-closing geometry.
     bool fits_ = true;
@@ -237,6 +238,10 @@ LineEnd LineReader::read() {
     if (stop()) return LineEnd::Stop;
     Le_ = realField("length");
     if (stop()) return LineEnd::Stop;
+    // Below 0 the length is read as the shortest pipe, as 0 is, and the
+    // composed line would keep only that.
+    if (Le_ < 0 && !fieldNamed_) noteField(FieldFault::Negative, fieldText_, "length", 0.01);
+    if (stop()) return LineEnd::Stop;
     if (Le_ < 0.01) Le_ = 0.01;
     if (Le_ > 999.9) {
         Le_ = 999.9;
@@ -291,7 +296,12 @@ LineEnd LineReader::read() {
 
     // 18: valve.
     valve_ = tokens_.ended() ? 0 : intField("valve type");
-    if (valve_ < 0) valve_ = 0;
+    if (stop()) return LineEnd::Stop;
+    // Read as no valve, which the composed line would write in its place.
+    if (valve_ < 0) {
+        if (!fieldNamed_) noteField(FieldFault::Negative, fieldText_, "valve type", 0);
+        valve_ = 0;
+    }
     if (stop()) return LineEnd::Stop;
     // A valve the pipe data file does not hold has no figures of its own:
     // its row holds nothing, or another file's.

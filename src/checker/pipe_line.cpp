@@ -57,6 +57,13 @@ double headerNumber(std::string_view text) {
     return fieldVal(text, beyond);
 }
 
+double headCodeColumnNumber(std::string_view text, bool& beyond) {
+    const double v = fieldVal(text, beyond);
+    if (std::fabs(v) <= FLT_MAX) return v;
+    beyond = true;
+    return 0;
+}
+
 LineKind pipeLineKind(std::string_view line) {
     if (line.size() <= 2) return LineKind::Short;
     if (startsWith(line, "Z!Z!")) return LineKind::Deleted;

@@ -52,9 +52,12 @@ private:
 // instead of ending the check.
 double fieldVal(std::string_view text, bool& beyond);
 // A number of the project's header (welded elbows from, design density,
-// design area) or of a head-code column; one beyond any number reads as 0,
-// as the check names it.
+// design area); one beyond any number reads as 0, as the check names it.
 double headerNumber(std::string_view text);
+// A number of a head-code column: one beyond any number, or beyond the
+// single the head tables keep it as, reads as 0 with beyond set, as the
+// check names it.
+double headCodeColumnNumber(std::string_view text, bool& beyond);
 
 // A real read from a line, kept as the single-precision value the stored
 // line holds: a value beyond that range is an overflow (error 6) for the

@@ -5,6 +5,8 @@
 namespace qor::test {
 namespace {
 
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 TEST(HeadChecks, HeadRecordTakesTheCodesValues) {
     CheckerProject pr;
     pr.lines({"10 20 25 1 E 1 0 1 9", "20 30 25 1 N 1 0 0", "30 40 25 1 N 1 0 2 12.5 DD 7.5", "40 50 25 1 N"});
@@ -78,9 +80,11 @@ TEST(HeadChecks, AreaLimitRisesWithEachReportedArea) {
     pr.lines({"10 20 25 1 E 1 0 1 40", "20 30 25 1 N 1 0 1 35", "30 40 25 1 N 1 0 1 -45",
               "40 50 25 1 N 1 0 1 0.05"});
     pr.readOnly();
-    ASSERT_EQ(pr.shown.size(), 2u);
+    // The area below 0 is named, and read as its size.
+    ASSERT_EQ(pr.shown.size(), 3u);
     EXPECT_EQ(pr.shown[0].problem, "[Error 11] Area given as   40.000 sq.m for head code 1");
-    EXPECT_EQ(pr.shown[1].problem, "[Error 11] Area given as   45.000 sq.m for head code 1");
+    EXPECT_EQ(pr.shown[1].problem, "[Error 17] The head area at line 21 is given as \"-45\", which no pipe can have");
+    EXPECT_EQ(pr.shown[2].problem, "[Error 11] Area given as   45.000 sq.m for head code 1");
     EXPECT_EQ(pr.n().HeadFloats(3, hf::HeadArea), 45);
     EXPECT_EQ(pr.n().HeadFloats(4, hf::HeadArea), 0);
     EXPECT_EQ(pr.n().HeadFloats(4, hf::HeadDensity), 0);
@@ -101,6 +105,46 @@ TEST(HeadChecks, ZeroKFactorIsReportedForEveryHeadAndSetToOne) {
     EXPECT_EQ(pr.shown[0].problem, "[Error 12] Head code 3 has a 'k' factor of zero so will require an infinite pressure!");
     EXPECT_EQ(pr.n().HeadFloats(2, hf::KFactor), 1.0);
     EXPECT_EQ(pr.line(19).rfind("  10   20  25", 0), 0u) << "the line counts as good and is composed";
+}
+
+// A K factor that reads below 0.01 from a record that does not hold a plain
+// 0: the warning quotes what the record holds and what was read.
+TEST(HeadChecks, AKFactorThatIsNoPlainZeroIsQuotedInItsWarning) {
+    const struct {
+        const char* k;      // in the K factor's columns of head code 3
+        std::string summary; // the warning's line in the summary
+        std::string problem;
+    } cases[] = {
+        {"0.0", "Pipe 10 20 Head code k factor = 0",
+         "[Error 12] Head code 3 has a 'k' factor of zero so will require an infinite pressure!"},
+        {"NaN", "Pipe 10 20 Head code k factor = 0",
+         "[Error 12] Head code 3 has a 'k' factor of \"NaN\", read as 0, so will require an infinite pressure!"},
+        {"-5", "Pipe 10 20 Head code k factor =-5",
+         "[Error 12] Head code 3 has a 'k' factor of \"-5\", read as-5, so will require an infinite pressure!"},
+        {"0x10", "Pipe 10 20 Head code k factor = 0",
+         "[Error 12] Head code 3 has a 'k' factor of \"0x10\", read as 0, so will require an infinite pressure!"},
+        {"0.005", "Pipe 10 20 Head code k factor = .005",
+         "[Error 12] Head code 3 has a 'k' factor of \"0.005\", read as .005, so will require an infinite pressure!"},
+        {"1e999", "Pipe 10 20 Head code k factor = 0",
+         "[Error 12] Head code 3 has a 'k' factor of \"1e999\", read as 0, so will require an infinite pressure!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.k);
+        CheckerProject pr;
+        std::string k = c.k;
+        k.insert(0, 7 - k.size(), ' ');
+        pr.s().HeadCodeTable[3] = "03 10.0 " + k + "  0.50  test head";
+        pr.lines({"10 20 25 1 E 1 0 3 9"});
+        pr.check(CheckMode::Full);
+        ASSERT_FALSE(pr.shown.empty());
+        const ShownWarning& w = pr.shown.back();
+        EXPECT_EQ(w.problem, c.problem);
+        EXPECT_EQ(w.location, "Pipe 1 = start node  10 end node  20");
+        EXPECT_EQ(w.reason, "Perhaps the wrong head code has been given or the 'k' factor is wrong");
+        EXPECT_EQ(w.correction, "This has been changed to 1.0");
+        EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], c.summary + "\r\n")) << pr.s().sd[sdv::WarningsText];
+        EXPECT_EQ(pr.n().HeadFloats(1, hf::KFactor), 1.0);
+    }
 }
 
 TEST(HeadChecks, HighKClass) {

@@ -70,6 +70,31 @@ TEST(PipeLine, DensityCloseToTheProjectDensityAndUnselectedHeadsAreLeftOut) {
     EXPECT_EQ(pr.s().sd[sdv::ComposedPipeLine], "  10   20   0   1.000 N           1  0   1 12.000");
 }
 
+// A full check composes the line of a head with its own density against
+// header line 14 read as the check reads it: a number beyond any number is
+// 0 there, never an overflow.
+TEST(PipeLine, TheComposedLineReadsTheDesignDensityAsTheCheckReadsIt) {
+    const std::string plain = "  10   20  25   1.000 N           1  0   1  9.000";
+    const struct {
+        const char* density;
+        std::string composed;
+    } cases[] = {
+        {"7.50", plain},
+        {"1e999", plain + " DD   7.50"},
+        {"-1e999", plain + " DD   7.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        CheckerProject pr;
+        pr.line(hl::DesignDensity) = c.density;
+        pr.lines({"10 20 25 1 N 1 0 1 9 DD 7.5"});
+        pr.check(CheckMode::Full);
+        EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2);
+        EXPECT_EQ(pr.line(19), c.composed);
+    }
+}
+
 TEST(PipeLine, ADeletedPipeIsWrittenAsAPlaceholder) {
     CheckerProject pr;
     pr.n().PipeInts(3, pi::PipeMark) = mark::Deleted;

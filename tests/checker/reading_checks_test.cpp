@@ -171,9 +171,11 @@ TEST(ReadingChecks, PipeTypeAndValve) {
     EXPECT_EQ(pr.n().PipeInts(3, pi::PipeType), 2) << "no type field: the previous pipe's type";
     EXPECT_EQ(pr.n().PipeInts(4, pi::PipeType), 1);
     EXPECT_EQ(pr.n().PipeInts(4, pi::ValveType), 3);
-    ASSERT_EQ(pr.shown.size(), 1u);
-    EXPECT_EQ(pr.shown[0].problem, "[Error 7] Pipe type specified as 7");
-    EXPECT_EQ(pr.shown[0].reason, "But only 2 have been specified in STD_PIPE.PDT");
+    // The valve below 0 is named, and read as none.
+    ASSERT_EQ(pr.shown.size(), 2u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The valve type at line 20 is given as \"-4\", which no pipe can have");
+    EXPECT_EQ(pr.shown[1].problem, "[Error 7] Pipe type specified as 7");
+    EXPECT_EQ(pr.shown[1].reason, "But only 2 have been specified in STD_PIPE.PDT");
 }
 
 // A valve the pipe data file does not hold has no figures of its own: it is
@@ -391,6 +393,19 @@ TEST(ReadingChecks, AValueNoPipeCanHaveOrTextAfterTheFieldsIsNamed) {
     } cases[] = {
         {"10 20 -5 1.500 E 1 0 1 9.000", "size", "-5", "which no pipe can have", "Line 20 size is below 0: -5",
          "It has been read as-5"},
+        {"10 20 -1 1.500 E 1 0 1 9.000", "size", "-1", "which no pipe can have", "Line 20 size is below 0: -1",
+         "It has been read as-1"},
+        // Read as the shortest pipe, no valve and the area's size.
+        {"10 20 25 -5 E 1 0 1 9.000", "length", "-5", "which no pipe can have", "Line 20 length is below 0: -5",
+         "It has been read as .01"},
+        {"10 20 25 1.500 E 1 -5 1 9.000", "valve type", "-5", "which no pipe can have",
+         "Line 20 valve type is below 0: -5", "It has been read as 0"},
+        {"10 20 25 1.500 E 1 -0.6", "valve type", "-0.6", "which no pipe can have",
+         "Line 20 valve type is below 0: -0.6", "It has been read as 0"},
+        {"10 20 25 1.500 E 1 0 1 -5", "head area", "-5", "which no pipe can have", "Line 20 head area is below 0: -5",
+         "It has been read as 5"},
+        {"10 20 25 1.500 E 1 0 1 -0.05", "head area", "-0.05", "which no pipe can have",
+         "Line 20 head area is below 0: -0.05", "It has been read as 0"},
         {"10 20 25 1 E 1 0 OP -60", "orifice plate K", "-60", "which no pipe can have",
          "Line 20 orifice plate K is below 0: -60", "It has been read as-60"},
         {"10 20 25 1 E 1 0 PD -0.5", "pressure drop", "-0.5", "which no pipe can have",
@@ -422,6 +437,30 @@ TEST(ReadingChecks, AValueNoPipeCanHaveOrTextAfterTheFieldsIsNamed) {
         EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], c.summary + "\r\n"));
         EXPECT_EQ(pr.line(20), "  ???" + c.line) << "the text stays for the designer to put right";
         EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0) << "shown red";
+    }
+}
+
+// A field named as holding no number is not named again for the value it
+// gives, below 0 as that may be.
+TEST(ReadingChecks, AFieldNamedAsNoNumberIsNotNamedAgainBelowZero) {
+    const struct {
+        const char* line;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"10 20 -5x 1 E", "size", "-5x"},
+        {"10 20 25 -5x E", "length", "-5x"},
+        {"10 20 25 1 E 1 -5x", "valve type", "-5x"},
+        {"10 20 25 1 E 1 0 1 -5x", "head area", "-5x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CheckerProject pr;
+        pr.lines({"1 10 25 1 E", c.line});
+        pr.check(CheckMode::Full);
+        ASSERT_EQ(pr.shown.size(), 1u) << pr.shown.back().problem;
+        EXPECT_EQ(pr.shown[0].problem, std::string("[Error 17] The ") + c.field + " at line 20 is given as \"" + c.text +
+                                           "\", which is not a number");
     }
 }
 
@@ -457,6 +496,80 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnBeyondAnyNumberIsNamed) {
         EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
         EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 2);
         EXPECT_EQ(pr.line(20), "  10   20  25   1.000 N           1  0   1  9.000") << "a good line is composed";
+    }
+}
+
+// Header lines 8 and 14 and the columns of a head-code record are typed as
+// plain numbers: one that holds no number, or a value below 0 that none of
+// them can have, is named by its line or its code and read as it stands.
+// A blank is 0 and says nothing.
+TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnThatHoldsNoPlainNumberIsNamed) {
+    // A record of head code 1 with its orifice, K factor and minimum pressure
+    // in their columns.
+    auto record = [](std::string orifice, std::string k, std::string pressure) {
+        orifice.insert(0, 4 - orifice.size(), ' ');
+        k.insert(0, 7 - k.size(), ' ');
+        pressure.insert(0, 6 - pressure.size(), ' ');
+        return "01 " + orifice + " " + k + pressure + "  test head";
+    };
+    const std::string notANumber = "\", which is not a number";
+    struct Case {
+        int line; // header line damaged, 0 for the record of head code 1
+        std::string text;
+        const char* location;
+        std::string problem;
+        const char* readAs;
+    } cases[] = {
+        {8, "NaN", "Line 8", "[Error 17] The welded elbows size at line 8 is given as \"NaN" + notANumber, " 0"},
+        {8, "-5", "Line 8", "[Error 17] The welded elbows size at line 8 is given as \"-5\", which is below 0", "-5"},
+        {8, "0x10", "Line 8", "[Error 17] The welded elbows size at line 8 is given as \"0x10" + notANumber, " 0"},
+        {8, " 1,5 ", "Line 8", "[Error 17] The welded elbows size at line 8 is given as \"1,5" + notANumber, " 1"},
+        {14, "NaN", "Line 14", "[Error 17] The design density at line 14 is given as \"NaN" + notANumber, " 0"},
+        {14, "-5", "Line 14", "[Error 17] The design density at line 14 is given as \"-5\", which is below 0", "-5"},
+        {14, "0x10", "Line 14", "[Error 17] The design density at line 14 is given as \"0x10" + notANumber, " 0"},
+        {14, "1,5", "Line 14", "[Error 17] The design density at line 14 is given as \"1,5" + notANumber, " 1"},
+        {0, record("1e99", "80.00", "0.35"), "Head code 1",
+         "[Error 17] The orifice of head code 1 is given as \"1e99" + notANumber, " 0"},
+        {0, record("-15", "80.00", "0.35"), "Head code 1",
+         "[Error 17] The orifice of head code 1 is given as \"-15\", which no head can have", "-15"},
+        {0, record("15.0", "1,5", "0.35"), "Head code 1",
+         "[Error 17] The K factor of head code 1 is given as \"1,5" + notANumber, " 1"},
+        {0, record("15.0", "9 80.0", "0.35"), "Head code 1",
+         "[Error 17] The K factor of head code 1 is given as \"9 80.0" + notANumber, " 980"},
+        {0, record("15.0", "80.00", "NaN"), "Head code 1",
+         "[Error 17] The minimum pressure of head code 1 is given as \"NaN" + notANumber, " 0"},
+        {0, record("15.0", "80.00", "-0.5"), "Head code 1",
+         "[Error 17] The minimum pressure of head code 1 is given as \"-0.5\", which no head can have", "-.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CheckerProject pr;
+        if (c.line > 0) pr.line(c.line) = c.text;
+        else pr.s().HeadCodeTable[1] = c.text;
+        pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
+        pr.check(CheckMode::Full);
+        ASSERT_EQ(pr.shown.size(), 1u);
+        EXPECT_EQ(pr.shown[0].location, c.location);
+        EXPECT_EQ(pr.shown[0].problem, c.problem);
+        EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + c.readAs);
+        EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+    }
+    // What the project data window writes, and a blank, say nothing.
+    const struct {
+        int line;
+        std::string text;
+    } silent[] = {{8, ""}, {8, "0"}, {8, "65"}, {14, ""}, {14, "0.00"}, {14, "12.50"}, {14, " 5 "},
+                  {0, record("15.0", "80.00", "0.35")}, {0, record("", "", "")}, {0, "01"}};
+    for (const auto& c : silent) {
+        SCOPED_TRACE(c.text);
+        CheckerProject pr;
+        if (c.line > 0) pr.line(c.line) = c.text;
+        else pr.s().HeadCodeTable[1] = c.text;
+        pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
+        pr.check(CheckMode::Full);
+        for (const ShownWarning& w : pr.shown)
+            EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
     }
 }
 

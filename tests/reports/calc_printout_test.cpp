@@ -752,6 +752,12 @@ protected:
         s->IntVars[iv::PrintParts] = 0;
         s->IntVars[iv::PrintView] = 1;
     }
+    // Back to the state SetUp left: the drawing page alone.
+    void drawingOnly() {
+        reset();
+        s->IntVars[iv::PrintParts] = 0;
+        s->IntVars[iv::PrintView] = 1;
+    }
     std::vector<Item> texts() const { return page.itemsOf(0, Kind::Text); }
     const Item* text(const std::string& t) const {
         for (const Item& it : page.items.at(0))
@@ -904,6 +910,100 @@ TEST_F(CalcPrintoutDrawing, IsometricNodeNumbersAtTheEdgeStayInsideTheFrame) {
             << "(" << l.x << ", " << l.y << ")-(" << l.x2 << ", " << l.y2 << ")";
     }
     EXPECT_GT(lines, 4 * 4);
+}
+
+// A node by an edge of the picture, or just past it where a zoomed view
+// leaves it: its number, as text or in strokes, moves in to stay inside the
+// drawing's frame (left of the page's right edge, above the footer, clear of
+// the left border), where it would otherwise run over the frame. So do the
+// numbers of many nodes on one spot by the right edge, which fill the
+// columns beside it, and those of a frame with no free place left.
+TEST_F(CalcPrintoutDrawing, NodeNumbersByAnEdgeStayInsideTheFrame) {
+    const struct {
+        const char* what;
+        int view;
+        double endX, endY; // of the end nodes moved, in drawing units
+        int heads;         // 0: pipe 2's end node alone is moved; else this many heads on one spot
+        double pageWidth, pageHeight;
+    } cases[] = {
+        {"plan, below the foot", 1, -10, 200, 0, 19.7, 28.4},
+        {"plan, at the right edge", 1, 130, 480, 0, 19.7, 28.4},
+        {"elevation, at the right edge", 2, 130, 480, 0, 19.7, 28.4},
+        {"isometric, past the left edge", 4, 130, -10, 0, 19.7, 28.4},
+        {"isometric, below the foot", 5, -20, 200, 0, 19.7, 28.4},
+        {"plan, 200 nodes on one spot at the right edge", 1, 130, 480, 200, 19.7, 28.4},
+        {"plan, a frame with no free place", 1, 0, 480, 60, 3, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawingOnly();
+        auto& n = s->net;
+        s->IntVars[iv::ViewKind] = c.view;
+        s->FloatVars[fv::PageWidth] = c.pageWidth;
+        s->FloatVars[fv::PageHeight] = c.pageHeight;
+        if (c.heads == 0) {
+            n.PipeInts(2, pi::HeadRow) = 0; // a plain node: its number goes below it
+            n.PipeInts(2, pi::EndNode) = 1234;
+            n.PipeScreenXY(2, sxy::EndX) = c.endX;
+            n.PipeScreenXY(2, sxy::EndY) = c.endY;
+        } else {
+            network(c.heads);
+            for (int p = 2; p <= c.heads + 1; ++p) {
+                n.PipeScreenXY(p, sxy::EndX) = c.endX;
+                n.PipeScreenXY(p, sxy::EndY) = c.endY;
+            }
+        }
+        print();
+        const double W = c.pageWidth, H = c.pageHeight;
+        const double h = page.lineHeight();
+        // The node numbers as text, and in strokes: lines no longer than a
+        // stroke (the frame's own lines are thinner, the pipes longer; a pipe
+        // to a node past the edge runs there).
+        int numbers = 0;
+        for (const Item& t : texts()) {
+            if (t.text.find_first_not_of("0123456789") != std::string::npos) continue;
+            ++numbers;
+            EXPECT_TRUE(t.x >= 0.03 && t.x + page.textWidth(t.text) <= W && t.y >= 1.1 && t.y + h <= H - 1)
+                << "\"" << t.text << "\" at (" << t.x << ", " << t.y << ")";
+        }
+        int strokes = 0;
+        for (const Item& l : page.itemsOf(0, Kind::Line)) {
+            if (l.penWidth != 3 || std::hypot(l.x2 - l.x, l.y2 - l.y) > 0.1 + 1e-9) continue;
+            ++strokes;
+            EXPECT_TRUE(std::min(l.x, l.x2) >= 0.03 && std::max(l.x, l.x2) <= W && std::min(l.y, l.y2) >= 1.1 &&
+                        std::max(l.y, l.y2) <= H - 1)
+                << "(" << l.x << ", " << l.y << ")-(" << l.x2 << ", " << l.y2 << ")";
+        }
+        if (c.view >= 4) EXPECT_GT(strokes, 4 * 4) << "1234 among them";
+        if (c.view < 4) EXPECT_EQ(numbers, 2 + std::max(c.heads, 12)) << "each node numbered once";
+    }
+}
+
+// A number whose place is taken by the number of a node just beside it
+// goes to the nearer free place: below that number when it overlaps its
+// foot, above it when it overlaps its head.
+TEST_F(CalcPrintoutDrawing, ANumberWhosePlaceIsTakenGoesToTheNearerFreePlace) {
+    const double h = 8 * 1.2 / 72.0 * 2.54; // the line height of the 8-point numbers
+    const double ky = (s->FloatVars[fv::PageHeight] - 3) / 640;
+    for (const double shift : {0.8, -0.8}) {
+        SCOPED_TRACE(shift);
+        drawingOnly();
+        auto& n = s->net;
+        // Nodes 101 and 102, plain, in one column; 102 a fraction of a line
+        // below 101 (shift above 0) or above it.
+        n.PipeInts(2, pi::HeadRow) = 0;
+        n.PipeInts(3, pi::HeadRow) = 0;
+        n.PipeScreenXY(3, sxy::EndX) = n.PipeScreenXY(2, sxy::EndX) - shift * h / ky;
+        n.PipeScreenXY(3, sxy::EndY) = n.PipeScreenXY(2, sxy::EndY);
+        print();
+        const Item* first = text("101");
+        const Item* second = text("102");
+        ASSERT_TRUE(first && second);
+        const PagePoint end = printoutPagePoint(*s, n.PipeScreenXY(2, sxy::EndX), n.PipeScreenXY(2, sxy::EndY));
+        EXPECT_NEAR(first->y, end.y + 0.12, 1e-9) << "the first keeps its own place";
+        EXPECT_NEAR(second->x, first->x, 1e-9);
+        EXPECT_NEAR(second->y, shift > 0 ? first->y + h : first->y - h, 1e-9);
+    }
 }
 
 TEST_F(CalcPrintoutDrawing, IsometricHeadStemsValvesAndHydrants) {

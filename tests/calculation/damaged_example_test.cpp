@@ -1,0 +1,156 @@
+// A shipped example damaged one value at a time, opened as File > Open
+// opens it: what the check names, what it reads, and what a save then
+// writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "calculation/calculate_command.h"
+#include "checker/checker.h"
+#include "core/last_state.h"
+#include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
+#include "selftest_support.h"
+
+namespace qor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Example1 with one text of it replaced, read and checked in full; the
+// session keeps the shipped supplies so that it can be calculated.
+void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, const std::string& to) {
+    const fs::path source = QOR_SOURCE_DIR;
+    std::string text = readFile(source / "data" / "examples" / "Example1.QOR");
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+    Session& s = env.s();
+    ReadInQORLast(s);
+    const fs::path copy = env.tmp.path() / "Example1.QOR";
+    writeFile(copy, text);
+    s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
+    ASSERT_TRUE(readin(s, copy.string()));
+    checkPrjData(s, CheckMode::Full);
+}
+
+// The first range pipe off the cross main, pipe 7 at line 25 of the project.
+const std::string Pipe7 = "  30  100  40   1.500 E           1  0   1  9.000";
+constexpr int Pipe7Line = hl::FirstPipeLine + 6;
+
+// A length, head area or valve type below 0 is read as the shortest pipe,
+// the area's size and no valve, and named; the line stays as typed, so the
+// save writes what the designer wrote, not what it was read as.
+TEST(DamagedExample, AValueBelowZeroIsNamedAndSavedAsTyped) {
+    const struct {
+        std::string line;
+        std::string warning;
+        std::function<double(const Session&)> read;
+        double readAs;
+    } cases[] = {
+        {"  30  100  40  -5.000 E           1  0   1  9.000",
+         "[Error 17] The length at line 25 is given as \"-5.000\", which no pipe can have at Pipe 7 at line 25",
+         [](const Session& s) { return s.net.PipeFloats(7, pf::HorizontalLength); }, 0.01},
+        {"  30  100  40   1.500 E           1  0   1 -5.000",
+         "[Error 17] The head area at line 25 is given as \"-5.000\", which no pipe can have at Pipe 7 at line 25",
+         [](const Session& s) { return s.net.HeadFloats(s.net.PipeInts(7, pi::HeadRow), hf::HeadArea); }, 5},
+        {"  30  100  40   1.500 E           1 -5   1  9.000",
+         "[Error 17] The valve type at line 25 is given as \"-5\", which no pipe can have at Pipe 7 at line 25",
+         [](const Session& s) { return double(s.net.PipeInts(7, pi::ValveType)); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, Pipe7, c.line));
+        EXPECT_EQ(env.warnings, std::vector<std::string>{c.warning});
+        EXPECT_TRUE(env.ui.host.messages.empty()) << env.ui.host.messages.front().title;
+        EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+        EXPECT_NEAR(c.read(s), c.readAs, 1e-6);
+        EXPECT_GT(s.net.PipeInts(7, pi::PipeMark), 0) << "shown red";
+        // As read, without the blanks before it.
+        const std::string typed = c.line.substr(2);
+        ASSERT_EQ(s.ProjectLines[Pipe7Line], "  ???" + typed);
+
+        const fs::path saved = env.tmp.path() / "Saved.QOR";
+        ASSERT_TRUE(saveQorProj(s, savemode::Version3, saved.string()));
+        EXPECT_TRUE(contains(readFile(saved), "\r\n  ???" + typed + "\r\n"));
+    }
+}
+
+// Header line 8 (welded elbows from) and line 14 (design density) hold a
+// plain number; one that holds none, or one below 0, is named by its line,
+// and the check summary carries the warning with the value it was read as.
+TEST(DamagedExample, AHeaderValueThatHoldsNoPlainNumberIsNamedInTheCheckSummary) {
+    const struct {
+        const char* from;
+        int line;
+        const char* field;
+    } lines[] = {{"\r\n65\r\n", hl::WeldedElbowsFrom, "welded elbows size"},
+                 {"\r\n5.00\r\n", hl::DesignDensity, "design density"}};
+    for (const auto& l : lines) {
+        for (const std::string text : {"NaN", "-5", "0x10", "1,5"}) {
+            SCOPED_TRACE(std::to_string(l.line) + " " + text);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, l.from, "\r\n" + text + "\r\n"));
+            ASSERT_EQ(s.ProjectLines[std::size_t(l.line)], text);
+            const bool below = text == "-5";
+            const std::string at = std::string(l.field) + " at line " + std::to_string(l.line);
+            EXPECT_EQ(env.warnings, std::vector<std::string>{"[Error 17] The " + at + " is given as \"" + text +
+                                                              "\", which " + (below ? "is below 0" : "is not a number") +
+                                                              " at Line " + std::to_string(l.line)});
+            EXPECT_TRUE(env.ui.host.messages.empty()) << env.ui.host.messages.front().title;
+            EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+            const std::string& summary = s.sd[sdv::CheckSummaryText];
+            EXPECT_TRUE(contains(summary, "     No. of warnings:     1\r\n")) << summary;
+            EXPECT_TRUE(contains(summary, "Line " + std::to_string(l.line) + " " + l.field +
+                                              (below ? " is below 0: " : " is not a number: ") + text + "\r\n"))
+                << summary;
+        }
+    }
+}
+
+// A head-code record whose fields do not stand in their columns ("1e999"
+// is wider than the orifice's four) is named column by column with what each
+// holds; the check runs to its end, and so does the calculation.
+TEST(DamagedExample, AHeadCodeRecordWhoseColumnsHoldNoNumberIsNamed) {
+    const std::string record = "01 15.0  80.00   0.35 K80 Pend";
+    const std::string notANumber = "\", which is not a number at Head code 1";
+    const struct {
+        std::string record;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"01 1e999 80.00 0.35 K80 Pend",
+         {"[Error 17] The orifice of head code 1 is given as \"1e99" + notANumber,
+          "[Error 17] The minimum pressure of head code 1 is given as \"0.35 K" + notANumber}},
+        {"01 -1e999 80.00 0.35 K80 Pend",
+         {"[Error 17] The orifice of head code 1 is given as \"-1e9\", which no head can have at Head code 1",
+          "[Error 17] The K factor of head code 1 is given as \"9 80.00" + notANumber}},
+        {"01 15.0  80.00  1e999 K80 Pend",
+         {"[Error 17] The minimum pressure of head code 1 is given as \"1e999" + notANumber}},
+        {"01 15.0  80.00 -1e999 K80 Pend",
+         {"[Error 17] The minimum pressure of head code 1 is given as \"-1e999" + notANumber}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, record, c.record));
+        EXPECT_EQ(env.warnings, c.warnings);
+        EXPECT_TRUE(env.ui.host.messages.empty()) << env.ui.host.messages.front().title;
+        EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
+        env.ui.host.allowUnscripted = true;
+        const CalculateCommandResult r = calculateCommand(s);
+        for (const auto& m : env.ui.host.messages)
+            EXPECT_EQ(m.title.find("Error 6"), std::string::npos) << "[" << m.title << "] " << m.text;
+        EXPECT_TRUE(r.ran);
+    }
+}
+
+} // namespace
+} // namespace qor::test
