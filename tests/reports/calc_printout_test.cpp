@@ -974,8 +974,11 @@ TEST_F(CalcPrintoutDrawing, NodeNumbersByAnEdgeStayInsideTheFrame) {
                         std::max(l.y, l.y2) <= H - 1)
                 << "(" << l.x << ", " << l.y << ")-(" << l.x2 << ", " << l.y2 << ")";
         }
-        if (c.view >= 4) EXPECT_GT(strokes, 4 * 4) << "1234 among them";
-        if (c.view < 4) EXPECT_EQ(numbers, 2 + std::max(c.heads, 12)) << "each node numbered once";
+        if (c.view >= 4) {
+            EXPECT_GT(strokes, 4 * 4) << "1234 among them";
+        } else {
+            EXPECT_EQ(numbers, 2 + std::max(c.heads, 12)) << "each node numbered once";
+        }
     }
 }
 

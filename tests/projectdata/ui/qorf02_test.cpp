@@ -639,8 +639,9 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
             EXPECT_EQ(s.undo.UndoSlotLabels[std::size_t(s.undo.cver)].rfind("Project data amended at ", 0), 0u);
             EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0) << "the earlier duty is gone";
         }
-        if (std::string(c.what).rfind("head code", 0) == 0)
+        if (std::string(c.what).rfind("head code", 0) == 0) {
             for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) EXPECT_EQ(s.net.HeadFloats(h, hf::KFactor), 115) << h;
+        }
 
         QTest::mouseClick(summary->cmdCopyToCSV, Qt::LeftButton);
         const fs::path log = folder / "Example1.CSV";
