@@ -5,12 +5,16 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <random>
 
 #include "calculation/ui/calc_windows.h"
+#include "core/app_settings.h"
 #include "core/last_state.h"
+#include "mainwindow/mru_list.h"
 #include <QDialog>
 #include <QLabel>
 #include <sstream>
@@ -341,6 +345,66 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
         EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), c.bytes);
         Session again;
         EXPECT_EQ(readLastStateText(again, test::readFile(file)), "");
+    }
+}
+
+// File > Exit writes the recent-files list in one write of the settings
+// store. Killed during Exit, the program left the list cut (File001 only,
+// a Count without its entries, an empty store), and the next Exit kept the
+// loss. Stopped at any of the store's writes during Exit, as a kill stops
+// it, the store now holds the whole list.
+TEST_F(ProgramFixture, ExitStoppedAtAnyStoreWriteLeavesTheRecentFilesWhole) {
+    const std::vector<std::string> list = {"/jobs/Riverside.QOR", "/jobs/Meadow Court.QOR", "/jobs/Block A.QOR",
+                                           "/jobs/Block B.QOR",   "/jobs/Warehouse.QOR",    "/jobs/Depot.QOR"};
+    auto store = [] {
+        auto a = std::make_unique<CAppSettings>();
+        a->setRootKey(HKEY_CURRENT_USER_KEY);
+        a->Init("Morvex", "QOR");
+        return a;
+    };
+    auto storedList = [&] {
+        auto a = store();
+        CMruList m;
+        m.Init(a.get(), false);
+        m.LoadFromRegistry();
+        std::vector<std::string> out;
+        for (int k = 1; k <= m.count(); ++k) out.push_back(m.item(k));
+        return out;
+    };
+    // One run ended by File > Exit whose store writes fail from the stop-th
+    // on (0: none fails); the count of the store's writes comes back.
+    auto exitStoppedAt = [&](int stop) {
+        fs::remove(settingsStorePath());
+        {
+            auto a = store();
+            CMruList m;
+            m.Init(a.get(), false);
+            for (auto p = list.rbegin(); p != list.rend(); ++p) m.AddEntry(*p);
+        }
+        EXPECT_EQ(storedList(), list);
+        Session s;
+        attach(s);
+        StartupResult r = runStartup(s, {"/DEV"});
+        EXPECT_NE(r.mainWindow, nullptr);
+        if (!r.mainWindow) return 0;
+        EXPECT_EQ(r.mainWindow->mruList().count(), 6);
+        int writes = 0;
+        s.hosts.fileFault = [&](FileStep step, const std::string& path, std::size_t) {
+            if (fs::path(path).filename() != "settings_store.ini") return 0;
+            if (step == FileStep::CreateTemp) ++writes;
+            return stop > 0 && writes >= stop ? EIO : 0;
+        };
+        r.mainWindow->Fexit_Click();
+        r.mainWindow->close();
+        s.hosts.fileFault = nullptr;
+        EXPECT_EQ(storedList(), list);
+        return writes;
+    };
+    const int writes = exitStoppedAt(0);
+    ASSERT_GE(writes, 1);
+    for (int stop = 1; stop <= writes; ++stop) {
+        SCOPED_TRACE("store writes from the " + std::to_string(stop) + ". on fail");
+        exitStoppedAt(stop);
     }
 }
 

@@ -383,6 +383,7 @@ void QORF03::Form_Load() {
     try {
         settings_.setRootKey(HKEY_CURRENT_USER_KEY);
         settings_.Init("Morvex", "QOR");
+        settings_.faults = &s_.hosts.fileFault;
         mru_.onMenuRefresh = [this] { applyMruMenu(); };
         mru_.Init(&settings_, true, 0);
         mru_.LoadFromRegistry();
