@@ -122,6 +122,37 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
               "01 10.0 80.0000  0.500 old rec\r\n02 123456789012 34.5 old\r\n");
 }
 
+// Head-code records whose references are longer than a project keeps: the
+// message names the first twelve cut and counts the rest.
+TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
+    const struct {
+        int records;
+        const char* more; // the line that counts the rest, empty when none
+    } cases[] = {{12, ""}, {13, "\r\n... and 1 more\r\n"}, {15, "\r\n... and 3 more\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        std::string t = head();
+        for (int code = 1; code <= c.records; ++code)
+            t += "HEAD " + std::string(code < 10 ? "0" : "") + std::to_string(code) + " 10.0 80.0000  0.500 old record\r\n";
+        test::writeFile(prog / "qorlast.txt", t);
+        Session r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        ReadInQORLast(r);
+        EXPECT_EQ(r.IntVars[iv::HeadCodeCount], c.records);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        int named = 0;
+        for (std::size_t at = 0; (at = m.find("\" is kept as \" old rec\"", at)) != std::string::npos; ++at) ++named;
+        EXPECT_EQ(named, std::min(c.records, 12)) << m;
+        EXPECT_NE(m.find("\r\n12  \" old record\""), std::string::npos) << m;
+        EXPECT_EQ(m.find("\r\n13  \" old record\""), std::string::npos) << m;
+        if (*c.more) EXPECT_NE(m.find(c.more), std::string::npos) << m;
+        else EXPECT_EQ(m.find(" more"), std::string::npos) << m;
+    }
+}
+
 // A folder standing under the library's name is no library to make: the
 // start says nothing of it and the exit leaves it as it is.
 TEST_F(LastStateFixture, ALibraryThatIsAFolderIsLeftAloneAtStartAndExit) {
