@@ -430,6 +430,33 @@ void CAppSettings::SaveSetting(const std::string& section, const std::string& ke
     storeValue(reportTo, faults, keyPath(section), valueLine(key, "sz", value));
 }
 
+void CAppSettings::SaveSection(const std::string& section,
+                               const std::vector<std::pair<std::string, std::string>>& values) {
+    StoreText st = loadStore(reportTo, "CAppSettings", "SaveSetting");
+    if (!st.usable)
+        raise(appSetErr::SaveFailed);
+    const std::string path = keyPath(section);
+    long h = findKey(st, path);
+    if (h < 0) {
+        st.lines.push_back(keyLine(path));
+        h = static_cast<long>(st.lines.size()) - 1;
+    }
+    // The section's values give way to the new ones; its other lines (notes,
+    // damaged lines) stay after them.
+    const auto first = st.lines.begin() + h + 1, end = st.lines.begin() + static_cast<long>(keyEnd(st, h));
+    std::vector<StoreLine> body;
+    for (const auto& [name, data] : values)
+        body.push_back(valueLine(name, "sz", data));
+    for (auto i = first; i != end; ++i)
+        if (i->kind != StoreLine::Value)
+            body.push_back(*i);
+    const auto at = st.lines.erase(first, end);
+    st.lines.insert(at, body.begin(), body.end());
+    FileFailure f;
+    if (!saveStore(st, faults, f))
+        raise(appSetErr::SaveFailed, &f);
+}
+
 void CAppSettings::SaveSetting(const std::string& section, const std::string& key, bool value) {
     SaveSetting(section, key, std::string(value ? "True" : "False"));
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -90,6 +91,10 @@ public:
     void SaveSetting(const std::string& section, const std::string& key, T value) {
         saveNumber(section, key, static_cast<double>(value));
     }
+    // Replaces every value of the section by the texts given, in their
+    // order, in one write of the store: a write cut short at any moment
+    // leaves the section whole, as it was or as given. 17025 on failure.
+    void SaveSection(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     void saveNumber(const std::string& section, const std::string& key, double value);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -74,6 +75,22 @@ constexpr const KeptRange* LimitRanges[6] = {&kept::MinVelocity,     &kept::MaxV
 // A line whose first characters start a block after the 27 lines at the top.
 bool startsBlock(const std::string& line) {
     return startsNoCase(line, "CALC=") || startsNoCase(line, "HEAD") || startsNoCase(line, "PUMP");
+}
+
+// closedown counts the supplies it writes in the fourth field of line 1
+// ("4 supplies"): a file cut cleanly between two blocks reads like one that
+// holds fewer, and only the count tells them apart. A file without it (the
+// shipped one, one made by hand) is read without that check.
+std::string supplyCountField(int n) { return std::to_string(n) + (n == 1 ? " supply" : " supplies"); }
+
+std::optional<int> countedSupplies(const std::string& field) {
+    const std::size_t blank = field.find(' ');
+    if (blank == 0 || blank == std::string::npos || blank > 3) return std::nullopt;
+    for (std::size_t i = 0; i < blank; ++i)
+        if (field[i] < '0' || field[i] > '9') return std::nullopt;
+    const int n = std::stoi(field.substr(0, blank));
+    if (field.substr(blank + 1) != (n == 1 ? "supply" : "supplies")) return std::nullopt;
+    return n;
 }
 
 // Reads the file line by line, counting the lines so that a fault can name
@@ -166,10 +183,13 @@ public:
         if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(text);
         return int(toInt16(within(v, Trim(text), r)));
     }
-    [[noreturn]] void misplaced(const std::string& l, const std::string& where) const {
+    [[noreturn]] void misplaced(const std::string& l, const std::string& where,
+                                const char* cause = "a line has been added above it") const {
         throw Fault{"line " + std::to_string(next_) + (Trim(l).empty() ? std::string(" is empty") : " holds \"" + shown(l) + "\"") +
-                    " " + where + "; a line has been added above it"};
+                    " " + where + "; " + cause};
     }
+    // The number of the line read last (all of them at the end).
+    std::size_t lineNumber() const { return next_; }
 
 private:
     std::vector<std::string> lines_;
@@ -233,6 +253,8 @@ LastStateImage parseLastState(const std::string& bytes) {
     img.count = in.leadingInt16(img.countText, kept::PrintoutCount);
     for (auto& k : img.kept) k = in.needLine();
 
+    const std::optional<int> counted = countedSupplies(img.stamp[3]);
+
     std::string l;
     // closedown writes "CALC=" straight after the kept lines: anything else
     // there is a kept line pushed down by one added above it.
@@ -240,13 +262,30 @@ LastStateImage parseLastState(const std::string& bytes) {
         in.line(l);
         in.misplaced(l, "where \"CALC=\" belongs after the 23 kept lines");
     }
+    // Blocks written by closedown follow one another: after a "CALC=" or a
+    // supply block, a line that starts none is a block's line left over by
+    // a line lost or added (empty lines between blocks move nothing). Stray
+    // lines after a head-code record, which closedown never writes, are
+    // skipped.
+    std::string lastBlock;
+    int blocks = 0;
     while (in.line(l)) {
+        if (!startsBlock(l)) {
+            if (lastBlock.empty() || Trim(l).empty()) continue;
+            if (startsBlock(LTrim(l)))
+                in.misplaced(l, "after " + lastBlock + ", where a block's first line belongs with no blank before it",
+                             "the line has been indented");
+            in.misplaced(l, "after " + lastBlock + ", where the next block's first line belongs",
+                         "a line has been lost or added above it");
+        }
+        lastBlock.clear();
         if (startsNoCase(l, "CALC=")) {
             in.context = "the \"CALC=\" block";
             LastStateImage::Calc c;
             for (size_t k = 0; k < c.limits.size(); ++k) c.limits[k] = in.number(*LimitRanges[k]);
             c.criterion = in.int16(kept::SizingCriterion);
             img.calcs.push_back(c);
+            lastBlock = in.context;
         }
         if (startsNoCase(l, "HEAD")) {
             std::string rec = l;
@@ -257,6 +296,9 @@ LastStateImage parseLastState(const std::string& bytes) {
             else img.heads.back() = rec;
         }
         if (startsNoCase(l, "PUMP")) {
+            if (counted && ++blocks > *counted)
+                throw Fault{"line " + std::to_string(in.lineNumber()) + " starts water supply " + std::to_string(blocks) +
+                            " where line 1 counts " + supplyCountField(*counted) + "; a supply has been added"};
             LastStateImage::Supply sup;
             sup.names[0] = l.size() > 5 ? l.substr(5) : std::string();
             in.context = "the water supply \"" + sup.names[0] + "\"";
@@ -273,6 +315,11 @@ LastStateImage parseLastState(const std::string& bytes) {
             }
             sup.points[16] = in.number(kept::PumpAdjustment);
             sup.names[1] = in.needLine();
+            // The next block's first line read as the project: this block's
+            // project line was lost, and the next block with it.
+            if (startsNoCase(sup.names[1], "PUMP=") || startsNoCase(sup.names[1], "CALC="))
+                in.misplaced(sup.names[1], "where the project of the water supply \"" + sup.names[0] + "\" belongs",
+                             "a line has been lost above it");
             // An empty project line with a stray line after it is a line
             // added after the adjustment: the project's path was pushed down.
             if (const std::string* after = in.peek();
@@ -287,12 +334,22 @@ LastStateImage parseLastState(const std::string& bytes) {
             // A 51st or later block replaces supply 50.
             if (int(img.supplies.size()) < MaxSupplies) img.supplies.push_back(sup);
             else img.supplies.back() = sup;
+            lastBlock = in.context;
         }
     }
     // closedown ends every line it writes: a last line without its break
     // (a supply's name, say) was cut inside and would read as a wrong value.
     if (const size_t cut = text.unendedLine)
         throw Fault{"it ends inside line " + std::to_string(cut) + ", which has no line break; the file has been cut short"};
+    if (counted) {
+        const std::string end = "it ends after line " + std::to_string(in.lineNumber());
+        if (img.calcs.empty())
+            throw Fault{in.lineNumber() == 27 ? end + ", where \"CALC=\" belongs; the file has been cut short"
+                                              : "it holds no \"CALC=\" block after line 27; lines have been lost there"};
+        if (blocks < *counted)
+            throw Fault{end + " with " + std::to_string(blocks) + " of the " + supplyCountField(*counted) +
+                        " line 1 counts; the file has been cut short"};
+    }
     return img;
 }
 
@@ -469,7 +526,9 @@ std::string readLastStateText(Session& s, const std::string& bytes) {
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date) {
     std::ostringstream o;
     const char* nl = "\r\n";
-    o << s.sd[sdv::LastSessionStamp] << ',' << s.sd[sdv::LastSessionStamp + 1] << ',' << time << ',' << nl;
+    const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
+    o << s.sd[sdv::LastSessionStamp] << ',' << s.sd[sdv::LastSessionStamp + 1] << ',' << time << ','
+      << supplyCountField(n) << nl;
     o << s.sd[sdv::LastProjectFile] << nl;
     o << date << nl;
     o << s.IntVars[iv::PrintoutCount] << nl;
@@ -479,7 +538,6 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
                      fv::SizingMaxLoss, fv::SizingMinSize})
         o << numText(s.FloatVars[size_t(slot)]) << ' ' << nl;
     o << numText(static_cast<long long>(s.IntVars[iv::SizingCriterion])) << ' ' << nl;
-    const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
     for (int sup = 1; sup <= n; ++sup) {
         const auto& pts = s.WaterSupplyPoints[size_t(sup)];
         const auto& names = s.WaterSupplyNames[size_t(sup)];

@@ -63,8 +63,9 @@ std::string lastStateFilePath(const Session& s);
 
 // Reads the file into the registers and tables; a missing file is reported
 // and the start-up defaults stand. A file that cannot be used (too large,
-// binary, cut short, a value that is no number or out of range) changes
-// nothing: one message names the file and the fault. Creates
+// binary, cut short, a value that is no number or out of range, a line
+// added, lost or indented, fewer or more supplies than line 1 counts)
+// changes nothing: one message names the file, the line and the fault. Creates
 // Library/user.hcl from the file's head-code records when the library has
 // none.
 void ReadInQORLast(Session& s);
@@ -83,7 +84,8 @@ std::string readLastStateText(Session& s, const std::string& bytes);
 // rather than lose the project.
 bool closedown(Session& s, const std::function<bool()>& saveRequest);
 
-// The file's text as closedown writes it (lines joined with CR LF).
+// The file's text as closedown writes it (lines joined with CR LF); the
+// fourth field of line 1 counts the supplies written ("4 supplies").
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date);
 
 } // namespace qor

@@ -129,14 +129,12 @@ void CMruList::LoadFromRegistry() {
 
 void CMruList::SaveToRegistry() {
     if (!settings_) return;
+    // The whole list in one write of the store: the program killed while it
+    // saves leaves the old list or the new one, never a part of either.
+    std::vector<std::pair<std::string, std::string>> values{{"Count", std::to_string(count())}};
+    for (int k = 1; k <= count(); ++k) values.emplace_back(fileKey(k), items_[size_t(k - 1)]);
     try {
-        try {
-            settings_->DeleteSetting(Section, "");
-        } catch (const std::exception&) {
-            // nothing stored yet
-        }
-        settings_->SaveSetting(Section, "Count", std::to_string(count()));
-        for (int k = 1; k <= count(); ++k) settings_->SaveSetting(Section, fileKey(k), items_[size_t(k - 1)]);
+        settings_->SaveSection(Section, values);
     } catch (const std::exception&) {
         // a store that cannot be written keeps the list in memory only
     }

@@ -60,11 +60,9 @@ void readAutoNodeSetting(Session& s) {
 }
 
 void readNodeStepSetting(Session& s) {
-    // A value that does not convert leaves the default in force.
-    s.NodeStep = DefaultStep;
-    const std::string stored = iniSettingOr(s, Section, "NodeStep", std::to_string(DefaultStep));
-    s.NodeStep = int(settings_io::settingWholeNumber(stored, std::string("[") + Section + "] NodeStep",
-                                                     iniSettingsPath(), -32768, 32767, DefaultStep));
+    // A value that does not convert leaves the default in force; it is told
+    // as every qor.ini number is, in the program's own box.
+    s.NodeStep = int(iniWholeNumber(s, Section, "NodeStep", -32768, 32767, DefaultStep, {"QORF03", "Form_Load", 8}));
 }
 
 } // namespace qor

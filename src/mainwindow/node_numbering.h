@@ -26,9 +26,11 @@ bool toggleAutoNode(Session& s);
 
 // Start-up: "Auto" (default "True") and "NodeStep" (default "10") from
 // qor.ini, the step checked, normalised and written back, and the Auto Node
-// check mark. A stored text that does not convert leaves the default and
-// throws error 13 (6 for a number beyond 16 bits) naming the key and the
-// file. A qor.ini that refuses a write is reported once; the step holds.
+// check mark. A stored text that does not convert leaves the default: an
+// "Auto" value throws error 13 naming the key and the file; a "NodeStep" value
+// (13, or 6 for a number beyond 16 bits) is told once a session in the
+// program's error box, from QORF03.Form_Load. A qor.ini that refuses a write
+// is reported once; the step holds.
 void readAutoNodeSetting(Session& s);
 void readNodeStepSetting(Session& s);
 

@@ -7,14 +7,18 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <random>
 
 #include "calculation/ui/calc_windows.h"
 #include "checker/ui/qorf04.h"
+#include "core/app_settings.h"
 #include "core/ui/window_helpers.h"
 #include "core/last_state.h"
+#include "mainwindow/mru_list.h"
 #include <QDialog>
 #include <QLabel>
 #include <sstream>
@@ -317,6 +321,151 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
         EXPECT_EQ(readLastStateText(again, after), "");
         EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
         r.mainWindow->close();
+    }
+}
+
+// The last-state file as Exit writes it for the shipped supplies, then a
+// supply block put out of shape: a line lost (the empty project line of
+// "None", the project line of "Town main - Riverside", the line "PUMP=Example
+// fire pump"), that line indented, or the file cut cleanly after line 27, 35
+// or 40. Each took stored supplies away without a word (Example1 then
+// calculated on demand only), and Exit wrote the file without them. The
+// start names the file and the line, and Exit keeps the damaged file aside
+// before it writes a new one.
+TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
+    const fs::path file = prog / "qorlast.txt";
+    std::vector<std::string> lines;
+    {
+        Session s;
+        attach(s);
+        ui.host.clear();
+        StartupResult r = runStartup(s, {"/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+        r.mainWindow->Fexit_Click();
+        r.mainWindow->close();
+        const std::string written = test::readFile(file);
+        for (std::size_t at = 0, end; (end = written.find("\r\n", at)) != std::string::npos; at = end + 2)
+            lines.push_back(written.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 55u);
+    ASSERT_EQ(lines[35], "PUMP=None");
+    ASSERT_EQ(lines[40], "PUMP=Town main - Riverside");
+    ASSERT_EQ(lines[45], "PUMP=Example fire pump");
+    auto join = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const auto& x : l) t += x + "\r\n";
+        return t;
+    };
+    auto without = [&](std::size_t n) {
+        auto l = lines;
+        l.erase(l.begin() + long(n - 1));
+        return join(l);
+    };
+    auto cutAfter = [&](std::size_t n) { return join({lines.begin(), lines.begin() + long(n)}); };
+    auto indented = lines;
+    indented[45] = " " + indented[45];
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"the empty line after the \"PUMP=None\" block lost", without(40),
+         "line 40 holds \"PUMP=Town main - Riverside\" where the project of the water supply \"None\" belongs"},
+        {"the project line of \"Town main - Riverside\" lost", without(45),
+         "line 45 holds \"PUMP=Example fire pump\" where the project of the water supply \"Town main - Riverside\""},
+        {"\"PUMP=Example fire pump\" lost", without(46), "line 46 holds \"      0,    500,"},
+        {"\"PUMP=Example fire pump\" indented by one blank", join(indented),
+         "line 46 holds \" PUMP=Example fire pump\" after the water supply \"Town main - Riverside\""},
+        {"cut after line 27", cutAfter(27), "it ends after line 27, where \"CALC=\" belongs"},
+        {"cut after line 35", cutAfter(35), "it ends after line 35 with 0 of the 4 supplies line 1 counts"},
+        {"cut after line 40", cutAfter(40), "it ends after line 40 with 1 of the 4 supplies line 1 counts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(prog / "qorlast.txt.bad");
+        test::writeFile(file, c.bytes);
+        Session s;
+        attach(s);
+        ui.host.clear();
+        StartupResult r = runStartup(s, {"/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        std::string shown;
+        for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
+        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Last-State File Error");
+        EXPECT_NE(m.text.find("The last-state file " + file.string() + " cannot be used: " + c.fault), std::string::npos)
+            << m.text;
+        EXPECT_NE(m.text.find("When QOR closes, the file is kept as qorlast.txt.bad"), std::string::npos) << m.text;
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
+
+        r.mainWindow->Fexit_Click();
+        r.mainWindow->close();
+        EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), c.bytes);
+        Session again;
+        EXPECT_EQ(readLastStateText(again, test::readFile(file)), "");
+    }
+}
+
+// File > Exit writes the recent-files list in one write of the settings
+// store. Killed during Exit, the program left the list cut (File001 only,
+// a Count without its entries, an empty store), and the next Exit kept the
+// loss. Stopped at any of the store's writes during Exit, as a kill stops
+// it, the store now holds the whole list.
+TEST_F(ProgramFixture, ExitStoppedAtAnyStoreWriteLeavesTheRecentFilesWhole) {
+    const std::vector<std::string> list = {"/jobs/Riverside.QOR", "/jobs/Meadow Court.QOR", "/jobs/Block A.QOR",
+                                           "/jobs/Block B.QOR",   "/jobs/Warehouse.QOR",    "/jobs/Depot.QOR"};
+    auto store = [] {
+        auto a = std::make_unique<CAppSettings>();
+        a->setRootKey(HKEY_CURRENT_USER_KEY);
+        a->Init("Morvex", "QOR");
+        return a;
+    };
+    auto storedList = [&] {
+        auto a = store();
+        CMruList m;
+        m.Init(a.get(), false);
+        m.LoadFromRegistry();
+        std::vector<std::string> out;
+        for (int k = 1; k <= m.count(); ++k) out.push_back(m.item(k));
+        return out;
+    };
+    // One run ended by File > Exit whose store writes fail from the stop-th
+    // on (0: none fails); the count of the store's writes comes back.
+    auto exitStoppedAt = [&](int stop) {
+        fs::remove(settingsStorePath());
+        {
+            auto a = store();
+            CMruList m;
+            m.Init(a.get(), false);
+            for (auto p = list.rbegin(); p != list.rend(); ++p) m.AddEntry(*p);
+        }
+        EXPECT_EQ(storedList(), list);
+        Session s;
+        attach(s);
+        StartupResult r = runStartup(s, {"/DEV"});
+        EXPECT_NE(r.mainWindow, nullptr);
+        if (!r.mainWindow) return 0;
+        EXPECT_EQ(r.mainWindow->mruList().count(), 6);
+        int writes = 0;
+        s.hosts.fileFault = [&](FileStep step, const std::string& path, std::size_t) {
+            if (fs::path(path).filename() != "settings_store.ini") return 0;
+            if (step == FileStep::CreateTemp) ++writes;
+            return stop > 0 && writes >= stop ? EIO : 0;
+        };
+        r.mainWindow->Fexit_Click();
+        r.mainWindow->close();
+        s.hosts.fileFault = nullptr;
+        EXPECT_EQ(storedList(), list);
+        return writes;
+    };
+    const int writes = exitStoppedAt(0);
+    ASSERT_GE(writes, 1);
+    for (int stop = 1; stop <= writes; ++stop) {
+        SCOPED_TRACE("store writes from the " + std::to_string(stop) + ". on fail");
+        exitStoppedAt(stop);
     }
 }
 

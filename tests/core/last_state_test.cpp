@@ -122,6 +122,37 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
               "01 10.0 80.0000  0.500 old rec\r\n02 123456789012 34.5 old\r\n");
 }
 
+// Head-code records whose references are longer than a project keeps: the
+// message names the first twelve cut and counts the rest.
+TEST_F(LastStateFixture, ManyCutReferencesAreNamedUpToTwelveAndTheRestCounted) {
+    const struct {
+        int records;
+        const char* more; // the line that counts the rest, empty when none
+    } cases[] = {{12, ""}, {13, "\r\n... and 1 more\r\n"}, {15, "\r\n... and 3 more\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        std::string t = head();
+        for (int code = 1; code <= c.records; ++code)
+            t += "HEAD " + std::string(code < 10 ? "0" : "") + std::to_string(code) + " 10.0 80.0000  0.500 old record\r\n";
+        test::writeFile(prog / "qorlast.txt", t);
+        Session r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        ReadInQORLast(r);
+        EXPECT_EQ(r.IntVars[iv::HeadCodeCount], c.records);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        int named = 0;
+        for (std::size_t at = 0; (at = m.find("\" is kept as \" old rec\"", at)) != std::string::npos; ++at) ++named;
+        EXPECT_EQ(named, std::min(c.records, 12)) << m;
+        EXPECT_NE(m.find("\r\n12  \" old record\""), std::string::npos) << m;
+        EXPECT_EQ(m.find("\r\n13  \" old record\""), std::string::npos) << m;
+        if (*c.more) EXPECT_NE(m.find(c.more), std::string::npos) << m;
+        else EXPECT_EQ(m.find(" more"), std::string::npos) << m;
+    }
+}
+
 // A folder standing under the library's name is no library to make: the
 // start says nothing of it and the exit leaves it as it is.
 TEST_F(LastStateFixture, ALibraryThatIsAFolderIsLeftAloneAtStartAndExit) {
@@ -340,6 +371,113 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 3.0);
     EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 2);
     EXPECT_EQ(s.WaterSupplyNames[2][1], "/jobs/p2.qor");
+}
+
+// The file as QOR writes it holds whole blocks after line 27, and line 1
+// counts its supplies. A line lost or indented in a supply block, or a file
+// cut cleanly between blocks, took a stored supply away without a word (or
+// gave it the next supply's name as its project), and the exit then wrote
+// the file without it. Each is refused like other damage, naming its line.
+TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
+    // The shipped file read and written back: 27 lines, "CALC=" and its 7
+    // values (lines 28-35), then the supplies "None" (36-40), "Town main -
+    // Riverside" (41-45), "Example fire pump" (46-50) and "Town main -
+    // Meadow Court" (51-55).
+    test::writeFile(prog / "qorlast.txt", test::readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/firstrun/qorlast.txt"));
+    StartUpfrm(s);
+    ReadInQORLast(s);
+    ASSERT_TRUE(ui.host.messages.empty());
+    const std::string written = lastStateText(s, "10:00", "01/01/2026");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = written.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(written.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 55u);
+    EXPECT_EQ(lines[0], "QOR,1,10:00,4 supplies");
+    ASSERT_EQ(lines[35], "PUMP=None");
+    ASSERT_EQ(lines[39], std::string(22, ' '));
+    ASSERT_EQ(lines[44], "Examples/Example1.QOR");
+    ASSERT_EQ(lines[45], "PUMP=Example fire pump");
+    // The written file with line n (from 1) left out, or replaced by to.
+    auto join = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const auto& x : l) t += x + "\r\n";
+        return t;
+    };
+    auto without = [&](std::size_t n) {
+        auto l = lines;
+        l.erase(l.begin() + long(n - 1));
+        return join(l);
+    };
+    auto replaced = [&](std::size_t n, const std::string& to) {
+        auto l = lines;
+        l[n - 1] = to;
+        return join(l);
+    };
+    auto cutAfter = [&](std::size_t n) { return join({lines.begin(), lines.begin() + long(n)}); };
+    auto added = [&](const std::string& block) { return written + block; };
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {"the empty project line of \"None\" lost", without(40),
+         "line 40 holds \"PUMP=Town main - Riverside\" where the project of the water supply \"None\" belongs; a line "
+         "has been lost above it"},
+        {"the project line of \"Town main - Riverside\" lost", without(45),
+         "line 45 holds \"PUMP=Example fire pump\" where the project of the water supply \"Town main - Riverside\" "
+         "belongs; a line has been lost above it"},
+        {"\"PUMP=Example fire pump\" lost", without(46),
+         "line 46 holds \"      0,    500,   1000,   1500,   2000,...\" after the water supply \"Town main - "
+         "Riverside\", where the next block's first line belongs; a line has been lost or added above it"},
+        {"\"PUMP=Example fire pump\" indented by one blank", replaced(46, " PUMP=Example fire pump"),
+         "line 46 holds \" PUMP=Example fire pump\" after the water supply \"Town main - Riverside\", where a block's "
+         "first line belongs with no blank before it; the line has been indented"},
+        {"a line lost after the limits", without(36),
+         "line 36 holds \"      0,      0,      0,      0,      0,...\" after the \"CALC=\" block, where the next "
+         "block's first line belongs"},
+        {"cut after line 27", cutAfter(27), "it ends after line 27, where \"CALC=\" belongs; the file has been cut short"},
+        {"cut after line 35", cutAfter(35),
+         "it ends after line 35 with 0 of the 4 supplies line 1 counts; the file has been cut short"},
+        {"cut after line 40", cutAfter(40),
+         "it ends after line 40 with 1 of the 4 supplies line 1 counts; the file has been cut short"},
+        {"the \"CALC=\" block lost", join([&] {
+             auto l = lines;
+             l.erase(l.begin() + 27, l.begin() + 35);
+             return l;
+         }()),
+         "it holds no \"CALC=\" block after line 27; lines have been lost there"},
+        {"a supply added to the end", added("PUMP=Added\r\n" + lines[41] + "\r\n" + lines[42] + "\r\n" + lines[43] +
+                                             "\r\n/jobs/added.QOR\r\n"),
+         "line 56 starts water supply 5 where line 1 counts 4 supplies; a supply has been added"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(prog / "qorlast.txt", c.bytes);
+        Session r;
+        const std::string text = startingMessage(r);
+        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
+        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+    }
+    // The file as written reads whole, and so does one counting 1 supply
+    // that holds it, or 0 that holds none.
+    auto counting = [&](std::size_t n, const std::string& count) {
+        auto l = std::vector<std::string>(lines.begin(), lines.begin() + long(n));
+        l[0] = "QOR,1,10:00," + count;
+        return join(l);
+    };
+    for (const std::string& t : {written, counting(40, "1 supply"), counting(35, "0 supplies")}) {
+        test::writeFile(prog / "qorlast.txt", t);
+        Session r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        StartUpfrm(r);
+        ReadInQORLast(r);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], t == written ? 4 : t.find("PUMP=None") != std::string::npos ? 1 : 0);
+        EXPECT_EQ(lastStateText(r, "10:00", "01/01/2026"), t);
+    }
 }
 
 // Values at the ends of their ranges (a minimum velocity of -1 switches the

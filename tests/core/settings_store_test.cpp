@@ -1,6 +1,7 @@
 #include "core/app_settings.h"
 #include "core/session.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 #include <functional>
@@ -137,6 +138,40 @@ TEST_F(SettingsStoreTest, DeleteAndListTheSection) {
     EXPECT_EQ(s.GetSetting("MRU Files", "File002", SettingValue(std::string("gone"))),
               SettingValue(std::string("gone")));
     EXPECT_EQ(errorOf([&] { s.DeleteSetting("MRU Files", ""); }), appSetErr::DeleteFailed);
+}
+
+// A whole section replaced at once (the recent-files list): its values are
+// the ones given, in their order, written in one write of the store; its
+// damaged lines and the other sections stay as they were.
+TEST_F(SettingsStoreTest, ASectionIsReplacedWholeInOneWrite) {
+    fs::create_directories(fs::path(settingsStorePath()).parent_path());
+    test::writeFile(settingsStorePath(), "[HKEY_CURRENT_USER\\Software\\Morvex\\QOR\\MRU Files]\n"
+                                         "Count=sz:7\nFile007=sz:/p/old.qor\ngarbage without a sign\n"
+                                         "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\QOR\\FormPos]\n"
+                                         "frmAddPipe_Top=sz: 1440\n");
+    CAppSettings s = mruStore();
+    int writes = 0;
+    const FileFaultHook count = [&](FileStep step, const std::string&, std::size_t) {
+        writes += step == FileStep::CreateTemp;
+        return 0;
+    };
+    s.faults = &count;
+    s.SaveSection("mru files", {{"Count", "2"}, {"File001", "/p/b.qor"}, {"File002", "/p/a.qor"}});
+    EXPECT_EQ(writes, 1);
+    std::vector<std::string> names;
+    s.GetAllKeys("MRU Files", names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Count", "File001", "File002"}));
+    EXPECT_EQ(s.GetSetting("MRU Files", "File002", std::string()), SettingValue(std::string("/p/a.qor")));
+    const std::string now = test::readFile(settingsStorePath());
+    EXPECT_NE(now.find("File002=sz:/p/a.qor\ngarbage without a sign\n[HKEY_CURRENT_USER"), std::string::npos) << now;
+    EXPECT_NE(now.find("frmAddPipe_Top=sz: 1440\n"), std::string::npos) << now;
+    // A write that fails leaves the section as it stood.
+    const FileFaultHook full = [](FileStep step, const std::string&, std::size_t) {
+        return step == FileStep::Write ? ENOSPC : 0;
+    };
+    s.faults = &full;
+    EXPECT_EQ(errorOf([&] { s.SaveSection("MRU Files", {{"Count", "0"}}); }), appSetErr::SaveFailed);
+    EXPECT_EQ(test::readFile(settingsStorePath()), now);
 }
 
 TEST_F(SettingsStoreTest, ValueOfAnotherTypeGivesTheDefault) {

@@ -383,6 +383,7 @@ void QORF03::Form_Load() {
     try {
         settings_.setRootKey(HKEY_CURRENT_USER_KEY);
         settings_.Init("Morvex", "QOR");
+        settings_.faults = &s_.hosts.fileFault;
         mru_.onMenuRefresh = [this] { applyMruMenu(); };
         mru_.Init(&settings_, true, 0);
         mru_.LoadFromRegistry();
@@ -401,10 +402,10 @@ void QORF03::Form_Load() {
     setMenuEnabled("mnuDataAnalysis", analysis);
     setMenuVisible("mnuDataAnalysis", analysis);
 
-    // Node numbering from qor.ini. A stored text that does not convert is
-    // reported in the start-up box; Retry reads it again, Ignore and Abort
-    // keep the default (leaving the load half done would leave a window
-    // without toolbars).
+    // Node numbering from qor.ini. An error here is reported in the start-up
+    // box; Retry reads again, Ignore and Abort keep the default (leaving the
+    // load half done would leave a window without toolbars). A step that is
+    // no number is told as every qor.ini number is, in the program's box.
     auto loadStep = [&](int line, const std::function<void()>& step) {
         for (;;) {
             try {

@@ -211,9 +211,10 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
         EXPECT_TRUE(ui.host.messages.empty());
     }
     {
-        // Texts that do not convert: the start-up box, Ignore keeps the defaults.
+        // Texts that do not convert: the start-up box for "Auto", the
+        // program's error box for the step; the defaults are kept.
         test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=maybe\r\nNodeStep=70000\r\n");
-        ui.host.replies = {MsgReply::Ignore, MsgReply::Ignore};
+        ui.host.replies = {MsgReply::Ignore, MsgReply::OK};
         Session s;
         ui.attach(s);
         QORF03 w(s);
@@ -223,8 +224,8 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
         EXPECT_EQ(ui.host.messages[0].text, "Type mismatch: the setting [AutoNode] Auto in " + ini +
                                                 " holds \"maybe\"; the default True is used\r\nQOR Startup at line 7");
         EXPECT_EQ(ui.host.messages[1].text, "Overflow: the setting [AutoNode] NodeStep in " + ini +
-                                                " holds \"70000\"; the default 10 is used\r\nQOR Startup at line 8");
-        EXPECT_EQ(ui.host.messages[1].buttons, MsgButtons::AbortRetryIgnore);
+                                                " holds \"70000\"; the default 10 is used\nin QOR.QORF03.Form_Load at line 8");
+        EXPECT_EQ(ui.host.messages[1].buttons, MsgButtons::OK);
         EXPECT_TRUE(s.AutoNodeOn);
         EXPECT_EQ(s.NodeStep, 10);
         EXPECT_NE(w.toolbar("tb_calc"), nullptr); // the rest of the load ran
@@ -232,8 +233,9 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
 }
 
 // A node step that is no number, or no 16-bit number, is named with its key
-// and file in the start-up box; whichever button ends the box, the load goes
-// on with the step 10, which is written back.
+// and file in the program's error box (its own title; the text the fault, a
+// line break, where it was read and the line: not a box whose title is the
+// whole message); the load goes on with the step 10, which is written back.
 TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefault) {
     test::TempDir config;
     setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
@@ -242,16 +244,13 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
     const struct {
         const char* stored;
         const char* error;
-        MsgReply reply;
-    } cases[] = {{"NaN", "Type mismatch", MsgReply::Ignore},
-                 {"99999999999", "Overflow", MsgReply::Abort},
-                 {"-40000", "Overflow", MsgReply::Ignore},
-                 {"", "Type mismatch", MsgReply::Ignore}};
+    } cases[] = {{"NaN", "Type mismatch"}, {"99999999999", "Overflow"}, {"-40000", "Overflow"},
+                 {"10,", "Type mismatch"},   {"", "Type mismatch"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         test::writeFile(config / "qor" / "qor.ini", std::string("[AutoNode]\r\nNodeStep=") + c.stored + " \r\n");
         ui.host.clear();
-        ui.host.replies = {c.reply};
+        ui.host.replies = {MsgReply::OK};
         Session s;
         ui.attach(s);
         s.NodeStep = 50;
@@ -263,11 +262,10 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
         EXPECT_TRUE(w.menuItem("munAutoIncr10")->isChecked());
         EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), "10");
         if (blank) continue;
-        const std::string& text = ui.host.messages[0].text;
-        EXPECT_EQ(text.rfind(std::string(c.error) + ": the setting [AutoNode] NodeStep in " + iniSettingsPath() +
-                                 " holds \"" + c.stored + "\"; the default 10 is used",
-                             0),
-                  0u)
-            << text;
+        const MessageRequest& m = ui.host.messages[0];
+        EXPECT_EQ(m.text, std::string(c.error) + ": the setting [AutoNode] NodeStep in " + iniSettingsPath() + " holds \"" +
+                              c.stored + "\"; the default 10 is used\nin QOR.QORF03.Form_Load at line 8");
+        EXPECT_EQ(m.title, ""); // the program's own
+        EXPECT_EQ(m.buttons, MsgButtons::OK);
     }
 }
