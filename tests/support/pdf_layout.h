@@ -101,10 +101,9 @@ inline ::testing::AssertionResult laidOutCleanly(const std::vector<PdfPage>& pag
 
 inline ::testing::AssertionResult laidOutCleanly(const std::string& pdf) { return laidOutCleanly(pdfWords(pdf)); }
 
-// How often a value is printed whole on a page: its characters, blanks left
-// aside, in order among the page's words read line by line down the page and
-// left to right (a value broken over lines, even inside a word, still counts).
-inline int wholeCount(const PdfPage& page, const std::string& value) {
+// The lines of a page read down the page, each its words left to right
+// with the blanks left aside.
+inline std::vector<QString> pageLines(const PdfPage& page) {
     std::vector<PdfWord> words = page.words;
     std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
     std::vector<std::vector<PdfWord>> lines;
@@ -112,19 +111,53 @@ inline int wholeCount(const PdfPage& page, const std::string& value) {
         if (lines.empty() || w.yMin - lines.back().front().yMin > (w.yMax - w.yMin) / 2) lines.emplace_back();
         lines.back().push_back(w);
     }
-    QString all;
+    std::vector<QString> out;
     for (auto& line : lines) {
         std::stable_sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-        for (const PdfWord& w : line) all += w.text;
+        QString text;
+        for (const PdfWord& w : line) text += w.text;
+        out.push_back(text);
     }
+    return out;
+}
+
+// How often a value is printed whole on a page: its characters, blanks left
+// aside, in order among the page's words read line by line down the page and
+// left to right (a value broken over lines, even inside a word, still counts).
+inline int wholeCount(const PdfPage& page, const std::string& value) {
+    QString all;
+    for (const QString& line : pageLines(page)) all += line;
     QString want = QString::fromStdString(value);
     want.remove(' ');
     return want.isEmpty() ? 0 : int(all.count(want));
 }
 
+// Also a value that a page break parts: its start ends a line of one page
+// and its rest begins a line of the next, what lies between (the foot of
+// the one page, the head of the next) left aside.
 inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& value) {
     int n = 0;
     for (const PdfPage& p : pages) n += wholeCount(p, value);
+    QString want = QString::fromStdString(value);
+    want.remove(' ');
+    for (std::size_t i = 0; i + 1 < pages.size() && want.size() > 1; ++i) {
+        const std::vector<QString> before = pageLines(pages[i]), after = pageLines(pages[i + 1]);
+        QString head;
+        bool found = false;
+        for (std::size_t a = 0; a < before.size() && !found; ++a) {
+            head += before[a];
+            for (qsizetype k = 1; k < want.size() && !found; ++k) {
+                if (!head.endsWith(want.left(k))) continue;
+                const QString rest = want.mid(k);
+                QString tail;
+                for (std::size_t b = after.size(); b-- > 0 && !found;) {
+                    tail = after[b] + tail;
+                    found = tail.startsWith(rest);
+                }
+            }
+        }
+        if (found) ++n;
+    }
     return n;
 }
 
