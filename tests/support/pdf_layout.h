@@ -2,6 +2,9 @@
 // checks every printout's pages must pass: each word inside the printable
 // area, no two words over each other, a long value printed whole.
 #pragma once
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,14 +125,35 @@ inline std::vector<QString> pageLines(const PdfPage& page) {
     return out;
 }
 
+// Whether a font of the system draws the character: one that none draws
+// leaves a gap on the page, where a reading of it finds nothing (such as
+// the letters of a temporary folder's name on a machine without their fonts).
+inline bool drawable(char32_t c) {
+    if (c < 0x80) return true;
+    static std::map<char32_t, bool> known;
+    if (const auto it = known.find(c); it != known.end()) return it->second;
+    bool any = false;
+    for (const QString& family : QFontDatabase::families())
+        if ((any = QFontMetrics(QFont(family)).inFontUcs4(c))) break;
+    return known[c] = any;
+}
+
+// A value as a reading of the page finds it: without its blanks and the
+// letters no font of the system draws.
+inline QString printedLetters(const std::string& value) {
+    QString out;
+    for (const char32_t c : QString::fromStdString(value).toUcs4())
+        if (c != U' ' && drawable(c)) out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
 // How often a value is printed whole on a page: its characters, blanks left
 // aside, in order among the page's words read line by line down the page and
 // left to right (a value broken over lines, even inside a word, still counts).
 inline int wholeCount(const PdfPage& page, const std::string& value) {
     QString all;
     for (const QString& line : pageLines(page)) all += line;
-    QString want = QString::fromStdString(value);
-    want.remove(' ');
+    const QString want = printedLetters(value);
     return want.isEmpty() ? 0 : int(all.count(want));
 }
 
@@ -138,8 +163,7 @@ inline int wholeCount(const PdfPage& page, const std::string& value) {
 inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& value) {
     int n = 0;
     for (const PdfPage& p : pages) n += wholeCount(p, value);
-    QString want = QString::fromStdString(value);
-    want.remove(' ');
+    const QString want = printedLetters(value);
     for (std::size_t i = 0; i + 1 < pages.size() && want.size() > 1; ++i) {
         const std::vector<QString> before = pageLines(pages[i]), after = pageLines(pages[i + 1]);
         QString head;
