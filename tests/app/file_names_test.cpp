@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -48,15 +49,37 @@ std::string lineOf(const std::string& file, std::size_t n) {
     return file.substr(start, file.find("\r\n", start) - start);
 }
 
+// qor.ini gives at most 254 characters of a value, as the profile functions
+// did: the folders whose paths it holds stand in a short folder of their
+// own under /tmp, whatever the temporary folder of the run.
+class ShortFolder {
+public:
+    ShortFolder() {
+        std::string name = "/tmp/qor-names-XXXXXX";
+        if (::mkdtemp(name.data())) path_ = name;
+    }
+    ~ShortFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ShortFolder(const ShortFolder&) = delete;
+    ShortFolder& operator=(const ShortFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 struct FileNames : ::testing::Test, test::ExampleFolders {
     FileNames() { ui.host.allowUnscripted = true; }
     test::ScopedScriptedUi ui;
     test::PdfWritingPrintHost printer;
 
     fs::path iniFile() const { return config.path() / "QOR" / "qor.ini"; }
+    ShortFolder shortFolder;
     // The first shipped example copied under the name's folder and file.
-    fs::path project(const Name& n) const {
-        const fs::path folder = docs.path() / n.folder;
+    fs::path project(const Name& n, const fs::path& under) const {
+        const fs::path folder = under / n.folder;
         fs::create_directories(folder);
         const fs::path job = folder / (n.file + ".QOR");
         fs::copy_file(prog.path() / "Examples" / "Example1.QOR", job, fs::copy_options::overwrite_existing);
@@ -82,7 +105,8 @@ struct FileNames : ::testing::Test, test::ExampleFolders {
 TEST_F(FileNames, PathsInASettingsFileSavedAsUtf8AreFound) {
     for (const Name& n : Names) {
         SCOPED_TRACE(n.what);
-        const fs::path folder = docs.path() / "Settings" / n.folder;
+        ASSERT_FALSE(shortFolder.path().empty());
+        const fs::path folder = shortFolder.path() / "Settings" / n.folder;
         fs::create_directories(folder / "Projekte");
         const std::string last = (folder / "qorlast.txt").string();
         fs::copy_file(prog.path() / "qorlast.txt", last, fs::copy_options::overwrite_existing);
@@ -120,7 +144,8 @@ TEST_F(FileNames, PathsInASettingsFileSavedAsUtf8AreFound) {
 TEST_F(FileNames, TheSettingsFileKeepsThePathsAsTheyAre) {
     for (const Name& n : Names) {
         SCOPED_TRACE(n.what);
-        const fs::path job = project(n);
+        ASSERT_FALSE(shortFolder.path().empty());
+        const fs::path job = project(n, shortFolder.path());
         const std::string folder = job.parent_path().string() + "/";
         fs::remove(iniFile());
         {
@@ -167,7 +192,7 @@ TEST_F(FileNames, ProjectNamesShowAndPrintAsTheyAreWritten) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     for (const Name& n : Names) {
         SCOPED_TRACE(n.what);
-        const fs::path job = project(n);
+        const fs::path job = project(n, docs.path());
         // One field that is no number gives the checker's warning as the project opens.
         std::string text = test::readFile(job);
         const std::string length = " 100  110  32   3.000 E";
