@@ -131,7 +131,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
     for (int i = 0; i < 3; ++i) {
         const std::string fault = keptValueFault(*LimitRanges[i], stored[i]);
         if (fault.empty()) continue;
-        msgBox(s, "The " + std::string(LimitRanges[i]->what) + " " + cp1252ToUtf8(Trim(in.limits[i])) + " " + fault +
+        msgBox(s, "The " + std::string(LimitRanges[i]->what) + " " + utf8FromText(Trim(in.limits[i])) + " " + fault +
                    " - please retype",
                MsgButtons::OK, MsgIcon::Information, "Incorrect limit for warning messages");
         if (refusedLimit) *refusedLimit = i;
@@ -171,7 +171,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
             if (s.net.PipeInts(int(p), pi::EndNode) == node) s.IntVars[iv::RemoteHeadGiven] = h;
         }
         if (s.IntVars[iv::RemoteHeadGiven] == 0) {
-            msgBox(s, "The node number " + cp1252ToUtf8(s.sd[sdv::RemoteHeadNodeText]) +
+            msgBox(s, "The node number " + utf8FromText(s.sd[sdv::RemoteHeadNodeText]) +
                        " has not been specified - please retype",
                    MsgButtons::OK, MsgIcon::Information, "Incorrect most remotest head node number");
             return CalcOptionsResult::NodeWithoutHead;

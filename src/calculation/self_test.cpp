@@ -180,12 +180,12 @@ std::vector<SelfTestCase> readSelfTestIni(const Session& s, const std::string& i
         ini.Init(resolvePath(iniPath));
         n = ini.GetNumericValue("setup", "number");
         if (n < 0) loadFailure(s, std::string(SelfTestIniName) + " gives no number of cases");
-        (void)ini.GetStringValue("setup", "path"); // read, but never used to find the cases
+        (void)ini.GetPathValue("setup", "path"); // read, but never used to find the cases
         cases.resize(std::size_t(n));
         for (int i = 1; i <= n; ++i) {
             const std::string section = "TEST" + std::to_string(i);
             SelfTestCase& c = cases[std::size_t(i) - 1];
-            c.ProjectFile = "\\" + ini.GetStringValue(section, "filename");
+            c.ProjectFile = "\\" + ini.GetPathValue(section, "filename");
             c.CheckFlow = selfTestValue(ini.GetStringValue(section, "flow"));
             c.CheckPressure = selfTestValue(ini.GetStringValue(section, "pressure"));
         }

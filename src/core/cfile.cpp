@@ -28,7 +28,7 @@ auto guarded(F&& f) -> decltype(f()) {
     return classOperation(Source, cfileErr::ComponentFailure, "CFile component failure", std::forward<F>(f));
 }
 
-size_t lastSep(const std::string& p) { return p.find_last_of("\\/"); }
+size_t lastSep(const std::string& p) { return lastPathSeparator(p); }
 
 std::string namePart(const std::string& p) {
     const size_t s = lastSep(p);
@@ -39,14 +39,14 @@ std::string namePart(const std::string& p) {
 
 std::string findFirstEntry(const std::string& path) {
     if (path.empty()) return {};
-    const std::string native = toNativePath(path);
-    const size_t sep = native.rfind('/');
-    const std::string name = sep == std::string::npos ? native : native.substr(sep + 1);
-    if (name.find_first_of("*?") == std::string::npos) {
-        const std::string real = resolvePath(native);
+    if (namePart(path).find_first_of("*?") == std::string::npos) {
+        const std::string real = resolvePath(path);
         std::error_code ec;
         return fs::exists(fs::status(real, ec)) ? real : std::string();
     }
+    const std::string native = toNativePath(path);
+    const size_t sep = native.rfind('/');
+    const std::string name = sep == std::string::npos ? native : native.substr(sep + 1);
     std::string folder = sep == std::string::npos ? std::string(".") : native.substr(0, sep + 1);
     if (folder.find_first_of("*?") != std::string::npos) return {};
     folder = resolvePath(folder);

@@ -25,7 +25,7 @@ namespace {
 
 bool isSep(char c) { return c == '\\' || c == '/'; }
 
-size_t lastSep(const std::string& path) { return path.find_last_of("\\/"); }
+size_t lastSep(const std::string& path) { return lastPathSeparator(path); }
 
 bool hasWildcards(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 

@@ -58,8 +58,8 @@ std::string HeadCodeReferenceCuts::keep(const std::string& record, int code) {
     if (const std::string lost = headCodeReferenceBeyondKept(record); !lost.empty()) {
         const std::size_t from = std::size_t(headCodeReferenceCols(code).first - 1);
         const std::string whole = RTrim(record.substr(from, std::size_t(HeadCodeRecordWidth) - from + lost.size()));
-        notes_.push_back(headCodeNumber(code) + "  \"" + cp1252ToUtf8(whole) + "\" is kept as \"" +
-                         cp1252ToUtf8(RTrim(kept.substr(from))) + "\"");
+        notes_.push_back(headCodeNumber(code) + "  \"" + utf8FromText(whole) + "\" is kept as \"" +
+                         utf8FromText(RTrim(kept.substr(from))) + "\"");
     }
     return kept;
 }

@@ -38,8 +38,8 @@ constexpr size_t ListBufferChars = 8192;
 struct Line {
     enum Kind { Other, Section, Key } kind = Other;
     std::string raw;     // without the line end
-    std::string name;    // section or key name, trimmed
-    std::string value;   // key value, trimmed
+    std::string name;    // section or key name, trimmed, as text
+    std::string value;   // key value, trimmed, the bytes stored
 };
 
 struct IniText {
@@ -47,11 +47,15 @@ struct IniText {
     long firstDamaged = 0;  // the first line holding bytes that are not text, 0 for none
     long cutLine = 0;       // the last line, when it has no line break
     std::string cutTail;    // that line, never read for a value
-    // A file saved as UTF-8 is read as such; names and values are kept as
-    // Windows-1252, and a line written is written in the file's encoding.
+    // A file saved as UTF-8 is read as such: names and text values are
+    // decoded, and text written is written in the file's encoding. A path is
+    // the file system's bytes in either: never decoded, never encoded.
     FileEncoding encoding = FileEncoding::Cp1252;
-    std::string written(const std::string& cp1252Line) const {
-        return encoding == FileEncoding::Cp1252 ? cp1252Line : cp1252ToUtf8(cp1252Line);
+    std::string text(const std::string& stored) const {
+        return encoding == FileEncoding::Cp1252 ? stored : textFromUtf8(stored);
+    }
+    std::string written(const std::string& text) const {
+        return encoding == FileEncoding::Cp1252 ? text : utf8FromText(text);
     }
 };
 
@@ -88,10 +92,7 @@ IniText parse(const std::string& bytes) {
     ini.encoding = fileEncodingOf(bytes);
     for (const std::string& raw : split.lines) {
         ini.lines.push_back(classify(raw, ini.lines.empty()));
-        if (ini.encoding != FileEncoding::Cp1252) {
-            ini.lines.back().name = utf8ToCp1252(ini.lines.back().name);
-            ini.lines.back().value = utf8ToCp1252(ini.lines.back().value);
-        }
+        ini.lines.back().name = ini.text(ini.lines.back().name);
         if (ini.firstDamaged == 0 && holdsBinaryByte(raw)) ini.firstDamaged = static_cast<long>(ini.lines.size());
     }
     ini.cutLine = split.cutLine;
@@ -311,17 +312,26 @@ int CIniFile::GetNumericValue(const std::string& section, const std::string& key
     return static_cast<int>(n);
 }
 
-std::string CIniFile::GetStringValue(const std::string& section, const std::string& key) {
+std::string CIniFile::readValue(const std::string& section, const std::string& key, bool path) {
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
     Loaded l = load(reportTo, fileName_, "GetStringValue", Need::ExistingFile);
     const long k = findKey(l.ini, findSection(l.ini, section), key);
     if (k < 0)
         return std::string();
-    std::string v = l.ini.lines[static_cast<size_t>(k)].value;
+    const std::string& stored = l.ini.lines[static_cast<size_t>(k)].value;
+    std::string v = path ? stored : l.ini.text(stored);
     if (v.size() > IniValueMaxRead)
         v.resize(IniValueMaxRead);
     return v;
+}
+
+std::string CIniFile::GetStringValue(const std::string& section, const std::string& key) {
+    return readValue(section, key, false);
+}
+
+std::string CIniFile::GetPathValue(const std::string& section, const std::string& key) {
+    return readValue(section, key, true);
 }
 
 void CIniFile::SaveNumericValue(const std::string& section, const std::string& key, int value) {
@@ -334,6 +344,14 @@ void CIniFile::SaveNumericValue(const std::string& section, const std::string& k
 }
 
 void CIniFile::SaveStringValue(const std::string& section, const std::string& key, const std::string& value) {
+    saveValue(section, key, value, false);
+}
+
+void CIniFile::SavePathValue(const std::string& section, const std::string& key, const std::string& value) {
+    saveValue(section, key, value, true);
+}
+
+void CIniFile::saveValue(const std::string& section, const std::string& key, const std::string& value, bool path) {
     if (fileName_.empty())
         raise(iniErr::NotInitialized);
     checkSection(section);
@@ -351,12 +369,16 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
     Line entry;
     entry.kind = Line::Key;
     entry.name = k;
-    entry.value = std::string(trimBlanksAndTabs(value));
+    // The line as the file will hold it, and its value as a read finds it.
+    const auto line = [&](const std::string& name) {
+        return path ? l.ini.written(name + "=") + value : l.ini.written(name + "=" + value);
+    };
+    entry.value = std::string(trimBlanksAndTabs(path ? value : l.ini.written(value)));
     const long existing = findKey(l.ini, h, k);
     if (existing >= 0) {
         Line& old = l.ini.lines[static_cast<size_t>(existing)];
         entry.name = old.name;
-        entry.raw = l.ini.written(old.name + "=" + value);
+        entry.raw = line(old.name);
         old = entry;
     } else if (h >= 0) {
         // After the section's last key, ahead of blank lines that part it from the next.
@@ -365,26 +387,53 @@ void CIniFile::SaveStringValue(const std::string& section, const std::string& ke
         for (size_t i = at; i < end; ++i)
             if (l.ini.lines[i].kind == Line::Key)
                 at = i + 1;
-        entry.raw = l.ini.written(k + "=" + value);
+        entry.raw = line(k);
         l.ini.lines.insert(l.ini.lines.begin() + static_cast<long>(at), entry);
     } else {
         Line header;
         header.kind = Line::Section;
         header.name = sec;
         header.raw = l.ini.written("[" + sec + "]");
-        entry.raw = l.ini.written(k + "=" + value);
+        entry.raw = line(k);
         l.ini.lines.push_back(header);
         l.ini.lines.push_back(entry);
     }
     store(faults, fileName_, l, lastWriteFailure);
 }
 
+namespace iniKeys {
+bool holdsPath(const std::string& section, const std::string& key) {
+    static const struct {
+        const char *section, *key;
+    } paths[] = {
+        {FileLocation::Section, FileLocation::qorlast}, {FileLocation::Section, FileLocation::ProjFolder},
+        {Command::Section, Command::Line},              {ProjData::Section, ProjData::PDT},
+        {ProjData::Section, ProjData::HCL},
+    };
+    for (const auto& p : paths)
+        if (sio::equalNoCase(section, p.section) && sio::equalNoCase(key, p.key)) return true;
+    return false;
+}
+} // namespace iniKeys
+
+namespace {
+std::string readSetting(CIniFile& ini, const std::string& section, const std::string& key) {
+    return iniKeys::holdsPath(section, key) ? ini.GetPathValue(section, key) : ini.GetStringValue(section, key);
+}
+void writeSetting(CIniFile& ini, const std::string& section, const std::string& key, const std::string& value) {
+    if (iniKeys::holdsPath(section, key))
+        ini.SavePathValue(section, key, value);
+    else
+        ini.SaveStringValue(section, key, value);
+}
+} // namespace
+
 std::string iniSettingsPath() { return resolvePath(appDataFolder() + "qor/qor.ini"); }
 
 std::string GetIniSetting(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
     CIniFile ini(s, true);
     ini.setFileName(iniSettingsPath());
-    std::string value = ini.GetStringValue(section, key);
+    std::string value = readSetting(ini, section, key);
     if (!value.empty() || def.empty())
         return value;
     return def;
@@ -394,7 +443,7 @@ void SaveIniSetting(const Session& s, const std::string& section, const std::str
     CIniFile ini(s, true);
     ini.faults = &s.hosts.fileFault;
     ini.setFileName(iniSettingsPath());
-    ini.SaveStringValue(section, key, value);
+    writeSetting(ini, section, key, value);
 }
 
 std::string iniSettingOr(const Session& s, const std::string& section, const std::string& key, const std::string& def) {
@@ -419,7 +468,7 @@ bool storeIniSetting(const Session& s, const std::string& section, const std::st
     ini.faults = &s.hosts.fileFault;
     try {
         ini.setFileName(path);
-        ini.SaveStringValue(section, key, value);
+        writeSetting(ini, section, key, value);
         return true;
     } catch (const std::exception& e) {
         const std::string cause =

@@ -67,15 +67,24 @@ public:
     // The value as a 16-bit integer; -1 when the key is missing; 17686 when
     // the stored number does not fit 16 bits.
     int GetNumericValue(const std::string& section, const std::string& key);
-    // The value, at most 254 characters; empty when the key is missing.
+    // The value, at most 254 characters; empty when the key is missing. A
+    // file saved as UTF-8 is decoded (decodeFileText).
     std::string GetStringValue(const std::string& section, const std::string& key);
+    // A value naming a file or folder: the bytes stored, never decoded, for
+    // a path is the file system's bytes whatever the file's encoding.
+    std::string GetPathValue(const std::string& section, const std::string& key);
     // Writes the number as decimal text without a leading blank ("-5").
     void SaveNumericValue(const std::string& section, const std::string& key, int value);
-    // Writes the text unchanged; a text with a line break is refused (17686),
-    // as it would split into lines that read back as other keys.
+    // Writes the text unchanged, in the file's encoding; a text with a line
+    // break is refused (17686), as it would split into lines that read back
+    // as other keys.
     void SaveStringValue(const std::string& section, const std::string& key, const std::string& value);
+    // Writes a path as its bytes, whatever the file's encoding.
+    void SavePathValue(const std::string& section, const std::string& key, const std::string& value);
 
 private:
+    std::string readValue(const std::string& section, const std::string& key, bool path);
+    void saveValue(const std::string& section, const std::string& key, const std::string& value, bool path);
     std::string fileName_;
 };
 
@@ -102,6 +111,10 @@ namespace CalcCSV { inline constexpr const char* Section = "CalcCSV", *Deliniter
 namespace DataExportCSV { inline constexpr const char* Section = "DataExportCSV", *Deliniter = "Deliniter"; }
 namespace MorvexPDF { inline constexpr const char* Section = "MorvexPDF", *LeftMargin = "LeftMargin"; }
 namespace DesignAuth { inline constexpr const char* Section = "DesignAuth", *Default = "Default"; }
+// The keys of qor.ini that name a file or folder (the whole command line
+// too): GetIniSetting and the others below read and write them as the file
+// system's bytes, never decoded or encoded.
+bool holdsPath(const std::string& section, const std::string& key);
 // QOR_config.ini beside the program (read only, after a FileExists test).
 inline constexpr const char* ConfigFileName = "QOR_config.ini";
 namespace Config { inline constexpr const char* Section = "Config", *UseLocalPrinter = "UseLocalPrinter"; }
@@ -112,7 +125,8 @@ namespace Report { inline constexpr const char* Section = "Report", *header = "h
 // folder found whatever its letter case). Worked out anew on every call.
 std::string iniSettingsPath();
 
-// Problems with qor.ini are shown on the session's UI host.
+// Problems with qor.ini are shown on the session's UI host. Keys that name a
+// file or folder (iniKeys::holdsPath) are read and written as paths.
 // Reads a key of qor.ini: the stored text, or def when the stored text is
 // empty (a missing key reads as empty). A missing qor.ini raises 17682, as
 // the first run's callers expect.

@@ -47,7 +47,7 @@ void helpEmailCommand(Session& s) {
     shellCommand(s, "mnuEmail_Click",
                  [&] {
                      // Mail fields are encoded from UTF-8; the company details are stored bytes.
-                     shell(s).CreateNewMailMessage(webSettings(s).supportEmail, "", cp1252ToUtf8(supportSubject(s)), "");
+                     shell(s).CreateNewMailMessage(webSettings(s).supportEmail, "", utf8FromText(supportSubject(s)), "");
                  });
 }
 

@@ -126,8 +126,9 @@ CommandLine ParseCommandLine(const Session& s, const std::vector<std::string>& a
     if (c.file.size() >= 2 && c.file.front() == '"' && c.file.back() == '"') c.file = c.file.substr(1, c.file.size() - 2);
     // A name without its folder is in the folder the program was started in;
     // made whole here, the project's folder is known wherever it is used.
+    // The name is taken as given: "\" is a letter of a name here.
     if (!c.file.empty()) {
-        std::string p = toNativePath(c.file);
+        std::string p = c.file;
         while (p.rfind("./", 0) == 0) p.erase(0, 2);
         std::error_code ec;
         if (!p.empty() && p.front() != '/') {

@@ -101,39 +101,106 @@ std::string toNativePath(const std::string& path) {
     return p;
 }
 
-std::string resolvePath(const std::string& path) {
-    const std::string p = toNativePath(path);
-    if (p.empty() || existsNoThrow(p))
-        return p;
+namespace {
 
-    std::string result = p[0] == '/' ? "/" : "";
+// The entry of folder named comp: exactly, else whatever its letter case;
+// empty when there is none.
+std::string entryAnyCase(const std::string& folder, const std::string& comp) {
+    const std::string exact = join(folder, comp);
+    if (existsNoThrow(exact)) return exact;
+    const std::string match = findAnyCase(folder, comp);
+    return match.empty() ? std::string() : join(folder, match);
+}
+
+// A name holding "\" that is not there as a name: a stored Windows path,
+// whose parts are found one by one. Taken so only when every part but the
+// last is there (a file may be about to be made in that folder); empty
+// otherwise, and the name is kept as given.
+std::string windowsPartsUnder(const std::string& folder, const std::string& comp) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t bs = comp.find('\\', start);
+        parts.push_back(comp.substr(start, bs == std::string::npos ? std::string::npos : bs - start));
+        if (bs == std::string::npos) break;
+        start = bs + 1;
+    }
+    std::string result = folder;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part.empty()) {
+            if (i + 1 == parts.size() && i > 0 && (result.empty() || result.back() != '/')) result += '/';
+            continue;
+        }
+        if (part == "." || part == "..") {
+            result = join(result, part);
+            continue;
+        }
+        const std::string found = entryAnyCase(result, part);
+        if (!found.empty()) {
+            result = found;
+            continue;
+        }
+        if (i + 1 != parts.size()) return {};
+        result = join(result, part);
+    }
+    return result;
+}
+
+} // namespace
+
+std::string resolvePath(const std::string& path) {
+    // A name the user gave is taken as it is, "\" and all.
+    if (path.empty() || existsNoThrow(path))
+        return path;
+    // A Windows path ("C:\Jobs\a.QOR", no "/" at all): "\" parts its names.
+    if (path.find('/') == std::string::npos && path.find('\\') != std::string::npos)
+        return resolvePath(toNativePath(path));
+
+    std::string result = path[0] == '/' ? "/" : "";
     bool found = true;
     size_t pos = 0;
-    while (pos <= p.size()) {
-        size_t slash = p.find('/', pos);
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
         if (slash == std::string::npos)
-            slash = p.size();
-        const std::string comp = p.substr(pos, slash - pos);
+            slash = path.size();
+        const std::string comp = path.substr(pos, slash - pos);
         pos = slash + 1;
         if (comp.empty())
             continue;
         if (found && comp != "." && comp != "..") {
-            const std::string exact = join(result, comp);
-            if (!existsNoThrow(exact)) {
-                const std::string match = findAnyCase(result, comp);
-                if (match.empty()) {
-                    found = false;
-                } else {
-                    result = join(result, match);
+            if (std::string entry = entryAnyCase(result, comp); !entry.empty()) {
+                result = std::move(entry);
+                continue;
+            }
+            if (comp.find('\\') != std::string::npos) {
+                if (std::string parts = windowsPartsUnder(result, comp); !parts.empty()) {
+                    found = existsNoThrow(parts);
+                    result = std::move(parts);
                     continue;
                 }
             }
+            found = false;
         }
         result = join(result, comp);
     }
-    if (p.size() > 1 && p.back() == '/' && result.back() != '/')
+    if (path.size() > 1 && path.back() == '/' && result.back() != '/')
         result += '/';
     return result;
+}
+
+size_t lastPathSeparator(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t backslash = path.rfind('\\');
+    if (backslash == std::string::npos || (slash != std::string::npos && slash > backslash)) return slash;
+    if (slash == std::string::npos) return backslash; // a Windows path, or a bare name
+    // A name with a "\" in a folder of this system: one of the file
+    // system's names unless the resolver reads it as a stored Windows path.
+    const std::string folder = path.substr(0, slash + 1);
+    const std::string name = path.substr(slash + 1);
+    const std::string where = resolvePath(folder);
+    if (!entryAnyCase(where, name).empty() || windowsPartsUnder(where, name).empty()) return slash;
+    return backslash;
 }
 
 bool pathExistsAnyCase(const std::string& path) { return existsNoThrow(resolvePath(path)); }

@@ -12,10 +12,18 @@ inline constexpr char PathSep = '/';
 // "\" becomes "/"; nothing else changes.
 std::string toNativePath(const std::string& path);
 // Resolves an existing path whatever the letter case of each component
-// (an exact match wins). Components that do not exist are kept as given
-// (separators made native), so a caller that creates a file gets the given
-// name inside the folder that does exist.
+// (an exact match wins). A path that is there as given is taken as it is:
+// "\" is a legal letter of a name here. A path that is not there is read
+// as a stored Windows path, "\" parting its names, when it holds no "/" at
+// all ("C:\Jobs\a.QOR"), or, for a name holding "\" in a folder of this
+// system, when the folders that name names are there. Components that do
+// not exist are kept as given, so a caller that creates a file gets the
+// given name inside the folder that does exist.
 std::string resolvePath(const std::string& path);
+// The separator before the name of a path (npos when there is none): its
+// last "/", or its last "\" in a Windows path and in a stored one that
+// resolvePath reads so.
+size_t lastPathSeparator(const std::string& path);
 bool pathExistsAnyCase(const std::string& path);
 bool isFileAnyCase(const std::string& path);
 bool isDirAnyCase(const std::string& path);

@@ -122,6 +122,90 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::string utf8FromText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        size_t next = i;
+        nextCodePoint(text, next);
+        // A malformed sequence advances by one byte only.
+        if (next - i > 1) {
+            out.append(text.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        appendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : b);
+        ++i;
+    }
+    return out;
+}
+
+size_t textCut(std::string_view text, size_t n) {
+    if (n >= text.size()) return n;
+    size_t i = 0;
+    while (i < n) {
+        size_t next = i;
+        nextCodePoint(text, next);
+        if (next > n) return i;
+        i = next;
+    }
+    return n;
+}
+
+namespace {
+// The Windows-1252 byte of a code point, or -1 when it has none.
+int cp1252Byte(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == cp) return 0x80 + k;
+    return -1;
+}
+} // namespace
+
+std::string textFromUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t start = i;
+        const uint32_t cp = nextCodePoint(utf8, i);
+        if (i - start == 1 && cp == 0xFFFD) {
+            // Not UTF-8: the byte as it stands.
+            out += utf8[start];
+            continue;
+        }
+        const int b = cp1252Byte(cp);
+        if (b < 0) {
+            out.append(utf8.substr(start, i - start));
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xF4) {
+            // A letter whose byte would start a UTF-8 sequence with the
+            // bytes of the letters after it ("Ã" before "¼" reads back as
+            // "ü") keeps its UTF-8 bytes, so what is written back is what
+            // was read.
+            std::string ahead(1, char(b));
+            for (size_t j = i; j < utf8.size() && ahead.size() < 4;) {
+                const int next = cp1252Byte(nextCodePoint(utf8, j));
+                if (next < 0x80 || next > 0xBF) break;
+                ahead += char(next);
+            }
+            size_t at = 0;
+            nextCodePoint(ahead, at);
+            if (at > 1) {
+                out.append(utf8.substr(start, i - start));
+                continue;
+            }
+        }
+        out += char(b);
+    }
+    return out;
+}
+
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 }
@@ -146,8 +230,8 @@ DecodedFile decodeFileText(std::string_view bytes) {
     d.encoding = fileEncodingOf(bytes);
     switch (d.encoding) {
     case FileEncoding::Cp1252: d.text = std::string(bytes); break;
-    case FileEncoding::Utf8: d.text = utf8ToCp1252(bytes); break;
-    case FileEncoding::Utf8WithMark: d.text = utf8ToCp1252(bytes.substr(ByteOrderMark.size())); break;
+    case FileEncoding::Utf8: d.text = textFromUtf8(bytes); break;
+    case FileEncoding::Utf8WithMark: d.text = textFromUtf8(bytes.substr(ByteOrderMark.size())); break;
     }
     return d;
 }
@@ -159,13 +243,13 @@ FileEncoding keptFileEncoding(const std::string& path) {
     return fileEncodingOf(bytes);
 }
 
-std::string encodeFileText(std::string_view cp1252, FileEncoding encoding) {
+std::string encodeFileText(std::string_view text, FileEncoding encoding) {
     switch (encoding) {
-    case FileEncoding::Utf8: return cp1252ToUtf8(cp1252);
-    case FileEncoding::Utf8WithMark: return std::string(ByteOrderMark) + cp1252ToUtf8(cp1252);
+    case FileEncoding::Utf8: return utf8FromText(text);
+    case FileEncoding::Utf8WithMark: return std::string(ByteOrderMark) + utf8FromText(text);
     case FileEncoding::Cp1252: break;
     }
-    return std::string(cp1252);
+    return std::string(text);
 }
 
 } // namespace qor

@@ -1,5 +1,8 @@
-// Windows-1252 <-> UTF-8. File text is kept as the bytes stored; it becomes
-// UTF-8 only at the Qt boundary.
+// The program's text and its encodings. Text inside is bytes: Windows-1252
+// as projects hold it, file and folder names as the file system gives them
+// (UTF-8 here, never re-encoded), and a character Windows-1252 cannot hold,
+// read from a file saved as UTF-8, as its UTF-8 bytes. It becomes UTF-8 only
+// where it is shown, printed or written into a UTF-8 file (utf8FromText).
 #pragma once
 #include <string>
 #include <string_view>
@@ -7,24 +10,39 @@
 namespace qor {
 
 std::string cp1252ToUtf8(std::string_view bytes);
-// Characters that Windows-1252 cannot hold become "?".
+// Characters that Windows-1252 cannot hold become "?" (what is typed into
+// a project's fields).
 std::string utf8ToCp1252(std::string_view utf8);
+
+// The program's text as UTF-8: bytes that form a valid UTF-8 sequence beyond
+// ASCII stay as they are (names from the file system, the program's own
+// texts, characters kept from UTF-8 files), every other byte is read as
+// Windows-1252. UTF-8 comes back unchanged, so a text converted twice is
+// still right.
+std::string utf8FromText(std::string_view text);
+// UTF-8 as the program's text: a character Windows-1252 holds becomes its
+// byte, any other keeps its UTF-8 bytes.
+std::string textFromUtf8(std::string_view utf8);
+
+// Where a text may be cut at most n bytes in without parting a UTF-8
+// sequence: n, or the start of the sequence that n falls inside.
+size_t textCut(std::string_view text, size_t n);
 
 // The files a user edits by hand are read in the encoding they were saved
 // in: UTF-8 (what a Linux editor writes) when the bytes are valid UTF-8 and
-// hold more than ASCII, else Windows-1252 as always. Inside, the text is
-// Windows-1252 either way; a character that Windows-1252 cannot hold reads
-// as "?". Written back, the text keeps the file's encoding, so a file never
-// becomes a mix of the two.
+// hold more than ASCII or start with a byte-order mark, else Windows-1252 as
+// always. Inside, the text is the program's text either way (textFromUtf8),
+// so nothing a UTF-8 file holds is lost. Written back, the text keeps the
+// file's encoding, so a file never becomes a mix of the two.
 enum class FileEncoding { Cp1252, Utf8, Utf8WithMark };
 FileEncoding fileEncodingOf(std::string_view bytes);
 struct DecodedFile {
-    std::string text; // Windows-1252, without a byte-order mark
+    std::string text; // the program's text, without a byte-order mark
     FileEncoding encoding = FileEncoding::Cp1252;
 };
 DecodedFile decodeFileText(std::string_view bytes);
-// Windows-1252 text as the bytes of a file kept in encoding.
-std::string encodeFileText(std::string_view cp1252, FileEncoding encoding);
+// The program's text as the bytes of a file kept in encoding.
+std::string encodeFileText(std::string_view text, FileEncoding encoding);
 // The encoding of the file at path, for a writer that replaces it; a file
 // that is not there (or cannot be read) is written as Windows-1252.
 FileEncoding keptFileEncoding(const std::string& path);

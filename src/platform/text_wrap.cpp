@@ -1,5 +1,7 @@
 #include "platform/text_wrap.h"
 
+#include "platform/text_encoding.h"
+
 namespace qor {
 
 std::vector<std::string> wrapInColumn(const std::string& lead, const std::string& value,
@@ -17,7 +19,9 @@ std::vector<std::string> wrapInColumn(const std::string& lead, const std::string
         // The longest start of the rest that fits (at least one character).
         std::size_t n = 1;
         while (n < rest.size() && fits(head + rest.substr(0, n + 1))) ++n;
-        std::size_t cut = n, skip = 0;
+        // A letter of several bytes (a path's UTF-8) is never parted.
+        std::size_t cut = textCut(rest, n), skip = 0;
+        for (std::size_t k = n + 1; cut == 0 && k <= rest.size(); ++k) cut = textCut(rest, k);
         const auto blank = rest.find_last_of(' ', n);
         if (blank != std::string::npos && blank > 0 && rest.find_first_not_of(' ') < blank) {
             cut = blank;
@@ -44,7 +48,7 @@ std::string shortenedPath(const std::string& lead, const std::string& path,
     const std::string ellipsis = "\x85";
     std::size_t keep = 0;
     while (keep + 1 < sep && fits(lead + path.substr(0, keep + 1) + ellipsis + tail)) ++keep;
-    return lead + path.substr(0, keep) + ellipsis + tail;
+    return lead + path.substr(0, textCut(path, keep)) + ellipsis + tail;
 }
 
 } // namespace qor

@@ -15,8 +15,10 @@ enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, I
 enum class MsgReply { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct MessageRequest {
-    std::string text;      // UTF-8
-    std::string title;     // UTF-8; empty means the product title
+    // The program's text (utf8FromText shows it): its own UTF-8 words, a
+    // project's Windows-1252 text and paths as the file system's bytes.
+    std::string text;
+    std::string title;     // as text; empty means the product title
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
     int defaultButton = 1; // 1..3, the button that Enter presses
@@ -26,7 +28,7 @@ class UiHost {
 public:
     virtual ~UiHost() = default;
     virtual MsgReply messageBox(const MessageRequest& request) = 0;
-    // Returns std::nullopt when the user cancelled.
+    // The text typed, as UTF-8; std::nullopt when the user cancelled.
     virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
                                                  const std::string& defaultText) = 0;
     // Lets the event loop run once (repaints, Cancel buttons).

@@ -26,7 +26,7 @@ std::optional<PageSelection> pageFind(Session& s, const std::string& page) {
     const int p = instr(page, search, 1);
     PageSelection sel;
     if (p == 0) {
-        msgBox(s, "Find string was not in your data", MsgButtons::OK, MsgIcon::Information, cp1252ToUtf8(search) + " not found");
+        msgBox(s, "Find string was not in your data", MsgButtons::OK, MsgIcon::Information, utf8FromText(search) + " not found");
     } else {
         sel = {p - 1, int(search.size())};
     }
@@ -42,7 +42,7 @@ std::optional<PageSelection> pageFindNext(Session& s, const std::string& page) {
     PageSelection sel;
     if (p == 0) {
         msgBox(s, "Find string was not in the rest of your data", MsgButtons::OK, MsgIcon::Information,
-               cp1252ToUtf8(search) + " not found");
+               utf8FromText(search) + " not found");
         sel = {last - 1, int(search.size())};
     } else {
         sel = {p - 1, int(search.size())};
@@ -87,7 +87,7 @@ std::optional<std::string> pageReplace(Session& s, const std::string& page, int 
     }
     PageReplacement r = replaceInText(page, search, replace, from, to);
     msgBox(s, numText((long long)r.count) + " changes made", MsgButtons::OK, MsgIcon::Information,
-           cp1252ToUtf8("'" + search + "' replaced by '" + replace + "'"));
+           utf8FromText("'" + search + "' replaced by '" + replace + "'"));
     if (r.count == 0) return std::nullopt;
     return std::move(r.text);
 }

@@ -90,7 +90,7 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
     std::string& old = s.HeadCodeTable[std::size_t(row)];
     if (!headCodeBelongsToProject(s, old, row)) {
         const std::string owner = headCodeOwner(old, row);
-        msgBox(s, "Head code " + headCodeNumber(row) + " was last stored by another project:\r\n" + cp1252ToUtf8(owner) +
+        msgBox(s, "Head code " + headCodeNumber(row) + " was last stored by another project:\r\n" + utf8FromText(owner) +
                    "\r\n\r\nIt has not been changed. Add a new head code for this project instead.",
                MsgButtons::OK, MsgIcon::Information, HeadCodesTitle);
         return -1;

@@ -59,7 +59,11 @@ StoredRefsRead readStoredReferences(StoredReferences& r, const std::string& path
         result.fault = f.description;
         return result;
     }
-    for (const std::string& line : splitFileLines(bytes)) {
+    // Read in the file's encoding, the mark of a UTF-8 file dropped before
+    // the first line is looked at.
+    const DecodedFile decoded = decodeFileText(bytes);
+    r.encoding = decoded.encoding;
+    for (const std::string& line : splitFileLines(decoded.text)) {
         if (line.size() <= 4) continue;
         // Lines past the list's room stay in the list (shown under no tag
         // only when they carry one) so OK writes them back.
@@ -67,12 +71,6 @@ StoredRefsRead readStoredReferences(StoredReferences& r, const std::string& path
         r.lines.push_back(line);
         const int t = tagOfLine(line);
         if (t >= 0) r.last[std::size_t(t)] = int(r.lines.size());
-    }
-    std::string all;
-    for (const auto& l : r.lines) all += l + "\n";
-    if ((r.encoding = fileEncodingOf(all)) != FileEncoding::Cp1252) {
-        if (r.encoding == FileEncoding::Utf8WithMark) r.lines[0].erase(0, 3);
-        for (auto& l : r.lines) l = utf8ToCp1252(l);
     }
     return result;
 }

@@ -523,7 +523,7 @@ namespace {
 void refuseText(const std::string& text, const std::string& what) {
     if (text.find_first_of(",\r\n") != std::string::npos)
         throw QorError(err::InvalidProcedureCall, "QOR.writePipeDataFile",
-                       what + " \"" + cp1252ToUtf8(text) +
+                       what + " \"" + utf8FromText(text) +
                            "\" holds a comma or a line break, which the pipe data file cannot store."
                            " Nothing has been written.");
 }

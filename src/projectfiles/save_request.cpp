@@ -20,7 +20,7 @@ namespace qor {
 
 namespace {
 std::string folderOf(const std::string& path) {
-    const auto cut = path.find_last_of("/\\");
+    const auto cut = lastPathSeparator(path);
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 

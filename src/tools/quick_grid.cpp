@@ -483,7 +483,7 @@ std::string quickGridPath(const Session& s, const std::string& name, std::string
         if (why) *why = "A project name for Quick Grid may not hold \"/\", \"\\\" or \"..\": it names the file.";
         return {};
     }
-    return s.UserDocFolder + "/Projects/Quick Grid/" + cp1252ToUtf8(file) + ".QOR";
+    return s.UserDocFolder + "/Projects/Quick Grid/" + utf8FromText(file) + ".QOR";
 }
 
 bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<void()>& unload) {

@@ -187,7 +187,58 @@ TEST_F(IniFileTest, AUtf8FileReadsAsAWindowsOneAndKeepsItsEncoding) {
         ini.SaveStringValue("Company", "Address1", "Stra\xDF" "e 5");
         EXPECT_EQ(readFile(path), c.after);
         EXPECT_EQ(ini.GetStringValue("Company", "Address1"), "Stra\xDF" "e 5");
+        // A value written over one the file holds: its line too.
+        const std::string before = readFile(path);
+        const std::string name = "\xC5ngstr\xF6m \x96 S\xFC" "d";
+        const std::string renamed = "B\xFCro M\xFCller";
+        ini.SaveStringValue("Company", "Name", renamed);
+        const bool utf8 = c.bytes != file;
+        std::string expected = before;
+        const std::string was = utf8 ? cp1252ToUtf8(name) : name;
+        expected.replace(expected.find(was), was.size(), utf8 ? cp1252ToUtf8(renamed) : renamed);
+        EXPECT_EQ(readFile(path), expected);
+        EXPECT_EQ(ini.GetStringValue("Company", "Name"), renamed);
     }
+}
+
+// qor.ini's keys that name a file or folder hold the file system's bytes,
+// whatever the file's encoding and whatever the path holds (letters beyond
+// ASCII and beyond Windows-1252, a backslash, blanks and quotes): written
+// as they are, read as they are; its text keeps the file's encoding.
+TEST(IniSettings, PathsAreTheFileSystemsBytesInAFileOfAnyEncoding) {
+    const std::string paths[] = {"/home/u/Halle/", "/home/u/B\xC3\xBCro M\xC3\xBCller/S\xC3\xBC" "d/",
+                                 "/home/u/\xE8\xA8\xAD\xE8\xA8\x88/\xC5\x81\xC3\xB3" "d\xC5\xBA/", "/home/u/a\\b/",
+                                 "/home/u/Jobs 'q\"uote/"};
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string font; // [Text] FontName as a read gives it
+    } files[] = {
+        {"UTF-8", "; f\xC3\xBCr S\xC3\xBC" "d\r\n[Text]\r\nFontName=Schrift S\xC3\xBC" "d\r\n", "Schrift S\xFC" "d"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Text]\r\nFontName=Schrift S\xC3\xBC" "d\r\n", "Schrift S\xFC" "d"},
+        {"Windows-1252", "; f\xFCr S\xFC" "d\r\n[Text]\r\nFontName=Schrift S\xFC" "d\r\n", "Schrift S\xFC" "d"},
+        {"ASCII", "[Text]\r\nFontName=Arial\r\n", "Arial"},
+    };
+    for (const auto& f : files)
+        for (const std::string& p : paths) {
+            SCOPED_TRACE(std::string(f.what) + " " + p);
+            test::ScopedConfigHome home;
+            Session s;
+            fs::create_directory(home.dir / "QOR");
+            const fs::path ini = home.dir / "QOR" / "qor.ini";
+            writeFile(ini, f.bytes);
+            SaveIniSetting(s, "Command", "Line", p + "Job.QOR /DEV");
+            SaveIniSetting(s, "FileLocation", "ProjFolder", p);
+            SaveIniSetting(s, "FileLocation", "ProjFolder", p); // over itself
+            SaveIniSetting(s, "ProjData", "HCL", p + "site.hcl");
+            const std::string written = readFile(ini);
+            for (const std::string& line : {"Line=" + p + "Job.QOR /DEV", "ProjFolder=" + p, "HCL=" + p + "site.hcl"})
+                EXPECT_NE(written.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << written;
+            EXPECT_EQ(GetIniSetting(s, "FileLocation", "ProjFolder", ""), p);
+            EXPECT_EQ(GetIniSetting(s, "command", "line", ""), p + "Job.QOR /DEV");
+            EXPECT_EQ(iniSettingOr(s, "ProjData", "HCL", "user.hcl"), p + "site.hcl");
+            EXPECT_EQ(GetIniSetting(s, "Text", "FontName", ""), f.font);
+        }
 }
 
 TEST_F(IniFileTest, DamagedFileIsReportedOnceAndItsLinesAreKept) {

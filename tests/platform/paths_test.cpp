@@ -79,6 +79,38 @@ TEST_F(PathResolver, FindsExistingPathsWhateverTheirCase) {
     EXPECT_EQ(resolvePath(""), "");
 }
 
+// "\\" is a letter of a name here: a path that is there is taken as given;
+// one that is not is read as a stored Windows path where its folders are
+// there, and kept as given where they are not.
+TEST_F(PathResolver, ABackslashIsALetterOfANameThatIsThere) {
+    test::writeFile(tmp / "a\\b.QOR", "x");
+    fs::create_directories(tmp / "c\\d");
+    test::writeFile(tmp / "c\\d" / "e.QOR", "x");
+    const struct {
+        std::string given, resolved;
+        std::string name; // what follows lastPathSeparator
+    } cases[] = {
+        {t("a\\b.QOR"), t("a\\b.QOR"), "a\\b.QOR"},
+        {t("c\\d/e.QOR"), t("c\\d/e.QOR"), "e.QOR"},
+        {t("C\\D/E.qor"), t("c\\d/e.QOR"), "E.qor"},
+        // A new name in a folder that is there, as a file dialog gives it.
+        {t("x\\y.QOR"), t("x\\y.QOR"), "x\\y.QOR"},
+        // Stored Windows paths.
+        {tmp.str() + "\\JOBS\\site a\\Plan.qor", t("Jobs/Site A/Plan.QOR"), "Plan.qor"},
+        {t("Jobs\\new.QOR"), t("Jobs/new.QOR"), "new.QOR"},
+        {"C:\\Jobs\\none.pdf", "C:/Jobs/none.pdf", "none.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(resolvePath(c.given), c.resolved);
+        const size_t sep = lastPathSeparator(c.given);
+        ASSERT_NE(sep, std::string::npos);
+        EXPECT_EQ(c.given.substr(sep + 1), c.name);
+    }
+    EXPECT_TRUE(isFileAnyCase(t("a\\b.QOR")));
+    EXPECT_FALSE(pathExistsAnyCase(t("a/b.QOR")));
+}
+
 TEST_F(PathResolver, TellsFilesFromFolders) {
     EXPECT_TRUE(isFileAnyCase(t("JOBS/site a/plan.qor")));
     EXPECT_FALSE(isDirAnyCase(t("JOBS/site a/plan.qor")));

@@ -66,7 +66,9 @@ TEST(FileText, UTF8IsReadAsUtf8AndAnythingElseAsWindows1252) {
         {"ASCII", "Name=Acme\r\n", FileEncoding::Cp1252, "Name=Acme\r\n"},
         {"UTF-8", "S\xC3\xBC" "d \xE2\x80\x93 \xC3\x85\r\n", FileEncoding::Utf8, "S\xFC" "d \x96 \xC5\r\n"},
         {"UTF-8 with its mark", "\xEF\xBB\xBFS\xC3\xBC" "d", FileEncoding::Utf8WithMark, "S\xFC" "d"},
-        {"a letter Windows-1252 has not", "\xE6\xBC\xA2 S\xC3\xBC" "d", FileEncoding::Utf8, "? S\xFC" "d"},
+        // kept as its UTF-8 bytes, so that nothing the file holds is lost
+        {"a letter Windows-1252 has not", "\xE6\xBC\xA2 S\xC3\xBC" "d", FileEncoding::Utf8, "\xE6\xBC\xA2 S\xFC" "d"},
+        {"ASCII with the mark", "\xEF\xBB\xBFName=Acme\r\n", FileEncoding::Utf8WithMark, "Name=Acme\r\n"},
         {"Windows-1252", "S\xFC" "d \x96 \xC5\r\n", FileEncoding::Cp1252, "S\xFC" "d \x96 \xC5\r\n"},
         {"Windows-1252 that starts like UTF-8", "\xC3" "d", FileEncoding::Cp1252, "\xC3" "d"},
     };
@@ -75,8 +77,50 @@ TEST(FileText, UTF8IsReadAsUtf8AndAnythingElseAsWindows1252) {
         const DecodedFile d = decodeFileText(c.bytes);
         EXPECT_EQ(d.encoding, c.encoding);
         EXPECT_EQ(d.text, c.text);
-        if (c.encoding != FileEncoding::Cp1252 && c.text.find('?') == std::string::npos) {
+        if (c.encoding != FileEncoding::Cp1252) {
             EXPECT_EQ(encodeFileText(d.text, d.encoding), c.bytes);
         }
+    }
+}
+
+// The one decoder of what is shown or printed: a text may join Windows-1252
+// bytes of a project, a path of the file system and the program's own
+// words; every valid UTF-8 sequence reads as UTF-8, every other byte as
+// Windows-1252.
+TEST(ShownText, UTF8SequencesAsUtf8EveryOtherByteAsWindows1252) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* shown;
+    } cases[] = {
+        {"ASCII", "Job.QOR", "Job.QOR"},
+        {"Windows-1252", "Halle S\xFC" "d \x96 5 m\xB3", "Halle S\u00FC" "d \u2013 5 m\u00B3"},
+        {"a UTF-8 path", "/home/B\xC3\xBCro M\xC3\xBCller/\xE8\xA8\xAD.QOR", "/home/B\u00FCro M\u00FCller/\u8A2D.QOR"},
+        {"both in one message", "Fl\xFC" "ssigkeit in /home/\xC5\x81\xC3\xB3" "d\xC5\xBA/Job.QOR",
+         "Fl\u00FC" "ssigkeit in /home/\u0141\u00F3" "d\u017A/Job.QOR"},
+        {"a cut sequence", "S\xC3", "S\u00C3"},
+        {"a lone continuation byte", "\x80" "5", "\u20AC" "5"},
+        {"an over-long form", "\xC0\xAF", "\u00C0\u00AF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(utf8FromText(c.text), c.shown);
+        EXPECT_EQ(utf8FromText(utf8FromText(c.text)), c.shown) << "UTF-8 comes back unchanged";
+    }
+}
+
+// UTF-8 as the program keeps it: what Windows-1252 holds as its byte, what
+// it has not as the UTF-8 bytes, which show again as the same letters.
+TEST(ShownText, UTF8TextKeepsTheLettersWindows1252HasNot) {
+    const std::string utf8 = "Hala \xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x80\x93 S\xC3\xBC" "d \xE8\xA8\xAD";
+    const std::string text = textFromUtf8(utf8);
+    EXPECT_EQ(text, "Hala \xC5\x81\xF3" "d\xC5\xBA \x96 S\xFC" "d \xE8\xA8\xAD");
+    EXPECT_EQ(utf8FromText(text), utf8);
+    // Letters whose Windows-1252 bytes would read as one UTF-8 letter keep
+    // their own: what is written back is what was read.
+    for (const std::string& tricky : {std::string("\xC3\x83\xC2\xBC"), std::string("S\xC3\x83\xC2\xBC" "d"),
+                                      std::string("\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2"), std::string("\xC3\x83 \xC2\xBC")}) {
+        SCOPED_TRACE(tricky);
+        EXPECT_EQ(utf8FromText(textFromUtf8(tricky)), tricky);
     }
 }

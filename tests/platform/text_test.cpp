@@ -71,6 +71,12 @@ TEST(TextHelpers, AValueTooLongForItsColumnGoesOnUnderItself) {
         {"K ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {"K ABCDEFGHIJKLMNOPQR", "  STUVWXYZ"}},
         // A lead that leaves no room still gives every character.
         {"A lead of twenty ch: ", "xy", {"A lead of twenty ch: x", "                     y"}},
+        // A letter of several bytes (a path's UTF-8) is never parted.
+        {"K ", "ABCDEFGHIJKLMNOPQ\xC5\x81\xC5\x81", {"K ABCDEFGHIJKLMNOPQ", "  \xC5\x81\xC5\x81"}},
+        {"K ", "\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD",
+         {"K \xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD\xE8\xA8\xAD", "  \xE8\xA8\xAD"}},
+        // Windows-1252 letters are one byte each, as ever.
+        {"K ", "ABCDEFGHIJKLMNOPQ\xC5\xC5\xC5", {"K ABCDEFGHIJKLMNOPQ\xC5", "  \xC5\xC5"}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrapInColumn(c.lead, c.value, fits), c.lines) << c.value;
 }
@@ -92,6 +98,8 @@ TEST(TextHelpers, APathTooLongForItsRoomKeepsItsStartAndItsFileName) {
         {"File : ", "/home/a-very-long-file-name-indeed.QOR", "File : \x85/a-very-long-file-name-indeed.QOR"},
         // No folder to leave out.
         {"File : ", "a-name-without-any-folder-at-all.QOR", "File : a-name-without-any-folder-at-all.QOR"},
+        // The start ends before a letter of several bytes, never inside it.
+        {"File : ", "/home/design\xC5\x81/jobs/mill.QOR", "File : /home/design\x85/mill.QOR"},
     };
     for (const Case& c : cases) EXPECT_EQ(shortenedPath(c.lead, c.path, fits), c.shown) << c.path;
 }

@@ -595,6 +595,23 @@ TEST_F(Reader, AnOldLayoutLibraryCutOffOrBinaryIsRefused) {
     }
 }
 
+// The library of the old layout saved as UTF-8 by a Linux editor gives the
+// same records, letter for letter and column for column, as one saved as
+// Windows-1252: a reference of 8 letters is kept whole.
+TEST_F(Reader, AnOldLayoutLibraryInUtf8GivesItsLetters) {
+    const auto library = tmp.path() / "prog" / "Library" / "user.hcl";
+    for (const std::string& bytes : {std::string("01 10.0  57.000 0.500 D\xC3\xBCsen K5\r\n02 15.0  80.000 0.500 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"),
+                                     std::string("\xEF\xBB\xBF" "01 10.0  57.000 0.500 D\xC3\xBCsen K5\r\n02 15.0  80.000 0.500 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n")}) {
+        SCOPED_TRACE(bytes.substr(0, 3) == "\xEF\xBB\xBF" ? "with its mark" : "without a mark");
+        writeFile(library, bytes);
+        ui.host.clear();
+        ASSERT_TRUE(readin(*s, copyFixture("old_layout.QOR")));
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(records(), (std::vector<std::string>{"01 10.0  57.000 0.500 D\xFCsen K5",
+                                                        "02 15.0  80.000 0.500 \xC5\x81\xF3" "d\xC5\xBA"}));
+    }
+}
+
 // An old-layout project without pipes: its "END" follows the header.
 TEST_F(Reader, AnOldLayoutProjectWithoutPipesOpens) {
     const std::string whole = readFile(fixture("projects/old_layout.QOR"));

@@ -2,6 +2,9 @@
 // checks every printout's pages must pass: each word inside the printable
 // area, no two words over each other, a long value printed whole.
 #pragma once
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,10 +105,9 @@ inline ::testing::AssertionResult laidOutCleanly(const std::vector<PdfPage>& pag
 
 inline ::testing::AssertionResult laidOutCleanly(const std::string& pdf) { return laidOutCleanly(pdfWords(pdf)); }
 
-// How often a value is printed whole on a page: its characters, blanks left
-// aside, in order among the page's words read line by line down the page and
-// left to right (a value broken over lines, even inside a word, still counts).
-inline int wholeCount(const PdfPage& page, const std::string& value) {
+// The lines of a page read down the page, each its words left to right
+// with the blanks left aside.
+inline std::vector<QString> pageLines(const PdfPage& page) {
     std::vector<PdfWord> words = page.words;
     std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMin; });
     std::vector<std::vector<PdfWord>> lines;
@@ -112,19 +115,73 @@ inline int wholeCount(const PdfPage& page, const std::string& value) {
         if (lines.empty() || w.yMin - lines.back().front().yMin > (w.yMax - w.yMin) / 2) lines.emplace_back();
         lines.back().push_back(w);
     }
-    QString all;
+    std::vector<QString> out;
     for (auto& line : lines) {
         std::stable_sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-        for (const PdfWord& w : line) all += w.text;
+        QString text;
+        for (const PdfWord& w : line) text += w.text;
+        out.push_back(text);
     }
-    QString want = QString::fromStdString(value);
-    want.remove(' ');
+    return out;
+}
+
+// Whether a font of the system draws the character: one that none draws
+// leaves a gap on the page, where a reading of it finds nothing (such as
+// the letters of a temporary folder's name on a machine without their fonts).
+inline bool drawable(char32_t c) {
+    if (c < 0x80) return true;
+    static std::map<char32_t, bool> known;
+    if (const auto it = known.find(c); it != known.end()) return it->second;
+    bool any = false;
+    for (const QString& family : QFontDatabase::families())
+        if ((any = QFontMetrics(QFont(family)).inFontUcs4(c))) break;
+    return known[c] = any;
+}
+
+// A value as a reading of the page finds it: without its blanks and the
+// letters no font of the system draws.
+inline QString printedLetters(const std::string& value) {
+    QString out;
+    for (const char32_t c : QString::fromStdString(value).toUcs4())
+        if (c != U' ' && drawable(c)) out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
+// How often a value is printed whole on a page: its characters, blanks left
+// aside, in order among the page's words read line by line down the page and
+// left to right (a value broken over lines, even inside a word, still counts).
+inline int wholeCount(const PdfPage& page, const std::string& value) {
+    QString all;
+    for (const QString& line : pageLines(page)) all += line;
+    const QString want = printedLetters(value);
     return want.isEmpty() ? 0 : int(all.count(want));
 }
 
+// Also a value that a page break parts: its start ends a line of one page
+// and its rest begins a line of the next, what lies between (the foot of
+// the one page, the head of the next) left aside.
 inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& value) {
     int n = 0;
     for (const PdfPage& p : pages) n += wholeCount(p, value);
+    const QString want = printedLetters(value);
+    for (std::size_t i = 0; i + 1 < pages.size() && want.size() > 1; ++i) {
+        const std::vector<QString> before = pageLines(pages[i]), after = pageLines(pages[i + 1]);
+        QString head;
+        bool found = false;
+        for (std::size_t a = 0; a < before.size() && !found; ++a) {
+            head += before[a];
+            for (qsizetype k = 1; k < want.size() && !found; ++k) {
+                if (!head.endsWith(want.left(k))) continue;
+                const QString rest = want.mid(k);
+                QString tail;
+                for (std::size_t b = after.size(); b-- > 0 && !found;) {
+                    tail = after[b] + tail;
+                    found = tail.startsWith(rest);
+                }
+            }
+        }
+        if (found) ++n;
+    }
     return n;
 }
 

@@ -15,7 +15,7 @@
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "platform/print_host.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "platform/ui/qt_print_surface.h"
 #include "projectfiles/pipe_data.h"
@@ -25,7 +25,7 @@ namespace qor {
 namespace {
 
 QString fromFile(const std::string& cp1252) {
-    QString t = QString::fromUtf8(cp1252ToUtf8(cp1252));
+    QString t = qtFromCp1252(cp1252);
     t.replace("\r\n", "\n");
     return t;
 }

@@ -5,7 +5,7 @@
 
 #include "core/error_log.h"
 #include "core/file_helpers.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
@@ -13,12 +13,12 @@ void LoadCombBoxWithFiles(Session& s, const std::string& folder, const std::stri
     trapStep(s, "Helper", "LoadCombBoxWithFiles", __LINE__, [&] {
         std::vector<std::string> names;
         FindFiles(s, folder, pattern, names);
-        for (const auto& n : names) combo->addItem(QString::fromUtf8(n.c_str()));
+        for (const auto& n : names) combo->addItem(qtFromCp1252(n));
     });
 }
 
 int ComboIndexOf(const QComboBox* combo, const std::string& text) {
-    const QString t = QString::fromUtf8(cp1252ToUtf8(text));
+    const QString t = qtFromCp1252(text);
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i) == t) return i;
     return -1;

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/ui/form_positions.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/qt_print_surface.h"
 
 namespace qor {
@@ -223,7 +223,7 @@ void DrawingArea::text(double x, double y, const std::string& text) {
     for (unsigned char c : text)
         if (c >= 128 || !isFigureChar(c) || (c != ' ' && f.index[c] == 0)) figures = false;
     if (!figures) {
-        p->drawText(origin, QString::fromStdString(cp1252ToUtf8(text)));
+        p->drawText(origin, qtFromCp1252(text));
         return;
     }
     QList<quint32> glyphs;

@@ -11,6 +11,7 @@
 #include "drawing/pipe_details.h"
 #include "drawing/pipe_properties.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/qt_print_surface.h"
 
 namespace qor {
@@ -23,7 +24,7 @@ constexpr int CtrlV = 22;
 
 int px(int twips) { return twips / TwipsPerPixel; }
 
-QString q(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
+QString q(const std::string& cp1252) { return qtFromCp1252(cp1252); }
 
 // Runs one statement; an error goes to the error log unshown.
 template <class F>

@@ -12,11 +12,12 @@
 #include "core/ui/window_helpers.h"
 #include "grids/csv_settings.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& cp1252) { return QString::fromStdString(cp1252ToUtf8(cp1252)); }
+QString q(const std::string& cp1252) { return qtFromCp1252(cp1252); }
 std::string bytes(const QString& text) { return utf8ToCp1252(text.toStdString()); }
 } // namespace
 

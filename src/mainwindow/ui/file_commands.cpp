@@ -33,7 +33,7 @@ QString qtFilter(const std::string& filter) {
 }
 
 std::string folderOf(const std::string& path) {
-    const auto p = path.find_last_of("/\\");
+    const auto p = lastPathSeparator(path);
     return p == std::string::npos ? std::string() : path.substr(0, p);
 }
 
@@ -171,7 +171,7 @@ void QORF03::fkill_Click() {
         const std::string path = s.sd[sdv::ProjectFilePath];
         // An untitled project has no folder: backups are never deleted elsewhere.
         if (path == "[Untitled]") return;
-        std::string folder = path.empty() ? s_.ProgramFolder : folderOf(toNativePath(path));
+        std::string folder = path.empty() ? s_.ProgramFolder : folderOf(path);
         if (folder.empty()) return;
         folder += "/";
         if (msgBox(s, "Do you wish to remove all backup files in the current project folder?  \r\n" + folder,

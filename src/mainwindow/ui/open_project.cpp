@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/status_panels.h"
 #include "pipedialogs/ui/frm_start_node.h"
+#include "platform/paths.h"
 #include "projectfiles/project_reader.h"
 
 namespace qor {
@@ -63,7 +64,7 @@ RoadSteps stepsOf(OpenRoad road) {
 
 // The folder part of a path: without its final separator, or with it.
 std::string folderOf(const std::string& path, bool withSeparator) {
-    const auto p = path.find_last_of("/\\");
+    const auto p = lastPathSeparator(path);
     if (p == std::string::npos) return {};
     return path.substr(0, withSeparator || p == 0 ? p + 1 : p);
 }

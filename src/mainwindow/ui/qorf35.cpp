@@ -20,7 +20,6 @@
 #include "mainwindow/project_manager.h"
 #include "mainwindow/ui/open_project.h"
 #include "platform/paths.h"
-#include "platform/text_encoding.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
@@ -344,8 +343,9 @@ void QORF35::cmdRename_Click() {
     if (!fileSelected()) return;
     std::string answer;
     trapStep(s_, Object, "cmdRename_Click", 1, [&] {
-        answer = utf8ToCp1252(ui(s_).inputBox("Enter the new name of the QOR project file", "Rename QOR project", "")
-                                  .value_or(std::string()));
+        // A file name: the file system's bytes as typed.
+        answer = ui(s_).inputBox("Enter the new name of the QOR project file", "Rename QOR project", "")
+                     .value_or(std::string());
     });
     if (answer.empty()) return;
     std::string renamed;

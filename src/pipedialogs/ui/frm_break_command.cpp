@@ -18,13 +18,14 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 
 namespace qor {
 
 namespace {
 
-QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+QString q(const std::string& t) { return qtFromCp1252(t); }
 std::string str(const QString& t) { return utf8ToCp1252(t.toStdString()); }
 // Lines joined by CR LF show as lines.
 QString lines(const std::string& t) { return q(t).replace("\r\n", "\n"); }

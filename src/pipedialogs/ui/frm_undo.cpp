@@ -13,13 +13,13 @@
 #include "core/error_log.h"
 #include "core/session.h"
 #include "pipedialogs/undo_list.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+QString q(const std::string& t) { return qtFromCp1252(t); }
 } // namespace
 
 frmUndo::frmUndo(Session& s, QWidget* parent) : QDialog(parent), s_(s) {

@@ -12,12 +12,12 @@
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+QString q(const std::string& t) { return qtFromCp1252(t); }
 } // namespace
 
 QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {

@@ -15,11 +15,12 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)).replace("\r\n", "\n"); }
+QString q(const std::string& t) { return qtFromCp1252(t).replace("\r\n", "\n"); }
 std::string str(const QString& t) { return utf8ToCp1252(t.toStdString()); }
 } // namespace
 

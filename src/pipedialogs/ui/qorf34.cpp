@@ -13,11 +13,12 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
-QString q(const std::string& t) { return QString::fromStdString(cp1252ToUtf8(t)); }
+QString q(const std::string& t) { return qtFromCp1252(t); }
 constexpr double TwipsPerPixel = 15;
 } // namespace
 

@@ -4,12 +4,29 @@
 
 namespace qor {
 
-QString qtFromCp1252(std::string_view bytes) { return qtFromUtf8(cp1252ToUtf8(bytes)); }
+// Both names show any mix of Windows-1252 and UTF-8 alike: a message may
+// join a project's text and a path.
+QString qtFromCp1252(std::string_view bytes) { return qtFromUtf8(bytes); }
 
 std::string cp1252FromQt(const QString& text) { return utf8ToCp1252(utf8FromQt(text)); }
 
-QString qtFromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+std::optional<std::string> filledText(const QString& shown, const std::vector<std::string>& filledWith) {
+    for (const std::string& t : filledWith)
+        if (qtFromCp1252(t) == shown) return t;
+    return std::nullopt;
+}
+
+std::string cp1252FromQt(const QString& shown, const std::vector<std::string>& filledWith) {
+    return filledText(shown, filledWith).value_or(cp1252FromQt(shown));
+}
+
+QString qtFromUtf8(std::string_view text) {
+    const std::string utf8 = utf8FromText(text);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 std::string utf8FromQt(const QString& text) { return text.toStdString(); }
+
+std::string textFromQt(const QString& text) { return textFromUtf8(utf8FromQt(text)); }
 
 } // namespace qor

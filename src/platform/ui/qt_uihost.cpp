@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ui/qt_text.h"
+
 namespace qor {
 
 namespace {
@@ -24,8 +26,8 @@ void keepAboveStayOnTopWindows(QWidget& box) {
 MsgReply QtUiHost::messageBox(const MessageRequest& r) {
     QMessageBox box(QApplication::activeWindow());
     keepAboveStayOnTopWindows(box);
-    box.setWindowTitle(QString::fromStdString(r.title.empty() ? productTitle : r.title));
-    box.setText(QString::fromStdString(r.text));
+    box.setWindowTitle(qtFromUtf8(r.title.empty() ? productTitle : r.title));
+    box.setText(qtFromUtf8(r.text));
     switch (r.icon) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
@@ -63,11 +65,11 @@ std::optional<std::string> QtUiHost::inputBox(const std::string& prompt, const s
                                               const std::string& defaultText) {
     QInputDialog box(QApplication::activeWindow());
     keepAboveStayOnTopWindows(box);
-    box.setWindowTitle(QString::fromStdString(title.empty() ? productTitle : title));
-    box.setLabelText(QString::fromStdString(prompt));
-    box.setTextValue(QString::fromStdString(defaultText));
+    box.setWindowTitle(qtFromUtf8(title.empty() ? productTitle : title));
+    box.setLabelText(qtFromUtf8(prompt));
+    box.setTextValue(qtFromUtf8(defaultText));
     if (box.exec() != QDialog::Accepted) return std::nullopt;
-    return box.textValue().toStdString();
+    return utf8FromQt(box.textValue());
 }
 
 void QtUiHost::yield() { QApplication::processEvents(); }

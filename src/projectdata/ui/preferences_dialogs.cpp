@@ -180,8 +180,9 @@ void frmOptions::showFont() {
 void frmOptions::Form_Load() {
     trapStep(s_, "frmOptions", "Form_Load", 1, [&] { SSTab1->setTabEnabled(2, false); SSTab1->setTabVisible(2, false); });
     sample_ = readPreferences(s_);
-    PreferenceLists lists;
-    trapStep(s_, "frmOptions", "Form_Load", 2, [&] { lists = preferenceLists(s_); });
+    lists_ = PreferenceLists{};
+    trapStep(s_, "frmOptions", "Form_Load", 2, [&] { lists_ = preferenceLists(s_); });
+    const PreferenceLists& lists = lists_;
     fill(ComPDT, lists.pdt, sample_.pdt);
     fill(ComDesignAthority, lists.designAuthorities, sample_.designAuthority);
     fill(ComPressureLossEqu, lists.pressureLoss, sample_.pressureLoss);
@@ -197,11 +198,17 @@ void frmOptions::Form_Load() {
 void frmOptions::cmdSave_Click() {
     trapStep(s_, "frmOptions", "cmdSave_Click", 1, [&] {
         Preferences p = sample_;
-        p.pdt = cp1252FromQt(ComPDT->currentText());
+        // File names: the file system's bytes, as listed or as typed.
+        std::vector<std::string> names = lists_.pdt;
+        names.push_back(sample_.pdt);
+        p.pdt = filledText(ComPDT->currentText(), names).value_or(pathFromQt(ComPDT->currentText()));
         p.designAuthority = cp1252FromQt(ComDesignAthority->currentText());
         p.pressureLoss = cp1252FromQt(ComPressureLossEqu->currentText());
         p.waterTemperature = cp1252FromQt(ComWaterTemp->currentText());
-        p.headCodeLibrary = cp1252FromQt(ComHeadCode->currentText());
+        names = lists_.headCodeLibraries;
+        names.push_back(sample_.headCodeLibrary);
+        p.headCodeLibrary =
+            filledText(ComHeadCode->currentText(), names).value_or(pathFromQt(ComHeadCode->currentText()));
         p.textColour = textColour_;
         p.background = cp1252FromQt(ComBackgroundcolour->currentText());
         savePreferences(s_, p);
@@ -300,11 +307,11 @@ QORF18::QORF18(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 void QORF18::Form_Load() {
     CenterScreen(s_, this);
     const std::string path = repliesFilePath(s_);
-    app(s_).setStatusText(1, "These are the current references stored in " + cp1252ToUtf8(path));
+    app(s_).setStatusText(1, "These are the current references stored in " + utf8FromText(path));
     const StoredRefsRead r = readStoredReferences(refs_, path);
     if (!r.ok) {
         msgBox(s_,
-               "The stored references file " + cp1252ToUtf8(path) + " could not be read" +
+               "The stored references file " + utf8FromText(path) + " could not be read" +
                    (r.fault.empty() ? std::string(".") : ": " + r.fault + ". It is left as it is."),
                MsgButtons::OK, MsgIcon::Exclamation, "Resetting of list of stored references");
         Command1->setEnabled(false); // nothing read: OK must not empty the file
@@ -332,12 +339,12 @@ void QORF18::Command1_Click() {
     FileFailure f;
     const int n = writeStoredReferences(s_, refs_, f);
     if (n < 0) {
-        msgBox(s_, "The stored references could not be written to " + cp1252ToUtf8(refs_.path) + " (" + f.description +
+        msgBox(s_, "The stored references could not be written to " + utf8FromText(refs_.path) + " (" + f.description +
                    "). The file is unchanged.",
                MsgButtons::OK, MsgIcon::Exclamation, "Resetting of list of stored references");
         return;
     }
-    app(s_).setStatusText(1, std::to_string(n) + " lines now stored in " + cp1252ToUtf8(refs_.path));
+    app(s_).setStatusText(1, std::to_string(n) + " lines now stored in " + utf8FromText(refs_.path));
     accept();
 }
 

@@ -58,6 +58,7 @@ private:
     void showFont();
     Session& s_;
     Preferences sample_;
+    PreferenceLists lists_; // what the boxes offer, as read
     long textColour_ = 12;
     long pipeDefaultColour_ = 0;
 };

@@ -442,8 +442,15 @@ void QORF02::setButtonsEnabled(bool enabled) {
 }
 
 void QORF02::gatherForm() {
-    for (int i = 0; i < HeaderFieldCount; ++i) form_.fields[std::size_t(i)] = cp1252FromQt(pcombo[std::size_t(i)]->currentText());
-    form_.comments = cp1252FromQt(wtext[wt::Comments]->text());
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        const QString shown = pcombo[std::size_t(i)]->currentText();
+        std::vector<std::string> filled = form_.lists[std::size_t(i)];
+        filled.push_back(form_.fields[std::size_t(i)]);
+        // The pipe data file is a name of the file system.
+        form_.fields[std::size_t(i)] =
+            i == pf::PipeDataFile ? filledText(shown, filled).value_or(pathFromQt(shown)) : cp1252FromQt(shown, filled);
+    }
+    form_.comments = cp1252FromQt(wtext[wt::Comments]->text(), {form_.comments});
     for (int k = 0; k < TextPageCount; ++k) form_.pages.pages[std::size_t(k)] = pageText(k + 1);
     for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
 }
@@ -510,7 +517,7 @@ void QORF02::cmdIssue_Click() {
         return;
     }
     if (!p.propose) return;
-    if (msgBox(s_, cp1252ToUtf8(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
+    if (msgBox(s_, utf8FromText(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
         MsgReply::Yes)
         pcombo[pf::Issue]->setEditText(qtFromCp1252(p.text));
 }

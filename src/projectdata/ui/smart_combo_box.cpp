@@ -8,7 +8,7 @@
 #include "core/app_settings.h"
 #include "platform/errors.h"
 #include "core/error_log.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
@@ -156,7 +156,7 @@ void CSmartComboBox::Load() {
         for (int i = 0; i < maxCount_; ++i) {
             const SettingValue v = appSettings_->GetSetting(keyName_, histName(i), std::string());
             const std::string* text = std::get_if<std::string>(&v);
-            if (text && !text->empty()) combo_->addItem(QString::fromStdString(cp1252ToUtf8(*text)));
+            if (text && !text->empty()) combo_->addItem(qtFromCp1252(*text));
         }
         if (combo_->count() > 0 && !combo_->itemText(0).isEmpty()) combo_->setEditText(combo_->itemText(0));
     });
@@ -169,7 +169,7 @@ void CSmartComboBox::Save() {
         if (!appSettings_) throw std::runtime_error("no settings store");
         const int n = combo_->count();
         for (int i = 0; i < n; ++i)
-            appSettings_->SaveSetting(keyName_, histName(i), utf8ToCp1252(combo_->itemText(i).toStdString()));
+            appSettings_->SaveSetting(keyName_, histName(i), cp1252FromQt(combo_->itemText(i)));
         for (int i = n; i < maxCount_; ++i) appSettings_->SaveSetting(keyName_, histName(i), std::string());
     });
 }

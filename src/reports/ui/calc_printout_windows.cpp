@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "calculation/ui/qorf09.h"
-#include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 
 namespace qor {
 
@@ -31,7 +31,7 @@ void QtCalcPrintoutWindows::unloadProgress() {
 }
 
 void QtCalcPrintoutWindows::setMessage(const std::string& text) {
-    if (box_) box_->Label1->setText(QString::fromUtf8(cp1252ToUtf8(text)));
+    if (box_) box_->Label1->setText(qtFromCp1252(text));
 }
 
 void runCalcPrintout(Session& s, QWidget* parent) {

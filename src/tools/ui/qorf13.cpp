@@ -219,6 +219,8 @@ bool QORF13::eventFilter(QObject* watched, QEvent* event) {
 void QORF13::Command1_Click() {
     QuickGridForm f;
     for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = cp1252FromQt(tq[std::size_t(i)]->text());
+    // The project's name is its file's name too: every letter is kept.
+    f.boxes[qg::ProjectName] = textFromQt(tq[qg::ProjectName]->text());
     f.mostUnfavourable = Option1->isChecked();
     f.mostFavourable = Option2->isChecked();
     f.slopesLeftRight = Option3->isChecked();

@@ -63,6 +63,21 @@ TEST_F(FileCommandsFixture, NewReadsTheHeadCodeLibrary) {
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
+// A library saved as UTF-8 by a Linux editor gives File > New the same
+// records, letter for letter and column for column, as one saved as
+// Windows-1252: a reference of 8 letters is kept whole, and a letter
+// Windows-1252 has not is kept too.
+TEST_F(FileCommandsFixture, NewReadsALibraryInUtf8AsItsLetters) {
+    fs::create_directories(prog / "Library");
+    test::writeFile(prog / "Library" / "user.hcl",
+                    "01 15.0  80.00   0.50 D\xC3\xBCsen K8\r\n02 20.0 115.00   0.50 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+    w->Fnew_Click();
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+    EXPECT_EQ(s.HeadCodeTable[1], "01 15.0  80.00   0.50 D\xFCsen K8");
+    EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.50 \xC5\x81\xF3" "d\xC5\xBA");
+}
+
 TEST_F(FileCommandsFixture, NewWithoutALibraryAddsOneHead) {
     w->Fnew_Click();
     ASSERT_EQ(ui.host.messages.size(), 1u);

@@ -51,6 +51,9 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
     fs::create_directories(docs / "Development");
     test::writeFile(docs / "Development" / "Job.QOR", "x");
     const std::string devJob = (docs / "Development" / "Job.QOR").string();
+    // A name holding a backslash, a letter of names here.
+    test::writeFile(docs / "a\\b.QOR", "x");
+    const std::string backslashed = (docs / "a\\b.QOR").string();
     using Args = std::vector<std::string>;
     struct Case {
         Args args;
@@ -71,6 +74,8 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
         {{"/DEV", devJob}, true, devJob, true},
         {{(docs / "job").string(), "one.qor"}, false, job, true}, // a blank in an unquoted path
         {{job}, false, job, true},
+        {{backslashed, "/DEV"}, true, backslashed, true},
+        {{"\"" + backslashed + "\""}, false, backslashed, true},
         {{}, false, "", false},
         {{"/DEV"}, true, "", false},
         {{"/tmp/does-not-exist.qor"}, false, "/tmp/does-not-exist.qor", false},

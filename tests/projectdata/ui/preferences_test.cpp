@@ -129,6 +129,41 @@ TEST_F(Prefs, StoredReferencesViewer) {
     EXPECT_NE(services.status[1].find("4 lines now stored in "), std::string::npos);
 }
 
+// qorjobs.dat in the encoding it was saved in: UTF-8 (with or without its
+// mark, which is no part of the first reply) or Windows-1252. The viewer
+// lists every letter, and OK writes the file back in its own encoding.
+TEST_F(Prefs, StoredReferencesViewerReadsAndWritesTheFilesEncoding) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* listed;    // the project names shown
+        std::string afterOK;   // the file after Delete and OK
+    } cases[] = {
+        {"UTF-8", "Started afresh\r\nPROJ=Hala Łódź\r\nPROJ=Halle Süd\r\n", "Hala Łódź\nHalle Süd\n",
+         "Started afresh\r\nPROJ=Halle Süd\r\n"},
+        // The first line is the one project name: Delete keeps it.
+        {"UTF-8 with its mark", mark + "PROJ=Hala Łódź\r\nADDR=Łódź\r\n", "Hala Łódź\n",
+         mark + "PROJ=Hala Łódź\r\nADDR=Łódź\r\n"},
+        // "Ã¼" typed as it stands, not "ü"
+        {"UTF-8 that reads like other UTF-8", "PROJ=Hala Łódź\r\nPROJ=MÃ¼ller\r\n", "Hala Łódź\nMÃ¼ller\n",
+         "PROJ=MÃ¼ller\r\n"},
+        {"ASCII with the mark", mark + "PROJ=Alpha\r\nADDR=1 Road\r\n", "Alpha\n", mark + "PROJ=Alpha\r\nADDR=1 Road\r\n"},
+        {"Windows-1252", "PROJ=Hala \xA3\r\nPROJ=Halle S\xFC" "d\r\n", "Hala £\nHalle Süd\n", "PROJ=Halle S\xFC" "d\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(repliesFile(), c.bytes);
+        ui.host.clear();
+        QORF18 w(s);
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(w.Text1->toPlainText(), QString::fromUtf8(c.listed));
+        w.Command2->click();
+        w.Command1->click();
+        EXPECT_TRUE(readFile(repliesFile()) == c.afterOK) << readFile(repliesFile());
+    }
+}
+
 // A qorjobs.dat cut inside its last line, or holding binary data, is named
 // with its fault; the viewer shows nothing of it and OK cannot write it back.
 TEST_F(Prefs, StoredReferencesViewerNamesADamagedFileAndLeavesIt) {
@@ -140,6 +175,7 @@ TEST_F(Prefs, StoredReferencesViewerNamesADamagedFileAndLeavesIt) {
     } cases[] = {
         {"cut short", whole.substr(0, whole.size() - 6), "ends inside its line 3"},
         {"binary data", whole + std::string("PROJ=\0\r\n", 8), "holds binary data in its line 4"},
+        {"over 16 MB", whole + std::string(16u << 20, 'x') + "\r\n", "is larger than 16777216 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

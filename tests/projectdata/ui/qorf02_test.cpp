@@ -314,6 +314,11 @@ TEST_F(Qorf02, ADamagedRepliesFileIsNamedOffersNothingAndIsLeftAsItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The window has read the whole file once this run; the damage
+        // comes after.
+        writeFile(repliesFile(), whole);
+        open();
+        w->cmdCancel->click();
         writeFile(repliesFile(), c.bytes);
         ui.host.clear();
         open();
@@ -341,7 +346,9 @@ TEST_F(Qorf02, ARememberedNumberThatIsNoNumberIsNamedAndApplyGoesOn) {
     titled();
     const std::string digits(1u << 20, '9');
     for (const char* key : {"WELD", "DENS", "AMAO"})
-        for (const std::string& value : {std::string("1e999"), std::string("-1e999"), std::string("NaN"), digits}) {
+        for (const std::string& value :
+             {std::string("1e999"), std::string("-1e999"), std::string("1e39"), std::string("-1e39"), std::string("NaN"),
+              digits}) {
             SCOPED_TRACE(std::string(key) + "=" + value.substr(0, 8));
             writeFile(repliesFile(), "Started afresh\r\nDENS=5.00\r\n" + std::string(key) + "=" + value + "\r\n");
             ui.host.clear();
@@ -360,6 +367,38 @@ TEST_F(Qorf02, ARememberedNumberThatIsNoNumberIsNamedAndApplyGoesOn) {
             EXPECT_EQ(kept.find(std::string(key) + "=" + value), std::string::npos);
             EXPECT_EQ(kept.rfind("Started afresh\r\nDENS=5.00\r\n", 0), 0u);
         }
+}
+
+// Replies typed into qorjobs.dat by a Linux editor (UTF-8) are offered with
+// every letter, also those Windows-1252 has not; one chosen goes into the
+// project as it stands, and Apply writes the file back with every letter
+// it held.
+TEST_F(Qorf02, RepliesSavedAsUtf8KeepEveryLetterThroughApply) {
+    project4();
+    titled();
+    const std::string file = "Started afresh\r\nPROJ=Hala Łódź Północ\r\nADDR=ul. Piotrkowska 5, Łódź\r\n"
+                             "PROJ=Halle Süd\r\n";
+    writeFile(repliesFile(), file);
+    open();
+    QComboBox* name = w->pcombo[pf::ProjectName];
+    int addressField = -1;
+    for (int i = 0; i < HeaderFieldCount; ++i)
+        if (headerLineOfField(i) == hl::Address) addressField = i;
+    ASSERT_GE(addressField, 0);
+    QComboBox* address = w->pcombo[std::size_t(addressField)];
+    const QString hala = QString::fromUtf8("Hala Łódź Północ");
+    ASSERT_GE(name->findText(hala), 0);
+    EXPECT_GE(name->findText(QString::fromUtf8("Halle Süd")), 0);
+    ASSERT_GE(address->findText(QString::fromUtf8("ul. Piotrkowska 5, Łódź")), 0);
+    name->setCurrentIndex(name->findText(hala));
+    address->setCurrentIndex(address->findText(QString::fromUtf8("ul. Piotrkowska 5, Łódź")));
+    w->cmdApply->click();
+    ASSERT_TRUE(w->applied());
+    EXPECT_EQ(qtFromCp1252(line(hl::ProjectName)), hala);
+    const std::string kept = readFile(repliesFile());
+    EXPECT_EQ(kept.substr(0, file.size()), file);
+    EXPECT_EQ(kept.find('?'), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("Hala", file.size()), std::string::npos) << "the chosen reply is remembered once";
 }
 
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {

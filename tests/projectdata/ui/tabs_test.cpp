@@ -230,6 +230,26 @@ TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
     w->grab().save("/tmp/shots/qorf02_headcodes.png");
 }
 
+// A library typed by a Linux editor (UTF-8) loads with every letter of its
+// references, also those Windows-1252 has not, and Save writes them back as
+// they were, in the file's encoding.
+TEST_F(Tabs, ALibraryInUtf8LoadsAndSavesEveryLetter) {
+    open();
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "01 20.0 115.00   0.35 Łódź\r\n02 10.0  57.00   0.50 Süd\r\n");
+    w->CommonDialog1 = [&](bool, const std::string&, const std::string&) { return lib.string(); };
+    w->cmdLoad->click();
+    ASSERT_EQ(w->lstHeadCodes->count(), 3);
+    EXPECT_EQ(item(1).trimmed(), QString::fromUtf8("02 20.0 115.00   0.35 Łódź"));
+    EXPECT_EQ(item(2).trimmed(), QString::fromUtf8("03 10.0  57.00   0.50 Süd"));
+    ui.host.replies.push_back(MsgReply::Yes); // over the file it came from
+    w->cmdSave->click();
+    const std::string saved = readFile(lib);
+    EXPECT_NE(saved.find("02 20.0 115.00   0.35 Łódź"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("03 10.0  57.00   0.50 Süd"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
+}
+
 // The reference box takes no more characters than the project file keeps of
 // the reference: what it shows once typed is what a save and a reopening of
 // the project give back (8 characters, 7 from the 100th code on).

@@ -14,6 +14,7 @@
 #include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "platform/paths.h"
+#include "platform/ui/qt_text.h"
 #include "opening_app.h"
 #include "projectfiles/design_auth.h"
 #include "support/recording_print_host.h"
@@ -179,6 +180,23 @@ TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
     EXPECT_NE(big.result(), QDialog::Accepted);
     EXPECT_EQ(big.tq[qg::RangeCount]->text(), "26");
     EXPECT_EQ(ui.host.messages.back().title, "You have 1040");
+}
+
+// The project's name is its file's name: typed with letters beyond ASCII
+// and beyond Windows-1252, the file bears them all, and the project's name
+// shows them.
+TEST_F(QuickGridWindow, TheFileIsNamedWithEveryLetterTyped) {
+    for (const char* name : {"Kühlhaus Süd", "Chłodnia Łódź", "冷蔵倉庫"}) {
+        SCOPED_TRACE(name);
+        QORF13 w(s);
+        w.tq[qg::ProjectName]->setText(QString::fromUtf8(name));
+        w.Command1->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        const fs::path file = tmp / "My QOR" / "Projects" / "Quick Grid" / (std::string(name) + ".QOR");
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
+        EXPECT_EQ(qtFromCp1252(s.ProjectLines[hl::ProjectName]), QString::fromUtf8(name));
+    }
 }
 
 // A fresh installation remembers no head code: the chooser shows none, and
