@@ -5,12 +5,17 @@
 // again where the program does so. Used by the fuzz targets and by the tests
 // that replay what they found.
 #pragma once
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,12 +44,92 @@ inline void scratchInMemory() {
     if (::access("/dev/shm", W_OK) == 0) ::setenv("QOR_FUZZ_SCRATCH", "/dev/shm", 0);
 }
 
+// An interrupted run (Ctrl+C, a kill) removes its scratch folder as well:
+// libFuzzer ends such a run with _Exit, past the removal at exit. The
+// handler goes before whatever handled the signal already (libFuzzer's,
+// which reports the run, or the default that ends the process) and, as a
+// signal handler must, uses system calls only.
+namespace interrupted {
+
+inline char folder[4096];
+inline struct sigaction before[2]; // SIGINT, SIGTERM
+
+struct DirEntry64 {
+    std::uint64_t inode;
+    std::int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+inline void removeTree(int parent, const char* name, int depth) {
+    if (::unlinkat(parent, name, 0) == 0 || (errno != EISDIR && errno != EPERM)) return;
+    const int fd = depth < 32 ? ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        alignas(8) char entries[1024];
+        long n;
+        while ((n = ::syscall(SYS_getdents64, fd, entries, sizeof entries)) > 0) {
+            for (long at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const DirEntry64*>(entries + at);
+                at += e->length;
+                if (std::strcmp(e->name, ".") != 0 && std::strcmp(e->name, "..") != 0) removeTree(fd, e->name, depth + 1);
+            }
+        }
+        ::close(fd);
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+inline void onSignal(int signal, siginfo_t* info, void* context) {
+    if (folder[0]) removeTree(AT_FDCWD, folder, 0);
+    const struct sigaction& previous = before[signal == SIGINT ? 0 : 1];
+    if (previous.sa_flags & SA_SIGINFO) {
+        if (previous.sa_sigaction) previous.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (previous.sa_handler != SIG_DFL) {
+        previous.sa_handler(signal);
+        return;
+    }
+    // The default ends the process once this handler returns.
+    struct sigaction deflt {};
+    deflt.sa_handler = SIG_DFL;
+    ::sigaction(signal, &deflt, nullptr);
+    ::raise(signal);
+}
+
+// The folder to remove, kept where the handler can read it.
+inline void remember(const std::string& path) {
+    folder[0] = '\0';
+    if (path.size() < sizeof folder) std::memcpy(folder, path.c_str(), path.size() + 1);
+}
+
+// Once a run, after libFuzzer has set its handlers. A signal the process
+// ignores is left ignored.
+inline void install() {
+    struct sigaction mine {};
+    mine.sa_sigaction = onSignal;
+    mine.sa_flags = SA_SIGINFO;
+    sigemptyset(&mine.sa_mask);
+    sigaddset(&mine.sa_mask, SIGINT);
+    sigaddset(&mine.sa_mask, SIGTERM);
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) {
+        if (::sigaction(signals[i], nullptr, &before[i]) != 0) continue;
+        if (!(before[i].sa_flags & SA_SIGINFO) && before[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(signals[i], &mine, nullptr);
+    }
+}
+
+} // namespace interrupted
+
 // A folder of this process for the files the readers open, with the program
 // folder, the configuration folder and the home and data folders (where the
 // trash takes the backups that are replaced) inside it, all set for every
 // input: under QOR_FUZZ_SCRATCH, else TMPDIR, else /tmp, and removed when
-// the process ends. Made again when the base changes or the folder has gone
-// (a test run of several passes removes it with its own temporary folder).
+// the process ends or is interrupted. Made again when the base changes or
+// the folder has gone (a test run of several passes removes it with its own
+// temporary folder).
 // The trash is emptied now and then, as each new name in it is looked for
 // past all the names it holds; the error log less often, so that a long run
 // does not fill the disk.
@@ -56,6 +141,7 @@ inline const std::string& scratch() {
     std::error_code ec;
     if (folder != wanted || !std::filesystem::is_directory(folder + "/prog/pipedata", ec)) {
         folder = wanted;
+        interrupted::remember(folder);
         std::filesystem::create_directories(folder + "/prog/pipedata");
         std::filesystem::create_directories(folder + "/config/QOR");
     }
@@ -64,6 +150,7 @@ inline const std::string& scratch() {
             std::error_code ec;
             std::filesystem::remove_all(folder, ec);
         });
+        interrupted::install();
         return true;
     }();
     (void)removedAtExit;

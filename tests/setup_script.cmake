@@ -1,44 +1,140 @@
 # scripts/setup with stand-ins for the package tools on the PATH: quiet and
-# untouched when every package is there; with one missing, both apt-get
-# runs wait for another installation's lock, for a limited time.
+# untouched when every package is there; with one missing, apt-get updates
+# and installs, and while another installation holds a package lock (the
+# package lists' one at the update, dpkg's at the install) setup says that it
+# waits and runs apt-get again every 10 seconds, for ten minutes at most.
+# The stand-in sleep returns at once and notes how long it was asked for.
 #   cmake -DSETUP=<scripts/setup> -DWORK=<folder> -P setup_script.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/bin")
-foreach(tool apt-get sudo)
-  file(WRITE "${WORK}/bin/${tool}" "#!/bin/sh\n[ \"$(basename \"$0\")\" = sudo ] && exec \"$@\"\necho \"$*\" >> \"${WORK}/apt-get.log\"\n")
-endforeach()
+# apt-get fails as apt does while a lock is held: as many times as
+# locked-update or locked-install says for that command.
+set(aptGet [=[#!/bin/sh
+echo "LC_ALL=$LC_ALL $*" >> "@WORK@/apt-get.log"
+for a; do case $a in update|install) cmd=$a; break;; esac; done
+lock=/var/lib/dpkg/lock-frontend
+[ "$cmd" = update ] && lock=/var/lib/apt/lists/lock
+held="@WORK@/locked-$cmd"
+if [ -f "$held" ] && [ "$(cat "$held")" -gt 0 ]; then
+  echo $(($(cat "$held") - 1)) > "$held"
+  echo "E: Could not get lock $lock. It is held by process 4242 (apt-get)" >&2
+  echo "N: Be aware that removing the lock file is not a solution and may break your system." >&2
+  exit 100
+fi
+if [ -f "@WORK@/fails" ]; then cat "@WORK@/fails" >&2; exit 100; fi
+exit 0
+]=])
+string(CONFIGURE "${aptGet}" aptGet @ONLY)
+file(WRITE "${WORK}/bin/apt-get" "${aptGet}")
+file(WRITE "${WORK}/bin/sudo" "#!/bin/sh\nexec \"$@\"\n")
+file(WRITE "${WORK}/bin/sleep" "#!/bin/sh\necho \"$*\" >> \"${WORK}/sleep.log\"\n")
 set(ENV{PATH} "${WORK}/bin:$ENV{PATH}")
 
-function(run_setup missing out)
+# Runs setup with the package named missing; locks held as many times as
+# given for the update and the install, and apt-get's other failure if any.
+function(run_setup missing updateLocked installLocked fails)
   file(WRITE "${WORK}/bin/dpkg-query"
        "#!/bin/sh\nfor p; do :; done\n[ \"$p\" = \"${missing}\" ] && exit 1\nprintf 'install ok installed'\n")
-  file(CHMOD "${WORK}/bin/dpkg-query" "${WORK}/bin/apt-get" "${WORK}/bin/sudo"
-       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  file(REMOVE "${WORK}/apt-get.log")
-  execute_process(COMMAND bash "${SETUP}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "setup failed (${result}): ${output}")
+  foreach(tool dpkg-query apt-get sudo sleep)
+    file(CHMOD "${WORK}/bin/${tool}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  endforeach()
+  file(REMOVE "${WORK}/apt-get.log" "${WORK}/sleep.log" "${WORK}/fails")
+  file(WRITE "${WORK}/locked-update" "${updateLocked}")
+  file(WRITE "${WORK}/locked-install" "${installLocked}")
+  if(fails)
+    file(WRITE "${WORK}/fails" "${fails}\n")
   endif()
-  set(${out} "${output}" PARENT_SCOPE)
+  execute_process(COMMAND bash "${SETUP}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(runs "")
+  if(EXISTS "${WORK}/apt-get.log")
+    file(STRINGS "${WORK}/apt-get.log" runs)
+  endif()
+  set(slept 0)
+  set(sleeps 0)
+  if(EXISTS "${WORK}/sleep.log")
+    file(STRINGS "${WORK}/sleep.log" naps)
+    foreach(n IN LISTS naps)
+      math(EXPR slept "${slept} + ${n}")
+      math(EXPR sleeps "${sleeps} + 1")
+    endforeach()
+  endif()
+  set(result "${result}" PARENT_SCOPE)
+  set(output "${output}" PARENT_SCOPE)
+  set(runs "${runs}" PARENT_SCOPE)
+  set(slept "${slept}" PARENT_SCOPE)
+  set(sleeps "${sleeps}" PARENT_SCOPE)
 endfunction()
 
-run_setup(none output)
-if(NOT output STREQUAL "" OR EXISTS "${WORK}/apt-get.log")
-  message(FATAL_ERROR "With every package there setup said or ran something: ${output}")
+run_setup(none 0 0 "")
+if(NOT result EQUAL 0 OR NOT output STREQUAL "" OR runs)
+  message(FATAL_ERROR "With every package there setup said or ran something (${result}): ${output} ${runs}")
 endif()
 
-run_setup(xauth output)
-file(STRINGS "${WORK}/apt-get.log" runs)
-list(LENGTH runs count)
-if(NOT count EQUAL 2)
-  message(FATAL_ERROR "Expected apt-get update and install, got: ${runs}")
-endif()
-foreach(run IN LISTS runs)
-  if(NOT run MATCHES "-o DPkg::Lock::Timeout=600 ")
-    message(FATAL_ERROR "apt-get does not wait for the package lock: ${run}")
+# name | update locked | install locked | apt-get runs | seconds slept | setup ends well
+set(cases
+  "free|0|0|2|0|1"
+  "lists locked at boot|3|0|5|30|1"
+  "dpkg locked by another installation|0|2|4|20|1"
+  "both, one after the other|4|3|9|70|1"
+  "never freed|1000|0|61|600|0")
+foreach(c IN LISTS cases)
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 name)
+  list(GET c 1 updateLocked)
+  list(GET c 2 installLocked)
+  list(GET c 3 wantRuns)
+  list(GET c 4 wantSlept)
+  list(GET c 5 wantOk)
+  run_setup(xauth ${updateLocked} ${installLocked} "")
+  list(LENGTH runs count)
+  if(NOT count EQUAL wantRuns OR NOT slept EQUAL wantSlept)
+    message(FATAL_ERROR "${name}: ${count} apt-get runs and ${slept} s of waiting, expected ${wantRuns} and ${wantSlept}: ${runs}\n${output}")
+  endif()
+  if(wantOk AND NOT result EQUAL 0)
+    message(FATAL_ERROR "${name}: setup failed (${result}): ${output}")
+  endif()
+  if(NOT wantOk AND result EQUAL 0)
+    message(FATAL_ERROR "${name}: setup ended well with the lock held: ${output}")
+  endif()
+  foreach(run IN LISTS runs)
+    if(NOT run MATCHES "^LC_ALL=C (update -qq|install .*xauth)$")
+      message(FATAL_ERROR "${name}: an unexpected apt-get run: ${run}")
+    endif()
+  endforeach()
+  # The updates first, then the installs.
+  list(JOIN runs "," joined)
+  if(NOT joined MATCHES "^LC_ALL=C update [^,]*(,LC_ALL=C update [^,]*)*(,LC_ALL=C install [^,]*)*$")
+    message(FATAL_ERROR "${name}: not the updates and then the installs: ${runs}")
+  endif()
+  if(wantOk AND NOT joined MATCHES "install [^,]*$")
+    message(FATAL_ERROR "${name}: no install at the end: ${runs}")
+  endif()
+  # One word that it waits, naming the lock, for each apt-get run that waited.
+  string(REGEX MATCHALL "Waiting for another installation to free a package lock" said "${output}")
+  list(LENGTH said saidCount)
+  set(wantSaid 0)
+  foreach(held ${updateLocked} ${installLocked})
+    if(held GREATER 0)
+      math(EXPR wantSaid "${wantSaid} + 1")
+    endif()
+  endforeach()
+  if(NOT wantOk)
+    set(wantSaid 1)
+  endif()
+  if(NOT saidCount EQUAL wantSaid)
+    message(FATAL_ERROR "${name}: said ${saidCount} times that it waits, expected ${wantSaid}:\n${output}")
+  endif()
+  if(updateLocked GREATER 0 AND NOT output MATCHES "/var/lib/apt/lists/lock")
+    message(FATAL_ERROR "${name}: the lists' lock is not named:\n${output}")
+  endif()
+  if(NOT wantOk AND NOT output MATCHES "not freed within ten minutes")
+    message(FATAL_ERROR "${name}: no word that it gave up:\n${output}")
   endif()
 endforeach()
-if(NOT runs MATCHES "install .*xauth")
-  message(FATAL_ERROR "The missing package was not installed: ${runs}")
+
+# Any other failure of apt-get ends setup at once, with apt-get's message.
+run_setup(xauth 0 0 "E: Unable to locate package xauth")
+if(result EQUAL 0 OR NOT sleeps EQUAL 0 OR NOT output MATCHES "Unable to locate package xauth")
+  message(FATAL_ERROR "apt-get's failure was not passed on at once (${result}, ${sleeps} waits): ${output}")
 endif()
 file(REMOVE_RECURSE "${WORK}")

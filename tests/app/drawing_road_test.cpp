@@ -23,6 +23,7 @@
 #include "projectfiles/undo_store.h"
 #include "support/ui/scripted_modal_host.h"
 #include "support/scripted_uihost.h"
+#include "support/program_folder.h"
 #include "support/test_paths.h"
 
 using namespace qor;
@@ -37,7 +38,7 @@ struct DrawingRoad : ::testing::Test {
     StartupResult r;
 
     void SetUp() override {
-        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        test::copyShippedProgramFolder(prog.path());
         s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);

@@ -35,6 +35,7 @@
 #include "support/pdf_layout.h"
 #include "support/scripted_uihost.h"
 #include "platform/paths.h"
+#include "support/program_folder.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
@@ -194,8 +195,7 @@ inline void confirmOrClose(QDialog& d) {
 class ExampleFolders {
 public:
     ExampleFolders() {
-        namespace fs = std::filesystem;
-        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        copyShippedProgramFolder(prog.path());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
     }

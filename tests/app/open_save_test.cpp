@@ -42,6 +42,7 @@
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/program_folder.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
@@ -71,7 +72,7 @@ struct OpenSave : ::testing::Test {
     std::vector<std::string> shown;
 
     void SetUp() override {
-        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        test::copyShippedProgramFolder(prog.path());
         s.ProgramFolder = prog.str();
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);

@@ -7,11 +7,13 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "calculation/ui/calc_windows.h"
 #include "checker/ui/qorf04.h"
@@ -31,6 +33,7 @@
 #include "support/ui/scripted_modal_host.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
+#include "support/program_folder.h"
 #include "support/test_paths.h"
 
 using namespace qor;
@@ -58,9 +61,9 @@ struct ProgramFixture : ::testing::Test {
         return s;
     }
     void SetUp() override {
-        // A private copy of the program folder, so the last-state file of
-        // the build is never touched.
-        fs::copy(QOR_BIN_DIR, prog.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // A private program folder, so the last-state file of the build is
+        // never touched nor read.
+        test::copyShippedProgramFolder(prog.path());
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", docs.str().c_str(), 1);
         ui.host.allowUnscripted = true;
@@ -594,4 +597,56 @@ TEST_F(ProgramFixture, QuickGridIsBackInTheWizardsMenuAfterNew) {
     modal.otherwise = nullptr;
     s.IntVars[iv::DataChanged] = 0;
     r.mainWindow->close();
+}
+
+// The tests' program folders take nothing a user added or changed in
+// build/bin: company details and web addresses in QOR_install.ini, a
+// QOR_config.ini, edited shipped files, files of their own, the last state,
+// logs and copies. The build's archives and passwords come along.
+TEST(ShippedProgramFolder, TakesTheBuildsFilesAndNothingOfTheUsers) {
+    const fs::path source = QOR_SOURCE_DIR;
+    test::TempDir bin, to;
+    const std::string passwords = "[DesignAuth]\r\nPassword=AB123CD\r\nResPassword=ABCDEFGH12\r\n"
+                                  "AlternativeDesignAuth=0\r\n[SelfTest]\r\nPassword=s3lf-test\r\n";
+    test::writeFile(bin / "QOR_install.ini", "[Company]\r\nName=Acme Sprinklers\r\nUserNumber=U-17\r\n" + passwords +
+                                                 "[Web]\r\nWebSite=https://acme.example/\r\n");
+    for (const char* archive : {"DesignAuth_v2.dat", "ResDesignAuth.dat", "QOR_TEST_DATA_V2.dat", "Examples.zip"})
+        test::writeFile(bin / archive, std::string("packed ") + archive);
+    const char* users[] = {"Library/user.hcl", "pipedata/STD_PIPE.PDT", "Examples/Example1.QOR", "qorlast.txt",
+                           "qorlast.dat"};
+    for (const char* f : users) {
+        fs::create_directories((bin / f).parent_path());
+        test::writeFile(bin / f, "changed by the user\r\n");
+    }
+    for (const char* f : {"QOR_config.ini", "pipedata/MINE.PDT", "Library/mine.hcl", "Examples/Job.QOR",
+                          "tmp/Job.QOR", "QOR_error.log", "qorlast.txt.bad"}) {
+        fs::create_directories((bin / f).parent_path());
+        test::writeFile(bin / f, "the user's\r\n");
+    }
+
+    test::copyShippedProgramFolder(to.path(), bin.path(), source);
+
+    EXPECT_EQ(test::readFile(to / "QOR_install.ini"), passwords);
+    for (const char* archive : {"DesignAuth_v2.dat", "ResDesignAuth.dat", "QOR_TEST_DATA_V2.dat", "Examples.zip"})
+        EXPECT_EQ(test::readFile(to / archive), std::string("packed ") + archive);
+    const std::pair<const char*, const char*> shipped[] = {
+        {"Library/user.hcl", "data/program/Library/user.hcl"},
+        {"pipedata/STD_PIPE.PDT", "data/program/pipedata/STD_PIPE.PDT"},
+        {"Examples/Example1.QOR", "data/examples/Example1.QOR"},
+        {"qorlast.txt", "data/firstrun/qorlast.txt"},
+        {"qorlast.dat", "data/firstrun/qorlast.txt"},
+    };
+    for (const auto& [placed, from] : shipped) EXPECT_EQ(test::readFile(to / placed), test::readFile(source / from)) << placed;
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(to.path()))
+        if (e.is_regular_file()) all.push_back(fs::relative(e.path(), to.path()).generic_string());
+    std::vector<std::string> want = {"QOR_install.ini", "DesignAuth_v2.dat", "ResDesignAuth.dat", "QOR_TEST_DATA_V2.dat",
+                                     "Examples.zip", "qorlast.txt", "qorlast.dat"};
+    for (const auto& e : fs::recursive_directory_iterator(source / "data" / "program"))
+        if (e.is_regular_file()) want.push_back(fs::relative(e.path(), source / "data" / "program").generic_string());
+    for (const auto& e : fs::directory_iterator(source / "data" / "examples"))
+        if (e.path().extension() == ".QOR") want.push_back("Examples/" + e.path().filename().string());
+    std::sort(all.begin(), all.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(all, want);
 }

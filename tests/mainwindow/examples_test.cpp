@@ -160,7 +160,8 @@ TEST(ExamplesShipped, ProgramFolderHoldsTheArchiveAndThePlainCopy) {
         SCOPED_TRACE(name);
         const std::string shipped = readFile(Source / "data" / "examples" / name);
         EXPECT_EQ(readFile(out / name), shipped);
-        EXPECT_EQ(readFile(Bin / "Examples" / name), shipped);
+        // The plain copy is the user's once placed (a project saved there).
+        EXPECT_TRUE(fs::is_regular_file(Bin / "Examples" / name));
     }
     std::vector<std::string> unpacked;
     for (const auto& e : fs::directory_iterator(out.path())) unpacked.push_back(e.path().filename().string());

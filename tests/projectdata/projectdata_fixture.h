@@ -20,6 +20,7 @@
 #include "projectfiles/file_errors.h"
 #include "support/recording_app.h"
 #include "support/scripted_uihost.h"
+#include "support/program_folder.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
@@ -45,7 +46,7 @@ struct ProjectDataFixture : ::testing::Test {
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
         s.gsUserINIfilePath = user.str();
-        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+        s.PdtFolder = shippedPipeDataFolder();
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     }
     void TearDown() override {

@@ -1,10 +1,14 @@
 // The inputs of the file-reader fuzz targets, replayed in the ordinary
 // build: their seeds and whatever the fuzzing found (tests/fixtures/fuzz/
 // <reader>/), each run through its reader, written back and read again
-// without an error escaping and without the fuzz input's own checks failing.
+// without an error escaping and without the fuzz input's own checks failing;
+// and the targets' scratch folder, which goes with an interrupted run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -59,6 +63,38 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
     restore("HOME", home);
     if (tmpdir) ::setenv("TMPDIR", tmpdir->c_str(), 1);
     else ::unsetenv("TMPDIR");
+}
+
+// A fuzz target interrupted (Ctrl+C, a kill) leaves no scratch folder
+// behind. The run is a child of the test, stopped while it waits.
+TEST(FuzzScratch, GoesWithAnInterruptedRun) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir base;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t run = ::fork();
+        ASSERT_GE(run, 0);
+        if (run == 0) {
+            ::setenv("QOR_FUZZ_SCRATCH", base.str().c_str(), 1);
+            fuzz::scratch();
+            const char made = 1;
+            if (::write(ready[1], &made, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char made = 0;
+        ASSERT_EQ(::read(ready[0], &made, 1), 1);
+        ::close(ready[0]);
+        const fs::path folder = base / ("qor-fuzz-" + std::to_string(run));
+        EXPECT_TRUE(fs::is_directory(folder / "prog" / "pipedata"));
+        writeFile(folder / "prog" / "input.QOR", "an input");
+        ASSERT_EQ(::kill(run, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(run, &status, 0), run);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }
 
 } // namespace

@@ -31,6 +31,8 @@ public:
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
+    // Empty when no folder could be made.
+    const std::string& folder() const { return folder_; }
     RunHome(const RunHome&) = delete;
     RunHome& operator=(const RunHome&) = delete;
 

@@ -120,7 +120,7 @@ TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
 // line it was reading (a design density of 1e308 on header line 14 was
 // reported as "Error 6 at line 19"). The project's lines stay as read.
 TEST_F(FileCommandsFixture, OpenWithAValueBeyondRangeNamesTheLineThatHoldsIt) {
-    const std::string table = test::readFile(fs::path(QOR_BIN_DIR) / "pipedata" / "STD_PIPE.PDT");
+    const std::string table = test::readFile(test::shippedPipeDataFolder() + "STD_PIPE.PDT");
     std::size_t at = 0;
     for (int line = 1; line < 14; ++line) at = table.find('\n', at) + 1;
     ASSERT_EQ(table.compare(at, 2, "15"), 0) << "line 14 begins with the first nominal size";

@@ -15,6 +15,7 @@
 #include "projectfiles/design_auth.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/program_folder.h"
 #include "support/test_paths.h"
 
 namespace qor::test {
@@ -36,7 +37,7 @@ struct MainWindowCommandsFixture : ::testing::Test {
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         s.sd[sdv::ProductTitle] = "QOR";
         s.LibraryFolder = prog.str() + "/Library";
-        s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+        s.PdtFolder = shippedPipeDataFolder();
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
         w = std::make_unique<QORF03>(s);
         s.hosts.app = w.get();

@@ -20,6 +20,7 @@
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
+#include "support/program_folder.h"
 #include "support/ui/clicks.h"
 
 namespace qor::test {
@@ -521,7 +522,7 @@ TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     s.IntVars[iv::PipeCount] = 0;
     s.IntVars[iv::CommandMode] = 1;
     s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
-    s.PdtFolder = std::string(QOR_BIN_DIR) + "/pipedata/";
+    s.PdtFolder = shippedPipeDataFolder();
     s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
     auto* f = new frmStartNode(s);
     EXPECT_EQ(f->windowTitle(), "First pipe in system");

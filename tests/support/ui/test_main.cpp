@@ -1,8 +1,9 @@
 // Shared main of the window test executables: a home of the run's own
-// (run_home.h), a Qt application on the offscreen platform (unless the
-// caller chose one), the C locale, a guard that fails a test leaving a
-// window waiting for a user, then GoogleTest.
+// (run_home.h), which keeps Qt's settings too, a Qt application on the
+// offscreen platform (unless the caller chose one), the C locale, a guard
+// that fails a test leaving a window waiting for a user, then GoogleTest.
 #include <QApplication>
+#include <QSettings>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@ int main(int argc, char** argv) {
     qor::test::RunHome home; // before Qt reads where the user's folders are
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // Qt's own settings (the file dialogs' QtProject.conf) go where the
+    // configuration folder was at their first use; tests point that folder
+    // at temporary folders of theirs, which would be made again after they
+    // have gone. The run's home keeps them.
+    if (!home.folder().empty())
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(home.folder() + "/.config"));
     qor::test::UnansweredWindowGuard guard;
     app.installEventFilter(&guard);
     std::setlocale(LC_ALL, "C");

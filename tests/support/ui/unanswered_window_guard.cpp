@@ -18,11 +18,14 @@ namespace {
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
+// The guard: the timers still pending when the run ends go with it.
+QObject* owner = nullptr;
+
 // After the timers already due: a test that answers a window from a timer of
 // its own (started before the window showed) answers it first. A zero
 // single shot would come sooner, as a posted call.
 void later(std::function<void()> f) {
-    auto* t = new QTimer;
+    auto* t = new QTimer(owner);
     t->setSingleShot(true);
     QObject::connect(t, &QTimer::timeout, [t, f] {
         t->deleteLater();
@@ -81,10 +84,13 @@ void aboutToWait() {
 } // namespace
 
 UnansweredWindowGuard::UnansweredWindowGuard(QObject* parent) : QObject(parent) {
+    owner = this;
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [] {
         if (!waiting.empty()) aboutToWait();
     });
 }
+
+UnansweredWindowGuard::~UnansweredWindowGuard() { owner = nullptr; }
 
 bool UnansweredWindowGuard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {

@@ -16,6 +16,7 @@ class UnansweredWindowGuard : public QObject {
 public:
     // Made once the application is: it listens to the main event loop.
     explicit UnansweredWindowGuard(QObject* parent = nullptr);
+    ~UnansweredWindowGuard() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,43 @@
+# scripts/under_window_manager under Xvfb: openbox leaves nothing in the
+# caller's home or cache folder, and the command runs with the caller's
+# folders and ends the script with its own exit status.
+#   cmake -DXVFB=<scripts/under_xvfb> -DWM=<scripts/under_window_manager> -DWORK=<folder> -P window_manager_script.cmake
+file(REMOVE_RECURSE "${WORK}")
+# name | the cache folder set, or "unset"
+foreach(c "a home only|unset" "a cache folder of its own|cache")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 name)
+  list(GET c 1 cache)
+  set(home "${WORK}/home")
+  file(MAKE_DIRECTORY "${home}")
+  set(ENV{HOME} "${home}")
+  unset(ENV{XDG_CONFIG_HOME})
+  unset(ENV{XDG_DATA_HOME})
+  if(cache STREQUAL "unset")
+    unset(ENV{XDG_CACHE_HOME})
+    set(wantCache "unset")
+  else()
+    set(wantCache "${WORK}/${cache}")
+    file(MAKE_DIRECTORY "${wantCache}")
+    set(ENV{XDG_CACHE_HOME} "${wantCache}")
+  endif()
+  execute_process(COMMAND "${XVFB}" "-screen 0 640x480x24" "${WM}"
+                          sh -c "printf '%s|%s' \"$HOME\" \"\${XDG_CACHE_HOME-unset}\" > '${WORK}/seen'; exit 3"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 3)
+    message(FATAL_ERROR "${name}: the command's exit status 3 came back as ${result}: ${output}")
+  endif()
+  file(READ "${WORK}/seen" seen)
+  if(NOT seen STREQUAL "${home}|${wantCache}")
+    message(FATAL_ERROR "${name}: the command ran with HOME|XDG_CACHE_HOME ${seen}, not ${home}|${wantCache}")
+  endif()
+  file(GLOB_RECURSE left LIST_DIRECTORIES true "${home}/*")
+  if(NOT cache STREQUAL "unset")
+    file(GLOB_RECURSE inCache LIST_DIRECTORIES true "${wantCache}/*")
+    list(APPEND left ${inCache})
+  endif()
+  if(left)
+    message(FATAL_ERROR "${name}: the window manager left files in the caller's folders:\n${left}")
+  endif()
+  file(REMOVE_RECURSE "${WORK}")
+endforeach()
