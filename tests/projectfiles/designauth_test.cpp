@@ -107,91 +107,63 @@ TEST_F(DesignAuthTest, NfpaCodesGiveTheNfpaTypes) {
 
 // A damaged value of the table, read from the archive as start-up reads it,
 // is named with the table, its line and the value when the checker asks for
-// it, and the value of a sound table is used in its place.
+// it, and the value of a sound table is used in its place. The first row is
+// line 1 and named as any other.
 TEST_F(DesignAuthTest, ADamagedValueIsNamedWithItsTableLineAndValue) {
-    const std::string first = "QOR has found a error in the Design Authority Data File. You calculation may not be "
-                              "correct please contact Morvex for support.\r\n\r\nDesignAuth.csv in "
-                              "DesignAuth_V2.dat, line 2 (Rules B): ";
     const struct {
+        int line; // the row damaged: 1 "Rules A", 2 "Rules B"
         const char* metres;
         const char* code;
         const char* named; // nullptr: a sound row, no message
     } cases[] = {
-        {"10P2", "1", nullptr},
-        {"9P7", " 2 ", nullptr},
-        {"NaN", "1", "the metres of water per bar is given as \"NaN\", which is not a number. 10 is used."},
-        {"inf", "1", "the metres of water per bar is given as \"inf\", which is not a number. 10 is used."},
-        {"-10P2", "1", "the metres of water per bar is given as \"-10P2\", outside 9.7 to 10.3. 10 is used."},
-        {"0x10", "1", "the metres of water per bar is given as \"0x10\", which is not a number. 10 is used."},
-        {"10P2x", "1", "the metres of water per bar is given as \"10P2x\", which is not a number. 10 is used."},
-        {"", "1", "the metres of water per bar is given as \"\", which is not a number. 10 is used."},
-        {"1e999", "1", "the metres of water per bar is given as \"1e999\", outside 9.7 to 10.3. 10 is used."},
-        {"10P2", "99999999999", "the NFPA code is given as \"99999999999\", which is not a whole number from 0 to 32767."},
-        {"10P2", "NaN", "the NFPA code is given as \"NaN\", which is not a whole number from 0 to 32767."},
-        {"10P2", "-1", "the NFPA code is given as \"-1\", which is not a whole number from 0 to 32767."},
-        {"10P2", "1.5", "the NFPA code is given as \"1.5\", which is not a whole number from 0 to 32767."},
-        {"10P2", "", "the NFPA code is given as \"\", which is not a whole number from 0 to 32767."},
+        {2, "10P2", "1", nullptr},
+        {2, "9P7", " 2 ", nullptr},
+        {2, "NaN", "1", "the metres of water per bar is given as \"NaN\", which is not a number. 10 is used."},
+        {2, "inf", "1", "the metres of water per bar is given as \"inf\", which is not a number. 10 is used."},
+        {2, "-10P2", "1", "the metres of water per bar is given as \"-10P2\", outside 9.7 to 10.3. 10 is used."},
+        {2, "0x10", "1", "the metres of water per bar is given as \"0x10\", which is not a number. 10 is used."},
+        {2, "10P2x", "1", "the metres of water per bar is given as \"10P2x\", which is not a number. 10 is used."},
+        {2, "", "1", "the metres of water per bar is given as \"\", which is not a number. 10 is used."},
+        {2, "1e999", "1", "the metres of water per bar is given as \"1e999\", outside 9.7 to 10.3. 10 is used."},
+        {2, "10P2", "99999999999", "the NFPA code is given as \"99999999999\", which is not a whole number from 0 to 32767."},
+        {2, "10P2", "NaN", "the NFPA code is given as \"NaN\", which is not a whole number from 0 to 32767."},
+        {2, "10P2", "-1", "the NFPA code is given as \"-1\", which is not a whole number from 0 to 32767."},
+        {2, "10P2", "1.5", "the NFPA code is given as \"1.5\", which is not a whole number from 0 to 32767."},
+        {2, "10P2", "", "the NFPA code is given as \"\", which is not a whole number from 0 to 32767."},
+        {1, "NaN", "1", "the metres of water per bar is given as \"NaN\", which is not a number. 10 is used."},
+        {1, "9P6", "1", "the metres of water per bar is given as \"9P6\", outside 9.7 to 10.3. 10 is used."},
+        {1, "10P2", "x", "the NFPA code is given as \"x\", which is not a whole number from 0 to 32767."},
     };
     writeInstall("QX417ZB", "RESIDENT42", "0");
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.metres) + " / " + c.code);
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.metres + " / " + c.code);
+        const std::string rules = c.line == 1 ? "Rules A" : "Rules B";
+        const std::string damaged = rules + "," + c.metres + ",1," + (c.line == 1 ? "1," : "0,") + c.code + "\r\n";
         fs::remove(fs::path(prog()) / "DesignAuth_v2.dat");
-        makeArchive("DesignAuth_v2.dat", std::string("Rules A,10P2,1,1,0\r\nRules B,") + c.metres + ",1,0," + c.code + "\r\n",
-                    "QX417ZB");
+        makeArchive("DesignAuth_v2.dat",
+                    c.line == 1 ? damaged + "Rules B,10P2,1,0,1\r\n" : "Rules A,10P2,1,1,0\r\n" + damaged, "QX417ZB");
         ui.host.clear();
         extractFile(s);
         ReadCsvFile(s);
         ASSERT_EQ(designAuthNumber(s), 1);
         ASSERT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
         // As the checker asks: the type, then the metres of water per bar.
-        const int type = getDesignAuth_NFPA_Type(s, "Rules B");
-        const double metres = getDesignAuthStaticValue(s, "Rules B");
+        const int type = getDesignAuth_NFPA_Type(s, rules);
+        const double metres = getDesignAuthStaticValue(s, rules);
         if (!c.named) {
             EXPECT_TRUE(ui.host.messages.empty());
             EXPECT_NE(type, 1);
             EXPECT_NE(metres, 10);
             continue;
         }
+        const std::string first = "QOR has found a error in the Design Authority Data File. You calculation may not "
+                                  "be correct please contact Morvex for support.\r\n\r\nDesignAuth.csv in "
+                                  "DesignAuth_V2.dat, line " +
+                                  std::to_string(c.line) + " (" + rules + "): ";
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Error - Design Authority Data File");
         EXPECT_EQ(ui.host.messages[0].text.rfind(first + c.named, 0), 0u) << ui.host.messages[0].text;
         // The rules of code 0 for a code that is none, 10 for a value that is none.
-        EXPECT_EQ(type, std::string(c.code) == "1" ? 2 : 1);
-        EXPECT_DOUBLE_EQ(metres, std::string(c.metres) == "10P2" ? 10.2 : 10.0);
-    }
-}
-
-// The first row of the table is line 1: a damaged value there is named as
-// any other row's is.
-TEST_F(DesignAuthTest, ADamagedValueInTheFirstRowIsNamedWithLineOne) {
-    const std::string first = "QOR has found a error in the Design Authority Data File. You calculation may not be "
-                              "correct please contact Morvex for support.\r\n\r\nDesignAuth.csv in "
-                              "DesignAuth_V2.dat, line 1 (Rules A): ";
-    const struct {
-        const char* metres;
-        const char* code;
-        const char* named;
-    } cases[] = {
-        {"NaN", "1", "the metres of water per bar is given as \"NaN\", which is not a number. 10 is used."},
-        {"9P6", "1", "the metres of water per bar is given as \"9P6\", outside 9.7 to 10.3. 10 is used."},
-        {"10P2", "x", "the NFPA code is given as \"x\", which is not a whole number from 0 to 32767."},
-    };
-    writeInstall("QX417ZB", "RESIDENT42", "0");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.metres) + " / " + c.code);
-        fs::remove(fs::path(prog()) / "DesignAuth_v2.dat");
-        makeArchive("DesignAuth_v2.dat", std::string("Rules A,") + c.metres + ",1,1," + c.code + "\r\nRules B,10P2,1,0,1\r\n",
-                    "QX417ZB");
-        ui.host.clear();
-        extractFile(s);
-        ReadCsvFile(s);
-        ASSERT_EQ(designAuthNumber(s), 1);
-        ASSERT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
-        const int type = getDesignAuth_NFPA_Type(s, "Rules A");
-        const double metres = getDesignAuthStaticValue(s, "Rules A");
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "Error - Design Authority Data File");
-        EXPECT_EQ(ui.host.messages[0].text.rfind(first + c.named, 0), 0u) << ui.host.messages[0].text;
         EXPECT_EQ(type, std::string(c.code) == "1" ? 2 : 1);
         EXPECT_DOUBLE_EQ(metres, std::string(c.metres) == "10P2" ? 10.2 : 10.0);
     }
