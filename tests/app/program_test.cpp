@@ -76,6 +76,38 @@ struct ProgramFixture : ::testing::Test {
         fs::copy_file(prog / "Examples" / "Example1.QOR", job);
         return job;
     }
+    // Starts the program on the damaged last-state file in the program
+    // folder, then File > Exit: one message, holding each of fragments; the
+    // defaults stand; Exit keeps the damaged bytes as qorlast.txt.bad and
+    // writes a file that reads clean in its place.
+    void startAndExitOnDamagedLastState(const std::vector<std::string>& fragments) {
+        const fs::path file = prog / "qorlast.txt";
+        const std::string before = test::readFile(file);
+        Session s;
+        attach(s);
+        ui.host.clear();
+        StartupResult r = runStartup(s, {"/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        std::string shown;
+        for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
+        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Last-State File Error");
+        for (const auto& f : fragments) EXPECT_NE(m.text.find(f), std::string::npos) << f << "\n" << m.text;
+        EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0);
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
+        EXPECT_TRUE(s.sd[sdv::LastProjectFile].empty());
+
+        r.mainWindow->Fexit_Click();
+        EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
+        EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), before);
+        const std::string after = test::readFile(file);
+        EXPECT_NE(after, before);
+        Session again;
+        EXPECT_EQ(readLastStateText(again, after), "");
+        EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
+        r.mainWindow->close();
+    }
     void TearDown() override {
         unsetenv("XDG_DOCUMENTS_DIR");
     }
@@ -298,32 +330,7 @@ TEST_F(ProgramFixture, ADamagedLastStateFileIsOneMessageThenTheDefaults) {
         } else {
             test::writeFile(file, c.bytes);
         }
-        Session s;
-        attach(s);
-        ui.host.clear();
-        StartupResult r = runStartup(s, {"/DEV"});
-        ASSERT_NE(r.mainWindow, nullptr);
-        std::string shown;
-        for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
-        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
-        const auto& m = ui.host.messages[0];
-        EXPECT_EQ(m.title, "Last-State File Error");
-        EXPECT_NE(m.text.find(file.string()), std::string::npos) << m.text;
-        EXPECT_NE(m.text.find(c.fault), std::string::npos) << m.text;
-        EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 6.0);
-        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
-        EXPECT_TRUE(s.sd[sdv::LastProjectFile].empty());
-
-        const std::string before = test::readFile(file);
-        r.mainWindow->Fexit_Click();
-        EXPECT_EQ(s.IntVars[iv::LastStateWritten], 1);
-        EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), before);
-        const std::string after = test::readFile(file);
-        EXPECT_NE(after, before);
-        Session again;
-        EXPECT_EQ(readLastStateText(again, after), "");
-        EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
-        r.mainWindow->close();
+        startAndExitOnDamagedLastState({file.string(), c.fault});
     }
 }
 
@@ -389,26 +396,8 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
         SCOPED_TRACE(c.what);
         fs::remove(prog / "qorlast.txt.bad");
         test::writeFile(file, c.bytes);
-        Session s;
-        attach(s);
-        ui.host.clear();
-        StartupResult r = runStartup(s, {"/DEV"});
-        ASSERT_NE(r.mainWindow, nullptr);
-        std::string shown;
-        for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
-        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
-        const auto& m = ui.host.messages[0];
-        EXPECT_EQ(m.title, "Last-State File Error");
-        EXPECT_NE(m.text.find("The last-state file " + file.string() + " cannot be used: " + c.fault), std::string::npos)
-            << m.text;
-        EXPECT_NE(m.text.find("When QOR closes, the file is kept as qorlast.txt.bad"), std::string::npos) << m.text;
-        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
-
-        r.mainWindow->Fexit_Click();
-        r.mainWindow->close();
-        EXPECT_EQ(test::readFile(prog / "qorlast.txt.bad"), c.bytes);
-        Session again;
-        EXPECT_EQ(readLastStateText(again, test::readFile(file)), "");
+        startAndExitOnDamagedLastState({"The last-state file " + file.string() + " cannot be used: " + c.fault,
+                                        "When QOR closes, the file is kept as qorlast.txt.bad"});
     }
 }
 
