@@ -356,18 +356,13 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
         r.mainWindow->Fexit_Click();
         r.mainWindow->close();
         const std::string written = test::readFile(file);
-        for (std::size_t at = 0, end; (end = written.find("\r\n", at)) != std::string::npos; at = end + 2)
-            lines.push_back(written.substr(at, end - at));
+        lines = test::crlfLines(written);
     }
     ASSERT_EQ(lines.size(), 55u);
     ASSERT_EQ(lines[35], "PUMP=None");
     ASSERT_EQ(lines[40], "PUMP=Town main - Riverside");
     ASSERT_EQ(lines[45], "PUMP=Example fire pump");
-    auto join = [](const std::vector<std::string>& l) {
-        std::string t;
-        for (const auto& x : l) t += x + "\r\n";
-        return t;
-    };
+    const auto join = test::crlfText;
     auto without = [&](std::size_t n) {
         auto l = lines;
         l.erase(l.begin() + long(n - 1));

@@ -389,8 +389,7 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     ASSERT_TRUE(ui.host.messages.empty());
     const std::string written = lastStateText(s, "10:00", "01/01/2026");
     std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = written.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(written.substr(at, end - at));
+    lines = test::crlfLines(written);
     ASSERT_EQ(lines.size(), 55u);
     EXPECT_EQ(lines[0], "QOR,1,10:00,4 supplies");
     ASSERT_EQ(lines[35], "PUMP=None");
@@ -398,11 +397,7 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     ASSERT_EQ(lines[44], "Examples/Example1.QOR");
     ASSERT_EQ(lines[45], "PUMP=Example fire pump");
     // The written file with line n (from 1) left out, or replaced by to.
-    auto join = [](const std::vector<std::string>& l) {
-        std::string t;
-        for (const auto& x : l) t += x + "\r\n";
-        return t;
-    };
+    const auto join = test::crlfText;
     auto without = [&](std::size_t n) {
         auto l = lines;
         l.erase(l.begin() + long(n - 1));

@@ -31,6 +31,19 @@ std::string readFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+std::string crlfText(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const auto& l : lines) t += l + "\r\n";
+    return t;
+}
+
 std::string shownPath(const std::string& path) {
     if (path.size() <= 120) return path;
     return path.substr(0, 40) + "..." + path.substr(path.size() - 60);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qor::test {
 
@@ -34,6 +35,10 @@ inline std::string iniReadBack(const std::string& value) { return value.substr(0
 // marks it holds.
 std::string shellQuoted(const std::string& text);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+// The lines of a text whose every line ends in CR LF (as the program writes
+// its files), and such a text made of lines.
+std::vector<std::string> crlfLines(const std::string& text);
+std::string crlfText(const std::vector<std::string>& lines);
 
 // Rewrites the uncompressed size that the first entry of the zip archive
 // declares, in its local and its central header, as an archive made to
