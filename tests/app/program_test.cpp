@@ -363,12 +363,8 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
     ASSERT_EQ(lines[40], "PUMP=Town main - Riverside");
     ASSERT_EQ(lines[45], "PUMP=Example fire pump");
     const auto join = test::crlfText;
-    auto without = [&](std::size_t n) {
-        auto l = lines;
-        l.erase(l.begin() + long(n - 1));
-        return join(l);
-    };
-    auto cutAfter = [&](std::size_t n) { return join({lines.begin(), lines.begin() + long(n)}); };
+    auto without = [&](std::size_t n) { return test::crlfTextWithout(lines, n); };
+    auto cutAfter = [&](std::size_t n) { return test::crlfTextOfFirst(lines, n); };
     auto indented = lines;
     indented[45] = " " + indented[45];
     const struct {

@@ -52,6 +52,16 @@ struct LastStateFixture : ::testing::Test {
         EXPECT_NE(m.text.find(named), std::string::npos) << m.text;
         return m.text;
     }
+    // The program folder's last-state file written with bytes, then a new
+    // session started on it: the one message names fault, and none of the
+    // file is taken (no supply, the default limits).
+    void expectRefused(Session& r, const std::string& bytes, const std::string& fault) {
+        test::writeFile(prog / "qorlast.txt", bytes);
+        const std::string text = startingMessage(r);
+        EXPECT_NE(text.find(fault), std::string::npos) << text;
+        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
+        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+    }
     static std::string pump(const std::string& name, int i) {
         return "PUMP=" + name + "\r\n" + std::to_string(100 * i) + ",200,300,0,0,0,0,0\r\n" +
                "5.000,4.5,4,0,0,0,0,0\r\n 1.250\r\n/jobs/p" + std::to_string(i) + ".qor\r\n";
@@ -352,13 +362,9 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::writeFile(prog / "qorlast.txt", c.bytes);
         Session r;
-        const std::string text = startingMessage(r);
-        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
-        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
+        expectRefused(r, c.bytes, c.fault);
         EXPECT_EQ(r.IntVars[iv::PrintoutCount], 0);
-        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
     }
     // Between blocks and at the end an empty line moves nothing: it is
     // skipped as any other line there.
@@ -398,17 +404,13 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     ASSERT_EQ(lines[45], "PUMP=Example fire pump");
     // The written file with line n (from 1) left out, or replaced by to.
     const auto join = test::crlfText;
-    auto without = [&](std::size_t n) {
-        auto l = lines;
-        l.erase(l.begin() + long(n - 1));
-        return join(l);
-    };
+    auto without = [&](std::size_t n) { return test::crlfTextWithout(lines, n); };
     auto replaced = [&](std::size_t n, const std::string& to) {
         auto l = lines;
         l[n - 1] = to;
         return join(l);
     };
-    auto cutAfter = [&](std::size_t n) { return join({lines.begin(), lines.begin() + long(n)}); };
+    auto cutAfter = [&](std::size_t n) { return test::crlfTextOfFirst(lines, n); };
     auto added = [&](const std::string& block) { return written + block; };
     const struct {
         const char* what;
@@ -447,12 +449,8 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::writeFile(prog / "qorlast.txt", c.bytes);
         Session r;
-        const std::string text = startingMessage(r);
-        EXPECT_NE(text.find(c.fault), std::string::npos) << text;
-        EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 0);
-        EXPECT_DOUBLE_EQ(r.FloatVars[fv::MaxVelocity], 6.0);
+        expectRefused(r, c.bytes, c.fault);
     }
     // The file as written reads whole, and so does one counting 1 supply
     // that holds it, or 0 that holds none.

@@ -44,6 +44,16 @@ std::string crlfText(const std::vector<std::string>& lines) {
     return t;
 }
 
+std::string crlfTextWithout(const std::vector<std::string>& lines, std::size_t n) {
+    auto l = lines;
+    l.erase(l.begin() + long(n - 1));
+    return crlfText(l);
+}
+
+std::string crlfTextOfFirst(const std::vector<std::string>& lines, std::size_t n) {
+    return crlfText({lines.begin(), lines.begin() + long(n)});
+}
+
 std::string shownPath(const std::string& path) {
     if (path.size() <= 120) return path;
     return path.substr(0, 40) + "..." + path.substr(path.size() - 60);

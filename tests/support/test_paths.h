@@ -39,6 +39,9 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes);
 // its files), and such a text made of lines.
 std::vector<std::string> crlfLines(const std::string& text);
 std::string crlfText(const std::vector<std::string>& lines);
+// Such a text without its line n (from 1), or of its first n lines only.
+std::string crlfTextWithout(const std::vector<std::string>& lines, std::size_t n);
+std::string crlfTextOfFirst(const std::vector<std::string>& lines, std::size_t n);
 
 // Rewrites the uncompressed size that the first entry of the zip archive
 // declares, in its local and its central header, as an archive made to
