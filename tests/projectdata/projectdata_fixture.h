@@ -46,7 +46,7 @@ struct ProjectDataFixture : ::testing::Test {
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
         s.gsUserINIfilePath = user.str();
-        s.PdtFolder = shippedPipeDataFolder();
+        s.PdtFolder = ownPipeDataFolder(prog.path());
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     }
     void TearDown() override {

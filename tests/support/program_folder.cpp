@@ -62,4 +62,11 @@ void copyShippedProgramFolder(const fs::path& to, const fs::path& bin, const fs:
     copyInto(data / "firstrun" / "qorlast.txt", to / "qorlast.dat");
 }
 
+std::string ownPipeDataFolder(const std::filesystem::path& under) {
+    const fs::path folder = under / "pipedata";
+    fs::create_directories(folder);
+    fs::copy(shippedPipeDataFolder(), folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return folder.string() + "/";
+}
+
 } // namespace qor::test

@@ -18,5 +18,9 @@ void copyShippedProgramFolder(const std::filesystem::path& to, const std::filesy
 // The shipped pipe data folder, with its trailing separator, for tests that
 // only read it.
 inline std::string shippedPipeDataFolder() { return std::string(QOR_SOURCE_DIR) + "/data/program/pipedata/"; }
+// A copy of it in the folder given, with its trailing separator, for a
+// session whose commands may write there (the pipe data editor's backup):
+// nothing of a test lands in the source tree.
+std::string ownPipeDataFolder(const std::filesystem::path& under);
 
 } // namespace qor::test

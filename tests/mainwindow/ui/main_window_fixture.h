@@ -37,7 +37,7 @@ struct MainWindowCommandsFixture : ::testing::Test {
         setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
         s.sd[sdv::ProductTitle] = "QOR";
         s.LibraryFolder = prog.str() + "/Library";
-        s.PdtFolder = shippedPipeDataFolder();
+        s.PdtFolder = ownPipeDataFolder(prog.path());
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
         w = std::make_unique<QORF03>(s);
         s.hosts.app = w.get();
