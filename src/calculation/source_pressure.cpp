@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "calculation/calc_internal.h"
+#include "core/supply_curve.h"
 #include "platform/numbers.h"
 
 namespace qor::calc {
@@ -15,11 +16,10 @@ double supplyCurvePressure(const Session& s, int w, double q, bool& exceeded) {
     auto flow = [&](int k) { return pts[std::size_t(2 * (k - 1))]; };      // point k = 1..8
     auto pressure = [&](int k) { return pts[std::size_t(2 * (k - 1) + 1)]; };
 
-    // The curve ends at its last entered point: a point whose flow does not
-    // rise above the one before it (an empty point is stored as 0) ends it.
-    int n = 1;
-    while (n < 8 && flow(n + 1) > flow(n))
-        ++n;
+    // The curve runs to its last entered point, as the supply tab and the
+    // run's check of its order take it: a step (two points of one flow)
+    // goes on to the points after it.
+    const int n = supplyCurveLastPoint(supplyCurveFlows(pts));
 
     exceeded = false;
     if (n == 1) {
@@ -39,8 +39,14 @@ double supplyCurvePressure(const Session& s, int w, double q, bool& exceeded) {
         exceeded = true;
         return pressure(n);
     }
-    const double slope = (pressure(j) - pressure(j - 1)) / (flow(j) - flow(j - 1));
-    const double p = q * slope + pressure(j) - slope * flow(j);
+    // The point before j lies below the flow, so a step is passed on its way
+    // up; only points 1 and 2 of one flow leave no line below it: the
+    // curve's first pressure holds there.
+    double p = pressure(j - 1);
+    if (flow(j) > flow(j - 1)) {
+        const double slope = (pressure(j) - pressure(j - 1)) / (flow(j) - flow(j - 1));
+        p = q * slope + pressure(j) - slope * flow(j);
+    }
     if (p < 0.1) {
         exceeded = true;
         return pressure(n);

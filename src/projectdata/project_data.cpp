@@ -14,10 +14,10 @@
 #include "core/header_lines.h"
 #include "core/ini_file.h"
 #include "core/session.h"
-#include "core/settings_io.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
 #include "projectdata/remembered_replies.h"
+#include "projectdata/water_supplies.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_file.h"
 
@@ -26,16 +26,9 @@ namespace qor {
 namespace {
 
 constexpr const char* Window = "QORF02";
-constexpr int SupplyNameMatch = 26; // characters of a supply name that count
 
 void trace(const Session& s, const std::string& text) {
     if (s.VerboseErrLog) WriteErrorLog(s, text, Window, 0, nullptr);
-}
-
-std::string padCut(const std::string& t, std::size_t n) {
-    std::string r = t.substr(0, n);
-    r.resize(n, ' ');
-    return r;
 }
 
 std::string& line(Session& s, int n) { return s.ProjectLines[std::size_t(n)]; }
@@ -66,10 +59,10 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
     f.supplies.clear();
     for (int k = 1; k <= count; ++k) f.supplies.push_back(s.WaterSupplyNames[std::size_t(k)][0]);
     // The supply the project names, if it is stored; the line itself stays.
-    const std::string wanted = settings_io::upper1252(padCut(line(s, hl::WaterSupply), SupplyNameMatch));
+    const std::string wanted = supplyNameKey(line(s, hl::WaterSupply));
     f.selectedSupply = -1;
     for (int k = count; k >= 1; --k) {
-        if (settings_io::upper1252(padCut(f.supplies[std::size_t(k - 1)], SupplyNameMatch)) == wanted) {
+        if (supplyNameKey(f.supplies[std::size_t(k - 1)]) == wanted) {
             f.selectedSupply = k - 1;
             break;
         }
@@ -122,17 +115,16 @@ char filterWtextKey(int index, char key, const std::string& after) {
 void showSupply(const Session& s, ProjectDataForm& f, int row) {
     const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
     if (row < 1 || row > count) return;
+    // The row selected is the one shown, and the one Edit and Save address,
+    // whatever other row shares the letters of its name that count.
     const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
-    int shown = row;
-    for (int k = 1; k <= count; ++k)
-        if (padCut(s.WaterSupplyNames[std::size_t(k)][0], SupplyNameMatch) == padCut(name, SupplyNameMatch)) shown = k;
-    const auto& p = s.WaterSupplyPoints[std::size_t(shown)];
+    const auto& p = s.WaterSupplyPoints[std::size_t(row)];
     for (int i = 0; i < SupplyPointBoxes; ++i)
         f.supplyPoints[std::size_t(i)] = i % 2 == 0 ? fmtNum(float(p[std::size_t(i)]), 6, 0) : fmtNum(float(p[std::size_t(i)]), 7, 3);
     f.supplyName = name;
     f.pumpAdjustment = fmtNum(float(p[16]), 6, 1);
     f.supplyEditEnabled = name != "None";
-    const std::string& path = s.WaterSupplyNames[std::size_t(shown)][1];
+    const std::string& path = s.WaterSupplyNames[std::size_t(row)][1];
     f.supplyLabel.clear();
     if (!path.empty() && path[0] != ' ') f.supplyLabel = path.rfind("[Un", 0) == 0 ? " " : "Last used on " + path;
 }

@@ -9,6 +9,7 @@
 #include "core/header_lines.h"
 #include "core/last_state.h"
 #include "core/session.h"
+#include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
@@ -56,15 +57,36 @@ bool startSupplyAdd(Session& s, ProjectDataForm& f) {
 }
 
 int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected) {
-    if (selected < 0 || selected >= int(f.supplies.size())) return 0;
-    const std::string& name = f.supplies[std::size_t(selected)];
-    int row = 0;
-    for (int k = 1; k <= supplyCount(s); ++k)
-        if (s.WaterSupplyNames[std::size_t(k)][0] == name) row = k;
-    if (row <= 1) return 0; // the first supply ("None") is never edited
+    // The list holds the rows in order: the row at the position selected is
+    // the one shown and the one edited, whichever other row shares its name.
+    const int row = selected + 1;
+    if (selected < 0 || selected >= int(f.supplies.size()) || row > supplyCount(s)) return 0;
+    if (s.WaterSupplyNames[std::size_t(row)][0] == "None") return 0; // no supply: never edited
     s.IntVars[iv::SupplyEditMode] = 1;
     s.IntVars[iv::SupplyEditRow] = row;
     return row;
+}
+
+std::string supplyNameKey(const std::string& name) {
+    std::string key = settings_io::upper1252(name.substr(0, SupplyNameMatch));
+    key.resize(SupplyNameMatch, ' ');
+    return key;
+}
+
+int supplyNamedAlike(const Session& s, const std::string& name, int except) {
+    const std::string key = supplyNameKey(Trim(name));
+    for (int k = 1; k <= supplyCount(s); ++k)
+        if (k != except && supplyNameKey(Trim(s.WaterSupplyNames[std::size_t(k)][0])) == key) return k;
+    return 0;
+}
+
+bool supplyBoxHoldsANumber(const std::string& text) {
+    std::string t = Trim(text);
+    if (t.empty()) return true;
+    // A minus in front may stand apart from its digits, as a minus typed
+    // before a flow shown with its blanks does.
+    if (t[0] == '-' || t[0] == '+') t = t.substr(0, 1) + LTrim(t.substr(1));
+    return isWholeNumber(t);
 }
 
 SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f) {
@@ -74,16 +96,62 @@ SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f) {
     return supplyCurveFault(flows);
 }
 
-bool saveSupply(Session& s, ProjectDataForm& f) {
+namespace {
+
+// The words for a supply box in a message: "the flow of point 3".
+std::string boxWords(int index) {
+    if (index == wt::PumpAdjustment) return "the pump adjustment";
+    return std::string(index % 2 == 0 ? "the flow" : "the pressure") + " of point " + std::to_string(index / 2 + 1);
+}
+
+void tellNoNumber(const Session& s, int index, const std::string& text) {
+    msgBox(s, "The text \"" + text + "\" in " + boxWords(index) + " is no number." + s.NewLine +
+               "Please type the value again in digits, with a point for decimals" +
+               (index == wt::PumpAdjustment ? " and a minus in front for a value below 0." : "."),
+           MsgButtons::OK, MsgIcon::Exclamation, "Not a number");
+}
+
+// The first supply box that holds no number: -1 when every one does.
+int boxWithoutANumber(const ProjectDataForm& f) {
+    for (int i = 0; i < SupplyPointBoxes; ++i)
+        if (!supplyBoxHoldsANumber(f.supplyPoints[std::size_t(i)])) return i;
+    return supplyBoxHoldsANumber(f.pumpAdjustment) ? -1 : wt::PumpAdjustment;
+}
+
+} // namespace
+
+bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
     auto& iv = s.IntVars;
-    if (iv[iv::SupplyAddMode] == 1 || iv[iv::SupplyEditMode] == 1) {
+    const bool adding = iv[iv::SupplyAddMode] == 1, editing = !adding && iv[iv::SupplyEditMode] == 1;
+    auto refuse = [&](int box) {
+        if (goOnAt) *goOnAt = box;
+        return false;
+    };
+    if (adding || editing) {
+        if (const int box = boxWithoutANumber(f); box >= 0) {
+            tellNoNumber(s, box, box == wt::PumpAdjustment ? f.pumpAdjustment : f.supplyPoints[std::size_t(box)]);
+            return refuse(box);
+        }
+        // A project names its supply by these letters alone: a second supply
+        // named alike could never be reached. A supply edited under the name
+        // it has keeps it, as an older file may hold two named alike.
+        const int row = editing ? iv[iv::SupplyEditRow] : 0;
+        const bool named = adding || row < 1 || row > supplyCount(s) || s.WaterSupplyNames[std::size_t(row)][0] != f.supplyName;
+        if (const int other = named ? supplyNamedAlike(s, f.supplyName, row) : 0) {
+            msgBox(s, "The name \"" + f.supplyName + "\" agrees with the stored supply \"" +
+                       s.WaterSupplyNames[std::size_t(other)][0] + "\" in its first " + std::to_string(SupplyNameMatch) +
+                       " letters, which are all a project keeps to find its supply." + s.NewLine +
+                       "Please give the supply a name of its own. The supply has not been saved.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Water supply / pump reference");
+            return refuse(wt::SupplyName);
+        }
         if (const SupplyCurveFault fault = supplyCurveOutOfOrder(f)) {
             const std::string point = std::to_string(fault.point), before = std::to_string(fault.point - 1);
             const std::string text =
                 fault.flow > 0
                     ? "Point " + point + " has a flow of " + strNumSingle(float(fault.flow)) + " L/min, less than the " +
                           strNumSingle(float(fault.previous)) + " L/min of point " + before +
-                          ": the flows of a supply curve must rise from point to point." + s.NewLine +
+                          ": the flows of a supply curve must never fall from one point to the next." + s.NewLine +
                           "Correct the flow of point " + before + " or of point " + point +
                           ". The supply has not been saved."
                     : "Point " + point + " has no flow, but a point after it has one: the calculation would end the "
@@ -91,10 +159,12 @@ bool saveSupply(Session& s, ProjectDataForm& f) {
                           "Enter the flow of point " + point +
                           ", or move the points after it up. The supply has not been saved.";
             msgBox(s, text, MsgButtons::OK, MsgIcon::Exclamation, "Flows must be in ascending order");
-            return false;
+            // The entry goes on at the flow that is missing, or at the higher
+            // flow before a lower one: leaving the lower one would set it to 0.
+            return refuse(wt::FirstPoint + 2 * ((fault.flow > 0 ? fault.point - 1 : fault.point) - 1));
         }
     }
-    if (iv[iv::SupplyAddMode] == 1) {
+    if (adding) {
         iv[iv::SupplyAddMode] = 0;
         if (supplyCount(s) >= MaxWaterSupplies) return true; // Add refuses a full table
         const int row = supplyCount(s) + 1;
@@ -106,10 +176,10 @@ bool saveSupply(Session& s, ProjectDataForm& f) {
         f.supplies.push_back(f.supplyName);
         selectSupply(s, f, row - 1);
     }
-    if (iv[iv::SupplyEditMode] == 1) {
+    if (editing) {
         iv[iv::SupplyEditMode] = 0;
         const int row = iv[iv::SupplyEditRow];
-        if (row >= 2 && row <= supplyCount(s)) {
+        if (row >= 1 && row <= supplyCount(s)) {
             storeRow(s, f, row);
             s.ProjectLines[hl::WaterSupply] = f.supplyName;
             iv[iv::DataChanged] = 1;
@@ -122,13 +192,30 @@ bool saveSupply(Session& s, ProjectDataForm& f) {
     return true;
 }
 
-std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* nameMissing) {
-    if (nameMissing) *nameMissing = false;
-    if (index >= 0 && index < SupplyPointBoxes && index % 2 == 0) {
-        // A flow box left empty is no entry: a curve's unused points stay
-        // blank, and a click through them is no flow "less than the previous".
+std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* keepFocus) {
+    if (keepFocus) *keepFocus = false;
+    const bool point = index >= 0 && index < SupplyPointBoxes;
+    if (point || index == wt::PumpAdjustment) {
+        // A box left empty is no entry: a curve's unused points stay blank,
+        // and a click through them is no flow "less than the previous".
         if (Trim(text).empty()) return text;
-        double v = keptTypedValue(kept::Flow, text);
+        if (!supplyBoxHoldsANumber(text)) {
+            tellNoNumber(s, index, text);
+            if (keepFocus) *keepFocus = true;
+            return text;
+        }
+    }
+    // A value beyond what the box keeps is brought to its end, and told.
+    auto kept = [&](const KeptRange& r) {
+        const double typed = typedNumber(text), v = keptTypedValue(r, text);
+        if (typed < r.low || typed > r.high)
+            msgBox(s, "The value typed in " + boxWords(index) + " " + keptValueFault(r, typed) + ": it has been set to " +
+                       strNum(v) + r.unit + ".",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Value out of range");
+        return v;
+    };
+    if (point && index % 2 == 0) {
+        double v = kept(kept::Flow);
         if (index >= 2) {
             const double previous = keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(index - 2)]);
             if (previous > v) {
@@ -139,11 +226,15 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         }
         return fmtNum(v, 6, 0);
     }
-    if (index >= 1 && index < SupplyPointBoxes) return fmtNum(keptTypedValue(kept::Pressure, text), 7, 3);
+    if (point) return fmtNum(kept(kept::Pressure), 7, 3);
+    if (index == wt::PumpAdjustment) {
+        const double typed = typedNumber(text), v = kept(kept::PumpAdjustment);
+        return typed == v ? text : fmtNum(v, 6, 1);
+    }
     if (index == wt::SupplyName && Trim(text).empty()) {
         msgBox(s, "Please ensure you give some text as a reference", MsgButtons::OK, MsgIcon::Critical,
                "You have not given a water supply / pump reference!");
-        if (nameMissing) *nameMissing = true;
+        if (keepFocus) *keepFocus = true;
     }
     return text;
 }

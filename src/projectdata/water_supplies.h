@@ -17,10 +17,25 @@ inline constexpr int MaxWaterSupplies = 50;
 // add mode, with the boxes emptied.
 bool startSupplyAdd(Session& s, ProjectDataForm& f);
 
-// Edit of the supply at list position `selected` (from 0): the last row of
-// that name is the one edited; row 1 never is. Returns the row in edit mode,
-// 0 when nothing is to be edited.
+// Edit of the supply at list position `selected` (from 0), the row the list
+// shows there; "None" never is. Returns the row in edit mode, 0 when nothing
+// is to be edited.
 int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected);
+
+// The letters of a supply name that count where a project's header line 10
+// is matched with the stored supplies: the first 26, without regard to case.
+inline constexpr int SupplyNameMatch = 26;
+std::string supplyNameKey(const std::string& name);
+
+// The stored supply other than row `except` whose name agrees with `name` in
+// the letters that count (blanks at either end aside: the calculation finds
+// its supply by the name trimmed), 0 when there is none.
+int supplyNamedAlike(const Session& s, const std::string& name, int except);
+
+// Whether the text a supply box is left with is a number: blanks aside, a
+// minus in front and one number (an empty box is no entry). "7-3" and "5.5"
+// with a typographic minus are not, whatever brought them in.
+bool supplyBoxHoldsANumber(const std::string& text);
 
 // The first point (2..8) whose flow lies below the one before it, among the
 // points used (up to the last one with a flow): a point left empty or 0
@@ -32,16 +47,19 @@ SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f);
 // Save: stores the boxes as a new supply (add mode) or into the edited row,
 // each value within the range the last-state file keeps it in, makes it the
 // project's supply (header line 10, the project marked changed) and ends the
-// entry. A curve whose flows are out of order is refused with a message
-// naming the point and the entry goes on: false, nothing stored.
-bool saveSupply(Session& s, ProjectDataForm& f);
+// entry. Refused with a message, nothing stored and the entry going on at
+// box *goOnAt: a box that holds no number, a name that agrees with another
+// stored supply's in the letters that count, a curve whose flows fall.
+bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt = nullptr);
 
 // Leaving box wtext(index) of the supply tab. Flows (even boxes 0..14) are
 // clamped to 0..99999 and must not fall below the point before; pressures
-// (odd boxes 1..15) are clamped to 0..300. `text` is the box's text, and the
-// form's supplyPoints give the other boxes. Returns the text the box is to
-// show. For the name box (16) an empty name is reported; nameMissing tells
-// the caller to keep the focus there.
-std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* nameMissing = nullptr);
+// (odd boxes 1..15) are clamped to 0..300; the pump adjustment (18) to what
+// the last-state file keeps; a value clamped is told. `text` is the box's
+// text, and the form's supplyPoints give the other boxes. Returns the text
+// the box is to show. A box holding no number, and an empty name (16), are
+// told and *keepFocus asks the caller to keep the focus there.
+std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text,
+                           bool* keepFocus = nullptr);
 
 } // namespace qor

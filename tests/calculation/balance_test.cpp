@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "calculation/calc_internal.h"
+#include "core/supply_curve.h"
 #include "support/scripted_uihost.h"
 #include "test_network.h"
 
@@ -256,6 +259,45 @@ TEST(SupplyCurve, PointsLinesAndTheEndOfTheCurve) {
     EXPECT_FALSE(exceeded);
     EXPECT_NEAR(calc::supplyCurvePressure(*s, 1, 1500, exceeded), 4.5, 1e-12);
     EXPECT_TRUE(exceeded);
+}
+
+// Two points of one flow are a step of the curve, as the supply tab stores
+// them: the pressure falls at that flow and the curve goes on to its last
+// entered point. A flow at the step takes the first of its points.
+TEST(SupplyCurve, TwoPointsOfOneFlowAreAStepNotTheEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        double q, p;
+        bool exceeded;
+    };
+    const std::vector<std::pair<double, double>> step = {{0, 6}, {500, 5}, {500, 4}, {1000, 3}};
+    const std::vector<std::pair<double, double>> first = {{100, 6}, {100, 5}, {500, 4}};
+    const Case cases[] = {
+        {"below the step", step, 250, 5.5, false},
+        {"at the step", step, 500, 5.0, false},
+        {"past the step", step, 750, 3.5, false},
+        {"the last point", step, 1000, 3.0, false},
+        {"beyond the last point", step, 1001, 3.0, true},
+        {"below a step at the first point", first, 50, 6.0, false},
+        {"at a step at the first point", first, 100, 6.0, false},
+        {"past a step at the first point", first, 300, 4.5, false},
+        {"beyond a step at the first point", first, 600, 4.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = newCalcSession();
+        auto& w = s->WaterSupplyPoints[1];
+        w = {};
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            w[2 * k] = c.points[k].first;
+            w[2 * k + 1] = c.points[k].second;
+        }
+        ASSERT_FALSE(supplyCurveFault(w)) << "a curve the tab stores and the run takes";
+        bool exceeded = false;
+        EXPECT_NEAR(calc::supplyCurvePressure(*s, 1, c.q, exceeded), c.p, 1e-12);
+        EXPECT_EQ(exceeded, c.exceeded);
+    }
 }
 
 TEST(SupplyCurve, PumpAdjustmentAndExceededFlagInAPass) {

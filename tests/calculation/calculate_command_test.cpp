@@ -173,6 +173,57 @@ TEST(CalculateCommand, AStoredSupplyCurveOutOfOrderIsRefusedNamingThePoint) {
     }
 }
 
+// Two points of one flow in a stored curve (the supply tab stores them, a
+// flow typed as the point before it) are a step where the pressure falls:
+// the run reads on past it to the curve's last point. Example1's town main
+// with points 3 and 4 at 500 L/min balances where the curve as shipped does
+// (its line from 1250 to 1500 L/min is unchanged), not at 1960 L/min and the
+// 4.3 bar of a curve cut at the step; with points 6 and 7 at 1250 it
+// balances on the line from 2.5 bar at 1250 to 1.8 bar at 1750 L/min.
+TEST(CalculateCommand, AStoredSupplyCurveWithTwoEqualFlowsIsReadPastTheStep) {
+    const std::string shipped = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "firstrun" / "qorlast.txt");
+    const std::string flows = "      0,    250,    500,    750,   1000,   1250,   1500,   1750";
+    ASSERT_NE(shipped.find(flows), std::string::npos);
+    const struct {
+        const char* what;
+        const char* flows;
+        double low, high;    // the flows of the line the run balances on
+        double from, to;     // its pressures
+    } cases[] = {
+        {"as shipped", flows.c_str(), 1250, 1500, 3.1, 2.5},
+        {"points 3 and 4 at 500", "      0,    250,    500,    500,   1000,   1250,   1500,   1750", 1250, 1500, 3.1, 2.5},
+        {"points 6 and 7 at 1250", "      0,    250,    500,    750,   1000,   1250,   1250,   1750", 1250, 1750, 2.5, 1.8},
+        {"points 7 and 8 at 1500", "      0,    250,    500,    750,   1000,   1250,   1500,   1500", 1250, 1500, 3.1, 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        std::string lastState = shipped;
+        lastState.replace(lastState.find(flows), flows.size(), c.flows);
+        openExample(env, "Example1.QOR", lastState);
+        ASSERT_EQ(s.ProjectLines[hl::WaterSupply], "Town main - Riverside");
+        env.ui.host.allowUnscripted = true;
+        const CalculateCommandResult r = calculateCommand(s);
+        for (const auto& m : env.ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.outcome.end, CalcEnd::Complete);
+        EXPECT_EQ(s.IntVars[iv::SupplyCurveExceeded], 0);
+        const std::string& summary = s.sd[sdv::CalcSummaryText];
+        EXPECT_EQ(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
+        const double flow = figure(summary, "    Source flow rate: ");
+        const double pressure = figure(summary, "     Source pressure: ");
+        EXPECT_GT(flow, c.low);
+        EXPECT_LT(flow, c.high);
+        EXPECT_NEAR(pressure, c.from + (c.to - c.from) * (flow - c.low) / (c.high - c.low), 0.0015);
+        if (c.high == 1500) {
+            // The curve as shipped there: 1463.6 L/min at 2.587 bar.
+            EXPECT_NEAR(flow, 1463.6, 0.05);
+            EXPECT_NEAR(pressure, 2.587, 0.0005);
+        }
+    }
+}
+
 // The shipped pipe data file without its last two valve types (6 and 7):
 // every value it keeps stands where it stood.
 std::string withoutTheLastTwoValves() {

@@ -161,12 +161,36 @@ TEST_F(HeadCodes, SupplyBoxRules) {
     EXPECT_EQ(ui.host.messages[0].title, "Flows must be in ascending order");
     EXPECT_EQ(ui.host.messages[0].text, "The flow just entered is less than the previous value of   500 L/min");
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::OK);
-    const struct { int index; const char* text; const char* shown; } cases[] = {
-        {4, "500", "   500"}, {0, "123456", " 99999"}, {1, "350", "300.000"}, {3, "4", "  4.000"},
-        {0, "", ""},    {4, "  ", "  "}, {18, "2.5", "2.5"},
+    // A value clamped to the box's range is told; a box left with no number
+    // is told and keeps the focus, whatever brought the text in.
+    const struct { int index; const char* text; const char* shown; const char* told; bool keepFocus; } cases[] = {
+        {4, "500", "   500", "", false},
+        {0, "123456", " 99999", "The value typed in the flow of point 1 lies outside 0 to 99999 L/min: it has been set to 99999 L/min.", false},
+        {1, "350", "300.000", "The value typed in the pressure of point 1 lies outside 0 to 300 bar: it has been set to 300 bar.", false},
+        {3, "4", "  4.000", "", false},
+        {0, "", "", "", false},
+        {4, "  ", "  ", "", false},
+        {18, "2.5", "2.5", "", false},
+        {18, "  -   2.5", "  -   2.5", "", false},
+        {18, "12345678", "9999999.0", "The value typed in the pump adjustment lies outside -9999999 to 9999999 m: it has been set to 9999999 m.", false},
+        {18, "7-3", "7-3", "The text \"7-3\" in the pump adjustment is no number.", true},
+        {18, "?5.5", "?5.5", "The text \"?5.5\" in the pump adjustment is no number.", true},
+        {2, "1,000", "1,000", "The text \"1,000\" in the flow of point 2 is no number.", true},
+        {5, ".", ".", "The text \".\" in the pressure of point 3 is no number.", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(leaveSupplyBox(s, f, c.index, c.text), c.shown) << c.index << " " << c.text;
-    EXPECT_EQ(ui.host.messages.size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + c.text);
+        ui.host.clear();
+        bool keepFocus = !c.keepFocus;
+        EXPECT_EQ(leaveSupplyBox(s, f, c.index, c.text, &keepFocus), c.shown);
+        EXPECT_EQ(keepFocus, c.keepFocus);
+        if (*c.told == 0) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text.rfind(c.told, 0), 0u) << ui.host.messages[0].text;
+    }
     bool missing = false;
     leaveSupplyBox(s, f, 16, "   ", &missing);
     EXPECT_TRUE(missing);

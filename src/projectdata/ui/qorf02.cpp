@@ -554,15 +554,15 @@ void QORF02::wtext_GotFocus(int index) {
 void QORF02::wtext_LostFocus(int index) {
     QLineEdit* box = wtext[std::size_t(index)];
     setColours(box, false);
-    if (!box->isReadOnly() && index >= wt::FirstPoint && index <= wt::SupplyName) {
+    if (!box->isReadOnly() && ((index >= wt::FirstPoint && index <= wt::SupplyName) || index == wt::PumpAdjustment)) {
         try {
             for (int i = 0; i < SupplyPointBoxes; ++i)
                 form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
-            bool nameMissing = false;
-            const std::string shown = leaveSupplyBox(s_, form_, index, cp1252FromQt(box->text()), &nameMissing);
+            bool keepFocus = false;
+            const std::string shown = leaveSupplyBox(s_, form_, index, cp1252FromQt(box->text()), &keepFocus);
             if (qtFromCp1252(shown) != box->text()) box->setText(qtFromCp1252(shown));
             if (index < SupplyPointBoxes) form_.supplyPoints[std::size_t(index)] = shown;
-            if (nameMissing) QTimer::singleShot(0, box, [box] { box->setFocus(); });
+            if (keepFocus) QTimer::singleShot(0, box, [this, box] { focusForEntry(box); });
         } catch (const std::exception& e) {
             WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.wtext_LostFocus", 1, nullptr, false);
         }
@@ -710,6 +710,13 @@ void QORF02::showSupplyBoxes() {
     loading_ = was;
 }
 
+void QORF02::focusForEntry(QLineEdit* box) {
+    box->setFocus();
+    box->selectAll();
+    entryBox_ = box;
+    entryClicked_ = false;
+}
+
 void QORF02::setSupplyEntry(bool entering) {
     pumpDataEnable(entering);
     // The list cannot change the supply being entered.
@@ -723,14 +730,14 @@ void QORF02::cmdPumpAdd_Click() {
         if (!startSupplyAdd(s_, form_)) return;
         setSupplyEntry(true);
         showSupplyBoxes();
-        wtext[wt::FirstPoint]->setFocus();
+        focusForEntry(wtext[wt::FirstPoint]);
     });
 }
 
 void QORF02::cmbPumpEdit_Click() {
     trapStep(s_, "QORF02", "cmbPumpEdit_Click", 1, [&] {
         setSupplyEntry(true);
-        if (startSupplyEdit(s_, form_, lstPumpList->currentRow()) > 0) wtext[wt::FirstPoint]->setFocus();
+        if (startSupplyEdit(s_, form_, lstPumpList->currentRow()) > 0) focusForEntry(wtext[wt::FirstPoint]);
     });
 }
 
@@ -740,14 +747,11 @@ void QORF02::cmbPumpSave_Click() {
         for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
         form_.supplyName = cp1252FromQt(wtext[wt::SupplyName]->text());
         form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
-        if (!saveSupply(s_, form_)) {
-            // The entry goes on at the flow that is missing, or at the higher
-            // flow before a lower one: leaving the lower one would set it to 0.
+        int goOnAt = -1;
+        if (!saveSupply(s_, form_, &goOnAt)) {
             refused = true;
-            if (const SupplyCurveFault fault = supplyCurveOutOfOrder(form_)) {
-                const int point = fault.flow > 0 ? fault.point - 1 : fault.point;
-                wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))]->setFocus();
-            }
+            if (goOnAt >= 0 && goOnAt < int(wtext.size()) && wtext[std::size_t(goOnAt)])
+                focusForEntry(wtext[std::size_t(goOnAt)]);
             return;
         }
         const bool was = loading_;
@@ -874,6 +878,17 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
         QLineEdit* t = wtext[std::size_t(i)];
         if (!t || watched != t) continue;
         if (type == QEvent::FocusIn) wtext_GotFocus(i);
+        if (t == entryBox_) {
+            // A click into the box the entry goes on at keeps its text
+            // selected: the digits typed next replace the value, never
+            // join it ("600" and a 0 typed are not 6000).
+            if (type == QEvent::MouseButtonPress) entryClicked_ = true;
+            if (type == QEvent::MouseButtonRelease && entryClicked_) {
+                if (!t->hasSelectedText()) t->selectAll();
+                entryBox_ = nullptr;
+            }
+            if (type == QEvent::KeyPress || type == QEvent::FocusOut) entryBox_ = nullptr;
+        }
         if (type == QEvent::FocusOut) wtext_LostFocus(i);
         if (type == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);

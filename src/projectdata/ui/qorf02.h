@@ -111,6 +111,11 @@ private:
     void setHeadCodeEntry(bool entering, int code = 0);
     void setSupplyEntry(bool entering);
     void showSupplyBoxes();
+    // The supply box the entry goes on at, its text selected so that what is
+    // typed replaces it, also after a first click into it.
+    void focusForEntry(QLineEdit* box);
+    QLineEdit* entryBox_ = nullptr;
+    bool entryClicked_ = false;
     bool referenceEditMark_ = false;
     // List position of the record the head-code boxes show (-1: none); Edit
     // and Save work on it, selected in the list or not.

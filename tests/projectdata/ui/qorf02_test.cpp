@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "calculation/calculate_command.h"
 #include "calculation/ui/frm_calc_summary.h"
 #include "checker/checker.h"
 #include "checker/project_end.h"
@@ -580,6 +581,67 @@ TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
 // summary window still open logs nothing, the calculation report is marked
 // NOT CALCULATED and the printout is no longer offered. A window closed with
 // nothing stored leaves the results as they were.
+// Example1's town main with point 4's flow typed as point 3's (500 L/min),
+// or 500.4 and 499.6 typed, which the boxes show as 500 when left: two
+// points of one flow are a step of the curve, saved without a word, and the
+// calculation reads on past it to the last point. It balances where the
+// curve as shipped does, 1463.6 L/min at 2.587 bar (the line from 1250 to
+// 1500 L/min is the same), not at 1960.4 L/min and 4.300 bar on a curve
+// cut at the step.
+TEST_F(Qorf02, TwoEqualFlowsAreSavedAndCalculatedAsOneCurve) {
+    namespace fs = std::filesystem;
+    const fs::path source = QOR_SOURCE_DIR;
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> typed; // point, flow
+    } cases[] = {
+        {"point 4 typed 500", {{4, "500"}}},
+        {"point 4 typed 500.4", {{4, "500.4"}}},
+        {"point 3 typed 499.6, point 4 500", {{3, "499.6"}, {4, "500"}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = jobs / std::to_string(++n);
+        fs::create_directories(folder);
+        const fs::path job = folder / "Example1.QOR";
+        fs::copy_file(source / "data" / "examples" / "Example1.QOR", job);
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", prog / "qorlast.txt",
+                      fs::copy_options::overwrite_existing);
+        ReadInQORLast(s);
+        ASSERT_TRUE(readin(s, job.string()));
+        checkPrjData(s, CheckMode::Full);
+        ui.host.clear();
+        openShown();
+        w->SSTab1->setCurrentIndex(QORF02::TabSupply);
+        QApplication::processEvents();
+        ASSERT_EQ(w->lstPumpList->currentItem()->text(), "Town main - Riverside");
+        const int row = w->lstPumpList->currentRow() + 1;
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        for (const auto& [point, flow] : c.typed) {
+            QLineEdit* box = w->wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))];
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, flow);
+        }
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        ASSERT_FALSE(w->cmbPumpSave->isEnabled()) << "saved";
+        const double flows[] = {0, 250, 500, 500, 1000, 1250, 1500, 1750};
+        for (int k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[std::size_t(row)][std::size_t(2 * k)], flows[k]) << k;
+        EXPECT_EQ(w->wtext[wt::FirstPoint + 6]->text(), "   500");
+        w.reset();
+
+        const CalculateCommandResult r = calculateCommand(s);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.outcome.end, CalcEnd::Complete);
+        EXPECT_EQ(s.IntVars[iv::SupplyCurveExceeded], 0);
+        EXPECT_NEAR(s.FloatVars[fv::SourceFlow], 1463.6, 0.05);
+        EXPECT_NEAR(s.FloatVars[fv::SourcePressure], 2.587, 0.0005);
+    }
+}
+
 TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
     namespace fs = std::filesystem;
     const fs::path source = QOR_SOURCE_DIR;
@@ -618,6 +680,14 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
              onTab(d, QORF02::TabHeadCodes);
              QTest::mouseClick(d.cmdEdit, Qt::LeftButton);
              retype(d.wtext[wt::KFactor], "115");
+             QTest::mouseClick(d.cmdSaveHeadCode, Qt::LeftButton);
+         },
+         false, true},
+        {"minimum pressure of head code 01 0.50 -> 0.75, Cancel",
+         [&](QORF02& d) {
+             onTab(d, QORF02::TabHeadCodes);
+             QTest::mouseClick(d.cmdEdit, Qt::LeftButton);
+             retype(d.wtext[wt::MinPressure], "0.75");
              QTest::mouseClick(d.cmdSaveHeadCode, Qt::LeftButton);
          },
          false, true},

@@ -1,6 +1,7 @@
 // The head codes and water supply tabs of the project data window: their
 // buttons, states and what the lists show after each command.
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "core/format.h"
@@ -556,6 +558,8 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
          "Point 6 has a flow of 2500 L/min, less than the 20000 L/min of point 5:", 5},
         {"point 2 typed 5000 for 500", 2, "5000", "Point 3 has a flow of 1000 L/min, less than the 5000 L/min of point 2:",
          2},
+        {"point 7 typed 4000 for 3000", 7, "4000",
+         "Point 8 has a flow of 3500 L/min, less than the 4000 L/min of point 7:", 7},
         {"point 4 typed as point 3", 4, "1000", "", 0},
     };
     for (const Case& c : cases) {
@@ -601,6 +605,322 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
         EXPECT_FALSE(w->cmbPumpSave->isEnabled());
         for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
     }
+}
+
+// After a refused Save the entry goes on at a box whose value is selected:
+// a click into it keeps the selection, so what is typed replaces the value.
+// A click placed the cursor at its end, and "600" with a 0 typed became
+// 6000, 4000 with 3000 typed 40003000, clamped to 99999 when left.
+TEST_F(Tabs, TheBoxTheEntryGoesOnAtTakesWhatIsTypedAfterAClick) {
+    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    struct Case {
+        const char* what;
+        int point;          // whose flow is typed first
+        const char* typed;
+        int focus;          // the box the entry goes on at
+        const char* again;  // typed there after a click
+    };
+    const Case cases[] = {
+        {"points 1 and 2 out of order", 1, "600", 1, "0"},
+        {"point 7 above point 8", 7, "4000", 7, "3000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", "Example fire pump"});
+        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.point - 1))];
+        QTest::mouseClick(flow, Qt::LeftButton);
+        QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(flow, c.typed);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Flows must be in ascending order");
+        QApplication::processEvents();
+        QLineEdit* box = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.focus - 1))];
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), box->text());
+
+        ui.host.clear();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, c.again);
+        EXPECT_EQ(box->text(), c.again);
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "saved";
+        EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(2 * (c.focus - 1))], std::atof(c.again));
+    }
+}
+
+// A flow or pressure beyond what its box keeps is brought to the end of its
+// range when the box is left, and the designer is told so.
+TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
+    const struct {
+        const char* what;
+        int box;
+        const char* typed;
+        const char* shown;
+        const char* told; // empty: nothing said
+    } cases[] = {
+        {"flow of point 8 123456", wt::FirstPoint + 14, "123456", " 99999",
+         "The value typed in the flow of point 8 lies outside 0 to 99999 L/min: it has been set to 99999 L/min."},
+        {"pressure of point 2 350", wt::FirstPoint + 3, "350", "300.000",
+         "The value typed in the pressure of point 2 lies outside 0 to 300 bar: it has been set to 300 bar."},
+        {"flow of point 8 99999", wt::FirstPoint + 14, "99999", " 99999", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[std::size_t(c.box)];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        ui.host.clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->text(), c.shown);
+        if (*c.told == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, c.told);
+        EXPECT_EQ(ui.host.messages[0].title, "Value out of range");
+    }
+}
+
+// Every road into the pump adjustment box: keys filter what is typed, but a
+// paste or a drop brings text in whole. Text that is no number ("7-3" read
+// as 7, "−5.5" with a typographic minus read as 0) is told when the box is
+// left and refused at Save, nothing stored; the value typed again is stored.
+TEST_F(Tabs, APumpAdjustmentThatIsNoNumberIsRefusedWhateverBroughtItIn) {
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> bring;
+    } cases[] = {
+        {"\"7-3\" pasted",
+         [](QLineEdit* b) {
+             QApplication::clipboard()->setText("7-3");
+             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"\"\u22125.5\" pasted",
+         [](QLineEdit* b) {
+             QApplication::clipboard()->setText(QString::fromUtf8("\u22125.5"));
+             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"\"2,5\" dropped", [](QLineEdit* b) { b->insert("2,5"); }},
+        {"\".\" typed", [](QLineEdit* b) { QTest::keyClicks(b, "."); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        const auto pumpB = s.WaterSupplyPoints[3];
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[wt::PumpAdjustment];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        c.bring(box);
+        ASSERT_FALSE(box->text().isEmpty());
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        ASSERT_FALSE(ui.host.messages.empty());
+        for (const auto& m : ui.host.messages) {
+            EXPECT_EQ(m.title, "Not a number");
+            EXPECT_NE(m.text.find("in the pump adjustment is no number."), std::string::npos) << m.text;
+        }
+        EXPECT_EQ(s.WaterSupplyPoints[3], pumpB) << "nothing stored";
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+
+        ui.host.clear();
+        QTest::keyClicks(box, "-2.5");
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][16], -2.5);
+    }
+}
+
+// The box shows a pump adjustment below zero as "  -1.5": Tab into it
+// selects it, so "2" typed replaces it rather than being refused after the
+// minus or joined to it.
+TEST_F(Tabs, TabIntoANegativePumpAdjustmentAndTypingReplacesIt) {
+    open();
+    s.WaterSupplyPoints[3][16] = -1.5;
+    show(QORF02::TabSupply);
+    clickRow(w->lstPumpList, 2);
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    ASSERT_EQ(w->wtext[wt::PumpAdjustment]->text(), "  -1.5");
+    QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+    QTest::keyClick(w->wtext[wt::SupplyName], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->wtext[wt::PumpAdjustment]);
+    QTest::keyClicks(w->wtext[wt::PumpAdjustment], "2");
+    EXPECT_EQ(w->wtext[wt::PumpAdjustment]->text(), "2");
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][16], 2.0);
+}
+
+// A project finds its supply by the first 26 letters of its name, without
+// regard to case: a supply added whose name agrees with a stored one there
+// could never be reached, and used to be shown, edited and overwritten in
+// its place. Add refuses it, naming the other; a name of its own is saved.
+TEST_F(Tabs, ASupplyNamedAsAnotherInTheLettersThatCountIsRefusedAtAdd) {
+    const struct {
+        const char* name;
+        const char* other; // empty: saved
+    } cases[] = {
+        {"Town main - Riverside Road B", "Town main - Riverside Road A"},
+        {"TOWN MAIN - RIVERSIDE ROAD", "Town main - Riverside Road A"},
+        {"Pump B", "Pump B"},
+        {"  pump b ", "Pump B"},
+        {"Town main - Riverside Roa", ""},
+        {"Pump B2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        s.WaterSupplyNames[4] = {"Town main - Riverside Road A", "/jobs/a.QOR"};
+        s.WaterSupplyPoints[4] = {0, 6, 800, 5};
+        s.IntVars[iv::WaterSupplyCount] = 4;
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        const auto before = s.WaterSupplyPoints;
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
+        tabAndType("3");
+        tabAndType("400");
+        tabAndType("2");
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::SupplyName], c.name);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        if (*c.other == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 5);
+            EXPECT_EQ(s.WaterSupplyNames[5][0], c.name);
+            EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[5][3], 2);
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Water supply / pump reference");
+        EXPECT_EQ(m.text.rfind("The name \"" + std::string(c.name) + "\" agrees with the stored supply \"" + c.other +
+                                   "\" in its first 26 letters",
+                               0),
+                  0u)
+            << m.text;
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+        EXPECT_EQ(s.WaterSupplyPoints, before);
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->wtext[wt::SupplyName]);
+    }
+}
+
+// Two stored supplies named alike in their first 26 letters (as an older
+// last-state file may hold them): each shows its own curve when selected,
+// and Edit and Save store into the one selected, leaving the other alone.
+TEST_F(Tabs, SuppliesNamedAlikeEachShowAndKeepTheirOwnCurve) {
+    project({"1   10   80    3.000 E       1   0   0"});
+    supplies({"None", "Town main - Riverside Road A", "Town main - Riverside Road B"});
+    s.WaterSupplyPoints[2] = {0, 6, 800, 5};
+    s.WaterSupplyPoints[3] = {0, 3, 400, 2};
+    const auto a = s.WaterSupplyPoints[2], b = s.WaterSupplyPoints[3];
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabSupply);
+    const struct {
+        int row;
+        const char* pressure1;
+        const char* flow2;
+    } shown[] = {{1, "  6.000", "   800"}, {2, "  3.000", "   400"}};
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.row);
+        clickRow(w->lstPumpList, c.row);
+        EXPECT_EQ(line(hl::WaterSupply), s.WaterSupplyNames[std::size_t(c.row + 1)][0]);
+        EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), c.pressure1);
+        EXPECT_EQ(w->wtext[wt::FirstPoint + 2]->text(), c.flow2);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "saved";
+        EXPECT_EQ(s.WaterSupplyPoints[2], a);
+        EXPECT_EQ(s.WaterSupplyPoints[3], b);
+        EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), c.pressure1);
+    }
+}
+
+// A last-state file refused at start-up leaves no supply, and the file the
+// Exit writes holds none, not even "None": the next start's first supply
+// stands in row 1. Its Edit and Save store what is typed, and the next Exit
+// writes it.
+TEST_F(Tabs, TheFirstSupplyAfterARefusedLastStateFileIsEditedAndKept) {
+    namespace fs = std::filesystem;
+    std::string damaged = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "firstrun" / "qorlast.txt");
+    const auto at = damaged.find("  4.600,");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 8, "  4.6e, ");
+    writeFile(prog / "qorlast.txt", damaged);
+    ui.host.allowUnscripted = true;
+    ReadInQORLast(s);
+    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
+    ASSERT_TRUE(closedown(s, {}));
+    // The next start.
+    s.IntVars[iv::LastStateWritten] = 0;
+    ReadInQORLast(s);
+    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 0);
+    ui.host.clear();
+    ui.host.allowUnscripted = false;
+
+    project({"1   10   80    3.000 E       1   0   0"});
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabSupply);
+    ASSERT_EQ(w->lstPumpList->count(), 0);
+    QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+    QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
+    tabAndType("5");
+    tabAndType("1000");
+    tabAndType("4");
+    QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+    QTest::keyClicks(w->wtext[wt::SupplyName], "Test A");
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 1);
+    ASSERT_EQ(w->lstPumpList->currentRow(), 0);
+    ASSERT_TRUE(w->cmbPumpEdit->isEnabled());
+
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w->wtext[wt::FirstPoint]);
+    QLineEdit* flow2 = w->wtext[wt::FirstPoint + 2];
+    QTest::mouseClick(flow2, Qt::LeftButton);
+    QTest::keyClick(flow2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(flow2, "1200");
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(flow2->text(), "  1200");
+    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 1200);
+
+    s.IntVars[iv::LastStateWritten] = 0;
+    ASSERT_TRUE(closedown(s, {}));
+    const std::string written = readFile(prog / "qorlast.txt");
+    EXPECT_NE(written.find("PUMP=Test A\r\n      0,   1200,"), std::string::npos) << written;
+    Session next;
+    ASSERT_EQ(readLastStateText(next, written), "");
+    ASSERT_EQ(next.IntVars[iv::WaterSupplyCount], 1);
+    EXPECT_DOUBLE_EQ(next.WaterSupplyPoints[1][2], 1200);
 }
 
 TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
