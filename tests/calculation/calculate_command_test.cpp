@@ -49,6 +49,19 @@ void openExample(SelfTestEnvironment& env, const char* name, const std::string& 
     checkPrjData(s, CheckMode::Full);
 }
 
+// The town main's flows in the shipped last-state file.
+constexpr const char* ShippedTownMainFlows = "      0,    250,    500,    750,   1000,   1250,   1500,   1750";
+
+// The shipped last-state file with the town main's flows line as given.
+std::string lastStateWithTownMainFlows(const std::string& flows) {
+    std::string text = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "firstrun" / "qorlast.txt");
+    const std::string shipped = ShippedTownMainFlows;
+    const auto at = text.find(shipped);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, shipped.size(), flows);
+    return text;
+}
+
 TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     SelfTestEnvironment env;
     Session& s = env.s();
@@ -123,9 +136,6 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
 // 1.8. The run is refused, naming the supply and the point; no result is
 // left to log or print. The curve as shipped is calculated.
 TEST(CalculateCommand, AStoredSupplyCurveOutOfOrderIsRefusedNamingThePoint) {
-    const std::string shipped = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "firstrun" / "qorlast.txt");
-    const std::string flows = "      0,    250,    500,    750,   1000,   1250,   1500,   1750";
-    ASSERT_NE(shipped.find(flows), std::string::npos);
     const struct {
         const char* what;
         const char* flows;
@@ -137,15 +147,13 @@ TEST(CalculateCommand, AStoredSupplyCurveOutOfOrderIsRefusedNamingThePoint) {
          "point 3 has no flow, but a point after it has one"},
         {"point 8 below point 7", "      0,    250,    500,    750,   1000,   1250,   1500,   1450",
          "point 8 has a flow of 1450 L/min, less than the 1500 L/min of point 7"},
-        {"as shipped", "      0,    250,    500,    750,   1000,   1250,   1500,   1750", ""},
+        {"as shipped", ShippedTownMainFlows, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SelfTestEnvironment env;
         Session& s = env.s();
-        std::string lastState = shipped;
-        lastState.replace(lastState.find(flows), flows.size(), c.flows);
-        openExample(env, "Example1.QOR", lastState);
+        openExample(env, "Example1.QOR", lastStateWithTownMainFlows(c.flows));
         ASSERT_EQ(s.IntVars[iv::CalcState], 2);
         ASSERT_EQ(s.ProjectLines[hl::WaterSupply], "Town main - Riverside");
         env.ui.host.allowUnscripted = true;
@@ -181,16 +189,13 @@ TEST(CalculateCommand, AStoredSupplyCurveOutOfOrderIsRefusedNamingThePoint) {
 // 4.3 bar of a curve cut at the step; with points 6 and 7 at 1250 it
 // balances on the line from 2.5 bar at 1250 to 1.8 bar at 1750 L/min.
 TEST(CalculateCommand, AStoredSupplyCurveWithTwoEqualFlowsIsReadPastTheStep) {
-    const std::string shipped = readFile(fs::path(QOR_SOURCE_DIR) / "data" / "firstrun" / "qorlast.txt");
-    const std::string flows = "      0,    250,    500,    750,   1000,   1250,   1500,   1750";
-    ASSERT_NE(shipped.find(flows), std::string::npos);
     const struct {
         const char* what;
         const char* flows;
         double low, high;    // the flows of the line the run balances on
         double from, to;     // its pressures
     } cases[] = {
-        {"as shipped", flows.c_str(), 1250, 1500, 3.1, 2.5},
+        {"as shipped", ShippedTownMainFlows, 1250, 1500, 3.1, 2.5},
         {"points 3 and 4 at 500", "      0,    250,    500,    500,   1000,   1250,   1500,   1750", 1250, 1500, 3.1, 2.5},
         {"points 6 and 7 at 1250", "      0,    250,    500,    750,   1000,   1250,   1250,   1750", 1250, 1750, 2.5, 1.8},
         {"points 7 and 8 at 1500", "      0,    250,    500,    750,   1000,   1250,   1500,   1500", 1250, 1500, 3.1, 2.5},
@@ -199,9 +204,7 @@ TEST(CalculateCommand, AStoredSupplyCurveWithTwoEqualFlowsIsReadPastTheStep) {
         SCOPED_TRACE(c.what);
         SelfTestEnvironment env;
         Session& s = env.s();
-        std::string lastState = shipped;
-        lastState.replace(lastState.find(flows), flows.size(), c.flows);
-        openExample(env, "Example1.QOR", lastState);
+        openExample(env, "Example1.QOR", lastStateWithTownMainFlows(c.flows));
         ASSERT_EQ(s.ProjectLines[hl::WaterSupply], "Town main - Riverside");
         env.ui.host.allowUnscripted = true;
         const CalculateCommandResult r = calculateCommand(s);

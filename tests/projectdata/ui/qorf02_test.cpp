@@ -60,6 +60,19 @@ struct Qorf02 : ProjectDataFixture {
     void onNextModal(const std::string& name, F f) {
         modal.expect(name, [f](QDialog& d) { f(&d); });
     }
+    // Example1 copied into a folder of its own under the jobs folder, the
+    // shipped last-state file in the program folder.
+    std::filesystem::path example1(const std::string& folderName) {
+        namespace fs = std::filesystem;
+        const fs::path source = QOR_SOURCE_DIR;
+        const fs::path folder = jobs / folderName;
+        fs::create_directories(folder);
+        const fs::path job = folder / "Example1.QOR";
+        fs::copy_file(source / "data" / "examples" / "Example1.QOR", job);
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", prog / "qorlast.txt",
+                      fs::copy_options::overwrite_existing);
+        return job;
+    }
     void project4() {
         project(Pipes);
         supplies({"None", "Town main", "Pump B"});
@@ -590,7 +603,6 @@ TEST_F(Qorf02, TheMainWindowOpensTheWindow) {
 // cut at the step.
 TEST_F(Qorf02, TwoEqualFlowsAreSavedAndCalculatedAsOneCurve) {
     namespace fs = std::filesystem;
-    const fs::path source = QOR_SOURCE_DIR;
     const struct {
         const char* what;
         std::vector<std::pair<int, const char*>> typed; // point, flow
@@ -602,12 +614,7 @@ TEST_F(Qorf02, TwoEqualFlowsAreSavedAndCalculatedAsOneCurve) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path folder = jobs / std::to_string(++n);
-        fs::create_directories(folder);
-        const fs::path job = folder / "Example1.QOR";
-        fs::copy_file(source / "data" / "examples" / "Example1.QOR", job);
-        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", prog / "qorlast.txt",
-                      fs::copy_options::overwrite_existing);
+        const fs::path job = example1(std::to_string(++n));
         ReadInQORLast(s);
         ASSERT_TRUE(readin(s, job.string()));
         checkPrjData(s, CheckMode::Full);
@@ -644,7 +651,6 @@ TEST_F(Qorf02, TwoEqualFlowsAreSavedAndCalculatedAsOneCurve) {
 
 TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
     namespace fs = std::filesystem;
-    const fs::path source = QOR_SOURCE_DIR;
     RecordingPrintHost printer;
     s.hosts.print = &printer;
     s.LibraryFolder = prog.str() + "/Library";
@@ -704,12 +710,8 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path folder = jobs / std::to_string(++n);
-        fs::create_directories(folder);
-        const fs::path job = folder / "Example1.QOR";
-        fs::copy_file(source / "data" / "examples" / "Example1.QOR", job);
-        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", prog / "qorlast.txt",
-                      fs::copy_options::overwrite_existing);
+        const fs::path job = example1(std::to_string(++n));
+        const fs::path folder = job.parent_path();
         QORF03 main(s);
         s.hosts.app = &main;
         main.Form_Load();

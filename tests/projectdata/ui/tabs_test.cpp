@@ -53,6 +53,27 @@ struct Tabs : ProjectDataFixture {
         w->SSTab1->setCurrentIndex(tab);
         QApplication::processEvents();
     }
+    // Example fire pump's curve, stored in row 3.
+    static constexpr double FirePump[16] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    // The fire pump chosen on the supply tab and open for Edit.
+    void editFirePump() {
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", "Example fire pump"});
+        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = FirePump[i];
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    }
+    // The flow of a point typed over, whatever its box held.
+    QLineEdit* retypeFlow(int point, const QString& text) {
+        QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))];
+        QTest::mouseClick(flow, Qt::LeftButton);
+        QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(flow, text);
+        return flow;
+    }
     static void clickRow(QListWidget* list, int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
@@ -469,7 +490,7 @@ TEST_F(Tabs, AnEmptyFlowBoxClickedThroughIsNoEntry) {
 // entry goes on at that flow. Flows cleared after the last point used stay
 // silent and are stored as 0.
 TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
-    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    const auto& pump = FirePump;
     struct Case {
         const char* what;
         std::vector<int> points; // whose flows are changed
@@ -545,7 +566,7 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
 // first that falls. Nothing is stored and the entry goes on at the higher
 // flow before it (leaving the lower box would set it to 0). Equal flows pass.
 TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
-    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
+    const auto& pump = FirePump;
     struct Case {
         const char* what;
         int point; // whose flow is typed
@@ -564,18 +585,8 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        project({"1   10   80    3.000 E       1   0   0"});
-        supplies({"None", "Town main", "Example fire pump"});
-        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
-        w = std::make_unique<QORF02>(s);
-        w->Form_Load();
-        show(QORF02::TabSupply);
-        clickRow(w->lstPumpList, 2);
-        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
-        QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.point - 1))];
-        QTest::mouseClick(flow, Qt::LeftButton);
-        QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(flow, c.typed);
+        editFirePump();
+        retypeFlow(c.point, c.typed);
         ui.host.clear();
         QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
 
@@ -612,7 +623,6 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
 // A click placed the cursor at its end, and "600" with a 0 typed became
 // 6000, 4000 with 3000 typed 40003000, clamped to 99999 when left.
 TEST_F(Tabs, TheBoxTheEntryGoesOnAtTakesWhatIsTypedAfterAClick) {
-    const double pump[] = {0, 5.6, 500, 5.5, 1000, 5.3, 1500, 5, 2000, 4.6, 2500, 4, 3000, 3.2, 3500, 2.2};
     struct Case {
         const char* what;
         int point;          // whose flow is typed first
@@ -626,18 +636,8 @@ TEST_F(Tabs, TheBoxTheEntryGoesOnAtTakesWhatIsTypedAfterAClick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        project({"1   10   80    3.000 E       1   0   0"});
-        supplies({"None", "Town main", "Example fire pump"});
-        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
-        w = std::make_unique<QORF02>(s);
-        w->Form_Load();
-        show(QORF02::TabSupply);
-        clickRow(w->lstPumpList, 2);
-        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
-        QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.point - 1))];
-        QTest::mouseClick(flow, Qt::LeftButton);
-        QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(flow, c.typed);
+        editFirePump();
+        retypeFlow(c.point, c.typed);
         ui.host.clear();
         QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
         ASSERT_EQ(ui.host.messages.size(), 1u);
