@@ -505,19 +505,10 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        project({"1   10   80    3.000 E       1   0   0"});
-        supplies({"None", "Town main", "Example fire pump"});
-        for (int i = 0; i < 16; ++i) s.WaterSupplyPoints[3][std::size_t(i)] = pump[i];
-        w = std::make_unique<QORF02>(s);
-        w->Form_Load();
-        show(QORF02::TabSupply);
-        clickRow(w->lstPumpList, 2);
+        editFirePump();
         ASSERT_EQ(line(hl::WaterSupply), "Example fire pump");
-        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
         for (int point : c.points) {
-            QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))];
-            QTest::mouseClick(flow, Qt::LeftButton);
-            QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
+            QLineEdit* flow = retypeFlow(point, "");
             QTest::keyClick(flow, Qt::Key_Delete);
             QTest::keyClicks(flow, c.typed);
         }
@@ -545,12 +536,7 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
 
         // The flows typed in again, the curve is stored whole.
         ui.host.clear();
-        for (int point : c.points) {
-            QLineEdit* flow = w->wtext[std::size_t(wt::FirstPoint + 2 * (point - 1))];
-            QTest::mouseClick(flow, Qt::LeftButton);
-            QTest::keyClick(flow, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(flow, QString::number(pump[2 * (point - 1)] + 10));
-        }
+        for (int point : c.points) retypeFlow(point, QString::number(pump[2 * (point - 1)] + 10));
         QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
         for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
         EXPECT_FALSE(w->cmbPumpSave->isEnabled());
@@ -564,7 +550,8 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
 // typed 10000) leaves the next point below it. Leaving the box compared it
 // with the point before only; Save compares every point used and names the
 // first that falls. Nothing is stored and the entry goes on at the higher
-// flow before it (leaving the lower box would set it to 0). Equal flows pass.
+// flow before it (leaving the lower box would set it to 0), its value
+// selected. Equal flows pass.
 TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
     const auto& pump = FirePump;
     struct Case {
@@ -579,6 +566,7 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
          "Point 6 has a flow of 2500 L/min, less than the 20000 L/min of point 5:", 5},
         {"point 2 typed 5000 for 500", 2, "5000", "Point 3 has a flow of 1000 L/min, less than the 5000 L/min of point 2:",
          2},
+        {"point 1 typed 600 for 0", 1, "600", "Point 2 has a flow of 500 L/min, less than the 600 L/min of point 1:", 1},
         {"point 7 typed 4000 for 3000", 7, "4000",
          "Point 8 has a flow of 3500 L/min, less than the 4000 L/min of point 7:", 7},
         {"point 4 typed as point 3", 4, "1000", "", 0},
@@ -605,56 +593,24 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
         EXPECT_EQ(line(hl::WaterSupply), "Example fire pump");
         EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), w->wtext[std::size_t(wt::FirstPoint + 2 * (c.focus - 1))]);
-
-        // The slip put right, the curve is stored whole.
-        ui.host.clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QString::number(pump[2 * (c.point - 1)]));
-        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-        EXPECT_FALSE(w->cmbPumpSave->isEnabled());
-        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
-    }
-}
-
-// After a refused Save the entry goes on at a box whose value is selected:
-// a click into it keeps the selection, so what is typed replaces the value.
-// A click placed the cursor at its end, and "600" with a 0 typed became
-// 6000, 4000 with 3000 typed 40003000, clamped to 99999 when left.
-TEST_F(Tabs, TheBoxTheEntryGoesOnAtTakesWhatIsTypedAfterAClick) {
-    struct Case {
-        const char* what;
-        int point;          // whose flow is typed first
-        const char* typed;
-        int focus;          // the box the entry goes on at
-        const char* again;  // typed there after a click
-    };
-    const Case cases[] = {
-        {"points 1 and 2 out of order", 1, "600", 1, "0"},
-        {"point 7 above point 8", 7, "4000", 7, "3000"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        editFirePump();
-        retypeFlow(c.point, c.typed);
-        ui.host.clear();
-        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "Flows must be in ascending order");
-        QApplication::processEvents();
         QLineEdit* box = w->wtext[std::size_t(wt::FirstPoint + 2 * (c.focus - 1))];
         ASSERT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->selectedText(), box->text());
 
+        // The slip put right after a click into the box, which keeps its
+        // value selected: what is typed replaces it. (A click placed the
+        // cursor at the end: "600" and a 0 typed made 6000, 4000 and 3000
+        // typed 40003000, clamped to 99999 when left.) The curve is stored
+        // whole.
         ui.host.clear();
         QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClicks(box, c.again);
-        EXPECT_EQ(box->text(), c.again);
+        const QString again = QString::number(pump[2 * (c.point - 1)]);
+        QTest::keyClicks(box, again);
+        EXPECT_EQ(box->text(), again);
         QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
         for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-        EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "saved";
-        EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(2 * (c.focus - 1))], std::atof(c.again));
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+        for (int k = 0; k < 16; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
     }
 }
 
