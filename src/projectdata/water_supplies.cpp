@@ -12,6 +12,7 @@
 #include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectdata/project_data.h"
 
@@ -105,7 +106,7 @@ std::string boxWords(int index) {
 }
 
 void tellNoNumber(const Session& s, int index, const std::string& text) {
-    msgBox(s, "The text \"" + text + "\" in " + boxWords(index) + " is no number." + s.NewLine +
+    msgBox(s, "The text \"" + utf8FromText(text) + "\" in " + boxWords(index) + " is no number." + s.NewLine +
                "Please type the value again in digits, with a point for decimals" +
                (index == wt::PumpAdjustment ? " and a minus in front for a value below 0." : "."),
            MsgButtons::OK, MsgIcon::Exclamation, "Not a number");
@@ -138,8 +139,8 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
         const int row = editing ? iv[iv::SupplyEditRow] : 0;
         const bool named = adding || row < 1 || row > supplyCount(s) || s.WaterSupplyNames[std::size_t(row)][0] != f.supplyName;
         if (const int other = named ? supplyNamedAlike(s, f.supplyName, row) : 0) {
-            msgBox(s, "The name \"" + f.supplyName + "\" agrees with the stored supply \"" +
-                       s.WaterSupplyNames[std::size_t(other)][0] + "\" in its first " + std::to_string(SupplyNameMatch) +
+            msgBox(s, "The name \"" + utf8FromText(f.supplyName) + "\" agrees with the stored supply \"" +
+                       utf8FromText(s.WaterSupplyNames[std::size_t(other)][0]) + "\" in its first " + std::to_string(SupplyNameMatch) +
                        " letters, which are all a project keeps to find its supply." + s.NewLine +
                        "Please give the supply a name of its own. The supply has not been saved.",
                    MsgButtons::OK, MsgIcon::Exclamation, "Water supply / pump reference");
