@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // run the number tests again under a decimal comma); a missing one fails.
     const char* cLocale = std::getenv("QOR_TEST_C_LOCALE");
     if (!std::setlocale(LC_ALL, cLocale && *cLocale ? cLocale : "C")) {
-        std::fprintf(stderr, "The locale %s is missing on this machine; scripts/setup provides it.\n", cLocale);
+        std::fprintf(stderr, "The locale %s is missing on this machine (scripts/setup provides de_DE.UTF-8).\n", cLocale);
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);

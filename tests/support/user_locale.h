@@ -31,4 +31,9 @@ private:
     bool active_ = false;
 };
 
+// printf's and strtod's texts as the C locale gives them, whatever the C
+// library's locale of the run: for the figures a test works out itself.
+std::string cFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+double cStrtod(const std::string& text);
+
 } // namespace qor::test
