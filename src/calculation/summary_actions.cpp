@@ -1,7 +1,5 @@
 #include "calculation/summary_actions.h"
 
-#include <cmath>
-
 #include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -49,8 +47,8 @@ SummaryVariant summaryVariant(const Session& s) {
 }
 
 std::string clipboardDutyText(const Session& s) {
-    return formatLocalFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " + formatLocalFixed(s.FloatVars[fv::SourcePressure], 3) +
-           " bar";
+    return formatLocalFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " +
+           formatLocalFixed(s.FloatVars[fv::SourcePressure], 3) + " bar";
 }
 
 std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
