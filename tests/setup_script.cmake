@@ -3,6 +3,7 @@
 # and installs, and while another installation holds a package lock (the
 # package lists' one at the update, dpkg's at the install) setup says that it
 # waits and runs apt-get again every 10 seconds, for ten minutes at most.
+# Without the test locale it is generated once, and a failure is named.
 # The stand-in sleep returns at once and notes how long it was asked for.
 #   cmake -DSETUP=<scripts/setup> -DWORK=<folder> -P setup_script.cmake
 file(REMOVE_RECURSE "${WORK}")
@@ -27,6 +28,18 @@ exit 0
 string(CONFIGURE "${aptGet}" aptGet @ONLY)
 file(WRITE "${WORK}/bin/apt-get" "${aptGet}")
 file(WRITE "${WORK}/bin/sudo" "#!/bin/sh\nexec \"$@\"\n")
+# locale -a lists what the locales file holds; localedef notes its run and
+# adds the locale it was asked for, unless localedef-fails says otherwise.
+file(WRITE "${WORK}/bin/locale" "#!/bin/sh\n[ \"$1\" = -a ] && cat \"${WORK}/locales\"\nexit 0\n")
+file(WRITE "${WORK}/bin/localedef" [=[#!/bin/sh
+echo "$*" >> "@WORK@/localedef.log"
+if [ -f "@WORK@/localedef-fails" ]; then echo "localedef: cannot open locale definition file" >&2; exit 4; fi
+echo de_DE.utf8 >> "@WORK@/locales"
+exit 1
+]=])
+file(READ "${WORK}/bin/localedef" localedef)
+string(CONFIGURE "${localedef}" localedef @ONLY)
+file(WRITE "${WORK}/bin/localedef" "${localedef}")
 file(WRITE "${WORK}/bin/sleep" "#!/bin/sh\necho \"$*\" >> \"${WORK}/sleep.log\"\n")
 set(ENV{PATH} "${WORK}/bin:$ENV{PATH}")
 
@@ -35,10 +48,16 @@ set(ENV{PATH} "${WORK}/bin:$ENV{PATH}")
 function(run_setup missing updateLocked installLocked fails)
   file(WRITE "${WORK}/bin/dpkg-query"
        "#!/bin/sh\nfor p; do :; done\n[ \"$p\" = \"${missing}\" ] && exit 1\nprintf 'install ok installed'\n")
-  foreach(tool dpkg-query apt-get sudo sleep)
+  foreach(tool dpkg-query apt-get sudo sleep locale localedef)
     file(CHMOD "${WORK}/bin/${tool}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   endforeach()
-  file(REMOVE "${WORK}/apt-get.log" "${WORK}/sleep.log" "${WORK}/fails")
+  file(REMOVE "${WORK}/apt-get.log" "${WORK}/sleep.log" "${WORK}/fails" "${WORK}/localedef.log")
+  # The test locale there unless the caller said otherwise.
+  if(NOT noLocale)
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nde_DE.utf8\n")
+  else()
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\n")
+  endif()
   file(WRITE "${WORK}/locked-update" "${updateLocked}")
   file(WRITE "${WORK}/locked-install" "${installLocked}")
   if(fails)
@@ -131,6 +150,28 @@ foreach(c IN LISTS cases)
     message(FATAL_ERROR "${name}: no word that it gave up:\n${output}")
   endif()
 endforeach()
+
+# Without the de_DE.UTF-8 locale the tests need, setup generates it once
+# (localedef warns and ends with 1 even when it wrote the locale) and says
+# so; a locale that is still missing afterwards fails setup, with
+# localedef's word.
+set(noLocale 1)
+run_setup(none 0 0 "")
+set(localedefRuns "")
+if(EXISTS "${WORK}/localedef.log")
+  file(STRINGS "${WORK}/localedef.log" localedefRuns)
+endif()
+if(NOT result EQUAL 0 OR runs OR NOT localedefRuns STREQUAL "-i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8"
+   OR NOT output STREQUAL "Generating the de_DE.UTF-8 locale for the tests\n")
+  message(FATAL_ERROR "The missing locale was not generated once (${result}): ${output} ${runs} ${localedefRuns}")
+endif()
+file(WRITE "${WORK}/localedef-fails" "")
+run_setup(none 0 0 "")
+file(REMOVE "${WORK}/localedef-fails")
+if(result EQUAL 0 OR NOT output MATCHES "cannot open locale definition file" OR NOT output MATCHES "could not be generated")
+  message(FATAL_ERROR "A locale that could not be generated went without a word (${result}): ${output}")
+endif()
+set(noLocale 0)
 
 # Any other failure of apt-get ends setup at once, with apt-get's message.
 run_setup(xauth 0 0 "E: Unable to locate package xauth")

@@ -1,9 +1,5 @@
 #include "calculation/summary_actions.h"
 
-#include <QLocale>
-#include <cmath>
-#include <cstdio>
-
 #include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -20,21 +16,14 @@ namespace {
 
 constexpr std::size_t PrintZone = 14;
 
-char decimalPoint() {
-    const QString p = QLocale().decimalPoint();
-    if (p.size() == 1 && p[0].unicode() < 128) return char(p[0].unicode());
-    return '.';
-}
-
 // The runtime's Boolean conversion of a settings text.
 bool booleanSetting(const std::string& stored) {
     const std::string t = std::string(trimBlanksAndTabs(stored));
     const std::string l = lowerAscii(t);
     if (l == "true") return true;
     if (l == "false") return false;
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (!t.empty() && end && *end == '\0') return v != 0;
+    double v = 0;
+    if (!t.empty() && readPlainNumber(t, v) == t.size()) return v != 0;
     throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
 }
 
@@ -57,21 +46,9 @@ SummaryVariant summaryVariant(const Session& s) {
     return SummaryVariant::None;
 }
 
-std::string localeFixed(double value, int decimals) {
-    const double rounded = RoundTo(std::fabs(value), decimals);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string t = buf;
-    if (value < 0 && rounded != 0) t = "-" + t;
-    const char point = decimalPoint();
-    for (char& c : t)
-        if (c == '.') c = point;
-    return t;
-}
-
 std::string clipboardDutyText(const Session& s) {
-    return localeFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " + localeFixed(s.FloatVars[fv::SourcePressure], 3) +
-           " bar";
+    return formatLocalFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " +
+           formatLocalFixed(s.FloatVars[fv::SourcePressure], 3) + " bar";
 }
 
 std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
@@ -79,9 +56,9 @@ std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::Pr
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes) {
     std::string line = CsvField(s.ProjectLines[hl::AreaReference], delimiter, quotes, false);
     toNextZone(line);
-    line += CsvField(localeFixed(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
+    line += CsvField(formatLocalFixed(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
     toNextZone(line);
-    line += CsvField(localeFixed(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
+    line += CsvField(formatLocalFixed(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
     toNextZone(line);
     line += CsvField(s.ProjectLines[hl::Comments], delimiter, quotes, true);
     return line + "\r\n";

@@ -18,10 +18,6 @@ enum class SummaryVariant {
 };
 SummaryVariant summaryVariant(const Session& s);
 
-// A number with the given decimals, a leading zero, no digit grouping, a
-// minus sign for a negative value and the user's decimal separator.
-std::string localeFixed(double value, int decimals);
-
 // "95.3 L/min @ 2.500 bar".
 std::string clipboardDutyText(const Session& s);
 

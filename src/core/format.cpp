@@ -9,12 +9,11 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/numbers.h"
 #include "platform/text_encoding.h"
 
 namespace qor {
@@ -36,15 +35,22 @@ double powerOfTen(int n) {
     return n >= 0 && n <= 22 ? table[n] : std::pow(10.0, n);
 }
 
+// "d.ddd...e+XX" with the given digits after the point, as "%.*e" gives it
+// in the C locale: never in the user's, whose decimal comma would be taken
+// for digits.
+std::string scientific(double v, int digits) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits);
+    return std::string(buf, r.ptr);
+}
+
 // A whole number held in a single written as the runtime wrote singles:
 // plain digits below 10^7, else one digit, the rest of 7 significant digits
 // without trailing zeros, "E+" and two exponent digits.
 std::string singleWholeText(float whole) {
     if (whole < 1e7f) return std::to_string(static_cast<long long>(whole));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6E", static_cast<double>(whole));
-    std::string s(buf);
-    const auto e = s.find('E');
+    const std::string s = scientific(static_cast<double>(whole), 6);
+    const auto e = s.find('e');
     std::string mant = s.substr(0, e);
     std::string expo = s.substr(e + 1); // "+07"
     while (!mant.empty() && mant.back() == '0') mant.pop_back();
@@ -55,9 +61,7 @@ std::string singleWholeText(float whole) {
 // A double written with `places` decimals after rounding half away from zero
 // on its 15-significant-digit decimal form, as the runtime's Format did.
 std::string decimalFixed(double v, int places, char point) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
-    std::string s(buf);
+    const std::string s = scientific(v, 14);
     bool neg = false;
     size_t i = 0;
     if (s[0] == '-') {
@@ -67,7 +71,9 @@ std::string decimalFixed(double v, int places, char point) {
     std::string digits;
     for (; i < s.size() && s[i] != 'e'; ++i)
         if (s[i] != '.') digits += s[i];
-    const int expo = std::atoi(s.c_str() + s.find('e') + 1);
+    int expo = 0;
+    const std::size_t e = s.find('e') + 1;
+    std::from_chars(s.data() + e + (s[e] == '+' ? 1 : 0), s.data() + s.size(), expo);
     int scale = 14 - expo; // digits after the point in `digits`
     if (scale < places) {
         digits.append(size_t(places - scale), '0');
@@ -95,12 +101,6 @@ std::string decimalFixed(double v, int places, char point) {
     out += whole;
     if (places > 0) out += point + frac;
     return out;
-}
-
-char localeDecimalPoint() {
-    const QString p = QLocale().decimalPoint();
-    if (p.size() == 1 && p[0].unicode() < 128) return char(p[0].unicode());
-    return '.';
 }
 
 } // namespace
@@ -180,9 +180,9 @@ double RoundTo(double value, double decimals) {
     // To a decimal of 15 significant digits first, as the runtime's Decimal
     // conversion did; the floor of that decimal equals the floor of its
     // nearest double, since 15 digits are far coarser than a double's step.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", s);
-    const double d = std::strtod(buf, nullptr);
+    const std::string text = scientific(s, 14);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
     return std::floor(d) / p;
 }
 
@@ -204,9 +204,9 @@ void sortFloatList(Session& s, int last) {
 
 std::string formatFixed(double value, int places) { return decimalFixed(value, places, '.'); }
 
-std::string formatLocalFixed(double value, int places) { return decimalFixed(value, places, localeDecimalPoint()); }
-std::string FormatPressure(double value) { return decimalFixed(value, 3, localeDecimalPoint()); }
-std::string FormatFlow(double value) { return decimalFixed(value, 2, localeDecimalPoint()); }
+std::string formatLocalFixed(double value, int places) { return decimalFixed(value, places, userDecimalPoint()); }
+std::string FormatPressure(double value) { return decimalFixed(value, 3, userDecimalPoint()); }
+std::string FormatFlow(double value) { return decimalFixed(value, 2, userDecimalPoint()); }
 std::string PressureUnitLabel() { return "bar"; }
 std::string FlowUnitLabel() { return "L/min"; }
 

@@ -1,11 +1,10 @@
 #include "platform/flex_grid.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/numbers.h"
 
 namespace qor {
 
@@ -25,8 +24,7 @@ bool readsAsNumber(const std::string& text, double& value) {
     const auto a = text.find_first_not_of(" \t");
     if (a == std::string::npos) return false;
     std::string t = text.substr(a, text.find_last_not_of(" \t") - a + 1);
-    const QString point = QLocale().decimalPoint();
-    const char local = (point.size() == 1 && point[0].unicode() < 128) ? char(point[0].unicode()) : '.';
+    const char local = userDecimalPoint();
     if (local != '.') std::replace(t.begin(), t.end(), local, '.');
     std::size_t i = 0;
     if (t[i] == '+' || t[i] == '-') ++i;
@@ -43,8 +41,7 @@ bool readsAsNumber(const std::string& text, double& value) {
         if (!digitsAt(t, i)) return false;
     }
     if (i != t.size()) return false;
-    value = std::strtod(t.c_str(), nullptr);
-    return true;
+    return readPlainNumber(t, value) == t.size();
 }
 
 void FlexGrid::resize(int rows, int cols) {

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -270,6 +271,28 @@ std::string strNumSingle(float value) {
     if (std::isnan(value))
         return "NaN";
     return formatG(static_cast<double>(value), 7, true);
+}
+
+std::size_t readPlainNumber(std::string_view text, double& value) {
+    // from_chars reads digits, a point and an exponent as C does, whatever
+    // the locale; the sign "+" and "inf"/"nan" it leaves to us.
+    std::size_t sign = 0;
+    if (!text.empty() && text[0] == '+') sign = 1;
+    const std::string_view t = text.substr(sign);
+    if (t.empty() || !(isDigitIn(t[0], 10) || t[0] == '.' || (t[0] == '-' && sign == 0))) return 0;
+    const std::size_t digit = t[0] == '-' ? 1 : 0;
+    if (digit >= t.size() || !(isDigitIn(t[digit], 10) || t[digit] == '.')) return 0;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(v)) return 0;
+    value = v;
+    return sign + std::size_t(ptr - t.data());
+}
+
+char userDecimalPoint() {
+    const QString p = QLocale().decimalPoint();
+    if (p.size() == 1 && p[0].unicode() < 128) return char(p[0].unicode());
+    return '.';
 }
 
 long long roundHalfEven(double value) {

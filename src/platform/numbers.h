@@ -2,6 +2,7 @@
 // them. Used by every reader, writer and message that turns text into numbers
 // or numbers into text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,17 @@ std::string numTextSingle(float value);
 std::string strNum(double value);
 // The same for a single: the shortest text that reads back as it (7 digits).
 std::string strNumSingle(float value);
+
+// Reads the plain decimal number at the start of text ("2.5", "-1e3", ".5",
+// "+7"), never in the C library's locale: the point is the decimal separator
+// whatever the user's. Nothing is skipped before it; "inf", "nan" and
+// hexadecimal are no number. Gives how many characters it took, 0 when no
+// number starts there or it is beyond a double.
+std::size_t readPlainNumber(std::string_view text, double& value);
+
+// The user's decimal separator (QLocale's), "." where it is not one ASCII
+// character. For the figures shown in the regional form.
+char userDecimalPoint();
 
 // Rounds to the nearest whole number, halves to the even one (CInt, CLng).
 long long roundHalfEven(double value);

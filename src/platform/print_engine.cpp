@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/numbers.h"
 #include "platform/print_surface.h"
 #include "platform/text.h"
 #include "platform/text_wrap.h"
@@ -75,9 +75,8 @@ CellFormat parseFormat(const std::string& format) {
         start = semi + 1;
     }
     auto number = [&](const std::string& t) {
-        char* end = nullptr;
-        const double v = std::strtod(t.c_str(), &end);
-        if (t.empty() || end == t.c_str() || *end != '\0') throw PrintEngineError("Invalid column format: '" + format + "'");
+        double v = 0;
+        if (t.empty() || readPlainNumber(t, v) != t.size()) throw PrintEngineError("Invalid column format: '" + format + "'");
         return v;
     };
     cf.width = int(std::lround(number(parts[0])));
@@ -189,10 +188,10 @@ PrintEngine::PrintEngine(DocumentPresenter* presenter) : presenter_(presenter) {
 
 int PrintEngine::ParseMeasure(const std::string& measure) {
     const std::string t = lowerAscii(trimmed(measure));
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (t.empty() || end == t.c_str()) throw PrintEngineError("Invalid measurement: '" + measure + "'");
-    const std::string unit = trimmed(std::string(end));
+    double v = 0;
+    const std::size_t taken = readPlainNumber(t, v);
+    if (taken == 0) throw PrintEngineError("Invalid measurement: '" + measure + "'");
+    const std::string unit = trimmed(t.substr(taken));
     double twips = 0;
     if (unit == "cm") twips = v * TwipsPerCm;
     else if (unit == "mm") twips = v * TwipsPerCm / 10.0;

@@ -17,6 +17,7 @@
 #include "core/last_state.h"
 #include "projectfiles/project_reader.h"
 #include "selftest_support.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -30,7 +31,7 @@ double figure(const std::string& summary, const std::string& label) {
         ADD_FAILURE() << "no line " << label;
         return -1;
     }
-    return std::strtod(summary.c_str() + at + 1 + label.size(), nullptr);
+    return cStrtod(summary.substr(at + 1 + label.size()));
 }
 
 // A session as start-up leaves it (the shipped last-state file with its
@@ -123,10 +124,8 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
     EXPECT_NEAR(pressure, 3.1 - 0.6 * (flow - 1250.0) / 250.0, 0.0015);
     EXPECT_LT(dutyFlow, flow);
     EXPECT_LT(dutyPressure, pressure);
-    char title[80];
-    std::snprintf(title, sizeof title, "Supply Duty =%8.1f L/min @%8.3f bar", s.FloatVars[fv::SourceFlow],
-                  s.FloatVars[fv::SourcePressure]);
-    EXPECT_EQ(s.sd[sdv::CalcSummaryTitle], title);
+    EXPECT_EQ(s.sd[sdv::CalcSummaryTitle], cFormat("Supply Duty =%8.1f L/min @%8.3f bar", s.FloatVars[fv::SourceFlow],
+                                                   s.FloatVars[fv::SourcePressure]));
 }
 
 // A stored supply whose flows fall somewhere (a slip of a digit, a point

@@ -19,6 +19,7 @@
 #include "results_support.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -170,9 +171,9 @@ void checkRemoteHeads(const std::vector<std::string>& g, const RefSolution* ref)
     for (int k = 0; k < 4; ++k) {
         const std::string& row = *(head + 2 + k);
         const int row_ = std::stoi(row.substr(0, 4));
-        const double flow = std::stod(row.substr(11, 9));
-        EXPECT_NEAR(std::stod(row.substr(20, 9)), 9.0, 1e-9);
-        EXPECT_NEAR(std::stod(row.substr(29)), flow / 9, 0.002);
+        const double flow = cStrtod(row.substr(11, 9));
+        EXPECT_NEAR(cStrtod(row.substr(20, 9)), 9.0, 1e-9);
+        EXPECT_NEAR(cStrtod(row.substr(29)), flow / 9, 0.002);
         if (ref) {
             EXPECT_NEAR(flow, ref->headFlow[std::size_t(row_)], 0.02) << row;
         }
@@ -203,16 +204,16 @@ TEST(SummaryGolden, BranchedSystemOnASupplyCurve) {
     const double q = at(g, "    Source flow rate: ");
     // Design flow 6 x 45 L/min over the source flow.
     EXPECT_EQ(g[1], "   Design Efficiency:    " + std::to_string(std::lround(270 / q * 100)) + " %");
-    EXPECT_NEAR(std::stod(g[12].substr(22)), q * 0.03, 0.0015);
-    EXPECT_NEAR(std::stod(g[13].substr(22)), q * 0.06, 0.0015);
-    EXPECT_NEAR(std::stod(g[14].substr(22)), q * 0.09, 0.0015);
+    EXPECT_NEAR(cStrtod(g[12].substr(22)), q * 0.03, 0.0015);
+    EXPECT_NEAR(cStrtod(g[13].substr(22)), q * 0.06, 0.0015);
+    EXPECT_NEAR(cStrtod(g[14].substr(22)), q * 0.09, 0.0015);
     // The pre-run without the curve: every head at its design, 45 L/min each.
     TNetwork noSupply = p.network;
     noSupply.supply.clear();
     noSupply.pumpAdjustment = 0;
     const RefSolution pre = referenceSolve(noSupply);
-    EXPECT_NEAR(std::stod(g[0].substr(13)), pre.sourceFlow, 0.3);
-    EXPECT_NEAR(std::stod(g[0].substr(g[0].find("L/min ") + 6)), pre.sourcePressure, 0.002);
+    EXPECT_NEAR(cStrtod(g[0].substr(13)), pre.sourceFlow, 0.3);
+    EXPECT_NEAR(cStrtod(g[0].substr(g[0].find("L/min ") + 6)), pre.sourcePressure, 0.002);
     // Source pressure on the curve: 5 - 2 (Q - 600) / 600 bar plus the pump
     // adjustment 1.5 m / 10.2 m per bar.
     EXPECT_NEAR(at(g, "     Source pressure: "), 5.0 - 2.0 * (q - 600) / 600 + 1.5 / 10.2, 0.0015);
@@ -293,8 +294,8 @@ TEST(SummaryGolden, FailedBalance) {
     TNetwork noSupply = p.network;
     noSupply.supply.clear();
     const RefSolution pre = referenceSolve(noSupply);
-    EXPECT_NEAR(std::stod(g[2].substr(13)), pre.sourceFlow, 0.3);
-    EXPECT_NEAR(std::stod(g[2].substr(g[2].find("L/min ") + 6)), pre.sourcePressure, 0.002);
+    EXPECT_NEAR(cStrtod(g[2].substr(13)), pre.sourceFlow, 0.3);
+    EXPECT_NEAR(cStrtod(g[2].substr(g[2].find("L/min ") + 6)), pre.sourcePressure, 0.002);
 }
 
 TEST(SummaryGolden, FewerThanFourLoopsGiveNoRangeFlows) {

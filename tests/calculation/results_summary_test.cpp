@@ -10,21 +10,13 @@
 #include "calculation/calc_results.h"
 #include "results_support.h"
 #include "support/scripted_uihost.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
 
-class PinnedLocale {
-public:
-    explicit PinnedLocale(QLocale l) { QLocale::setDefault(l); }
-    ~PinnedLocale() { QLocale::setDefault(before_); }
-
-private:
-    QLocale before_;
-};
-
 struct Summary {
-    PinnedLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    ScopedUserLocale locale{"C", QLocale(QLocale::English, QLocale::UnitedStates)};
     std::unique_ptr<Session> s = newCalcSession();
     std::unique_ptr<CalcRun> run;
     ResultsState st;
@@ -140,7 +132,7 @@ TEST(SummaryOpening, NumbersFollowThePinnedLocaleAndAZeroFlowDoesNotFail) {
     }
     {
         Summary t;
-        PinnedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        ScopedUserLocale german(CommaLocale);
         t.supply();
         t.s->PrelimSourceFlow = 282.5;
         t.s->PrelimSourcePressure = 1.356;

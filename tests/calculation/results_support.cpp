@@ -1,4 +1,5 @@
 #include "results_support.h"
+#include "support/user_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ std::vector<std::string> summaryLines(const std::string& text) {
 double valueAfterLabel(const std::vector<std::string>& lines, const std::string& label, int occurrence) {
     int seen = 0;
     for (const auto& l : lines) {
-        if (l.rfind(label, 0) == 0 && ++seen == occurrence) return std::strtod(l.c_str() + label.size(), nullptr);
+        if (l.rfind(label, 0) == 0 && ++seen == occurrence) return cStrtod(l.substr(label.size()));
     }
     throw std::runtime_error("no line " + label);
 }

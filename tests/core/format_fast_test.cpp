@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,10 @@ int sgnRef(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 std::string singleWholeTextRef(float whole) {
     if (whole < 1e7f) return std::to_string(static_cast<long long>(whole));
+    // "%.6E" as the C locale gives it, whatever the run's.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6E", static_cast<double>(whole));
-    std::string s(buf);
-    const auto e = s.find('E');
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, static_cast<double>(whole), std::chars_format::scientific, 6).ptr);
+    const auto e = s.find('e');
     std::string mant = s.substr(0, e);
     std::string expo = s.substr(e + 1);
     while (!mant.empty() && mant.back() == '0') mant.pop_back();

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "core/format.h"
 #include "core/session.h"
+#include "support/user_locale.h"
 
 using namespace qor;
 
@@ -110,12 +111,31 @@ TEST(FmtNum, WidthTooSmallForTheDecimalsIsAnInvalidArgument) {
     }
 }
 
+// Under a decimal-comma locale, as the toolkit sets the C library's from the
+// desktop's: the point forms keep the point, the regional forms carry the
+// one comma, and nothing else of the figure changes.
 TEST(FmtNum, PointWhateverTheLocale) {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(fmtNum(3.14159, 9, 3), "    3.142");
-    EXPECT_EQ(FormatPressure(1.5), "1,500");
-    QLocale::setDefault(saved);
+    struct Case {
+        const char* what;
+        std::string (*form)();
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"fmtNum", [] { return fmtNum(3.14159, 9, 3); }, "    3.142"},
+        {"fmtNum, exponent form", [] { return fmtNum(12345678, 14, 0); }, "  1.234568E+07"},
+        {"formatFixed", [] { return formatFixed(870.4, 2); }, "870.40"},
+        {"formatFixed, half up", [] { return formatFixed(-1.0005, 3); }, "-1.001"},
+        {"formatLocalFixed", [] { return formatLocalFixed(870.4, 2); }, "870,40"},
+        {"formatLocalFixed, three", [] { return formatLocalFixed(3.5, 3); }, "3,500"},
+        {"FormatFlow", [] { return FormatFlow(62.95); }, "62,95"},
+        {"FormatFlow, whole", [] { return FormatFlow(9); }, "9,00"},
+        {"FormatPressure", [] { return FormatPressure(1.163); }, "1,163"},
+        {"FormatPressure, small", [] { return FormatPressure(0.0625); }, "0,063"},
+        {"RoundTo", [] { return formatFixed(RoundTo(1.005, 2), 2); }, "1.01"},
+        {"RoundTo, many digits", [] { return formatFixed(RoundTo(123.456, 1), 1); }, "123.5"},
+    };
+    test::ScopedUserLocale de(test::CommaLocale);
+    for (const Case& c : cases) EXPECT_EQ(c.form(), c.expected) << c.what;
 }
 
 TEST(RoundTo, HalvesGoUp) {

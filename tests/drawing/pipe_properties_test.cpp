@@ -7,6 +7,7 @@
 #include "drawing/pipe_properties.h"
 #include "drawing_fixture.h"
 #include "properties_fixture.h"
+#include "support/user_locale.h"
 
 using namespace qor;
 using namespace qor::test;
@@ -20,6 +21,16 @@ TEST(PipeProperties, RowsBeforeAndAfterACalculation) {
     // An edit after the calculation: the results go again.
     net.s().IntVars[iv::CalcState] = 1;
     EXPECT_EQ(pipePropertyRows(net.s(), 2), join({PipeRows, HeadRows, HeadBefore}));
+}
+
+// The same rows under a decimal-comma locale, as the toolkit sets the C
+// library's from the desktop's: every figure keeps its point.
+TEST(PipeProperties, RowsKeepThePointUnderACommaLocale) {
+    ScopedUserLocale de(CommaLocale);
+    PropertiesNet net;
+    EXPECT_EQ(pipePropertyRows(net.s(), 2), join({PipeRows, HeadRows, HeadBefore}));
+    net.calculate();
+    EXPECT_EQ(pipePropertyRows(net.s(), 2), join({PipeRows, ResultRows, HeadRows, HeadAfter}));
 }
 
 TEST(PipeProperties, SizeLengthAndHeadVariants) {

@@ -1,5 +1,5 @@
 // A small solved network for the export tests, written straight into the
-// tables, a German number format on request, and CSV and line splitting.
+// tables, and CSV and line splitting.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 
@@ -33,17 +34,6 @@ inline std::vector<std::string> split(const std::string& line, const std::string
     out.push_back(line.substr(start));
     return out;
 }
-
-// The system's number format for one test.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale& l) { QLocale::setDefault(l); }
-    ~ScopedLocale() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
-inline QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
 
 // Source 1 -> 10 (a 4 m riser with an alarm valve, 1 tee, 2 elbows and 3
 // couplings) -> 20 (head 1) and 10 -> 30 (head 2), 10 -> 40 a hydrant of

@@ -105,7 +105,7 @@ TEST_F(ModelExport, OptionalBlocksAndParameters) {
 }
 
 TEST_F(ModelExport, NumbersKeepThePointAndNoGroupingInEveryLocale) {
-    test::ScopedLocale de(test::german());
+    test::ScopedUserLocale de(test::CommaLocale);
     s.net.PipeFloats(1, pf::TotalLength) = 1234.5;
     s.FloatVars[fv::SourceFlow] = 1500;
     s.net.PipeFloats(4, pf::HydrantFlow) = 1250.5;

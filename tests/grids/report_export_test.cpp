@@ -118,7 +118,7 @@ TEST_F(ReportExport, DensityAndRemoteHeadLines) {
 }
 
 TEST_F(ReportExport, ProjectFileFollowsTheSystemNumberFormatWhereItSays) {
-    test::ScopedLocale de(test::german());
+    test::ScopedUserLocale de(test::CommaLocale);
     s.FloatVars[fv::SourceFlow] = 1500;
     s.FloatVars[fv::TotalHeadArea] = 21.5;
     s.IntVars[iv::SelectedWaterSupply] = 1;
@@ -154,7 +154,7 @@ TEST_F(ReportExport, NodeAndHeadFilesListHeadsThenHydrants) {
 }
 
 TEST_F(ReportExport, EveryRowOfTheCsvFilesUsesTheChosenDelimiterAndAPoint) {
-    test::ScopedLocale de(test::german());
+    test::ScopedUserLocale de(test::CommaLocale);
     LoadCsvExportDelimiter(s, ";");
     s.net.HeadFloats(2, hf::HeadArea) = 0;
     const std::string files[] = {nodeDataText(s), headDataText(s), pipeDataText(s, false)};
@@ -192,7 +192,7 @@ TEST_F(ReportExport, PipeFileHasOneRowOfTwentyThreeFieldsPerPipeWithFlow) {
 }
 
 TEST_F(ReportExport, PipeFileKeepsThePointInEveryNumberButTheCFactor) {
-    test::ScopedLocale de(test::german());
+    test::ScopedUserLocale de(test::CommaLocale);
     LoadCsvExportDelimiter(s, ";");
     s.pipeData.PipeMaterialTable[1][0] = 120.5;
     std::vector<std::string> row = test::split(test::crlfLines(pipeDataText(s, false))[1], ";");

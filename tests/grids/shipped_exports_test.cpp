@@ -2,8 +2,10 @@
 // and held against the solved tables they come from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "calculation/calc_run.h"
 #include "checker/checker.h"
@@ -11,6 +13,7 @@
 #include "grids/model_export.h"
 #include "grids/report_export.h"
 #include "grids/summary_grids.h"
+#include "grids_fixture.h"
 #include "platform/numbers.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -159,3 +162,93 @@ TEST_P(ShippedExports, FilesHoldTheSessionsResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShippedExports, ::testing::Values("Example1.QOR", "Example2.QOR", "Example3.QOR"));
+
+namespace {
+
+// A grid as text, a row a line, then the text colour of every cell.
+std::string gridText(const FlexGrid& g) {
+    std::string out;
+    for (const std::vector<std::string>& row : test::gridTexts(g)) {
+        for (const std::string& cell : row) out += cell + "|";
+        out += "\n";
+    }
+    for (int r = 0; r < g.Rows(); ++r) {
+        for (int c = 0; c < g.Cols(); ++c) out += std::to_string(g.foreColor(r, c)) + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (size_t i = 0; (i = text.find(what, i)) != std::string::npos; i += with.size()) text.replace(i, what.size(), with);
+    return text;
+}
+
+// Example1 opened, calculated, exported (HAS file and the report files) and
+// its summary grids filled, all under the locale the caller set; the date,
+// time and folder, which differ from run to run, masked.
+std::map<std::string, std::string> example1Written() {
+    Solved x("Example1.QOR");
+    Session& s = x.s;
+    const fs::path out = x.tmp / "rpt";
+    fs::create_directory(out);
+    EXPECT_EQ(exportReportData(s, out.string() + "/"), 4);
+    EXPECT_TRUE(ExportHasFile(s));
+    std::map<std::string, std::string> w;
+    for (const char* name : {"rptProjDat.txt", "rptPipeData.csv", "rptHeadData.csv", "rptNodeData.csv"})
+        w[name] = test::readFile(out / name);
+    w["Example1.HAS"] = test::readFile(x.tmp / "Example1.HAS");
+    std::vector<std::string> has = test::crlfLines(w["Example1.HAS"]), proj = test::crlfLines(w["rptProjDat.txt"]);
+    if (has.size() > 1) has[1] = "'<date, time>";
+    if (!proj.empty()) proj.back() = "<date>";
+    w["Example1.HAS"] = "";
+    for (const std::string& l : has) w["Example1.HAS"] += l + "\n";
+    w["rptProjDat.txt"] = "";
+    for (const std::string& l : proj) w["rptProjDat.txt"] += replaced(l, x.tmp.str(), "<folder>") + "\n";
+    w["heads grid"] = gridText(headSummaryGrid(s));
+    w["pipes grid"] = gridText(pipeSummaryGrid(s));
+    w["calculation summary"] = s.sd[sdv::CalcSummaryText];
+    return w;
+}
+
+} // namespace
+
+// Under a decimal-comma locale (the toolkit sets the C library's from the
+// desktop's): the HAS file and the CSV files keep the point, the grids and
+// the project data file show the locale's one separator, and nothing else
+// of a figure changes.
+TEST(ShippedExportsUnderACommaLocale, Example1WritesWhatTheCLocaleWritesInItsRegionalForm) {
+    std::map<std::string, std::string> plain, comma, regional;
+    {
+        test::ScopedUserLocale c("C");
+        plain = example1Written();
+    }
+    {
+        test::ScopedUserLocale de(test::CommaLocale);
+        ASSERT_TRUE(de.active());
+        comma = example1Written();
+    }
+    {
+        // Qt's German form with the C library's C locale: the regional
+        // figures as they must be, whatever the C library does.
+        test::ScopedUserLocale formOnly("C", QLocale(QString::fromStdString(test::CommaLocale).left(5)));
+        regional = example1Written();
+    }
+    ASSERT_FALSE(plain["heads grid"].empty());
+    for (const char* name : {"Example1.HAS", "rptPipeData.csv", "rptHeadData.csv", "rptNodeData.csv"})
+        EXPECT_EQ(comma[name], plain[name]) << name;
+    for (const char* name : {"heads grid", "pipes grid"})
+        EXPECT_EQ(comma[name], replaced(plain[name], ".", ",")) << name;
+    for (const auto& [name, text] : comma) EXPECT_EQ(text, regional[name]) << name;
+
+    // The source duty in the project data file: German grouping and the one
+    // decimal comma, the C locale's figures otherwise.
+    const auto lines = [](const std::string& text) { return test::crlfLines(replaced(text, "\n", "\r\n")); };
+    const std::vector<std::string> de = lines(comma["rptProjDat.txt"]), c = lines(plain["rptProjDat.txt"]);
+    ASSERT_EQ(de.size(), 46u);
+    ASSERT_EQ(c.size(), 46u);
+    for (size_t line : {39u, 40u}) {
+        EXPECT_EQ(std::count(de[line].begin(), de[line].end(), ','), 1) << de[line];
+        EXPECT_EQ(replaced(replaced(de[line], ".", ""), ",", "."), c[line]) << de[line];
+    }
+}

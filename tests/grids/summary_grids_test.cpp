@@ -3,8 +3,8 @@
 // tables a calculation of a shipped example left, and their printout.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/error_log.h"
 #include "core/format.h"
@@ -17,10 +17,10 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string f(const char* pattern, double v) {
+// As "%.<decimals>f" gives it in the C locale, whatever the run's.
+std::string f(int decimals, double v) {
     char b[64];
-    std::snprintf(b, sizeof b, pattern, v);
-    return b;
+    return std::string(b, std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals).ptr);
 }
 
 const std::vector<std::string> HeadHeader0 = {"Node", "Head", "Size", "K", "Flow", "Area",
@@ -181,17 +181,17 @@ TEST(SummaryGrids, AShippedExampleAfterItsCalculation) {
         const int pipe = int(std::lround(v(hf::HeadPipe)));
         const double code = v(hf::HeadCodeRow);
         heads.push_back({std::to_string(s.net.PipeInts(pipe, pi::EndNode)),
-                         code == -1 ? "AB" : code == 0 ? "" : f("%.0f", code), f("%.1f", v(hf::HeadOrifice)),
-                         f("%.1f", v(hf::KFactor)), f("%.2f", v(hf::HeadFlow)), f("%.2f", v(hf::HeadArea)),
-                         f("%.2f", v(hf::HeadDensity)),
-                         f("%.2f", v(hf::HeadArea) == 0 ? 0.0 : v(hf::HeadFlow) / v(hf::HeadArea)),
-                         f("%.3f", v(hf::HeadMinPressure)), f("%.3f", v(hf::HeadPressure)), f("%.3f", v(hf::HeadHeight))});
+                         code == -1 ? "AB" : code == 0 ? "" : f(0, code), f(1, v(hf::HeadOrifice)),
+                         f(1, v(hf::KFactor)), f(2, v(hf::HeadFlow)), f(2, v(hf::HeadArea)),
+                         f(2, v(hf::HeadDensity)),
+                         f(2, v(hf::HeadArea) == 0 ? 0.0 : v(hf::HeadFlow) / v(hf::HeadArea)),
+                         f(3, v(hf::HeadMinPressure)), f(3, v(hf::HeadPressure)), f(3, v(hf::HeadHeight))});
     }
     for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p)
         if (s.net.PipeFloats(p, pf::HydrantFlow) > 1.0)
             heads.push_back({std::to_string(s.net.PipeInts(p, pi::EndNode)), "HYD", "", "",
-                             f("%.2f", s.net.PipeFloats(p, pf::HydrantFlow)), "", "", "", "",
-                             f("%.3f", s.net.PipeFloats(p, pf::EndPressure)), ""});
+                             f(2, s.net.PipeFloats(p, pf::HydrantFlow)), "", "", "", "",
+                             f(3, s.net.PipeFloats(p, pf::EndPressure)), ""});
     const FlexGrid hg = headSummaryGrid(s);
     EXPECT_EQ(gridTexts(hg), heads);
     // Every head operated and met its minimum pressure.
@@ -204,10 +204,10 @@ TEST(SummaryGrids, AShippedExampleAfterItsCalculation) {
         const int type = s.net.PipeInts(p, pi::PipeType);
         pipes.push_back({std::to_string(s.net.PipeInts(p, pi::StartNode)), std::to_string(s.net.PipeInts(p, pi::EndNode)),
                          std::to_string(s.net.PipeInts(p, pi::NominalSize)),
-                         s.pipeData.PipeTypeNames[std::size_t(type)][0].substr(0, 3), f("%.2f", v(pf::PipeFlow)),
-                         f("%.2f", v(pf::Velocity)), f("%.3f", v(pf::TotalLength)), f("%.3f", std::fabs(v(pf::FrictionDrop))),
-                         f("%.3f", v(pf::StaticHead)), f("%.3f", v(pf::StartPressure)), f("%.3f", v(pf::EndPressure)),
-                         f("%.3f", v(pf::StartPressure) - v(pf::EndPressure))});
+                         s.pipeData.PipeTypeNames[std::size_t(type)][0].substr(0, 3), f(2, v(pf::PipeFlow)),
+                         f(2, v(pf::Velocity)), f(3, v(pf::TotalLength)), f(3, std::fabs(v(pf::FrictionDrop))),
+                         f(3, v(pf::StaticHead)), f(3, v(pf::StartPressure)), f(3, v(pf::EndPressure)),
+                         f(3, v(pf::StartPressure) - v(pf::EndPressure))});
         if (std::round(v(pf::Velocity) * 100) / 100 > s.FloatVars[fv::MaxVelocity]) ++fast;
     }
     const FlexGrid pgrid = pipeSummaryGrid(s);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "checker/checker.h"
 #include "checker/warning_presenter.h"
 #include "mainwindow/dxf_export.h"
+#include "platform/numbers.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/file_errors.h"
@@ -17,6 +20,7 @@
 #include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/user_locale.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -249,18 +253,57 @@ bool haveEzdxf() {
     return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
 }
 
+// The user's configuration and data folders (the trash of replaced backups)
+// inside a test's own folder while it runs.
+class ScopedUserFolders {
+public:
+    explicit ScopedUserFolders(const fs::path& folder) {
+        for (const auto& [name, sub] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"}}) {
+            old_.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+            setenv(name, (folder / sub).c_str(), 1);
+        }
+    }
+    ~ScopedUserFolders() {
+        for (const auto& [name, old] : old_) {
+            if (old.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), old.c_str(), 1);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> old_;
+};
+
+// A shipped example copied into the folder, opened and calculated by the
+// calculate command as the user gives it, so that the labels carry the
+// pressures of a finished calculation.
+void calculateExample(Session& s, test::ScopedScriptedUi& ui, const fs::path& folder, const char* name) {
+    const fs::path source = QOR_SOURCE_DIR;
+    ui.attach(s);
+    s.ProgramFolder = folder.string();
+    s.hosts.warningDialog = [](Session& ss) { ss.IntVars[iv::WarningReply] = 0; };
+    s.sd[sdv::ProductTitle] = "QOR";
+    s.PdtFolder = (source / "data/program/pipedata").string() + "/";
+    DesignAuth::loadCsvText(s, test::readFile(source / "data/designauth/DesignAuth.csv"));
+    fs::copy_file(source / "data/examples" / name, folder / name, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(readin(s, (folder / name).string()));
+    checkPrjData(s, CheckMode::Full);
+    const CalculateCommandResult run = calculateCommand(s);
+    ASSERT_TRUE(run.ran);
+    ASSERT_EQ(run.outcome.end, CalcEnd::Complete);
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+}
+
 } // namespace
 
 TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
     if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    const fs::path source = QOR_SOURCE_DIR;
     test::TempDir tmp;
+    ScopedUserFolders folders(tmp.path());
     test::ScopedScriptedUi ui;
     ui.host.allowUnscripted = true;
-    const std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-    setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1); // the trash of replaced backups
     const char* script =
         "import sys, ezdxf\n"
         "from ezdxf import recover\n"
@@ -274,21 +317,8 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
     for (const char* name : {"Example1.QOR", "Example2.QOR", "Example3.QOR"}) {
         SCOPED_TRACE(name);
         Session s;
-        ui.attach(s);
-        s.ProgramFolder = tmp.str();
-        s.hosts.warningDialog = [](Session& ss) { ss.IntVars[iv::WarningReply] = 0; };
-        s.sd[sdv::ProductTitle] = "QOR";
-        s.PdtFolder = (source / "data/program/pipedata").string() + "/";
-        DesignAuth::loadCsvText(s, test::readFile(source / "data/designauth/DesignAuth.csv"));
-        fs::copy_file(source / "data/examples" / name, tmp / name, fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(readin(s, (tmp / name).string()));
-        checkPrjData(s, CheckMode::Full);
-        // The calculate command as the user gives it, so that the labels
-        // carry the pressures of a finished calculation.
-        const CalculateCommandResult run = calculateCommand(s);
-        ASSERT_TRUE(run.ran);
-        ASSERT_EQ(run.outcome.end, CalcEnd::Complete);
-        ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+        calculateExample(s, ui, tmp.path(), name);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(exportDxf(s));
         const fs::path dxf = tmp / (std::string(name).substr(0, 8) + ".dxf");
         ASSERT_TRUE(fs::exists(dxf));
@@ -319,14 +349,40 @@ TEST(DxfReader, EveryShippedExampleReadsWithoutErrorInARealDxfReader) {
             const std::string& l = labels[p - 1];
             ASSERT_GT(l.size(), 3u);
             ASSERT_EQ(l.substr(l.size() - 3), "bar") << l;
-            EXPECT_GT(std::stod(l), 0.0) << "pipe " << p << ": " << l;
-            EXPECT_NEAR(std::stod(l), s.net.PipeFloats(p, pf::EndPressure), 0.0006) << "pipe " << p;
+            EXPECT_GT(Val(l), 0.0) << "pipe " << p << ": " << l;
+            EXPECT_NEAR(Val(l), s.net.PipeFloats(p, pf::EndPressure), 0.0006) << "pipe " << p;
         }
     }
-    for (const auto& [name, old] : {std::pair{"XDG_CONFIG_HOME", oldConfig}, std::pair{"XDG_DATA_HOME", oldData}}) {
-        if (old.empty())
-            unsetenv(name);
-        else
-            setenv(name, old.c_str(), 1);
-    }
+}
+
+// Under a decimal-comma locale (the toolkit sets the C library's from the
+// desktop's): Example1's drawing is the C locale's, the head areas in the
+// regional form with the locale's one comma.
+TEST(DxfUnderACommaLocale, Example1DrawsAsUnderTheCLocaleWithRegionalAreas) {
+    test::TempDir tmp;
+    ScopedUserFolders folders(tmp.path());
+    auto drawing = [&](const std::string& locale, const QLocale& regional) {
+        test::ScopedUserLocale user(locale, regional);
+        test::ScopedScriptedUi ui;
+        ui.host.allowUnscripted = true;
+        Session s;
+        calculateExample(s, ui, tmp.path(), "Example1.QOR");
+        return dxfText(s);
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const std::string plain = drawing("C", QLocale::c());
+    const std::string comma = drawing(test::CommaLocale, german);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(comma, drawing("C", german)) << "the C library's locale changes nothing";
+    // Every area label "9.00m2" becomes "9,00m2", nothing else changes.
+    std::vector<std::string> want = crlfLines(plain);
+    int areas = 0;
+    for (std::string& line : want)
+        if (line.size() > 2 && line.compare(line.size() - 2, 2, "m2") == 0) {
+            ASSERT_EQ(std::count(line.begin(), line.end(), '.'), 1) << line;
+            line[line.find('.')] = ',';
+            ++areas;
+        }
+    EXPECT_GT(areas, 0);
+    EXPECT_EQ(crlfLines(comma), want);
 }

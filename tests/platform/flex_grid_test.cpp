@@ -3,25 +3,45 @@
 
 #include "platform/errors.h"
 #include "platform/flex_grid.h"
+#include "support/user_locale.h"
+
+#include <vector>
 
 namespace qor {
 namespace {
 
+// What reads as a number: the point whatever the C library's locale, and
+// the user's decimal comma where Qt's regional form has one (the grids show
+// figures with it and read them back).
 TEST(FlexGridModel, WhatReadsAsANumber) {
     struct Case {
         const char* text;
         bool number;
         double value;
     };
-    const Case cases[] = {{"0.3", true, 0.3},   {" -1.250 ", true, -1.25}, {".5", true, 0.5},  {"5.", true, 5},
-                          {"1e3", true, 1000},  {"+2", true, 2},           {"", false, 0},     {"  ", false, 0},
-                          {"abc", false, 0},    {"1,5", false, 0},         {"1.2.3", false, 0}, {"-", false, 0},
-                          {"1e", false, 0},     {"HYD", false, 0},         {"12a", false, 0},  {"&H1F", false, 0}};
-    for (const Case& k : cases) {
-        double v = -99;
-        EXPECT_EQ(readsAsNumber(k.text, v), k.number) << k.text;
-        if (k.number) {
-            EXPECT_DOUBLE_EQ(v, k.value) << k.text;
+    const std::vector<Case> pointCases = {
+        {"0.3", true, 0.3}, {" -1.250 ", true, -1.25}, {".5", true, 0.5},    {"5.", true, 5},    {"1e3", true, 1000},
+        {"+2", true, 2},    {"", false, 0},            {"  ", false, 0},     {"abc", false, 0},  {"1,5", false, 0},
+        {"1.2.3", false, 0}, {"-", false, 0},          {"1e", false, 0},     {"HYD", false, 0},  {"12a", false, 0},
+        {"&H1F", false, 0}};
+    const std::vector<Case> commaCases = {
+        {"1,5", true, 1.5},  {" -1,250 ", true, -1.25}, {"62,95", true, 62.95}, {",5", true, 0.5},    {"2,5e1", true, 25},
+        {"0.3", true, 0.3},  {"1,2,3", false, 0},       {"1,5 m", false, 0},    {"8,70,40", false, 0}, {"HYD", false, 0}};
+    struct Setting {
+        const char* cLocale;
+        QLocale regional;
+        const std::vector<Case>& cases;
+    };
+    for (const Setting& under : {Setting{"C", QLocale::c(), pointCases}, Setting{test::CommaLocale, QLocale::c(), pointCases},
+                                 Setting{test::CommaLocale, QLocale(QLocale::German, QLocale::Germany), commaCases}}) {
+        test::ScopedUserLocale user(under.cLocale, under.regional);
+        const std::string what = std::string(" under ") + under.cLocale + ", " + under.regional.name().toStdString();
+        for (const Case& k : under.cases) {
+            double v = -99;
+            EXPECT_EQ(readsAsNumber(k.text, v), k.number) << k.text << what;
+            if (k.number) {
+                EXPECT_DOUBLE_EQ(v, k.value) << k.text << what;
+            }
         }
     }
 }

@@ -2,8 +2,8 @@
 
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "support/user_locale.h"
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -44,18 +44,44 @@ TEST(Val, ReadsTheLeadingNumberLikeTheRuntime) {
 }
 
 TEST(Val, NeverDependsOnTheUsersLocaleAndNeverGivesInfinity) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    // A comma locale, when the machine has one, must not change the reading.
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+    {
+        test::ScopedUserLocale de(test::CommaLocale);
         EXPECT_DOUBLE_EQ(Val("2.75"), 2.75);
+        EXPECT_DOUBLE_EQ(Val("2,75"), 2);
         EXPECT_EQ(numText(2.75), " 2.75");
         EXPECT_EQ(strNum(-0.25), "-0.25");
+        EXPECT_EQ(strNumSingle(1.163f), "1.163");
+        EXPECT_EQ(userDecimalPoint(), ',');
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(userDecimalPoint(), '.');
     expectOverflow([] { Val("1E400"); }, "1E400");
     expectOverflow([] { Val("-1.5e309x"); }, "-1.5e309");
     expectOverflow([] { Val("&H1FFFFFFFF"); }, "&H1FFFFFFFF");
+}
+
+// The plain numbers of print layouts and settings: the point whatever the
+// C library's locale, the rest of the text left to the caller.
+TEST(ReadPlainNumber, ThePointUnderEveryLocale) {
+    struct Case {
+        const char* text;
+        std::size_t taken;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5cm", 3, 2.5}, {"-1e3", 4, -1000}, {".5", 2, 0.5},  {"+7 mm", 2, 7},  {"2,5cm", 1, 2},
+        {"0.125", 5, 0.125}, {"1.", 2, 1},    {"", 0, 0},       {" 2", 0, 0},    {"cm", 0, 0},
+        {"inf", 0, 0},     {"nan", 0, 0},     {"-inf", 0, 0},   {"+-5", 0, 0},   {"--5", 0, 0},
+        {"1e999", 0, 0},   {"-", 0, 0},       {".", 0, 0},      {"0x10", 1, 0},
+    };
+    for (const char* locale : {"C", test::CommaLocale}) {
+        test::ScopedUserLocale user(locale);
+        for (const Case& c : cases) {
+            double v = -99;
+            EXPECT_EQ(readPlainNumber(c.text, v), c.taken) << '"' << c.text << "\" under " << locale;
+            if (c.taken > 0) EXPECT_DOUBLE_EQ(v, c.value) << '"' << c.text << "\" under " << locale;
+            else EXPECT_EQ(v, -99) << '"' << c.text << "\" left its value";
+        }
+    }
 }
 
 TEST(NumText, WritesNumbersAsStrDoes) {

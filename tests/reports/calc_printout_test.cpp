@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 #include "calculation/calc_columns.h"
 #include "core/format.h"
 #include "core/last_state.h"
 #include "platform/errors.h"
+#include "platform/numbers.h"
 #include "reports/calc_printout.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
@@ -32,7 +32,7 @@ public:
 };
 
 double num(const std::string& line, std::size_t from, std::size_t width) {
-    return std::atof(line.substr(from, width).c_str());
+    return Val(line.substr(from, width));
 }
 
 class CalcPrintout : public ReportsTest {

@@ -15,6 +15,8 @@
 #include <filesystem>
 
 #include "calculation/summary_actions.h"
+#include "core/format.h"
+#include "support/user_locale.h"
 #include "calculation/ui/frm_calc_summary.h"
 #include "calcwin_support.h"
 #include "core/ini_file.h"
@@ -24,15 +26,6 @@ namespace qor::test {
 namespace {
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale& l) : old_(QLocale()) { QLocale::setDefault(l); }
-    ~ScopedLocale() { QLocale::setDefault(old_); }
-
-private:
-    QLocale old_;
-};
 
 std::unique_ptr<Session> summarySession(int calcState, int summaryKind) {
     auto s = newCalcSession();
@@ -129,20 +122,21 @@ TEST(CalcwinSummary, ClipboardHoldsTheDutyInTheUsersNumberForm) {
     frmCalcSummary w(*s);
     w.Form_Load();
     w.show();
-    {
-        ScopedLocale pinned(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // The user's number form is Qt's regional one, whatever the C library's.
+    for (const char* cLocale : {"C", CommaLocale}) {
+        ScopedUserLocale pinned(cLocale, QLocale(QLocale::English, QLocale::UnitedKingdom));
         click(w.cmdClip);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), "95.3 L/min @ 2.500 bar");
-        EXPECT_EQ(w.cmdClip->toolTip(), "95.3 L/min @ 2.500 bar");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "95.3 L/min @ 2.500 bar") << cLocale;
+        EXPECT_EQ(w.cmdClip->toolTip(), "95.3 L/min @ 2.500 bar") << cLocale;
     }
     {
-        ScopedLocale pinned(QLocale(QLocale::German, QLocale::Germany));
+        ScopedUserLocale pinned(CommaLocale);
         s->FloatVars[fv::SourceFlow] = 1234.25;
         click(w.cmdClip);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "1234,3 L/min @ 2,500 bar") << "no digit grouping";
     }
-    EXPECT_EQ(localeFixed(-0.04, 1), "0.0");
-    EXPECT_EQ(localeFixed(-12.25, 1), "-12.3");
+    EXPECT_EQ(formatLocalFixed(-0.04, 1), "0.0");
+    EXPECT_EQ(formatLocalFixed(-12.25, 1), "-12.3");
 }
 
 // A calculated project "JOB1.QOR" in a folder of its own, its summary
@@ -150,7 +144,7 @@ TEST(CalcwinSummary, ClipboardHoldsTheDutyInTheUsersNumberForm) {
 struct ResultsLogWindow {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
-    ScopedLocale pinned{QLocale(QLocale::English, QLocale::UnitedKingdom)};
+    ScopedUserLocale pinned{"C", QLocale(QLocale::English, QLocale::UnitedKingdom)};
     CalcWinApp app;
     TempDir dir;
     std::unique_ptr<Session> s = summarySession(3, 0);
@@ -317,7 +311,7 @@ TEST(CalcwinSummary, NoResultIsLoggedBeforeACalculation) {
         SCOPED_TRACE(state);
         ScopedScriptedUi ui;
         ScopedSettingsFolder settings;
-        ScopedLocale pinned{QLocale(QLocale::English, QLocale::UnitedKingdom)};
+        ScopedUserLocale pinned{"C", QLocale(QLocale::English, QLocale::UnitedKingdom)};
         CalcWinApp app;
         TempDir dir;
         auto s = summarySession(state, 2);

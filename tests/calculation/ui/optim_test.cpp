@@ -20,6 +20,7 @@
 #include "calculation/ui/qorf32.h"
 #include "core/app_services.h"
 #include "selftest_support.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -74,9 +75,7 @@ protected:
 };
 
 std::string expectedLine(int open, int revised, const char* type, int pipes, double length, double vmin, double vmax) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%5d%9d     %-3.3s%4d%9.2f%8.2f%8.2f", open, revised, type, pipes, length, vmin, vmax);
-    return buf;
+    return cFormat("%5d%9d     %-3.3s%4d%9.2f%8.2f%8.2f", open, revised, type, pipes, length, vmin, vmax);
 }
 
 TEST_F(Optimiser, ListsOneLinePerSizeAndTypeWithItsLengthAndVelocities) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include "platform/errors.h"
 #include "platform/file_write.h"
@@ -13,6 +14,7 @@
 #include "platform/print_surface.h"
 #include "platform/ui/qt_print_surface.h"
 #include "support/test_paths.h"
+#include "support/user_locale.h"
 
 using namespace qor;
 
@@ -62,6 +64,31 @@ TEST(PrintEngine, MeasuresAndThePageTheyLeave) {
     EXPECT_EQ(e.GetCurrentY(), 567 + 851); // the body starts below the header band
     EXPECT_EQ(e.ToEngineUnits(6, 100), 5670);
     EXPECT_THROW(e.SelectSection("middle"), PrintEngineError);
+}
+
+// Measures and column formats with decimals read the point whatever the C
+// library's locale, as the toolkit sets it from the desktop's.
+TEST(PrintEngine, MeasuresAndColumnFormatsReadThePointUnderEveryLocale) {
+    for (const char* locale : {"C", test::CommaLocale}) {
+        test::ScopedUserLocale user(locale);
+        EXPECT_EQ(PrintEngine::ParseMeasure("2.5cm"), 1418) << locale;
+        EXPECT_EQ(PrintEngine::ParseMeasure("12.5 mm"), 709) << locale;
+        EXPECT_EQ(PrintEngine::ParseMeasure("0.5 in"), 720) << locale;
+        EXPECT_EQ(PrintEngine::ParseMeasure("1.5e1 pt"), 300) << locale;
+        EXPECT_THROW(PrintEngine::ParseMeasure("2,5cm"), PrintEngineError) << locale;
+
+        PrintEngine e;
+        summaryFrame(e);
+        e.AddTableRow({"label", "value"}, {"r 2999.6;200.4", "l 1000.5;0;color=255.2"});
+        EXPECT_THROW(e.AddTableRow({"x"}, {"r 2999,6"}), PrintEngineError) << locale;
+        const PrintDocument d = e.Take();
+        std::map<std::string, const PrintItem*> cell;
+        for (const PrintItem& it : d.pages.at(0).items) cell[it.text] = &it;
+        ASSERT_TRUE(cell["label"] && cell["value"]) << locale;
+        EXPECT_EQ(cell["label"]->x, 1134 + 3000) << locale;
+        EXPECT_EQ(cell["value"]->x, 1134 + 3000 + 200) << locale;
+        EXPECT_EQ(cell["value"]->colour, 255u) << locale;
+    }
 }
 
 TEST(PrintEngine, HeaderAndFooterOnEveryPageWithTheirPageNumbers) {

@@ -1,10 +1,12 @@
 // Shared main of the window test executables: a home of the run's own
 // (run_home.h), which keeps Qt's settings too, a Qt application on the
-// offscreen platform (unless the caller chose one), the C locale, a guard
+// offscreen platform (unless the caller chose one), the C library's locale
+// (C unless QOR_TEST_C_LOCALE names one), a guard
 // that fails a test leaving a window waiting for a user, then GoogleTest.
 #include <QApplication>
 #include <QSettings>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -24,7 +26,13 @@ int main(int argc, char** argv) {
             QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(home.folder() + "/.config"));
     qor::test::UnansweredWindowGuard guard;
     app.installEventFilter(&guard);
-    std::setlocale(LC_ALL, "C");
+    // The C locale, or the one QOR_TEST_C_LOCALE names (the entries that
+    // run the number tests again under a decimal comma); a missing one fails.
+    const char* cLocale = std::getenv("QOR_TEST_C_LOCALE");
+    if (!std::setlocale(LC_ALL, cLocale && *cLocale ? cLocale : "C")) {
+        std::fprintf(stderr, "The locale %s is missing on this machine (scripts/setup provides de_DE.UTF-8).\n", cLocale);
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
