@@ -267,7 +267,9 @@ LastStateImage parseLastState(const std::string& bytes) {
     img.project = in.needLine();
     img.date = in.needLine();
     img.countText = in.needLine();
-    img.count = in.int16Of(img.countText, kept::PrintoutCount);
+    // An empty count is 0, as it always read; anything else is one number.
+    if (img.countText.find_first_not_of(" \t") != std::string::npos)
+        img.count = in.int16Of(img.countText, kept::PrintoutCount);
     for (auto& k : img.kept) k = in.needLine();
 
     const std::optional<int> counted = countedSupplies(img.stamp[3]);

@@ -330,8 +330,6 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
                                        "a line has been added above it";
     const std::string dateAsCount = "line 4 holds \"01/02/2026\" where a number belongs (the 27 lines at the top of "
                                     "the file)";
-    const std::string countLost = "line 4 holds no value where 1 belongs (the 27 lines at the top of the file); a line "
-                                  "has been added, lost or joined";
     const struct {
         const char* what;
         std::string bytes;
@@ -339,7 +337,7 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
     } cases[] = {
         {"an empty line after the stamp", emptyAfter(1), dateAsCount},
         {"an empty line after the last project", emptyAfter(2), dateAsCount},
-        {"an empty line after the date", emptyAfter(3), countLost},
+        {"an empty line after the date", emptyAfter(3), keptPushedDown},
         {"an empty line after the printout count", emptyAfter(4), keptPushedDown},
         {"an empty line after a kept line", emptyAfter(15), keptPushedDown},
         {"an empty line after the last kept line", emptyAfter(27),
@@ -355,7 +353,7 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
          "line 41 holds \"/jobs/p1.qor\" after the water supply \"Town main\", whose project line is empty; a line has been "
          "added above it"},
         {"CR CR LF ending the flows", ending(37, "\r"), "line 38 holds no value where 8 belong"},
-        {"CR CR LF ending the date", ending(3, "\r"), countLost},
+        {"CR CR LF ending the date", ending(3, "\r"), keptPushedDown},
         {"CR CR LF ending a limit", ending(33, "\r"), "line 34 holds no value where 1 belongs (the \"CALC=\" block)"},
         {"a flow too many", replaced(37, "100,200,300,0,0,0,0,0,0"), "line 37 holds 9 values where 8 belong"},
         {"a pressure too few", replaced(43, "5.000,4.5,4,0,0,0,0"),
@@ -385,7 +383,6 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
          "line 4 holds 2 values where 1 belongs (the 27 lines at the top of the file)"},
         {"a printout count of 1,5", replaced(4, "1,5"),
          "line 4 holds 2 values where 1 belongs (the 27 lines at the top of the file)"},
-        {"an empty printout count", replaced(4, ""), countLost},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
