@@ -108,6 +108,19 @@ struct ProgramFixture : ::testing::Test {
         EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
         r.mainWindow->close();
     }
+    // The same for each case of a table (what, bytes, fault) in turn: the
+    // message names the file, the fault and the name the file is kept as.
+    template <class Cases>
+    void startAndExitOnEach(const Cases& cases) {
+        const fs::path file = prog / "qorlast.txt";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            fs::remove(prog / "qorlast.txt.bad");
+            test::writeFile(file, c.bytes);
+            startAndExitOnDamagedLastState({"The last-state file " + file.string() + " cannot be used: " + c.fault,
+                                            "When QOR closes, the file is kept as qorlast.txt.bad"});
+        }
+    }
     void TearDown() override {
         unsetenv("XDG_DOCUMENTS_DIR");
     }
@@ -400,13 +413,7 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
         {"a \"CALC=\" where the last supply's project belongs", join(calcAfterLastSupply),
          "line 55 holds \"CALC=\" where the project of the water supply \"Town main - Meadow Court\" belongs"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove(prog / "qorlast.txt.bad");
-        test::writeFile(file, c.bytes);
-        startAndExitOnDamagedLastState({"The last-state file " + file.string() + " cannot be used: " + c.fault,
-                                        "When QOR closes, the file is kept as qorlast.txt.bad"});
-    }
+    startAndExitOnEach(cases);
 }
 
 // A line of numbers in the shipped last-state file with a value more or
@@ -444,13 +451,7 @@ TEST_F(ProgramFixture, ALineOfNumbersWithAValueMoreOrFewerIsNamedAndKeptAsideAtE
         {"a stray second value after the printout count", replaced(4, "0 9"), "line 4 holds 2 values where 1 belongs"},
         {"a printout count of 1,5", replaced(4, "1,5"), "line 4 holds 2 values where 1 belongs"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove(prog / "qorlast.txt.bad");
-        test::writeFile(file, c.bytes);
-        startAndExitOnDamagedLastState({"The last-state file " + file.string() + " cannot be used: " + c.fault,
-                                        "When QOR closes, the file is kept as qorlast.txt.bad"});
-    }
+    startAndExitOnEach(cases);
 }
 
 // File > Exit writes the recent-files list in one write of the settings
