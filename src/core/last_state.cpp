@@ -44,14 +44,12 @@ struct Fault {
     std::string what;
 };
 
-// True when the field is wholly a number as the program writes them (a
-// sign, digits with or without a point, an exponent); blanks inside are
-// skipped as the runtime skips them. "inf", "0x7f" or "&H1F" are no numbers
-// here, though a leading-number reading would give them a value.
-bool isPlainNumber(const std::string& field) {
-    std::string t;
-    for (char c : field)
-        if (c != ' ' && c != '\t') t += c;
+// True when the value is wholly a number as the program writes them (a
+// sign, digits with or without a point, an exponent), with nothing before,
+// inside or after it. "inf", "0x7f" or "&H1F" are no numbers here, though a
+// leading-number reading would give them a value; nor is "6  9", which that
+// reading would join into 69.
+bool isPlainNumber(const std::string& t) {
     size_t i = 0, digits = 0;
     auto isDigit = [&](size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -119,8 +117,9 @@ public:
     const std::string* peek() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
     // The next line as exactly count comma-separated fields (a blank line
     // holds none), trimmed.
-    std::vector<std::string> fields(std::size_t count) {
-        const std::string l = needLine();
+    std::vector<std::string> fields(std::size_t count) { return fieldsOf(needLine(), count); }
+    // The line read last as exactly count comma-separated fields.
+    std::vector<std::string> fieldsOf(const std::string& l, std::size_t count) {
         std::vector<std::string> out;
         if (!Trim(l).empty()) {
             std::size_t from = 0;
@@ -131,57 +130,61 @@ public:
         if (out.size() != count) {
             // The file ends inside its block: cut short, not a line added.
             if (next_ == unended_ || next_ == lines_.size()) cutShort();
-            throw Fault{"line " + std::to_string(next_) + " holds " + valueCount(out.size()) + " where " +
-                        std::to_string(count) + (count == 1 ? " belongs" : " belong") + inContext() +
-                        "; a line has been added, lost or joined"};
+            outOfCount(out.size(), count, "a line has been added, lost or joined");
         }
         return out;
     }
-    // A line of count numbers, each within its range.
+    // A line of count numbers, each within its range. A field holds one
+    // value: an empty one holds none and one with a blank inside (" 6  9")
+    // two, a value fewer or more as surely as a comma fewer or more, and
+    // never a 0 or a 69 to be taken.
     template <std::size_t N>
     std::array<double, N> numbers(const std::array<const KeptRange*, N>& ranges) {
-        const std::vector<std::string> f = fields(N);
+        return numbersOf(needLine(), ranges);
+    }
+    template <std::size_t N>
+    std::array<double, N> numbersOf(const std::string& l, const std::array<const KeptRange*, N>& ranges) {
+        const std::vector<std::string> f = fieldsOf(l, N);
+        std::array<std::vector<std::string>, N> values;
+        std::size_t found = 0, odd = 0;
+        for (std::size_t k = 0; k < N; ++k) {
+            values[k] = wordsOf(f[k]);
+            found += values[k].size();
+            if (values[k].size() != 1 && odd == 0) odd = k + 1;
+        }
+        if (odd) {
+            const std::size_t n = values[odd - 1].size();
+            outOfCount(found, N, N == 1 ? std::string("a value has been added or lost there")
+                                        : "its field " + std::to_string(odd) +
+                                              (n == 0 ? std::string(" is empty") : " holds " + valueCount(n)));
+        }
         std::array<double, N> out{};
-        for (std::size_t k = 0; k < N; ++k) out[k] = inRange(f[k], *ranges[k]);
+        for (std::size_t k = 0; k < N; ++k) out[k] = inRange(values[k][0], *ranges[k]);
         return out;
     }
     double number(const KeptRange& r) { return numbers<1>({&r})[0]; }
-    // A number kept as a 16-bit whole number.
-    int int16(const KeptRange& r) { return int(toInt16(number(r))); }
-    // A number field within its range; an empty field is 0, as the
-    // runtime's list input reads it.
-    double inRange(const std::string& text, const KeptRange& r) {
-        const std::string t = Trim(text);
-        double v = 0;
-        if (!t.empty()) {
-            if (!isPlainNumber(t))
-                throw Fault{"line " + std::to_string(next_) + " holds \"" + shown(t) + "\" where a number belongs" +
-                            inContext()};
-            // Every value read is a single: a number beyond its range, or
-            // one too small to be told from 0, cannot be kept.
-            try {
-                v = Val(t);
-            } catch (const QorError&) {
-                tooLarge(t);
-            }
-            const bool zeroWritten = t.find_first_of("123456789") >= t.find_first_of("eE");
-            if (!std::isfinite(v) || std::fabs(v) > FLT_MAX || (v != 0 && std::fabs(v) < FLT_MIN) ||
-                (v == 0 && !zeroWritten))
-                tooLarge(t);
-        }
-        return within(v, t, r);
-    }
-    // The number at the start of a line kept whole as text (the printout
-    // count), as a 16-bit whole number within its range.
-    int leadingInt16(const std::string& text, const KeptRange& r) {
+    // A number kept as a 16-bit whole number: the next line, or l, the
+    // line read last (the printout count, kept whole as text too).
+    int int16(const KeptRange& r) { return int16Of(needLine(), r); }
+    int int16Of(const std::string& l, const KeptRange& r) { return int(toInt16(numbersOf<1>(l, {&r})[0])); }
+    // One value, a number within its range.
+    double inRange(const std::string& t, const KeptRange& r) {
+        if (!isPlainNumber(t))
+            throw Fault{"line " + std::to_string(next_) + " holds \"" + shown(t) + "\" where a number belongs" +
+                        inContext()};
+        // Every value read is a single: a number beyond its range, or one
+        // too small to be told from 0, cannot be kept.
         double v = 0;
         try {
-            v = Val(text);
+            v = Val(t);
         } catch (const QorError&) {
-            tooLarge(text);
+            tooLarge(t);
         }
-        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) tooLarge(text);
-        return int(toInt16(within(v, Trim(text), r)));
+        const bool zeroWritten = t.find_first_of("123456789") >= t.find_first_of("eE");
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX || (v != 0 && std::fabs(v) < FLT_MIN) ||
+            (v == 0 && !zeroWritten))
+            tooLarge(t);
+        return within(v, t, r);
     }
     [[noreturn]] void misplaced(const std::string& l, const std::string& where,
                                 const char* cause = "a line has been added above it") const {
@@ -198,6 +201,20 @@ private:
 
     std::string inContext() const { return context.empty() ? std::string() : " (" + context + ")"; }
     static std::string shown(const std::string& t) { return t.size() > 40 ? t.substr(0, 40) + "..." : t; }
+    // The values of a field: its words between blanks or tabs.
+    static std::vector<std::string> wordsOf(const std::string& field) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; (at = field.find_first_not_of(" \t", at)) != std::string::npos;) {
+            const std::size_t end = std::min(field.find_first_of(" \t", at), field.size());
+            out.push_back(field.substr(at, end - at));
+            at = end;
+        }
+        return out;
+    }
+    [[noreturn]] void outOfCount(std::size_t found, std::size_t count, const std::string& cause) const {
+        throw Fault{"line " + std::to_string(next_) + " holds " + valueCount(found) + " where " +
+                    std::to_string(count) + (count == 1 ? " belongs" : " belong") + inContext() + "; " + cause};
+    }
     static std::string valueCount(std::size_t n) {
         return n == 0 ? std::string("no value") : n == 1 ? std::string("1 value") : std::to_string(n) + " values";
     }
@@ -250,7 +267,9 @@ LastStateImage parseLastState(const std::string& bytes) {
     img.project = in.needLine();
     img.date = in.needLine();
     img.countText = in.needLine();
-    img.count = in.leadingInt16(img.countText, kept::PrintoutCount);
+    // An empty count is 0, as it always read; anything else is one number.
+    if (img.countText.find_first_not_of(" \t") != std::string::npos)
+        img.count = in.int16Of(img.countText, kept::PrintoutCount);
     for (auto& k : img.kept) k = in.needLine();
 
     const std::optional<int> counted = countedSupplies(img.stamp[3]);

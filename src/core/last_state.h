@@ -64,7 +64,8 @@ std::string lastStateFilePath(const Session& s);
 // Reads the file into the registers and tables; a missing file is reported
 // and the start-up defaults stand. A file that cannot be used (too large,
 // binary, cut short, a value that is no number or out of range, a line
-// added, lost or indented, fewer or more supplies than line 1 counts)
+// added, lost or indented, a line of numbers with a value more or fewer (an
+// empty field, two values in one), fewer or more supplies than line 1 counts)
 // changes nothing: one message names the file, the line and the fault. Creates
 // Library/user.hcl from the file's head-code records when the library has
 // none.

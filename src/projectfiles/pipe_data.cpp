@@ -95,14 +95,16 @@ public:
 
     // A value that must be a number: a text that is none fails the read,
     // named, rather than being taken as 0.
-    double number(const char* what) {
+    double number(const char* what) { return numberOf(text(), what); }
+
+    // An equivalent length, a number as above ("NaN", "inf", "0x10", an
+    // empty value or "1 2" was taken as 0 or 12 without a word). A 0 written
+    // with a minus sign, as the writer writes a small negative length, keeps
+    // its sign, so that it is warned of as a length below 0.
+    double length(const char* what) {
         const std::string t = text();
-        if (!isWholeNumber(t)) {
-            const std::string shown = t.size() > 40 ? t.substr(0, 40) + "..." : t;
-            throw ReadFailure{"Line " + std::to_string(at_.valueLine) + " holds the " + what + " \"" + shown +
-                              "\", which is not a number."};
-        }
-        return checkedReal(t);
+        const double v = numberOf(t, what);
+        return v == 0 && t[0] == '-' ? -0.0 : v;
     }
 
     // The tables hold singles: a number beyond their range cannot be kept
@@ -160,6 +162,15 @@ private:
         return true;
     }
 
+    double numberOf(const std::string& t, const char* what) const {
+        if (!isWholeNumber(t)) {
+            const std::string shown = t.size() > 40 ? t.substr(0, 40) + "..." : t;
+            throw ReadFailure{"Line " + std::to_string(at_.valueLine) + " holds the " + what + " \"" + shown +
+                              "\", which is not a number."};
+        }
+        return checkedReal(t);
+    }
+
     double checkedReal(const std::string& t) const {
         double v = 0;
         try {
@@ -183,6 +194,11 @@ bool contains(const std::string& hay, const char* needle) { return hay.find(need
 // Numbers joined into warning texts: the runtime's single-precision Str.
 std::string num(double v) { return numTextSingle(static_cast<float>(v)); }
 std::string num(int v) { return numText(static_cast<long long>(v)); }
+
+// An equivalent length outside 0 to 200; "-0" is below 0 as written, and
+// so it is told.
+bool belowZeroOrAbove200(double length) { return std::signbit(length) || length > 200; }
+std::string lengthNum(double length) { return length == 0 && std::signbit(length) ? std::string("-0") : num(length); }
 
 // A name from a project line must stay a plain file name in its folder.
 bool isPlainFileName(const std::string& name) {
@@ -340,12 +356,12 @@ private:
 
         for (int v = 1; v <= V_; ++v) {
             for (int i = 1; i <= S_; ++i) {
-                const double m = in.real();
+                const double m = in.length("equivalent length in metres");
                 w_.EqLengthTable[eql::Metres][v][i] = m;
                 w_.EqLengthTable[eql::Used][v][i] = m;
-                if (m < 0 || m > 200)
+                if (belowZeroOrAbove200(m))
                     warn(valveLocation(v, 1),
-                         "[Error 29] Equivalent length =" + num(m) + " m for" + num(w_.NominalSizes[i][0]) +
+                         "[Error 29] Equivalent length =" + lengthNum(m) + " m for" + num(w_.NominalSizes[i][0]) +
                              " mm" + " in the LPC Rules",
                          "It should be in the range of 0 to 200 m but this value will be used in the"
                          " calculations if not changed.");
@@ -357,11 +373,11 @@ private:
         try {
             for (int v = 1; v <= V_; ++v) {
                 for (int i = 1; i <= S_; ++i) {
-                    const double ft = in.real();
+                    const double ft = in.length("equivalent length in feet");
                     w_.EqLengthTable[eql::Feet][v][i] = ft;
-                    if (ft < 0 || ft > 200)
+                    if (belowZeroOrAbove200(ft))
                         warn(valveLocation(v, 1),
-                             "[Error 29] Equivalent length =" + num(ft) + " ft for" + num(w_.NominalSizes[i][0]) +
+                             "[Error 29] Equivalent length =" + lengthNum(ft) + " ft for" + num(w_.NominalSizes[i][0]) +
                                  " mm" + " in the NFPA / FM Rules",
                              "It should be in the range of 0 to 200 ft but this value will be used in the"
                              " calculations if not changed.");

@@ -263,6 +263,81 @@ TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
     }
 }
 
+// A pipe data file whose equivalent lengths hold a value that is no number
+// was read with it as 0 (the fitting then added nothing to its pipe) without
+// a word. The project that names the file opens on STD_PIPE.PDT, and the
+// message says why, naming the file and the line. A 0 written with a minus
+// sign is warned of as a length below 0, and the file is read.
+TEST_F(OpenSave, AnEquivalentLengthThatIsNoNumberIsNamedAsTheProjectOpens) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::vector<std::string> pdt = fileLines(test::readFile(prog.path() / "pipedata" / "STD_PIPE.PDT"));
+    ASSERT_EQ(pdt.size(), 48u);
+    ASSERT_EQ(pdt[34].substr(0, 6), " 0.76,");
+    ASSERT_EQ(pdt[41].substr(0, 6), "    2,");
+    const std::string project = test::readFile(example(1));
+    const std::string usesStd = "\r\nSTD_PIPE.PDT\r\n";
+    ASSERT_NE(project.find(usesStd), std::string::npos);
+    const struct {
+        const char* what;
+        std::size_t line;  // of the pipe data file, its first value replaced
+        const char* value;
+        const char* named; // empty: read, with a warning
+    } cases[] = {
+        {"NaN in metres", 35, "NaN", "Line 35 holds the equivalent length in metres \"NaN\", which is not a number."},
+        {"0x10 in metres", 36, "0x10", "Line 36 holds the equivalent length in metres \"0x10\", which is not a number."},
+        {"blanks in metres", 37, "     ", "Line 37 holds the equivalent length in metres \"\", which is not a number."},
+        {"inf in feet", 42, "inf", "Line 42 holds the equivalent length in feet \"inf\", which is not a number."},
+        {"a blank inside a length in feet", 43, "1 2", "Line 43 holds the equivalent length in feet \"1 2\", which is not a number."},
+        {"-0 in feet", 44, "   -0", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pdtName = "DAMAGED" + std::to_string(++n) + ".PDT";
+        const fs::path pdtFile = prog.path() / "pipedata" / pdtName;
+        auto lines = pdt;
+        std::string& l = lines[c.line - 1];
+        l = c.value + l.substr(l.find(','));
+        std::string text;
+        for (const auto& k : lines) text += k + "\r\n";
+        test::writeFile(pdtFile, text);
+        std::string job = project;
+        job.replace(job.find(usesStd), usesStd.size(), "\r\n" + pdtName + "\r\n");
+        const std::string jobName = "Job" + std::to_string(n) + ".QOR";
+        test::writeFile(jobs / jobName, job);
+
+        ui.host.clear();
+        shown.clear();
+        std::string problem;
+        std::vector<std::function<void(QWidget&)>> answers = {typed(jobName)};
+        if (!*c.named)
+            answers.push_back([&](QWidget& m) {
+                auto* d = qobject_cast<QORF04*>(&m);
+                ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+                problem = d->Label2->text().toStdString();
+                d->cbut->click();
+            });
+        answering([&] { w().click("Fopen"); }, answers);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / jobName).string());
+        EXPECT_EQ(s.IntVars[iv::PipeSizeCount], 14);
+        if (!*c.named) {
+            EXPECT_EQ(problem, "[Error 29] Equivalent length =-0 ft for 15 mm in the NFPA / FM Rules");
+            EXPECT_TRUE(ui.host.messages.empty());
+            EXPECT_EQ(s.sd[sdv::PipeDataFileName], pdtName);
+            continue;
+        }
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title.rfind("Cannot read in ", 0), 0u) << m.title;
+        EXPECT_EQ(m.text.rfind("The program will have to continue with STD_PIPE.PDT", 0), 0u) << m.text;
+        EXPECT_NE(m.text.find(pdtFile.string() + ": " + c.named), std::string::npos) << m.text;
+        EXPECT_EQ(s.sd[sdv::PipeDataFileName], "STD_PIPE.PDT");
+    }
+}
+
 // Values no pipe can have and text after a line's fields, which a composed
 // line would drop: each is named as the project opens, and the save keeps
 // every line as it was read, the damaged ones marked for the designer.

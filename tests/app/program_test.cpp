@@ -108,6 +108,19 @@ struct ProgramFixture : ::testing::Test {
         EXPECT_EQ(again.IntVars[iv::WaterSupplyCount], 0);
         r.mainWindow->close();
     }
+    // The same for each case of a table (what, bytes, fault) in turn: the
+    // message names the file, the fault and the name the file is kept as.
+    template <class Cases>
+    void startAndExitOnEach(const Cases& cases) {
+        const fs::path file = prog / "qorlast.txt";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            fs::remove(prog / "qorlast.txt.bad");
+            test::writeFile(file, c.bytes);
+            startAndExitOnDamagedLastState({"The last-state file " + file.string() + " cannot be used: " + c.fault,
+                                            "When QOR closes, the file is kept as qorlast.txt.bad"});
+        }
+    }
     void TearDown() override {
         unsetenv("XDG_DOCUMENTS_DIR");
     }
@@ -367,6 +380,16 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
     auto cutAfter = [&](std::size_t n) { return test::crlfTextOfFirst(lines, n); };
     auto indented = lines;
     indented[45] = " " + indented[45];
+    // The first n lines, line 1 counting count.
+    auto counting = [&](std::size_t n, const std::string& count) {
+        auto l = std::vector<std::string>(lines.begin(), lines.begin() + long(n));
+        l[0] = l[0].substr(0, l[0].rfind(',') + 1) + count;
+        return join(l);
+    };
+    // The last supply's project line lost, a "CALC=" block after it.
+    auto calcAfterLastSupply = lines;
+    calcAfterLastSupply.pop_back();
+    calcAfterLastSupply.insert(calcAfterLastSupply.end(), lines.begin() + 27, lines.begin() + 35);
     const struct {
         const char* what;
         std::string bytes;
@@ -382,14 +405,53 @@ TEST_F(ProgramFixture, ASupplyBlockOutOfShapeIsNamedAndKeptAsideAtExit) {
         {"cut after line 27", cutAfter(27), "it ends after line 27, where \"CALC=\" belongs"},
         {"cut after line 35", cutAfter(35), "it ends after line 35 with 0 of the 4 supplies line 1 counts"},
         {"cut after line 40", cutAfter(40), "it ends after line 40 with 1 of the 4 supplies line 1 counts"},
+        {"cut after line 50", cutAfter(50), "it ends after line 50 with 3 of the 4 supplies line 1 counts"},
+        {"4 supplies under a count of 19", counting(55, "19 supplies"),
+         "it ends after line 55 with 4 of the 19 supplies line 1 counts"},
+        {"2 supplies under a count of 1", counting(45, "1 supply"),
+         "line 41 starts water supply 2 where line 1 counts 1 supply; a supply has been added"},
+        {"a \"CALC=\" where the last supply's project belongs", join(calcAfterLastSupply),
+         "line 55 holds \"CALC=\" where the project of the water supply \"Town main - Meadow Court\" belongs"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove(prog / "qorlast.txt.bad");
-        test::writeFile(file, c.bytes);
-        startAndExitOnDamagedLastState({"The last-state file " + file.string() + " cannot be used: " + c.fault,
-                                        "When QOR closes, the file is kept as qorlast.txt.bad"});
-    }
+    startAndExitOnEach(cases);
+}
+
+// A line of numbers in the shipped last-state file with a value more or
+// fewer inside its fields: an empty flow field read as 0 (Example1 then
+// calculated without its supply, and Exit wrote 0.000 with nothing kept),
+// a stray second value was joined to the first (" 6  9" read as a maximum
+// velocity of 69, "  0.000 9" as a pump adjustment of .0009, "0 9" as 9
+// printouts), and "1,5" read as 1 printout. The start names the file and
+// the line, and Exit keeps the damaged file aside before it writes a new one.
+TEST_F(ProgramFixture, ALineOfNumbersWithAValueMoreOrFewerIsNamedAndKeptAsideAtExit) {
+    const fs::path file = prog / "qorlast.txt";
+    const std::vector<std::string> lines = test::crlfLines(test::readFile(file));
+    ASSERT_EQ(lines[3], "0");
+    ASSERT_EQ(lines[29], " 6 ");
+    ASSERT_EQ(lines[40], "PUMP=Town main - Riverside");
+    ASSERT_EQ(lines[42].substr(0, 16), "  4.600,  4.500,");
+    ASSERT_EQ(lines[43], "  0.000");
+    auto replaced = [&](std::size_t n, const std::string& to) {
+        auto l = lines;
+        l[n - 1] = to;
+        return test::crlfText(l);
+    };
+    const std::string riverside = " (the water supply \"Town main - Riverside\")";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {"an empty field in a supply curve", replaced(43, "       ," + lines[42].substr(8)),
+         "line 43 holds 7 values where 8 belong" + riverside + "; its field 1 is empty"},
+        {"a stray second value after the maximum velocity", replaced(30, " 6  9"),
+         "line 30 holds 2 values where 1 belongs (the \"CALC=\" block)"},
+        {"a stray second value after a pump adjustment", replaced(44, "  0.000 9"),
+         "line 44 holds 2 values where 1 belongs" + riverside},
+        {"a stray second value after the printout count", replaced(4, "0 9"), "line 4 holds 2 values where 1 belongs"},
+        {"a printout count of 1,5", replaced(4, "1,5"), "line 4 holds 2 values where 1 belongs"},
+    };
+    startAndExitOnEach(cases);
 }
 
 // File > Exit writes the recent-files list in one write of the settings

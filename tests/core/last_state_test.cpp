@@ -197,10 +197,10 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
     std::mt19937 random(20261213);
     std::string noise(4096, '\0');
     for (char& c : noise) c = char(random() & 0xFF);
-    // A number beyond a single (found by fuzzing: blanks inside "150e  250"
-    // make 1.5E+252), and one beyond any number.
-    std::string beyondSingle = good;
-    beyondSingle.replace(beyondSingle.find("200,300"), 3, "150e    250");
+    // Blanks inside a number (found by fuzzing: "150e  250" joined made
+    // 1.5E+252, beyond a single), and a number beyond any number.
+    std::string blanksInside = good;
+    blanksInside.replace(blanksInside.find("200,300"), 3, "150e    250");
     std::string beyondAny = good;
     beyondAny.replace(beyondAny.find(" 3 \r\n"), 3, " 1e308 ");
     std::string notANumber = good;
@@ -228,7 +228,8 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"cut inside the last supply's project", good.substr(0, good.size() - 6),
          "it ends inside line 45, which has no line break; the file has been cut short"},
         {"empty", "\r\n", "in the middle of the 27 lines"},
-        {"beyond a single", beyondSingle, "line 37 holds the number 150e    250, beyond the range"},
+        {"blanks inside a number", blanksInside,
+         "line 37 holds 9 values where 8 belong (the water supply \"Town main\"); its field 2 holds 2 values"},
         {"beyond any number", beyondAny, "line 30 holds the number 1e308, beyond the range"},
         {"not a number", notANumber, "line 32 holds \"fifty\" where a number belongs (the \"CALC=\" block)"},
         {"too large", "", "larger than 1048576 bytes"},
@@ -327,13 +328,15 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
     };
     const std::string keptPushedDown = "line 28 holds \"kept22\" where \"CALC=\" belongs after the 23 kept lines; "
                                        "a line has been added above it";
+    const std::string dateAsCount = "line 4 holds \"01/02/2026\" where a number belongs (the 27 lines at the top of "
+                                    "the file)";
     const struct {
         const char* what;
         std::string bytes;
         std::string fault;
     } cases[] = {
-        {"an empty line after the stamp", emptyAfter(1), keptPushedDown},
-        {"an empty line after the last project", emptyAfter(2), keptPushedDown},
+        {"an empty line after the stamp", emptyAfter(1), dateAsCount},
+        {"an empty line after the last project", emptyAfter(2), dateAsCount},
         {"an empty line after the date", emptyAfter(3), keptPushedDown},
         {"an empty line after the printout count", emptyAfter(4), keptPushedDown},
         {"an empty line after a kept line", emptyAfter(15), keptPushedDown},
@@ -359,6 +362,27 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
         {"a second pump adjustment", replaced(39, " 1.250, 0"), "line 39 holds 2 values where 1 belongs"},
         {"a stamp of three fields", replaced(1, "a,b,10:00"), "line 1 holds 3 values where 4 belong"},
         {"a stamp of five fields", replaced(1, "a,b,10:00,,x"), "line 1 holds 5 values where 4 belong"},
+        // A field holds one value: an empty one read as 0 (the supply then
+        // unused, and written back at exit as 0), two in one were joined
+        // (" 6  9" read as 69, "0 9" as 9) and "1,5" read as 1.
+        {"an empty field in a supply curve", replaced(38, "       ,4.5,4,0,0,0,0,0"),
+         "line 38 holds 7 values where 8 belong (the water supply \"Town main\"); its field 1 is empty"},
+        {"an empty last field in a supply curve", replaced(42, "200,200,300,0,0,0,0,"),
+         "line 42 holds 7 values where 8 belong (the water supply \"Works pump\"); its field 8 is empty"},
+        {"two values in one flow field", replaced(37, "100,2 00,300,0,0,0,0,0"),
+         "line 37 holds 9 values where 8 belong (the water supply \"Town main\"); its field 2 holds 2 values"},
+        {"a stray second value after the maximum velocity", replaced(30, " 6  9"),
+         "line 30 holds 2 values where 1 belongs (the \"CALC=\" block); a value has been added or lost there"},
+        {"a stray second value after a limit, a tab between", replaced(32, " 50\t9 "),
+         "line 32 holds 2 values where 1 belongs (the \"CALC=\" block)"},
+        {"a stray second value after the sizing criterion", replaced(35, " 2 1 "),
+         "line 35 holds 2 values where 1 belongs (the \"CALC=\" block)"},
+        {"a stray second value after a pump adjustment", replaced(39, "  0.000 9"),
+         "line 39 holds 2 values where 1 belongs (the water supply \"Town main\"); a value has been added or lost there"},
+        {"a stray second value after the printout count", replaced(4, "0 9"),
+         "line 4 holds 2 values where 1 belongs (the 27 lines at the top of the file)"},
+        {"a printout count of 1,5", replaced(4, "1,5"),
+         "line 4 holds 2 values where 1 belongs (the 27 lines at the top of the file)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,6 +436,19 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     };
     auto cutAfter = [&](std::size_t n) { return test::crlfTextOfFirst(lines, n); };
     auto added = [&](const std::string& block) { return written + block; };
+    // The first n lines of the written file, line 1 counting count.
+    auto counting = [&](std::size_t n, const std::string& count) {
+        auto l = std::vector<std::string>(lines.begin(), lines.begin() + long(n));
+        l[0] = "QOR,1,10:00," + count;
+        return join(l);
+    };
+    // The project line of the last supply lost, and a "CALC=" block after it.
+    const std::string calcAfterLastSupply = [&] {
+        auto l = lines;
+        l.pop_back();
+        l.insert(l.end(), lines.begin() + 27, lines.begin() + 35);
+        return join(l);
+    }();
     const struct {
         const char* what;
         std::string bytes;
@@ -437,6 +474,20 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
          "it ends after line 35 with 0 of the 4 supplies line 1 counts; the file has been cut short"},
         {"cut after line 40", cutAfter(40),
          "it ends after line 40 with 1 of the 4 supplies line 1 counts; the file has been cut short"},
+        {"cut after line 50", cutAfter(50),
+         "it ends after line 50 with 3 of the 4 supplies line 1 counts; the file has been cut short"},
+        // Counts of more than one digit, and those holding a 9.
+        {"4 supplies under a count of 19", counting(55, "19 supplies"),
+         "it ends after line 55 with 4 of the 19 supplies line 1 counts; the file has been cut short"},
+        {"4 supplies under a count of 9", counting(55, "9 supplies"),
+         "it ends after line 55 with 4 of the 9 supplies line 1 counts; the file has been cut short"},
+        {"2 supplies under a count of 1", counting(45, "1 supply"),
+         "line 41 starts water supply 2 where line 1 counts 1 supply; a supply has been added"},
+        {"none under a count of 1", counting(35, "1 supply"),
+         "it ends after line 35 with 0 of the 1 supply line 1 counts; the file has been cut short"},
+        {"a \"CALC=\" where the last supply's project belongs", calcAfterLastSupply,
+         "line 55 holds \"CALC=\" where the project of the water supply \"Town main - Meadow Court\" belongs; a line "
+         "has been lost above it"},
         {"the \"CALC=\" block lost", join([&] {
              auto l = lines;
              l.erase(l.begin() + 27, l.begin() + 35);
@@ -454,11 +505,6 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
     }
     // The file as written reads whole, and so does one counting 1 supply
     // that holds it, or 0 that holds none.
-    auto counting = [&](std::size_t n, const std::string& count) {
-        auto l = std::vector<std::string>(lines.begin(), lines.begin() + long(n));
-        l[0] = "QOR,1,10:00," + count;
-        return join(l);
-    };
     for (const std::string& t : {written, counting(40, "1 supply"), counting(35, "0 supplies")}) {
         test::writeFile(prog / "qorlast.txt", t);
         Session r;

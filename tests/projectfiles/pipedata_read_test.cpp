@@ -254,6 +254,13 @@ TEST_F(PipeDataTest, ValveReferencesAndEquivalentLengths) {
          "[Error 29] Equivalent length = 200.5 m for 25 mm in the LPC Rules"},
         {"-1 m", [](PdtBuilder& b) { b.metres[1][0] = "-1"; },
          "[Error 29] Equivalent length =-1 m for 25 mm in the LPC Rules"},
+        // A 0 written with a minus sign (the writer's form of a length just
+        // below 0) is below 0 as written, not a 0 to pass without a word.
+        {"0 m", [](PdtBuilder& b) { b.metres[1][0] = "0"; }, nullptr},
+        {"-0.00 m", [](PdtBuilder& b) { b.metres[1][0] = "-0.00"; },
+         "[Error 29] Equivalent length =-0 m for 25 mm in the LPC Rules"},
+        {"-0 ft", [](PdtBuilder& b) { b.feet[0][2] = "  -0  "; },
+         "[Error 29] Equivalent length =-0 ft for 40 mm in the NFPA / FM Rules"},
         {"201 ft", [](PdtBuilder& b) { b.feet[0][2] = "201"; },
          "[Error 29] Equivalent length = 201 ft for 40 mm in the NFPA / FM Rules"},
     };
@@ -530,6 +537,23 @@ TEST_F(PipeDataTest, AFileThatFailsTheReadIsNamedWithTheLineOfItsFault) {
          }(),
          "The file ends on line 15 before all its values are read: the counts of line 2 (pipe types 2, sizes 4,"
          " valve types 2) call for 54 values after line 2, and it holds 53."},
+        // An equivalent length that is no number was read as 0 (the fitting
+        // then added nothing to the pipe), and one with a blank inside as
+        // its digits joined.
+        {"a length in metres of NaN", [] { PdtBuilder b; b.metres[0][1] = "NaN"; return b.text(); }(),
+         "Line 12 holds the equivalent length in metres \"NaN\", which is not a number."},
+        {"a length in metres of inf", [] { PdtBuilder b; b.metres[1][3] = "inf"; return b.text(); }(),
+         "Line 13 holds the equivalent length in metres \"inf\", which is not a number."},
+        {"a length in feet of -inf", [] { PdtBuilder b; b.feet[0][0] = "-inf"; return b.text(); }(),
+         "Line 14 holds the equivalent length in feet \"-inf\", which is not a number."},
+        {"a length in feet of 0x10", [] { PdtBuilder b; b.feet[1][2] = "0x10"; return b.text(); }(),
+         "Line 15 holds the equivalent length in feet \"0x10\", which is not a number."},
+        {"a length in metres of blanks", [] { PdtBuilder b; b.metres[0][2] = "    "; return b.text(); }(),
+         "Line 12 holds the equivalent length in metres \"\", which is not a number."},
+        {"a length in feet with a blank inside", [] { PdtBuilder b; b.feet[0][3] = "1 2"; return b.text(); }(),
+         "Line 14 holds the equivalent length in feet \"1 2\", which is not a number."},
+        {"a length in metres of abc", [] { PdtBuilder b; b.metres[0][1] = "abc"; return b.text(); }(),
+         "Line 12 holds the equivalent length in metres \"abc\", which is not a number."},
         {"a value of 256 characters", [] { PdtBuilder b; b.fittings[1].second = std::string(256, 'v'); return b.text(); }(),
          "Line 11 holds a value of 256 characters, far more than any value of a pipe data file."},
         {"a megabyte of text run into a fittings line",
@@ -670,13 +694,16 @@ TEST_F(PipeDataTest, CommasAfterTheLastValueReadAsTheFileWithoutThem) {
     }
 }
 
+// Outside the counts and the equivalent lengths a value is read as the
+// runtime reads it: no number is 0, blanks inside are skipped.
 TEST_F(PipeDataTest, ValuesThatAreNotNumbersReadAsZero) {
     PdtBuilder b;
-    b.metres[0][1] = "abc";
+    b.bores[0][1] = "abc";
     b.types[0].c = " 1 2 0 ";
     readBuilt(b);
     EXPECT_TRUE(warnings.empty());
-    EXPECT_DOUBLE_EQ(s->pipeData.EqLengthTable[eql::Metres][1][2], 0);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_DOUBLE_EQ(s->pipeData.BoreTable[1][2], 0);
     EXPECT_DOUBLE_EQ(s->pipeData.PipeMaterialTable[1][pmt::HazenC], 120);
 }
 
