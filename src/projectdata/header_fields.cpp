@@ -9,6 +9,8 @@
 #include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
+#include "core/hosts.h"
 
 namespace qor {
 
@@ -55,6 +57,25 @@ int fieldOfReplyKey(const std::string& reply) {
     for (int i = 0; i < HeaderFieldCount; ++i)
         if (key == Fields[size_t(i)].key) return i;
     return -1;
+}
+
+int refuseLettersNotKept(const Session& s, const TypedFields& typed) {
+    int first = -1;
+    std::string list;
+    for (int i = 0; i <= HeaderFieldCount; ++i) {
+        if (!typed[size_t(i)]) continue;
+        const std::vector<std::string> lost = lettersCp1252Loses(*typed[size_t(i)]);
+        if (lost.empty()) continue;
+        if (first < 0) first = i;
+        list += s.NewLine + (i == CommentsField ? "Comments" : fieldCaption(i)) + ":";
+        for (const std::string& letter : lost) list += " " + letter;
+    }
+    if (first < 0) return -1;
+    msgBox(s,
+           "A project file holds Windows-1252 text, which cannot keep these letters as typed:" + s.NewLine + list +
+               s.NewLine + s.NewLine + "Nothing has been changed: please replace them before you apply.",
+           MsgButtons::OK, MsgIcon::Exclamation, "Project data");
+    return first;
 }
 
 std::string fieldDefault(const Session& s, int field) {

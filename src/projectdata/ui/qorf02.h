@@ -104,11 +104,14 @@ private:
     void showForm();
     void showPages(const PageFill& fill);
     void gatherForm();
+    // Apply's check of the letters typed; false: refused, told, the focus in
+    // the first field to mend.
+    bool lettersKept();
     void setButtonsEnabled(bool enabled);
     void fillHeadCodeList(int select);
     void showHeadCode(int position);
-    // entering: the boxes take a record of this code.
-    void setHeadCodeEntry(bool entering, int code = 0);
+    // entering: the boxes take a record.
+    void setHeadCodeEntry(bool entering);
     void setSupplyEntry(bool entering);
     void showSupplyBoxes();
     bool referenceEditMark_ = false;
