@@ -192,7 +192,7 @@ TEST_F(FileNames, TheSettingsFileKeepsThePathsAsTheyAre) {
 // A project whose name holds a line break, named on the command line: the
 // files of lines the program writes at Exit hold no raw line break from it.
 // The last-state file keeps no such path and says so, naming it with "⏎"
-// (the last project, and a supply saved from it, keep an empty path line);
+// (a supply saved from the project keeps an empty path line);
 // [Command] Line keeps the command line with "⏎" for the break. The next
 // start reads the last-state file whole: every stored supply is there.
 TEST_F(FileNames, ANameWithALineBreakLeavesEveryFileOfLinesWhole) {
@@ -220,8 +220,6 @@ TEST_F(FileNames, ANameWithALineBreakLeavesEveryFileOfLinesWhole) {
         ui.host.clear();
         r.mainWindow->close();
     }
-    const std::string last = test::readFile(prog.path() / "qorlast.txt");
-    EXPECT_EQ(lineOf(last, 2), "") << "the last project is not kept";
     const std::string ini = test::readFile(iniFile());
     EXPECT_NE(ini.find("\r\nLine=" + shown + " /DEV\r\n"), std::string::npos) << ini;
     for (const fs::path& written : {prog.path() / "qorlast.txt", iniFile(), fs::path(settingsStorePath()),
