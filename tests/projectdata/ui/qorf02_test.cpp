@@ -25,6 +25,7 @@
 #include "support/recording_print_host.h"
 #include "core/format.h"
 #include "mainwindow/ui/qorf03.h"
+#include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
 #include "support/ui/scripted_modal_host.h"
@@ -446,6 +447,27 @@ TEST_F(Qorf02, LettersTheProjectFileCannotKeepAreNamedAtApplyBeforeAnythingIsSto
     EXPECT_EQ(line(hl::Comments), "Warehouse B");
     EXPECT_NE(readFile(path).find("\r\n" + name + "\r\n"), std::string::npos);
     EXPECT_NE(readFile(repliesFile()).find("\r\nPROJ=" + name + "\r\n"), std::string::npos);
+}
+
+// Print in the window lists the fields as they stand, every letter as
+// typed, also those a project file cannot keep (Apply names them).
+TEST_F(Qorf02, PrintListsTheFieldsWithEveryLetterTyped) {
+    project4();
+    RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    open();
+    const std::string name = "Έργο Αθήνα — Склад №3 🔥 Café", comments = "Warehouse B Αποθήκη Β";
+    w->pcombo[pf::ProjectName]->setEditText(QString::fromUtf8(name));
+    w->wtext[wt::Comments]->setText(QString::fromUtf8(comments));
+    w->cmdPrint->click();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    std::string printed;
+    for (const auto& page : printer.jobs[0].surface->pages)
+        for (const auto& l : page) printed += utf8FromText(l) + "\n";
+    // The name wraps in its column after the "№3".
+    for (const std::string& typed : {std::string("Έργο Αθήνα — Склад №3"), std::string("🔥 Café"), comments})
+        EXPECT_NE(printed.find(typed), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('?'), std::string::npos) << printed;
 }
 
 // What the fields hold on the way to the project: a name and comments read
