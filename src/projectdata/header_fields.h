@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -52,6 +53,16 @@ std::string fieldDefault(const Session& s, int field);
 inline constexpr int CommentsField = HeaderFieldCount;
 using TypedFields = std::array<std::optional<std::string>, HeaderFieldCount + 1>;
 int refuseLettersNotKept(const Session& s, const TypedFields& typed);
+// The same for any texts typed into a project (UTF-8, each with the caption
+// of its box); the message has the title given and asks the user to
+// replace the letters before the command named ("apply", "save"). Returns
+// the position of the first text refused, -1 when none is.
+struct TypedText {
+    std::string caption;
+    std::string utf8;
+};
+int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, const std::string& title,
+                         const std::string& command);
 
 // The key filter of the header fields: a comma becomes a point in every
 // field; the welded-elbows and area fields take digits only and the density

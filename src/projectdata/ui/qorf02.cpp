@@ -698,9 +698,23 @@ void QORF02::cmdEdit_Click() {
 }
 
 void QORF02::cmdSaveHeadCode_Click() {
+    // The reference goes into the project file: typed letters it cannot keep
+    // are named, and the entry goes on in the box; a reference still as the
+    // record gave it keeps its bytes.
+    QLineEdit* reference = wtext[wt::HeadCodeReference];
+    std::vector<std::string> filled;
+    if (s_.IntVars[iv::HeadCodeAddMode] == 0 && headCodeShown_ >= 0 && headCodeShown_ < int(form_.headCodes.size()))
+        filled.push_back(headCodeSelectionFields(form_.headCodes[std::size_t(headCodeShown_)], headCodeShown_)[hcf::Reference]);
+    if (!reference->isReadOnly() && !filledText(reference->text(), filled) &&
+        refuseLettersNotKept(s_, {{"Reference", utf8FromQt(reference->text())}}, HeadCodesTitle, "save") >= 0) {
+        reference->setFocus();
+        reference->selectAll();
+        return;
+    }
     setHeadCodeEntry(false);
     std::array<std::string, hcf::Count> f;
     for (int k = 0; k < hcf::Count; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(HeadCodeBoxes[k])]->text());
+    f[hcf::Reference] = cp1252FromQt(reference->text(), filled);
     const int row = headCodeShown_;
     const int shown = saveHeadCode(s_, row, f);
     // Refused or not, the boxes end showing the record as the table holds it.

@@ -330,6 +330,46 @@ TEST_F(Tabs, AHeadCodeReferenceLongerThanTheFileKeepsIsCutAtSaveWithAWord) {
     }
 }
 
+// A head-code reference goes into the project file: letters it cannot keep,
+// typed, are named at Save and the entry goes on in the box; a reference
+// with such letters that came from a library keeps them through an edit of
+// the record's other values.
+TEST_F(Tabs, AHeadCodeReferenceTypedWithLettersTheFileCannotKeepIsNamed) {
+    open();
+    show(QORF02::TabHeadCodes);
+    QLineEdit* ref = w->wtext[wt::HeadCodeReference];
+    w->cmdAddHeadCode->click();
+    for (auto [box, text] : {std::pair{wt::Orifice, "15"}, {wt::KFactor, "80"}, {wt::MinPressure, "0.5"}})
+        w->wtext[std::size_t(box)]->setText(text);
+    ref->setText(QString::fromUtf8("Αθ K80"));
+    ui.host.replies = {MsgReply::OK};
+    w->cmdSaveHeadCode->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+    EXPECT_NE(ui.host.messages[0].text.find("Reference: Α θ\r\n"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+    EXPECT_FALSE(ref->isReadOnly());
+    EXPECT_TRUE(ref->hasFocus());
+    ref->setText("Ath K80");
+    ui.host.clear();
+    w->cmdSaveHeadCode->click();
+    EXPECT_TRUE(ui.host.messages.empty());
+    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+    EXPECT_EQ(s.HeadCodeTable[2], "02 15.0  80.00   0.50 Ath K80     [Untitled]");
+
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "01 20.0 115.00   0.35 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+    w->CommonDialog1 = [&](bool, const std::string&, const std::string&) { return lib.string(); };
+    w->cmdLoad->click();
+    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 3);
+    clickRow(w->lstHeadCodes, 2);
+    w->cmdEdit->click();
+    w->wtext[wt::KFactor]->setText("57");
+    w->cmdSaveHeadCode->click();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.HeadCodeTable[3], "03 20.0  57.00   0.35 \xC5\x81\xF3" "d\xC5\xBA      [Untitled]");
+}
+
 // The head-code library's own file dialogs, chosen in as a designer does:
 // a library in a folder named in Greek loads, and one saved under a name
 // in Cyrillic and German letters is written under that name, byte for
