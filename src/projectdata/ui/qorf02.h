@@ -47,7 +47,8 @@ public:
     const ProjectDataForm& form() const { return form_; }
 
     // CommonDialog1: the open (save false) or save dialog for head-code
-    // libraries; returns the chosen path, empty when cancelled. Tests replace it.
+    // libraries, run as the session's modal window "CommonDialog1"; returns
+    // the chosen path as the file system's bytes, empty when cancelled.
     std::function<std::string(bool save, const std::string& title, const std::string& start)> CommonDialog1;
     // True once Apply has written the project: the re-check is then due.
     bool applied() const { return applied_; }
