@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/version.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -94,11 +95,12 @@ void WriteErrorLog(const Session& s, const std::string& description, const std::
                 out << date << " - " << time << ", " << SessionText << "\r\n";
                 if (out) s.logRun.errorLogStarted = true;
             }
+            // One entry a line, whatever line breaks its text (a name) holds.
             if (shortEntry)
-                out << date << " - " << time << ", " << description << "\r\n";
+                out << date << " - " << time << ", " << lineBreaksShown(description) << "\r\n";
             else
-                out << date << " - " << time << ", " << description << " --- in " << procedure << " / "
-                    << lineText(line) << "\r\n";
+                out << date << " - " << time << ", " << lineBreaksShown(description) << " --- in "
+                    << lineBreaksShown(procedure) << " / " << lineText(line) << "\r\n";
         }
     } catch (...) {
         // A log that cannot be written loses the entry; the caller goes on.
@@ -123,7 +125,7 @@ void WriteTraceLog(const Session& s, const std::string& text, bool bare) {
             out << prefix << SessionText << "\r\n";
             if (out) s.logRun.traceLogStarted = true;
         }
-        out << prefix << text << "\r\n";
+        out << prefix << lineBreaksShown(text) << "\r\n";
     } catch (...) {
     }
 }

@@ -58,10 +58,14 @@ std::string HeadCodeReferenceCuts::keep(const std::string& record, int code) {
     if (const std::string lost = headCodeReferenceBeyondKept(record); !lost.empty()) {
         const std::size_t from = std::size_t(headCodeReferenceCols(code).first - 1);
         const std::string whole = RTrim(record.substr(from, std::size_t(HeadCodeRecordWidth) - from + lost.size()));
-        notes_.push_back(headCodeNumber(code) + "  \"" + utf8FromText(whole) + "\" is kept as \"" +
-                         utf8FromText(RTrim(kept.substr(from))) + "\"");
+        note(code, whole, RTrim(kept.substr(from)));
     }
     return kept;
+}
+
+void HeadCodeReferenceCuts::note(int code, const std::string& whole, const std::string& kept) {
+    notes_.push_back(headCodeNumber(code) + "  \"" + utf8FromText(whole) + "\" is kept as \"" + utf8FromText(kept) +
+                     "\"");
 }
 
 std::string HeadCodeReferenceCuts::message(const std::string& file) const {
@@ -73,9 +77,8 @@ std::string HeadCodeReferenceCuts::message(const std::string& file) const {
                     " from code 100 on). They have been cut to what the project will save:\r\n";
     for (std::size_t i = 0; i < notes_.size() && i < Shown; ++i) t += "\r\n" + notes_[i];
     if (notes_.size() > Shown) t += "\r\n... and " + std::to_string(notes_.size() - Shown) + " more";
-    t += "\r\n\r\nCodes whose references now read alike differ only by their other values. Shorten the "
-         "references in the library to keep them apart.\r\n\r\nFile: " +
-         file;
+    t += "\r\n\r\nCodes whose references now read alike differ only by their other values.";
+    if (!file.empty()) t += " Shorten the references in the library to keep them apart.\r\n\r\nFile: " + file;
     return t;
 }
 

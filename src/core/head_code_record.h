@@ -84,8 +84,11 @@ public:
     static constexpr const char* Title = "Head Codes";
     // The record cut to HeadCodeRecordWidth; noted when its reference is cut.
     std::string keep(const std::string& record, int code);
+    // Notes the reference of code, whole, as kept.
+    void note(int code, const std::string& whole, const std::string& kept);
     bool any() const { return !notes_.empty(); }
-    // The message naming the file and each cut reference as it was and as kept.
+    // The message naming the file and each cut reference as it was and as
+    // kept; without a file (a reference typed), the references alone.
     std::string message(const std::string& file) const;
 
 private:

@@ -542,13 +542,30 @@ std::string readLastStateText(Session& s, const std::string& bytes) {
     }
 }
 
+namespace {
+// A path with a line break would be read back as two lines: the file keeps
+// no such path (its line stays empty), and closedown says so.
+std::string pathLine(const std::string& path) { return holdsLineBreak(path) ? std::string() : path; }
+
+std::vector<std::string> pathsNotKept(const Session& s) {
+    std::vector<std::string> paths;
+    auto note = [&](const std::string& p) {
+        if (holdsLineBreak(p) && std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+    };
+    note(s.sd[sdv::LastProjectFile]);
+    const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
+    for (int sup = 1; sup <= n; ++sup) note(s.WaterSupplyNames[size_t(sup)][1]);
+    return paths;
+}
+} // namespace
+
 std::string lastStateText(const Session& s, const std::string& time, const std::string& date) {
     std::ostringstream o;
     const char* nl = "\r\n";
     const int n = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, MaxSupplies);
     o << s.sd[sdv::LastSessionStamp] << ',' << s.sd[sdv::LastSessionStamp + 1] << ',' << time << ','
       << supplyCountField(n) << nl;
-    o << s.sd[sdv::LastProjectFile] << nl;
+    o << pathLine(s.sd[sdv::LastProjectFile]) << nl;
     o << date << nl;
     o << s.IntVars[iv::PrintoutCount] << nl;
     for (int i = 0; i < 23; ++i) o << Trim(s.sd[sdv::LastStateLines + i]) << nl;
@@ -566,7 +583,7 @@ std::string lastStateText(const Session& s, const std::string& time, const std::
         for (int k = 1; k <= 15; k += 2) o << fmtNum(pts[size_t(k)], 7, 3) << (k < 15 ? "," : "");
         o << nl;
         o << fmtNum(pts[16], 7, 3) << nl;
-        o << names[1] << nl;
+        o << pathLine(names[1]) << nl;
     }
     return o.str();
 }
@@ -610,6 +627,15 @@ bool closedown(Session& s, const std::function<bool()>& saveRequest) {
     std::strftime(time, sizeof time, "%H:%M", &tm);
     std::strftime(date, sizeof date, "%d/%m/%Y", &tm);
     s.sd[sdv::LastSessionStamp + 2] = time;
+    if (const std::vector<std::string> dropped = pathsNotKept(s); !dropped.empty()) {
+        std::string list;
+        for (const std::string& p : dropped) list += s.NewLine + lineBreaksShown(p);
+        msgBox(s,
+               "The last-state file keeps one path a line, so it cannot keep a path that holds a line break (shown "
+               "as \xE2\x8F\x8E). These are not kept for the next start:" +
+                   s.NewLine + list + s.NewLine + s.NewLine + "File: " + path,
+               MsgButtons::OK, MsgIcon::Information, "Last-state file");
+    }
     trapStep(s, "Module3", "closedown", 6, [&] {
         FileFailure f;
         if (!writeFileAtomically(&s.hosts.fileFault, path, lastStateText(s, time, date), f))

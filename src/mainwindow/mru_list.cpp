@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -24,20 +25,37 @@ bool isSep(char c) { return c == '\\' || c == '/'; }
 } // namespace
 
 std::string shortenMenuPath(const std::string& path, int maxLength) {
-    const int L = int(path.size());
+    // Lengths count letters: a name's UTF-8 sequence is one.
+    const std::vector<size_t> at = letterStarts(path);
+    const int L = int(at.size());
     if (L <= maxLength) return path;
+    auto from = [&](int letter) { return path.substr(at[size_t(letter)]); };
     std::string result = path;
-    int closePos = -1; // leftmost close separator (0-based)
+    int closePos = -1; // leftmost close separator (letter position, from 0)
     for (int i = L - 1; i >= 0; --i) {
-        if (!isSep(path[size_t(i)])) continue;
+        if (!isSep(path[at[size_t(i)]])) continue;
         const bool close = L - (i + 1) <= maxLength;
         if (close) {
             closePos = i;
         } else {
-            result = "..." + path.substr(size_t(closePos >= 0 ? closePos : i));
+            result = "..." + from(closePos >= 0 ? closePos : i);
         }
     }
-    return result;
+    // What the rule leaves longer than the limit (and a drive root) would
+    // make the menu wider than the screen: a long first folder goes like the
+    // others, a long file name keeps its start and its end.
+    constexpr int Ellipsis = 3;
+    const int room = maxLength + Ellipsis;
+    if (int(letterStarts(result).size()) <= room) return result;
+    for (int i = 1; i < L; ++i)
+        if (isSep(path[at[size_t(i)]]) && L - i <= maxLength) return "..." + from(i);
+    int name = L;
+    while (name > 0 && !isSep(path[at[size_t(name - 1)]])) --name;
+    const int keep = maxLength - (name > 0 ? 1 : 0) - Ellipsis; // letters of the name shown
+    const int tail = std::min(10, keep / 2);
+    const std::string sep = name > 0 ? path.substr(at[size_t(name - 1)], at[size_t(name)] - at[size_t(name - 1)]) : "";
+    return "..." + sep + path.substr(at[size_t(name)], at[size_t(name + keep - tail)] - at[size_t(name)]) + "..." +
+           from(L - tail);
 }
 
 void CMruList::Init(CAppSettings* settings, bool withMenu, int firstMenuIndex) {

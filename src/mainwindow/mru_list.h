@@ -68,7 +68,9 @@ private:
     std::vector<MruMenuEntry> menus_;
 };
 
-// Shortens a path for a menu from the left at its separators.
+// Shortens a path for a menu from the left at its separators, counting
+// letters (UTF-8 sequences whole); what that leaves longer than maxLength
+// and a drive root is shortened further, a long file name in its middle.
 std::string shortenMenuPath(const std::string& path, int maxLength);
 
 } // namespace qor

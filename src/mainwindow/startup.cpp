@@ -105,7 +105,8 @@ std::string joinArguments(const std::vector<std::string>& args) {
 
 CommandLine ParseCommandLine(const Session& s, const std::vector<std::string>& arguments) {
     CommandLine c;
-    ignoreErrors([&] { SaveIniSetting(s, "Command", "Line", joinArguments(arguments)); });
+    // A record nobody reads back: a name's line break is shown, not left out.
+    ignoreErrors([&] { SaveIniSetting(s, "Command", "Line", lineBreaksShown(joinArguments(arguments))); });
     std::vector<std::string> args = arguments;
     std::string value;
     // The feature list follows its switch and ends with the last argument

@@ -1,6 +1,8 @@
 // The safe replacement of a file shared by every writer of the program.
 #include "platform/file_write.h"
 
+#include "platform/text_encoding.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -126,10 +128,11 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
 
 namespace {
 
-// A path short enough for a message box: its start and its end.
+// A path short enough for a message box: its start and its end, each of
+// whole letters (a name's UTF-8 is never parted).
 std::string shortenedPath(const std::string& path) {
     if (path.size() <= 120) return path;
-    return path.substr(0, 40) + "..." + path.substr(path.size() - 60);
+    return path.substr(0, textCut(path, 40)) + "..." + path.substr(textCut(path, path.size() - 60));
 }
 
 std::string bytesText(std::size_t n) { return std::to_string(n) + " bytes"; }

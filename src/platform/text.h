@@ -65,4 +65,24 @@ inline bool equalNoCaseAscii(std::string_view a, std::string_view b) {
 
 inline bool startsWith(std::string_view t, std::string_view prefix) { return t.substr(0, prefix.size()) == prefix; }
 
+// Whether a text (a name) holds a line break: a file of lines cannot keep it
+// in one line.
+inline bool holdsLineBreak(std::string_view t) { return t.find_first_of("\r\n") != std::string_view::npos; }
+
+// A text for one line of a log or a record that nobody reads back: each line
+// break (CR LF, CR or LF) shown as "⏎" (UTF-8), so one entry stays one line.
+inline std::string lineBreaksShown(std::string_view t) {
+    std::string out;
+    out.reserve(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\r' && t[i] != '\n') {
+            out += t[i];
+            continue;
+        }
+        out += "\xE2\x8F\x8E";
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 } // namespace qor

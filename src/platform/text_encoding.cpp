@@ -1,5 +1,6 @@
 #include "platform/text_encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/file_read.h"
@@ -100,24 +101,23 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+// The Windows-1252 byte of a code point, or -1 when it has none.
+int cp1252Byte(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
+    for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == cp) return 0x80 + k;
+    return -1;
+}
+} // namespace
+
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
-        const uint32_t cp = nextCodePoint(utf8, i);
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (kHigh[k] == cp) {
-                mapped = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out += mapped;
+        const int b = cp1252Byte(nextCodePoint(utf8, i));
+        out += b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }
@@ -157,19 +157,26 @@ size_t textCut(std::string_view text, size_t n) {
     return n;
 }
 
-namespace {
-// The Windows-1252 byte of a code point, or -1 when it has none.
-int cp1252Byte(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return int(cp);
-    for (int k = 0; k < 32; ++k)
-        if (kHigh[k] == cp) return 0x80 + k;
-    return -1;
+std::vector<size_t> letterStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        nextCodePoint(text, i);
+    }
+    return starts;
 }
-} // namespace
 
-std::string textFromUtf8(std::string_view utf8) {
+
+namespace {
+// textFromUtf8, noting each letter kept as its UTF-8 bytes (each once).
+std::string textFromUtf8Noting(std::string_view utf8, std::vector<std::string>* kept) {
     std::string out;
     out.reserve(utf8.size());
+    auto keep = [&](size_t start, size_t end) {
+        const std::string_view letter = utf8.substr(start, end - start);
+        out.append(letter);
+        if (kept && std::find(kept->begin(), kept->end(), letter) == kept->end()) kept->emplace_back(letter);
+    };
     for (size_t i = 0; i < utf8.size();) {
         const size_t start = i;
         const uint32_t cp = nextCodePoint(utf8, i);
@@ -180,7 +187,7 @@ std::string textFromUtf8(std::string_view utf8) {
         }
         const int b = cp1252Byte(cp);
         if (b < 0) {
-            out.append(utf8.substr(start, i - start));
+            keep(start, i);
             continue;
         }
         if (b >= 0xC2 && b <= 0xF4) {
@@ -197,13 +204,22 @@ std::string textFromUtf8(std::string_view utf8) {
             size_t at = 0;
             nextCodePoint(ahead, at);
             if (at > 1) {
-                out.append(utf8.substr(start, i - start));
+                keep(start, i);
                 continue;
             }
         }
         out += char(b);
     }
     return out;
+}
+} // namespace
+
+std::string textFromUtf8(std::string_view utf8) { return textFromUtf8Noting(utf8, nullptr); }
+
+std::vector<std::string> lettersCp1252Loses(std::string_view utf8) {
+    std::vector<std::string> kept;
+    textFromUtf8Noting(utf8, &kept);
+    return kept;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor {
 
@@ -23,10 +24,18 @@ std::string utf8FromText(std::string_view text);
 // UTF-8 as the program's text: a character Windows-1252 holds becomes its
 // byte, any other keeps its UTF-8 bytes.
 std::string textFromUtf8(std::string_view utf8);
+// The letters of UTF-8 text that Windows-1252 bytes would not give back as
+// they are: letters it has not ("Ω", "🔥"), and letters whose byte would
+// read back with the next ones as another letter ("Ã" before "¼"). Each
+// once, in the order found; none when Windows-1252 keeps the whole text.
+std::vector<std::string> lettersCp1252Loses(std::string_view utf8);
 
 // Where a text may be cut at most n bytes in without parting a UTF-8
 // sequence: n, or the start of the sequence that n falls inside.
 size_t textCut(std::string_view text, size_t n);
+// Where each letter of a text starts: a UTF-8 sequence is one letter, every
+// other byte one (Windows-1252).
+std::vector<size_t> letterStarts(std::string_view text);
 
 // The files a user edits by hand are read in the encoding they were saved
 // in: UTF-8 (what a Linux editor writes) when the bytes are valid UTF-8 and

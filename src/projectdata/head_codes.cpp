@@ -29,8 +29,11 @@ int headCodeCount(const Session& s) {
 }
 
 std::string recordFromFields(const Session& s, int code, const std::array<std::string, 4>& f) {
+    // A record is one line of a library: a project path with a line break
+    // stamps it as a project not yet saved would.
+    const std::string& path = s.sd[sdv::ProjectFilePath];
     return makeHeadCodeRecord(code, Val(f[hcf::Orifice]), Val(f[hcf::KFactor]), Val(f[hcf::MinPressure]),
-                              f[hcf::Reference], s.sd[sdv::ProjectFilePath]);
+                              f[hcf::Reference], holdsLineBreak(path) ? UntitledProject : path);
 }
 
 void fileError(const Session& s, const std::string& procedure, const std::string& description, int number, long line,
@@ -68,7 +71,22 @@ bool startHeadCodeAdd(Session& s) {
     return true;
 }
 
-int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fields) {
+namespace {
+// The reference as a project file keeps it for code: a longer one is cut,
+// and the user told, as when a library or a new project gives one.
+std::array<std::string, 4> keptFields(const Session& s, int code, std::array<std::string, 4> f) {
+    const std::string typed = RTrim(f[hcf::Reference]);
+    const auto width = std::size_t(headCodeKeptReferenceWidth(code));
+    if (typed.size() <= width) return f;
+    f[hcf::Reference] = typed.substr(0, textCut(typed, width));
+    HeadCodeReferenceCuts cuts;
+    cuts.note(code, typed, RTrim(f[hcf::Reference]));
+    msgBox(s, cuts.message(""), MsgButtons::OK, MsgIcon::Information, HeadCodeReferenceCuts::Title);
+    return f;
+}
+} // namespace
+
+int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& typed) {
     auto& iv = s.IntVars;
     if (iv[iv::HeadCodeAddMode] == 1) {
         iv[iv::HeadCodeAddMode] = 0;
@@ -78,6 +96,7 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
                    MsgIcon::Exclamation, HeadCodesTitle);
             return -1;
         }
+        const std::array<std::string, 4> fields = keptFields(s, code, typed);
         iv[iv::HeadCodeCount] = code;
         s.HeadCodeTable[std::size_t(code)] = recordFromFields(s, code, fields);
         // The table is the project's and stays whatever becomes of the window.
@@ -95,7 +114,7 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fie
                MsgButtons::OK, MsgIcon::Information, HeadCodesTitle);
         return -1;
     }
-    old = recordFromFields(s, row, fields);
+    old = recordFromFields(s, row, keptFields(s, row, typed));
     iv[iv::DataChanged] = 1;
     ++iv[iv::ProjectDataEdits];
     return selected;

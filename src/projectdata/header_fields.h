@@ -3,8 +3,10 @@
 // carry, the default Apply writes into an empty field, the key filter and
 // the number forms of the three numeric fields, and the Issue proposal.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -39,6 +41,28 @@ int fieldOfReplyKey(const std::string& reply);
 // What Apply writes into an empty field; the pipe-data-file field takes the
 // current pipe data file.
 std::string fieldDefault(const Session& s, int field);
+
+// Apply's check of what was typed: a project file holds Windows-1252 text,
+// so a letter it cannot keep as typed ("Ω", "№", "🔥") is refused before
+// anything is stored, never written as "?". typed holds the UTF-8 text of
+// each header field and, last, of the comments; nothing for a field that
+// still shows what it was filled with (kept as it stands) or that holds a
+// name of the file system (the pipe data file). The user is told which
+// letters of which fields; returns the first such field (HeaderFieldCount
+// for the comments), -1 when every letter can be kept.
+inline constexpr int CommentsField = HeaderFieldCount;
+using TypedFields = std::array<std::optional<std::string>, HeaderFieldCount + 1>;
+int refuseLettersNotKept(const Session& s, const TypedFields& typed);
+// The same for any texts typed into a project (UTF-8, each with the caption
+// of its box); the message has the title given and asks the user to
+// replace the letters before the command named ("apply", "save"). Returns
+// the position of the first text refused, -1 when none is.
+struct TypedText {
+    std::string caption;
+    std::string utf8;
+};
+int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, const std::string& title,
+                         const std::string& command);
 
 // The key filter of the header fields: a comma becomes a point in every
 // field; the welded-elbows and area fields take digits only and the density

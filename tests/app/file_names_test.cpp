@@ -14,6 +14,7 @@
 
 #include "calculation/ui/frm_calc_summary.h"
 #include "checker/ui/qorf04.h"
+#include "core/app_settings.h"
 #include "core/registers.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/qorf03.h"
@@ -188,6 +189,56 @@ TEST_F(FileNames, TheSettingsFileKeepsThePathsAsTheyAre) {
 // The calculated project's name as the windows show it and the calculation
 // printout prints it: the warning dialog's caption, the summary window's
 // title and the printout's "Project Data File" line, letter for letter.
+// A project whose name holds a line break, named on the command line: the
+// files of lines the program writes at Exit hold no raw line break from it.
+// The last-state file keeps no such path and says so, naming it with "⏎"
+// (a supply saved from the project keeps an empty path line);
+// [Command] Line keeps the command line with "⏎" for the break. The next
+// start reads the last-state file whole: every stored supply is there.
+TEST_F(FileNames, ANameWithALineBreakLeavesEveryFileOfLinesWhole) {
+    ASSERT_FALSE(shortFolder.path().empty());
+    const fs::path folder = shortFolder.path() / "Jobs";
+    fs::create_directories(folder);
+    const fs::path job = folder / "two\nlines.QOR";
+    fs::copy_file(prog.path() / "Examples" / "Example1.QOR", job);
+    const std::string shown = (folder / "two\xE2\x8F\x8Elines.QOR").string();
+    fs::remove(iniFile());
+    int supplies = 0;
+    {
+        Session s;
+        StartupResult r = start(s, {job.string(), "/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        noMessages();
+        ASSERT_TRUE(r.projectOpened);
+        supplies = s.IntVars[iv::WaterSupplyCount];
+        ASSERT_GE(supplies, 2);
+        s.WaterSupplyNames[2][1] = job.string(); // as a supply saved from this project
+        r.mainWindow->Fexit_Click();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Last-state file");
+        EXPECT_NE(ui.host.messages[0].text.find("\r\n" + shown + "\r\n"), std::string::npos) << ui.host.messages[0].text;
+        ui.host.clear();
+        r.mainWindow->close();
+    }
+    const std::string ini = test::readFile(iniFile());
+    EXPECT_NE(ini.find("\r\nLine=" + shown + " /DEV\r\n"), std::string::npos) << ini;
+    for (const fs::path& written : {prog.path() / "qorlast.txt", iniFile(), fs::path(settingsStorePath()),
+                                    prog.path() / "QOR_error.log", prog.path() / "ErrorLog.log"}) {
+        if (!fs::exists(written)) continue;
+        const std::string bytes = test::readFile(written);
+        EXPECT_EQ(bytes.find("two\nlines"), std::string::npos) << written;
+        EXPECT_EQ(bytes.find("two\r\nlines"), std::string::npos) << written;
+    }
+
+    Session s;
+    StartupResult r = start(s, {"/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    noMessages();
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], supplies) << "every stored supply read back";
+    EXPECT_EQ(s.WaterSupplyNames[2][1], "");
+    r.mainWindow->close();
+}
+
 TEST_F(FileNames, ProjectNamesShowAndPrintAsTheyAreWritten) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     for (const Name& n : Names) {

@@ -117,12 +117,26 @@ TEST(ErrorLog, EntryForms) {
     WriteErrorLog(s, "Readin QORLAST", "ReadInQORLast", 0);
     WriteErrorLog(s, "bad", "QOR.Helper.UnloadAllForms", -5);
     WriteErrorLog(s, "short one", "ignored", 9, nullptr, true);
+    // One entry a line, whatever line breaks its text holds (a file name with
+    // a line break, a message of two lines): each is shown as "⏎".
+    WriteErrorLog(s, "File: /jobs/two\nlines.QOR", "", 0);
+    WriteErrorLog(s, "Disk full:\r\nno room", "QOR.Module3\rclosedown", 6);
+    WriteErrorLog(s, "short\n\none", "", 0, nullptr, true);
+    WriteTraceLog(s, "Open /jobs/two\nlines.QOR");
     const auto lines = crlfLines(test::readFile(folder.dir / "QOR_error.log"));
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 10u);
     EXPECT_TRUE(matches(lines[4], Date + " - " + Time + ", Readin QORLAST --- in ReadInQORLast /  0")) << lines[4];
     EXPECT_TRUE(matches(lines[5], Date + " - " + Time + ", bad --- in QOR\\.Helper\\.UnloadAllForms / -5"))
         << lines[5];
     EXPECT_TRUE(matches(lines[6], Date + " - " + Time + ", short one")) << lines[6];
+    EXPECT_TRUE(matches(lines[7], Date + " - " + Time + ", File: /jobs/two\xE2\x8F\x8Elines\\.QOR --- in  /  0")) << lines[7];
+    EXPECT_TRUE(matches(lines[8], Date + " - " + Time + ", Disk full:\xE2\x8F\x8Eno room --- in QOR\\.Module3\xE2\x8F\x8E"
+                                  "closedown /  6"))
+        << lines[8];
+    EXPECT_TRUE(matches(lines[9], Date + " - " + Time + ", short\xE2\x8F\x8E\xE2\x8F\x8Eone")) << lines[9];
+    const auto trace = crlfLines(test::readFile(folder.dir / "ErrorLog.log"));
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_NE(trace[1].find("Open /jobs/two\xE2\x8F\x8Elines.QOR"), std::string::npos) << trace[1];
 }
 
 namespace {

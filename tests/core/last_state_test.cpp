@@ -694,6 +694,35 @@ TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
     EXPECT_DOUBLE_EQ(r.FloatVars[fv::MinVelocity], 0.5);
 }
 
+// A path with a line break would be read back as two lines: the last
+// project and a supply's project keep an empty path line, Exit says which
+// paths are not kept (the break shown as "⏎"), and the file reads back whole.
+TEST_F(LastStateFixture, APathWithALineBreakIsNotKeptAndSaid) {
+    const std::string path = "/jobs/two\nlines.QOR", other = "/jobs/a\r\nb.QOR";
+    s.sd[sdv::LastProjectFile] = path;
+    s.IntVars[iv::WaterSupplyCount] = 3;
+    s.WaterSupplyNames[1] = {"Main", path};
+    s.WaterSupplyNames[2] = {"Pump", other};
+    s.WaterSupplyNames[3] = {"Tank", "/jobs/c.QOR"};
+    ui.host.replies = {MsgReply::OK};
+    EXPECT_TRUE(closedown(s, [] { return true; }));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const std::string& told = ui.host.messages[0].text;
+    EXPECT_NE(told.find("\r\n/jobs/two\xE2\x8F\x8Elines.QOR\r\n/jobs/a\xE2\x8F\x8E" "b.QOR\r\n"), std::string::npos) << told;
+    const auto lines = test::crlfLines(test::readFile(prog / "qorlast.txt"));
+    ASSERT_EQ(lines.size(), 35u + 3 * 5);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[39], "");
+    EXPECT_EQ(lines[44], "");
+    EXPECT_EQ(lines[49], "/jobs/c.QOR");
+    Session r;
+    r.ProgramFolder = prog.str();
+    ReadInQORLast(r);
+    EXPECT_EQ(ui.host.messages.size(), 1u) << "read back without a word";
+    EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 3);
+    EXPECT_EQ(r.WaterSupplyNames[3][1], "/jobs/c.QOR");
+}
+
 TEST_F(LastStateFixture, AFailedSaveAtCloseWritesNothingAndAsksAgain) {
     int asked = 0;
     EXPECT_FALSE(closedown(s, [&] { ++asked; return false; }));

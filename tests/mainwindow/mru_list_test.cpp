@@ -5,6 +5,7 @@
 #include "core/app_settings.h"
 #include "platform/errors.h"
 #include "mainwindow/mru_list.h"
+#include "platform/text_encoding.h"
 #include "support/test_paths.h"
 
 using namespace qor;
@@ -109,7 +110,39 @@ TEST(MruCaption, LongPathsAreShortenedFromTheLeft) {
     // Every separator close: shown whole though longer.
     const std::string root = "C:\\" + std::string(38, 'y');
     EXPECT_EQ(shortenMenuPath(root, 40), root);
-    // A file name alone longer than the limit: from the first separator on.
-    const std::string longName = "/a/b/" + std::string(45, 'z');
-    EXPECT_EQ(shortenMenuPath(longName, 40), ".../a/b/" + std::string(45, 'z'));
+}
+
+// A caption never runs wider than the limit (and a drive root) allows: what
+// the rule above leaves longer is shortened further, a long file name in its
+// middle, keeping its start and its end; lengths count letters, never
+// parting a UTF-8 sequence.
+TEST(MruCaption, NoCaptionRunsPastTheLimitAndLettersAreCountedWhole) {
+    const std::string greek = "\xCE\x88\xCF\x81\xCE\xB3\xCE\xBF"; // "Έργο", 4 letters in 8 bytes
+    std::string greekName; // 60 letters
+    for (int i = 0; i < 15; ++i) greekName += greek;
+    const struct {
+        const char* what;
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"a file name alone longer than the limit", "/a/b/" + std::string(45, 'z'),
+         ".../" + std::string(26, 'z') + "..." + std::string(10, 'z')},
+        {"a first folder longer than the limit", std::string(300, 'f') + "/site.QOR", ".../site.QOR"},
+        {"a name without a folder", std::string(300, 'n') + ".QOR",
+         "..." + std::string(27, 'n') + "..." + std::string(6, 'n') + ".QOR"},
+        {"forty-five letters in eighty-one bytes", "/" + greek + greek + greek + greek + greek + greek + greek + greek +
+                                                      greek + "/abc.QOR",
+         ".../abc.QOR"},
+        {"a Greek file name, cut between letters", "/home/" + greekName + ".QOR",
+         ".../" + greekName.substr(0, 26 * 2) + "..." + greekName.substr(greekName.size() - 6 * 2) + ".QOR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shown = shortenMenuPath(c.path, 40);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(letterStarts(shown).size(), 43u);
+        EXPECT_EQ(utf8FromText(shown), shown) << "no letter parted";
+    }
+    const std::string cyrillic = "/\xD0\x94\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xBD\xD0\xB0\xD1\x8F/a.QOR"; // 15 letters
+    EXPECT_EQ(shortenMenuPath(cyrillic, 20), cyrillic) << "short in letters, though not in bytes";
 }

@@ -124,3 +124,34 @@ TEST(ShownText, UTF8TextKeepsTheLettersWindows1252HasNot) {
         EXPECT_EQ(utf8FromText(textFromUtf8(tricky)), tricky);
     }
 }
+
+// The code page's edges, "Ÿ" (0x9F, the last of its own letters below 0xA0)
+// and "ÿ" (0xFF), read as their bytes wherever typed text becomes the
+// program's text, and show again as the same letters; letters of four bytes
+// and Windows-1252 letters that only look like UTF-8 keep what they are.
+TEST(ShownText, TheCodePagesEdgesFourByteLettersAndLookAlikesReadAsWhatTheyAre) {
+    const struct {
+        const char* what;
+        std::string typed; // UTF-8, as a box gives it
+        std::string text;  // the program's text
+        std::vector<std::string> lost; // what Windows-1252 bytes would not give back
+    } cases[] = {
+        {"the last of 0x80-0x9F", "\xC5\xB8", "\x9F", {}},
+        {"the last byte", "\xC3\xBF", "\xFF", {}},
+        {"both in a name", "\xC5\xB8" "ber \xC3\xBF" "s", "\x9F" "ber \xFF" "s", {}},
+        {"a letter of four bytes", "Site \xF0\x9F\x98\x80", "Site \xF0\x9F\x98\x80", {"\xF0\x9F\x98\x80"}},
+        // "ðŸ˜€" as four Windows-1252 letters: their bytes would read as one.
+        {"a four-byte look-alike", "\xC3\xB0\xC5\xB8\xCB\x9C\xE2\x82\xAC", "\xC3\xB0\x9F\x98\x80", {"\xC3\xB0"}},
+        // "Ã¿": its bytes would read as "ÿ".
+        {"a two-byte look-alike", "\xC3\x83\xC2\xBF", "\xC3\x83\xBF", {"\xC3\x83"}},
+        {"Greek and Cyrillic, each letter once", "\xCE\xB1\xCE\xB2\xCE\xB1 \xD0\xB0",
+         "\xCE\xB1\xCE\xB2\xCE\xB1 \xD0\xB0", {"\xCE\xB1", "\xCE\xB2", "\xD0\xB0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(textFromUtf8(c.typed), c.text);
+        EXPECT_EQ(utf8FromText(c.text), c.typed) << "shown as typed";
+        EXPECT_EQ(lettersCp1252Loses(c.typed), c.lost);
+        if (c.lost.empty()) EXPECT_EQ(utf8ToCp1252(c.typed), c.text);
+    }
+}

@@ -2,8 +2,11 @@
 // folding of a-z only, so stored Windows-1252 letters never change.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "platform/text_wrap.h"
 
 using namespace qor;
@@ -79,6 +82,30 @@ TEST(TextHelpers, AValueTooLongForItsColumnGoesOnUnderItself) {
         {"K ", "ABCDEFGHIJKLMNOPQ\xC5\xC5\xC5", {"K ABCDEFGHIJKLMNOPQ\xC5", "  \xC5\xC5"}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrapInColumn(c.lead, c.value, fits), c.lines) << c.value;
+}
+
+// A column with room for one byte: a letter of two bytes still makes its
+// line, so the wrap goes on to the end (a column that took no letter would
+// print for ever). fits gives up after far more calls than the wrap needs,
+// so that a wrap that stops making progress fails here instead of hanging.
+TEST(TextHelpers, AColumnNarrowerThanOneLetterStillEndsTheWrap) {
+    int calls = 0;
+    auto fits = [&calls](const std::string& t) {
+        if (++calls > 10000) throw std::runtime_error("the wrap makes no progress");
+        return t.size() <= 1;
+    };
+    const std::string value = "\xC3\x89vry \xC3\xA9t\xC3\xA9"; // "Évry été" as a path's UTF-8
+    std::vector<std::string> lines;
+    ASSERT_NO_THROW(lines = wrapInColumn("", value, fits));
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_FALSE(l.empty());
+        EXPECT_EQ(utf8FromText(l), l) << "no letter parted";
+        for (char c : l)
+            if (c != ' ') joined += c;
+    }
+    EXPECT_EQ(joined, "\xC3\x89vry\xC3\xA9t\xC3\xA9") << "every letter once, in order";
+    EXPECT_EQ(lines.front(), "\xC3\x89") << "the first letter whole";
 }
 
 TEST(TextHelpers, APathTooLongForItsRoomKeepsItsStartAndItsFileName) {

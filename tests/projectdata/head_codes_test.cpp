@@ -30,13 +30,32 @@ TEST_F(HeadCodes, AddInAnUntitledProjectStoresTheFullRecord) {
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
     EXPECT_EQ(s.IntVars[iv::HeadCodeAddMode], 0);
     EXPECT_GE(s.IntVars[iv::ProjectDataEdits], 1);
-    // The selection shows it back field by field, the reference whole.
-    add({"15", "80", "0.5", "ABCDEFGHIJ"});
+    // The selection shows it back field by field, the reference as the
+    // project file keeps it: a longer one is cut at Save, with a word.
+    add({"15", "80", "0.5", "ABCDEFGH"});
+    EXPECT_TRUE(ui.host.messages.empty());
+    ui.host.replies = {MsgReply::OK};
     add({"8", "0.567", "", "ABCDEFGHIJKLM"});
-    EXPECT_EQ(rec(2).substr(22, 10), "ABCDEFGHIJ");
-    EXPECT_EQ(rec(3).substr(0, 32), "03  8.0   0.57   0.00 ABCDEFGHIJ");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("03  \"ABCDEFGHIJKLM\" is kept as \"ABCDEFGH\""), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_EQ(rec(2).substr(22, 10), "ABCDEFGH  ");
+    EXPECT_EQ(rec(3).substr(0, 32), "03  8.0   0.57   0.00 ABCDEFGH  ");
     const auto shown = headCodeSelectionFields(rec(2), 1);
-    EXPECT_EQ(shown, (std::array<std::string, 4>{"15.0", "80.00", "0.50", "ABCDEFGHIJ"}));
+    EXPECT_EQ(shown, (std::array<std::string, 4>{"15.0", "80.00", "0.50", "ABCDEFGH  "}));
+}
+
+// A record is one line of a library: the path of a project whose name
+// holds a line break does not go into it; the record is stamped as a
+// project not yet saved would stamp it, and remains the project's own.
+TEST_F(HeadCodes, APathWithALineBreakNeverEntersARecord) {
+    s.sd[sdv::ProjectFilePath] = (jobs / "two\nlines.QOR").string();
+    EXPECT_EQ(add({"15", "80", "0.5", "STD1"}), 0);
+    EXPECT_EQ(rec(1), "01 15.0  80.00   0.50 STD1        [Untitled]");
+    EXPECT_EQ(saveHeadCode(s, 0, {"15", "57", "0.5", "STD1"}), 0) << "still the project's own";
+    const auto lib = jobs / "codes.hcl";
+    ASSERT_TRUE(saveHeadCodeLibrary(s, lib.string()));
+    EXPECT_EQ(readFile(lib), "01 15.0  57.00   0.50 STD1        [Untitled]\r\n");
 }
 
 TEST_F(HeadCodes, TenthCodeAndRowsFromOneHundredReadBackTheSameWay) {

@@ -106,6 +106,13 @@ constexpr const char* FieldTips[HeaderFieldCount] = {
     "Select the Pipe Data File for this project",
 };
 
+// What header field i was filled with: its line and its list of replies.
+std::vector<std::string> filledWith(const ProjectDataForm& f, int i) {
+    std::vector<std::string> filled = f.lists[std::size_t(i)];
+    filled.push_back(f.fields[std::size_t(i)]);
+    return filled;
+}
+
 } // namespace
 
 QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
@@ -166,10 +173,17 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     connect(cmdDWF, &QPushButton::clicked, this, &QORF02::cmdDWF_Click);
     connect(cmdOptions, &QPushButton::clicked, this, &QORF02::cmdOptions_Click);
     CommonDialog1 = [this](bool save, const std::string& title, const std::string& start) {
-        const QString filter = "Head code libraries (*.hcl);;All files (*)";
-        const QString chosen = save ? QFileDialog::getSaveFileName(this, qtFromCp1252(title), qtFromCp1252(start), filter)
-                                    : QFileDialog::getOpenFileName(this, qtFromCp1252(title), qtFromCp1252(start), filter);
-        return cp1252FromQt(chosen);
+        QFileDialog dlg(this, qtFromUtf8(title), qtFromUtf8(start), "Head code libraries (*.hcl *.HCL);;All files (*)");
+        dlg.setObjectName("CommonDialog1");
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setDefaultSuffix(HeadCodeLibraryExt);
+        // The library Save asks its own overwrite question.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        runModal(s_, dlg);
+        const QStringList chosen = dlg.result() == QDialog::Accepted ? dlg.selectedFiles() : QStringList();
+        // The path is the file system's bytes, whatever its letters.
+        return chosen.isEmpty() ? std::string() : pathFromQt(chosen.front());
     };
 
     auto* buttons = new QHBoxLayout;
@@ -444,8 +458,7 @@ void QORF02::setButtonsEnabled(bool enabled) {
 void QORF02::gatherForm() {
     for (int i = 0; i < HeaderFieldCount; ++i) {
         const QString shown = pcombo[std::size_t(i)]->currentText();
-        std::vector<std::string> filled = form_.lists[std::size_t(i)];
-        filled.push_back(form_.fields[std::size_t(i)]);
+        const std::vector<std::string> filled = filledWith(form_, i);
         // The pipe data file is a name of the file system.
         form_.fields[std::size_t(i)] =
             i == pf::PipeDataFile ? filledText(shown, filled).value_or(pathFromQt(shown)) : cp1252FromQt(shown, filled);
@@ -455,8 +468,27 @@ void QORF02::gatherForm() {
     for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
 }
 
+bool QORF02::lettersKept() {
+    TypedFields typed;
+    for (int i = 0; i < HeaderFieldCount; ++i) {
+        const QString shown = pcombo[std::size_t(i)]->currentText();
+        if (i != pf::PipeDataFile && !filledText(shown, filledWith(form_, i))) typed[std::size_t(i)] = utf8FromQt(shown);
+    }
+    const QString comments = wtext[wt::Comments]->text();
+    if (!filledText(comments, {form_.comments})) typed[CommentsField] = utf8FromQt(comments);
+    const int field = refuseLettersNotKept(s_, typed);
+    if (field < 0) return true;
+    // The user goes on in the field to mend.
+    QLineEdit* box = field == CommentsField ? wtext[wt::Comments] : pcombo[std::size_t(field)]->lineEdit();
+    SSTab1->setCurrentIndex(field == CommentsField || field > pf::PipeDataFile ? TabDesign : TabProject);
+    (field == CommentsField ? static_cast<QWidget*>(box) : pcombo[std::size_t(field)])->setFocus();
+    box->selectAll();
+    return false;
+}
+
 void QORF02::cmdApply_Click() {
     if (applying_ || applied_) return;
+    if (!lettersKept()) return;
     applying_ = true;
     setButtonsEnabled(false);
     cmdPumpAdd->setVisible(true);
@@ -491,12 +523,13 @@ void QORF02::cmdPrint_Click() {
     for (int i = 0; i < HeaderFieldCount; ++i) {
         // Boxes 0..8 are items 1..9, boxes 9..15 items 11..17.
         const int item = i < 9 ? i + 1 : i + 2;
-        t.items[std::size_t(item)] = cp1252FromQt(pcombo[std::size_t(i)]->currentText());
+        // Printed as shown, every letter kept.
+        t.items[std::size_t(item)] = textFromQt(pcombo[std::size_t(i)]->currentText());
     }
     t.items[hl::WaterSupply] = listingSupplyName(s_, lstPumpList->currentRow());
-    t.items[hl::Comments] = cp1252FromQt(wtext[wt::Comments]->text());
+    t.items[hl::Comments] = textFromQt(wtext[wt::Comments]->text());
     for (QPlainTextEdit* page : Text) {
-        std::string text = page ? cp1252FromQt(boxText(page)) : std::string();
+        std::string text = page ? textFromQt(boxText(page)) : std::string();
         // The pages hold CR LF line ends as the project stores them.
         std::string crlf;
         for (char c : text) {
@@ -637,10 +670,8 @@ void QORF02::fillHeadCodeList(int select) {
     }
 }
 
-void QORF02::setHeadCodeEntry(bool entering, int code) {
+void QORF02::setHeadCodeEntry(bool entering) {
     for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->setReadOnly(!entering);
-    // The reference takes no more characters than the project file keeps of it.
-    wtext[wt::HeadCodeReference]->setMaxLength(entering ? headCodeKeptReferenceWidth(code) : QLineEdit().maxLength());
     // A click in the list would put another record into the boxes being typed.
     lstHeadCodes->setEnabled(!entering);
     for (QPushButton* b : {cmdAddHeadCode, cmdCompact, cmdSave, cmdLoad, cmdEdit, cmdApply}) b->setEnabled(!entering);
@@ -649,7 +680,7 @@ void QORF02::setHeadCodeEntry(bool entering, int code) {
 
 void QORF02::cmdAddHeadCode_Click() {
     if (!startHeadCodeAdd(s_)) return;
-    setHeadCodeEntry(true, s_.IntVars[iv::HeadCodeCount] + 1);
+    setHeadCodeEntry(true);
     for (int i : HeadCodeBoxes) wtext[std::size_t(i)]->clear();
     wtext[wt::Orifice]->setFocus();
 }
@@ -662,14 +693,28 @@ void QORF02::cmdEdit_Click() {
     }
     // The record edited is the one the boxes show: the list says which.
     lstHeadCodes->setCurrentRow(headCodeShown_);
-    setHeadCodeEntry(true, headCodeShown_ + 1);
+    setHeadCodeEntry(true);
     wtext[wt::Orifice]->setFocus();
 }
 
 void QORF02::cmdSaveHeadCode_Click() {
+    // The reference goes into the project file: typed letters it cannot keep
+    // are named, and the entry goes on in the box; a reference still as the
+    // record gave it keeps its bytes.
+    QLineEdit* reference = wtext[wt::HeadCodeReference];
+    std::vector<std::string> filled;
+    if (s_.IntVars[iv::HeadCodeAddMode] == 0 && headCodeShown_ >= 0 && headCodeShown_ < int(form_.headCodes.size()))
+        filled.push_back(headCodeSelectionFields(form_.headCodes[std::size_t(headCodeShown_)], headCodeShown_)[hcf::Reference]);
+    if (!reference->isReadOnly() && !filledText(reference->text(), filled) &&
+        refuseLettersNotKept(s_, {{"Reference", utf8FromQt(reference->text())}}, HeadCodesTitle, "save") >= 0) {
+        reference->setFocus();
+        reference->selectAll();
+        return;
+    }
     setHeadCodeEntry(false);
     std::array<std::string, hcf::Count> f;
     for (int k = 0; k < hcf::Count; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(HeadCodeBoxes[k])]->text());
+    f[hcf::Reference] = cp1252FromQt(reference->text(), filled);
     const int row = headCodeShown_;
     const int shown = saveHeadCode(s_, row, f);
     // Refused or not, the boxes end showing the record as the table holds it.

@@ -47,7 +47,8 @@ public:
     const ProjectDataForm& form() const { return form_; }
 
     // CommonDialog1: the open (save false) or save dialog for head-code
-    // libraries; returns the chosen path, empty when cancelled. Tests replace it.
+    // libraries, run as the session's modal window "CommonDialog1"; returns
+    // the chosen path as the file system's bytes, empty when cancelled.
     std::function<std::string(bool save, const std::string& title, const std::string& start)> CommonDialog1;
     // True once Apply has written the project: the re-check is then due.
     bool applied() const { return applied_; }
@@ -104,11 +105,14 @@ private:
     void showForm();
     void showPages(const PageFill& fill);
     void gatherForm();
+    // Apply's check of the letters typed; false: refused, told, the focus in
+    // the first field to mend.
+    bool lettersKept();
     void setButtonsEnabled(bool enabled);
     void fillHeadCodeList(int select);
     void showHeadCode(int position);
-    // entering: the boxes take a record of this code.
-    void setHeadCodeEntry(bool entering, int code = 0);
+    // entering: the boxes take a record.
+    void setHeadCodeEntry(bool entering);
     void setSupplyEntry(bool entering);
     void showSupplyBoxes();
     // The supply box the entry goes on at, its text selected so that what is

@@ -62,3 +62,28 @@ TEST(QtUiHost, BoxesStandAboveAStayOnTopSplash) {
     }
     splash.close();
 }
+
+// A name typed into the input box (Rename in the project manager: "Süd.QOR")
+// comes back as the file system's bytes, UTF-8, so the file takes the name
+// as typed; never Windows-1252.
+TEST(QtUiHost, ANameTypedIntoTheInputBoxIsUtf8) {
+    QtUiHost host;
+    const struct {
+        const char* typed;
+        std::string bytes;
+    } cases[] = {{"Süd.QOR", "S\xC3\xBC" "d.QOR"}, {"Έργο Αθήνα.QOR", "\xCE\x88\xCF\x81\xCE\xB3\xCE\xBF \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.QOR"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool seen = false;
+        const QString typed = QString::fromUtf8(c.typed);
+        QTimer::singleShot(0, [&] {
+            if (auto* in = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                seen = true;
+                in->setTextValue(typed);
+                in->accept();
+            }
+        });
+        EXPECT_EQ(host.inputBox("New name?", "Rename", "Job.QOR"), std::optional<std::string>(c.bytes));
+        EXPECT_TRUE(seen);
+    }
+}

@@ -66,6 +66,40 @@ TEST_F(Prefs, AnEmptyIniShowsTheDefaultsAndSaveWritesElevenKeys) {
     EXPECT_EQ(keys, 11);
 }
 
+// A pipe data file named beyond ASCII ("Röhre.PDT"), chosen from the list or
+// typed, is stored as the file system names it, and the next new project
+// takes that name and finds the file.
+TEST_F(Prefs, APipeDataFileNamedBeyondAsciiIsFoundByNewProjects) {
+    namespace fs = std::filesystem;
+    s.LibraryFolder = (prog / "Library").string();
+    fs::create_directories(s.LibraryFolder);
+    writeFile(prog / "Library" / "user.hcl", "");
+    const std::string name = "R\xC3\xB6hre.PDT";
+    fs::copy_file(fs::path(s.PdtFolder) / "STD_PIPE.PDT", fs::path(s.PdtFolder) / fs::path(u8"Röhre.PDT"));
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "chosen from the list");
+        writeFile(ini(), "");
+        {
+            frmOptions w(s);
+            if (typed) {
+                w.ComPDT->setEditText(QString::fromUtf8("Röhre.PDT"));
+            } else {
+                const int at = w.ComPDT->findText(QString::fromUtf8("Röhre.PDT"));
+                ASSERT_GE(at, 0) << "offered from the pipe data folder";
+                w.ComPDT->setCurrentIndex(at);
+            }
+            w.cmdSave->click();
+        }
+        EXPECT_NE(readFile(ini()).find("PDT=" + name + "\r\n"), std::string::npos) << readFile(ini());
+        // A new project: header line 5 is empty until the window proposes it.
+        s.ProjectLines[hl::DesignAuthority].clear();
+        ProjectDataForm f;
+        openProjectData(s, f);
+        EXPECT_EQ(f.fields[pf::PipeDataFile], name);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(s.PdtFolder) / fs::path(f.fields[pf::PipeDataFile])));
+    }
+}
+
 TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
     const std::string before = "[Text]\r\nFontName=Courier New\r\nFontBold=maybe\r\nColour=abc\r\n";
     writeFile(ini(), before);

@@ -26,6 +26,7 @@
 #include "support/recording_print_host.h"
 #include "core/format.h"
 #include "mainwindow/ui/qorf03.h"
+#include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
 #include "support/ui/scripted_modal_host.h"
@@ -413,6 +414,127 @@ TEST_F(Qorf02, RepliesSavedAsUtf8KeepEveryLetterThroughApply) {
     EXPECT_EQ(kept.substr(0, file.size()), file);
     EXPECT_EQ(kept.find('?'), std::string::npos) << kept;
     EXPECT_EQ(kept.find("Hala", file.size()), std::string::npos) << "the chosen reply is remembered once";
+}
+
+// A project file holds Windows-1252 text. Letters it cannot keep, typed
+// into the project name and the comments, are named at Apply, field by
+// field, before anything is stored: the window stays open with the focus in
+// the project name, and the project, its file and qorjobs.dat are as they
+// were. Replaced by letters it has, Apply stores them in the project's code
+// page.
+TEST_F(Qorf02, LettersTheProjectFileCannotKeepAreNamedAtApplyBeforeAnythingIsStored) {
+    project4();
+    rememberAll();
+    const auto path = titled();
+    const std::string fileBefore = readFile(path), repliesBefore = readFile(repliesFile());
+    const auto linesBefore = s.ProjectLines;
+    openShown();
+    w->pcombo[pf::ProjectName]->setEditText(QString::fromUtf8("Έργο Αθήνα — Склад №3 🔥 Café"));
+    w->wtext[wt::Comments]->setText(QString::fromUtf8("Warehouse B Αποθήκη Β"));
+    w->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
+    ui.host.replies = {MsgReply::OK};
+    w->cmdApply->click();
+    EXPECT_FALSE(w->applied());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const std::string& text = ui.host.messages[0].text;
+    EXPECT_EQ(ui.host.messages[0].title, "Project data");
+    EXPECT_NE(text.find("Project name: Έ ρ γ ο Α θ ή ν α С к л а д № 🔥\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Comments: Α π ο θ ή κ η Β\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nothing has been changed"), std::string::npos) << text;
+    EXPECT_EQ(w->SSTab1->currentIndex(), QORF02::TabProject);
+    EXPECT_TRUE(edit(pf::ProjectName)->hasFocus());
+    EXPECT_EQ(s.ProjectLines, linesBefore);
+    EXPECT_TRUE(readFile(path) == fileBefore);
+    EXPECT_TRUE(readFile(repliesFile()) == repliesBefore);
+    for (QPushButton* b : {w->cmdApply, w->cmdCancel}) EXPECT_TRUE(b->isEnabled());
+
+    // Mended: the em dash and "é" are Windows-1252's own.
+    ui.host.clear();
+    w->pcombo[pf::ProjectName]->setEditText(QString::fromUtf8("Ergo Athina — Sklad 3 Café"));
+    w->wtext[wt::Comments]->setText("Warehouse B");
+    w->cmdApply->click();
+    ASSERT_TRUE(w->applied());
+    EXPECT_TRUE(ui.host.messages.empty());
+    const std::string name = "Ergo Athina \x97 Sklad 3 Caf\xE9";
+    EXPECT_EQ(line(hl::ProjectName), name);
+    EXPECT_EQ(line(hl::Comments), "Warehouse B");
+    EXPECT_NE(readFile(path).find("\r\n" + name + "\r\n"), std::string::npos);
+    EXPECT_NE(readFile(repliesFile()).find("\r\nPROJ=" + name + "\r\n"), std::string::npos);
+}
+
+// Print in the window lists the fields as they stand, every letter as
+// typed, also those a project file cannot keep (Apply names them).
+TEST_F(Qorf02, PrintListsTheFieldsWithEveryLetterTyped) {
+    project4();
+    RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    open();
+    const std::string name = "Έργο Αθήνα — Склад №3 🔥 Café", comments = "Warehouse B Αποθήκη Β";
+    w->pcombo[pf::ProjectName]->setEditText(QString::fromUtf8(name));
+    w->wtext[wt::Comments]->setText(QString::fromUtf8(comments));
+    w->cmdPrint->click();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    std::string printed;
+    for (const auto& page : printer.jobs[0].surface->pages)
+        for (const auto& l : page) printed += utf8FromText(l) + "\n";
+    // The name wraps in its column after the "№3".
+    for (const std::string& typed : {std::string("Έργο Αθήνα — Склад №3"), std::string("🔥 Café"), comments})
+        EXPECT_NE(printed.find(typed), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('?'), std::string::npos) << printed;
+}
+
+// What the fields hold on the way to the project: a name and comments read
+// from the project as UTF-8 and left untouched stay byte for byte; a name
+// typed with "ü" is stored in the project's code page; a pipe data file
+// typed as "Röhre.PDT" keeps the file system's bytes and is found on disk.
+TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
+    namespace fs = std::filesystem;
+    const std::string utf8Name = "Hala \xC5\x81\xC3\xB3" "d\xC5\xBA", utf8Comments = "\xCE\x91\xCF\x80\xCE\xBF\xCE\xB8\xCE\xAE\xCE\xBA\xCE\xB7";
+    {
+        SCOPED_TRACE("untouched UTF-8");
+        project4();
+        line(hl::ProjectName) = utf8Name;
+        line(hl::Comments) = utf8Comments;
+        const auto path = titled();
+        open();
+        w->pcombo[pf::AreaReference]->setEditText("Area B");
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_EQ(line(hl::ProjectName), utf8Name);
+        EXPECT_EQ(line(hl::Comments), utf8Comments);
+        EXPECT_NE(readFile(path).find("\r\n" + utf8Name + "\r\n"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("typed with a letter of the code page");
+        project4();
+        titled();
+        open();
+        w->pcombo[pf::ProjectName]->setEditText(QString::fromUtf8("Halle Süd"));
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        EXPECT_EQ(line(hl::ProjectName), "Halle S\xFC" "d");
+    }
+    {
+        SCOPED_TRACE("a pipe data file named beyond ASCII");
+        project4();
+        titled();
+        const fs::path pdt = fs::path(s.PdtFolder) / fs::path(u8"Röhre.PDT");
+        fs::copy_file(fs::path(s.PdtFolder) / "STD_PIPE.PDT", pdt);
+        open();
+        w->pcombo[pf::PipeDataFile]->setEditText(QString::fromUtf8("Röhre.PDT"));
+        ui.host.clear();
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        EXPECT_EQ(line(hl::PipeDataFile), "R\xC3\xB6hre.PDT");
+        s.IntVars[iv::PipeSizeCount] = 0;
+        ui.host.allowUnscripted = true;
+        finishProjectDataApply(s);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_GT(s.IntVars[iv::PipeSizeCount], 0) << "the pipe data file was found and read";
+        EXPECT_EQ(s.IntVars[iv::PipeCount], 4);
+    }
 }
 
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {

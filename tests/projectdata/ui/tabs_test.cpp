@@ -2,6 +2,7 @@
 // buttons, states and what the lists show after each command.
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTest>
@@ -273,10 +274,11 @@ TEST_F(Tabs, ALibraryInUtf8LoadsAndSavesEveryLetter) {
     EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
 }
 
-// The reference box takes no more characters than the project file keeps of
-// the reference: what it shows once typed is what a save and a reopening of
-// the project give back (8 characters, 7 from the 100th code on).
-TEST_F(Tabs, AHeadCodeReferenceTakesNoMoreThanTheFileKeeps) {
+// A reference typed longer than the project file keeps of it (8 characters,
+// 7 from the 100th code on) is taken whole by the box and cut at Save, which
+// says so as a library's load does; the box then shows what a save and a
+// reopening of the project give back.
+TEST_F(Tabs, AHeadCodeReferenceLongerThanTheFileKeepsIsCutAtSaveWithAWord) {
     open();
     const auto path = titled();
     show(QORF02::TabHeadCodes);
@@ -288,22 +290,43 @@ TEST_F(Tabs, AHeadCodeReferenceTakesNoMoreThanTheFileKeeps) {
         QTest::keyClicks(ref, text);
         return ref->text().toStdString();
     };
+    // Save, then the word: the code, the reference as typed and as kept.
+    auto saveTold = [&](const std::string& code, const std::string& typed, const std::string& kept) {
+        ui.host.clear();
+        ui.host.replies = {MsgReply::OK};
+        w->cmdSaveHeadCode->click();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+        EXPECT_NE(ui.host.messages[0].text.find(code + "  \"" + typed + "\" is kept as \"" + kept + "\""),
+                  std::string::npos)
+            << ui.host.messages[0].text;
+        EXPECT_EQ(RTrim(ref->text().toStdString()), kept) << "the box shows the record kept";
+    };
     std::map<int, std::string> shown; // code -> the reference the box showed
 
     w->cmdAddHeadCode->click();
     QTest::keyClicks(w->wtext[wt::Orifice], "15");
-    QTest::keyClicks(w->wtext[wt::KFactor], "60");
+    QTest::keyClicks(w->wtext[wt::KFactor], "80");
     QTest::keyClicks(w->wtext[wt::MinPressure], "0.5");
-    shown[2] = typeReference("Res SW K60");
-    EXPECT_EQ(shown[2], "Res SW K");
-    w->cmdSaveHeadCode->click();
+    EXPECT_EQ(typeReference("K80 Pendant"), "K80 Pendant") << "the box takes the whole reference";
+    saveTold("02", "K80 Pendant", "K80 Pend");
+    shown[2] = "K80 Pend";
 
-    // The record just added, edited: the box again takes what is kept.
+    // The record just added, edited: cut and told again.
     clickRow(w->lstHeadCodes, 1);
     w->cmdEdit->click();
-    shown[2] = typeReference("Std 10 K57");
-    EXPECT_EQ(shown[2], "Std 10 K");
+    typeReference("Std 10 K57");
+    saveTold("02", "Std 10 K57", "Std 10 K");
+    shown[2] = "Std 10 K";
+
+    // A reference that fits is stored without a word.
+    clickRow(w->lstHeadCodes, 1);
+    w->cmdEdit->click();
+    typeReference("Std K57");
+    ui.host.clear();
     w->cmdSaveHeadCode->click();
+    EXPECT_TRUE(ui.host.messages.empty());
+    shown[2] = "Std K57";
 
     // The 100th code takes three digits and moves the reference a column on.
     for (int code = 3; code <= 99; ++code)
@@ -313,9 +336,9 @@ TEST_F(Tabs, AHeadCodeReferenceTakesNoMoreThanTheFileKeeps) {
     QTest::keyClicks(w->wtext[wt::Orifice], "20");
     QTest::keyClicks(w->wtext[wt::KFactor], "115");
     QTest::keyClicks(w->wtext[wt::MinPressure], "0.35");
-    shown[100] = typeReference("ESFR K115x");
-    EXPECT_EQ(shown[100], "ESFR K1");
-    w->cmdSaveHeadCode->click();
+    typeReference("ESFR K115x");
+    saveTold("100", "ESFR K115x", "ESFR K1");
+    shown[100] = "ESFR K1";
     ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 100);
 
     w->cmdApply->click();
@@ -327,6 +350,87 @@ TEST_F(Tabs, AHeadCodeReferenceTakesNoMoreThanTheFileKeeps) {
         const std::string kept = headCodeColumns(reopened.records[std::size_t(code - 1)], headCodeReferenceCols(code));
         EXPECT_EQ(RTrim(kept), text) << "code " << code;
     }
+}
+
+// A head-code reference goes into the project file: letters it cannot keep,
+// typed, are named at Save and the entry goes on in the box; a reference
+// with such letters that came from a library keeps them through an edit of
+// the record's other values.
+TEST_F(Tabs, AHeadCodeReferenceTypedWithLettersTheFileCannotKeepIsNamed) {
+    open();
+    show(QORF02::TabHeadCodes);
+    QLineEdit* ref = w->wtext[wt::HeadCodeReference];
+    w->cmdAddHeadCode->click();
+    for (auto [box, text] : {std::pair{wt::Orifice, "15"}, {wt::KFactor, "80"}, {wt::MinPressure, "0.5"}})
+        w->wtext[std::size_t(box)]->setText(text);
+    ref->setText(QString::fromUtf8("Αθ K80"));
+    ui.host.replies = {MsgReply::OK};
+    w->cmdSaveHeadCode->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+    EXPECT_NE(ui.host.messages[0].text.find("Reference: Α θ\r\n"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+    EXPECT_FALSE(ref->isReadOnly());
+    EXPECT_TRUE(ref->hasFocus());
+    ref->setText("Ath K80");
+    ui.host.clear();
+    w->cmdSaveHeadCode->click();
+    EXPECT_TRUE(ui.host.messages.empty());
+    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+    EXPECT_EQ(s.HeadCodeTable[2], "02 15.0  80.00   0.50 Ath K80     [Untitled]");
+
+    const auto lib = jobs / "lib.hcl";
+    writeFile(lib, "01 20.0 115.00   0.35 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n");
+    w->CommonDialog1 = [&](bool, const std::string&, const std::string&) { return lib.string(); };
+    w->cmdLoad->click();
+    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 3);
+    clickRow(w->lstHeadCodes, 2);
+    w->cmdEdit->click();
+    w->wtext[wt::KFactor]->setText("57");
+    w->cmdSaveHeadCode->click();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.HeadCodeTable[3], "03 20.0  57.00   0.35 \xC5\x81\xF3" "d\xC5\xBA      [Untitled]");
+}
+
+// The head-code library's own file dialogs, chosen in as a designer does:
+// a library in a folder named in Greek loads, and one saved under a name
+// in Cyrillic and German letters is written under that name, byte for
+// byte. The chosen path is the file system's, never turned into
+// Windows-1252 ("?" for each letter it has not).
+TEST_F(Tabs, TheLibraryDialogsKeepThePathsLettersAsTheFileSystemHasThem) {
+    namespace fs = std::filesystem;
+    open();
+    s.LibraryFolder = prog.str() + "/Library";
+    fs::create_directories(s.LibraryFolder);
+    const fs::path greek = jobs / fs::path(u8"Έργο Αθήνα");
+    fs::create_directories(greek);
+    const fs::path lib = greek / fs::path(u8"βιβλιοθήκη.hcl");
+    writeFile(lib, "01 20.0 115.00   0.35 STD2\r\n");
+    // Chooses path in the dialog named CommonDialog1, as typed into its box.
+    auto choose = [this](const fs::path& path, bool save) {
+        modal.expect("CommonDialog1", [path, save](QDialog& d) {
+            auto* dlg = qobject_cast<QFileDialog*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            dlg->selectFile(QString::fromStdString(path.string()));
+            d.accept(); // the dialog's own accept: it checks the file chosen
+        });
+    };
+    // The window's own dialog: no stand-in replaces CommonDialog1 here.
+    choose(lib, false);
+    w->cmdLoad->click();
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    ASSERT_EQ(w->lstHeadCodes->count(), 2);
+    EXPECT_EQ(item(1), "02 20.0 115.00   0.35 STD2    ");
+
+    const fs::path saved = jobs / fs::path(u8"библиотека Müller.hcl");
+    choose(saved, true);
+    w->cmdSave->click();
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    ASSERT_TRUE(fs::is_regular_file(saved)) << "written under the name chosen";
+    EXPECT_EQ(readFile(saved), "01 15.0  80.00   0.50 STD1        /jobs/a.QOR\r\n02 20.0 115.00   0.35 STD2    \r\n");
+    for (const auto& e : fs::directory_iterator(jobs.path()))
+        EXPECT_EQ(e.path().filename().string().find('?'), std::string::npos) << e.path();
 }
 
 // A library save that cannot write names the file and the cause in the
