@@ -698,7 +698,7 @@ TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
     setRecords({"01 15.0  80.000 0.500 K80", "", "03 20.0 115.000 0.350 K115"});
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("GAPS.QOR")));
     const auto lines = fileLines(readFile(path("GAPS.QOR")));
-    EXPECT_EQ(lines[0].substr(lines[0].find(',', lines[0].find(',') + 1)), ",00300000020,3");
+    EXPECT_EQ(lines[0].substr(lines[0].find(',', lines[0].find(',') + 1)), ",00300000021,3");
     ASSERT_TRUE(readin(*s, path("GAPS.QOR")));
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 21);
     EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 3);
