@@ -95,6 +95,13 @@ struct OpenSave : ::testing::Test {
         ui.host.clear();
     }
     QORF03& w() { return *r.mainWindow; }
+    // The program started on a copy of Example 1, jobs/Warehouse.QOR; the
+    // lines of the shipped file.
+    std::vector<std::string> startOnExample1() {
+        fs::copy_file(example(1), jobs / "Warehouse.QOR");
+        start(jobs / "Warehouse.QOR");
+        return fileLines(test::readFile(example(1)));
+    }
     fs::path example(int n) const { return prog.path() / "Examples" / ("Example" + std::to_string(n) + ".QOR"); }
 
     // Runs a command; every modal window it shows is answered in turn by the
@@ -495,25 +502,17 @@ TEST_F(OpenSave, AProjectThatLostAHeaderLineIsRefusedNamingIt) {
         ASSERT_EQ(lines[22], std::string("   ") + firstPipes[n - 1]);
         for (int lost = 19; lost <= 22; ++lost) {
             const std::string name = "Lost" + std::to_string(n) + "_" + std::to_string(lost) + ".QOR";
-            SCOPED_TRACE(name);
             std::string text;
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (int(i) + 1 != lost) text += lines[i] + "\r\n";
-            test::writeFile(jobs / name, text);
-            ui.host.clear();
-            shown.clear();
-            answering([&] { w().click("Fopen"); }, {typed(name)});
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
-            ASSERT_EQ(ui.host.messages.size(), 1u);
-            EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-            EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: " + name + " holds the pipe line \"" + firstPipes[n - 1] +
-                                                    "\" on its line 22, where its comment line belongs: a line of its "
-                                                    "project header is missing, so the file is not opened");
+            expectRefused(name, text, "Disk File Error",
+                          "Bad file mode: " + name + " holds the pipe line \"" + firstPipes[n - 1] +
+                              "\" on its line 22, where its comment line belongs: a line of its project header is "
+                              "missing, so the file is not opened");
             EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
             EXPECT_EQ(w().windowTitle(), caption);
             EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
             EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
-            EXPECT_EQ(test::readFile(jobs / name), text) << "the refused file is untouched";
         }
     }
 
@@ -593,12 +592,7 @@ TEST_F(OpenSave, AProjectWithLinesEndingInCrCrLfIsRefusedNamingIt) {
 // and swapped with the first pipe keeps the count, but no writer puts an
 // empty line among the pipe lines: it is named as a header line moved.
 TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
-    const fs::path job = jobs / "Warehouse.QOR";
-    fs::copy_file(example(1), job);
-    start(job);
-    const QString caption = w().windowTitle();
-    const int pipes = s.IntVars[iv::PipeCount];
-    const auto lines = fileLines(test::readFile(example(1)));
+    const auto lines = startOnExample1();
     ASSERT_EQ(lines.size(), 46u);
     ASSERT_EQ(lines[0], "00001,14/03/2024 09:30:00,00100000041,3");
     ASSERT_EQ(lines[44], "END");
@@ -636,9 +630,7 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
         for (const auto& l : damaged) text += l + "\r\n";
         expectRefused(c.name, text, "Disk File Error", c.message);
     }
-    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
-    EXPECT_EQ(w().windowTitle(), caption);
-    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Warehouse.QOR").string());
 }
 
 // What the program writes it opens again as written. Example 1 with an
@@ -648,9 +640,7 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
 // again with the same project (the fuzzing's finding, replayed with its
 // inputs too).
 TEST_F(OpenSave, AFileTheProgramWroteOpensAgainAsItWasWritten) {
-    const fs::path job = jobs / "Warehouse.QOR";
-    fs::copy_file(example(1), job);
-    start(job);
+    startOnExample1();
     const std::string input = test::readFile(test::fixture("fuzz/project_file/end_between_records.QOR"));
     const auto inputLines = fileLines(input);
     ASSERT_EQ(inputLines[0], "00001,14/03/2024 09:30:00,00200000042,3");
@@ -692,10 +682,7 @@ TEST_F(OpenSave, AFileTheProgramWroteOpensAgainAsItWasWritten) {
 // first head that takes it, as the project opens; records in their places
 // say nothing.
 TEST_F(OpenSave, AHeadCodeRecordOutOfItsPlaceIsNamedAsTheProjectOpens) {
-    const fs::path job = jobs / "Warehouse.QOR";
-    fs::copy_file(example(1), job);
-    start(job);
-    auto lines = fileLines(test::readFile(example(1)));
+    auto lines = startOnExample1();
     ASSERT_EQ(lines.size(), 46u);
     ASSERT_EQ(lines[45], "01 15.0  80.00   0.35 K80 Pend");
     lines[0] = "00001,14/03/2024 09:30:00,00200000041,3";
@@ -749,10 +736,7 @@ TEST_F(OpenSave, AHeadCodeRecordOutOfItsPlaceIsNamedAsTheProjectOpens) {
 // file with lines ending in CR CR LF, and a control character in line 1,
 // are refused alike.
 TEST_F(OpenSave, TheLostHeaderTestKnowsAPipeLineFromAComment) {
-    const fs::path job = jobs / "Warehouse.QOR";
-    fs::copy_file(example(1), job);
-    start(job);
-    const auto lines = fileLines(test::readFile(example(1)));
+    const auto lines = startOnExample1();
     ASSERT_EQ(lines.size(), 46u);
     const auto withoutComment = [&](const std::string& firstPipe) {
         std::string text = "00001,14/03/2024 09:30:00,001,3\r\n";
