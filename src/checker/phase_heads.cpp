@@ -107,6 +107,24 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
         n.HeadFloats(h, hf::KFactor) = 1.0;
     }
     if (run.cancelled()) return HeadFieldsEnd::Stop;
+    // Records moved or renumbered by hand would give the heads another
+    // code's values without a word: named at the first head of the code.
+    if (const std::string& rec = refdata::headCodeRecord(s, c);
+        n.HeadCodeStats(c, hcs::HeadCount) == 0 && !headCodeInPlace(rec, c)) {
+        const std::string written = headCodeWrittenNumber(rec);
+        const std::string shown = written.size() > 10 ? written.substr(0, 10) + "..." : written;
+        const std::string lineLocation = run.location;
+        run.location = "Head code" + numText(c);
+        run.summaryLine = "Head code" + numText(c) + " is the record numbered " + shown;
+        run.problem = "[Error 17] The head-code record in place" + numText(c) + " of the list is numbered \"" + shown +
+                      "\": \"" + RTrim(headCodeCut(rec, HeadCodeRecordWidth)) + "\"";
+        run.reason = "Heads take the record in their code's place in the list; the records may have been moved or "
+                     "renumbered by hand";
+        run.correction = "Its values are used for the heads of code" + numText(c);
+        run.report();
+        run.location = lineLocation;
+        if (run.cancelled()) return HeadFieldsEnd::Stop;
+    }
     if (a < 0.1) n.HeadFloats(h, hf::HeadDensity) = 0;
     n.PipeInts(p, pi::HeadRow) = h;
 

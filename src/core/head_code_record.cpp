@@ -13,6 +13,18 @@ std::string headCodeNumber(int code) {
     return t;
 }
 
+std::string headCodeWrittenNumber(const std::string& record) {
+    const std::string lead = LTrim(record);
+    return lead.substr(0, lead.find(' '));
+}
+
+bool headCodeInPlace(const std::string& record, int code) {
+    const std::string written = headCodeWrittenNumber(record);
+    if (written.empty()) return true;
+    if (written.size() > 4 || written.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoi(written) == code;
+}
+
 std::string headCodeColumns(const std::string& record, HeadCodeColumns c) {
     const std::size_t from = std::size_t(c.first - 1);
     return from < record.size() ? record.substr(from, std::size_t(c.count)) : std::string();

@@ -46,6 +46,13 @@ inline HeadCodeColumns headCodeKFactorReadCols(int code) { return {9 + headCodeS
 // this code: 8, or 7 from code 100 on.
 inline int headCodeKeptReferenceWidth(int code) { return HeadCodeRecordWidth - headCodeReferenceCols(code).first + 1; }
 
+// The code a record is numbered with: its text up to the first blank,
+// leading blanks aside.
+std::string headCodeWrittenNumber(const std::string& record);
+// Heads take the record in their code's place: true when the record there
+// is numbered with that code (or holds nothing at all).
+bool headCodeInPlace(const std::string& record, int code);
+
 // The path of the project that last stored the record: its text from the
 // two blanks before the path column on, without blanks at either end (empty
 // for a short record).

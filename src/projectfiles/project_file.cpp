@@ -3,6 +3,7 @@
 #include "projectfiles/project_file.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -59,14 +60,24 @@ bool leftOut(const std::string& line) {
     return end == 0 || line.rfind("Z!Z!", 0) == 0;
 }
 
-// The project lines the file will hold, so that the count in line 1 is what
-// a reader finds and a file cut short can be told from a whole one.
-int writtenLineCount(const Session& s) {
+// The project lines as the file holds them, "END" included: the header as
+// it stands, the pipe lines without trailing blanks and without those left
+// out, up to the first line a reader takes for the end. Nothing after it can
+// come back as a project line (a reader takes what follows for head-code
+// records), so the count on line 1 is exactly what a reader finds.
+std::vector<std::string> writtenProjectLines(const Session& s, int mode) {
+    std::vector<std::string> out;
     const int last = s.IntVars[iv::LastProjectLine];
-    int n = 0;
-    for (int i = 1; i <= last && i < int(s.ProjectLines.size()); ++i)
-        if (i <= hl::Last || !leftOut(s.ProjectLines[i])) ++n;
-    return n;
+    for (int i = 1; i <= last && i < int(s.ProjectLines.size()); ++i) {
+        std::string line = s.ProjectLines[std::size_t(i)];
+        if (i > hl::Last) line = RTrim(line);
+        if (mode == savemode::Minimal && startsWith(line, "END")) continue;
+        if (i > hl::Last && leftOut(line)) continue;
+        out.push_back(oneLine(line));
+        if (mode != savemode::Minimal && Trim(out.back()) == "END") return out;
+    }
+    out.push_back("END");
+    return out;
 }
 
 // Steps 5, 6 and 8 of the writer: owner and stamp kept once set, counts and
@@ -80,8 +91,13 @@ void fillLineOneFields(Session& s, int mode) {
     if (sd[sdv::FileOwnerRef].empty()) sd[sdv::FileOwnerRef] = sd[sdv::UserNumber];
     if (sd[sdv::FileCreated].empty()) sd[sdv::FileCreated] = creationStamp();
     const int last = s.IntVars[iv::LastProjectLine];
-    sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount],
-                                         last < 0 || last > MaxProjectLines ? last : writtenLineCount(s));
+    int written = 0;
+    if (last < 0 || last > MaxProjectLines) written = last; // refused as it stands by projectFileText
+    else
+        for (const std::string& line : writtenProjectLines(s, mode))
+            // Versions 1 and 2 are read past their empty lines.
+            if (!line.empty() || mode == savemode::Version3 || mode == savemode::WithSupply) ++written;
+    sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], written);
     sd[sdv::FileFormatVersion] = versionDigit(mode);
 }
 
@@ -153,17 +169,7 @@ std::string projectFileText(Session& s, int mode) {
         out += CrLf;
     }
 
-    std::string lastProcessed;
-    const int last = s.IntVars[iv::LastProjectLine];
-    for (int i = 1; i <= last; ++i) {
-        std::string line = s.ProjectLines[i];
-        if (i > hl::Last) line = RTrim(line);
-        lastProcessed = line;
-        if (mode == savemode::Minimal && startsWith(line, "END")) continue;
-        if (i > hl::Last && (line.empty() || startsWith(line, "Z!Z!"))) continue;
-        out += oneLine(line) + CrLf;
-    }
-    if (mode == savemode::Minimal || lastProcessed != "END") out += std::string("END") + CrLf;
+    for (const std::string& line : writtenProjectLines(s, mode)) out += line + CrLf;
     if (mode != savemode::Minimal) appendRecords(s, out);
     return out;
 }

@@ -134,6 +134,14 @@ bool readWithDialogs(const Session& s, const std::string& path, std::string& byt
     }
 }
 
+// The start of the refusal of a file whose comment line reads as a pipe.
+std::string pipeLineAsComment(const ProjectFileImage& img, const std::string& name) {
+    const std::string& line = img.lines[hl::Comments - 1];
+    const std::string shown = line.size() > 60 ? line.substr(0, 60) + "..." : line;
+    return fileErrorDescription(err::BadFileMode) + ": " + name + " holds the pipe line \"" + cp1252ToUtf8(shown) +
+           "\" on its line " + std::to_string(img.faultLine) + ", where its comment line belongs";
+}
+
 void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img, const std::string& file) {
     FileFailure f;
     const std::string name = ReturnFileName(file);
@@ -181,15 +189,23 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                    "an empty line would follow each such line and move the lines after it, so the "
                                    "file is not opened"};
         break;
-    case ReadProblem::LostHeaderLine: {
-        const std::string& line = img.lines[hl::Comments - 1];
-        const std::string shown = line.size() > 60 ? line.substr(0, 60) + "..." : line;
-        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds the pipe line \"" +
-                                   cp1252ToUtf8(shown) + "\" on its line " + std::to_string(img.faultLine) +
-                                   ", where its comment line belongs: a line of its project header is missing, so the "
-                                   "file is not opened"};
+    case ReadProblem::LostHeaderLine:
+        f = {err::BadFileMode, pipeLineAsComment(img, name) +
+                                   ": a line of its project header is missing, so the file is not opened"};
         break;
-    }
+    case ReadProblem::LinesMiscounted:
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds " +
+                                   std::to_string(img.writtenLines) + " project lines where its line 1 counts " +
+                                   std::to_string(img.countedLines) + ": a line has been " +
+                                   (img.writtenLines < img.countedLines ? "lost" : "added") +
+                                   " and every line after it would be read in the place of another, so the file is "
+                                   "not opened"};
+        break;
+    case ReadProblem::MovedHeaderLine:
+        f = {err::BadFileMode, pipeLineAsComment(img, name) + ", and an empty line among its pipe lines on its line " +
+                                   std::to_string(img.emptyPipeLine) +
+                                   ": a line of its project header has been moved, so the file is not opened"};
+        break;
     case ReadProblem::Truncated:
         f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends after its line " +
                                     std::to_string(img.fileLines) +
@@ -351,18 +367,31 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     int commentFileLine = 0; // the line of the file read as the comment line
     while (next < file.size()) {
         std::string line = file[next++];
-        if (!keepEmpty && line.empty()) continue;
+        if (!keepEmpty && line.empty()) {
+            // Read past, though a writer may have counted it.
+            if (!inRecords) ++img.skippedLines;
+            continue;
+        }
         if (Trim(line) == "END") {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back("END");
+            ++img.writtenLines;
             inRecords = true;
             img.endSeen = true;
-            if (next < file.size()) line = file[next++];
+            if (next < file.size()) {
+                line = file[next++];
+                // An "END" line written next is read with this one, and is
+                // no less a line its writer counted.
+                if (Trim(line) == "END") ++img.writtenLines;
+            }
         }
         if (!inRecords) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(line));
+            ++img.writtenLines;
             if (img.lines.size() == std::size_t(hl::Comments)) commentFileLine = int(next);
+            if (img.lines.size() >= std::size_t(hl::FirstPipeLine) && img.lines.back().empty() && img.emptyPipeLine == 0)
+                img.emptyPipeLine = int(next);
         } else if (Trim(line) != "END" && !line.empty()) {
             if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
             img.records.push_back(headCodeRecordAsRead(line));
@@ -379,10 +408,23 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // only the missing line break, which every writer puts at the end of
     // each line, tells that it was cut.
     if ((img.unendedLine = int(text.unendedLine)) != 0) return ReadProblem::UnendedLine;
-    // A file that holds every line its line 1 counts has lost none: its
-    // comment line is what the designer typed, however it reads.
-    if (img.countedLines >= 0 && int(img.lines.size()) >= img.countedLines) return ReadProblem::None;
-    return lostHeaderLine(commentFileLine) ? ReadProblem::LostHeaderLine : ReadProblem::None;
+    if (img.countedLines < 0) return lostHeaderLine(commentFileLine) ? ReadProblem::LostHeaderLine : ReadProblem::None;
+    // A file with fewer lines than it counts has lost some, and one with
+    // more has gained some: either way every line after the place moved is
+    // read as another. Only the "END" of a project without pipe lines went
+    // uncounted, by the program's earlier writer, and it moves nothing.
+    const bool uncountedEnd = img.countedLines <= hl::Last && img.writtenLines == img.countedLines + 1 &&
+                              int(img.lines.size()) == img.writtenLines && img.lines.back() == "END";
+    // Versions 1 and 2 read past empty lines, which their writers may or may
+    // not have counted.
+    const bool counted = img.countedLines >= img.writtenLines && img.countedLines <= img.writtenLines + img.skippedLines;
+    if (img.writtenLines < img.countedLines && lostHeaderLine(commentFileLine))
+        return ReadProblem::LostHeaderLine;
+    if (!counted && !uncountedEnd) return ReadProblem::LinesMiscounted;
+    // The writers put no empty line among the pipe lines: one there, with a
+    // pipe line where the comment line belongs, is a header line moved down.
+    if (img.emptyPipeLine != 0 && lostHeaderLine(commentFileLine)) return ReadProblem::MovedHeaderLine;
+    return ReadProblem::None;
 }
 
 ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img) {

@@ -30,6 +30,10 @@ struct ProjectFileImage {
     int headCodeCount = 0;              // from F3, or the records found when they are more (old layout: the library's lines)
     int countOnLine1 = -1;              // versions 1 to 3: the head-code count F3 gives
     int countedLines = -1;              // project lines F3 says the file holds, -1 when F3 gives none
+    int writtenLines = 0;               // versions 1 to 3: the project lines the file holds as its writer counts
+                                        // them: each line up to the first "END", and every "END" line
+    int skippedLines = 0;               // versions 1 and 2: the empty lines before "END" that are read past
+    int emptyPipeLine = 0;              // versions 1 to 3: the line of the file of the first empty pipe line, 0 for none
     bool endSeen = false;               // an "END" line was found
     std::string supplyLine;             // line 3 of versions 2 and 3: the water-supply curve line, or empty
     int unendedLine = 0;                // UnendedLine: the number of the line the file ends inside
@@ -55,6 +59,9 @@ enum class ReadProblem {
     DoubledLineEnd,  // a line ends in CR CR LF, which would put an empty line after it
     LostHeaderLine,  // a pipe line stands where the comment line belongs and the file holds fewer lines
                      // than F3 counts (or F3 counts none): a header line is missing
+    LinesMiscounted, // versions 1 to 3: the file holds more or fewer project lines than F3 counts
+    MovedHeaderLine, // a pipe line stands where the comment line belongs and an empty line among the pipe
+                     // lines, which no writer puts there: a header line has been moved down
 };
 
 // Takes the bytes of a project file apart. For the old layout the head-code

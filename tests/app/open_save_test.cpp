@@ -95,6 +95,13 @@ struct OpenSave : ::testing::Test {
         ui.host.clear();
     }
     QORF03& w() { return *r.mainWindow; }
+    // The program started on a copy of Example 1, jobs/Warehouse.QOR; the
+    // lines of the shipped file.
+    std::vector<std::string> startOnExample1() {
+        fs::copy_file(example(1), jobs / "Warehouse.QOR");
+        start(jobs / "Warehouse.QOR");
+        return fileLines(test::readFile(example(1)));
+    }
     fs::path example(int n) const { return prog.path() / "Examples" / ("Example" + std::to_string(n) + ".QOR"); }
 
     // Runs a command; every modal window it shows is answered in turn by the
@@ -138,6 +145,30 @@ struct OpenSave : ::testing::Test {
         };
     }
     void saveKeepsTheCurve(bool storedHere);
+
+    // The text written as jobs/name and chosen in File > Open: refused with
+    // one message and no warning, the open project, its window and the
+    // refused file all as they were.
+    void expectRefused(const std::string& name, const std::string& text, const std::string& title,
+                       const std::string& message) {
+        SCOPED_TRACE(name);
+        const std::string project = s.sd[sdv::ProjectFilePath];
+        const QString caption = w().windowTitle();
+        const int pipes = s.IntVars[iv::PipeCount], last = s.IntVars[iv::LastProjectLine];
+        test::writeFile(jobs / name, text);
+        ui.host.clear();
+        shown.clear();
+        answering([&] { w().click("Fopen"); }, {typed(name)});
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, title);
+        EXPECT_EQ(ui.host.messages[0].text, message);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], project);
+        EXPECT_EQ(w().windowTitle(), caption);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], last);
+        EXPECT_EQ(test::readFile(jobs / name), text) << "the refused file is untouched";
+    }
 };
 
 } // namespace
@@ -546,25 +577,17 @@ TEST_F(OpenSave, AProjectThatLostAHeaderLineIsRefusedNamingIt) {
         ASSERT_EQ(lines[22], std::string("   ") + firstPipes[n - 1]);
         for (int lost = 19; lost <= 22; ++lost) {
             const std::string name = "Lost" + std::to_string(n) + "_" + std::to_string(lost) + ".QOR";
-            SCOPED_TRACE(name);
             std::string text;
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (int(i) + 1 != lost) text += lines[i] + "\r\n";
-            test::writeFile(jobs / name, text);
-            ui.host.clear();
-            shown.clear();
-            answering([&] { w().click("Fopen"); }, {typed(name)});
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
-            ASSERT_EQ(ui.host.messages.size(), 1u);
-            EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-            EXPECT_EQ(ui.host.messages[0].text, "Bad file mode: " + name + " holds the pipe line \"" + firstPipes[n - 1] +
-                                                    "\" on its line 22, where its comment line belongs: a line of its "
-                                                    "project header is missing, so the file is not opened");
+            expectRefused(name, text, "Disk File Error",
+                          "Bad file mode: " + name + " holds the pipe line \"" + firstPipes[n - 1] +
+                              "\" on its line 22, where its comment line belongs: a line of its project header is "
+                              "missing, so the file is not opened");
             EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
             EXPECT_EQ(w().windowTitle(), caption);
             EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
             EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
-            EXPECT_EQ(test::readFile(jobs / name), text) << "the refused file is untouched";
         }
     }
 
@@ -624,25 +647,224 @@ TEST_F(OpenSave, AProjectWithLinesEndingInCrCrLfIsRefusedNamingIt) {
         const char* name;
         int from; // the first line ending in CR CR LF; every line after it too
     } cases[] = {{"Every.QOR", 1}, {"Header.QOR", 20}, {"Pipes.QOR", 30}, {"Record.QOR", 46}};
+    ASSERT_EQ(s.IntVars[iv::LastProjectLine], 41);
+    for (const auto& c : cases)
+        expectRefused(c.name, ended(c.from), "Disk File Error",
+                      "Bad file mode: " + std::string(c.name) + " ends its line " + std::to_string(c.from) +
+                          " with CR CR LF, where a project file ends each line with one line break; read so, an "
+                          "empty line would follow each such line and move the lines after it, so the file is not "
+                          "opened");
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    EXPECT_EQ(w().windowTitle(), caption);
+    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+}
+
+// Line 1 counts the project lines the file holds ("END" included). A file
+// that holds fewer has lost a line and one that holds more has gained one:
+// read so, every later line stands in the place of another (a pipe lost
+// without a word, the header shifted). Each is refused naming the file and
+// both figures, and the open project stays as it was. A comment line emptied
+// and swapped with the first pipe keeps the count, but no writer puts an
+// empty line among the pipe lines: it is named as a header line moved.
+TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
+    const auto lines = startOnExample1();
+    ASSERT_EQ(lines.size(), 46u);
+    ASSERT_EQ(lines[0], "00001,14/03/2024 09:30:00,00100000041,3");
+    ASSERT_EQ(lines[44], "END");
+    ASSERT_EQ(lines[31], " 120  130  25   3.000 E           1  0   1  9.000");
+    const std::string firstPipe = "1   10 100   2.000 E           1  6";
+    ASSERT_EQ(lines[22], "   " + firstPipe);
+    const auto miscounted = [](const std::string& name, int held, const char* how) {
+        return "Bad file mode: " + name + " holds " + std::to_string(held) +
+               " project lines where its line 1 counts 41: a line has been " + how +
+               " and every line after it would be read in the place of another, so the file is not opened";
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> damage;
+        std::string message;
+    } cases[] = {
+        {"LastPipe.QOR", [](auto& l) { l.erase(l.begin() + 43); }, miscounted("LastPipe.QOR", 40, "lost")},
+        {"Pipe120.QOR", [](auto& l) { l.erase(l.begin() + 31); }, miscounted("Pipe120.QOR", 40, "lost")},
+        {"Density.QOR", [](auto& l) { l.insert(l.begin() + 17, l[17]); }, miscounted("Density.QOR", 42, "added")},
+        {"EmptyLine.QOR", [](auto& l) { l.insert(l.begin() + 30, ""); }, miscounted("EmptyLine.QOR", 42, "added")},
+        {"Swapped.QOR",
+         [](auto& l) {
+             l[21] = "";
+             std::swap(l[21], l[22]);
+         },
+         "Bad file mode: Swapped.QOR holds the pipe line \"" + firstPipe +
+             "\" on its line 22, where its comment line belongs, and an empty line among its pipe lines on its line "
+             "23: a line of its project header has been moved, so the file is not opened"},
+    };
+    ASSERT_EQ(s.IntVars[iv::LastProjectLine], 41);
+    for (const auto& c : cases) {
+        auto damaged = lines;
+        c.damage(damaged);
+        std::string text;
+        for (const auto& l : damaged) text += l + "\r\n";
+        expectRefused(c.name, text, "Disk File Error", c.message);
+    }
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Warehouse.QOR").string());
+}
+
+// What the program writes it opens again as written. Example 1 with an
+// "END" between its two records (each "END" is a project line) and a comment
+// that reads like a pipe line opens; its Version Save writes one "END",
+// both records and the count of the lines it wrote, and that file opens
+// again with the same project (the fuzzing's finding, replayed with its
+// inputs too).
+TEST_F(OpenSave, AFileTheProgramWroteOpensAgainAsItWasWritten) {
+    startOnExample1();
+    const std::string input = test::readFile(test::fixture("fuzz/project_file/end_between_records.QOR"));
+    const auto inputLines = fileLines(input);
+    ASSERT_EQ(inputLines[0], "00001,14/03/2024 09:30:00,00200000042,3");
+    ASSERT_EQ(inputLines[47], "02 15.0  57.00   0.35 K57 Pend");
+    test::writeFile(jobs / "Twice.QOR", input);
+    ui.host.clear();
+    answering([&] { w().click("Fopen"); }, {typed("Twice.QOR")});
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Twice.QOR").string());
+    ASSERT_EQ(s.IntVars[iv::LastProjectLine], 42);
+    EXPECT_EQ(s.ProjectLines[hl::Comments], "1 10 100 2.000 E");
+    const std::vector<std::string> read(s.ProjectLines.begin() + 1, s.ProjectLines.begin() + 42);
+    const int pipes = s.IntVars[iv::PipeCount];
+
+    w().click("FsaveVersion");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "The QOR project has just been saved as:\r\nTwice_Ver.qor");
+    const std::string written = test::readFile(jobs / "Twice_Ver.qor");
+    const auto lines = fileLines(written);
+    ASSERT_EQ(lines.size(), 47u);
+    EXPECT_EQ(lines[0].substr(lines[0].find(',', 6)), ",00200000041,3");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 45), read);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 44, lines.end()),
+              (std::vector<std::string>{"END", "01 15.0  80.00   0.35 K80 Pend", "02 15.0  57.00   0.35 K57 Pend"}));
+
+    ui.host.clear();
+    answering([&] { w().click("Fopen"); }, {typed("Twice_Ver.qor")});
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Twice_Ver.qor").string());
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
+    EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin() + 1, s.ProjectLines.begin() + 42), read);
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+    EXPECT_EQ(s.HeadCodeTable[2].substr(0, 30), "02 15.0  57.00   0.35 K57 Pend");
+    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+}
+
+// Heads take the record in their code's place in the list. A record
+// numbered with another code there (records moved by hand) is named with the
+// first head that takes it, as the project opens; records in their places
+// say nothing.
+TEST_F(OpenSave, AHeadCodeRecordOutOfItsPlaceIsNamedAsTheProjectOpens) {
+    auto lines = startOnExample1();
+    ASSERT_EQ(lines.size(), 46u);
+    ASSERT_EQ(lines[45], "01 15.0  80.00   0.35 K80 Pend");
+    lines[0] = "00001,14/03/2024 09:30:00,00200000041,3";
+    lines.pop_back();
+    const std::string k80 = "01 15.0  80.00   0.35 K80 Pend", k57 = "02 15.0  57.00   0.35 K57 Pend";
+    const struct {
+        const char* name;
+        std::vector<std::string> records;
+        std::string problem; // empty: no warning
+    } cases[] = {
+        {"Swapped.QOR", {k57, k80}, "[Error 17] The head-code record in place 1 of the list is numbered \"02\": \"" + k57 + "\""},
+        {"Mistyped.QOR", {"0x" + k80.substr(2), k57},
+         "[Error 17] The head-code record in place 1 of the list is numbered \"0x\": \"0x" + k80.substr(2) + "\""},
+        {"InOrder.QOR", {k80, k57}, ""},
+        {"Unused.QOR", {k80, "07" + k57.substr(2)}, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = ended(c.from);
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        for (const auto& r : c.records) text += r + "\r\n";
         test::writeFile(jobs / c.name, text);
         ui.host.clear();
         shown.clear();
+        std::vector<std::string> problems;
+        const auto warning = [&](QWidget& m) {
+            auto* d = qobject_cast<QORF04*>(&m);
+            ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+            problems.push_back(d->Label2->text().toStdString());
+            d->cbut->click();
+        };
+        if (c.problem.empty())
+            answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        else
+            answering([&] { w().click("Fopen"); }, {typed(c.name), warning});
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), c.problem.empty() ? 0 : 1);
+        if (!c.problem.empty()) {
+            EXPECT_EQ(problems, std::vector<std::string>{c.problem});
+            EXPECT_NE(s.sd[sdv::WarningsText].find("Head code 1 is the record numbered "), std::string::npos);
+        }
+    }
+}
+
+// The lost-header test reads the line where the comment belongs as the
+// checker reads a pipe: start and end node, size, length, direction. In a
+// file whose line 1 counts no lines (only its head codes), Example 1 without
+// its comment line has its first pipe there, in each of the forms a pipe
+// line takes: refused. Lines that no pipe line reads as open. An old-layout
+// file with lines ending in CR CR LF, and a control character in line 1,
+// are refused alike.
+TEST_F(OpenSave, TheLostHeaderTestKnowsAPipeLineFromAComment) {
+    const auto lines = startOnExample1();
+    ASSERT_EQ(lines.size(), 46u);
+    const auto withoutComment = [&](const std::string& firstPipe) {
+        std::string text = "00001,14/03/2024 09:30:00,001,3\r\n";
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (i != 21) text += (i == 22 ? firstPipe : lines[i]) + "\r\n";
+        return text;
+    };
+    const auto lost = [](const std::string& name, const std::string& pipe) {
+        return "Bad file mode: " + name + " holds the pipe line \"" + pipe +
+               "\" on its line 22, where its comment line belongs: a line of its project header is missing, so the "
+               "file is not opened";
+    };
+    std::string oldLayout = "12:30:00\r\r\n";
+    for (std::size_t i = 4; i < 45; ++i) oldLayout += lines[i] + "\r\r\n";
+    std::string controlInLine1 = test::readFile(example(1)), controlInVersion = controlInLine1;
+    controlInLine1[16] = '\x01';
+    controlInVersion[38] = '\x01';
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message; // empty: opens
+        const char* title = "Disk File Error";
+    } cases[] = {
+        {"Angle.QOR", withoutComment("1 10 100 2.000 *+45 1 6"), lost("Angle.QOR", "1 10 100 2.000 *+45 1 6")},
+        {"Slope.QOR", withoutComment("1 10 100 2.000 N@+1 1 6"), lost("Slope.QOR", "1 10 100 2.000 N@+1 1 6")},
+        {"Nines.QOR", withoutComment("9 19 90 2.9 E 1 6"), lost("Nines.QOR", "9 19 90 2.9 E 1 6")},
+        {"OneDigit.QOR", withoutComment("1 10 100 2.000 *5 1 6"), lost("OneDigit.QOR", "1 10 100 2.000 *5 1 6")},
+        {"HalfNode.QOR", withoutComment("1.5 10 80 3 E"), ""},
+        {"NoLength.QOR", withoutComment("1 10 80 . E"), ""},
+        {"NoDirection.QOR", withoutComment("1 10 80 3 X"), ""},
+        {"Old.QOR", oldLayout,
+         "Bad file mode: Old.QOR ends its line 1 with CR CR LF, where a project file ends each line with one line "
+         "break; read so, an empty line would follow each such line and move the lines after it, so the file is not "
+         "opened"},
+        {"Control.QOR", controlInLine1,
+         "Bad file mode: Control.QOR holds binary data, not the text of a project file, and is not opened"},
+        {"ControlVersion.QOR", controlInVersion,
+         "Unknown file format please update to a newer version of QOR \r\n\r\nControlVersion.QOR holds binary data (a "
+         "control character in its line 1), not the text of a project file.",
+         "File Error - Unknown file format"},
+    };
+    for (const auto& c : cases) {
+        if (!c.message.empty()) {
+            expectRefused(c.name, c.text, c.title, c.message);
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        test::writeFile(jobs / c.name, c.text);
+        ui.host.clear();
         answering([&] { w().click("Fopen"); }, {typed(c.name)});
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-        EXPECT_EQ(ui.host.messages[0].text,
-                  "Bad file mode: " + std::string(c.name) + " ends its line " + std::to_string(c.from) +
-                      " with CR CR LF, where a project file ends each line with one line break; read so, an empty "
-                      "line would follow each such line and move the lines after it, so the file is not opened");
-        EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
-        EXPECT_EQ(w().windowTitle(), caption);
-        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
-        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 41);
-        EXPECT_EQ(test::readFile(jobs / c.name), text) << "the refused file is untouched";
+        for (const auto& m : ui.host.messages) EXPECT_NE(m.title, "Disk File Error") << m.text;
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+        EXPECT_EQ(s.ProjectLines[hl::Comments], fileLines(c.text)[21]);
     }
 }
 

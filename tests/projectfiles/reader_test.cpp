@@ -698,13 +698,58 @@ TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
     setRecords({"01 15.0  80.000 0.500 K80", "", "03 20.0 115.000 0.350 K115"});
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("GAPS.QOR")));
     const auto lines = fileLines(readFile(path("GAPS.QOR")));
-    EXPECT_EQ(lines[0].substr(lines[0].find(',', lines[0].find(',') + 1)), ",00300000020,3");
+    EXPECT_EQ(lines[0].substr(lines[0].find(',', lines[0].find(',') + 1)), ",00300000021,3");
     ASSERT_TRUE(readin(*s, path("GAPS.QOR")));
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 21);
     EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 3);
     EXPECT_EQ(s->HeadCodeTable[2], std::string(30, ' '));
     EXPECT_EQ(s->HeadCodeTable[3].substr(0, 26), "03 20.0 115.000 0.350 K115");
     EXPECT_TRUE(ui.host.messages.empty());
+}
+
+// Files the program's earlier writers made, whose count can be told from a
+// line lost or added, still open: a new project saved before its first pipe
+// (its "END" uncounted), a project with "END" lines in a row (each counted,
+// the second read with the first), and a version-2 file counting its empty
+// lines or not. A file counting one line fewer than it holds, once it holds
+// a pipe, cannot be told from one with a line added, and is refused.
+TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
+    const std::string head = "A,B,0010000";
+    const std::string start = "\r\nu,c\r\n\r\n\r\n";
+    std::string header;
+    for (int i = 1; i <= hl::Last; ++i) header += "H" + std::to_string(i) + "\r\n";
+    const std::string v2 = readFile(fixture("projects/v2_empty_lines.QOR"));
+    ASSERT_EQ(v2.substr(0, 42), "QOR1042,03/02/2001 09:15:44,00200000023,2\r");
+    const struct {
+        const char* name;
+        std::string text;
+        int lines; // read, 0: refused
+    } cases[] = {
+        {"NEW.QOR", head + "0000,3" + start + "END\r\n01 a\r\n", 1},
+        {"HEADER.QOR", head + "0018,3" + start + header + "END\r\n01 a\r\n", 19},
+        {"TWICE.QOR", head + "0021,3" + start + header + "1 10 25 3 E\r\nEND\r\nEND\r\n01 a\r\n", 20},
+        {"V2COUNTED.QOR", v2.substr(0, 37) + "25" + v2.substr(39), 23},
+        {"V2.QOR", v2, 23},
+        {"PIPE.QOR", head + "0019,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 0},
+        {"V2BEYOND.QOR", v2.substr(0, 37) + "26" + v2.substr(39), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.text);
+        ui.host.clear();
+        openSomething();
+        EXPECT_EQ(readin(*s, path(c.name)), c.lines > 0);
+        if (c.lines == 0) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+            expectUntouched();
+            continue;
+        }
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
+        EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
+        EXPECT_EQ(s->HeadCodeTable[1].substr(0, 2), "01");
+    }
 }
 
 // Only a file is read as a project: a folder is named as one, and a named

@@ -37,7 +37,7 @@ struct DrawingModes : test::MainWindowCommandsFixture {
     void SetUp() override {
         test::MainWindowCommandsFixture::SetUp();
         std::string t = test::readFile(project("Job.QOR"));
-        t.replace(t.find("END"), 3, "   10   50   25    3.000 S       1   0   1   12.000\r\nEND");
+        addPipeLine(t, "   10   50   25    3.000 S       1   0   1   12.000");
         const auto path = jobs / "Heads.QOR";
         test::writeFile(path, t);
         ui.host.allowUnscripted = true;

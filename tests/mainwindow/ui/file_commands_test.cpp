@@ -306,7 +306,7 @@ TEST_F(FileCommandsFixture, NewShowsItsOwnErrorPanelBeforeApply) {
     const fs::path job = project("Job.QOR");
     std::string t = test::readFile(job);
     // A pipe of a pipe type the pipe data file has not.
-    t.insert(t.find("END\r\n"), "   40   50   25    3.000 N      99   0   0\r\n");
+    addPipeLine(t, "   40   50   25    3.000 N      99   0   0");
     test::writeFile(job, t);
     ui.host.allowUnscripted = true;
     w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };

@@ -55,6 +55,14 @@ struct MainWindowCommandsFixture : ::testing::Test {
         writeFile(p, t);
         return p;
     }
+    // A pipe line added before "END" of a project file's text, with the
+    // count of its lines on line 1 raised to match.
+    static void addPipeLine(std::string& t, const std::string& line) {
+        t.insert(t.find("END\r\n"), line + "\r\n");
+        const std::size_t counts = t.find(',', t.find(',') + 1) + 1;
+        const int lines = std::stoi(t.substr(counts + 6, 5)) + 1;
+        t.replace(counts + 6, 5, std::string(5 - std::to_string(lines).size(), '0') + std::to_string(lines));
+    }
 };
 
 } // namespace qor::test

@@ -40,7 +40,7 @@ TEST_F(SaveRequest, ANewProjectIsStampedAfreshAtItsFirstSave) {
     dialog.answers = {path("NEW.QOR")};
     ASSERT_TRUE(SaveProjectAs(*s));
     const std::string first = fileLines(readFile(path("NEW.QOR")))[0];
-    EXPECT_EQ(first, "U4711," + s->sd[sdv::FileCreated] + ",00100000000,3");
+    EXPECT_EQ(first, "U4711," + s->sd[sdv::FileCreated] + ",00100000001,3");
     EXPECT_NE(s->sd[sdv::FileCreated], "03/02/2021 09:15:44");
 }
 
