@@ -592,8 +592,11 @@ void QORF02::wtext_LostFocus(int index) {
             for (int i = 0; i < SupplyPointBoxes; ++i)
                 form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
             bool keepFocus = false;
-            const std::string shown = leaveSupplyBox(s_, form_, index, cp1252FromQt(box->text()), &keepFocus);
-            if (qtFromCp1252(shown) != box->text()) box->setText(qtFromCp1252(shown));
+            // Rewritten only where leaving changed the value: a letter the
+            // code page has not stays as typed until Save names it.
+            const std::string typed = cp1252FromQt(box->text());
+            const std::string shown = leaveSupplyBox(s_, form_, index, typed, &keepFocus);
+            if (shown != typed) box->setText(qtFromCp1252(shown));
             if (index < SupplyPointBoxes) form_.supplyPoints[std::size_t(index)] = shown;
             if (keepFocus) QTimer::singleShot(0, box, [this, box] { focusForEntry(box); });
         } catch (const std::exception& e) {
@@ -787,10 +790,20 @@ void QORF02::cmbPumpEdit_Click() {
 }
 
 void QORF02::cmbPumpSave_Click() {
+    // The name goes into the last-state file and the project's header, both
+    // Windows-1252: letters they cannot keep are named before anything is
+    // stored; a name still as it was filled keeps its bytes.
+    QLineEdit* name = wtext[wt::SupplyName];
+    if (!name->isReadOnly() && !filledText(name->text(), {form_.supplyName}) &&
+        refuseLettersNotKept(s_, {{"Water supply name", utf8FromQt(name->text())}}, "Water supply / pump reference",
+                             "save") >= 0) {
+        focusForEntry(name);
+        return;
+    }
     bool refused = false;
     trapStep(s_, "QORF02", "Command7_Click", 1, [&] {
         for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
-        form_.supplyName = cp1252FromQt(wtext[wt::SupplyName]->text());
+        form_.supplyName = cp1252FromQt(name->text(), {form_.supplyName});
         form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
         int goOnAt = -1;
         if (!saveSupply(s_, form_, &goOnAt)) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QLineEdit>
@@ -886,6 +887,60 @@ TEST_F(Tabs, ASupplyNamedAsAnotherInTheLettersThatCountIsRefusedAtAdd) {
         EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), w->wtext[wt::SupplyName]);
+    }
+}
+
+// A supply's name is kept in Windows-1252 (the last-state file, the
+// project's header): a letter it has not is named at Save and nothing is
+// stored; a letter it has is kept in its code page.
+TEST_F(Tabs, ASupplyNameWithLettersTheFilesCannotKeepIsNamedAtSave) {
+    const struct {
+        const char* typed;
+        const char* stored; // empty: refused
+        const char* named;  // the letters the message lists
+    } cases[] = {
+        {"Αποθήκη Β", "", " Α π ο θ ή κ η Β"},
+        {"Склад №3", "", " С к л а д №"},
+        {"Café Süd 🔥", "", " 🔥"},
+        {"Café Süd", "Caf\xe9 S\xfc" "d", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open();
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        const int count = s.IntVars[iv::WaterSupplyCount];
+        const auto names = s.WaterSupplyNames;
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
+        tabAndType("3");
+        tabAndType("400");
+        tabAndType("2");
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        // Typed as a keyboard of the letters' script sends them.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(c.typed));
+        QApplication::sendEvent(w->wtext[wt::SupplyName], &typed);
+        ASSERT_EQ(w->wtext[wt::SupplyName]->text(), QString::fromUtf8(c.typed));
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        if (*c.stored) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], count + 1);
+            EXPECT_EQ(s.WaterSupplyNames[std::size_t(count + 1)][0], c.stored);
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const auto& m = ui.host.messages[0];
+        EXPECT_EQ(m.title, "Water supply / pump reference");
+        EXPECT_NE(m.text.find(std::string("Water supply name:") + c.named + "\r\n"), std::string::npos) << m.text;
+        EXPECT_NE(m.text.find("Nothing has been changed"), std::string::npos) << m.text;
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], count);
+        EXPECT_EQ(s.WaterSupplyNames, names);
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->wtext[wt::SupplyName]);
+        EXPECT_EQ(w->wtext[wt::SupplyName]->selectedText(), w->wtext[wt::SupplyName]->text());
     }
 }
 
