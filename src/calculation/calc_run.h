@@ -156,6 +156,13 @@ void takeCancelExit(CalcRun& run);
 // answers it with the cancel exit.
 struct CalcCancelled {};
 
+// Thrown by a phase that works out a value that is no number: the run leaves
+// by the cancel exit and then says why (text, under "Cannot calculate!"),
+// so nothing of it counts as calculated.
+struct CalcRefused {
+    std::string text;
+};
+
 // Lets the window messages through and leaves by the cancel exit when
 // CancelRequested is 1.
 void yieldAndTestCancel(CalcRun& run);
