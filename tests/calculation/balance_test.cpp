@@ -410,6 +410,8 @@ TEST(IterationControl, DivergenceRules) {
         // A raise above 0.95 holds the factor there and the pass goes on.
         {5, 2, 0, 10.0f, 15.0f, 0.93f, PassEnd::Normal, 6, 2, 0.95f},
         {5, 2, 0, 10.0f, 15.0f, 1.5f, PassEnd::Normal, 6, 2, 0.95f},
+        // So is a factor that is no number: each restart would raise it again, for ever.
+        {5, 2, 0, 10.0f, 15.0f, NAN, PassEnd::Normal, 6, 2, 0.95f},
         // In the first stage without a supply the rise of 5 is a stage restart.
         {5, 0, 0, 10.0f, 15.0f, 0.6f, PassEnd::Restart, 0, 2, 0.6f},
     };
