@@ -76,11 +76,12 @@ void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
     const Session& s = run.s;
     const std::string value = std::isfinite(pressure) ? "works out at " + Trim(fmtNum(pressure, 14, 3)) + " bar"
                                                       : "works out as no number";
+    const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
     throw CalcRefused{"Pipe " + std::to_string(p) + " (node " + std::to_string(run.net.PipeInts(p, pi::StartNode)) +
                       " to node " + std::to_string(run.net.PipeInts(p, pi::EndNode)) + "): the pressure at node " +
                       std::to_string(node) + " " + value + ", so the pressures through the network cannot be" +
                       " calculated." + s.NewLine + "Check the pipe's size, length and height, and the bores of its" +
-                      " pipe type in the pipe data file " + Trim(s.ProjectLines[hl::PipeDataFile]) + "."};
+                      " pipe type in the pipe data file" + (file.empty() ? "" : " " + file) + "."};
 }
 
 void pressureWalk(CalcRun& run) {
@@ -137,10 +138,9 @@ void pressureWalk(CalcRun& run) {
     };
     for (int q = 2; q <= pipes; ++q) classify(q);
 
-    // Each step works out one pipe's far end, and never the same pipe twice:
-    // a pressure that lands on the mark would otherwise leave its pipe open
-    // and be worked out again for ever. So the walk ends within PipeCount
-    // steps, and Cancel is looked at every PollSteps of them.
+    // Each step works out one pipe's far end, and never the same pipe twice,
+    // so the walk ends within PipeCount steps whatever the pressures; Cancel
+    // is looked at every PollSteps of them.
     constexpr int PollSteps = 256;
     int steps = 0;
     for (;;) {
