@@ -350,6 +350,9 @@ CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
         run.outcome.end = CalcEnd::Complete;
     } catch (const CalcCancelled&) {
         takeCancelExit(run);
+    } catch (const CalcRefused& r) {
+        takeCancelExit(run);
+        refuse(run, "Cannot calculate!", r.text, MsgIcon::Critical);
     } catch (const std::exception& e) {
         if (!run.errorReportArmed) {
             defaultPointer(run);

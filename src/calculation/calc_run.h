@@ -156,6 +156,14 @@ void takeCancelExit(CalcRun& run);
 // answers it with the cancel exit.
 struct CalcCancelled {};
 
+// Thrown by a phase that works out a value it cannot hold (no number, or a
+// pressure beyond the mark of an unknown one): the run leaves by the cancel
+// exit and then says why (text, under "Cannot calculate!"), so nothing of it
+// counts as calculated.
+struct CalcRefused {
+    std::string text;
+};
+
 // Lets the window messages through and leaves by the cancel exit when
 // CancelRequested is 1.
 void yieldAndTestCancel(CalcRun& run);

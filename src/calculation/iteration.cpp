@@ -22,7 +22,9 @@ PassEnd endOfPass(CalcRun& run) {
         if (plus5 <= run.LargestFlowChange) {
             ++run.DivergenceCount;
             run.NozzleFactor = float(double(run.NozzleFactor) + 0.05);
-            if (double(run.NozzleFactor) > 0.95) {
+            // Written so that a factor that is no number is held too: it
+            // would otherwise restart the balancing for ever.
+            if (!(double(run.NozzleFactor) <= 0.95)) {
                 run.NozzleFactor = 0.95f;
             } else {
                 run.BalanceStage = 2;

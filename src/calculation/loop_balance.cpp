@@ -113,6 +113,8 @@ void loopBalance(CalcRun& run) {
         ++run.outcome.loopSweeps;
         s.FloatVars[fv::LoopImbalance] = largest;
         if (unbalanced == 0 || count > 80) return;
+        // Up to 81 sweeps over every loop: Cancel is looked at between them.
+        yieldAndTestCancel(run);
     }
 }
 

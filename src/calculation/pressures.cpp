@@ -9,10 +9,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "calculation/calc_internal.h"
+#include "core/format.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/uihost.h"
 
 namespace qor::calc {
@@ -64,6 +67,23 @@ private:
 
 bool atMark(double v) { return std::fabs(v + 100.0) < 0.1; }
 
+// A pressure the walk cannot hold: no number, or at or below the mark of a
+// pressure not yet known (far below any real one: a bore, drop or height
+// that no network has). The walk's tests would take it for unknown and work
+// its pipe out again for ever; the run ends instead, naming the pipe.
+void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
+    if (pressure > -99.999) return;
+    const Session& s = run.s;
+    const std::string value = std::isfinite(pressure) ? "works out at " + Trim(fmtNum(pressure, 14, 3)) + " bar"
+                                                      : "works out as no number";
+    const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
+    throw CalcRefused{"Pipe " + std::to_string(p) + " (node " + std::to_string(run.net.PipeInts(p, pi::StartNode)) +
+                      " to node " + std::to_string(run.net.PipeInts(p, pi::EndNode)) + "): the pressure at node " +
+                      std::to_string(node) + " " + value + ", so the pressures through the network cannot be" +
+                      " calculated." + s.NewLine + "Check the pipe's size, length and height, and the bores of its" +
+                      " pipe type in the pipe data file" + (file.empty() ? "" : " " + file) + "."};
+}
+
 void pressureWalk(CalcRun& run) {
     Session& s = run.s;
     auto& net = run.net;
@@ -75,6 +95,7 @@ void pressureWalk(CalcRun& run) {
         net.PipeFloats(1, pf::StartPressure) - net.PipeFloats(1, pf::FrictionDrop) - net.PipeFloats(1, pf::StaticHead) / m;
     int node = net.PipeInts(1, pi::EndNode);
     double pressure = net.PipeFloats(1, pf::EndPressure);
+    refuseUnheldPressure(run, 1, node, pressure);
 
     if (run.s.IntVars[iv::CancelRequested] == 1) throw CalcCancelled{};
 
@@ -105,18 +126,25 @@ void pressureWalk(CalcRun& run) {
     // open: pipes with an end at the mark. candidates: pipes with exactly one
     // end known, as the walk tells known ends.
     RowSet open(std::max(pipes, 0)), candidates(std::max(pipes, 0));
+    std::vector<char> worked(std::size_t(std::max(pipes, 0)) + 1, 0);
     auto classify = [&](int q) {
         const double sp = net.PipeFloats(q, pf::StartPressure);
         const double ep = net.PipeFloats(q, pf::EndPressure);
         if (atMark(sp) || atMark(ep)) open.insert(q);
         else open.erase(q);
         const bool one = ep > -99.999 ? !(sp > -99.999) : sp >= -99.999;
-        if (one) candidates.insert(q);
+        if (one && !worked[std::size_t(q)]) candidates.insert(q);
         else candidates.erase(q);
     };
     for (int q = 2; q <= pipes; ++q) classify(q);
 
+    // Each step works out one pipe's far end, and never the same pipe twice,
+    // so the walk ends within PipeCount steps whatever the pressures; Cancel
+    // is looked at every PollSteps of them.
+    constexpr int PollSteps = 256;
+    int steps = 0;
     for (;;) {
+        if (++steps % PollSteps == 0) yieldAndTestCancel(run);
         // Spread the pressure of the current node.
         auto it = std::lower_bound(ends.begin(), ends.end(), std::make_pair(node, 0));
         for (; it != ends.end() && it->first == node; ++it) {
@@ -132,14 +160,17 @@ void pressureWalk(CalcRun& run) {
         const double drop = sgn * std::fabs(net.PipeFloats(p, pf::FrictionDrop));
         const double lift = net.PipeFloats(p, pf::StaticHead) / m;
         if (net.PipeFloats(p, pf::EndPressure) > -99.999) {
-            net.PipeFloats(p, pf::StartPressure) = net.PipeFloats(p, pf::EndPressure) + drop + lift;
+            pressure = net.PipeFloats(p, pf::EndPressure) + drop + lift;
             node = net.PipeInts(p, pi::StartNode);
-            pressure = net.PipeFloats(p, pf::StartPressure);
+            refuseUnheldPressure(run, p, node, pressure);
+            net.PipeFloats(p, pf::StartPressure) = pressure;
         } else {
-            net.PipeFloats(p, pf::EndPressure) = net.PipeFloats(p, pf::StartPressure) - drop - lift;
+            pressure = net.PipeFloats(p, pf::StartPressure) - drop - lift;
             node = net.PipeInts(p, pi::EndNode);
-            pressure = net.PipeFloats(p, pf::EndPressure);
+            refuseUnheldPressure(run, p, node, pressure);
+            net.PipeFloats(p, pf::EndPressure) = pressure;
         }
+        worked[std::size_t(p)] = 1;
         classify(p);
     }
 }

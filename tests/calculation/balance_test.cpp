@@ -201,6 +201,28 @@ TEST(LoopBalance, StopsAfter81SweepsWhenItCannotMeetItsBound) {
     EXPECT_GT(f.s->FloatVars[fv::LoopImbalance], 0);
 }
 
+// Up to 81 sweeps over every loop in each pass: Cancel is looked at between
+// two sweeps, so a press stops the balance at the next look.
+TEST(LoopBalance, CancelIsLookedAtBetweenSweeps) {
+    for (int k : {1, 3, 80, 0}) {
+        SCOPED_TRACE(k);
+        ScopedScriptedUi scripted;
+        Fixture f(squareLoop(), scripted.host);
+        CancelAtPoll host(*f.s, k);
+        calc::startBalancing(*f.run);
+        f.run->BalanceTolerance = 0; // every sweep leaves the loop unbalanced
+        if (k == 0) {
+            calc::passFirstSteps(*f.run);
+            EXPECT_EQ(host.polls, 80);
+            EXPECT_EQ(f.run->outcome.loopSweeps, 81);
+            continue;
+        }
+        EXPECT_THROW(calc::passFirstSteps(*f.run), CalcCancelled);
+        EXPECT_EQ(host.polls, k);
+        EXPECT_EQ(f.run->outcome.loopSweeps, k);
+    }
+}
+
 TEST(LoopBalance, LoopWithoutFlowIsLeftAlone) {
     ScopedScriptedUi scripted;
     TNetwork n = squareLoop();
@@ -430,6 +452,8 @@ TEST(IterationControl, DivergenceRules) {
         // A raise above 0.95 holds the factor there and the pass goes on.
         {5, 2, 0, 10.0f, 15.0f, 0.93f, PassEnd::Normal, 6, 2, 0.95f},
         {5, 2, 0, 10.0f, 15.0f, 1.5f, PassEnd::Normal, 6, 2, 0.95f},
+        // So is a factor that is no number: each restart would raise it again, for ever.
+        {5, 2, 0, 10.0f, 15.0f, NAN, PassEnd::Normal, 6, 2, 0.95f},
         // In the first stage without a supply the rise of 5 is a stage restart.
         {5, 0, 0, 10.0f, 15.0f, 0.6f, PassEnd::Restart, 0, 2, 0.6f},
     };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "calculation/calc_internal.h"
 #include "calculation/calc_ui.h"
@@ -235,6 +236,98 @@ TEST(PressureWalk, LoopsCopyKnownPressuresAndAPipeListedBeforeItsFeedIsStillReac
     EXPECT_DOUBLE_EQ(w.end(6), w.end(3));
 }
 
+// A chain of 1000 pipes listed from the source: the walk works out one pipe a
+// step and looks at Cancel every 256 steps. A press stops it at that look,
+// the pipes beyond still unknown; unpressed, it polls three times and ends.
+TEST(PressureWalk, CancelIsLookedAtInsideTheWalk) {
+    TNetwork n;
+    for (int i = 1; i <= 1000; ++i) n.pipes.push_back(pipeOf(i, i + 1, 50, 1));
+    for (int k : {1, 3, 0}) {
+        SCOPED_TRACE(k);
+        WalkFixture w(n);
+        CancelAtPoll host(*w.s, k);
+        for (int p = 1; p <= 1000; ++p) w.set(p, 10, 0.001);
+        if (k == 0) {
+            ASSERT_TRUE(calc::pressuresStep(*w.run));
+            EXPECT_EQ(host.polls, 3);
+            EXPECT_NEAR(w.end(1000), 5.0 - 1000 * 0.001, 1e-9);
+            continue;
+        }
+        EXPECT_THROW(calc::pressuresStep(*w.run), CalcCancelled);
+        EXPECT_EQ(host.polls, k);
+        EXPECT_NEAR(w.end(256 * k), 5.0 - 256 * k * 0.001, 1e-9) << "worked out before the press";
+        EXPECT_EQ(w.end(256 * k + 1), -100.0) << "the walk went on after the press";
+        EXPECT_EQ(w.end(1000), -100.0);
+    }
+}
+
+// Damaged values that reach the pressure walk, and a network that cannot
+// balance to its supply: each made a pressure the walk could not hold (no
+// number, or below the -100 bar that marks one not yet known), took the pipe
+// again and again and never ended. Each run now ends, refused with a word
+// naming the pipe, and nothing counts as calculated. The host cancels a run
+// that is still polling after many polls, so that a walk going on for ever
+// fails here rather than hanging the suite.
+TEST(PressureWalk, APressureItCannotHoldEndsTheRunNamingThePipe) {
+    // A dead leg (pipe 3, node 2 to 3) whose far end feeds pipe 2, listed
+    // before it; the head sits at the end of pipe 4.
+    auto deadLeg = [] {
+        TNetwork n;
+        n.pipes = {pipeOf(1, 2, 80.8, 10), pipeOf(3, 4, 50, 1), pipeOf(2, 3, 50, 1), pipeOf(2, 5, 53.1, 3)};
+        n.heads.push_back(THead{4, 80, 12, 5, 0});
+        return n;
+    };
+    // A square loop drawn through bores far too small for its head, fed by
+    // a supply that cannot give the pressure: it never balances.
+    auto starvedLoop = [] {
+        TNetwork n;
+        n.pipes = {pipeOf(1, 2, 80.8, 10), pipeOf(2, 3, 5.0, 10), pipeOf(3, 4, 5.0, 10), pipeOf(2, 5, 5.0, 10),
+                   pipeOf(5, 4, 5.0, 10)};
+        n.heads.push_back(THead{3, 115, 25, 10, 0});
+        n.loops = {{2, 3, -5, -4}};
+        n.supply = {{0, 3.0}, {1000, 2.0}};
+        return n;
+    };
+    const struct Case {
+        const char* what;
+        TNetwork network;
+        std::function<void(Session&)> damage;
+        std::string says; // the start of the refusal
+    } cases[] = {
+        {"a rise that is no number", deadLeg(),
+         [](Session& s) { s.net.PipeFloats(3, pf::StaticHead) = NAN; },
+         "Pipe 3 (node 2 to node 3): the pressure at node 3 works out as no number, so the pressures"},
+        {"a rise beyond any number", deadLeg(),
+         [](Session& s) { s.net.PipeFloats(3, pf::StaticHead) = INFINITY; },
+         "Pipe 3 (node 2 to node 3): the pressure at node 3 works out as no number, so the pressures"},
+        {"a dead leg rising 2000 m", deadLeg(),
+         [](Session& s) { s.net.PipeFloats(3, pf::StaticHead) = 2000; },
+         "Pipe 3 (node 2 to node 3): the pressure at node 3 works out at -19"},
+        {"a loop that cannot balance to its supply", starvedLoop(), [](Session&) {},
+         "Pipe 2 (node 2 to node 3): the pressure at node 3 works out at -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = newCalcSession();
+        loadNetwork(*s, c.network);
+        c.damage(*s);
+        constexpr int PollBound = 100000;
+        CancelAtPoll host(*s, PollBound);
+        const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
+        ASSERT_LT(host.polls, PollBound) << "the run went on until the test cancelled it";
+        EXPECT_EQ(out.end, CalcEnd::Refused);
+        ASSERT_FALSE(host.messages.empty());
+        const MessageRequest& m = host.messages.back();
+        EXPECT_EQ(m.title, "Cannot calculate!");
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(m.text.rfind(c.says, 0), 0u) << m.text;
+        EXPECT_EQ(s->IntVars[iv::CalcState], 1);
+        EXPECT_EQ(s->FloatVars[fv::SourceFlow], 0);
+        EXPECT_EQ(s->FloatVars[fv::SourcePressure], 0);
+        EXPECT_TRUE(s->sd[sdv::CalcSummaryText].empty()) << "no summary was made";
+    }
+}
+
 TEST(SilentRun, StopsWithTheSourceDutyAndNoPressures) {
     ScopedScriptedUi scripted;
     TNetwork n;
@@ -384,23 +477,7 @@ TEST(InteractiveRun, CancelInADialogOrDuringAPass) {
         loadNetwork(*s, twelveHeads());
         RecordingUi windows;
         s->hosts.calc = &windows;
-        Session* session = s.get();
-        int yields = 0;
-        struct YieldHook : UiHost {
-            Session* s;
-            int* yields;
-            MsgReply messageBox(const MessageRequest&) override { return MsgReply::OK; }
-            std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
-                return std::nullopt;
-            }
-            void yield() override {
-                if (++*yields == 5) s->IntVars[iv::CancelRequested] = 1;
-            }
-            void setBusy(bool) override {}
-        } host;
-        host.s = session;
-        host.yields = &yields;
-        s->hosts.ui = &host;
+        CancelAtPoll host(*s, 5);
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Interactive);
         EXPECT_EQ(out.end, CalcEnd::Cancelled);
         EXPECT_EQ(out.passes, 2); // two yields before the passes, two in each

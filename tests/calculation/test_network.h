@@ -3,11 +3,13 @@
 // solved by the independent reference solver (reference_solver.h).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/session.h"
+#include "platform/uihost.h"
 
 namespace qor::test {
 
@@ -56,6 +58,29 @@ inline TPipe pipeOf(int from, int to, double bore, double length, double rise = 
     p.rise = rise;
     return p;
 }
+
+// The progress box as a run meets it: each yield is a poll of Cancel, and
+// Cancel is pressed at poll `at` (never when 0). Message boxes are recorded
+// and answered OK. A test of a loop that must end gives a large `at` as its
+// own bound: a run still polling then is cancelled instead of going on.
+struct CancelAtPoll final : UiHost {
+    CancelAtPoll(Session& session, int atPoll) : s(session), at(atPoll) { s.hosts.ui = this; }
+    Session& s;
+    int at;
+    int polls = 0;
+    std::vector<MessageRequest> messages;
+    MsgReply messageBox(const MessageRequest& r) override {
+        messages.push_back(r);
+        return MsgReply::OK;
+    }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void yield() override {
+        if (++polls == at) s.IntVars[iv::CancelRequested] = 1;
+    }
+    void setBusy(bool) override {}
+};
 
 // A fresh session with start-up-like registers for a calculation.
 std::unique_ptr<Session> newCalcSession();

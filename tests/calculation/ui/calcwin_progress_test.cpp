@@ -7,10 +7,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "calculation/calc_run.h"
+#include "calculation/calculate_command.h"
 #include "calculation/ui/frm_calc.h"
 #include "calculation/ui/qorf09.h"
+#include "checker/checker.h"
+#include "checker/ui/qorf04.h"
+#include "core/last_state.h"
+#include "projectfiles/project_reader.h"
 #include "calcwin_support.h"
+#include "selftest_support.h"
 
 namespace qor::test {
 namespace {
@@ -102,6 +110,76 @@ TEST(CalcwinProgress, CancelEndsTheRunWhileTheMainWindowTakesNoInput) {
     // After the run the main window takes input again.
     click(command);
     EXPECT_EQ(commands, 1);
+}
+
+// The shipped pipe data file with its last material line and its first
+// nominal-size line changed places (lines 13 and 14): Example2 opened, the
+// warnings continued through, F12 and OK in the options. The balance fails
+// under the pump and the walk meets a pressure far below -100 bar; the run
+// ends with a word naming the pipe, the progress box closed and nothing
+// calculated. The host cancels a run that is still polling after many polls,
+// so that a walk going on for ever fails here instead of hanging the suite.
+TEST(CalcwinProgress, APipeDataFileWithTwoLinesSwappedEndsTheRunNamingThePipe) {
+    namespace fs = std::filesystem;
+    SelfTestEnvironment env;
+    ScopedYieldingUi ui;
+    CalcWinApp app;
+    ScopedCalcWindows windows;
+    Session& s = env.s();
+    ui.attach(s);
+    app.attach(s);
+    windows.attach(s);
+    ui.host.scripted.allowUnscripted = true;
+    const fs::path source = QOR_SOURCE_DIR;
+    fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+    ReadInQORLast(s);
+    const fs::path project = env.tmp.path() / "Example2.QOR";
+    fs::copy_file(source / "data" / "examples" / "Example2.QOR", project);
+    s.PdtFolder = fixture("pipedata/material_and_size_lines_swapped").string() + "/";
+    s.hosts.warningDialog = [](Session& x) { QORF04::showWarning(x); };
+    int continued = 0;
+    windows.modal.otherwise = [&](QDialog& d) {
+        auto* warning = qobject_cast<QORF04*>(&d);
+        ASSERT_NE(warning, nullptr) << d.objectName().toStdString();
+        ++continued;
+        click(warning->cbut);
+    };
+    ASSERT_TRUE(readin(s, project.string()));
+    checkPrjData(s, CheckMode::Full);
+    EXPECT_GT(continued, 0) << "the swapped lines are warned about";
+
+    acceptOptions(windows);
+    constexpr int PollBound = 100000;
+    bool boxSeen = false;
+    ui.host.onYield = [&] {
+        if (QORF09* box = windows.windows.progressBox(); box && box->isVisible()) boxSeen = true;
+        if (ui.host.yields == PollBound) s.IntVars[iv::CancelRequested] = 1;
+    };
+    const CalculateCommandResult r = calculateCommand(s);
+    ASSERT_LT(ui.host.yields, PollBound) << "the run went on until the test cancelled it";
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
+    EXPECT_TRUE(boxSeen);
+    const auto& messages = ui.host.scripted.messages;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().title, "Cannot calculate!");
+    EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
+    EXPECT_EQ(messages.back().text.rfind("Pipe 4 (node 30 to node 40): the pressure at node 40 works out at -128.517 bar,"
+                                         " so the pressures through the network cannot be calculated.",
+                                         0),
+              0u)
+        << messages.back().text;
+    EXPECT_NE(messages.back().text.find("the pipe data file STD_PIPE.PDT"), std::string::npos);
+    // Nothing counts as calculated: no duty, no summary, the box closed.
+    EXPECT_EQ(s.IntVars[iv::CalcState], 1);
+    EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0);
+    EXPECT_EQ(s.FloatVars[fv::SourcePressure], 0);
+    EXPECT_TRUE(s.sd[sdv::CalcSummaryText].empty());
+    std::vector<std::string> shown(std::size_t(continued), "QORF04");
+    shown.push_back("frmCalc");
+    EXPECT_EQ(windows.shown, shown) << "no summary window";
+    EXPECT_EQ(windows.windows.progressBox(), nullptr);
+    EXPECT_EQ(liveProgressBoxes(), 0);
 }
 
 TEST(CalcwinProgress, CancelOnlyRaisesTheFlagAndTheMessageIsReadOnActivateOrResize) {
