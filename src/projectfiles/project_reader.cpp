@@ -420,7 +420,18 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     const bool counted = img.countedLines >= img.writtenLines && img.countedLines <= img.writtenLines + img.skippedLines;
     if (img.writtenLines < img.countedLines && lostHeaderLine(commentFileLine))
         return ReadProblem::LostHeaderLine;
-    if (!counted && !uncountedEnd) return ReadProblem::LinesMiscounted;
+    if (!counted && !uncountedEnd) {
+        // The writers of this format counted the placeholders of deleted
+        // and moved pipes, which they leave out, and left a new project's
+        // "END" uncounted: such a file holds fewer lines than it counts, or
+        // one more ending in "END", just as one that lost or gained a line.
+        // It is opened, and the user told, rather than refused.
+        const bool asEarlierWriters =
+            img.writtenLines < img.countedLines || (img.writtenLines == img.countedLines + 1 &&
+                                                    int(img.lines.size()) == img.writtenLines && img.lines.back() == "END");
+        if (!asEarlierWriters) return ReadProblem::LinesMiscounted;
+        img.miscounted = true;
+    }
     // The writers put no empty line among the pipe lines: one there, with a
     // pipe line where the comment line belongs, is a header line moved down.
     if (img.emptyPipeLine != 0 && lostHeaderLine(commentFileLine)) return ReadProblem::MovedHeaderLine;
@@ -528,6 +539,14 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
                       " head codes on its line 1 but holds " + std::to_string(img.headCodeCount) +
                       " head-code records after its \"END\" line; all " + std::to_string(img.headCodeCount) +
                       " are read, and the next save counts them on line 1",
+               MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
+    if (img.miscounted)
+        msgBox(s, ReturnFileName(file) + " holds " + std::to_string(img.writtenLines) +
+                      " project lines where its line 1 counts " + std::to_string(img.countedLines) + "." + s.NewLine +
+                      "An earlier version of QOR counted so after pipes were deleted or moved, or in a new project; "
+                      "otherwise a line has been " + (img.writtenLines < img.countedLines ? "lost" : "added") +
+                      " and every line after it is read in the place of another." + s.NewLine +
+                      "Check the project data and the drawing before you save: the next save counts its lines on line 1.",
                MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
     return true;
 }

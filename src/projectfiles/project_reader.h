@@ -43,6 +43,7 @@ struct ProjectFileImage {
     bool utf16 = false;                 // the file begins with a UTF-16 byte-order mark
     int binaryLine = 0;                 // the line of the first byte no text holds, 0 for text
     int faultLine = 0;                  // DoubledLineEnd, LostHeaderLine: the line of the file at fault
+    bool miscounted = false;            // the lines disagree with F3 as a file of an earlier writer may: opened, and told
 };
 
 enum class ReadProblem {
@@ -59,7 +60,8 @@ enum class ReadProblem {
     DoubledLineEnd,  // a line ends in CR CR LF, which would put an empty line after it
     LostHeaderLine,  // a pipe line stands where the comment line belongs and the file holds fewer lines
                      // than F3 counts (or F3 counts none): a header line is missing
-    LinesMiscounted, // versions 1 to 3: the file holds more or fewer project lines than F3 counts
+    LinesMiscounted, // versions 1 to 3: the file holds more project lines than F3 counts, and not only an
+                     // uncounted "END" more
     MovedHeaderLine, // a pipe line stands where the comment line belongs and an empty line among the pipe
                      // lines, which no writer puts there: a header line has been moved down
 };

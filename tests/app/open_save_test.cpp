@@ -659,14 +659,13 @@ TEST_F(OpenSave, AProjectWithLinesEndingInCrCrLfIsRefusedNamingIt) {
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
 }
 
-// Line 1 counts the project lines the file holds ("END" included). A file
-// that holds fewer has lost a line and one that holds more has gained one:
-// read so, every later line stands in the place of another (a pipe lost
-// without a word, the header shifted). Each is refused naming the file and
-// both figures, and the open project stays as it was. A comment line emptied
-// and swapped with the first pipe keeps the count, but no writer puts an
-// empty line among the pipe lines: it is named as a header line moved.
-TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
+// A project whose lines disagree with the count on its line 1. Fewer lines
+// than counted, or one more ending in "END", is what the format's earlier
+// writers left after pipes were deleted or moved, or in a new project: the
+// file opens and the designer is told, naming both figures; the next save
+// counts right (shown by the file the program writes opening again as
+// written). Any other disagreement, and a header line moved, is refused.
+TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
     const auto lines = startOnExample1();
     ASSERT_EQ(lines.size(), 46u);
     ASSERT_EQ(lines[0], "00001,14/03/2024 09:30:00,00100000041,3");
@@ -674,20 +673,31 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
     ASSERT_EQ(lines[31], " 120  130  25   3.000 E           1  0   1  9.000");
     const std::string firstPipe = "1   10 100   2.000 E           1  6";
     ASSERT_EQ(lines[22], "   " + firstPipe);
-    const auto miscounted = [](const std::string& name, int held, const char* how) {
-        return "Bad file mode: " + name + " holds " + std::to_string(held) +
-               " project lines where its line 1 counts 41: a line has been " + how +
-               " and every line after it would be read in the place of another, so the file is not opened";
+    const auto told = [](const std::string& name, int held, const char* how) {
+        return name + " holds " + std::to_string(held) +
+               " project lines where its line 1 counts 41.\r\nAn earlier version of QOR counted so after pipes were "
+               "deleted or moved, or in a new project; otherwise a line has been " + how +
+               " and every line after it is read in the place of another.\r\nCheck the project data and the drawing "
+               "before you save: the next save counts its lines on line 1.";
     };
     const struct {
         const char* name;
         std::function<void(std::vector<std::string>&)> damage;
         std::string message;
+        bool opens;
     } cases[] = {
-        {"LastPipe.QOR", [](auto& l) { l.erase(l.begin() + 43); }, miscounted("LastPipe.QOR", 40, "lost")},
-        {"Pipe120.QOR", [](auto& l) { l.erase(l.begin() + 31); }, miscounted("Pipe120.QOR", 40, "lost")},
-        {"Density.QOR", [](auto& l) { l.insert(l.begin() + 17, l[17]); }, miscounted("Density.QOR", 42, "added")},
-        {"EmptyLine.QOR", [](auto& l) { l.insert(l.begin() + 30, ""); }, miscounted("EmptyLine.QOR", 42, "added")},
+        {"LastPipe.QOR", [](auto& l) { l.erase(l.begin() + 43); }, told("LastPipe.QOR", 40, "lost"), true},
+        {"Pipe120.QOR", [](auto& l) { l.erase(l.begin() + 31); }, told("Pipe120.QOR", 40, "lost"), true},
+        {"Density.QOR", [](auto& l) { l.insert(l.begin() + 17, l[17]); }, told("Density.QOR", 42, "added"), true},
+        {"EmptyLine.QOR", [](auto& l) { l.insert(l.begin() + 30, ""); }, told("EmptyLine.QOR", 42, "added"), true},
+        {"TwoAdded.QOR",
+         [](auto& l) {
+             l.insert(l.begin() + 17, l[17]);
+             l.insert(l.begin() + 30, "");
+         },
+         "Bad file mode: TwoAdded.QOR holds 43 project lines where its line 1 counts 41: a line has been added and "
+         "every line after it would be read in the place of another, so the file is not opened",
+         false},
         {"Swapped.QOR",
          [](auto& l) {
              l[21] = "";
@@ -695,17 +705,28 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsRefusedNamingIt) {
          },
          "Bad file mode: Swapped.QOR holds the pipe line \"" + firstPipe +
              "\" on its line 22, where its comment line belongs, and an empty line among its pipe lines on its line "
-             "23: a line of its project header has been moved, so the file is not opened"},
+             "23: a line of its project header has been moved, so the file is not opened",
+         false},
     };
     ASSERT_EQ(s.IntVars[iv::LastProjectLine], 41);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         auto damaged = lines;
         c.damage(damaged);
         std::string text;
         for (const auto& l : damaged) text += l + "\r\n";
-        expectRefused(c.name, text, "Disk File Error", c.message);
+        if (!c.opens) {
+            expectRefused(c.name, text, "Disk File Error", c.message);
+            continue;
+        }
+        test::writeFile(jobs / c.name, text);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        ASSERT_FALSE(ui.host.messages.empty());
+        EXPECT_EQ(ui.host.messages[0].text, c.message);
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+        EXPECT_EQ(test::readFile(jobs / c.name), text) << "opening leaves the file as it is";
     }
-    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Warehouse.QOR").string());
 }
 
 // What the program writes it opens again as written. Example 1 with an

@@ -707,12 +707,13 @@ TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
-// Files the program's earlier writers made, whose count can be told from a
-// line lost or added, still open: a new project saved before its first pipe
-// (its "END" uncounted), a project with "END" lines in a row (each counted,
-// the second read with the first), and a version-2 file counting its empty
-// lines or not. A file counting one line fewer than it holds, once it holds
-// a pipe, cannot be told from one with a line added, and is refused.
+// Files the program's earlier writers made open: silently where their count
+// can be told from a line lost or added (a new project saved before its
+// first pipe, its "END" uncounted; "END" lines in a row, each counted; a
+// version-2 file counting its empty lines or not), and with a word where it
+// cannot (one line fewer than the file holds once it holds a pipe; more
+// than it holds, as the format's writer counted deleted pipes it left out).
+// A count no writer gives (two lines fewer than held) is refused.
 TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
     const std::string head = "A,B,0010000";
     const std::string start = "\r\nu,c\r\n\r\n\r\n";
@@ -724,14 +725,17 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
         const char* name;
         std::string text;
         int lines; // read, 0: refused
+        bool told = false;
     } cases[] = {
         {"NEW.QOR", head + "0000,3" + start + "END\r\n01 a\r\n", 1},
         {"HEADER.QOR", head + "0018,3" + start + header + "END\r\n01 a\r\n", 19},
         {"TWICE.QOR", head + "0021,3" + start + header + "1 10 25 3 E\r\nEND\r\nEND\r\n01 a\r\n", 20},
         {"V2COUNTED.QOR", v2.substr(0, 37) + "25" + v2.substr(39), 23},
         {"V2.QOR", v2, 23},
-        {"PIPE.QOR", head + "0019,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 0},
-        {"V2BEYOND.QOR", v2.substr(0, 37) + "26" + v2.substr(39), 0},
+        {"PIPE.QOR", head + "0019,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
+        {"DELETED.QOR", head + "0023,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
+        {"V2BEYOND.QOR", v2.substr(0, 37) + "26" + v2.substr(39), 23, true},
+        {"TWOMORE.QOR", head + "0018,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -745,7 +749,13 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
             expectUntouched();
             continue;
         }
-        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        if (c.told) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].text.rfind(std::string(c.name) + " holds ", 0), 0u) << ui.host.messages[0].text;
+            EXPECT_NE(ui.host.messages[0].text.find("the next save counts its lines on line 1"), std::string::npos);
+        } else {
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        }
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
         EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
         EXPECT_EQ(s->HeadCodeTable[1].substr(0, 2), "01");
