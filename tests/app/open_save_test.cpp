@@ -1157,9 +1157,52 @@ TEST_F(OpenSave, SaveAsReadsTheNewFileBackAsItStands) {
     EXPECT_EQ(projectLines(s), onDisk);
     EXPECT_EQ(undoEntryLabel(s.undo, 1).rfind("As read in from disk at ", 0), 0u) << undoEntryLabel(s.undo, 1);
     EXPECT_EQ(s.ProjectFolder, folder);
+    // The file written joins the recent files, first.
+    recent.insert(recent.begin(), (jobs / "Fresh2.QOR").string());
     std::vector<std::string> now;
     for (int i = 1; i <= w().mruList().count(); ++i) now.push_back(w().mruList().item(i));
     EXPECT_EQ(now, recent);
+}
+
+// File > New, its data applied, saved into a folder that is not there: the
+// write fails and is cancelled. Save As then writes the project elsewhere.
+// The next start offers the file written among the recent files, never
+// the name that was never written.
+TEST_F(OpenSave, OnlyAFileWrittenJoinsTheRecentFiles) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                  ASSERT_EQ(m.objectName(), "QORF02");
+                  m.findChild<QPushButton*>("cmdApply")->click();
+              }});
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    s.IntVars[iv::DataChanged] = 1;
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Cancel, MsgReply::Cancel}; // no retry of either failed write
+    answering([&] { w().click("Fsav"); }, {typed("Missing/Fresh.QOR")});
+    const fs::path missing = jobs / "Missing" / "Fresh.QOR";
+    ASSERT_FALSE(ui.host.messages.empty()); // the failed write was named
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], missing.string());
+
+    ui.host.clear();
+    answering([&] { w().click("Fsave"); }, {typed("Elsewhere.QOR")});
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    ASSERT_TRUE(fs::exists(jobs / "Elsewhere.QOR"));
+    w().Fexit_Click();
+    r.mainWindow->close();
+    r = StartupResult{};
+
+    Session again;
+    ui.attach(again);
+    again.ProgramFolder = prog.str();
+    StartupResult next = runStartup(again, {"/DEV"});
+    ASSERT_NE(next.mainWindow, nullptr);
+    std::vector<std::string> offered;
+    for (int i = 1; i <= next.mainWindow->mruList().count(); ++i) offered.push_back(next.mainWindow->mruList().item(i));
+    EXPECT_EQ(offered, std::vector<std::string>{(jobs / "Elsewhere.QOR").string()});
+    next.mainWindow->close();
 }
 
 // The backups beside the project that a save (Warehouse.QO!) and an opening
