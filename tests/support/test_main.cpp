@@ -5,6 +5,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
+#include "build_folder_logs.h"
 #include "run_home.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_ALL, "C");
     ::testing::InitGoogleTest(&argc, argv);
+    // A test whose session writes the program's logs into the build fails.
+    qor::test::BuildFolderLogsGuard::install();
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "../build_folder_logs.h"
 #include "../run_home.h"
 #include "support/ui/unanswered_window_guard.h"
 
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(&guard);
     std::setlocale(LC_ALL, "C");
     ::testing::InitGoogleTest(&argc, argv);
+    // A test whose session writes the program's logs into the build fails.
+    qor::test::BuildFolderLogsGuard::install();
     return RUN_ALL_TESTS();
 }
