@@ -117,6 +117,15 @@ struct OpenSave : ::testing::Test {
         timer.stop();
         EXPECT_EQ(next, answers.size()) << "a window the designer expected did not come";
     }
+    // File > New with its project data window applied as it opens.
+    void newProjectApplied() {
+        answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                      ASSERT_EQ(m.objectName(), "QORF02");
+                      auto* apply = m.findChild<QPushButton*>("cmdApply");
+                      ASSERT_NE(apply, nullptr);
+                      apply->click();
+                  }});
+    }
     // The file dialog answered as a designer answers it: the name typed in
     // its name box, then Enter.
     static std::function<void(QWidget&)> typed(const std::string& name) {
@@ -685,12 +694,7 @@ TEST_F(OpenSave, SavedNamesGetTheProjectExtensionAndANewProjectItsOwnStamp) {
     EXPECT_FALSE(fs::exists(jobs / "Warehouse.v2.QOR"));
 
     // File New: the project data window applied with a name, then Save.
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  auto* apply = m.findChild<QPushButton*>("cmdApply");
-                  ASSERT_NE(apply, nullptr);
-                  apply->click();
-              }});
+    newProjectApplied();
     ASSERT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
     shown.clear();
     answering([&] { w().click("Fsav"); }, {typed("Fresh")});
@@ -1019,10 +1023,7 @@ TEST_F(OpenSave, ANewProjectSavedRightAfterAnOpenCarriesNothingOfTheOpenedFile) 
     ASSERT_EQ(opened[0].rfind(s.sd[sdv::FileOwnerRef] + ",14/03/2024 09:30:00,", 0), 0u) << opened[0];
     ASSERT_FALSE(opened[2].empty());
 
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     answering([&] { w().click("Fsav"); }, {typed("Fresh.QOR")});
     const std::vector<std::string> saved = fileLines(test::readFile(jobs / "Fresh.QOR"));
     ASSERT_GT(saved.size(), 3u);
@@ -1064,10 +1065,7 @@ TEST_F(OpenSave, QuickGridOpensItsProjectAsAChosenFileOpens) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     QApplication::processEvents();
     ASSERT_EQ(windowsShown("frmStartNode"), 1);
 
@@ -1110,10 +1108,7 @@ TEST_F(OpenSave, SaveAsOfANewProjectLeavesItWaitingForItsFirstPipe) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     QApplication::processEvents();
     ASSERT_EQ(windowsShown("frmStartNode"), 1);
     ASSERT_EQ(s.IntVars[iv::CommandMode], 1);
@@ -1172,10 +1167,7 @@ TEST_F(OpenSave, OnlyAFileWrittenJoinsTheRecentFiles) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     ASSERT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
     s.IntVars[iv::DataChanged] = 1;
     ui.host.clear();
