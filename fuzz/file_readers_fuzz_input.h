@@ -123,11 +123,44 @@ inline void install() {
 
 } // namespace interrupted
 
+// A finding ends the run past every handler: libFuzzer and the sanitizers
+// end the process with _Exit on a crash, an abort, a sanitizer's report, a
+// timeout or running out of memory, and nothing at all runs on a kill -9.
+// So a watcher process removes the folder once the run has gone, however
+// it went: it waits for the end of a pipe that only the run holds open.
+// Forked from a process that may have threads, the watcher makes system
+// calls only. It keeps what it inherited open until it is done, so whoever
+// reads the run's output to its end finds the folder gone; it leaves the
+// terminal's session, so the Ctrl+C that stops the run does not stop it.
+namespace watcher {
+
+inline void watch(const std::string& path) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::syscall(SYS_close, ends[1]);
+        ::syscall(SYS_setsid);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signal, &ignore, nullptr);
+        char byte;
+        while (::syscall(SYS_read, ends[0], &byte, 1) != 0 && errno == EINTR) {
+        }
+        interrupted::removeTree(AT_FDCWD, path.c_str(), 0);
+        ::syscall(SYS_exit_group, 0);
+    }
+    ::close(ends[0]);
+    if (pid < 0) ::close(ends[1]);
+}
+
+} // namespace watcher
+
 // A folder of this process for the files the readers open, with the program
 // folder, the configuration folder and the home and data folders (where the
 // trash takes the backups that are replaced) inside it, all set for every
 // input: under QOR_FUZZ_SCRATCH, else TMPDIR, else /tmp, and removed when
-// the process ends or is interrupted. Made again when the base changes or
+// the process ends, however it ends. Made again when the base changes or
 // the folder has gone (a test run of several passes removes it with its own
 // temporary folder).
 // The trash is emptied now and then, as each new name in it is looked for
@@ -144,6 +177,11 @@ inline const std::string& scratch() {
         interrupted::remember(folder);
         std::filesystem::create_directories(folder + "/prog/pipedata");
         std::filesystem::create_directories(folder + "/config/QOR");
+        static std::string watched;
+        if (watched != folder) {
+            watcher::watch(folder);
+            watched = folder;
+        }
     }
     static const bool removedAtExit = [] {
         std::atexit([] {

@@ -89,12 +89,24 @@ Line classify(const std::string& raw, bool first) {
 IniText parse(const std::string& bytes) {
     IniText ini;
     sio::SettingsLines split = sio::splitSettingsLines(bytes);
-    ini.encoding = fileEncodingOf(bytes);
+    // The file's encoding is that of its text: a path's bytes (a Latin-1
+    // file name in a UTF-8 file) say nothing of it.
+    std::string text;
+    std::string section;
     for (const std::string& raw : split.lines) {
         ini.lines.push_back(classify(raw, ini.lines.empty()));
-        ini.lines.back().name = ini.text(ini.lines.back().name);
+        const Line& l = ini.lines.back();
+        if (l.kind == Line::Section) section = l.name;
+        if (l.kind == Line::Key && iniKeys::holdsPath(section, l.name))
+            text.append(raw, 0, raw.find('='));
+        else
+            text += raw;
+        text += '\n';
         if (ini.firstDamaged == 0 && holdsBinaryByte(raw)) ini.firstDamaged = static_cast<long>(ini.lines.size());
     }
+    text += split.cutTail;
+    ini.encoding = fileEncodingOf(text);
+    for (Line& l : ini.lines) l.name = ini.text(l.name);
     ini.cutLine = split.cutLine;
     ini.cutTail = std::move(split.cutTail);
     return ini;

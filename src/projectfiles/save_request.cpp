@@ -93,7 +93,9 @@ bool SaveProjectAs(Session& s) {
                 iv[iv::DataChanged] = 0;
                 iv[iv::SaveWithoutPrompt] = 0;
             }
-            if (!Trim(chosen).empty()) {
+            // Only a file that was written joins the recent files: a name whose
+            // write failed would be offered at the next start for nothing.
+            if (!lastFailed && !Trim(chosen).empty()) {
                 try {
                     app(s).addFileMRU(chosen);
                 } catch (...) {

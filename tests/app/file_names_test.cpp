@@ -186,6 +186,23 @@ TEST_F(FileNames, TheSettingsFileKeepsThePathsAsTheyAre) {
     }
 }
 
+// A name that is not UTF-8 (Latin-1 bytes from an old disk), which the
+// toolkit's file dialog cannot offer, opens from the command line.
+TEST_F(FileNames, ANameThatIsNotUtf8OpensFromTheCommandLine) {
+    ASSERT_FALSE(shortFolder.path().empty());
+    const Name latin1{"Latin-1 bytes", "Jobs/S\xFC" "d", "Halle S\xFC" "d"};
+    const fs::path job = project(latin1, shortFolder.path());
+    Session s;
+    StartupResult r = start(s, {job.string(), "/DEV"});
+    ASSERT_NE(r.mainWindow, nullptr);
+    noMessages();
+    EXPECT_TRUE(r.projectOpened);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], job.string());
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_GT(s.IntVars[iv::PipeCount], 0);
+    r.mainWindow->close();
+}
+
 // The calculated project's name as the windows show it and the calculation
 // printout prints it: the warning dialog's caption, the summary window's
 // title and the printout's "Project Data File" line, letter for letter.

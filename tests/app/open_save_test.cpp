@@ -124,6 +124,15 @@ struct OpenSave : ::testing::Test {
         timer.stop();
         EXPECT_EQ(next, answers.size()) << "a window the designer expected did not come";
     }
+    // File > New with its project data window applied as it opens.
+    void newProjectApplied() {
+        answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
+                      ASSERT_EQ(m.objectName(), "QORF02");
+                      auto* apply = m.findChild<QPushButton*>("cmdApply");
+                      ASSERT_NE(apply, nullptr);
+                      apply->click();
+                  }});
+    }
     // The file dialog answered as a designer answers it: the name typed in
     // its name box, then Enter.
     static std::function<void(QWidget&)> typed(const std::string& name) {
@@ -1003,12 +1012,7 @@ TEST_F(OpenSave, SavedNamesGetTheProjectExtensionAndANewProjectItsOwnStamp) {
     EXPECT_FALSE(fs::exists(jobs / "Warehouse.v2.QOR"));
 
     // File New: the project data window applied with a name, then Save.
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  auto* apply = m.findChild<QPushButton*>("cmdApply");
-                  ASSERT_NE(apply, nullptr);
-                  apply->click();
-              }});
+    newProjectApplied();
     ASSERT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
     shown.clear();
     answering([&] { w().click("Fsav"); }, {typed("Fresh")});
@@ -1337,10 +1341,7 @@ TEST_F(OpenSave, ANewProjectSavedRightAfterAnOpenCarriesNothingOfTheOpenedFile) 
     ASSERT_EQ(opened[0].rfind(s.sd[sdv::FileOwnerRef] + ",14/03/2024 09:30:00,", 0), 0u) << opened[0];
     ASSERT_FALSE(opened[2].empty());
 
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     answering([&] { w().click("Fsav"); }, {typed("Fresh.QOR")});
     const std::vector<std::string> saved = fileLines(test::readFile(jobs / "Fresh.QOR"));
     ASSERT_GT(saved.size(), 3u);
@@ -1382,10 +1383,7 @@ TEST_F(OpenSave, QuickGridOpensItsProjectAsAChosenFileOpens) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     QApplication::processEvents();
     ASSERT_EQ(windowsShown("frmStartNode"), 1);
 
@@ -1428,10 +1426,7 @@ TEST_F(OpenSave, SaveAsOfANewProjectLeavesItWaitingForItsFirstPipe) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
-    answering([&] { w().click("Fnew"); }, {[](QWidget& m) {
-                  ASSERT_EQ(m.objectName(), "QORF02");
-                  m.findChild<QPushButton*>("cmdApply")->click();
-              }});
+    newProjectApplied();
     QApplication::processEvents();
     ASSERT_EQ(windowsShown("frmStartNode"), 1);
     ASSERT_EQ(s.IntVars[iv::CommandMode], 1);
@@ -1475,9 +1470,49 @@ TEST_F(OpenSave, SaveAsReadsTheNewFileBackAsItStands) {
     EXPECT_EQ(projectLines(s), onDisk);
     EXPECT_EQ(undoEntryLabel(s.undo, 1).rfind("As read in from disk at ", 0), 0u) << undoEntryLabel(s.undo, 1);
     EXPECT_EQ(s.ProjectFolder, folder);
+    // The file written joins the recent files, first.
+    recent.insert(recent.begin(), (jobs / "Fresh2.QOR").string());
     std::vector<std::string> now;
     for (int i = 1; i <= w().mruList().count(); ++i) now.push_back(w().mruList().item(i));
     EXPECT_EQ(now, recent);
+}
+
+// File > New, its data applied, saved into a folder that is not there: the
+// write fails and is cancelled. Save As then writes the project elsewhere.
+// The next start offers the file written among the recent files, never
+// the name that was never written.
+TEST_F(OpenSave, OnlyAFileWrittenJoinsTheRecentFiles) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    newProjectApplied();
+    ASSERT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+    s.IntVars[iv::DataChanged] = 1;
+    ui.host.clear();
+    ui.host.replies = {MsgReply::Cancel, MsgReply::Cancel}; // no retry of either failed write
+    answering([&] { w().click("Fsav"); }, {typed("Missing/Fresh.QOR")});
+    const fs::path missing = jobs / "Missing" / "Fresh.QOR";
+    ASSERT_FALSE(ui.host.messages.empty()); // the failed write was named
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], missing.string());
+
+    ui.host.clear();
+    answering([&] { w().click("Fsave"); }, {typed("Elsewhere.QOR")});
+    for (auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+    ASSERT_TRUE(fs::exists(jobs / "Elsewhere.QOR"));
+    w().Fexit_Click();
+    r.mainWindow->close();
+    r = StartupResult{};
+
+    Session again;
+    ui.attach(again);
+    again.ProgramFolder = prog.str();
+    StartupResult next = runStartup(again, {"/DEV"});
+    ASSERT_NE(next.mainWindow, nullptr);
+    std::vector<std::string> offered;
+    for (int i = 1; i <= next.mainWindow->mruList().count(); ++i) offered.push_back(next.mainWindow->mruList().item(i));
+    EXPECT_EQ(offered, std::vector<std::string>{(jobs / "Elsewhere.QOR").string()});
+    next.mainWindow->close();
 }
 
 // The backups beside the project that a save (Warehouse.QO!) and an opening

@@ -192,6 +192,7 @@ TEST(RunEnd, ErrorsAfterTheAnsweredSaveQuestionReachTheCaller) {
 
     // The question not asked: the run's own report takes the same error.
     auto s2 = loadProject(project);
+    folder.attach(*s2);
     ui.attach(*s2);
     s2->hosts.calcResults = &resultsUi;
     app.session = s2.get();

@@ -11,6 +11,7 @@
 #include "calculation/calc_ui.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/program_folder_env.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "test_network.h"
@@ -493,6 +494,8 @@ TEST(InteractiveRun, ErrorEndsInTheErrorReportAndTheCancelExit) {
     scripted.host.replies.push_back(MsgReply::OK);
     auto s = newCalcSession();
     scripted.attach(*s);
+    ScopedProgramFolder folder; // the error log goes here
+    folder.attach(*s);
     loadNetwork(*s, twelveHeads());
     s->pipeData.BoreTable[1][1] = 0; // a size without a bore divides by zero
     s->FloatVars[fv::SourceFlow] = 99;

@@ -16,6 +16,7 @@
 #include "support/recording_app.h"
 #include "core/session.h"
 #include "support/scripted_uihost.h"
+#include "support/test_paths.h"
 
 namespace qor::test {
 
@@ -27,6 +28,7 @@ class CheckerProject {
 public:
     CheckerProject() : session(std::make_unique<Session>()) {
         session->hosts.app = &app;
+        session->ProgramFolder = prog.str();
         ui.attach(*session);
         session->hosts.warningDialog = [this](Session& s) {
             shown.push_back({s.sd[sdv::WarningNumber], s.sd[sdv::WarningLocation], s.sd[sdv::WarningProblem],
@@ -95,6 +97,7 @@ public:
     std::unique_ptr<Session> session;
     RecordingApp app;
     ScopedScriptedUi ui;
+    TempDir prog; // the session's program folder, where its logs go
     std::vector<ShownWarning> shown;
     std::deque<int> replies;
 

@@ -117,6 +117,8 @@ TEST(HeadChecks, AKFactorThatIsNoPlainZeroIsQuotedInItsWarning) {
     } cases[] = {
         {"0.0", "Pipe 10 20 Head code k factor = 0",
          "[Error 12] Head code 3 has a 'k' factor of zero so will require an infinite pressure!"},
+        {"", "Pipe 10 20 Head code k factor = 0", // the columns blank
+         "[Error 12] Head code 3 has a 'k' factor of zero so will require an infinite pressure!"},
         {"NaN", "Pipe 10 20 Head code k factor = 0",
          "[Error 12] Head code 3 has a 'k' factor of \"NaN\", read as 0, so will require an infinite pressure!"},
         {"-5", "Pipe 10 20 Head code k factor =-5",
@@ -144,6 +146,24 @@ TEST(HeadChecks, AKFactorThatIsNoPlainZeroIsQuotedInItsWarning) {
         EXPECT_EQ(w.correction, "This has been changed to 1.0");
         EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], c.summary + "\r\n")) << pr.s().sd[sdv::WarningsText];
         EXPECT_EQ(pr.n().HeadFloats(1, hf::KFactor), 1.0);
+    }
+}
+
+// A head area of "0" (a head that sprays no area) is no fault: no warning,
+// the pipe is not red and its line is composed as good; the head keeps no
+// density.
+TEST(HeadChecks, AHeadAreaOfZeroIsNoFault) {
+    for (const char* area : {"0", "0.0", "0.05"}) {
+        SCOPED_TRACE(area);
+        CheckerProject pr;
+        pr.lines({std::string("10 20 25 1 E 1 0 1 ") + area});
+        pr.check(CheckMode::Full);
+        for (const auto& w : pr.shown) ADD_FAILURE() << w.problem;
+        EXPECT_EQ(pr.s().IntVars[iv::HeadCount], 1);
+        EXPECT_EQ(pr.n().HeadFloats(1, hf::HeadArea), 0);
+        EXPECT_EQ(pr.n().HeadFloats(1, hf::HeadDensity), 0);
+        EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 0);
+        EXPECT_EQ(pr.line(19).rfind("  10   20  25", 0), 0u) << pr.line(19);
     }
 }
 

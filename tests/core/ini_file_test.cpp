@@ -208,7 +208,7 @@ TEST_F(IniFileTest, AUtf8FileReadsAsAWindowsOneAndKeepsItsEncoding) {
 TEST(IniSettings, PathsAreTheFileSystemsBytesInAFileOfAnyEncoding) {
     const std::string paths[] = {"/home/u/Halle/", "/home/u/B\xC3\xBCro M\xC3\xBCller/S\xC3\xBC" "d/",
                                  "/home/u/\xE8\xA8\xAD\xE8\xA8\x88/\xC5\x81\xC3\xB3" "d\xC5\xBA/", "/home/u/a\\b/",
-                                 "/home/u/Jobs 'q\"uote/"};
+                                 "/home/u/Jobs 'q\"uote/", "/home/u/Halle S\xFC" "d/" /* Latin-1, no UTF-8 */};
     const struct {
         const char* what;
         std::string bytes;
@@ -231,12 +231,15 @@ TEST(IniSettings, PathsAreTheFileSystemsBytesInAFileOfAnyEncoding) {
             SaveIniSetting(s, "FileLocation", "ProjFolder", p);
             SaveIniSetting(s, "FileLocation", "ProjFolder", p); // over itself
             SaveIniSetting(s, "ProjData", "HCL", p + "site.hcl");
+            SaveIniSetting(s, "ProjData", "PDT", p + "R\xF6hre.PDT"); // a Latin-1 file name
             const std::string written = readFile(ini);
-            for (const std::string& line : {"Line=" + p + "Job.QOR /DEV", "ProjFolder=" + p, "HCL=" + p + "site.hcl"})
+            for (const std::string& line : {"Line=" + p + "Job.QOR /DEV", "ProjFolder=" + p, "HCL=" + p + "site.hcl",
+                                            "PDT=" + p + "R\xF6hre.PDT"})
                 EXPECT_NE(written.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << written;
             EXPECT_EQ(GetIniSetting(s, "FileLocation", "ProjFolder", ""), p);
             EXPECT_EQ(GetIniSetting(s, "command", "line", ""), p + "Job.QOR /DEV");
             EXPECT_EQ(iniSettingOr(s, "ProjData", "HCL", "user.hcl"), p + "site.hcl");
+            EXPECT_EQ(GetIniSetting(s, "ProjData", "PDT", ""), p + "R\xF6hre.PDT");
             EXPECT_EQ(GetIniSetting(s, "Text", "FontName", ""), f.font);
         }
 }

@@ -138,6 +138,23 @@ TEST(CFile, ExistsAcceptsFoldersAndPatterns) {
     EXPECT_FALSE(f.Exists());
 }
 
+// "\\" is a letter of a name here: a file named "a\\b.QOR" is found,
+// read and named as that one file, not as "b.QOR" in a folder "a".
+TEST(CFile, ANameHoldingABackslashIsOneFile) {
+    test::TempDir dir;
+    test::writeFile(dir / "a\\b.QOR", "ab");
+    CFile f;
+    f.Init((dir / "a\\b.QOR").string());
+    EXPECT_TRUE(f.Exists());
+    EXPECT_EQ(f.Contents(), "ab");
+    EXPECT_EQ(f.Size(), 2);
+    EXPECT_EQ(f.fileName(), "a\\b");
+    EXPECT_EQ(f.FileExt(), "QOR");
+    EXPECT_EQ(f.FilePath(), dir.str() + "/");
+    f.Init((dir / "c\\d.QOR").string());
+    EXPECT_FALSE(f.Exists());
+}
+
 TEST(CFile, ReadOnlyAttribute) {
     test::TempDir dir;
     test::writeFile(dir / "r.txt", "x");

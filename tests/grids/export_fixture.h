@@ -42,10 +42,12 @@ inline std::vector<std::string> split(const std::string& line, const std::string
 struct ExportNetwork : ::testing::Test {
     ScopedConfigHome config;
     ScopedScriptedUi ui;
+    TempDir prog; // the session's program folder, where its error log goes
     Session s;
 
     void SetUp() override {
         ui.attach(s);
+        s.ProgramFolder = prog.str();
         auto& iv = s.IntVars;
         auto& fv = s.FloatVars;
         auto& pd = s.pipeData;

@@ -111,6 +111,33 @@ TEST_F(PathResolver, ABackslashIsALetterOfANameThatIsThere) {
     EXPECT_FALSE(pathExistsAnyCase(t("a/b.QOR")));
 }
 
+// Inside a folder found by another case, a name that is there exactly is
+// taken before one that differs only in case (which would come first in
+// name order); a stored folder path keeps the separator it ends in; and a
+// relative name holding "\\" that is there is taken as given, not as a
+// Windows path.
+TEST_F(PathResolver, ExactNamesTrailingSeparatorsAndRelativeNamesAsGiven) {
+    test::writeFile(tmp / "Jobs" / "Data.txt", "1");
+    test::writeFile(tmp / "Jobs" / "DATA.txt", "2");
+    EXPECT_EQ(resolvePath(t("jobs/Data.txt")), t("Jobs/Data.txt"));
+    EXPECT_EQ(resolvePath(t("jobs/DATA.txt")), t("Jobs/DATA.txt"));
+    EXPECT_EQ(resolvePath(t("jobs/data.txt")), t("Jobs/DATA.txt"));
+
+    EXPECT_EQ(resolvePath(t("jobs\\site a\\")), t("Jobs/Site A/"));
+    EXPECT_EQ(resolvePath(t("Jobs\\Site A\\")), t("Jobs/Site A/"));
+
+    test::writeFile(tmp / "a\\b.QOR", "x");
+    fs::create_directories(tmp / "a");
+    test::writeFile(tmp / "a" / "b.QOR", "y"); // what the name would read as a Windows path
+    const fs::path was = fs::current_path();
+    fs::current_path(tmp.path());
+    const std::string relative = resolvePath("a\\b.QOR");
+    const bool file = isFileAnyCase("a\\b.QOR");
+    fs::current_path(was);
+    EXPECT_EQ(relative, "a\\b.QOR");
+    EXPECT_TRUE(file);
+}
+
 TEST_F(PathResolver, TellsFilesFromFolders) {
     EXPECT_TRUE(isFileAnyCase(t("JOBS/site a/plan.qor")));
     EXPECT_FALSE(isDirAnyCase(t("JOBS/site a/plan.qor")));

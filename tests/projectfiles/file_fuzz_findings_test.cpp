@@ -2,7 +2,7 @@
 // build: their seeds and whatever the fuzzing found (tests/fixtures/fuzz/
 // <reader>/), each run through its reader, written back and read again
 // without an error escaping and without the fuzz input's own checks failing;
-// and the targets' scratch folder, which goes with an interrupted run.
+// and the targets' scratch folder, which goes however a run ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -65,34 +65,61 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
     else ::unsetenv("TMPDIR");
 }
 
-// A fuzz target interrupted (Ctrl+C, a kill) leaves no scratch folder
-// behind. The run is a child of the test, stopped while it waits.
-TEST(FuzzScratch, GoesWithAnInterruptedRun) {
-    for (int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(signal));
+// A fuzz target leaves no scratch folder behind, however its run ends:
+// interrupted (Ctrl+C, a kill), killed outright, or ended by a finding, which
+// libFuzzer and the sanitizers end with _Exit, past every handler. The run
+// is a child of the test, ended while it waits; whatever the run left
+// running to clear up after it holds the pipe "done" open until it is done.
+TEST(FuzzScratch, GoesHoweverTheRunEnds) {
+    struct Ending {
+        const char* what;
+        int signal; // sent to the run; 0: the run ends itself as a finding does
+    };
+    const Ending endings[] = {
+        {"Ctrl+C", SIGINT}, {"a kill", SIGTERM}, {"kill -9", SIGKILL}, {"a finding", 0},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
         TempDir base;
-        int ready[2];
+        int ready[2], go[2], done[2];
         ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(done), 0);
         const pid_t run = ::fork();
         ASSERT_GE(run, 0);
         if (run == 0) {
+            ::close(done[0]);
             ::setenv("QOR_FUZZ_SCRATCH", base.str().c_str(), 1);
             fuzz::scratch();
             const char made = 1;
             if (::write(ready[1], &made, 1) != 1) ::_exit(1);
+            if (e.signal == 0) {
+                char end = 0;
+                if (::read(go[0], &end, 1) != 1) ::_exit(1);
+                ::_Exit(77);
+            }
             for (;;) ::pause();
         }
-        ::close(ready[1]);
+        ::close(done[1]);
         char made = 0;
         ASSERT_EQ(::read(ready[0], &made, 1), 1);
-        ::close(ready[0]);
         const fs::path folder = base / ("qor-fuzz-" + std::to_string(run));
         EXPECT_TRUE(fs::is_directory(folder / "prog" / "pipedata"));
         writeFile(folder / "prog" / "input.QOR", "an input");
-        ASSERT_EQ(::kill(run, signal), 0);
+        if (e.signal != 0) {
+            ASSERT_EQ(::kill(run, e.signal), 0);
+        } else {
+            ASSERT_EQ(::write(go[1], &made, 1), 1);
+        }
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
         int status = 0;
         ASSERT_EQ(::waitpid(run, &status, 0), run);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        if (e.signal != 0) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == e.signal) << status;
+        else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << status;
+        char end = 0;
+        while (::read(done[0], &end, 1) > 0) {
+        }
+        ::close(done[0]);
         EXPECT_FALSE(fs::exists(folder));
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "build_folder_logs.h"
 #include "run_home.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // A test whose session writes the program's logs into the build fails.
+    qor::test::BuildFolderLogsGuard::install();
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "drawing/depth_of_view.h"
 #include "platform/text_encoding.h"
@@ -94,7 +95,7 @@ void QOR39::reject() {
 
 void showDepthOfView(Session& s, QWidget* owner) {
     QOR39 w(s, owner);
-    w.exec();
+    runModal(s, w);
 }
 
 } // namespace qor

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "grids/csv_settings.h"
 #include "platform/text_encoding.h"
@@ -92,7 +93,7 @@ void frmCalcSumCSVConfiger::cmdDelCSV_Click() {
 
 void showCalcSumCSVConfiger(Session& s, QWidget* owner) {
     frmCalcSumCSVConfiger w(s, owner);
-    w.exec();
+    runModal(s, w);
 }
 
 } // namespace qor

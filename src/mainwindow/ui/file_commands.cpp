@@ -118,6 +118,8 @@ void QORF03::Fsave_Click() {
     // Carry on only when the new file was written: a failed write keeps the
     // project, its path and its changed flag as they were.
     if (!saveQorProj(s, s.SaveMode, name)) return;
+    // The file just written is the one the user will look for next.
+    addFileMRU(name);
     s.sd[sdv::SaveAsPath] = name;
     s.sd[sdv::LastProjectFile] = name;
     s.IntVars[iv::DataChanged] = 0;

@@ -118,8 +118,7 @@ bool MainDrawingHost::showStartNode() {
 void MainDrawingHost::inspectPipe(int pipe) { inspectorWindow(w_).data(pipe); }
 
 bool MainDrawingHost::showDepthOfView() {
-    QOR39 dialog(w_.session(), &w_);
-    runModal(w_.session(), dialog);
+    qor::showDepthOfView(w_.session(), &w_);
     return true;
 }
 

@@ -62,9 +62,6 @@ bool QORF03::exportHasFile() {
     return true;
 }
 
-void QORF03::showCalcCsvSettings() {
-    frmCalcSumCSVConfiger box(s_, this);
-    runModal(s_, box);
-}
+void QORF03::showCalcCsvSettings() { showCalcSumCSVConfiger(s_, this); }
 
 } // namespace qor

@@ -18,6 +18,7 @@
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -402,7 +403,7 @@ void frmEditText::done(int r) {
 
 void showPdtEditor(Session& s, QWidget* owner) {
     frmEditText w(s, owner);
-    w.exec();
+    runModal(s, w);
 }
 
 } // namespace qor

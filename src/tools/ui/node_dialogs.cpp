@@ -17,6 +17,7 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
@@ -245,7 +246,7 @@ void frmResequenceNodes::done(int r) {
 
 void showRenumberNode(Session& s, QWidget* owner) {
     frmRenumberNode w(s, owner);
-    w.exec();
+    runModal(s, w);
 }
 
 void showResequenceNodes(Session& s, QWidget* owner) {
@@ -253,7 +254,7 @@ void showResequenceNodes(Session& s, QWidget* owner) {
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
     frmResequenceNodes w(s, owner);
-    w.exec();
+    runModal(s, w);
 }
 
 } // namespace qor

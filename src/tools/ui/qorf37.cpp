@@ -19,6 +19,7 @@
 #include "core/head_code_record.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/run_modal.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/ui/qt_text.h"
@@ -220,7 +221,8 @@ void showTreePlanter(Session& s, QWidget* owner) {
     s.IntVars[iv::OperatingHeadCount] = 0;
     QORF37 w(s, owner);
     // Cancel, Esc and the close box leave the network as it was.
-    if (w.exec() != QDialog::Accepted) app(s).setViewMode();
+    runModal(s, w);
+    if (w.result() != QDialog::Accepted) app(s).setViewMode();
 }
 
 } // namespace qor

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/form_positions.h"
+#include "core/ui/run_modal.h"
 #include "platform/ui/qt_text.h"
 #include "tools/mini_calculator.h"
 
@@ -159,7 +160,7 @@ void QORF42::Command1_Click() { accept(); }
 
 void showMiniCalculator(const Session& s, QWidget* owner) {
     QORF42 w(s, owner);
-    w.exec();
+    runModal(s, w);
 }
 
 } // namespace qor

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "checker/checker.h"
@@ -294,6 +295,43 @@ TEST_F(DrawingModes, InteractiveEditFromItsChooserToTheClickedPipes) {
     key(Qt::Key_Escape);
     EXPECT_EQ(mode(), 7);
     delete chooser;
+}
+
+// Every modal window a command of the main window opens runs through the
+// session's modal host, so that a test answers it as a user would and a
+// window never waits in an event loop of its own.
+TEST_F(DrawingModes, EveryModalWindowOfACommandRunsThroughTheModalHost) {
+    struct Case {
+        const char* window;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"frmEditText", [&] { w->click("mnuPdtEdit"); }},
+        {"frmRenumberNode",
+         [&] {
+             w->click("Drenum");
+             click(end(3));
+         }},
+        {"frmResequenceNodes", [&] { w->click("Drenode"); }},
+        {"QORF37", [&] { w->click("treest"); }},
+        {"QORF42", [&] { w->click("minicalc"); }},
+        {"QOR39", [&] { w->click("Zinspec"); }},
+        {"frmCalcSumCSVConfiger", [&] { w->showCalcCsvSettings(); }},
+    };
+    ui.host.allowUnscripted = true;
+    installZoomCommands(*w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        bool driven = false;
+        modal.expect(c.window, [&](QDialog& d) {
+            driven = d.isVisible();
+            d.reject();
+        });
+        c.command();
+        EXPECT_TRUE(driven);
+        EXPECT_FALSE(modal.pending());
+        setMainViewMode(*w);
+    }
 }
 
 } // namespace

@@ -215,7 +215,9 @@ TEST(MainWindowLoad, NodeNumberingFromQorIni) {
         // program's error box for the step; the defaults are kept.
         test::writeFile(config / "qor" / "qor.ini", "[AutoNode]\r\nAuto=maybe\r\nNodeStep=70000\r\n");
         ui.host.replies = {MsgReply::Ignore, MsgReply::OK};
+        test::TempDir prog; // where the error log goes
         Session s;
+        s.ProgramFolder = prog.str();
         ui.attach(s);
         QORF03 w(s);
         w.Form_Load();
@@ -251,7 +253,9 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
         test::writeFile(config / "qor" / "qor.ini", std::string("[AutoNode]\r\nNodeStep=") + c.stored + " \r\n");
         ui.host.clear();
         ui.host.replies = {MsgReply::OK};
+        test::TempDir prog; // where the error log goes
         Session s;
+        s.ProgramFolder = prog.str();
         ui.attach(s);
         s.NodeStep = 50;
         QORF03 w(s);

@@ -89,6 +89,17 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
         EXPECT_EQ(r.file, c.file) << line;
         EXPECT_EQ(r.fileOk, c.ok) << line;
     }
+    // A name holding a backslash given without its folder is in the folder
+    // the program was started in, taken as given.
+    const fs::path was = fs::current_path();
+    fs::current_path(docs.path());
+    std::vector<CommandLine> relative;
+    for (const Args& args : {Args{"a\\b.QOR"}, Args{"./a\\b.QOR", "/DEV"}}) relative.push_back(ParseCommandLine(s, args));
+    fs::current_path(was);
+    for (const CommandLine& r : relative) {
+        EXPECT_EQ(r.file, backslashed);
+        EXPECT_TRUE(r.fileOk);
+    }
     // The whole command line is kept before any switch is taken out.
     fs::create_directories(config / "QOR");
     ParseCommandLine(s, {job, "/DEV"});

@@ -194,6 +194,35 @@ TEST_F(SaveRequest, ASettingsFileThatRefusesTheFolderDoesNotStopTheSave) {
     EXPECT_EQ(readFile(tmp.path() / "config" / "qor" / "qor.ini"), "[FileLocation]\r\n");
 }
 
+// A name chosen with a "\\" in it is one file in the chosen folder: the
+// project folder is that folder, and the file is written under the name.
+TEST_F(SaveRequest, ANameHoldingABackslashIsAFileOfTheChosenFolder) {
+    s->IntVars[iv::DataChanged] = 1;
+    dialog.answers = {path("Site\\A.qor")};
+    EXPECT_TRUE(SaveProjectAs(*s));
+    const std::string folder = (tmp.path() / "jobs").string();
+    EXPECT_EQ(s->sd[sdv::ProjectFilePath], path("Site\\A.qor"));
+    EXPECT_EQ(s->sd[sdv::PipeDataFolder], folder);
+    EXPECT_EQ(s->ProjectFolder, folder);
+    EXPECT_TRUE(std::filesystem::is_regular_file(tmp.path() / "jobs" / "Site\\A.qor"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "jobs" / "Site"));
+    EXPECT_EQ(app.app.mru, std::vector<std::string>{path("Site\\A.qor")});
+}
+
+// A name whose file could not be written (its folder is not there) does not
+// join the recent files: only a file written does.
+TEST_F(SaveRequest, ANameThatWasNotWrittenDoesNotJoinTheRecentFiles) {
+    s->IntVars[iv::DataChanged] = 1;
+    dialog.answers = {path("No such folder/Site plan.qor")};
+    ui.host.allowUnscripted = true;
+    ui.host.replies = {MsgReply::Cancel, MsgReply::No};
+    EXPECT_FALSE(SaveProjectAs(*s));
+    EXPECT_FALSE(ui.host.messages.empty()); // the failed write was named
+    EXPECT_FALSE(std::filesystem::exists(path("No such folder/Site plan.qor")));
+    EXPECT_TRUE(app.app.mru.empty());
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
+}
+
 TEST_F(SaveRequest, InitialFolderFallsBackToTheDocumentsFolder) {
     s->ProjectFolder = (tmp.path() / "no such folder").string();
     dialog.answers = {path("A.QOR")};

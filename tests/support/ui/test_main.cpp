@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "../build_folder_logs.h"
 #include "../run_home.h"
 #include "support/ui/unanswered_window_guard.h"
 
@@ -34,5 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // A test whose session writes the program's logs into the build fails.
+    qor::test::BuildFolderLogsGuard::install();
     return RUN_ALL_TESTS();
 }
