@@ -88,6 +88,16 @@ struct Tabs : ProjectDataFixture {
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, text);
     }
+    // Add, a two-point curve (0 at 3 bar, 400 at 2) typed, the name box
+    // clicked: the name is typed next.
+    void addTwoPointSupply() {
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
+        tabAndType("3");
+        tabAndType("400");
+        tabAndType("2");
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+    }
 };
 
 // Right after the opening the boxes show record 01 with no row selected:
@@ -858,12 +868,7 @@ TEST_F(Tabs, ASupplyNamedAsAnotherInTheLettersThatCountIsRefusedAtAdd) {
         w->Form_Load();
         show(QORF02::TabSupply);
         const auto before = s.WaterSupplyPoints;
-        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
-        QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
-        tabAndType("3");
-        tabAndType("400");
-        tabAndType("2");
-        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        addTwoPointSupply();
         QTest::keyClicks(w->wtext[wt::SupplyName], c.name);
         ui.host.clear();
         QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
@@ -912,12 +917,7 @@ TEST_F(Tabs, ASupplyNameWithLettersTheFilesCannotKeepIsNamedAtSave) {
         show(QORF02::TabSupply);
         const int count = s.IntVars[iv::WaterSupplyCount];
         const auto names = s.WaterSupplyNames;
-        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
-        QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
-        tabAndType("3");
-        tabAndType("400");
-        tabAndType("2");
-        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        addTwoPointSupply();
         // Typed as a keyboard of the letters' script sends them.
         QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(c.typed));
         QApplication::sendEvent(w->wtext[wt::SupplyName], &typed);
