@@ -76,7 +76,7 @@ const std::array<ListFieldSpec, ec::Count>& listFields() {
         {ec::Size, page::PipeData, "Size and pipe type", "DN/NB (mm)", "Pipe DN in mm", true, "DN/NB (mm)", "Pipe DN in mm"},
         {ec::Direction, page::PipeData, "Direction from North and slope", "Dir or angle", "", true, "Direction or angle", "Direction of pipe"},
         {ec::Slope, page::PipeData, "Direction from North and slope", "Slope in deg", "", true, "Slope - deg", "Slope of pipe in degrees"},
-        {ec::PipeType, page::PipeData, "Size and pipe type", "Pipe type", "", false, "Pipe type", "Pipe material and specification   "},
+        {ec::PipeType, page::PipeData, "Size and pipe type", "Pipe type", "", false, "Pipe type", "Pipe material and grade   "},
         {ec::ValveType, page::Optional, "Fittings in this pipe section", "Valve type", "", false, "Valve type", "Type of valve (including alarm valve) additional fitting if any"},
         {ec::HeadCode, page::Head, "Operating head or nozzle at end node", "Head code", "", false, "Head code", "Head code and description if any"},
         {ec::HeadArea, page::Head, "Operating head or nozzle at end node", "Area - m2",

@@ -21,13 +21,12 @@ struct Finding {
     std::string line;
 };
 
-// Texts the program shows that happen to hold a watched word: a window's
-// caption, a message and a check box keep their wording.
+// Texts the program shows that happen to hold a watched word: a message
+// and a check box keep their wording.
 const std::vector<std::string>& ownTexts() {
     static const std::vector<std::string> t{
         "Part Save",
         "The end node is the same as the original start node",
-        "Pipe material and specification",
     };
     return t;
 }
@@ -108,5 +107,5 @@ TEST(Words, TheScanFindsWhatItLooksFor) {
     for (const Finding& f : found) where.push_back(fs::path(f.where).filename().string());
     std::sort(where.begin(), where.end());
     EXPECT_EQ(where, (std::vector<std::string>{"a.cpp:1", "a.cpp:10", "a.cpp:12", "a.cpp:2", "a.cpp:3", "a.cpp:5",
-                                               "a.cpp:7", "a.cpp:9", "list.cmake:2", "notes.md:2"}));
+                                               "a.cpp:7", "a.cpp:8", "a.cpp:9", "list.cmake:2", "notes.md:2"}));
 }
