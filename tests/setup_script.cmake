@@ -3,7 +3,7 @@
 # and installs, and while another installation holds a package lock (the
 # package lists' one at the update, dpkg's at the install) setup says that it
 # waits and runs apt-get again every 10 seconds, for ten minutes at most.
-# Without the test locale it is generated once, and a failure is named.
+# A test locale that is missing is generated once, and a failure is named.
 # The stand-in sleep returns at once and notes how long it was asked for.
 #   cmake -DSETUP=<scripts/setup> -DWORK=<folder> -P setup_script.cmake
 file(REMOVE_RECURSE "${WORK}")
@@ -34,7 +34,8 @@ file(WRITE "${WORK}/bin/locale" "#!/bin/sh\n[ \"$1\" = -a ] && cat \"${WORK}/loc
 file(WRITE "${WORK}/bin/localedef" [=[#!/bin/sh
 echo "$*" >> "@WORK@/localedef.log"
 if [ -f "@WORK@/localedef-fails" ]; then echo "localedef: cannot open locale definition file" >&2; exit 4; fi
-echo de_DE.utf8 >> "@WORK@/locales"
+for l; do :; done
+echo "${l%.UTF-8}.utf8" >> "@WORK@/locales"
 exit 1
 ]=])
 file(READ "${WORK}/bin/localedef" localedef)
@@ -52,11 +53,12 @@ function(run_setup missing updateLocked installLocked fails)
     file(CHMOD "${WORK}/bin/${tool}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   endforeach()
   file(REMOVE "${WORK}/apt-get.log" "${WORK}/sleep.log" "${WORK}/fails" "${WORK}/localedef.log")
-  # The test locale there unless the caller said otherwise.
+  # The test locales there unless the caller said otherwise: then de_DE and
+  # ar_EG are missing.
   if(NOT noLocale)
-    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nde_DE.utf8\n")
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nde_DE.utf8\nfr_FR.utf8\nru_RU.utf8\nar_EG.utf8\nfa_IR.utf8\n")
   else()
-    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\n")
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nfr_FR.utf8\nru_RU.utf8\nfa_IR.utf8\n")
   endif()
   file(WRITE "${WORK}/locked-update" "${updateLocked}")
   file(WRITE "${WORK}/locked-install" "${installLocked}")
@@ -151,7 +153,7 @@ foreach(c IN LISTS cases)
   endif()
 endforeach()
 
-# Without the de_DE.UTF-8 locale the tests need, setup generates it once
+# Without two of the locales the tests need, setup generates each once
 # (localedef warns and ends with 1 even when it wrote the locale) and says
 # so; a locale that is still missing afterwards fails setup, with
 # localedef's word.
@@ -161,8 +163,9 @@ set(localedefRuns "")
 if(EXISTS "${WORK}/localedef.log")
   file(STRINGS "${WORK}/localedef.log" localedefRuns)
 endif()
-if(NOT result EQUAL 0 OR runs OR NOT localedefRuns STREQUAL "-i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8"
-   OR NOT output STREQUAL "Generating the de_DE.UTF-8 locale for the tests\n")
+if(NOT result EQUAL 0 OR runs
+   OR NOT localedefRuns STREQUAL "-i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8;-i ar_EG -c -f UTF-8 -A /usr/share/locale/locale.alias ar_EG.UTF-8"
+   OR NOT output STREQUAL "Generating the de_DE.UTF-8 locale for the tests\nGenerating the ar_EG.UTF-8 locale for the tests\n")
   message(FATAL_ERROR "The missing locale was not generated once (${result}): ${output} ${runs} ${localedefRuns}")
 endif()
 file(WRITE "${WORK}/localedef-fails" "")

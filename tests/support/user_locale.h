@@ -10,6 +10,13 @@ namespace qor::test {
 // A locale with a decimal comma; scripts/setup provides it.
 inline constexpr const char* CommaLocale = "de_DE.UTF-8";
 
+// The desktops a locale table runs under, all from scripts/setup: a decimal
+// comma and "." between thousands; a comma and the narrow no-break space;
+// Cyrillic month and day names; the Arabic decimal mark, and Arabic-Indic
+// digits in dates; Persian digits and marks everywhere.
+inline constexpr const char* TableLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "ar_EG.UTF-8",
+                                               "fa_IR.UTF-8"};
+
 class ScopedUserLocale {
 public:
     // The C library's locale named (LC_ALL) and Qt's regional form of the
