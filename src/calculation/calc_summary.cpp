@@ -2,8 +2,8 @@
 // without its supply curve, the design efficiency, the supply curve, the
 // tank lines, then the failing heads, the counts, the fast pipes, the
 // remotest head, the gridded-system verdict and the four most remote heads.
-// Every line ends with CR LF; numbers come from fmtNum at fixed widths.
-#include <QLocale>
+// Every line ends with CR LF; numbers come from fmtNum at fixed widths,
+// all in its form (a point, ASCII digits) in every locale.
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -26,18 +26,15 @@ void line(ResultsState& st, const std::string& text) {
     st.text += "\r\n";
 }
 
-// Shortest decimal form (15 significant digits) with the locale's decimal
-// separator.
-std::string generalText(double v) {
-    std::string t = strNum(v);
-    const std::string point = QLocale().decimalPoint().toStdString();
-    const auto dot = t.find('.');
-    if (dot != std::string::npos) t.replace(dot, 1, point);
-    return t;
-}
+// The summary is one fixed-layout text in fmtNum's form, whatever the
+// locale: the duty and the efficiency take its point and its plain digits
+// too, so that no figure of the window reads in another form than the next.
+// Shortest decimal form, 15 significant digits.
+std::string generalText(double v) { return strNum(v); }
 
-// Whole number with the locale's grouping of thousands.
-std::string wholeText(double v) { return QLocale().toString(qlonglong(std::llround(v))).toStdString(); }
+// Whole number, no grouping (a grouping mark would read as a decimal point
+// beside the other figures in some locale).
+std::string wholeText(double v) { return std::to_string(std::llround(v)); }
 
 std::string F(double v, int width, int decimals) { return fmtNum(v, width, decimals); }
 

@@ -54,11 +54,18 @@ std::string clipboardDutyText(const Session& s) {
 std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
 
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes) {
+    // A figure whose decimal mark is the delimiter would read as two fields
+    // (1463,6 under a decimal comma): unquoted, it takes a mark that is not.
+    const auto figure = [&](double value, int places) {
+        const std::string point = formatFixed(value, places);
+        return quotes ? regionalForm(point, false, FigureTarget::Cp1252File)
+                      : csvFigure(point, userDecimalPoint(), delimiter);
+    };
     std::string line = CsvField(s.ProjectLines[hl::AreaReference], delimiter, quotes, false);
     toNextZone(line);
-    line += CsvField(formatLocalFixed(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
+    line += CsvField(figure(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
     toNextZone(line);
-    line += CsvField(formatLocalFixed(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
+    line += CsvField(figure(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
     toNextZone(line);
     line += CsvField(s.ProjectLines[hl::Comments], delimiter, quotes, true);
     return line + "\r\n";

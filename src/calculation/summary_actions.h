@@ -26,7 +26,9 @@ std::string resultsCsvPath(const Session& s);
 
 // One line of the results log with CR LF: area reference, flow, pressure and
 // comments, each of the first three with its delimiter and blanks up to the
-// next print-zone start (columns 1, 15, 29, ...).
+// next print-zone start (columns 1, 15, 29, ...). The figures are in the
+// regional form, but a figure never holds the delimiter unquoted
+// (csvFigure): under a decimal comma with "," they take the point.
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes);
 
 // The "CalcCSV" settings: the delimiter (default ",") and the quote switch.

@@ -27,9 +27,7 @@ int piv(const Session& s, int p, int col) { return s.net.PipeInts(p, col); }
 // The C factor in the system's format; where the system's decimal separator
 // is the delimiter itself the point is used, so the row keeps its fields.
 std::string cFactorText(double c, const std::string& delimiter) {
-    std::string t = plainText(c);
-    if (t.find(delimiter) != std::string::npos) t = changeComma(c);
-    return t;
+    return csvFigure(changeComma(c), userDecimalPoint(), delimiter);
 }
 
 // A per-pipe value whose failure is reported under its own name; the row
@@ -99,30 +97,31 @@ std::string pipeDataText(Session& s, bool allPipes) {
         const int type = piv(s, p, pi::PipeType);
         const std::string q = findHeadFlow(s, p);
         const double drop = pfv(s, p, pf::FrictionDrop), total = pfv(s, p, pf::TotalLength);
+        const auto n = [&](const std::string& point) { return csvFigure(point, '.', d); };
         const std::string fields[] = {
-            std::to_string(piv(s, p, pi::StartNode)),
-            std::to_string(piv(s, p, pi::EndNode)),
-            changeComma(s.net.PipeFloats(piv(s, p, pi::UpstreamPipe), pf::EndNodeZ)),
-            changeComma(s.net.PipeFloats(p, pf::EndNodeZ)),
-            Val(q) > 0 ? changeComma(findHeadKfactor(s, p)) : "0.00",
-            changeComma(flow),
-            changeComma(q),
-            changeComma(piv(s, p, pi::NominalSize)),
-            changeComma(row(row(pd.BoreTable, type), piv(s, p, pi::SizeIndex))),
+            n(std::to_string(piv(s, p, pi::StartNode))),
+            n(std::to_string(piv(s, p, pi::EndNode))),
+            n(changeComma(s.net.PipeFloats(piv(s, p, pi::UpstreamPipe), pf::EndNodeZ))),
+            n(changeComma(s.net.PipeFloats(p, pf::EndNodeZ))),
+            n(Val(q) > 0 ? changeComma(findHeadKfactor(s, p)) : "0.00"),
+            n(changeComma(flow)),
+            n(changeComma(q)),
+            n(changeComma(piv(s, p, pi::NominalSize))),
+            n(changeComma(row(row(pd.BoreTable, type), piv(s, p, pi::SizeIndex)))),
             getFittings(s, p),
             row(pd.FittingNames, piv(s, p, pi::ValveType))[0],
             PipeTypeCode(s, p),
-            changeComma(double(float(float(pfv(s, p, pf::PipeLength)) + float(pfv(s, p, pf::AddedLength))))),
-            changeComma(getPipeEquvLength(s, p)),
-            changeComma(total),
+            n(changeComma(double(float(float(pfv(s, p, pf::PipeLength)) + float(pfv(s, p, pf::AddedLength)))))),
+            n(changeComma(getPipeEquvLength(s, p))),
+            n(changeComma(total)),
             row(pd.PipeTypeNames, type)[0],
             cFactorText(row(pd.PipeMaterialTable, type)[pmt::HazenC], d),
-            changeComma(s.net.PipeFloats(p, pf::StartPressure)),
-            changeCommaDouble(getStatic(s, p)),
-            changeComma(drop),
-            changeComma(s.net.PipeFloats(p, pf::Velocity)),
-            drop != 0 && total != 0 ? changeCommaDouble(drop * 1000.0 / total) : "0",
-            changeComma(s.net.PipeFloats(p, pf::EndPressure)),
+            n(changeComma(s.net.PipeFloats(p, pf::StartPressure))),
+            n(changeCommaDouble(getStatic(s, p))),
+            n(changeComma(drop)),
+            n(changeComma(s.net.PipeFloats(p, pf::Velocity))),
+            n(drop != 0 && total != 0 ? changeCommaDouble(drop * 1000.0 / total) : "0"),
+            n(changeComma(s.net.PipeFloats(p, pf::EndPressure))),
         };
         std::string line = fields[0];
         for (size_t i = 1; i < std::size(fields); ++i) line += d + fields[i];

@@ -65,34 +65,11 @@ std::string changeCommaDouble(double value) { return changeComma(strNum(value));
 double widened(double tableValue) { return double(float(tableValue)); }
 
 std::string groupedText(double value, int decimals) {
-    const QLocale locale;
-    const std::string fixed = formatFixed(value, decimals);
-    const size_t point = fixed.find('.');
-    std::string whole = fixed.substr(0, point);
-    const std::string frac = point == std::string::npos ? "" : fixed.substr(point + 1);
-    std::string sign;
-    if (!whole.empty() && whole[0] == '-') {
-        sign = "-";
-        whole.erase(0, 1);
-    }
-    std::string group;
-    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) group = fromQt(locale.groupSeparator());
-    std::string grouped;
-    for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += group;
-        grouped += whole[i];
-    }
-    std::string out = sign + grouped;
-    if (decimals > 0) out += fromQt(locale.decimalPoint()) + frac;
-    return out;
+    return regionalForm(formatFixed(value, decimals), true, FigureTarget::Cp1252File);
 }
 
 std::string plainText(double value) {
-    std::string t = strNumSingle(float(value));
-    const std::string point = fromQt(QLocale().decimalPoint());
-    const size_t dot = t.find('.');
-    if (dot != std::string::npos) t.replace(dot, 1, point);
-    return t;
+    return regionalForm(strNumSingle(float(value)), false, FigureTarget::Cp1252File);
 }
 
 // ---- Delimiter and folder ----------------------------------------------------
@@ -299,23 +276,25 @@ bool exportProjInfo(Session& s, const std::string& folder) {
 
 std::string nodeDataText(Session& s) {
     const std::string d = csvDelimiter(s);
+    const auto n = [&](const std::string& point) { return csvFigure(point, '.', d); };
     const auto& hfl = s.net.HeadFloats;
     std::vector<std::string> L{"Node" + d + "Elev" + d + "KF" + d + "P" + d + "q"};
     for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
         if (!headListed(s, h)) continue;
-        L.push_back(intText(headNodeOf(s, h)) + d + changeComma(hfl(h, hf::HeadHeight)) + d +
-                    changeComma(hfl(h, hf::KFactor)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
-                    changeComma(hfl(h, hf::HeadFlow)));
+        L.push_back(n(intText(headNodeOf(s, h))) + d + n(changeComma(hfl(h, hf::HeadHeight))) + d +
+                    n(changeComma(hfl(h, hf::KFactor))) + d + n(changeComma(hfl(h, hf::HeadPressure))) + d +
+                    n(changeComma(hfl(h, hf::HeadFlow))));
     }
     // Hydrants carry their single-precision table values widened.
     for (const HydrantEntry& y : findHyd(s))
-        L.push_back(intText(y.node) + d + signedDouble(widened(y.height)) + d + "HYD" + d +
-                    signedDouble(widened(y.pressure)) + d + signedDouble(widened(y.flow)));
+        L.push_back(n(intText(y.node)) + d + n(signedDouble(widened(y.height))) + d + "HYD" + d +
+                    n(signedDouble(widened(y.pressure))) + d + n(signedDouble(widened(y.flow))));
     return joinLines(L);
 }
 
 std::string headDataText(Session& s) {
     const std::string d = csvDelimiter(s);
+    const auto n = [&](const std::string& point) { return csvFigure(point, '.', d); };
     const auto& hfl = s.net.HeadFloats;
     std::vector<std::string> L{"Node" + d + "KF" + d + "Flow" + d + "Area" + d + "Rqd" + d + "Act" + d + "MinP" + d +
                                "ActP" + d + "Height"};
@@ -323,15 +302,15 @@ std::string headDataText(Session& s) {
         if (!headListed(s, h)) continue;
         const float flow = float(hfl(h, hf::HeadFlow)), area = float(hfl(h, hf::HeadArea));
         const std::string actual = area > 0 ? changeComma(double(float(flow / area))) : "0";
-        L.push_back(intText(headNodeOf(s, h)) + d + changeComma(hfl(h, hf::KFactor)) + d + changeComma(flow) + d +
-                    changeComma(area) + d + changeComma(hfl(h, hf::HeadDensity)) + d + actual + d +
-                    changeComma(hfl(h, hf::HeadMinPressure)) + d + changeComma(hfl(h, hf::HeadPressure)) + d +
-                    changeComma(hfl(h, hf::HeadHeight)));
+        L.push_back(n(intText(headNodeOf(s, h))) + d + n(changeComma(hfl(h, hf::KFactor))) + d + n(changeComma(flow)) +
+                    d + n(changeComma(area)) + d + n(changeComma(hfl(h, hf::HeadDensity))) + d + n(actual) + d +
+                    n(changeComma(hfl(h, hf::HeadMinPressure))) + d + n(changeComma(hfl(h, hf::HeadPressure))) + d +
+                    n(changeComma(hfl(h, hf::HeadHeight))));
     }
     // Hydrants have no K factor, area or densities: 0 and four blank fields.
     for (const HydrantEntry& y : findHyd(s))
-        L.push_back(intText(y.node) + d + "0" + d + signedDouble(widened(y.flow)) + d + " " + d + " " + d + " " + d +
-                    " " + d + signedDouble(widened(y.pressure)) + d + signedDouble(widened(y.height)));
+        L.push_back(n(intText(y.node)) + d + n("0") + d + n(signedDouble(widened(y.flow))) + d + " " + d + " " + d +
+                    " " + d + " " + d + n(signedDouble(widened(y.pressure))) + d + n(signedDouble(widened(y.height))));
     return joinLines(L);
 }
 

@@ -5,8 +5,10 @@
 // reads the tables. Each file is built whole in memory and replaces the old
 // one only once it is complete on disk; a file that cannot be written is
 // reported once in the standard error box and the other files are still
-// written. Text is Windows-1252 bytes, lines end in CR LF, fields are never
-// quoted, and every field of a CSV file is separated by the one delimiter.
+// written. Text is Windows-1252 bytes, lines end in CR LF, and every field
+// of a CSV file is separated by the one delimiter; a number field never
+// holds it (csvFigure), so no field is quoted but a number no mark can keep
+// apart from the delimiter.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,11 +28,12 @@ std::string changeComma(double value);
 std::string changeComma(const std::string& numberText);
 // Point text of a double (up to 15 significant digits).
 std::string changeCommaDouble(double value);
-// A fixed number of decimals in the system's number format (its decimal
-// separator and digit grouping), rounded half away from zero.
+// A fixed number of decimals in the regional form a Windows-1252 file holds
+// (regionalMarks: the system's decimal mark and digit grouping where it has
+// bytes for them), rounded half away from zero.
 std::string groupedText(double value, int decimals);
-// A single-precision value's ordinary text with the system's decimal
-// separator, no grouping, no blank.
+// A single-precision value's ordinary text with that form's decimal mark,
+// no grouping, no blank.
 std::string plainText(double value);
 // Single-precision table values widened to double, as the hydrant rows and
 // the pipe file's sums carry them.

@@ -1,6 +1,5 @@
 #include "grids/summary_grids.h"
 
-#include <QLocale>
 #include <cmath>
 #include <iterator>
 
@@ -88,8 +87,9 @@ std::string pipeTypeText(const Session& s, int type) {
     return s.pipeData.PipeTypeNames.at(std::size_t(type))[0].substr(0, 3);
 }
 
-// Three decimals in the system's number format (grouping and minus sign).
-std::string regionalFixed3(double v) { return utf8ToCp1252(QLocale().toString(v, 'f', 3).toStdString()); }
+// Three decimals in the system's number format with its grouping, in the
+// marks and digits of the grid's other columns.
+std::string regionalFixed3(double v) { return regionalForm(formatFixed(v, 3), true, FigureTarget::Shown); }
 
 // The pipe grid, one entry per column in grid order: its name, its two
 // header rows and its cell.

@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include "platform/errors.h"
+#include "platform/text_encoding.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -289,10 +290,65 @@ std::size_t readPlainNumber(std::string_view text, double& value) {
     return sign + std::size_t(ptr - t.data());
 }
 
-char userDecimalPoint() {
-    const QString p = QLocale().decimalPoint();
-    if (p.size() == 1 && p[0].unicode() < 128) return char(p[0].unicode());
-    return '.';
+namespace {
+
+// A mark as the program's text when it is one letter: its Windows-1252 byte,
+// or its UTF-8 bytes where Windows-1252 has none; empty for none.
+std::string markText(const QString& mark) {
+    if (mark.size() != 1) return {};
+    const QChar c = mark[0];
+    if (c.isDigit() || c == u'-' || c == u'+' || c == u'e' || c == u'E' || c.isNull()) return {};
+    return textFromUtf8(mark.toStdString());
+}
+
+bool oneByte(const std::string& mark) { return mark.size() == 1; }
+
+} // namespace
+
+RegionalMarks regionalMarks(FigureTarget target) {
+    const QLocale locale;
+    RegionalMarks m;
+    if (locale.zeroDigit() != QStringLiteral("0")) return m;
+    const std::string decimal = markText(locale.decimalPoint());
+    if (oneByte(decimal) && decimal[0] != ' ') m.decimal = decimal[0];
+    if (locale.numberOptions() & QLocale::OmitGroupSeparator) return m;
+    const std::string group = markText(locale.groupSeparator());
+    const bool held = target == FigureTarget::Shown ? !group.empty() : oneByte(group);
+    if (held && group != std::string(1, m.decimal)) m.group = group;
+    return m;
+}
+
+std::string regionalForm(std::string_view pointText, bool grouped, FigureTarget target) {
+    const RegionalMarks m = regionalMarks(target);
+    std::string out(pointText);
+    const std::size_t point = out.find('.');
+    if (point != std::string::npos) out[point] = m.decimal;
+    if (!grouped || m.group.empty()) return out;
+    std::size_t first = (!out.empty() && (out[0] == '-' || out[0] == '+')) ? 1 : 0;
+    std::size_t end = first;
+    while (end < out.size() && isDigitIn(out[end], 10)) ++end;
+    // An exponent form keeps its digits as they are.
+    if (end < out.size() && out[end] != m.decimal) return out;
+    for (std::size_t at = end; at > first + 3;) {
+        at -= 3;
+        out.insert(at, m.group);
+    }
+    return out;
+}
+
+char userDecimalPoint() { return regionalMarks(FigureTarget::Cp1252File).decimal; }
+
+std::string csvFigure(std::string_view pointText, char mark, const std::string& delimiter) {
+    auto with = [&](char c) {
+        std::string t(pointText);
+        if (const std::size_t point = t.find('.'); point != std::string::npos) t[point] = c;
+        return t;
+    };
+    for (const char c : {mark, '.', ','}) {
+        std::string t = with(c);
+        if (delimiter.empty() || t.find(delimiter) == std::string::npos) return t;
+    }
+    return "\"" + with(mark) + "\"";
 }
 
 long long roundHalfEven(double value) {

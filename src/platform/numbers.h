@@ -42,9 +42,42 @@ std::string strNumSingle(float value);
 // number starts there or it is beyond a double.
 std::size_t readPlainNumber(std::string_view text, double& value);
 
-// The user's decimal separator (QLocale's), "." where it is not one ASCII
-// character. For the figures shown in the regional form.
+// Where a figure in the user's regional form goes: what the target can
+// hold decides which of the locale's marks it gets.
+enum class FigureTarget {
+    Shown,      // a window, a printout or PDF, the clipboard: any letter shows
+    Cp1252File, // a file in Windows-1252: a mark needs a byte there
+};
+
+// The marks of the regional form, as the program's text (Windows-1252 bytes,
+// or UTF-8 bytes for a letter it has not). Digits are always ASCII, as the
+// grids and the files write them, so a locale whose own digits are others
+// (Arabic, Persian) has the marks of ASCII digits: "." and no grouping.
+// Otherwise the locale's decimal mark where it is one letter with a
+// Windows-1252 byte (it is read back, one byte, by the grids' sort and
+// limits), else "."; the locale's grouping where the target holds it and it
+// differs from the decimal mark, else none. Never "?".
+struct RegionalMarks {
+    char decimal = '.';
+    std::string group; // empty: no grouping
+};
+RegionalMarks regionalMarks(FigureTarget target);
+
+// A figure written with ASCII digits and "." (fixed or plain, as the
+// formatting helpers give it) in the regional form: the decimal mark, and
+// with grouped the grouping of its whole digits.
+std::string regionalForm(std::string_view pointText, bool grouped, FigureTarget target);
+
+// The regional decimal mark, the same for every target.
 char userDecimalPoint();
+
+// A figure as a field of a CSV file whose fields the delimiter parts: a
+// number field never holds the delimiter unquoted. The figure (ASCII
+// digits and "." as given by the formatting helpers) with the decimal mark
+// wanted; where that holds the delimiter, with ".", then with ","; where
+// every form does (a delimiter that is a digit or a sign), the first in
+// double quotes.
+std::string csvFigure(std::string_view pointText, char mark, const std::string& delimiter);
 
 // Rounds to the nearest whole number, halves to the even one (CInt, CLng).
 long long roundHalfEven(double value);
