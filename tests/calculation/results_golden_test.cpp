@@ -288,8 +288,8 @@ TEST(SummaryGolden, FailedBalance) {
     EXPECT_EQ(at(g, "   No. of iterations: "), 201);
     checkUnitLines(g, 36.0);
     checkRemoteHeads(g, nullptr);
-    // 4 x 45 L/min of design over 7.21 L/min: 2,497 % with the thousands grouped.
-    EXPECT_EQ(g[3], "   Design Efficiency:    2,497 %");
+    // 4 x 45 L/min of design over 7.21 L/min: 2497 %, no grouping mark.
+    EXPECT_EQ(g[3], "   Design Efficiency:    2497 %");
     // The pre-run without the curve balances every head to its design.
     TNetwork noSupply = p.network;
     noSupply.supply.clear();

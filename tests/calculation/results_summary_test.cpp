@@ -118,9 +118,14 @@ TEST(SummaryOpening, RowsThatDependOnSupplyCurveRuleAndAreaReference) {
     }
 }
 
-TEST(SummaryOpening, NumbersFollowThePinnedLocaleAndAZeroFlowDoesNotFail) {
-    {
+// The summary is one text in fmtNum's form: the duty and the efficiency
+// too keep the point and plain digits under any locale, beside the fixed
+// columns; a grouping mark would read as a decimal mark there.
+TEST(SummaryOpening, OneFormInEveryLocaleAndAZeroFlowDoesNotFail) {
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "ar_EG.UTF-8", "fa_IR.UTF-8"}) {
+        SCOPED_TRACE(locale);
         Summary t;
+        ScopedUserLocale user(locale);
         t.supply();
         t.s->PrelimSourceFlow = 282.5;
         t.s->PrelimSourcePressure = 1.356;
@@ -128,20 +133,7 @@ TEST(SummaryOpening, NumbersFollowThePinnedLocaleAndAZeroFlowDoesNotFail) {
         t.run->TotalDesignFlow = 180;
         const auto lines = t.opening();
         EXPECT_EQ(lines[0], "Source Duty: 282.5 L/min 1.356 bar");
-        EXPECT_EQ(lines[1], "   Design Efficiency:    2,497 %");
-    }
-    {
-        Summary t;
-        ScopedUserLocale german(CommaLocale);
-        t.supply();
-        t.s->PrelimSourceFlow = 282.5;
-        t.s->PrelimSourcePressure = 1.356;
-        t.s->FloatVars[fv::SourceFlow] = 7.21;
-        t.run->TotalDesignFlow = 180;
-        const auto lines = t.opening();
-        EXPECT_EQ(lines[0], "Source Duty: 282,5 L/min 1,356 bar");
-        EXPECT_EQ(lines[1], "   Design Efficiency:    2.497 %");
-        // fmtNum's columns keep the point whatever the locale.
+        EXPECT_EQ(lines[1], "   Design Efficiency:    2497 %");
         EXPECT_EQ(lines[3], "            0 L/min :     4.500 bars");
     }
     {

@@ -100,12 +100,14 @@ TEST(RegionalForms, EachDesktopGetsOneFormItsTargetsHoldAndTheFiguresOfTheCLocal
 
         // Log to CSV: four fields whatever the decimal mark, the figures a
         // spreadsheet takes as they are.
-        ASSERT_EQ(w.log.size() >= 2 && w.log.substr(w.log.size() - 2) == "\r\n", true) << w.log;
+        ASSERT_TRUE(w.log.size() >= 2 && w.log.substr(w.log.size() - 2) == "\r\n") << w.log;
         const std::vector<std::string> f = csvFields(w.log.substr(0, w.log.size() - 2));
-        ASSERT_EQ(f.size(), 4u) << w.log;
-        EXPECT_EQ(f[0], "Most Unfavourable");
-        EXPECT_EQ(f[1], "1463.6");
-        EXPECT_EQ(f[2], "2.587");
+        EXPECT_EQ(f.size(), 4u) << w.log;
+        if (f.size() == 4) {
+            EXPECT_EQ(f[0], "Most Unfavourable");
+            EXPECT_EQ(f[1], "1463.6");
+            EXPECT_EQ(f[2], "2.587");
+        }
         EXPECT_EQ(w.log, c.log);
 
         // rptProjDat.txt: not one "?" and the Windows-1252 form.
