@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "calculation/summary_actions.h"
 #include "core/ini_file.h"
 #include "export_fixture.h"
 #include "grids/report_export.h"
+#include "platform/text.h"
 #include "projectfiles/file_errors.h"
 
 using namespace qor;
@@ -204,6 +206,55 @@ TEST_F(ReportExport, PipeFileKeepsThePointInEveryNumberButTheCFactor) {
     row = test::split(test::crlfLines(pipeDataText(s, false))[1], ",");
     ASSERT_EQ(row.size(), 23u);
     EXPECT_EQ(row[16], "120.5");
+}
+
+// Every CSV the program writes (the three export files, the results log
+// of "Log to CSV") keeps its fields whatever the delimiter and the decimal
+// mark: a number field never holds the delimiter, it takes the other mark.
+TEST_F(ReportExport, NoNumberFieldOfAnyCsvHoldsItsDelimiter) {
+    struct Case {
+        const char* locale;
+        std::string delimiter;
+        std::string logFlow, logPressure, cFactor, bore; // as written
+    };
+    const Case cases[] = {
+        {"C", ",", "1463.6", "2.587", "120.5", "53.1"},
+        {"C", ".", "1463,6", "2,587", "120,5", "53,1"},
+        {"de_DE.UTF-8", ",", "1463.6", "2.587", "120.5", "53.1"},
+        {"de_DE.UTF-8", ";", "1463,6", "2,587", "120,5", "53.1"},
+        {"de_DE.UTF-8", ".", "1463,6", "2,587", "120,5", "53,1"},
+        {"fr_FR.UTF-8", ",", "1463.6", "2.587", "120.5", "53.1"},
+        {"ru_RU.UTF-8", ";", "1463,6", "2,587", "120,5", "53.1"},
+        {"ar_EG.UTF-8", ",", "1463.6", "2.587", "120.5", "53.1"},
+        {"fa_IR.UTF-8", ".", "1463,6", "2,587", "120,5", "53,1"},
+    };
+    s.pipeData.PipeMaterialTable[1][0] = 120.5;
+    s.FloatVars[fv::SourceFlow] = 1463.58;
+    s.FloatVars[fv::SourcePressure] = 2.587;
+    s.ProjectLines[hl::AreaReference] = "Most Unfavourable";
+    s.ProjectLines[hl::Comments] = "Branched system";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " [" + c.delimiter + "]");
+        test::ScopedUserLocale user(c.locale);
+        const std::string& d = c.delimiter;
+        LoadCsvExportDelimiter(s, d);
+        const std::string files[] = {nodeDataText(s), headDataText(s), pipeDataText(s, false)};
+        const size_t fields[] = {5, 9, 23};
+        for (int f = 0; f < 3; ++f)
+            for (const std::string& line : test::crlfLines(files[f]))
+                EXPECT_EQ(test::split(line, d).size(), fields[f]) << line;
+        const std::vector<std::string> pipe = test::split(test::crlfLines(files[2])[1], d);
+        ASSERT_EQ(pipe.size(), 23u);
+        EXPECT_EQ(pipe[8], c.bore);
+        EXPECT_EQ(pipe[16], c.cFactor);
+
+        const std::vector<std::string> logLines = test::crlfLines(resultsCsvLine(s, d, false));
+        ASSERT_EQ(logLines.size(), 1u);
+        std::vector<std::string> log = test::split(logLines[0], d);
+        ASSERT_EQ(log.size(), 4u);
+        for (std::string& field : log) field = Trim(field);
+        EXPECT_EQ(log, (std::vector<std::string>{"Most Unfavourable", c.logFlow, c.logPressure, "Branched system"}));
+    }
 }
 
 TEST_F(ReportExport, PerPipeValues) {

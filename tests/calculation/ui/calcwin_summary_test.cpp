@@ -188,12 +188,18 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
     EXPECT_TRUE(ui.host.messages.empty());
 
-    // A Quotes value that is no Boolean is reported and nothing is written.
-    SaveIniSetting(*s, "CalcCSV", "Quotes", "maybe");
-    click(w.cmdCopyToCSV);
-    ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("in QOR.frmCalcSummary.cmdCopyToCSV_Click"), std::string::npos);
-    EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
+    // A Quotes value that is no Boolean is reported and nothing is written;
+    // a number with more after it is none either.
+    for (const char* quotes : {"maybe", "1x"}) {
+        SCOPED_TRACE(quotes);
+        ui.host.clear();
+        SaveIniSetting(*s, "CalcCSV", "Quotes", quotes);
+        click(w.cmdCopyToCSV);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find("Type mismatch"), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find("in QOR.frmCalcSummary.cmdCopyToCSV_Click"), std::string::npos);
+        EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
+    }
 }
 
 // A click whose append fails leaves the log as it was and names it with the
