@@ -84,6 +84,25 @@ TEST(ReadPlainNumber, ThePointUnderEveryLocale) {
     }
 }
 
+// A figure in a CSV field: its mark where that is no delimiter, else the
+// point, else the comma; quoted only where every form holds the delimiter
+// (a delimiter typed as a digit or a sign).
+TEST(CsvFigure, KeepsTheDelimiterOutOfTheNumber) {
+    struct Case {
+        const char* point;
+        char mark;
+        const char* delimiter;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1463.6", ',', ";", "1463,6"},   {"1463.6", ',', ",", "1463.6"},     {"1463.6", '.', ".", "1463,6"},
+        {"1463.6", '.', ",", "1463.6"},   {"120", ',', ",", "120"},           {"1463.6", ',', "4", "\"1463,6\""},
+        {"-2.5", '.', "-", "\"-2.5\""}, {"1E+07", '.', "+", "\"1E+07\""}, {"2.587", ',', "", "2,587"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(csvFigure(c.point, c.mark, c.delimiter), c.written) << c.point << " [" << c.delimiter << "]";
+}
+
 TEST(NumText, WritesNumbersAsStrDoes) {
     struct Case {
         double value;
