@@ -776,17 +776,18 @@ TEST_F(Tabs, APumpAdjustmentThatIsNoNumberIsRefusedWhateverBroughtItIn) {
         const char* what;
         std::function<void(QLineEdit*)> bring;
     } cases[] = {
-        {"\"7-3\" pasted",
+        // What passes the key filter and is still no number.
+        {"\"-\" pasted",
          [](QLineEdit* b) {
-             QApplication::clipboard()->setText("7-3");
+             QApplication::clipboard()->setText("-");
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"\"\u22125.5\" pasted",
+        {"\"\u2212.\" pasted",
          [](QLineEdit* b) {
-             QApplication::clipboard()->setText(QString::fromUtf8("\u22125.5"));
+             QApplication::clipboard()->setText(QString::fromUtf8("\u2212."));
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"\"2,5\" dropped", [](QLineEdit* b) { b->insert("2,5"); }},
+        {"\".,\" inserted", [](QLineEdit* b) { b->insert(".,"); }},
         {"\".\" typed", [](QLineEdit* b) { QTest::keyClicks(b, "."); }},
     };
     for (const auto& c : cases) {
