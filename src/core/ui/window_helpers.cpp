@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
@@ -328,7 +328,8 @@ void selectOnEntry(QComboBox* box) {
     if (box && box->lineEdit()) new EntrySelection(box, box->lineEdit());
 }
 
-void NumberBoxBehaviour::attach(QLineEdit* box) {
+void NumberBoxBehaviour::attach(QLineEdit* box, KeyFilter filter) {
+    filterEntry(box, std::move(filter));
     box->installEventFilter(this);
     selectOnEntry(box);
     colour(box, 0);
@@ -340,14 +341,6 @@ bool NumberBoxBehaviour::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn: colour(box, 1); break;
     case QEvent::FocusOut: colour(box, 0); break;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == ",") {
-            box->insert(".");
-            return true;
-        }
-        break;
-    }
     default: break;
     }
     return false;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <string>
 
+#include "core/ui/entry_filter.h"
 #include "platform/ui/qt_text.h"
 
 class QComboBox;
@@ -74,13 +75,14 @@ void selectOnEntry(QLineEdit* box);
 void selectOnEntry(QComboBox* box);
 
 // The `ot` boxes: blue text on white with the whole text selected while the
-// box has the focus (selectOnEntry), black on white otherwise; a typed comma
-// enters a point.
+// box has the focus (selectOnEntry), black on white otherwise; what enters
+// passes the box's key filter (filterEntry), by default a comma entering as a
+// point.
 class NumberBoxBehaviour : public QObject {
     Q_OBJECT
 public:
     explicit NumberBoxBehaviour(QObject* parent) : QObject(parent) {}
-    void attach(QLineEdit* box);
+    void attach(QLineEdit* box, KeyFilter filter = commaToPoint);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +92,7 @@ void frmAddPipe::build() {
         et[std::size_t(i)]->setFixedWidth(90);
         et[std::size_t(i)]->installEventFilter(this);
         winhelp::selectOnEntry(et[std::size_t(i)]);
+        winhelp::filterEntry(et[std::size_t(i)], [this, i](int key, const QString&) { return et_KeyPress(i, key); });
     }
     for (int i = 0; i < ec::Count; ++i) {
         auto* c = new PipeComboBox(this);
@@ -106,6 +106,7 @@ void frmAddPipe::build() {
         // Also the slope and the area, which leaving the direction and the
         // head code fill as the focus goes on to them.
         winhelp::selectOnEntry(c);
+        winhelp::filterEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i] {
             if (!loading_) ec_Click(i);
@@ -342,16 +343,6 @@ void frmAddPipe::setColours(QWidget* w, const QColor& back, const QColor& text) 
 bool frmAddPipe::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < et::Count; ++i) {
         if (watched != et[std::size_t(i)]) continue;
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const QString t = k->text();
-            if (t.size() != 1 || t[0].unicode() < 32 || (k->modifiers() & Qt::ControlModifier)) return false;
-            const int c = t[0].unicode() < 128 ? t[0].unicode() : 255;
-            const int r = et_KeyPress(i, c);
-            if (r == c) return false;
-            if (r != 0) et[std::size_t(i)]->insert(QString(QChar(r)));
-            return true;
-        }
         if (event->type() == QEvent::FocusIn) et_GotFocus(i);
         if (event->type() == QEvent::FocusOut && !loading_) {
             bool cancel = false;
@@ -368,13 +359,6 @@ bool frmAddPipe::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < ec::Count; ++i) {
         PipeComboBox* c = ec[std::size_t(i)];
         if (watched != c && (c->lineEdit() == nullptr || watched != c->lineEdit())) continue;
-        if (event->type() == QEvent::KeyPress && c->lineEdit()) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->text() == ",") {
-                c->lineEdit()->insert(QString(QChar(ec_KeyPress(i, 44))));
-                return true;
-            }
-        }
         if (watched == c && event->type() == QEvent::FocusIn) ec_GotFocus(i);
         if (watched == c && event->type() == QEvent::FocusOut && !loading_) {
             auto* fe = static_cast<QFocusEvent*>(event);

@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -86,6 +85,8 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
         e->installEventFilter(this);
         winhelp::selectOnEntry(e);
     }
+    winhelp::filterEntry(tb[breaktb::NewNode], [this](int key, const QString&) { return tb_KeyPress(breaktb::NewNode, key); });
+    winhelp::filterEntry(txtPipeLength, [this](int key, const QString&) { return txtPipeLength_KeyPress(key); });
     cmdThirdPipeLength = button("cmdThirdPipeLength", "1/3");
     cmdhalfPipeLength = button("cmdhalfPipeLength", "1/2");
     cmbTwoThridsPipeLength = button("cmbTwoThridsPipeLength", "2/3");
@@ -200,16 +201,6 @@ void frmBreakCommand::txtPipeLength_Validate(bool& cancel) {
 bool frmBreakCommand::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
     if (e && (e == tb[breaktb::NewNode] || e == txtPipeLength)) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const QString t = k->text();
-            if (t.size() != 1 || t[0].unicode() < 32 || (k->modifiers() & Qt::ControlModifier)) return false;
-            const int c = t[0].unicode() < 128 ? t[0].unicode() : 255;
-            const int r = e == tb[breaktb::NewNode] ? tb_KeyPress(breaktb::NewNode, c) : txtPipeLength_KeyPress(c);
-            if (r == c) return false;
-            if (r != 0) e->insert(QString(QChar(r)));
-            return true;
-        }
         if (event->type() == QEvent::FocusIn && e == tb[breaktb::NewNode]) tb_GotFocus(breaktb::NewNode);
         if (event->type() == QEvent::FocusOut && !committing_) {
             if (e == tb[breaktb::NewNode]) tb_LostFocus(breaktb::NewNode);

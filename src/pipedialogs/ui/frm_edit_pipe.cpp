@@ -56,6 +56,7 @@ void frmEditPipe::build() {
         e->setFixedWidth(90);
         e->installEventFilter(this);
         winhelp::selectOnEntry(e);
+        winhelp::filterEntry(e, [this, i](int key, const QString&) { return et_KeyPress(i, key); });
     }
     for (int i = 0; i < ec::Count; ++i) {
         auto* c = new PipeComboBox(this);
@@ -67,6 +68,7 @@ void frmEditPipe::build() {
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
         winhelp::selectOnEntry(c);
+        winhelp::filterEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] {
             if (!loading_) ec_Click(i);
@@ -215,16 +217,6 @@ bool frmEditPipe::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < et::Count; ++i) {
         QLineEdit* e = et[std::size_t(i)];
         if (e == nullptr || watched != e) continue;
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const QString t = k->text();
-            if (t.size() != 1 || t[0].unicode() < 32 || (k->modifiers() & Qt::ControlModifier)) return false;
-            const int c = t[0].unicode() < 128 ? t[0].unicode() : 255;
-            const int r = et_KeyPress(i, c);
-            if (r == c) return false;
-            if (r != 0) e->insert(QString(QChar(r)));
-            return true;
-        }
         // A refused field that gets the focus back never lost it: it stays red.
         if (event->type() == QEvent::FocusIn && !refused_[std::size_t(i)]) et_GotFocus(i);
         if (validatingFocusOut(event) && !loading_) {
@@ -238,13 +230,6 @@ bool frmEditPipe::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < ec::Count; ++i) {
         PipeComboBox* c = ec[std::size_t(i)];
         if (watched != c && (c->lineEdit() == nullptr || watched != c->lineEdit())) continue;
-        if (event->type() == QEvent::KeyPress && c->lineEdit()) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->text() == ",") {
-                c->lineEdit()->insert(QString(QChar(ec_KeyPress(i, 44))));
-                return true;
-            }
-        }
         if (watched == c && event->type() == QEvent::FocusIn) ec_GotFocus(i);
         if (watched == c && validatingFocusOut(event) && !loading_) ec_LostFocus(i);
         return false;

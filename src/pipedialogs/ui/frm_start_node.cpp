@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -37,6 +36,7 @@ frmStartNode::frmStartNode(Session& s, QWidget* parent) : QDialog(parent), s_(s)
     txtStartNode->setFixedWidth(90);
     txtStartNode->installEventFilter(this);
     winhelp::selectOnEntry(txtStartNode);
+    winhelp::filterEntry(txtStartNode, [this](int key, const QString&) { return txtStartNode_KeyPress(key); });
     cmdOK = new QPushButton("&OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
@@ -72,12 +72,6 @@ void frmStartNode::txtStartNode_Validate(bool&) {
 }
 
 bool frmStartNode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtStartNode && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const QString t = k->text();
-        if (t.size() != 1 || t[0].unicode() < 32 || (k->modifiers() & Qt::ControlModifier)) return false;
-        return txtStartNode_KeyPress(t[0].unicode() < 128 ? t[0].unicode() : 255) == 0;
-    }
     if (watched == txtStartNode && event->type() == QEvent::FocusOut) {
         bool cancel = false;
         txtStartNode_Validate(cancel);

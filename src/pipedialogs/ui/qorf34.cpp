@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,8 +31,8 @@ QORF34::QORF34(Session& s, QWidget* parent, QWidget* area) : QDialog(parent), s_
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
     Text1->setFont(fixed);
-    Text1->installEventFilter(this);
     winhelp::selectOnEntry(Text1);
+    winhelp::filterEntry(Text1, [this](int key, const QString&) { return Text1_KeyPress(key); });
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
@@ -69,22 +68,6 @@ void QORF34::Form_Load(QWidget* area) {
 }
 
 int QORF34::Text1_KeyPress(int keyAscii) { return filterTypedKey(keyAscii); }
-
-bool QORF34::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const QString t = k->text();
-        if (t.size() == 1 && t[0].unicode() >= 32 && !(k->modifiers() & Qt::ControlModifier)) {
-            const int c = t[0].unicode() < 128 ? t[0].unicode() : 255;
-            const int r = Text1_KeyPress(c);
-            if (r != c) {
-                if (r != 0) Text1->insert(QString(QChar(r)));
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void QORF34::Command1_Click() {
     last_ = commitTypePipe(s_, utf8ToCp1252(Text1->text().toStdString()), [this] { accept(); });

@@ -33,7 +33,6 @@ public slots:
     int Text1_KeyPress(int keyAscii);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override; // Esc and the close box: as Cancel
 
 private:

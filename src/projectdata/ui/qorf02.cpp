@@ -128,6 +128,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         if (FieldTips[i]) c->setToolTip(QString::fromLatin1(FieldTips[i]));
         // Before the window's own watch, which expects every field made.
         winhelp::selectOnEntry(c);
+        winhelp::filterEntry(c, winhelp::charFilter([i](char key) { return filterFieldKey(i, key); }));
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         connect(c, &QComboBox::editTextChanged, this, [this, i] { pcombo_Change(i); });
@@ -139,6 +140,10 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QString("wtext(%1)").arg(i));
         winhelp::selectOnEntry(t);
+        if (filterWtextKey(i, 'x') == 0) // names and comments take any key
+            winhelp::filterEntry(t, [i](int key, const QString& after) {
+                return int(static_cast<unsigned char>(filterWtextKey(i, char(key), cp1252FromQt(after))));
+            });
         t->installEventFilter(this);
         connect(t, &QLineEdit::textChanged, this, [this, i] { wtext_Change(i); });
         wtext[std::size_t(i)] = t;
@@ -914,21 +919,6 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::FocusOut && watched == c &&
                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 pcombo_LostFocus(i);
-            if (type == QEvent::KeyPress) {
-                auto* k = static_cast<QKeyEvent*>(event);
-                const char typed = typedChar(k);
-                if (typed != 0) {
-                    const char entered = filterFieldKey(i, typed);
-                    if (entered == 0) return true;
-                    if (entered != typed) {
-                        c->lineEdit()->insert(QString(QChar(entered)));
-                        return true;
-                    }
-                } else if (!k->text().isEmpty() && k->text().at(0).unicode() > 126 &&
-                           (i == pf::WeldedElbows || i == pf::DesignDensity || i == pf::DesignArea)) {
-                    return true;
-                }
-            }
             return false;
         }
     }
@@ -948,25 +938,6 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::KeyPress || type == QEvent::FocusOut) entryBox_ = nullptr;
         }
         if (type == QEvent::FocusOut) wtext_LostFocus(i);
-        if (type == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const char typed = typedChar(k);
-            QString after; // the text the key would make, for the place of a minus
-            if (typed && typed != 8) {
-                const int at = t->hasSelectedText() ? t->selectionStart() : t->cursorPosition();
-                const int cut = t->hasSelectedText() ? int(t->selectedText().size()) : 0;
-                after = t->text();
-                after.replace(at, cut, QChar(typed));
-            }
-            const char entered = typed ? filterWtextKey(i, typed, cp1252FromQt(after)) : 0;
-            if (typed && entered == 0) return true;
-            if (typed && entered != typed) {
-                t->insert(QString(QChar(entered)));
-                return true;
-            }
-            if (!typed && !k->text().isEmpty() && k->text().at(0).unicode() > 126 && filterWtextKey(i, 'x') == 0)
-                return true;
-        }
         return false;
     }
     for (int k = 0; k < TextPageCount; ++k) {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -39,7 +38,9 @@ void paint(QLineEdit* box, const QColor& back, const QColor& fore) {
 
 // Digits and blanks (and the minus where allowed); editing keys pass as ever.
 void numberKeys(QLineEdit* box, bool minus) {
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(minus ? "[0-9 -]*" : "[0-9 ]*"), box));
+    winhelp::filterEntry(box, [minus](int key, const QString&) {
+        return (key >= '0' && key <= '9') || key == ' ' || (minus && key == '-') ? key : 0;
+    });
 }
 
 bool isNumber(const std::string& t) {

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +50,8 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         b->setFont(fixed);
         b->installEventFilter(this);
         winhelp::selectOnEntry(b);
+        if (i != qg::ProjectName) // the project name takes any key
+            winhelp::filterEntry(b, winhelp::charFilter([i](char key) { return filterQuickGridKey(i, key); }));
         if (i != qg::ProjectName) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
         tq[std::size_t(i)] = b;
     }
@@ -198,19 +199,6 @@ bool QORF13::eventFilter(QObject* watched, QEvent* event) {
         if (watched != tq[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tq_GotFocus(i);
         if (event->type() == QEvent::FocusOut) tq_LostFocus(i);
-        if (event->type() == QEvent::KeyPress && i >= 1) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            // Keys that move or edit pass; typed characters go through the filter.
-            if (k->text().isEmpty() || k->text().size() != 1 || k->text()[0].unicode() >= 128) return false;
-            const char c = char(k->text()[0].unicode());
-            if (c == 8 || c == '\r' || c == '\n' || c == 27 || c == '\t') return false;
-            const char kept = filterQuickGridKey(i, c);
-            if (kept == 0) return true;
-            if (kept != c) {
-                tq[std::size_t(i)]->insert(QString(QChar(kept)));
-                return true;
-            }
-        }
         break;
     }
     return QDialog::eventFilter(watched, event);

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +31,7 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         b->setFont(fixed);
         b->installEventFilter(this);
         winhelp::selectOnEntry(b);
+        winhelp::filterEntry(b, winhelp::charFilter([i](char key) { return filterGlobalKey(i, key); }));
         tb[std::size_t(i)] = b;
     }
     for (int i = 0; i < glist::Count; ++i) {
@@ -244,18 +244,6 @@ bool QORF19::eventFilter(QObject* watched, QEvent* event) {
         if (watched != tb[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tb_GotFocus(i);
         if (event->type() == QEvent::FocusOut) tb_LostFocus(i);
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->text().size() != 1 || k->text()[0].unicode() >= 128) return false;
-            const char c = char(k->text()[0].unicode());
-            if (c == 8 || c == '\r' || c == '\n' || c == 27 || c == '\t') return false;
-            const char kept = filterGlobalKey(i, c);
-            if (kept == 0) return true;
-            if (kept != c) {
-                tb[std::size_t(i)]->insert(QString(QChar(kept)));
-                return true;
-            }
-        }
         return QDialog::eventFilter(watched, event);
     }
     for (int i = 0; i < glist::Count; ++i) {

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/ui/window_helpers.h"
@@ -85,10 +84,13 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     for (int i = 0; i < treebox::Count; ++i) {
         tb1[i] = new QLineEdit(this);
         tb1[i]->setObjectName(QString("tb1(%1)").arg(i));
-        tb1[i]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 .,-]*"), tb1[i]));
         // Our check runs after the shared colouring, so its red stays.
         tb1[i]->installEventFilter(this);
-        numbers->attach(tb1[i]);
+        // Blanks, the minus, the point and the digits; a comma enters a point.
+        numbers->attach(tb1[i], [](int key, const QString&) {
+            if (key == ',') return int('.');
+            return key == ' ' || key == '-' || key == '.' || (key >= '0' && key <= '9') ? key : 0;
+        });
     }
     for (int i = 0; i < treelist::Count; ++i) {
         cb1[i] = new QComboBox(this);

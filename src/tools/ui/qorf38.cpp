@@ -64,7 +64,7 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         box->setFont(fixed);
         box->setMinimumWidth(i == rec::Direction ? 110 : 56);
         box->installEventFilter(this); // before the colouring, so the range check's red stays
-        numbers->attach(box);
+        numbers->attach(box, winhelp::charFilter([i](char key) { return recordKey(i, key); }));
         g->addWidget(title, 0, col);
         g->addWidget(box, 1, col);
         connect(box, &QLineEdit::textChanged, this, [this] { ++s_.IntVars[iv::ListEditCount]; });
@@ -191,14 +191,6 @@ bool QORF38::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Backspace) return true;
-            const QString t = key->text();
-            if (t.size() != 1 || t[0].unicode() < 32 || t[0].unicode() > 126) break; // editing keys
-            const char c = recordKey(i, char(t[0].unicode()));
-            if (c == 0) return true;
-            if (c != t[0]) {
-                et[std::size_t(i)]->insert(QString(QChar(c)));
-                return true;
-            }
             break;
         }
         default: break;

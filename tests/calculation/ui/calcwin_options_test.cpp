@@ -15,6 +15,8 @@
 #include "calcwin_support.h"
 #include "core/ini_file.h"
 #include "core/last_state.h"
+#include "support/ui/entry_roads.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -191,6 +193,48 @@ TEST(CalcwinOptions, LoadShowsTheLimitsAndATypedCommaEntersAPoint) {
     click(dialog.cmbOK);
     EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MinVelocity]), 2.5f);
     EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "maxVel", ""), "6");
+}
+
+// A limit typed, pasted, dropped or committed by an input method passes the
+// boxes' one key filter: what the box shows is what OK keeps and writes to
+// the settings file, in every locale.
+TEST(CalcwinOptions, ALimitEnteredByAnyRoadIsWhatOkKeeps) {
+    const struct {
+        int box;
+        const char* entered;
+        const char* shown;
+        int slot;
+        float kept;
+        const char* key;
+    } cases[] = {
+        {calcbox::MaxVelocity, "6,5", "6.5", fv::MaxVelocity, 6.5f, "maxVel"},
+        {calcbox::MaxVelocity, "0,75", "0.75", fv::MaxVelocity, 0.75f, "maxVel"},
+        {calcbox::MaxPipeLoss, "0,5", "0.5", fv::MaxPressureDrop, 0.5f, "maxPD"},
+    };
+    for (const char* locale : TableLocales) {
+        ScopedUserLocale user(locale);
+        for (Road road : Roads) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " \"" + c.entered + "\"");
+                ScopedScriptedUi ui;
+                ScopedSettingsFolder settings;
+                CalcWinApp app;
+                auto s = optionsSession();
+                ui.attach(*s);
+                app.attach(*s);
+                frmCalc dialog(*s);
+                dialog.Form_Load();
+                dialog.show();
+                QLineEdit* box = dialog.ot[std::size_t(c.box)];
+                enterByRoad(box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box->text().toStdString(), c.shown);
+                click(dialog.cmbOK);
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                EXPECT_FLOAT_EQ(float(s->FloatVars[std::size_t(c.slot)]), c.kept);
+                EXPECT_EQ(GetIniSetting(*s, "CalcOptions", c.key, ""), c.shown);
+            }
+        }
+    }
 }
 
 TEST(CalcwinOptions, NodeZeroMeansNoMostRemoteHeadAndNoSearch) {

@@ -281,11 +281,12 @@ TEST_F(AddPipeDialog, ALengthNeverGivenIsAskedForAtAdd) {
     Session& s = p.s();
     s.IntVars[iv::CommandMode] = 1;
     s.AutoNodeOn = false;
-    struct Case { const char* entered; bool pasted; const char* shown; float length; };
+    // What the box holds once entered: a paste passes the key filter as typing does.
+    struct Case { const char* entered; bool pasted; const char* held; const char* shown; float length; };
     const Case cases[] = {
-        {"", false, "", 0},         {"xyz", true, "", 0},          {"x", true, "", 0},
-        {"-", true, "", 0},         {".5", false, "0.500", 0.5f},  {"+2", true, "2.000", 2.0f},
-        {" 3", false, "3.000", 3.0f},
+        {"", false, "", "", 0},         {"xyz", true, "", "", 0},          {"x", true, "", "", 0},
+        {"-", true, "", "", 0},         {".5", false, ".5", "0.500", 0.5f}, {"+2", true, "2", "2.000", 2.0f},
+        {" 3", false, " 3", "3.000", 3.0f},
     };
     int endNode = 110;
     for (const Case& c : cases) {
@@ -293,13 +294,13 @@ TEST_F(AddPipeDialog, ALengthNeverGivenIsAskedForAtAdd) {
         frmAddPipe f(s);
         openActive(f);
         ASSERT_EQ(focused(), f.et[et::Length]);
-        if (c.pasted) { // letters and signs only come in by the clipboard: the key filter drops them
+        if (c.pasted) {
             QApplication::clipboard()->setText(c.entered);
             QTest::keyClick(f.et[et::Length], Qt::Key_V, Qt::ControlModifier);
         } else {
             QTest::keyClicks(f.et[et::Length], c.entered);
         }
-        ASSERT_EQ(text(f.et[et::Length]), c.entered);
+        ASSERT_EQ(text(f.et[et::Length]), c.held);
         tab();
         ASSERT_NE(focused(), f.et[et::Length]);
         EXPECT_EQ(text(f.et[et::Length]), c.shown);

@@ -15,6 +15,8 @@
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/pipe_proposals.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
+#include "support/ui/entry_roads.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -432,6 +434,47 @@ TEST_F(AddPipeEndNode, CopyAnotherFillsTheFields) {
     f.cmdAddPipe_Click();
     ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
     EXPECT_EQ(s.ProjectLines[std::size_t(f.lastResult().line)], " 100  150  25   2.000 E           2  0   2  9.000 AE  2");
+}
+
+// A number typed, pasted, dropped or committed by an input method is entered
+// by the one key filter: a comma is a point, the typographic minus a minus
+// where a minus is allowed; what the box shows is what Apply stores, in every
+// locale.
+TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
+    const std::string before = " 100  101  50   2.000 N@2.00      1  0";
+    const struct {
+        int field;
+        const char* entered;
+        const char* shown;
+        std::string stored;
+    } cases[] = {
+        {et::Length, "2,5", "2.5", " 100  101  50   2.500 N@2.00      1  0"},
+        {et::AddedLength, "1,5", "1.5", before + " AL   1.5"},
+        {et::AddedLength, "\u22120,5", "-0.5", before + " AL  -0.5"},
+        {et::ExtraDrop, "0,3", "0.3", before + " PD 0.300"},
+        {et::ExtraDrop, "\u22120,3", "0.3", before + " PD 0.300"}, // no minus here, typed or not
+    };
+    for (const char* locale : TableLocales) {
+        ScopedUserLocale user(locale);
+        for (Road road : Roads) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " \"" + c.entered + "\" in field " +
+                             std::to_string(c.field));
+                PipeProject fresh(Network);
+                Session& s = fresh.s();
+                s.IntVars[iv::SelectedPipe] = 2;
+                s.IntVars[iv::CommandMode] = 5;
+                frmEditPipe f(s);
+                f.show();
+                QApplication::setActiveWindow(&f);
+                enterByRoad(f.et[std::size_t(c.field)], QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(text(f.et[std::size_t(c.field)]), c.shown);
+                f.cmdApply->click();
+                ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+                EXPECT_EQ(s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))], c.stored);
+            }
+        }
+    }
 }
 
 } // namespace

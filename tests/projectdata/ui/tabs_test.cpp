@@ -27,7 +27,9 @@
 #include "projectdata/ui/qorf02.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include "support/ui/entry_roads.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/user_locale.h"
 #include "projectdata_fixture.h"
 
 namespace qor::test {
@@ -776,17 +778,18 @@ TEST_F(Tabs, APumpAdjustmentThatIsNoNumberIsRefusedWhateverBroughtItIn) {
         const char* what;
         std::function<void(QLineEdit*)> bring;
     } cases[] = {
-        {"\"7-3\" pasted",
+        // What passes the key filter and is still no number.
+        {"\"-\" pasted",
          [](QLineEdit* b) {
-             QApplication::clipboard()->setText("7-3");
+             QApplication::clipboard()->setText("-");
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"\"\u22125.5\" pasted",
+        {"\"\u2212.\" pasted",
          [](QLineEdit* b) {
-             QApplication::clipboard()->setText(QString::fromUtf8("\u22125.5"));
+             QApplication::clipboard()->setText(QString::fromUtf8("\u2212."));
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"\"2,5\" dropped", [](QLineEdit* b) { b->insert("2,5"); }},
+        {"\".,\" inserted", [](QLineEdit* b) { b->insert(".,"); }},
         {"\".\" typed", [](QLineEdit* b) { QTest::keyClicks(b, "."); }},
     };
     for (const auto& c : cases) {
@@ -1272,6 +1275,54 @@ TEST_F(Tabs, InstallationOptionsDialog) {
     });
     w->cmdOptions->click();
     EXPECT_EQ(w->pcombo[pf::Installation]->currentText(), "1");
+}
+
+// A number typed, pasted, dropped or committed by an input method passes the
+// one key filter: a comma is a point, the typographic minus a minus in front
+// of the pump adjustment; what the box shows is what Save and Apply store, in
+// every locale.
+TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
+    const struct {
+        const char* entered;
+        const char* shown;
+        double stored;
+    } pump[] = {{"\u22125.5", "-5.5", -5.5}, {"\u22123", "-3", -3}, {"2,5", "2.5", 2.5}, {"5\u22122", "52", 52}};
+    // Apply stores the density as the box shows it.
+    const struct {
+        const char* entered;
+        const char* shown;
+    } density[] = {{"2,5", "2.5"}, {"12,75", "12.75"}, {"\u22122,5", "2.5"}};
+    for (const char* locale : TableLocales) {
+        ScopedUserLocale user(locale);
+        for (Road road : Roads) {
+            for (const auto& c : pump) {
+                SCOPED_TRACE(std::string(locale) + ", pump adjustment " + roadName(road) + " \"" + c.entered + "\"");
+                open();
+                show(QORF02::TabSupply);
+                clickRow(w->lstPumpList, 2);
+                QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+                QLineEdit* box = w->wtext[wt::PumpAdjustment];
+                enterByRoad(box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box->text().toStdString(), c.shown);
+                ui.host.clear();
+                QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                EXPECT_NEAR(s.WaterSupplyPoints[3][16], c.stored, 1e-6);
+            }
+            for (const auto& c : density) {
+                SCOPED_TRACE(std::string(locale) + ", design density " + roadName(road) + " \"" + c.entered + "\"");
+                titled();
+                open();
+                show(QORF02::TabDesign);
+                QLineEdit* box = w->pcombo[pf::DesignDensity]->lineEdit();
+                enterByRoad(box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box->text().toStdString(), c.shown);
+                w->cmdApply->click();
+                ASSERT_TRUE(w->applied());
+                EXPECT_EQ(s.ProjectLines[hl::DesignDensity], c.shown);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // close box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "../../checker/checker_project.h"
 #include "../../drawing/drawing_fixture.h"
@@ -15,6 +17,8 @@
 #include "drawing/draw_surface.h"
 #include "tools/global_changes.h"
 #include "tools/ui/qorf19.h"
+#include "support/ui/entry_roads.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -183,6 +187,60 @@ TEST(GlobalChangesSlopes, VerticalPipesAreNeitherCountedNorChanged) {
         p.lines({"100 110 50 3 E 1 0", "110 120 50 3 U 1 0", "120 130 50 3 E 1 0", "130 140 50 3 D 1 0",
                  "140 150 50 3 E@10 1 0"});
         ASSERT_TRUE(p.check());
+    }
+}
+
+// A number typed, pasted, dropped or committed by an input method passes the
+// boxes' key filter: a comma is a point, the typographic minus a minus where a
+// minus is allowed; what the box shows is what Apply changes, in every locale.
+TEST(GlobalChangesEntry, ANumberEnteredByAnyRoadIsWhatApplyChanges) {
+    const struct {
+        int tab;
+        int box;
+        const char* entered;
+        const char* shown;
+        const char* says;
+        std::function<void(CheckerProject&)> changed;
+    } cases[] = {
+        {3, gbox::NewHeadArea, "12,5", "12.5", " 2 heads revised",
+         [](CheckerProject& p) {
+             for (int pipe : {2, 3}) EXPECT_FLOAT_EQ(float(p.n().HeadFloats(p.n().PipeInts(pipe, pi::HeadRow), hf::HeadArea)), 12.5f);
+         }},
+        {0, gbox::Increment, "\u221250", "-50", "",
+         [](CheckerProject& p) { EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 50); }},
+        {0, gbox::Increment, "1e2", "12", "",
+         [](CheckerProject& p) { EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 112); }},
+    };
+    for (const char* locale : TableLocales) {
+        ScopedUserLocale user(locale);
+        for (Road road : Roads) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " \"" + c.entered + "\"");
+                CheckerProject p;
+                p.ui.host.allowUnscripted = true;
+                p.lines({"100 110 50 3 E@6 1 0", "110 120 50 3 E@-6 1 0 1 9", "120 130 65 4 E@84 1 0 1 9",
+                         "130 140 25 4 E 2 0"});
+                ASSERT_TRUE(p.check());
+                p.ui.host.clear();
+                for (int i = 1; i <= 4; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
+                p.s().IntVars[iv::BoxPipeCount] = 4;
+                p.s().IntVars[iv::BoxHeadCount] = 2;
+                QORF19 w(p.s());
+                w.show();
+                QApplication::setActiveWindow(&w);
+                w.SSTab1->setCurrentIndex(c.tab);
+                QLineEdit* box = w.tb[std::size_t(c.box)];
+                enterByRoad(box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box->text().toStdString(), c.shown);
+                w.Command2->click();
+                if (*c.says) {
+                    ASSERT_FALSE(p.ui.host.messages.empty());
+                    EXPECT_EQ(p.ui.host.messages.back().text, c.says);
+                }
+                c.changed(p);
+                w.close();
+            }
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/ui/clicks.h"
+#include "support/ui/entry_roads.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
 
@@ -132,6 +133,34 @@ TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
     leave(w, 0, "2024 Store, A");
     EXPECT_EQ(w.tq[qg::ProjectName]->text(), "2024 Store, A");
     w.grab().save("/tmp/shots/QORF13.png");
+}
+
+// What is pasted, dropped or sent by an input method passes the boxes' key
+// filter as typing does: what the box shows is what leaving it keeps.
+TEST_F(QuickGridWindow, ANumberEnteredByAnyRoadIsWhatLeavingTheBoxKeeps) {
+    const struct {
+        int box;
+        const char* entered;
+        const char* shown;
+        const char* kept;
+    } cases[] = {
+        {qg::EavesHeight, "2,5", "2.5", "2.500"},
+        {qg::FirstHeadDistance, "\u22123", "3", "3.000"}, // no minus here
+        {qg::EavesHeight, "\u00e96", "6", "6.000"},
+    };
+    for (Road road : Roads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(roadName(road) + " \"" + c.entered + "\"");
+            QORF13 w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QLineEdit* box = w.tq[std::size_t(c.box)];
+            enterByRoad(box, QString::fromUtf8(c.entered), road);
+            EXPECT_EQ(box->text().toStdString(), c.shown);
+            w.tq_LostFocus(c.box);
+            EXPECT_EQ(box->text().toStdString(), c.kept);
+        }
+    }
 }
 
 // A box takes the focus with its value selected: wherever the click into it

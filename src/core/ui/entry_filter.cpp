@@ -1,0 +1,83 @@
+#include "core/ui/entry_filter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QValidator>
+#include <algorithm>
+#include <utility>
+
+namespace qor::winhelp {
+
+namespace {
+
+constexpr char16_t TypographicMinus = 0x2212;
+
+// A validator that filters what was added since the text it saw last. A line
+// box hands every change to its validator: a typed key, a paste, a drop and an
+// input method's text alike. Text the program set is not the user's (the box
+// is not modified then) and is taken as it stands.
+class EntryFilter final : public QValidator {
+public:
+    EntryFilter(QLineEdit* box, KeyFilter filter) : QValidator(box), box_(box), filter_(std::move(filter)), seen_(box->text()) {}
+
+    State validate(QString& input, int& pos) const override {
+        if (!box_->isModified()) {
+            seen_ = input;
+            return Acceptable;
+        }
+        const qsizetype common = std::min(input.size(), seen_.size());
+        qsizetype head = 0;
+        while (head < common && input[head] == seen_[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < common - head && input[input.size() - 1 - tail] == seen_[seen_.size() - 1 - tail]) ++tail;
+        const QString added = input.mid(head, input.size() - head - tail);
+        if (added.isEmpty()) {
+            seen_ = input;
+            return Acceptable;
+        }
+        const QString before = input.left(head), after = input.right(tail);
+        QString kept;
+        for (QChar c : added) {
+            if (c.unicode() == TypographicMinus) c = QLatin1Char('-');
+            if (c.unicode() < 32) continue;
+            const int code = c.unicode() < 128 ? c.unicode() : 255;
+            const int entered = filter_(code, before + kept + c + after);
+            if (entered == 0) continue;
+            kept += entered == code ? c : QChar(char16_t(entered));
+        }
+        // Nothing passes: the change is undone whole, as a refused key.
+        if (kept.isEmpty()) return Invalid;
+        if (kept != added) {
+            input = before + kept + after;
+            if (pos >= head + added.size()) pos += kept.size() - added.size();
+            else if (pos > head) pos = head + std::min(pos - head, kept.size());
+        }
+        seen_ = input;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* box_;
+    KeyFilter filter_;
+    mutable QString seen_; // the text as the last change left it
+};
+
+} // namespace
+
+KeyFilter charFilter(std::function<char(char key)> filter) {
+    return [filter = std::move(filter)](int key, const QString&) {
+        return int(static_cast<unsigned char>(filter(char(key))));
+    };
+}
+
+int commaToPoint(int key, const QString&) { return key == ',' ? '.' : key; }
+
+void filterEntry(QLineEdit* box, KeyFilter filter) {
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter)));
+}
+
+void filterEntry(QComboBox* box, KeyFilter filter) {
+    if (box && box->lineEdit()) filterEntry(box->lineEdit(), std::move(filter));
+}
+
+} // namespace qor::winhelp

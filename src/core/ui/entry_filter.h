@@ -1,0 +1,33 @@
+// What may enter a box that has a key filter. Every character, whatever road
+// it comes by (a key, a paste, a drop, an input method, the program's own
+// insert), passes the box's filter as a typed key does: what the box shows is
+// what is read from it.
+#pragma once
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace qor::winhelp {
+
+// A box's key filter: one character as typed (its code, 255 for any beyond
+// ASCII) and the box's text as it would stand with it; gives the code to enter
+// in its place, or 0 to refuse the character.
+using KeyFilter = std::function<int(int key, const QString& after)>;
+
+// The filters of the logic take and give a char: a refused character is 0.
+KeyFilter charFilter(std::function<char(char key)> filter);
+
+// A typed comma enters a point; every other character enters as typed.
+int commaToPoint(int key, const QString& after);
+
+// Puts the filter on the box (an editable combo box: on its text). The
+// typographic minus (U+2212, which some layouts and input methods send) is
+// a minus; control characters never enter; a paste or drop of which nothing
+// passes changes nothing, as a refused key. Text the program sets with
+// setText stays as set.
+void filterEntry(QLineEdit* box, KeyFilter filter);
+void filterEntry(QComboBox* box, KeyFilter filter);
+
+} // namespace qor::winhelp
