@@ -277,36 +277,46 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
 
 // qor.ini is the same file whatever the desktop's locale: its numbers take
 // the point. "2,5" was refused under a point locale and read as 2 under a
-// comma one, which Exit then wrote back.
-TEST(MainWindowLoad, ANodeStepReadsTheSameInEveryLocale) {
+// comma one, which Exit then wrote back; a switch of "0,0" read as off.
+TEST(MainWindowLoad, NumbersOfQorIniReadTheSameInEveryLocale) {
     test::TempDir config;
     setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
     std::filesystem::create_directories(config / "qor");
     test::ScopedScriptedUi ui;
     std::vector<std::string> locales = {"C.UTF-8"};
     locales.insert(locales.end(), std::begin(test::TableLocales), std::end(test::TableLocales));
+    const struct {
+        const char *autoOn, *step;
+        bool on;
+        int stepRead;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"0,0", "2,5", true, 10,
+         {"Type mismatch: the setting [AutoNode] Auto in " + iniSettingsPath() +
+              " holds \"0,0\"; the default True is used\r\nQOR Startup at line 7",
+          "Type mismatch: the setting [AutoNode] NodeStep in " + iniSettingsPath() +
+              " holds \"2,5\"; the default 10 is used\nin QOR.QORF03.Form_Load at line 8"}},
+        {"0.0", "50.0", false, 50, {}},
+    };
     for (const std::string& locale : locales) {
         SCOPED_TRACE(locale);
         test::ScopedUserLocale user(locale);
-        for (const char* stored : {"2,5", "50.0"}) {
-            SCOPED_TRACE(stored);
-            const bool comma = std::string(stored) == "2,5";
-            test::writeFile(config / "qor" / "qor.ini", std::string("[AutoNode]\r\nNodeStep=") + stored + "\r\n");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.step);
+            test::writeFile(config / "qor" / "qor.ini",
+                            std::string("[AutoNode]\r\nAuto=") + c.autoOn + "\r\nNodeStep=" + c.step + "\r\n");
             ui.host.clear();
-            ui.host.replies = {MsgReply::OK};
+            ui.host.replies = {MsgReply::Ignore, MsgReply::OK};
             test::TempDir prog; // where the error log goes
             Session s;
             s.ProgramFolder = prog.str();
             ui.attach(s);
             QORF03 w(s);
             w.Form_Load();
-            EXPECT_EQ(s.NodeStep, comma ? 10 : 50);
-            EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), comma ? "10" : "50");
-            ASSERT_EQ(ui.host.messages.size(), comma ? 1u : 0u);
-            if (comma) {
-                EXPECT_EQ(ui.host.messages[0].text, "Type mismatch: the setting [AutoNode] NodeStep in " + iniSettingsPath() +
-                                                        " holds \"2,5\"; the default 10 is used\nin QOR.QORF03.Form_Load at line 8");
-            }
+            EXPECT_EQ(s.AutoNodeOn, c.on);
+            EXPECT_EQ(s.NodeStep, c.stepRead);
+            EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), std::to_string(c.stepRead));
+            EXPECT_EQ(ui.host.texts(), c.told);
         }
     }
 }
