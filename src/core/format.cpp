@@ -213,8 +213,6 @@ std::string FlowUnitLabel() { return "L/min"; }
 
 namespace {
 
-// The user's regional form is QLocale's default, which the program leaves
-// as the system's.
 std::string programText(const QString& t) { return textFromUtf8(t.toStdString()); }
 
 // The form's text when a Windows-1252 file holds it, else the plain one.
@@ -246,6 +244,8 @@ QString withoutZone(const QString& pattern) {
 
 } // namespace
 
+// The user's forms are those of QLocale's default, which the program leaves
+// as the system's.
 std::string longDateText() { return programText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)); }
 
 std::string shortTimeText() { return programText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); }
