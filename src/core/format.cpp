@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QTime>
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -210,8 +211,60 @@ std::string FormatFlow(double value) { return decimalFixed(value, 2, userDecimal
 std::string PressureUnitLabel() { return "bar"; }
 std::string FlowUnitLabel() { return "L/min"; }
 
-std::string longDateText() {
-    return utf8ToCp1252(QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat).toStdString());
+namespace {
+
+std::string programText(const QString& t) { return textFromUtf8(t.toStdString()); }
+
+// The form's text when a Windows-1252 file holds it, else the plain one.
+std::string fileText(const QString& regional, const QString& plain) {
+    const std::string utf8 = regional.toStdString();
+    return utf8ToCp1252(lettersCp1252Loses(utf8).empty() ? utf8 : plain.toStdString());
+}
+
+// A time pattern without its zone ("t" to "tttt"), and without the
+// brackets or blanks that stood round it ("H:mm:ss (t)" gives "H:mm:ss").
+QString withoutZone(const QString& pattern) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            out += c;
+            continue;
+        }
+        while (i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char('t')) ++i;
+        if (out.endsWith(QLatin1Char('(')) && i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char(')')) {
+            out.chop(1);
+            ++i;
+        }
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
+// The user's forms are those of QLocale's default, which the program leaves
+// as the system's.
+std::string longDateText() { return programText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)); }
+
+std::string shortTimeText() { return programText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); }
+
+std::string longDateFileText() {
+    const QDate today = QDate::currentDate();
+    return fileText(QLocale().toString(today, QLocale::LongFormat), QLocale::c().toString(today, QLocale::LongFormat));
+}
+
+std::string shortDateFileText() {
+    const QDate today = QDate::currentDate();
+    return fileText(QLocale().toString(today, QLocale::ShortFormat), QLocale::c().toString(today, QLocale::ShortFormat));
+}
+
+std::string longTimeFileText() {
+    const QTime now = QTime::currentTime();
+    const QLocale user;
+    return fileText(user.toString(now, withoutZone(user.timeFormat(QLocale::LongFormat))),
+                    QLocale::c().toString(now, withoutZone(QLocale::c().timeFormat(QLocale::LongFormat))));
 }
 
 } // namespace qor

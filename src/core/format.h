@@ -42,7 +42,18 @@ std::string FormatFlow(double value);
 std::string PressureUnitLabel();
 std::string FlowUnitLabel();
 
-// Today's date in the system's long date form, as stored text (Windows-1252).
+// Today's date in the system's long date form, every letter kept (those
+// Windows-1252 lacks as UTF-8): for what is shown or printed.
 std::string longDateText();
+// The current time in the system's short time form, every letter kept.
+std::string shortTimeText();
+// Today's date in the system's long or short date form, and the current
+// time in its long time form without the time zone, for a Windows-1252
+// file: the system's form where Windows-1252 holds every letter of it, else
+// the same in a plain form (ASCII digits, the month's English name), never
+// a "?" in place of a letter.
+std::string longDateFileText();
+std::string shortDateFileText();
+std::string longTimeFileText();
 
 } // namespace qor

@@ -283,14 +283,17 @@ LastStateImage parseLastState(const std::string& bytes) {
     }
     // Blocks written by closedown follow one another: after a "CALC=" or a
     // supply block, a line that starts none is a block's line left over by
-    // a line lost or added (empty lines between blocks move nothing). Stray
-    // lines after a head-code record, which closedown never writes, are
-    // skipped.
+    // a line lost or added, and an empty one a line added, as anywhere else
+    // in the file. Stray lines after a head-code record, which closedown
+    // never writes, are skipped.
     std::string lastBlock;
     int blocks = 0;
     while (in.line(l)) {
         if (!startsBlock(l)) {
-            if (lastBlock.empty() || Trim(l).empty()) continue;
+            if (lastBlock.empty()) continue;
+            if (Trim(l).empty())
+                in.misplaced(l, "after " + lastBlock + ", where the next block's first line or the end of the file belongs",
+                             "a line has been added");
             if (startsBlock(LTrim(l)))
                 in.misplaced(l, "after " + lastBlock + ", where a block's first line belongs with no blank before it",
                              "the line has been indented");

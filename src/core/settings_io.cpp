@@ -10,7 +10,6 @@
 #include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "platform/file_read.h"
-#include "platform/flex_grid.h"
 #include "platform/numbers.h"
 #include "core/hosts.h"
 #include "core/session.h"
@@ -89,10 +88,17 @@ QorError settingValueError(int number, const std::string& key, const std::string
                                        "\"; the default " + def + " is used");
 }
 
+bool settingNumber(const std::string& text, double& value) {
+    const auto a = text.find_first_not_of(" \t");
+    if (a == std::string::npos) return false;
+    const std::string t = text.substr(a, text.find_last_not_of(" \t") - a + 1);
+    return readPlainNumber(t, value) == t.size();
+}
+
 long long settingWholeNumber(const std::string& text, const std::string& key, const std::string& file, long long lo,
                              long long hi, long long def) {
     double v = 0;
-    if (!readsAsNumber(text, v)) throw settingValueError(err::TypeMismatch, key, text, file, std::to_string(def));
+    if (!settingNumber(text, v)) throw settingValueError(err::TypeMismatch, key, text, file, std::to_string(def));
     if (!(v >= double(lo) - 0.5 && v <= double(hi) + 0.5))
         throw settingValueError(err::Overflow, key, text, file, std::to_string(def));
     const long long n = roundHalfEven(v);
@@ -105,7 +111,7 @@ bool settingTruthValue(const std::string& text, const std::string& key, const st
     if (u == "TRUE") return true;
     if (u == "FALSE") return false;
     double v = 0;
-    if (readsAsNumber(text, v)) return v != 0;
+    if (settingNumber(text, v)) return v != 0;
     throw settingValueError(err::TypeMismatch, key, text, file, def ? "True" : "False");
 }
 

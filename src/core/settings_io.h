@@ -73,9 +73,13 @@ bool equalNoCase(std::string_view a, std::string_view b);
 bool reportSettingsFileOnce(const SettingsReport& to, const std::string& path, const std::string& description,
                             const std::string& object, const std::string& procedure, long line = 0);
 
+// True when a text kept in a settings file is wholly one number (blanks
+// around it allowed) with the point as its decimal separator, whatever the
+// user's: a file's number reads the same in every locale, and "2,5" is none.
+bool settingNumber(const std::string& text, double& value);
 // A whole number kept as text in a settings file (qor.ini or the settings
 // store), converted as the runtime converts a text to an integer: the whole
-// text must be a number (blanks around it allowed), rounded halves to even.
+// text must be a number (settingNumber), rounded halves to even.
 // A text that is not a number raises 13 "Type mismatch", a number outside
 // lo..hi 6 "Overflow"; the description names the key, the text stored and
 // the file, and that def is used instead, so that whoever shows it tells

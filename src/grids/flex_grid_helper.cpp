@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app_settings.h"
+#include "core/settings_io.h"
 #include "core/session.h"
 #include "platform/errors.h"
 
@@ -164,7 +165,7 @@ void cFlexGridHelper::LoadGridColumnWidths(const Session& s, const std::string& 
                                                                         key + std::to_string(c),
                                                                         std::to_string(g.ColWidth(c)));
             double v = 0;
-            if (!readsAsNumber(stored, v)) throw QorError(err::TypeMismatch, "LoadGridColumnWidths", "Type mismatch");
+            if (!settings_io::settingNumber(stored, v)) throw QorError(err::TypeMismatch, "LoadGridColumnWidths", "Type mismatch");
             if (std::fabs(v) > 32767.5) throw QorError(err::Overflow, "LoadGridColumnWidths", "Overflow");
             g.setColWidth(c, int(std::nearbyint(v)));
         }

@@ -1,9 +1,5 @@
 #include "grids/model_export.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QTime>
-
 #include "calculation/calc_results.h"
 #include "calculation/summary_actions.h"
 #include "core/file_helpers.h"
@@ -36,17 +32,8 @@ std::string fixed(double v, int decimals) { return formatFixed(Val(strNumSingle(
 std::string plain(double v) { return strNumSingle(float(v)); }
 std::string whole(int v) { return std::to_string(v); }
 
-std::string fromQt(const QString& t) { return utf8ToCp1252(t.toStdString()); }
-
-// Today's date and the time, in the system's short date and long time forms
-// (the time without its zone).
-std::string stampText() {
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return fromQt(locale.toString(QDate::currentDate(), QLocale::ShortFormat)) + ", " +
-           fromQt(QTime::currentTime().toString(timeFormat.trimmed()));
-}
+// Today's date and the time, in the system's short date and long time forms.
+std::string stampText() { return shortDateFileText() + ", " + longTimeFileText(); }
 
 double barPerMetre(const Session& s) {
     const double m = double(float(s.FloatVars[fv::WaterMetresPerBar]));

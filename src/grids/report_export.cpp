@@ -259,7 +259,7 @@ std::string projInfoText(const Session& s) {
     L.push_back(s.sd[sdv::ProjectFilePath]);
     L.push_back(supplyLine(s, "Flow rates (lpm) : ", 0, plainText));
     L.push_back(supplyLine(s, "Pressure (Bar) : ", 1, [](double v) { return groupedText(v, 3); }));
-    L.push_back(fromQt(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)));
+    L.push_back(longDateFileText());
     // A line break inside a stored value would shift every later line.
     for (std::string& l : L)
         for (char& c : l)

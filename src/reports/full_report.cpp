@@ -1,9 +1,6 @@
 #include "reports/full_report.h"
 #include "checker/pipe_line.h"
 
-#include <QLocale>
-#include <QTime>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -36,10 +33,6 @@ constexpr const char* DefaultTitle = "QOR - Hydraulic Calculation Report";
 constexpr int PageFoot = 500;
 // The source duty line and the supply's three lines 800 below its top.
 constexpr int SupplyBlock = 800 + 3 * 10 * 24 * 130 / 100;
-
-std::string shortTimeText() {
-    return utf8ToCp1252(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).toStdString());
-}
 
 // The telephone and fax of the company details, kept as "Tel:<t> Fax:<f>".
 std::pair<std::string, std::string> telAndFax(const Session& s) {

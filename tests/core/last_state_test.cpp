@@ -352,6 +352,15 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
         {"an empty line after the pump adjustment", emptyAfter(39),
          "line 41 holds \"/jobs/p1.qor\" after the water supply \"Town main\", whose project line is empty; a line has been "
          "added above it"},
+        // Between blocks and at the end as well: the README promises it, and
+        // QOR never writes one there.
+        {"an empty line after the \"CALC=\" block", emptyAfter(35),
+         "line 36 is empty after the \"CALC=\" block, where the next block's first line or the end of the file "
+         "belongs; a line has been added"},
+        {"an empty line before a supply", emptyAfter(40),
+         "line 41 is empty after the water supply \"Town main\", where the next block's first line"},
+        {"an empty line at the end", emptyAfter(45), "line 46 is empty after the water supply \"Works pump\""},
+        {"CR CR LF ending the last supply's project", ending(45, "\r"), "line 46 is empty after the water supply"},
         {"CR CR LF ending the flows", ending(37, "\r"), "line 38 holds no value where 8 belong"},
         {"CR CR LF ending the date", ending(3, "\r"), keptPushedDown},
         {"CR CR LF ending a limit", ending(33, "\r"), "line 34 holds no value where 1 belongs (the \"CALC=\" block)"},
@@ -383,6 +392,11 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
          "line 4 holds 2 values where 1 belongs (the 27 lines at the top of the file)"},
         {"a printout count of 1,5", replaced(4, "1,5"),
          "line 4 holds 2 values where 1 belongs (the 27 lines at the top of the file)"},
+        // Of several fields out of shape, the first is named.
+        {"an empty field before two doubled ones", replaced(37, "100,,300,0 9,0 9,0,0,0"),
+         "line 37 holds 9 values where 8 belong (the water supply \"Town main\"); its field 2 is empty"},
+        {"a doubled field before an empty one", replaced(42, "200,2 00,300,0 9,,0,0,0"),
+         "line 42 holds 9 values where 8 belong (the water supply \"Works pump\"); its field 2 holds 2 values"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,17 +404,6 @@ TEST_F(LastStateFixture, ALineAddedOrWithAValueMoreOrFewerIsRefusedNamingItsLine
         expectRefused(r, c.bytes, c.fault);
         EXPECT_EQ(r.IntVars[iv::PrintoutCount], 0);
     }
-    // Between blocks and at the end an empty line moves nothing: it is
-    // skipped as any other line there.
-    std::string harmless = emptyAfter(35) + "\r\n";
-    harmless.insert(harmless.find("PUMP=Works pump"), "\r\n");
-    test::writeFile(prog / "qorlast.txt", harmless);
-    ui.host.clear();
-    ReadInQORLast(s);
-    EXPECT_TRUE(ui.host.messages.empty());
-    EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 3.0);
-    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 2);
-    EXPECT_EQ(s.WaterSupplyNames[2][1], "/jobs/p2.qor");
 }
 
 // The file as QOR writes it holds whole blocks after line 27, and line 1
@@ -698,29 +701,35 @@ TEST_F(LastStateFixture, ClosedownAsksToSaveAndWritesOncePerRun) {
 // project and a supply's project keep an empty path line, Exit says which
 // paths are not kept (the break shown as "⏎"), and the file reads back whole.
 TEST_F(LastStateFixture, APathWithALineBreakIsNotKeptAndSaid) {
-    const std::string path = "/jobs/two\nlines.QOR", other = "/jobs/a\r\nb.QOR";
+    // LF, CR LF and a lone CR: each would start a line of its own.
+    const std::string path = "/jobs/two\nlines.QOR", other = "/jobs/a\r\nb.QOR", lone = "/jobs/c\rd.QOR";
     s.sd[sdv::LastProjectFile] = path;
-    s.IntVars[iv::WaterSupplyCount] = 3;
+    s.IntVars[iv::WaterSupplyCount] = 4;
     s.WaterSupplyNames[1] = {"Main", path};
     s.WaterSupplyNames[2] = {"Pump", other};
-    s.WaterSupplyNames[3] = {"Tank", "/jobs/c.QOR"};
+    s.WaterSupplyNames[3] = {"Well", lone};
+    s.WaterSupplyNames[4] = {"Tank", "/jobs/c.QOR"};
     ui.host.replies = {MsgReply::OK};
     EXPECT_TRUE(closedown(s, [] { return true; }));
     ASSERT_EQ(ui.host.messages.size(), 1u);
     const std::string& told = ui.host.messages[0].text;
-    EXPECT_NE(told.find("\r\n/jobs/two\xE2\x8F\x8Elines.QOR\r\n/jobs/a\xE2\x8F\x8E" "b.QOR\r\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("\r\n/jobs/two\xE2\x8F\x8Elines.QOR\r\n/jobs/a\xE2\x8F\x8E" "b.QOR\r\n/jobs/c\xE2\x8F\x8E"
+                        "d.QOR\r\n"),
+              std::string::npos)
+        << told;
     const auto lines = test::crlfLines(test::readFile(prog / "qorlast.txt"));
-    ASSERT_EQ(lines.size(), 35u + 3 * 5);
+    ASSERT_EQ(lines.size(), 35u + 4 * 5);
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[39], "");
     EXPECT_EQ(lines[44], "");
-    EXPECT_EQ(lines[49], "/jobs/c.QOR");
+    EXPECT_EQ(lines[49], "");
+    EXPECT_EQ(lines[54], "/jobs/c.QOR");
     Session r;
     r.ProgramFolder = prog.str();
     ReadInQORLast(r);
     EXPECT_EQ(ui.host.messages.size(), 1u) << "read back without a word";
-    EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 3);
-    EXPECT_EQ(r.WaterSupplyNames[3][1], "/jobs/c.QOR");
+    EXPECT_EQ(r.IntVars[iv::WaterSupplyCount], 4);
+    EXPECT_EQ(r.WaterSupplyNames[4][1], "/jobs/c.QOR");
 }
 
 TEST_F(LastStateFixture, AFailedSaveAtCloseWritesNothingAndAsksAgain) {

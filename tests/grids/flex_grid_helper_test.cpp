@@ -7,6 +7,7 @@
 #include "grids/flex_grid_helper.h"
 #include "grids_fixture.h"
 #include "platform/errors.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -280,6 +281,31 @@ TEST(FlexGridHelper, ColumnWidthsKeptInTheSettingsStore) {
         FAIL() << "no error";
     } catch (const QorError& e) {
         EXPECT_EQ(e.source(), ".cFlexGridHelper.PaperLine");
+    }
+}
+
+// A stored width reads the same under every locale: the point is its
+// decimal separator, and a comma makes it no number (a decimal-comma
+// locale once read "1200,5" as 1200 and a point locale refused it).
+TEST(FlexGridHelper, AStoredWidthReadsTheSameInEveryLocale) {
+    GridSession env;
+    Session& s = env.s();
+    std::vector<std::string> locales = {"C.UTF-8"};
+    locales.insert(locales.end(), std::begin(TableLocales), std::end(TableLocales));
+    for (const std::string& locale : locales) {
+        SCOPED_TRACE(locale);
+        ScopedUserLocale user(locale);
+        FlexGrid g = sample();
+        cFlexGridHelper h;
+        h.Init(g);
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Settings", "widths0", " 1250.0 ");
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Settings", "widths1", "1e3");
+        h.LoadGridColumnWidths(s, "widths");
+        EXPECT_EQ(g.ColWidth(0), 1250);
+        EXPECT_EQ(g.ColWidth(1), 1000);
+        RuntimeSettingsStore::SaveSetting(s, RuntimeAppName, "Settings", "widths1", "1200,5");
+        EXPECT_THROW(h.LoadGridColumnWidths(s, "widths"), QorError);
+        EXPECT_EQ(g.ColWidth(1), 1000) << "the comma's width is not taken";
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QRegularExpression>
 #include <cerrno>
 #include <filesystem>
 
@@ -115,6 +117,31 @@ TEST_F(ModelExport, NumbersKeepThePointAndNoGroupingInEveryLocale) {
     EXPECT_EQ(L[7], "P,1,10,53.10,1234.500,120,0.046,4.000");
     EXPECT_NE(std::find(L.begin(), L.end(), "H,40,1250.5"), L.end());
     EXPECT_NE(std::find(L.begin(), L.end(), "PF,0,250,500,750,1000,1250,1500,1750"), L.end());
+}
+
+// Line 2 of the file (Windows-1252) holds today's date in the system's short
+// form where Windows-1252 holds every letter of it, else in a plain form
+// (ASCII digits, the English month), then the time in the long form without
+// its zone: never a "?" for a letter, nor "()" left from the zone (Persian
+// gave "'????/??/??, 2:48:09()").
+TEST_F(ModelExport, TheStampIsADateAndTimeTheFileCanHoldInEveryLocale) {
+    const struct {
+        const char* locale;
+        const char* dateIn; // the locale whose short form the date takes
+    } rows[] = {{"de_DE.UTF-8", "de_DE"}, {"fr_FR.UTF-8", "fr_FR"}, {"ru_RU.UTF-8", "ru_RU"},
+                {"ar_EG.UTF-8", "C"},     {"fa_IR.UTF-8", "C"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.locale);
+        test::ScopedUserLocale user(r.locale);
+        ASSERT_TRUE(ExportHasFile(s));
+        const std::string stamp = test::crlfLines(test::readFile(jobs / "Site.HAS"))[1];
+        const QDate today = QDate::currentDate();
+        const QLocale dateIn = std::string(r.dateIn) == "C" ? QLocale::c() : QLocale(r.dateIn);
+        const std::string date = "'" + dateIn.toString(today, QLocale::ShortFormat).toStdString() + ", ";
+        ASSERT_EQ(stamp.substr(0, date.size()), date) << stamp;
+        const QString time = QString::fromLatin1(stamp.substr(date.size()));
+        EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(time).hasMatch()) << stamp;
+    }
 }
 
 TEST_F(ModelExport, NozzleMinimumPressure) {

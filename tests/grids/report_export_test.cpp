@@ -9,6 +9,7 @@
 #include "export_fixture.h"
 #include "grids/report_export.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/file_errors.h"
 
 using namespace qor;
@@ -57,6 +58,30 @@ TEST_F(ReportExport, ProjectFileHasItsFortySixLinesInOrder) {
         "Source", "400.00", "2.500", "1", "/jobs/Site A.QOR", "", "",
         QLocale().toString(QDate::currentDate(), QLocale::LongFormat).toStdString()};
     EXPECT_EQ(projLines(), expected);
+}
+
+// rptProjDat.txt is Windows-1252: its last line holds today's date in the
+// system's long form where Windows-1252 holds every letter of it (French
+// "décembre" as its byte), else in the plain form "Monday, 14 December
+// 2026", never a "?" for a letter (Russian gave "???????????, 14 ??????? 2026
+// ?.").
+TEST_F(ReportExport, TheDateIsOneTheFileCanHoldInEveryLocale) {
+    const struct {
+        const char* locale;
+        const char* dateIn; // the locale whose long form the date takes
+    } rows[] = {{"de_DE.UTF-8", "de_DE"}, {"fr_FR.UTF-8", "fr_FR"}, {"ru_RU.UTF-8", "C"},
+                {"ar_EG.UTF-8", "C"},     {"fa_IR.UTF-8", "C"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.locale);
+        test::ScopedUserLocale user(r.locale);
+        test::TempDir out;
+        ASSERT_TRUE(exportProjInfo(s, out.str() + "/"));
+        const std::vector<std::string> L = test::crlfLines(test::readFile(out / "rptProjDat.txt"));
+        ASSERT_EQ(L.size(), 46u);
+        const QLocale dateIn = std::string(r.dateIn) == "C" ? QLocale::c() : QLocale(r.dateIn);
+        EXPECT_EQ(L[45], utf8ToCp1252(dateIn.toString(QDate::currentDate(), QLocale::LongFormat).toStdString()));
+        EXPECT_EQ(L[45].find('?'), std::string::npos) << L[45];
+    }
 }
 
 TEST_F(ReportExport, ProjectFileCountsHeadsAndHydrantsAndNamesTheSupply) {

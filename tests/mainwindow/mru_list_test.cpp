@@ -146,3 +146,27 @@ TEST(MruCaption, NoCaptionRunsPastTheLimitAndLettersAreCountedWhole) {
     const std::string cyrillic = "/\xD0\x94\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xBD\xD0\xB0\xD1\x8F/a.QOR"; // 15 letters
     EXPECT_EQ(shortenMenuPath(cyrillic, 20), cyrillic) << "short in letters, though not in bytes";
 }
+
+// A path as long as the caption allows, or whose name after a separator is,
+// shows in the menu whole: nothing is cut from it to make room for "...".
+TEST_F(MruFixture, APathExactlyAtTheCaptionLimitIsShownWhole) {
+    std::string cyrillic; // 40 letters in 80 bytes
+    for (int i = 0; i < 40; ++i) cyrillic += "\xD0\x94";
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"forty letters with folders", "/jobs/site/" + std::string(29, 'a')},
+        {"a root and a name of forty letters", "/" + std::string(40, 'n')},
+        {"a drive root and a name of forty letters", "C:\\" + std::string(40, 'w')},
+        {"a name of forty letters in eighty bytes after the root", "/" + cyrillic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMruList m;
+        m.Init(&store, true);
+        ASSERT_EQ(m.MaxCaptionLength(), 40);
+        m.AddEntry(c.path);
+        EXPECT_EQ(m.VisibleCaption(1), "&1 " + c.path);
+    }
+}

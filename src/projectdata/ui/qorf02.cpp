@@ -549,7 +549,7 @@ void QORF02::cmdPrint_Click() {
 }
 
 void QORF02::cmdIssue_Click() {
-    const IssueProposal p = proposeIssue(cp1252FromQt(pcombo[pf::Issue]->currentText()), longDateText());
+    const IssueProposal p = proposeIssue(cp1252FromQt(pcombo[pf::Issue]->currentText()), longDateFileText());
     if (p.malformed) {
         showErrorReport(s_, "Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
         return;

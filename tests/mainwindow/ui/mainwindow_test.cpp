@@ -11,6 +11,7 @@
 #include "pipedialogs/ui/frm_start_node.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/user_locale.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -271,5 +272,51 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
                               c.stored + "\"; the default 10 is used\nin QOR.QORF03.Form_Load at line 8");
         EXPECT_EQ(m.title, ""); // the program's own
         EXPECT_EQ(m.buttons, MsgButtons::OK);
+    }
+}
+
+// qor.ini is the same file whatever the desktop's locale: its numbers take
+// the point. "2,5" was refused under a point locale and read as 2 under a
+// comma one, which Exit then wrote back; a switch of "0,0" read as off.
+TEST(MainWindowLoad, NumbersOfQorIniReadTheSameInEveryLocale) {
+    test::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+    std::filesystem::create_directories(config / "qor");
+    test::ScopedScriptedUi ui;
+    std::vector<std::string> locales = {"C.UTF-8"};
+    locales.insert(locales.end(), std::begin(test::TableLocales), std::end(test::TableLocales));
+    const struct {
+        const char *autoOn, *step;
+        bool on;
+        int stepRead;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"0,0", "2,5", true, 10,
+         {"Type mismatch: the setting [AutoNode] Auto in " + iniSettingsPath() +
+              " holds \"0,0\"; the default True is used\r\nQOR Startup at line 7",
+          "Type mismatch: the setting [AutoNode] NodeStep in " + iniSettingsPath() +
+              " holds \"2,5\"; the default 10 is used\nin QOR.QORF03.Form_Load at line 8"}},
+        {"0.0", "50.0", false, 50, {}},
+    };
+    for (const std::string& locale : locales) {
+        SCOPED_TRACE(locale);
+        test::ScopedUserLocale user(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.step);
+            test::writeFile(config / "qor" / "qor.ini",
+                            std::string("[AutoNode]\r\nAuto=") + c.autoOn + "\r\nNodeStep=" + c.step + "\r\n");
+            ui.host.clear();
+            ui.host.replies = {MsgReply::Ignore, MsgReply::OK};
+            test::TempDir prog; // where the error log goes
+            Session s;
+            s.ProgramFolder = prog.str();
+            ui.attach(s);
+            QORF03 w(s);
+            w.Form_Load();
+            EXPECT_EQ(s.AutoNodeOn, c.on);
+            EXPECT_EQ(s.NodeStep, c.stepRead);
+            EXPECT_EQ(GetIniSetting(s, "AutoNode", "NodeStep", ""), std::to_string(c.stepRead));
+            EXPECT_EQ(ui.host.texts(), c.told);
+        }
     }
 }

@@ -155,7 +155,7 @@ TEST_F(Qorf02, IssueButton) {
     ui.host.replies = {MsgReply::Yes};
     w->cmdIssue->click();
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    const std::string proposal = "Issue 4 : " + longDateText();
+    const std::string proposal = "Issue 4 : " + longDateFileText();
     EXPECT_EQ(ui.host.messages[0].title, "Auto Issue Number");
     EXPECT_EQ(ui.host.messages[0].text, "Do you with to use the Issue number and Date?   \r\n\r\n" + proposal);
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
