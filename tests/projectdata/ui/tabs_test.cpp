@@ -729,6 +729,69 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
     }
 }
 
+// A six-point supply saved shows 0 in the flows of points 7 and 8. Edited
+// later, its last pressures typed and Tab on into point 7: that 0 is no
+// flow out of order, and the click on Save stores the supply. A flow typed
+// there below point 6 is within the curve, and told as before.
+TEST_F(Tabs, TabIntoAnUnusedPointAfterTheCurveIsNoFlowOutOfOrder) {
+    const struct {
+        const char* what;
+        const char* point7; // typed into point 7's flow; nullptr: left as shown
+        bool told;
+    } cases[] = {
+        {"point 7 left at 0", nullptr, false},
+        {"point 7 typed 0", "0", false},
+        {"point 7 typed 100", "100", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.host.clear();
+        open();
+        show(QORF02::TabSupply);
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w->wtext[wt::FirstPoint]);
+        const char* points[] = {"0", "7", "500", "6.8", "1000", "6.5", "2000", "5.9", "2500", "5.2", "3200", "4"};
+        QTest::keyClicks(w->wtext[wt::FirstPoint], points[0]);
+        for (int i = 1; i < 12; ++i) tabAndType(points[i]);
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::SupplyName], "Six point pump");
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+        ASSERT_EQ(w->wtext[wt::FirstPoint + 12]->text().trimmed(), "0");
+
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        ASSERT_TRUE(w->cmbPumpSave->isEnabled());
+        QLineEdit* pressure5 = w->wtext[wt::FirstPoint + 9];
+        QTest::mouseClick(pressure5, Qt::LeftButton);
+        QTest::keyClick(pressure5, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pressure5, "5.3");
+        tabAndType("3200"); // point 6's flow, as it was
+        tabAndType("4.1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QLineEdit* flow7 = w->wtext[wt::FirstPoint + 12];
+        ASSERT_EQ(QApplication::focusWidget(), flow7);
+        if (c.point7) {
+            QTest::keyClick(flow7, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(flow7, c.point7);
+        }
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+        if (c.told) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Flows must be in ascending order");
+            EXPECT_EQ(ui.host.messages[0].text, "The flow just entered is less than the previous value of  3200 L/min");
+            EXPECT_EQ(flow7->text(), "     0");
+            continue;
+        }
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "the Save click was not lost";
+        const double want[16] = {0, 7, 500, 6.8, 1000, 6.5, 2000, 5.9, 2500, 5.3, 3200, 4.1, 0, 0, 0, 0};
+        for (int k = 0; k < 16; ++k) EXPECT_NEAR(s.WaterSupplyPoints[4][std::size_t(k)], want[k], 1e-9) << k;
+    }
+}
+
 // A flow or pressure beyond what its box keeps is brought to the end of its
 // range when the box is left, and the designer is told so.
 TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
