@@ -807,6 +807,8 @@ TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
         {"pressure of point 2 350", wt::FirstPoint + 3, "350", "300.000",
          "The value typed in the pressure of point 2 lies outside 0 to 300 bar: it has been set to 300 bar."},
         {"flow of point 8 99999", wt::FirstPoint + 14, "99999", " 99999", ""},
+        {"pump adjustment 12345678", wt::PumpAdjustment, "12345678", "9999999.0",
+         "The value typed in the pump adjustment lies outside -9999999 to 9999999 m: it has been set to 9999999 m."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -903,6 +905,92 @@ TEST_F(Tabs, TabIntoANegativePumpAdjustmentAndTypingReplacesIt) {
     QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
     for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][16], 2.0);
+}
+
+// A box left with no number, or the name left empty, is told and keeps the
+// focus: Tab does not carry the designer on past it.
+TEST_F(Tabs, ABoxLeftWithNoNumberOrNoNameKeepsTheFocus) {
+    const struct {
+        const char* what;
+        int box;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"the name emptied", wt::SupplyName, "", "You have not given a water supply / pump reference!"},
+        {"the name blanks only", wt::SupplyName, "   ", "You have not given a water supply / pump reference!"},
+        {"the flow of point 2 \"1,000\"", wt::FirstPoint + 2, "1,000", "Not a number"},
+        {"the pump adjustment \"7-3\"", wt::PumpAdjustment, "7-3", "Not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 1);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[std::size_t(c.box)];
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->setText(c.text);
+        ui.host.clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.messages.back().text;
+        EXPECT_EQ(ui.host.messages[0].title, c.title);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+}
+
+// The supply being edited is no other supply: its name changed only in
+// letter case is no clash with itself, and is stored.
+TEST_F(Tabs, ASupplyRenamedInLetterCaseIsNoClashWithItself) {
+    project({"1   10   80    3.000 E       1   0   0"});
+    supplies({"None", "Town main", "pump a"});
+    for (int k = 0; k < 8; ++k) s.WaterSupplyPoints[3][std::size_t(2 * k + 1)] = 6 - 0.5 * k;
+    line(hl::WaterSupply) = "pump a";
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabSupply);
+    ASSERT_EQ(w->lstPumpList->currentRow(), 2);
+    const auto points = s.WaterSupplyPoints[3];
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+    QTest::keyClick(w->wtext[wt::SupplyName], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->wtext[wt::SupplyName], "Pump A");
+    ui.host.clear();
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3);
+    EXPECT_EQ(s.WaterSupplyNames[3][0], "Pump A");
+    EXPECT_EQ(s.WaterSupplyPoints[3], points);
+    EXPECT_EQ(line(hl::WaterSupply), "Pump A");
+    EXPECT_EQ(w->lstPumpList->item(2)->text(), "Pump A");
+}
+
+// A project names its supply by the first 26 letters, blanks at the end
+// and letter case aside: a supply stored with trailing blanks (an older
+// last-state file) is the one chosen and shown when the window opens.
+TEST_F(Tabs, TheProjectsSupplyIsChosenWhateverBlanksEndItsStoredName) {
+    const struct {
+        const char* stored;
+        const char* line10;
+    } cases[] = {
+        {"Pump B  ", "Pump B"},
+        {"Pump B", "PUMP B   "},
+        {"Fire pump - north wing  ", "fire pump - north wing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.stored + "\" for \"" + c.line10 + "\"");
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", c.stored});
+        line(hl::WaterSupply) = c.line10;
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        EXPECT_EQ(w->lstPumpList->currentRow(), 2);
+        EXPECT_EQ(w->wtext[wt::FirstPoint + 2]->text().toStdString(), fmtNum(s.WaterSupplyPoints[3][2], 6, 0));
+        EXPECT_TRUE(w->cmbPumpEdit->isEnabled());
+    }
 }
 
 // A project finds its supply by the first 26 letters of its name, without
