@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/head_code_record.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "projectdata/head_codes.h"
 #include "projectdata/water_supplies.h"
@@ -72,6 +73,26 @@ TEST_F(HeadCodes, AReferenceIsCutAtALetterNotInsideOne) {
         EXPECT_EQ(add({"15", "80", "0.5", c.typed}), c.code - 1);
         const std::string front = makeHeadCodeRecord(c.code, 15, 80, 0.5, "", "").substr(0, 22 + std::size_t(headCodeShift(c.code)));
         EXPECT_EQ(rec(c.code).rfind(front + c.kept + " ", 0), 0u) << rec(c.code);
+        if (!c.told) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string told = "\"" + utf8FromText(c.typed) + "\" is kept as \"" + utf8FromText(c.kept) + "\"";
+        EXPECT_NE(ui.host.messages[0].text.find(told), std::string::npos) << ui.host.messages[0].text;
+    }
+    // The same references from a library in UTF-8, loaded into that row.
+    const auto lib = jobs / "letters.hcl";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("loaded ") + std::to_string(c.code) + " " + utf8FromText(c.typed));
+        ui.host.clear();
+        for (int k = 1; k < c.code; ++k) s.HeadCodeTable[std::size_t(k)] = makeHeadCodeRecord(k, 10, 80, 0.5, "R", "");
+        s.IntVars[iv::HeadCodeCount] = c.code - 1;
+        writeFile(lib, cp1252ToUtf8("01 15.0  80.00   0.50 ") + utf8FromText(c.typed) + "\r\n");
+        ui.host.replies = {MsgReply::OK};
+        ASSERT_EQ(loadHeadCodeLibrary(s, lib.string()), 1);
+        const std::string front = makeHeadCodeRecord(c.code, 15, 80, 0.5, "", "").substr(0, 22 + std::size_t(headCodeShift(c.code)));
+        EXPECT_EQ(RTrim(rec(c.code)), front + c.kept);
         if (!c.told) {
             EXPECT_TRUE(ui.host.messages.empty());
             continue;
