@@ -349,6 +349,9 @@ TEST_F(EditPipeDialog, AHeadCodeChosenOpensTheAreaForWhatIsTyped) {
         EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
         const std::string stored = s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))];
         EXPECT_EQ(stored, " 100  101  50   2.000 N@2.00      1  0   3  9.000 DD   6.50");
+        const int head = s.net.PipeInts(2, pi::HeadRow);
+        ASSERT_GT(head, 0);
+        EXPECT_DOUBLE_EQ(s.net.HeadFloats(head, hf::HeadArea), 9.0) << "the head the check and the run take";
     }
 }
 
