@@ -114,7 +114,7 @@ TEST_F(HeadCodes, SaveRefusesASupplyBoxThatHoldsNoNumberWithAWord) {
         const char* told;
     } cases[] = {
         {true, wt::PumpAdjustment, "7-3", "The text \"7-3\" in the pump adjustment is no number."},
-        {true, wt::FirstPoint + 2, "1,000", "The text \"1,000\" in the flow of point 2 is no number."},
+        {true, wt::FirstPoint + 2, "10 00", "The text \"10 00\" in the flow of point 2 is no number."},
         {false, wt::FirstPoint + 5, ".", "The text \".\" in the pressure of point 3 is no number."},
         {false, wt::FirstPoint + 14, "5-2", "The text \"5-2\" in the flow of point 8 is no number."},
     };

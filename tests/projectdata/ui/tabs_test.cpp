@@ -918,7 +918,7 @@ TEST_F(Tabs, ABoxLeftWithNoNumberOrNoNameKeepsTheFocus) {
     } cases[] = {
         {"the name emptied", wt::SupplyName, "", "You have not given a water supply / pump reference!"},
         {"the name blanks only", wt::SupplyName, "   ", "You have not given a water supply / pump reference!"},
-        {"the flow of point 2 \"1,000\"", wt::FirstPoint + 2, "1,000", "Not a number"},
+        {"the flow of point 2 \"5-2\"", wt::FirstPoint + 2, "5-2", "Not a number"},
         {"the pump adjustment \"7-3\"", wt::PumpAdjustment, "7-3", "Not a number"},
     };
     for (const auto& c : cases) {
