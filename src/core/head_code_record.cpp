@@ -37,11 +37,15 @@ std::string headCodeOwner(const std::string& record, int code) {
 
 double headCodeValue(const std::string& record, HeadCodeColumns c) { return Val(Trim(headCodeColumns(record, c))); }
 
-std::string headCodeCut(const std::string& record, int width) { return record.substr(0, std::size_t(width)); }
+// A letter kept as its UTF-8 bytes (one Windows-1252 has not) is kept or
+// left out whole: one of its bytes alone would be another letter.
+std::string headCodeCut(const std::string& record, int width) {
+    return record.substr(0, textCut(record, std::size_t(width)));
+}
 
 std::string headCodeRecordAsRead(const std::string& line) {
-    std::string r = Trim(line);
-    r.resize(std::size_t(HeadCodeRecordWidth), ' ');
+    std::string r = headCodeCut(Trim(line), HeadCodeRecordWidth);
+    if (r.size() < std::size_t(HeadCodeRecordWidth)) r.resize(std::size_t(HeadCodeRecordWidth), ' ');
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "projectdata/water_supplies.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/error_log.h"
 #include "core/hosts.h"
@@ -217,8 +218,13 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
     };
     if (point && index % 2 == 0) {
         double v = kept(kept::Flow);
-        if (index >= 2) {
-            const double previous = keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(index - 2)]);
+        // A point after the last one the curve uses (its box 0, as Save
+        // shows an unused point) is no flow out of order.
+        std::array<double, SupplyCurvePoints> flows{};
+        for (int k = 0; k < SupplyCurvePoints; ++k)
+            flows[std::size_t(k)] = 2 * k == index ? v : keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(2 * k)]);
+        if (index >= 2 && index / 2 + 1 <= supplyCurveLastPoint(flows)) {
+            const double previous = flows[std::size_t(index / 2 - 1)];
             if (previous > v) {
                 msgBox(s, "The flow just entered is less than the previous value of" + fmtNum(previous, 6, 0) + " L/min",
                        MsgButtons::OK, MsgIcon::None, "Flows must be in ascending order");

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/head_code_record.h"
+#include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "projectdata/head_codes.h"
 #include "projectdata/water_supplies.h"
@@ -48,6 +49,106 @@ TEST_F(HeadCodes, AddInAnUntitledProjectStoresTheFullRecord) {
 // A record is one line of a library: the path of a project whose name
 // holds a line break does not go into it; the record is stamped as a
 // project not yet saved would stamp it, and remains the project's own.
+// A reference holds a letter Windows-1252 has not as its UTF-8 bytes (a
+// library's "Ł"): cut to what a project file keeps, it loses that letter
+// whole, never one of its bytes.
+TEST_F(HeadCodes, AReferenceIsCutAtALetterNotInsideOne) {
+    const struct {
+        int code;
+        const char* typed;
+        const char* kept;
+        bool told;
+    } cases[] = {
+        {1, "ABCDEFG\xC5\x81", "ABCDEFG", true},
+        {1, "ABCDEF\xC5\x81", "ABCDEF\xC5\x81", false},
+        {1, "\xC5\x81\xC5\x81\xC5\x81\xC5\x81x", "\xC5\x81\xC5\x81\xC5\x81\xC5\x81", true},
+        {100, "ABCDEF\xC5\x81", "ABCDEF", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + utf8FromText(c.typed));
+        ui.host.clear();
+        for (int k = 1; k < c.code; ++k) s.HeadCodeTable[std::size_t(k)] = makeHeadCodeRecord(k, 10, 80, 0.5, "R", "");
+        s.IntVars[iv::HeadCodeCount] = c.code - 1;
+        ui.host.replies = {MsgReply::OK};
+        EXPECT_EQ(add({"15", "80", "0.5", c.typed}), c.code - 1);
+        const std::string front = makeHeadCodeRecord(c.code, 15, 80, 0.5, "", "").substr(0, 22 + std::size_t(headCodeShift(c.code)));
+        EXPECT_EQ(rec(c.code).rfind(front + c.kept + " ", 0), 0u) << rec(c.code);
+        if (!c.told) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string told = "\"" + utf8FromText(c.typed) + "\" is kept as \"" + utf8FromText(c.kept) + "\"";
+        EXPECT_NE(ui.host.messages[0].text.find(told), std::string::npos) << ui.host.messages[0].text;
+    }
+    // The same references from a library in UTF-8, loaded into that row.
+    const auto lib = jobs / "letters.hcl";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("loaded ") + std::to_string(c.code) + " " + utf8FromText(c.typed));
+        ui.host.clear();
+        for (int k = 1; k < c.code; ++k) s.HeadCodeTable[std::size_t(k)] = makeHeadCodeRecord(k, 10, 80, 0.5, "R", "");
+        s.IntVars[iv::HeadCodeCount] = c.code - 1;
+        writeFile(lib, cp1252ToUtf8("01 15.0  80.00   0.50 ") + utf8FromText(c.typed) + "\r\n");
+        ui.host.replies = {MsgReply::OK};
+        ASSERT_EQ(loadHeadCodeLibrary(s, lib.string()), 1);
+        const std::string front = makeHeadCodeRecord(c.code, 15, 80, 0.5, "", "").substr(0, 22 + std::size_t(headCodeShift(c.code)));
+        EXPECT_EQ(RTrim(rec(c.code)), front + c.kept);
+        if (!c.told) {
+            EXPECT_TRUE(ui.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string told = "\"" + utf8FromText(c.typed) + "\" is kept as \"" + utf8FromText(c.kept) + "\"";
+        EXPECT_NE(ui.host.messages[0].text.find(told), std::string::npos) << ui.host.messages[0].text;
+    }
+}
+
+// Save refuses a supply box that holds no number, whatever brought the
+// text in and whether the box was ever left: it says which box and what it
+// holds, stores nothing and the entry goes on there.
+TEST_F(HeadCodes, SaveRefusesASupplyBoxThatHoldsNoNumberWithAWord) {
+    const struct {
+        bool adding;
+        int box;
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {true, wt::PumpAdjustment, "7-3", "The text \"7-3\" in the pump adjustment is no number."},
+        {true, wt::FirstPoint + 2, "10 00", "The text \"10 00\" in the flow of point 2 is no number."},
+        {false, wt::FirstPoint + 5, ".", "The text \".\" in the pressure of point 3 is no number."},
+        {false, wt::FirstPoint + 14, "5-2", "The text \"5-2\" in the flow of point 8 is no number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        project({});
+        supplies({"None", "Town main", "Pump B"});
+        ProjectDataForm f;
+        openProjectData(s, f);
+        const auto names = s.WaterSupplyNames;
+        const auto points = s.WaterSupplyPoints;
+        if (c.adding) {
+            ASSERT_TRUE(startSupplyAdd(s, f));
+            f.supplyName = "New pump";
+            f.supplyPoints[0] = "0";
+            f.supplyPoints[1] = "4.5";
+        } else {
+            ASSERT_EQ(startSupplyEdit(s, f, 2), 3);
+        }
+        (c.box == wt::PumpAdjustment ? f.pumpAdjustment : f.supplyPoints[std::size_t(c.box)]) = c.text;
+        ui.host.clear();
+        int goOnAt = -1;
+        EXPECT_FALSE(saveSupply(s, f, &goOnAt));
+        EXPECT_EQ(goOnAt, c.box);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Not a number");
+        EXPECT_NE(ui.host.messages[0].text.find(c.told), std::string::npos) << ui.host.messages[0].text;
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3);
+        EXPECT_EQ(s.WaterSupplyNames, names);
+        EXPECT_EQ(s.WaterSupplyPoints, points);
+        EXPECT_EQ(s.IntVars[c.adding ? iv::SupplyAddMode : iv::SupplyEditMode], 1) << "the entry goes on";
+    }
+}
+
 TEST_F(HeadCodes, APathWithALineBreakNeverEntersARecord) {
     s.sd[sdv::ProjectFilePath] = (jobs / "two\nlines.QOR").string();
     EXPECT_EQ(add({"15", "80", "0.5", "STD1"}), 0);

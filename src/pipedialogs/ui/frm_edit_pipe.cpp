@@ -291,9 +291,14 @@ void frmEditPipe::ec_Click(int index) {
         if (const auto n = choosePipeType(s_, cp1252FromQt(ec[ec::PipeType]->currentText())))
             ec[ec::Size]->setEditText(qtFromUtf8(plainInt(*n)));
     } else if (index == ec::HeadCode) {
-        if (!noHead()) return;
-        ec[ec::HeadArea]->setEditText("");
-        et[et::HeadDensity]->clear();
+        if (noHead()) {
+            ec[ec::HeadArea]->setEditText("");
+            et[et::HeadDensity]->clear();
+        }
+        // The area and density open (or close) with the choice, while the
+        // focus is still in the list: a click into the area then lands in
+        // a box that takes what is typed.
+        RefreshOptionalItems();
     } else if (index == ec::HeadArea) {
         if (noHead()) {
             ec[ec::HeadArea]->setEditText("");

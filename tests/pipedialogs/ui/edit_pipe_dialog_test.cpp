@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -290,6 +293,68 @@ TEST_F(EditPipeDialog, HeadChosenAndRemovedAndSmallButtons) {
     EXPECT_EQ(text(f.ec[ec::Size]), "20");
     f.cmdApply_Click();
     EXPECT_EQ(line(3), " 101  102  20   1.500 E           1  0 AT  2");
+}
+
+// A pipe without a head: the head code chosen however a designer chooses it
+// opens the area and density at once, while the focus is still in the
+// list; a click into the area then takes what is typed, and Apply stores it.
+TEST_F(EditPipeDialog, AHeadCodeChosenOpensTheAreaForWhatIsTyped) {
+    const struct {
+        const char* what;
+        std::function<void(PipeComboBox*)> choose; // code 03, the focus in the list
+    } cases[] = {
+        {"clicked in its list",
+         [](PipeComboBox* code) {
+             code->showPopup();
+             QAbstractItemView* list = code->view();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(3, 0)).center());
+         }},
+        {"by the arrow keys",
+         [](PipeComboBox* code) {
+             for (int k = 0; k < 3; ++k) QTest::keyClick(code, Qt::Key_Down);
+         }},
+        {"by its code typed", [](PipeComboBox* code) { QTest::keyClicks(code, "03"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PipeProject fresh(Network);
+        Session& s = fresh.s();
+        s.IntVars[iv::SelectedPipe] = 2;
+        s.IntVars[iv::CommandMode] = 5;
+        frmEditPipe f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        PipeComboBox* code = f.ec[ec::HeadCode];
+        code->setFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(f.ec[ec::HeadArea]->isEnabled());
+        c.choose(code);
+        ASSERT_EQ(code->currentIndex(), 3);
+        ASSERT_EQ(QApplication::focusWidget(), code);
+        EXPECT_TRUE(f.ec[ec::HeadArea]->isEnabled());
+        EXPECT_TRUE(f.et[et::HeadDensity]->isEnabled());
+        EXPECT_FALSE(f.et[et::HydrantFlow]->isEnabled());
+
+        QTest::mouseClick(f.ec[ec::HeadArea]->lineEdit(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), f.ec[ec::HeadArea]);
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        EXPECT_EQ(text(f.ec[ec::HeadArea]), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(text(f.ec[ec::HeadArea]), "9.000");
+        QTest::mouseClick(f.et[et::HeadDensity], Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), f.et[et::HeadDensity]);
+        QTest::keyClicks(f.et[et::HeadDensity], "6.5");
+        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+        for (const auto& m : fresh.ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+        const std::string stored = s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))];
+        EXPECT_EQ(stored, " 100  101  50   2.000 N@2.00      1  0   3  9.000 DD   6.50");
+        const int head = s.net.PipeInts(2, pi::HeadRow);
+        ASSERT_GT(head, 0);
+        EXPECT_DOUBLE_EQ(s.net.HeadFloats(head, hf::HeadArea), 9.0) << "the head the check and the run take";
+    }
 }
 
 TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {

@@ -516,18 +516,23 @@ TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
         ASSERT_TRUE(w->applied());
         EXPECT_EQ(line(hl::ProjectName), "Halle S\xFC" "d");
     }
-    {
-        SCOPED_TRACE("a pipe data file named beyond ASCII");
+    // A name of the file system, not of the project's code page: Apply's
+    // check of the letters a project file keeps leaves it alone.
+    for (const char* name : {"Röhre.PDT", "Трубы.PDT"}) {
+        SCOPED_TRACE(std::string("a pipe data file named beyond ASCII: ") + name);
         project4();
         titled();
-        const fs::path pdt = fs::path(s.PdtFolder) / fs::path(u8"Röhre.PDT");
-        fs::copy_file(fs::path(s.PdtFolder) / "STD_PIPE.PDT", pdt);
         open();
-        w->pcombo[pf::PipeDataFile]->setEditText(QString::fromUtf8("Röhre.PDT"));
+        // Copied in while the window is open: the name is typed, not chosen
+        // from the list.
+        const fs::path pdt = fs::path(s.PdtFolder) / name;
+        fs::copy_file(fs::path(s.PdtFolder) / "STD_PIPE.PDT", pdt);
+        w->pcombo[pf::PipeDataFile]->setEditText(QString::fromUtf8(name));
         ui.host.clear();
         w->cmdApply->click();
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
         ASSERT_TRUE(w->applied());
-        EXPECT_EQ(line(hl::PipeDataFile), "R\xC3\xB6hre.PDT");
+        EXPECT_EQ(line(hl::PipeDataFile), name);
         s.IntVars[iv::PipeSizeCount] = 0;
         ui.host.allowUnscripted = true;
         finishProjectDataApply(s);

@@ -731,6 +731,69 @@ TEST_F(Tabs, ASupplyCurveOutOfOrderIsToldAndNotStored) {
     }
 }
 
+// A six-point supply saved shows 0 in the flows of points 7 and 8. Edited
+// later, its last pressures typed and Tab on into point 7: that 0 is no
+// flow out of order, and the click on Save stores the supply. A flow typed
+// there below point 6 is within the curve, and told as before.
+TEST_F(Tabs, TabIntoAnUnusedPointAfterTheCurveIsNoFlowOutOfOrder) {
+    const struct {
+        const char* what;
+        const char* point7; // typed into point 7's flow; nullptr: left as shown
+        bool told;
+    } cases[] = {
+        {"point 7 left at 0", nullptr, false},
+        {"point 7 typed 0", "0", false},
+        {"point 7 typed 100", "100", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.host.clear();
+        open();
+        show(QORF02::TabSupply);
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w->wtext[wt::FirstPoint]);
+        const char* points[] = {"0", "7", "500", "6.8", "1000", "6.5", "2000", "5.9", "2500", "5.2", "3200", "4"};
+        QTest::keyClicks(w->wtext[wt::FirstPoint], points[0]);
+        for (int i = 1; i < 12; ++i) tabAndType(points[i]);
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::SupplyName], "Six point pump");
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+        ASSERT_EQ(w->wtext[wt::FirstPoint + 12]->text().trimmed(), "0");
+
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        ASSERT_TRUE(w->cmbPumpSave->isEnabled());
+        QLineEdit* pressure5 = w->wtext[wt::FirstPoint + 9];
+        QTest::mouseClick(pressure5, Qt::LeftButton);
+        QTest::keyClick(pressure5, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(pressure5, "5.3");
+        tabAndType("3200"); // point 6's flow, as it was
+        tabAndType("4.1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QLineEdit* flow7 = w->wtext[wt::FirstPoint + 12];
+        ASSERT_EQ(QApplication::focusWidget(), flow7);
+        if (c.point7) {
+            QTest::keyClick(flow7, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(flow7, c.point7);
+        }
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+
+        if (c.told) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Flows must be in ascending order");
+            EXPECT_EQ(ui.host.messages[0].text, "The flow just entered is less than the previous value of  3200 L/min");
+            EXPECT_EQ(flow7->text(), "     0");
+            continue;
+        }
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "the Save click was not lost";
+        const double want[16] = {0, 7, 500, 6.8, 1000, 6.5, 2000, 5.9, 2500, 5.3, 3200, 4.1, 0, 0, 0, 0};
+        for (int k = 0; k < 16; ++k) EXPECT_NEAR(s.WaterSupplyPoints[4][std::size_t(k)], want[k], 1e-9) << k;
+    }
+}
+
 // A flow or pressure beyond what its box keeps is brought to the end of its
 // range when the box is left, and the designer is told so.
 TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
@@ -746,6 +809,8 @@ TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
         {"pressure of point 2 350", wt::FirstPoint + 3, "350", "300.000",
          "The value typed in the pressure of point 2 lies outside 0 to 300 bar: it has been set to 300 bar."},
         {"flow of point 8 99999", wt::FirstPoint + 14, "99999", " 99999", ""},
+        {"pump adjustment 12345678", wt::PumpAdjustment, "12345678", "9999999.0",
+         "The value typed in the pump adjustment lies outside -9999999 to 9999999 m: it has been set to 9999999 m."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -843,6 +908,92 @@ TEST_F(Tabs, TabIntoANegativePumpAdjustmentAndTypingReplacesIt) {
     QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
     for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][16], 2.0);
+}
+
+// A box left with no number, or the name left empty, is told and keeps the
+// focus: Tab does not carry the designer on past it.
+TEST_F(Tabs, ABoxLeftWithNoNumberOrNoNameKeepsTheFocus) {
+    const struct {
+        const char* what;
+        int box;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"the name emptied", wt::SupplyName, "", "You have not given a water supply / pump reference!"},
+        {"the name blanks only", wt::SupplyName, "   ", "You have not given a water supply / pump reference!"},
+        {"the flow of point 2 \"5-2\"", wt::FirstPoint + 2, "5-2", "Not a number"},
+        {"the pump adjustment \"7-3\"", wt::PumpAdjustment, "7-3", "Not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 1);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[std::size_t(c.box)];
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->setText(c.text);
+        ui.host.clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(ui.host.messages.size(), 1u) << ui.host.messages.back().text;
+        EXPECT_EQ(ui.host.messages[0].title, c.title);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+}
+
+// The supply being edited is no other supply: its name changed only in
+// letter case is no clash with itself, and is stored.
+TEST_F(Tabs, ASupplyRenamedInLetterCaseIsNoClashWithItself) {
+    project({"1   10   80    3.000 E       1   0   0"});
+    supplies({"None", "Town main", "pump a"});
+    for (int k = 0; k < 8; ++k) s.WaterSupplyPoints[3][std::size_t(2 * k + 1)] = 6 - 0.5 * k;
+    line(hl::WaterSupply) = "pump a";
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabSupply);
+    ASSERT_EQ(w->lstPumpList->currentRow(), 2);
+    const auto points = s.WaterSupplyPoints[3];
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+    QTest::keyClick(w->wtext[wt::SupplyName], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->wtext[wt::SupplyName], "Pump A");
+    ui.host.clear();
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+    EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3);
+    EXPECT_EQ(s.WaterSupplyNames[3][0], "Pump A");
+    EXPECT_EQ(s.WaterSupplyPoints[3], points);
+    EXPECT_EQ(line(hl::WaterSupply), "Pump A");
+    EXPECT_EQ(w->lstPumpList->item(2)->text(), "Pump A");
+}
+
+// A project names its supply by the first 26 letters, blanks at the end
+// and letter case aside: a supply stored with trailing blanks (an older
+// last-state file) is the one chosen and shown when the window opens.
+TEST_F(Tabs, TheProjectsSupplyIsChosenWhateverBlanksEndItsStoredName) {
+    const struct {
+        const char* stored;
+        const char* line10;
+    } cases[] = {
+        {"Pump B  ", "Pump B"},
+        {"Pump B", "PUMP B   "},
+        {"Fire pump - north wing  ", "fire pump - north wing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.stored + "\" for \"" + c.line10 + "\"");
+        project({"1   10   80    3.000 E       1   0   0"});
+        supplies({"None", "Town main", c.stored});
+        line(hl::WaterSupply) = c.line10;
+        w = std::make_unique<QORF02>(s);
+        w->Form_Load();
+        show(QORF02::TabSupply);
+        EXPECT_EQ(w->lstPumpList->currentRow(), 2);
+        EXPECT_EQ(w->wtext[wt::FirstPoint + 2]->text().toStdString(), fmtNum(s.WaterSupplyPoints[3][2], 6, 0));
+        EXPECT_TRUE(w->cmbPumpEdit->isEnabled());
+    }
 }
 
 // A project finds its supply by the first 26 letters of its name, without
