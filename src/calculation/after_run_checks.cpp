@@ -10,6 +10,7 @@
 #include "calculation/calc_results.h"
 #include "calculation/results_internal.h"
 #include "core/format.h"
+#include "core/supply_curve.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
 
@@ -18,16 +19,6 @@ namespace qor {
 using results::single;
 
 namespace {
-
-// The last point of the supply curve as the balance used it: points follow
-// while their flow rises (an empty point is stored as 0).
-int lastCurvePoint(const Session& s, int row) {
-    const auto& pts = s.WaterSupplyPoints.at(std::size_t(row));
-    int n = 1;
-    while (n < 8 && pts[std::size_t(2 * n)] > pts[std::size_t(2 * (n - 1))])
-        ++n;
-    return n;
-}
 
 std::string remoteDensityPrompt(const Session& s) {
     const auto& fv = s.FloatVars;
@@ -80,10 +71,10 @@ void afterRunChecks(CalcRun& run, ResultsState& st) {
                    " bars" + " with max velocity =" + fmtNum(fv[fv::HighestVelocity], 6, 1) + " m/s");
 
     if (s.IntVars[iv::SupplyCurveExceeded] == 1) {
-        // The curve's own last point, so that a curve of fewer than eight
-        // points is not quoted as ending at 0 L/min.
+        // The point whose pressure the balance took: the curve's last, as
+        // the balance reads it (a step of two points of one flow included).
         const auto& pts = s.WaterSupplyPoints.at(std::size_t(run.SupplyRow));
-        const int last = lastCurvePoint(s, run.SupplyRow);
+        const int last = supplyCurveLastPoint(supplyCurveFlows(pts));
         msgBox(s, "Your specified water supply / pump curve only goes up to" + fmtNum(pts[std::size_t(2 * (last - 1))], 9, 0) +
                    " L/min at" + fmtNum(pts[std::size_t(2 * (last - 1) + 1)], 9, 3) + " bars so this value" +
                    " has been taken as the source pressure",

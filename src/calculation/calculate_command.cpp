@@ -4,6 +4,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "platform/errors.h"
 #include "platform/text.h"
 
 namespace qor {
@@ -54,8 +55,16 @@ CalculateCommandResult calculateCommand(Session& s) {
         s.ProjectLines[hl::WaterSupply] = kept;
         if (!ran || r.preRunOutcome.end == CalcEnd::Cancelled) return r; // a cancelled pre-run ends the command
         if (r.preRunOutcome.end == CalcEnd::SilentDone && r.preRunOutcome.converged()) {
-            s.PrelimSourcePressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
-            s.PrelimSourceFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
+            // A fitting thousands of kilometres long balances near 1e30 bar,
+            // beyond what rounds: no duty is kept, and the run that follows
+            // refuses the network, naming the pipe.
+            try {
+                const double pressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
+                const double flow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
+                s.PrelimSourcePressure = pressure;
+                s.PrelimSourceFlow = flow;
+            } catch (const QorError&) {
+            }
         }
     }
     r.ran = true;

@@ -22,7 +22,8 @@ struct CalculateCommandResult {
 // Header line 10 is the same afterwards as before on every road, the pre-run
 // cancelled or failing included. A cancelled pre-run ends the command. The
 // pre-run's duty (flow to 1 decimal, pressure to 3) is kept in
-// PrelimSourceFlow / PrelimSourcePressure only when it balanced. Errors are
+// PrelimSourceFlow / PrelimSourcePressure only when it balanced to figures
+// that round (a pre-run balanced near 1e30 bar keeps none). Errors are
 // trapped and reported as the command's own ("QORF03", "Ccall_Click").
 CalculateCommandResult calculateCommand(Session& s);
 

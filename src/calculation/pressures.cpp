@@ -7,6 +7,7 @@
 // word operations).
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -74,8 +75,13 @@ bool atMark(double v) { return std::fabs(v + 100.0) < 0.1; }
 void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
     if (pressure > -99.999) return;
     const Session& s = run.s;
-    const std::string value = std::isfinite(pressure) ? "works out at " + Trim(fmtNum(pressure, 14, 3)) + " bar"
-                                                      : "works out as no number";
+    // Far beyond any network (a fitting thousands of kilometres long) the
+    // figure is written in exponent form whole, not as fixed decimals.
+    const std::string figure =
+        pressure > -1e7      ? Trim(fmtNum(pressure, 14, 3))
+        : pressure >= -FLT_MAX ? strNumSingle(static_cast<float>(pressure))
+                               : strNum(pressure);
+    const std::string value = std::isfinite(pressure) ? "works out at " + figure + " bar" : "works out as no number";
     const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
     throw CalcRefused{"Pipe " + std::to_string(p) + " (node " + std::to_string(run.net.PipeInts(p, pi::StartNode)) +
                       " to node " + std::to_string(run.net.PipeInts(p, pi::EndNode)) + "): the pressure at node " +

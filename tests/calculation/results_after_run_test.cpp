@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
+#include "calculation/calc_options.h"
 #include "calculation/calc_results.h"
+#include "calculation/calculate_command.h"
+#include "checker/checker.h"
+#include "core/last_state.h"
+#include "projectfiles/project_reader.h"
 #include "results_support.h"
+#include "selftest_support.h"
 #include "support/scripted_uihost.h"
 
 namespace qor::test {
@@ -146,6 +153,61 @@ TEST(AfterRunChecks, FlowBeyondTheCurveBoxCQuotesTheCurvesLastPoint) {
     full.check();
     ASSERT_EQ(full.ui.host.messages.size(), 1u);
     EXPECT_NE(full.ui.host.messages[0].text.find("up to     2100 L/min at    2.500 bars"), std::string::npos);
+}
+
+// Example1 calculated (F12) against curves it runs off: box C names the
+// point whose pressure the balance took, the curve's last, wherever a step
+// (two points of one flow) stands in it; a step was taken for the curve's
+// end, and the box named a pressure that was not used.
+TEST(AfterRunChecks, OffThePumpCurveBoxCNamesThePointTheRunUsed) {
+    namespace fs = std::filesystem;
+    const fs::path source = QOR_SOURCE_DIR;
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> curve; // L/min, bar
+        double adjustment;                            // the pump's, m
+        const char* says;
+    } cases[] = {
+        {"a step at the end", {{0, 3.0}, {500, 2.9}, {1000, 2.5}, {1000, 2.4}}, 0, "     1000 L/min at    2.400 bars"},
+        {"a step inside, with a pump adjustment", {{0, 4.0}, {1000, 3.8}, {1000, 3.0}, {2000, 2.0}}, 40,
+         "     2000 L/min at    2.000 bars"},
+        {"no step", {{0, 3.0}, {600, 2.8}, {1000, 2.2}}, 0, "     1000 L/min at    2.200 bars"},
+        {"eight points", {{0, 3.0}, {100, 2.99}, {200, 2.98}, {300, 2.97}, {400, 2.96}, {500, 2.9}, {600, 2.8},
+                          {700, 2.7}}, 0, "      700 L/min at    2.700 bars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        env.ui.host.allowUnscripted = true;
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+        ReadInQORLast(s);
+        const fs::path project = env.tmp.path() / "Example1.QOR";
+        fs::copy_file(source / "data" / "examples" / "Example1.QOR", project);
+        s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
+        ASSERT_TRUE(readin(s, project.string()));
+        checkPrjData(s, CheckMode::Full);
+        const int row = storedSupplyRow(s, s.ProjectLines[hl::WaterSupply]);
+        ASSERT_GT(row, 0);
+        auto& points = s.WaterSupplyPoints[std::size_t(row)];
+        points.fill(0);
+        for (std::size_t k = 0; k < c.curve.size(); ++k) {
+            points[2 * k] = c.curve[k].first;
+            points[2 * k + 1] = c.curve[k].second;
+        }
+        points[16] = c.adjustment;
+
+        const CalculateCommandResult r = calculateCommand(s);
+        ASSERT_TRUE(r.ran);
+        ASSERT_EQ(r.outcome.end, CalcEnd::Complete);
+        ASSERT_EQ(s.IntVars[iv::SupplyCurveExceeded], 1);
+        const MessageRequest* box = nullptr;
+        for (const auto& m : env.ui.host.messages)
+            if (m.title.find("L/min is off pump curve") != std::string::npos) box = &m;
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text, std::string("Your specified water supply / pump curve only goes up to") + c.says +
+                                 " so this value has been taken as the source pressure");
+    }
 }
 
 TEST(AfterRunChecks, ShortDensityOverTheRemoteHeadsBoxD) {

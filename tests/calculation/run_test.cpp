@@ -304,6 +304,14 @@ TEST(PressureWalk, APressureItCannotHoldEndsTheRunNamingThePipe) {
         {"a dead leg rising 2000 m", deadLeg(),
          [](Session& s) { s.net.PipeFloats(3, pf::StaticHead) = 2000; },
          "Pipe 3 (node 2 to node 3): the pressure at node 3 works out at -19"},
+        // Pipe 1's end is checked like every other: else its pressure was
+        // spread unchecked and the refusal named a later pipe, or none.
+        {"a riser that is no number", deadLeg(),
+         [](Session& s) { s.net.PipeFloats(1, pf::StaticHead) = NAN; },
+         "Pipe 1 (node 1 to node 2): the pressure at node 2 works out as no number, so the pressures"},
+        {"a riser rising 2000 m", deadLeg(),
+         [](Session& s) { s.net.PipeFloats(1, pf::StaticHead) = 2000; },
+         "Pipe 1 (node 1 to node 2): the pressure at node 2 works out at -19"},
         {"a loop that cannot balance to its supply", starvedLoop(), [](Session&) {},
          "Pipe 2 (node 2 to node 3): the pressure at node 3 works out at -"},
     };

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 
@@ -125,6 +126,93 @@ TEST_F(PipeDataWriteTest, ValuesTooWideForTheirColumnsKeepEveryDigit) {
     const std::string metres2 = l[2 + 2 + 3 + 2 + 3];
     EXPECT_EQ(metres1.find(','), metres2.find(',')) << metres1 << "\n" << metres2;
     EXPECT_EQ(metres1.substr(0, metres1.find(',')), "150.00");
+}
+
+// A value read with its warning and used is written so that the next read
+// takes it as it was written. fmtNum writes a whole part of 10,000,000 or more
+// in exponent form with its decimals after it ("1E+08.00"), which the next
+// read refused as no number, so that the project could not be calculated.
+TEST_F(PipeDataWriteTest, EveryValueWrittenReadsBackAsWritten) {
+    using Field = std::function<std::string&(PdtBuilder&)>;
+    using Table = std::function<double(const Session&)>;
+    const Field metresNarrow = [](PdtBuilder& b) -> std::string& { return b.metres[1][0]; };
+    const Field metresLast = [](PdtBuilder& b) -> std::string& { return b.metres[0][3]; };
+    const Table metresNarrowAt = [](const Session& x) { return x.pipeData.EqLengthTable[eql::Metres][2][1]; };
+    const Table metresLastAt = [](const Session& x) { return x.pipeData.EqLengthTable[eql::Metres][1][4]; };
+    const struct Case {
+        const char* typed;   // in the file first read
+        Field field;
+        Table value;
+        double readBack;     // the value after writing and reading again
+        const char* written; // as the writer writes it, blanks aside
+    } cases[] = {
+        {"10000000", metresNarrow, metresNarrowAt, 1e7, "1E+07"},
+        {"1e8", metresNarrow, metresNarrowAt, 1e8, "1E+08"},
+        {"1e30", metresLast, metresLastAt, 1e30, "1E+30"},
+        {"-1e8", metresLast, metresLastAt, -1e8, "-1E+08"},
+        {"12345679", metresLast, metresLastAt, 12345679, "1.2345679E+07"},
+        {"9999999.999", metresLast, metresLastAt, 1e7, "1E+07"},
+        {"9999999", metresLast, metresLastAt, 9999999, "9999999.00"},
+        {"250", metresNarrow, metresNarrowAt, 250, "250.00"},
+        {"-5.5", metresNarrow, metresNarrowAt, -5.5, "-5.50"},
+        {"0.004", metresNarrow, metresNarrowAt, 0, "0.00"},
+        {"1e8", [](PdtBuilder& b) -> std::string& { return b.feet[0][1]; },
+         [](const Session& x) { return x.pipeData.EqLengthTable[eql::Feet][1][2]; }, 1e8, "1E+08"},
+        {"123456789", [](PdtBuilder& b) -> std::string& { return b.feet[0][1]; },
+         [](const Session& x) { return x.pipeData.EqLengthTable[eql::Feet][1][2]; }, 123456790, "1.2345679E+08"},
+        {"2e7", [](PdtBuilder& b) -> std::string& { return b.bores[0][2]; },
+         [](const Session& x) { return x.pipeData.BoreTable[1][3]; }, 2e7, "2E+07"},
+        {"1e8", [](PdtBuilder& b) -> std::string& { return b.types[0].c; },
+         [](const Session& x) { return x.pipeData.PipeMaterialTable[1][pmt::HazenC]; }, 1e8, "1E+08"},
+        {"3e7", [](PdtBuilder& b) -> std::string& { return b.types[1].factor; },
+         [](const Session& x) { return x.pipeData.PipeMaterialTable[2][pmt::CFactor]; }, 3e7, "3E+07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PdtBuilder b;
+        c.field(b) = c.typed;
+        writePdt(b);
+        read();
+        ASSERT_EQ(counts(iv::PipeSizeCount), 4) << "read, with its warning";
+        writePipeDataFile(*s);
+        const std::string written = readFile(pdtPath("TEST.PDT"));
+        PdtBuilder again = b;
+        // The written file, value by value in the builder's places.
+        const auto l = lines(written);
+        ASSERT_EQ(l.size(), 15u);
+        auto fieldsOf = [](const std::string& line) {
+            std::vector<std::string> f;
+            std::size_t start = 0;
+            for (std::size_t i; (i = line.find(',', start)) != std::string::npos; start = i + 1)
+                f.push_back(line.substr(start, i - start));
+            f.push_back(line.substr(start));
+            for (auto& v : f) {
+                while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+                while (!v.empty() && v.back() == ' ') v.pop_back();
+            }
+            return f;
+        };
+        again.types = {};
+        for (int k = 2; k <= 3; ++k) {
+            const auto f = fieldsOf(l[std::size_t(k)]);
+            again.types.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+        }
+        for (int k = 0; k < 2; ++k) again.bores[std::size_t(k)] = fieldsOf(l[std::size_t(7 + k)]);
+        for (int k = 0; k < 2; ++k) again.metres[std::size_t(k)] = fieldsOf(l[std::size_t(11 + k)]);
+        for (int k = 0; k < 2; ++k) again.feet[std::size_t(k)] = fieldsOf(l[std::size_t(13 + k)]);
+        EXPECT_EQ(c.field(again), c.written) << written;
+
+        auto back = readBack();
+        ASSERT_EQ(back->IntVars[iv::PipeSizeCount], 4) << "the written file is read";
+        EXPECT_EQ(c.value(*back), c.readBack);
+        // Written again from what was read, the file is the same: nothing drifts.
+        ui.attach(*back);
+        back->NewLine = "\r\n";
+        writePipeDataFile(*back);
+        const auto l2 = lines(readFile(pdtPath("TEST.PDT")));
+        ASSERT_EQ(l2.size(), l.size());
+        for (std::size_t k = 1; k < l.size(); ++k) EXPECT_EQ(l2[k], l[k]) << "line " << k + 1;
+    }
 }
 
 TEST_F(PipeDataWriteTest, LongAbbreviationsAreCutToThree) {

@@ -175,7 +175,9 @@ void frmCalcSummary::cmdCSVconfiger_Click() { app(s_).showCalcCsvSettings(); }
 
 void frmCalcSummary::cmdOptimise_Click() {
     s_.IntVars[iv::OptimiserRow] = 0;
-    showOptimiser(s_, this);
+    // This window is modeless: an error of the optimiser's runs and
+    // changes would otherwise reach the program's own loop and end it.
+    trapStep(s_, Object, "cmdOptimise_Click", 1, [&] { showOptimiser(s_, this); });
 }
 
 void frmCalcSummary::cmdOK_Click() { close(); }

@@ -3,6 +3,7 @@
 // logic with the main window as its host.
 #include <QKeyEvent>
 
+#include "core/error_log.h"
 #include "drawing/mode_commands.h"
 #include "drawing/mouse_modes.h"
 #include "drawing/ui/drawing_area.h"
@@ -20,31 +21,43 @@ void QORF03::connectDrawingArea() {
     connect(area, &DrawingArea::keyPressed, this, &QORF03::pic1_KeyPress);
 }
 
+// Each event of the drawing area is a command root: an error none of its
+// steps traps is reported in the standard form and the program goes on.
 void QORF03::pic1_MouseDown(int button, int shift, double x, double y) {
-    MainDrawingHost host(*this);
-    qor::pic1_MouseDown(s_, host, button, shift, x, y);
+    trapStep(s_, "QORF03", "pic1_MouseDown", 0, [&] {
+        MainDrawingHost host(*this);
+        qor::pic1_MouseDown(s_, host, button, shift, x, y);
+    });
 }
 
 void QORF03::pic1_MouseMove(int button, int shift, double x, double y) {
-    MainDrawingHost host(*this);
-    qor::pic1_MouseMove(s_, host, button, shift, x, y);
+    trapStep(s_, "QORF03", "pic1_MouseMove", 0, [&] {
+        MainDrawingHost host(*this);
+        qor::pic1_MouseMove(s_, host, button, shift, x, y);
+    });
 }
 
 void QORF03::pic1_MouseUp(int button, int shift, double x, double y) {
-    MainDrawingHost host(*this);
-    qor::pic1_MouseUp(s_, host, button, shift, x, y);
+    trapStep(s_, "QORF03", "pic1_MouseUp", 0, [&] {
+        MainDrawingHost host(*this);
+        qor::pic1_MouseUp(s_, host, button, shift, x, y);
+    });
 }
 
 void QORF03::pic1_Click() {}
 
 void QORF03::pic1_DblClick() {
-    MainDrawingHost host(*this);
-    qor::pic1_DblClick(s_, host);
+    trapStep(s_, "QORF03", "pic1_DblClick", 0, [&] {
+        MainDrawingHost host(*this);
+        qor::pic1_DblClick(s_, host);
+    });
 }
 
 void QORF03::pic1_KeyPress(int keyAscii) {
-    MainDrawingHost host(*this);
-    qor::pic1_KeyPress(s_, host, keyAscii);
+    trapStep(s_, "QORF03", "pic1_KeyPress", 0, [&] {
+        MainDrawingHost host(*this);
+        qor::pic1_KeyPress(s_, host, keyAscii);
+    });
 }
 
 // Esc leaves a command mode wherever the focus is in the main window.
@@ -57,8 +70,10 @@ void QORF03::keyPressEvent(QKeyEvent* e) {
 }
 
 void QORF03::munDisplayItem_Click(int index) {
-    MainDrawingHost host(*this);
-    displayItemCommand(s_, host, index);
+    trapStep(s_, "QORF03", "munDisplayItem_Click", 0, [&] {
+        MainDrawingHost host(*this);
+        displayItemCommand(s_, host, index);
+    });
 }
 
 void QORF03::runModeCommand(const std::string& item) {

@@ -244,16 +244,21 @@ void QORF03::click(const std::string& itemName) { runHandler(itemName); }
 
 void QORF03::runHandler(const std::string& itemName) {
     const std::string handler = itemName + "_Click";
-    auto it = handlers_.find(handler);
-    if (it != handlers_.end() && it->second) {
-        it->second();
-        return;
-    }
-    // Handlers that this window implements itself.
-    const QByteArray slot = QByteArray::fromStdString(handler);
-    if (metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + "()")) >= 0)
-        QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection);
-    // A command whose part of the program is not present does nothing.
+    // The last trap of every menu, toolbar and key command: an error that
+    // none of its own steps traps is reported in the standard form and the
+    // program goes on, rather than ending with the designer's work unsaved.
+    trapStep(s_, "QORF03", handler, 0, [&] {
+        auto it = handlers_.find(handler);
+        if (it != handlers_.end() && it->second) {
+            it->second();
+            return;
+        }
+        // Handlers that this window implements itself.
+        const QByteArray slot = QByteArray::fromStdString(handler);
+        if (metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + "()")) >= 0)
+            QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection);
+        // A command whose part of the program is not present does nothing.
+    });
 }
 
 // ---- Toolbars ---------------------------------------------------------------

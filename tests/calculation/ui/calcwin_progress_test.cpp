@@ -7,7 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "calculation/calc_run.h"
 #include "calculation/calculate_command.h"
@@ -180,6 +182,98 @@ TEST(CalcwinProgress, APipeDataFileWithTwoLinesSwappedEndsTheRunNamingThePipe) {
     EXPECT_EQ(windows.shown, shown) << "no summary window";
     EXPECT_EQ(windows.windows.progressBox(), nullptr);
     EXPECT_EQ(liveProgressBoxes(), 0);
+}
+
+// A fitting's equivalent length of 1e30 m (read with its warning and used)
+// made the silent pre-run balance near 1e30 bar, and the rounding of that
+// duty overflowed outside any trap: F12 ended the program, unsaved work and
+// all. The shipped pipe data file with the check valve's length (line 40) at
+// the size of the valve each example has on its pipe 1 made far too long:
+// each run ends refused with a word, and the program goes on.
+TEST(CalcwinProgress, AFittingLengthBeyondAnyNetworkIsRefusedAtF12WithoutEndingTheProgram) {
+    namespace fs = std::filesystem;
+    const fs::path source = QOR_SOURCE_DIR;
+    const char* const pipe1 = "Pipe 1 (node 1 to node 10): the pressure at node 10 works out at -";
+    const char* const example3 = "Pipe 7 (node 40 to node 50): the pressure at node 50 works out at -"; // its valve's pipe
+    const struct Case {
+        const char* example;
+        int size;           // the valve's nominal size, mm
+        std::size_t column; // its place in line 40, from 0
+        const char* length; // metres, as the file holds it
+        const char* warned; // as the warning writes it
+        const char* says;   // the refusal, up to the figure
+    } cases[] = {
+        {"Example1.QOR", 100, 8, "1e30", "1E+30", pipe1},    {"Example2.QOR", 150, 10, "1e30", "1E+30", pipe1},
+        {"Example3.QOR", 50, 5, "1e30", "1E+30", example3},  {"Example1.QOR", 100, 8, "1e26", "1E+26", pipe1},
+        {"Example1.QOR", 100, 8, "1e22", "1E+22", pipe1},    {"Example2.QOR", 150, 10, "1e26", "1E+26", pipe1},
+        {"Example3.QOR", 50, 5, "1e22", "1E+22", example3},
+    };
+    std::vector<std::string> shipped = crlfLines(readFile(source / "data" / "program" / "pipedata" / "STD_PIPE.PDT"));
+    ASSERT_EQ(shipped.at(39).rfind(" 2.40, 2.40,", 0), 0u) << "line 40 holds the check valve's lengths";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " at " + c.length);
+        SelfTestEnvironment env;
+        ScopedYieldingUi ui;
+        CalcWinApp app;
+        ScopedCalcWindows windows;
+        Session& s = env.s();
+        ui.attach(s);
+        app.attach(s);
+        windows.attach(s);
+        ui.host.scripted.allowUnscripted = true;
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+        ReadInQORLast(s);
+        const fs::path project = env.tmp.path() / c.example;
+        fs::copy_file(source / "data" / "examples" / c.example, project);
+        std::vector<std::string> lines = shipped;
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < c.column; ++k) at = lines[39].find(',', at) + 1;
+        lines[39].replace(at, lines[39].find(',', at) - at, std::string("  ") + c.length);
+        const fs::path pdt = env.tmp.path() / "pipedata";
+        fs::create_directories(pdt);
+        writeFile(pdt / "STD_PIPE.PDT", crlfText(lines));
+        s.PdtFolder = pdt.string() + "/";
+        s.hosts.warningDialog = [](Session& x) { QORF04::showWarning(x); };
+        std::vector<std::string> warnings;
+        windows.modal.otherwise = [&](QDialog& d) {
+            auto* warning = qobject_cast<QORF04*>(&d);
+            ASSERT_NE(warning, nullptr) << d.objectName().toStdString();
+            warnings.push_back(s.sd[sdv::WarningProblem]);
+            click(warning->cbut);
+        };
+        ASSERT_TRUE(readin(s, project.string()));
+        checkPrjData(s, CheckMode::Full);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], std::string("[Error 29] Equivalent length = ") + c.warned + " m for " +
+                                   std::to_string(c.size) + " mm in the LPC Rules");
+
+        acceptOptions(windows);
+        constexpr int PollBound = 100000;
+        ui.host.onYield = [&] {
+            if (ui.host.yields == PollBound) s.IntVars[iv::CancelRequested] = 1;
+        };
+        CalculateCommandResult r;
+        ASSERT_NO_THROW(r = calculateCommand(s));
+        ASSERT_LT(ui.host.yields, PollBound) << "the run went on until the test cancelled it";
+        const auto& messages = ui.host.scripted.messages;
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().title, "Cannot calculate!");
+        EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
+        // The figure in exponent form whole ("-1.146522E+25 bar"), not "E+25.000".
+        const std::string& text = messages.back().text;
+        ASSERT_EQ(text.rfind(c.says, 0), 0u) << text;
+        EXPECT_TRUE(std::regex_search(text.substr(std::strlen(c.says)),
+                                      std::regex("^[0-9.]+E\\+[0-9]+ bar, so the pressures through the network cannot be"
+                                                 " calculated\\.")))
+            << text;
+        EXPECT_EQ(s.IntVars[iv::CalcState], 1);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0);
+        EXPECT_EQ(s.FloatVars[fv::SourcePressure], 0);
+        EXPECT_TRUE(s.sd[sdv::CalcSummaryText].empty());
+        EXPECT_EQ(windows.windows.progressBox(), nullptr);
+    }
 }
 
 TEST(CalcwinProgress, CancelOnlyRaisesTheFlagAndTheMessageIsReadOnActivateOrResize) {

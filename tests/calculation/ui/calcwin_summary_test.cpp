@@ -20,6 +20,7 @@
 #include "calculation/ui/frm_calc_summary.h"
 #include "calcwin_support.h"
 #include "core/ini_file.h"
+#include "platform/errors.h"
 #include "platform/file_write.h"
 
 namespace qor::test {
@@ -386,6 +387,30 @@ TEST(CalcwinSummary, PrintFollowsTheSummaryShown) {
         click(w.cmdPrint);
         EXPECT_EQ(app.events(), std::vector<std::string>{c.expected}) << c.state << " " << c.kind;
     }
+}
+
+// The summary window is modeless: an error inside the optimiser it opens
+// (a run or a change of sizes failing) is reported in the standard form and
+// the summary goes on, instead of the error reaching the program's loop.
+TEST(CalcwinSummary, AnErrorInsideTheOptimiserIsReportedAndTheSummaryGoesOn) {
+    CalcWinApp app;
+    auto s = summarySession(3, 0);
+    app.attach(*s);
+    ScopedScriptedUi ui;
+    ui.attach(*s);
+    ui.host.allowUnscripted = true;
+    frmCalcSummary w(*s);
+    ScriptedModalHost modal;
+    modal.attach(*s);
+    modal.expect("QORF32", [](QDialog&) { throw QorError(6, "QOR", "Overflow"); });
+    w.Form_Load();
+    w.show();
+    EXPECT_NO_THROW(click(w.cmdOptimise));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Overflow\nin QOR.frmCalcSummary.cmdOptimise_Click at line 1");
+    EXPECT_TRUE(w.isVisible());
+    click(w.cmdOK);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(CalcwinSummary, OkCloseBoxCsvSettingsAndOptimise) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ini_file.h"
+#include "platform/errors.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/ui/qorf03.h"
@@ -14,6 +15,7 @@
 #include "support/user_locale.h"
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace qor;
 
@@ -148,6 +150,36 @@ TEST_F(MainWindowFixture, ToolbarButtonsRunTheirMenuCommands) {
     EXPECT_EQ(ran, (std::vector<std::string>{"Cboxes", "Cind", "Zinall", "Dbreak", "Fsav"}));
     EXPECT_EQ(acts[1]->toolTip(), "Calculate Group");
     EXPECT_TRUE(w->toolbar("tb_view")->actions()[7]->toolTip().isEmpty()); // seView has none
+}
+
+// An error that no step of a command traps (a rounding that overflowed
+// behind F12 ended the program) is reported at the command's root in the
+// standard form, and the window goes on taking commands.
+TEST_F(MainWindowFixture, AnErrorNoStepOfACommandTrapsIsReportedAtItsRootAndTheProgramGoesOn) {
+    const struct Case {
+        const char* handler;
+        std::function<void(QORF03&)> give; // the user's road to it
+        const char* report;
+    } cases[] = {
+        {"Ccall_Click", [](QORF03& m) { m.menuItem("Ccall")->trigger(); }, // F12's menu item
+         "Overflow\nin QOR.QORF03.Ccall_Click at line 0"},
+        {"Fsav_Click", [](QORF03& m) { m.tb_file_ButtonClick(m.toolbar("tb_file")->actions()[2]); },
+         "Overflow\nin QOR.QORF03.Fsav_Click at line 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        w->setHandler(c.handler, [] { throw QorError(6, "QOR", "Overflow"); });
+        EXPECT_NO_THROW(c.give(*w));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, c.report);
+        // The window goes on: the next command runs.
+        bool ran = false;
+        w->setHandler(c.handler, [&ran] { ran = true; });
+        c.give(*w);
+        EXPECT_TRUE(ran);
+    }
 }
 
 TEST_F(MainWindowFixture, Panel5SwitchesErrorReporting) {
