@@ -250,23 +250,23 @@ TEST_F(RecentFilesMenu, EntriesBetweenPlainSeparatorsRenumberedWhenOneGoes) {
     // Each file lies deep enough under the temporary folder, whatever its
     // path, that its caption is the path from the test's own folders on.
     std::filesystem::create_directories(jobs / "Hospital extension" / "Level 2");
-    std::filesystem::create_directories(jobs / "Fire station, Block C" / "Phase one");
+    std::filesystem::create_directories(jobs / "Fire station, Block" / "Phase one");
     const std::string far = project("Hospital extension/Level 2/Wing B.QOR").string();
-    const std::string near = project("Fire station, Block C/Phase one/A.QOR").string();
-    const std::string gone = jobs.str() + "/Fire station, Block C/Phase one/gone.QOR";
+    const std::string near = project("Fire station, Block/Phase one/A.QOR").string();
+    const std::string gone = jobs.str() + "/Fire station, Block/Phase one/gone.QOR";
     EXPECT_EQ(shown(), std::vector<std::string>{}); // nothing listed: no heading either
     ui.host.allowUnscripted = true;
     w->openFileDialog = [&](const SaveDialogSettings&) { return near; };
     w->Fopen_Click();
     w->addFileMRU(far);
     w->addFileMRU(gone);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 .../Fire station, Block C/Phase one/gone.QOR",
+    EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 .../Fire station, Block/Phase one/gone.QOR",
                                                  "&2 .../Hospital extension/Level 2/Wing B.QOR",
-                                                 "&3 .../Fire station, Block C/Phase one/A.QOR", "-"}));
+                                                 "&3 .../Fire station, Block/Phase one/A.QOR", "-"}));
     ui.host.clear();
     w->mnuMRU_Click(1);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Error - File not found");
     EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 .../Hospital extension/Level 2/Wing B.QOR",
-                                                 "&2 .../Fire station, Block C/Phase one/A.QOR", "-"}));
+                                                 "&2 .../Fire station, Block/Phase one/A.QOR", "-"}));
 }
