@@ -126,14 +126,12 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
     return f;
 }
 
-namespace {
-
-// A path short enough for a message box: its start and its end, each of
-// whole letters (a name's UTF-8 is never parted).
-std::string shortenedPath(const std::string& path) {
+std::string messagePath(const std::string& path) {
     if (path.size() <= 120) return path;
     return path.substr(0, textCut(path, 40)) + "..." + path.substr(textCut(path, path.size() - 60));
 }
+
+namespace {
 
 std::string bytesText(std::size_t n) { return std::to_string(n) + " bytes"; }
 
@@ -172,7 +170,7 @@ FileFailure fileReadFailure(int error, const std::string& shown, const std::stri
     }
     default: cause = " could not be read (" + std::string(std::strerror(error)) + ")"; break;
     }
-    f.description += ": " + shortenedPath(shown) + cause;
+    f.description += ": " + messagePath(shown) + cause;
     return f;
 }
 
@@ -200,7 +198,7 @@ FileFailure fileWriteFailure(const FileFailure& f, const std::string& shown) {
     default: cause = " could not be written (" + std::string(std::strerror(f.error)) + ")"; break;
     }
     FileFailure named = f;
-    named.description += ": " + shortenedPath(shown) + cause;
+    named.description += ": " + messagePath(shown) + cause;
     return named;
 }
 

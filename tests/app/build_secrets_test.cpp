@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,10 +114,22 @@ protected:
         pid_t pid = 0;
         const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
+        if (rc != 0) {
+            printed = std::string("the packer could not be started: ") + std::strerror(rc);
+            return -1;
+        }
+        // Its end, not a signal that came meanwhile: what it printed and
+        // packed is read only once it has gone.
         int status = 0;
-        waitpid(pid, &status, 0);
+        pid_t ended;
+        while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+        }
         printed = readFile(out);
+        if (ended != pid) {
+            printed += std::string("\nthe packer's end was not seen: ") + std::strerror(errno);
+            return -1;
+        }
+        if (WIFSIGNALED(status)) printed += "\nthe packer was ended by signal " + std::to_string(WTERMSIG(status));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

@@ -4,8 +4,11 @@
 // without an error escaping and without the fuzz input's own checks failing;
 // and the targets' scratch folder, which goes however a run ends.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +68,26 @@ TEST(FileFuzzFindings, EverySeedAndFindingRunsThrough) {
     else ::unsetenv("TMPDIR");
 }
 
+// Reads the pipe until every process holding its writing end has gone, at
+// most for a bound far past any run's end: false when something still holds
+// it then.
+bool allClosed(int fd, std::chrono::seconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, int(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        char byte;
+        const ssize_t r = ::read(fd, &byte, 1);
+        if (r == 0) return true;
+        if (r < 0 && errno != EINTR) return false;
+    }
+}
+
 // A fuzz target leaves no scratch folder behind, however its run ends:
 // interrupted (Ctrl+C, a kill), killed outright, or ended by a finding, which
 // libFuzzer and the sanitizers end with _Exit, past every handler. The run
@@ -89,6 +112,21 @@ TEST(FuzzScratch, GoesHoweverTheRunEnds) {
         ASSERT_GE(run, 0);
         if (run == 0) {
             ::close(done[0]);
+            // The run starts as a terminal starts it: Ctrl+C and a kill reach
+            // it even where the tests were started with them ignored or
+            // blocked (a job a script sends to the background ignores Ctrl+C).
+            for (int signal : {SIGINT, SIGTERM}) {
+                struct sigaction now {};
+                if (::sigaction(signal, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_IGN) {
+                    now.sa_handler = SIG_DFL;
+                    ::sigaction(signal, &now, nullptr);
+                }
+            }
+            sigset_t endings;
+            sigemptyset(&endings);
+            sigaddset(&endings, SIGINT);
+            sigaddset(&endings, SIGTERM);
+            ::sigprocmask(SIG_UNBLOCK, &endings, nullptr);
             ::setenv("QOR_FUZZ_SCRATCH", base.str().c_str(), 1);
             fuzz::scratch();
             const char made = 1;
@@ -112,14 +150,15 @@ TEST(FuzzScratch, GoesHoweverTheRunEnds) {
             ASSERT_EQ(::write(go[1], &made, 1), 1);
         }
         for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+        // The run and whatever it left to clear up after it hold "done" open.
+        const bool ended = allClosed(done[0], std::chrono::seconds(120));
+        EXPECT_TRUE(ended) << "the run, or what it left running, is still there 120 s after " << e.what;
+        if (!ended) ::kill(run, SIGKILL);
+        ::close(done[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(run, &status, 0), run);
         if (e.signal != 0) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == e.signal) << status;
         else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 77) << status;
-        char end = 0;
-        while (::read(done[0], &end, 1) > 0) {
-        }
-        ::close(done[0]);
         EXPECT_FALSE(fs::exists(folder));
     }
 }

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/file_write.h"
+
 namespace qor::test {
 
 TempDir::TempDir() {
@@ -54,10 +56,7 @@ std::string crlfTextOfFirst(const std::vector<std::string>& lines, std::size_t n
     return crlfText({lines.begin(), lines.begin() + long(n)});
 }
 
-std::string shownPath(const std::string& path) {
-    if (path.size() <= 120) return path;
-    return path.substr(0, 40) + "..." + path.substr(path.size() - 60);
-}
+std::string shownPath(const std::string& path) { return messagePath(path); }
 
 std::string shellQuoted(const std::string& text) {
     std::string q = "'";

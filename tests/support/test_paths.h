@@ -24,9 +24,9 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& p);
-// A path as the program's messages name it: whole up to 120 characters,
-// else its first 40 and last 60 with "..." between (a long temporary folder
-// makes the tests' paths that long).
+// A path as the program's messages name it (a temporary folder of any
+// length makes the tests' paths as long as it is): the program's own
+// shortening, whose cuts its tests pin, so that no test repeats the rule.
 std::string shownPath(const std::string& path);
 // A value as an INI file gives it back: at most its first 254 characters
 // (a path under a long temporary folder is longer).

@@ -23,6 +23,7 @@
 #include "core/hosts.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
@@ -150,17 +151,6 @@ frmOptions::frmOptions(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     v->addWidget(SSTab1);
     v->addLayout(buttons);
 
-    fontDialog = [this](const QFont& preset) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, preset, this, "Font", QFontDialog::ScalableFonts);
-        if (!ok) return std::nullopt;
-        return f;
-    };
-    colourDialog = [this](long initial) -> std::optional<long> {
-        const QColor c = QColorDialog::getColor(rgbColour(initial), this);
-        if (!c.isValid()) return std::nullopt;
-        return colourValue(c);
-    };
     Form_Load();
 }
 
@@ -224,27 +214,37 @@ void frmOptions::cmdSelectFont_Click() {
     QFont preset = mapFont(qtFromCp1252(stored.fontName).toStdString(), 8);
     preset.setBold(stored.fontBold);
     preset.setItalic(stored.fontItalic);
-    if (!fontDialog) return;
-    const auto chosen = fontDialog(preset);
-    if (!chosen) return; // cancelled: the sample stays as it was
-    sample_.fontName = cp1252FromQt(chosen->family());
-    sample_.fontSize = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : sample_.fontSize;
-    sample_.fontBold = chosen->bold();
-    sample_.fontItalic = chosen->italic();
+    QFontDialog dlg(preset, this);
+    dlg.setObjectName("CommonDialog1");
+    dlg.setWindowTitle("Font");
+    dlg.setOptions(QFontDialog::ScalableFonts);
+    runModal(s_, dlg);
+    if (dlg.result() != QDialog::Accepted) return; // cancelled: the sample stays as it was
+    const QFont chosen = dlg.selectedFont();
+    sample_.fontName = cp1252FromQt(chosen.family());
+    sample_.fontSize = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : sample_.fontSize;
+    sample_.fontBold = chosen.bold();
+    sample_.fontItalic = chosen.italic();
     showFont();
 }
 
+std::optional<long> frmOptions::chooseColour(long initial) {
+    QColorDialog dlg(rgbColour(initial), this);
+    dlg.setObjectName("CommonDialog1");
+    runModal(s_, dlg);
+    if (dlg.result() != QDialog::Accepted) return std::nullopt;
+    return colourValue(dlg.selectedColor());
+}
+
 void frmOptions::cmdSelectFontColour_Click() {
-    if (!colourDialog) return;
-    if (const auto c = colourDialog(textColour_)) {
+    if (const auto c = chooseColour(textColour_)) {
         textColour_ = *c;
         showColour(lblTextCol, textColour_);
     }
 }
 
 void frmOptions::lblPipeSizeDefColour_Click() {
-    if (!colourDialog) return;
-    if (const auto c = colourDialog(pipeDefaultColour_)) {
+    if (const auto c = chooseColour(pipeDefaultColour_)) {
         pipeDefaultColour_ = *c;
         showColour(lblPipeSizeDefColour, pipeDefaultColour_);
     }

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QFont>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "projectdata/preferences.h"
@@ -33,11 +32,6 @@ public:
     QPushButton *cmdSelectFontColour, *cmdSelectFont, *cmdSave, *cmdQuit;
     std::array<QLineEdit*, 4> txtPipeSize{};
 
-    // CommonDialog1: the font and colour dialogs; nullopt when cancelled.
-    // Tests replace them.
-    std::function<std::optional<QFont>(const QFont& preset)> fontDialog;
-    std::function<std::optional<long>(long initial)> colourDialog;
-
     // The samples' values as Save stores them.
     long textColour() const { return textColour_; }
     const Preferences& sample() const { return sample_; }
@@ -55,6 +49,9 @@ protected:
 
 private:
     void showColour(QLabel* sample, long colour);
+    // The colour dialog (CommonDialog1) from the colour given; nullopt when
+    // cancelled.
+    std::optional<long> chooseColour(long initial);
     void showFont();
     Session& s_;
     Preferences sample_;

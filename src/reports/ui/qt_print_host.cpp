@@ -5,8 +5,10 @@
 #include <QPrinterInfo>
 
 #include "core/error_log.h"
+#include "core/ui/run_modal.h"
 #include "platform/cshell.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 #include "reports/pdf_settings.h"
 #include "reports/ui/frm_print_preview.h"
 
@@ -28,10 +30,14 @@ std::unique_ptr<PrintSurface> QtPrintHost::openPrinter(const std::string& printe
 }
 
 std::optional<std::string> QtPrintHost::askPdfFileName(const std::string& suggested) {
-    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), "Save the printout as PDF",
-                                                      QString::fromStdString(suggested), "PDF files (*.pdf)");
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
+    QFileDialog dlg(QApplication::activeWindow(), "Save the printout as PDF", qtFromUtf8(suggested), "PDF files (*.pdf)");
+    dlg.setObjectName("PdfFileDialog");
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    runModal(s_, dlg);
+    const QStringList chosen = dlg.result() == QDialog::Accepted ? dlg.selectedFiles() : QStringList();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return pathFromQt(chosen.front());
 }
 
 void QtPrintHost::openFile(const std::string& path) {

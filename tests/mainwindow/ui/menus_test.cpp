@@ -247,53 +247,26 @@ struct RecentFilesMenu : test::MainWindowCommandsFixture {
 } // namespace
 
 TEST_F(RecentFilesMenu, EntriesBetweenPlainSeparatorsRenumberedWhenOneGoes) {
+    // Each file lies deep enough under the temporary folder, whatever its
+    // path, that its caption is the path from the test's own folders on.
     std::filesystem::create_directories(jobs / "Hospital extension" / "Level 2");
+    std::filesystem::create_directories(jobs / "Fire station, Block" / "Phase one");
     const std::string far = project("Hospital extension/Level 2/Wing B.QOR").string();
-    const std::string near = project("A.QOR").string();
-    const std::string gone = jobs.str() + "/gone.QOR";
-    // The caption of a path whose length depends on the temporary folder:
-    // whole up to 40 characters; else "..." and the path from the leftmost
-    // separator with at most 40 characters after it, or from the leftmost
-    // separator of all when none has; whole again when every separator has.
-    auto showsPath = [](const std::string& row, const std::string& number, const std::string& path) {
-        std::string caption = path;
-        if (path.size() > 40) {
-            std::size_t leftmost = std::string::npos, close = std::string::npos;
-            bool far = false;
-            for (std::size_t i = 0; i < path.size(); ++i) {
-                if (path[i] != '/') continue;
-                if (leftmost == std::string::npos) leftmost = i;
-                if (path.size() - (i + 1) <= 40) {
-                    if (close == std::string::npos) close = i;
-                } else {
-                    far = true;
-                }
-            }
-            if (far) caption = "..." + path.substr(close != std::string::npos ? close : leftmost);
-        }
-        return row == number + " " + caption;
-    };
+    const std::string near = project("Fire station, Block/Phase one/A.QOR").string();
+    const std::string gone = jobs.str() + "/Fire station, Block/Phase one/gone.QOR";
     EXPECT_EQ(shown(), std::vector<std::string>{}); // nothing listed: no heading either
     ui.host.allowUnscripted = true;
     w->openFileDialog = [&](const SaveDialogSettings&) { return near; };
     w->Fopen_Click();
     w->addFileMRU(far);
     w->addFileMRU(gone);
-    std::vector<std::string> rows = shown();
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], "-");
-    EXPECT_TRUE(showsPath(rows[1], "&1", gone)) << rows[1];
-    EXPECT_EQ(rows[2], "&2 .../Hospital extension/Level 2/Wing B.QOR");
-    EXPECT_TRUE(showsPath(rows[3], "&3", near)) << rows[3];
-    EXPECT_EQ(rows[4], "-");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 .../Fire station, Block/Phase one/gone.QOR",
+                                                 "&2 .../Hospital extension/Level 2/Wing B.QOR",
+                                                 "&3 .../Fire station, Block/Phase one/A.QOR", "-"}));
     ui.host.clear();
     w->mnuMRU_Click(1);
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Error - File not found");
-    rows = shown();
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "-");
-    EXPECT_EQ(rows[1], "&1 .../Hospital extension/Level 2/Wing B.QOR");
-    EXPECT_TRUE(showsPath(rows[2], "&2", near)) << rows[2];
-    EXPECT_EQ(rows[3], "-");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"-", "&1 .../Hospital extension/Level 2/Wing B.QOR",
+                                                 "&2 .../Fire station, Block/Phase one/A.QOR", "-"}));
 }

@@ -1,23 +1,56 @@
 // The preferences dialog and the stored-references viewer as the user meets them.
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "projectdata/ui/preferences_dialogs.h"
 #include "projectdata_fixture.h"
+#include "support/ui/scripted_modal_host.h"
 
 namespace qor::test {
 namespace {
 
 struct Prefs : ProjectDataFixture {
+    // The font and colour dialogs, driven as a user answers them.
+    ScriptedModalHost modal;
+    void SetUp() override {
+        ProjectDataFixture::SetUp();
+        modal.attach(s);
+    }
     std::filesystem::path ini() const { return config / "qor" / "qor.ini"; }
+    // Queues the colour dialog, answered with a colour or, without one, Cancel.
+    void answerColour(QColor shownFirst, std::optional<QColor> chosen) {
+        modal.expect("CommonDialog1", [shownFirst, chosen](QDialog& d) {
+            auto* dlg = qobject_cast<QColorDialog*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->currentColor(), shownFirst);
+            if (!chosen) {
+                d.reject();
+                return;
+            }
+            dlg->setCurrentColor(*chosen);
+            d.accept();
+        });
+    }
 };
+
+// A family the font dialog offers (scalable) that has a bold face.
+QString boldScalableFamily() {
+    for (const QString& f : QFontDatabase::families())
+        if (QFontDatabase::isScalable(f) && QFontDatabase::styles(f).contains("Bold")) return f;
+    return {};
+}
 
 TEST_F(Prefs, AnEmptyIniShowsTheDefaultsAndSaveWritesElevenKeys) {
     s.LibraryFolder = (prog / "Library").string();
@@ -49,10 +82,7 @@ TEST_F(Prefs, AnEmptyIniShowsTheDefaultsAndSaveWritesElevenKeys) {
     w.SSTab1->setCurrentIndex(1);
     w.grab().save("/tmp/shots/frmOptions_display.png");
 
-    w.colourDialog = [](long initial) -> std::optional<long> {
-        EXPECT_EQ(initial, 12);
-        return 0x0000FF * 0 + 255 * 65536; // blue
-    };
+    answerColour(QColor(12, 0, 0), QColor(0, 0, 255));
     w.cmdSelectFontColour->click();
     w.ComWaterTemp->setEditText("20");
     w.cmdSave->click();
@@ -112,27 +142,95 @@ TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
         << ui.host.messages[0].text;
     EXPECT_FALSE(w.sample().fontBold);
     EXPECT_EQ(w.textColour(), 0) << "a colour that is no number is black";
+    const QString family = boldScalableFamily();
+    ASSERT_FALSE(family.isEmpty());
     int presets = 0;
-    w.fontDialog = [&](const QFont& preset) -> std::optional<QFont> {
-        ++presets;
-        EXPECT_EQ(preset.family().toStdString().find("Courier") != std::string::npos ||
-                      preset.family().toStdString().find("Mono") != std::string::npos,
-                  true);
-        QFont f("Serif");
-        f.setPointSize(14);
-        f.setBold(true);
-        return f;
-    };
+    for (int k = 0; k < 2; ++k)
+        modal.expect("CommonDialog1", [&](QDialog& d) {
+            auto* dlg = qobject_cast<QFontDialog*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            ++presets;
+            // The stored font, not the sample chosen before.
+            const std::string preset = dlg->currentFont().family().toStdString();
+            EXPECT_TRUE(preset.find("Courier") != std::string::npos || preset.find("Mono") != std::string::npos)
+                << preset;
+            EXPECT_FALSE(dlg->currentFont().bold());
+            QFont f(family);
+            f.setPointSize(14);
+            f.setBold(true);
+            dlg->setCurrentFont(f);
+            d.accept();
+        });
     w.cmdSelectFont->click();
     EXPECT_EQ(w.sample().fontSize, 14);
     EXPECT_TRUE(w.sample().fontBold);
     w.cmdSelectFont->click(); // preset from the stored values again
     EXPECT_EQ(presets, 2);
-    w.colourDialog = [](long) -> std::optional<long> { return std::nullopt; }; // cancelled
+    answerColour(QColor(0, 0, 0), std::nullopt); // cancelled
     w.cmdSelectFontColour->click();
     EXPECT_EQ(w.textColour(), 0);
     w.cmdQuit->click();
     EXPECT_EQ(readFile(ini()), before);
+}
+
+// The font and colour buttons open the font and colour dialogs: what is
+// chosen there is the sample and what Save stores; Cancel keeps the sample.
+TEST_F(Prefs, TheFontAndColourDialogsSetTheSampleAndCancelKeepsIt) {
+    writeFile(ini(), "[Text]\r\nFontName=Courier New\r\nFontSize=10\r\nColour=255\r\n");
+    frmOptions w(s);
+    w.show();
+    const Preferences before = w.sample();
+    const QString family = boldScalableFamily();
+    ASSERT_FALSE(family.isEmpty());
+    auto answerFont = [&](bool cancel) {
+        modal.expect("CommonDialog1", [&, cancel](QDialog& d) {
+            auto* dlg = qobject_cast<QFontDialog*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->windowTitle(), "Font");
+            EXPECT_TRUE(dlg->testOption(QFontDialog::ScalableFonts));
+            QFont f(family);
+            f.setPointSize(12);
+            f.setItalic(true);
+            dlg->setCurrentFont(f);
+            if (cancel) d.reject();
+            else d.accept();
+        });
+    };
+    answerFont(true);
+    w.cmdSelectFont->click();
+    EXPECT_EQ(w.sample().fontName, before.fontName);
+    EXPECT_EQ(w.sample().fontSize, 10);
+    EXPECT_FALSE(w.sample().fontItalic);
+    answerColour(QColor(255, 0, 0), std::nullopt);
+    w.cmdSelectFontColour->click();
+    EXPECT_EQ(w.textColour(), 255);
+    EXPECT_EQ(w.lblTextCol->palette().color(QPalette::Window), QColor(255, 0, 0));
+    answerColour(QColor(0, 0, 0), std::nullopt);
+    QTest::mouseClick(w.lblPipeSizeDefColour, Qt::LeftButton);
+    EXPECT_EQ(w.lblPipeSizeDefColour->palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_FALSE(modal.pending());
+
+    answerFont(false);
+    w.cmdSelectFont->click();
+    EXPECT_EQ(w.sample().fontName, cp1252FromQt(family));
+    EXPECT_EQ(w.sample().fontSize, 12);
+    EXPECT_TRUE(w.sample().fontItalic);
+    EXPECT_FALSE(w.sample().fontBold);
+    EXPECT_EQ(w.lblFont->font().family(), family);
+    answerColour(QColor(255, 0, 0), QColor(0, 128, 0));
+    w.cmdSelectFontColour->click();
+    EXPECT_EQ(w.textColour(), 128 * 256);
+    EXPECT_EQ(w.lblTextCol->palette().color(QPalette::Window), QColor(0, 128, 0));
+    answerColour(QColor(0, 0, 0), QColor(0, 0, 200));
+    QTest::mouseClick(w.lblPipeSizeDefColour, Qt::LeftButton);
+    EXPECT_EQ(w.lblPipeSizeDefColour->palette().color(QPalette::Window), QColor(0, 0, 200));
+    EXPECT_FALSE(modal.pending());
+    w.cmdSave->click();
+    const std::string text = readFile(ini());
+    for (const std::string& k : {"FontName=" + cp1252FromQt(family) + "\r\n", std::string("FontSize=12\r\n"),
+                                 std::string("FontItalic=True\r\n"), std::string("FontBold=False\r\n"),
+                                 std::string("Colour=32768\r\n")})
+        EXPECT_NE(text.find(k), std::string::npos) << k << "\n" << text;
 }
 
 TEST_F(Prefs, StoredReferencesViewer) {

@@ -3,6 +3,7 @@
 // user learns where the file was written instead of an error location.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "reports/ui/qt_print_host.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
+#include "support/ui/scripted_modal_host.h"
 
 namespace qor::test {
 namespace {
@@ -99,6 +101,46 @@ TEST_F(ProgramPrintHost, APdfNoProgramOpensIsNamedAsWritten) {
             EXPECT_EQ(m.title, "PDF file");
         }
     }
+}
+
+// The preview's PDF button asks for the file in the program's save dialog,
+// run as every modal window of a command is: the name the report suggests is
+// offered, the file chosen there is written, and Cancel writes nothing.
+TEST_F(ProgramPrintHost, ThePreviewsPdfButtonAsksForTheFileInTheSaveDialog) {
+    fullReport(*s);
+    ASSERT_FALSE(printer.shown.empty());
+    const PrintDocument doc = printer.shown.back();
+    QtPrintHost host(*s, [](const ShellRequest&) { return shellCode::Ok; });
+    s->hosts.print = &host;
+    s->IntVars[iv::PrintDoneShown] = 1;
+    const std::filesystem::path suggested = tmp.path() / "jobs" / "FR-site.pdf";
+    const std::filesystem::path chosen = tmp.path() / "jobs" / "Level 2 printout.pdf";
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "a file chosen");
+        ScriptedModalHost modal;
+        modal.attach(*s);
+        modal.expect("PdfFileDialog", [&](QDialog& d) {
+            auto* dlg = qobject_cast<QFileDialog*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->windowTitle(), "Save the printout as PDF");
+            EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(dlg->nameFilters(), QStringList{"PDF files (*.pdf)"});
+            EXPECT_EQ(dlg->selectedFiles(), QStringList{QString::fromStdString(suggested.string())});
+            if (cancel) {
+                d.reject();
+                return;
+            }
+            dlg->selectFile(QString::fromStdString(chosen.string()));
+            d.accept(); // the dialog's own accept: it checks the file chosen
+        });
+        frmPrintPreview preview(*s, doc);
+        QTest::mouseClick(preview.cmdPDF, Qt::LeftButton);
+        EXPECT_FALSE(modal.pending());
+        EXPECT_FALSE(std::filesystem::exists(suggested));
+        EXPECT_EQ(std::filesystem::exists(chosen), !cancel);
+        EXPECT_EQ(preview.result(), cancel ? QDialog::Rejected : QDialog::Accepted);
+    }
+    EXPECT_EQ(readFile(chosen).substr(0, 5), "%PDF-");
 }
 
 // The full calculation report and the calculation printout both name their
