@@ -290,6 +290,11 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         summaryLine = place + " " + field + " is below 0: " + shown;
         reason = pipe > 0 ? "This field of a pipe line cannot be below 0; the text may have been damaged or mistyped"
                           : "This value cannot be below 0; the text may have been damaged or mistyped";
+    } else if (fault == FieldFault::NotKept) {
+        what = "which a saved pipe line leaves out";
+        summaryLine = place + " " + field + " is too small to be saved: " + shown;
+        reason = "A " + field + " of 1 L/min or less is not written when the pipe line is stored; the text may have "
+                 "been mistyped";
     } else if (fault == FieldFault::StrayText) {
         what = "which is no field of a pipe line";
         summaryLine = place + " holds text after its fields: " + shown;

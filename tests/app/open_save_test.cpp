@@ -875,6 +875,63 @@ TEST_F(OpenSave, AHeadCodeRecordOutOfItsPlaceIsNamedAsTheProjectOpens) {
     }
 }
 
+// A hydrant flow on a pipe line takes water out of the network, and the
+// stored line keeps one only above 1 L/min. Example 3's first hydrant (its
+// line 25) given 1, 0.5, -1 or -5 L/min: the check names it as the project
+// opens, the flow is calculated as it stands, and the line keeps its text
+// marked, so Save and reopening lose nothing. Flows the line keeps say
+// nothing.
+TEST_F(OpenSave, AHydrantFlowTheStoredLineWouldLoseOrBelowZeroIsNamedAndKept) {
+    startOnExample1();
+    auto lines = fileLines(test::readFile(example(3)));
+    const std::string hydrant = "  20   25 100   3.000 E          10  0 HY  ";
+    ASSERT_EQ(lines[24], hydrant + "1200");
+    const auto named = [](const char* text, const char* what) {
+        return "[Error 17] The hydrant flow at line 21 is given as \"" + std::string(text) + "\", " + what;
+    };
+    const struct {
+        const char* name;
+        const char* flow;
+        double value;
+        std::string problem; // empty: no warning
+    } cases[] = {
+        {"One.QOR", "1", 1, named("1", "which a saved pipe line leaves out")},
+        {"Half.QOR", "0.5", 0.5, named("0.5", "which a saved pipe line leaves out")},
+        {"MinusOne.QOR", "-1", -1, named("-1", "which no pipe can have")},
+        {"MinusFive.QOR", "-5", -5, named("-5", "which no pipe can have")},
+        {"Two.QOR", "2", 2, ""},
+        {"Shipped.QOR", "1200", 1200, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines[24] = hydrant + c.flow;
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        test::writeFile(jobs / c.name, text);
+        for (int round = 0; round < 2; ++round) { // as written, then as saved
+            ui.host.clear();
+            shown.clear();
+            std::vector<std::string> problems;
+            const auto warning = [&](QWidget& m) {
+                auto* d = qobject_cast<QORF04*>(&m);
+                ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+                problems.push_back(d->Label2->text().toStdString());
+                d->cbut->click();
+            };
+            if (c.problem.empty())
+                answering([&] { w().click("Fopen"); }, {typed(c.name)});
+            else
+                answering([&] { w().click("Fopen"); }, {typed(c.name), warning});
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+            ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+            EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem});
+            EXPECT_EQ(s.net.PipeInts(3, pi::EndNode), 25);
+            EXPECT_EQ(s.net.PipeFloats(3, pf::HydrantFlow), c.value);
+            w().click("Fsav");
+        }
+    }
+}
+
 // The lost-header test reads the line where the comment belongs as the
 // checker reads a pipe: start and end node, size, length, direction. In a
 // file whose line 1 counts no lines (only its head codes), Example 1 without
