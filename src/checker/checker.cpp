@@ -134,8 +134,9 @@ void phaseInitialisation(CheckRun& run) {
 // A header value or a head-code column beyond any number is read as 0 (see
 // headerNumber and headCodeColumnNumber); one typed as a plain number that
 // holds none ("NaN", "1,5", "0x10"), or one below 0 that nothing can have,
-// is read as it stands, and so is a design area whose number a comma cuts. Each is named once, as a pipe field is, and the
-// check goes on. A blank is 0 and says nothing.
+// is read as it stands, and so is a design area whose number a comma cuts.
+// Each is named once, as a pipe field is, and the check goes on. A blank is
+// 0 and says nothing.
 static std::optional<FieldFault> valueFault(const std::string& text, double v, bool beyond, bool plain,
                                             bool belowZero) {
     if (beyond) return FieldFault::NotANumber;
