@@ -18,6 +18,9 @@ constexpr const char* Procedure = "Ccall_Click";
 CalculateCommandResult calculateCommand(Session& s) {
     CalculateCommandResult r;
     if (s.VerboseErrLog) WriteErrorLog(s, "Calc F12", Object, 0, nullptr);
+    // The check leaves the Calculate menu off for a model beyond the limits;
+    // F12 and the toolbar's button reach here past it.
+    if (refuseModelBeyondLimits(s)) return r;
     s.CalcSourceOn = true;
     s.PrelimSourcePressure = 0;
     s.PrelimSourceFlow = 0;
@@ -30,6 +33,7 @@ CalculateCommandResult calculateCommand(Session& s) {
         trapStep(s, Object, Procedure, 5, [&] {
             if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, CheckMode::Recheck);
         });
+        if (modelBeyondLimits(s)) return r; // the check has just told
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::RecheckNeeded] = 0;
         if (s.IntVars[iv::HeadSelectionOn] != 0) { // a choice without heads: nothing to calculate

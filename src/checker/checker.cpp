@@ -134,8 +134,9 @@ void phaseInitialisation(CheckRun& run) {
 // A header value or a head-code column beyond any number is read as 0 (see
 // headerNumber and headCodeColumnNumber); one typed as a plain number that
 // holds none ("NaN", "1,5", "0x10"), or one below 0 that nothing can have,
-// is read as it stands. Each is named once, as a pipe field is, and the
-// check goes on. A blank is 0 and says nothing.
+// is read as it stands, and so is a design area whose number a comma cuts.
+// Each is named once, as a pipe field is, and the check goes on. A blank is
+// 0 and says nothing.
 static std::optional<FieldFault> valueFault(const std::string& text, double v, bool beyond, bool plain,
                                             bool belowZero) {
     if (beyond) return FieldFault::NotANumber;
@@ -143,6 +144,14 @@ static std::optional<FieldFault> valueFault(const std::string& text, double v, b
     if (!isWholeNumber(text)) return FieldFault::NotANumber;
     if (belowZero && v < 0) return FieldFault::Negative;
     return std::nullopt;
+}
+
+// A leading number that a comma and a digit continue ("2,5", "1,500 sq.m"):
+// a decimal comma or a thousands mark, where the number read stops short.
+static bool numberCutAtComma(const std::string& text) {
+    double v = 0;
+    const std::size_t n = readPlainNumber(text, v);
+    return n > 0 && n + 1 < text.size() && text[n] == ',' && text[n + 1] >= '0' && text[n + 1] <= '9';
 }
 
 static void namedHeaderValues(CheckRun& run) {
@@ -163,8 +172,12 @@ static void namedHeaderValues(CheckRun& run) {
         const double readAs = h.line == hl::WeldedElbowsFrom ? double(s.IntVars[iv::WeldedElbowSize])
                               : std::fabs(v) <= FLT_MAX                ? v
                                                                       : 0;
+        // The design area may carry words after its number ("216 sq.m"),
+        // but not a number the comma cuts short.
         if (const auto fault = valueFault(text, v, beyond, h.plain, h.plain))
             run.reportField(*fault, h.line, 0, h.field, text, readAs);
+        else if (!h.plain && numberCutAtComma(text))
+            run.reportField(FieldFault::NotANumber, h.line, 0, h.field, text, readAs);
         if (run.cancelled()) return;
     }
     // A K factor below 0.01 is named with each head that uses it.
@@ -290,6 +303,11 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         summaryLine = place + " " + field + " is below 0: " + shown;
         reason = pipe > 0 ? "This field of a pipe line cannot be below 0; the text may have been damaged or mistyped"
                           : "This value cannot be below 0; the text may have been damaged or mistyped";
+    } else if (fault == FieldFault::NotKept) {
+        what = "which a saved pipe line leaves out";
+        summaryLine = place + " " + field + " is too small to be saved: " + shown;
+        reason = "A " + field + " of 1 L/min or less is not written when the pipe line is stored; the text may have "
+                 "been mistyped";
     } else if (fault == FieldFault::StrayText) {
         what = "which is no field of a pipe line";
         summaryLine = place + " holds text after its fields: " + shown;

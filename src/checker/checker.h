@@ -33,4 +33,11 @@ bool checkIsRunning(const Session& s);
 // user when one is exceeded and switches the seven dependent menu items.
 void checkModelLimits(Session& s);
 
+// The counts of the last check beyond a model-size limit.
+bool modelBeyondLimits(const Session& s);
+// For the commands the menus cannot keep from such a model (F12 and the
+// toolbar reach the calculation past its menu): tells each limit exceeded,
+// as the check does, and gives true when one is.
+bool refuseModelBeyondLimits(Session& s);
+
 } // namespace qor

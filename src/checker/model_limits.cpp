@@ -17,7 +17,7 @@ void tooLargeMessage(Session& s, int limit, const char* what) {
 }
 } // namespace
 
-void checkModelLimits(Session& s) {
+bool refuseModelBeyondLimits(Session& s) {
     const NetworkTables& n = s.net;
     bool tooLarge = false;
     if (s.IntVars[iv::PipeCount] > n.MaxPipes) {
@@ -32,6 +32,17 @@ void checkModelLimits(Session& s) {
         tooLarge = true;
         tooLargeMessage(s, n.MaxLoops, " loops and this has been exceeded.");
     }
+    return tooLarge;
+}
+
+bool modelBeyondLimits(const Session& s) {
+    const NetworkTables& n = s.net;
+    return s.IntVars[iv::PipeCount] > n.MaxPipes || s.IntVars[iv::HeadCount] > n.MaxHeads ||
+           (s.IntVars[iv::LoopCount] > n.MaxLoops && n.MaxLoops >= 0);
+}
+
+void checkModelLimits(Session& s) {
+    const bool tooLarge = refuseModelBeyondLimits(s);
     for (const char* item : {"Fcalc", "Dadd", "dcnode", "dcsel", "Fdisp", "Fsav", "Fsave"})
         app(s).setMenuEnabled(item, !tooLarge);
 }

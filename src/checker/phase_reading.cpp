@@ -579,14 +579,19 @@ void LineReader::keywordFields() {
     // (further digits after blanks belong to it, so only its first word counts).
     // A value no pipe can have (positive only) is named too: the composed
     // line would leave it out.
+    std::string text; // the keyword's value as the line gives it
+    bool named = false;
     auto keyword = [&](const char* kw, const char* field, bool positiveOnly = false) {
         bool beyond = false;
         if (!keywordValue(u, kw, v, &beyond)) return false;
         LineTokens after(line_);
         after.placeOn(u.find(kw) + 1);
-        const std::string text = after.next();
-        if (!noteNumber(text, field, v, beyond) && positiveOnly && v < 0 && !stop())
+        text = after.next();
+        named = noteNumber(text, field, v, beyond);
+        if (!named && positiveOnly && v < 0 && !stop()) {
             noteField(FieldFault::Negative, text, field, v);
+            named = true;
+        }
         return true;
     };
     if (keyword("OP", "orifice plate K", true)) n_.PipeFloats(p, pf::OrificeK) = v;
@@ -595,7 +600,10 @@ void LineReader::keywordFields() {
     if (keyword("AE", "added elbows")) n_.PipeInts(p, pi::AddedElbows) = toInt16(v);
     if (keyword("AT", "added tees")) n_.PipeInts(p, pi::AddedTees) = toInt16(v);
     if (keyword("VJ", "couplings", true)) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
-    if (keyword("HY", "hydrant flow")) {
+    // A hydrant takes water out: a flow below 0 is named, and so is one the
+    // composed line would leave out, which a save would lose.
+    if (keyword("HY", "hydrant flow", true)) {
+        if (!named && v > 0 && !hydrantFlowKept(v) && !stop()) noteField(FieldFault::NotKept, text, "hydrant flow", v);
         n_.PipeFloats(p, pf::HydrantFlow) = v;
         n_.PipeFloats(p, pf::AbFlow) = 0;
         n_.PipeFloats(p, pf::AbPressure) = 0;

@@ -30,7 +30,9 @@
 
 namespace qor {
 
-enum class FieldFault { NotANumber, Negative, StrayText };
+// NotKept: a value the composed line leaves out (a hydrant flow of 1 L/min
+// or less), so that a save would lose it.
+enum class FieldFault { NotANumber, Negative, StrayText, NotKept };
 
 struct CheckRun {
     explicit CheckRun(Session& session, CheckMode checkMode);

@@ -218,7 +218,7 @@ std::string composePipeLine(const Session& s, int pipe) {
     };
     if (int v = n.PipeInts(pipe, pi::AddedElbows); v != 0) keyword(" AE", v, 3, 0);
     if (int v = n.PipeInts(pipe, pi::AddedTees); v != 0) keyword(" AT", v, 3, 0);
-    if (double v = n.PipeFloats(pipe, pf::HydrantFlow); std::fabs(v) > 1.0) keyword(" HY", v, 6, 0);
+    if (double v = n.PipeFloats(pipe, pf::HydrantFlow); hydrantFlowKept(v)) keyword(" HY", v, 6, 0);
     if (double v = n.PipeFloats(pipe, pf::OrificeK); v > 1.0) keyword(" OP", v, 6, 0);
     if (double v = n.PipeFloats(pipe, pf::ExtraDrop); v > 0.1) keyword(" PD", v, 6, 3);
     if (double v = n.PipeFloats(pipe, pf::AddedLength); v != 0) keyword(" AL", v, 6, 1);
@@ -232,6 +232,8 @@ std::string composePipeLine(const Session& s, int pipe) {
     }
     return out;
 }
+
+bool hydrantFlowKept(double flow) { return std::fabs(flow) > 1.0; }
 
 void makePipeLine(Session& s, int pipe) {
     std::string line = composePipeLine(s, pipe);

@@ -47,6 +47,10 @@ private:
     int taken_ = 0;
 };
 
+// A hydrant flow the composed line keeps ("HY"): one of 1 L/min or less
+// either way is left out of it.
+bool hydrantFlowKept(double flow);
+
 // The value of a field's text as Val reads it; a text beyond any number
 // (Val's overflow) reads as 0 with beyond set, so that the reader names it
 // instead of ending the check.

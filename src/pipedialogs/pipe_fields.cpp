@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "checker/pipe_line.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -221,6 +222,15 @@ ClampResult clampFlow(int index, double v, bool head) {
                         "Warning!", MsgIcon::Exclamation);
     if (single(v) > single(limit)) {
         v = limit;
+        r.changed = true;
+    }
+    // The stored line keeps a hydrant flow only above 1 l/min: one the box
+    // would show as 1 or less is told and set to 0, not lost at Apply.
+    if (index == et::HydrantFlow && !r.warning && single(v) > 0 &&
+        !hydrantFlowKept(fieldValue(fieldText(v, textFields()[std::size_t(index)].decimals)))) {
+        r.warning = box("A hydrant flow of 1 l/min or less is not kept in the pipe line: the hydrant flow is set to 0",
+                        "Warning!", MsgIcon::Exclamation);
+        v = 0;
         r.changed = true;
     }
     r.value = v;

@@ -91,6 +91,50 @@ bool shapedLikePipeLine(std::string line) {
            plainNumber(tokens[3], false) && directionToken(tokens[4]);
 }
 
+// A header value that the program keeps as a number begins as one (a
+// blank is 0); the text of the header line above it does not.
+bool beginsAsNumber(const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.empty()) return true;
+    std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    if (i < t.size() && t[i] == '.') ++i;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+
+// What the checker reads in the place of the first pipe line without taking
+// it for a pipe: a short line, a comment, a deleted pipe's placeholder, the
+// end mark.
+bool readsAsFirstPipeLine(const std::string& line) {
+    return line.size() <= 2 || line[0] == '\'' || line.rfind("Z!Z!", 0) == 0 ||
+           upperAscii(std::string_view(line).substr(0, 3)) == "END" || shapedLikePipeLine(line);
+}
+
+// A line added to the header moves every header line after it down one
+// place, and the comment line into the first pipe line's: the first place
+// that no longer reads as its own is noted in the image. fileLineOf gives
+// the line of the file each project line was read from.
+bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf) {
+    const struct {
+        int line;
+        const char* place;
+    } numbers[] = {{hl::WeldedElbowsFrom, "welded elbows size"},
+                   {hl::DesignDensity, "design density"},
+                   {hl::DesignArea, "design area"}};
+    const auto moved = [&](int line, const char* place) {
+        img.faultLine = fileLineOf[std::size_t(line) - 1];
+        img.movedText = img.lines[std::size_t(line) - 1];
+        img.movedPlace = place;
+        return true;
+    };
+    for (const auto& n : numbers)
+        if (fileLineOf.size() >= std::size_t(n.line) && !beginsAsNumber(img.lines[std::size_t(n.line) - 1]))
+            return moved(n.line, n.place);
+    if (fileLineOf.size() >= std::size_t(hl::FirstPipeLine) &&
+        !readsAsFirstPipeLine(img.lines[std::size_t(hl::FirstPipeLine) - 1]))
+        return moved(hl::FirstPipeLine, "first pipe line");
+    return false;
+}
+
 // The line a CR CR LF first ends, 0 for none. Split as every reader splits,
 // it is that line and an empty one: each such ending adds a line.
 int lineEndedTwice(const std::string& bytes) {
@@ -193,14 +237,16 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
         f = {err::BadFileMode, pipeLineAsComment(img, name) +
                                    ": a line of its project header is missing, so the file is not opened"};
         break;
-    case ReadProblem::LinesMiscounted:
+    case ReadProblem::HeaderLineAdded: {
+        const std::string shown = img.movedText.size() > 60 ? img.movedText.substr(0, 60) + "..." : img.movedText;
         f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds " +
                                    std::to_string(img.writtenLines) + " project lines where its line 1 counts " +
-                                   std::to_string(img.countedLines) + ": a line has been " +
-                                   (img.writtenLines < img.countedLines ? "lost" : "added") +
-                                   " and every line after it would be read in the place of another, so the file is "
-                                   "not opened"};
+                                   std::to_string(img.countedLines) + ", and \"" + cp1252ToUtf8(shown) +
+                                   "\" on its line " + std::to_string(img.faultLine) + ", where its " + img.movedPlace +
+                                   " belongs: a line has been added to its project header and every line after it "
+                                   "would be read in the place of another, so the file is not opened"};
         break;
+    }
     case ReadProblem::MovedHeaderLine:
         f = {err::BadFileMode, pipeLineAsComment(img, name) + ", and an empty line among its pipe lines on its line " +
                                    std::to_string(img.emptyPipeLine) +
@@ -365,6 +411,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     const bool keepEmpty = img.version == 3;
     bool inRecords = false;
     int commentFileLine = 0; // the line of the file read as the comment line
+    std::vector<int> fileLineOf; // the line of the file each project line before "END" was read from
     while (next < file.size()) {
         std::string line = file[next++];
         if (!keepEmpty && line.empty()) {
@@ -388,6 +435,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         if (!inRecords) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(line));
+            fileLineOf.push_back(int(next));
             ++img.writtenLines;
             if (img.lines.size() == std::size_t(hl::Comments)) commentFileLine = int(next);
             if (img.lines.size() >= std::size_t(hl::FirstPipeLine) && img.lines.back().empty() && img.emptyPipeLine == 0)
@@ -418,18 +466,22 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // Versions 1 and 2 read past empty lines, which their writers may or may
     // not have counted.
     const bool counted = img.countedLines >= img.writtenLines && img.countedLines <= img.writtenLines + img.skippedLines;
-    if (img.writtenLines < img.countedLines && lostHeaderLine(commentFileLine))
+    if ((img.writtenLines < img.countedLines || (!counted && !uncountedEnd)) && lostHeaderLine(commentFileLine))
         return ReadProblem::LostHeaderLine;
     if (!counted && !uncountedEnd) {
         // The writers of this format counted the placeholders of deleted
         // and moved pipes, which they leave out, and left a new project's
         // "END" uncounted: such a file holds fewer lines than it counts, or
-        // one more ending in "END", just as one that lost or gained a line.
-        // It is opened, and the user told, rather than refused.
-        const bool asEarlierWriters =
-            img.writtenLines < img.countedLines || (img.writtenLines == img.countedLines + 1 &&
-                                                    int(img.lines.size()) == img.writtenLines && img.lines.back() == "END");
-        if (!asEarlierWriters) return ReadProblem::LinesMiscounted;
+        // one more ending in "END". Lines added in a text editor or by a
+        // program that keeps no count give more. Only the count of head
+        // codes is read from line 1, so the count alone refuses nothing: a
+        // header line that does not read as its own, as when a line added
+        // above it moved it down, does.
+        if (img.writtenLines > img.countedLines && headerMovedDown(img, fileLineOf))
+            return ReadProblem::HeaderLineAdded;
+        img.linesAdded =
+            img.writtenLines > img.countedLines && !(img.writtenLines == img.countedLines + 1 &&
+                                                     int(img.lines.size()) == img.writtenLines && img.lines.back() == "END");
         img.miscounted = true;
     }
     // The writers put no empty line among the pipe lines: one there, with a
@@ -543,9 +595,14 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
     if (img.miscounted)
         msgBox(s, ReturnFileName(file) + " holds " + std::to_string(img.writtenLines) +
                       " project lines where its line 1 counts " + std::to_string(img.countedLines) + "." + s.NewLine +
-                      "An earlier version of QOR counted so after pipes were deleted or moved, or in a new project; "
-                      "otherwise a line has been " + (img.writtenLines < img.countedLines ? "lost" : "added") +
-                      " and every line after it is read in the place of another." + s.NewLine +
+                      (img.linesAdded
+                           ? std::string("Lines added in a text editor or by another program are not counted there; "
+                                         "its header lines stand in their places, so the file is opened.")
+                           : "An earlier version of QOR counted so after pipes were deleted or moved, or in a new "
+                             "project; otherwise a line has been " +
+                                 std::string(img.writtenLines < img.countedLines ? "lost" : "added") +
+                                 " and every line after it is read in the place of another.") +
+                      s.NewLine +
                       "Check the project data and the drawing before you save: the next save counts its lines on line 1.",
                MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
     return true;

@@ -42,8 +42,11 @@ struct ProjectFileImage {
     bool empty = false;                 // the file holds no byte at all
     bool utf16 = false;                 // the file begins with a UTF-16 byte-order mark
     int binaryLine = 0;                 // the line of the first byte no text holds, 0 for text
-    int faultLine = 0;                  // DoubledLineEnd, LostHeaderLine: the line of the file at fault
-    bool miscounted = false;            // the lines disagree with F3 as a file of an earlier writer may: opened, and told
+    int faultLine = 0;                  // DoubledLineEnd, LostHeaderLine, HeaderLineAdded: the line of the file at fault
+    bool miscounted = false;            // the lines disagree with F3 and the header reads in place: opened, and told
+    bool linesAdded = false;            // miscounted: more lines than F3 counts, and not only the one more an
+                                        // earlier writer left
+    std::string movedText, movedPlace;  // HeaderLineAdded: the line found, and the place it stands in
 };
 
 enum class ReadProblem {
@@ -60,8 +63,9 @@ enum class ReadProblem {
     DoubledLineEnd,  // a line ends in CR CR LF, which would put an empty line after it
     LostHeaderLine,  // a pipe line stands where the comment line belongs and the file holds fewer lines
                      // than F3 counts (or F3 counts none): a header line is missing
-    LinesMiscounted, // versions 1 to 3: the file holds more project lines than F3 counts, and not only an
-                     // uncounted "END" more
+    HeaderLineAdded, // versions 1 to 3: more project lines than F3 counts, and a header line (welded
+                     // elbows size, design density, design area) that begins with no number or a first
+                     // pipe line that no pipe reads as: a line added above has moved them down
     MovedHeaderLine, // a pipe line stands where the comment line belongs and an empty line among the pipe
                      // lines, which no writer puts there: a header line has been moved down
 };

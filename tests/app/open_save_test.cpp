@@ -670,10 +670,13 @@ TEST_F(OpenSave, AProjectWithLinesEndingInCrCrLfIsRefusedNamingIt) {
 
 // A project whose lines disagree with the count on its line 1. Fewer lines
 // than counted, or one more ending in "END", is what the format's earlier
-// writers left after pipes were deleted or moved, or in a new project: the
-// file opens and the designer is told, naming both figures; the next save
-// counts right (shown by the file the program writes opening again as
-// written). Any other disagreement, and a header line moved, is refused.
+// writers left after pipes were deleted or moved, or in a new project; more
+// is what a text editor or a program that keeps no count leaves (two pipe
+// lines added before "END", a generated ring main of 130 hydrants counting
+// 34 lines). The file opens and the designer is told, naming both figures;
+// a save counts right, and the file it writes opens without a word.
+// A header line lost or moved (its comment line where the first pipe
+// belongs, a pipe where the comment belongs) is refused.
 TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
     const auto lines = startOnExample1();
     ASSERT_EQ(lines.size(), 46u);
@@ -682,6 +685,9 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
     ASSERT_EQ(lines[31], " 120  130  25   3.000 E           1  0   1  9.000");
     const std::string firstPipe = "1   10 100   2.000 E           1  6";
     ASSERT_EQ(lines[22], "   " + firstPipe);
+    const std::string comment = "Branched system: four range pipes of four heads off a cross main";
+    ASSERT_EQ(lines[21], comment);
+    const std::string commentShown = comment.substr(0, 60) + "...";
     const auto told = [](const std::string& name, int held, const char* how) {
         return name + " holds " + std::to_string(held) +
                " project lines where its line 1 counts 41.\r\nAn earlier version of QOR counted so after pipes were "
@@ -689,24 +695,45 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
                " and every line after it is read in the place of another.\r\nCheck the project data and the drawing "
                "before you save: the next save counts its lines on line 1.";
     };
+    const auto added = [](const std::string& name, int held, int counted) {
+        return name + " holds " + std::to_string(held) + " project lines where its line 1 counts " +
+               std::to_string(counted) +
+               ".\r\nLines added in a text editor or by another program are not counted there; its header lines "
+               "stand in their places, so the file is opened.\r\nCheck the project data and the drawing before you "
+               "save: the next save counts its lines on line 1.";
+    };
+    const auto moved = [&](const std::string& name, int held) {
+        return "Bad file mode: " + name + " holds " + std::to_string(held) +
+               " project lines where its line 1 counts 41, and \"" + commentShown +
+               "\" on its line 23, where its first pipe line belongs: a line has been added to its project header "
+               "and every line after it would be read in the place of another, so the file is not opened";
+    };
+    const std::string twoPipes[] = {" 130  140  25   3.000 E           1  0   1  9.000",
+                                    " 230  240  25   3.000 E           1  0   1  9.000"};
+    const auto ring = fileLines(test::readFile(test::fixture("projects/ring_main_uncounted.QOR")));
+    ASSERT_EQ(ring.size(), 286u);
+    ASSERT_EQ(ring[0], "00001,14/03/2024 09:30:00,00100000034,3");
     const struct {
         const char* name;
         std::function<void(std::vector<std::string>&)> damage;
         std::string message;
-        bool opens;
+        int lines; // project lines read; 0: refused
+        int pipes = 0;
+        int saved = lines; // project lines a save writes (an empty pipe line is left out)
     } cases[] = {
-        {"LastPipe.QOR", [](auto& l) { l.erase(l.begin() + 43); }, told("LastPipe.QOR", 40, "lost"), true},
-        {"Pipe120.QOR", [](auto& l) { l.erase(l.begin() + 31); }, told("Pipe120.QOR", 40, "lost"), true},
-        {"Density.QOR", [](auto& l) { l.insert(l.begin() + 17, l[17]); }, told("Density.QOR", 42, "added"), true},
-        {"EmptyLine.QOR", [](auto& l) { l.insert(l.begin() + 30, ""); }, told("EmptyLine.QOR", 42, "added"), true},
+        {"LastPipe.QOR", [](auto& l) { l.erase(l.begin() + 43); }, told("LastPipe.QOR", 40, "lost"), 40, 21},
+        {"Pipe120.QOR", [](auto& l) { l.erase(l.begin() + 31); }, told("Pipe120.QOR", 40, "lost"), 40, 21},
+        {"TwoPipes.QOR", [&](auto& l) { l.insert(l.begin() + 44, std::begin(twoPipes), std::end(twoPipes)); },
+         added("TwoPipes.QOR", 43, 41), 43, 24},
+        {"EmptyLine.QOR", [](auto& l) { l.insert(l.begin() + 30, ""); }, told("EmptyLine.QOR", 42, "added"), 42, 22, 41},
+        {"Ring.QOR", [&](auto& l) { l = ring; }, added("Ring.QOR", 281, 34), 281, 262},
+        {"Density.QOR", [](auto& l) { l.insert(l.begin() + 17, l[17]); }, moved("Density.QOR", 42), 0},
         {"TwoAdded.QOR",
          [](auto& l) {
              l.insert(l.begin() + 17, l[17]);
              l.insert(l.begin() + 30, "");
          },
-         "Bad file mode: TwoAdded.QOR holds 43 project lines where its line 1 counts 41: a line has been added and "
-         "every line after it would be read in the place of another, so the file is not opened",
-         false},
+         moved("TwoAdded.QOR", 43), 0},
         {"Swapped.QOR",
          [](auto& l) {
              l[21] = "";
@@ -715,7 +742,7 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
          "Bad file mode: Swapped.QOR holds the pipe line \"" + firstPipe +
              "\" on its line 22, where its comment line belongs, and an empty line among its pipe lines on its line "
              "23: a line of its project header has been moved, so the file is not opened",
-         false},
+         0},
     };
     ASSERT_EQ(s.IntVars[iv::LastProjectLine], 41);
     for (const auto& c : cases) {
@@ -724,7 +751,7 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
         c.damage(damaged);
         std::string text;
         for (const auto& l : damaged) text += l + "\r\n";
-        if (!c.opens) {
+        if (c.lines == 0) {
             expectRefused(c.name, text, "Disk File Error", c.message);
             continue;
         }
@@ -733,8 +760,23 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
         answering([&] { w().click("Fopen"); }, {typed(c.name)});
         ASSERT_FALSE(ui.host.messages.empty());
         EXPECT_EQ(ui.host.messages[0].text, c.message);
-        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+        ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
         EXPECT_EQ(test::readFile(jobs / c.name), text) << "opening leaves the file as it is";
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], c.lines);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], c.pipes);
+
+        ui.host.clear();
+        w().click("FsaveVersion");
+        const std::string version = fs::path(c.name).stem().string() + "_Ver.qor";
+        const auto saved = fileLines(test::readFile(jobs / version));
+        char counts[16];
+        std::snprintf(counts, sizeof counts, ",001000%05d,3", c.saved);
+        EXPECT_EQ(saved[0].substr(saved[0].find(',', 6)), counts);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(version)});
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], c.saved);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], c.pipes);
     }
 }
 
@@ -829,6 +871,63 @@ TEST_F(OpenSave, AHeadCodeRecordOutOfItsPlaceIsNamedAsTheProjectOpens) {
         if (!c.problem.empty()) {
             EXPECT_EQ(problems, std::vector<std::string>{c.problem});
             EXPECT_NE(s.sd[sdv::WarningsText].find("Head code 1 is the record numbered "), std::string::npos);
+        }
+    }
+}
+
+// A hydrant flow on a pipe line takes water out of the network, and the
+// stored line keeps one only above 1 L/min. Example 3's first hydrant (its
+// line 25) given 1, 0.5, -1 or -5 L/min: the check names it as the project
+// opens, the flow is calculated as it stands, and the line keeps its text
+// marked, so Save and reopening lose nothing. Flows the line keeps say
+// nothing.
+TEST_F(OpenSave, AHydrantFlowTheStoredLineWouldLoseOrBelowZeroIsNamedAndKept) {
+    startOnExample1();
+    auto lines = fileLines(test::readFile(example(3)));
+    const std::string hydrant = "  20   25 100   3.000 E          10  0 HY  ";
+    ASSERT_EQ(lines[24], hydrant + "1200");
+    const auto named = [](const char* text, const char* what) {
+        return "[Error 17] The hydrant flow at line 21 is given as \"" + std::string(text) + "\", " + what;
+    };
+    const struct {
+        const char* name;
+        const char* flow;
+        double value;
+        std::string problem; // empty: no warning
+    } cases[] = {
+        {"One.QOR", "1", 1, named("1", "which a saved pipe line leaves out")},
+        {"Half.QOR", "0.5", 0.5, named("0.5", "which a saved pipe line leaves out")},
+        {"MinusOne.QOR", "-1", -1, named("-1", "which no pipe can have")},
+        {"MinusFive.QOR", "-5", -5, named("-5", "which no pipe can have")},
+        {"Two.QOR", "2", 2, ""},
+        {"Shipped.QOR", "1200", 1200, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines[24] = hydrant + c.flow;
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        test::writeFile(jobs / c.name, text);
+        for (int round = 0; round < 2; ++round) { // as written, then as saved
+            ui.host.clear();
+            shown.clear();
+            std::vector<std::string> problems;
+            const auto warning = [&](QWidget& m) {
+                auto* d = qobject_cast<QORF04*>(&m);
+                ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+                problems.push_back(d->Label2->text().toStdString());
+                d->cbut->click();
+            };
+            if (c.problem.empty())
+                answering([&] { w().click("Fopen"); }, {typed(c.name)});
+            else
+                answering([&] { w().click("Fopen"); }, {typed(c.name), warning});
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+            ASSERT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+            EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem});
+            EXPECT_EQ(s.net.PipeInts(3, pi::EndNode), 25);
+            EXPECT_EQ(s.net.PipeFloats(3, pf::HydrantFlow), c.value);
+            w().click("Fsav");
         }
     }
 }

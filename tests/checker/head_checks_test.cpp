@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "checker_project.h"
+#include "platform/text.h"
 
 namespace qor::test {
 namespace {
@@ -33,6 +34,41 @@ TEST(HeadChecks, HeadRecordTakesTheCodesValues) {
     EXPECT_EQ(pr.s().IntVars[iv::HighestHeadCodeUsed], 2);
     EXPECT_EQ(pr.s().HeadCodeTable[1].substr(32), "  [Untitled]");
     EXPECT_EQ(pr.s().HeadCodeTable[3].find("[Untitled]"), std::string::npos) << "unused codes are not stamped";
+}
+
+// A record numbered with another code in a head's code place, as hand
+// editing leaves it (moved, mistyped, begun with letters or indented), is
+// named at the first head of the code and the check goes on to its end; a
+// record in its place, indented or not, and an empty one say nothing.
+TEST(HeadChecks, ARecordOutOfItsPlaceIsNamedAtTheFirstHeadOfItsCode) {
+    const std::string values = " 15.0    80.0  0.50  test head";
+    const struct {
+        std::string record; // in place 1
+        std::string named;  // the number named, empty: no warning
+    } cases[] = {
+        {"02" + values, "02"},       {"Ab" + values, "Ab"}, {"1a" + values, "1a"},
+        {"   02" + values, "02"},    {"01" + values, ""},   {"   01" + values, ""},
+        {std::string(30, ' '), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        CheckerProject pr;
+        pr.s().HeadCodeTable[1] = c.record;
+        pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9", "20 30 25 1 N 1 0 1 9"});
+        pr.check(CheckMode::Full);
+        std::vector<std::string> named;
+        for (const auto& w : pr.shown)
+            if (contains(w.problem, "head-code record")) named.push_back(w.problem);
+        if (c.named.empty()) {
+            EXPECT_TRUE(named.empty()) << named.front();
+        } else {
+            EXPECT_EQ(named, std::vector<std::string>{"[Error 17] The head-code record in place 1 of the list is "
+                                                      "numbered \"" + c.named + "\": \"" +
+                                                      RTrim(c.record.substr(0, 30)) + "\""});
+        }
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+        EXPECT_EQ(pr.s().IntVars[iv::HeadCount], 2);
+    }
 }
 
 TEST(HeadChecks, CodeStatisticsReadFromTheRecordColumns) {

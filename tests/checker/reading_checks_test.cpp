@@ -4,6 +4,7 @@
 
 #include "checker/pipe_line.h"
 #include "checker_project.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -414,6 +415,15 @@ TEST(ReadingChecks, AValueNoPipeCanHaveOrTextAfterTheFieldsIsNamed) {
          "It has been read as-2"},
         {"10 20 25 1 E 1 0 1 9.000 DD -7.5", "design density", "-7.5", "which no pipe can have",
          "Line 20 design density is below 0: -7.5", "It has been read as-7.5"},
+        // A hydrant takes water out; one of 1 L/min or less the stored line leaves out.
+        {"10 20 25 1 E 1 0 HY -5", "hydrant flow", "-5", "which no pipe can have",
+         "Line 20 hydrant flow is below 0: -5", "It has been read as-5"},
+        {"10 20 25 1 E 1 0 HY -1", "hydrant flow", "-1", "which no pipe can have",
+         "Line 20 hydrant flow is below 0: -1", "It has been read as-1"},
+        {"10 20 25 1 E 1 0 HY 1", "hydrant flow", "1", "which a saved pipe line leaves out",
+         "Line 20 hydrant flow is too small to be saved: 1", "It has been read as 1"},
+        {"10 20 25 1 E 1 0 HY 0.5", "hydrant flow", "0.5", "which a saved pipe line leaves out",
+         "Line 20 hydrant flow is too small to be saved: 0.5", "It has been read as .5"},
         {"10 20 25 1 E 1 0 1 9.000 " + text, "text after the fields", text.substr(0, 40) + "...",
          "which is no field of a pipe line", "Line 20 holds text after its fields: " + text.substr(0, 40) + "...",
          "It is not read, and stays in your data"},
@@ -570,6 +580,48 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnThatHoldsNoPlainNumberIsNamed) {
         pr.check(CheckMode::Full);
         for (const ShownWarning& w : pr.shown)
             EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
+    }
+}
+
+// A header number holding a comma (a decimal comma typed in a text editor,
+// or a thousands mark) is read only up to it: it is named as "NaN" is, under
+// every desktop locale, the decimal comma's among them. The design area may
+// carry words after its number; a number a comma cuts is named there too.
+TEST(ReadingChecks, AHeaderNumberHoldingACommaIsNamedUnderEveryLocale) {
+    const struct {
+        int line;
+        const char* text;
+        const char* field; // nullptr: says nothing
+        const char* readAs;
+    } cases[] = {
+        {hl::DesignDensity, "2,5", "design density", " 2"},
+        {hl::DesignDensity, "NaN", "design density", " 0"},
+        {hl::WeldedElbowsFrom, "6,5", "welded elbows size", " 6"},
+        {hl::DesignArea, "1,500", "design area", " 1"},
+        {hl::DesignArea, "2,5 sq.m", "design area", " 2"},
+        {hl::DesignDensity, "2.5", nullptr, ""},
+        {hl::DesignArea, "216 sq.m", nullptr, ""},
+        {hl::DesignArea, "216, rev B", nullptr, ""},
+    };
+    for (const char* locale : TableLocales) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " line " + std::to_string(c.line) + " " + c.text);
+            CheckerProject pr; // its head-code records written in the C locale, as a file holds them
+            pr.line(c.line) = c.text;
+            pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
+            ScopedUserLocale user(locale);
+            pr.check(CheckMode::Full);
+            EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+            if (!c.field) {
+                for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
+                continue;
+            }
+            ASSERT_EQ(pr.shown.size(), 1u);
+            EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(c.field) + " at line " +
+                                               std::to_string(c.line) + " is given as \"" + c.text +
+                                               "\", which is not a number");
+            EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + c.readAs);
+        }
     }
 }
 

@@ -46,5 +46,34 @@ TEST(HeadCodeRecord, AReferenceLongerThanTheFileKeepsIsCutAndNoted) {
     EXPECT_NE(m.find("/lib/user.hcl"), std::string::npos) << m;
 }
 
+// A record is in its place when it is numbered with its code, leading
+// blanks aside, or holds nothing. Only digits number a record: one edited by
+// hand to begin with letters, or with a digit and a letter, is out of place
+// (and never read as a number that is not there).
+TEST(HeadCodeRecord, ARecordIsInPlaceOnlyWhenItsDigitsGiveItsCode) {
+    const struct {
+        std::string record;
+        int code;
+        bool inPlace;
+    } cases[] = {
+        {"01 15.0  80.00   0.35 K80 Pend", 1, true},
+        {"02 15.0  57.00   0.35 K57 Pend", 1, false},
+        {"   01 15.0  80.00   0.35 K80", 1, true},
+        {"   02 15.0  57.00   0.35 K57", 1, false},
+        {"Ab 15.0  80.00   0.35 K80 Pend", 1, false},
+        {"K80 15.0  80.00   0.35", 80, false},
+        {"1a 15.0  80.00   0.35 K80 Pend", 1, false},
+        {"0x01 15.0  80.00   0.35 K80", 1, false},
+        {"123 15.0 242.00   0.35 K242", 123, true},
+        {"00001 15.0  80.00   0.35", 1, false},
+        {"", 1, true},
+        {std::string(30, ' '), 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.record + "\"");
+        EXPECT_EQ(headCodeInPlace(c.record, c.code), c.inPlace);
+    }
+}
+
 } // namespace
 } // namespace qor::test

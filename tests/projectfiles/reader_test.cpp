@@ -1,10 +1,12 @@
 // The project file reader: every version, the records, the state a read
 // leaves, and files that must not change the open project.
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <regex>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/undo_store.h"
 #include "projectfiles_support.h"
@@ -712,13 +714,18 @@ TEST_F(Reader, SavedCountsMatchWhatTheFileHolds) {
 // first pipe, its "END" uncounted; "END" lines in a row, each counted; a
 // version-2 file counting its empty lines or not), and with a word where it
 // cannot (one line fewer than the file holds once it holds a pipe; more
-// than it holds, as the format's writer counted deleted pipes it left out).
-// A count no writer gives (two lines fewer than held) is refused.
+// than it holds, as the format's writer counted deleted pipes it left out;
+// two lines fewer than held, as a program that keeps no count leaves).
 TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
     const std::string head = "A,B,0010000";
     const std::string start = "\r\nu,c\r\n\r\n\r\n";
     std::string header;
-    for (int i = 1; i <= hl::Last; ++i) header += "H" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= hl::Last; ++i)
+        header += (i == hl::WeldedElbowsFrom ? "65"
+                   : i == hl::DesignDensity  ? "5.00"
+                   : i == hl::DesignArea     ? "144"
+                                             : "H" + std::to_string(i)) +
+                  std::string("\r\n");
     const std::string v2 = readFile(fixture("projects/v2_empty_lines.QOR"));
     ASSERT_EQ(v2.substr(0, 42), "QOR1042,03/02/2001 09:15:44,00200000023,2\r");
     const struct {
@@ -735,7 +742,7 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
         {"PIPE.QOR", head + "0019,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
         {"DELETED.QOR", head + "0023,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
         {"V2BEYOND.QOR", v2.substr(0, 37) + "26" + v2.substr(39), 23, true},
-        {"TWOMORE.QOR", head + "0018,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 0},
+        {"TWOMORE.QOR", head + "0018,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -760,6 +767,125 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
         EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
         EXPECT_EQ(s->HeadCodeTable[1].substr(0, 2), "01");
     }
+}
+
+// A file holding more lines than its line 1 counts, as a text editor or a
+// program that keeps no count leaves it, opens naming both figures, and the
+// next save counts its lines. Only a header moved down is refused, naming
+// the first place that does not read as its own: a line added above the
+// welded elbows size, the design density or the design area puts text
+// there, and one added below them the comment where the first pipe belongs.
+TEST_F(Reader, MoreLinesThanCountedOpenUnlessAHeaderLineMovedDown) {
+    const auto example1 = fileLines(readFile(std::string(QOR_SOURCE_DIR) + "/data/examples/Example1.QOR"));
+    ASSERT_EQ(example1.size(), 46u);
+    ASSERT_EQ(example1[0], "00001,14/03/2024 09:30:00,00100000041,3");
+    ASSERT_EQ(example1[44], "END");
+    const auto with = [&](const std::function<void(std::vector<std::string>&)>& change) {
+        auto l = example1;
+        change(l);
+        std::string text;
+        for (const auto& line : l) text += line + "\r\n";
+        return text;
+    };
+    const auto added = [](const std::string& name, int held, int counted) {
+        return name + " holds " + std::to_string(held) + " project lines where its line 1 counts " +
+               std::to_string(counted) +
+               ".\r\nLines added in a text editor or by another program are not counted there; its header lines "
+               "stand in their places, so the file is opened.\r\nCheck the project data and the drawing before you "
+               "save: the next save counts its lines on line 1.";
+    };
+    const auto moved = [](const std::string& name, int held, const std::string& text, int line,
+                          const std::string& place) {
+        return "Bad file mode: " + name + " holds " + std::to_string(held) +
+               " project lines where its line 1 counts 41, and \"" + text + "\" on its line " + std::to_string(line) +
+               ", where its " + place +
+               " belongs: a line has been added to its project header and every line after it would be read in the "
+               "place of another, so the file is not opened";
+    };
+    const std::string ring = readFile(fixture("projects/ring_main_uncounted.QOR"));
+    ASSERT_EQ(ring.substr(0, 40), "00001,14/03/2024 09:30:00,00100000034,3\r");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+        int lines; // read, 0: refused
+    } cases[] = {
+        {"TWOPIPES.QOR", with([](auto& l) {
+             l.insert(l.begin() + 44, {" 130  140  25   3.000 E           1  0   1  9.000",
+                                       " 230  240  25   3.000 E           1  0   1  9.000"});
+         }),
+         added("TWOPIPES.QOR", 43, 41), 43},
+        {"RING.QOR", ring, added("RING.QOR", 281, 34), 281},
+        {"AUTHORITY.QOR", with([](auto& l) { l.insert(l.begin() + 8, l[8]); }),
+         moved("AUTHORITY.QOR", 42, "Water", 12, "welded elbows size"), 0},
+        {"SUPPLY.QOR", with([](auto& l) { l.insert(l.begin() + 13, l[13]); }),
+         moved("SUPPLY.QOR", 42, "Ordinary Hazard Group 2 (OH2)", 18, "design density"), 0},
+        {"HAZARD.QOR", with([](auto& l) { l.insert(l.begin() + 18, l[16]); }),
+         moved("HAZARD.QOR", 42, "Ordinary Hazard Group 2 (OH2)", 19, "design area"), 0},
+        {"DENSITY.QOR", with([](auto& l) { l.insert(l.begin() + 17, l[17]); }),
+         moved("DENSITY.QOR", 42, "Branched system: four range pipes of four heads off a cross ...", 23,
+               "first pipe line"),
+         0},
+        {"ISSUE.QOR", with([](auto& l) {
+             l.insert(l.begin() + 20, "Issue 2 : 01/04/2024");
+             l.insert(l.begin() + 44, " 130  140  25   3.000 E           1  0   1  9.000");
+         }),
+         moved("ISSUE.QOR", 43, "Branched system: four range pipes of four heads off a cross ...", 23,
+               "first pipe line"),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.text);
+        ui.host.clear();
+        openSomething();
+        EXPECT_EQ(readin(*s, path(c.name)), c.lines > 0);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text, c.message);
+        if (c.lines == 0) {
+            EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+            expectUntouched();
+            continue;
+        }
+        EXPECT_EQ(ui.host.messages[0].title, "QOR");
+        ASSERT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
+        EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
+        EXPECT_EQ(s->ProjectLines[std::size_t(c.lines) - 1], Trim(fileLines(c.text)[std::size_t(c.lines) + 2]));
+        // The next save counts what it writes, and the file reads back without a word.
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
+        const auto saved = fileLines(readFile(path(c.name)));
+        EXPECT_EQ(saved[0].substr(saved[0].rfind(',', saved[0].size() - 3)),
+                  ",00100" + std::string(c.lines < 100 ? "0000" : "000") + std::to_string(c.lines) + ",3");
+        ui.host.clear();
+        ASSERT_TRUE(readin(*s, path(c.name)));
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
+    }
+}
+
+// A header line moved down past the first pipe leaves the comment's place
+// empty among the pipe lines: the refusal names the first empty pipe line,
+// where the designer looks, not a later one.
+TEST_F(Reader, AMovedHeaderLineIsNamedAtTheFirstEmptyPipeLine) {
+    auto l = fileLines(readFile(std::string(QOR_SOURCE_DIR) + "/data/examples/Example1.QOR"));
+    ASSERT_EQ(l.size(), 46u);
+    const std::string firstPipe = "1   10 100   2.000 E           1  6";
+    ASSERT_EQ(l[22], "   " + firstPipe);
+    l[21] = "";
+    std::swap(l[21], l[22]);
+    l[30] = "";
+    l[40] = "";
+    std::string text;
+    for (const auto& line : l) text += line + "\r\n";
+    writeFile(path("MOVED.QOR"), text);
+    openSomething();
+    EXPECT_FALSE(readin(*s, path("MOVED.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text,
+              "Bad file mode: MOVED.QOR holds the pipe line \"" + firstPipe +
+                  "\" on its line 22, where its comment line belongs, and an empty line among its pipe lines on its "
+                  "line 23: a line of its project header has been moved, so the file is not opened");
+    expectUntouched();
 }
 
 // Only a file is read as a project: a folder is named as one, and a named

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +116,58 @@ TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
     // The final run balanced to the supply: more pressure than the demand needs.
     EXPECT_EQ(s.IntVars[iv::SelectedWaterSupply], 1);
     EXPECT_GT(s.FloatVars[fv::SourcePressure], demandPressure + 0.1);
+}
+
+// A model beyond the head limit is told at its check that it cannot be
+// calculated, and the Calculate menu goes grey with F12. The calc toolbar's
+// Calculate button, which reaches the command past the menu, is refused with
+// the same word and calculates nothing; back within the limit it calculates.
+TEST_F(CalcCommandsFixture, CalculateOnAModelBeyondTheHeadLimitIsRefusedWithTheWordOfTheCheck) {
+    const auto chain = [&](int heads) {
+        int n = hl::Last;
+        for (int i = 1; i <= heads; ++i)
+            s.ProjectLines[++n] = std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9";
+        s.ProjectLines[++n] = "END";
+        s.IntVars[iv::LastProjectLine] = n;
+    };
+    const std::string told = "This version of QOR limits the model system size to 1500 Heads and this has been "
+                             "exceeded.\r\nYou will not be able to Calculate or Add any more pipes to this model.";
+    ui.host.allowUnscripted = true;
+    s.ProjectLines[hl::WaterSupply] = "None";
+    chain(1501);
+    checkPrjData(s, CheckMode::Full);
+    ASSERT_EQ(s.IntVars[iv::HeadCount], 1501);
+    EXPECT_EQ(ui.host.texts(), std::vector<std::string>{told});
+    EXPECT_FALSE(w->menuItem("Fcalc")->isEnabled());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    QToolBar* bar = w->toolbar("tb_calc");
+    QAction* calculate = bar->findChild<QAction*>("calculate");
+    ASSERT_NE(calculate, nullptr);
+    QWidget* button = bar->widgetForAction(calculate);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+
+    ui.host.clear();
+    modalShown.clear();
+    QTest::keyClick(w.get(), Qt::Key_F12);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(ui.host.messages.empty());
+    EXPECT_EQ(ui.host.messages.back().text, told);
+    EXPECT_EQ(ui.host.messages.back().title, "System model size exceeded ");
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+    EXPECT_TRUE(modalShown.empty()) << modalShown.front();
+    EXPECT_EQ(s.net.HeadFloats(1, hf::HeadFlow), 0);
+
+    chain(3);
+    checkPrjData(s, CheckMode::Full);
+    ASSERT_TRUE(w->menuItem("Fcalc")->isEnabled());
+    ui.host.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) EXPECT_NE(m.title, "System model size exceeded ");
+    EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+    EXPECT_GT(s.net.HeadFloats(1, hf::HeadFlow), 0);
 }
 
 TEST_F(CalcCommandsFixture, ZeroPipeSizeCancelledChangesNothing) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "core/web_settings.h"
+#include "platform/numbers.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
@@ -140,6 +141,55 @@ TEST_F(AddPipeDialog, HydrantExcludesTheOutputDevice) {
     EXPECT_TRUE(f.ec[ec::HeadArea]->isEnabled());
     f.cmdRemoveHead->click();
     EXPECT_TRUE(f.et[et::HydrantFlow]->isEnabled());
+}
+
+// The stored line keeps a hydrant flow only above 1 l/min. One of 1 l/min
+// typed into the hydrant box of the add or the edit dialog is told and set
+// to 0 as the box is left, so what Apply stores is what the box shows; a
+// flow the line keeps is stored as typed.
+TEST(PipeDialogsHydrantFlow, AFlowTheStoredLineWouldLoseIsToldAndSetTo0) {
+    const std::string told = "A hydrant flow of 1 l/min or less is not kept in the pipe line: the hydrant flow is "
+                             "set to 0";
+    const struct {
+        const char* typed;
+        bool told;
+        const char* shown;
+        const char* stored; // the end of the edited pipe's stored line
+    } cases[] = {
+        {"1", true, "0", " 100  101  50   2.000 N           1  0"},
+        {"2", false, "2", " 100  101  50   2.000 N           1  0 HY     2"},
+        {"0", false, "0", " 100  101  50   2.000 N           1  0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        {
+            PipeProject p;
+            p.s().IntVars[iv::SelectedPipe] = 1;
+            frmAddPipe f(p.s());
+            p.ui.host.clear();
+            typeAndLeave(f, et::HydrantFlow, c.typed);
+            EXPECT_EQ(p.ui.host.texts(), c.told ? std::vector<std::string>{told} : std::vector<std::string>{});
+            EXPECT_EQ(text(f.et[et::HydrantFlow]), c.shown);
+        }
+        PipeProject p({"    1  100   80    3.000 E       1   0   0", "  100  101   50    2.000 N       1   0"});
+        Session& s = p.s();
+        s.IntVars[iv::SelectedPipe] = 2;
+        s.IntVars[iv::CommandMode] = 5;
+        frmEditPipe f(s);
+        f.show();
+        p.ui.host.clear();
+        f.et[et::HydrantFlow]->setText(c.typed);
+        bool cancel = false;
+        f.et_Validate(et::HydrantFlow, cancel);
+        EXPECT_FALSE(cancel);
+        f.et_LostFocus(et::HydrantFlow);
+        EXPECT_EQ(p.ui.host.texts(), c.told ? std::vector<std::string>{told} : std::vector<std::string>{});
+        EXPECT_EQ(text(f.et[et::HydrantFlow]), c.shown);
+        f.cmdApply->click();
+        EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+        EXPECT_EQ(s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))], c.stored);
+        EXPECT_EQ(s.net.PipeFloats(2, pf::HydrantFlow), Val(c.shown));
+    }
 }
 
 TEST_F(AddPipeDialog, ChoosingATypeReplacesTheSize) {
