@@ -4,6 +4,7 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
+#include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -23,7 +24,7 @@ bool booleanSetting(const std::string& stored) {
     if (l == "true") return true;
     if (l == "false") return false;
     double v = 0;
-    if (!t.empty() && readPlainNumber(t, v) == t.size()) return v != 0;
+    if (settings_io::settingNumber(t, v)) return v != 0;
     throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
 }
 

@@ -1,5 +1,7 @@
 // Model-size limits: a network beyond a limit stays readable and drawable,
 // but cannot be calculated, extended, reported on or saved from the menus.
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "checker/checker.h"
@@ -15,30 +17,36 @@ void tooLargeMessage(Session& s, int limit, const char* what) {
                "\r\nYou will not be able to Calculate or Add any more pipes to this model.",
            MsgButtons::OK, MsgIcon::Exclamation, "System model size exceeded ");
 }
+
+struct Limit {
+    int count, limit;
+    const char* what;
+    bool exceeded() const { return count > limit && limit >= 0; }
+};
+
+// The counts of the last check against the model-size limits, in the order
+// their messages come.
+std::array<Limit, 3> limits(const Session& s) {
+    const NetworkTables& n = s.net;
+    return {{{s.IntVars[iv::PipeCount], n.MaxPipes, " pipes and this has been exceeded."},
+             {s.IntVars[iv::HeadCount], n.MaxHeads, " Heads and this has been exceeded."},
+             {s.IntVars[iv::LoopCount], n.MaxLoops, " loops and this has been exceeded."}}};
+}
 } // namespace
 
 bool refuseModelBeyondLimits(Session& s) {
-    const NetworkTables& n = s.net;
     bool tooLarge = false;
-    if (s.IntVars[iv::PipeCount] > n.MaxPipes) {
+    for (const Limit& l : limits(s)) {
+        if (!l.exceeded()) continue;
         tooLarge = true;
-        tooLargeMessage(s, n.MaxPipes, " pipes and this has been exceeded.");
-    }
-    if (s.IntVars[iv::HeadCount] > n.MaxHeads) {
-        tooLarge = true;
-        tooLargeMessage(s, n.MaxHeads, " Heads and this has been exceeded.");
-    }
-    if (s.IntVars[iv::LoopCount] > n.MaxLoops && n.MaxLoops >= 0) {
-        tooLarge = true;
-        tooLargeMessage(s, n.MaxLoops, " loops and this has been exceeded.");
+        tooLargeMessage(s, l.limit, l.what);
     }
     return tooLarge;
 }
 
 bool modelBeyondLimits(const Session& s) {
-    const NetworkTables& n = s.net;
-    return s.IntVars[iv::PipeCount] > n.MaxPipes || s.IntVars[iv::HeadCount] > n.MaxHeads ||
-           (s.IntVars[iv::LoopCount] > n.MaxLoops && n.MaxLoops >= 0);
+    const auto all = limits(s);
+    return std::any_of(all.begin(), all.end(), [](const Limit& l) { return l.exceeded(); });
 }
 
 void checkModelLimits(Session& s) {
