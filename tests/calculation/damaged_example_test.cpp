@@ -20,14 +20,16 @@ namespace fs = std::filesystem;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Example1 with one text of it replaced, read and checked in full; the
+// Example1 with texts of it replaced, read and checked in full; the
 // session keeps the shipped supplies so that it can be calculated.
-void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, const std::string& to) {
+void openDamagedExample1(SelfTestEnvironment& env, const std::vector<std::pair<std::string, std::string>>& changes) {
     const fs::path source = QOR_SOURCE_DIR;
     std::string text = readFile(source / "data" / "examples" / "Example1.QOR");
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
+    for (const auto& [from, to] : changes) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
     fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
     Session& s = env.s();
     ReadInQORLast(s);
@@ -35,6 +37,33 @@ void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, cons
     writeFile(copy, text);
     s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
     ASSERT_TRUE(readin(s, copy.string()));
+    checkPrjData(s, CheckMode::Full);
+}
+
+void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, const std::string& to) {
+    openDamagedExample1(env, {{from, to}});
+}
+
+// What a check told: its warnings, then its message boxes as "[title] text".
+std::vector<std::string> told(SelfTestEnvironment& env) {
+    std::vector<std::string> out = env.warnings;
+    for (const auto& m : env.ui.host.messages) out.push_back("[" + m.title + "] " + m.text);
+    return out;
+}
+
+void forget(SelfTestEnvironment& env) {
+    env.warnings.clear();
+    env.ui.host.clear();
+}
+
+// Save As: the project written as version 3, then read back from the new
+// file and checked in full, as any opened file is.
+void saveAsAndReadBack(SelfTestEnvironment& env) {
+    Session& s = env.s();
+    const fs::path saved = env.tmp.path() / "Saved.QOR";
+    ASSERT_TRUE(saveQorProj(s, s.SaveMode, saved.string()));
+    s.sd[sdv::ProjectFilePath] = saved.string();
+    ASSERT_TRUE(readin(s, saved.string()));
     checkPrjData(s, CheckMode::Full);
 }
 
@@ -149,6 +178,68 @@ TEST(DamagedExample, AHeadCodeRecordWhoseColumnsHoldNoNumberIsNamed) {
         for (const auto& m : env.ui.host.messages)
             EXPECT_EQ(m.title.find("Error 6"), std::string::npos) << "[" << m.title << "] " << m.text;
         EXPECT_TRUE(r.ran);
+    }
+}
+
+// Pipe 2, a riser without a head, at line 20 of the project.
+const std::string Pipe2 = "  10   20 100   3.500 U           1  0";
+constexpr int Pipe2Line = hl::FirstPipeLine + 1;
+
+// Every value the check takes from a pipe line it writes back in a form it
+// reads again: one of 10,000,000 or more whole in exponent form ("1E+30",
+// not fmtNum's "1E+30.000", which the read-back named as no number and
+// marked, nor "1.234568E+07", which reads back as another value). Opened,
+// saved as, read back: the read-back tells what the opening told (nothing
+// for a value a pipe may have) and reads the same single. Header line 12
+// holds "-AC", so that head areas above 31 m2 are taken without a word.
+TEST(DamagedExample, EveryValueSavedFromAPipeLineReadsBackAsItWasRead) {
+    using Read = std::function<double(const Session&)>;
+    auto ofHead = [](int column) {
+        return Read([column](const Session& s) { return s.net.HeadFloats(s.net.PipeInts(7, pi::HeadRow), column); });
+    };
+    auto ofPipe = [](int pipe, int column) {
+        return Read([pipe, column](const Session& s) { return s.net.PipeFloats(pipe, column); });
+    };
+    const struct {
+        const char* field;
+        std::string from, before, after; // the line replaced, and the text round the value
+        int line, pipe;
+        Read read;
+    } fields[] = {
+        {"pressure drop", Pipe2, Pipe2 + " PD ", "", Pipe2Line, 2, ofPipe(2, pf::ExtraDrop)},
+        {"added length", Pipe2, Pipe2 + " AL ", "", Pipe2Line, 2, ofPipe(2, pf::AddedLength)},
+        {"hydrant flow", Pipe2, Pipe2 + " HY ", "", Pipe2Line, 2, ofPipe(2, pf::HydrantFlow)},
+        {"device flow", Pipe2, Pipe2 + " AB ", " 1.2 9.5", Pipe2Line, 2, ofPipe(2, pf::AbFlow)},
+        {"device pressure", Pipe2, Pipe2 + " AB 120 ", " 9.5", Pipe2Line, 2, ofPipe(2, pf::AbPressure)},
+        {"device area", Pipe2, Pipe2 + " AB 120 1.2 ", "", Pipe2Line, 2, ofPipe(2, pf::AbArea)},
+        {"design density", Pipe7, Pipe7 + " DD ", "", Pipe7Line, 7, ofHead(hf::HeadDensity)},
+        {"head area", Pipe7, Pipe7.substr(0, Pipe7.size() - 7) + " ", "", Pipe7Line, 7, ofHead(hf::HeadArea)},
+    };
+    for (const auto& f : fields) {
+        for (const std::string value : {"1e30", "99999999", "12345679", "-1e30"}) {
+            SCOPED_TRACE(std::string(f.field) + " " + value);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            env.ui.host.allowUnscripted = true;
+            ASSERT_NO_FATAL_FAILURE(
+                openDamagedExample1(env, {{f.from, f.before + value + f.after}, {"\r\n1\r\nOrdinary", "\r\n1 -AC\r\nOrdinary"}}));
+            const std::vector<std::string> atOpen = told(env);
+            const double read = f.read(s);
+            const std::string composed = s.ProjectLines[std::size_t(f.line)];
+            // A value no pipe can have is named where it comes in; the others
+            // a pipe may have, however large.
+            if (value[0] != '-') {
+                EXPECT_TRUE(atOpen.empty()) << atOpen.front();
+                EXPECT_EQ(float(read), float(cStrtod(value)));
+                EXPECT_EQ(composed.find("???"), std::string::npos) << composed;
+            }
+            forget(env);
+
+            ASSERT_NO_FATAL_FAILURE(saveAsAndReadBack(env));
+            EXPECT_EQ(told(env), atOpen);
+            EXPECT_EQ(float(f.read(s)), float(read));
+            EXPECT_EQ(s.ProjectLines[std::size_t(f.line)], composed);
+        }
     }
 }
 
