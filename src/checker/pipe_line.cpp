@@ -57,6 +57,11 @@ double headerNumber(std::string_view text) {
     return fieldVal(text, beyond);
 }
 
+double designAreaNumber(std::string_view text) {
+    const double v = headerNumber(text);
+    return std::fabs(v) <= FLT_MAX ? v : 0;
+}
+
 double headCodeColumnNumber(std::string_view text, bool& beyond) {
     const double v = fieldVal(text, beyond);
     if (std::fabs(v) <= FLT_MAX) return v;

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "calculation/calc_options.h"
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "core/last_state.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "selftest_support.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -239,6 +241,50 @@ TEST(DamagedExample, EveryValueSavedFromAPipeLineReadsBackAsItWasRead) {
             EXPECT_EQ(told(env), atOpen);
             EXPECT_EQ(float(f.read(s)), float(read));
             EXPECT_EQ(s.ProjectLines[std::size_t(f.line)], composed);
+        }
+    }
+}
+
+// A design area the check cannot take as written is named with its line,
+// once, and read as the check says: one beyond the single every figure is
+// kept as ("1e308") as 0, one a comma cuts ("1,000", "2,05") up to the
+// comma, under every locale. The check runs to its summary, which shows the
+// area as read, and Calculate runs with it.
+TEST(DamagedExample, ADesignAreaItCannotTakeAsWrittenIsNamedByItsLineAndCalculatedAsRead) {
+    const struct {
+        const char* text;
+        bool named;
+        const char* amao; // the summary's figure
+    } cases[] = {
+        {"1e308", true, "    0.000"},   {"1E+99", true, "    0.000"}, {"-1e39", true, "    0.000"},
+        {"1,000", true, "    1.000"},   {"2,05", true, "    2.000"},  {"144 sq.m", false, "  144.000"},
+        {"3.4e38", false, "3.4E+38.000"},
+    };
+    for (const char* locale : TableLocales) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.text);
+            ScopedUserLocale user(locale);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            env.ui.host.allowUnscripted = true;
+            ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, "\r\n144\r\n", "\r\n" + std::string(c.text) + "\r\n"));
+            ASSERT_EQ(s.ProjectLines[hl::DesignArea], c.text);
+            std::vector<std::string> want;
+            if (c.named)
+                want.push_back("[Error 17] The design area at line 15 is given as \"" + std::string(c.text) +
+                               "\", which is not a number at Line 15");
+            EXPECT_EQ(told(env), want);
+            EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
+            const std::string& summary = s.sd[sdv::CheckSummaryText];
+            EXPECT_TRUE(contains(summary, "      AMAO specified: " + std::string(c.amao) + " sq.m\r\n")) << summary;
+            forget(env);
+
+            // The options window reads it as the check did; the run ends complete.
+            EXPECT_NO_THROW(loadCalcOptions(s));
+            const CalculateCommandResult r = calculateCommand(s);
+            EXPECT_TRUE(r.ran);
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+            for (const std::string& m : told(env)) EXPECT_FALSE(contains(m, "Error")) << m;
         }
     }
 }
