@@ -289,5 +289,55 @@ TEST(DamagedExample, ADesignAreaItCannotTakeAsWrittenIsNamedByItsLineAndCalculat
     }
 }
 
+// A pipe that its added length leaves shorter than 0 m cannot be calculated
+// (friction along it would raise the pressure): the check names the pipe,
+// its line, the added length and what it leaves of the pipe when the project
+// is opened, and Calculate names them again and stops, where it showed two
+// "Calculation Error" boxes naming neither. A pipe left exactly 0 m long
+// calculates.
+TEST(DamagedExample, AnAddedLengthThatLeavesAPipeShorterThanNothingIsNamedAndNotCalculated) {
+    const std::string Pipe3 = "  20   30  80   4.500 N           1  0";
+    const std::string closing = "\r\nYou will not be able to Calculate this model until the added length is put right.";
+    const struct {
+        std::vector<std::pair<std::string, std::string>> changes;
+        std::string message; // empty: calculated
+    } cases[] = {
+        {{{Pipe2, Pipe2 + " AL -1e30"}},
+         "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -1E+30 m, which with its length of "
+         "3.5 m leaves it -1E+30 m long: no pipe can be shorter than 0 m." + closing},
+        {{{Pipe2, Pipe2 + " AL -5"}},
+         "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -5 m, which with its length of 3.5 m "
+         "leaves it -1.5 m long: no pipe can be shorter than 0 m." + closing},
+        {{{Pipe3, Pipe3 + " AL -10"}, {Pipe7, Pipe7 + " AL -2"}},
+         "Pipe 3 (node 20 to node 30) at line 21 has an added length (AL) of -10 m, which with its length of 4.5 m "
+         "leaves it -5.5 m long: no pipe can be shorter than 0 m.\r\n1 more pipe has such an added length." + closing},
+        {{{Pipe2, Pipe2 + " AL -3.5"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changes.front().second);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        env.ui.host.allowUnscripted = true;
+        ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, c.changes));
+        const std::vector<std::string> want =
+            c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{"[Pipe shorter than 0 m] " + c.message};
+        EXPECT_EQ(told(env), want);
+        EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
+        forget(env);
+
+        const CalculateCommandResult r = calculateCommand(s);
+        if (c.message.empty()) {
+            EXPECT_TRUE(told(env).empty()) << told(env).front();
+            EXPECT_TRUE(r.ran);
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+            continue;
+        }
+        EXPECT_EQ(told(env), want);
+        EXPECT_FALSE(r.ran);
+        EXPECT_FALSE(r.preRun);
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+    }
+}
+
 } // namespace
 } // namespace qor::test
