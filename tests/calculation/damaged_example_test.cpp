@@ -339,5 +339,34 @@ TEST(DamagedExample, AnAddedLengthThatLeavesAPipeShorterThanNothingIsNamedAndNot
     }
 }
 
+// A hydrant flow the stored line leaves out (1 L/min or less) is named; one
+// of 0, or a bare "HY", says nothing, and one written with a decimal comma
+// is named once, as no number, under every locale.
+TEST(DamagedExample, AHydrantFlowOfNoneSaysNothingAndOneWithACommaIsNamedOnce) {
+    const struct {
+        const char* keyword;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {" HY 0", {}},
+        {" HY", {}},
+        {" HY 0,5",
+         {"[Error 17] The hydrant flow at line 20 is given as \"0,5\", which is not a number at Pipe 2 at line 20"}},
+        {" HY 0.5",
+         {"[Error 17] The hydrant flow at line 20 is given as \"0.5\", which a saved pipe line leaves out at Pipe 2 at "
+          "line 20"}},
+    };
+    for (const char* locale : TableLocales) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + c.keyword);
+            ScopedUserLocale user(locale);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, Pipe2, Pipe2 + c.keyword));
+            EXPECT_EQ(told(env), c.warnings);
+            EXPECT_EQ(s.net.PipeFloats(2, pf::HydrantFlow), c.keyword == std::string(" HY 0.5") ? 0.5 : 0.0);
+        }
+    }
+}
+
 } // namespace
 } // namespace qor::test
