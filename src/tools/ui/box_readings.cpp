@@ -15,21 +15,25 @@ bool leavesTheBox(const QEvent* event) {
 
 BoxReadings::BoxReadings(const Session& s, QObject* parent) : QObject(parent), s_(s) {}
 
+void BoxReadings::follow(QLineEdit* box) {
+    // Installed as the box is made, never while one of its events is on its
+    // way: a filter added then would have the event handed twice to the
+    // window's own.
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this, box] {
+        if (told_ == box) told_ = nullptr;
+    });
+}
+
 std::optional<double> BoxReadings::read(QLineEdit* box, const NumberField& field) {
-    if (!followed_.contains(box)) {
-        followed_.insert(box);
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, box] {
-            if (told_ == box) told_ = nullptr;
-        });
-    }
     if (told_ == box && !winhelp::boxNumber(box->text(), field)) {
         box->setFocus();
         box->selectAll();
         return std::nullopt;
     }
     const std::optional<double> v = winhelp::readBoxNumber(s_, box, field);
-    told_ = v ? nullptr : box;
+    if (!v) told_ = box;
+    else if (told_ == box) told_ = nullptr;
     return v;
 }
 

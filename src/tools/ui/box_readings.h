@@ -5,7 +5,6 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <optional>
 
 #include "platform/typed_number.h"
@@ -26,6 +25,9 @@ class BoxReadings : public QObject {
 public:
     BoxReadings(const Session& s, QObject* parent);
 
+    // Follows the box from its making on: a key typed into it or a change
+    // of its text makes a refusal of its text told again.
+    void follow(QLineEdit* box);
     // The box's number for its field, read as every box is
     // (winhelp::readBoxNumber): a text the field cannot take is told and
     // the box takes the focus back. A text it was told of already, with no
@@ -37,7 +39,6 @@ protected:
 
 private:
     const Session& s_;
-    QSet<QLineEdit*> followed_;
     QPointer<QLineEdit> told_; // the box whose text was told last
 };
 
