@@ -5,17 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 #include "../checker/checker_project.h"
 #include "tree_fixture.h"
