@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -661,6 +663,44 @@ TEST_F(Qorf02, ScreenshotOfEachTab) {
         shot.save(QString("/tmp/shots/qorf02_%1.png").arg(names[i]));
     }
     EXPECT_TRUE(w->SSTab1->isTabVisible(5)) << "the lines take two pages";
+}
+
+// The supply tab names the project a supply was last used on. However deep
+// the project's folder, the window fits the screen's free area with its
+// buttons on it, and the label shortens the path as the messages do. (ctest
+// runs this on screens of four sizes too.)
+struct ProjectDataOnScreen : Qorf02 {};
+
+TEST_F(ProjectDataOnScreen, ASupplyLastUsedInADeepFolderLeavesTheWindowWholeOnTheScreen) {
+    const std::string folder = "/home/designer/Documents/QOR Projects/2024 Contracts/Northern Distribution Centre "
+                               "Phase 2 - Sprinkler Installation/Area 3 High Bay Racking/Revision C Issued for "
+                               "Construction";
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"197 characters", folder + "/Warehouse racking1.QOR"},
+        {"150 characters", folder.substr(0, 127) + "/Warehouse racking.QOR"},
+        {"wide letters, beyond ASCII", "/home/WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW/" + std::string(60, 'M') +
+                                           "/Müller Łódź Straße/" + std::string(80, 'W') + "/Lager Süd.QOR"},
+        {"far beyond any screen", folder + "/" + folder + "/" + folder + "/Warehouse racking.QOR"},
+    };
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        project4();
+        for (int k = 1; k <= 3; ++k) s.WaterSupplyNames[std::size_t(k)][1] = c.path;
+        openShown();
+        w->SSTab1->setCurrentIndex(QORF02::TabSupply);
+        QApplication::processEvents();
+        EXPECT_EQ(utf8FromQt(w->lblLabel30->text()), "Last used on " + shownPath(c.path));
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on " << free.width() << "x" << free.height();
+        for (QPushButton* b : {w->cmdApply, w->cmdCancel, w->cmdHelp, w->cmdPrint})
+            EXPECT_TRUE(free.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+        w->cmdCancel->click();
+    }
 }
 
 TEST_F(Qorf02, ApplyChecksTheProjectOnceTheWindowHasGone) {
