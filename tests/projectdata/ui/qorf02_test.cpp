@@ -2,6 +2,7 @@
 // find and replace on a page, Apply and Cancel, and the main window's command.
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "projectdata/ui/qorf02.h"
 #include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -174,6 +176,34 @@ TEST_F(Qorf02, IssueButton) {
     ui.host.clear();
     w->cmdIssue->click();
     EXPECT_TRUE(ui.host.messages.empty());
+}
+
+// Under a Russian desktop the long date has letters a project file cannot
+// keep: the Issue button proposes the date in the form the file holds, which
+// Apply stores and the saved file keeps as proposed.
+TEST_F(Qorf02, TheIssueDateProposedUnderARussianDesktopIsOneTheProjectFileHolds) {
+    ScopedUserLocale russian("ru_RU.UTF-8");
+    ASSERT_NE(longDateText(), longDateFileText()) << "the desktop's own form has Cyrillic letters";
+    project4();
+    rememberAll();
+    const auto path = titled();
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabDesign);
+    w->pcombo[pf::Issue]->setEditText("Issue 3 : 1 March 2024");
+    ui.host.replies = {MsgReply::Yes};
+    QTest::mouseClick(w->cmdIssue, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const QString shown = w->pcombo[pf::Issue]->currentText();
+    ASSERT_TRUE(shown.startsWith("Issue 4 : ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::number(QDate::currentDate().year()))) << shown.toStdString();
+
+    ui.host.clear();
+    w->cmdApply->click();
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    ASSERT_TRUE(w->applied());
+    const std::string stored = line(hl::IssueText);
+    EXPECT_EQ(qtFromCp1252(stored), shown);
+    EXPECT_NE(readFile(path).find("\r\n" + stored + "\r\n"), std::string::npos);
 }
 
 TEST_F(Qorf02, FindAndReplaceOnAPage) {
