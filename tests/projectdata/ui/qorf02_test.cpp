@@ -32,6 +32,7 @@
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
+#include "support/ui/on_screen.h"
 #include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
 #include "support/user_locale.h"
@@ -721,9 +722,11 @@ TEST_F(ProjectDataOnScreen, ASupplyLastUsedInADeepFolderLeavesTheWindowWholeOnTh
         project4();
         for (int k = 1; k <= 3; ++k) s.WaterSupplyNames[std::size_t(k)][1] = c.path;
         openShown();
+        ASSERT_TRUE(waitOnScreen(*w));
         w->SSTab1->setCurrentIndex(QORF02::TabSupply);
         QApplication::processEvents();
         EXPECT_EQ(utf8FromQt(w->lblLabel30->text()), "Last used on " + shownPath(c.path));
+        EXPECT_TRUE(settles([&] { return free.contains(w->frameGeometry()); }));
         const QRect frame = w->frameGeometry();
         EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height() << " on " << free.width() << "x" << free.height();
