@@ -80,7 +80,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.comment = Trim(s.ProjectLines[hl::Comments]);
 
     const double density = headerNumber(s.ProjectLines[hl::DesignDensity]);
-    const double area = headerNumber(s.ProjectLines[hl::DesignArea]);
+    const double area = designAreaNumber(s.ProjectLines[hl::DesignArea]);
     const double headArea = s.FloatVars[fv::TotalHeadArea];
     v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(headArea, 9, 1)) + " m2";
     v.label6 = s.ProjectLines[hl::AreaReference];

@@ -470,6 +470,30 @@ TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea)
     EXPECT_EQ(chosen.Label6->text(), "Area 1");
 }
 
+// A design area beyond the single every figure is kept as is read as 0, as
+// the check names it: the window opens with the area reference, where its
+// load ended in an overflow and Calculate in "Calculation Error".
+TEST(CalcwinOptions, ADesignAreaBeyondASingleIsReadAsTheCheckReadsIt) {
+    for (const char* area : {"1e308", "1E+99", "-1e39"}) {
+        SCOPED_TRACE(area);
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
+        s->ProjectLines[hl::AreaReference] = "Area 1";
+        s->ProjectLines[hl::DesignDensity] = "5";
+        s->ProjectLines[hl::DesignArea] = area;
+        s->FloatVars[fv::TotalHeadArea] = 36;
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(dialog.Label5->text(), "  5.00 mm/min over 36.0 m2");
+        EXPECT_EQ(dialog.Label6->text(), "Area 1");
+    }
+}
+
 TEST(CalcwinOptions, PartSaveHoldsAtOnceEvenWhenCancelled) {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
