@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "checker/checker.h"
 #include "checker/edit_road.h"
@@ -207,7 +208,8 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
         direction = cd.up ? 999 : -999;
         slope = 0;
     }
-    if (direction == -1) direction = int(std::clamp<long long>(roundHalfEven(std::clamp(Val(v.direction), -1e9, 1e9)), 0, 359));
+    if (direction == -1)
+        direction = int(std::clamp<long long>(roundHalfEven(std::clamp(fieldNumber(v.direction), -1e9, 1e9)), 0, 359));
     else if (!cd.up && !cd.down) slope = std::clamp(slope, -89.0, 89.0);
 
     // The checks of the fields also run here: the Add button need not have
@@ -313,9 +315,21 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
     return r;
 }
 
+namespace {
+
+// The start node box read as every box is read; however many digits it
+// holds, it is a node number beyond 9990.
+TypedNumber startNodeNumber(std::string_view text) {
+    return readTypedNumber(text, {"the start node number", std::numeric_limits<double>::max(), false});
+}
+
+} // namespace
+
 int startNodeFromText(std::string_view text) {
-    const double v = Val(text);
-    if (!(v >= 1)) return 1; // also NaN
+    const TypedNumber n = startNodeNumber(text);
+    if (n.fault == TypedFault::TooLarge) return 9990;
+    const double v = n.value; // 0 for a text that is no number
+    if (!(v >= 1)) return 1;
     if (v > 9990) return 9990;
     return int(std::clamp<long long>(roundHalfEven(v), 1, 9990));
 }
@@ -323,8 +337,8 @@ int startNodeFromText(std::string_view text) {
 bool startNodeTextValid(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos || !std::isdigit(static_cast<unsigned char>(text[first]))) return false;
-    const double v = Val(text);
-    return v >= 1 && v <= 9990;
+    const TypedNumber n = startNodeNumber(text);
+    return n && n.value >= 1 && n.value <= 9990;
 }
 
 void applyStartNode(Session& s, int node) {

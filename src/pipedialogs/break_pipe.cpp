@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "checker/checker.h"
 #include "checker/edit_road.h"
@@ -24,8 +25,10 @@ std::string typeName(const Session& s, int type) {
     return s.pipeData.PipeTypeNames[std::size_t(type)][1];
 }
 
-// Lengths as the stored line keeps them (three decimals).
-double stored(double length) { return RoundTo(length, 3); }
+// Lengths as the stored line keeps them (three decimals). A length so long
+// that a double carries no thousandths is its own rounding (and beyond
+// what the rounding can take).
+double stored(double length) { return std::fabs(length) < 1e15 ? RoundTo(length, 3) : length; }
 
 } // namespace
 
@@ -59,8 +62,12 @@ std::string breakFractionText(const Session& s, double fraction) {
     return strNum(RoundTo(length * fraction, 3));
 }
 
+NumberField breakNodeField() { return {"the new node number", LargestNodeNumber, false}; }
+
+NumberField breakLengthField() { return {"the break length"}; }
+
 BreakNodeLeave leaveBreakNode(std::string_view text) {
-    double v = Val(text);
+    double v = fieldNumber(text);
     BreakNodeLeave r;
     if (!(v >= 1)) {
         v = 1;

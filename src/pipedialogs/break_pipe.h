@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/typed_number.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -29,6 +30,10 @@ BreakForm loadBreakPipe(Session& s);
 // The fraction buttons: BreakPipeLength x fraction to 3 decimals, as text;
 // nothing (empty) while the length is not above 0.
 std::string breakFractionText(const Session& s, double fraction);
+
+// The two boxes, as a message names them, and the largest number each takes.
+NumberField breakNodeField();
+NumberField breakLengthField();
 
 // tb(0) when it loses the focus: 1..9999 without decimals; `limited` when a
 // bound replaced the value (shown in light red).

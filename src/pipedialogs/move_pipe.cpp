@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "drawing/copy_to_node.h"
 #include "drawing/edit_commands.h"
+#include "pipedialogs/pipe_fields.h"
 #include "platform/numbers.h"
 
 namespace qor {
@@ -46,10 +47,12 @@ MoveForm loadMovePipe(Session& s) {
     return f;
 }
 
+NumberField moveNodeField() { return {"the new start node number", LargestNodeNumber, false}; }
+
 MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload) {
     NetworkTables& n = s.net;
     const int p = pickedPipe(s);
-    const long long typed = roundHalfEven(std::clamp(Val(text), -1.0, 1.0e6));
+    const long long typed = roundHalfEven(std::clamp(fieldNumber(text), -1.0, 1.0e6));
     if (typed < 1 || p < 1 || p > pipeCount(s)) {
         if (unload) unload();
         app(s).setViewMode();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/typed_number.h"
+
 namespace qor {
 
 struct Session;
@@ -21,6 +23,10 @@ struct MoveForm {
     std::string text;               // the highest end node
 };
 MoveForm loadMovePipe(Session& s);
+
+// The combo's text: a node number, as a message names it, and the largest
+// number it takes.
+NumberField moveNodeField();
 
 enum class MoveOutcome {
     Moved,       // committed, dialog unloaded

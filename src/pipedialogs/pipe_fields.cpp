@@ -137,7 +137,41 @@ int directionEntryIndex(double direction) {
     }
 }
 
-double fieldValue(std::string_view text) { return double(single(Val(text))); }
+NumberField textNumberField(int index) {
+    static const std::array<const char*, et::Count> words{
+        "the pipe length",  "the head density",     "the added length",     "the pressure drop",
+        "the added elbows", "the added tees",       "the hydrant flow",     "the orifice plate 'k'",
+        "the Victaulic joints", "the +AF flow",     "the +AB pressure",     "the +A area",
+        "the end node number"};
+    NumberField f;
+    f.words = words.at(std::size_t(index));
+    if (index == et::EndNode) f.largest = LargestNodeNumber;
+    return f;
+}
+
+NumberField listNumberField(int index) {
+    NumberField f;
+    switch (index) {
+    case ec::Size: f.words = "the pipe size"; break;
+    // A direction is a compass word or an angle: the number an angle
+    // begins with, any words after it aside.
+    case ec::Direction:
+        f.words = "the direction";
+        f.wordsAfter = true;
+        break;
+    case ec::Slope: f.words = "the slope"; break;
+    case ec::HeadArea: f.words = "the head area"; break;
+    default: break;
+    }
+    return f;
+}
+
+double fieldNumber(std::string_view text) {
+    static const NumberField leading{"", std::numeric_limits<double>::max(), true};
+    return readTypedNumber(text, leading).value;
+}
+
+double fieldValue(std::string_view text) { return double(single(fieldNumber(text))); }
 
 bool beginsWithNumber(std::string_view text) {
     std::string t;
@@ -150,7 +184,7 @@ bool beginsWithNumber(std::string_view text) {
 }
 
 int fieldWhole(std::string_view text) {
-    const double v = std::clamp(Val(text), -32768.0, 32767.0);
+    const double v = std::clamp(fieldNumber(text), -32768.0, 32767.0);
     return int(roundHalfEven(v));
 }
 
@@ -437,7 +471,7 @@ std::optional<int> choosePipeType(Session& s, std::string_view typeName) {
 }
 
 SizeLeave leaveSizeField(const Session& s, int type, std::string_view text) {
-    double v = std::clamp(Val(text), 0.0, 1000.0);
+    double v = std::clamp(fieldNumber(text), 0.0, 1000.0);
     const int size = int(std::floor(v));
     SizeLeave r;
     if (size < 2 || sizeOffered(s, type, size)) {
@@ -461,7 +495,7 @@ DirectionLeave leaveDirectionField(std::string_view text, std::string_view slope
         if (c == code) d = deg;
     if (d == 999 || d == -999) v = 0;
     if (d == -1) {
-        const long long n = roundHalfEven(std::clamp(Val(text), -1e9, 1e9));
+        const long long n = roundHalfEven(std::clamp(fieldNumber(text), -1e9, 1e9));
         d = int(std::clamp<long long>(n, 0, 359));
         r.limited = d != n;
         c = plainInt(d);

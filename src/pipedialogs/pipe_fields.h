@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/typed_number.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -100,8 +101,19 @@ std::string directionWord(int direction);
 int directionEntryIndex(double direction);
 
 // ---- Reading and writing field texts.
-// The leading number of a field's text as a single-precision value (blanks
-// skipped, 0 when the text begins with no number).
+// How a message names a number box of the pipe dialogs, and the largest
+// number it takes: a node number what its 16-bit column holds, every other
+// field what its single keeps (the dialogs' own ranges then apply).
+inline constexpr double LargestNodeNumber = 32767;
+NumberField textNumberField(int index); // et(0..12)
+NumberField listNumberField(int index); // ec(0), ec(1), ec(2), ec(6)
+// The number a field's text begins with, read as every box is read
+// (typed_number.h: a comma is its point, blanks skipped, words may follow):
+// 0 for a text that begins with no number, and for one the reader cannot
+// take whole (a second decimal mark, a number beyond a double), which the
+// dialogs tell in their box before their logic reads it.
+double fieldNumber(std::string_view text);
+// The same as a single-precision value.
 double fieldValue(std::string_view text);
 // True when the text begins with a number (blanks skipped): "", "xyz" and
 // "-" give none, which fieldValue reads as 0.

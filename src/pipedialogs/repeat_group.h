@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/typed_number.h"
+
 namespace qor {
 
 struct Session;
@@ -21,6 +23,14 @@ struct RepeatGroupView {
     bool groupFound = false;
 };
 RepeatGroupView findRepeatGroup(Session& s, std::string_view startText, std::string_view endText);
+
+// The boxes as a message names them, and the largest number each takes:
+// the group's start and end node, the existing end node the copy hangs
+// from, and the angles.
+NumberField repeatStartField();
+NumberField repeatEndField();
+NumberField repeatTargetField();
+NumberField repeatAngleField();
 
 struct RepeatInput {
     std::string text1, text2, text4;   // the node boxes, as typed

@@ -27,7 +27,9 @@ bool typedHead(const std::string& rest) {
         if (tokens.exhausted()) return false;
         code = tokens.next();
     }
-    return Val(code) > 0;
+    // Read as the checker reads it: a code beyond any number is none.
+    bool beyond = false;
+    return fieldVal(code, beyond) > 0;
 }
 
 } // namespace

@@ -229,6 +229,10 @@ TEST(StartNode, NumberFromTheBox) {
         EXPECT_EQ(startNodeFromText(c.text), c.node) << c.text;
         EXPECT_EQ(startNodeTextValid(c.text), c.valid) << c.text;
     }
+    // More digits than a double holds: a node beyond 9990 like any other.
+    const std::string digits(400, '7');
+    EXPECT_EQ(startNodeFromText(digits), 9990);
+    EXPECT_FALSE(startNodeTextValid(digits));
 }
 
 } // namespace

@@ -135,6 +135,8 @@ TEST_F(BreakPipe, LengthCheckOfTheBox) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text, "The break length cannot be longer that the pipe");
     EXPECT_EQ(m->icon, MsgIcon::Exclamation);
+    // Far longer than any pipe, beyond what three decimals can be rounded to.
+    EXPECT_TRUE(breakLengthRefusal(s, "1e30"));
 }
 
 TEST_F(BreakPipe, NodeBoxClampAndKeyFilters) {

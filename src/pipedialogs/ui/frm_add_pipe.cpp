@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
@@ -67,7 +68,7 @@ void refreshOptionalItems(const std::array<QLineEdit*, et::Count>& et, const std
     lblWarring->setText(qtFromUtf8(o.warning));
 }
 
-frmAddPipe::frmAddPipe(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+frmAddPipe::frmAddPipe(Session& s, QWidget* parent) : QDialog(parent), s_(s), boxes_(s) {
     setObjectName("frmAddPipe");
     setModal(true);
     build();
@@ -92,7 +93,7 @@ void frmAddPipe::build() {
         et[std::size_t(i)]->setFixedWidth(90);
         et[std::size_t(i)]->installEventFilter(this);
         winhelp::selectOnEntry(et[std::size_t(i)]);
-        winhelp::filterEntry(et[std::size_t(i)], [this, i](int key, const QString&) { return et_KeyPress(i, key); });
+        winhelp::filterNumberEntry(et[std::size_t(i)], [this, i](int key, const QString&) { return et_KeyPress(i, key); });
     }
     for (int i = 0; i < ec::Count; ++i) {
         auto* c = new PipeComboBox(this);
@@ -106,7 +107,8 @@ void frmAddPipe::build() {
         // Also the slope and the area, which leaving the direction and the
         // head code fill as the focus goes on to them.
         winhelp::selectOnEntry(c);
-        winhelp::filterEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
+        // The lists that take typed text take a number (or a direction word).
+        if (f.typable) winhelp::filterNumberEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i] {
             if (!loading_) ec_Click(i);
@@ -344,7 +346,7 @@ bool frmAddPipe::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < et::Count; ++i) {
         if (watched != et[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) et_GotFocus(i);
-        if (event->type() == QEvent::FocusOut && !loading_) {
+        if (event->type() == QEvent::FocusOut && !loading_ && !boxes_.telling()) {
             bool cancel = false;
             et_Validate(i, cancel);
             if (cancel) {
@@ -360,7 +362,7 @@ bool frmAddPipe::eventFilter(QObject* watched, QEvent* event) {
         PipeComboBox* c = ec[std::size_t(i)];
         if (watched != c && (c->lineEdit() == nullptr || watched != c->lineEdit())) continue;
         if (watched == c && event->type() == QEvent::FocusIn) ec_GotFocus(i);
-        if (watched == c && event->type() == QEvent::FocusOut && !loading_) {
+        if (watched == c && event->type() == QEvent::FocusOut && !loading_ && !boxes_.telling()) {
             auto* fe = static_cast<QFocusEvent*>(event);
             if (fe->reason() != Qt::PopupFocusReason) ec_LostFocus(i);
         }
@@ -381,6 +383,12 @@ void frmAddPipe::et_GotFocus(int index) {
 }
 
 void frmAddPipe::et_Validate(int index, bool& cancel) {
+    // A text that is no number, or a number beyond what the field keeps, is
+    // told; the field keeps it and the focus.
+    if (!boxes_.read(et[std::size_t(index)], textNumberField(index))) {
+        cancel = true;
+        return;
+    }
     if (index != et::AddedLength) return;
     const bool vertical = isVerticalText(utf8FromQt(ec[ec::Direction]->currentText()));
     if (auto m = addedLengthRefusal(fieldValue(utf8FromQt(et[et::AddedLength]->text())), vertical)) {
@@ -476,16 +484,25 @@ void frmAddPipe::ec_DropDown(int index) {
     loading_ = was;
 }
 
-void frmAddPipe::ec_LostFocus(int index) {
+void frmAddPipe::ec_LostFocus(int index) { leaveList(index); }
+
+bool frmAddPipe::leaveList(int index) {
     PipeComboBox* c = ec[std::size_t(index)];
     setColours(c, White, Black);
     auto& I = s_.IntVars;
     const std::string text = utf8FromQt(c->currentText());
+    // A list that takes typed text takes a number (or a direction word): a
+    // text it cannot read whole is told there, and the list keeps it.
+    std::optional<double> typed;
+    if (listFields()[std::size_t(index)].typable) {
+        typed = boxes_.read(c, listNumberField(index));
+        if (!typed) return false;
+    }
     switch (index) {
     case ec::Size: {
         const SizeLeave r = leaveSizeField(s_, I[iv::DialogPipeType], text);
         if (r.replaced) {
-            tell(s_, nearestSizeMessage(int(std::clamp(Val(text), 0.0, 1000.0)), r.size));
+            tell(s_, nearestSizeMessage(int(std::clamp(*typed, 0.0, 1000.0)), r.size));
             setColours(c, White, LightRed);
             c->setEditText(qtFromUtf8(plainInt(r.size)));
         }
@@ -527,6 +544,7 @@ void frmAddPipe::ec_LostFocus(int index) {
     default: break;
     }
     CheckAddedLength();
+    return true;
 }
 
 // ---- Buttons and pages.
@@ -543,7 +561,24 @@ bool frmAddPipe::leaveFocusedField() {
         et_LostFocus(i);
     }
     for (int i = 0; i < ec::Count; ++i)
-        if (f == ec[std::size_t(i)] || (f && f == ec[std::size_t(i)]->lineEdit())) ec_LostFocus(i);
+        if (f == ec[std::size_t(i)] || (f && f == ec[std::size_t(i)]->lineEdit()))
+            if (!leaveList(i)) return false;
+    // Every box the commit reads holds a number it reads whole; one that
+    // does not (it never lost the focus) is told on its own page.
+    auto onItsPage = [this](const QString& text, const NumberField& field, int onPage) {
+        if (!winhelp::boxNumber(text, field) && onPage != page::None) SSTab1->setCurrentIndex(onPage);
+    };
+    for (int i = 0; i < et::Count; ++i) {
+        const NumberField field = textNumberField(i);
+        onItsPage(et[std::size_t(i)]->text(), field, textFields()[std::size_t(i)].page);
+        if (!boxes_.read(et[std::size_t(i)], field)) return false;
+    }
+    for (int i = 0; i < ec::Count; ++i) {
+        if (!listFields()[std::size_t(i)].typable) continue;
+        const NumberField field = listNumberField(i);
+        onItsPage(ec[std::size_t(i)]->currentText(), field, listFields()[std::size_t(i)].page);
+        if (!boxes_.read(ec[std::size_t(i)], field)) return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "pipedialogs/add_pipe.h"
+#include "pipedialogs/ui/number_boxes.h"
 
 class QLabel;
 class QLineEdit;
@@ -96,11 +97,15 @@ private:
     void Form_Load();
     void setColours(QWidget* w, const QColor& back, const QColor& text);
     // Leaves the field that holds the focus, as moving to a button would;
-    // false when its validation kept the focus there.
+    // false when its validation kept the focus there, or a box holds a
+    // text the commit cannot read whole.
     bool leaveFocusedField();
+    // A list field left; false when its text is no number it takes.
+    bool leaveList(int index);
     void select(int list, int index); // as the user choosing the entry
 
     Session& s_;
+    NumberBoxReader boxes_;
     AddPipeResult last_;
     int currentTab_ = 0;
     bool loading_ = false;

@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent), s_(s), boxes_(s) {
     setObjectName("frmBreakCommand");
     setModal(true);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -85,8 +85,8 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
         e->installEventFilter(this);
         winhelp::selectOnEntry(e);
     }
-    winhelp::filterEntry(tb[breaktb::NewNode], [this](int key, const QString&) { return tb_KeyPress(breaktb::NewNode, key); });
-    winhelp::filterEntry(txtPipeLength, [this](int key, const QString&) { return txtPipeLength_KeyPress(key); });
+    winhelp::filterNumberEntry(tb[breaktb::NewNode], [this](int key, const QString&) { return tb_KeyPress(breaktb::NewNode, key); });
+    winhelp::filterNumberEntry(txtPipeLength, [this](int key, const QString&) { return txtPipeLength_KeyPress(key); });
     cmdThirdPipeLength = button("cmdThirdPipeLength", "1/3");
     cmdhalfPipeLength = button("cmdhalfPipeLength", "1/2");
     cmbTwoThridsPipeLength = button("cmbTwoThridsPipeLength", "2/3");
@@ -181,16 +181,26 @@ void frmBreakCommand::tb_GotFocus(int index) {
     setColours(tb[std::size_t(index)], QColor(255, 255, 255), QColor(0, 0, 128));
 }
 
-void frmBreakCommand::tb_LostFocus(int index) {
+void frmBreakCommand::tb_LostFocus(int index) { leaveNode(index); }
+
+bool frmBreakCommand::leaveNode(int index) {
     QLineEdit* e = tb[std::size_t(index)];
+    // A text that is no number, or a number beyond any node number, is told
+    // and kept in the box, which keeps the focus.
+    if (!boxes_.read(e, breakNodeField())) return false;
     const BreakNodeLeave r = leaveBreakNode(str(e->text()));
     setColours(e, QColor(255, 255, 255), r.limited ? QColor(255, 0, 0) : QColor(0, 0, 0));
     e->setText(q(r.text));
+    return true;
 }
 
 int frmBreakCommand::txtPipeLength_KeyPress(int keyAscii) { return filterBreakLengthKey(keyAscii); }
 
 void frmBreakCommand::txtPipeLength_Validate(bool& cancel) {
+    if (!boxes_.read(txtPipeLength, breakLengthField())) {
+        cancel = true;
+        return;
+    }
     if (auto m = breakLengthRefusal(s_, str(txtPipeLength->text()))) {
         msgBox(s_, m->text, m->buttons, m->icon, m->title);
         txtPipeLength->clear();
@@ -202,7 +212,7 @@ bool frmBreakCommand::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
     if (e && (e == tb[breaktb::NewNode] || e == txtPipeLength)) {
         if (event->type() == QEvent::FocusIn && e == tb[breaktb::NewNode]) tb_GotFocus(breaktb::NewNode);
-        if (event->type() == QEvent::FocusOut && !committing_) {
+        if (event->type() == QEvent::FocusOut && !committing_ && !boxes_.telling()) {
             if (e == tb[breaktb::NewNode]) tb_LostFocus(breaktb::NewNode);
             // Break checks the length itself and Cancel needs none.
             QWidget* next = QApplication::focusWidget();
@@ -218,7 +228,10 @@ bool frmBreakCommand::eventFilter(QObject* watched, QEvent* event) {
 
 void frmBreakCommand::cmbBreak_Click() {
     // Enter commits without leaving the node box: its clamp runs first.
-    if (tb[breaktb::NewNode]->hasFocus()) tb_LostFocus(breaktb::NewNode);
+    if (tb[breaktb::NewNode]->hasFocus() && !leaveNode(breaktb::NewNode)) return;
+    // Either box may not have been left: each is read whole, or told there.
+    if (!boxes_.read(tb[breaktb::NewNode], breakNodeField()) || !boxes_.read(txtPipeLength, breakLengthField()))
+        return;
     committing_ = true;
     last_ = commitBreakPipe(s_, str(tb[breaktb::NewNode]->text()), str(txtPipeLength->text()), [this] { accept(); });
     committing_ = false;

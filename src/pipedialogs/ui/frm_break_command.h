@@ -6,6 +6,7 @@
 #include <array>
 
 #include "pipedialogs/break_pipe.h"
+#include "pipedialogs/ui/number_boxes.h"
 
 class QLabel;
 class QLineEdit;
@@ -55,7 +56,10 @@ protected:
 
 private:
     void Form_Load();
+    // The node box left; false when its text is no node number it takes.
+    bool leaveNode(int index);
     Session& s_;
+    NumberBoxReader boxes_;
     BreakOutcome last_ = BreakOutcome::Closed;
     bool committing_ = false;
 };

@@ -37,7 +37,7 @@ void tell(const Session& s, const MessageRequest& m) { msgBox(s, m.text, m.butto
 
 } // namespace
 
-frmEditPipe::frmEditPipe(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+frmEditPipe::frmEditPipe(Session& s, QWidget* parent) : QDialog(parent), s_(s), boxes_(s) {
     setObjectName("frmEditPipe");
     setWindowTitle("Edit Pipe");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -56,7 +56,7 @@ void frmEditPipe::build() {
         e->setFixedWidth(90);
         e->installEventFilter(this);
         winhelp::selectOnEntry(e);
-        winhelp::filterEntry(e, [this, i](int key, const QString&) { return et_KeyPress(i, key); });
+        winhelp::filterNumberEntry(e, [this, i](int key, const QString&) { return et_KeyPress(i, key); });
     }
     for (int i = 0; i < ec::Count; ++i) {
         auto* c = new PipeComboBox(this);
@@ -68,7 +68,8 @@ void frmEditPipe::build() {
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
         winhelp::selectOnEntry(c);
-        winhelp::filterEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
+        // The lists that take typed text take a number (or a direction word).
+        if (f.typable) winhelp::filterNumberEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] {
             if (!loading_) ec_Click(i);
@@ -207,8 +208,8 @@ void frmEditPipe::setColours(QWidget* w, const QColor& back, const QColor& text)
 }
 
 bool frmEditPipe::eventFilter(QObject* watched, QEvent* event) {
-    auto validatingFocusOut = [](QEvent* e) {
-        if (e->type() != QEvent::FocusOut) return false;
+    auto validatingFocusOut = [this](QEvent* e) {
+        if (e->type() != QEvent::FocusOut || boxes_.telling()) return false;
         // Another window taking the focus (the drawing, while the dialog is
         // modeless; a message box) is no move to another field.
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
@@ -256,12 +257,21 @@ void frmEditPipe::et_GotFocus(int index) { setColours(et[std::size_t(index)], Ye
 
 void frmEditPipe::et_Validate(int index, bool& cancel) {
     QLineEdit* e = et[std::size_t(index)];
+    // A text that is no number, or a number beyond what the field keeps, is
+    // told; the field keeps it, red, with the focus.
+    const std::optional<double> typed = boxes_.read(e, textNumberField(index));
+    if (!typed) {
+        refused_[std::size_t(index)] = true;
+        setColours(e, Red, Black);
+        cancel = true;
+        return;
+    }
     FieldContext c;
     c.length = fieldValue(utf8FromQt(et[et::Length]->text()));
     c.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
     c.head = headChosen(utf8FromQt(ec[ec::HeadCode]->currentText()));
     const bool vertical = isVerticalText(utf8FromQt(ec[ec::Direction]->currentText()));
-    const EditCheck r = checkEditField(index, fieldValue(utf8FromQt(e->text())), c, vertical);
+    const EditCheck r = checkEditField(index, *typed, c, vertical);
     if (r.warning) tell(s_, *r.warning);
     refused_[std::size_t(index)] = r.refused();
     if (r.refused()) {
@@ -322,15 +332,22 @@ void frmEditPipe::ec_DropDown(int index) {
     loading_ = was;
 }
 
-void frmEditPipe::ec_LostFocus(int index) {
+void frmEditPipe::ec_LostFocus(int index) { leaveList(index); }
+
+bool frmEditPipe::leaveList(int index) {
     PipeComboBox* c = ec[std::size_t(index)];
     setColours(c, White, Black);
     RefreshOptionalItems();
+    if (!listFields()[std::size_t(index)].typable) return true;
+    // What Apply will read is read now: a text it cannot take is told in
+    // its list, which keeps it and the focus.
+    const std::optional<double> typed = boxes_.read(c, listNumberField(index));
+    if (!typed) return false;
     if (index == ec::HeadArea) {
-        const double a = fieldValue(utf8FromQt(c->currentText()));
-        s_.FloatVars[fv::DialogHeadArea] = a;
-        c->setEditText(qtFromUtf8(fieldText(a, 3)));
+        s_.FloatVars[fv::DialogHeadArea] = *typed;
+        c->setEditText(qtFromUtf8(fieldText(*typed, 3)));
     }
+    return true;
 }
 
 // ---- Buttons.
@@ -346,13 +363,20 @@ bool frmEditPipe::leaveFocusedField() {
         if (!cancel) et_LostFocus(i);
     }
     for (int i = 0; i < ec::Count; ++i)
-        if (f == ec[std::size_t(i)] || (f && f == ec[std::size_t(i)]->lineEdit())) ec_LostFocus(i);
+        if (f == ec[std::size_t(i)] || (f && f == ec[std::size_t(i)]->lineEdit()))
+            if (!leaveList(i)) return false;
     // A value refused when the focus left its field stands until it is mended.
     for (int i = 0; i < et::Count; ++i) {
         if (!refused_[std::size_t(i)]) continue;
         et[std::size_t(i)]->setFocus();
         return false;
     }
+    // Every box Apply reads holds a number it reads whole; one that does
+    // not (it never lost the focus to another field) is told there.
+    for (int i = 0; i < et::Count; ++i)
+        if (et[std::size_t(i)] && !boxes_.read(et[std::size_t(i)], textNumberField(i))) return false;
+    for (int i = 0; i < ec::Count; ++i)
+        if (listFields()[std::size_t(i)].typable && !boxes_.read(ec[std::size_t(i)], listNumberField(i))) return false;
     return true;
 }
 

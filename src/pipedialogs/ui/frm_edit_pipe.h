@@ -7,6 +7,7 @@
 #include <array>
 
 #include "pipedialogs/edit_pipe.h"
+#include "pipedialogs/ui/number_boxes.h"
 
 class QLabel;
 class QLineEdit;
@@ -67,9 +68,12 @@ private:
     // Validates the field holding the focus, as moving to a button would;
     // false when a field's value stands refused.
     bool leaveFocusedField();
+    // A list field left; false when its text is no number it takes.
+    bool leaveList(int index);
     bool noHead() const;
 
     Session& s_;
+    NumberBoxReader boxes_;
     PipeIdentity pipe_;
     EditPipeOutcome last_ = EditPipeOutcome::Applied;
     std::array<bool, et::Count> refused_{};

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
+#include "core/ui/entry_filter.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
@@ -31,6 +33,7 @@ QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     cmbNodeNumbers->setObjectName("cmbNodeNumbers");
     winhelp::makeTypable(cmbNodeNumbers);
     winhelp::selectOnEntry(cmbNodeNumbers);
+    winhelp::filterNumberEntry(cmbNodeNumbers);
     cmbNodeNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cmbNodeNumbers->setMinimumWidth(120);
     cmdOk = new QPushButton("OK", this);
@@ -69,6 +72,9 @@ void QORF28::Form_Load() {
 }
 
 void QORF28::cmdOK_Click() {
+    // A node typed that is no number, or beyond any node number, is told
+    // and the dialog stays.
+    if (!winhelp::readBoxNumber(s_, cmbNodeNumbers, moveNodeField())) return;
     last_ = commitMovePipe(s_, cmbNodeNumbers->currentText().toStdString(), [this] {
         done_ = true;
         accept();

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
+#include "core/ui/entry_filter.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
@@ -28,11 +30,13 @@ QORF31::QORF31(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName("QORF31");
     setModal(true);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Every box takes a number: a comma is its point, the user's digits its own.
     auto edit = [](QWidget* owner, const char* name, int width) {
         auto* e = new QLineEdit(owner);
         e->setObjectName(name);
         e->setFixedWidth(width);
         winhelp::selectOnEntry(e);
+        winhelp::filterNumberEntry(e);
         return e;
     };
     auto label = [](QWidget* owner, const char* name, const QString& caption) {
@@ -135,6 +139,10 @@ void QORF31::Form_Load() {
 }
 
 void QORF31::findGroup() {
+    // A node box that holds no number yet (typing on, or a text Copy will
+    // tell) leaves the group as it was.
+    if (!winhelp::boxNumber(Text1->text(), repeatStartField()) || !winhelp::boxNumber(Text2->text(), repeatEndField()))
+        return;
     const RepeatGroupView v = findRepeatGroup(s_, str(Text1->text()), str(Text2->text()));
     Frame2->setVisible(v.groupFound);
     if (v.text3) Text3->setPlainText(q(*v.text3));
@@ -149,6 +157,12 @@ void QORF31::Text2_Change() { findGroup(); }
 void QORF31::Text4_Change() { cmdCopy->show(); }
 
 void QORF31::cmdCopy_Click() {
+    // Each box is read whole, or told there and nothing is copied.
+    if (!winhelp::readBoxNumber(s_, Text1, repeatStartField()) || !winhelp::readBoxNumber(s_, Text2, repeatEndField()) ||
+        !winhelp::readBoxNumber(s_, Text4, repeatTargetField()))
+        return;
+    for (QLineEdit* angle : angles)
+        if (!winhelp::readBoxNumber(s_, angle, repeatAngleField())) return;
     RepeatInput in;
     in.text1 = str(Text1->text());
     in.text2 = str(Text2->text());

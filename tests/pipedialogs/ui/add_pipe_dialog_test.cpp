@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "checker/pipe_line.h"
 #include "core/web_settings.h"
+#include "number_box_table.h"
 #include "platform/numbers.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
@@ -565,6 +567,111 @@ TEST_F(AddPipeDialog, HelpOpensTheManualAtItsTopicAndReportsAFailureAsItsOwn) {
     EXPECT_EQ(p.ui.host.messages[1].text, "DDE timeout\nin QOR.frmEditPipe.cmdHelp_Click at line 1");
 }
 
+// A slope told as the designer clicks into the end node box takes the focus
+// back at once: the end node box never had it, and is not left on that
+// account (an empty end node would become 0, "a new number").
+TEST_F(AddPipeDialog, ABoxToldAsTheFocusGoesLeavesTheNextBoxAsItWas) {
+    winhelp::LastTrapReports reports(p.s());
+    p.s().AutoNodeOn = false;
+    frmAddPipe f(p.s());
+    openActive(f);
+    QComboBox* slope = f.ec[ec::Slope];
+    QLineEdit* endNode = f.et[et::EndNode];
+    ASSERT_EQ(endNode->text(), "");
+    slope->setFocus();
+    slope->lineEdit()->selectAll();
+    QTest::keyClicks(slope->lineEdit(), "1e400");
+    QTest::mouseClick(endNode, Qt::LeftButton);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Number too large");
+    EXPECT_EQ(focused(), slope);
+    EXPECT_EQ(slope->currentText(), "1e400");
+    EXPECT_EQ(endNode->text(), "");
+    EXPECT_EQ(f.Label22->text(), "");
+}
+
+// Every box of the dialog that takes a number, and every entry designers
+// type and paste: what the box cannot read whole (a number beyond any, more
+// digits than its field keeps, a grouped number) is told in the box, which
+// keeps it and the focus, and Add adds nothing; the rest is read whole (a
+// row of cells by its first cell, blanks and the user's digits as the reader
+// takes them, a comma as the point), then kept within the field's range and
+// written back as the field shows it. The text boxes' own keys drop a
+// letter: "1e400" enters them as 1400.
+TEST(AddPipeDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
+    constexpr Outcome T = told;
+    auto S = [](double v) { return stored(v); };
+    auto pipeFloat = [](int column) { return [column](Session& s, int p) { return s.net.PipeFloats(p, column); }; };
+    auto pipeInt = [](int column) { return [column](Session& s, int p) { return double(s.net.PipeInts(p, column)); }; };
+    auto headFloat = [](int column) {
+        return [column](Session& s, int p) { return s.net.HeadFloats(s.net.PipeInts(p, pi::HeadRow), column); };
+    };
+    // The size as the line stores it (the check takes the nearest size offered).
+    auto storedSize = [](Session& s, int p) {
+        LineTokens tokens(s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))]);
+        for (int k = 0; k < 2; ++k) tokens.next();
+        return Val(tokens.next());
+    };
+    auto textBox = [](int k) { return [k](frmAddPipe& f) -> QWidget* { return f.et[std::size_t(k)]; }; };
+    auto listBox = [](int k) { return [k](frmAddPipe& f) -> QWidget* { return f.ec[std::size_t(k)]; }; };
+    const struct {
+        std::function<QWidget*(frmAddPipe&)> box;
+        int page;
+        std::string words;
+        int upstream; // 2 ends without a head, 3 with a head of code 01
+        std::function<double(Session&, int)> column;
+        Outcomes outcomes;
+        const char* deviceFlow = nullptr; // set first, for the device's pressure and area
+    } rows[] = {
+        {textBox(et::EndNode), page::None, "the end node number", 2, pipeInt(pi::EndNode), {S(1400), T, T, T, S(2), S(1234), S(1234), S(2), S(12)}},
+        {textBox(et::Length), page::PipeData, "the pipe length", 2, pipeFloat(pf::HorizontalLength), {S(999.9), T, T, T, S(2.5), S(999.9), S(999.9), S(2.5), S(12)}},
+        {textBox(et::HeadDensity), page::Head, "the head density", 3, headFloat(hf::HeadDensity), {S(100), T, T, T, S(2.5), S(100), S(100), S(2.5), S(12)}},
+        {textBox(et::AddedLength), page::Optional, "the added length", 2, pipeFloat(pf::AddedLength), {S(996.9), T, T, T, S(2.5), S(996.9), S(996.9), S(2.5), S(12)}},
+        {textBox(et::ExtraDrop), page::Optional, "the pressure drop", 2, pipeFloat(pf::ExtraDrop), {S(9.999), T, T, T, S(2.5), S(9.999), S(9.999), S(2.5), S(9.999)}},
+        {textBox(et::AddedElbows), page::Optional, "the added elbows", 2, pipeInt(pi::AddedElbows), {S(25), T, T, T, S(3), S(25), S(25), S(3), S(12)}},
+        {textBox(et::AddedTees), page::Optional, "the added tees", 2, pipeInt(pi::AddedTees), {S(25), T, T, T, S(3), S(25), S(25), S(3), S(12)}},
+        {textBox(et::HydrantFlow), page::Head, "the hydrant flow", 2, pipeFloat(pf::HydrantFlow), {S(1400), T, T, T, S(3), S(1235), S(1235), S(3), S(12)}},
+        {textBox(et::OrificeK), page::Optional, "the orifice plate 'k'", 2, pipeFloat(pf::OrificeK), {S(1400), T, T, T, S(3), S(1235), S(1235), S(3), S(12)}},
+        {textBox(et::VjCouplings), page::Optional, "the Victaulic joints", 2, pipeInt(pi::VjCouplings), {S(99), T, T, T, S(3), S(99), S(99), S(3), S(12)}},
+        // The check reads a device flow below 10 l/min as 10.
+        {textBox(et::DeviceFlow), page::Head, "the +AF flow", 2, pipeFloat(pf::AbFlow), {S(1400), T, T, T, S(10), S(1235), S(1235), S(10), S(12)}},
+        {textBox(et::DevicePressure), page::Head, "the +AB pressure", 2, pipeFloat(pf::AbPressure), {S(20), T, T, T, S(2.5), S(20), S(20), S(2.5), S(12)}, "100"},
+        {textBox(et::DeviceArea), page::Head, "the +A area", 2, pipeFloat(pf::AbArea), {S(1000), T, T, T, S(2.5), S(1000), S(1000), S(2.5), S(12)}, "100"},
+        {listBox(ec::Size), page::PipeData, "the pipe size", 2, storedSize, {T, T, T, T, S(20), S(150), S(150), S(20), S(20)}},
+        {listBox(ec::Direction), page::PipeData, "the direction", 2, pipeFloat(pf::Direction), {T, T, T, T, S(2), S(359), S(359), S(2), S(12)}},
+        {listBox(ec::Slope), page::PipeData, "the slope", 2, pipeFloat(pf::Slope), {T, T, T, T, S(2.5), S(89), S(89), S(2.5), S(12)}},
+        {listBox(ec::HeadArea), page::Head, "the head area", 3, headFloat(hf::HeadArea), {T, T, T, T, S(2.5), S(50), S(50), S(2.5), S(12)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        forEachEntry([&](const EntryCase& c) {
+            PipeProject fresh({"    1  100   80    3.000 E          1   0", "  100  101   50    2.000 N@2.00     1   0",
+                               "  101  102   25    1.500 E          1   0   1   9.000"});
+            Session& s = fresh.s();
+            fresh.ui.host.allowUnscripted = true; // the checker's questions, the nearest size
+            winhelp::LastTrapReports reports(s);
+            const int trapped = untrapped();
+            s.IntVars[iv::SelectedPipe] = row.upstream;
+            s.IntVars[iv::CommandMode] = 1;
+            frmAddPipe f(s);
+            openActive(f);
+            f.et[et::EndNode]->setText("150");
+            f.et[et::Length]->setText("3");
+            if (row.deviceFlow) f.et[et::DeviceFlow]->setText(row.deviceFlow);
+            if (row.page != page::None) f.SSTab1->setCurrentIndex(row.page);
+            QWidget* box = row.box(f);
+            enterByRoad(lineOf(box), c.entry.text, c.road);
+            const QString shown = shownIn(box);
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            const auto lines = s.ProjectLines;
+            QTest::mouseClick(f.cmdAddPipe, Qt::LeftButton);
+            expectOutcome(row.outcomes[c.index], fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
+                          [&] { return row.column(s, s.IntVars[iv::PipeCount]); });
+            EXPECT_EQ(untrapped(), trapped);
+        });
+    }
+}
+
 TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     PipeProject p(std::vector<std::string>{});
     Session& s = p.s();
@@ -627,6 +734,53 @@ TEST(StartNodeDialog, ZeroGivesNodeOne) {
     EXPECT_EQ(s.IntVars[iv::SourceNode], 1);
     EXPECT_EQ(s.net.PipeInts(0, pi::ProjectLineNo), 18);
     QApplication::processEvents();
+}
+
+// The start node box, and every entry designers type and paste: it takes
+// digits and blanks, the user's digits as its own; a number beyond 9990,
+// however many digits it has, is told by the box's own message and taken as
+// 9990 by OK, never the end of the program.
+TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
+    auto S = [](double v) { return stored(v); };
+    const Outcomes outcomes{S(1400), S(9990), S(9990), S(9990), S(25), S(9990), S(9990), S(25), S(12)};
+    auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
+        PipeProject p(std::vector<std::string>{});
+        Session& s = p.s();
+        s.IntVars[iv::PipeCount] = 0;
+        s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
+        s.PdtFolder = shippedPipeDataFolder();
+        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        winhelp::LastTrapReports reports(s);
+        const int trapped = untrapped();
+        auto* f = new frmStartNode(s);
+        f->showAddPipe = [] {};
+        f->show();
+        QApplication::setActiveWindow(f);
+        enterByRoad(f->txtStartNode, text, road);
+        QTest::keyClick(f->txtStartNode, Qt::Key_Tab);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        check(s, p.ui.host);
+        EXPECT_EQ(untrapped(), trapped);
+        QApplication::processEvents();
+    };
+    // The box's own message when the focus leaves it with a node beyond 9990.
+    auto toldBeyond = [](const ScriptedUiHost& host, bool beyond) {
+        ASSERT_EQ(host.messages.size(), beyond ? 1u : 0u);
+        if (beyond) {
+            EXPECT_EQ(host.messages[0].text, "The start node must be between 1 and 9990");
+        }
+    };
+    forEachEntry([&](const EntryCase& c) {
+        startWith(c.entry.text, c.road, [&](Session& s, ScriptedUiHost& host) {
+            toldBeyond(host, outcomes[c.index].value == 9990);
+            EXPECT_EQ(s.IntVars[iv::SourceNode], outcomes[c.index].value);
+        });
+    });
+    // More digits than a double holds.
+    startWith(QString(400, u'7'), Road::Pasted, [&](Session& s, ScriptedUiHost& host) {
+        toldBeyond(host, true);
+        EXPECT_EQ(s.IntVars[iv::SourceNode], 9990);
+    });
 }
 
 TEST(StartNodeDialog, ClosedByOpeningAProject) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_break_command.h"
 #include "support/ui/clicks.h"
@@ -143,6 +144,55 @@ TEST_F(BreakDialog, CancelAndEscReturnToViewMode) {
     }
     EXPECT_EQ(p.app.viewModes, before + 2);
     EXPECT_EQ(p.s().ProjectLines, lines);
+}
+
+
+// Both boxes, and every entry designers type and paste: what a box cannot
+// read whole (a number beyond any, more digits than the field keeps, a
+// grouped number) is told in the box, which keeps it and the focus, and
+// Break breaks nothing; the rest is read whole (a row of cells by its first
+// cell, blanks and the user's digits as the reader takes them, a comma as
+// the point). The node is written back whole; the length box's keys drop a
+// letter ("1e400" enters as 1400), and a length not shorter than the pipe's
+// 12 m is refused.
+TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
+    constexpr Outcome R = refused, T = told;
+    auto S = [](double v) { return stored(v); };
+    const struct {
+        std::function<QLineEdit*(frmBreakCommand&)> box;
+        std::string words;
+        std::function<double(Session&)> column; // of the picked pipe, the first part
+        Outcomes outcomes;
+    } rows[] = {
+        {[](frmBreakCommand& f) { return f.tb[breaktb::NewNode]; }, "the new node number",
+         [](Session& s) { return double(s.net.PipeInts(2, pi::EndNode)); }, {T, T, T, T, S(3), S(1235), S(1235), S(3), S(12)}},
+        {[](frmBreakCommand& f) { return f.txtPipeLength; }, "the break length",
+         [](Session& s) { return s.net.PipeFloats(2, pf::HorizontalLength); }, {R, T, T, T, S(2.5), R, R, S(2.5), R}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        forEachEntry([&](const EntryCase& c) {
+            PipeProject fresh({"   1  100  80   3.000 E           1  0", " 100  110  50  12.000 N           1  0   1  9.000",
+                               " 110  120  50   0.800 E           1  0"});
+            Session& s = fresh.s();
+            s.IntVars[iv::SelectedPipe] = 2;
+            winhelp::LastTrapReports reports(s);
+            const int trapped = untrapped();
+            frmBreakCommand f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            f.txtPipeLength->setText("5");
+            QLineEdit* box = row.box(f);
+            enterByRoad(box, c.entry.text, c.road);
+            const QString shown = box->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const auto lines = s.ProjectLines;
+            QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
+            expectOutcome(row.outcomes[c.index], fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
+                          [&] { return row.column(s); });
+            EXPECT_EQ(untrapped(), trapped);
+        });
+    }
 }
 
 } // namespace

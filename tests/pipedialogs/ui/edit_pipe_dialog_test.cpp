@@ -14,11 +14,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "checker/pipe_line.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/pipe_proposals.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
+#include "number_box_table.h"
 #include "support/ui/entry_roads.h"
+#include "platform/numbers.h"
 #include "support/user_locale.h"
 
 namespace qor::test {
@@ -539,6 +542,82 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
                 EXPECT_EQ(s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))], c.stored);
             }
         }
+    }
+}
+
+
+// Every box of the dialog that takes a number, and every entry designers
+// type and paste: what the box cannot read whole (a number beyond any, more
+// digits than a single keeps, a grouped number) is told in the box, which
+// keeps it and the focus, and Apply stores nothing; the rest is read whole
+// (a row of cells by its first cell, blanks and the user's digits as the
+// reader takes them, a comma as the point) and then meets the dialog's own
+// range check; a whole number is written back rounded, as the field shows
+// it. The text boxes' own keys drop a letter: "1e400" enters them as 1400.
+TEST_F(EditPipeDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
+    constexpr Outcome R = refused, T = told;
+    auto S = [](double v) { return stored(v); };
+    auto pipeFloat = [](int column) { return [column](Session& s, int p) { return s.net.PipeFloats(p, column); }; };
+    auto pipeInt = [](int column) { return [column](Session& s, int p) { return double(s.net.PipeInts(p, column)); }; };
+    auto headFloat = [](int column) {
+        return [column](Session& s, int p) { return s.net.HeadFloats(s.net.PipeInts(p, pi::HeadRow), column); };
+    };
+    // The size as the line stores it (the check takes the nearest size offered).
+    auto storedSize = [](Session& s, int p) {
+        LineTokens tokens(s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))]);
+        for (int k = 0; k < 2; ++k) tokens.next();
+        return Val(tokens.next());
+    };
+    auto textBox = [](int k) { return [k](frmEditPipe& f) -> QWidget* { return f.et[std::size_t(k)]; }; };
+    auto listBox = [](int k) { return [k](frmEditPipe& f) -> QWidget* { return f.ec[std::size_t(k)]; }; };
+    const struct {
+        std::function<QWidget*(frmEditPipe&)> box;
+        std::string words;
+        int pipe; // 2 has no head, 3 a head with code 01
+        std::function<double(Session&, int)> column;
+        Outcomes outcomes;
+        const char* deviceFlow = nullptr; // set first, for the device's pressure and area
+    } rows[] = {
+        {textBox(et::Length), "the pipe length", 2, pipeFloat(pf::HorizontalLength), {R, T, T, T, S(2.5), R, R, S(2.5), S(12)}},
+        {textBox(et::HeadDensity), "the head density", 3, headFloat(hf::HeadDensity), {R, T, T, T, S(2.5), R, R, S(2.5), S(12)}},
+        {textBox(et::AddedLength), "the added length", 2, pipeFloat(pf::AddedLength), {R, T, T, T, S(2.5), R, R, S(2.5), S(12)}},
+        {textBox(et::ExtraDrop), "the pressure drop", 2, pipeFloat(pf::ExtraDrop), {R, T, T, T, S(2.5), R, R, S(2.5), R}},
+        {textBox(et::AddedElbows), "the added elbows", 2, pipeInt(pi::AddedElbows), {R, T, T, T, S(3), R, R, S(3), S(12)}},
+        {textBox(et::AddedTees), "the added tees", 2, pipeInt(pi::AddedTees), {R, T, T, T, S(3), R, R, S(3), S(12)}},
+        {textBox(et::HydrantFlow), "the hydrant flow", 2, pipeFloat(pf::HydrantFlow), {S(1400), T, T, T, S(3), S(1235), S(1235), S(3), S(12)}},
+        {textBox(et::OrificeK), "the orifice plate 'k'", 2, pipeFloat(pf::OrificeK), {S(1400), T, T, T, S(3), S(1235), S(1235), S(3), S(12)}},
+        {textBox(et::VjCouplings), "the Victaulic joints", 2, pipeInt(pi::VjCouplings), {R, T, T, T, S(3), R, R, S(3), S(12)}},
+        {textBox(et::DeviceFlow), "the +AF flow", 2, pipeFloat(pf::AbFlow), {S(1400), T, T, T, R, S(1235), S(1235), R, S(12)}},
+        {textBox(et::DevicePressure), "the +AB pressure", 2, pipeFloat(pf::AbPressure), {R, T, T, T, S(2.5), R, R, S(2.5), S(12)}, "100"},
+        {textBox(et::DeviceArea), "the +A area", 2, pipeFloat(pf::AbArea), {S(1000), T, T, T, S(2.5), S(1000), S(1000), S(2.5), S(12)}, "100"},
+        {listBox(ec::Size), "the pipe size", 2, storedSize, {T, T, T, T, S(2), S(1000), S(1000), S(2), S(12)}},
+        {listBox(ec::Direction), "the direction", 2, pipeFloat(pf::Direction), {T, T, T, T, S(2), S(359), S(359), S(2), S(12)}},
+        {listBox(ec::Slope), "the slope", 2, pipeFloat(pf::Slope), {T, T, T, T, S(2.5), S(89), S(89), S(2.5), S(12)}},
+        {listBox(ec::HeadArea), "the head area", 3, headFloat(hf::HeadArea), {T, T, T, T, S(2.5), S(1234.5), S(1234.5), S(2.5), S(12)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        forEachEntry([&](const EntryCase& c) {
+            PipeProject fresh(Network);
+            Session& s = fresh.s();
+            winhelp::LastTrapReports reports(s);
+            const int trapped = untrapped();
+            s.IntVars[iv::SelectedPipe] = row.pipe;
+            s.IntVars[iv::CommandMode] = 5;
+            frmEditPipe f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            if (row.deviceFlow) f.et[et::DeviceFlow]->setText(row.deviceFlow);
+            QWidget* box = row.box(f);
+            enterByRoad(lineOf(box), c.entry.text, c.road);
+            const QString shown = shownIn(box);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const auto lines = s.ProjectLines;
+            QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+            expectOutcome(row.outcomes[c.index], fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
+                          [&] { return row.column(s, row.pipe); });
+            EXPECT_EQ(untrapped(), trapped);
+        });
     }
 }
 

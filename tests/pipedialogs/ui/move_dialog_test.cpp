@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf28.h"
 
@@ -99,6 +100,42 @@ TEST_F(MoveDialog, CancelAndEscReturnToViewModeOnce) {
     }
     EXPECT_EQ(p.app.viewModes, before + 3);
     EXPECT_EQ(p.s().ProjectLines, lines);
+}
+
+
+// The node box, and every entry designers type and paste: what it cannot
+// read whole (a number beyond any, more digits than a node number holds, a
+// grouped number) is told in the box, which keeps it and the focus, and OK
+// moves nothing; the rest is read whole (a row of cells by its first cell,
+// blanks and the user's digits as the reader takes them, a comma as the
+// point) and taken as the nearest whole node: pipe 3 then starts there.
+TEST(MoveDialogBox, WhatEntersTheNodeBoxIsReadWholeOrTold) {
+    constexpr Outcome T = told;
+    auto S = [](double v) { return stored(v); };
+    const Outcomes outcomes{T, T, T, T, S(2), S(1234), S(1234), S(2), S(12)};
+    forEachEntry([&](const EntryCase& c) {
+        PipeProject p({" 100  101  50   3.000 N           1  0", " 101  102  50   3.000 E           1  0",
+                       " 101  103  50   3.000 W           1  0", " 100    2  50   3.000 S           1  0",
+                       " 100   12  50   3.000 E           1  0", " 100 1234  50   3.000 W           1  0"});
+        Session& s = p.s();
+        s.IntVars[iv::SelectedPipe] = 3;
+        winhelp::LastTrapReports reports(s);
+        const int trapped = untrapped();
+        QORF28 f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        enterByRoad(lineOf(f.cmbNodeNumbers), c.entry.text, c.road);
+        const QString shown = shownIn(f.cmbNodeNumbers);
+        const auto lines = s.ProjectLines;
+        QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+        expectOutcome(outcomes[c.index], p.ui.host, f.cmbNodeNumbers, "the new start node number", shown,
+                      s.ProjectLines == lines, [&] {
+                          for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                              if (s.net.PipeInts(i, pi::EndNode) == 103) return double(s.net.PipeInts(i, pi::StartNode));
+                          return -1.0;
+                      });
+        EXPECT_EQ(untrapped(), trapped);
+    });
 }
 
 } // namespace

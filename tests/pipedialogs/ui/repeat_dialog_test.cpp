@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf31.h"
 
@@ -98,6 +99,67 @@ TEST(RepeatDialogReversed, CopyOntoAPipeRunningTheOtherWayIsRefused) {
     EXPECT_EQ(p.ui.host.messages[1].title, "Sorry - please retry the node numbers used");
     EXPECT_EQ(p.s().ProjectLines, lines);
     EXPECT_EQ(p.s().IntVars[iv::PipeCount], 8);
+}
+
+
+// Every box, and every entry designers type and paste: what a box cannot
+// read whole (a number beyond any, more digits than the field keeps, a
+// grouped number) leaves the group as it was while it is typed, and is told
+// in its box at Copy, which copies nothing; the rest is read whole (a row of
+// cells by its first cell, blanks and the user's digits as the reader takes
+// them, a comma as the point, in the angles too). Node 2, 1234 and the
+// angles 2.5 and 360 name no pipe of the group; node 12 and the angle 12 do.
+TEST(RepeatDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
+    constexpr Outcome R = refused, T = told, N = nothing;
+    auto S = [](double v) { return stored(v); };
+    using Boxes = std::vector<std::pair<std::function<QLineEdit*(QORF31&)>, const char*>>;
+    auto box = [](const char* name) { return [name](QORF31& f) { return f.findChild<QLineEdit*>(name); }; };
+    auto lastEnd = [](Session& s) { return double(s.net.PipeInts(s.IntVars[iv::PipeCount], pi::EndNode)); };
+    auto lastDirection = [](Session& s) { return s.net.PipeFloats(s.IntVars[iv::PipeCount], pf::Direction); };
+    const Outcomes from{T, T, T, T, S(12), S(12), S(12), S(12), S(180)};
+    const Outcomes to{T, T, T, T, S(2.5), S(0), S(0), S(2.5), S(12)}; // 1234.5 is kept to 360: north
+    const struct {
+        const char* box;
+        std::string words;
+        Boxes before, after; // set before the entry and after it
+        std::function<double(Session&)> column;
+        Outcomes outcomes;
+    } rows[] = {
+        {"Text1", "the start node number", {{box("Text2"), "15"}}, {{box("Text4"), "210"}}, lastEnd, {T, T, T, T, N, N, N, N, S(213)}},
+        {"Text2", "the end node number", {{box("Text1"), "100"}}, {{box("Text4"), "210"}}, lastEnd, {T, T, T, T, N, N, N, N, S(122)}},
+        {"Text4", "the existing end node number", {{box("Text1"), "13"}, {box("Text2"), "15"}}, {}, lastEnd, {T, T, T, T, R, R, R, R, S(14)}},
+        {"Text5", "the angle", {{box("Text1"), "13"}, {box("Text2"), "15"}, {box("Text4"), "210"}, {box("Text6"), "180"}}, {}, lastDirection, from},
+        {"Text6", "the angle", {{box("Text1"), "13"}, {box("Text2"), "15"}, {box("Text4"), "210"}, {box("Text5"), "12"}}, {}, lastDirection, to},
+        {"Text7", "the angle", {{box("Text1"), "13"}, {box("Text2"), "15"}, {box("Text4"), "210"}, {box("Text8"), "180"}}, {}, lastDirection, from},
+        {"Text8", "the angle", {{box("Text1"), "13"}, {box("Text2"), "15"}, {box("Text4"), "210"}, {box("Text7"), "12"}}, {}, lastDirection, to},
+        {"Text9", "the angle", {{box("Text1"), "13"}, {box("Text2"), "15"}, {box("Text4"), "210"}, {box("Text10"), "180"}}, {}, lastDirection, from},
+        {"Text10", "the angle", {{box("Text1"), "13"}, {box("Text2"), "15"}, {box("Text4"), "210"}, {box("Text9"), "12"}}, {}, lastDirection, to},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.box);
+        forEachEntry([&](const EntryCase& c) {
+            PipeProject p({"   1  100  50   3.000 N           1  0", " 100   12  50   3.000 N           1  0",
+                           "  12   13  50   3.000 E           1  0", "  13   15  50   3.000 *12         1  0",
+                           " 100  210  50   3.000 E           1  0"});
+            Session& s = p.s();
+            winhelp::LastTrapReports reports(s);
+            const int trapped = untrapped();
+            QORF31 f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            for (const auto& [other, text] : row.before) other(f)->setText(text);
+            QLineEdit* entered = box(row.box)(f);
+            enterByRoad(entered, c.entry.text, c.road);
+            const QString shown = entered->text();
+            for (const auto& [other, text] : row.after) other(f)->setText(text);
+            ASSERT_TRUE(f.cmdCopy->isVisible());
+            const auto lines = s.ProjectLines;
+            QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+            expectOutcome(row.outcomes[c.index], p.ui.host, entered, row.words, shown, s.ProjectLines == lines,
+                          [&] { return row.column(s); });
+            EXPECT_EQ(untrapped(), trapped);
+        });
+    }
 }
 
 } // namespace

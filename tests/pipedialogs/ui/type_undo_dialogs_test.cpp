@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/ui/last_trap.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_undo.h"
 #include "pipedialogs/ui/qorf34.h"
@@ -123,6 +124,24 @@ TEST(UndoDialogEmpty, NothingToChoose) {
     const auto lines = p.s().ProjectLines;
     f.List1_DblClick();
     EXPECT_EQ(p.s().ProjectLines, lines);
+}
+
+
+// A head code beyond any number in the typed line: the line is added as
+// typed and the check names the code, rather than the count of heads ending
+// the program.
+TEST_F(TypeDialog, AHeadCodeBeyondAnyNumberIsAddedForTheCheckToName) {
+    winhelp::LastTrapReports reports(p.s());
+    const int trapped = QorApplication::instance()->untrapped();
+    p.ui.host.allowUnscripted = true;
+    QORF34 f(p.s());
+    f.show();
+    QTest::keyClicks(f.Text1, "130 50 2.5 N 1 0 1e400 9");
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), TypePipeOutcome::Added);
+    EXPECT_EQ(p.line(21), "120 130 50 2.5 N 1 0 1e400 9");
+    EXPECT_EQ(QorApplication::instance()->untrapped(), trapped);
+    for (const auto& m : p.ui.host.messages) EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << m.text;
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+// The tables of the pipe dialogs' number boxes: every entry of
+// numberEntries() put into a box, typed and pasted, under each of
+// EntryLocales, then the dialog's commit; and what each box does with each
+// entry: tells it in the box, refuses it by the dialog's own range check, or
+// stores the number read whole.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/session.h"
+#include "core/ui/last_trap.h"
+#include "platform/ui/qor_application.h"
+#include "support/scripted_uihost.h"
+#include "support/ui/entry_roads.h"
+#include "support/ui/number_entries.h"
+#include "support/user_locale.h"
+
+namespace qor::test {
+
+struct Outcome {
+    enum Kind { Told, Refused, Nothing, Stored } kind = Told;
+    double value = 0;
+};
+inline constexpr Outcome told{Outcome::Told};
+inline constexpr Outcome refused{Outcome::Refused};
+inline constexpr Outcome nothing{Outcome::Nothing};
+constexpr Outcome stored(double value) { return {Outcome::Stored, value}; }
+
+// A box's outcome for each entry of numberEntries(), in its order: beyond any
+// number, 40 digits, 300 digits, grouped, a row of cells, no-break spaces,
+// narrow no-break spaces, a decimal comma, Arabic-Indic digits.
+using Outcomes = std::array<Outcome, 9>;
+
+struct EntryCase {
+    const NumberEntry& entry;
+    std::size_t index; // in numberEntries()
+    Road road;
+};
+
+// Runs the body for every entry, typed (unless it can only be pasted) and
+// pasted, under every locale of EntryLocales.
+inline void forEachEntry(const std::function<void(const EntryCase&)>& body) {
+    for (const char* locale : EntryLocales) {
+        ScopedUserLocale user(locale);
+        const auto& entries = numberEntries();
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            for (Road road : {Road::Typed, Road::Pasted}) {
+                if (road == Road::Typed && entries[k].pasteOnly) continue;
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " " + entries[k].name);
+                body({entries[k], k, road});
+            }
+    }
+}
+
+// The line box a text goes into: the box itself, or an editable list's.
+inline QLineEdit* lineOf(QWidget* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) return line;
+    return static_cast<QComboBox*>(box)->lineEdit();
+}
+
+inline QString shownIn(QWidget* box) { return lineOf(box)->text(); }
+
+// The session's application object's count of what reached its last trap.
+inline int untrapped() { return QorApplication::instance()->untrapped(); }
+
+// The reader's word about the box: it names the box and the text it shows.
+inline bool namesTheBox(const MessageRequest& m, const std::string& words, const QString& shown) {
+    const std::string text = shown.toStdString();
+    return m.text.rfind("The text \"" + text + "\" in " + words + " is no number.", 0) == 0 ||
+           m.text.rfind("The number \"" + text + "\" in " + words + " is larger than", 0) == 0;
+}
+
+// Told: the first message names the box and what it shows, the box has the
+// focus back, and the stored lines stay as they were. Refused: the dialog's
+// own message, nothing stored. Nothing: no message, nothing stored (the
+// number names nothing the dialog can work on). Stored: no word from the
+// box, and the number stored.
+inline void expectOutcome(const Outcome& o, const ScriptedUiHost& host, QWidget* box, const std::string& words,
+                          const QString& shown, bool unchanged, const std::function<double()>& storedValue) {
+    switch (o.kind) {
+    case Outcome::Told:
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_TRUE(namesTheBox(host.messages[0], words, shown)) << host.messages[0].text;
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(unchanged);
+        break;
+    case Outcome::Refused:
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_FALSE(namesTheBox(host.messages[0], words, shown)) << host.messages[0].text;
+        EXPECT_TRUE(unchanged);
+        break;
+    case Outcome::Nothing:
+        for (const auto& m : host.messages) ADD_FAILURE() << m.text;
+        EXPECT_TRUE(unchanged);
+        break;
+    case Outcome::Stored:
+        for (const auto& m : host.messages) EXPECT_FALSE(namesTheBox(m, words, shown)) << m.text;
+        EXPECT_NEAR(storedValue(), o.value, 1e-4);
+        break;
+    }
+}
+
+} // namespace qor::test
