@@ -1,6 +1,7 @@
 #include "core/ui/box_number.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -78,6 +79,54 @@ std::optional<double> readBoxNumber(const Session& s, QLineEdit* box, const Numb
 
 std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const NumberField& field) {
     return tellOrGive(s, box, box->currentText(), field);
+}
+
+bool leavesTheBox(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+BoxReadings::BoxReadings(const Session& s, QObject* parent) : QObject(parent), s_(s) {}
+
+void BoxReadings::follow(QLineEdit* box) {
+    if (box) box->installEventFilter(this);
+}
+
+void BoxReadings::follow(QComboBox* box) {
+    if (box) follow(box->lineEdit());
+}
+
+std::optional<double> BoxReadings::read(QLineEdit* box, const NumberField& field) {
+    return read(box, box, box->text(), field);
+}
+
+std::optional<double> BoxReadings::read(QComboBox* box, const NumberField& field) {
+    return read(box, box->lineEdit(), box->currentText(), field);
+}
+
+std::optional<double> BoxReadings::read(QWidget* box, QLineEdit* line, const QString& text, const NumberField& field) {
+    if (line && told_ == line && toldText_ == text && !boxNumber(text, field)) {
+        box->setFocus();
+        line->selectAll();
+        return std::nullopt;
+    }
+    const bool was = telling_;
+    telling_ = true;
+    const std::optional<double> v = tellOrGive(s_, box, text, field);
+    telling_ = was;
+    if (!v) {
+        told_ = line;
+        toldText_ = text;
+    } else if (told_ == line) {
+        told_ = nullptr;
+    }
+    return v;
+}
+
+bool BoxReadings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == told_) told_ = nullptr;
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace qor::winhelp

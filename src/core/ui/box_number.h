@@ -1,12 +1,15 @@
 // Reading the number a box holds: one reader for every box that takes a
 // number (platform/typed_number.h), whatever road the text came by.
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 #include "platform/typed_number.h"
 
 class QComboBox;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -38,6 +41,47 @@ TypedNumber boxNumber(const QString& text, const NumberField& field);
 // text selected, and nothing is given.
 std::optional<double> readBoxNumber(const Session& s, QLineEdit* box, const NumberField& field);
 std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const NumberField& field);
+
+// Whether the event is the focus leaving a box for another place in its
+// window: not the window losing the focus (another window, a message box
+// coming up), nor a menu opening over it.
+bool leavesTheBox(const QEvent* event);
+
+// The number boxes of a window, read as each is left and again by the
+// button that commits the window. A click on that button leaves the box and
+// presses it in one go, and a box that tells takes the focus back from
+// inside the focus change that left it: a text is told once, and the box the
+// focus was heading to is not left meanwhile (telling()).
+class BoxReadings : public QObject {
+public:
+    explicit BoxReadings(const Session& s, QObject* parent = nullptr);
+
+    // A key typed into a followed box makes its refused text told again
+    // (Enter pressed on it once more); follow a box as it is made, never
+    // while one of its events is on its way, which would hand that event
+    // twice to the window's own filter.
+    void follow(QLineEdit* box);
+    void follow(QComboBox* box);
+
+    // As readBoxNumber; the same text of the same box refused a moment ago,
+    // with no key typed since, is refused again without a second message.
+    std::optional<double> read(QLineEdit* box, const NumberField& field);
+    std::optional<double> read(QComboBox* box, const NumberField& field);
+
+    // True while a box tells and takes the focus back.
+    bool telling() const { return telling_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::optional<double> read(QWidget* box, QLineEdit* line, const QString& text, const NumberField& field);
+
+    const Session& s_;
+    QPointer<QLineEdit> told_; // the box whose text was told last, and that text
+    QString toldText_;
+    bool telling_ = false;
+};
 
 } // namespace winhelp
 } // namespace qor

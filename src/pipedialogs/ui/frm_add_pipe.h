@@ -7,7 +7,7 @@
 #include <array>
 
 #include "pipedialogs/add_pipe.h"
-#include "pipedialogs/ui/number_boxes.h"
+#include "core/ui/box_number.h"
 
 class QLabel;
 class QLineEdit;
@@ -105,7 +105,7 @@ private:
     void select(int list, int index); // as the user choosing the entry
 
     Session& s_;
-    NumberBoxReader boxes_;
+    winhelp::BoxReadings boxes_;
     AddPipeResult last_;
     int currentTab_ = 0;
     bool loading_ = false;

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "pipedialogs/break_pipe.h"
-#include "pipedialogs/ui/number_boxes.h"
+#include "core/ui/box_number.h"
 
 class QLabel;
 class QLineEdit;
@@ -59,7 +59,7 @@ private:
     // The node box left; false when its text is no node number it takes.
     bool leaveNode(int index);
     Session& s_;
-    NumberBoxReader boxes_;
+    winhelp::BoxReadings boxes_;
     BreakOutcome last_ = BreakOutcome::Closed;
     bool committing_ = false;
 };

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "pipedialogs/edit_pipe.h"
-#include "pipedialogs/ui/number_boxes.h"
+#include "core/ui/box_number.h"
 
 class QLabel;
 class QLineEdit;
@@ -73,7 +73,7 @@ private:
     bool noHead() const;
 
     Session& s_;
-    NumberBoxReader boxes_;
+    winhelp::BoxReadings boxes_;
     PipeIdentity pipe_;
     EditPipeOutcome last_ = EditPipeOutcome::Applied;
     std::array<bool, et::Count> refused_{};

@@ -23,7 +23,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "tools/node_numbering.h"
-#include "tools/ui/box_readings.h"
+#include "core/ui/box_number.h"
 
 namespace qor {
 
@@ -61,7 +61,7 @@ bool isNumber(const std::string& t) {
 // ---------------------------------------------------------------- renumber
 
 frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent)
-    : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
+    : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("frmRenumberNode");
     setModal(true);
     Label1 = new QLabel(this);
@@ -130,7 +130,7 @@ bool frmRenumberNode::txtNewNodeNumber_Validate() {
 }
 
 bool frmRenumberNode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtNewNodeNumber && leavesTheBox(event) && isVisible())
+    if (watched == txtNewNodeNumber && winhelp::leavesTheBox(event) && isVisible())
         txtNewNodeNumber_Validate();
     return QDialog::eventFilter(watched, event);
 }
@@ -166,7 +166,7 @@ void frmRenumberNode::done(int r) {
 // -------------------------------------------------------------- resequence
 
 frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent)
-    : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
+    : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("frmResequenceNodes");
     setModal(true);
     auto* frame = new QGroupBox("New numbering scheme", this);
@@ -241,7 +241,7 @@ bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < reseq::Count; ++i) {
         if (watched != ot[i]) continue;
         if (event->type() == QEvent::FocusIn) paint(ot[i], Qt::yellow, Qt::black);
-        if (leavesTheBox(event) && isVisible()) {
+        if (winhelp::leavesTheBox(event) && isVisible()) {
             paint(ot[i], Qt::white, Qt::black);
             ot_Validate(i);
         }

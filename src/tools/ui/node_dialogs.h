@@ -10,7 +10,9 @@ class QPushButton;
 
 namespace qor {
 
+namespace winhelp {
 class BoxReadings;
+}
 struct Session;
 
 class frmRenumberNode : public QDialog {
@@ -40,7 +42,7 @@ protected:
 
 private:
     Session& s_;
-    BoxReadings* readings_ = nullptr;
+    winhelp::BoxReadings* readings_ = nullptr;
     bool unloaded_ = false;
 };
 
@@ -72,7 +74,7 @@ protected:
 
 private:
     Session& s_;
-    BoxReadings* readings_ = nullptr;
+    winhelp::BoxReadings* readings_ = nullptr;
     bool unloaded_ = false;
 };
 

@@ -25,7 +25,7 @@
 #include "platform/ui/qt_text.h"
 #include "projectfiles/project_reader.h"
 #include "tools/quick_grid.h"
-#include "tools/ui/box_readings.h"
+#include "core/ui/box_number.h"
 #include "tools/ui/window_image.h"
 
 namespace qor {
@@ -50,7 +50,7 @@ const NumberField BoxField[qg::Count] = {
 
 } // namespace
 
-QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
+QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF13");
     setWindowTitle("Estimate for gridded pipe layouts");
     setModal(true);
@@ -217,7 +217,7 @@ bool QORF13::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < qg::Count; ++i) {
         if (watched != tq[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tq_GotFocus(i);
-        if (leavesTheBox(event)) tq_LostFocus(i);
+        if (winhelp::leavesTheBox(event)) tq_LostFocus(i);
         break;
     }
     return QDialog::eventFilter(watched, event);

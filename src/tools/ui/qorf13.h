@@ -16,7 +16,9 @@ class QRadioButton;
 
 namespace qor {
 
+namespace winhelp {
 class BoxReadings;
+}
 struct Session;
 
 class QORF13 : public QDialog {
@@ -51,7 +53,7 @@ protected:
 private:
     void colour(int index, bool focused);
     Session& s_;
-    BoxReadings* readings_ = nullptr;
+    winhelp::BoxReadings* readings_ = nullptr;
     std::array<bool, qg::Count> clamped_{};
 };
 

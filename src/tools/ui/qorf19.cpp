@@ -18,7 +18,7 @@
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
 #include "tools/global_changes.h"
-#include "tools/ui/box_readings.h"
+#include "core/ui/box_number.h"
 
 namespace qor {
 
@@ -30,7 +30,7 @@ const NumberField BoxField[gbox::Count] = {
     {"the new length"}, {"the new slope"}, {"the new matching slope"}, {"the new head area"}};
 } // namespace
 
-QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
+QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF19");
     setModal(true);
     const QFont fixed = mapFont("Fixedsys", 9);
@@ -258,7 +258,7 @@ bool QORF19::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < gbox::Count; ++i) {
         if (watched != tb[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tb_GotFocus(i);
-        if (leavesTheBox(event)) tb_LostFocus(i);
+        if (winhelp::leavesTheBox(event)) tb_LostFocus(i);
         return QDialog::eventFilter(watched, event);
     }
     for (int i = 0; i < glist::Count; ++i) {

@@ -16,7 +16,9 @@ class QTabWidget;
 
 namespace qor {
 
+namespace winhelp {
 class BoxReadings;
+}
 struct Session;
 
 class QORF19 : public QDialog {
@@ -57,7 +59,7 @@ private:
     void setBox(int box, const std::string& text);
     bool readBoxes(std::initializer_list<int> boxes);
     Session& s_;
-    BoxReadings* readings_ = nullptr;
+    winhelp::BoxReadings* readings_ = nullptr;
     std::array<bool, gbox::Count> clamped_{};
     bool filling_ = false;
     bool committed_ = false;

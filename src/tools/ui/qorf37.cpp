@@ -23,7 +23,7 @@
 #include "platform/text.h"
 #include "platform/ui/qt_text.h"
 #include "tools/tree_planter.h"
-#include "tools/ui/box_readings.h"
+#include "core/ui/box_number.h"
 
 namespace qor {
 
@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
+QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF37");
     setModal(true);
     Label1 = new QLabel(this);
@@ -213,7 +213,7 @@ void QORF37::tb1_LostFocus(int index) {
 }
 
 bool QORF37::eventFilter(QObject* watched, QEvent* event) {
-    if (leavesTheBox(event))
+    if (winhelp::leavesTheBox(event))
         for (int i = 0; i < treebox::Count; ++i)
             if (watched == tb1[std::size_t(i)]) tb1_LostFocus(i);
     return QDialog::eventFilter(watched, event);

@@ -13,7 +13,9 @@ class QPushButton;
 
 namespace qor {
 
+namespace winhelp {
 class BoxReadings;
+}
 struct Session;
 
 class QORF37 : public QDialog {
@@ -38,7 +40,7 @@ protected:
 
 private:
     Session& s_;
-    BoxReadings* readings_ = nullptr;
+    winhelp::BoxReadings* readings_ = nullptr;
 };
 
 // The main window's Tree Planter command.

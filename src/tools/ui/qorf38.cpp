@@ -22,7 +22,7 @@
 #include "platform/text.h"
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
-#include "tools/ui/box_readings.h"
+#include "core/ui/box_number.h"
 
 namespace qor {
 
@@ -58,7 +58,7 @@ private:
 };
 } // namespace
 
-QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
+QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF38");
     QFont fixed("Fixedsys");
     fixed.setStyleHint(QFont::TypeWriter);
@@ -218,7 +218,7 @@ bool QORF38::eventFilter(QObject* watched, QEvent* event) {
             help(qtFromCp1252(s_.sd[std::size_t(sdv::FieldHelpTexts + i)]));
             break;
         case QEvent::FocusOut:
-            if (leavesTheBox(event)) et_LostFocus(i);
+            if (winhelp::leavesTheBox(event)) et_LostFocus(i);
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);

@@ -15,7 +15,9 @@ class QPushButton;
 
 namespace qor {
 
+namespace winhelp {
 class BoxReadings;
+}
 struct Session;
 
 class QORF38 : public QDialog {
@@ -64,7 +66,7 @@ private:
 
     Session& s_;
     std::unique_ptr<PipeRecordEditor> editor_;
-    BoxReadings* readings_ = nullptr;
+    winhelp::BoxReadings* readings_ = nullptr;
     bool committed_ = false;
 };
 
