@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/typed_number.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -32,7 +33,7 @@ constexpr int CheckedDecimals[RecordFields] = {0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 
 std::string shown(int field, double v) {
     const FieldFormat& f = Shown[field];
     if (f.whole) v = double(roundHalfEven(v));
-    return Trim(fmtNum(v, f.width, f.decimals));
+    return Trim(fmtNumKept(v, f.width, f.decimals));
 }
 
 // Reads blank-separated tokens; the position rests on the blank that ended
@@ -57,7 +58,10 @@ private:
     bool ended_ = false;
 };
 
-double fieldValue(const PipeRecordFields& f, int i) { return Val(f[std::size_t(i)]); }
+// A field's text, read as every box is read (the form refuses one that is
+// no number before it writes the record).
+double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
+double fieldValue(const PipeRecordFields& f, int i) { return typed(f[std::size_t(i)]); }
 
 } // namespace
 
@@ -91,26 +95,38 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
     return f;
 }
 
+namespace {
+
+// A column of the line: a value written in exponent form may fill its width,
+// and a blank keeps it apart from the column before it.
+std::string column(double value, int width, int decimals) {
+    std::string text = fmtNumKept(value, width, decimals);
+    if (text.find('E') != std::string::npos && text.front() != ' ') text.insert(0, 1, ' ');
+    return text;
+}
+
+} // namespace
+
 std::string recordLine(const PipeRecordFields& f) {
     auto v = [&](int i) { return fieldValue(f, i); };
     auto whole = [&](int i) { return double(roundHalfEven(v(i))); };
     std::string direction = upperAscii(f[rec::Direction]);
     direction.resize(10, ' ');
-    std::string line = fmtNum(v(rec::StartNode), 4, 0) + fmtNum(v(rec::EndNode), 5, 0) + fmtNum(v(rec::Size), 4, 0) +
-                       fmtNum(v(rec::Length), 8, 3) + " " + direction + fmtNum(v(rec::PipeType), 3, 0) +
-                       fmtNum(v(rec::ValveType), 3, 0);
+    std::string line = column(v(rec::StartNode), 4, 0) + column(v(rec::EndNode), 5, 0) + column(v(rec::Size), 4, 0) +
+                       column(v(rec::Length), 8, 3) + " " + direction + column(v(rec::PipeType), 3, 0) +
+                       column(v(rec::ValveType), 3, 0);
     const double code = whole(rec::HeadCode);
-    if (code > 0) line += fmtNum(code, 4, 0) + fmtNum(v(rec::HeadArea), 7, 3);
-    if (v(rec::HeadDensity) > 1 && code >= 1) line += " DD" + fmtNum(v(rec::HeadDensity), 7, 2);
-    if (whole(rec::AddedElbows) != 0) line += " AE" + fmtNum(whole(rec::AddedElbows), 3, 0);
-    if (whole(rec::AddedTees) != 0) line += " AT" + fmtNum(whole(rec::AddedTees), 3, 0);
-    if (v(rec::HydrantFlow) > 1) line += " HY" + fmtNum(v(rec::HydrantFlow), 6, 0);
-    if (v(rec::OrificeK) > 1) line += " OP" + fmtNum(v(rec::OrificeK), 6, 0);
-    if (v(rec::ExtraDrop) > 0.1) line += " PD" + fmtNum(v(rec::ExtraDrop), 6, 3);
-    if (v(rec::AddedLength) > 0.1) line += " AL" + fmtNum(v(rec::AddedLength), 6, 1);
-    if (whole(rec::VjCouplings) > 0) line += " VJ" + fmtNum(whole(rec::VjCouplings), 3, 0);
+    if (code > 0) line += column(code, 4, 0) + column(v(rec::HeadArea), 7, 3);
+    if (v(rec::HeadDensity) > 1 && code >= 1) line += " DD" + column(v(rec::HeadDensity), 7, 2);
+    if (whole(rec::AddedElbows) != 0) line += " AE" + column(whole(rec::AddedElbows), 3, 0);
+    if (whole(rec::AddedTees) != 0) line += " AT" + column(whole(rec::AddedTees), 3, 0);
+    if (v(rec::HydrantFlow) > 1) line += " HY" + column(v(rec::HydrantFlow), 6, 0);
+    if (v(rec::OrificeK) > 1) line += " OP" + column(v(rec::OrificeK), 6, 0);
+    if (v(rec::ExtraDrop) > 0.1) line += " PD" + column(v(rec::ExtraDrop), 6, 3);
+    if (v(rec::AddedLength) > 0.1) line += " AL" + column(v(rec::AddedLength), 6, 1);
+    if (whole(rec::VjCouplings) > 0) line += " VJ" + column(whole(rec::VjCouplings), 3, 0);
     if (v(rec::AbFlow) > 1)
-        line += " AB" + fmtNum(v(rec::AbFlow), 6, 0) + fmtNum(v(rec::AbPressure), 6, 3) + fmtNum(v(rec::AbArea), 7, 1);
+        line += " AB" + column(v(rec::AbFlow), 6, 0) + column(v(rec::AbPressure), 6, 3) + column(v(rec::AbArea), 7, 1);
     return upperAscii(line);
 }
 
@@ -130,10 +146,10 @@ std::string recordFieldChecked(const Session& s, int field, const std::string& t
                                bool& corrected) {
     corrected = false;
     if (field == rec::Direction) return text;
-    const double typed = Val(text);
-    double v = typed;
+    const double entered = typed(text);
+    double v = entered;
     if (field == rec::AddedLength) {
-        const double length = Val(lengthText);
+        const double length = typed(lengthText);
         if (length + v < 0) v = 0.5 - length;
         else if (length + v > 999.9) v = 999.9 - length;
     } else {
@@ -146,9 +162,9 @@ std::string recordFieldChecked(const Session& s, int field, const std::string& t
         if (field == rec::HeadCode) high = s.IntVars[iv::HeadCodeCount];
         v = std::max(low, std::min(v, high));
     }
-    corrected = v != typed;
+    corrected = v != entered;
     if (field >= rec::HeadCode && v == 0) return std::string();
-    return Trim(fmtNum(v, 9, CheckedDecimals[field]));
+    return Trim(fmtNumKept(v, 9, CheckedDecimals[field]));
 }
 
 void setRecordHelpTexts(Session& s) {

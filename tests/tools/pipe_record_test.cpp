@@ -5,7 +5,10 @@
 
 #include "../checker/checker_project.h"
 #include "checker/project_end.h"
+#include "platform/numbers.h"
 #include "tools/pipe_record.h"
+
+#include <string>
 
 namespace qor::test {
 namespace {
@@ -65,6 +68,35 @@ TEST(PipeRecordFields, FieldsComposeAStoredLine) {
     f[15] = "12"; // DD needs a head code
     f[11] = "0.9";
     EXPECT_EQ(recordLine(f), " 100  110   0   3.000 N           1  0 AL   0.9 AB  1000 1.500 1000.0");
+}
+
+// A value the form takes is written in a form the stored line's reader
+// takes back as the same value: never fmtNum's "1E+30.000", which the next
+// opening names as damaged.
+TEST(PipeRecordFields, EveryValueTheFormWritesReadsBackAsTyped) {
+    for (const char* value : {"1e30", "99999999", "12345679", "3.5e20"}) {
+        SCOPED_TRACE(value);
+        PipeRecordFields f{};
+        f[0] = "100";
+        f[1] = "110";
+        f[2] = "0";
+        f[4] = "n";
+        f[5] = "1";
+        f[6] = "0";
+        f[7] = "150";
+        const int numbers[] = {rec::Length, rec::HeadArea, rec::AddedLength, rec::OrificeK, rec::HeadDensity,
+                               rec::ExtraDrop, rec::AbFlow, rec::AbPressure, rec::AbArea};
+        for (int field : numbers) f[std::size_t(field)] = value;
+        const std::string line = recordLine(f);
+        const PipeRecordFields back = recordFieldsOfLine(line);
+        const float typed = float(std::stod(value));
+        for (int field : numbers) {
+            SCOPED_TRACE(line + " field " + std::to_string(field));
+            const std::string& t = back[std::size_t(field)];
+            EXPECT_TRUE(isWholeNumber(t)) << t;
+            EXPECT_EQ(float(Val(t)), typed);
+        }
+    }
 }
 
 TEST(PipeRecordFields, KeysAndRangeChecks) {
