@@ -633,7 +633,8 @@ TEST_F(Qorf02, ANumberTheFieldCannotTakeIsToldAndTheWindowStillClosesWhole) {
         QTest::keyClick(edit(pf::DesignDensity), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit(pf::DesignDensity), digits);
         ui.host.clear();
-        w->cmdApply->click();
+        // The click takes the focus from the box on its way: Apply alone tells.
+        QTest::mouseClick(w->cmdApply, Qt::LeftButton);
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Number too large");
         EXPECT_NE(ui.host.messages[0].text.find("in the design density is larger than the design density can take"),
