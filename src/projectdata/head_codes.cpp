@@ -19,6 +19,7 @@
 #include "projectfiles/head_code_compaction.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
+#include "platform/typed_number.h"
 
 namespace qor {
 
@@ -32,8 +33,23 @@ std::string recordFromFields(const Session& s, int code, const std::array<std::s
     // A record is one line of a library: a project path with a line break
     // stamps it as a project not yet saved would.
     const std::string& path = s.sd[sdv::ProjectFilePath];
-    return makeHeadCodeRecord(code, Val(f[hcf::Orifice]), Val(f[hcf::KFactor]), Val(f[hcf::MinPressure]),
+    auto value = [&](int k) { return readTypedNumber(f[std::size_t(k)], headCodeNumberField(k)).value; };
+    return makeHeadCodeRecord(code, value(hcf::Orifice), value(hcf::KFactor), value(hcf::MinPressure),
                               f[hcf::Reference], holdsLineBreak(path) ? UntitledProject : path);
+}
+
+// Tells the first number box whose text its columns cannot take; false
+// when there is one.
+bool numbersTaken(const Session& s, const std::array<std::string, 4>& f) {
+    for (int k : {hcf::Orifice, hcf::KFactor, hcf::MinPressure}) {
+        const NumberField field = headCodeNumberField(k);
+        if (const TypedNumber n = readTypedNumber(f[std::size_t(k)], field); !n) {
+            msgBox(s, typedNumberMessage(n.fault, utf8FromText(f[std::size_t(k)]), field, s.NewLine), MsgButtons::OK,
+                   MsgIcon::Exclamation, typedNumberTitle(n.fault));
+            return false;
+        }
+    }
+    return true;
 }
 
 void fileError(const Session& s, const std::string& procedure, const std::string& description, int number, long line,
@@ -86,8 +102,18 @@ std::array<std::string, 4> keptFields(const Session& s, int code, std::array<std
 }
 } // namespace
 
+NumberField headCodeNumberField(int k) {
+    // fmtNum writes one figure more than the readers' columns take.
+    switch (k) {
+    case hcf::Orifice: return {"the orifice size", 99.9};
+    case hcf::KFactor: return {"the K factor", 999.99};
+    default: return {"the minimum pressure", 999.99};
+    }
+}
+
 int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& typed) {
     auto& iv = s.IntVars;
+    if (!numbersTaken(s, typed)) return -1;
     if (iv[iv::HeadCodeAddMode] == 1) {
         iv[iv::HeadCodeAddMode] = 0;
         const int code = headCodeCount(s) + 1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/typed_number.h"
+
 namespace qor {
 
 struct Session;
@@ -26,11 +28,17 @@ bool headCodeBelongsToProject(const Session& s, const std::string& record, int c
 // Add: enters add mode, or refuses with a message when the table is full.
 bool startHeadCodeAdd(Session& s);
 
+// What the number boxes of a record take (k: hcf::Orifice, KFactor,
+// MinPressure): the largest number its columns hold as the readers take it
+// (99.9 mm, 999.99, 999.99 bar).
+NumberField headCodeNumberField(int k);
+
 // Save of the detail boxes. In add mode a new record is appended in the open
 // project's name; otherwise the record at the selected list position (from
 // 0) is rebuilt from the boxes, unless another project stored it (the user
-// is told and nothing changes). Returns the list position to select, -1 when
-// nothing was stored.
+// is told and nothing changes). A number box that holds no number its
+// columns take is told and nothing changes. Returns the list position to
+// select, -1 when nothing was stored.
 int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& fields);
 
 // Appends the records of a library file, renumbered from the current count

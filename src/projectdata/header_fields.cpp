@@ -99,21 +99,36 @@ char filterFieldKey(int field, char key) {
     if (key == 8 || key == ' ') return key;
     if (key == ',') key = '.';
     const bool digit = key >= '0' && key <= '9';
+    return !isNumberField(field) || digit || key == '.' ? key : 0;
+}
+
+bool isNumberField(int field) {
+    return field == pf::WeldedElbows || field == pf::DesignDensity || field == pf::DesignArea;
+}
+
+NumberField headerNumberField(int field) {
     switch (field) {
-    case pf::WeldedElbows:
-    case pf::DesignArea: return digit ? key : 0;
-    case pf::DesignDensity: return digit || key == '.' ? key : 0;
-    default: return key;
+    case pf::WeldedElbows: return {"the welded elbows size", 9999};
+    case pf::DesignDensity: return {"the design density", 999.99};
+    case pf::DesignArea: return {"the design area", 999999, true};
+    default: return {};
+    }
+}
+
+std::string headerNumberText(int field, double value) {
+    const float v = float(value);
+    switch (field) {
+    case pf::WeldedElbows: return LTrim(fmtNum(v, 4, 0));
+    case pf::DesignDensity: return LTrim(fmtNum(v, 6, 2));
+    case pf::DesignArea: return LTrim(fmtNum(v, 6, 0));
+    default: return {};
     }
 }
 
 std::string reformatField(int field, const std::string& text) {
-    switch (field) {
-    case pf::WeldedElbows: return LTrim(fmtNum(float(Val(text)), 4, 0));
-    case pf::DesignDensity: return LTrim(fmtNum(float(Val(text)), 6, 2));
-    case pf::DesignArea: return LTrim(fmtNum(float(Val(text)), 6, 0));
-    default: return text;
-    }
+    if (!isNumberField(field)) return text;
+    const TypedNumber n = readTypedNumber(text, headerNumberField(field));
+    return n ? headerNumberText(field, n.value) : text;
 }
 
 bool isNumericText(const std::string& text) {
@@ -150,7 +165,13 @@ IssueProposal proposeIssue(const std::string& issueField, const std::string& dat
         }
         t = Trim(colon > 5 ? t.substr(5, colon - 5) : std::string());
         if (isNumericText(t)) {
-            n = roundHalfEven(Val(t) + 1);
+            const TypedNumber number = readTypedNumber(t, IssueNumberField);
+            if (!number) {
+                r.fault = number.fault;
+                r.number = t;
+                return r;
+            }
+            n = roundHalfEven(number.value + 1);
             recognised = true;
         }
     }

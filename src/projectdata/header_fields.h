@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/typed_number.h"
+
 namespace qor {
 
 struct Session;
@@ -65,13 +67,24 @@ int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, 
                          const std::string& command);
 
 // The key filter of the header fields: a comma becomes a point in every
-// field; the welded-elbows and area fields take digits only and the density
-// field digits and the point. Blank and backspace always pass. Returns the
-// character to enter, 0 when the key is dropped.
+// field; the welded-elbows, density and area fields take digits and the
+// point. A decimal mark kept out of a whole-number field would join the
+// digits around it into another number ("1.234,5" into 12345); with it the
+// number is read whole, or told. Blank and backspace always pass. Returns
+// the character to enter, 0 when the key is dropped.
 char filterFieldKey(int field, char key);
+// The fields that hold a number: welded elbows, density and area.
+bool isNumberField(int field);
+// What a number field takes: its words in a message, the largest number its
+// form (below) writes in its width, and, for the design area, words after
+// the number ("216 sq.m").
+NumberField headerNumberField(int field);
+// A number field's value in its form: "65", "12.50", "216".
+std::string headerNumberText(int field, double value);
 // Leaving a field: the welded-elbows, density and area fields are rewritten
-// in their number form ("065" -> "65", "12.5" -> "12.50", "" -> "0");
-// other fields come back unchanged.
+// in their number form ("065" -> "65", "12.5" -> "12.50", "" -> "0"); a
+// text the field cannot take stays as it is, for the window to tell; other
+// fields come back unchanged.
 std::string reformatField(int field, const std::string& text);
 
 // The Issue button. The proposal for the issue field's text, given today's
@@ -80,7 +93,13 @@ struct IssueProposal {
     bool propose = false;   // ask the user
     bool malformed = false; // "Issue" without ":": the error report, no proposal
     std::string text;       // "Issue 4 : <date>"
+    // An issue number beyond what the next one can be: told, no proposal.
+    TypedFault fault = TypedFault::None;
+    std::string number; // the number as the field holds it
 };
+// The issue number the Issue button reads: a whole number of 16 bits, with
+// room for the next.
+inline const NumberField IssueNumberField{"the issue number", 32766};
 IssueProposal proposeIssue(const std::string& issueField, const std::string& dateText);
 // The question the Issue button asks before it writes the proposal.
 std::string issueQuestion(const std::string& proposal);

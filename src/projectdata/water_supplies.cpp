@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 #include "core/error_log.h"
 #include "core/hosts.h"
@@ -14,6 +16,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
+#include "platform/typed_number.h"
 #include "platform/uihost.h"
 #include "projectdata/project_data.h"
 
@@ -30,6 +33,38 @@ int supplyCount(const Session& s) {
 // Flows stand in the even boxes, pressures in the odd ones.
 const KeptRange& pointRange(int box) { return box % 2 == 0 ? kept::Flow : kept::Pressure; }
 
+// The words for a supply box in a message: "the flow of point 3".
+std::string boxWords(int index) {
+    if (index == wt::PumpAdjustment) return "the pump adjustment";
+    return std::string(index % 2 == 0 ? "the flow" : "the pressure") + " of point " + std::to_string(index / 2 + 1);
+}
+
+// A supply box's number, read as every box's is. A sign or a point with no
+// digit is no value here either: the tab stores what was typed, and that
+// was never one.
+TypedNumber supplyBoxNumber(int index, const std::string& text) {
+    TypedNumber n = readTypedNumber(text, NumberField{boxWords(index)});
+    if (n && text.find_first_of("0123456789") == std::string::npos && !Trim(text).empty())
+        n.fault = TypedFault::NoNumber;
+    return n;
+}
+
+// The number typed, beyond any a single holds at the end of its sign; 0
+// for a box without a number.
+double typedBoxValue(int index, const std::string& text) {
+    const TypedNumber n = supplyBoxNumber(index, text);
+    if (n.fault != TypedFault::TooLarge) return n.value;
+    const auto first = text.find_first_not_of(' ');
+    return first != std::string::npos && text[first] == '-' ? -HUGE_VAL : HUGE_VAL;
+}
+
+// The value a box keeps: the number typed brought into the range the
+// last-state file keeps it in, too small to be told from 0 as 0.
+double keptBoxValue(const KeptRange& r, int index, const std::string& text) {
+    const double v = std::clamp(typedBoxValue(index, text), r.low, r.high);
+    return std::fabs(v) < FLT_MIN ? 0.0 : v;
+}
+
 void storeRow(Session& s, const ProjectDataForm& f, int row) {
     s.WaterSupplyNames[std::size_t(row)][0] = f.supplyName;
     s.WaterSupplyNames[std::size_t(row)][1] = s.sd[sdv::ProjectFilePath];
@@ -37,8 +72,15 @@ void storeRow(Session& s, const ProjectDataForm& f, int row) {
     // Kept within the ranges the last-state file keeps them in, as leaving
     // each box keeps them; the pump adjustment has no range of its own.
     for (int i = 0; i < SupplyPointBoxes; ++i)
-        p[std::size_t(i)] = keptTypedValue(pointRange(i), f.supplyPoints[std::size_t(i)]);
-    p[PumpAdjustmentColumn] = keptTypedValue(kept::PumpAdjustment, f.pumpAdjustment);
+        p[std::size_t(i)] = keptBoxValue(pointRange(i), i, f.supplyPoints[std::size_t(i)]);
+    p[PumpAdjustmentColumn] = keptBoxValue(kept::PumpAdjustment, wt::PumpAdjustment, f.pumpAdjustment);
+}
+
+std::array<double, SupplyCurvePoints> keptFlows(const ProjectDataForm& f) {
+    std::array<double, SupplyCurvePoints> flows{};
+    for (int k = 0; k < SupplyCurvePoints; ++k)
+        flows[std::size_t(k)] = keptBoxValue(kept::Flow, 2 * k, f.supplyPoints[std::size_t(2 * k)]);
+    return flows;
 }
 
 } // namespace
@@ -82,42 +124,28 @@ int supplyNamedAlike(const Session& s, const std::string& name, int except) {
     return 0;
 }
 
-bool supplyBoxHoldsANumber(const std::string& text) {
-    std::string t = Trim(text);
-    if (t.empty()) return true;
-    // A minus in front may stand apart from its digits, as a minus typed
-    // before a flow shown with its blanks does.
-    if (t[0] == '-' || t[0] == '+') t = t.substr(0, 1) + LTrim(t.substr(1));
-    return isWholeNumber(t);
-}
+SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f) { return supplyCurveFault(keptFlows(f)); }
 
-SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f) {
-    std::array<double, SupplyCurvePoints> flows{};
-    for (int k = 0; k < SupplyCurvePoints; ++k)
-        flows[std::size_t(k)] = keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(2 * k)]);
-    return supplyCurveFault(flows);
+int supplyPressureWithoutFlow(const ProjectDataForm& f) {
+    for (int k = supplyCurveLastPoint(keptFlows(f)) + 1; k <= SupplyCurvePoints; ++k)
+        if (keptBoxValue(kept::Pressure, 2 * k - 1, f.supplyPoints[std::size_t(2 * k - 1)]) > 0) return k;
+    return 0;
 }
 
 namespace {
 
-// The words for a supply box in a message: "the flow of point 3".
-std::string boxWords(int index) {
-    if (index == wt::PumpAdjustment) return "the pump adjustment";
-    return std::string(index % 2 == 0 ? "the flow" : "the pressure") + " of point " + std::to_string(index / 2 + 1);
+void tellNoNumber(const Session& s, int index, const std::string& text) {
+    msgBox(s, typedNumberMessage(TypedFault::NoNumber, utf8FromText(text), NumberField{boxWords(index)}, s.NewLine),
+           MsgButtons::OK, MsgIcon::Exclamation, typedNumberTitle(TypedFault::NoNumber));
 }
 
-void tellNoNumber(const Session& s, int index, const std::string& text) {
-    msgBox(s, "The text \"" + utf8FromText(text) + "\" in " + boxWords(index) + " is no number." + s.NewLine +
-               "Please type the value again in digits, with a point for decimals" +
-               (index == wt::PumpAdjustment ? " and a minus in front for a value below 0." : "."),
-           MsgButtons::OK, MsgIcon::Exclamation, "Not a number");
-}
+bool holdsANumber(int index, const std::string& text) { return supplyBoxNumber(index, text).fault != TypedFault::NoNumber; }
 
 // The first supply box that holds no number: -1 when every one does.
 int boxWithoutANumber(const ProjectDataForm& f) {
     for (int i = 0; i < SupplyPointBoxes; ++i)
-        if (!supplyBoxHoldsANumber(f.supplyPoints[std::size_t(i)])) return i;
-    return supplyBoxHoldsANumber(f.pumpAdjustment) ? -1 : wt::PumpAdjustment;
+        if (!holdsANumber(i, f.supplyPoints[std::size_t(i)])) return i;
+    return holdsANumber(wt::PumpAdjustment, f.pumpAdjustment) ? -1 : wt::PumpAdjustment;
 }
 
 } // namespace
@@ -165,6 +193,15 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
             // flow before a lower one: leaving the lower one would set it to 0.
             return refuse(wt::FirstPoint + 2 * ((fault.flow > 0 ? fault.point - 1 : fault.point) - 1));
         }
+        if (const int point = supplyPressureWithoutFlow(f)) {
+            const std::string k = std::to_string(point);
+            msgBox(s, "Point " + k + " has a pressure but no flow: the calculation ends the curve at point " +
+                       std::to_string(supplyCurveLastPoint(keptFlows(f))) + " and would leave it out." + s.NewLine +
+                       "Enter the flow of point " +
+                       k + ", or empty its pressure. The supply has not been saved.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "A pressure without a flow");
+            return refuse(wt::FirstPoint + 2 * (point - 1));
+        }
     }
     if (adding) {
         iv[iv::SupplyAddMode] = 0;
@@ -201,7 +238,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         // A box left empty is no entry: a curve's unused points stay blank,
         // and a click through them is no flow "less than the previous".
         if (Trim(text).empty()) return text;
-        if (!supplyBoxHoldsANumber(text)) {
+        if (!holdsANumber(index, text)) {
             tellNoNumber(s, index, text);
             if (keepFocus) *keepFocus = true;
             return text;
@@ -209,7 +246,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
     }
     // A value beyond what the box keeps is brought to its end, and told.
     auto kept = [&](const KeptRange& r) {
-        const double typed = typedNumber(text), v = keptTypedValue(r, text);
+        const double typed = typedBoxValue(index, text), v = keptBoxValue(r, index, text);
         if (typed < r.low || typed > r.high)
             msgBox(s, "The value typed in " + boxWords(index) + " " + keptValueFault(r, typed) + ": it has been set to " +
                        strNum(v) + r.unit + ".",
@@ -222,7 +259,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         // shows an unused point) is no flow out of order.
         std::array<double, SupplyCurvePoints> flows{};
         for (int k = 0; k < SupplyCurvePoints; ++k)
-            flows[std::size_t(k)] = 2 * k == index ? v : keptTypedValue(kept::Flow, f.supplyPoints[std::size_t(2 * k)]);
+            flows[std::size_t(k)] = 2 * k == index ? v : keptBoxValue(kept::Flow, 2 * k, f.supplyPoints[std::size_t(2 * k)]);
         if (index >= 2 && index / 2 + 1 <= supplyCurveLastPoint(flows)) {
             const double previous = flows[std::size_t(index / 2 - 1)];
             if (previous > v) {
@@ -235,7 +272,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
     }
     if (point) return fmtNum(kept(kept::Pressure), 7, 3);
     if (index == wt::PumpAdjustment) {
-        const double typed = typedNumber(text), v = kept(kept::PumpAdjustment);
+        const double typed = typedBoxValue(index, text), v = kept(kept::PumpAdjustment);
         return typed == v ? text : fmtNum(v, 6, 1);
     }
     if (index == wt::SupplyName && Trim(text).empty()) {

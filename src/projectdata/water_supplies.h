@@ -32,11 +32,6 @@ std::string supplyNameKey(const std::string& name);
 // its supply by the name trimmed), 0 when there is none.
 int supplyNamedAlike(const Session& s, const std::string& name, int except);
 
-// Whether the text a supply box is left with is a number: blanks aside, a
-// minus in front and one number (an empty box is no entry). "7-3" and "5.5"
-// with a typographic minus are not, whatever brought them in.
-bool supplyBoxHoldsANumber(const std::string& text);
-
 // The first point (2..8) whose flow lies below the one before it, among the
 // points used (up to the last one with a flow): a point left empty or 0
 // before one that has a flow, or a flow lower than the point before. None
@@ -44,12 +39,19 @@ bool supplyBoxHoldsANumber(const std::string& text);
 // no fault.
 SupplyCurveFault supplyCurveOutOfOrder(const ProjectDataForm& f);
 
+// The first point after the last one the curve uses (2..8) that holds a
+// pressure above 0 with no flow: the calculation would leave it out. 0 when
+// there is none.
+int supplyPressureWithoutFlow(const ProjectDataForm& f);
+
 // Save: stores the boxes as a new supply (add mode) or into the edited row,
 // each value within the range the last-state file keeps it in, makes it the
 // project's supply (header line 10, the project marked changed) and ends the
-// entry. Refused with a message, nothing stored and the entry going on at
-// box *goOnAt: a box that holds no number, a name that agrees with another
-// stored supply's in the letters that count, a curve whose flows fall.
+// entry. Each box is read as every number box is (platform/typed_number.h),
+// a sign or a point alone being no number. Refused with a message, nothing
+// stored and the entry going on at box *goOnAt: a box that holds no number,
+// a name that agrees with another stored supply's in the letters that count,
+// a curve whose flows fall, a pressure at a point the curve does not reach.
 bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt = nullptr);
 
 // Leaving box wtext(index) of the supply tab. Flows (even boxes 0..14) are

@@ -114,7 +114,7 @@ TEST_F(HeadCodes, SaveRefusesASupplyBoxThatHoldsNoNumberWithAWord) {
         const char* told;
     } cases[] = {
         {true, wt::PumpAdjustment, "7-3", "The text \"7-3\" in the pump adjustment is no number."},
-        {true, wt::FirstPoint + 2, "10 00", "The text \"10 00\" in the flow of point 2 is no number."},
+        {true, wt::FirstPoint + 2, "1.234.5", "The text \"1.234.5\" in the flow of point 2 is no number."},
         {false, wt::FirstPoint + 5, ".", "The text \".\" in the pressure of point 3 is no number."},
         {false, wt::FirstPoint + 14, "5-2", "The text \"5-2\" in the flow of point 8 is no number."},
     };
@@ -295,7 +295,7 @@ TEST_F(HeadCodes, SupplyBoxRules) {
         {18, "12345678", "9999999.0", "The value typed in the pump adjustment lies outside -9999999 to 9999999 m: it has been set to 9999999 m.", false},
         {18, "7-3", "7-3", "The text \"7-3\" in the pump adjustment is no number.", true},
         {18, "?5.5", "?5.5", "The text \"?5.5\" in the pump adjustment is no number.", true},
-        {2, "1,000", "1,000", "The text \"1,000\" in the flow of point 2 is no number.", true},
+        {2, "1.234,5", "1.234,5", "The text \"1.234,5\" in the flow of point 2 is no number.", true},
         {5, ".", ".", "The text \".\" in the pressure of point 3 is no number.", true},
     };
     for (const auto& c : cases) {

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
+#include "core/ui/entry_filter.h"
 #include "core/ui/run_modal.h"
 #include "core/error_log.h"
 #include "core/format.h"
@@ -83,6 +85,15 @@ void setColours(QWidget* w, bool focused) {
     w->setPalette(p);
 }
 
+// A focus lost to the box's own list, or with the whole window (another
+// window activated, this one closing), is no leaving of the box: what it
+// holds is read when the designer moves on in the window, never while the
+// window goes.
+bool leavesTheBox(const QEvent* e) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 // The character of a plain key press, or 0 for keys that type nothing.
 char typedChar(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
@@ -128,7 +139,9 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         if (FieldTips[i]) c->setToolTip(QString::fromLatin1(FieldTips[i]));
         // Before the window's own watch, which expects every field made.
         winhelp::selectOnEntry(c);
-        winhelp::filterEntry(c, winhelp::charFilter([i](char key) { return filterFieldKey(i, key); }));
+        const auto keys = winhelp::charFilter([i](char key) { return filterFieldKey(i, key); });
+        if (isNumberField(i)) winhelp::filterNumberEntry(c, keys);
+        else winhelp::filterEntry(c, keys);
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         connect(c, &QComboBox::editTextChanged, this, [this, i] { pcombo_Change(i); });
@@ -141,7 +154,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         t->setObjectName(QString("wtext(%1)").arg(i));
         winhelp::selectOnEntry(t);
         if (filterWtextKey(i, 'x') == 0) // names and comments take any key
-            winhelp::filterEntry(t, [i](int key, const QString& after) {
+            winhelp::filterNumberEntry(t, [i](int key, const QString& after) {
                 return int(static_cast<unsigned char>(filterWtextKey(i, char(key), cp1252FromQt(after))));
             });
         t->installEventFilter(this);
@@ -497,9 +510,29 @@ bool QORF02::lettersKept() {
     return false;
 }
 
+bool QORF02::numbersRead() {
+    for (int i : {pf::WeldedElbows, pf::DesignDensity, pf::DesignArea}) {
+        QComboBox* c = pcombo[std::size_t(i)];
+        const NumberField field = headerNumberField(i);
+        const TypedNumber n = winhelp::boxNumber(c->currentText(), field);
+        if (!n) {
+            SSTab1->setCurrentIndex(i <= pf::PipeDataFile ? TabProject : TabDesign);
+            winhelp::readBoxNumber(s_, c, field);
+            return false;
+        }
+        // Kept as typed, unless the reader alone takes it so ("1 234.5",
+        // digits of another script): then in its number form, which every
+        // reader of the line takes.
+        const QString shown = c->currentText();
+        if (!filledText(shown, filledWith(form_, i)) && !isNumericText(cp1252FromQt(shown)))
+            c->setEditText(qtFromCp1252(headerNumberText(i, n.value)));
+    }
+    return true;
+}
+
 void QORF02::cmdApply_Click() {
     if (applying_ || applied_) return;
-    if (!lettersKept()) return;
+    if (!lettersKept() || !numbersRead()) return;
     applying_ = true;
     setButtonsEnabled(false);
     cmdPumpAdd->setVisible(true);
@@ -560,6 +593,12 @@ void QORF02::cmdIssue_Click() {
         showErrorReport(s_, "Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
         return;
     }
+    if (p.fault != TypedFault::None) {
+        msgBox(s_, typedNumberMessage(p.fault, utf8FromText(p.number), IssueNumberField, s_.NewLine), MsgButtons::OK,
+               MsgIcon::Exclamation, typedNumberTitle(p.fault));
+        pcombo[pf::Issue]->setFocus();
+        return;
+    }
     if (!p.propose) return;
     if (msgBox(s_, utf8FromText(issueQuestion(p.text)), MsgButtons::YesNo, MsgIcon::Question, "Auto Issue Number") ==
         MsgReply::Yes)
@@ -581,9 +620,16 @@ void QORF02::pcombo_GotFocus(int index) { setColours(pcombo[std::size_t(index)]-
 void QORF02::pcombo_LostFocus(int index) {
     QComboBox* c = pcombo[std::size_t(index)];
     setColours(c->lineEdit(), false);
-    const std::string text = cp1252FromQt(c->currentText());
-    const std::string shown = reformatField(index, text);
-    if (shown != text) c->setEditText(qtFromCp1252(shown));
+    if (!isNumberField(index)) return;
+    if (!winhelp::boxNumber(c->currentText(), headerNumberField(index))) {
+        // Apply tells it itself, and Cancel drops it: not on the way there.
+        const QWidget* to = QApplication::focusWidget();
+        if (to != cmdApply && to != cmdCancel) winhelp::readBoxNumber(s_, c, headerNumberField(index));
+        return;
+    }
+    const QString text = c->currentText();
+    const QString shown = qtFromCp1252(reformatField(index, winhelp::plainNumberText(text).toStdString()));
+    if (shown != text) c->setEditText(shown);
 }
 
 void QORF02::wtext_Change(int) {
@@ -724,6 +770,10 @@ void QORF02::cmdSaveHeadCode_Click() {
         reference->setFocus();
         reference->selectAll();
         return;
+    }
+    for (int k : {hcf::Orifice, hcf::KFactor, hcf::MinPressure}) {
+        QLineEdit* box = wtext[std::size_t(HeadCodeBoxes[k])];
+        if (!box->isReadOnly() && !winhelp::readBoxNumber(s_, box, headCodeNumberField(k))) return;
     }
     setHeadCodeEntry(false);
     std::array<std::string, hcf::Count> f;
@@ -922,9 +972,7 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
         QComboBox* c = pcombo[std::size_t(i)];
         if (watched == c || watched == c->lineEdit()) {
             if (type == QEvent::FocusIn && watched == c) pcombo_GotFocus(i);
-            if (type == QEvent::FocusOut && watched == c &&
-                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                pcombo_LostFocus(i);
+            if (type == QEvent::FocusOut && watched == c && leavesTheBox(event)) pcombo_LostFocus(i);
             return false;
         }
     }
@@ -943,7 +991,7 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
             }
             if (type == QEvent::KeyPress || type == QEvent::FocusOut) entryBox_ = nullptr;
         }
-        if (type == QEvent::FocusOut) wtext_LostFocus(i);
+        if (type == QEvent::FocusOut && leavesTheBox(event)) wtext_LostFocus(i);
         return false;
     }
     for (int k = 0; k < TextPageCount; ++k) {

@@ -108,6 +108,9 @@ private:
     // Apply's check of the letters typed; false: refused, told, the focus in
     // the first field to mend.
     bool lettersKept();
+    // Apply's reading of the number fields; false: one is no number it can
+    // take, told, the focus in it.
+    bool numbersRead();
     void setButtonsEnabled(bool enabled);
     void fillHeadCodeList(int select);
     void showHeadCode(int position);

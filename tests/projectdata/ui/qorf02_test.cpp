@@ -28,6 +28,8 @@
 #include "projectfiles/project_reader.h"
 #include "support/recording_print_host.h"
 #include "core/format.h"
+#include "core/ui/last_trap.h"
+#include "platform/ui/qor_application.h"
 #include "mainwindow/ui/qorf03.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
@@ -134,15 +136,24 @@ TEST_F(Qorf02, TypingIntoTheNumericFields) {
     EXPECT_EQ(edit(pf::DesignDensity)->text(), "12.50") << "leaving the field";
 
     edit(pf::DesignArea)->clear();
-    QTest::keyClicks(edit(pf::DesignArea), "2a1.6");
+    QTest::keyClicks(edit(pf::DesignArea), "2a16");
     EXPECT_EQ(edit(pf::DesignArea)->text(), "216");
 
     w->pcombo[pf::WeldedElbows]->setFocus();
     edit(pf::WeldedElbows)->clear();
-    QTest::keyClicks(edit(pf::WeldedElbows), "0b6,5");
+    QTest::keyClicks(edit(pf::WeldedElbows), "0b65");
     EXPECT_EQ(edit(pf::WeldedElbows)->text(), "065");
     w->pcombo[pf::PipeDataFile]->setFocus();
     EXPECT_EQ(edit(pf::WeldedElbows)->text(), "65");
+
+    // A decimal mark enters the whole-number fields too, never joining the
+    // digits around it into another number: leaving writes the number whole.
+    w->pcombo[pf::DesignArea]->setFocus();
+    edit(pf::DesignArea)->clear();
+    QTest::keyClicks(edit(pf::DesignArea), "21,6");
+    EXPECT_EQ(edit(pf::DesignArea)->text(), "21.6");
+    w->pcombo[pf::DesignDensity]->setFocus();
+    EXPECT_EQ(edit(pf::DesignArea)->text(), "22");
 
     edit(pf::ProjectName)->clear();
     QTest::keyClicks(edit(pf::ProjectName), "Site 1,2");
@@ -177,6 +188,20 @@ TEST_F(Qorf02, IssueButton) {
     ui.host.clear();
     w->cmdIssue->click();
     EXPECT_TRUE(ui.host.messages.empty());
+
+    // An issue number no next one can follow is named, never an overflow.
+    winhelp::LastTrapReports reports(s);
+    const int untrapped = QorApplication::instance()->untrapped();
+    const std::string digits(300, '9');
+    w->pcombo[pf::Issue]->setEditText(QString::fromStdString("Issue " + digits + " : 1 March 2024"));
+    ui.host.clear();
+    w->cmdIssue->click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Number too large");
+    EXPECT_EQ(ui.host.messages[0].text.rfind("The number \"" + digits + "\" in the issue number is larger", 0), 0u)
+        << ui.host.messages[0].text;
+    EXPECT_EQ(w->pcombo[pf::Issue]->currentText().toStdString(), "Issue " + digits + " : 1 March 2024");
+    EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped);
 }
 
 // Under a Russian desktop the long date has letters a project file cannot
@@ -573,6 +598,61 @@ TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
         EXPECT_GT(s.IntVars[iv::PipeSizeCount], 0) << "the pipe data file was found and read";
         EXPECT_EQ(s.IntVars[iv::PipeCount], 4);
     }
+}
+
+// A design density of 300 digits left in its box, the window then applied,
+// cancelled or closed by its box: Apply names the number and stays, the
+// closings say nothing and store nothing, and the window goes whole.
+// Reading the box as the runtime's Val did raised an overflow while the
+// closing took the focus from the box, through the toolkit's own closing
+// of the dialog, which then never ended: destroying the window later read
+// what that closing had left behind.
+TEST_F(Qorf02, ANumberTheFieldCannotTakeIsToldAndTheWindowStillClosesWhole) {
+    winhelp::LastTrapReports reports(s);
+    const int untrapped = QorApplication::instance()->untrapped();
+    const QString digits(300, u'7');
+    const struct {
+        const char* what;
+        std::function<void(QORF02&)> close;
+    } closings[] = {
+        {"Apply after a number it takes", [](QORF02& w) {
+             QTest::keyClick(w.pcombo[pf::DesignDensity]->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(w.pcombo[pf::DesignDensity]->lineEdit(), "7,5");
+             w.cmdApply->click();
+         }},
+        {"Cancel", [](QORF02& w) { w.cmdCancel->click(); }},
+        {"the close box", [](QORF02& w) { w.close(); }},
+    };
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.what);
+        project4();
+        titled();
+        openShown();
+        w->SSTab1->setCurrentIndex(QORF02::TabDesign);
+        w->pcombo[pf::DesignDensity]->setFocus();
+        QTest::keyClick(edit(pf::DesignDensity), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit(pf::DesignDensity), digits);
+        ui.host.clear();
+        // The click takes the focus from the box on its way: Apply alone tells.
+        QTest::mouseClick(w->cmdApply, Qt::LeftButton);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Number too large");
+        EXPECT_NE(ui.host.messages[0].text.find("in the design density is larger than the design density can take"),
+                  std::string::npos)
+            << ui.host.messages[0].text;
+        EXPECT_FALSE(w->applied());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(line(hl::DesignDensity), "5.00");
+
+        ui.host.clear();
+        c.close(*w);
+        EXPECT_FALSE(w->isVisible());
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(line(hl::DesignDensity), w->applied() ? "7.5" : "5.00");
+        w.reset();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped) << "nothing reached the last trap";
 }
 
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {

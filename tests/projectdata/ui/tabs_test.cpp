@@ -21,13 +21,18 @@
 #include "core/head_code_record.h"
 #include "platform/text.h"
 #include "core/last_state.h"
+#include "core/ui/last_trap.h"
+#include "platform/typed_number.h"
+#include "platform/ui/qor_application.h"
 #include "platform/ui/qt_text.h"
 #include "projectfiles/project_reader.h"
+#include "projectdata/head_codes.h"
 #include "projectdata/ui/fluid_dialogs.h"
 #include "projectdata/ui/qorf02.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include "support/ui/entry_roads.h"
+#include "support/ui/number_entries.h"
 #include "support/ui/scripted_modal_host.h"
 #include "support/user_locale.h"
 #include "projectdata_fixture.h"
@@ -604,7 +609,7 @@ TEST_F(Tabs, AnEmptyFlowBoxClickedThroughIsNoEntry) {
 
 // A flow cleared or set to 0 in the middle of a curve would end the curve
 // there for the calculation: Save names the point, stores nothing and the
-// entry goes on at that flow. Flows cleared after the last point used stay
+// entry goes on at that flow. Points cleared after the last point used stay
 // silent and are stored as 0.
 TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
     const auto& pump = FirePump;
@@ -628,6 +633,8 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
             QLineEdit* flow = retypeFlow(point, "");
             QTest::keyClick(flow, Qt::Key_Delete);
             QTest::keyClicks(flow, c.typed);
+            // A point left out of the curve goes whole, its pressure too.
+            if (c.toldPoint == 0) w->wtext[std::size_t(wt::FirstPoint + 2 * point - 1)]->clear();
         }
         ui.host.clear();
         QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
@@ -636,8 +643,7 @@ TEST_F(Tabs, ASupplyCurveWithAGapIsToldAndNotStored) {
             for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
             EXPECT_FALSE(w->cmbPumpSave->isEnabled());
             for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(k)], pump[k]) << k;
-            EXPECT_EQ(s.WaterSupplyPoints[3][12], 0);
-            EXPECT_EQ(s.WaterSupplyPoints[3][14], 0);
+            for (int k = 12; k < 16; ++k) EXPECT_EQ(s.WaterSupplyPoints[3][std::size_t(k)], 0) << k;
             continue;
         }
         ASSERT_FALSE(ui.host.messages.empty());
@@ -1474,6 +1480,262 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
             }
         }
     }
+}
+
+
+// A pressure typed at a point the curve does not reach (no flow there, nor
+// after it) would be stored and left out by the calculation without a word,
+// where a flow typed there after a gap is told: Save names the point and
+// stores nothing, the entry going on at its flow. A pressure of 0 there, or
+// the point emptied, is no fault.
+TEST_F(Tabs, APressureAtAPointTheCurveDoesNotReachIsToldAtSave) {
+    const struct {
+        const char* what;
+        const char* pressure4;
+        int told; // 0: stored without a word
+    } cases[] = {{"a pressure of 3.5", "3.5", 4}, {"a pressure of 0", "0", 0}, {"no pressure", "", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::FirstPoint], "0");
+        tabAndType("5");
+        tabAndType("500");
+        tabAndType("4");
+        QTest::mouseClick(w->wtext[std::size_t(wt::FirstPoint + 7)], Qt::LeftButton);
+        QTest::keyClicks(w->wtext[std::size_t(wt::FirstPoint + 7)], c.pressure4);
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::SupplyName], "Short pump");
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        if (c.told == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+            EXPECT_EQ(s.WaterSupplyPoints[4][2], 500);
+            EXPECT_EQ(s.WaterSupplyPoints[4][7], 0);
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "A pressure without a flow");
+        EXPECT_EQ(ui.host.messages[0].text,
+                  "Point 4 has a pressure but no flow: the calculation ends the curve at point 2 and would leave it "
+                  "out.\r\nEnter the flow of point 4, or empty its pressure. The supply has not been saved.");
+        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
+        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->wtext[std::size_t(wt::FirstPoint + 6)]);
+    }
+}
+
+// ---- Number boxes -----------------------------------------------------------------
+
+// What each box of the window makes of an entry of numberEntries(), in their
+// order: told (a text no number, or a number beyond what the box's form
+// writes), or the text the box shows once left, and what is stored.
+struct Entered {
+    TypedFault told = TypedFault::None;
+    const char* shown = "";    // the box once left
+    const char* stored = "";   // the header line, or the value stored
+    const char* atOnce = "";   // the header line when Apply is pressed in the box
+    bool brought = false;      // brought into the box's range, with a word
+};
+constexpr TypedFault NoNumber = TypedFault::NoNumber, TooLarge = TypedFault::TooLarge;
+constexpr std::size_t EntryCount = 9;
+
+struct ProjectDataWindow : Tabs {
+    // The text a message names: the box's as it stood.
+    static std::string shownText(const QLineEdit* box) { return utf8FromQt(box->text()); }
+    // The focus in the combo box or its line.
+    static bool focusIn(const QWidget* w) {
+        const QWidget* f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    }
+    void expectTold(TypedFault fault, const std::string& text, const NumberField& field) {
+        ASSERT_FALSE(ui.host.messages.empty());
+        for (const auto& m : ui.host.messages) {
+            EXPECT_EQ(m.text, typedNumberMessage(fault, text, field, s.NewLine));
+            EXPECT_EQ(m.title, typedNumberTitle(fault));
+        }
+    }
+};
+
+// Every number box of the window, every entry typed and pasted, under a
+// desktop with a point, one with a comma and one with Arabic digits: a
+// number is read whole and stored in the box's form, or the box names the
+// text and keeps it, the focus there and nothing stored; nothing reaches
+// the last trap.
+TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
+    ASSERT_EQ(numberEntries().size(), EntryCount);
+    const struct {
+        int field;
+        Entered entered[EntryCount];
+    } header[] = {
+        {pf::WeldedElbows,
+         {{{}, "1400", "1400", "1400"}, {TooLarge}, {TooLarge}, {NoNumber}, {{}, "3", "3", "2.5"},
+          {{}, "1235", "1235", "1235"}, {{}, "1235", "1235", "1235"}, {{}, "3", "3", "2.5"}, {{}, "12", "12", "12"}}},
+        {pf::DesignDensity,
+         {{TooLarge}, {TooLarge}, {TooLarge}, {NoNumber}, {{}, "2.50", "2.50", "2.5"}, {TooLarge}, {TooLarge},
+          {{}, "2.50", "2.50", "2.5"}, {{}, "12.00", "12.00", "12"}}},
+        {pf::DesignArea,
+         {{{}, "1400", "1400", "1400"}, {TooLarge}, {TooLarge}, {NoNumber}, {{}, "3", "3", "2.5"},
+          {{}, "1235", "1235", "1235"}, {{}, "1235", "1235", "1235"}, {{}, "3", "3", "2.5"}, {{}, "12", "12", "12"}}},
+    };
+    // A supply being added: the flow and the pressure of point 1 and the pump
+    // adjustment, each brought into the range the last-state file keeps.
+    const struct {
+        int box;
+        Entered entered[EntryCount];
+    } supply[] = {
+        {wt::FirstPoint,
+         {{{}, "  1400", "1400"}, {{}, " 99999", "99999", "", true}, {{}, " 99999", "99999", "", true}, {NoNumber},
+          {{}, "     3", "3"}, {{}, "  1235", "1235"}, {{}, "  1235", "1235"}, {{}, "     3", "3"}, {{}, "    12", "12"}}},
+        {wt::FirstPoint + 1,
+         {{{}, "300.000", "300", "", true}, {{}, "300.000", "300", "", true}, {{}, "300.000", "300", "", true},
+          {NoNumber}, {{}, "  2.500", "2.5"}, {{}, "300.000", "300", "", true}, {{}, "300.000", "300", "", true},
+          {{}, "  2.500", "2.5"}, {{}, " 12.000", "12"}}},
+        {wt::PumpAdjustment,
+         {{{}, "1400", "1400"}, {{}, "9999999.0", "9999999", "", true}, {{}, "9999999.0", "9999999", "", true},
+          {NoNumber}, {{}, "2.5", "2.5"}, {{}, "1234.5", "1234.5"}, {{}, "1234.5", "1234.5"}, {{}, "2.5", "2.5"},
+          {{}, "12", "12"}}},
+    };
+    // A head code being added: what its columns take.
+    const struct {
+        int k;
+        Entered entered[EntryCount];
+    } headCode[] = {
+        {hcf::Orifice,
+         {{TooLarge}, {TooLarge}, {TooLarge}, {NoNumber}, {{}, "", "2.5"}, {TooLarge}, {TooLarge}, {{}, "", "2.5"},
+          {{}, "", "12"}}},
+        {hcf::KFactor,
+         {{TooLarge}, {TooLarge}, {TooLarge}, {NoNumber}, {{}, "", "2.5"}, {TooLarge}, {TooLarge}, {{}, "", "2.5"},
+          {{}, "", "12"}}},
+        {hcf::MinPressure,
+         {{TooLarge}, {TooLarge}, {TooLarge}, {NoNumber}, {{}, "", "2.5"}, {TooLarge}, {TooLarge}, {{}, "", "2.5"},
+          {{}, "", "12"}}},
+    };
+    winhelp::LastTrapReports reports(s);
+    const int untrapped = QorApplication::instance()->untrapped();
+    for (const char* locale : EntryLocales) {
+        ScopedUserLocale user(locale);
+        for (Road road : {Road::Typed, Road::Pasted}) {
+            for (std::size_t e = 0; e < EntryCount; ++e) {
+                const NumberEntry& entry = numberEntries()[e];
+                if (road == Road::Typed && entry.pasteOnly) continue;
+                const std::string trace = std::string(locale) + ", " + entry.name + " " + roadName(road);
+                for (const auto& row : header) {
+                    const NumberField field = headerNumberField(row.field);
+                    const Entered& x = row.entered[e];
+                    const int tab = row.field <= pf::PipeDataFile ? QORF02::TabProject : QORF02::TabDesign;
+                    for (bool tabAway : {true, false}) {
+                        SCOPED_TRACE(trace + " into " + field.words + (tabAway ? ", Tab, Apply" : ", Apply at once"));
+                        titled();
+                        open();
+                        show(tab);
+                        const std::string before = line(headerLineOfField(row.field));
+                        QComboBox* c = w->pcombo[std::size_t(row.field)];
+                        enterByRoad(c->lineEdit(), entry.text, road);
+                        const std::string typed = shownText(c->lineEdit());
+                        ui.host.clear();
+                        if (tabAway) {
+                            QTest::keyClick(c->lineEdit(), Qt::Key_Tab);
+                            QApplication::processEvents();
+                            if (x.told != TypedFault::None) {
+                                expectTold(x.told, typed, field);
+                                EXPECT_TRUE(focusIn(c)) << "the box keeps the focus";
+                                EXPECT_EQ(shownText(c->lineEdit()), typed);
+                            } else {
+                                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                                EXPECT_EQ(shownText(c->lineEdit()), x.shown);
+                            }
+                            ui.host.clear();
+                        }
+                        w->cmdApply->click();
+                        if (x.told != TypedFault::None) {
+                            expectTold(x.told, typed, field);
+                            EXPECT_FALSE(w->applied());
+                            EXPECT_EQ(w->SSTab1->currentIndex(), tab);
+                            EXPECT_TRUE(focusIn(c));
+                            EXPECT_EQ(line(headerLineOfField(row.field)), before) << "nothing stored";
+                        } else {
+                            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                            ASSERT_TRUE(w->applied());
+                            EXPECT_EQ(line(headerLineOfField(row.field)), tabAway ? x.stored : x.atOnce);
+                        }
+                        w.reset();
+                    }
+                }
+                for (const auto& row : supply) {
+                    const NumberField field{row.box == wt::PumpAdjustment ? "the pump adjustment"
+                                            : row.box % 2 == 0            ? "the flow of point 1"
+                                                                          : "the pressure of point 1"};
+                    const Entered& x = row.entered[e];
+                    SCOPED_TRACE(trace + " into " + field.words);
+                    open();
+                    show(QORF02::TabSupply);
+                    QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+                    QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+                    QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
+                    QLineEdit* box = w->wtext[std::size_t(row.box)];
+                    enterByRoad(box, entry.text, road);
+                    const std::string typed = shownText(box);
+                    ui.host.clear();
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    if (x.told != TypedFault::None) {
+                        expectTold(x.told, typed, field);
+                        EXPECT_EQ(QApplication::focusWidget(), box);
+                        ui.host.clear();
+                        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                        expectTold(x.told, typed, field);
+                        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
+                        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+                        continue;
+                    }
+                    if (x.brought) {
+                        ASSERT_EQ(ui.host.messages.size(), 1u);
+                        EXPECT_EQ(ui.host.messages[0].title, "Value out of range");
+                    } else {
+                        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                    }
+                    EXPECT_EQ(shownText(box), x.shown);
+                    ui.host.clear();
+                    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+                    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[4][std::size_t(row.box == wt::PumpAdjustment ? 16 : row.box)],
+                                     cStrtod(x.stored));
+                }
+                for (const auto& row : headCode) {
+                    const NumberField field = headCodeNumberField(row.k);
+                    const Entered& x = row.entered[e];
+                    SCOPED_TRACE(trace + " into " + field.words);
+                    open();
+                    show(QORF02::TabHeadCodes);
+                    QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
+                    QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[row.k])];
+                    enterByRoad(box, entry.text, road);
+                    const std::string typed = shownText(box);
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    ui.host.clear();
+                    w->cmdSaveHeadCode->click();
+                    if (x.told != TypedFault::None) {
+                        expectTold(x.told, typed, field);
+                        EXPECT_EQ(QApplication::focusWidget(), box);
+                        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+                        EXPECT_FALSE(box->isReadOnly()) << "the entry goes on";
+                        continue;
+                    }
+                    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+                    const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorCols(2),
+                                                    headCodeMinPressureCols(2)};
+                    EXPECT_DOUBLE_EQ(headCodeValue(s.HeadCodeTable[2], cols[row.k]), cStrtod(x.stored));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped) << "nothing reached the last trap";
 }
 
 } // namespace
