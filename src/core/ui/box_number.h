@@ -44,7 +44,9 @@ std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const Numb
 
 // Whether the event is the focus leaving a box for another place in its
 // window: not the window losing the focus (another window, a message box
-// coming up), nor a menu opening over it.
+// coming up, the window closing), nor the box's own list or a menu opening
+// over it. What a box holds is read as the designer moves on in the window,
+// never while the window goes.
 bool leavesTheBox(const QEvent* event);
 
 // The number boxes of a window, read as each is left and again by the

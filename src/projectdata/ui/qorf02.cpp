@@ -85,15 +85,6 @@ void setColours(QWidget* w, bool focused) {
     w->setPalette(p);
 }
 
-// A focus lost to the box's own list, or with the whole window (another
-// window activated, this one closing), is no leaving of the box: what it
-// holds is read when the designer moves on in the window, never while the
-// window goes.
-bool leavesTheBox(const QEvent* e) {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(e)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 // The character of a plain key press, or 0 for keys that type nothing.
 char typedChar(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
@@ -972,7 +963,7 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
         QComboBox* c = pcombo[std::size_t(i)];
         if (watched == c || watched == c->lineEdit()) {
             if (type == QEvent::FocusIn && watched == c) pcombo_GotFocus(i);
-            if (type == QEvent::FocusOut && watched == c && leavesTheBox(event)) pcombo_LostFocus(i);
+            if (type == QEvent::FocusOut && watched == c && winhelp::leavesTheBox(event)) pcombo_LostFocus(i);
             return false;
         }
     }
@@ -991,7 +982,7 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
             }
             if (type == QEvent::KeyPress || type == QEvent::FocusOut) entryBox_ = nullptr;
         }
-        if (type == QEvent::FocusOut && leavesTheBox(event)) wtext_LostFocus(i);
+        if (type == QEvent::FocusOut && winhelp::leavesTheBox(event)) wtext_LostFocus(i);
         return false;
     }
     for (int k = 0; k < TextPageCount; ++k) {
