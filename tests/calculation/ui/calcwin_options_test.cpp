@@ -99,7 +99,9 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
          "The minimum velocity -2000 lies outside -1000 to 1000 m/s - please retype"},
         {"1e-40", "6", "1", calcbox::MinVelocity, "The minimum velocity 1e-40 is too small to be told from 0"},
         {"0", "1e39", "1", calcbox::MaxVelocity, "The maximum velocity 1e39 is beyond the range of numbers QOR keeps"},
-        {"0", "-2e38", "1", calcbox::MaxVelocity, "The maximum velocity -2e38 lies outside -1E+38 to 1E+38 m/s"},
+        {"0", "-2e38", "1", calcbox::MaxVelocity, "The maximum velocity -2e38 lies outside -1000 to 1000 m/s"},
+        {"0", "1001", "1", calcbox::MaxVelocity,
+         "The maximum velocity 1001 lies outside -1000 to 1000 m/s - please retype"},
         {"0", "6", "5000", calcbox::MaxPipeLoss,
          "The maximum pressure drop 5000 lies outside 0 to 1000 bar - please retype"},
         {"0", "6", "1e999", calcbox::MaxPipeLoss, "The maximum pressure drop 1e999 is beyond the range"},
@@ -150,7 +152,7 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
         {"5000", "6", "1", 0, 6, 1},              // a minimum above the maximum becomes 0
         {"0", "-5", "-5", 0, -5, 0.1},            // any maximum velocity; a drop below 0.1 becomes 0.1
         {"-1000", "1000", "1000", -1000, 1000, 1000},
-        {"-1", "2e37", "0.05", -1, 2e37, 0.1},
+        {"-1", "-1000", "0.05", 0, -1000, 0.1},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(std::string(c.min) + " " + c.max + " " + c.drop);
