@@ -18,10 +18,6 @@ std::string drawingSetting(const Session& s, const std::string& section, const s
 // other text white.
 Rgb backgroundColour(const std::string& setting);
 
-// The Boolean value of a setting text: "True" and "False" (any letter case)
-// and numbers, non-zero being true. Nothing for any other text.
-std::optional<bool> booleanValue(const std::string& text);
-
 // [Text] Colour: a colour value red + 256 * green + 65536 * blue. A value
 // outside 0..16777215 gives the default 12.
 Rgb labelColour(const std::string& setting);
