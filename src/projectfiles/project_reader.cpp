@@ -553,9 +553,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // The writers put no empty line among the pipe lines: one there, with a
     // pipe line where the comment line belongs, is a header line moved down.
     if (img.emptyPipeLine != 0 && lostHeaderLine(commentFileLine)) return ReadProblem::MovedHeaderLine;
-    // Otherwise a pipe line there is the first pipe moved up by a header
-    // line lost, though the count agrees: lines added below made up for it.
-    return lostHeaderLine(commentFileLine) ? ReadProblem::LostHeaderLine : ReadProblem::None;
+    return ReadProblem::None;
 }
 
 ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img) {
