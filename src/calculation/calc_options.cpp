@@ -1,6 +1,7 @@
 #include "calculation/calc_options.h"
 #include "checker/pipe_line.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app_services.h"
@@ -28,15 +29,25 @@ void trace(const Session& s, const char* text) {
     if (s.VerboseErrLog) WriteErrorLog(s, text, "frmCalc", 0, nullptr);
 }
 
-// The node typed in the box, rounded; 0 for no number or one beyond any
-// node number.
-int typedNode(const std::string& text) {
-    const double v = Val(text);
-    if (!(std::fabs(v) < 2.0e9)) return 0;
+// The node number read from the box, rounded; 0 for one beyond any node.
+int nodeNumber(double v) {
+    if (!(std::fabs(v) <= remoteHeadNodeField().largest)) return 0;
     return int(roundHalfEven(v));
 }
 
 } // namespace
+
+const NumberField& calcLimitField(int limit) {
+    static const NumberField fields[3] = {{"the minimum velocity", kept::Unbounded},
+                                          {"the maximum velocity", kept::Unbounded},
+                                          {"the maximum pressure drop", kept::Unbounded}};
+    return fields[std::clamp(limit, 0, 2)];
+}
+
+const NumberField& remoteHeadNodeField() {
+    static const NumberField field{"the node number", 32767};
+    return field;
+}
 
 int storedSupplyRow(const Session& s, const std::string& name) {
     const std::string wanted = Trim(name);
@@ -80,7 +91,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.comment = Trim(s.ProjectLines[hl::Comments]);
 
     const double density = headerNumber(s.ProjectLines[hl::DesignDensity]);
-    const double area = headerNumber(s.ProjectLines[hl::DesignArea]);
+    const double area = designAreaNumber(s.ProjectLines[hl::DesignArea]);
     const double headArea = s.FloatVars[fv::TotalHeadArea];
     v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(headArea, 9, 1)) + " m2";
     v.label6 = s.ProjectLines[hl::AreaReference];
@@ -95,7 +106,8 @@ CalcOptionsView loadCalcOptions(Session& s) {
 
     s.IntVars[iv::CancelRequested] = 1;
 
-    if (Val(v.nodeText) > 0) {
+    // The node box holds what an earlier OK read from it, or nothing.
+    if (readTypedNumber(v.nodeText, remoteHeadNodeField()).value > 0) {
         v.findTicked = false;
         v.noMrhTicked = false;
         v.nodeEnabled = true;
@@ -126,12 +138,13 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
     // A limit that the last-state file could not keep is refused before
     // anything is stored: the next start would refuse the whole file.
     double typed[3], stored[3];
-    for (int i = 0; i < 3; ++i) typed[i] = stored[i] = typedNumber(in.limits[i]);
+    for (int i = 0; i < 3; ++i) typed[i] = stored[i] = in.limits[i];
     correctLimits(stored[0], stored[1], stored[2]);
     for (int i = 0; i < 3; ++i) {
         const std::string fault = keptValueFault(*LimitRanges[i], stored[i]);
         if (fault.empty()) continue;
-        msgBox(s, "The " + std::string(LimitRanges[i]->what) + " " + utf8FromText(Trim(in.limits[i])) + " " + fault +
+        msgBox(s,
+               "The " + std::string(LimitRanges[i]->what) + " " + utf8FromText(Trim(in.limitTexts[i])) + " " + fault +
                    " - please retype",
                MsgButtons::OK, MsgIcon::Information, "Incorrect limit for warning messages");
         if (refusedLimit) *refusedLimit = i;
@@ -156,7 +169,7 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
         }
     }
     s.sd[sdv::RemoteHeadNodeText] = in.nodeText;
-    int node = typedNode(in.nodeText);
+    int node = nodeNumber(in.node);
     s.IntVars[iv::RemoteHeadGiven] = 0;
     if (node < s.IntVars[iv::LowestNodeNumber] || node > s.IntVars[iv::HighestNodeNumber]) node = 0;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "platform/typed_number.h"
 
 namespace qor {
 
@@ -39,11 +40,22 @@ std::string supplyNotFoundNote(const Session& s, const std::string& name);
 // CancelRequested 1 (any way out but an accepted OK cancels the run).
 CalcOptionsView loadCalcOptions(Session& s);
 
-// What the user leaves in the dialog when pressing OK.
+// The fields of the three limit boxes, in the order of their boxes, and of
+// the node box: what OK reads from each. A limit takes any number the
+// last-state file keeps (its own range is checked after the corrections); a
+// node any 16-bit node number.
+const NumberField& calcLimitField(int limit);
+const NumberField& remoteHeadNodeField();
+
+// What the user leaves in the dialog when pressing OK: the limits as read
+// from their boxes (and as the boxes show them, for a refusal's message),
+// the node box's text and its number.
 struct CalcOptionsInput {
     std::string supplyText;
-    std::string limits[3];
+    double limits[3] = {0, 0, 0};
+    std::string limitTexts[3];
     std::string nodeText;
+    double node = 0;
 };
 
 enum class CalcOptionsResult {
@@ -52,13 +64,14 @@ enum class CalcOptionsResult {
     NodeWithoutHead, // the message was shown; the dialog stays open
 };
 
-// cmbOK_Click without the window. Writes header line 10 (DataChanged when it
-// changes), SelectedWaterSupply 1, the three limits (INI "CalcOptions" keys
-// as typed, the registers with the corrections: a minimum velocity above the
-// maximum becomes 0, a maximum pressure drop below 0.1 bar becomes 0.1),
-// RemoteHeadNodeText and RemoteHeadGiven. A limit that, corrected, lies
-// outside the range the last-state file keeps it in is refused with a
-// message before anything is written; refusedLimit then tells its box.
+// cmbOK_Click without the window, once its boxes are read. Writes header
+// line 10 (DataChanged when it changes), SelectedWaterSupply 1, the three
+// limits (INI "CalcOptions" keys as read, the registers with the
+// corrections: a minimum velocity above the maximum becomes 0, a maximum
+// pressure drop below 0.1 bar becomes 0.1), RemoteHeadNodeText and
+// RemoteHeadGiven. A limit that, corrected, lies outside the range the
+// last-state file keeps it in is refused with a message before anything is
+// written; refusedLimit then tells its box.
 CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int* refusedLimit = nullptr);
 
 // Form_Unload: header line 18 = the comment as typed; DataChanged when the

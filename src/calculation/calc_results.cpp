@@ -29,4 +29,6 @@ int headNodeOf(const Session& s, int h) { return s.net.PipeInts(headPipeOf(s, h)
 
 bool resultsExist(const Session& s) { return s.IntVars[iv::CalcState] == 3; }
 
+bool resultsIncomplete(const Session& s) { return resultsExist(s) && s.sd[sdv::CalcSummaryTitle] == IncompleteDuty; }
+
 } // namespace qor

@@ -63,8 +63,14 @@ bool resultsExist(const Session& s);
 inline constexpr const char* NotCalculatedMark = "NOT CALCULATED";
 inline constexpr std::uint32_t NotCalculatedColour = 0x9090FFu; // light red (red in the low byte)
 
-// The duty text of a finished run ("Calculation Incomplete" when it did not
-// balance).
+// The duty text of a finished run (IncompleteDuty when it did not balance).
 std::string dutyText(const CalcRun& run, bool notBalanced);
+inline constexpr const char* IncompleteDuty = "Calculation Incomplete";
+
+// Whether the tables hold the figures of a run that did not balance: the
+// duty of the last complete run says so. Its figures are not the network's
+// balanced flows and pressures, and every printout and export of them
+// carries IncompleteDuty as its mark.
+bool resultsIncomplete(const Session& s);
 
 } // namespace qor

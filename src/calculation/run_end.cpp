@@ -12,7 +12,7 @@
 namespace qor {
 
 std::string dutyText(const CalcRun& run, bool notBalanced) {
-    if (notBalanced) return "Calculation Incomplete";
+    if (notBalanced) return IncompleteDuty;
     const auto& fv = run.s.FloatVars;
     return std::string(run.SupplyInUse == 1 ? "Supply Duty =" : "Source Duty =") + fmtNum(fv[fv::SourceFlow], 8, 1) +
            " L/min @" + fmtNum(fv[fv::SourcePressure], 8, 3) + " bar";

@@ -1,5 +1,7 @@
 #include "calculation/sizing_criteria.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "checker/edit_road.h"
@@ -12,9 +14,22 @@ namespace qor {
 
 namespace {
 
-double single(double v) { return double(float(v)); }
+// A register the last-state file keeps as a single: a number too small to
+// be told from 0 is kept as 0, or the next start would refuse the file.
+double single(double v) {
+    const float f = float(v);
+    return std::fabs(f) < FLT_MIN ? 0.0 : double(f);
+}
 
 } // namespace
+
+const NumberField& sizingField(int box) {
+    static const NumberField fields[4] = {{"the maximum velocity", kept::Unbounded},
+                                          {"the maximum pressure drop per metre", kept::Unbounded},
+                                          {"the maximum pressure drop to the furthest head", kept::Unbounded},
+                                          {"the minimum pipe size", kept::Unbounded}};
+    return fields[std::clamp(box, 0, 3)];
+}
 
 void findHeadDistances(Session& s) {
     auto& fv = s.FloatVars;
@@ -77,12 +92,14 @@ void setLossPerMetreFromTotal(Session& s) {
 void acceptSizingCriteria(Session& s, const SizingInput& in) {
     auto& fv = s.FloatVars;
     auto& iv = s.IntVars;
-    // The limits of the criteria not chosen are stored as typed, within what
-    // the last-state file keeps (a number no single holds reaches its end).
-    fv[fv::MaxVelocity] = single(keptTypedValue(kept::MaxVelocity, in.velocity));
-    fv[fv::SizingMaxLossPerMetre] = single(keptTypedValue(kept::MaxLossPerMetre, in.lossPerMetre));
-    fv[fv::SizingMaxLoss] = single(keptTypedValue(kept::MaxTotalLoss, in.totalLoss));
-    fv[fv::SizingMinSize] = single(keptTypedValue(kept::MinPipeSize, in.minSize));
+    // The limits of the criteria not chosen are stored as typed, within the
+    // ranges the last-state file keeps them in: a number beyond is taken at
+    // the end of its range.
+    const auto inRange = [](const KeptRange& r, double v) { return single(std::clamp(v, r.low, r.high)); };
+    fv[fv::MaxVelocity] = inRange(kept::MaxVelocity, in.velocity);
+    fv[fv::SizingMaxLossPerMetre] = inRange(kept::MaxLossPerMetre, in.lossPerMetre);
+    fv[fv::SizingMaxLoss] = inRange(kept::MaxTotalLoss, in.totalLoss);
+    fv[fv::SizingMinSize] = single(in.minSize);
     if (in.criterion >= 1 && in.criterion <= 3) iv[iv::SizingCriterion] = in.criterion;
 
     auto clamp = [&](int slot, double low, double high) {
@@ -95,8 +112,8 @@ void acceptSizingCriteria(Session& s, const SizingInput& in) {
     case 3: clamp(fv::SizingMaxLoss, 0.5, 50); break;
     default: break;
     }
-    // A size above 300 mm has been brought to 300 as it was read.
     if (float(fv[fv::SizingMinSize]) < 1.0f) fv[fv::SizingMinSize] = 0;
+    if (float(fv[fv::SizingMinSize]) > 300.0f) fv[fv::SizingMinSize] = 300;
 
     if (iv[iv::SizingCriterion] == 3) setLossPerMetreFromTotal(s);
     iv[iv::CancelRequested] = 0;

@@ -7,6 +7,7 @@
 
 #include "checker/checker.h"
 #include "core/session.h"
+#include "platform/typed_number.h"
 
 namespace qor {
 
@@ -18,17 +19,22 @@ void findHeadDistances(Session& s);
 // The five lines of Label2, each ended by NewLine.
 std::string sizingInformationText(const Session& s);
 
+// The fields of the four boxes ot(0..3), in their order: each takes any
+// number the last-state file keeps; OK then brings the chosen criterion's
+// limit and the minimum size into their ranges.
+const NumberField& sizingField(int box);
+
 // What the dialog holds when OK is pressed: the chosen criterion (0 when no
-// option is selected) and the four boxes as typed.
+// option is selected) and the numbers read from the four boxes.
 struct SizingInput {
     int criterion = 0;
-    std::string velocity;     // ot(0), m/s
-    std::string lossPerMetre; // ot(1), mbar/m
-    std::string totalLoss;    // ot(2), bar
-    std::string minSize;      // ot(3), mm
+    double velocity = 0;     // ot(0), m/s
+    double lossPerMetre = 0; // ot(1), mbar/m
+    double totalLoss = 0;    // ot(2), bar
+    double minSize = 0;      // ot(3), mm
 };
 
-// cmdOK_Click without the window and the re-check: the four values read,
+// cmdOK_Click without the window and the re-check, once its boxes are read:
 // the criterion taken, the chosen criterion's limit and the minimum size
 // clamped, the per-metre limit of criterion 3, CancelRequested 0.
 void acceptSizingCriteria(Session& s, const SizingInput& in);

@@ -168,7 +168,9 @@ static void namedHeaderValues(CheckRun& run) {
         bool beyond = false;
         const double v = fieldVal(text, beyond);
         // Line 8 is read as a whole number; a density beyond a single stops
-        // the reading of the pipes, which names its line.
+        // the reading of the pipes, which names its line; an area beyond a
+        // single is read as 0 (designAreaNumber).
+        if (h.line == hl::DesignArea && std::fabs(v) > FLT_MAX) beyond = true;
         const double readAs = h.line == hl::WeldedElbowsFrom ? double(s.IntVars[iv::WeldedElbowSize])
                               : std::fabs(v) <= FLT_MAX                ? v
                                                                       : 0;

@@ -30,10 +30,13 @@ bool checkLeavingRedraw(Session& s, CheckMode mode);
 bool checkIsRunning(const Session& s);
 
 // Compares the counts of the last check with the model-size limits, tells the
-// user when one is exceeded and switches the seven dependent menu items.
+// user when one is exceeded and switches the seven dependent menu items; a
+// pipe that its added length leaves shorter than 0 m is told too and keeps
+// Calculate alone off.
 void checkModelLimits(Session& s);
 
-// The counts of the last check beyond a model-size limit.
+// The model of the last check beyond a model limit: a count beyond a
+// model-size limit, or a pipe shorter than 0 m with its added length.
 bool modelBeyondLimits(const Session& s);
 // For the commands the menus cannot keep from such a model (F12 and the
 // toolbar reach the calculation past its menu): tells each limit exceeded,

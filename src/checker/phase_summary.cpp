@@ -85,7 +85,7 @@ void phaseSummary(CheckRun& run) {
     w.line("           Authority:  " + s.ProjectLines[hl::DesignAuthority].substr(0, 26));
     w.line("          Pump curve:  " + pumpCurveAnswer(s));
     w.value(" Total area of heads: ", fv[fv::TotalHeadArea], 9, 3, " sq.m");
-    w.value("      AMAO specified: ", headerNumber(s.ProjectLines[hl::DesignArea]), 9, 3, " sq.m");
+    w.value("      AMAO specified: ", designAreaNumber(s.ProjectLines[hl::DesignArea]), 9, 3, " sq.m");
     w.value("    Min. node number: ", iv[iv::LowestNodeNumber], 5, 0);
     w.value("    Max. node number: ", iv[iv::HighestNodeNumber], 5, 0);
     w.value("      Min. pipe size: ", iv[iv::MinNominalSize], 5, 0, "     mm");

@@ -24,11 +24,11 @@ std::size_t markerEnd(std::string_view line) {
     return 0;
 }
 
-// A field of a composed line. Fields after the first always keep a blank
-// before them: a value that fills its width would otherwise run into the
-// field before and be read back as one number.
+// A field of a composed line, in a form the reader takes back. Fields after
+// the first always keep a blank before them: a value that fills its width
+// would otherwise run into the field before and be read back as one number.
 void addField(std::string& out, double value, int width, int decimals) {
-    std::string f = fmtNum(value, width, decimals);
+    std::string f = fmtNumKept(value, width, decimals);
     if (!out.empty() && (f.empty() || f.front() != ' ')) out += ' ';
     out += f;
 }
@@ -55,6 +55,11 @@ double fieldVal(std::string_view text, bool& beyond) {
 double headerNumber(std::string_view text) {
     bool beyond = false;
     return fieldVal(text, beyond);
+}
+
+double designAreaNumber(std::string_view text) {
+    const double v = headerNumber(text);
+    return std::fabs(v) <= FLT_MAX ? v : 0;
 }
 
 double headCodeColumnNumber(std::string_view text, bool& beyond) {
@@ -208,13 +213,13 @@ std::string composePipeLine(const Session& s, int pipe) {
             const double density = n.HeadFloats(h, hf::HeadDensity);
             if (density > 0.1 && std::fabs(density - headerNumber(s.ProjectLines[hl::DesignDensity])) > 0.1) {
                 out += " DD";
-                out += fmtNum(density, 7, 2);
+                out += fmtNumKept(density, 7, 2);
             }
         }
     }
     auto keyword = [&](const char* kw, double v, int width, int decimals) {
         out += kw;
-        out += fmtNum(v, width, decimals);
+        out += fmtNumKept(v, width, decimals);
     };
     if (int v = n.PipeInts(pipe, pi::AddedElbows); v != 0) keyword(" AE", v, 3, 0);
     if (int v = n.PipeInts(pipe, pi::AddedTees); v != 0) keyword(" AT", v, 3, 0);

@@ -58,6 +58,10 @@ double fieldVal(std::string_view text, bool& beyond);
 // A number of the project's header (welded elbows from, design density,
 // design area); one beyond any number reads as 0, as the check names it.
 double headerNumber(std::string_view text);
+// The design area of header line 15: one beyond any number, or beyond the
+// single every figure of the program is kept as ("1e308"), reads as 0, as the
+// check names it.
+double designAreaNumber(std::string_view text);
 // A number of a head-code column: one beyond any number, or beyond the
 // single the head tables keep it as, reads as 0 with beyond set, as the
 // check names it.

@@ -173,6 +173,19 @@ std::string fmtNumRef(double value, int width, int& decimals) {
 
 std::string fmtNum(double value, int width, int decimals) { return fmtNumRef(value, width, decimals); }
 
+std::string fmtNumKept(double value, int width, int decimals) {
+    std::string text = fmtNum(value, width, decimals);
+    if (text.find('E') == std::string::npos) return text;
+    char digits[40];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, toSingle(value), std::chars_format::scientific).ptr;
+    text.assign(digits, end);
+    for (char& c : text)
+        if (c == 'e') c = 'E';
+    if (static_cast<int>(text.size()) < width) text.insert(0, std::size_t(width) - text.size(), ' ');
+    return text;
+}
+
 double RoundTo(double value, double decimals) {
     const double p = std::pow(10.0, decimals);
     const double s = value * p + 0.5;

@@ -19,6 +19,12 @@ namespace qor {
 std::string fmtNumRef(double value, int width, int& decimals);
 // The same with decimals by value.
 std::string fmtNum(double value, int width, int decimals);
+// fmtNum's field for a file that reads it back: where fmtNum writes the
+// whole part in exponent form (10,000,000 and more), the exponent form
+// alone, the shortest that reads back as the single written, right-aligned
+// in width ("1E+07", not fmtNum's "1E+07.00", which no reader takes for a
+// number, nor its 7 digits "1.234568E+07" for 12345679).
+std::string fmtNumKept(double value, int width, int decimals);
 
 // value * 10^decimals + 0.5, taken to 15 significant digits, rounded down,
 // divided by 10^decimals: halves go up (towards plus infinity).

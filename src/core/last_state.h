@@ -28,6 +28,9 @@ struct KeptRange {
     const char* unit;
 };
 namespace kept {
+// The end of what a box takes where the range is checked, or the value
+// brought into it, once the box is read: short of a single's largest.
+inline constexpr double Unbounded = 1e38;
 inline constexpr KeptRange PrintoutCount{"printout count", 0, 32767, ""};
 inline constexpr KeptRange MinVelocity{"minimum velocity", -1000, 1000, " m/s"}; // -1 and below: no warning
 // The sizing dialog stores the limits of the criteria not chosen as typed,

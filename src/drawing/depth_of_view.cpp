@@ -1,7 +1,7 @@
 #include "drawing/depth_of_view.h"
 
 #include "core/format.h"
-#include "platform/numbers.h"
+#include "core/last_state.h"
 
 namespace qor {
 
@@ -28,11 +28,21 @@ std::pair<std::string, std::string> depthOfViewTexts(const Session& s) {
             withoutLeadingBlanks(fmtNum(F[fv::HeightFilterMax], 5, 1))};
 }
 
-void depthOfViewOk(Session& s, const std::string& minimumText, const std::string& maximumText) {
+const NumberField& minimumHeightField() {
+    static const NumberField field{"the minimum height", kept::Unbounded};
+    return field;
+}
+
+const NumberField& maximumHeightField() {
+    static const NumberField field{"the maximum height", kept::Unbounded};
+    return field;
+}
+
+void depthOfViewOk(Session& s, double minimum, double maximum) {
     auto& F = s.FloatVars;
     F[fv::HeightFilterOn] = 2;
-    F[fv::HeightFilterMin] = Val(minimumText);
-    F[fv::HeightFilterMax] = Val(maximumText);
+    F[fv::HeightFilterMin] = minimum;
+    F[fv::HeightFilterMax] = maximum;
     if (F[fv::HeightFilterMin] < 0) F[fv::HeightFilterMin] = 0;
     if (F[fv::HeightFilterMax] > HeightBandTop) F[fv::HeightFilterMax] = HeightBandTop;
     if (F[fv::HeightFilterMax] <= F[fv::HeightFilterMin]) F[fv::HeightFilterMax] = F[fv::HeightFilterMin] + 3;

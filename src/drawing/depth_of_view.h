@@ -1,10 +1,12 @@
 // The height band of the depth-of-view dialog: what it shows when it opens,
-// and its OK and Cancel. Wrong input is limited silently, never refused.
+// and its OK and Cancel. A height out of place is limited silently; only a
+// text that is no height is told, in the box.
 #pragma once
 #include <string>
 #include <utility>
 
 #include "core/session.h"
+#include "platform/typed_number.h"
 
 namespace qor {
 
@@ -16,10 +18,15 @@ std::string depthOfViewLabel(const Session& s);
 // The band's minimum and maximum as the two boxes show them (one decimal).
 std::pair<std::string, std::string> depthOfViewTexts(const Session& s);
 
-// OK: the band on, with the leading numbers of the two texts; a minimum below
+// The fields of the two boxes: any height the boxes show again (one
+// decimal) and read back.
+const NumberField& minimumHeightField();
+const NumberField& maximumHeightField();
+
+// OK, with the heights read from the two boxes: the band on; a minimum below
 // 0 becomes 0, a maximum above 99.99 becomes 99.99, and a maximum not above
 // the minimum becomes the minimum + 3.
-void depthOfViewOk(Session& s, const std::string& minimumText, const std::string& maximumText);
+void depthOfViewOk(Session& s, double minimum, double maximum);
 // Cancel: the band off; its heights stay for the next time.
 void depthOfViewCancel(Session& s);
 

@@ -52,17 +52,21 @@ std::vector<std::string> findNodeList(Session& s) {
     return items;
 }
 
-int typedNodeNumber(const std::string& text) {
-    const double v = Val(text);
-    if (!std::isfinite(v) || v < -32768.5 || v > 32767.5) return -1;
-    const long long n = roundHalfEven(v);
+const NumberField& findNodeField() {
+    static const NumberField field{"the node number", 32767};
+    return field;
+}
+
+int nodeNumberOf(double typed) {
+    if (!std::isfinite(typed) || typed < -32768.5 || typed > 32767.5) return -1;
+    const long long n = roundHalfEven(typed);
     return n < -32768 || n > 32767 ? -1 : int(n);
 }
 
-bool locateNode(Session& s, DrawingHost& host, const std::string& text) {
+bool locateNode(Session& s, DrawingHost& host, double typed) {
     auto& I = s.IntVars;
     const NetworkTables& n = s.net;
-    const int node = typedNodeNumber(text);
+    const int node = nodeNumberOf(typed);
     // Found by a flag, not by the position: a node may lie west or south of
     // the source, at negative coordinates.
     bool found = false;

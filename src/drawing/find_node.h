@@ -6,6 +6,7 @@
 
 #include "core/session.h"
 #include "drawing/draw_surface.h"
+#include "platform/typed_number.h"
 
 namespace qor {
 
@@ -24,14 +25,17 @@ std::vector<int> nodeNumbersInUse(Session& s, bool endNodesOnly = false);
 // The find-node list: every node number in use, ascending, as digits.
 std::vector<std::string> findNodeList(Session& s);
 
-// The node typed or chosen (the leading number of the text, to the nearest
-// whole number, halves to even); -1 for text that cannot be a node number.
-int typedNodeNumber(const std::string& text);
+// The field of the find-node box: a 16-bit node number.
+const NumberField& findNodeField();
 
-// OK of the find-node window: the plan of the window round the node, zoomed
-// as after a zoom box, with node numbers at the next drawing. False, with
-// nothing changed, for a node no pipe uses.
-bool locateNode(Session& s, DrawingHost& host, const std::string& text);
+// The node of the number typed or chosen (to the nearest whole number,
+// halves to even); -1 for a number that cannot be a node number.
+int nodeNumberOf(double typed);
+
+// OK of the find-node window, with the number read from its box: the plan of
+// the window round the node, zoomed as after a zoom box, with node numbers
+// at the next drawing. False, with nothing changed, for a node no pipe uses.
+bool locateNode(Session& s, DrawingHost& host, double typed);
 
 // Draw > "Find Node..." (Ctrl+F): "LOCATE", the head choice ended, the window.
 void findNodeCommand(Session& s, DrawingHost& host);

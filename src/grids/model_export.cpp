@@ -72,6 +72,9 @@ std::string hasFileText(const Session& s) {
     line("'File: " + ReturnFileName(s.sd[sdv::ProjectFilePath]));
     line("'QOR Source Flow & Pressure: " + fixed(fv[fv::SourceFlow], 2) + "  L/min @ " +
          fixed(fv[fv::SourcePressure], 3) + " Bar");
+    // A comment, which the reading program passes over: the duty above and
+    // the figures below come from a run that did not balance.
+    if (resultsIncomplete(s)) line(std::string("'") + IncompleteDuty);
     line("'Calculation Parameters");
     if (iv[iv::PressureLossRule] == 0) {
         line("EQ=HW");

@@ -301,7 +301,8 @@ void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& 
     printer.Header(1, s.ProjectLines[hl::ProjectName], kind.title, s.sd[sdv::UserCompanyName]);
     const std::string fileLabel = "File : ";
     printer.Header(2, fileLabel + fileText, areaText, "", fileLabel.size());
-    printer.Footer(1, "QOR Ver: " + s.VersionText, "", longDateText());
+    // Figures of a run that did not balance: every page says so.
+    printer.Footer(1, "QOR Ver: " + s.VersionText, resultsIncomplete(s) ? IncompleteDuty : "", longDateText());
     printer.Footer(2, webAddress, "", "Page: <pg>");
     // Figures of a network not calculated as it stands are no results.
     if (!resultsExist(s)) printer.setWaterMake(NotCalculatedMark);

@@ -96,7 +96,7 @@ double designArea(const Session& s) {
     if (i == line.size()) return 0;
     const char c = line[i];
     const bool startsNumber = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
-    return startsNumber ? headerNumber(line) : 0.0;
+    return startsNumber ? designAreaNumber(line) : 0.0;
 }
 
 bool printoutChecks(Session& s) {

@@ -14,6 +14,7 @@
 #include "core/header_lines.h"
 #include "core/ini_file.h"
 #include "core/session.h"
+#include "platform/file_write.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
 #include "projectdata/remembered_replies.h"
@@ -126,7 +127,10 @@ void showSupply(const Session& s, ProjectDataForm& f, int row) {
     f.supplyEditEnabled = name != "None";
     const std::string& path = s.WaterSupplyNames[std::size_t(row)][1];
     f.supplyLabel.clear();
-    if (!path.empty() && path[0] != ' ') f.supplyLabel = path.rfind("[Un", 0) == 0 ? " " : "Last used on " + path;
+    // A long path is shortened as the messages shorten it, so that the label
+    // never widens the window past the screen.
+    if (!path.empty() && path[0] != ' ')
+        f.supplyLabel = path.rfind("[Un", 0) == 0 ? " " : "Last used on " + messagePath(path);
 }
 
 void selectSupply(Session& s, ProjectDataForm& f, int position) {

@@ -9,7 +9,6 @@
 #include "projectfiles/file_errors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <ctime>
@@ -545,25 +544,6 @@ void refuseText(const std::string& text, const std::string& what) {
                            " Nothing has been written.");
 }
 
-// A table value as the file holds it: fmtNum's column, or, for a value whose
-// whole part fmtNum writes in exponent form (10,000,000 and more, as a length
-// read with its warning may be), the exponent form alone, the shortest that
-// reads back as the single written: "1E+07", not "1E+07.00", which no
-// reader takes for a number.
-std::string tableNumber(double value, int width, int decimals) {
-    std::string text = fmtNum(value, width, decimals);
-    if (text.find('E') == std::string::npos) return text;
-    char digits[40];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<float>(value),
-                                   std::chars_format::scientific)
-                         .ptr;
-    text.assign(digits, end);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    if (static_cast<int>(text.size()) < width) text.insert(0, std::size_t(width) - text.size(), ' ');
-    return text;
-}
-
 // Lines of S values under the sizes of size line 1: narrow columns below
 // 100 mm, wide ones from 100 mm and for the last value. A column widens when
 // one of its values needs more room, so no digit is ever lost and the block
@@ -574,12 +554,12 @@ std::vector<std::string> sizeColumns(const PipeDataTables& d, int S, const std::
     for (int i = 1; i < S; ++i) width[i] = d.NominalSizes[i][0] <= 99 ? narrow : wide;
     for (const auto& r : rows)
         for (int i = 1; i <= S; ++i)
-            width[i] = std::max<int>(width[i], static_cast<int>(tableNumber(r[i], width[i], decimals).size()));
+            width[i] = std::max<int>(width[i], static_cast<int>(fmtNumKept(r[i], width[i], decimals).size()));
     std::vector<std::string> lines;
     for (const auto& r : rows) {
         std::string line;
         for (int i = 1; i <= S; ++i) {
-            line += tableNumber(r[i], width[i], decimals);
+            line += fmtNumKept(r[i], width[i], decimals);
             if (i < S) line += sep;
         }
         lines.push_back(line);
@@ -621,8 +601,8 @@ void writePipeDataFile(Session& s) {
         const auto& m = d.PipeMaterialTable[t];
         std::string abbr = d.PipeTypeNames[t][0].substr(0, 3);
         abbr.resize(3, ' ');
-        out += fmtNum(t, 2, 0) + "," + tableNumber(m[pmt::HazenC], 3, 0) + "," + tableNumber(m[pmt::CFactor], 5, 3) +
-               "," + tableNumber(m[pmt::Roughness], 6, 4) + "," + tableNumber(m[pmt::SizeLine], 1, 0) + "," + abbr + "," +
+        out += fmtNum(t, 2, 0) + "," + fmtNumKept(m[pmt::HazenC], 3, 0) + "," + fmtNumKept(m[pmt::CFactor], 5, 3) +
+               "," + fmtNumKept(m[pmt::Roughness], 6, 4) + "," + fmtNumKept(m[pmt::SizeLine], 1, 0) + "," + abbr + "," +
                d.PipeTypeNames[t][1] + nl;
     }
     auto block = [&](auto value, int count, int decimals, int narrow, int wide, const std::string& sep) {

@@ -26,7 +26,7 @@ namespace qor {
 
 namespace calcprint {
 
-void Run::frame() { DrawPrintoutPage(s, p, windows); }
+void Run::frame() { DrawPrintoutPage(s, p, windows, {}, mark); }
 
 void Run::testCancel() const {
     if (s.IntVars[iv::CancelRequested] == 1) throw Cancelled{};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/calc_results.h"
 #include "core/session.h"
 #include "platform/print_surface.h"
 #include "reports/calc_printout.h"
@@ -16,11 +17,14 @@ struct Cancelled {};
 
 class Run {
 public:
-    Run(Session& s, PrintSurface& p, CalcPrintoutWindows* windows) : s(s), p(p), windows(windows) {}
+    Run(Session& s, PrintSurface& p, CalcPrintoutWindows* windows)
+        : s(s), p(p), windows(windows), mark(resultsIncomplete(s) ? IncompleteDuty : "") {}
 
     Session& s;
     PrintSurface& p;
     CalcPrintoutWindows* windows;
+    // Every page of figures from a run that did not balance says so.
+    const std::string mark;
     std::string partLabel = "print setup";
     int rowGroupCount = 0;
     bool onePage = false;

@@ -161,6 +161,7 @@ public:
             e_.SetOutputFile(t.pdfFile);
             // Figures of a network not calculated as it stands are no results.
             if (!resultsExist(s_)) e_.SetWatermark(NotCalculatedMark, NotCalculatedColour, "", false, 0);
+            incomplete_ = resultsIncomplete(s_);
             e_.SetSwitchA(false);
             app(s_).setStatusText(1, "Printing...");
         });
@@ -279,6 +280,9 @@ private:
         int y = e_.GetCurrentY() + 50;
         e_.PrintText("<rr>Morvex QOR Ver: " + s_.VersionText, std::nullopt, y);
         e_.PrintText("<rl>" + longDateText() + " - " + shortTimeText(), std::nullopt, y);
+        // Figures of a run that did not balance: every page says so, between
+        // the two texts of the line.
+        if (incomplete_) e_.PrintText(std::string("<ce>") + IncompleteDuty, std::nullopt, y);
         y = e_.GetCurrentY() + 50;
         e_.PrintText("<rr>" + t.footerLeft2, std::nullopt, y);
         e_.PrintText("<rl>Page: <pg>", std::nullopt, y);
@@ -498,6 +502,7 @@ private:
     PrintEngine& e_;
     BusyPointer& busy_;
     ReportPlace place_;
+    bool incomplete_ = false;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "core/error_log.h"
 #include "core/format.h"
@@ -27,6 +28,24 @@ PrintDate today() {
 
 constexpr int TabColumn = 45;        // the right texts of the header block
 constexpr double ColumnLine = 9.1;   // between the left and the right texts
+constexpr double FootColumn = 14.5;  // the line before "Program QOR" in the footer band
+
+// The page's mark in the footer band: right-aligned before its column line,
+// on the first of its two lines that leaves it room beside the text there,
+// as large as it fits (10 points down to 6).
+void drawFootMark(PrintSurface& p, const std::string& font, const std::string& mark,
+                  const std::pair<double, double> (&lines)[2]) {
+    const double right = FootColumn - 0.15, gap = 0.3;
+    for (double points = 10; points >= 6; points -= 1) {
+        p.setFont(font, points, true);
+        for (const auto& [y, end] : lines)
+            if (end + gap + p.textWidth(mark) <= right) {
+                p.drawText(right, y, mark, TextAlign::Right);
+                return;
+            }
+    }
+    p.drawText(right, lines[0].first, mark, TextAlign::Right);
+}
 
 } // namespace
 
@@ -43,7 +62,7 @@ std::string printoutProgressText(const Session& s) {
            numText((long long)s.IntVars[iv::CurrentCopy]) + " of" + numText((long long)s.IntVars[iv::PrintCopies]);
 }
 
-void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, PrintDate date) {
+void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, PrintDate date, const std::string& mark) {
     std::string stage = "draw page";
     int line = 1;
     try {
@@ -59,9 +78,16 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
 
         line = 4;
         p.setFont(reportFont, 10, false);
-        p.drawText(0.2, H - 0.97, "QOR - Hydraulic Analysis Software - Ver: " + s.VersionText);
+        const std::string version = "QOR - Hydraulic Analysis Software - Ver: " + s.VersionText;
+        p.drawText(0.2, H - 0.97, version);
         const WebSettings web = webSettings(s);
-        p.drawText(0.2, H - 0.4, "Morvex  " + web.supportEmail + "  " + web.webHost);
+        const std::string support = "Morvex  " + web.supportEmail + "  " + web.webHost;
+        p.drawText(0.2, H - 0.4, support);
+        if (!mark.empty()) {
+            const std::pair<double, double> lines[2] = {{H - 0.97, 0.2 + p.textWidth(version)},
+                                                        {H - 0.4, 0.2 + p.textWidth(support)}};
+            drawFootMark(p, screenFont, mark, lines);
+        }
 
         line = 5;
         p.setFont(screenFont, 18, false);

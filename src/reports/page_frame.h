@@ -31,7 +31,9 @@ std::string printoutProgressText(const Session& s);
 // PrintRequested, PrintHeaderTexts, the page size, the fonts, the company
 // details and the project's header lines. Writes the progress text into
 // sd(106) and shows it. Its own errors are reported ("Cannot print page
-// outline") and the frame returns with the pen back at width 1.
-void DrawPrintoutPage(Session& s, PrintSurface& printer, PrintProgress* progress = nullptr, PrintDate today = {});
+// outline") and the frame returns with the pen back at width 1. A mark (the
+// printout's, not empty) stands in the footer band, clear of its texts.
+void DrawPrintoutPage(Session& s, PrintSurface& printer, PrintProgress* progress = nullptr, PrintDate today = {},
+                      const std::string& mark = std::string());
 
 } // namespace qor

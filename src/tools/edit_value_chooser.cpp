@@ -5,6 +5,7 @@
 #include "core/app_services.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/typed_number.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -46,7 +47,7 @@ bool chooseEditValue(Session& s, int field, const std::string& valueText) {
     s.IntVars[iv::PipeLabelItem] = r.labelItem;
     float minimum = 0, maximum = 0;
     editFieldRange(s, field, minimum, maximum);
-    const float value = float(Val(valueText));
+    const float value = float(readTypedNumber(valueText, {}).value);
     s.FloatVars[fv::EditValue] = value;
     if (value < minimum || value > maximum) {
         msgBox(s, "The new data value of " + numTextSingle(value) + " should be in the range of" + s.NewLine +

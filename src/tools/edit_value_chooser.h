@@ -20,7 +20,8 @@ const EditFieldRow& editFieldRow(int field);
 // The accepted range of the field as the project stands (single precision).
 void editFieldRange(const Session& s, int field, float& minimum, float& maximum);
 
-// Takes the field and the value typed: the drawing shows the field's values;
+// Takes the field and the value typed (read as every box is; the window
+// refuses a text that is no number before): the drawing shows the field's values;
 // an out-of-range value is refused with a message (false, view mode kept);
 // an accepted one puts the drawing into interactive edit (command mode 20).
 bool chooseEditValue(Session& s, int field, const std::string& valueText);

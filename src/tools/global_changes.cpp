@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/typed_number.h"
 
 namespace qor {
 
@@ -24,7 +25,12 @@ constexpr const char* Object = "QORF19";
 
 int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop); }
 bool selected(const Session& s, int p) { return s.net.PipeInts(p, pi::GroupSelected) == 1; }
-int whole(const std::string& text) { return int(std::clamp(roundHalfEven(Val(text)), -32768LL, 32767LL)); }
+// A box's text, read as every box is read (the window refuses one that is
+// no number before it applies anything).
+double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
+int whole(double v) { return int(std::clamp(roundHalfEven(v), -32768LL, 32767LL)); }
+// A list's entry, the number it begins with ("50 mm").
+int wholeOfEntry(const std::string& entry) { return whole(Val(entry)); }
 int typeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeTypeCount], 0, MaxPdtPipeTypes); }
 int sizeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeSizeCount], 0, MaxPdtSizes); }
 int headCodeCount(const Session& s) {
@@ -173,14 +179,19 @@ LengthsTab fillLengthsTab(const Session& s) {
         slopes.push_back(float(s.net.PipeFloats(p, pf::Slope)));
     }
     for (float v : distinct(lengths, 0.001f)) tab.lengths.push_back(fixed(v, 3) + "m");
+    std::vector<std::string> slopeValues, matchingValues; // the entries' numbers, without the unit
     for (float v : distinct(slopes, 0.1f)) {
         tab.slopes.push_back(fixed(v, 1) + "deg");
-        if (v >= 0 && v <= 45) tab.matching.push_back(fixed(v, 1) + "deg");
+        slopeValues.push_back(fixed(v, 1));
+        if (v >= 0 && v <= 45) {
+            tab.matching.push_back(fixed(v, 1) + "deg");
+            matchingValues.push_back(fixed(v, 1));
+        }
     }
     const std::array<std::string, 3> none{};
     tab.newLength = "0.000";
-    if (!tab.slopes.empty()) tab.newSlope = leaveGlobalBox(gbox::NewSlope, tab.slopes.front(), none).text;
-    if (!tab.matching.empty()) tab.newMatching = leaveGlobalBox(gbox::NewMatchingSlope, tab.matching.front(), none).text;
+    if (!slopeValues.empty()) tab.newSlope = leaveGlobalBox(gbox::NewSlope, slopeValues.front(), none).text;
+    if (!matchingValues.empty()) tab.newMatching = leaveGlobalBox(gbox::NewMatchingSlope, matchingValues.front(), none).text;
     return tab;
 }
 
@@ -206,13 +217,14 @@ HeadsTab fillHeadsTab(Session& s) {
         if (marks[std::size_t(i)]) tab.oldCodes.push_back(entry);
         tab.newCodes.push_back(entry);
     }
-    for (float v : distinct(areas, 0.001f)) tab.areas.push_back(fixed(v, 3) + " sq.m");
-    if (!tab.areas.empty()) tab.newArea = leaveGlobalBox(gbox::NewHeadArea, tab.areas.front(), {}).text;
+    const std::vector<float> areaValues = distinct(areas, 0.001f);
+    for (float v : areaValues) tab.areas.push_back(fixed(v, 3) + " sq.m");
+    if (!areaValues.empty()) tab.newArea = leaveGlobalBox(gbox::NewHeadArea, fixed(areaValues.front(), 3), {}).text;
     return tab;
 }
 
 GlobalBoxText leaveGlobalBox(int box, const std::string& text, const std::array<std::string, 3>& nodeBoxes) {
-    double v = Val(text);
+    double v = typed(text);
     const double before = v;
     int decimals = 0;
     switch (box) {
@@ -220,11 +232,11 @@ GlobalBoxText leaveGlobalBox(int box, const std::string& text, const std::array<
         v = std::clamp(v, 0.0, 9800.0);
         break;
     case gbox::HighNode:
-        v = std::max(v, Val(nodeBoxes[gbox::LowNode]));
+        v = std::max(v, typed(nodeBoxes[gbox::LowNode]));
         v = std::min(v, 9900.0);
         break;
     case gbox::Increment: {
-        const double low = Val(nodeBoxes[gbox::LowNode]), high = Val(nodeBoxes[gbox::HighNode]);
+        const double low = typed(nodeBoxes[gbox::LowNode]), high = typed(nodeBoxes[gbox::HighNode]);
         if (low + v < 10) v = 10 - low;
         if (v + high > 9990) v = 9990 - high;
         break;
@@ -262,7 +274,8 @@ char filterGlobalKey(int box, char key) {
 NodeShift applyNodeNumbers(Session& s, const std::array<std::string, 3>& boxes) {
     NodeShift r;
     r.boxes = boxes;
-    const int a = whole(boxes[gbox::LowNode]), b = whole(boxes[gbox::HighNode]), d = whole(boxes[gbox::Increment]);
+    const int a = whole(typed(boxes[gbox::LowNode])), b = whole(typed(boxes[gbox::HighNode])),
+              d = whole(typed(boxes[gbox::Increment]));
     if (d == 0) return r;
     // A shift that would leave the node numbers or join a pipe that is not
     // selected changes nothing.
@@ -311,9 +324,9 @@ NodeShift applyNodeNumbers(Session& s, const std::array<std::string, 3>& boxes) 
 
 int applySizesTypes(Session& s, const std::string& oldSizeText, const std::string& newSizeText,
                     const std::string& oldTypeText, const std::string& newTypeText) {
-    const int oldSize = whole(oldSizeText), oldType = pipeTypeOfEntry(s, oldTypeText),
+    const int oldSize = wholeOfEntry(oldSizeText), oldType = pipeTypeOfEntry(s, oldTypeText),
               newType = pipeTypeOfEntry(s, newTypeText);
-    int newSize = whole(newSizeText);
+    int newSize = wholeOfEntry(newSizeText);
     int index = 0;
     for (int k = 1; k <= sizeCount(s); ++k)
         if (nominal(s, newType, k) == newSize && s.pipeData.BoreTable[std::size_t(newType)][std::size_t(k)] > 1.0)
@@ -345,7 +358,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
                        const std::string& newMatching) {
     int count = 0;
     const int n = pipeCount(s);
-    const float oldL = float(Val(oldLength)), newL = float(Val(newLength));
+    const float oldL = float(Val(oldLength)), newL = float(typed(newLength));
     if (!oldLength.empty() && newL > 0.1f && newL != oldL) {
         for (int p = 1; p <= n; ++p) {
             if (!selected(s, p)) continue;
@@ -359,7 +372,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
                  "Pipe lengths of " + oldLength + " changed to " + newLength + " m");
     }
     const int afterLengths = count;
-    const float oldS = float(Val(oldSlope)), newS = float(Val(newSlope));
+    const float oldS = float(Val(oldSlope)), newS = float(typed(newSlope));
     if (!oldSlope.empty() && newS != oldS) {
         for (int p = 1; p <= n; ++p) {
             if (!selected(s, p) || vertical(s, p)) continue;
@@ -375,7 +388,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
     const int afterSlopes = count;
     // The matching row offers only slopes from 0 to 45; without one it is
     // not on show and changes nothing.
-    const float x = float(Val(oldMatching)), y = float(Val(newMatching));
+    const float x = float(Val(oldMatching)), y = float(typed(newMatching));
     if (!oldMatching.empty() && x != y) {
         for (int p = 1; p <= n; ++p) {
             if (!selected(s, p) || vertical(s, p)) continue;
@@ -415,7 +428,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
 int applyHeadsAreas(Session& s, const std::string& oldCodeText, const std::string& newCodeText,
                     const std::string& oldAreaText, const std::string& newAreaText) {
     int count = 0;
-    const int oldCode = whole(oldCodeText.substr(0, 2)), newCode = whole(newCodeText.substr(0, 2));
+    const int oldCode = wholeOfEntry(oldCodeText.substr(0, 2)), newCode = wholeOfEntry(newCodeText.substr(0, 2));
     if (oldCode != newCode) {
         auto& I = s.IntVars;
         bool full = false;
@@ -434,7 +447,7 @@ int applyHeadsAreas(Session& s, const std::string& oldCodeText, const std::strin
                 const int row = ++I[iv::HeadCount];
                 for (int c = 0; c < HeadFloatCols; ++c) s.net.HeadFloats(row, c) = 0;
                 s.net.HeadFloats(row, hf::HeadCodeRow) = newCode;
-                s.net.HeadFloats(row, hf::HeadArea) = float(Val(newAreaText));
+                s.net.HeadFloats(row, hf::HeadArea) = float(typed(newAreaText));
                 s.net.HeadFloats(row, hf::HeadPipe) = p;
                 h = row;
                 markRevised(s, p, count);
@@ -452,7 +465,7 @@ int applyHeadsAreas(Session& s, const std::string& oldCodeText, const std::strin
                  "Head code" + numText(oldCode) + " changed to head code" + numText(newCode));
     }
     const int afterCodes = count;
-    const float oldA = float(Val(oldAreaText)), newA = float(Val(newAreaText));
+    const float oldA = float(Val(oldAreaText)), newA = float(typed(newAreaText));
     if (!oldAreaText.empty() && newA != oldA) {
         for (int p = 1; p <= pipeCount(s); ++p) {
             if (!selected(s, p)) continue;

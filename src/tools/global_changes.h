@@ -80,7 +80,9 @@ struct HeadsTab {
 HeadsTab fillHeadsTab(Session& s);
 
 // A box left: the value kept in its range and written with its decimals.
-// nodeBoxes are the texts of tb(0..2), which the node rules compare.
+// nodeBoxes are the texts of tb(0..2), which the node rules compare. The
+// boxes' texts here and below are read as every box is read: the window
+// refuses one that is no number before it calls them.
 struct GlobalBoxText {
     std::string text;
     bool clamped = false;

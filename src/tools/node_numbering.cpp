@@ -11,6 +11,7 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "platform/typed_number.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
 
@@ -79,8 +80,11 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
     const int count = s.IntVars[iv::NodeNumberCount];
     // Limited before any arithmetic, and the arithmetic in 64 bits, so no
     // numbering can wrap round into the valid range.
-    const long long start = std::clamp<long long>(roundHalfEven(std::clamp(Val(startText), -1e9, 1e9)), 0, NodeMax);
-    long long step = std::clamp<long long>(roundHalfEven(std::clamp(Val(stepText), -1e9, 1e9)), -1000, 1000);
+    // The texts are read as every box is read (the dialog refuses one that
+    // is no number before).
+    const double startValue = readTypedNumber(startText, {}).value, stepValue = readTypedNumber(stepText, {}).value;
+    const long long start = std::clamp<long long>(roundHalfEven(std::clamp(startValue, -1e9, 1e9)), 0, NodeMax);
+    long long step = std::clamp<long long>(roundHalfEven(std::clamp(stepValue, -1e9, 1e9)), -1000, 1000);
     if (start == 0) step = 0;
 
     if (start >= NodeMin && step != 0) {

@@ -11,6 +11,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/typed_number.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -57,7 +58,10 @@ private:
     bool ended_ = false;
 };
 
-double fieldValue(const PipeRecordFields& f, int i) { return Val(f[std::size_t(i)]); }
+// A field's text, read as every box is read (the form refuses one that is
+// no number before it writes the record).
+double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
+double fieldValue(const PipeRecordFields& f, int i) { return typed(f[std::size_t(i)]); }
 
 } // namespace
 
@@ -130,10 +134,10 @@ std::string recordFieldChecked(const Session& s, int field, const std::string& t
                                bool& corrected) {
     corrected = false;
     if (field == rec::Direction) return text;
-    const double typed = Val(text);
-    double v = typed;
+    const double entered = typed(text);
+    double v = entered;
     if (field == rec::AddedLength) {
-        const double length = Val(lengthText);
+        const double length = typed(lengthText);
         if (length + v < 0) v = 0.5 - length;
         else if (length + v > 999.9) v = 999.9 - length;
     } else {
@@ -146,7 +150,7 @@ std::string recordFieldChecked(const Session& s, int field, const std::string& t
         if (field == rec::HeadCode) high = s.IntVars[iv::HeadCodeCount];
         v = std::max(low, std::min(v, high));
     }
-    corrected = v != typed;
+    corrected = v != entered;
     if (field >= rec::HeadCode && v == 0) return std::string();
     return Trim(fmtNum(v, 9, CheckedDecimals[field]));
 }

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/text_encoding.h"
+#include "platform/typed_number.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
 
@@ -35,8 +36,11 @@ constexpr const char* Title = "Quickest";
 constexpr float RidgeStub = 0.1f;
 constexpr float Pi = 3.1415926f; // the angle is taken in degrees with this pi
 
-int wholeOf(const std::string& text) { return int(roundHalfEven(Val(text))); }
-float realOf(const std::string& text) { return float(Val(text)); }
+// A box's text, read as every box is read (the window refuses one that is
+// no number before it keeps it).
+double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
+int wholeOf(const std::string& text) { return int(roundHalfEven(typed(text))); }
+float realOf(const std::string& text) { return float(typed(text)); }
 std::string boolText(bool v) { return v ? "True" : "False"; }
 
 // The ranges visited from the riser outwards when it stands between ranges
@@ -103,7 +107,7 @@ QuickGridLimit quickGridLimit(int box, double riserUpper) {
 QuickGridBoxText leaveQuickGridBox(int box, const std::string& text, double riserUpper) {
     if (box == qg::ProjectName || box < 0 || box >= qg::Count) return {text, false};
     const QuickGridLimit l = quickGridLimit(box, riserUpper);
-    double v = Val(text);
+    double v = typed(text);
     bool clamped = false;
     if (v < l.lower) {
         v = l.lower;
@@ -158,7 +162,7 @@ QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     double riserUpper = 0;
     for (int i = 1; i < qg::Count; ++i) {
         slot(i) = form.boxes[std::size_t(i)];
-        const double v = Val(slot(i));
+        const double v = typed(slot(i));
         if (i == qg::Length) riserUpper = v;
         const QuickGridLimit l = quickGridLimit(i, riserUpper);
         if (v < l.lower) slot(i) = strNum(l.lower);
@@ -189,7 +193,7 @@ QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     in.backSize = wholeOf(slot(qg::BackTrackSize));
     in.areaMode = form.mostFavourable ? 2 : 1;
     in.roofMode = form.slopesTopBottom ? 2 : 1;
-    in.headCode = wholeOf(form.headCode.substr(0, 2));
+    in.headCode = int(roundHalfEven(Val(form.headCode.substr(0, 2))));
     sd[std::size_t(QuickGridHeadCode)] = strNum(in.headCode);
     in.esfr = upperAscii(in.name).find("ESFR") != std::string::npos;
     s.IntVars[iv::HeadSelectionOn] = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -339,6 +340,52 @@ TEST(CalculateCommand, HeaderLineTenComesBackWhenThePreRunFails) {
     EXPECT_EQ(s.PrelimSourceFlow, 0.0);
     EXPECT_EQ(s.PrelimSourcePressure, 0.0);
     EXPECT_NE(r.outcome.end, CalcEnd::Complete);
+}
+
+// F12 and the toolbar reach Calculate past its menu: a model of the last
+// check beyond any one model limit is refused with that limit's message
+// before a check runs (the pipe data file still to be read, as after a
+// project naming another one, would have the command check first), and
+// nothing is calculated. Example2 is gridded, so it has loops to count.
+TEST(CalculateCommand, AModelBeyondAnyOneLimitIsRefusedBeforeTheCheckRuns) {
+    const struct {
+        const char* what;
+        std::function<void(Session&)> beyond;
+        std::string told;
+    } cases[] = {
+        {"pipes", [](Session& s) { s.net.MaxPipes = s.IntVars[iv::PipeCount] - 1; }, " pipes and this has been exceeded."},
+        {"heads", [](Session& s) { s.net.MaxHeads = s.IntVars[iv::HeadCount] - 1; }, " Heads and this has been exceeded."},
+        {"loops", [](Session& s) { s.net.MaxLoops = s.IntVars[iv::LoopCount] - 1; }, " loops and this has been exceeded."},
+        {"a pipe shorter than 0 m",
+         [](Session& s) {
+             // Typed into the project data and applied: the check tells it then.
+             s.ProjectLines[hl::FirstPipeLine + 1] += " AL -5";
+             checkPrjData(s, CheckMode::Full);
+         },
+         "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -5 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        openExample(env, "Example2.QOR");
+        ASSERT_EQ(s.IntVars[iv::CalcState], 2);
+        ASSERT_GT(s.IntVars[iv::LoopCount], 0);
+        env.ui.host.allowUnscripted = true;
+        c.beyond(s);
+        env.ui.host.clear();
+        s.IntVars[iv::PipeSizeCount] = 0;
+
+        const CalculateCommandResult r = calculateCommand(s);
+        const std::vector<std::string> told = env.ui.host.texts();
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(!told.empty() && told[0].find(c.told) != std::string::npos) << (told.empty() ? "" : told[0]);
+        EXPECT_EQ(s.IntVars[iv::PipeSizeCount], 0) << "no check ran";
+        EXPECT_FALSE(r.ran);
+        EXPECT_FALSE(r.preRun);
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+    }
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "calculation/calc_options.h"
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "core/last_state.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "selftest_support.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -20,14 +22,16 @@ namespace fs = std::filesystem;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Example1 with one text of it replaced, read and checked in full; the
+// Example1 with texts of it replaced, read and checked in full; the
 // session keeps the shipped supplies so that it can be calculated.
-void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, const std::string& to) {
+void openDamagedExample1(SelfTestEnvironment& env, const std::vector<std::pair<std::string, std::string>>& changes) {
     const fs::path source = QOR_SOURCE_DIR;
     std::string text = readFile(source / "data" / "examples" / "Example1.QOR");
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
+    for (const auto& [from, to] : changes) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
     fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
     Session& s = env.s();
     ReadInQORLast(s);
@@ -35,6 +39,33 @@ void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, cons
     writeFile(copy, text);
     s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
     ASSERT_TRUE(readin(s, copy.string()));
+    checkPrjData(s, CheckMode::Full);
+}
+
+void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, const std::string& to) {
+    openDamagedExample1(env, {{from, to}});
+}
+
+// What a check told: its warnings, then its message boxes as "[title] text".
+std::vector<std::string> told(SelfTestEnvironment& env) {
+    std::vector<std::string> out = env.warnings;
+    for (const auto& m : env.ui.host.messages) out.push_back("[" + m.title + "] " + m.text);
+    return out;
+}
+
+void forget(SelfTestEnvironment& env) {
+    env.warnings.clear();
+    env.ui.host.clear();
+}
+
+// Save As: the project written as version 3, then read back from the new
+// file and checked in full, as any opened file is.
+void saveAsAndReadBack(SelfTestEnvironment& env) {
+    Session& s = env.s();
+    const fs::path saved = env.tmp.path() / "Saved.QOR";
+    ASSERT_TRUE(saveQorProj(s, s.SaveMode, saved.string()));
+    s.sd[sdv::ProjectFilePath] = saved.string();
+    ASSERT_TRUE(readin(s, saved.string()));
     checkPrjData(s, CheckMode::Full);
 }
 
@@ -149,6 +180,191 @@ TEST(DamagedExample, AHeadCodeRecordWhoseColumnsHoldNoNumberIsNamed) {
         for (const auto& m : env.ui.host.messages)
             EXPECT_EQ(m.title.find("Error 6"), std::string::npos) << "[" << m.title << "] " << m.text;
         EXPECT_TRUE(r.ran);
+    }
+}
+
+// Pipe 2, a riser without a head, at line 20 of the project.
+const std::string Pipe2 = "  10   20 100   3.500 U           1  0";
+constexpr int Pipe2Line = hl::FirstPipeLine + 1;
+
+// Every value the check takes from a pipe line it writes back in a form it
+// reads again: one of 10,000,000 or more whole in exponent form ("1E+30",
+// not fmtNum's "1E+30.000", which the read-back named as no number and
+// marked, nor "1.234568E+07", which reads back as another value). Opened,
+// saved as, read back: the read-back tells what the opening told (nothing
+// for a value a pipe may have) and reads the same single. Header line 12
+// holds "-AC", so that head areas above 31 m2 are taken without a word.
+TEST(DamagedExample, EveryValueSavedFromAPipeLineReadsBackAsItWasRead) {
+    using Read = std::function<double(const Session&)>;
+    auto ofHead = [](int column) {
+        return Read([column](const Session& s) { return s.net.HeadFloats(s.net.PipeInts(7, pi::HeadRow), column); });
+    };
+    auto ofPipe = [](int pipe, int column) {
+        return Read([pipe, column](const Session& s) { return s.net.PipeFloats(pipe, column); });
+    };
+    const struct {
+        const char* field;
+        std::string from, before, after; // the line replaced, and the text round the value
+        int line, pipe;
+        Read read;
+    } fields[] = {
+        {"pressure drop", Pipe2, Pipe2 + " PD ", "", Pipe2Line, 2, ofPipe(2, pf::ExtraDrop)},
+        {"added length", Pipe2, Pipe2 + " AL ", "", Pipe2Line, 2, ofPipe(2, pf::AddedLength)},
+        {"hydrant flow", Pipe2, Pipe2 + " HY ", "", Pipe2Line, 2, ofPipe(2, pf::HydrantFlow)},
+        {"device flow", Pipe2, Pipe2 + " AB ", " 1.2 9.5", Pipe2Line, 2, ofPipe(2, pf::AbFlow)},
+        {"device pressure", Pipe2, Pipe2 + " AB 120 ", " 9.5", Pipe2Line, 2, ofPipe(2, pf::AbPressure)},
+        {"device area", Pipe2, Pipe2 + " AB 120 1.2 ", "", Pipe2Line, 2, ofPipe(2, pf::AbArea)},
+        {"design density", Pipe7, Pipe7 + " DD ", "", Pipe7Line, 7, ofHead(hf::HeadDensity)},
+        {"head area", Pipe7, Pipe7.substr(0, Pipe7.size() - 7) + " ", "", Pipe7Line, 7, ofHead(hf::HeadArea)},
+    };
+    for (const auto& f : fields) {
+        for (const std::string value : {"1e30", "99999999", "12345679", "-1e30"}) {
+            SCOPED_TRACE(std::string(f.field) + " " + value);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            env.ui.host.allowUnscripted = true;
+            ASSERT_NO_FATAL_FAILURE(
+                openDamagedExample1(env, {{f.from, f.before + value + f.after}, {"\r\n1\r\nOrdinary", "\r\n1 -AC\r\nOrdinary"}}));
+            const std::vector<std::string> atOpen = told(env);
+            const double read = f.read(s);
+            const std::string composed = s.ProjectLines[std::size_t(f.line)];
+            // A value no pipe can have is named where it comes in; the others
+            // a pipe may have, however large.
+            if (value[0] != '-') {
+                EXPECT_TRUE(atOpen.empty()) << atOpen.front();
+                EXPECT_EQ(float(read), float(cStrtod(value)));
+                EXPECT_EQ(composed.find("???"), std::string::npos) << composed;
+            }
+            forget(env);
+
+            ASSERT_NO_FATAL_FAILURE(saveAsAndReadBack(env));
+            EXPECT_EQ(told(env), atOpen);
+            EXPECT_EQ(float(f.read(s)), float(read));
+            EXPECT_EQ(s.ProjectLines[std::size_t(f.line)], composed);
+        }
+    }
+}
+
+// A design area the check cannot take as written is named with its line,
+// once, and read as the check says: one beyond the single every figure is
+// kept as ("1e308") as 0, one a comma cuts ("1,000", "2,05") up to the
+// comma, under every locale. The check runs to its summary, which shows the
+// area as read, and Calculate runs with it.
+TEST(DamagedExample, ADesignAreaItCannotTakeAsWrittenIsNamedByItsLineAndCalculatedAsRead) {
+    const struct {
+        const char* text;
+        bool named;
+        const char* amao; // the summary's figure
+    } cases[] = {
+        {"1e308", true, "    0.000"},   {"1E+99", true, "    0.000"}, {"-1e39", true, "    0.000"},
+        {"1,000", true, "    1.000"},   {"2,05", true, "    2.000"},  {"144 sq.m", false, "  144.000"},
+        {"3.4e38", false, "3.4E+38.000"},
+    };
+    for (const char* locale : TableLocales) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.text);
+            ScopedUserLocale user(locale);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            env.ui.host.allowUnscripted = true;
+            ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, "\r\n144\r\n", "\r\n" + std::string(c.text) + "\r\n"));
+            ASSERT_EQ(s.ProjectLines[hl::DesignArea], c.text);
+            std::vector<std::string> want;
+            if (c.named)
+                want.push_back("[Error 17] The design area at line 15 is given as \"" + std::string(c.text) +
+                               "\", which is not a number at Line 15");
+            EXPECT_EQ(told(env), want);
+            EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
+            const std::string& summary = s.sd[sdv::CheckSummaryText];
+            EXPECT_TRUE(contains(summary, "      AMAO specified: " + std::string(c.amao) + " sq.m\r\n")) << summary;
+            forget(env);
+
+            // The options window reads it as the check did; the run ends complete.
+            EXPECT_NO_THROW(loadCalcOptions(s));
+            const CalculateCommandResult r = calculateCommand(s);
+            EXPECT_TRUE(r.ran);
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+            for (const std::string& m : told(env)) EXPECT_FALSE(contains(m, "Error")) << m;
+        }
+    }
+}
+
+// A pipe that its added length leaves shorter than 0 m cannot be calculated
+// (friction along it would raise the pressure): the check names the pipe,
+// its line, the added length and what it leaves of the pipe when the project
+// is opened, and Calculate names them again and stops, where it showed two
+// "Calculation Error" boxes naming neither. A pipe left exactly 0 m long
+// calculates.
+TEST(DamagedExample, AnAddedLengthThatLeavesAPipeShorterThanNothingIsNamedAndNotCalculated) {
+    const std::string Pipe3 = "  20   30  80   4.500 N           1  0";
+    const std::string closing = "\r\nYou will not be able to Calculate this model until the added length is put right.";
+    const struct {
+        std::vector<std::pair<std::string, std::string>> changes;
+        std::string message; // empty: calculated
+    } cases[] = {
+        {{{Pipe2, Pipe2 + " AL -1e30"}},
+         "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -1E+30 m, which with its length of "
+         "3.5 m leaves it -1E+30 m long: no pipe can be shorter than 0 m." + closing},
+        {{{Pipe2, Pipe2 + " AL -5"}},
+         "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -5 m, which with its length of 3.5 m "
+         "leaves it -1.5 m long: no pipe can be shorter than 0 m." + closing},
+        {{{Pipe3, Pipe3 + " AL -10"}, {Pipe7, Pipe7 + " AL -2"}},
+         "Pipe 3 (node 20 to node 30) at line 21 has an added length (AL) of -10 m, which with its length of 4.5 m "
+         "leaves it -5.5 m long: no pipe can be shorter than 0 m.\r\n1 more pipe has such an added length." + closing},
+        {{{Pipe2, Pipe2 + " AL -3.5"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changes.front().second);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        env.ui.host.allowUnscripted = true;
+        ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, c.changes));
+        const std::vector<std::string> want =
+            c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{"[Pipe shorter than 0 m] " + c.message};
+        EXPECT_EQ(told(env), want);
+        EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
+        forget(env);
+
+        const CalculateCommandResult r = calculateCommand(s);
+        if (c.message.empty()) {
+            EXPECT_TRUE(told(env).empty()) << told(env).front();
+            EXPECT_TRUE(r.ran);
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+            continue;
+        }
+        EXPECT_EQ(told(env), want);
+        EXPECT_FALSE(r.ran);
+        EXPECT_FALSE(r.preRun);
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+    }
+}
+
+// A hydrant flow the stored line leaves out (1 L/min or less) is named; one
+// of 0, or a bare "HY", says nothing, and one written with a decimal comma
+// is named once, as no number, under every locale.
+TEST(DamagedExample, AHydrantFlowOfNoneSaysNothingAndOneWithACommaIsNamedOnce) {
+    const struct {
+        const char* keyword;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {" HY 0", {}},
+        {" HY", {}},
+        {" HY 0,5",
+         {"[Error 17] The hydrant flow at line 20 is given as \"0,5\", which is not a number at Pipe 2 at line 20"}},
+        {" HY 0.5",
+         {"[Error 17] The hydrant flow at line 20 is given as \"0.5\", which a saved pipe line leaves out at Pipe 2 at "
+          "line 20"}},
+    };
+    for (const char* locale : TableLocales) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + c.keyword);
+            ScopedUserLocale user(locale);
+            SelfTestEnvironment env;
+            Session& s = env.s();
+            ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, Pipe2, Pipe2 + c.keyword));
+            EXPECT_EQ(told(env), c.warnings);
+            EXPECT_EQ(s.net.PipeFloats(2, pf::HydrantFlow), c.keyword == std::string(" HY 0.5") ? 0.5 : 0.0);
+        }
     }
 }
 

@@ -62,5 +62,43 @@ TEST(ModelLimits, EachExceededLimitHasItsMessageInOrder) {
     for (const char* item : kSevenItems) EXPECT_TRUE(pr.app.menus[item]) << item;
 }
 
+// A pipe that its added length leaves shorter than 0 m cannot be calculated,
+// but the model is no larger than it was: the check tells it after every
+// run, the quiet one of interactive editing too, and keeps Calculate alone
+// off, so the project can still be saved, added to and reported on. A pipe
+// left exactly 0 m long is a pipe. Beyond a size limit as well, the size is
+// told first and the seven items are off.
+TEST(ModelLimits, APipeShorterThanNothingKeepsCalculateAloneOffUntilItIsPutRight) {
+    CheckerProject pr;
+    pr.lines({"10 20 25 3.5 E", "20 30 25 2 N 1 0 1 9 AL -2.5"});
+    pr.check(CheckMode::Quiet);
+    ASSERT_EQ(pr.ui.host.messages.size(), 1u);
+    const MessageRequest& m = pr.ui.host.messages[0];
+    EXPECT_EQ(m.title, "Pipe shorter than 0 m");
+    EXPECT_EQ(m.text, "Pipe 2 (node 20 to node 30) at line 20 has an added length (AL) of -2.5 m, which with its length "
+                      "of 2 m leaves it -0.5 m long: no pipe can be shorter than 0 m.\r\n"
+                      "You will not be able to Calculate this model until the added length is put right.");
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(modelBeyondLimits(pr.s()));
+    for (const char* item : kSevenItems) EXPECT_EQ(pr.app.menus[item], std::string(item) != "Fcalc") << item;
+
+    pr.ui.host.clear();
+    pr.s().net.MaxHeads = 0;
+    pr.check(CheckMode::Quiet);
+    const auto texts = pr.ui.host.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("0 Heads and this has been exceeded."), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[1].rfind("Pipe 2 (node 20 to node 30)", 0), 0u) << texts[1];
+    for (const char* item : kSevenItems) EXPECT_FALSE(pr.app.menus[item]) << item;
+
+    pr.ui.host.clear();
+    pr.s().net.MaxHeads = 1500;
+    pr.lines({"10 20 25 3.5 E", "20 30 25 2 N 1 0 1 9 AL -2"});
+    pr.check(CheckMode::Quiet);
+    EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().text;
+    EXPECT_FALSE(modelBeyondLimits(pr.s()));
+    for (const char* item : kSevenItems) EXPECT_TRUE(pr.app.menus[item]) << item;
+}
+
 } // namespace
 } // namespace qor::test

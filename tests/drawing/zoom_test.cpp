@@ -28,8 +28,8 @@ namespace {
 
 // A host that answers the zoom commands' windows as a test scripts them.
 struct ZoomHost : RecordingHost {
-    // The depth-of-view dialog: OK with these texts, or Cancel when unset.
-    std::optional<std::pair<std::string, std::string>> depthOk;
+    // The depth-of-view dialog: OK with these heights, or Cancel when unset.
+    std::optional<std::pair<double, double>> depthOk;
     int depthShown = 0;
     Session* s = nullptr;
     bool globalChangesPresent = true;
@@ -165,7 +165,7 @@ TEST(ZoomBox, HeightRangeFromThePipesOrFromTheBand) {
         r.s().FloatVars[fv::HeightFilterMin] = c.bandMin;
         r.s().FloatVars[fv::HeightFilterMax] = c.bandMax;
         if (c.band) {
-            r.host.depthOk = std::pair<std::string, std::string>{std::to_string(c.bandMin), std::to_string(c.bandMax)};
+            r.host.depthOk = std::pair<double, double>{c.bandMin, c.bandMax};
             zoomSpecifyHeights(r.s(), r.host);
         } else {
             zoomAllPipes(r.s(), r.host);
@@ -195,7 +195,7 @@ TEST(ZoomBox, AnEmptyBoxAsksAndNoLeavesTheBoxTitle) {
         Rectangle r;
         r.net.ui.host.replies = {c.reply};
         if (c.bandOutside) {
-            r.host.depthOk = std::pair<std::string, std::string>{"5", "9"};
+            r.host.depthOk = std::pair<double, double>{5, 9};
             zoomSpecifyHeights(r.s(), r.host);
             r.drag(64, 96, 448, 384);
         } else {
@@ -431,11 +431,11 @@ TEST(GlobalChangeBox, EmptyBoxAsksAndAMissingWindowIsReported) {
 
 TEST(DepthOfView, OkLimitsTheBandSilently) {
     struct Case {
-        const char *minimum, *maximum;
+        double minimum, maximum;
         double low, high;
-    } cases[] = {{"-2", "4", 0, 4},        {"0", "150", 0, 99.99},  {"5", "5", 5, 8},
-                 {"5", "", 5, 8},          {"120", "150", 120, 123}, {"abc", "2.5m", 0, 2.5},
-                 {" 1.5 ", "3", 1.5, 3}};
+    } cases[] = {{-2, 4, 0, 4},      {0, 150, 0, 99.99},   {5, 5, 5, 8},
+                 {5, 0, 5, 8},       {120, 150, 120, 123}, {0, 2.5, 0, 2.5},
+                 {1.5, 3, 1.5, 3}};
     for (const Case& c : cases) {
         Session s;
         ScopedScriptedUi ui(s);
@@ -476,7 +476,7 @@ TEST(DepthOfView, LoadShowsOneDecimalAndCancelSwitchesOff) {
     EXPECT_FALSE(r.host.surface.of("clear").empty());
     EXPECT_EQ(r.host.status[4], "Plan");
     // Zoom - All Pipes switches a band off without touching its heights.
-    r.host.depthOk = std::pair<std::string, std::string>{"1", "4"};
+    r.host.depthOk = std::pair<double, double>{1, 4};
     zoomSpecifyHeights(r.s(), r.host);
     EXPECT_EQ(r.s().FloatVars[fv::HeightFilterOn], 2);
     zoomAllPipes(r.s(), r.host);
@@ -507,10 +507,10 @@ TEST(FindNode, ListsTheNodesInUseHighestLast) {
     EXPECT_TRUE(findNodeList(empty).empty());
 
     struct Case {
-        const char* typed;
+        double typed;
         int node;
-    } cases[] = {{"110.5", 110}, {"111.5", 112}, {" 120 ", 120}, {"abc", 0}, {"-4", -4}, {"99999", -1}, {"", 0}};
-    for (const Case& c : cases) EXPECT_EQ(typedNodeNumber(c.typed), c.node) << c.typed;
+    } cases[] = {{110.5, 110}, {111.5, 112}, {120, 120}, {0, 0}, {-4, -4}, {99999, -1}, {32767.4, 32767}};
+    for (const Case& c : cases) EXPECT_EQ(nodeNumberOf(c.typed), c.node) << c.typed;
 }
 
 TEST(FindNode, OkZoomsSixMetresRoundTheNodeWithNodeNumbers) {
@@ -519,7 +519,7 @@ TEST(FindNode, OkZoomsSixMetresRoundTheNodeWithNodeNumbers) {
     findNodeList(s);
     s.IntVars[iv::CommandMode] = 5;
     s.IntVars[iv::PipeLabelItem] = 3;
-    ASSERT_TRUE(locateNode(s, n.host, "110.5"));
+    ASSERT_TRUE(locateNode(s, n.host, 110.5));
     const auto& F = s.FloatVars;
     expectBox({F[fv::ViewWindow], F[fv::ViewWindow + 1], F[fv::ViewWindow + 2], F[fv::ViewWindow + 3]}, {1, -3, 7, 3},
               "node 110 at (4, 0)");
@@ -537,13 +537,13 @@ TEST(FindNode, OkZoomsSixMetresRoundTheNodeWithNodeNumbers) {
     EXPECT_FALSE(s.drawing.ZoomWindowOn);
 
     // The start node of the first pipe sits at the source.
-    ASSERT_TRUE(locateNode(s, n.host, "100"));
+    ASSERT_TRUE(locateNode(s, n.host, 100));
     expectBox({F[fv::ViewWindow], F[fv::ViewWindow + 1], F[fv::ViewWindow + 2], F[fv::ViewWindow + 3]},
               {-3, -3, 3, 3}, "node 100 at the source");
 }
 
 TEST(FindNode, UnknownNodesChangeNothingAndWestOfTheSourceIsFound) {
-    for (const char* typed : {"125", "abc", "99", "40000", ""}) {
+    for (double typed : {125.0, 0.0, 99.0, 40000.0, -110.0}) {
         Nodes n;
         findNodeList(n.s());
         n.s().IntVars[iv::CommandMode] = 5;
@@ -556,7 +556,7 @@ TEST(FindNode, UnknownNodesChangeNothingAndWestOfTheSourceIsFound) {
     }
     Nodes w(true);
     findNodeList(w.s());
-    ASSERT_TRUE(locateNode(w.s(), w.host, "130")) << "a node at x = -20 m";
+    ASSERT_TRUE(locateNode(w.s(), w.host, 130)) << "a node at x = -20 m";
     EXPECT_NEAR(w.s().FloatVars[fv::ViewWindow], -23, 1e-9);
     EXPECT_EQ(w.net.n().PipeInts(3, pi::GroupSelected), 0) << "its pipe's midpoint is 10 m away";
 

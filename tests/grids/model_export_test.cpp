@@ -196,3 +196,25 @@ TEST_F(ModelExport, WritesBesideTheProjectOnlyWhenNamedAndOnlyWhole) {
     EXPECT_EQ(test::readFile(jobs / "Site.HAS"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(jobs.path()), fs::directory_iterator()), 1);
 }
+
+// The figures of a run that did not balance go out with the same records, and
+// a comment under the duty, which the reading program passes over, says so.
+TEST_F(ModelExport, ARunThatDidNotBalanceIsNamedInACommentUnderTheDuty) {
+    const struct {
+        const char* duty; // as the end of the run left it
+        bool marked;
+    } cases[] = {
+        {"Calculation Incomplete", true},
+        {"Supply Duty =   400.0 L/min @   2.500 bar", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duty);
+        s.sd[sdv::CalcSummaryTitle] = c.duty;
+        ASSERT_TRUE(ExportHasFile(s));
+        std::vector<std::string> written = test::crlfLines(test::readFile(jobs / "Site.HAS"));
+        written.erase(written.begin() + 1);
+        std::vector<std::string> expected = SmallNetwork;
+        if (c.marked) expected.insert(expected.begin() + 3, "'Calculation Incomplete");
+        EXPECT_EQ(written, expected);
+    }
+}

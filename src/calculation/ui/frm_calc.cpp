@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calculation/calc_options.h"
+#include "core/ui/box_number.h"
 #include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -191,7 +192,17 @@ void frmCalc::Form_Load() {
 void frmCalc::cmbOK_Click() {
     CalcOptionsInput in;
     in.supplyText = cp1252FromQt(ComWaterSupply->currentText());
-    for (int i = 0; i < calcbox::LimitCount; ++i) in.limits[i] = cp1252FromQt(ot[i]->text());
+    // Every box is read before anything is stored: a text one cannot take is
+    // told there, and the dialog stays as it was.
+    for (int i = 0; i < calcbox::LimitCount; ++i) {
+        const auto limit = winhelp::readBoxNumber(s_, ot[i], calcLimitField(i));
+        if (!limit) return;
+        in.limits[i] = *limit;
+        in.limitTexts[i] = cp1252FromQt(ot[i]->text());
+    }
+    const auto node = winhelp::readBoxNumber(s_, ot[calcbox::RemoteHeadNode], remoteHeadNodeField());
+    if (!node) return;
+    in.node = *node;
     in.nodeText = cp1252FromQt(ot[calcbox::RemoteHeadNode]->text());
     int refused = 0;
     switch (acceptCalcOptions(s_, in, &refused)) {

@@ -12,6 +12,7 @@
 
 #include "calculation/auto_pipe_size.h"
 #include "calculation/sizing_criteria.h"
+#include "core/ui/box_number.h"
 #include "core/ui/window_helpers.h"
 #include "checker/checker.h"
 #include "core/app_services.h"
@@ -135,12 +136,20 @@ void frmCalcAutoSize::Option2_Click() { chooseCriterion(2); }
 void frmCalcAutoSize::Option3_Click() { chooseCriterion(3); }
 
 void frmCalcAutoSize::cmdOK_Click() {
+    // Every box is read before anything is stored: a text one cannot take is
+    // told there, and the dialog stays as it was.
+    double read[sizebox::Count];
+    for (int i = 0; i < sizebox::Count; ++i) {
+        const auto v = winhelp::readBoxNumber(s_, ot[i], sizingField(i));
+        if (!v) return;
+        read[i] = *v;
+    }
     SizingInput in;
     in.criterion = Option1->isChecked() ? 1 : Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : 0;
-    in.velocity = cp1252FromQt(ot[sizebox::MaxVelocity]->text());
-    in.lossPerMetre = cp1252FromQt(ot[sizebox::MaxLossPerMetre]->text());
-    in.totalLoss = cp1252FromQt(ot[sizebox::MaxTotalLoss]->text());
-    in.minSize = cp1252FromQt(ot[sizebox::MinSize]->text());
+    in.velocity = read[sizebox::MaxVelocity];
+    in.lossPerMetre = read[sizebox::MaxLossPerMetre];
+    in.totalLoss = read[sizebox::MaxTotalLoss];
+    in.minSize = read[sizebox::MinSize];
     acceptSizingCriteria(s_, in);
     unloaded_ = true;
     done(QDialog::Accepted);

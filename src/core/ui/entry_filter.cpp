@@ -1,5 +1,7 @@
 #include "core/ui/entry_filter.h"
 
+#include "core/ui/box_number.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
@@ -10,15 +12,14 @@ namespace qor::winhelp {
 
 namespace {
 
-constexpr char16_t TypographicMinus = 0x2212;
-
 // A validator that filters what was added since the text it saw last. A line
 // box hands every change to its validator: a typed key, a paste, a drop and an
 // input method's text alike. Text the program set is not the user's (the box
 // is not modified then) and is taken as it stands.
 class EntryFilter final : public QValidator {
 public:
-    EntryFilter(QLineEdit* box, KeyFilter filter) : QValidator(box), box_(box), filter_(std::move(filter)), seen_(box->text()) {}
+    EntryFilter(QLineEdit* box, KeyFilter filter, bool number)
+        : QValidator(box), box_(box), filter_(std::move(filter)), number_(number), seen_(box->text()) {}
 
     State validate(QString& input, int& pos) const override {
         if (!box_->isModified()) {
@@ -31,14 +32,20 @@ public:
         qsizetype tail = 0;
         while (tail < common - head && input[input.size() - 1 - tail] == seen_[seen_.size() - 1 - tail]) ++tail;
         const QString added = input.mid(head, input.size() - head - tail);
+        // A paste from a sheet's row or column enters its first cell: a tab
+        // or a line break never stands inside a box's value, nor joins two
+        // cells into one number.
+        const QString cell = firstCell(added);
         if (added.isEmpty()) {
             seen_ = input;
             return Acceptable;
         }
         const QString before = input.left(head), after = input.right(tail);
         QString kept;
-        for (QChar c : added) {
-            if (c.unicode() == TypographicMinus) c = QLatin1Char('-');
+        for (QChar c : cell) {
+            // A box that takes a number takes the user's digits as its own;
+            // every box takes a typographic minus as "-".
+            c = number_ ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
             if (c.unicode() < 32) continue;
             const int code = c.unicode() < 128 ? c.unicode() : 255;
             const int entered = filter_(code, before + kept + c + after);
@@ -59,6 +66,7 @@ public:
 private:
     QLineEdit* box_;
     KeyFilter filter_;
+    bool number_;
     mutable QString seen_; // the text as the last change left it
 };
 
@@ -73,11 +81,19 @@ KeyFilter charFilter(std::function<char(char key)> filter) {
 int commaToPoint(int key, const QString&) { return key == ',' ? '.' : key; }
 
 void filterEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter)));
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), false));
 }
 
 void filterEntry(QComboBox* box, KeyFilter filter) {
     if (box && box->lineEdit()) filterEntry(box->lineEdit(), std::move(filter));
+}
+
+void filterNumberEntry(QLineEdit* box, KeyFilter filter) {
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), true));
+}
+
+void filterNumberEntry(QComboBox* box, KeyFilter filter) {
+    if (box && box->lineEdit()) filterNumberEntry(box->lineEdit(), std::move(filter));
 }
 
 } // namespace qor::winhelp

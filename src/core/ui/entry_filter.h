@@ -25,9 +25,16 @@ int commaToPoint(int key, const QString& after);
 // Puts the filter on the box (an editable combo box: on its text). The
 // typographic minus (U+2212, which some layouts and input methods send) is
 // a minus; control characters never enter; a paste or drop of which nothing
-// passes changes nothing, as a refused key. Text the program sets with
-// setText stays as set.
+// passes changes nothing, as a refused key; a paste holding tabs or line
+// breaks (cells of a sheet) enters its first cell. Text the program sets
+// with setText stays as set.
 void filterEntry(QLineEdit* box, KeyFilter filter);
 void filterEntry(QComboBox* box, KeyFilter filter);
+
+// The same for a box that takes a number: the user's own digits, decimal
+// marks and blanks enter as the number reader takes them
+// (plainNumberChar), before the key filter sees them.
+void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
+void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 
 } // namespace qor::winhelp

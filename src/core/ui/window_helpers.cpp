@@ -329,7 +329,7 @@ void selectOnEntry(QComboBox* box) {
 }
 
 void NumberBoxBehaviour::attach(QLineEdit* box, KeyFilter filter) {
-    filterEntry(box, std::move(filter));
+    filterNumberEntry(box, std::move(filter));
     box->installEventFilter(this);
     selectOnEntry(box);
     colour(box, 0);

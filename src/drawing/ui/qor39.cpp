@@ -9,18 +9,18 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "core/ui/box_number.h"
+#include "core/ui/entry_filter.h"
 #include "core/ui/form_positions.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "drawing/depth_of_view.h"
-#include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 
 namespace qor {
 
 namespace {
 QString q(const std::string& cp1252) { return qtFromCp1252(cp1252); }
-std::string text(const QLineEdit* box) { return utf8ToCp1252(box->text().toStdString()); }
 } // namespace
 
 QOR39::QOR39(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
@@ -37,7 +37,10 @@ QOR39::QOR39(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Text2 = new QLineEdit(this);
     Text2->setObjectName("Text2");
     Text2->setFont(fixed);
-    for (QLineEdit* box : {Text1, Text2}) winhelp::selectOnEntry(box);
+    for (QLineEdit* box : {Text1, Text2}) {
+        winhelp::filterNumberEntry(box);
+        winhelp::selectOnEntry(box);
+    }
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
@@ -76,8 +79,13 @@ void QOR39::Form_Load() {
 }
 
 void QOR39::Command1_Click() {
+    // A text that is no height is told in its box, and the dialog stays.
+    const auto minimum = winhelp::readBoxNumber(s_, Text1, minimumHeightField());
+    if (!minimum) return;
+    const auto maximum = winhelp::readBoxNumber(s_, Text2, maximumHeightField());
+    if (!maximum) return;
     answered_ = true;
-    depthOfViewOk(s_, text(Text1), text(Text2));
+    depthOfViewOk(s_, *minimum, *maximum);
     accept();
 }
 

@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "core/ui/box_number.h"
+#include "core/ui/entry_filter.h"
 #include "core/ui/form_positions.h"
 #include "core/ui/window_helpers.h"
 #include "drawing/draw_view.h"
 #include "drawing/find_node.h"
-#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -27,6 +28,7 @@ QORF29::QORF29(Session& s, std::unique_ptr<DrawingHost> host, QWidget* parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     winhelp::makeTypable(Combo1);
+    winhelp::filterNumberEntry(Combo1);
     winhelp::selectOnEntry(Combo1);
     Combo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Combo1->setMinimumWidth(120);
@@ -64,9 +66,11 @@ void QORF29::Form_Load() {
 }
 
 void QORF29::Command1_Click() {
-    const std::string typed = utf8ToCp1252(Combo1->currentText().toStdString());
+    // A text that is no node number is told in the box, which stays open.
+    const auto typed = winhelp::readBoxNumber(s_, Combo1, findNodeField());
+    if (!typed) return;
     close();
-    locateNode(s_, *host_, typed);
+    locateNode(s_, *host_, *typed);
 }
 
 void QORF29::Command2_Click() {

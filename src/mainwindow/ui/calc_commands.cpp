@@ -20,9 +20,14 @@ void QORF03::startHeadChoice(bool byGroup) {
     Session& s = s_;
     const char* proc = byGroup ? "Cboxes_Click" : "Cind_Click";
     if (s.VerboseErrLog) WriteErrorLog(s, byGroup ? "Calc - Group" : "Calc - Indiv", "QORF03", 0, nullptr);
+    // A model beyond the limits cannot be calculated: the check leaves the
+    // Calculate menu off, but the toolbar's buttons reach the choice past it,
+    // whose prompt would offer F12, which refuses.
+    if (refuseModelBeyondLimits(s)) return;
     trapStep(s, "QORF03", proc, 1, [&] {
         if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, CheckMode::Recheck);
     });
+    if (modelBeyondLimits(s)) return; // the check has just told
     s.IntVars[iv::HeadSelectionOn] = 1;
     s.IntVars[iv::CalcState] = 1;
     s.drawing.HeadChoiceLeft = false;

@@ -245,6 +245,10 @@ void QORF02::buildSupplyTab() {
     cmbPumpSave = button(tab, "cmbPumpSave", "Save", "Save the water supply");
     lblLabel30 = label(tab, "");
     lblLabel30->setObjectName("lblLabel30");
+    // The path it names goes on under itself, and never widens the window
+    // past the screen.
+    lblLabel30->setWordWrap(true);
+    lblLabel30->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {cmdPumpAdd, cmbPumpEdit, cmbPumpSave}) buttons->addWidget(b);
     buttons->addStretch();
@@ -253,11 +257,13 @@ void QORF02::buildSupplyTab() {
     right->addLayout(named);
     right->addLayout(points);
     right->addLayout(buttons);
-    right->addWidget(lblLabel30);
     right->addStretch();
-    auto* h = new QHBoxLayout(tab);
+    auto* h = new QHBoxLayout;
     h->addWidget(lstPumpList);
     h->addLayout(right, 1);
+    auto* v = new QVBoxLayout(tab);
+    v->addLayout(h, 1);
+    v->addWidget(lblLabel30);
     SSTab1->addTab(tab, "Water supply");
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "tools/node_numbering.h"
+#include "tools/ui/box_readings.h"
 
 namespace qor {
 
@@ -38,10 +39,14 @@ void paint(QLineEdit* box, const QColor& back, const QColor& fore) {
 
 // Digits and blanks (and the minus where allowed); editing keys pass as ever.
 void numberKeys(QLineEdit* box, bool minus) {
-    winhelp::filterEntry(box, [minus](int key, const QString&) {
+    winhelp::filterNumberEntry(box, [minus](int key, const QString&) {
         return (key >= '0' && key <= '9') || key == ' ' || (minus && key == '-') ? key : 0;
     });
 }
+
+// A node number and a step, as a message names them; each a 16-bit whole number.
+const NumberField NewNodeField{"the new node number", 32767};
+const NumberField ReseqField[reseq::Count] = {{"the new start node", 32767}, {"the increment", 32767}};
 
 bool isNumber(const std::string& t) {
     bool digit = false;
@@ -55,7 +60,8 @@ bool isNumber(const std::string& t) {
 
 // ---------------------------------------------------------------- renumber
 
-frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent)
+    : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
     setObjectName("frmRenumberNode");
     setModal(true);
     Label1 = new QLabel(this);
@@ -68,6 +74,7 @@ frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent) : QDialog(parent),
     txtNewNodeNumber->setObjectName("txtNewNodeNumber");
     numberKeys(txtNewNodeNumber, false);
     txtNewNodeNumber->installEventFilter(this);
+    readings_->follow(txtNewNodeNumber);
     winhelp::selectOnEntry(txtNewNodeNumber);
     auto* fl = new QHBoxLayout(frame);
     fl->addWidget(new QLabel("New node number", frame));
@@ -106,7 +113,12 @@ void frmRenumberNode::Form_Load() {
 bool frmRenumberNode::txtNewNodeNumber_Validate() {
     const std::string t = text(txtNewNodeNumber);
     if (t.empty()) return true;
-    const double v = Val(t);
+    const std::optional<double> read = readings_->read(txtNewNodeNumber, NewNodeField);
+    if (!read) {
+        paint(txtNewNodeNumber, Qt::red, Qt::black);
+        return false;
+    }
+    const double v = *read;
     if (v >= NodeMin && v <= NodeMax) {
         paint(txtNewNodeNumber, Qt::white, Qt::black);
         return true;
@@ -118,15 +130,17 @@ bool frmRenumberNode::txtNewNodeNumber_Validate() {
 }
 
 bool frmRenumberNode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtNewNodeNumber && event->type() == QEvent::FocusOut && isVisible())
+    if (watched == txtNewNodeNumber && leavesTheBox(event) && isVisible())
         txtNewNodeNumber_Validate();
     return QDialog::eventFilter(watched, event);
 }
 
 void frmRenumberNode::cmdReNoOk_Click() {
     const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
-    const double v = Val(text(txtNewNodeNumber));
-    const int newNode = std::fabs(v) < 1e6 ? int(roundHalfEven(v)) : 0;
+    // A text that is no node number is told; the dialog stays.
+    const std::optional<double> v = readings_->read(txtNewNodeNumber, NewNodeField);
+    if (!v) return;
+    const int newNode = int(roundHalfEven(*v));
     // A renumbering closes the dialog and redraws through the edit road.
     if (renumberNode(s_, oldNode, newNode, [this] { accept(); }) == NodeRenumber::Renumbered) return;
     accept();
@@ -151,7 +165,8 @@ void frmRenumberNode::done(int r) {
 
 // -------------------------------------------------------------- resequence
 
-frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent)
+    : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
     setObjectName("frmResequenceNodes");
     setModal(true);
     auto* frame = new QGroupBox("New numbering scheme", this);
@@ -164,6 +179,7 @@ frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent) : QDialog(pa
         ot[i]->setToolTip(tips[i]);
         numberKeys(ot[i], i == reseq::Increment);
         ot[i]->installEventFilter(this);
+        readings_->follow(ot[i]);
         grid->addWidget(new QLabel(labels[i], frame), i, 0);
         grid->addWidget(ot[i], i, 1);
     }
@@ -203,12 +219,16 @@ void frmResequenceNodes::Form_Load() {
 }
 
 bool frmResequenceNodes::ot_Validate(int index) {
-    const std::string t = text(ot[index]);
+    const std::optional<double> v = readings_->read(ot[index], ReseqField[index]);
+    if (!v) {
+        paint(ot[index], Qt::red, Qt::black);
+        return false;
+    }
     std::string message;
-    if (!isNumber(t)) message = "You must enter a number";
-    else if (index == reseq::StartNode && (Val(t) < NodeMin || Val(t) > NodeMax))
+    if (!isNumber(text(ot[index]))) message = "You must enter a number";
+    else if (index == reseq::StartNode && (*v < NodeMin || *v > NodeMax))
         message = "The start node number must be between 1 and 9999";
-    else if (index == reseq::Increment && (Val(t) < -100 || Val(t) > 100))
+    else if (index == reseq::Increment && (*v < -100 || *v > 100))
         message = "The increment must be between -100 and 100";
     if (message.empty()) return true;
     paint(ot[index], Qt::red, Qt::black);
@@ -221,7 +241,7 @@ bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < reseq::Count; ++i) {
         if (watched != ot[i]) continue;
         if (event->type() == QEvent::FocusIn) paint(ot[i], Qt::yellow, Qt::black);
-        if (event->type() == QEvent::FocusOut && isVisible()) {
+        if (leavesTheBox(event) && isVisible()) {
             paint(ot[i], Qt::white, Qt::black);
             ot_Validate(i);
         }
@@ -230,6 +250,9 @@ bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmResequenceNodes::cmdOK_Click() {
+    // Nothing is renumbered while a box holds a text that is no number.
+    for (int i = 0; i < reseq::Count; ++i)
+        if (!readings_->read(ot[i], ReseqField[i])) return;
     trapStep(s_, "frmResequenceNodes", "cmdOK_Click", 1, [&] {
         resequenceNodes(s_, text(ot[reseq::StartNode]), text(ot[reseq::Increment]), [this] { accept(); });
     });

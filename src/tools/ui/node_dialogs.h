@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace qor {
 
+class BoxReadings;
 struct Session;
 
 class frmRenumberNode : public QDialog {
@@ -25,7 +26,8 @@ public:
 
 public slots:
     void Form_Load();
-    // False (box red, message shown) for a number outside 1..9999.
+    // False (box red, message shown) for a number outside 1..9999 or a text
+    // that is no number.
     bool txtNewNodeNumber_Validate();
     void cmdReNoOk_Click();
     void cmdCancel_Click();
@@ -38,6 +40,7 @@ protected:
 
 private:
     Session& s_;
+    BoxReadings* readings_ = nullptr;
     bool unloaded_ = false;
 };
 
@@ -69,6 +72,7 @@ protected:
 
 private:
     Session& s_;
+    BoxReadings* readings_ = nullptr;
     bool unloaded_ = false;
 };
 

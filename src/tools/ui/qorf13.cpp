@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/qt_text.h"
 #include "projectfiles/project_reader.h"
 #include "tools/quick_grid.h"
+#include "tools/ui/box_readings.h"
 #include "tools/ui/window_image.h"
 
 namespace qor {
@@ -37,9 +39,18 @@ const char* const BoxLabel[qg::Count] = {
     "Mains under roof m",   "Riser",                   "Ranges",            "Front track",
     "Back track"};
 
+// What each number box holds, as a message names it, and the most it can
+// hold: the counts and sizes a 16-bit whole number, the others a single.
+const NumberField BoxField[qg::Count] = {
+    {"the project name"},     {"the density"},        {"the design area (AMAO)"}, {"the number of ranges", 32767},
+    {"the number of heads per range", 32767}, {"the length"}, {"the width"},     {"the height to the eaves"},
+    {"the height to the apex"}, {"the distance to the riser"}, {"the distance to the first head"},
+    {"the mains inside the building"}, {"the mains under the roof"}, {"the riser size", 32767},
+    {"the range size", 32767}, {"the front track size", 32767}, {"the back track size", 32767}};
+
 } // namespace
 
-QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
     setObjectName("QORF13");
     setWindowTitle("Estimate for gridded pipe layouts");
     setModal(true);
@@ -50,8 +61,10 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         b->setFont(fixed);
         b->installEventFilter(this);
         winhelp::selectOnEntry(b);
-        if (i != qg::ProjectName) // the project name takes any key
-            winhelp::filterEntry(b, winhelp::charFilter([i](char key) { return filterQuickGridKey(i, key); }));
+        if (i != qg::ProjectName) { // the project name takes any key
+            winhelp::filterNumberEntry(b, winhelp::charFilter([i](char key) { return filterQuickGridKey(i, key); }));
+            readings_->follow(b);
+        }
         if (i != qg::ProjectName) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
         tq[std::size_t(i)] = b;
     }
@@ -160,7 +173,8 @@ void QORF13::Form_Load() {
         tq[std::size_t(i)]->setText(qtFromCp1252(f.boxes[std::size_t(i)]));
         colour(i, false);
     }
-    const long long record = roundHalfEven(Val(s_.sd[QuickGridHeadCode]));
+    // The remembered choice comes from the last-state file: read without an overflow.
+    const long long record = roundHalfEven(readTypedNumber(s_.sd[QuickGridHeadCode], {}).value);
     Combo1->setCurrentIndex(record >= 1 && record <= Combo1->count() ? int(record - 1) : -1);
     Option1->setChecked(f.mostUnfavourable);
     Option2->setChecked(f.mostFavourable);
@@ -184,8 +198,13 @@ void QORF13::tq_GotFocus(int index) {
 }
 
 void QORF13::tq_LostFocus(int index) {
+    // A text the box cannot take stays as typed, told.
+    if (index >= 1 && !readings_->read(tq[std::size_t(index)], BoxField[index])) {
+        colour(index, false);
+        return;
+    }
     clamped_[std::size_t(index)] = false;
-    const double riserUpper = Val(cp1252FromQt(tq[qg::Length]->text()));
+    const double riserUpper = winhelp::boxNumber(tq[qg::Length]->text(), BoxField[qg::Length]).value;
     if (index >= 1) {
         const QuickGridBoxText t = leaveQuickGridBox(index, cp1252FromQt(tq[std::size_t(index)]->text()), riserUpper);
         tq[std::size_t(index)]->setText(qtFromCp1252(t.text));
@@ -198,13 +217,16 @@ bool QORF13::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < qg::Count; ++i) {
         if (watched != tq[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tq_GotFocus(i);
-        if (event->type() == QEvent::FocusOut) tq_LostFocus(i);
+        if (leavesTheBox(event)) tq_LostFocus(i);
         break;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void QORF13::Command1_Click() {
+    // Nothing is kept or written while a box holds a text it cannot take.
+    for (int i = 1; i < qg::Count; ++i)
+        if (!readings_->read(tq[std::size_t(i)], BoxField[i])) return;
     QuickGridForm f;
     for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = cp1252FromQt(tq[std::size_t(i)]->text());
     // The project's name is its file's name too: every letter is kept.

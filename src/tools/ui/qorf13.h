@@ -16,6 +16,7 @@ class QRadioButton;
 
 namespace qor {
 
+class BoxReadings;
 struct Session;
 
 class QORF13 : public QDialog {
@@ -50,6 +51,7 @@ protected:
 private:
     void colour(int index, bool focused);
     Session& s_;
+    BoxReadings* readings_ = nullptr;
     std::array<bool, qg::Count> clamped_{};
 };
 

@@ -18,10 +18,19 @@
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
 #include "tools/global_changes.h"
+#include "tools/ui/box_readings.h"
 
 namespace qor {
 
-QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+namespace {
+// What each box holds, as a message names it, and the most it can hold: the
+// node boxes a 16-bit whole number, the others a single.
+const NumberField BoxField[gbox::Count] = {
+    {"the lowest node of the range", 32767}, {"the highest node of the range", 32767}, {"the increment", 32767},
+    {"the new length"}, {"the new slope"}, {"the new matching slope"}, {"the new head area"}};
+} // namespace
+
+QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
     setObjectName("QORF19");
     setModal(true);
     const QFont fixed = mapFont("Fixedsys", 9);
@@ -31,7 +40,8 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         b->setFont(fixed);
         b->installEventFilter(this);
         winhelp::selectOnEntry(b);
-        winhelp::filterEntry(b, winhelp::charFilter([i](char key) { return filterGlobalKey(i, key); }));
+        winhelp::filterNumberEntry(b, winhelp::charFilter([i](char key) { return filterGlobalKey(i, key); }));
+        readings_->follow(b);
         tb[std::size_t(i)] = b;
     }
     for (int i = 0; i < glist::Count; ++i) {
@@ -233,6 +243,11 @@ void QORF19::tb_GotFocus(int index) {
 }
 
 void QORF19::tb_LostFocus(int index) {
+    // A text the box cannot take stays as typed, told.
+    if (!readings_->read(tb[std::size_t(index)], BoxField[index])) {
+        colour(index, false);
+        return;
+    }
     const GlobalBoxText t = leaveGlobalBox(index, text(index), {text(gbox::LowNode), text(gbox::HighNode), text(gbox::Increment)});
     tb[std::size_t(index)]->setText(qtFromCp1252(t.text));
     clamped_[std::size_t(index)] = t.clamped;
@@ -243,7 +258,7 @@ bool QORF19::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < gbox::Count; ++i) {
         if (watched != tb[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) tb_GotFocus(i);
-        if (event->type() == QEvent::FocusOut) tb_LostFocus(i);
+        if (leavesTheBox(event)) tb_LostFocus(i);
         return QDialog::eventFilter(watched, event);
     }
     for (int i = 0; i < glist::Count; ++i) {
@@ -271,9 +286,17 @@ void QORF19::SSTab1_Click(int tab) {
     }
 }
 
+bool QORF19::readBoxes(std::initializer_list<int> boxes) {
+    for (int i : boxes)
+        if (tb[std::size_t(i)]->isVisibleTo(this) && !readings_->read(tb[std::size_t(i)], BoxField[i])) return false;
+    return true;
+}
+
 void QORF19::Command2_Click() {
+    // Nothing is applied while a box of the tab holds a text it cannot take.
     switch (SSTab1->currentIndex()) {
     case 0: {
+        if (!readBoxes({gbox::LowNode, gbox::HighNode, gbox::Increment})) return;
         const NodeShift r = applyNodeNumbers(s_, {text(gbox::LowNode), text(gbox::HighNode), text(gbox::Increment)});
         for (int i = 0; i < 3; ++i) setBox(i, r.boxes[std::size_t(i)]);
         break;
@@ -282,11 +305,13 @@ void QORF19::Command2_Click() {
         if (applySizesTypes(s_, entry(glist::OldSize), entry(glist::NewSize), entry(glist::OldType), entry(glist::NewType)) > 0) ss1();
         break;
     case 2: {
+        if (!readBoxes({gbox::NewLength, gbox::NewSlope, gbox::NewMatchingSlope})) return;
         const std::string matching = cb[glist::MatchingSlope]->isVisibleTo(this) ? entry(glist::MatchingSlope) : std::string();
         if (applyLengthsSlopes(s_, entry(glist::Length), text(gbox::NewLength), entry(glist::Slope), text(gbox::NewSlope), matching, text(gbox::NewMatchingSlope)) > 0) ss2();
         break;
     }
     case 3:
+        if (!readBoxes({gbox::NewHeadArea})) return;
         if (applyHeadsAreas(s_, entry(glist::OldHeadCode), entry(glist::NewHeadCode), entry(glist::HeadArea), text(gbox::NewHeadArea)) > 0) ss3();
         break;
     default: break;

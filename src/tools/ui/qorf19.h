@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace qor {
 
+class BoxReadings;
 struct Session;
 
 class QORF19 : public QDialog {
@@ -54,7 +55,9 @@ private:
     std::string text(int box) const;
     std::string entry(int list) const;
     void setBox(int box, const std::string& text);
+    bool readBoxes(std::initializer_list<int> boxes);
     Session& s_;
+    BoxReadings* readings_ = nullptr;
     std::array<bool, gbox::Count> clamped_{};
     bool filling_ = false;
     bool committed_ = false;

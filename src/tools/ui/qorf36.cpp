@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
@@ -66,6 +67,9 @@ void QORF36::Command1_Click() {
     int field = -1;
     for (int i = 0; i < EditFieldCount; ++i)
         if (oopt[std::size_t(i)]->isChecked()) field = i;
+    // A text that is no value of a single is told in the box; the drawing
+    // stays in the mode it is in.
+    if (!winhelp::readBoxNumber(s_, Text1, {"the new value"})) return;
     if (chooseEditValue(s_, field, cp1252FromQt(Text1->text()))) {
         hide();
         deleteLater();

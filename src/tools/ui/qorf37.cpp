@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/ui/qt_text.h"
 #include "tools/tree_planter.h"
+#include "tools/ui/box_readings.h"
 
 namespace qor {
 
@@ -42,6 +43,13 @@ const char* const TbLabel[treebox::Count] = {"Length in m",
                                  "Vertical height in m or 0 if not applicable",
                                  "First pipe in m",
                                  "Rise + or drop - at each head in metres"};
+
+// What each box holds, as a message names it, and the most it can hold: the
+// directions and the first node a 16-bit whole number, the others a single.
+const NumberField BoxField[treebox::Count] = {
+    {"the main length"},   {"the main direction", 32767}, {"the range spacing"},  {"the first node", 32767},
+    {"the range direction", 32767}, {"the head spacing"}, {"the range slope"},    {"the vertical height"},
+    {"the first pipe"},    {"the head rise or drop"}};
 
 // The fixed sketch: a main with three ranges, their two sides marked.
 class TreeSketch : public QWidget {
@@ -73,7 +81,7 @@ protected:
 
 } // namespace
 
-QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
     setObjectName("QORF37");
     setModal(true);
     Label1 = new QLabel(this);
@@ -86,6 +94,7 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         tb1[i]->setObjectName(QString("tb1(%1)").arg(i));
         // Our check runs after the shared colouring, so its red stays.
         tb1[i]->installEventFilter(this);
+        readings_->follow(tb1[i]);
         // Blanks, the minus, the point and the digits; a comma enters a point.
         numbers->attach(tb1[i], [](int key, const QString&) {
             if (key == ',') return int('.');
@@ -194,6 +203,8 @@ void QORF37::Form_Load() {
 
 void QORF37::tb1_LostFocus(int index) {
     QLineEdit* box = tb1[std::size_t(index)];
+    // A text the box cannot take stays as typed, told.
+    if (!readings_->read(box, BoxField[index])) return;
     const TreeBoxValue v = treeBoxValue(index, cp1252FromQt(box->text()));
     box->setText(qtFromCp1252(v.text));
     QPalette p = box->palette();
@@ -202,13 +213,16 @@ void QORF37::tb1_LostFocus(int index) {
 }
 
 bool QORF37::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut)
+    if (leavesTheBox(event))
         for (int i = 0; i < treebox::Count; ++i)
             if (watched == tb1[std::size_t(i)]) tb1_LostFocus(i);
     return QDialog::eventFilter(watched, event);
 }
 
 void QORF37::Command1_Click() {
+    // Nothing is kept or generated while a box holds a text it cannot take.
+    for (int i = 0; i < treebox::Count; ++i)
+        if (!readings_->read(tb1[std::size_t(i)], BoxField[i])) return;
     for (int i = 0; i < treebox::Count; ++i) treeInput(s_, TbSlot[i]) = cp1252FromQt(tb1[std::size_t(i)]->text());
     for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
     if (!plantTree(s_, [this] { accept(); })) reject(); // the project cannot hold the tree

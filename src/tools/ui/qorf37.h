@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace qor {
 
+class BoxReadings;
 struct Session;
 
 class QORF37 : public QDialog {
@@ -37,6 +38,7 @@ protected:
 
 private:
     Session& s_;
+    BoxReadings* readings_ = nullptr;
 };
 
 // The main window's Tree Planter command.

@@ -12,13 +12,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
+#include "core/hosts.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
+#include "tools/ui/box_readings.h"
 
 namespace qor {
 
@@ -26,6 +30,19 @@ namespace {
 const char* const Titles[RecordFields] = {"Start", "End", "Size mm", "Length m", "Direction@slope", "PT", "VT",
                                           "HC", "Area sq.m", "AE", "AT", "AL", "VJ", "HY", "OP", "DD", "PD",
                                           "AB-f", "AB-p", "AB-a"};
+// What each field holds, as a message names it, and the most it can hold:
+// the whole-number fields a 16-bit number, the others a single. The
+// direction is no number.
+const NumberField FieldOf[RecordFields] = {
+    {"the start node", 32767},      {"the end node", 32767},       {"the size", 32767},
+    {"the length"},                 {"the direction"},             {"the pipe type (PT)", 32767},
+    {"the valve type (VT)", 32767}, {"the head code (HC)", 32767}, {"the head area"},
+    {"the added elbows (AE)", 32767}, {"the added tees (AT)", 32767}, {"the added length (AL)"},
+    {"the couplings (VJ)", 32767},  {"the hydrant flow (HY)"},     {"the orifice plate K (OP)"},
+    {"the head density (DD)"},      {"the pressure drop (PD)"},    {"the building flow (AB)"},
+    {"the building pressure (AB)"}, {"the building area (AB)"}};
+const NumberField SearchField{"the end node number", 32767};
+
 // Lets a button's help text show while it has the focus or the mouse.
 class HelpOnHover : public QObject {
 public:
@@ -41,7 +58,7 @@ private:
 };
 } // namespace
 
-QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new BoxReadings(s, this)) {
     setObjectName("QORF38");
     QFont fixed("Fixedsys");
     fixed.setStyleHint(QFont::TypeWriter);
@@ -64,6 +81,7 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         box->setFont(fixed);
         box->setMinimumWidth(i == rec::Direction ? 110 : 56);
         box->installEventFilter(this); // before the colouring, so the range check's red stays
+        if (i != rec::Direction) readings_->follow(box);
         numbers->attach(box, winhelp::charFilter([i](char key) { return recordKey(i, key); }));
         g->addWidget(title, 0, col);
         g->addWidget(box, 1, col);
@@ -166,12 +184,24 @@ bool QORF38::commonFirstStep() {
 
 void QORF38::help(const QString& text) { Label1->setText(text); }
 
+bool QORF38::fieldsRead() {
+    const bool adding = s_.IntVars[iv::ListAddMode] == 1;
+    if (s_.IntVars[iv::ListEditCount] == 0 && !adding) return true;
+    if (adding && Trim(cp1252FromQt(et[rec::Direction]->text())).empty()) return true; // dropped, not written
+    for (int i = 0; i < RecordFields; ++i)
+        if (i != rec::Direction && !readings_->read(et[std::size_t(i)], FieldOf[i])) return false;
+    return true;
+}
+
 void QORF38::et_LostFocus(int index) {
     bool corrected = false;
     QLineEdit* box = et[std::size_t(index)];
-    const std::string checked =
-        recordFieldChecked(s_, index, cp1252FromQt(box->text()), cp1252FromQt(et[rec::Length]->text()), corrected);
-    if (index != rec::Direction && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
+    // A text the field cannot take stays as typed, told.
+    if (index == rec::Direction || readings_->read(box, FieldOf[index])) {
+        const std::string checked =
+            recordFieldChecked(s_, index, cp1252FromQt(box->text()), cp1252FromQt(et[rec::Length]->text()), corrected);
+        if (index != rec::Direction && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
+    }
     QPalette p = box->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, corrected ? winhelp::paletteColour(12) : QColor(Qt::black));
@@ -187,7 +217,9 @@ bool QORF38::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             help(qtFromCp1252(s_.sd[std::size_t(sdv::FieldHelpTexts + i)]));
             break;
-        case QEvent::FocusOut: et_LostFocus(i); break;
+        case QEvent::FocusOut:
+            if (leavesTheBox(event)) et_LostFocus(i);
+            break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Backspace) return true;
@@ -200,12 +232,14 @@ bool QORF38::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QORF38::Command1_Click() {
+    if (!fieldsRead()) return;
     if (commonFirstStep()) editor_->first();
     pipdisp();
     et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command2_Click() {
+    if (!fieldsRead()) return;
     const int before = s_.IntVars[iv::ListPipe];
     const bool adding = s_.IntVars[iv::ListAddMode] == 1;
     if (!commonFirstStep()) {
@@ -218,6 +252,7 @@ void QORF38::Command2_Click() {
 }
 
 void QORF38::Command3_Click() {
+    if (!fieldsRead()) return;
     const int before = s_.IntVars[iv::ListPipe];
     const bool adding = s_.IntVars[iv::ListAddMode] == 1;
     if (!commonFirstStep()) {
@@ -230,31 +265,43 @@ void QORF38::Command3_Click() {
 }
 
 void QORF38::Command4_Click() {
+    if (!fieldsRead()) return;
     if (commonFirstStep()) editor_->last();
     pipdisp();
     et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command7_Click() {
+    if (!fieldsRead()) return;
     if (commonFirstStep()) editor_->add();
     pipdisp();
     et[rec::StartNode]->setFocus();
 }
 
 void QORF38::Command8_Click() {
+    if (!fieldsRead()) return;
     const bool ok = commonFirstStep();
     const auto reply = ui(s_).inputBox("Enter the end node number" + s_.NewLine + "of the pipe you wish to edit",
                                      "Search", "");
     et[rec::StartNode]->setFocus();
     if (ok) {
-        const double v = reply ? Val(*reply) : 0;
-        editor_->search(std::abs(v) < 1e6 ? int(roundHalfEven(v)) : 0);
+        // An empty reply or Cancel searches for nothing; a reply that is no
+        // node number is told.
+        int n = 0;
+        if (reply) {
+            const TypedNumber v = winhelp::boxNumber(qtFromUtf8(*reply), SearchField);
+            if (v) n = int(roundHalfEven(v.value));
+            else
+                msgBox(s_, typedNumberMessage(v.fault, *reply, SearchField, s_.NewLine), MsgButtons::OK,
+                       MsgIcon::Exclamation, typedNumberTitle(v.fault));
+        }
+        editor_->search(n);
     }
     pipdisp();
 }
 
 void QORF38::Command9_Click() {
-    if (committed_) return;
+    if (committed_ || !fieldsRead()) return;
     committed_ = true;
     commonFirstStep();
     hide();
@@ -266,6 +313,11 @@ void QORF38::closeEvent(QCloseEvent* e) {
     // The close box is Cancel: the shown record and the opening's amendments
     // are committed, so the tables never lag behind the lines.
     Command9_Click();
+    // A field holding a text it cannot take keeps the form open.
+    if (!committed_) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }
 

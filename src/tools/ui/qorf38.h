@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace qor {
 
+class BoxReadings;
 struct Session;
 
 class QORF38 : public QDialog {
@@ -55,11 +56,15 @@ protected:
 private:
     // Writes the shown record back when needed; false when it could not be.
     bool commonFirstStep();
+    // Every number field of a record about to be written reads whole; the
+    // first that does not is told and keeps the focus.
+    bool fieldsRead();
     PipeRecordFields fields() const;
     void help(const QString& text);
 
     Session& s_;
     std::unique_ptr<PipeRecordEditor> editor_;
+    BoxReadings* readings_ = nullptr;
     bool committed_ = false;
 };
 

@@ -1,6 +1,7 @@
 // frmCalc driven as the user drives it: typed limits and their corrections,
 // the most remote head node, the water supply and the comment, and the ways
 // out of the dialog during a real run.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
@@ -10,12 +11,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "calculation/calc_run.h"
 #include "calculation/ui/frm_calc.h"
 #include "calcwin_support.h"
 #include "core/ini_file.h"
 #include "core/last_state.h"
+#include "core/ui/last_trap.h"
 #include "support/ui/entry_roads.h"
+#include "support/ui/number_entries.h"
 #include "support/user_locale.h"
 
 namespace qor::test {
@@ -66,7 +73,7 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         {"-1", "6", "1", -1, 6, 1},        // -1 switches the warning off
         {"0", "6", "0.05", 0, 6, 0.1},     // pressure drop at least 0.1
         {"0", "6", "0", 0, 6, 0.1},
-        {"abc", "7.25x", "2", 0, 7.25, 2}, // leading number of the text
+        {"", "7.25", "2", 0, 7.25, 2},      // an empty box reads 0
     };
     for (const Case& c : cases) {
         LimitsTyped typed(c.min, c.max, c.drop);
@@ -77,7 +84,7 @@ TEST(CalcwinOptions, LimitsAreStoredAsTypedThenCorrected) {
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.maxAfter)) << c.max;
         EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxPressureDrop]), float(c.dropAfter)) << c.drop;
         // The settings file keeps what was typed, before the corrections.
-        EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "minVel", ""), c.min[0] == 'a' ? "0" : c.min);
+        EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "minVel", ""), *c.min ? c.min : "0");
         EXPECT_EQ(GetIniSetting(*s, "CalcOptions", "maxPD", ""), std::string(c.drop));
     }
 }
@@ -98,13 +105,10 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
         {"-2000", "6", "1", calcbox::MinVelocity,
          "The minimum velocity -2000 lies outside -1000 to 1000 m/s - please retype"},
         {"1e-40", "6", "1", calcbox::MinVelocity, "The minimum velocity 1e-40 is too small to be told from 0"},
-        {"0", "1e39", "1", calcbox::MaxVelocity, "The maximum velocity 1e39 is beyond the range of numbers QOR keeps"},
-        {"0", "-2e38", "1", calcbox::MaxVelocity, "The maximum velocity -2e38 lies outside -1000 to 1000 m/s"},
         {"0", "1001", "1", calcbox::MaxVelocity,
          "The maximum velocity 1001 lies outside -1000 to 1000 m/s - please retype"},
         {"0", "6", "5000", calcbox::MaxPipeLoss,
          "The maximum pressure drop 5000 lies outside 0 to 1000 bar - please retype"},
-        {"0", "6", "1e999", calcbox::MaxPipeLoss, "The maximum pressure drop 1e999 is beyond the range"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.says);
@@ -330,7 +334,7 @@ TEST(CalcwinOptions, ANodeWithoutAHeadKeepsTheDialogOpen) {
 }
 
 TEST(CalcwinOptions, ANodeOutsideTheNetworkIsNoNode) {
-    for (const char* typed : {"99999", "1e30", "-3"}) {
+    for (const char* typed : {"6", "32767", "-3", "-32767"}) {
         ScopedScriptedUi ui;
         ScopedSettingsFolder settings;
         CalcWinApp app;
@@ -347,6 +351,121 @@ TEST(CalcwinOptions, ANodeOutsideTheNetworkIsNoNode) {
         EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], 0) << typed;
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 0) << typed;
     }
+}
+
+// What designers type or paste into the four boxes, in their locales: a
+// number a box holds whole is what OK reads (then corrected, or refused by
+// the dialog's own rules as typed numbers are); beyond what the limit or the
+// node can take, or a grouped number, is told in the box, which keeps the
+// focus, and nothing is stored: no limit cut short, no "inf" in the
+// settings file, nothing for the last trap.
+TEST(CalcwinOptions, WhatEntersALimitOrTheNodeIsReadWholeOrTold) {
+    constexpr double Refused = std::numeric_limits<double>::quiet_NaN();
+    // OK's outcome for the numbers the entries hold, 2.5, 12 and 1234.5:
+    // the register (or the head found for the node), NaN for the dialog's
+    // own refusal of a typed number.
+    struct Box {
+        int box;
+        const char* words; // how a message names it
+        int slot;          // -1: the node box
+        const char* key;
+        double after[3];
+    };
+    const Box boxes[] = {
+        {calcbox::MinVelocity, "the minimum velocity", fv::MinVelocity, "minVel", {2.5, 0, 0}}, // above the maximum
+        {calcbox::MaxVelocity, "the maximum velocity", fv::MaxVelocity, "maxVel", {2.5, 12, Refused}},
+        {calcbox::MaxPipeLoss, "the maximum pressure drop", fv::MaxPressureDrop, "maxPD", {2.5, 12, Refused}},
+        // Node 2 carries no head; 12 and 1234 are no node of the network.
+        {calcbox::RemoteHeadNode, "the node number", -1, nullptr, {Refused, 0, 0}},
+    };
+    const double held[3] = {2.5, 12, 1234.5};
+    const char* written[3] = {"2.5", "12", "1234.5"};
+    auto* app = QorApplication::instance();
+    ASSERT_NE(app, nullptr);
+
+    // Enters the text into the box, clicks OK and checks what came of it.
+    auto enter = [&](const char* locale, const Box& b, const QString& text, Road road, std::optional<double> number,
+                     const char* title) {
+        ScopedScriptedUi ui;
+        ui.host.allowUnscripted = true;
+        ScopedSettingsFolder settings;
+        CalcWinApp recording;
+        auto s = optionsSession();
+        ui.attach(*s);
+        recording.attach(*s);
+        winhelp::LastTrapReports reports(*s);
+        const int untrapped = app->untrapped();
+        s->sd[sdv::RemoteHeadNodeText] = "3"; // the node box open, naming head 1
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* target = dialog.ot[b.box];
+        enterByRoad(target, text, road);
+        const QString shown = target->text();
+        SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + ", " + b.words + ": \"" + shown.toStdString() +
+                     "\"");
+        click(dialog.cmbOK);
+        EXPECT_EQ(app->untrapped(), untrapped);
+        const auto& said = ui.host.messages;
+        if (!number) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].title, title);
+            EXPECT_NE(said[0].text.find("\"" + shown.toStdString() + "\" in " + b.words + " "), std::string::npos)
+                << said[0].text;
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(target->hasFocus());
+            EXPECT_EQ(target->text(), shown);
+            EXPECT_DOUBLE_EQ(s->FloatVars[fv::MinVelocity], 0);
+            EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxVelocity], 6);
+            EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxPressureDrop], 1);
+            EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], "3");
+            EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+            EXPECT_EQ(settings.iniText().find("CalcOptions"), std::string::npos) << settings.iniText();
+            return;
+        }
+        const int k = int(std::find(held, held + 3, *number) - held);
+        ASSERT_LT(k, 3);
+        if (std::isnan(b.after[k])) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].title, "Number too large");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+            return;
+        }
+        for (const auto& m : said) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(s->IntVars[iv::CancelRequested], 0);
+        if (b.slot < 0) {
+            EXPECT_EQ(s->IntVars[iv::RemoteHeadGiven], int(b.after[k]));
+            EXPECT_EQ(s->sd[sdv::RemoteHeadNodeText], shown.toStdString());
+        } else {
+            EXPECT_FLOAT_EQ(float(s->FloatVars[std::size_t(b.slot)]), float(b.after[k]));
+            EXPECT_EQ(GetIniSetting(*s, "CalcOptions", b.key, ""), written[k]);
+        }
+    };
+
+    for (const char* locale : EntryLocales) {
+        ScopedUserLocale user(locale);
+        for (const NumberEntry& e : numberEntries())
+            for (Road road : {Road::Typed, Road::Pasted}) {
+                if (road == Road::Typed && e.pasteOnly) continue;
+                const char* title = e.name == "grouped" ? "Not a number" : "Number too large";
+                for (const Box& b : boxes) enter(locale, b, e.text, road, heldNumber(e.name), title);
+            }
+    }
+    // Beyond what one box can take, and words: told the same way.
+    const struct {
+        int box;
+        const char* text;
+        const char* title;
+    } told[] = {
+        {calcbox::MaxVelocity, "1e39", "Number too large"},   {calcbox::MaxVelocity, "-2e38", "Number too large"},
+        {calcbox::MaxPipeLoss, "1e999", "Number too large"},  {calcbox::RemoteHeadNode, "99999", "Number too large"},
+        {calcbox::RemoteHeadNode, "1e30", "Number too large"}, {calcbox::MinVelocity, "abc", "Not a number"},
+        {calcbox::MaxVelocity, "7.25x", "Not a number"},
+    };
+    for (const auto& c : told) enter("the run's locale", boxes[c.box], c.text, Road::Typed, std::nullopt, c.title);
 }
 
 // The supply the project names is not stored on this machine: the dialog
@@ -470,6 +589,30 @@ TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea)
     chosen.Form_Load();
     EXPECT_EQ(chosen.Label5->text(), "  5.00 mm/min over 24.000 m2");
     EXPECT_EQ(chosen.Label6->text(), "Area 1");
+}
+
+// A design area beyond the single every figure is kept as is read as 0, as
+// the check names it: the window opens with the area reference, where its
+// load ended in an overflow and Calculate in "Calculation Error".
+TEST(CalcwinOptions, ADesignAreaBeyondASingleIsReadAsTheCheckReadsIt) {
+    for (const char* area : {"1e308", "1E+99", "-1e39"}) {
+        SCOPED_TRACE(area);
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
+        s->ProjectLines[hl::AreaReference] = "Area 1";
+        s->ProjectLines[hl::DesignDensity] = "5";
+        s->ProjectLines[hl::DesignArea] = area;
+        s->FloatVars[fv::TotalHeadArea] = 36;
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(dialog.Label5->text(), "  5.00 mm/min over 36.0 m2");
+        EXPECT_EQ(dialog.Label6->text(), "Area 1");
+    }
 }
 
 TEST(CalcwinOptions, PartSaveHoldsAtOnceEvenWhenCancelled) {

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "calculation/calc_run.h"
 #include "calculation/sizing_criteria.h"
 #include "calculation/ui/frm_calc_auto_size.h"
@@ -17,8 +19,12 @@
 #include "checker/checker_project.h"
 #include "checker/pipe_line.h"
 #include "core/last_state.h"
+#include "core/ui/last_trap.h"
 #include "projectfiles/undo_store.h"
 #include "support/ui/clicks.h"
+#include "support/ui/entry_roads.h"
+#include "support/ui/number_entries.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -157,16 +163,16 @@ TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
     }
 }
 
-// The limits of the criteria not chosen are stored as typed, within what
-// the last-state file keeps; the file written at the close keeps them and
-// the next start reads it back. A number beyond that range, or one no
-// single holds, is taken at the end of the range.
+// The limits of the criteria not chosen are stored as typed, within the
+// ranges the last-state file keeps them in (a number beyond is taken at the
+// end of its range); the file written at the close keeps them and the next
+// start reads it back. A number too small to be told from 0 is kept as 0.
 TEST(CalcwinSizing, LimitsStoredAsTypedReadBackFromTheLastStateFile) {
     const SizingCase cases[] = {
         {&frmCalcAutoSize::Option1, "7", "5000", "-3", "25", 7, 5000, -3, 25},
-        {&frmCalcAutoSize::Option2, "-5", "50", "80", "1e39", -5, 50, 80, 300},
-        {&frmCalcAutoSize::Option3, "2e37", "-1e39", "5", "1e-40", 1000, -100000, 5, 0},
-        {&frmCalcAutoSize::Option1, "1e999", "1e-40", "-1e999", "32", 50, 0, -1000, 32},
+        {&frmCalcAutoSize::Option2, "-5", "50", "80", "1e37", -5, 50, 80, 300},
+        {&frmCalcAutoSize::Option3, "2e37", "-1e38", "5", "1e-40", 1000, -100000, 5, 0},
+        {&frmCalcAutoSize::Option1, "1e38", "1e-40", "-1e38", "32", 50, 0, -1000, 32},
         {&frmCalcAutoSize::Option2, "-1E+30", "1E+30", "1E+30", "32", -1000, 1000, 1000, 32},
         {&frmCalcAutoSize::Option3, "999", "99999", "-999", "32", 999, 99999, 0.5, 32},
     };
@@ -188,6 +194,100 @@ TEST(CalcwinSizing, LimitsStoredAsTypedReadBackFromTheLastStateFile) {
         EXPECT_FLOAT_EQ(float(next.FloatVars[fv::SizingMinSize]), float(c.minSizeAfter));
         EXPECT_EQ(next.IntVars[iv::SizingCriterion], s.IntVars[iv::SizingCriterion]);
     }
+}
+
+// What designers type or paste into the four boxes, in their locales: a
+// number a box holds whole is what OK reads, then brought into the chosen
+// criterion's range; beyond what a limit can take, or a grouped number, is
+// told in the box, which keeps the focus, and nothing is stored: no limit
+// cut short, nothing for the last trap.
+TEST(CalcwinSizing, WhatEntersALimitOrTheMinimumSizeIsReadWholeOrTold) {
+    // OK's outcome for the numbers the entries hold, 2.5, 12 and 1234.5,
+    // with the box's criterion chosen.
+    struct Box {
+        int box;
+        const char* words; // how a message names it
+        QRadioButton* frmCalcAutoSize::*option;
+        int slot;
+        double after[3];
+    };
+    const Box boxes[] = {
+        {sizebox::MaxVelocity, "the maximum velocity", &frmCalcAutoSize::Option1, fv::MaxVelocity, {2.5, 12, 50}},
+        {sizebox::MaxLossPerMetre, "the maximum pressure drop per metre", &frmCalcAutoSize::Option2,
+         fv::SizingMaxLossPerMetre, {2.5, 12, 1000}},
+        {sizebox::MaxTotalLoss, "the maximum pressure drop to the furthest head", &frmCalcAutoSize::Option3,
+         fv::SizingMaxLoss, {2.5, 12, 50}},
+        {sizebox::MinSize, "the minimum pipe size", &frmCalcAutoSize::Option1, fv::SizingMinSize, {2.5, 12, 300}},
+    };
+    const double held[3] = {2.5, 12, 1234.5};
+    const int limitSlots[] = {fv::MaxVelocity, fv::SizingMaxLossPerMetre, fv::SizingMaxLoss, fv::SizingMinSize};
+    const double loaded[] = {6, 50, 5, 25};
+    auto* app = QorApplication::instance();
+    ASSERT_NE(app, nullptr);
+
+    auto enter = [&](const char* locale, const Box& b, const QString& text, Road road, std::optional<double> number,
+                     const char* title) {
+        SizingProject pr;
+        Session& s = pr.s();
+        winhelp::LastTrapReports reports(s);
+        const int untrapped = app->untrapped();
+        for (int i = 0; i < 4; ++i) s.FloatVars[std::size_t(limitSlots[i])] = loaded[i];
+        s.IntVars[iv::SizingCriterion] = 0;
+        s.IntVars[iv::CancelRequested] = 1;
+        frmCalcAutoSize dialog(s);
+        dialog.Form_Load();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        click(dialog.*b.option);
+        QLineEdit* target = dialog.ot[b.box];
+        enterByRoad(target, text, road);
+        const QString shown = target->text();
+        SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + ", " + b.words + ": \"" + shown.toStdString() +
+                     "\"");
+        click(dialog.cmdOK);
+        EXPECT_EQ(app->untrapped(), untrapped);
+        const auto& said = pr.ui.host.messages;
+        if (!number) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].title, title);
+            EXPECT_NE(said[0].text.find("\"" + shown.toStdString() + "\" in " + b.words + " "), std::string::npos)
+                << said[0].text;
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(target->hasFocus());
+            EXPECT_EQ(target->text(), shown);
+            for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(s.FloatVars[std::size_t(limitSlots[i])], loaded[i]) << i;
+            EXPECT_EQ(s.IntVars[iv::SizingCriterion], 0);
+            EXPECT_EQ(s.IntVars[iv::CancelRequested], 1);
+            return;
+        }
+        const int k = int(std::find(held, held + 3, *number) - held);
+        ASSERT_LT(k, 3);
+        for (const auto& m : said) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FLOAT_EQ(float(s.FloatVars[std::size_t(b.slot)]), float(b.after[k]));
+        EXPECT_EQ(s.IntVars[iv::CancelRequested], 0);
+    };
+
+    for (const char* locale : EntryLocales) {
+        ScopedUserLocale user(locale);
+        for (const NumberEntry& e : numberEntries())
+            for (Road road : {Road::Typed, Road::Pasted}) {
+                if (road == Road::Typed && e.pasteOnly) continue;
+                const char* title = e.name == "grouped" ? "Not a number" : "Number too large";
+                for (const Box& b : boxes) enter(locale, b, e.text, road, heldNumber(e.name), title);
+            }
+    }
+    // Beyond what the last-state file keeps, either way, and words: told.
+    const struct {
+        int box;
+        const char* text;
+        const char* title;
+    } told[] = {
+        {sizebox::MaxLossPerMetre, "-1e39", "Number too large"},
+        {sizebox::MinSize, "1e999", "Number too large"},
+        {sizebox::MaxVelocity, "7.25x", "Not a number"},
+    };
+    for (const auto& c : told) enter("the run's locale", boxes[c.box], c.text, Road::Typed, std::nullopt, c.title);
 }
 
 TEST(CalcwinSizing, ATypedCommaEntersAPoint) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "core/ui/entry_filter.h"
 #include "support/ui/entry_roads.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -73,6 +75,87 @@ TEST(EntryFilter, TheProgramsOwnTextStaysAsSetAndTypingAfterItIsFiltered) {
     QTest::keyClicks(&box, ",x5");
     EXPECT_EQ(box.text(), "1E+30.5");
     EXPECT_TRUE(box.hasAcceptableInput());
+}
+
+// What a designer pastes from a sheet or types on a keyboard of another
+// script, into a box that takes a number: the first cell of a row, the
+// user's digits as ASCII digits, grouping blanks kept for the reader.
+TEST(EntryFilter, ANumberBoxTakesTheFirstCellAndTheUsersDigitsByEveryRoad) {
+    const struct {
+        const char* entered;
+        const char* shown;
+    } cases[] = {
+        {"2.5\t7", "2.5"},
+        {"2.5\r\n7\r\n", "2.5"},
+        {"\n2,5\n", "2.5"},
+        {"\u0661\u0662", "12"},                 // Arabic-Indic
+        {"\u06f1\u06f2\u066b\u06f5", "12.5"}, // Persian with the Arabic decimal mark
+        {"\uff12\uff0e\uff15", "2.5"},         // fullwidth
+        {"\u0661\u066c\u0662\u0663\u0664", "1 234"},
+        {"1\u00a0234,5", "1 234.5"},
+        {"1\u202f234,5", "1 234.5"},
+        {"\u22125.5", "-5.5"},
+    };
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8", "ar_EG.UTF-8"}) {
+        ScopedUserLocale user(locale);
+        for (Road road : Roads) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(locale) + " " + roadName(road) + " \"" + c.entered + "\"");
+                // A tab or a line break cannot be typed into a line box.
+                if (road == Road::Typed && QString::fromUtf8(c.entered).contains(QRegularExpression("[\t\r\n]")))
+                    continue;
+                QLineEdit box;
+                winhelp::filterNumberEntry(&box);
+                box.show();
+                enterByRoad(&box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box.text().toStdString(), c.shown);
+            }
+        }
+    }
+}
+
+// A box whose rule takes letters beyond ASCII (a name, an authority) keeps
+// them whole, and a paste of several lines never puts a line break or a
+// tab inside its value.
+TEST(EntryFilter, ATextBoxKeepsEveryLetterAndOnlyTheFirstLineOfAPaste) {
+    const auto anyLetter = [](int key, const QString&) { return key; };
+    for (Road road : Roads) {
+        SCOPED_TRACE(roadName(road));
+        QLineEdit box;
+        winhelp::filterEntry(&box, anyLetter);
+        box.show();
+        enterByRoad(&box, QString::fromUtf8("Beh\u00f6rde \u0141\u00f3d\u017a"), road);
+        EXPECT_EQ(box.text(), QString::fromUtf8("Beh\u00f6rde \u0141\u00f3d\u017a"));
+        if (road == Road::Typed) continue;
+        enterByRoad(&box, "Stadt\tMitte\r\nZweite Zeile", road);
+        EXPECT_EQ(box.text(), "Stadt");
+    }
+}
+
+// Backspace at the end of text the program set takes its last letter, and
+// after a paste the filter trimmed the cursor stands after what entered.
+TEST(EntryFilter, BackspaceAfterTheProgramsTextAndTheCursorAfterATrimmedPaste) {
+    QLineEdit area;
+    winhelp::filterEntry(&area, [](int key, const QString&) { return key; });
+    area.show();
+    area.setFocus();
+    area.setText("216 sq.m");
+    area.end(false);
+    QTest::keyClick(&area, Qt::Key_Backspace);
+    EXPECT_EQ(area.text(), "216 sq.");
+
+    QLineEdit box;
+    winhelp::filterEntry(&box, numberKey);
+    box.show();
+    box.setFocus();
+    enterByRoad(&box, "15", Road::Typed);
+    box.setCursorPosition(1);
+    QApplication::clipboard()->setText("2x,y5\t9");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), "12.55");
+    EXPECT_EQ(box.cursorPosition(), 4);
+    QTest::keyClick(&box, Qt::Key_3);
+    EXPECT_EQ(box.text(), "12.535");
 }
 
 } // namespace

@@ -11,17 +11,23 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "core/app_services.h"
 #include "core/program_folder_env.h"
+#include "core/ui/last_trap.h"
 #include "drawing/mouse_modes.h"
 #include "drawing/ui/drawing_area.h"
 #include "drawing/ui/qor39.h"
 #include "drawing/ui/qorf29.h"
 #include "drawing_fixture.h"
 #include "mainwindow/ui/main_drawing.h"
+#include "support/ui/entry_roads.h"
+#include "support/ui/number_entries.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/user_locale.h"
 #include "mainwindow/ui/qorf03.h"
 
 using namespace qor;
@@ -74,6 +80,42 @@ struct MainWindow {
     Net net;
     QORF03 w;
 };
+
+// What an entry of numberEntries() holds as a box takes it: a row of cells
+// its first cell and a decimal comma 2.5, grouping with no-break spaces
+// 1234.5, the Arabic-Indic digits 12; the others (beyond any number, 40
+// and 300 digits, "1.234,5") no number a field takes.
+std::optional<double> heldNumber(const std::string& entryName) {
+    if (entryName == "row of cells" || entryName == "decimal comma") return 2.5;
+    if (entryName == "no-break spaces" || entryName == "narrow no-break spaces") return 1234.5;
+    if (entryName == "Arabic-Indic digits") return 12;
+    return std::nullopt;
+}
+
+// Each entry of numberEntries() typed and pasted, under each locale of
+// EntryLocales, then the texts a test adds: calls enter(locale, road, text,
+// held number, title of the message that tells it).
+template <class Enter>
+void forEveryEntry(Enter enter) {
+    for (const char* locale : EntryLocales) {
+        ScopedUserLocale user(locale);
+        for (const NumberEntry& e : numberEntries())
+            for (Road road : {Road::Typed, Road::Pasted}) {
+                if (road == Road::Typed && e.pasteOnly) continue;
+                enter(locale, road, e.text, heldNumber(e.name),
+                      e.name == "grouped" ? "Not a number" : "Number too large");
+            }
+    }
+}
+
+// The message of a box that was told: its title, and the text as the box
+// shows it in the words that name the box.
+void expectTold(const ScriptedUiHost& ui, const char* title, const QString& shown, const char* words) {
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, title);
+    EXPECT_NE(ui.messages[0].text.find("\"" + shown.toStdString() + "\" in " + words + " "), std::string::npos)
+        << ui.messages[0].text;
+}
 
 } // namespace
 
@@ -262,4 +304,184 @@ TEST(ZoomCommands, ZoomBoxPanFindNodeAndPictureOnTheMainWindow) {
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
               drawingArea(m.w).picture().convertToFormat(QImage::Format_RGB32));
     fs::remove_all(dir);
+}
+
+// A height typed or pasted in the designer's locale is read whole: a
+// minimum of 1234.5 is no 1234 or 1, and the band's limits then apply
+// silently. A text that is no height, or one beyond any the boxes show
+// again, is told in its box, which keeps the focus, and the band stays as
+// it was.
+TEST(DepthOfViewWindow, WhatEntersAHeightIsReadWholeOrTold) {
+    struct Box {
+        QLineEdit* QOR39::*box;
+        const char* words;
+        double minimum[3], maximum[3]; // for 2.5, 12 and 1234.5, the band 0 to 10 before
+    };
+    const Box boxes[] = {
+        // A maximum not above the minimum becomes the minimum + 3.
+        {&QOR39::Text1, "the minimum height", {2.5, 12, 1234.5}, {10, 15, 1237.5}},
+        {&QOR39::Text2, "the maximum height", {0, 0, 0}, {2.5, 12, 99.99}},
+    };
+    const double held[3] = {2.5, 12, 1234.5};
+    auto* app = QorApplication::instance();
+    ASSERT_NE(app, nullptr);
+    auto enter = [&](const std::string& locale, Road road, const QString& text, const Box& b,
+                     std::optional<double> number, const char* title, std::pair<double, double> band) {
+        Net net;
+        Session& s = net.s();
+        net.ui.host.allowUnscripted = true;
+        winhelp::LastTrapReports reports(s);
+        const int untrapped = app->untrapped();
+        s.FloatVars[fv::HeightFilterMin] = 0;
+        s.FloatVars[fv::HeightFilterMax] = 10;
+        QOR39 w(s);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* box = w.*b.box;
+        enterByRoad(box, text, road);
+        const QString shown = box->text();
+        SCOPED_TRACE(locale + ", " + roadName(road) + ", " + b.words + ": \"" + shown.toStdString() + "\"");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(app->untrapped(), untrapped);
+        if (!number) {
+            expectTold(net.ui.host, title, shown, b.words);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->text(), shown);
+            EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 1);
+            EXPECT_EQ(s.FloatVars[fv::HeightFilterMin], 0);
+            EXPECT_EQ(s.FloatVars[fv::HeightFilterMax], 10);
+            return;
+        }
+        for (const auto& m : net.ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 2);
+        EXPECT_NEAR(s.FloatVars[fv::HeightFilterMin], band.first, 1e-9);
+        EXPECT_NEAR(s.FloatVars[fv::HeightFilterMax], band.second, 1e-9);
+    };
+    forEveryEntry([&](const char* locale, Road road, const QString& text, std::optional<double> number,
+                      const char* title) {
+        for (const Box& b : boxes) {
+            const int k = number ? int(std::find(held, held + 3, *number) - held) : 0;
+            ASSERT_LT(k, 3);
+            enter(locale, road, text, b, number, title, {b.minimum[k], b.maximum[k]});
+        }
+    });
+    // Words after a height, and a height beyond what a box shows again: told.
+    enter("the run's locale", Road::Typed, "abc", boxes[0], std::nullopt, "Not a number", {});
+    enter("the run's locale", Road::Typed, "2.5m", boxes[1], std::nullopt, "Not a number", {});
+    enter("the run's locale", Road::Typed, "1e39", boxes[0], std::nullopt, "Number too large", {});
+    // Blanks round a height, and an empty box (0), are read.
+    enter("the run's locale", Road::Typed, " 1.5 ", boxes[0], 1.5, "", {1.5, 10});
+    enter("the run's locale", Road::Typed, "", boxes[1], 0.0, "", {0, 3});
+}
+
+// A node number typed or pasted in the designer's locale is read whole:
+// 1234.5 finds node 1234, not 1. A text that is no node number, or one
+// beyond any, is told in the box, and the window stays for another.
+TEST(FindNodeWindow, WhatEntersTheNodeNumberIsReadWholeOrTold) {
+    auto* app = QorApplication::instance();
+    ASSERT_NE(app, nullptr);
+    // Node 2 at (4, 0), node 12 at (4, 4), node 1234 at (8, 4): the window
+    // reaches 3 m below and left of each.
+    auto enter = [&](const std::string& locale, Road road, const QString& text, std::optional<double> number,
+                     const char* title, std::optional<std::pair<double, double>> corner) {
+        Net net;
+        net.pipe(1, 2, 90, 4);
+        net.pipe(2, 12, 0, 4);
+        net.pipe(12, 1234, 90, 4);
+        auto host = std::make_unique<RecordingHost>();
+        net.draw(*host);
+        Session& s = net.s();
+        net.ui.host.allowUnscripted = true;
+        winhelp::LastTrapReports reports(s);
+        const int untrapped = app->untrapped();
+        QWidget owner;
+        QORF29& w = showFindNode(s, std::move(host), &owner);
+        QApplication::setActiveWindow(&w);
+        QLineEdit* box = w.Combo1->lineEdit();
+        enterByRoad(box, text, road);
+        const QString shown = box->text();
+        SCOPED_TRACE(locale + ", " + roadName(road) + ": \"" + shown.toStdString() + "\"");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(app->untrapped(), untrapped);
+        if (!number) {
+            expectTold(net.ui.host, title, shown, "the node number");
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(w.Combo1->currentText(), shown);
+            EXPECT_EQ(s.IntVars[iv::ZoomStage], 0);
+            return;
+        }
+        for (const auto& m : net.ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_FALSE(w.isVisible());
+        if (!corner) {
+            EXPECT_EQ(s.IntVars[iv::ZoomStage], 0);
+            return;
+        }
+        EXPECT_EQ(s.IntVars[iv::ZoomStage], 3);
+        EXPECT_NEAR(s.FloatVars[fv::ViewWindow], corner->first, 1e-9);
+        EXPECT_NEAR(s.FloatVars[fv::ViewWindow + 1], corner->second, 1e-9);
+    };
+    forEveryEntry([&](const char* locale, Road road, const QString& text, std::optional<double> number,
+                      const char* title) {
+        std::optional<std::pair<double, double>> corner;
+        if (number == 2.5) corner = {{1, -3}};     // node 2, halves to even
+        if (number == 12) corner = {{1, 1}};       // node 12
+        if (number == 1234.5) corner = {{5, 1}};   // node 1234
+        enter(locale, road, text, number, title, corner);
+    });
+    // Words, and a number no node can have: told; an empty box finds nothing.
+    enter("the run's locale", Road::Typed, "abc", std::nullopt, "Not a number", {});
+    enter("the run's locale", Road::Typed, "40000", std::nullopt, "Number too large", {});
+    enter("the run's locale", Road::Typed, "", 0.0, "", std::nullopt);
+}
+
+// Zoom - Specify Heights with a minimum of 300 digits: told in the depth-of-
+// view window, which keeps the band as it was, so the next Specify Heights
+// opens with the band shown and takes a height typed with a comma.
+TEST(ZoomCommands, SpecifyHeightsTellsAHeightBeyondAnyAndOpensAgain) {
+    MainWindow m;
+    branches(m.net);
+    Session& s = m.s();
+    app(s).drawView();
+    m.net.ui.host.allowUnscripted = true;
+    winhelp::LastTrapReports reports(s);
+    const int untrapped = QorApplication::instance()->untrapped();
+    const QString digits(300, u'7');
+    ScriptedModalHost modal;
+    modal.attach(s);
+    modal.expect("QOR39", [&](QDialog& d) {
+        auto& q39 = dynamic_cast<QOR39&>(d);
+        QApplication::setActiveWindow(&q39);
+        enterByRoad(q39.Text1, digits, Road::Typed);
+        QTest::mouseClick(q39.Command1, Qt::LeftButton);
+        EXPECT_TRUE(q39.isVisible());
+        EXPECT_TRUE(q39.Text1->hasFocus());
+        QTest::mouseClick(q39.Command2, Qt::LeftButton);
+    });
+    m.w.click("Zinspec");
+    const std::string told = "The number \"" + digits.toStdString() +
+                             "\" in the minimum height is larger than the minimum height can take";
+    EXPECT_EQ(m.net.ui.host.messages.size(), 1u);
+    EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 1);
+    EXPECT_EQ(s.FloatVars[fv::HeightFilterMin], 0);
+
+    modal.expect("QOR39", [&](QDialog& d) {
+        auto& q39 = dynamic_cast<QOR39&>(d);
+        EXPECT_EQ(q39.Text1->text(), "0.0");
+        QApplication::setActiveWindow(&q39);
+        enterByRoad(q39.Text1, "2,5", Road::Typed);
+        QTest::mouseClick(q39.Command1, Qt::LeftButton);
+    });
+    m.w.click("Zinspec");
+    EXPECT_FALSE(modal.pending());
+    // Told once, in the window; no error of the command after it.
+    ASSERT_FALSE(m.net.ui.host.messages.empty());
+    EXPECT_EQ(m.net.ui.host.messages[0].text.rfind(told, 0), 0u) << m.net.ui.host.messages[0].text;
+    for (std::size_t i = 1; i < m.net.ui.host.messages.size(); ++i) ADD_FAILURE() << m.net.ui.host.messages[i].text;
+    EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 2);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::HeightFilterMin], 2.5);
+    EXPECT_EQ(s.IntVars[iv::CommandMode], 9);
+    EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped);
 }

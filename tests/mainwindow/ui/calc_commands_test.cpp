@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 
 #include "calculation/calc_run.h"
@@ -39,6 +40,18 @@ struct CalcCommandsFixture : test::MainWindowCommandsFixture {
         ui.host.clear();
         ui.host.allowUnscripted = false;
     }
+    // The project as a chain of pipes, each with a head at its end.
+    void chain(int heads) {
+        int n = hl::Last;
+        for (int i = 1; i <= heads; ++i)
+            s.ProjectLines[++n] = std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9";
+        s.ProjectLines[++n] = "END";
+        s.IntVars[iv::LastProjectLine] = n;
+    }
+    // What the check of a model beyond the head limit tells.
+    const std::string beyondHeadLimit = "This version of QOR limits the model system size to 1500 Heads and this has "
+                                        "been exceeded.\r\nYou will not be able to Calculate or Add any more pipes to "
+                                        "this model.";
 };
 
 } // namespace
@@ -123,15 +136,7 @@ TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
 // Calculate button, which reaches the command past the menu, is refused with
 // the same word and calculates nothing; back within the limit it calculates.
 TEST_F(CalcCommandsFixture, CalculateOnAModelBeyondTheHeadLimitIsRefusedWithTheWordOfTheCheck) {
-    const auto chain = [&](int heads) {
-        int n = hl::Last;
-        for (int i = 1; i <= heads; ++i)
-            s.ProjectLines[++n] = std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9";
-        s.ProjectLines[++n] = "END";
-        s.IntVars[iv::LastProjectLine] = n;
-    };
-    const std::string told = "This version of QOR limits the model system size to 1500 Heads and this has been "
-                             "exceeded.\r\nYou will not be able to Calculate or Add any more pipes to this model.";
+    const std::string& told = beyondHeadLimit;
     ui.host.allowUnscripted = true;
     s.ProjectLines[hl::WaterSupply] = "None";
     chain(1501);
@@ -168,6 +173,47 @@ TEST_F(CalcCommandsFixture, CalculateOnAModelBeyondTheHeadLimitIsRefusedWithTheW
     for (const auto& m : ui.host.messages) EXPECT_NE(m.title, "System model size exceeded ");
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
     EXPECT_GT(s.net.HeadFloats(1, hf::HeadFlow), 0);
+}
+
+// The head choice belongs to the Calculate menu, which the check greys for a
+// model beyond the limits, keys and all. The calc toolbar's buttons reach it
+// past the menu: refused with the check's word, no head mode, and no prompt
+// that offers F12, which would refuse the calculation.
+TEST_F(CalcCommandsFixture, ChoosingHeadsOnAModelBeyondTheHeadLimitIsRefusedWithTheWordOfTheCheck) {
+    ui.host.allowUnscripted = true;
+    s.ProjectLines[hl::WaterSupply] = "None";
+    chain(1501);
+    checkPrjData(s, CheckMode::Full);
+    ASSERT_EQ(s.IntVars[iv::HeadCount], 1501);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    QToolBar* bar = w->toolbar("tb_calc");
+    auto button = [&](const char* key) { return bar->widgetForAction(bar->findChild<QAction*>(key)); };
+    const struct {
+        const char* road;
+        std::function<void()> give;
+        bool reaches; // past the greyed menu
+    } roads[] = {
+        {"Calculate Group button", [&] { QTest::mouseClick(button("calcGroup"), Qt::LeftButton); }, true},
+        {"Calculate Selection button", [&] { QTest::mouseClick(button("calcSelection"), Qt::LeftButton); }, true},
+        {"F9", [&] { QTest::keyClick(w.get(), Qt::Key_F9); }, false},
+        {"F11", [&] { QTest::keyClick(w.get(), Qt::Key_F11); }, false},
+        {"Ctrl+F12", [&] { QTest::keyClick(w.get(), Qt::Key_F12, Qt::ControlModifier); }, false},
+    };
+    const QString viewPrompt = "Plan - click mouse near centre of a pipe to review its information";
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        s.IntVars[iv::CommandMode] = 7;
+        s.IntVars[iv::HeadSelectionOn] = 0;
+        w->setStatusText(1, viewPrompt.toStdString());
+        ui.host.clear();
+        r.give();
+        EXPECT_EQ(ui.host.texts(), r.reaches ? std::vector<std::string>{beyondHeadLimit} : std::vector<std::string>{});
+        EXPECT_EQ(s.IntVars[iv::CommandMode], 7);
+        EXPECT_EQ(s.IntVars[iv::HeadSelectionOn], 0);
+        EXPECT_EQ(w->panel(1)->text(), viewPrompt);
+    }
 }
 
 TEST_F(CalcCommandsFixture, ZeroPipeSizeCancelledChangesNothing) {

@@ -16,6 +16,9 @@
 #include <set>
 
 #include "checker/checker.h"
+#include "core/error_log.h"
+#include "platform/errors.h"
+#include "platform/uihost.h"
 #include "drawing/ui/drawing_area.h"
 #include "drawing/view_commands.h"
 #include "main_window_fixture.h"
@@ -332,6 +335,72 @@ TEST_F(DrawingModes, EveryModalWindowOfACommandRunsThroughTheModalHost) {
         EXPECT_FALSE(modal.pending());
         setMainViewMode(*w);
     }
+}
+
+// The UI host while the display has gone away for a moment: a turn of the
+// message loop fails, and so do its first boxes; the boxes after them show
+// (the scripted host records them).
+class DisplayGoneUi final : public UiHost {
+public:
+    DisplayGoneUi(test::ScriptedUiHost& then, int failingBoxes) : then_(then), boxes_(failingBoxes) {}
+    MsgReply messageBox(const MessageRequest& request) override {
+        if (boxes_ > 0) {
+            --boxes_;
+            throw gone();
+        }
+        return then_.messageBox(request);
+    }
+    std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText) override {
+        return then_.inputBox(prompt, title, defaultText);
+    }
+    void yield() override { throw gone(); }
+    void setBusy(bool busy) override { then_.setBusy(busy); }
+
+private:
+    static QorError gone() { return QorError(err::PermissionDenied, "QOR", "The display cannot be reached"); }
+    test::ScriptedUiHost& then_;
+    int boxes_;
+};
+
+// The redraw after a Display item fails, and so do the redraw's own box and
+// the item's report of it: no step of the item is left to trap the error.
+// The item's last trap reports it in the standard form, and the window goes
+// on taking the next item.
+TEST_F(DrawingModes, AnErrorNoStepOfADisplayItemTrapsIsReportedAtItsRootAndTheProgramGoesOn) {
+    QAction* item = w->displayMenu()->actions()[4];
+    DisplayGoneUi gone(ui.host, 2);
+    s.hosts.ui = &gone;
+    EXPECT_NO_THROW(item->trigger());
+    s.hosts.ui = &ui.host;
+    EXPECT_EQ(ui.host.texts(),
+              std::vector<std::string>{"The display cannot be reached\nin QOR.QORF03.munDisplayItem_Click at line 0"});
+    EXPECT_EQ(s.IntVars[iv::PipeLabelItem], 4);
+
+    ui.host.clear();
+    w->displayMenu()->actions()[2]->trigger();
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_EQ(s.IntVars[iv::PipeLabelItem], 2);
+}
+
+// An error in a press, here the copy selection's redraw whose own box fails,
+// is written to the error log and not shown; the press goes on, and so does
+// the window.
+TEST_F(DrawingModes, AnErrorInAPressIsLoggedNotShownAndTheWindowGoesOn) {
+    w->click("dcsel");
+    ASSERT_EQ(mode(), 22);
+    DisplayGoneUi gone(ui.host, 1);
+    s.hosts.ui = &gone;
+    EXPECT_NO_THROW(QTest::mousePress(&area(), Qt::LeftButton, {}, pixel(mid(2))));
+    s.hosts.ui = &ui.host;
+    EXPECT_TRUE(ui.host.messages.empty());
+    const std::string log = test::readFile(errorLogPath(s));
+    EXPECT_NE(log.find("The display cannot be reached --- in QOR.QORF03.pic1_MouseDown /  12"), std::string::npos)
+        << log;
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, pixel(mid(2)));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(mode(), 7);
+    EXPECT_TRUE(ui.host.messages.empty());
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // find and replace on a page, Apply and Cancel, and the main window's command.
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,8 +32,10 @@
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
+#include "support/ui/on_screen.h"
 #include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 namespace {
@@ -172,6 +177,34 @@ TEST_F(Qorf02, IssueButton) {
     ui.host.clear();
     w->cmdIssue->click();
     EXPECT_TRUE(ui.host.messages.empty());
+}
+
+// Under a Russian desktop the long date has letters a project file cannot
+// keep: the Issue button proposes the date in the form the file holds, which
+// Apply stores and the saved file keeps as proposed.
+TEST_F(Qorf02, TheIssueDateProposedUnderARussianDesktopIsOneTheProjectFileHolds) {
+    ScopedUserLocale russian("ru_RU.UTF-8");
+    ASSERT_NE(longDateText(), longDateFileText()) << "the desktop's own form has Cyrillic letters";
+    project4();
+    rememberAll();
+    const auto path = titled();
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabDesign);
+    w->pcombo[pf::Issue]->setEditText("Issue 3 : 1 March 2024");
+    ui.host.replies = {MsgReply::Yes};
+    QTest::mouseClick(w->cmdIssue, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    const QString shown = w->pcombo[pf::Issue]->currentText();
+    ASSERT_TRUE(shown.startsWith("Issue 4 : ")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::number(QDate::currentDate().year()))) << shown.toStdString();
+
+    ui.host.clear();
+    w->cmdApply->click();
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    ASSERT_TRUE(w->applied());
+    const std::string stored = line(hl::IssueText);
+    EXPECT_EQ(qtFromCp1252(stored), shown);
+    EXPECT_NE(readFile(path).find("\r\n" + stored + "\r\n"), std::string::npos);
 }
 
 TEST_F(Qorf02, FindAndReplaceOnAPage) {
@@ -661,6 +694,46 @@ TEST_F(Qorf02, ScreenshotOfEachTab) {
         shot.save(QString("/tmp/shots/qorf02_%1.png").arg(names[i]));
     }
     EXPECT_TRUE(w->SSTab1->isTabVisible(5)) << "the lines take two pages";
+}
+
+// The supply tab names the project a supply was last used on. However deep
+// the project's folder, the window fits the screen's free area with its
+// buttons on it, and the label shortens the path as the messages do. (ctest
+// runs this on screens of four sizes too.)
+struct ProjectDataOnScreen : Qorf02 {};
+
+TEST_F(ProjectDataOnScreen, ASupplyLastUsedInADeepFolderLeavesTheWindowWholeOnTheScreen) {
+    const std::string folder = "/home/designer/Documents/QOR Projects/2024 Contracts/Northern Distribution Centre "
+                               "Phase 2 - Sprinkler Installation/Area 3 High Bay Racking/Revision C Issued for "
+                               "Construction";
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"197 characters", folder + "/Warehouse racking1.QOR"},
+        {"150 characters", folder.substr(0, 127) + "/Warehouse racking.QOR"},
+        {"wide letters, beyond ASCII", "/home/WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW/" + std::string(60, 'M') +
+                                           "/Müller Łódź Straße/" + std::string(80, 'W') + "/Lager Süd.QOR"},
+        {"far beyond any screen", folder + "/" + folder + "/" + folder + "/Warehouse racking.QOR"},
+    };
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        project4();
+        for (int k = 1; k <= 3; ++k) s.WaterSupplyNames[std::size_t(k)][1] = c.path;
+        openShown();
+        ASSERT_TRUE(waitOnScreen(*w));
+        w->SSTab1->setCurrentIndex(QORF02::TabSupply);
+        QApplication::processEvents();
+        EXPECT_EQ(utf8FromQt(w->lblLabel30->text()), "Last used on " + shownPath(c.path));
+        EXPECT_TRUE(settles([&] { return free.contains(w->frameGeometry()); }));
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height() << " on " << free.width() << "x" << free.height();
+        for (QPushButton* b : {w->cmdApply, w->cmdCancel, w->cmdHelp, w->cmdPrint})
+            EXPECT_TRUE(free.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+        w->cmdCancel->click();
+    }
 }
 
 TEST_F(Qorf02, ApplyChecksTheProjectOnceTheWindowHasGone) {

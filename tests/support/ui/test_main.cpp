@@ -1,9 +1,9 @@
 // Shared main of the window test executables: a home of the run's own
-// (run_home.h), which keeps Qt's settings too, a Qt application on the
-// offscreen platform (unless the caller chose one), the C library's locale
+// (run_home.h), which keeps Qt's settings too, the program's application
+// object on the offscreen platform (unless the caller chose one), whose
+// last trap fails a test when no session takes its report, the C library's locale
 // (C unless QOR_TEST_C_LOCALE names one), a guard
 // that fails a test leaving a window waiting for a user, then GoogleTest.
-#include <QApplication>
 #include <QSettings>
 #include <clocale>
 #include <cstdio>
@@ -12,12 +12,19 @@
 
 #include "../build_folder_logs.h"
 #include "../run_home.h"
+#include "platform/ui/qor_application.h"
 #include "support/ui/unanswered_window_guard.h"
 
 int main(int argc, char** argv) {
     qor::test::RunHome home; // before Qt reads where the user's folders are
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    qor::QorApplication app(argc, argv);
+    // A test that lets a session take the report (LastTrapReports) reads it
+    // there; anywhere else an error that reached the last trap is a fault.
+    app.setReport([](const std::exception& e, const std::string& object, const std::string& procedure) {
+        ADD_FAILURE() << "An error no step trapped reached the last trap: " << e.what() << " in QOR." << object << "."
+                      << procedure;
+    });
     // Qt's own settings (the file dialogs' QtProject.conf) go where the
     // configuration folder was at their first use; tests point that folder
     // at temporary folders of theirs, which would be made again after they

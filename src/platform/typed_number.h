@@ -1,0 +1,38 @@
+// What a user types into a box that takes a number, read one way for every
+// box. A comma is the decimal point; blanks anywhere are skipped, as the
+// runtime's Val skips them; what follows the number decides whether it is
+// one: a second decimal mark ("1.234.5", a grouped number the box cannot
+// tell from two) or, in a box that takes no words after the number, any
+// other letter makes the text no number, never a number cut short. A number
+// beyond what the field keeps is named as such, never an overflow.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+// The field a box fills.
+struct NumberField {
+    std::string words;               // how a message names the box: "the length"
+    double largest = 3.402823466e38; // the largest size the field keeps (a stored single)
+    bool wordsAfter = false;         // words may follow the number ("216 sq.m")
+};
+
+enum class TypedFault { None, NoNumber, TooLarge };
+
+struct TypedNumber {
+    TypedFault fault = TypedFault::None;
+    double value = 0; // 0 for a box left empty, or holding only a sign or a point
+    explicit operator bool() const { return fault == TypedFault::None; }
+};
+
+// The text (ASCII, as the box's helpers give it: the user's digits as ASCII
+// digits, every kind of blank a blank) read for the field.
+TypedNumber readTypedNumber(std::string_view text, const NumberField& field);
+
+// The message telling why the text shown is refused, and its title.
+std::string typedNumberMessage(TypedFault fault, const std::string& shown, const NumberField& field,
+                               const std::string& newLine);
+std::string typedNumberTitle(TypedFault fault);
+
+} // namespace qor

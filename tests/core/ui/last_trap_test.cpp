@@ -1,0 +1,150 @@
+// The application's last trap: an error that no step of a window's handler
+// traps, raised by a key, a focus change or a click delivered as the user
+// gives them, is reported in the standard form through the session, and the
+// window and the program go on.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/session.h"
+#include "core/ui/box_number.h"
+#include "core/ui/last_trap.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "support/scripted_uihost.h"
+#include "support/ui/entry_roads.h"
+
+namespace qor::test {
+namespace {
+
+// A window whose handlers read their boxes with the raw Val, as a handler
+// that no step traps would.
+struct RawWindow {
+    QDialog window;
+    QLineEdit* txtStart = new QLineEdit(&window);
+    QLineEdit* txtEnd = new QLineEdit(&window);
+    QPushButton* cmdApply = new QPushButton("Apply", &window);
+    double applied = -1;
+    int changes = 0;
+
+    RawWindow() {
+        window.setObjectName("frmRaw");
+        txtStart->setObjectName("txtStart");
+        txtEnd->setObjectName("txtEnd");
+        cmdApply->setObjectName("cmdApply");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(txtStart);
+        layout->addWidget(txtEnd);
+        layout->addWidget(cmdApply);
+        QObject::connect(txtStart, &QLineEdit::textChanged, &window, [this](const QString& t) {
+            Val(t.toStdString());
+            ++changes;
+        });
+        QObject::connect(cmdApply, &QPushButton::clicked, &window, [this] { applied = Val(txtEnd->text().toStdString()); });
+    }
+};
+
+TEST(LastTrap, AnErrorRaisedByAKeyOrAClickIsReportedAndTheWindowGoesOn) {
+    Session s;
+    ScopedScriptedUi ui(s);
+    ui.host.allowUnscripted = true;
+    winhelp::LastTrapReports reports(s);
+    RawWindow w;
+    w.window.show();
+    ASSERT_NE(QorApplication::instance(), nullptr);
+    const int before = QorApplication::instance()->untrapped();
+
+    w.txtStart->setFocus();
+    QTest::keyClicks(w.txtStart, "1e400");
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, "Overflow\nin QOR.frmRaw.txtStart_KeyDown at line 0");
+    EXPECT_EQ(QorApplication::instance()->untrapped(), before + 1);
+
+    // The window goes on: the box takes the next keys, the button its click.
+    QTest::keyClick(w.txtStart, Qt::Key_Backspace);
+    EXPECT_EQ(w.txtStart->text(), "1e40");
+    w.txtEnd->setText("1e999");
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_EQ(ui.host.messages[1].text, "Overflow\nin QOR.frmRaw.cmdApply_MouseUp at line 0");
+    EXPECT_EQ(w.applied, -1);
+    w.txtEnd->setText("7");
+    QTest::mouseClick(w.cmdApply, Qt::LeftButton);
+    EXPECT_EQ(w.applied, 7);
+    EXPECT_EQ(ui.host.messages.size(), 2u);
+}
+
+TEST(LastTrap, TheReportGoesBackToWhoHadItBefore) {
+    auto* app = QorApplication::instance();
+    ASSERT_NE(app, nullptr);
+    int seen = 0;
+    const auto outer = app->setReport([&](const std::exception&, const std::string&, const std::string&) { ++seen; });
+    QLineEdit box;
+    QObject::connect(&box, &QLineEdit::textChanged, &box, [](const QString&) { throw QorError(6, "QOR", "Overflow"); });
+    box.show();
+    {
+        Session s;
+        ScopedScriptedUi ui(s);
+        ui.host.allowUnscripted = true;
+        winhelp::LastTrapReports reports(s);
+        QTest::keyClick(&box, Qt::Key_1);
+        EXPECT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(seen, 0);
+    }
+    QTest::keyClick(&box, Qt::Key_2);
+    EXPECT_EQ(seen, 1);
+    app->setReport(outer);
+}
+
+// A box read through the one reader: what the field cannot take is told,
+// naming the box and the text, the box keeps the focus and nothing is given.
+TEST(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
+    Session s;
+    ScopedScriptedUi ui(s);
+    ui.host.allowUnscripted = true;
+    QDialog window;
+    auto* box = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const NumberField field{"the minimum height", 1e5, false};
+    const struct {
+        const char* text;
+        std::optional<double> value;
+        const char* told;
+    } cases[] = {
+        {"12,5", 12.5, ""},
+        {"1\u00a0234,5", 1234.5, ""},
+        {"\u0661\u0662", 12, ""},
+        {"2.5\t7", 2.5, ""},
+        {"1.234.5", std::nullopt, "The text \"1.234.5\" in the minimum height is no number."},
+        {"1e400", std::nullopt, "The number \"1e400\" in the minimum height is larger than"},
+        {"1234567890123456789012345678901234567890", std::nullopt, "The number \"1234567890123456789012345678901234567890\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.host.clear();
+        box->setText(QString::fromUtf8(c.text));
+        other->setFocus();
+        EXPECT_EQ(winhelp::readBoxNumber(s, box, field), c.value);
+        if (*c.told) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].text.rfind(c.told, 0), 0u) << ui.host.messages[0].text;
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->selectedText(), box->text());
+        } else {
+            EXPECT_TRUE(ui.host.messages.empty());
+            EXPECT_TRUE(other->hasFocus());
+        }
+    }
+}
+
+} // namespace
+} // namespace qor::test

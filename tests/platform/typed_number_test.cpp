@@ -1,0 +1,91 @@
+// One reading of what is typed into a box that takes a number: a number is
+// read whole or refused with its cause, never cut short, whatever the C
+// library's locale.
+#include <gtest/gtest.h>
+
+#include "platform/typed_number.h"
+
+#include <clocale>
+#include <string>
+
+namespace qor {
+namespace {
+
+TEST(TypedNumber, ReadsTheWholeTextOrNamesWhyNot) {
+    const NumberField plain{"the length", 1e6, false};
+    const NumberField area{"the design area", 3.402823466e38, true};
+    const struct Case {
+        const char* text;
+        const NumberField* field;
+        TypedFault fault;
+        double value;
+    } cases[] = {
+        {"2.5", &plain, TypedFault::None, 2.5},
+        {"2,5", &plain, TypedFault::None, 2.5},
+        {" 12 ", &plain, TypedFault::None, 12},
+        {"1 234.5", &plain, TypedFault::None, 1234.5}, // blanks skipped, as Val skips them
+        {"-.5", &plain, TypedFault::None, -0.5},
+        {"+7", &plain, TypedFault::None, 7},
+        {"1e3", &plain, TypedFault::None, 1000},
+        {"1E-400", &plain, TypedFault::None, 0},        // too small to keep is 0
+        {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000001",
+         &plain, TypedFault::None, 0},
+        {"", &plain, TypedFault::None, 0},
+        {"-", &plain, TypedFault::None, 0},
+        {".", &plain, TypedFault::None, 0},
+        // Never a number cut short.
+        {"1.234.5", &plain, TypedFault::NoNumber, 0},
+        {"1.234,5", &plain, TypedFault::NoNumber, 0},
+        {"1,234.5", &plain, TypedFault::NoNumber, 0},
+        {"12abc", &plain, TypedFault::NoNumber, 0},
+        {"abc", &plain, TypedFault::NoNumber, 0},
+        {"1e", &plain, TypedFault::NoNumber, 0},
+        {"1e+", &plain, TypedFault::NoNumber, 0},
+        {"--5", &plain, TypedFault::NoNumber, 0},
+        {"1'234.5", &plain, TypedFault::NoNumber, 0},
+        {"&H1F", &plain, TypedFault::NoNumber, 0},
+        {"inf", &plain, TypedFault::NoNumber, 0},
+        {"NaN", &plain, TypedFault::NoNumber, 0},
+        // Beyond what the field keeps.
+        {"1e400", &plain, TypedFault::TooLarge, 0},
+        {"-1e400", &plain, TypedFault::TooLarge, 0},
+        {"1000001", &plain, TypedFault::TooLarge, 0},
+        {"1234567890123456789012345678901234567890", &area, TypedFault::TooLarge, 0},
+        {"1e99999999999999999999", &area, TypedFault::TooLarge, 0},
+        // Words may follow a number only where the field takes them.
+        {"216 sq.m", &area, TypedFault::None, 216},
+        {"216,5 sq.m", &area, TypedFault::None, 216.5},
+        {"see drawing", &area, TypedFault::None, 0},
+        {"1.500,5 sq.m", &area, TypedFault::NoNumber, 0},
+        {"1e308", &area, TypedFault::TooLarge, 0},
+    };
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << locale;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " \"" + c.text + "\"");
+            const TypedNumber n = readTypedNumber(c.text, *c.field);
+            EXPECT_EQ(int(n.fault), int(c.fault));
+            EXPECT_DOUBLE_EQ(n.value, c.value);
+            EXPECT_EQ(bool(n), c.fault == TypedFault::None);
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(TypedNumber, TheMessageNamesTheBoxTheTextAndTheCause) {
+    const NumberField length{"the length", 1e6, false};
+    EXPECT_EQ(typedNumberMessage(TypedFault::NoNumber, "1.234.5", length, "\r\n"),
+              "The text \"1.234.5\" in the length is no number.\r\nPlease type the value again in digits, with a "
+              "point or a comma for decimals and no grouping.");
+    EXPECT_EQ(typedNumberMessage(TypedFault::TooLarge, "1e400", length, "\r\n"),
+              "The number \"1e400\" in the length is larger than the length can take (at most 1000000).\r\nPlease "
+              "type a smaller value.");
+    EXPECT_EQ(typedNumberTitle(TypedFault::TooLarge), "Number too large");
+    EXPECT_EQ(typedNumberTitle(TypedFault::NoNumber), "Not a number");
+}
+
+} // namespace
+} // namespace qor

@@ -1,0 +1,36 @@
+// What designers type and paste into a box that takes a number, for the
+// tables of every window that reads one: beyond any number, more digits than
+// a field keeps, a grouped number, two cells of a sheet's row, grouping with
+// no-break spaces, a decimal comma and the digits of the user's script.
+// Each runs under the C locale and the desktops that write numbers otherwise.
+#pragma once
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace qor::test {
+
+inline constexpr const char* EntryLocales[] = {"C.UTF-8", "de_DE.UTF-8", "ar_EG.UTF-8"};
+
+struct NumberEntry {
+    std::string name;
+    QString text;
+    bool pasteOnly = false; // a tab cannot be typed into a box: it moves the focus
+};
+
+inline const std::vector<NumberEntry>& numberEntries() {
+    static const std::vector<NumberEntry> entries{
+        {"beyond any number", "1e400"},
+        {"40 digits", QString(40, u'9')},
+        {"300 digits", QString(300, u'7')},
+        {"grouped", "1.234,5"},
+        {"row of cells", "2.5\t7", true},
+        {"no-break spaces", QString::fromUtf8("1\u00a0234,5")},
+        {"narrow no-break spaces", QString::fromUtf8("1\u202f234,5")},
+        {"decimal comma", "2,5"},
+        {"Arabic-Indic digits", QString::fromUtf8("\u0661\u0662")},
+    };
+    return entries;
+}
+
+} // namespace qor::test
