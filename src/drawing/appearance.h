@@ -1,7 +1,6 @@
 // The drawing's appearance from the per-user settings: background, label
 // font and label colour. Read once per redraw.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "drawing/draw_surface.h"
