@@ -92,11 +92,13 @@ void setLossPerMetreFromTotal(Session& s) {
 void acceptSizingCriteria(Session& s, const SizingInput& in) {
     auto& fv = s.FloatVars;
     auto& iv = s.IntVars;
-    // The limits of the criteria not chosen are stored as typed: their fields
-    // take no number the last-state file could not keep.
-    fv[fv::MaxVelocity] = single(in.velocity);
-    fv[fv::SizingMaxLossPerMetre] = single(in.lossPerMetre);
-    fv[fv::SizingMaxLoss] = single(in.totalLoss);
+    // The limits of the criteria not chosen are stored as typed, within the
+    // ranges the last-state file keeps them in: a number beyond is taken at
+    // the end of its range.
+    const auto inRange = [](const KeptRange& r, double v) { return single(std::clamp(v, r.low, r.high)); };
+    fv[fv::MaxVelocity] = inRange(kept::MaxVelocity, in.velocity);
+    fv[fv::SizingMaxLossPerMetre] = inRange(kept::MaxLossPerMetre, in.lossPerMetre);
+    fv[fv::SizingMaxLoss] = inRange(kept::MaxTotalLoss, in.totalLoss);
     fv[fv::SizingMinSize] = single(in.minSize);
     if (in.criterion >= 1 && in.criterion <= 3) iv[iv::SizingCriterion] = in.criterion;
 

@@ -4,7 +4,6 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
-#include "core/settings_io.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -16,17 +15,6 @@ namespace qor {
 namespace {
 
 constexpr std::size_t PrintZone = 14;
-
-// The runtime's Boolean conversion of a settings text.
-bool booleanSetting(const std::string& stored) {
-    const std::string t = std::string(trimBlanksAndTabs(stored));
-    const std::string l = lowerAscii(t);
-    if (l == "true") return true;
-    if (l == "false") return false;
-    double v = 0;
-    if (settings_io::settingNumber(t, v)) return v != 0;
-    throw QorError(err::TypeMismatch, "QOR", "Type mismatch");
-}
 
 // Blanks up to the next print-zone start. A field that ends exactly at the
 // end of a zone is followed directly by the next one.
@@ -75,9 +63,11 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
 CsvSettings readCalcCsvSettings(const Session& s) {
     CsvSettings c;
     c.delimiter = iniSettingOr(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Deliniter, ",");
-    const std::string quotes = iniSettingOr(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, "0");
     c.delimiter = unquoteCsvDelimiter(c.delimiter);
-    c.quotes = booleanSetting(quotes);
+    // A switch that is no truth value is named with its key and file, and
+    // the line is logged without quotes, as by default.
+    c.quotes = iniTruthValue(s, iniKeys::CalcCSV::Section, iniKeys::CalcCSV::Quotes, false,
+                             {"frmCalcSummary", "cmdCopyToCSV_Click", 1});
     return c;
 }
 

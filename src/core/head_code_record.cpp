@@ -1,5 +1,7 @@
 #include "core/head_code_record.h"
 
+#include <algorithm>
+
 #include "core/format.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
@@ -25,20 +27,32 @@ bool headCodeInPlace(const std::string& record, int code) {
     return std::stoi(written) == code;
 }
 
+namespace {
+// Each cut of a record keeps or leaves out a letter kept as its UTF-8 bytes
+// (one Windows-1252 has not) whole: one of its bytes alone would be another
+// letter. A letter begun before a field's first column belongs to the field
+// before: the field starts after it.
+std::size_t fieldStart(const std::string& record, std::size_t from) {
+    while (from < record.size() && textCut(record, from) != from) ++from;
+    return from;
+}
+} // namespace
+
 std::string headCodeColumns(const std::string& record, HeadCodeColumns c) {
-    const std::size_t from = std::size_t(c.first - 1);
-    return from < record.size() ? record.substr(from, std::size_t(c.count)) : std::string();
+    const std::size_t from = fieldStart(record, std::size_t(c.first - 1));
+    if (from >= record.size()) return {};
+    // and a letter begun in the field's last column is the field's.
+    const std::size_t end = fieldStart(record, std::size_t(c.first - 1 + c.count));
+    return record.substr(from, end - from);
 }
 
 std::string headCodeOwner(const std::string& record, int code) {
-    const std::size_t from = std::size_t(headCodePathColumn(code) - 3);
+    const std::size_t from = fieldStart(record, std::size_t(headCodePathColumn(code) - 3));
     return from < record.size() ? Trim(record.substr(from)) : std::string();
 }
 
 double headCodeValue(const std::string& record, HeadCodeColumns c) { return Val(Trim(headCodeColumns(record, c))); }
 
-// A letter kept as its UTF-8 bytes (one Windows-1252 has not) is kept or
-// left out whole: one of its bytes alone would be another letter.
 std::string headCodeCut(const std::string& record, int width) {
     return record.substr(0, textCut(record, std::size_t(width)));
 }
@@ -52,7 +66,7 @@ std::string headCodeRecordAsRead(const std::string& line) {
 std::string headCodeRenumbered(int code, const std::string& old) {
     const auto blank = old.find(' ');
     const std::string rest = blank == std::string::npos ? old : old.substr(blank + 1);
-    return headCodeNumber(code) + " " + rest.substr(0, std::size_t(HeadCodeLibraryWidth - 3));
+    return headCodeNumber(code) + " " + headCodeCut(rest, HeadCodeLibraryWidth - 3);
 }
 
 std::string headCodeLoaded(int code, const std::string& line) {
@@ -64,8 +78,9 @@ std::string headCodeLoaded(int code, const std::string& line) {
 }
 
 std::string headCodeReferenceBeyondKept(const std::string& record) {
-    if (record.size() <= std::size_t(HeadCodeRecordWidth)) return {};
-    const std::string rest = record.substr(std::size_t(HeadCodeRecordWidth));
+    const std::size_t kept = headCodeCut(record, HeadCodeRecordWidth).size();
+    if (record.size() <= kept) return {};
+    const std::string rest = record.substr(kept);
     return RTrim(rest.substr(0, rest.find("  ")));
 }
 
@@ -73,8 +88,8 @@ std::string HeadCodeReferenceCuts::keep(const std::string& record, int code) {
     const std::string kept = headCodeCut(record, HeadCodeRecordWidth);
     if (const std::string lost = headCodeReferenceBeyondKept(record); !lost.empty()) {
         const std::size_t from = std::size_t(headCodeReferenceCols(code).first - 1);
-        const std::string whole = RTrim(record.substr(from, std::size_t(HeadCodeRecordWidth) - from + lost.size()));
-        note(code, whole, RTrim(kept.substr(from)));
+        const std::string whole = RTrim(record.substr(from, kept.size() - std::min(from, kept.size()) + lost.size()));
+        note(code, whole, from < kept.size() ? RTrim(kept.substr(from)) : std::string());
     }
     return kept;
 }
@@ -100,7 +115,7 @@ std::string HeadCodeReferenceCuts::message(const std::string& file) const {
 
 std::string headCodeStamped(const std::string& record, int code, const std::string& path) {
     // The path always starts in its column, also behind a short record.
-    std::string kept = record.substr(0, std::size_t(headCodePathColumn(code) - 3));
+    std::string kept = headCodeCut(record, headCodePathColumn(code) - 3);
     kept.resize(std::size_t(headCodePathColumn(code) - 3), ' ');
     return kept + "  " + path;
 }
@@ -114,7 +129,7 @@ std::string makeHeadCodeRecord(int code, double orifice, double kFactor, double 
     r += fmtNum(kFactor, 7, 2);
     r += fmtNum(minPressure, 7, 2);
     r += ' ';
-    std::string ref = reference.substr(0, HeadCodeRefWidth);
+    std::string ref = headCodeCut(reference, HeadCodeRefWidth);
     ref.resize(HeadCodeRefWidth, ' ');
     r += ref;
     if (!path.empty()) r += "  " + path;

@@ -505,21 +505,30 @@ void reportUnusedSetting(const Session& s, const std::string& name, const std::s
 std::string iniNumberText(const Session& s, const std::string& section, const std::string& key, const std::string& def,
                           const SettingReader& where) {
     const std::string text = iniSettingOr(s, section, key, def);
-    try {
-        Val(text);
-        return text;
-    } catch (const QorError&) {
-        // Only a number beyond any a double holds fails to read.
-    }
+    const int fault = sio::settingNumberFault(text);
+    if (fault == 0) return text;
     const std::string name = "[" + section + "] " + key;
-    reportUnusedSetting(s, name, sio::settingValueError(err::Overflow, name, text, iniSettingsPath(), def).description(),
-                        where);
+    reportUnusedSetting(s, name, sio::settingValueError(fault, name, text, iniSettingsPath(), def).description(), where);
     return def;
 }
 
 double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
                  const SettingReader& where) {
-    return Val(iniNumberText(s, section, key, strNum(def), where));
+    double v = def;
+    sio::settingNumber(iniNumberText(s, section, key, strNum(def), where), v);
+    return v;
+}
+
+bool iniTruthValue(const Session& s, const std::string& section, const std::string& key, bool def,
+                   const SettingReader& where) {
+    const std::string name = "[" + section + "] " + key;
+    try {
+        return sio::settingTruthValue(iniSettingOr(s, section, key, def ? "True" : "False"), name, iniSettingsPath(),
+                                      def);
+    } catch (const QorError& e) {
+        reportUnusedSetting(s, name, e.description(), where);
+    }
+    return def;
 }
 
 long long iniWholeNumber(const Session& s, const std::string& section, const std::string& key, long long lo,

@@ -150,18 +150,22 @@ struct SettingReader {
     const char* procedure;
     long line;
 };
-// A number of qor.ini read as its leading number (as the windows and the
-// drawing read these keys): the stored text (def when there is none), or def
-// when that number is beyond any number. Such a value is reported once per
-// run and key, in the error log and a box naming the key, the text and the
-// file, so that a reader called at every redraw does not repeat it.
+// Every key of qor.ini that holds a number or a truth value is read by one
+// of these, whoever reads it: a value that is not wholly one (settingNumber,
+// settingTruthValue) is reported once per run and key, in the error log and
+// a box naming the key, the text and the file, and the default is used, so
+// that a reader called at every redraw does not repeat it.
+// A number: the stored text (def when there is none), or def.
 std::string iniNumberText(const Session& s, const std::string& section, const std::string& key, const std::string& def,
                           const SettingReader& where);
 double iniNumber(const Session& s, const std::string& section, const std::string& key, double def,
                  const SettingReader& where);
-// A whole number of qor.ini as settingWholeNumber reads it (the whole text
-// a number within lo..hi); def when it is not one, told as above.
+// A whole number as settingWholeNumber reads it (within lo..hi), or def.
 long long iniWholeNumber(const Session& s, const std::string& section, const std::string& key, long long lo,
                          long long hi, long long def, const SettingReader& where);
+// A truth value as settingTruthValue reads it ("True", "False", a number),
+// or def.
+bool iniTruthValue(const Session& s, const std::string& section, const std::string& key, bool def,
+                   const SettingReader& where);
 
 } // namespace qor

@@ -19,22 +19,26 @@ inline constexpr const char* LastStateRefusedSuffix = ".bad";
 // The numbers the file carries and the range each is kept in: the reader
 // refuses a file with a value outside its range, and every window that sets
 // one of them keeps to the same range, so what QOR writes it reads back.
-// Where a window stores a value as typed, its range is Unbounded: short of
-// a single's largest, so that the value reads back as written.
+// Where a window stores a value as typed, its range is far wider than any
+// value typed in earnest, yet finite: a limit of 1E+30 is no limit the file
+// may hand to the warning lists unsaid.
 struct KeptRange {
     const char* what;
     double low, high;
     const char* unit;
 };
 namespace kept {
+// The end of what a box takes where the range is checked, or the value
+// brought into it, once the box is read: short of a single's largest.
 inline constexpr double Unbounded = 1e38;
 inline constexpr KeptRange PrintoutCount{"printout count", 0, 32767, ""};
 inline constexpr KeptRange MinVelocity{"minimum velocity", -1000, 1000, " m/s"}; // -1 and below: no warning
-// The sizing dialog stores the limits of the criteria not chosen as typed.
-inline constexpr KeptRange MaxVelocity{"maximum velocity", -Unbounded, Unbounded, " m/s"};
+// The sizing dialog stores the limits of the criteria not chosen as typed,
+// within these.
+inline constexpr KeptRange MaxVelocity{"maximum velocity", -1000, 1000, " m/s"};
 inline constexpr KeptRange MaxPressureDrop{"maximum pressure drop", 0, 1000, " bar"};
-inline constexpr KeptRange MaxLossPerMetre{"maximum loss per metre", -Unbounded, Unbounded, " mbar/m"};
-inline constexpr KeptRange MaxTotalLoss{"maximum total loss", -Unbounded, Unbounded, " bar"};
+inline constexpr KeptRange MaxLossPerMetre{"maximum loss per metre", -100000, 100000, " mbar/m"};
+inline constexpr KeptRange MaxTotalLoss{"maximum total loss", -1000, 1000, " bar"};
 inline constexpr KeptRange MinPipeSize{"minimum pipe size", 0, 300, " mm"};
 inline constexpr KeptRange SizingCriterion{"sizing criterion", 0, 3, ""}; // 0: none chosen yet
 inline constexpr KeptRange Flow{"flow", 0, 99999, " L/min"};

@@ -11,6 +11,7 @@
 #include "core/file_helpers.h"
 #include "platform/file_read.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "core/hosts.h"
 #include "core/session.h"
 
@@ -95,10 +96,22 @@ bool settingNumber(const std::string& text, double& value) {
     return readPlainNumber(t, value) == t.size();
 }
 
+int settingNumberFault(const std::string& text) {
+    double v = 0;
+    if (settingNumber(text, v)) return 0;
+    if (!isWholeNumber(text)) return err::TypeMismatch;
+    try {
+        Val(text);
+    } catch (const QorError&) {
+        return err::Overflow;
+    }
+    return err::TypeMismatch;
+}
+
 long long settingWholeNumber(const std::string& text, const std::string& key, const std::string& file, long long lo,
                              long long hi, long long def) {
     double v = 0;
-    if (!settingNumber(text, v)) throw settingValueError(err::TypeMismatch, key, text, file, std::to_string(def));
+    if (!settingNumber(text, v)) throw settingValueError(settingNumberFault(text), key, text, file, std::to_string(def));
     if (!(v >= double(lo) - 0.5 && v <= double(hi) + 0.5))
         throw settingValueError(err::Overflow, key, text, file, std::to_string(def));
     const long long n = roundHalfEven(v);
@@ -107,7 +120,7 @@ long long settingWholeNumber(const std::string& text, const std::string& key, co
 }
 
 bool settingTruthValue(const std::string& text, const std::string& key, const std::string& file, bool def) {
-    const std::string u = upper1252(text);
+    const std::string u = upper1252(trimBlanksAndTabs(text));
     if (u == "TRUE") return true;
     if (u == "FALSE") return false;
     double v = 0;

@@ -77,6 +77,9 @@ bool reportSettingsFileOnce(const SettingsReport& to, const std::string& path, c
 // around it allowed) with the point as its decimal separator, whatever the
 // user's: a file's number reads the same in every locale, and "2,5" is none.
 bool settingNumber(const std::string& text, double& value);
+// Why a text is no settingNumber: 6 "Overflow" for a number beyond any
+// ("1e999"), else 13 "Type mismatch"; 0 when it is one.
+int settingNumberFault(const std::string& text);
 // A whole number kept as text in a settings file (qor.ini or the settings
 // store), converted as the runtime converts a text to an integer: the whole
 // text must be a number (settingNumber), rounded halves to even.

@@ -1,7 +1,6 @@
 // The drawing's appearance from the per-user settings: background, label
 // font and label colour. Read once per redraw.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "drawing/draw_surface.h"
@@ -17,10 +16,6 @@ std::string drawingSetting(const Session& s, const std::string& section, const s
 // [Display] Background: "White", "Light-Gray" and "Gray" (exactly so), any
 // other text white.
 Rgb backgroundColour(const std::string& setting);
-
-// The Boolean value of a setting text: "True" and "False" (any letter case)
-// and numbers, non-zero being true. Nothing for any other text.
-std::optional<bool> booleanValue(const std::string& text);
 
 // [Text] Colour: a colour value red + 256 * green + 65536 * blue. A value
 // outside 0..16777215 gives the default 12.

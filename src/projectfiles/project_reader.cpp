@@ -3,6 +3,8 @@
 // file that turns out unreadable or of an unknown version changes nothing.
 #include "projectfiles/project_reader.h"
 
+#include <algorithm>
+
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/head_code_record.h"
@@ -91,22 +93,40 @@ bool shapedLikePipeLine(std::string line) {
            plainNumber(tokens[3], false) && directionToken(tokens[4]);
 }
 
-// A header value that the program keeps as a number begins as one (a
-// blank is 0); the text of the header line above it does not.
+// A header value that the program keeps as a number begins as one, or as
+// a designer leaves it unknown (blank, "-", "."); the text of the header
+// line above it does not.
 bool beginsAsNumber(const std::string& text) {
     const std::string t = Trim(text);
-    if (t.empty()) return true;
-    std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-    if (i < t.size() && t[i] == '.') ++i;
-    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+    return t.empty() || (t[0] >= '0' && t[0] <= '9') || t[0] == '+' || t[0] == '-' || t[0] == '.';
 }
+
+// The checker's end mark: a line that begins with "END" in any letter case.
+bool endMark(std::string_view line) { return upperAscii(line.substr(0, 3)) == "END"; }
 
 // What the checker reads in the place of the first pipe line without taking
 // it for a pipe: a short line, a comment, a deleted pipe's placeholder, the
-// end mark.
+// end mark. An empty line is none of them: no writer puts one among the
+// pipe lines, and a comment line left empty stands there once a line added
+// above it has moved it down.
 bool readsAsFirstPipeLine(const std::string& line) {
-    return line.size() <= 2 || line[0] == '\'' || line.rfind("Z!Z!", 0) == 0 ||
-           upperAscii(std::string_view(line).substr(0, 3)) == "END" || shapedLikePipeLine(line);
+    return (!line.empty() && line.size() <= 2) || (!line.empty() && line[0] == '\'') || line.rfind("Z!Z!", 0) == 0 ||
+           endMark(line) || shapedLikePipeLine(line);
+}
+
+// A line as it stands, for a message: its text in quotes, and the tabs
+// around it, which the message would not show, in words.
+std::string asItStands(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t");
+    if (first == std::string::npos) return "an empty line";
+    const auto tabs = [](std::string_view around) {
+        const auto n = std::count(around.begin(), around.end(), '\t');
+        return n == 0 ? std::string() : n == 1 ? std::string("a tab") : std::to_string(n) + " tabs";
+    };
+    const std::string before = tabs(std::string_view(line).substr(0, first)),
+                      after = tabs(std::string_view(line).substr(last + 1));
+    return (before.empty() ? std::string() : before + " and then ") + "\"" +
+           cp1252ToUtf8(line.substr(first, last + 1 - first)) + "\"" + (after.empty() ? std::string() : " followed by " + after);
 }
 
 // A line added to the header moves every header line after it down one
@@ -159,6 +179,10 @@ std::string formatFound(const ProjectFileImage& img) {
     return "gives \"" + cp1252ToUtf8(shown) + "\" as its format version on its line 1, where 1, 2 or 3 belongs";
 }
 
+std::string recordsText(int n) {
+    return std::to_string(n) + (n == 1 ? " head-code record" : " head-code records");
+}
+
 std::string appTitle(const Session& s) {
     return s.sd[sdv::ProductTitle].empty() ? std::string("QOR") : s.sd[sdv::ProductTitle];
 }
@@ -200,11 +224,28 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                         std::to_string(img.records.size()) + " of its " +
                                         std::to_string(img.headCodeCount) +
                                         " head-code records; the file has been cut off and is not opened"};
-        else
+        else if (int(img.lines.size()) < img.countedLines)
             f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends after " +
                                         std::to_string(img.lines.size()) + " of its " +
                                         std::to_string(img.countedLines) +
                                         " project lines; the file has been cut off and is not opened"};
+        else
+            // All its lines are there: only the "END" line is not.
+            f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
+                                       " holds no \"END\" line after its project lines (line 1 counts " +
+                                       std::to_string(img.countedLines) + " of them and " +
+                                       recordsText(img.headCodeCount) +
+                                       "), so its head-code records cannot be told from them; the file is not opened"};
+        break;
+    case ReadProblem::UnreadEndLine:
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds " + img.movedText +
+                                   " on its line " + std::to_string(img.faultLine) +
+                                   ", where its \"END\" line belongs: only \"END\", in capitals and alone on its "
+                                   "line, ends the project lines, so " +
+                                   (img.headCodeCount == 1 ? std::string("its head-code record")
+                                                           : "its " + std::to_string(img.headCodeCount) +
+                                                                 " head-code records") +
+                                   " would be read as project lines; the file is not opened"};
         break;
     case ReadProblem::Binary:
         f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
@@ -380,7 +421,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         // This layout counts nothing, but every writer of it ends the pipes
         // with the checker's end mark: a file without one has lost its tail.
         for (std::size_t i = hl::Last; i < img.lines.size() && !img.endSeen; ++i)
-            img.endSeen = upperAscii(std::string_view(img.lines[i]).substr(0, 3)) == "END";
+            img.endSeen = endMark(img.lines[i]);
         if (!img.endSeen) return ReadProblem::CutShort;
         // Line 1 is no project line here.
         return lostHeaderLine(hl::Comments + 1) ? ReadProblem::LostHeaderLine : ReadProblem::None;
@@ -448,14 +489,39 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
     // A file cut off (a full disk, a copy broken off) still starts with a
     // good first line: its own counts tell that something is missing.
     if (!img.endSeen && img.countedLines > 0 && int(img.lines.size()) < img.countedLines) return ReadProblem::CutShort;
-    if (int(img.records.size()) < img.headCodeCount) return ReadProblem::CutShort;
+    if (int(img.records.size()) < img.headCodeCount) {
+        // Nothing is missing when the end mark stands written otherwise
+        // ("end", "END" and a tab): the records after it were read as
+        // project lines. That line is named as it stands.
+        for (std::size_t i = hl::Last; !img.endSeen && i < img.lines.size(); ++i)
+            if (endMark(trimBlanksAndTabs(img.lines[i]))) {
+                img.faultLine = fileLineOf[i];
+                img.movedText = asItStands(file[std::size_t(fileLineOf[i]) - 1]);
+                return ReadProblem::UnreadEndLine;
+            }
+        return ReadProblem::CutShort;
+    }
+    const int recordsCounted = img.headCodeCount;
     // Every line after "END" is a record: a count below them would leave the
     // rest out of the project, and the next save would drop them.
     img.headCodeCount = int(img.records.size());
     // A record or a line cut inside still reads as one, with a wrong value:
     // only the missing line break, which every writer puts at the end of
-    // each line, tells that it was cut.
-    if ((img.unendedLine = int(text.unendedLine)) != 0) return ReadProblem::UnendedLine;
+    // each line, tells that it was cut, unless the rest of the file shows
+    // the last line whole: the "END" line, or the last of the records line
+    // 1 counts with its figures whole (a hand edit saved by an editor that
+    // ends the last line without a break).
+    if ((img.unendedLine = int(text.unendedLine)) != 0) {
+        const std::string last = Trim(file.back());
+        const int code = int(img.records.size());
+        const HeadCodeColumns pressure = headCodeMinPressureCols(code);
+        if (img.endSeen && code == recordsCounted) {
+            if (last == "END") img.unendedWhole = ProjectFileImage::Unended::EndLine;
+            else if (code > 0 && int(last.size()) >= pressure.first + pressure.count - 1)
+                img.unendedWhole = ProjectFileImage::Unended::Record;
+        }
+        if (img.unendedWhole == ProjectFileImage::Unended::No) return ReadProblem::UnendedLine;
+    }
     if (img.countedLines < 0) return lostHeaderLine(commentFileLine) ? ReadProblem::LostHeaderLine : ReadProblem::None;
     // A file with fewer lines than it counts has lost some, and one with
     // more has gained some: either way every line after the place moved is
@@ -592,6 +658,16 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
                       " head-code records after its \"END\" line; all " + std::to_string(img.headCodeCount) +
                       " are read, and the next save counts them on line 1",
                MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
+    if (img.unendedWhole != ProjectFileImage::Unended::No)
+        msgBox(s, ReturnFileName(file) + " ends without a line break after its line " + std::to_string(img.unendedLine) +
+                      ", " +
+                      (img.unendedWhole == ProjectFileImage::Unended::EndLine ? std::string("its \"END\" line")
+                       : img.records.size() == 1 ? std::string("its one head-code record, with its figures whole")
+                                                 : "the last of the " + recordsText(img.countOnLine1) +
+                                                       " its line 1 counts, with its figures whole") +
+                      " (as a text editor may save a file): the file is opened as it stands, and the next save ends "
+                      "every line.",
+               MsgButtons::OK, MsgIcon::Information, appTitle(s));
     if (img.miscounted)
         msgBox(s, ReturnFileName(file) + " holds " + std::to_string(img.writtenLines) +
                       " project lines where its line 1 counts " + std::to_string(img.countedLines) + "." + s.NewLine +

@@ -47,6 +47,11 @@ struct ProjectFileImage {
     bool linesAdded = false;            // miscounted: more lines than F3 counts, and not only the one more an
                                         // earlier writer left
     std::string movedText, movedPlace;  // HeaderLineAdded: the line found, and the place it stands in
+                                        // UnreadEndLine: the line as it stands (movedText)
+    enum class Unended { No, EndLine, Record };
+    Unended unendedWhole = Unended::No; // the last line has no line break, yet the file shows it whole: the
+                                        // "END" line, or the last of the records line 1 counts with its
+                                        // figures whole (unendedLine names it): opened, and told
 };
 
 enum class ReadProblem {
@@ -58,7 +63,9 @@ enum class ReadProblem {
     CutShort,        // fewer project lines than F3 counts and no "END", records missing, or an
                      // old-layout file without its "END" line
     Binary,          // bytes that no project file holds (NUL and other control characters)
-    UnendedLine,     // versions 1 to 3: the last line has no line break, so the file was cut inside it
+    UnendedLine,     // versions 1 to 3: the last line has no line break and the file does not show it whole
+                     // (no "END" line, records missing or more than counted, a record cut inside its figures),
+                     // so the file was cut inside it
     BadCounts,       // versions 1 to 3: F3 does not begin with the three digits of the head-code count
     DoubledLineEnd,  // a line ends in CR CR LF, which would put an empty line after it
     LostHeaderLine,  // a pipe line stands where the comment line belongs and the file holds fewer lines
@@ -68,6 +75,8 @@ enum class ReadProblem {
                      // pipe line that no pipe reads as: a line added above has moved them down
     MovedHeaderLine, // a pipe line stands where the comment line belongs and an empty line among the pipe
                      // lines, which no writer puts there: a header line has been moved down
+    UnreadEndLine,   // versions 1 to 3: no "END" line, head-code records missing, and a line the checker takes
+                     // for the end mark ("end", "END" and a tab): the records were read as project lines
 };
 
 // Takes the bytes of a project file apart. For the old layout the head-code

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <regex>
 
 #include "platform/errors.h"
 #include "core/format.h"
@@ -191,4 +192,36 @@ TEST(Units, FormattersAndLabels) {
     EXPECT_EQ(PressureUnitLabel(), "bar");
     EXPECT_EQ(FlowUnitLabel(), "L/min");
     QLocale::setDefault(saved);
+}
+
+// The time forms of the user's desktop: the model export's stamp takes the
+// long form without its zone, and no bracket that stood round the zone
+// ("H:mm:ss (t)" in Spanish, Catalan and Croatian), while a quoted literal
+// of the pattern stays as written ("'Klock' H.mm:ss (t)"); a form with a
+// letter Windows-1252 has not gives way to the plain one. The full report's
+// header keeps the short form: hours and minutes, every letter kept.
+TEST(TimeForms, TheStampDropsTheZoneAndItsBracketsAndTheHeaderStaysShort) {
+    const struct {
+        const char* regional;
+        const char* stamp;  // longTimeFileText, as a pattern
+        const char* header; // shortTimeText, as a pattern
+    } cases[] = {
+        {"es_ES", R"(\d{1,2}:\d\d:\d\d)", R"(\d{1,2}:\d\d)"},
+        {"ca_ES", R"(\d{1,2}:\d\d:\d\d)", R"(\d{1,2}:\d\d)"},
+        {"hr_HR", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"eu_ES", R"(\d\d:\d\d:\d\d)", R"(\d\d:\d\d)"},
+        {"nds_DE", R"(Klock \d{1,2}\.\d\d:\d\d)", R"(Kl\. \d{1,2}\.\d\d)"},
+        {"fr_CA", R"(\d\d h \d\d min \d\d s)", R"(\d\d h \d\d)"},
+        {"bg_BG", R"(\d\d:\d\d:\d\d)", "\\d{1,2}:\\d\\d \xD1\x87\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regional);
+        const QLocale regional(QString::fromLatin1(c.regional));
+        ASSERT_EQ(regional.name(), QString::fromLatin1(c.regional)) << "Qt knows the locale";
+        test::ScopedUserLocale user("C.UTF-8", regional);
+        const std::string stamp = longTimeFileText(), header = shortTimeText();
+        EXPECT_TRUE(std::regex_match(stamp, std::regex(c.stamp))) << stamp;
+        EXPECT_EQ(stamp.find_first_of("()"), std::string::npos) << stamp;
+        EXPECT_TRUE(std::regex_match(header, std::regex(c.header))) << header;
+    }
 }

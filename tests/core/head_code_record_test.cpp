@@ -46,6 +46,39 @@ TEST(HeadCodeRecord, AReferenceLongerThanTheFileKeepsIsCutAndNoted) {
     EXPECT_NE(m.find("/lib/user.hcl"), std::string::npos) << m;
 }
 
+// A letter Windows-1252 has not ("\xC5\x81", L with a stroke) is kept as its
+// two UTF-8 bytes. Where a record is cut at a column that falls between
+// them, the letter is left out whole, never halved into two other letters; a
+// field read from its columns takes a letter begun in its last column, and
+// the next field starts after it.
+TEST(HeadCodeRecord, ACutInsideALetterCutsAtAWholeLetter) {
+    const std::string L = "\xC5\x81";
+    const std::string record = "01 15.0  80.00   0.35 K80 Pen" + L; // the letter in columns 30 and 31
+    ASSERT_EQ(record.size(), 31u);
+    const std::string stamped = "01 15.0  80.00   0.35 K80 Penda" + L + " /jobs/a.QOR"; // columns 32 and 33
+    HeadCodeReferenceCuts cuts;
+    const struct {
+        const char* cut;
+        std::string made, expected;
+    } cases[] = {
+        {"as a project file reads it", headCodeRecordAsRead(record), "01 15.0  80.00   0.35 K80 Pen "},
+        {"as a project keeps it", cuts.keep(record, 1), "01 15.0  80.00   0.35 K80 Pen"},
+        {"its reference typed", makeHeadCodeRecord(1, 15, 80, 0.35, "Pendants " + L, ""),
+         "01 15.0  80.00   0.35 Pendants  "},
+        {"renumbered", headCodeRenumbered(5, "07 15.0  80.00   0.35 Pendants   " + L + "x"),
+         "05 15.0  80.00   0.35 Pendants   "},
+        {"stamped", headCodeStamped("01 15.0  80.00   0.35 K80 Penda" + L, 1, "/jobs/b.QOR"),
+         "01 15.0  80.00   0.35 K80 Penda   /jobs/b.QOR"},
+        {"its reference read", headCodeColumns(stamped, headCodeReferenceCols(1)), "K80 Penda" + L},
+        {"its owner read", headCodeOwner(stamped, 1), "/jobs/a.QOR"},
+        {"what a project file would not keep", headCodeReferenceBeyondKept(record), L},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.made, c.expected) << c.cut;
+    ASSERT_TRUE(cuts.any());
+    EXPECT_NE(cuts.message("").find("01  \"K80 Pen\xC5\x81\" is kept as \"K80 Pen\""), std::string::npos)
+        << cuts.message("");
+}
+
 // A record is in its place when it is numbered with its code, leading
 // blanks aside, or holds nothing. Only digits number a record: one edited by
 // hand to begin with letters, or with a digit and a letter, is out of place

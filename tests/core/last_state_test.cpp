@@ -252,7 +252,15 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"a minimum velocity far below -1", with(" .5 ", " -99999 "),
          "line 29 holds the minimum velocity -99999, outside -1000 to 1000 m/s (the \"CALC=\" block)"},
         {"a maximum velocity beyond any a window takes", with(" 3 ", " -2e38 "),
-         "line 30 holds the maximum velocity -2e38, outside -1E+38 to 1E+38 m/s"},
+         "line 30 holds the maximum velocity -2e38, outside -1000 to 1000 m/s"},
+        // The limits the sizing dialog keeps as typed have their ranges too:
+        // a limit of 1E+30 lists every pipe, or none, without a word.
+        {"a maximum velocity of -1E+30", with(" 3 ", " -1E+30 "),
+         "line 30 holds the maximum velocity -1E+30, outside -1000 to 1000 m/s (the \"CALC=\" block)"},
+        {"a maximum loss per metre of 1E+30", with(" 50 ", " 1E+30 "),
+         "line 32 holds the maximum loss per metre 1E+30, outside -100000 to 100000 mbar/m (the \"CALC=\" block)"},
+        {"a maximum total loss of -1E+30", with(" 5 \r\n 25 ", " -1E+30 \r\n 25 "),
+         "line 33 holds the maximum total loss -1E+30, outside -1000 to 1000 bar (the \"CALC=\" block)"},
         {"a maximum pressure drop above 1000 bar", with(" 1 \r\n 50 ", " 1001 \r\n 50 "),
          "line 31 holds the maximum pressure drop 1001, outside 0 to 1000 bar"},
         {"a minimum pipe size above 300 mm", with(" 25 ", " 400 "), "line 34 holds the minimum pipe size 400, outside 0 to 300 mm"},
@@ -525,7 +533,7 @@ TEST_F(LastStateFixture, ASupplyBlockOutOfShapeIsRefusedNamingItsLine) {
 // Values at the ends of their ranges (a minimum velocity of -1 switches the
 // warning off) read, are written back at exit as read and read again.
 TEST_F(LastStateFixture, ValuesAtTheEndsOfTheirRangesReadAndComeBack) {
-    std::string t = head() + "CALC=\r\n -1 \r\n 1000 \r\n 0 \r\n 1E+38 \r\n-1E+38 \r\n 300 \r\n 3 \r\n";
+    std::string t = head() + "CALC=\r\n -1 \r\n 1000 \r\n 0 \r\n 100000 \r\n-1000 \r\n 300 \r\n 3 \r\n";
     t += "PUMP=Edge\r\n0,99999,0,0,0,0,0,0\r\n300,0,0,0,0,0,0,0\r\n-9999999\r\n/jobs/e.qor\r\n";
     t.replace(t.find("\r\n7\r\n"), 5, "\r\n32767\r\n");
     test::writeFile(prog / "qorlast.txt", t);
@@ -534,8 +542,8 @@ TEST_F(LastStateFixture, ValuesAtTheEndsOfTheirRangesReadAndComeBack) {
     EXPECT_EQ(s.IntVars[iv::PrintoutCount], 32767);
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MinVelocity], -1);
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::MaxVelocity], 1000);
-    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMaxLossPerMetre], 1e38);
-    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMaxLoss], -1e38);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMaxLossPerMetre], 100000);
+    EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMaxLoss], -1000);
     EXPECT_DOUBLE_EQ(s.FloatVars[fv::SizingMinSize], 300);
     EXPECT_EQ(s.IntVars[iv::SizingCriterion], 3);
     EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[1][2], 99999);

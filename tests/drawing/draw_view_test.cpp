@@ -411,27 +411,46 @@ TEST(DrawViewTrap, RetryRunsTheStatementAgain) {
     EXPECT_EQ(host.surface.of("line").size(), 3u);
 }
 
-TEST(DrawViewAppearance, BadFontSwitchesFallBackToFalseWithoutABox) {
+// The font's switches and size as every qor.ini value reads: a switch that
+// is no truth value, or a size that is no number ("11pt", "2,5"), is named
+// with its key and file once a run, not at every redraw, and its default
+// (False, 8 points) is drawn with.
+TEST(DrawViewAppearance, BadFontSettingsAreNamedOnceAndTheirDefaultsDrawn) {
     struct Case {
         const char* bold;
         const char* italic;
+        const char* size;
         bool b, i;
-    } cases[] = {{"Yes", "maybe", false, false}, {"True", "-1", true, true}, {"0", "false", false, false},
-                 {"TRUE", "2.5", true, true}, {"", "", false, false}};
+        int points;
+        std::vector<std::string> named;
+    } cases[] = {{"Yes", "maybe", "11", false, false, 11, {"[Text] FontBold", "[Text] FontItalic"}},
+                 {"True", "-1", "11", true, true, 11, {}},
+                 {"0", "false", "11pt", false, false, 8, {"[Text] FontSize"}},
+                 {"TRUE", "2.5", "2,5", true, true, 8, {"[Text] FontSize"}},
+                 {"", "", "", false, false, 8, {}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bold) + " " + c.italic + " " + c.size);
+        ScopedProgramFolder folder; // where a named setting is logged
         Net net;
+        folder.attach(net.s());
         tree(net);
         std::filesystem::create_directories(net.config.dir / "qor");
         writeFile(net.config.dir / "qor" / "qor.ini",
-                  std::string("[Text]\r\nFontName=Courier New\r\nFontSize=11pt\r\nFontBold=") + c.bold +
+                  std::string("[Text]\r\nFontName=Courier New\r\nFontSize=") + c.size + "\r\nFontBold=" + c.bold +
                       "\r\nFontItalic=" + c.italic + "\r\n");
         RecordingHost host;
         for (int redraw = 0; redraw < 3; ++redraw) net.draw(host);
-        EXPECT_TRUE(net.ui.host.messages.empty()) << c.bold;
-        EXPECT_EQ(host.surface.bold, c.b) << c.bold;
-        EXPECT_EQ(host.surface.italic, c.i) << c.italic;
+        ASSERT_EQ(net.ui.host.messages.size(), c.named.size());
+        for (std::size_t k = 0; k < c.named.size(); ++k)
+            EXPECT_EQ(net.ui.host.messages[k].text.rfind("Type mismatch: the setting " + c.named[k] + " in " +
+                                                             iniSettingsPath() + " holds ",
+                                                         0),
+                      0u)
+                << net.ui.host.messages[k].text;
+        EXPECT_EQ(host.surface.bold, c.b);
+        EXPECT_EQ(host.surface.italic, c.i);
         EXPECT_EQ(host.surface.fontName, "Courier New");
-        EXPECT_EQ(host.surface.fontPoints, 11);
+        EXPECT_EQ(host.surface.fontPoints, c.points);
         EXPECT_EQ(host.surface.of("line").size(), 5u);
     }
 }

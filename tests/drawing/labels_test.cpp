@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/format.h"
+#include "core/ini_file.h"
+#include "core/program_folder_env.h"
 #include "drawing/pipe_labels.h"
 #include "drawing_fixture.h"
 #include "support/test_paths.h"
@@ -179,14 +181,22 @@ TEST(PipeLabels, PlacesAtTheMiddleOrAtTheEndBesideAHead) {
     EXPECT_NEAR(t[2].y1, net.end(2).y + 1 - 2, 1e-9);
 }
 
+// A value outside the colours gives the default 12; one that is no number
+// ("abc", "255 red", "2,5") is named with its key and file, once, and gives
+// the default as well.
 TEST(PipeLabels, TextColourIsAColourValueFromTheSettings) {
     struct Case {
         const char* setting;
         Rgb colour;
-    } cases[] = {{nullptr, {12, 0, 0}}, {"255", {255, 0, 0}}, {"65280", {0, 255, 0}}, {"16711680", {0, 0, 255}},
-                 {"16777216", {12, 0, 0}}, {"-5", {12, 0, 0}}, {"abc", {0, 0, 0}}};
+        bool named = false;
+    } cases[] = {{nullptr, {12, 0, 0}},     {"255", {255, 0, 0}},        {"65280", {0, 255, 0}},
+                 {"16711680", {0, 0, 255}}, {"16777216", {12, 0, 0}},    {"-5", {12, 0, 0}},
+                 {" 255 ", {255, 0, 0}},    {"abc", {12, 0, 0}, true},  {"255 red", {12, 0, 0}, true},
+                 {"2,5", {12, 0, 0}, true}};
     for (const Case& c : cases) {
+        ScopedProgramFolder folder; // where a named setting is logged
         Net net;
+        folder.attach(net.s());
         net.pipe(1, 2, 90, 10);
         if (c.setting) {
             std::filesystem::create_directories(net.config.dir / "qor");
@@ -195,9 +205,17 @@ TEST(PipeLabels, TextColourIsAColourValueFromTheSettings) {
         net.s().IntVars[iv::PipeLabelItem] = label::PipeSize;
         RecordingHost host;
         net.draw(host);
+        net.draw(host); // named once a run, not at every redraw
         ASSERT_EQ(host.surface.of("text").size(), 1u);
         EXPECT_EQ(host.surface.of("text")[0].colour, c.colour) << (c.setting ? c.setting : "none");
-        EXPECT_TRUE(net.ui.host.messages.empty());
+        ASSERT_EQ(net.ui.host.messages.size(), c.named ? 1u : 0u) << (c.setting ? c.setting : "none");
+        if (c.named)
+            EXPECT_EQ(net.ui.host.messages[0].text.rfind("Type mismatch: the setting [Text] Colour in " +
+                                                             iniSettingsPath() + " holds \"" + c.setting +
+                                                             "\"; the default 12 is used",
+                                                         0),
+                      0u)
+                << net.ui.host.messages[0].text;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "support/user_locale.h"
@@ -189,4 +191,47 @@ TEST(IntegerFields, ReportOverflowInsteadOfWrapping) {
     EXPECT_EQ(checkInt16(-32768), -32768);
     expectOverflow([] { checkInt16(32768); }, "32768");
     expectOverflow([] { checkInt16(-32769); }, "-32769");
+}
+
+// The regional form of a figure: the locale's decimal mark, and with
+// grouping its group mark between the thousands of the whole digits, a
+// minus sign before them. A locale with digits of its own writes ASCII
+// digits with "." and no grouping, also where its marks are "." and ","
+// (Bengali, Burmese); a group mark a Windows-1252 file cannot hold (the
+// narrow no-break space) is left out there.
+TEST(RegionalForm, MarksGroupingAndSignByLocaleAndTarget) {
+    const std::string nnbsp = "\xE2\x80\xAF";
+    const struct {
+        const char* regional;
+        const char* figure;
+        FigureTarget target;
+        std::string expected;
+    } cases[] = {
+        {"de_DE", "-1234567.5", FigureTarget::Shown, "-1.234.567,5"},
+        {"de_DE", "1234567.5", FigureTarget::Cp1252File, "1.234.567,5"},
+        {"de_DE", "-123.5", FigureTarget::Shown, "-123,5"},
+        {"de_DE", "-1234", FigureTarget::Shown, "-1.234"},
+        {"en_GB", "-1234567", FigureTarget::Shown, "-1,234,567"},
+        {"fr_FR", "-1234567.5", FigureTarget::Shown, "-1" + nnbsp + "234" + nnbsp + "567,5"},
+        {"fr_FR", "-1234567.5", FigureTarget::Cp1252File, "-1234567,5"},
+        {"bn_BD", "-1234567.5", FigureTarget::Shown, "-1234567.5"},
+        {"bn_BD", "1234567.5", FigureTarget::Cp1252File, "1234567.5"},
+        {"my_MM", "-1234567.5", FigureTarget::Shown, "-1234567.5"},
+        {"ar_EG", "-1234567.5", FigureTarget::Shown, "-1234567.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.regional) + " " + c.figure);
+        const QLocale regional(QString::fromLatin1(c.regional));
+        ASSERT_EQ(regional.name(), QString::fromLatin1(c.regional)) << "Qt knows the locale";
+        test::ScopedUserLocale user("C.UTF-8", regional);
+        EXPECT_EQ(regionalForm(c.figure, true, c.target), c.expected);
+    }
+    for (const char* own : {"bn_BD", "my_MM", "ar_EG"}) {
+        SCOPED_TRACE(own);
+        test::ScopedUserLocale user("C.UTF-8", QLocale(QString::fromLatin1(own)));
+        for (const FigureTarget target : {FigureTarget::Shown, FigureTarget::Cp1252File}) {
+            EXPECT_EQ(regionalMarks(target).decimal, '.');
+            EXPECT_EQ(regionalMarks(target).group, "");
+        }
+    }
 }

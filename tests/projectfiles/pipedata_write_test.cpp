@@ -215,6 +215,44 @@ TEST_F(PipeDataWriteTest, EveryValueWrittenReadsBackAsWritten) {
     }
 }
 
+// The reader changes a roughness outside 0.0001 to 0.99 mm to 0.046 with its
+// warning, so a roughness of 10,000,000 or more reaches the writer only from
+// the tables. It is written in its column in a form the reader takes, never
+// in fmtNum's "1E+07.0000", which the next read refused as no number, with
+// the whole file.
+TEST_F(PipeDataWriteTest, ARoughnessBeyondTheWholeDigitsIsWrittenAsTheReaderTakesIt) {
+    const struct {
+        double roughness;
+        const char* written; // the field between its commas, blanks and all
+    } cases[] = {{0.046, "0.0460"},          {9999999, "9.999999E+06"}, {1e7, " 1E+07"},
+                 {12345679, "1.2345679E+07"}, {-2e7, "-2E+07"},         {1e30, " 1E+30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        PdtBuilder b;
+        writePdt(b);
+        read();
+        s->pipeData.PipeMaterialTable[1][pmt::Roughness] = c.roughness;
+        writePipeDataFile(*s);
+        const std::string type1 = lines(readFile(pdtPath("TEST.PDT")))[2];
+        std::size_t at = 0;
+        for (int comma = 0; comma < 3; ++comma) at = type1.find(',', at) + 1;
+        EXPECT_EQ(type1.substr(at, type1.find(',', at) - at), c.written) << type1;
+
+        // Read again, with its warning where it is out of range.
+        warnings.clear();
+        s->IntVars[iv::PipeSizeCount] = 0;
+        read();
+        const Session* back = s.get();
+        ASSERT_EQ(back->IntVars[iv::PipeSizeCount], 4) << "the written file is read";
+        const bool inRange = c.roughness >= 0.0001 && c.roughness <= 0.99;
+        ASSERT_EQ(problems().size(), inRange ? 0u : 1u);
+        if (!inRange) EXPECT_EQ(problems()[0].rfind("[Error 24] Roughness =", 0), 0u) << problems()[0];
+        EXPECT_DOUBLE_EQ(back->pipeData.PipeMaterialTable[1][pmt::Roughness], 0.046);
+        EXPECT_DOUBLE_EQ(back->pipeData.PipeMaterialTable[1][pmt::HazenC], 120);
+        EXPECT_EQ(back->pipeData.PipeTypeNames[1][1], "Medium steel");
+    }
+}
+
 TEST_F(PipeDataWriteTest, LongAbbreviationsAreCutToThree) {
     PdtBuilder b;
     writePdt(b);

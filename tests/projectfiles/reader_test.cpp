@@ -239,7 +239,8 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
     }
     // Exactly at the limits the file is read.
     std::string full = "A,B,40000005019,3\r\nu,c\r\n\r\n\r\n";
-    for (int i = 0; i < 5018; ++i) full += "1 2 25 3 E\r\n";
+    for (int i = 0; i < hl::Last; ++i) full += "h\r\n";
+    for (int i = hl::Last; i < 5018; ++i) full += "1 2 25 3 E\r\n";
     full += "END\r\n";
     for (int i = 0; i < 400; ++i) full += "01 record\r\n";
     writeFile(path("FULL.QOR"), full);
@@ -527,33 +528,142 @@ TEST_F(Reader, CutOffOrBinaryFilesAreRefusedAndChangeNothing) {
 }
 
 // Every writer ends each line with a line break, so a file whose last line
-// has none was cut inside it. A record cut inside its minimum pressure or its
-// K factor would read as a wrong value: the file is refused like any cut-off
-// file, and the open project stays as it was.
+// has none may have been cut inside it. A record cut inside its minimum
+// pressure or its K factor would read as a wrong value, and where the rest
+// of the file shows nothing of the last line (no "END" line, a record more
+// than line 1 counts) nothing tells that it is whole: such a file is refused
+// like any cut-off file, and the open project stays as it was.
 TEST_F(Reader, AFileCutInsideItsLastLineIsRefused) {
     const std::string whole = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR");
     ASSERT_EQ(whole.substr(1602, 10), "80.00   0.");
+    const std::string pipesOnly = std::string(whole).replace(whole.find("00100000041"), 11, "00000000040");
+    const std::string small = readFile(fixture("projects/v3_small.QOR"));
     const struct {
         std::string name;
-        std::size_t size;
-    } cases[] = {{"PRESSURE.QOR", 1612}, {"KFACTOR.QOR", 1601}, {"NOBREAK.QOR", whole.size() - 2}};
+        std::string bytes;
+        int line;
+    } cases[] = {{"PRESSURE.QOR", whole.substr(0, 1612), 46},
+                 {"KFACTOR.QOR", whole.substr(0, 1601), 46},
+                 // Its pipes counted, no "END": the last pipe line may be cut.
+                 {"NOEND.QOR", pipesOnly.substr(0, pipesOnly.find("\r\nEND\r\n")), 44},
+                 // Two records where line 1 counts one: the count cannot tell.
+                 {"EXTRA.QOR",
+                  std::string(small).replace(small.find("00200000023"), 11, "00100000023").substr(0, small.size() - 2),
+                  29}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(path(c.name), whole.substr(0, c.size));
+        writeFile(path(c.name), c.bytes);
         ui.host.clear();
         openSomething();
         EXPECT_FALSE(readin(*s, path(c.name)));
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
-        EXPECT_EQ(ui.host.messages[0].text, "Input past end of file: " + c.name +
-                                                " ends inside its line 46, which has no line break; the file has been "
-                                                "cut off and is not opened");
+        EXPECT_EQ(ui.host.messages[0].text, "Input past end of file: " + c.name + " ends inside its line " +
+                                                std::to_string(c.line) +
+                                                ", which has no line break; the file has been cut off and is not opened");
         expectUntouched();
     }
     // The whole file reads, its record as written.
     writeFile(path("WHOLE.QOR"), whole);
     ASSERT_TRUE(readin(*s, path("WHOLE.QOR")));
     EXPECT_EQ(s->HeadCodeTable[1].substr(0, 30), "01 15.0  80.00   0.35 K80 Pend");
+}
+
+// A file whose last line lacks only its line break, as a text editor may save
+// a hand edit, opens where the rest of it shows that line whole: the line is
+// its "END" line, or the last of the head-code records line 1 counts with
+// its figures whole. The designer is told, and the next save ends the line.
+TEST_F(Reader, AFileWhoseLastLineLacksOnlyItsBreakOpensAndSaysSo) {
+    const std::string example = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR");
+    const std::string small = readFile(fixture("projects/v3_small.QOR"));
+    std::string noRecords = std::string(small).replace(small.find("00200000023"), 11, "00000000023");
+    noRecords.resize(noRecords.find("END\r\n") + 3);
+    const struct {
+        std::string name;
+        std::string bytes;
+        int line;
+        std::string what;
+        std::string lastRecord; // "": no records
+        int lines;
+    } cases[] = {
+        {"NOBREAK.QOR", example.substr(0, example.size() - 2), 46, "its one head-code record, with its figures whole",
+         "01 15.0  80.00   0.35 K80 Pend", 41},
+        // Its figures are whole; only its reference may have lost letters,
+        // which the head codes tab shows.
+        {"REFERENCE.QOR", example.substr(0, example.size() - 4), 46,
+         "its one head-code record, with its figures whole", "01 15.0  80.00   0.35 K80 Pe  ", 41},
+        {"TWO.QOR", small.substr(0, small.size() - 2), 29,
+         "the last of the 2 head-code records its line 1 counts, with its figures whole",
+         "02 20.0 115.000 0.350 Std 20 K", 23},
+        {"END.QOR", noRecords, 27, "its \"END\" line", "", 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.bytes);
+        ui.host.clear();
+        openSomething();
+        ASSERT_TRUE(readin(*s, path(c.name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "QOR");
+        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
+        EXPECT_EQ(ui.host.messages[0].text,
+                  c.name + " ends without a line break after its line " + std::to_string(c.line) + ", " + c.what +
+                      " (as a text editor may save a file): the file is opened as it stands, and the next save ends "
+                      "every line.");
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
+        EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
+        EXPECT_EQ(s->IntVars[iv::HeadCodeCount], c.lastRecord.empty() ? 0 : c.name == "TWO.QOR" ? 2 : 1);
+        if (!c.lastRecord.empty()) EXPECT_EQ(s->HeadCodeTable[std::size_t(s->IntVars[iv::HeadCodeCount])], c.lastRecord);
+        // Saved, every line is ended, and the file reads back without a word.
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
+        const std::string saved = readFile(path(c.name));
+        EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+        ui.host.clear();
+        ASSERT_TRUE(readin(*s, path(c.name)));
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    }
+}
+
+// "END" written otherwise ("end", "END" and a tab) ends the pipe lines for
+// the checker but not for the reader, which would read the records after it
+// as project lines: the file is refused, naming that line as it stands, not
+// as a file cut off. A file without any "END" line says so.
+TEST_F(Reader, AnEndLineWrittenOtherwiseIsNamedAsItStands) {
+    const std::string example = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR");
+    const std::string small = readFile(fixture("projects/v3_small.QOR"));
+    const auto withEnd = [](const std::string& bytes, const std::string& end) {
+        return std::string(bytes).replace(bytes.find("\r\nEND\r\n") + 2, 3, end);
+    };
+    const auto named = [](const std::string& name, const std::string& shown, int line, const std::string& records) {
+        return "Bad file mode: " + name + " holds " + shown + " on its line " + std::to_string(line) +
+               ", where its \"END\" line belongs: only \"END\", in capitals and alone on its line, ends the project "
+               "lines, so " +
+               records + " would be read as project lines; the file is not opened";
+    };
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"LOWER.QOR", withEnd(example, "end"), named("LOWER.QOR", "\"end\"", 45, "its head-code record")},
+        {"TAB.QOR", withEnd(example, "END\t"), named("TAB.QOR", "\"END\" followed by a tab", 45, "its head-code record")},
+        {"TABS.QOR", withEnd(small, "\tEnd \t\t"),
+         named("TABS.QOR", "a tab and then \"End\" followed by 2 tabs", 27, "its 2 head-code records")},
+        {"NOEND.QOR", withEnd(example, "").replace(example.find("\r\nEND\r\n"), 2, ""),
+         "Bad file mode: NOEND.QOR holds no \"END\" line after its project lines (line 1 counts 41 of them and 1 "
+         "head-code record), so its head-code records cannot be told from them; the file is not opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.bytes);
+        ui.host.clear();
+        openSomething();
+        EXPECT_FALSE(readin(*s, path(c.name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, c.message);
+        expectUntouched();
+    }
 }
 
 // Header lines written on a Windows system carry its letters (\xE9 "e"
@@ -860,6 +970,112 @@ TEST_F(Reader, MoreLinesThanCountedOpenUnlessAHeaderLineMovedDown) {
         ASSERT_TRUE(readin(*s, path(c.name)));
         EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
+    }
+}
+
+// The road of a file holding more lines than its line 1 counts, shape by
+// shape, on Example 1's header. A header number a designer left unknown
+// ("-", ".", blank) or that begins with "0" stands in its place, and so does
+// a first pipe line the checker reads past (two characters, a comment, a
+// deleted pipe, the end mark): the file opens. A file that lost a header line
+// and gained more pipe lines, or a project without pipes that gained a
+// header line, is refused. (One lost and one gained leave the count as it
+// was, and a comment line that reads as a pipe line, which a designer may
+// write, opens in such a file.)
+TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
+    const auto example1 = fileLines(readFile(std::string(QOR_SOURCE_DIR) + "/data/examples/Example1.QOR"));
+    ASSERT_EQ(example1[11], "65");
+    ASSERT_EQ(example1[17], "5.00");
+    ASSERT_EQ(example1[18], "144");
+    ASSERT_EQ(example1[19], "EX-001-SP-01");
+    ASSERT_EQ(example1[44], "END");
+    const std::string gained = " 130  140  25   3.000 E           1  0   1  9.000";
+    const auto with = [&](const std::function<void(std::vector<std::string>&)>& change) {
+        auto l = example1;
+        change(l);
+        std::string text;
+        for (const auto& line : l) text += line + "\r\n";
+        return text;
+    };
+    // A header line's value replaced, and a pipe line added at the end.
+    const auto value = [&](std::size_t at, const std::string& v) {
+        return with([&](auto& l) {
+            l[at] = v;
+            l.insert(l.begin() + 44, gained);
+        });
+    };
+    // A line put where the first pipe line stands.
+    const auto firstPipe = [&](const std::string& line) {
+        return with([&](auto& l) { l.insert(l.begin() + 22, line); });
+    };
+    // Example 1 without its pipes, counting the lines given.
+    const auto withoutPipes = [&](const char* counts, const std::function<void(std::vector<std::string>&)>& change) {
+        return with([&](auto& l) {
+            l[0] = "00001,14/03/2024 09:30:00," + std::string(counts) + ",3";
+            l.erase(l.begin() + 22, l.begin() + 44);
+            change(l);
+        });
+    };
+    const std::string comment = "Branched system: four range pipes of four heads off a cross ...";
+    const auto added = [](const std::string& name, const std::string& text, int line, int held, int counted) {
+        return "Bad file mode: " + name + " holds " + std::to_string(held) + " project lines where its line 1 counts " +
+               std::to_string(counted) + ", and \"" + text + "\" on its line " + std::to_string(line) +
+               ", where its first pipe line belongs: a line has been added to its project header and every line "
+               "after it would be read in the place of another, so the file is not opened";
+    };
+    const auto lost = [](const std::string& name) {
+        return "Bad file mode: " + name +
+               " holds the pipe line \"1   10 100   2.000 E           1  6\" on its line 22, where its comment line "
+               "belongs: a line of its project header is missing, so the file is not opened";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string refusal; // empty: opened, told of the lines added
+    } cases[] = {
+        {"ELBOWS_DASH.QOR", value(11, "-"), ""},
+        {"DENSITY_ZERO.QOR", value(17, "0.10"), ""},
+        {"DENSITY_POINT.QOR", value(17, "."), ""},
+        {"AREA_DASH.QOR", value(18, "-"), ""},
+        {"AREA_BLANK.QOR", value(18, ""), ""},
+        {"FIRST_SHORT.QOR", firstPipe("ab"), ""},
+        {"FIRST_COMMENT.QOR", firstPipe("' fed from the riser"), ""},
+        {"FIRST_DELETED.QOR", firstPipe("Z!Z!   1   10 100   2.000 E           1  6"), ""},
+        // The checker's end mark in any letter case; the reader's "END" follows.
+        {"FIRST_END.QOR", withoutPipes("00100000019", [](auto& l) { l.insert(l.begin() + 22, "end"); }), ""},
+        {"LOST_GAINED_TWO.QOR", with([&](auto& l) {
+             l.erase(l.begin() + 19);
+             l.insert(l.begin() + 43, {gained, gained});
+         }),
+         lost("LOST_GAINED_TWO.QOR")},
+        {"NOPIPES_ISSUE.QOR", withoutPipes("00100000019", [](auto& l) { l.insert(l.begin() + 21, "Issue 2"); }),
+         added("NOPIPES_ISSUE.QOR", comment, 23, 20, 19)},
+        {"NOPIPES_UNCOUNTED.QOR", withoutPipes("00100000018", [](auto& l) { l.insert(l.begin() + 21, "Issue 2"); }),
+         added("NOPIPES_UNCOUNTED.QOR", comment, 23, 20, 18)},
+        {"NOPIPES_NO_COMMENT.QOR", withoutPipes("00100000019", [](auto& l) {
+             l[21] = "";
+             l.insert(l.begin() + 21, "Issue 2");
+         }),
+         added("NOPIPES_NO_COMMENT.QOR", "", 23, 20, 19)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(c.name), c.text);
+        ui.host.clear();
+        openSomething();
+        EXPECT_EQ(readin(*s, path(c.name)), c.refusal.empty());
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(ui.host.messages[0].title, "QOR");
+            EXPECT_EQ(ui.host.messages[0].text.rfind(std::string(c.name) + " holds ", 0), 0u)
+                << ui.host.messages[0].text;
+            EXPECT_NE(ui.host.messages[0].text.find(" project lines where its line 1 counts "), std::string::npos)
+                << ui.host.messages[0].text;
+            continue;
+        }
+        EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+        EXPECT_EQ(ui.host.messages[0].text, c.refusal);
+        expectUntouched();
     }
 }
 

@@ -105,6 +105,8 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
         {"-2000", "6", "1", calcbox::MinVelocity,
          "The minimum velocity -2000 lies outside -1000 to 1000 m/s - please retype"},
         {"1e-40", "6", "1", calcbox::MinVelocity, "The minimum velocity 1e-40 is too small to be told from 0"},
+        {"0", "1001", "1", calcbox::MaxVelocity,
+         "The maximum velocity 1001 lies outside -1000 to 1000 m/s - please retype"},
         {"0", "6", "5000", calcbox::MaxPipeLoss,
          "The maximum pressure drop 5000 lies outside 0 to 1000 bar - please retype"},
     };
@@ -154,7 +156,7 @@ TEST(CalcwinOptions, ALimitTheLastStateFileCannotKeepIsRefusedAndWhatOkTakesRead
         {"5000", "6", "1", 0, 6, 1},              // a minimum above the maximum becomes 0
         {"0", "-5", "-5", 0, -5, 0.1},            // any maximum velocity; a drop below 0.1 becomes 0.1
         {"-1000", "1000", "1000", -1000, 1000, 1000},
-        {"-1", "2e37", "0.05", -1, 2e37, 0.1},
+        {"-1", "-1000", "0.05", 0, -1000, 0.1},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(std::string(c.min) + " " + c.max + " " + c.drop);
@@ -371,7 +373,7 @@ TEST(CalcwinOptions, WhatEntersALimitOrTheNodeIsReadWholeOrTold) {
     };
     const Box boxes[] = {
         {calcbox::MinVelocity, "the minimum velocity", fv::MinVelocity, "minVel", {2.5, 0, 0}}, // above the maximum
-        {calcbox::MaxVelocity, "the maximum velocity", fv::MaxVelocity, "maxVel", {2.5, 12, 1234.5}},
+        {calcbox::MaxVelocity, "the maximum velocity", fv::MaxVelocity, "maxVel", {2.5, 12, Refused}},
         {calcbox::MaxPipeLoss, "the maximum pressure drop", fv::MaxPressureDrop, "maxPD", {2.5, 12, Refused}},
         // Node 2 carries no head; 12 and 1234 are no node of the network.
         {calcbox::RemoteHeadNode, "the node number", -1, nullptr, {Refused, 0, 0}},

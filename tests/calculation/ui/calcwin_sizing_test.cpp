@@ -163,15 +163,18 @@ TEST(CalcwinSizing, OkClampsOnlyTheChosenCriterionAndTheMinimumSize) {
     }
 }
 
-// The limits of the criteria not chosen are stored as typed, whatever they
-// are; the last-state file written at the close keeps them and the next
+// The limits of the criteria not chosen are stored as typed, within the
+// ranges the last-state file keeps them in (a number beyond is taken at the
+// end of its range); the file written at the close keeps them and the next
 // start reads it back. A number too small to be told from 0 is kept as 0.
 TEST(CalcwinSizing, LimitsStoredAsTypedReadBackFromTheLastStateFile) {
     const SizingCase cases[] = {
         {&frmCalcAutoSize::Option1, "7", "5000", "-3", "25", 7, 5000, -3, 25},
         {&frmCalcAutoSize::Option2, "-5", "50", "80", "1e37", -5, 50, 80, 300},
-        {&frmCalcAutoSize::Option3, "2e37", "-1e38", "5", "1e-40", 2e37, -1e38, 5, 0},
-        {&frmCalcAutoSize::Option1, "1e38", "1e-40", "-1e38", "32", 50, 0, -1e38, 32},
+        {&frmCalcAutoSize::Option3, "2e37", "-1e38", "5", "1e-40", 1000, -100000, 5, 0},
+        {&frmCalcAutoSize::Option1, "1e38", "1e-40", "-1e38", "32", 50, 0, -1000, 32},
+        {&frmCalcAutoSize::Option2, "-1E+30", "1E+30", "1E+30", "32", -1000, 1000, 1000, 32},
+        {&frmCalcAutoSize::Option3, "999", "99999", "-999", "32", 999, 99999, 0.5, 32},
     };
     for (const SizingCase& c : cases) {
         SCOPED_TRACE(std::string(c.velocity) + " " + c.perMetre + " " + c.total + " " + c.minSize);

@@ -148,9 +148,11 @@ struct ResultsLogWindow {
     ScopedUserLocale pinned{"C", QLocale(QLocale::English, QLocale::UnitedKingdom)};
     CalcWinApp app;
     TempDir dir;
+    TempDir program; // where a named setting is logged
     std::unique_ptr<Session> s = summarySession(3, 0);
     std::unique_ptr<frmCalcSummary> window;
     ResultsLogWindow() {
+        s->ProgramFolder = program.str();
         ui.attach(*s);
         app.attach(*s);
         s->sd[sdv::ProjectFilePath] = (dir / "JOB1.QOR").string();
@@ -189,17 +191,26 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
     EXPECT_TRUE(ui.host.messages.empty());
 
-    // A Quotes value that is no Boolean is reported and nothing is written;
-    // a number with more after it is none either.
-    for (const char* quotes : {"maybe", "1x"}) {
+    // A Quotes value that is no Boolean (a number with more after it, or
+    // with a decimal comma, is none either) is named with its key and file,
+    // once a run, and the line is logged without quotes, as by default.
+    s->ProjectLines[hl::AreaReference] = "REF001";
+    const std::string plain = "REF001;       95.3;         2.500;        Issued for tender\r\n";
+    std::string logged = line + line + quoted;
+    for (const char* quotes : {"maybe", "1x", "1,0"}) {
         SCOPED_TRACE(quotes);
         ui.host.clear();
+        s->logRun.reportedFiles.clear(); // as in a new run
         SaveIniSetting(*s, "CalcCSV", "Quotes", quotes);
         click(w.cmdCopyToCSV);
+        click(w.cmdCopyToCSV);
         ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_NE(ui.host.messages[0].text.find("Type mismatch"), std::string::npos) << ui.host.messages[0].text;
-        EXPECT_NE(ui.host.messages[0].text.find("in QOR.frmCalcSummary.cmdCopyToCSV_Click"), std::string::npos);
-        EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
+        EXPECT_EQ(ui.host.messages[0].text, "Type mismatch: the setting [CalcCSV] Quotes in " + iniSettingsPath() +
+                                                " holds \"" + quotes +
+                                                "\"; the default False is used\nin QOR.frmCalcSummary.cmdCopyToCSV_Click "
+                                                "at line 1");
+        logged += plain + plain;
+        EXPECT_EQ(readFile(dir / "JOB1.CSV"), logged);
     }
 }
 

@@ -280,7 +280,7 @@ TEST(MainWindowLoad, ANodeStepThatDoesNotConvertNamesItsKeyAndGoesOnWithTheDefau
         const char* stored;
         const char* error;
     } cases[] = {{"NaN", "Type mismatch"}, {"99999999999", "Overflow"}, {"-40000", "Overflow"},
-                 {"10,", "Type mismatch"},   {"", "Type mismatch"}};
+                 {"10,", "Type mismatch"},   {"", "Type mismatch"},        {"1e999", "Overflow"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         test::writeFile(config / "qor" / "qor.ini", std::string("[AutoNode]\r\nNodeStep=") + c.stored + " \r\n");

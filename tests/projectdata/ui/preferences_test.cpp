@@ -133,15 +133,19 @@ TEST_F(Prefs, APipeDataFileNamedBeyondAsciiIsFoundByNewProjects) {
 TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
     const std::string before = "[Text]\r\nFontName=Courier New\r\nFontBold=maybe\r\nColour=abc\r\n";
     writeFile(ini(), before);
-    ui.host.allowUnscripted = true; // the bad FontBold is reported
+    ui.host.allowUnscripted = true; // the bad Colour and FontBold are reported
     frmOptions w(s);
-    ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("Type mismatch: the setting [Text] FontBold in " + ini().string() +
-                                            " holds \"maybe\"; the default False is used"),
+    ASSERT_EQ(ui.host.messages.size(), 2u);
+    EXPECT_NE(ui.host.messages[0].text.find("Type mismatch: the setting [Text] Colour in " + ini().string() +
+                                            " holds \"abc\"; the default 12 is used"),
               std::string::npos)
         << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[1].text.find("Type mismatch: the setting [Text] FontBold in " + ini().string() +
+                                            " holds \"maybe\"; the default False is used"),
+              std::string::npos)
+        << ui.host.messages[1].text;
     EXPECT_FALSE(w.sample().fontBold);
-    EXPECT_EQ(w.textColour(), 0) << "a colour that is no number is black";
+    EXPECT_EQ(w.textColour(), 12) << "a colour that is no number gives way to the default";
     const QString family = boldScalableFamily();
     ASSERT_FALSE(family.isEmpty());
     int presets = 0;
@@ -166,9 +170,9 @@ TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
     EXPECT_TRUE(w.sample().fontBold);
     w.cmdSelectFont->click(); // preset from the stored values again
     EXPECT_EQ(presets, 2);
-    answerColour(QColor(0, 0, 0), std::nullopt); // cancelled
+    answerColour(QColor(12, 0, 0), std::nullopt); // cancelled
     w.cmdSelectFontColour->click();
-    EXPECT_EQ(w.textColour(), 0);
+    EXPECT_EQ(w.textColour(), 12);
     w.cmdQuit->click();
     EXPECT_EQ(readFile(ini()), before);
 }
