@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 namespace qor {
 
@@ -128,10 +127,15 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
 std::string typedNumberMessage(TypedFault fault, const std::string& shown, const NumberField& field,
                                const std::string& newLine) {
     if (fault == TypedFault::TooLarge) {
+        // Written with a point whatever the C library's locale, as every
+        // figure of the program's messages.
         char largest[32];
-        std::snprintf(largest, sizeof largest, "%.7G", field.largest);
+        const auto end = std::to_chars(largest, largest + sizeof largest, field.largest, std::chars_format::general, 7).ptr;
+        std::string limit(largest, end);
+        for (char& c : limit)
+            if (c == 'e') c = 'E';
         return "The number \"" + shown + "\" in " + field.words + " is larger than " + field.words +
-               " can take (at most " + largest + ")." + newLine + "Please type a smaller value.";
+               " can take (at most " + limit + ")." + newLine + "Please type a smaller value.";
     }
     return "The text \"" + shown + "\" in " + field.words + " is no number." + newLine +
            "Please type the value again in digits, with a point or a comma for decimals and no grouping" +

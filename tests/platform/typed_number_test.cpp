@@ -83,6 +83,13 @@ TEST(TypedNumber, TheMessageNamesTheBoxTheTextAndTheCause) {
     EXPECT_EQ(typedNumberMessage(TypedFault::TooLarge, "1e400", length, "\r\n"),
               "The number \"1e400\" in the length is larger than the length can take (at most 1000000).\r\nPlease "
               "type a smaller value.");
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
+    EXPECT_NE(typedNumberMessage(TypedFault::TooLarge, "1e400", NumberField{"the density", 999.99, false}, "\r\n")
+                  .find("(at most 999.99)"),
+              std::string::npos);
+    EXPECT_NE(typedNumberMessage(TypedFault::TooLarge, "1e400", NumberField{"the area"}, "\r\n").find("(at most 3.402823E+38)"),
+              std::string::npos);
+    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(typedNumberTitle(TypedFault::TooLarge), "Number too large");
     EXPECT_EQ(typedNumberTitle(TypedFault::NoNumber), "Not a number");
 }
