@@ -451,7 +451,7 @@ TEST(CalcwinOptions, WhatEntersALimitOrTheNodeIsReadWholeOrTold) {
             for (Road road : {Road::Typed, Road::Pasted}) {
                 if (road == Road::Typed && e.pasteOnly) continue;
                 const char* title = e.name == "grouped" ? "Not a number" : "Number too large";
-                for (const Box& b : boxes) enter(locale, b, e.text, road, heldNumber(e.name), title);
+                for (const Box& b : boxes) enter(locale, b, e.text, road, e.held, title);
             }
     }
     // Beyond what one box can take, and words: told the same way.

@@ -274,7 +274,7 @@ TEST(CalcwinSizing, WhatEntersALimitOrTheMinimumSizeIsReadWholeOrTold) {
             for (Road road : {Road::Typed, Road::Pasted}) {
                 if (road == Road::Typed && e.pasteOnly) continue;
                 const char* title = e.name == "grouped" ? "Not a number" : "Number too large";
-                for (const Box& b : boxes) enter(locale, b, e.text, road, heldNumber(e.name), title);
+                for (const Box& b : boxes) enter(locale, b, e.text, road, e.held, title);
             }
     }
     // Beyond what the last-state file keeps, either way, and words: told.

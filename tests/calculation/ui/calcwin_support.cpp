@@ -33,13 +33,6 @@ std::string ScopedSettingsFolder::iniText() const {
     return std::filesystem::exists(p) ? readFile(p) : std::string();
 }
 
-std::optional<double> heldNumber(const std::string& entryName) {
-    if (entryName == "row of cells" || entryName == "decimal comma") return 2.5;
-    if (entryName == "no-break spaces" || entryName == "narrow no-break spaces") return 1234.5;
-    if (entryName == "Arabic-Indic digits") return 12;
-    return std::nullopt;
-}
-
 TNetwork headsOnBranches(int heads) {
     TNetwork n;
     TPipe main;

@@ -93,11 +93,4 @@ private:
 // A tree of one main and n branch pipes, each branch ending in a head.
 TNetwork headsOnBranches(int heads);
 
-// What an entry of numberEntries() (support/ui/number_entries.h) holds as
-// a box takes it: a row of cells its first cell and a decimal comma 2.5,
-// grouping with no-break spaces 1234.5, the Arabic-Indic digits 12; the
-// others (beyond any number, 40 and 300 digits, "1.234,5") no number a
-// field takes.
-std::optional<double> heldNumber(const std::string& entryName);
-
 } // namespace qor::test

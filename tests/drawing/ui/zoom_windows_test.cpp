@@ -81,17 +81,6 @@ struct MainWindow {
     QORF03 w;
 };
 
-// What an entry of numberEntries() holds as a box takes it: a row of cells
-// its first cell and a decimal comma 2.5, grouping with no-break spaces
-// 1234.5, the Arabic-Indic digits 12; the others (beyond any number, 40
-// and 300 digits, "1.234,5") no number a field takes.
-std::optional<double> heldNumber(const std::string& entryName) {
-    if (entryName == "row of cells" || entryName == "decimal comma") return 2.5;
-    if (entryName == "no-break spaces" || entryName == "narrow no-break spaces") return 1234.5;
-    if (entryName == "Arabic-Indic digits") return 12;
-    return std::nullopt;
-}
-
 // Each entry of numberEntries() typed and pasted, under each locale of
 // EntryLocales, then the texts a test adds: calls enter(locale, road, text,
 // held number, title of the message that tells it).
@@ -102,7 +91,7 @@ void forEveryEntry(Enter enter) {
         for (const NumberEntry& e : numberEntries())
             for (Road road : {Road::Typed, Road::Pasted}) {
                 if (road == Road::Typed && e.pasteOnly) continue;
-                enter(locale, road, e.text, heldNumber(e.name),
+                enter(locale, road, e.text, e.held,
                       e.name == "grouped" ? "Not a number" : "Number too large");
             }
     }

@@ -5,6 +5,7 @@
 // Each runs under the C locale and the desktops that write numbers otherwise.
 #pragma once
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,20 +16,23 @@ inline constexpr const char* EntryLocales[] = {"C.UTF-8", "de_DE.UTF-8", "ar_EG.
 struct NumberEntry {
     std::string name;
     QString text;
+    // What a box without a key rule of its own and with room for it holds:
+    // none where the text is told (no number its field takes).
+    std::optional<double> held;
     bool pasteOnly = false; // a tab cannot be typed into a box: it moves the focus
 };
 
 inline const std::vector<NumberEntry>& numberEntries() {
     static const std::vector<NumberEntry> entries{
-        {"beyond any number", "1e400"},
-        {"40 digits", QString(40, u'9')},
-        {"300 digits", QString(300, u'7')},
-        {"grouped", "1.234,5"},
-        {"row of cells", "2.5\t7", true},
-        {"no-break spaces", QString::fromUtf8("1\u00a0234,5")},
-        {"narrow no-break spaces", QString::fromUtf8("1\u202f234,5")},
-        {"decimal comma", "2,5"},
-        {"Arabic-Indic digits", QString::fromUtf8("\u0661\u0662")},
+        {"beyond any number", "1e400", std::nullopt},
+        {"40 digits", QString(40, u'9'), std::nullopt},
+        {"300 digits", QString(300, u'7'), std::nullopt},
+        {"grouped", "1.234,5", std::nullopt},
+        {"row of cells", "2.5\t7", 2.5, true},
+        {"no-break spaces", QString::fromUtf8("1\u00a0234,5"), 1234.5},
+        {"narrow no-break spaces", QString::fromUtf8("1\u202f234,5"), 1234.5},
+        {"decimal comma", "2,5", 2.5},
+        {"Arabic-Indic digits", QString::fromUtf8("\u0661\u0662"), 12},
     };
     return entries;
 }
