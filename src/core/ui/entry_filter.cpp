@@ -12,6 +12,8 @@ namespace qor::winhelp {
 
 namespace {
 
+bool isMark(QChar c) { return c == u'.' || c == u','; }
+
 // A validator that filters what was added since the text it saw last. A line
 // box hands every change to its validator: a typed key, a paste, a drop and an
 // input method's text alike. Text the program set is not the user's (the box
@@ -42,14 +44,27 @@ public:
         }
         const QString before = input.left(head), after = input.right(tail);
         QString kept;
-        for (QChar c : cell) {
+        for (qsizetype i = 0; i < cell.size(); ++i) {
             // A box that takes a number takes the user's digits as its own;
             // every box takes a typographic minus as "-".
-            c = number_ ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
+            QChar c = number_ ? plainNumberChar(cell[i]) : cell[i].unicode() == 0x2212 ? QChar(u'-') : cell[i];
             if (c.unicode() < 32) continue;
             const int code = c.unicode() < 128 ? c.unicode() : 255;
             const int entered = filter_(code, before + kept + c + after);
-            if (entered == 0) continue;
+            if (entered == 0) {
+                // A decimal mark inside a pasted number, in a box of whole
+                // numbers: left out, "12.5" would enter as 125, ten times the
+                // number pasted. Its whole part enters, as the box reads a
+                // number; a grouped one ("1.234,5"), whose whole part that
+                // is not, is refused whole.
+                if (number_ && cell.size() > 1 && isMark(c) && i > 0 && i + 1 < cell.size() &&
+                    plainNumberChar(cell[i - 1]).isDigit() && plainNumberChar(cell[i + 1]).isDigit()) {
+                    for (qsizetype k = i + 1; k < cell.size(); ++k)
+                        if (isMark(plainNumberChar(cell[k]))) return Invalid;
+                    break;
+                }
+                continue;
+            }
             kept += entered == code ? c : QChar(char16_t(entered));
         }
         // Nothing passes: the change is undone whole, as a refused key.

@@ -114,6 +114,35 @@ TEST(EntryFilter, ANumberBoxTakesTheFirstCellAndTheUsersDigitsByEveryRoad) {
     }
 }
 
+// A box of whole numbers refuses a typed point, key by key; a number pasted
+// with a decimal mark enters its whole part, never its digits run together
+// ("12.5" is not 125), and a grouped number, whose whole part that is not,
+// enters nothing.
+TEST(EntryFilter, ANumberPastedIntoABoxOfWholeNumbersEntersItsWholePartOrNothing) {
+    const auto digits = [](int key, const QString&) { return key == ' ' || (key >= '0' && key <= '9') ? key : 0; };
+    const struct {
+        const char* entered;
+        const char* typed;
+        const char* pasted;
+    } cases[] = {
+        {"12.5", "125", "12"},        {"2,5", "25", "2"},           {"2.5\t7", nullptr, "2"},
+        {"1\u00a0234,5", "1 2345", "1 234"}, {"1.234,5", "12345", ""}, {"1,234.5", "12345", ""},
+        {"1e400", "1400", "1400"},     {"-12", "12", "12"},          {"\u0661\u0662\u066b\u0665", "125", "12"},
+    };
+    for (const auto& c : cases) {
+        for (Road road : Roads) {
+            const char* expected = road == Road::Typed ? c.typed : c.pasted;
+            if (!expected) continue;
+            SCOPED_TRACE(roadName(road) + " \"" + c.entered + "\"");
+            QLineEdit box;
+            winhelp::filterNumberEntry(&box, digits);
+            box.show();
+            enterByRoad(&box, QString::fromUtf8(c.entered), road);
+            EXPECT_EQ(box.text().toStdString(), expected);
+        }
+    }
+}
+
 // A box whose rule takes letters beyond ASCII (a name, an authority) keeps
 // them whole, and a paste of several lines never puts a line break or a
 // tab inside its value.
