@@ -739,10 +739,14 @@ TEST(StartNodeDialog, ZeroGivesNodeOne) {
 // The start node box, and every entry designers type and paste: it takes
 // digits and blanks, the user's digits as its own; a number beyond 9990,
 // however many digits it has, is told by the box's own message and taken as
-// 9990 by OK, never the end of the program.
+// 9990 by OK, never the end of the program. Typed, each mark is left out as
+// its key is; pasted, a decimal number enters its whole part, and a grouped
+// one, whose whole part that is not, nothing: the box left empty is told
+// and taken as node 1 by OK.
 TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     auto S = [](double v) { return stored(v); };
-    const Outcomes outcomes{S(1400), S(9990), S(9990), S(9990), S(25), S(9990), S(9990), S(25), S(12)};
+    const Outcomes typed{S(1400), S(9990), S(9990), S(9990), S(25), S(9990), S(9990), S(25), S(12)};
+    const Outcomes pasted{S(1400), S(9990), S(9990), S(1), S(2), S(1234), S(1234), S(2), S(12)};
     auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
         PipeProject p(std::vector<std::string>{});
         Session& s = p.s();
@@ -763,22 +767,24 @@ TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
         EXPECT_EQ(untrapped(), trapped);
         QApplication::processEvents();
     };
-    // The box's own message when the focus leaves it with a node beyond 9990.
-    auto toldBeyond = [](const ScriptedUiHost& host, bool beyond) {
-        ASSERT_EQ(host.messages.size(), beyond ? 1u : 0u);
-        if (beyond) {
+    // The box's own message when the focus leaves it with no node of 1 to
+    // 9990: one beyond, or none at all.
+    auto toldOutOfRange = [](const ScriptedUiHost& host, bool outside) {
+        ASSERT_EQ(host.messages.size(), outside ? 1u : 0u);
+        if (outside) {
             EXPECT_EQ(host.messages[0].text, "The start node must be between 1 and 9990");
         }
     };
     forEachEntry([&](const EntryCase& c) {
+        const double node = (c.road == Road::Typed ? typed : pasted)[c.index].value;
         startWith(c.entry.text, c.road, [&](Session& s, ScriptedUiHost& host) {
-            toldBeyond(host, outcomes[c.index].value == 9990);
-            EXPECT_EQ(s.IntVars[iv::SourceNode], outcomes[c.index].value);
+            toldOutOfRange(host, node == 9990 || node == 1);
+            EXPECT_EQ(s.IntVars[iv::SourceNode], node);
         });
     });
     // More digits than a double holds.
     startWith(QString(400, u'7'), Road::Pasted, [&](Session& s, ScriptedUiHost& host) {
-        toldBeyond(host, true);
+        toldOutOfRange(host, true);
         EXPECT_EQ(s.IntVars[iv::SourceNode], 9990);
     });
 }

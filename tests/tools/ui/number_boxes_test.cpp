@@ -48,21 +48,27 @@ namespace fs = std::filesystem;
 // digits alone, or every key.
 enum class Keys { Point, Digits, Any };
 
-// What an entry comes to in a box: told (a fault), or a number. The numbers
-// are four, by slot: in a box of Point keys 1400 ("1e400" without its e),
-// 2.5, 1234.5 and 12; of Digits keys 1400, 25, 12345 and 12; of Any keys
-// -, 2.5, 1234.5 and 12.
+// What an entry comes to in a box: told (a fault), or what the box holds,
+// by slot: in a box of Point keys 1400 ("1e400" without its e), 2.5, 1234.5
+// and 12; of Any keys -, 2.5, 1234.5 and 12; of Digits keys, typed key by
+// key, 1400, 25, 12345 and 12 (each mark left out as its key is). Pasted
+// into a box of Digits keys, a decimal number enters its whole part, never
+// its digits run together: 2 (slot 4) for 2.5 and 1234 (slot 5) for 1234.5;
+// a grouped number, whose whole part that is not, enters nothing and leaves
+// the box empty (slot 6).
 struct Outcome {
     TypedFault fault = TypedFault::None;
     int slot = -1;
 };
 
-Outcome outcomeOf(const NumberEntry& e, Keys keys) {
+Outcome outcomeOf(const NumberEntry& e, Keys keys, Road road) {
+    const bool wholePart = keys == Keys::Digits && road != Road::Typed;
     if (e.name == "beyond any number") return keys == Keys::Any ? Outcome{TypedFault::TooLarge} : Outcome{{}, 0};
     if (e.name == "40 digits" || e.name == "300 digits") return {TypedFault::TooLarge};
-    if (e.name == "grouped") return keys == Keys::Digits ? Outcome{{}, 2} : Outcome{TypedFault::NoNumber};
-    if (e.name == "row of cells" || e.name == "decimal comma") return {{}, 1};
-    if (e.name == "no-break spaces" || e.name == "narrow no-break spaces") return {{}, 2};
+    if (e.name == "grouped")
+        return keys == Keys::Digits ? Outcome{{}, wholePart ? 6 : 2} : Outcome{TypedFault::NoNumber};
+    if (e.name == "row of cells" || e.name == "decimal comma") return {{}, wholePart ? 4 : 1};
+    if (e.name == "no-break spaces" || e.name == "narrow no-break spaces") return {{}, wholePart ? 5 : 2};
     if (e.name == "Arabic-Indic digits") return {{}, 3};
     ADD_FAILURE() << "no outcome for " << e.name;
     return {};
@@ -130,7 +136,7 @@ TEST(NumberBoxes, InteractiveEditReadsTheNewValueWholeOrTellsIt) {
         showActive(*w);
         enterByRoad(w->Text1, e.text, road);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
-        const Outcome o = outcomeOf(e, Keys::Any);
+        const Outcome o = outcomeOf(e, Keys::Any, road);
         if (o.fault != TypedFault::None) {
             expectTold(p.ui.host, 0, w->Text1, "the new value", o.fault);
             EXPECT_TRUE(w->isVisible());
@@ -149,12 +155,12 @@ TEST(NumberBoxes, InteractiveEditReadsTheNewValueWholeOrTellsIt) {
 }
 
 // A box of a window that rewrites it as it is left, with what it shows then
-// for each of the four numbers.
+// for each slot of the numbers (a box of Point keys: the first four).
 struct LeftBox {
     int box;
     Keys keys;
     const char* words;
-    std::array<const char*, 4> shown;
+    std::array<const char*, 7> shown;
 };
 
 TEST(NumberBoxes, GlobalChangesReadEachBoxWholeOrTellIt) {
@@ -196,7 +202,7 @@ TEST(NumberBoxes, GlobalChangesReadEachBoxWholeOrTellIt) {
             w.SSTab1->setCurrentIndex(r.tab);
             QLineEdit* box = w.tb[std::size_t(r.b.box)];
             enterAndLeave(box, e, road);
-            const Outcome o = outcomeOf(e, r.b.keys);
+            const Outcome o = outcomeOf(e, r.b.keys, road);
             if (o.fault != TypedFault::None) {
                 const QString typed = box->text();
                 expectTold(p.ui.host, 0, box, r.b.words, o.fault);
@@ -247,7 +253,7 @@ TEST_F(TreeCommitTest, TheTreePlannerReadsEachBoxWholeOrTellsIt) {
             showActive(w);
             QLineEdit* box = w.tb1[std::size_t(r.b.box)];
             enterAndLeave(box, e, road);
-            const Outcome o = outcomeOf(e, r.b.keys);
+            const Outcome o = outcomeOf(e, r.b.keys, road);
             if (o.fault != TypedFault::None) {
                 expectTold(p.ui.host, 0, box, r.b.words, o.fault);
                 QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -270,23 +276,25 @@ TEST_F(TreeCommitTest, TheTreePlannerReadsEachBoxWholeOrTellsIt) {
 
 TEST(NumberBoxes, ThePipeRecordFormReadsEachFieldWholeOrTellsIt) {
     const LeftBox rows[] = {
-        {rec::StartNode, Keys::Digits, "the start node", {"1400", "25", "9998", "12"}},
-        {rec::EndNode, Keys::Digits, "the end node", {"1400", "25", "9999", "12"}},
-        {rec::Size, Keys::Digits, "the size", {"900", "25", "900", "12"}},
+        // Left empty, a field reads 0 and shows its range's lowest.
+        {rec::StartNode, Keys::Digits, "the start node", {"1400", "25", "9998", "12", "2", "1234", "1"}},
+        {rec::EndNode, Keys::Digits, "the end node", {"1400", "25", "9999", "12", "2", "1234", "2"}},
+        {rec::Size, Keys::Digits, "the size", {"900", "25", "900", "12", "2", "900", "0"}},
         {rec::Length, Keys::Point, "the length", {"999.990", "2.500", "999.990", "12.000"}},
-        {rec::PipeType, Keys::Digits, "the pipe type (PT)", {"2", "2", "2", "2"}},
-        {rec::ValveType, Keys::Digits, "the valve type (VT)", {"4", "4", "4", "4"}},
-        {rec::HeadCode, Keys::Digits, "the head code (HC)", {"3", "3", "3", "3"}},
+        {rec::PipeType, Keys::Digits, "the pipe type (PT)", {"2", "2", "2", "2", "2", "2", "1"}},
+        {rec::ValveType, Keys::Digits, "the valve type (VT)", {"4", "4", "4", "4", "2", "4", "0"}},
+        {rec::HeadCode, Keys::Digits, "the head code (HC)", {"3", "3", "3", "3", "2", "3", ""}},
         {rec::HeadArea, Keys::Point, "the head area", {"50.000", "2.500", "50.000", "12.000"}},
         {rec::AddedElbows, Keys::Point, "the added elbows (AE)", {"25", "3", "25", "12"}},
         {rec::AddedTees, Keys::Point, "the added tees (AT)", {"25", "3", "25", "12"}},
-        {rec::AddedLength, Keys::Digits, "the added length (AL)", {"996.900", "25.000", "996.900", "12.000"}},
-        {rec::VjCouplings, Keys::Digits, "the couplings (VJ)", {"99", "25", "99", "12"}},
-        {rec::HydrantFlow, Keys::Digits, "the hydrant flow (HY)", {"1400", "25", "12345", "12"}},
-        {rec::OrificeK, Keys::Digits, "the orifice plate K (OP)", {"1400", "25", "9999", "12"}},
+        {rec::AddedLength, Keys::Digits, "the added length (AL)",
+         {"996.900", "25.000", "996.900", "12.000", "2.000", "996.900", ""}},
+        {rec::VjCouplings, Keys::Digits, "the couplings (VJ)", {"99", "25", "99", "12", "2", "99", ""}},
+        {rec::HydrantFlow, Keys::Digits, "the hydrant flow (HY)", {"1400", "25", "12345", "12", "2", "1234", ""}},
+        {rec::OrificeK, Keys::Digits, "the orifice plate K (OP)", {"1400", "25", "9999", "12", "2", "1234", ""}},
         {rec::HeadDensity, Keys::Point, "the head density (DD)", {"100.00", "2.50", "100.00", "12.00"}},
         {rec::ExtraDrop, Keys::Point, "the pressure drop (PD)", {"9.999", "2.500", "9.999", "9.999"}},
-        {rec::AbFlow, Keys::Digits, "the building flow (AB)", {"1400", "25", "12345", "12"}},
+        {rec::AbFlow, Keys::Digits, "the building flow (AB)", {"1400", "25", "12345", "12", "2", "1234", ""}},
         {rec::AbPressure, Keys::Point, "the building pressure (AB)", {"9.000", "2.500", "9.000", "9.000"}},
         {rec::AbArea, Keys::Point, "the building area (AB)", {"1000.0", "2.5", "1000.0", "12.0"}},
     };
@@ -305,7 +313,7 @@ TEST(NumberBoxes, ThePipeRecordFormReadsEachFieldWholeOrTellsIt) {
             showActive(w);
             QLineEdit* box = w.et[std::size_t(r.box)];
             enterAndLeave(box, e, road);
-            const Outcome o = outcomeOf(e, r.keys);
+            const Outcome o = outcomeOf(e, r.keys, road);
             if (o.fault != TypedFault::None) {
                 expectTold(p.ui.host, 0, box, r.words, o.fault);
                 // Next, clicked from the field, tells nothing twice, writes nothing and stays.
@@ -331,7 +339,7 @@ TEST(NumberBoxes, ThePipeRecordFormReadsEachFieldWholeOrTellsIt) {
 // The search asks for an end node in an input box: its reply is read as a
 // box's text is.
 TEST(NumberBoxes, ThePipeRecordSearchReadsTheReplyWholeOrTellsIt) {
-    forEachEntry([](const NumberEntry& e, Road) {
+    forEachEntry([](const NumberEntry& e, Road road) {
         CheckerProject p;
         p.lines({" 100 101 25 3 E 1 0", " 101 12 25 3 E 1 0", " 12 1234 25 3 E 1 0"});
         ASSERT_TRUE(p.check());
@@ -341,7 +349,7 @@ TEST(NumberBoxes, ThePipeRecordSearchReadsTheReplyWholeOrTellsIt) {
         QORF38 w(p.s());
         p.ui.host.inputs = {e.text.toStdString()};
         w.Command8->click();
-        const Outcome o = outcomeOf(e, Keys::Any);
+        const Outcome o = outcomeOf(e, Keys::Any, road);
         if (o.fault != TypedFault::None) {
             ASSERT_EQ(p.ui.host.messages.size(), 1u);
             EXPECT_EQ(p.ui.host.messages[0].title, typedNumberTitle(o.fault));
@@ -417,7 +425,7 @@ TEST_F(QuickGridBoxes, EachBoxIsReadWholeOrTold) {
             showActive(w);
             QLineEdit* box = w.tq[std::size_t(r.box)];
             enterAndLeave(box, e, road);
-            const Outcome o = outcomeOf(e, r.keys);
+            const Outcome o = outcomeOf(e, r.keys, road);
             if (o.fault != TypedFault::None) {
                 const std::string remembered = s.sd[QuickGridBox + r.box];
                 expectTold(ui.host, 0, box, r.words, o.fault);
@@ -460,8 +468,9 @@ protected:
 };
 
 TEST_F(NodeBoxes, TheRenumberDialogReadsTheNewNumberWholeOrTellsIt) {
-    // Pipe 1's nodes after OK for each number: 12345 is out of range.
-    const std::pair<int, int> renumbered[4] = {{5, 1400}, {5, 25}, {5, 7}, {5, 12}};
+    // Pipe 1's nodes after OK for each number: 12345 is out of range; the
+    // box left empty renumbers nothing.
+    const std::pair<int, int> renumbered[7] = {{5, 1400}, {5, 25}, {5, 7}, {5, 12}, {5, 2}, {5, 1234}, {5, 7}};
     forEachEntry([&](const NumberEntry& e, Road road) {
         CheckerProject p;
         open(p);
@@ -470,7 +479,7 @@ TEST_F(NodeBoxes, TheRenumberDialogReadsTheNewNumberWholeOrTellsIt) {
         frmRenumberNode w(p.s());
         showActive(w);
         enterAndLeave(w.txtNewNodeNumber, e, road);
-        const Outcome o = outcomeOf(e, Keys::Digits);
+        const Outcome o = outcomeOf(e, Keys::Digits, road);
         if (o.fault != TypedFault::None) {
             expectTold(p.ui.host, 0, w.txtNewNodeNumber, "the new node number", o.fault);
             QTest::mouseClick(w.cmdReNoOk, Qt::LeftButton);
@@ -490,13 +499,17 @@ TEST_F(NodeBoxes, TheResequenceDialogReadsItsBoxesWholeOrTellsThem) {
     const struct Row {
         int box;
         const char* words;
-        std::array<std::pair<int, int>, 4> renumbered; // pipe 1's nodes after OK
-        int outOfRange;                                // the slots its own range refuses on leaving
+        std::array<std::pair<int, int>, 7> renumbered; // pipe 1's nodes after OK
+        int toldOnLeaving;                             // the slots its own check tells
     } rows[] = {
-        // 12345 leaves 1..9999 however it is stepped: refused at OK.
-        {reseq::StartNode, "the new start node", {{{1400, 1410}, {25, 35}, {5, 7}, {12, 22}}}, 1 << 2},
+        // 12345 leaves 1..9999 however it is stepped: refused at OK. An empty
+        // box is told it needs a number; OK with it renumbers nothing.
+        {reseq::StartNode, "the new start node",
+         {{{1400, 1410}, {25, 35}, {5, 7}, {12, 22}, {2, 12}, {1234, 1244}, {5, 7}}}, 1 << 2 | 1 << 6},
         // Steps beyond 100 are told on leaving; OK limits them to 1000.
-        {reseq::Increment, "the increment", {{{100, 1100}, {100, 125}, {100, 1100}, {100, 112}}}, 1 << 0 | 1 << 2},
+        {reseq::Increment, "the increment",
+         {{{100, 1100}, {100, 125}, {100, 1100}, {100, 112}, {100, 102}, {100, 1100}, {5, 7}}},
+         1 << 0 | 1 << 2 | 1 << 5 | 1 << 6},
     };
     forEachEntry([&](const NumberEntry& e, Road road) {
         for (const Row& r : rows) {
@@ -508,7 +521,7 @@ TEST_F(NodeBoxes, TheResequenceDialogReadsItsBoxesWholeOrTellsThem) {
             showActive(w);
             QLineEdit* box = w.ot[std::size_t(r.box)];
             enterAndLeave(box, e, road);
-            const Outcome o = outcomeOf(e, Keys::Digits);
+            const Outcome o = outcomeOf(e, Keys::Digits, road);
             if (o.fault != TypedFault::None) {
                 expectTold(p.ui.host, 0, box, r.words, o.fault);
                 QTest::mouseClick(w.cmdOK, Qt::LeftButton);
@@ -516,7 +529,10 @@ TEST_F(NodeBoxes, TheResequenceDialogReadsItsBoxesWholeOrTellsThem) {
                 EXPECT_NE(w.result(), QDialog::Accepted);
                 EXPECT_EQ(firstPipe(p), std::make_pair(5, 7));
             } else {
-                EXPECT_EQ(p.ui.host.messages.size(), (r.outOfRange >> o.slot & 1) ? 1u : 0u) << all(p.ui.host);
+                EXPECT_EQ(p.ui.host.messages.size(), (r.toldOnLeaving >> o.slot & 1) ? 1u : 0u) << all(p.ui.host);
+                if (o.slot == 6) {
+                    EXPECT_EQ(p.ui.host.texts().at(0), "You must enter a number");
+                }
                 QTest::mouseClick(w.cmdOK, Qt::LeftButton);
                 EXPECT_EQ(firstPipe(p), r.renumbered[std::size_t(o.slot)]);
             }
