@@ -45,7 +45,7 @@ const NumberField& calcLimitField(int limit) {
 }
 
 const NumberField& remoteHeadNodeField() {
-    static const NumberField field{"the node number", 32767};
+    static const NumberField field{"the node number", LargestWholeNumber};
     return field;
 }
 

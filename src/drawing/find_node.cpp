@@ -53,7 +53,7 @@ std::vector<std::string> findNodeList(Session& s) {
 }
 
 const NumberField& findNodeField() {
-    static const NumberField field{"the node number", 32767};
+    static const NumberField field{"the node number", LargestWholeNumber};
     return field;
 }
 

@@ -62,7 +62,7 @@ std::string breakFractionText(const Session& s, double fraction) {
     return strNum(RoundTo(length * fraction, 3));
 }
 
-NumberField breakNodeField() { return {"the new node number", LargestNodeNumber, false}; }
+NumberField breakNodeField() { return {"the new node number", LargestWholeNumber, false}; }
 
 NumberField breakLengthField() { return {"the break length"}; }
 

@@ -47,7 +47,7 @@ MoveForm loadMovePipe(Session& s) {
     return f;
 }
 
-NumberField moveNodeField() { return {"the new start node number", LargestNodeNumber, false}; }
+NumberField moveNodeField() { return {"the new start node number", LargestWholeNumber, false}; }
 
 MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload) {
     NetworkTables& n = s.net;

@@ -145,7 +145,7 @@ NumberField textNumberField(int index) {
         "the end node number"};
     NumberField f;
     f.words = words.at(std::size_t(index));
-    if (index == et::EndNode) f.largest = LargestNodeNumber;
+    if (index == et::EndNode) f.largest = LargestWholeNumber;
     return f;
 }
 

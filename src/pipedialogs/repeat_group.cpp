@@ -31,9 +31,9 @@ bool anyPipe(const Session& s, int column, int node) {
 
 } // namespace
 
-NumberField repeatStartField() { return {"the start node number", LargestNodeNumber, false}; }
-NumberField repeatEndField() { return {"the end node number", LargestNodeNumber, false}; }
-NumberField repeatTargetField() { return {"the existing end node number", LargestNodeNumber, false}; }
+NumberField repeatStartField() { return {"the start node number", LargestWholeNumber, false}; }
+NumberField repeatEndField() { return {"the end node number", LargestWholeNumber, false}; }
+NumberField repeatTargetField() { return {"the existing end node number", LargestWholeNumber, false}; }
 NumberField repeatAngleField() { return {"the angle"}; }
 
 RepeatGroupView findRepeatGroup(Session& s, std::string_view startText, std::string_view endText) {

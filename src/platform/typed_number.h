@@ -11,6 +11,10 @@
 
 namespace qor {
 
+// The largest a whole-number field keeps: a 16-bit column (a node number,
+// a count, a size or a code).
+inline constexpr double LargestWholeNumber = 32767;
+
 // The field a box fills.
 struct NumberField {
     std::string words;               // how a message names the box: "the length"

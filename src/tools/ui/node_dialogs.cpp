@@ -45,8 +45,8 @@ void numberKeys(QLineEdit* box, bool minus) {
 }
 
 // A node number and a step, as a message names them; each a 16-bit whole number.
-const NumberField NewNodeField{"the new node number", 32767};
-const NumberField ReseqField[reseq::Count] = {{"the new start node", 32767}, {"the increment", 32767}};
+const NumberField NewNodeField{"the new node number", LargestWholeNumber};
+const NumberField ReseqField[reseq::Count] = {{"the new start node", LargestWholeNumber}, {"the increment", LargestWholeNumber}};
 
 bool isNumber(const std::string& t) {
     bool digit = false;

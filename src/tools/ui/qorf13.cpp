@@ -42,11 +42,11 @@ const char* const BoxLabel[qg::Count] = {
 // What each number box holds, as a message names it, and the most it can
 // hold: the counts and sizes a 16-bit whole number, the others a single.
 const NumberField BoxField[qg::Count] = {
-    {"the project name"},     {"the density"},        {"the design area (AMAO)"}, {"the number of ranges", 32767},
-    {"the number of heads per range", 32767}, {"the length"}, {"the width"},     {"the height to the eaves"},
+    {"the project name"},     {"the density"},        {"the design area (AMAO)"}, {"the number of ranges", LargestWholeNumber},
+    {"the number of heads per range", LargestWholeNumber}, {"the length"}, {"the width"},     {"the height to the eaves"},
     {"the height to the apex"}, {"the distance to the riser"}, {"the distance to the first head"},
-    {"the mains inside the building"}, {"the mains under the roof"}, {"the riser size", 32767},
-    {"the range size", 32767}, {"the front track size", 32767}, {"the back track size", 32767}};
+    {"the mains inside the building"}, {"the mains under the roof"}, {"the riser size", LargestWholeNumber},
+    {"the range size", LargestWholeNumber}, {"the front track size", LargestWholeNumber}, {"the back track size", LargestWholeNumber}};
 
 } // namespace
 

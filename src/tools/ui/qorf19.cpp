@@ -26,7 +26,7 @@ namespace {
 // What each box holds, as a message names it, and the most it can hold: the
 // node boxes a 16-bit whole number, the others a single.
 const NumberField BoxField[gbox::Count] = {
-    {"the lowest node of the range", 32767}, {"the highest node of the range", 32767}, {"the increment", 32767},
+    {"the lowest node of the range", LargestWholeNumber}, {"the highest node of the range", LargestWholeNumber}, {"the increment", LargestWholeNumber},
     {"the new length"}, {"the new slope"}, {"the new matching slope"}, {"the new head area"}};
 } // namespace
 

@@ -47,8 +47,8 @@ const char* const TbLabel[treebox::Count] = {"Length in m",
 // What each box holds, as a message names it, and the most it can hold: the
 // directions and the first node a 16-bit whole number, the others a single.
 const NumberField BoxField[treebox::Count] = {
-    {"the main length"},   {"the main direction", 32767}, {"the range spacing"},  {"the first node", 32767},
-    {"the range direction", 32767}, {"the head spacing"}, {"the range slope"},    {"the vertical height"},
+    {"the main length"},   {"the main direction", LargestWholeNumber}, {"the range spacing"},  {"the first node", LargestWholeNumber},
+    {"the range direction", LargestWholeNumber}, {"the head spacing"}, {"the range slope"},    {"the vertical height"},
     {"the first pipe"},    {"the head rise or drop"}};
 
 // The fixed sketch: a main with three ranges, their two sides marked.

@@ -34,14 +34,14 @@ const char* const Titles[RecordFields] = {"Start", "End", "Size mm", "Length m",
 // the whole-number fields a 16-bit number, the others a single. The
 // direction is no number.
 const NumberField FieldOf[RecordFields] = {
-    {"the start node", 32767},      {"the end node", 32767},       {"the size", 32767},
-    {"the length"},                 {"the direction"},             {"the pipe type (PT)", 32767},
-    {"the valve type (VT)", 32767}, {"the head code (HC)", 32767}, {"the head area"},
-    {"the added elbows (AE)", 32767}, {"the added tees (AT)", 32767}, {"the added length (AL)"},
-    {"the couplings (VJ)", 32767},  {"the hydrant flow (HY)"},     {"the orifice plate K (OP)"},
+    {"the start node", LargestWholeNumber},      {"the end node", LargestWholeNumber},       {"the size", LargestWholeNumber},
+    {"the length"},                 {"the direction"},             {"the pipe type (PT)", LargestWholeNumber},
+    {"the valve type (VT)", LargestWholeNumber}, {"the head code (HC)", LargestWholeNumber}, {"the head area"},
+    {"the added elbows (AE)", LargestWholeNumber}, {"the added tees (AT)", LargestWholeNumber}, {"the added length (AL)"},
+    {"the couplings (VJ)", LargestWholeNumber},  {"the hydrant flow (HY)"},     {"the orifice plate K (OP)"},
     {"the head density (DD)"},      {"the pressure drop (PD)"},    {"the building flow (AB)"},
     {"the building pressure (AB)"}, {"the building area (AB)"}};
-const NumberField SearchField{"the end node number", 32767};
+const NumberField SearchField{"the end node number", LargestWholeNumber};
 
 // Lets a button's help text show while it has the focus or the mouse.
 class HelpOnHover : public QObject {
