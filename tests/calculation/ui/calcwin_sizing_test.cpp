@@ -268,15 +268,10 @@ TEST(CalcwinSizing, WhatEntersALimitOrTheMinimumSizeIsReadWholeOrTold) {
         EXPECT_EQ(s.IntVars[iv::CancelRequested], 0);
     };
 
-    for (const char* locale : EntryLocales) {
-        ScopedUserLocale user(locale);
-        for (const NumberEntry& e : numberEntries())
-            for (Road road : {Road::Typed, Road::Pasted}) {
-                if (road == Road::Typed && e.pasteOnly) continue;
-                const char* title = e.name == "grouped" ? "Not a number" : "Number too large";
-                for (const Box& b : boxes) enter(locale, b, e.text, road, e.held, title);
-            }
-    }
+    forEachEntry([&](const EntryCase& c) {
+        const char* title = c.entry.name == "grouped" ? "Not a number" : "Number too large";
+        for (const Box& b : boxes) enter(c.locale, b, c.entry.text, c.road, c.entry.held, title);
+    });
     // Beyond what the last-state file keeps, either way, and words: told.
     const struct {
         int box;

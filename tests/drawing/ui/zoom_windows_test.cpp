@@ -86,15 +86,9 @@ struct MainWindow {
 // held number, title of the message that tells it).
 template <class Enter>
 void forEveryEntry(Enter enter) {
-    for (const char* locale : EntryLocales) {
-        ScopedUserLocale user(locale);
-        for (const NumberEntry& e : numberEntries())
-            for (Road road : {Road::Typed, Road::Pasted}) {
-                if (road == Road::Typed && e.pasteOnly) continue;
-                enter(locale, road, e.text, e.held,
-                      e.name == "grouped" ? "Not a number" : "Number too large");
-            }
-    }
+    forEachEntry([&](const EntryCase& c) {
+        enter(c.locale, c.road, c.entry.text, c.entry.held, c.entry.name == "grouped" ? "Not a number" : "Number too large");
+    });
 }
 
 // The message of a box that was told: its title, and the text as the box

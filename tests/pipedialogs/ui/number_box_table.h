@@ -37,27 +37,6 @@ constexpr Outcome stored(double value) { return {Outcome::Stored, value}; }
 // narrow no-break spaces, a decimal comma, Arabic-Indic digits.
 using Outcomes = std::array<Outcome, 9>;
 
-struct EntryCase {
-    const NumberEntry& entry;
-    std::size_t index; // in numberEntries()
-    Road road;
-};
-
-// Runs the body for every entry, typed (unless it can only be pasted) and
-// pasted, under every locale of EntryLocales.
-inline void forEachEntry(const std::function<void(const EntryCase&)>& body) {
-    for (const char* locale : EntryLocales) {
-        ScopedUserLocale user(locale);
-        const auto& entries = numberEntries();
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            for (Road road : {Road::Typed, Road::Pasted}) {
-                if (road == Road::Typed && entries[k].pasteOnly) continue;
-                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " " + entries[k].name);
-                body({entries[k], k, road});
-            }
-    }
-}
-
 // The line box a text goes into: the box itself, or an editable list's.
 inline QLineEdit* lineOf(QWidget* box) {
     if (auto* line = qobject_cast<QLineEdit*>(box)) return line;

@@ -1616,125 +1616,121 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
     };
     winhelp::LastTrapReports reports(s);
     const int untrapped = QorApplication::instance()->untrapped();
-    for (const char* locale : EntryLocales) {
-        ScopedUserLocale user(locale);
-        for (Road road : {Road::Typed, Road::Pasted}) {
-            for (std::size_t e = 0; e < EntryCount; ++e) {
-                const NumberEntry& entry = numberEntries()[e];
-                if (road == Road::Typed && entry.pasteOnly) continue;
-                const std::string trace = std::string(locale) + ", " + entry.name + " " + roadName(road);
-                for (const auto& row : header) {
-                    const NumberField field = headerNumberField(row.field);
-                    const Entered& x = row.entered[e];
-                    const int tab = row.field <= pf::PipeDataFile ? QORF02::TabProject : QORF02::TabDesign;
-                    for (bool tabAway : {true, false}) {
-                        SCOPED_TRACE(trace + " into " + field.words + (tabAway ? ", Tab, Apply" : ", Apply at once"));
-                        titled();
-                        open();
-                        show(tab);
-                        const std::string before = line(headerLineOfField(row.field));
-                        QComboBox* c = w->pcombo[std::size_t(row.field)];
-                        enterByRoad(c->lineEdit(), entry.text, road);
-                        const std::string typed = shownText(c->lineEdit());
-                        ui.host.clear();
-                        if (tabAway) {
-                            QTest::keyClick(c->lineEdit(), Qt::Key_Tab);
-                            QApplication::processEvents();
-                            if (x.told != TypedFault::None) {
-                                expectTold(x.told, typed, field);
-                                EXPECT_TRUE(focusIn(c)) << "the box keeps the focus";
-                                EXPECT_EQ(shownText(c->lineEdit()), typed);
-                            } else {
-                                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-                                EXPECT_EQ(shownText(c->lineEdit()), x.shown);
-                            }
-                            ui.host.clear();
-                        }
-                        w->cmdApply->click();
-                        if (x.told != TypedFault::None) {
-                            expectTold(x.told, typed, field);
-                            EXPECT_FALSE(w->applied());
-                            EXPECT_EQ(w->SSTab1->currentIndex(), tab);
-                            EXPECT_TRUE(focusIn(c));
-                            EXPECT_EQ(line(headerLineOfField(row.field)), before) << "nothing stored";
-                        } else {
-                            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-                            ASSERT_TRUE(w->applied());
-                            EXPECT_EQ(line(headerLineOfField(row.field)), tabAway ? x.stored : x.atOnce);
-                        }
-                        w.reset();
-                    }
-                }
-                for (const auto& row : supply) {
-                    const NumberField field{row.box == wt::PumpAdjustment ? "the pump adjustment"
-                                            : row.box % 2 == 0            ? "the flow of point 1"
-                                                                          : "the pressure of point 1"};
-                    const Entered& x = row.entered[e];
-                    SCOPED_TRACE(trace + " into " + field.words);
-                    open();
-                    show(QORF02::TabSupply);
-                    QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
-                    QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
-                    QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
-                    QLineEdit* box = w->wtext[std::size_t(row.box)];
-                    enterByRoad(box, entry.text, road);
-                    const std::string typed = shownText(box);
-                    ui.host.clear();
-                    QTest::keyClick(box, Qt::Key_Tab);
+    forEachEntry([&](const EntryCase& c) {
+        const std::size_t e = c.index;
+        const NumberEntry& entry = c.entry;
+        const Road road = c.road;
+        const std::string trace = std::string(c.locale) + ", " + entry.name + " " + roadName(road);
+        for (const auto& row : header) {
+            const NumberField field = headerNumberField(row.field);
+            const Entered& x = row.entered[e];
+            const int tab = row.field <= pf::PipeDataFile ? QORF02::TabProject : QORF02::TabDesign;
+            for (bool tabAway : {true, false}) {
+                SCOPED_TRACE(trace + " into " + field.words + (tabAway ? ", Tab, Apply" : ", Apply at once"));
+                titled();
+                open();
+                show(tab);
+                const std::string before = line(headerLineOfField(row.field));
+                QComboBox* c = w->pcombo[std::size_t(row.field)];
+                enterByRoad(c->lineEdit(), entry.text, road);
+                const std::string typed = shownText(c->lineEdit());
+                ui.host.clear();
+                if (tabAway) {
+                    QTest::keyClick(c->lineEdit(), Qt::Key_Tab);
                     QApplication::processEvents();
                     if (x.told != TypedFault::None) {
                         expectTold(x.told, typed, field);
-                        EXPECT_EQ(QApplication::focusWidget(), box);
-                        ui.host.clear();
-                        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-                        expectTold(x.told, typed, field);
-                        EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
-                        EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
-                        continue;
-                    }
-                    if (x.brought) {
-                        ASSERT_EQ(ui.host.messages.size(), 1u);
-                        EXPECT_EQ(ui.host.messages[0].title, "Value out of range");
+                        EXPECT_TRUE(focusIn(c)) << "the box keeps the focus";
+                        EXPECT_EQ(shownText(c->lineEdit()), typed);
                     } else {
                         for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                        EXPECT_EQ(shownText(c->lineEdit()), x.shown);
                     }
-                    EXPECT_EQ(shownText(box), x.shown);
                     ui.host.clear();
-                    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-                    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-                    ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
-                    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[4][std::size_t(row.box == wt::PumpAdjustment ? 16 : row.box)],
-                                     cStrtod(x.stored));
                 }
-                for (const auto& row : headCode) {
-                    const NumberField field = headCodeNumberField(row.k);
-                    const Entered& x = row.entered[e];
-                    SCOPED_TRACE(trace + " into " + field.words);
-                    open();
-                    show(QORF02::TabHeadCodes);
-                    QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
-                    QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[row.k])];
-                    enterByRoad(box, entry.text, road);
-                    const std::string typed = shownText(box);
-                    QTest::keyClick(box, Qt::Key_Tab);
-                    ui.host.clear();
-                    w->cmdSaveHeadCode->click();
-                    if (x.told != TypedFault::None) {
-                        expectTold(x.told, typed, field);
-                        EXPECT_EQ(QApplication::focusWidget(), box);
-                        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
-                        EXPECT_FALSE(box->isReadOnly()) << "the entry goes on";
-                        continue;
-                    }
+                w->cmdApply->click();
+                if (x.told != TypedFault::None) {
+                    expectTold(x.told, typed, field);
+                    EXPECT_FALSE(w->applied());
+                    EXPECT_EQ(w->SSTab1->currentIndex(), tab);
+                    EXPECT_TRUE(focusIn(c));
+                    EXPECT_EQ(line(headerLineOfField(row.field)), before) << "nothing stored";
+                } else {
                     for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-                    ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-                    const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorCols(2),
-                                                    headCodeMinPressureCols(2)};
-                    EXPECT_DOUBLE_EQ(headCodeValue(s.HeadCodeTable[2], cols[row.k]), cStrtod(x.stored));
+                    ASSERT_TRUE(w->applied());
+                    EXPECT_EQ(line(headerLineOfField(row.field)), tabAway ? x.stored : x.atOnce);
                 }
+                w.reset();
             }
         }
-    }
+        for (const auto& row : supply) {
+            const NumberField field{row.box == wt::PumpAdjustment ? "the pump adjustment"
+                                    : row.box % 2 == 0            ? "the flow of point 1"
+                                                                  : "the pressure of point 1"};
+            const Entered& x = row.entered[e];
+            SCOPED_TRACE(trace + " into " + field.words);
+            open();
+            show(QORF02::TabSupply);
+            QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+            QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+            QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
+            QLineEdit* box = w->wtext[std::size_t(row.box)];
+            enterByRoad(box, entry.text, road);
+            const std::string typed = shownText(box);
+            ui.host.clear();
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            if (x.told != TypedFault::None) {
+                expectTold(x.told, typed, field);
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                ui.host.clear();
+                QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                expectTold(x.told, typed, field);
+                EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
+                EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+                continue;
+            }
+            if (x.brought) {
+                ASSERT_EQ(ui.host.messages.size(), 1u);
+                EXPECT_EQ(ui.host.messages[0].title, "Value out of range");
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            }
+            EXPECT_EQ(shownText(box), x.shown);
+            ui.host.clear();
+            QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+            EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[4][std::size_t(row.box == wt::PumpAdjustment ? 16 : row.box)],
+                             cStrtod(x.stored));
+        }
+        for (const auto& row : headCode) {
+            const NumberField field = headCodeNumberField(row.k);
+            const Entered& x = row.entered[e];
+            SCOPED_TRACE(trace + " into " + field.words);
+            open();
+            show(QORF02::TabHeadCodes);
+            QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
+            QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[row.k])];
+            enterByRoad(box, entry.text, road);
+            const std::string typed = shownText(box);
+            QTest::keyClick(box, Qt::Key_Tab);
+            ui.host.clear();
+            w->cmdSaveHeadCode->click();
+            if (x.told != TypedFault::None) {
+                expectTold(x.told, typed, field);
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+                EXPECT_FALSE(box->isReadOnly()) << "the entry goes on";
+                continue;
+            }
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+            const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorCols(2),
+                                            headCodeMinPressureCols(2)};
+            EXPECT_DOUBLE_EQ(headCodeValue(s.HeadCodeTable[2], cols[row.k]), cStrtod(x.stored));
+        }
+    });
     EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped) << "nothing reached the last trap";
 }
 

@@ -4,10 +4,17 @@
 // no-break spaces, a decimal comma and the digits of the user's script.
 // Each runs under the C locale and the desktops that write numbers otherwise.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/ui/entry_roads.h"
+#include "support/user_locale.h"
 
 namespace qor::test {
 
@@ -35,6 +42,28 @@ inline const std::vector<NumberEntry>& numberEntries() {
         {"Arabic-Indic digits", QString::fromUtf8("\u0661\u0662"), 12},
     };
     return entries;
+}
+
+struct EntryCase {
+    const char* locale;
+    const NumberEntry& entry;
+    std::size_t index; // in numberEntries()
+    Road road;
+};
+
+// Runs the body for every entry, typed (unless it can only be pasted) and
+// pasted, under every locale of EntryLocales.
+inline void forEachEntry(const std::function<void(const EntryCase&)>& body) {
+    for (const char* locale : EntryLocales) {
+        ScopedUserLocale user(locale);
+        const auto& entries = numberEntries();
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            for (Road road : {Road::Typed, Road::Pasted}) {
+                if (road == Road::Typed && entries[k].pasteOnly) continue;
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + ", " + entries[k].name);
+                body({locale, entries[k], k, road});
+            }
+    }
 }
 
 } // namespace qor::test

@@ -74,19 +74,6 @@ Outcome outcomeOf(const NumberEntry& e, Keys keys, Road road) {
     return {};
 }
 
-// The cases of a table: every entry, typed and pasted, under every desktop.
-void forEachEntry(const std::function<void(const NumberEntry&, Road)>& run) {
-    for (const char* locale : EntryLocales) {
-        ScopedUserLocale user(locale);
-        for (Road road : {Road::Typed, Road::Pasted})
-            for (const NumberEntry& e : numberEntries()) {
-                if (road == Road::Typed && e.pasteOnly) continue;
-                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + ", " + e.name);
-                run(e, road);
-            }
-    }
-}
-
 void showActive(QWidget& w) {
     w.show();
     QApplication::setActiveWindow(&w);
@@ -126,7 +113,9 @@ struct Trapped {
 };
 
 TEST(NumberBoxes, InteractiveEditReadsTheNewValueWholeOrTellsIt) {
-    forEachEntry([](const NumberEntry& e, Road road) {
+    forEachEntry([](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         CheckerProject p;
         p.ui.host.allowUnscripted = true;
         Trapped trapped(p.s());
@@ -186,7 +175,9 @@ TEST(NumberBoxes, GlobalChangesReadEachBoxWholeOrTellIt) {
         {{gbox::NewHeadArea, Keys::Point, "the new head area", {"100.000", "2.500", "100.000", "12.000"}}, 3,
          [](CheckerProject& p, QORF19&) { return p.n().HeadFloats(p.n().PipeInts(2, pi::HeadRow), hf::HeadArea); }},
     };
-    forEachEntry([&](const NumberEntry& e, Road road) {
+    forEachEntry([&](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         for (const Row& r : rows) {
             SCOPED_TRACE(r.b.words);
             CheckerProject p;
@@ -240,7 +231,9 @@ TEST_F(TreeCommitTest, TheTreePlannerReadsEachBoxWholeOrTellsIt) {
         {{treebox::HeadRise, Keys::Point, "the head rise or drop", {"3.000", "2.500", "3.000", "3.000"}}, sdv::TreeHeadRise},
     };
     const std::vector<std::string> lines = {" 90 100 50 3 E 1 0"};
-    forEachEntry([&](const NumberEntry& e, Road road) {
+    forEachEntry([&](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         for (const Row& r : rows) {
             SCOPED_TRACE(r.b.words);
             p.lines(lines);
@@ -299,7 +292,9 @@ TEST(NumberBoxes, ThePipeRecordFormReadsEachFieldWholeOrTellsIt) {
         {rec::AbArea, Keys::Point, "the building area (AB)", {"1000.0", "2.5", "1000.0", "12.0"}},
     };
     const std::string first = " 100  101  25   3.000 E           1  0   1  9.000 AB   100 1.500   10.0";
-    forEachEntry([&](const NumberEntry& e, Road road) {
+    forEachEntry([&](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         for (const LeftBox& r : rows) {
             SCOPED_TRACE(r.words);
             CheckerProject p;
@@ -339,7 +334,9 @@ TEST(NumberBoxes, ThePipeRecordFormReadsEachFieldWholeOrTellsIt) {
 // The search asks for an end node in an input box: its reply is read as a
 // box's text is.
 TEST(NumberBoxes, ThePipeRecordSearchReadsTheReplyWholeOrTellsIt) {
-    forEachEntry([](const NumberEntry& e, Road road) {
+    forEachEntry([](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         CheckerProject p;
         p.lines({" 100 101 25 3 E 1 0", " 101 12 25 3 E 1 0", " 12 1234 25 3 E 1 0"});
         ASSERT_TRUE(p.check());
@@ -415,7 +412,9 @@ TEST_F(QuickGridBoxes, EachBoxIsReadWholeOrTold) {
         {qg::FrontTrackSize, Keys::Point, "the front track size", {"250", "50", "250", "50"}},
         {qg::BackTrackSize, Keys::Point, "the back track size", {"250", "50", "250", "50"}},
     };
-    forEachEntry([&](const NumberEntry& e, Road road) {
+    forEachEntry([&](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         for (const LeftBox& r : rows) {
             SCOPED_TRACE(r.words);
             remember();
@@ -471,7 +470,9 @@ TEST_F(NodeBoxes, TheRenumberDialogReadsTheNewNumberWholeOrTellsIt) {
     // Pipe 1's nodes after OK for each number: 12345 is out of range; the
     // box left empty renumbers nothing.
     const std::pair<int, int> renumbered[7] = {{5, 1400}, {5, 25}, {5, 7}, {5, 12}, {5, 2}, {5, 1234}, {5, 7}};
-    forEachEntry([&](const NumberEntry& e, Road road) {
+    forEachEntry([&](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         CheckerProject p;
         open(p);
         Trapped trapped(p.s());
@@ -511,7 +512,9 @@ TEST_F(NodeBoxes, TheResequenceDialogReadsItsBoxesWholeOrTellsThem) {
          {{{100, 1100}, {100, 125}, {100, 1100}, {100, 112}, {100, 102}, {100, 1100}, {5, 7}}},
          1 << 0 | 1 << 2 | 1 << 5 | 1 << 6},
     };
-    forEachEntry([&](const NumberEntry& e, Road road) {
+    forEachEntry([&](const EntryCase& c) {
+        const NumberEntry& e = c.entry;
+        const Road road = c.road;
         for (const Row& r : rows) {
             SCOPED_TRACE(r.words);
             CheckerProject p;
