@@ -601,17 +601,6 @@ TEST_F(AddPipeDialog, ABoxToldAsTheFocusGoesLeavesTheNextBoxAsItWas) {
 TEST(AddPipeDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
     constexpr Outcome T = told;
     auto S = [](double v) { return stored(v); };
-    auto pipeFloat = [](int column) { return [column](Session& s, int p) { return s.net.PipeFloats(p, column); }; };
-    auto pipeInt = [](int column) { return [column](Session& s, int p) { return double(s.net.PipeInts(p, column)); }; };
-    auto headFloat = [](int column) {
-        return [column](Session& s, int p) { return s.net.HeadFloats(s.net.PipeInts(p, pi::HeadRow), column); };
-    };
-    // The size as the line stores it (the check takes the nearest size offered).
-    auto storedSize = [](Session& s, int p) {
-        LineTokens tokens(s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))]);
-        for (int k = 0; k < 2; ++k) tokens.next();
-        return Val(tokens.next());
-    };
     auto textBox = [](int k) { return [k](frmAddPipe& f) -> QWidget* { return f.et[std::size_t(k)]; }; };
     auto listBox = [](int k) { return [k](frmAddPipe& f) -> QWidget* { return f.ec[std::size_t(k)]; }; };
     const struct {

@@ -13,8 +13,10 @@
 #include <functional>
 #include <string>
 
+#include "checker/pipe_line.h"
 #include "core/session.h"
 #include "core/ui/last_trap.h"
+#include "platform/numbers.h"
 #include "platform/ui/qor_application.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/entry_roads.h"
@@ -36,6 +38,25 @@ constexpr Outcome stored(double value) { return {Outcome::Stored, value}; }
 // number, 40 digits, 300 digits, grouped, a row of cells, no-break spaces,
 // narrow no-break spaces, a decimal comma, Arabic-Indic digits.
 using Outcomes = std::array<Outcome, 9>;
+
+// What a pipe holds once stored, as a table checks it: a column of the pipe
+// or of its head, or the size as its line stores it (the check takes the
+// nearest size offered).
+using PipeReading = std::function<double(Session&, int pipe)>;
+inline PipeReading pipeFloat(int column) {
+    return [column](Session& s, int p) { return s.net.PipeFloats(p, column); };
+}
+inline PipeReading pipeInt(int column) {
+    return [column](Session& s, int p) { return double(s.net.PipeInts(p, column)); };
+}
+inline PipeReading headFloat(int column) {
+    return [column](Session& s, int p) { return s.net.HeadFloats(s.net.PipeInts(p, pi::HeadRow), column); };
+}
+inline double storedSize(Session& s, int p) {
+    LineTokens tokens(s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))]);
+    for (int k = 0; k < 2; ++k) tokens.next();
+    return Val(tokens.next());
+}
 
 // The line box a text goes into: the box itself, or an editable list's.
 inline QLineEdit* lineOf(QWidget* box) {
