@@ -34,6 +34,7 @@
 #include "tools/tree_planter.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf13.h"
+#include "quick_grid_fixture.h"
 #include "tools/ui/qorf19.h"
 #include "tools/ui/qorf36.h"
 #include "tools/ui/qorf37.h"
@@ -363,34 +364,14 @@ TEST(NumberBoxes, ThePipeRecordSearchReadsTheReplyWholeOrTellsIt) {
     });
 }
 
-class QuickGridBoxes : public ::testing::Test {
+// The Quick Grid window's fixture; each case starts from the remembered
+// inputs again.
+class QuickGridBoxes : public QuickGridWindow {
 protected:
     void SetUp() override {
-        fs::create_directories(tmp / "prog" / "Library");
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
-                      tmp / "prog" / "Library" / "user.hcl");
-        s.ProgramFolder = (tmp / "prog").string();
-        s.UserDocFolder = (tmp / "My QOR").string();
-        s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
-        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
-        s.sd[sdv::ProjectFilePath] = "[Untitled]";
-        DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
-        s.hosts.warningDialog = [](Session&) {};
-        app.session = &s;
-        s.hosts.app = &app;
+        QuickGridWindow::SetUp();
         ui.host.allowUnscripted = true;
     }
-    void remember() {
-        const char* remembered[] = {"Cold store", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0",
-                                    "0.5", "1", "150", "50", "100", "100"};
-        for (int i = 0; i < qg::Count; ++i) s.sd[QuickGridBox + i] = remembered[i];
-        s.sd[QuickGridHeadCode] = "2";
-        s.sd[sdv::ProjectFilePath] = "[Untitled]";
-    }
-    TempDir tmp;
-    Session s;
-    ScopedScriptedUi ui{s};
-    OpeningApp app;
 };
 
 TEST_F(QuickGridBoxes, EachBoxIsReadWholeOrTold) {

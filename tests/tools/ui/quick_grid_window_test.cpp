@@ -24,52 +24,12 @@
 #include "support/ui/entry_roads.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
+#include "quick_grid_fixture.h"
 
 namespace qor::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuickGridWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(tmp / "prog" / "Library");
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
-                      tmp / "prog" / "Library" / "user.hcl");
-        s.ProgramFolder = (tmp / "prog").string();
-        s.UserDocFolder = (tmp / "My QOR").string();
-        s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
-        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
-        s.sd[sdv::ProjectFilePath] = "[Untitled]";
-        DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
-        s.hosts.warningDialog = [this](Session&) { ++warnings; };
-        app.session = &s;
-        s.hosts.app = &app;
-        const char* remembered[] = {"Cold store", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0",
-                                    "0.5", "1", "150", "50", "100", "100"};
-        for (int i = 0; i < qg::Count; ++i) s.sd[QuickGridBox + i] = remembered[i];
-        s.sd[QuickGridOptions] = "False";
-        s.sd[QuickGridOptions + 1] = "True";
-        s.sd[QuickGridOptions + 2] = "yes"; // neither True nor False: left cleared
-        s.sd[QuickGridOptions + 3] = "True";
-        s.sd[QuickGridHeadCode] = "2";
-    }
-
-    void leave(QORF13& w, int i, const QString& typed) {
-        w.tq[std::size_t(i)]->setFocus();
-        w.tq[std::size_t(i)]->selectAll();
-        QTest::keyClicks(w.tq[std::size_t(i)], typed);
-        w.tq_LostFocus(i);
-    }
-
-    TempDir tmp;
-    Session s;
-    ScopedScriptedUi ui{s};
-    OpeningApp app;
-    int warnings = 0;
-
-private:
-};
 
 TEST_F(QuickGridWindow, ShowsTheRememberedInputsAndTheLibrary) {
     QORF13 w(s);
