@@ -52,15 +52,16 @@ public:
             const int code = c.unicode() < 128 ? c.unicode() : 255;
             const int entered = filter_(code, before + kept + c + after);
             if (entered == 0) {
-                // A decimal mark inside a pasted number, in a box of whole
-                // numbers: left out, "12.5" would enter as 125, ten times the
-                // number pasted. Its whole part enters, as the box reads a
-                // number; a grouped one ("1.234,5"), whose whole part that
-                // is not, is refused whole.
+                // A decimal mark inside a pasted number that the box does
+                // not take: left out, "12.5" would enter a box of whole
+                // numbers as 125, ten times the number pasted. Its whole part
+                // enters, as the box reads a number; a number holding two
+                // marks ("1.234,5", grouped, or a second point where the box
+                // takes one), whose whole part that is not, is refused whole.
                 if (number_ && cell.size() > 1 && isMark(c) && i > 0 && i + 1 < cell.size() &&
                     plainNumberChar(cell[i - 1]).isDigit() && plainNumberChar(cell[i + 1]).isDigit()) {
-                    for (qsizetype k = i + 1; k < cell.size(); ++k)
-                        if (isMark(plainNumberChar(cell[k]))) return Invalid;
+                    for (qsizetype k = 0; k < cell.size(); ++k)
+                        if (k != i && isMark(plainNumberChar(cell[k]))) return Invalid;
                     break;
                 }
                 continue;

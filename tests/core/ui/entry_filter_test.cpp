@@ -21,6 +21,13 @@ int numberKey(int key, const QString& after) {
     return key == '.' || (key >= '0' && key <= '9') ? key : 0;
 }
 
+// The same with one point at most.
+int numberKeyOnePoint(int key, const QString& after) {
+    if (key == ',') key = '.';
+    if (key == '.' && after.count('.') + after.count(',') > 1) return 0;
+    return numberKey(key, after);
+}
+
 TEST(EntryFilter, EveryRoadEntersWhatTypingWould) {
     const struct {
         const char* entered;
@@ -140,6 +147,19 @@ TEST(EntryFilter, ANumberPastedIntoABoxOfWholeNumbersEntersItsWholePartOrNothing
             enterByRoad(&box, QString::fromUtf8(c.entered), road);
             EXPECT_EQ(box.text().toStdString(), expected);
         }
+    }
+    // A box that takes one point: a second mark in a paste is never the end
+    // of the number pasted.
+    for (const char* pasted : {"1.234,5", "1,234.5", "1.2.3"}) {
+        SCOPED_TRACE(pasted);
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box, numberKeyOnePoint);
+        box.show();
+        enterByRoad(&box, "7", Road::Typed);
+        box.selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.text(), "7");
     }
 }
 
