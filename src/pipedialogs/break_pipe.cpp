@@ -67,7 +67,7 @@ NumberField breakNodeField() { return {"the new node number", LargestWholeNumber
 NumberField breakLengthField() { return {"the break length"}; }
 
 BreakNodeLeave leaveBreakNode(std::string_view text) {
-    double v = fieldNumber(text);
+    double v = typedValue(text);
     BreakNodeLeave r;
     if (!(v >= 1)) {
         v = 1;

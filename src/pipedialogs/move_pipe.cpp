@@ -52,7 +52,7 @@ NumberField moveNodeField() { return {"the new start node number", LargestWholeN
 MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload) {
     NetworkTables& n = s.net;
     const int p = pickedPipe(s);
-    const long long typed = roundHalfEven(std::clamp(fieldNumber(text), -1.0, 1.0e6));
+    const long long typed = roundHalfEven(std::clamp(typedValue(text), -1.0, 1.0e6));
     if (typed < 1 || p < 1 || p > pipeCount(s)) {
         if (unload) unload();
         app(s).setViewMode();

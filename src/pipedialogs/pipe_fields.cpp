@@ -166,12 +166,9 @@ NumberField listNumberField(int index) {
     return f;
 }
 
-double fieldNumber(std::string_view text) {
-    static const NumberField leading{"", std::numeric_limits<double>::max(), true};
-    return readTypedNumber(text, leading).value;
-}
 
-double fieldValue(std::string_view text) { return double(single(fieldNumber(text))); }
+
+double fieldValue(std::string_view text) { return double(single(typedValue(text))); }
 
 bool beginsWithNumber(std::string_view text) {
     std::string t;
@@ -184,7 +181,7 @@ bool beginsWithNumber(std::string_view text) {
 }
 
 int fieldWhole(std::string_view text) {
-    const double v = std::clamp(fieldNumber(text), -32768.0, 32767.0);
+    const double v = std::clamp(typedValue(text), -32768.0, 32767.0);
     return int(roundHalfEven(v));
 }
 
@@ -471,7 +468,7 @@ std::optional<int> choosePipeType(Session& s, std::string_view typeName) {
 }
 
 SizeLeave leaveSizeField(const Session& s, int type, std::string_view text) {
-    double v = std::clamp(fieldNumber(text), 0.0, 1000.0);
+    double v = std::clamp(typedValue(text), 0.0, 1000.0);
     const int size = int(std::floor(v));
     SizeLeave r;
     if (size < 2 || sizeOffered(s, type, size)) {
@@ -495,7 +492,7 @@ DirectionLeave leaveDirectionField(std::string_view text, std::string_view slope
         if (c == code) d = deg;
     if (d == 999 || d == -999) v = 0;
     if (d == -1) {
-        const long long n = roundHalfEven(std::clamp(fieldNumber(text), -1e9, 1e9));
+        const long long n = roundHalfEven(std::clamp(typedValue(text), -1e9, 1e9));
         d = int(std::clamp<long long>(n, 0, 359));
         r.limited = d != n;
         c = plainInt(d);

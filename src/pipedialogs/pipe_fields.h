@@ -107,13 +107,7 @@ int directionEntryIndex(double direction);
 // dialogs' own ranges then apply).
 NumberField textNumberField(int index); // et(0..12)
 NumberField listNumberField(int index); // ec(0), ec(1), ec(2), ec(6)
-// The number a field's text begins with, read as every box is read
-// (typed_number.h: a comma is its point, blanks skipped, words may follow):
-// 0 for a text that begins with no number, and for one the reader cannot
-// take whole (a second decimal mark, a number beyond a double), which the
-// dialogs tell in their box before their logic reads it.
-double fieldNumber(std::string_view text);
-// The same as a single-precision value.
+// A field's number (typedValue) as a single-precision value.
 double fieldValue(std::string_view text);
 // True when the text begins with a number (blanks skipped): "", "xyz" and
 // "-" give none, which fieldValue reads as 0.

@@ -21,7 +21,7 @@ int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0,
 std::string num(long long v) { return numText(v); }
 
 // A node box: its number kept in lo..9999 and cut to a whole number.
-int nodeOf(std::string_view text, int lo) { return int(std::clamp(fieldNumber(text), double(lo), 9999.0)); }
+int nodeOf(std::string_view text, int lo) { return int(std::clamp(typedValue(text), double(lo), 9999.0)); }
 
 bool anyPipe(const Session& s, int column, int node) {
     for (int i = 1; i <= pipeCount(s); ++i)
@@ -131,7 +131,7 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
     if (!roomForPipeLines(s, count, count, heads)) return RepeatOutcome::ProjectFull;
 
     std::array<double, 6> angle{};
-    for (int k = 0; k < 6; ++k) angle[std::size_t(k)] = std::clamp(fieldNumber(in.angles[std::size_t(k)]), 0.0, 360.0);
+    for (int k = 0; k < 6; ++k) angle[std::size_t(k)] = std::clamp(typedValue(in.angles[std::size_t(k)]), 0.0, 360.0);
 
     const int pipes0 = pipeCount(s);
     const int firstLine = findProjectEnd(s).lastPipeLine + 1;

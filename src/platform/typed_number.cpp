@@ -124,6 +124,11 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
     return {TypedFault::None, v == 0 ? 0.0 : v};
 }
 
+double typedValue(std::string_view text) {
+    static const NumberField leading{"", NumberField{}.largest, true};
+    return readTypedNumber(text, leading).value;
+}
+
 std::string typedNumberMessage(TypedFault fault, const std::string& shown, const NumberField& field,
                                const std::string& newLine) {
     if (fault == TypedFault::TooLarge) {

@@ -34,6 +34,13 @@ struct TypedNumber {
 // digits, every kind of blank a blank) read for the field.
 TypedNumber readTypedNumber(std::string_view text, const NumberField& field);
 
+// The number a text begins with, read as a box's text is read (a comma its
+// point, blanks skipped) and never raising; 0 where it holds none a stored
+// single keeps, or none whole. For text a window has read with its field
+// already (or a box beside it that it compares with), and for list entries
+// with words after their number ("50 mm", "30 deg").
+double typedValue(std::string_view text);
+
 // The message telling why the text shown is refused, and its title.
 std::string typedNumberMessage(TypedFault fault, const std::string& shown, const NumberField& field,
                                const std::string& newLine);

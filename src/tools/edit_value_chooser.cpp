@@ -47,7 +47,7 @@ bool chooseEditValue(Session& s, int field, const std::string& valueText) {
     s.IntVars[iv::PipeLabelItem] = r.labelItem;
     float minimum = 0, maximum = 0;
     editFieldRange(s, field, minimum, maximum);
-    const float value = float(readTypedNumber(valueText, {}).value);
+    const float value = float(typedValue(valueText));
     s.FloatVars[fv::EditValue] = value;
     if (value < minimum || value > maximum) {
         msgBox(s, "The new data value of " + numTextSingle(value) + " should be in the range of" + s.NewLine +

@@ -25,9 +25,6 @@ constexpr const char* Object = "QORF19";
 
 int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop); }
 bool selected(const Session& s, int p) { return s.net.PipeInts(p, pi::GroupSelected) == 1; }
-// A box's text, read as every box is read (the window refuses one that is
-// no number before it applies anything).
-double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
 int whole(double v) { return int(std::clamp(roundHalfEven(v), -32768LL, 32767LL)); }
 // A list's entry, the number it begins with ("50 mm").
 int wholeOfEntry(const std::string& entry) { return whole(Val(entry)); }
@@ -224,7 +221,7 @@ HeadsTab fillHeadsTab(Session& s) {
 }
 
 GlobalBoxText leaveGlobalBox(int box, const std::string& text, const std::array<std::string, 3>& nodeBoxes) {
-    double v = typed(text);
+    double v = typedValue(text);
     const double before = v;
     int decimals = 0;
     switch (box) {
@@ -232,11 +229,11 @@ GlobalBoxText leaveGlobalBox(int box, const std::string& text, const std::array<
         v = std::clamp(v, 0.0, 9800.0);
         break;
     case gbox::HighNode:
-        v = std::max(v, typed(nodeBoxes[gbox::LowNode]));
+        v = std::max(v, typedValue(nodeBoxes[gbox::LowNode]));
         v = std::min(v, 9900.0);
         break;
     case gbox::Increment: {
-        const double low = typed(nodeBoxes[gbox::LowNode]), high = typed(nodeBoxes[gbox::HighNode]);
+        const double low = typedValue(nodeBoxes[gbox::LowNode]), high = typedValue(nodeBoxes[gbox::HighNode]);
         if (low + v < 10) v = 10 - low;
         if (v + high > 9990) v = 9990 - high;
         break;
@@ -274,8 +271,8 @@ char filterGlobalKey(int box, char key) {
 NodeShift applyNodeNumbers(Session& s, const std::array<std::string, 3>& boxes) {
     NodeShift r;
     r.boxes = boxes;
-    const int a = whole(typed(boxes[gbox::LowNode])), b = whole(typed(boxes[gbox::HighNode])),
-              d = whole(typed(boxes[gbox::Increment]));
+    const int a = whole(typedValue(boxes[gbox::LowNode])), b = whole(typedValue(boxes[gbox::HighNode])),
+              d = whole(typedValue(boxes[gbox::Increment]));
     if (d == 0) return r;
     // A shift that would leave the node numbers or join a pipe that is not
     // selected changes nothing.
@@ -358,7 +355,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
                        const std::string& newMatching) {
     int count = 0;
     const int n = pipeCount(s);
-    const float oldL = float(Val(oldLength)), newL = float(typed(newLength));
+    const float oldL = float(Val(oldLength)), newL = float(typedValue(newLength));
     if (!oldLength.empty() && newL > 0.1f && newL != oldL) {
         for (int p = 1; p <= n; ++p) {
             if (!selected(s, p)) continue;
@@ -372,7 +369,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
                  "Pipe lengths of " + oldLength + " changed to " + newLength + " m");
     }
     const int afterLengths = count;
-    const float oldS = float(Val(oldSlope)), newS = float(typed(newSlope));
+    const float oldS = float(Val(oldSlope)), newS = float(typedValue(newSlope));
     if (!oldSlope.empty() && newS != oldS) {
         for (int p = 1; p <= n; ++p) {
             if (!selected(s, p) || vertical(s, p)) continue;
@@ -388,7 +385,7 @@ int applyLengthsSlopes(Session& s, const std::string& oldLength, const std::stri
     const int afterSlopes = count;
     // The matching row offers only slopes from 0 to 45; without one it is
     // not on show and changes nothing.
-    const float x = float(Val(oldMatching)), y = float(typed(newMatching));
+    const float x = float(Val(oldMatching)), y = float(typedValue(newMatching));
     if (!oldMatching.empty() && x != y) {
         for (int p = 1; p <= n; ++p) {
             if (!selected(s, p) || vertical(s, p)) continue;
@@ -447,7 +444,7 @@ int applyHeadsAreas(Session& s, const std::string& oldCodeText, const std::strin
                 const int row = ++I[iv::HeadCount];
                 for (int c = 0; c < HeadFloatCols; ++c) s.net.HeadFloats(row, c) = 0;
                 s.net.HeadFloats(row, hf::HeadCodeRow) = newCode;
-                s.net.HeadFloats(row, hf::HeadArea) = float(typed(newAreaText));
+                s.net.HeadFloats(row, hf::HeadArea) = float(typedValue(newAreaText));
                 s.net.HeadFloats(row, hf::HeadPipe) = p;
                 h = row;
                 markRevised(s, p, count);
@@ -465,7 +462,7 @@ int applyHeadsAreas(Session& s, const std::string& oldCodeText, const std::strin
                  "Head code" + numText(oldCode) + " changed to head code" + numText(newCode));
     }
     const int afterCodes = count;
-    const float oldA = float(Val(oldAreaText)), newA = float(typed(newAreaText));
+    const float oldA = float(Val(oldAreaText)), newA = float(typedValue(newAreaText));
     if (!oldAreaText.empty() && newA != oldA) {
         for (int p = 1; p <= pipeCount(s); ++p) {
             if (!selected(s, p)) continue;

@@ -82,7 +82,7 @@ Resequence resequenceNodes(Session& s, const std::string& startText, const std::
     // numbering can wrap round into the valid range.
     // The texts are read as every box is read (the dialog refuses one that
     // is no number before).
-    const double startValue = readTypedNumber(startText, {}).value, stepValue = readTypedNumber(stepText, {}).value;
+    const double startValue = typedValue(startText), stepValue = typedValue(stepText);
     const long long start = std::clamp<long long>(roundHalfEven(std::clamp(startValue, -1e9, 1e9)), 0, NodeMax);
     long long step = std::clamp<long long>(roundHalfEven(std::clamp(stepValue, -1e9, 1e9)), -1000, 1000);
     if (start == 0) step = 0;

@@ -58,10 +58,7 @@ private:
     bool ended_ = false;
 };
 
-// A field's text, read as every box is read (the form refuses one that is
-// no number before it writes the record).
-double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
-double fieldValue(const PipeRecordFields& f, int i) { return typed(f[std::size_t(i)]); }
+double fieldValue(const PipeRecordFields& f, int i) { return typedValue(f[std::size_t(i)]); }
 
 } // namespace
 
@@ -146,10 +143,10 @@ std::string recordFieldChecked(const Session& s, int field, const std::string& t
                                bool& corrected) {
     corrected = false;
     if (field == rec::Direction) return text;
-    const double entered = typed(text);
+    const double entered = typedValue(text);
     double v = entered;
     if (field == rec::AddedLength) {
-        const double length = typed(lengthText);
+        const double length = typedValue(lengthText);
         if (length + v < 0) v = 0.5 - length;
         else if (length + v > 999.9) v = 999.9 - length;
     } else {

@@ -36,11 +36,8 @@ constexpr const char* Title = "Quickest";
 constexpr float RidgeStub = 0.1f;
 constexpr float Pi = 3.1415926f; // the angle is taken in degrees with this pi
 
-// A box's text, read as every box is read (the window refuses one that is
-// no number before it keeps it).
-double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
-int wholeOf(const std::string& text) { return int(roundHalfEven(typed(text))); }
-float realOf(const std::string& text) { return float(typed(text)); }
+int wholeOf(const std::string& text) { return int(roundHalfEven(typedValue(text))); }
+float realOf(const std::string& text) { return float(typedValue(text)); }
 std::string boolText(bool v) { return v ? "True" : "False"; }
 
 // The ranges visited from the riser outwards when it stands between ranges
@@ -107,7 +104,7 @@ QuickGridLimit quickGridLimit(int box, double riserUpper) {
 QuickGridBoxText leaveQuickGridBox(int box, const std::string& text, double riserUpper) {
     if (box == qg::ProjectName || box < 0 || box >= qg::Count) return {text, false};
     const QuickGridLimit l = quickGridLimit(box, riserUpper);
-    double v = typed(text);
+    double v = typedValue(text);
     bool clamped = false;
     if (v < l.lower) {
         v = l.lower;
@@ -162,7 +159,7 @@ QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     double riserUpper = 0;
     for (int i = 1; i < qg::Count; ++i) {
         slot(i) = form.boxes[std::size_t(i)];
-        const double v = typed(slot(i));
+        const double v = typedValue(slot(i));
         if (i == qg::Length) riserUpper = v;
         const QuickGridLimit l = quickGridLimit(i, riserUpper);
         if (v < l.lower) slot(i) = strNum(l.lower);

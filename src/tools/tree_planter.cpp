@@ -17,14 +17,11 @@ namespace qor {
 
 namespace {
 
-// An input's text, read as every box is read (the dialog refuses one that
-// is no number before it keeps it).
-double typed(const std::string& text) { return readTypedNumber(text, {}).value; }
 int int16Of(const std::string& text) {
-    const double v = std::clamp(typed(text), -32768.0, 32767.0);
+    const double v = std::clamp(typedValue(text), -32768.0, 32767.0);
     return int(roundHalfEven(v));
 }
-float realOf(const std::string& text) { return float(typed(text)); }
+float realOf(const std::string& text) { return float(typedValue(text)); }
 
 std::string num(long long v) { return numText(v); }
 std::string num(float v) { return numTextSingle(v); }
@@ -175,7 +172,7 @@ TreeBoxValue treeBoxValue(int box, const std::string& typed) {
                                                    {0, 2, 3},      {-3, 3, 3}};
     const Range& r = Ranges[std::clamp(box, 0, treebox::Count - 1)];
     TreeBoxValue out;
-    out.value = readTypedNumber(typed, {}).value;
+    out.value = typedValue(typed);
     if (box == treebox::MainDirection) {
         if (out.value < 0) out.value = 0, out.changed = true;
         else if (out.value > 360) out.value = 400;

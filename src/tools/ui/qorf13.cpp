@@ -174,7 +174,7 @@ void QORF13::Form_Load() {
         colour(i, false);
     }
     // The remembered choice comes from the last-state file: read without an overflow.
-    const long long record = roundHalfEven(readTypedNumber(s_.sd[QuickGridHeadCode], {}).value);
+    const long long record = roundHalfEven(typedValue(s_.sd[QuickGridHeadCode]));
     Combo1->setCurrentIndex(record >= 1 && record <= Combo1->count() ? int(record - 1) : -1);
     Option1->setChecked(f.mostUnfavourable);
     Option2->setChecked(f.mostFavourable);

@@ -38,10 +38,16 @@ namespace {
 // lost, a few hundred bytes, the price of going on. The leak checker is told
 // to pass over what is allocated while these tests raise on purpose.
 struct RaisingOnPurpose {
+    RaisingOnPurpose() {
 #ifdef QOR_LEAK_CHECKED
-    RaisingOnPurpose() { __lsan_disable(); }
-    ~RaisingOnPurpose() { __lsan_enable(); }
+        __lsan_disable();
 #endif
+    }
+    ~RaisingOnPurpose() {
+#ifdef QOR_LEAK_CHECKED
+        __lsan_enable();
+#endif
+    }
 };
 
 // A window whose handlers read their boxes with the raw Val, as a handler
