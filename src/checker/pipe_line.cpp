@@ -24,16 +24,13 @@ std::size_t markerEnd(std::string_view line) {
     return 0;
 }
 
-// A field of a composed line, in a form the reader takes back. Fields after
-// the first always keep a blank before them: a value that fills its width
-// would otherwise run into the field before and be read back as one number.
-void addField(std::string& out, double value, int width, int decimals) {
+} // namespace
+
+void addLineField(std::string& out, double value, int width, int decimals) {
     std::string f = fmtNumKept(value, width, decimals);
     if (!out.empty() && (f.empty() || f.front() != ' ')) out += ' ';
     out += f;
 }
-
-} // namespace
 
 double singleValue(double value) {
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
@@ -192,24 +189,24 @@ std::string composePipeLine(const Session& s, int pipe) {
     if (n.PipeInts(pipe, pi::PipeMark) == mark::Deleted) return "Z!Z!";
 
     std::string out;
-    addField(out, n.PipeInts(pipe, pi::StartNode), 4, 0);
-    addField(out, n.PipeInts(pipe, pi::EndNode), 5, 0);
-    addField(out, n.PipeInts(pipe, pi::NominalSize), 4, 0);
-    addField(out, n.PipeFloats(pipe, pf::HorizontalLength), 8, 3);
+    addLineField(out, n.PipeInts(pipe, pi::StartNode), 4, 0);
+    addLineField(out, n.PipeInts(pipe, pi::EndNode), 5, 0);
+    addLineField(out, n.PipeInts(pipe, pi::NominalSize), 4, 0);
+    addLineField(out, n.PipeFloats(pipe, pf::HorizontalLength), 8, 3);
     std::string dir = directionText(n.PipeFloats(pipe, pf::Direction), n.PipeFloats(pipe, pf::Slope));
     if (dir.size() < 10) dir.resize(10, ' ');
     out += ' ';
     out += dir;
-    addField(out, n.PipeInts(pipe, pi::PipeType), 3, 0);
-    addField(out, n.PipeInts(pipe, pi::ValveType), 3, 0);
+    addLineField(out, n.PipeInts(pipe, pi::PipeType), 3, 0);
+    addLineField(out, n.PipeInts(pipe, pi::ValveType), 3, 0);
 
     const int h = n.PipeInts(pipe, pi::HeadRow);
     if (h > 0) {
         const long long code = roundHalfEven(n.HeadFloats(h, hf::HeadCodeRow));
         const bool left = !s.sd[sdv::ComposeOnlyTag].empty() && n.HeadSelected[h] == 0;
         if (code > 0 && !left) {
-            addField(out, double(code), 4, 0);
-            addField(out, n.HeadFloats(h, hf::HeadArea), 7, 3);
+            addLineField(out, double(code), 4, 0);
+            addLineField(out, n.HeadFloats(h, hf::HeadArea), 7, 3);
             const double density = n.HeadFloats(h, hf::HeadDensity);
             if (density > 0.1 && std::fabs(density - headerNumber(s.ProjectLines[hl::DesignDensity])) > 0.1) {
                 out += " DD";
@@ -231,9 +228,9 @@ std::string composePipeLine(const Session& s, int pipe) {
     if (double flow = n.PipeFloats(pipe, pf::AbFlow); flow > 1.0) {
         // The three device values are read as blank-separated tokens.
         out += " AB";
-        addField(out, flow, 6, 0);
-        addField(out, n.PipeFloats(pipe, pf::AbPressure), 7, 3);
-        addField(out, n.PipeFloats(pipe, pf::AbArea), 7, 1);
+        addLineField(out, flow, 6, 0);
+        addLineField(out, n.PipeFloats(pipe, pf::AbPressure), 7, 3);
+        addLineField(out, n.PipeFloats(pipe, pf::AbArea), 7, 1);
     }
     return out;
 }

@@ -108,4 +108,10 @@ std::string composePipeLine(const Session& s, int pipe);
 // ComposedPipeLine when ComposeOnlyTag is set.
 void makePipeLine(Session& s, int pipe);
 
+// Appends a figure of a composed line, in a form the reader takes back
+// (fmtNumKept). Fields after the first always keep a blank before them: a
+// value that fills its width would otherwise run into the field before and
+// be read back as one number.
+void addLineField(std::string& line, double value, int width, int decimals);
+
 } // namespace qor

@@ -5,6 +5,7 @@
 
 #include "checker/checker.h"
 #include "checker/edit_road.h"
+#include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "core/app_services.h"
 #include "core/format.h"
@@ -92,38 +93,42 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
     return f;
 }
 
-namespace {
-
-// A column of the line: a value written in exponent form may fill its width,
-// and a blank keeps it apart from the column before it.
-std::string column(double value, int width, int decimals) {
-    std::string text = fmtNumKept(value, width, decimals);
-    if (text.find('E') != std::string::npos && text.front() != ' ') text.insert(0, 1, ' ');
-    return text;
-}
-
-} // namespace
-
 std::string recordLine(const PipeRecordFields& f) {
     auto v = [&](int i) { return fieldValue(f, i); };
     auto whole = [&](int i) { return double(roundHalfEven(v(i))); };
     std::string direction = upperAscii(f[rec::Direction]);
     direction.resize(10, ' ');
-    std::string line = column(v(rec::StartNode), 4, 0) + column(v(rec::EndNode), 5, 0) + column(v(rec::Size), 4, 0) +
-                       column(v(rec::Length), 8, 3) + " " + direction + column(v(rec::PipeType), 3, 0) +
-                       column(v(rec::ValveType), 3, 0);
+    std::string line;
+    auto add = [&](double value, int width, int decimals) { addLineField(line, value, width, decimals); };
+    auto keyed = [&](const char* keyword, double value, int width, int decimals) {
+        line += keyword;
+        add(value, width, decimals);
+    };
+    add(v(rec::StartNode), 4, 0);
+    add(v(rec::EndNode), 5, 0);
+    add(v(rec::Size), 4, 0);
+    add(v(rec::Length), 8, 3);
+    line += " " + direction;
+    add(v(rec::PipeType), 3, 0);
+    add(v(rec::ValveType), 3, 0);
     const double code = whole(rec::HeadCode);
-    if (code > 0) line += column(code, 4, 0) + column(v(rec::HeadArea), 7, 3);
-    if (v(rec::HeadDensity) > 1 && code >= 1) line += " DD" + column(v(rec::HeadDensity), 7, 2);
-    if (whole(rec::AddedElbows) != 0) line += " AE" + column(whole(rec::AddedElbows), 3, 0);
-    if (whole(rec::AddedTees) != 0) line += " AT" + column(whole(rec::AddedTees), 3, 0);
-    if (v(rec::HydrantFlow) > 1) line += " HY" + column(v(rec::HydrantFlow), 6, 0);
-    if (v(rec::OrificeK) > 1) line += " OP" + column(v(rec::OrificeK), 6, 0);
-    if (v(rec::ExtraDrop) > 0.1) line += " PD" + column(v(rec::ExtraDrop), 6, 3);
-    if (v(rec::AddedLength) > 0.1) line += " AL" + column(v(rec::AddedLength), 6, 1);
-    if (whole(rec::VjCouplings) > 0) line += " VJ" + column(whole(rec::VjCouplings), 3, 0);
-    if (v(rec::AbFlow) > 1)
-        line += " AB" + column(v(rec::AbFlow), 6, 0) + column(v(rec::AbPressure), 6, 3) + column(v(rec::AbArea), 7, 1);
+    if (code > 0) {
+        add(code, 4, 0);
+        add(v(rec::HeadArea), 7, 3);
+    }
+    if (v(rec::HeadDensity) > 1 && code >= 1) keyed(" DD", v(rec::HeadDensity), 7, 2);
+    if (whole(rec::AddedElbows) != 0) keyed(" AE", whole(rec::AddedElbows), 3, 0);
+    if (whole(rec::AddedTees) != 0) keyed(" AT", whole(rec::AddedTees), 3, 0);
+    if (v(rec::HydrantFlow) > 1) keyed(" HY", v(rec::HydrantFlow), 6, 0);
+    if (v(rec::OrificeK) > 1) keyed(" OP", v(rec::OrificeK), 6, 0);
+    if (v(rec::ExtraDrop) > 0.1) keyed(" PD", v(rec::ExtraDrop), 6, 3);
+    if (v(rec::AddedLength) > 0.1) keyed(" AL", v(rec::AddedLength), 6, 1);
+    if (whole(rec::VjCouplings) > 0) keyed(" VJ", whole(rec::VjCouplings), 3, 0);
+    if (v(rec::AbFlow) > 1) {
+        keyed(" AB", v(rec::AbFlow), 6, 0);
+        add(v(rec::AbPressure), 6, 3);
+        add(v(rec::AbArea), 7, 1);
+    }
     return upperAscii(line);
 }
 
