@@ -25,6 +25,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
+#include "quick_grid_folders.h"
 
 namespace qor::test {
 namespace {
@@ -294,16 +295,8 @@ TEST(QuickGridFile, LargeHeadAreasAndCodesStaySeparateTokens) {
 class QuickGridRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(tmp / "prog" / "Library");
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
-                      tmp / "prog" / "Library" / "user.hcl");
-        s.ProgramFolder = (tmp / "prog").string();
-        s.UserDocFolder = (tmp / "My QOR").string();
-        s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
+        quickGridFolders(s, tmp.path());
         s.sd[sdv::ProductTitle] = "QOR";
-        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
-        s.sd[sdv::ProjectFilePath] = "[Untitled]";
-        DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
         s.hosts.app = &app;
         app.session = &s;
         s.hosts.warningDialog = [this](Session& ss) {

@@ -10,8 +10,8 @@
 
 #include "core/session.h"
 #include "opening_app.h"
+#include "quick_grid_folders.h"
 #include "platform/paths.h"
-#include "projectfiles/design_auth.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
@@ -22,16 +22,7 @@ namespace qor::test {
 class QuickGridWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        fs::create_directories(tmp / "prog" / "Library");
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
-                      tmp / "prog" / "Library" / "user.hcl");
-        s.ProgramFolder = (tmp / "prog").string();
-        s.UserDocFolder = (tmp / "My QOR").string();
-        s.PdtFolder = (fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata").string() + "/";
-        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
-        s.sd[sdv::ProjectFilePath] = "[Untitled]";
-        DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
+        quickGridFolders(s, tmp.path());
         s.hosts.warningDialog = [this](Session&) { ++warnings; };
         app.session = &s;
         s.hosts.app = &app;
