@@ -37,4 +37,7 @@ void filterEntry(QComboBox* box, KeyFilter filter);
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 
+// Whether what enters the box passes a filter put on it above.
+bool hasEntryFilter(const QLineEdit* box);
+
 } // namespace qor::winhelp

@@ -133,8 +133,8 @@ TEST(EntryFilter, ANumberPastedIntoABoxOfWholeNumbersEntersItsWholePartOrNothing
         const char* pasted;
     } cases[] = {
         {"12.5", "125", "12"},        {"2,5", "25", "2"},           {"2.5\t7", nullptr, "2"},
-        {"1\u00a0234,5", "1 2345", "1 234"}, {"1.234,5", "12345", ""}, {"1,234.5", "12345", ""},
-        {"1e400", "1400", "1400"},     {"-12", "12", "12"},          {"\u0661\u0662\u066b\u0665", "125", "12"},
+        {"1\u00a0234,5", "1 2345", "1234"}, {"1.234,5", "12345", ""}, {"1,234.5", "12345", ""},
+        {"1e400", "1400", ""},         {"-12", "12", ""},            {"\u0661\u0662\u066b\u0665", "125", "12"},
     };
     for (const auto& c : cases) {
         for (Road road : Roads) {
@@ -205,6 +205,132 @@ TEST(EntryFilter, BackspaceAfterTheProgramsTextAndTheCursorAfterATrimmedPaste) {
     EXPECT_EQ(box.cursorPosition(), 4);
     QTest::keyClick(&box, Qt::Key_3);
     EXPECT_EQ(box.text(), "12.535");
+}
+
+// Digits and the point, a comma entering a point, no sign: a length or a
+// distance that cannot be below 0.
+int digitsAndPoint(int key, const QString&) {
+    if (key == ',') key = '.';
+    return key == '.' || (key >= '0' && key <= '9') ? key : 0;
+}
+
+int digitsOnly(int key, const QString&) { return key >= '0' && key <= '9' ? key : 0; }
+
+// A paste into a number box enters the number it holds, written as the box
+// writes numbers where its keys cannot take the pasted form, or nothing; a
+// typed key keeps the key rule, key by key.
+TEST(EntryFilter, APastedNumberEntersAsThatNumberOrNothingEnters) {
+    const QString tiny = "0." + QString(49, u'0') + "1";
+    const struct {
+        const char* entered;
+        QString signedPoint, point, digits; // what the paste enters each box
+    } cases[] = {
+        {"2.5e-1", "0.25", "0.25", "0"},
+        {"5e1", "50", "50", "50"},
+        {"1E+3", "1000", "1000", "1000"},
+        {"1d2", "100", "100", "100"},
+        {"1e400", "", "", ""},
+        {"1e-50", tiny, tiny, "0"},
+        {"3.4e38", "340000000000000000000000000000000000000", "340000000000000000000000000000000000000",
+         "340000000000000000000000000000000000000"},
+        {"0x10", "", "", ""},
+        {"- 5", "-5", "", ""},
+        {"\u22122,5", "-2.5", "", ""},
+        {"-12.5", "-12.5", "", ""},
+        {"1'200", "1200", "1200", "1200"},
+        {"1\u2019200,5", "1200.5", "1200.5", "1200"},
+        {"12,7", "12.7", "12.7", "12"},
+        {"0.000000000000000000000000000000000000000001", "0.000000000000000000000000000000000000000001",
+         "0.000000000000000000000000000000000000000001", "0"},
+    };
+    const struct {
+        const char* name;
+        int (*keys)(int, const QString&);
+        QString (*pick)(const QString&, const QString&, const QString&);
+    } boxes[] = {
+        {"signed", numberKey, [](const QString& a, const QString&, const QString&) { return a; }},
+        {"digits and point", digitsAndPoint, [](const QString&, const QString& b, const QString&) { return b; }},
+        {"digits", digitsOnly, [](const QString&, const QString&, const QString& c) { return c; }},
+    };
+    for (const auto& b : boxes)
+        for (Road road : {Road::Pasted, Road::Dropped, Road::InputMethod})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(b.name) + ", " + roadName(road) + " \"" + c.entered + "\"");
+                QLineEdit box;
+                winhelp::filterNumberEntry(&box, b.keys);
+                box.show();
+                enterByRoad(&box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box.text(), b.pick(c.signedPoint, c.point, c.digits));
+            }
+    // Typed, each key meets the box's rule as the user sees it refused.
+    QLineEdit box;
+    winhelp::filterNumberEntry(&box, digitsOnly);
+    box.show();
+    enterByRoad(&box, "1e400", Road::Typed);
+    EXPECT_EQ(box.text(), "1400");
+}
+
+// A paste over a box's selected text (as Tab leaves it) gives the box what
+// the same paste gives it emptied, whether the paste begins or ends as the
+// replaced text does, by every road a paste takes and in every kind of
+// filtered box; a drop enters at its place as it enters an empty box.
+TEST(EntryFilter, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
+    const struct {
+        const char* seed;
+        const char* pasted;
+    } cases[] = {
+        {"4.500", "2\t4.500"}, {"4.500", "1\n4.500"},  {"4.500", "4.5\t7"}, {"4.500", "4.5\r\n4.500"},
+        {"5", "2\t5"},         {"7", "2.5\t7"},        {"250", "300\t250"}, {"0.00", "1\n0.00"},
+        {"1.00", "2\t1.00"},   {"5", "12.5"},           {"10", "2\t0"},      {"0", "5\n0"},
+        {"1", "2.5e-1"},        {"5", "1e400"},          {"2.5", "25"},        {"12", "1.234,5"},
+        {"Stadt", "Stadt\tMitte"}, {"Mitte", "Stadt\tMitte"},
+    };
+    const struct {
+        const char* name;
+        bool number;
+        int (*keys)(int, const QString&);
+    } boxes[] = {
+        {"signed", true, numberKey},
+        {"one point", true, numberKeyOnePoint},
+        {"digits and point", true, digitsAndPoint},
+        {"digits", true, digitsOnly},
+        {"text", false, [](int key, const QString&) { return key; }},
+    };
+    auto filtered = [](QLineEdit& box, bool number, int (*keys)(int, const QString&)) {
+        if (number) winhelp::filterNumberEntry(&box, keys);
+        else winhelp::filterEntry(&box, keys);
+        box.show();
+        box.setFocus();
+    };
+    for (const auto& b : boxes)
+        for (const auto& c : cases) {
+            const QString pasted = QString::fromUtf8(c.pasted);
+            QLineEdit empty;
+            filtered(empty, b.number, b.keys);
+            pasteByRoad(&empty, pasted, PasteRoad::CtrlV);
+            const QString alone = empty.text();
+            for (PasteRoad road : PasteRoads) {
+                SCOPED_TRACE(std::string(b.name) + ", " + pasteRoadName(road) + ", \"" + c.pasted + "\" over \"" +
+                             c.seed + "\"");
+                QLineEdit box;
+                filtered(box, b.number, b.keys);
+                box.setText(c.seed);
+                box.selectAll();
+                pasteByRoad(&box, pasted, road);
+                // Nothing entering leaves the box as it was, as a refused key.
+                EXPECT_EQ(box.text(), alone.isEmpty() ? QString(c.seed) : alone);
+            }
+            // A box of one point takes no second one beside the seed's.
+            if (b.keys == numberKeyOnePoint && QString(c.seed).contains('.') && alone.contains('.')) continue;
+            SCOPED_TRACE(std::string(b.name) + ", dropped \"" + c.pasted + "\" into \"" + c.seed + "\"");
+            QLineEdit dropped;
+            filtered(dropped, b.number, b.keys);
+            dropped.setText(c.seed);
+            const QString seed = QString::fromUtf8(c.seed);
+            dropAt(&dropped, pasted, int(seed.size()));
+            if (!alone.isEmpty()) EXPECT_EQ(dropped.text(), seed + alone);
+            else EXPECT_EQ(dropped.text(), seed);
+        }
 }
 
 } // namespace

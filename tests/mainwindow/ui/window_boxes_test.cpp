@@ -37,12 +37,24 @@
 #include "projectfiles/project_reader.h"
 #include "reports/ui/qorf12.h"
 #include "support/ui/clicks.h"
+#include "calculation/ui/frm_calc_auto_size.h"
+#include "core/ui/entry_filter.h"
+#include "support/ui/entry_roads.h"
 #include "tools/ui/node_dialogs.h"
+#include "tools/ui/qorf13.h"
+#include "tools/ui/qorf19.h"
+#include "tools/ui/qorf36.h"
+#include "tools/ui/qorf37.h"
+#include "tools/ui/qorf38.h"
 
 using namespace qor;
 using test::boxText;
 using test::clickAt;
 using test::landingPoints;
+using test::PasteRoad;
+using test::PasteRoads;
+using test::pasteByRoad;
+using test::pasteRoadName;
 
 namespace {
 
@@ -258,3 +270,90 @@ TEST_F(WindowBoxes, WhatIsTypedReplacesTheTextHoweverTheBoxIsEntered) {
         }
     }
 }
+
+// Every box of every window that filters what enters it: a paste over its
+// selected text (as Tab or a click leaves it) gives the box exactly what the
+// same paste gives it emptied, by Ctrl+V, Shift+Insert, the context menu and
+// an input method, whether the paste begins or ends as the replaced text
+// does; a paste of which nothing enters leaves the box as it was.
+TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
+    auto selected = [this](int pipe) { s.IntVars[iv::SelectedPipe] = pipe; };
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"edit pipe", [&] { selected(3); return new frmEditPipe(s, w.get()); }},
+        {"add pipe", [&] { selected(2); return new frmAddPipe(s, w.get()); }},
+        {"first pipe", [&] { return new frmStartNode(s, w.get()); }},
+        {"break", [&] { selected(2); return new frmBreakCommand(s, w.get()); }},
+        {"move", [&] { selected(4); return new QORF28(s, w.get()); }},
+        {"repeat",
+         [&] {
+             auto* d = new QORF31(s, w.get());
+             d->Text1->setText("10");
+             d->Text2->setText("30");
+             return d;
+         }},
+        {"type a pipe", [&] { selected(2); return new QORF34(s, w.get()); }},
+        {"calculation options",
+         [&] {
+             auto* d = new frmCalc(s, w.get());
+             d->Form_Load();
+             return d;
+         }},
+        {"sizing", [&] { return new frmCalcAutoSize(s, w.get()); }},
+        {"depth of view", [&] { return new QOR39(s, w.get()); }},
+        {"locate node", [&]() -> QWidget* { return &showFindNode(s, std::make_unique<MainDrawingHost>(*w), w.get()); }},
+        {"project data",
+         [&] {
+             auto* d = new QORF02(s, w.get());
+             d->Form_Load();
+             return d;
+         }},
+        {"renumber node", [&] { selected(3); return new frmRenumberNode(s, w.get()); }},
+        {"resequence nodes", [&] { return new frmResequenceNodes(s, w.get()); }},
+        {"Quick Grid", [&] { return new QORF13(s, w.get()); }},
+        {"global changes", [&] { return new QORF19(s, w.get()); }},
+        {"interactive edit", [&] { return new QORF36(s, w.get()); }},
+        {"tree planter", [&] { return new QORF37(s, w.get()); }},
+        {"pipe record form", [&] { return new QORF38(s, w.get()); }},
+    };
+    const struct {
+        const char* seed;
+        const char* pasted;
+    } cases[] = {
+        {"4.500", "2\t4.500"}, {"4.500", "1\n4.500"}, {"4.500", "4.5\t7"}, {"5", "2\t5"},
+        {"5", "12.5"},         {"10", "2\t0"},        {"1", "2.5e-1"},     {"5", "1e400"},
+        {"7", "\u22122,5"},    {"Stadt", "Stadt\tMitte"},
+    };
+    int boxes = 0;
+    for (const auto& [what, open] : windows) {
+        QPointer<QWidget> window = open();
+        window->show();
+        int filtered = 0;
+        for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
+            if (!winhelp::hasEntryFilter(line) || !line->isEnabled() || line->isReadOnly()) continue;
+            ++filtered;
+            bringIntoView(line);
+            for (const auto& c : cases) {
+                const QString seed = QString::fromUtf8(c.seed), pasted = QString::fromUtf8(c.pasted);
+                line->setText(QString());
+                line->setFocus();
+                pasteByRoad(line, pasted, PasteRoad::CtrlV);
+                const QString alone = line->text();
+                for (PasteRoad road : PasteRoads) {
+                    SCOPED_TRACE(std::string(what) + ", box " + line->objectName().toStdString() + " (" +
+                                 std::to_string(filtered) + "), " + pasteRoadName(road) + ", \"" + c.pasted +
+                                 "\" over \"" + c.seed + "\"");
+                    line->setText(seed);
+                    line->setFocus();
+                    line->selectAll();
+                    pasteByRoad(line, pasted, road);
+                    EXPECT_EQ(line->text(), alone.isEmpty() ? seed : alone);
+                }
+            }
+        }
+        EXPECT_GT(filtered, 0) << what;
+        boxes += filtered;
+        delete window;
+    }
+    EXPECT_GT(boxes, 60);
+}
+

@@ -8,8 +8,10 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <memory>
 #include <string>
 
 namespace qor::test {
@@ -62,6 +64,64 @@ inline void enterByRoad(QLineEdit* box, const QString& text, Road road) {
         break;
     }
     }
+}
+
+// The roads a paste takes into a box, over its selection or at its cursor
+// as they stand: Ctrl+V, Shift+Insert, the box's own context menu and an
+// input method's commit.
+enum class PasteRoad { CtrlV, ShiftInsert, ContextMenu, InputMethod };
+inline constexpr PasteRoad PasteRoads[] = {PasteRoad::CtrlV, PasteRoad::ShiftInsert, PasteRoad::ContextMenu,
+                                           PasteRoad::InputMethod};
+
+inline std::string pasteRoadName(PasteRoad r) {
+    switch (r) {
+    case PasteRoad::CtrlV: return "Ctrl+V";
+    case PasteRoad::ShiftInsert: return "Shift+Insert";
+    case PasteRoad::ContextMenu: return "context menu";
+    case PasteRoad::InputMethod: return "input method";
+    }
+    return {};
+}
+
+inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
+    switch (road) {
+    case PasteRoad::CtrlV:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PasteRoad::ShiftInsert:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PasteRoad::ContextMenu: {
+        QApplication::clipboard()->setText(text);
+        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        // The toolkit's own entry, by its untranslated text.
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste")) a->trigger();
+        break;
+    }
+    case PasteRoad::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    }
+}
+
+// A drop at a place along the box's text (0 before its first letter).
+inline void dropAt(QLineEdit* box, const QString& text, int place) {
+    box->setCursorPosition(place);
+    const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
 }
 
 } // namespace qor::test
