@@ -1,9 +1,13 @@
 #include "core/ui/box_number.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
 
 #include "core/session.h"
 #include "platform/ui/qt_text.h"
@@ -15,18 +19,51 @@ namespace {
 
 bool isCellEnd(QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; }
 
+// The page of a stack that holds the widget, when the stack shows another.
+QStackedWidget* hiddenBy(QWidget* page) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    return stack && stack->currentWidget() != page ? stack : nullptr;
+}
+
+// Every page that holds the box made the one shown, a tab page through its
+// tab widget, so that its tab bar follows.
+void bringIntoView(QWidget* box) {
+    for (QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) {
+        QStackedWidget* stack = hiddenBy(w);
+        if (!stack) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentIndex(tabs->indexOf(w));
+        else stack->setCurrentWidget(w);
+    }
+}
+
+void focusShown(QWidget* box) {
+    bringIntoView(box);
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+}
+
+// The box shown, with the focus and its text selected. A stack that is
+// turning away from the box's page right now (the page still shows, another
+// is current: the focus left the box as another page was opened) is turned
+// back once it is done, which it cannot be from inside its own turn.
+void takeFocusBack(QWidget* box) {
+    bool turning = false;
+    for (QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) turning |= hiddenBy(w) && w->isVisible();
+    if (!turning) {
+        focusShown(box);
+        return;
+    }
+    QTimer::singleShot(0, box, [box] { focusShown(box); });
+}
+
 std::optional<double> tellOrGive(const Session& s, QWidget* box, const QString& text, const NumberField& field) {
     const TypedNumber n = boxNumber(text, field);
     if (n) return n.value;
     QPointer<QWidget> focusBack(box);
     msgBox(s, typedNumberMessage(n.fault, utf8FromQt(text), field, s.NewLine), MsgButtons::OK, MsgIcon::Exclamation,
            typedNumberTitle(n.fault));
-    if (focusBack) {
-        focusBack->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(focusBack.data())) line->selectAll();
-        else if (auto* combo = qobject_cast<QComboBox*>(focusBack.data()); combo && combo->lineEdit())
-            combo->lineEdit()->selectAll();
-    }
+    if (focusBack) takeFocusBack(focusBack);
     return std::nullopt;
 }
 
@@ -87,28 +124,23 @@ bool leavesTheBox(const QEvent* event) {
     return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
 }
 
-BoxReadings::BoxReadings(const Session& s, QObject* parent) : QObject(parent), s_(s) {}
-
-void BoxReadings::follow(QLineEdit* box) {
-    if (box) box->installEventFilter(this);
+BoxReadings::BoxReadings(const Session& s, QObject* parent) : QObject(parent), s_(s) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
-void BoxReadings::follow(QComboBox* box) {
-    if (box) follow(box->lineEdit());
+BoxReadings::~BoxReadings() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-std::optional<double> BoxReadings::read(QLineEdit* box, const NumberField& field) {
-    return read(box, box, box->text(), field);
-}
+std::optional<double> BoxReadings::read(QLineEdit* box, const NumberField& field) { return read(box, box->text(), field); }
 
 std::optional<double> BoxReadings::read(QComboBox* box, const NumberField& field) {
-    return read(box, box->lineEdit(), box->currentText(), field);
+    return read(box, box->currentText(), field);
 }
 
-std::optional<double> BoxReadings::read(QWidget* box, QLineEdit* line, const QString& text, const NumberField& field) {
-    if (line && told_ == line && toldText_ == text && !boxNumber(text, field)) {
-        box->setFocus();
-        line->selectAll();
+std::optional<double> BoxReadings::read(QWidget* box, const QString& text, const NumberField& field) {
+    if (told_ == box && toldText_ == text && toldAt_ == doings_ && !boxNumber(text, field)) {
+        takeFocusBack(box);
         return std::nullopt;
     }
     const bool was = telling_;
@@ -116,16 +148,43 @@ std::optional<double> BoxReadings::read(QWidget* box, QLineEdit* line, const QSt
     const std::optional<double> v = tellOrGive(s_, box, text, field);
     telling_ = was;
     if (!v) {
-        told_ = line;
+        told_ = box;
         toldText_ = text;
-    } else if (told_ == line) {
+        toldAt_ = doings_;
+    } else if (told_ == box) {
         told_ = nullptr;
     }
     return v;
 }
 
 bool BoxReadings::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == told_) told_ = nullptr;
+    // What the user does in the message box is part of the telling.
+    if (telling_) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        // A click moves the focus before its press reaches the widget (the
+        // window has had it first, or not at all): the leaving is the click,
+        // and the press that follows is no new one. The style hears of the
+        // same leaving after the box.
+        if (watched->isWidgetType() && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason &&
+            !clickLeftTheBox_) {
+            ++doings_;
+            clickLeftTheBox_ = true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (clickLeftTheBox_) clickLeftTheBox_ = false;
+        else ++doings_;
+        break;
+    case QEvent::KeyPress:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        clickLeftTheBox_ = false;
+        ++doings_;
+        break;
+    default: break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

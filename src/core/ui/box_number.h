@@ -37,8 +37,9 @@ QString plainNumberText(const QString& text);
 TypedNumber boxNumber(const QString& text, const NumberField& field);
 
 // The box's number for its field. A text the field cannot take is told in a
-// message naming the box and the text, the box takes the focus back with its
-// text selected, and nothing is given.
+// message naming the box and the text, the box is brought into view (the
+// pages that hold it shown) and takes the focus back with its text selected,
+// and nothing is given.
 std::optional<double> readBoxNumber(const Session& s, QLineEdit* box, const NumberField& field);
 std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const NumberField& field);
 
@@ -52,21 +53,17 @@ bool leavesTheBox(const QEvent* event);
 // The number boxes of a window, read as each is left and again by the
 // button that commits the window. A click on that button leaves the box and
 // presses it in one go, and a box that tells takes the focus back from
-// inside the focus change that left it: a text is told once, and the box the
-// focus was heading to is not left meanwhile (telling()).
+// inside the focus change that left it: a text is told once for each thing
+// the user does (a key, a click, a drop), so a commit pressed again or a text
+// typed again is told again, and the box the focus was heading to is not
+// left meanwhile (telling()).
 class BoxReadings : public QObject {
 public:
     explicit BoxReadings(const Session& s, QObject* parent = nullptr);
+    ~BoxReadings() override;
 
-    // A key typed into a followed box makes its refused text told again
-    // (Enter pressed on it once more); follow a box as it is made, never
-    // while one of its events is on its way, which would hand that event
-    // twice to the window's own filter.
-    void follow(QLineEdit* box);
-    void follow(QComboBox* box);
-
-    // As readBoxNumber; the same text of the same box refused a moment ago,
-    // with no key typed since, is refused again without a second message.
+    // As readBoxNumber; the same text of the same box refused by what the
+    // user did last is refused again without a second message.
     std::optional<double> read(QLineEdit* box, const NumberField& field);
     std::optional<double> read(QComboBox* box, const NumberField& field);
 
@@ -74,14 +71,18 @@ public:
     bool telling() const { return telling_; }
 
 protected:
+    // Counts what the user does, anywhere in the application.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<double> read(QWidget* box, QLineEdit* line, const QString& text, const NumberField& field);
+    std::optional<double> read(QWidget* box, const QString& text, const NumberField& field);
 
     const Session& s_;
-    QPointer<QLineEdit> told_; // the box whose text was told last, and that text
+    QPointer<QWidget> told_; // the box whose text was told last, that text, and when
     QString toldText_;
+    quint64 toldAt_ = 0;
+    quint64 doings_ = 0;            // keys, clicks, drops and input-method texts so far
+    bool clickLeftTheBox_ = false; // a click moved the focus; its press is still to come
     bool telling_ = false;
 };
 

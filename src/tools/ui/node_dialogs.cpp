@@ -74,7 +74,6 @@ frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent)
     txtNewNodeNumber->setObjectName("txtNewNodeNumber");
     numberKeys(txtNewNodeNumber, false);
     txtNewNodeNumber->installEventFilter(this);
-    readings_->follow(txtNewNodeNumber);
     winhelp::selectOnEntry(txtNewNodeNumber);
     auto* fl = new QHBoxLayout(frame);
     fl->addWidget(new QLabel("New node number", frame));
@@ -179,7 +178,6 @@ frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent)
         ot[i]->setToolTip(tips[i]);
         numberKeys(ot[i], i == reseq::Increment);
         ot[i]->installEventFilter(this);
-        readings_->follow(ot[i]);
         grid->addWidget(new QLabel(labels[i], frame), i, 0);
         grid->addWidget(ot[i], i, 1);
     }

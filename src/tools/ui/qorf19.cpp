@@ -41,7 +41,6 @@ QORF19::QORF19(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         b->installEventFilter(this);
         winhelp::selectOnEntry(b);
         winhelp::filterNumberEntry(b, winhelp::charFilter([i](char key) { return filterGlobalKey(i, key); }));
-        readings_->follow(b);
         tb[std::size_t(i)] = b;
     }
     for (int i = 0; i < glist::Count; ++i) {

@@ -94,7 +94,6 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         tb1[i]->setObjectName(QString("tb1(%1)").arg(i));
         // Our check runs after the shared colouring, so its red stays.
         tb1[i]->installEventFilter(this);
-        readings_->follow(tb1[i]);
         // Blanks, the minus, the point and the digits; a comma enters a point.
         numbers->attach(tb1[i], [](int key, const QString&) {
             if (key == ',') return int('.');

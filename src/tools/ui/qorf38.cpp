@@ -81,7 +81,6 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         box->setFont(fixed);
         box->setMinimumWidth(i == rec::Direction ? 110 : 56);
         box->installEventFilter(this); // before the colouring, so the range check's red stays
-        if (i != rec::Direction) readings_->follow(box);
         numbers->attach(box, winhelp::charFilter([i](char key) { return recordKey(i, key); }));
         g->addWidget(title, 0, col);
         g->addWidget(box, 1, col);

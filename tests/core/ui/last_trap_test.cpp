@@ -6,7 +6,11 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -174,6 +178,142 @@ TEST(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
             EXPECT_TRUE(ui.host.messages.empty());
             EXPECT_TRUE(other->hasFocus());
         }
+    }
+}
+
+// A window whose number box is read through the box readings as it is left
+// and by its commit button, as every such window reads it: the box on the
+// second page of a tab, and within that on the second page of a stack.
+struct ReadWindow {
+    explicit ReadWindow(const Session& s) : readings(s), leaving(this) {
+        auto* layout = new QVBoxLayout(&window);
+        tabs = new QTabWidget(&window);
+        first = new QLineEdit;
+        tabs->addTab(first, "First");
+        stack = new QStackedWidget;
+        stack->addWidget(new QLineEdit);
+        box = new QLineEdit;
+        stack->addWidget(box);
+        tabs->addTab(stack, "Second");
+        layout->addWidget(tabs);
+        commit = new QPushButton("OK", &window);
+        layout->addWidget(commit);
+        QObject::connect(commit, &QPushButton::clicked, [this] { readings.read(box, field); });
+        box->installEventFilter(&leaving);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    // Reads the box as the focus leaves it for another place in the window.
+    struct Leaving : QObject {
+        explicit Leaving(ReadWindow* w) : w(w) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (winhelp::leavesTheBox(e) && !w->readings.telling()) w->readings.read(w->box, w->field);
+            return false;
+        }
+        ReadWindow* w;
+    };
+    void showBox() {
+        tabs->setCurrentIndex(1);
+        stack->setCurrentIndex(1);
+        box->setFocus();
+    }
+    void type(const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    const NumberField field{"the minimum height", 1e5, false};
+    QDialog window;
+    winhelp::BoxReadings readings;
+    Leaving leaving;
+    QTabWidget* tabs = nullptr;
+    QStackedWidget* stack = nullptr;
+    QLineEdit* first = nullptr;
+    QLineEdit* box = nullptr;
+    QPushButton* commit = nullptr;
+};
+
+// A refused text is told once for each thing the user does: a click on the
+// commit button leaves the box and presses the button, one message; the
+// button pressed again, the text typed again and left, another text put in
+// without a key: told again. Read again with nothing done meanwhile, or the
+// box's menu opened over it: no second message.
+TEST(BoxReadings, ARefusedTextIsToldOnceForEachThingTheUserDoes) {
+    Session s;
+    ScopedScriptedUi ui(s);
+    ui.host.allowUnscripted = true;
+    ReadWindow w(s);
+    w.showBox();
+    w.type("1.2.3");
+    auto toldSoFar = [&](std::size_t n, const char* shown) {
+        ASSERT_EQ(ui.host.messages.size(), n);
+        EXPECT_EQ(ui.host.messages.back().text.rfind(std::string("The text \"") + shown + "\" in the minimum height", 0), 0u)
+            << ui.host.messages.back().text;
+        EXPECT_TRUE(w.box->hasFocus());
+    };
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    toldSoFar(1, "1.2.3");
+    QTest::mouseClick(w.commit, Qt::LeftButton);
+    toldSoFar(2, "1.2.3");
+    QTest::mouseClick(w.commit, Qt::LeftButton);
+    toldSoFar(3, "1.2.3");
+    w.type("1.2.3");
+    QTest::keyClick(w.box, Qt::Key_Tab);
+    toldSoFar(4, "1.2.3");
+    // Nothing done since: the same text is not told twice.
+    EXPECT_EQ(w.readings.read(w.box, w.field), std::nullopt);
+    toldSoFar(4, "1.2.3");
+    // Another text, from the box's menu or a drop: told at once.
+    w.box->selectAll();
+    QApplication::clipboard()->setText("4.5.6");
+    w.box->paste();
+    EXPECT_EQ(w.readings.read(w.box, w.field), std::nullopt);
+    toldSoFar(5, "4.5.6");
+    // The box's own menu opening over it is no leaving.
+    QMenu menu(w.box);
+    menu.addAction("Paste");
+    menu.popup(w.box->mapToGlobal(QPoint(2, 2)));
+    QApplication::processEvents();
+    menu.close();
+    QApplication::processEvents();
+    EXPECT_EQ(ui.host.messages.size(), 5u);
+    EXPECT_TRUE(w.box->hasFocus());
+}
+
+// The box that tells is shown as it takes the focus back: the pages that hold
+// it made current, the tab bar following, whether a commit read it on a hidden
+// page or a click on another tab took the focus away.
+TEST(BoxReadings, TheBoxThatTellsIsShownWithTheFocus) {
+    Session s;
+    ScopedScriptedUi ui(s);
+    ui.host.allowUnscripted = true;
+    {
+        ReadWindow w(s);
+        w.box->setText("1.2.3");
+        w.tabs->setCurrentIndex(0);
+        w.first->setFocus();
+        QTest::mouseClick(w.commit, Qt::LeftButton);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(w.tabs->currentIndex(), 1);
+        EXPECT_EQ(w.tabs->tabBar()->currentIndex(), 1);
+        EXPECT_EQ(w.stack->currentIndex(), 1);
+        EXPECT_TRUE(w.box->isVisible());
+        EXPECT_TRUE(w.box->hasFocus());
+    }
+    ui.host.clear();
+    {
+        ReadWindow w(s);
+        w.showBox();
+        w.type("1.2.3");
+        QTabBar* bar = w.tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QApplication::processEvents();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(w.tabs->currentIndex(), 1);
+        EXPECT_EQ(bar->currentIndex(), 1);
+        EXPECT_TRUE(w.box->isVisible());
+        EXPECT_TRUE(w.box->hasFocus());
+        EXPECT_EQ(w.box->text(), "1.2.3");
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include "platform/numbers.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
+#include "pipedialogs/ui/frm_break_command.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "support/program_folder.h"
@@ -588,6 +590,183 @@ TEST_F(AddPipeDialog, ABoxToldAsTheFocusGoesLeavesTheNextBoxAsItWas) {
     EXPECT_EQ(slope->currentText(), "1e400");
     EXPECT_EQ(endNode->text(), "");
     EXPECT_EQ(f.Label22->text(), "");
+}
+
+// A text dragged from elsewhere and dropped onto a box that never had the
+// focus.
+void dropOnto(QLineEdit* box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(box->width() - 4, box->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+}
+
+// In each pipe dialog a refused text typed again and left is told again,
+// and every press of the commit button says why it commits nothing: no
+// press meets silence. The edit dialog's refused box stays red throughout.
+TEST(PipeDialogsRefusedText, TypedAgainIsToldAgainAndEveryCommitSaysWhy) {
+    struct Opened {
+        std::unique_ptr<QDialog> dialog;
+        QLineEdit* box;
+        QPushButton* commit;
+    };
+    const struct {
+        const char* dialog;
+        std::function<Opened(Session&)> open;
+        std::string words;
+        bool staysRed;
+    } rows[] = {
+        {"add", [](Session& s) {
+             s.IntVars[iv::CommandMode] = 1;
+             s.AutoNodeOn = false;
+             auto f = std::make_unique<frmAddPipe>(s);
+             f->et[et::EndNode]->setText("110");
+             QLineEdit* box = f->et[et::Length];
+             QPushButton* commit = f->cmdAddPipe;
+             return Opened{std::move(f), box, commit};
+         }, "the pipe length", false},
+        {"edit", [](Session& s) {
+             auto f = std::make_unique<frmEditPipe>(s);
+             QLineEdit* box = f->et[et::Length];
+             QPushButton* commit = f->cmdApply;
+             return Opened{std::move(f), box, commit};
+         }, "the pipe length", true},
+        {"break", [](Session& s) {
+             auto f = std::make_unique<frmBreakCommand>(s);
+             f->tb[breaktb::NewNode]->setText("150");
+             QLineEdit* box = f->txtPipeLength;
+             QPushButton* commit = f->cmbBreak;
+             return Opened{std::move(f), box, commit};
+         }, "the break length", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        PipeProject p;
+        Session& s = p.s();
+        s.IntVars[iv::SelectedPipe] = 1;
+        winhelp::LastTrapReports reports(s);
+        const int trapped = untrapped();
+        Opened o = row.open(s);
+        o.dialog->show();
+        QApplication::setActiveWindow(o.dialog.get());
+        QApplication::processEvents();
+        const auto lines = s.ProjectLines;
+        auto toldAgain = [&](std::size_t times) {
+            QApplication::processEvents();
+            ASSERT_EQ(p.ui.host.messages.size(), times);
+            EXPECT_EQ(p.ui.host.messages.back().title, "Not a number");
+            EXPECT_TRUE(namesTheBox(p.ui.host.messages.back(), row.words, o.box->text()))
+                << p.ui.host.messages.back().text;
+            EXPECT_EQ(focused(), o.box);
+            EXPECT_TRUE(o.dialog->isVisible());
+            EXPECT_EQ(s.ProjectLines, lines);
+            if (row.staysRed) EXPECT_EQ(o.box->palette().color(QPalette::Base), QColor(255, 0, 0));
+        };
+        o.box->setFocus();
+        for (std::size_t typed : {1u, 2u}) {
+            o.box->selectAll();
+            QTest::keyClicks(o.box, "1.234,5");
+            QTest::keyClick(o.box, Qt::Key_Tab);
+            toldAgain(typed);
+        }
+        for (std::size_t pressed : {3u, 4u}) {
+            QTest::mouseClick(o.commit, Qt::LeftButton);
+            toldAgain(pressed);
+        }
+        EXPECT_EQ(untrapped(), trapped);
+    }
+}
+
+// A bad pressure drop, then a click on another page's tab: the message comes
+// with the drop's page shown again and the focus in its box, not on a page
+// that hides the box that tells.
+TEST_F(AddPipeDialog, ABoxRefusedAsItsPageIsLeftIsShownAgainWithTheFocus) {
+    frmAddPipe f(p.s());
+    openActive(f);
+    clickTab(f.SSTab1, page::Optional);
+    QLineEdit* drop = f.et[et::ExtraDrop];
+    QTest::mouseClick(drop, Qt::LeftButton);
+    ASSERT_EQ(focused(), drop);
+    drop->selectAll();
+    QTest::keyClicks(drop, "1.234,8");
+    clickTab(f.SSTab1, page::PipeData);
+    QApplication::processEvents();
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Not a number");
+    EXPECT_TRUE(namesTheBox(p.ui.host.messages[0], "the pressure drop", drop->text())) << p.ui.host.messages[0].text;
+    EXPECT_EQ(f.SSTab1->currentIndex(), page::Optional);
+    EXPECT_EQ(f.SSTab1->tabBar()->currentIndex(), page::Optional);
+    EXPECT_TRUE(drop->isVisible());
+    EXPECT_EQ(focused(), drop);
+}
+
+// The commit reads every box, also one the designer never entered: a text
+// dropped onto the end node, a text put into a box of a page not shown. It is
+// told with its page shown and the focus in it, and nothing is committed.
+TEST(PipeDialogsRefusedText, TheCommitReadsEveryBoxAlsoOneNeverEntered) {
+    const struct {
+        const char* what;
+        bool add;
+        int field;
+        std::function<void(QLineEdit*)> put;
+        int page;
+        std::string words;
+    } rows[] = {
+        {"dropped onto the add dialog's end node", true, et::EndNode, [](QLineEdit* b) { dropOnto(b, "1.234,5"); },
+         page::PipeData, "the end node number"},
+        {"put into the add dialog's pressure drop", true, et::ExtraDrop, [](QLineEdit* b) { b->setText("1.234.8"); },
+         page::Optional, "the pressure drop"},
+        {"dropped onto the edit dialog's added tees", false, et::AddedTees, [](QLineEdit* b) { dropOnto(b, "1.234,5"); },
+         page::None, "the added tees"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        PipeProject p;
+        Session& s = p.s();
+        s.IntVars[iv::SelectedPipe] = 1;
+        s.IntVars[iv::CommandMode] = 1;
+        s.AutoNodeOn = false;
+        const auto lines = s.ProjectLines;
+        std::unique_ptr<QDialog> dialog;
+        QLineEdit* box = nullptr;
+        QPushButton* commit = nullptr;
+        QTabWidget* pages = nullptr;
+        if (row.add) {
+            auto f = std::make_unique<frmAddPipe>(s);
+            if (row.field != et::EndNode) f->et[et::EndNode]->setText("110");
+            f->et[et::Length]->setText("4");
+            box = f->et[std::size_t(row.field)];
+            commit = f->cmdAddPipe;
+            pages = f->SSTab1;
+            dialog = std::move(f);
+        } else {
+            auto f = std::make_unique<frmEditPipe>(s);
+            box = f->et[std::size_t(row.field)];
+            commit = f->cmdApply;
+            dialog = std::move(f);
+        }
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        QApplication::processEvents();
+        ASSERT_NE(focused(), box);
+        row.put(box);
+        ASSERT_FALSE(box->text().isEmpty());
+        QTest::mouseClick(commit, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        EXPECT_EQ(p.ui.host.messages[0].title, "Not a number");
+        EXPECT_TRUE(namesTheBox(p.ui.host.messages[0], row.words, box->text())) << p.ui.host.messages[0].text;
+        if (pages) EXPECT_EQ(pages->currentIndex(), row.page);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(focused(), box);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(s.ProjectLines, lines);
+    }
 }
 
 // Every box of the dialog that takes a number, and every entry designers

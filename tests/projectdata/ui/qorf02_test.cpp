@@ -655,6 +655,41 @@ TEST_F(Qorf02, ANumberTheFieldCannotTakeIsToldAndTheWindowStillClosesWhole) {
     EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped) << "nothing reached the last trap";
 }
 
+// Apply reads the density though it was never entered, and tells it on its
+// own tab with the focus in it; the Issue button's number too large gives the
+// focus back to the Issue box; Cancel clicked from a bad density closes the
+// window without a word.
+TEST_F(Qorf02, ABadNumberIsToldInItsBoxShownAndCancelSaysNothing) {
+    project4();
+    titled();
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabProject);
+    w->pcombo[pf::ProjectName]->setFocus();
+    w->pcombo[pf::Issue]->setEditText(QString::fromStdString("Issue " + std::string(40, '9') + " : 1 March 2024"));
+    ui.host.clear();
+    QTest::mouseClick(w->cmdIssue, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Number too large");
+    EXPECT_TRUE(w->pcombo[pf::Issue]->hasFocus());
+
+    QComboBox* density = w->pcombo[pf::DesignDensity];
+    density->setEditText("1.234,5");
+    ui.host.clear();
+    QTest::mouseClick(w->cmdApply, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Not a number");
+    EXPECT_EQ(w->SSTab1->currentIndex(), QORF02::TabDesign);
+    EXPECT_TRUE(density->hasFocus());
+    EXPECT_FALSE(w->applied());
+    EXPECT_TRUE(w->isVisible());
+
+    ui.host.clear();
+    QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(line(hl::DesignDensity), "5.00");
+}
+
 TEST_F(Qorf02, CancelAndTheCloseBoxDiscardTheEdits) {
     project4();
     const auto before = s.ProjectLines;

@@ -198,9 +198,9 @@ TEST(NumberBoxes, GlobalChangesReadEachBoxWholeOrTellIt) {
             if (o.fault != TypedFault::None) {
                 const QString typed = box->text();
                 expectTold(p.ui.host, 0, box, r.b.words, o.fault);
-                // Apply, clicked from the box, tells nothing twice and applies nothing.
+                // Apply, clicked from the box, tells it again, once, and applies nothing.
                 QTest::mouseClick(w.Command2, Qt::LeftButton);
-                EXPECT_EQ(p.ui.host.messages.size(), 1u) << all(p.ui.host);
+                expectTold(p.ui.host, 1, box, r.b.words, o.fault);
                 EXPECT_EQ(box->text(), typed);
                 EXPECT_EQ(QApplication::focusWidget(), box);
                 for (int i = 1; i <= 4; ++i) EXPECT_EQ(p.n().PipeInts(i, pi::GlobalRevised), 0) << i;
@@ -250,9 +250,9 @@ TEST_F(TreeCommitTest, TheTreePlannerReadsEachBoxWholeOrTellsIt) {
             const Outcome o = outcomeOf(e, r.b.keys, road);
             if (o.fault != TypedFault::None) {
                 expectTold(p.ui.host, 0, box, r.b.words, o.fault);
+                // OK, clicked from the box, tells it again, once.
                 QTest::mouseClick(w.Command1, Qt::LeftButton);
-                EXPECT_EQ(p.ui.host.messages.size(), 1u);
-                EXPECT_EQ(QApplication::focusWidget(), box);
+                expectTold(p.ui.host, 1, box, r.b.words, o.fault);
                 EXPECT_NE(w.result(), QDialog::Accepted);
                 EXPECT_EQ(treeInput(p.s(), r.slot), "1");
                 EXPECT_EQ(p.s().IntVars[iv::LastProjectLine], lastLine);
@@ -312,10 +312,9 @@ TEST(NumberBoxes, ThePipeRecordFormReadsEachFieldWholeOrTellsIt) {
             const Outcome o = outcomeOf(e, r.keys, road);
             if (o.fault != TypedFault::None) {
                 expectTold(p.ui.host, 0, box, r.words, o.fault);
-                // Next, clicked from the field, tells nothing twice, writes nothing and stays.
+                // Next, clicked from the field, tells it again, once, writes nothing and stays.
                 QTest::mouseClick(w.Command3, Qt::LeftButton);
-                EXPECT_EQ(p.ui.host.messages.size(), 1u) << all(p.ui.host);
-                EXPECT_EQ(QApplication::focusWidget(), box);
+                expectTold(p.ui.host, 1, box, r.words, o.fault);
                 EXPECT_EQ(p.line(hl::FirstPipeLine), stored);
                 EXPECT_EQ(p.s().IntVars[iv::ListPipe], 1);
             } else {
@@ -409,10 +408,9 @@ TEST_F(QuickGridBoxes, EachBoxIsReadWholeOrTold) {
             if (o.fault != TypedFault::None) {
                 const std::string remembered = s.sd[QuickGridBox + r.box];
                 expectTold(ui.host, 0, box, r.words, o.fault);
-                // OK, clicked from the box, tells nothing twice and keeps nothing.
+                // OK, clicked from the box, tells it again, once, and keeps nothing.
                 QTest::mouseClick(w.Command1, Qt::LeftButton);
-                EXPECT_EQ(ui.host.messages.size(), 1u);
-                EXPECT_EQ(QApplication::focusWidget(), box);
+                expectTold(ui.host, 1, box, r.words, o.fault);
                 EXPECT_NE(w.result(), QDialog::Accepted);
                 EXPECT_EQ(s.sd[QuickGridBox + r.box], remembered);
                 EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
@@ -465,7 +463,7 @@ TEST_F(NodeBoxes, TheRenumberDialogReadsTheNewNumberWholeOrTellsIt) {
         if (o.fault != TypedFault::None) {
             expectTold(p.ui.host, 0, w.txtNewNodeNumber, "the new node number", o.fault);
             QTest::mouseClick(w.cmdReNoOk, Qt::LeftButton);
-            EXPECT_EQ(p.ui.host.messages.size(), 1u);
+            expectTold(p.ui.host, 1, w.txtNewNodeNumber, "the new node number", o.fault);
             EXPECT_NE(w.result(), QDialog::Accepted);
             EXPECT_EQ(firstPipe(p), std::make_pair(5, 7));
         } else {
@@ -509,7 +507,7 @@ TEST_F(NodeBoxes, TheResequenceDialogReadsItsBoxesWholeOrTellsThem) {
             if (o.fault != TypedFault::None) {
                 expectTold(p.ui.host, 0, box, r.words, o.fault);
                 QTest::mouseClick(w.cmdOK, Qt::LeftButton);
-                EXPECT_EQ(p.ui.host.messages.size(), 1u);
+                expectTold(p.ui.host, 1, box, r.words, o.fault);
                 EXPECT_NE(w.result(), QDialog::Accepted);
                 EXPECT_EQ(firstPipe(p), std::make_pair(5, 7));
             } else {
