@@ -7,6 +7,7 @@
 #include "checker/edit_road.h"
 #include "checker/project_end.h"
 #include "core/format.h"
+#include "core/hosts.h"
 #include "core/session.h"
 #include "drawing/find_node.h"
 #include "platform/numbers.h"
@@ -142,7 +143,7 @@ private:
                             num(static_cast<long long>(size)) + num(length) + " " + directionText(direction, slope) +
                             num(1LL) + num(0LL);
         if (head) {
-            line += num(static_cast<long long>(p_.headCode)) + num(p_.headArea);
+            if (p_.headCode > 0) line += num(static_cast<long long>(p_.headCode)) + num(p_.headArea);
             ++out_.heads;
         }
         out_.lines.push_back(line);
@@ -225,10 +226,20 @@ TreePlan readTreePlan(Session& s) {
 
 TreeLines treePipeLines(const TreePlan& plan) { return Planter(plan).run(); }
 
-bool plantTree(Session& s, const std::function<void()>& closed) {
+TreePlanting plantTree(Session& s, const std::function<void()>& closed) {
     const TreePlan plan = readTreePlan(s);
     const TreeLines t = treePipeLines(plan);
-    if (!insertPipeLines(s, t.lines, int(t.lines.size()), t.heads)) return false;
+    // Heads without a code of the project would be lost, or changed, by the check.
+    if (t.heads > 0 && (plan.headCode < 1 || plan.headCode > s.IntVars[iv::HeadCodeCount])) {
+        msgBox(s,
+               "Choose the head code of the heads first." + s.NewLine +
+                   (s.IntVars[iv::HeadCodeCount] > 0
+                        ? "The list \"Head code\" holds the head codes of the project."
+                        : "The project has no head codes yet: add them in the project data."),
+               MsgButtons::OK, MsgIcon::Exclamation, "Tree planter");
+        return TreePlanting::NoHeadCode;
+    }
+    if (!insertPipeLines(s, t.lines, int(t.lines.size()), t.heads)) return TreePlanting::NoRoom;
     EditCommit c;
     c.label = "Tree estimate added" + numText(static_cast<long long>(plan.rangeCount)) + " ranges of" +
               numText(static_cast<long long>(plan.side1Heads + plan.side2Heads)) + " heads";
@@ -237,7 +248,7 @@ bool plantTree(Session& s, const std::function<void()>& closed) {
     c.beforeCheck = closed;
     c.check = CheckMode::Full;
     commitEdit(s, c);
-    return true;
+    return TreePlanting::Planted;
 }
 
 } // namespace qor

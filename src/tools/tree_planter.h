@@ -66,7 +66,9 @@ struct TreePlan {
 TreePlan readTreePlan(Session& s);
 
 // The stored lines of the generated pipes, in writing order, with the number
-// of pipes that carry a head.
+// of pipes that end in a head. A line names its head (code and area) only
+// under a head code above 0: code 0 is no head to the check, and the area
+// after it would be a field of no pipe line.
 struct TreeLines {
     std::vector<std::string> lines;
     int heads = 0;
@@ -75,7 +77,10 @@ TreeLines treePipeLines(const TreePlan& plan);
 
 // Reads the inputs, writes the lines after the last pipe, and commits: the
 // changed flags, the operation label, the undo step; closed runs before the
-// full re-check. False (nothing changed) when the project cannot hold them.
-bool plantTree(Session& s, const std::function<void()>& closed = {});
+// full re-check. Nothing changes when the tree has heads but no head code of
+// the project (told, naming the list to choose it from) or when the project
+// cannot hold the lines (told).
+enum class TreePlanting { Planted, NoHeadCode, NoRoom };
+TreePlanting plantTree(Session& s, const std::function<void()>& closed = {});
 
 } // namespace qor

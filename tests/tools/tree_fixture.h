@@ -15,23 +15,28 @@ inline std::string pipeOf(const std::string& line) {
     return a + "-" + b;
 }
 
+// The inputs of that tree, as the dialog keeps them.
+inline void setTreeInputs(Session& s) {
+    for (int k = sdv::TreeMainStart; k <= sdv::TreeHeadRise; ++k) treeInput(s, k).clear();
+    treeInput(s, sdv::TreeMainStart) = "100";
+    treeInput(s, sdv::TreeMainDirection) = "90";
+    treeInput(s, sdv::TreeMainLength) = "5";
+    treeInput(s, sdv::TreeRangeCount) = "4";
+    treeInput(s, sdv::TreeRangeSpacing) = "3";
+    treeInput(s, sdv::TreeFirstNode) = "110";
+    treeInput(s, sdv::TreeSide1Heads) = "6";
+    treeInput(s, sdv::TreeRangeDirection) = "0";
+    treeInput(s, sdv::TreeHeadCode) = "01 15.0  80.00";
+    treeInput(s, sdv::TreeHeadSpacing) = "3";
+    treeInput(s, sdv::TreeFirstPipe) = "1.5";
+    treeInput(s, sdv::TreeSide2Heads) = "4";
+}
+
 class TreeCommitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         p.ui.host.allowUnscripted = true; // the full re-check may report the new heads
-        for (int k = sdv::TreeMainStart; k <= sdv::TreeHeadRise; ++k) treeInput(p.s(), k).clear();
-        treeInput(p.s(), sdv::TreeMainStart) = "100";
-        treeInput(p.s(), sdv::TreeMainDirection) = "90";
-        treeInput(p.s(), sdv::TreeMainLength) = "5";
-        treeInput(p.s(), sdv::TreeRangeCount) = "4";
-        treeInput(p.s(), sdv::TreeRangeSpacing) = "3";
-        treeInput(p.s(), sdv::TreeFirstNode) = "110";
-        treeInput(p.s(), sdv::TreeSide1Heads) = "6";
-        treeInput(p.s(), sdv::TreeRangeDirection) = "0";
-        treeInput(p.s(), sdv::TreeHeadCode) = "01 15.0  80.00";
-        treeInput(p.s(), sdv::TreeHeadSpacing) = "3";
-        treeInput(p.s(), sdv::TreeFirstPipe) = "1.5";
-        treeInput(p.s(), sdv::TreeSide2Heads) = "4";
+        setTreeInputs(p.s());
     }
     CheckerProject p;
 };

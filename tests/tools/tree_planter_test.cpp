@@ -104,6 +104,28 @@ TEST(TreePlanter, RacksHangFromAMainRunningDown) {
 }
 
 
+// Code 0 is no head to the check: a head area after it would be a field of
+// no pipe line, and the heads would be lost.
+TEST(TreePlanter, WithoutAHeadCodeNoLineNamesAHead) {
+    TreePlan centre = plan(2, 3, 2, 1.5f, 0.3f);
+    TreePlan racks = plan(2, 2, 0, 1.5f);
+    racks.mainDirection = 400;
+    racks.racks = true;
+    racks.headArea = 0;
+    for (TreePlan* p : {&centre, &racks}) {
+        p->headCode = 0;
+        const TreeLines t = treePipeLines(*p);
+        EXPECT_EQ(t.heads, 2 * (p->side1Heads + p->side2Heads)); // the tree still ends in its heads
+        for (const std::string& l : t.lines) {
+            std::istringstream in(l);
+            int fields = 0;
+            for (std::string x; in >> x;) ++fields;
+            EXPECT_EQ(fields, 7) << l;
+        }
+    }
+}
+
+
 TEST(TreePlanter, EachBoxIsHeldToItsRangeAsItIsLeft) {
     struct Case {
         int box;
@@ -148,7 +170,7 @@ TEST_F(TreeCommitTest, TheMainStartsFromTheEndNodesOnly) {
 TEST_F(TreeCommitTest, OnAnEmptyNetworkTheFirstLineIs19) {
     p.lines({});
     ASSERT_TRUE(p.check());
-    ASSERT_TRUE(plantTree(p.s()));
+    ASSERT_EQ(plantTree(p.s()), TreePlanting::Planted);
     EXPECT_EQ(pipeOf(p.line(19)), "100-110"); // the full check composes the line anew
     EXPECT_EQ(p.s().sd[sdv::OperationLabel], "Tree estimate added 4 ranges of 10 heads");
     EXPECT_EQ(p.s().IntVars[iv::CalcState] >= 1, true);
@@ -161,7 +183,7 @@ TEST_F(TreeCommitTest, OnAnEmptyNetworkTheFirstLineIs19) {
 TEST_F(TreeCommitTest, LinesGoAfterTheLastPipeAndCommentsMoveDown) {
     p.lines({" 90 100 50 3 E 1 0", "' a comment after the pipes"});
     ASSERT_TRUE(p.check());
-    ASSERT_TRUE(plantTree(p.s()));
+    ASSERT_EQ(plantTree(p.s()), TreePlanting::Planted);
     EXPECT_EQ(pipeOf(p.line(20)), "100-110");
     const int end = p.s().IntVars[iv::LastProjectLine];
     EXPECT_EQ(p.line(end), "END");
@@ -176,10 +198,64 @@ TEST_F(TreeCommitTest, AProjectThatCannotHoldTheTreeIsLeftAlone) {
     const std::vector<std::string> before(p.s().ProjectLines.begin(), p.s().ProjectLines.begin() + 30);
     p.ui.host.allowUnscripted = false;
     p.ui.host.replies = {MsgReply::OK};
-    EXPECT_FALSE(plantTree(p.s()));
+    EXPECT_EQ(plantTree(p.s()), TreePlanting::NoRoom);
     ASSERT_EQ(p.ui.host.messages.size(), 1u);
     EXPECT_NE(p.ui.host.messages[0].text.find(" 30 heads"), std::string::npos);
     EXPECT_EQ(std::vector<std::string>(p.s().ProjectLines.begin(), p.s().ProjectLines.begin() + 30), before);
+}
+
+// A tree that ends in heads takes a head code of the project or nothing is
+// planted; a tree of mains alone needs none.
+TEST_F(TreeCommitTest, HeadsWithoutAHeadCodeOfTheProjectAreRefused) {
+    const std::string chooseFromList =
+        "Choose the head code of the heads first.\r\nThe list \"Head code\" holds the head codes of the project.";
+    const std::string noCodes =
+        "Choose the head code of the heads first.\r\nThe project has no head codes yet: add them in the project data.";
+    const struct {
+        const char* what;
+        const char* headCode;
+        const char* direction;
+        const char* side1;
+        const char* side2;
+        int codes;           // head codes of the project
+        const char* told;    // "" when the tree is planted
+    } cases[] = {
+        {"no code chosen", "", "90", "6", "4", 3, chooseFromList.c_str()},
+        {"code 0", "00", "90", "6", "4", 3, chooseFromList.c_str()},
+        {"a code the project lacks", "04 15.0  80.00", "90", "6", "4", 3, chooseFromList.c_str()},
+        {"racks", "", "400", "2", "0", 3, chooseFromList.c_str()},
+        {"heads on side 2 only", "", "90", "0", "2", 3, chooseFromList.c_str()},
+        {"a project without head codes", "", "90", "1", "0", 0, noCodes.c_str()},
+        {"mains alone", "", "90", "0", "0", 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerProject q;
+        q.ui.host.allowUnscripted = true;
+        setTreeInputs(q.s());
+        treeInput(q.s(), sdv::TreeHeadCode) = c.headCode;
+        treeInput(q.s(), sdv::TreeMainDirection) = c.direction;
+        treeInput(q.s(), sdv::TreeSide1Heads) = c.side1;
+        treeInput(q.s(), sdv::TreeSide2Heads) = c.side2;
+        q.s().IntVars[iv::HeadCodeCount] = c.codes;
+        q.lines({" 90 100 50 3 E 1 0"});
+        ASSERT_TRUE(q.check());
+        q.ui.host.clear();
+        const std::vector<std::string> before(q.s().ProjectLines.begin(), q.s().ProjectLines.begin() + 30);
+        const TreePlanting planted = plantTree(q.s());
+        if (*c.told) {
+            EXPECT_EQ(planted, TreePlanting::NoHeadCode);
+            ASSERT_EQ(q.ui.host.messages.size(), 1u);
+            EXPECT_EQ(q.ui.host.messages[0].text, c.told);
+            EXPECT_EQ(q.ui.host.messages[0].title, "Tree planter");
+            EXPECT_EQ(std::vector<std::string>(q.s().ProjectLines.begin(), q.s().ProjectLines.begin() + 30), before);
+            EXPECT_EQ(q.s().IntVars[iv::PipeCount], 1);
+        } else {
+            EXPECT_EQ(planted, TreePlanting::Planted);
+            EXPECT_EQ(q.s().IntVars[iv::PipeCount], 1 + 4); // the main and three segments
+            EXPECT_EQ(q.s().IntVars[iv::HeadCount], 0);
+        }
+    }
 }
 
 TEST_F(TreeCommitTest, ReadingTheInputsAppliesTheRules) {

@@ -48,6 +48,14 @@ void numberKeys(QLineEdit* box, bool minus) {
 const NumberField NewNodeField{"the new node number", LargestWholeNumber};
 const NumberField ReseqField[reseq::Count] = {{"the new start node", LargestWholeNumber}, {"the increment", LargestWholeNumber}};
 
+// The new node number; one too large for any node is told with the limit
+// the window names, not with that of the 16-bit number it is read into.
+std::optional<double> readNewNode(winhelp::BoxReadings& readings, QLineEdit* box) {
+    static const NumberField nodeLimit{NewNodeField.words, NodeMax};
+    const bool beyond = winhelp::boxNumber(box->text(), NewNodeField).fault == TypedFault::TooLarge;
+    return readings.read(box, beyond ? nodeLimit : NewNodeField);
+}
+
 bool isNumber(const std::string& t) {
     bool digit = false;
     for (char c : t) {
@@ -112,7 +120,7 @@ void frmRenumberNode::Form_Load() {
 bool frmRenumberNode::txtNewNodeNumber_Validate() {
     const std::string t = text(txtNewNodeNumber);
     if (t.empty()) return true;
-    const std::optional<double> read = readings_->read(txtNewNodeNumber, NewNodeField);
+    const std::optional<double> read = readNewNode(*readings_, txtNewNodeNumber);
     if (!read) {
         paint(txtNewNodeNumber, Qt::red, Qt::black);
         return false;
@@ -137,7 +145,7 @@ bool frmRenumberNode::eventFilter(QObject* watched, QEvent* event) {
 void frmRenumberNode::cmdReNoOk_Click() {
     const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
     // A text that is no node number is told; the dialog stays.
-    const std::optional<double> v = readings_->read(txtNewNodeNumber, NewNodeField);
+    const std::optional<double> v = readNewNode(*readings_, txtNewNodeNumber);
     if (!v) return;
     const int newNode = int(roundHalfEven(*v));
     // A renumbering closes the dialog and redraws through the edit road.

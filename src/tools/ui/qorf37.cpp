@@ -192,6 +192,10 @@ void QORF37::Form_Load() {
     pick(cb1[treelist::RangeCount], Val(treeInput(s_, sdv::TreeRangeCount)) - 1);
     pick(cb1[treelist::Side1Heads], Val(treeInput(s_, sdv::TreeSide1Heads)) - 1);
     pick(cb1[treelist::HeadCode], Val(treeInput(s_, sdv::TreeHeadCode).substr(0, 2)) - 1);
+    // The remembered head code ("3" after every opening) may be one this
+    // project lacks: its heads then take the first code it has.
+    if (cb1[treelist::HeadCode]->currentIndex() < 0 && cb1[treelist::HeadCode]->count() > 0)
+        cb1[treelist::HeadCode]->setCurrentIndex(0);
     pick(cb1[treelist::Side2Heads], Val(treeInput(s_, sdv::TreeSide2Heads)));
     adjustSize();
     // Wrapped labels need their height at the width the window took.
@@ -224,7 +228,11 @@ void QORF37::Command1_Click() {
         if (!readings_->read(tb1[std::size_t(i)], BoxField[i])) return;
     for (int i = 0; i < treebox::Count; ++i) treeInput(s_, TbSlot[i]) = cp1252FromQt(tb1[std::size_t(i)]->text());
     for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
-    if (!plantTree(s_, [this] { accept(); })) reject(); // the project cannot hold the tree
+    switch (plantTree(s_, [this] { accept(); })) {
+    case TreePlanting::Planted: break;
+    case TreePlanting::NoHeadCode: cb1[treelist::HeadCode]->setFocus(); break;
+    case TreePlanting::NoRoom: reject(); break;
+    }
 }
 
 void QORF37::Command2_Click() { reject(); }

@@ -113,6 +113,39 @@ TEST_F(GlobalChangesWindow, ApplyThenOkIsOneEditAndTheCloseBoxUndoesApply) {
     EXPECT_EQ(p.n().PipeInts(1, pi::GroupSelected), 0);
 }
 
+// Apply reads the increment from its box as it stands, not left, rounded to
+// a whole step: "2.6" moves the nodes by 3, never 2; Enter then commits.
+TEST_F(GlobalChangesWindow, AnIncrementAppliedFromItsBoxIsAWholeStep) {
+    const struct {
+        const char* typed;
+        int start; // pipe 1's start node after the commit
+    } cases[] = {{"2.6", 103}, {"2,6", 103}, {"2.4", 102}, {"-2.6", 97}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CheckerProject q;
+        q.ui.host.allowUnscripted = true;
+        q.lines({"100 110 50 3 E@6 1 0", "110 120 50 3 E@-6 1 0 1 9", "120 130 65 4 E@84 1 0 1 9",
+                 "130 140 25 4 E 2 0"});
+        ASSERT_TRUE(q.check());
+        for (int i = 1; i <= 4; ++i) q.n().PipeInts(i, pi::GroupSelected) = 1;
+        QORF19 w(q.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QLineEdit* step = w.tb[gbox::Increment];
+        step->setFocus();
+        step->selectAll();
+        QTest::keyClicks(step, c.typed);
+        w.Command2->click(); // Apply, the box not left
+        ASSERT_EQ(QApplication::focusWidget(), step);
+        EXPECT_EQ(q.n().PipeInts(1, pi::StartNode), c.start);
+        QTest::keyClick(step, Qt::Key_Return);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(q.n().PipeInts(1, pi::StartNode), c.start); // as the check read the stored line
+        EXPECT_EQ(q.n().PipeInts(4, pi::EndNode), 140 + c.start - 100);
+    }
+}
+
 // The all-pipes command selects every pipe and counts them for the caption.
 class OpeningHost : public DrawingHost {
 public:

@@ -2,6 +2,7 @@
 // and OK applying the numbering.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,52 @@ TEST_F(NodeToolsTest, TheRenumberDialogListsThePipesAndAppliesOk) {
     EXPECT_EQ(p.ui.host.messages.back().text, "The node number must be between 1 and 9999");
     v.txtNewNodeNumber->setText("");
     EXPECT_TRUE(v.txtNewNodeNumber_Validate());
+}
+
+// A number too large for any node is told with the limit the window names
+// ("Node number in the range of 1 to 9999"), whether the box is left or OK
+// is pressed by Enter; nothing is renumbered and the window stays.
+TEST_F(NodeToolsTest, ANumberTooLargeForAnyNodeIsToldWithTheWindowsLimit) {
+    p.s().IntVars[iv::SelectedPipe] = 1; // ends at node 7
+    const auto before = nodes();
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+        frmRenumberNode w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.txtNewNodeNumber->setFocus();
+        QTest::keyClicks(w.txtNewNodeNumber, QString(40, '9'));
+        p.ui.host.clear();
+        p.ui.host.replies = {MsgReply::OK};
+        QTest::keyClick(w.txtNewNodeNumber, key);
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        const std::string& told = p.ui.host.messages[0].text;
+        EXPECT_NE(told.find("(at most 9999)"), std::string::npos) << told;
+        EXPECT_EQ(told.find("32767"), std::string::npos) << told;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w.txtNewNodeNumber);
+        EXPECT_EQ(nodes(), before);
+    }
+}
+
+// A refused number is told again each time the box is left after a key.
+TEST_F(NodeToolsTest, ARefusedNumberTypedAgainIsToldAgain) {
+    p.s().IntVars[iv::SelectedPipe] = 1;
+    frmRenumberNode w(p.s());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtNewNodeNumber->setFocus();
+    p.ui.host.replies = {MsgReply::OK, MsgReply::OK};
+    QTest::keyClicks(w.txtNewNodeNumber, "99999");
+    QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Tab);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtNewNodeNumber);
+    QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Backspace);
+    QTest::keyClicks(w.txtNewNodeNumber, "9");
+    QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Tab);
+    ASSERT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(p.ui.host.messages[1].text, p.ui.host.messages[0].text);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtNewNodeNumber);
 }
 
 // A number in use: the dialog closes with the network as it was, and its
@@ -135,6 +182,42 @@ TEST_F(NodeToolsTest, TheResequenceDialogRemembersAndStaysOpenOnARefusal) {
     }
     v.ot[reseq::Increment]->setText("-100");
     EXPECT_TRUE(v.ot_Validate(1));
+}
+
+// The step holds at 100 either way: 100 and -100 pass as the box is left,
+// one more is told; OK steps the nodes by 100.
+TEST_F(NodeToolsTest, TheResequenceStepHoldsAtOneHundred) {
+    const struct {
+        const char* step;
+        bool told;
+    } cases[] = {{"100", false}, {"-100", false}, {"101", true}, {"-101", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        frmResequenceNodes w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* step = w.ot[reseq::Increment];
+        step->setFocus();
+        step->clear();
+        QTest::keyClicks(step, c.step);
+        p.ui.host.clear();
+        p.ui.host.replies = {MsgReply::OK};
+        QTest::keyClick(step, Qt::Key_Tab);
+        if (c.told) {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].text, "The increment must be between -100 and 100");
+            EXPECT_EQ(QApplication::focusWidget(), step);
+        } else {
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_NE(QApplication::focusWidget(), step);
+        }
+        w.cmdCancel->click();
+    }
+    frmResequenceNodes w(p.s());
+    w.ot[reseq::StartNode]->setText("100");
+    w.ot[reseq::Increment]->setText("100");
+    w.cmdOK->click();
+    EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{100, 200}, {200, 400}, {200, 300}}));
 }
 
 // Without a usable qor.ini the dialog neither stops nor loses the

@@ -2,6 +2,9 @@
 // checks, stepping, adding, searching and the one commit of an opening.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +128,114 @@ TEST_F(PipeRecordFormTest, KeysTypedIntoTheFields) {
     w.et_LostFocus(0);
     EXPECT_EQ(w.et[rec::StartNode]->text(), "1");
     EXPECT_NE(w.et[rec::StartNode]->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+// A field refused as it is left is told again each time it is left after a
+// key typed in it.
+TEST_F(PipeRecordFormTest, ARefusedFieldTypedAgainIsToldAgain) {
+    QORF38 w(p.s());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QLineEdit* end = w.et[rec::EndNode];
+    end->setFocus();
+    end->selectAll();
+    p.ui.host.replies = {MsgReply::OK, MsgReply::OK};
+    QTest::keyClicks(end, "99999");
+    QTest::keyClick(end, Qt::Key_Tab);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_NE(p.ui.host.messages[0].text.find("the end node"), std::string::npos) << p.ui.host.messages[0].text;
+    ASSERT_EQ(QApplication::focusWidget(), end);
+    QTest::keyClick(end, Qt::Key_End);
+    QTest::keyClicks(end, "9");
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), end);
+    EXPECT_EQ(p.line(hl::FirstPipeLine), " 100 101 25 3 E 1 0");
+}
+
+// Each button that writes the record reads its fields first, left or not: a
+// number beyond its field is told and nothing is written or committed. An
+// added record without a direction is dropped as ever, whatever it holds.
+TEST_F(PipeRecordFormTest, TheButtonsReadTheFieldsTheyWrite) {
+    const long undoBefore = p.s().undo.SnapshotSerial;
+    for (const char* button : {"Command3", "Command7", "Command9"}) {
+        SCOPED_TRACE(button);
+        QORF38 w(p.s());
+        w.et[rec::EndNode]->setText("99999");
+        p.ui.host.clear();
+        p.ui.host.replies = {MsgReply::OK};
+        w.findChild<QPushButton*>(button)->click();
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        EXPECT_NE(p.ui.host.messages[0].text.find("\"99999\" in the end node"), std::string::npos);
+        EXPECT_EQ(p.s().IntVars[iv::ListPipe], 1);
+        EXPECT_EQ(p.s().IntVars[iv::ListAddMode], 0);
+        EXPECT_EQ(p.s().IntVars[iv::PipeCount], 20);
+        EXPECT_EQ(p.line(hl::FirstPipeLine), " 100 101 25 3 E 1 0");
+        EXPECT_EQ(p.s().undo.SnapshotSerial, undoBefore);
+        EXPECT_EQ(w.et[rec::EndNode]->text(), "99999");
+        w.et[rec::EndNode]->setText("101");
+    }
+
+    QORF38 w(p.s());
+    w.Command7->click();
+    w.et[rec::StartNode]->setText("120");
+    w.et[rec::EndNode]->setText("99999");
+    p.ui.host.clear();
+    w.Command9->click();
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 20);
+    EXPECT_EQ(p.line(39), "' a closing comment");
+    EXPECT_EQ(p.s().undo.SnapshotSerial, undoBefore);
+}
+
+// The length field at its edges: held to 0.01 .. 999.99 as it is left, in
+// light red where it was changed, and written so.
+TEST_F(PipeRecordFormTest, TheLengthIsHeldToItsRangeAtItsEdges) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        bool red;
+    } cases[] = {{"40000", "999.990", true},
+                 {"1000", "999.990", true},
+                 {"999.99", "999.990", false},
+                 {"0.01", "0.010", false},
+                 {"0.005", "0.010", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QORF38 w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* length = w.et[rec::Length];
+        length->setFocus();
+        length->selectAll();
+        QTest::keyClicks(length, c.typed);
+        QTest::keyClick(length, Qt::Key_Tab);
+        EXPECT_EQ(length->text().toStdString(), c.shown);
+        EXPECT_EQ(length->palette().color(QPalette::Text) != QColor(Qt::black), c.red);
+        w.Command3->click();
+        EXPECT_EQ(p.line(hl::FirstPipeLine), std::string(" 100  101  25 ") + std::string(7 - std::strlen(c.shown), ' ') +
+                                                 c.shown + " E           1  0");
+        w.Command9->click();
+    }
+}
+
+// The search reply is read as a number and rounded: "12.6" finds the pipe
+// that ends at 13.
+TEST_F(PipeRecordFormTest, TheSearchRoundsTheReply) {
+    p.line(23) = "  11   12  25   3.000 E           1  0"; // pipe 5
+    p.line(24) = "  12   13  25   3.000 E           1  0"; // pipe 6
+    const struct {
+        const char* reply;
+        int pipe;
+    } cases[] = {{"12.6", 6}, {"12,6", 6}, {"12.4", 5}, {"13", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        QORF38 w(p.s());
+        p.ui.host.inputs = {std::string(c.reply)};
+        w.Command8->click();
+        EXPECT_EQ(p.s().IntVars[iv::ListPipe], c.pipe);
+        EXPECT_TRUE(p.ui.host.messages.empty());
+    }
 }
 
 } // namespace

@@ -63,5 +63,89 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     EXPECT_NE(w.tb1[treebox::MainLength]->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+// Opening a project remembers head code "3" whatever codes the project has:
+// the list opens on a code it has, the first when it lacks the remembered one.
+TEST(TreePlannerDialog, TheHeadCodeListOpensOnACodeTheProjectHas) {
+    const struct {
+        int codes;
+        const char* remembered;
+        int shown; // the entry shown, -1 for none
+    } cases[] = {{1, "3", 0}, {3, "3", 2}, {3, "02 20.0 242.00", 1}, {2, "", 0}, {2, "00", 0}, {0, "3", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.codes) + " codes, \"" + c.remembered + "\"");
+        CheckerProject p;
+        setTreeInputs(p.s());
+        p.s().IntVars[iv::HeadCodeCount] = c.codes;
+        treeInput(p.s(), sdv::TreeHeadCode) = c.remembered;
+        QORF37 w(p.s());
+        EXPECT_EQ(w.cb1[treelist::HeadCode]->count(), c.codes);
+        EXPECT_EQ(w.cb1[treelist::HeadCode]->currentIndex(), c.shown);
+    }
+}
+
+// Every tree the window plants is taken by the check without a word: no
+// warning, no line marked, every head counted.
+TEST(TreePlannerDialog, EveryTreeItPlantsPassesTheCheckWithoutAWord) {
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> inputs; // over the four centre-fed ranges of 6 + 4 heads
+        int codes;                                       // head codes of the project
+        int heads;
+    } cases[] = {
+        {"heads on one side", {{sdv::TreeRangeCount, "2"}, {sdv::TreeSide1Heads, "3"}, {sdv::TreeSide2Heads, "0"}}, 3, 6},
+        {"centre-fed", {}, 3, 40},
+        {"a rise to every head", {{sdv::TreeHeadRise, "0.3"}}, 3, 40},
+        {"a drop to every head of a sloping range", {{sdv::TreeHeadRise, "-0.3"}, {sdv::TreeRangeSlope, "10"}}, 3, 40},
+        {"a vertical pipe ending in the first head", {{sdv::TreeVerticalHeight, "1.2"}, {sdv::TreeFirstPipe, "0"}}, 3, 40},
+        {"racks", {{sdv::TreeMainDirection, "400"}, {sdv::TreeSide2Heads, "0"}}, 3, 24},
+        {"the remembered head code beyond the project's", {{sdv::TreeHeadCode, "3"}}, 1, 40},
+        {"no head code remembered", {{sdv::TreeHeadCode, ""}}, 3, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        setTreeInputs(p.s());
+        for (const auto& [slot, text] : c.inputs) treeInput(p.s(), slot) = text;
+        p.s().IntVars[iv::HeadCodeCount] = c.codes;
+        p.lines({" 90 100 50 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        p.ui.host.clear();
+        QORF37 w(p.s());
+        w.Command1->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        const int last = p.s().IntVars[iv::LastProjectLine];
+        EXPECT_GT(last, 21);
+        for (int l = hl::FirstPipeLine; l < last; ++l) EXPECT_EQ(p.line(l).find("???"), std::string::npos) << p.line(l);
+        EXPECT_EQ(p.s().IntVars[iv::HeadCount], c.heads);
+        EXPECT_EQ(p.s().IntVars[iv::PipeCount], last - hl::FirstPipeLine);
+    }
+}
+
+// With no head code to choose, OK tells so, naming the list, and the window
+// stays with the list to choose from.
+TEST(TreePlannerDialog, OkWithoutAHeadCodeNamesTheList) {
+    CheckerProject p;
+    p.ui.host.allowUnscripted = true;
+    setTreeInputs(p.s());
+    p.s().IntVars[iv::HeadCodeCount] = 0;
+    p.lines({" 90 100 50 3 E 1 0"});
+    ASSERT_TRUE(p.check());
+    p.ui.host.clear();
+    QORF37 w(p.s());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_NE(p.ui.host.messages[0].text.find("head code"), std::string::npos);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), w.cb1[treelist::HeadCode]);
+    EXPECT_EQ(p.s().IntVars[iv::PipeCount], 1);
+    EXPECT_EQ(p.line(20), "END");
+}
+
 } // namespace
 } // namespace qor::test
