@@ -39,14 +39,35 @@ std::vector<std::string> wrapInColumn(const std::string& lead, const std::string
     }
 }
 
+namespace {
+
+// Where the path's first folder ends (its root and a drive "C:" with it):
+// the start that a shortened path always shows. npos when there is none.
+std::size_t firstFolderEnd(const std::string& path) {
+    const std::size_t from = path.find_first_not_of("/\\");
+    if (from == std::string::npos) return std::string::npos;
+    std::size_t end = path.find_first_of("/\\", from);
+    if (end != std::string::npos && end > from && path[end - 1] == ':') {
+        const std::size_t next = path.find_first_not_of("/\\", end);
+        end = next == std::string::npos ? std::string::npos : path.find_first_of("/\\", next);
+    }
+    return end;
+}
+
+} // namespace
+
 std::string shortenedPath(const std::string& lead, const std::string& path,
                           const std::function<bool(const std::string&)>& fits) {
     if (fits(lead + path)) return lead + path;
     const auto sep = path.find_last_of("/\\");
     if (sep == std::string::npos || sep == 0) return lead + path;
+    // Whatever the room, the start stays: a file name too long for any line
+    // still shows where the file is.
+    const std::size_t start = firstFolderEnd(path);
+    if (start == std::string::npos || start >= sep) return lead + path;
     const std::string tail = path.substr(sep); // the separator and the file name
     const std::string ellipsis = "\x85";
-    std::size_t keep = 0;
+    std::size_t keep = start;
     while (keep + 1 < sep && fits(lead + path.substr(0, keep + 1) + ellipsis + tail)) ++keep;
     return lead + path.substr(0, textCut(path, keep)) + ellipsis + tail;
 }

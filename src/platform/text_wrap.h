@@ -22,8 +22,10 @@ std::vector<std::string> wrapInColumn(const std::string& lead, const std::string
 
 // lead followed by path, the path shortened in the middle when the whole
 // does not fit: its start and its file name stay, and "…" (Windows-1252)
-// stands for the folders left out. When not even lead, "…", the separator
-// and the file name fit, that is what comes back (for the caller to wrap).
+// stands for the folders left out. The start is at least the path's first
+// folder (with its root or drive), also where the line then is too long for
+// the room (for the caller to wrap); a path with no folder between that and
+// its file name comes back whole.
 std::string shortenedPath(const std::string& lead, const std::string& path,
                           const std::function<bool(const std::string&)>& fits);
 

@@ -308,5 +308,51 @@ TEST(SummaryGrids, AGridPrintoutShortensTheFilePathInTheMiddleAndKeepsTheLinePar
     EXPECT_GE(pairs, 3); // title with name and company, path with area
 }
 
+// A file name too long for the header's line: the path still shows where the
+// file is (its start, "…" for the folders between) and the name whole, over
+// the lines it takes in the left part's room.
+TEST(SummaryGrids, AGridPrintoutOfAFileNameLongerThanItsLineKeepsThePathsStartAndTheWholeName) {
+    GridSession env;
+    Session& s = env.s();
+    headNetwork(env);
+    s.ProjectLines[hl::AreaReference] = "Area 2 racking";
+    std::string name = "Mill Lane Warehouse racking extension second phase issue C";
+    while (name.size() < 246) name += " and revision " + std::to_string(name.size());
+    name.resize(246);
+    name += ".QOR";
+    ASSERT_EQ(name.size(), 250u);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string start; // what stands between "File : " and "…"
+    };
+    const Case cases[] = {
+        {"deep", "/home/designer/projects/2024/Mill Lane/" + name, "/home"},
+        {"a drive", "C:\\Jobs\\Mill Lane\\" + name, "C:\\Jobs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.sd[sdv::ProjectFilePath] = c.path;
+        env.printer.shown.clear();
+        printSummaryGrid(s, headSummaryGrid(s), HeadGridPrint, "www.morvex.example");
+        ASSERT_EQ(env.printer.shown.size(), 1u);
+        const auto& items = env.printer.shown[0].pages[0].items;
+        // The left part of header line 2: its first line and those under it.
+        std::string file;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].kind != PrintItem::Kind::Text || items[i].text.rfind("File : ", 0) != 0) continue;
+            for (std::size_t k = i; k < items.size() && items[k].kind == PrintItem::Kind::Text &&
+                                    items[k].align == 0 && items[k].x == items[i].x;
+                 ++k)
+                file += items[k].text;
+            break;
+        }
+        std::string want = "File : " + c.start + "\x85" + c.path.substr(c.path.size() - name.size() - 1);
+        std::erase(want, ' ');
+        std::erase(file, ' ');
+        EXPECT_EQ(file, want);
+    }
+}
+
 } // namespace
 } // namespace qor::test

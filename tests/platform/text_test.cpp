@@ -121,8 +121,11 @@ TEST(TextHelpers, APathTooLongForItsRoomKeepsItsStartAndItsFileName) {
         // As much of the start as fits, "…" for the folders left out.
         {"File : ", "/home/designer/jobs/2024/mill.QOR", "File : /home/designe\x85/mill.QOR"},
         {"File : ", "C:\\Jobs\\Mill Lane\\Issue B\\site.QOR", "File : C:\\Jobs\\Mill \x85\\site.QOR"},
-        // Not even the file name fits: the shortest form, for the caller to wrap.
-        {"File : ", "/home/a-very-long-file-name-indeed.QOR", "File : \x85/a-very-long-file-name-indeed.QOR"},
+        // Not even the file name fits: the first folder stays before "…", for
+        // the caller to wrap; with no folder between them, the path whole.
+        {"File : ", "/home/jobs/a-very-long-file-name-indeed.QOR", "File : /home\x85/a-very-long-file-name-indeed.QOR"},
+        {"File : ", "C:\\Jobs\\Mill Lane\\a-very-long-file-name.QOR", "File : C:\\Jobs\x85\\a-very-long-file-name.QOR"},
+        {"File : ", "/home/a-very-long-file-name-indeed.QOR", "File : /home/a-very-long-file-name-indeed.QOR"},
         // No folder to leave out.
         {"File : ", "a-name-without-any-folder-at-all.QOR", "File : a-name-without-any-folder-at-all.QOR"},
         // The start ends before a letter of several bytes, never inside it.

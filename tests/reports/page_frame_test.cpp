@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calculation/calc_results.h"
 #include "platform/text.h"
 #include "reports/page_frame.h"
 #include "reports_fixture.h"
@@ -233,6 +234,38 @@ TEST_F(PageFrame, APrinterFailureIsReportedAndTheFrameReturns) {
     EXPECT_EQ(ui.host.messages[0].title, "Error 0 at line 7 in draw page part");
     EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Critical);
     EXPECT_DOUBLE_EQ(surface.penWidth, 1);
+}
+
+// The mark of a run that did not balance stands in the footer band, below
+// the footer's rule and before the line of "Program QOR", with a gap of at
+// least 0.3 cm after the footer text on its line, however long that text.
+TEST_F(PageFrame, TheIncompleteMarkKeepsItsGapInTheFooterBand) {
+    const double H = s->FloatVars[fv::PageHeight];
+    // The first footer line is 41 characters and the version; 44 end where the
+    // mark at its full size would fit only without the gap.
+    const char* versions[] = {"2.4.1", "2.4", "2.4.1 build 2026-12-07 for the long-named installation"};
+    for (const char* version : versions) {
+        SCOPED_TRACE(version);
+        s->VersionText = version;
+        surface = RecordingPrintSurface();
+        DrawPrintoutPage(*s, surface, nullptr, date, IncompleteDuty);
+        const auto* mark = text(IncompleteDuty);
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->align, TextAlign::Right);
+        EXPECT_LE(mark->x, 14.5);
+        EXPECT_GT(mark->y, H - 1) << "below the footer's rule";
+        auto width = [](const RecordingPrintSurface::Item& it) {
+            return double(it.text.size()) * it.font.points * 0.6 / 72 * 2.54;
+        };
+        const double markLeft = mark->x - width(*mark);
+        int beside = 0;
+        for (const auto& it : surface.items.at(0)) {
+            if (it.kind != Kind::Text || &it == mark || std::abs(it.y - mark->y) > 1e-9 || it.x > markLeft) continue;
+            ++beside;
+            EXPECT_GE(markLeft - (it.x + width(it)), 0.3 - 1e-9) << it.text;
+        }
+        EXPECT_EQ(beside, 1) << "the footer text of its line";
+    }
 }
 
 TEST(PrintoutDate, DayWithoutZeroFullMonthTwoDigitYear) {

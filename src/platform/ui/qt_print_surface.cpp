@@ -28,6 +28,14 @@ constexpr int PdfDotsPerInch = 1200;
 
 QColor rgb(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
+// Every printed line runs left to right from its x, whatever its letters: a
+// line that Qt would lay out right to left (one whose first letters are
+// Arabic or Hebrew) would put its leading blanks, the indent that keeps a
+// value's continuation in its column, at its right end and the letters at
+// the x where the line's label column starts. Right-to-left words keep their
+// own order inside the line.
+void textFrom(QPainter& p) { p.setLayoutDirection(Qt::LeftToRight); }
+
 } // namespace
 
 QFont mapFont(const std::string& name, double points, bool bold) {
@@ -92,6 +100,7 @@ void QtPainterSurface::printLine(const std::string& text) {
     const QString t = qtFromCp1252(text);
     if (!t.isEmpty()) {
         QPainter& p = painter();
+        textFrom(p);
         p.setFont(font_);
         p.setPen(Qt::black);
         const QFontMetricsF fm(font_, device());
@@ -105,6 +114,7 @@ void QtPainterSurface::drawText(double x, double y, const std::string& text, Tex
     QPainter& p = painter();
     const QString t = qtFromCp1252(text);
     if (t.isEmpty()) return;
+    textFrom(p);
     p.setFont(font_);
     p.setPen(rgb(colour));
     const QFontMetricsF fm(font_, device());

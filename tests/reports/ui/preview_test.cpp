@@ -7,12 +7,17 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QMainWindow>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
+#include "reports/full_report.h"
 #include "reports/pdf_settings.h"
 #include "reports/summary_printout.h"
 #include "reports/ui/frm_print_preview.h"
+#include "reports/ui/qt_print_host.h"
 #include "grids/print_flex_grid.h"
 #include "grids/summary_grids.h"
 #include "platform/flex_grid.h"
@@ -187,6 +192,39 @@ TEST_F(PreviewOnScreen, OpensWholeAndShowsTheWholeWidthOfThePage) {
         EXPECT_TRUE(area->verticalScrollBar()->maximum() == 0 ||
                     area->verticalScrollBar()->maximum() >= shown.height() - area->viewport()->height());
     }
+}
+
+// The full report's preview as its command opens it: modal over the main
+// window, through the program's print host. It opens whole on the screen,
+// frame and caption included, under a window manager too.
+TEST_F(PreviewOnScreen, TheReportCommandsPreviewOpensWholeOverTheMainWindow) {
+    fullReport(*s);
+    ASSERT_EQ(printer.shown.size(), 1u);
+    const PrintDocument doc = printer.shown.back();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.showMaximized();
+    ASSERT_TRUE(waitOnScreen(main));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    bool seen = false;
+    QRect f;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmPrintPreview*>(QApplication::activeModalWidget());
+        if (!w) return;
+        seen = true;
+        EXPECT_EQ(w->parentWidget(), &main);
+        if (waitOnScreen(*w))
+            EXPECT_TRUE(settles([&] {
+                f = w->windowHandle()->frameGeometry();
+                return free.contains(f);
+            })) << "frame " << f.x() << "," << f.y() << " " << f.width() << "x" << f.height() << " on "
+                << free.x() << "," << free.y() << " " << free.width() << "x" << free.height();
+        w->cmdClose->click();
+    });
+    QtPrintHost(*s).showDocument(doc, 2, true);
+    EXPECT_TRUE(seen) << "the preview showed";
 }
 
 } // namespace
