@@ -16,11 +16,7 @@ unset(ENV{XDG_DATA_HOME})
 # Home folders named for a process that is gone, for the first process but
 # with another start time (a later process given the id of one gone), and
 # for the first process as it runs.
-execute_process(COMMAND sh -c "echo $$" OUTPUT_VARIABLE gone OUTPUT_STRIP_TRAILING_WHITESPACE)
-file(READ /proc/1/stat first)
-string(REGEX REPLACE "^.*\\) " "" first "${first}")
-string(REPLACE " " ";" first "${first}")
-list(GET first 19 firstStart)
+process_marks(gone firstStart)
 math(EXPR laterStart "${firstStart} + 1")
 set(stale "${home}/tmp/qor-home-${gone}-${firstStart}-Gone00" "${home}/tmp/qor-home-1-${laterStart}-Reused")
 set(running "${home}/tmp/qor-home-1-${firstStart}-Runs00")

@@ -10,3 +10,16 @@ function(make_run_folder out base)
   endif()
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
+
+# For leftovers named after the process that made them: the id of a process
+# that has ended (`goneOut`) and the start time of the first process, which
+# runs as long as the machine (`firstStartOut`).
+function(process_marks goneOut firstStartOut)
+  execute_process(COMMAND sh -c "echo $$" OUTPUT_VARIABLE gone OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(READ /proc/1/stat first)
+  string(REGEX REPLACE "^.*\\) " "" first "${first}")
+  string(REPLACE " " ";" first "${first}")
+  list(GET first 19 firstStart)
+  set(${goneOut} "${gone}" PARENT_SCOPE)
+  set(${firstStartOut} "${firstStart}" PARENT_SCOPE)
+endfunction()
