@@ -1,10 +1,62 @@
 # Sourced by the scripts that run a command beside a process of their own
 # (scripts/under_xvfb, scripts/under_window_manager): gives them a work
-# folder, $work, and ends the process whose id they put into $besidePid and
-# removes the folder however the run ends, on a hang-up, Ctrl+C or TERM
-# too, keeping the run's exit status whatever fails meanwhile.
-work=$(mktemp -d)
+# folder, $work, runs the command (runCommand), passes a hang-up, Ctrl+C or
+# TERM on to it and waits for it, and then ends the process whose id they
+# put into $besidePid and removes the folder however the run ends, keeping
+# the run's exit status whatever fails meanwhile.
+
+# The fields of process $1's /proc stat from its state on, into $fields:
+# the state first, the start time (clock ticks since boot) twentieth.
+statFields() {
+  local stat
+  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
+  read -ra fields <<< "${stat##*) }"
+}
+# True while the process $1 runs (a zombie has ended) and, when $2 is
+# given, is still the one that started at that time, not a later one given
+# the same id.
+stillRunning() {
+  local fields
+  statFields "$1" && [ "${fields[0]}" != Z ] && { [ -z "${2-}" ] || [ "${fields[19]}" = "$2" ]; }
+}
+
+# The work folder's name holds the id and start time of the script that
+# made it, so that a later run can tell a folder whose run was killed
+# (a ctest timeout kills without a trap) from one still in use.
+runs=${TMPDIR:-/tmp}
+for old in "$runs"/qor-x-*-*.*; do
+  [[ ${old##*/} =~ ^qor-x-([0-9]+)-([0-9]+)\. ]] || continue
+  stillRunning "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" || rm -rf "$old"
+done
+statFields $$
+work=$(mktemp -d "$runs/qor-x-$$-${fields[19]}.XXXXXX")
 besidePid=
+commandPid=
+
+# The command runs in the background, so that a signal reaches the trap at
+# once rather than when the command ends; the reset and the redirection
+# keep what a background command would lose: INT, QUIT and its input. The
+# trap passes the signal on and the run then waits for the command to end
+# (a wait inside the trap may never return) and ends with the signal's
+# status.
+caught=
+runCommand() {
+  ( trap - INT QUIT; exec "$@" ) <&0 &
+  commandPid=$!
+  local status=0
+  wait "$commandPid" || status=$?
+  # 127: no such child left, whoever has its id now.
+  while [ -n "$caught" ] && kill -0 "$commandPid" 2>/dev/null; do
+    wait "$commandPid" || [ $? -ne 127 ] || break
+  done
+  [ -z "$caught" ] || exit "$caught"
+  return "$status"
+}
+passOn() {
+  [ -n "$commandPid" ] || exit "$2"
+  caught=$2
+  kill -s "$1" "$commandPid" 2>/dev/null || :
+}
 endBeside() {
   local status=$?
   set +e
@@ -17,6 +69,6 @@ endBeside() {
   exit "$status"
 }
 trap endBeside EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'passOn HUP 129' HUP
+trap 'passOn INT 130' INT
+trap 'passOn TERM 143' TERM

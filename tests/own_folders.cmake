@@ -3,19 +3,46 @@
 # HOME's trash or any file in the temporary folder: the backups that saves
 # and openings replace go to the trash of the run's own folder, never to the
 # desktop trash of whoever runs the tests, and what Qt keeps of its file
-# dialogs (QtProject.conf) goes with the run's home.
+# dialogs (QtProject.conf) goes with the run's home. The home folders that
+# runs killed outright left in the temporary folder go with the run too,
+# but not that of a run still going.
 #   cmake -DEXE=<test executable> -DFILTER=<gtest filter> -DHOME_DIR=<folder> -P own_folders.cmake
-file(REMOVE_RECURSE "${HOME_DIR}")
-file(MAKE_DIRECTORY "${HOME_DIR}/tmp")
-set(ENV{HOME} "${HOME_DIR}")
-set(ENV{TMPDIR} "${HOME_DIR}/tmp")
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+make_run_folder(home "${HOME_DIR}")
+file(MAKE_DIRECTORY "${home}/tmp")
+set(ENV{HOME} "${home}")
+set(ENV{TMPDIR} "${home}/tmp")
 unset(ENV{XDG_DATA_HOME})
+# Home folders named for a process that is gone, for the first process but
+# with another start time (a later process given the id of one gone), and
+# for the first process as it runs.
+process_marks(gone firstStart)
+math(EXPR laterStart "${firstStart} + 1")
+set(stale "${home}/tmp/qor-home-${gone}-${firstStart}-Gone00" "${home}/tmp/qor-home-1-${laterStart}-Reused")
+set(running "${home}/tmp/qor-home-1-${firstStart}-Runs00")
+foreach(f IN LISTS stale running)
+  file(WRITE "${f}/.local/share/file" "")
+endforeach()
 execute_process(COMMAND "${EXE}" "--gtest_filter=${FILTER}" RESULT_VARIABLE result)
-file(GLOB_RECURSE trashed LIST_DIRECTORIES false "${HOME_DIR}/.local/share/Trash/*")
-file(GLOB_RECURSE left LIST_DIRECTORIES false "${HOME_DIR}/tmp/*")
-file(REMOVE_RECURSE "${HOME_DIR}")
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${EXE} --gtest_filter=${FILTER} failed: ${result}")
+set(ran "${result}")
+set(wrong "")
+foreach(f IN LISTS stale)
+  if(EXISTS "${f}")
+    list(APPEND wrong "left ${f}")
+  endif()
+endforeach()
+if(NOT EXISTS "${running}/.local/share/file")
+  list(APPEND wrong "removed ${running}")
+endif()
+file(REMOVE_RECURSE "${running}")
+file(GLOB_RECURSE trashed LIST_DIRECTORIES false "${home}/.local/share/Trash/*")
+file(GLOB_RECURSE left LIST_DIRECTORIES false "${home}/tmp/*")
+file(REMOVE_RECURSE "${home}")
+if(NOT ran EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_filter=${FILTER} failed: ${ran}")
+endif()
+if(wrong)
+  message(FATAL_ERROR "What runs killed outright left in the temporary folder:\n${wrong}")
 endif()
 if(trashed)
   message(FATAL_ERROR "The tests put files into the trash of the HOME they ran under:\n${trashed}")

@@ -5,7 +5,9 @@
 # editor, an example saved, the last state) is still the user's after the
 # next build.
 #   cmake -DASSEMBLE=<scripts/assemble.cmake> -DSRC=<source folder> -DWORK=<folder> -P program_folder_script.cmake
-file(REMOVE_RECURSE "${WORK}")
+# WORK becomes a folder of this run's own under the one given.
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+make_run_folder(WORK "${WORK}")
 set(bin "${WORK}/bin")
 
 function(assemble)

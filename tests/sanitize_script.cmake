@@ -3,7 +3,9 @@
 # given) and with a temporary folder of the run's own, which goes with the
 # run, whatever the tests left in it; ctest's exit status is the script's.
 #   cmake -DSANITIZE=<scripts/sanitize> -DWORK=<folder> -P sanitize_script.cmake
-file(REMOVE_RECURSE "${WORK}")
+# WORK becomes a folder of this run's own under the one given.
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+make_run_folder(WORK "${WORK}")
 set(repo "${WORK}/repo")
 file(MAKE_DIRECTORY "${WORK}/bin" "${repo}/scripts" "${repo}/build-asan" "${WORK}/tmp")
 file(COPY_FILE "${SANITIZE}" "${repo}/scripts/sanitize")

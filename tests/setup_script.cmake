@@ -6,7 +6,9 @@
 # A test locale that is missing is generated once, and a failure is named.
 # The stand-in sleep returns at once and notes how long it was asked for.
 #   cmake -DSETUP=<scripts/setup> -DWORK=<folder> -P setup_script.cmake
-file(REMOVE_RECURSE "${WORK}")
+# WORK becomes a folder of this run's own under the one given.
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+make_run_folder(WORK "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/bin")
 # apt-get fails as apt does while a lock is held: as many times as
 # locked-update or locked-install says for that command.

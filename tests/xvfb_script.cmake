@@ -1,17 +1,20 @@
 # scripts/under_xvfb, alone and with scripts/under_window_manager inside: the
-# command's exit status comes back unchanged however the command ends, the
-# command keeps the caller's TMPDIR, the X server, the window manager and
-# their folders go with the run, and two runs started at once get a display
-# each and both pass.
+# command's exit status comes back unchanged however the command ends, a
+# signal to a script goes on to the command, the command keeps the caller's
+# TMPDIR, the X server, the window manager and their folders go with the
+# run, two runs started at once get a display each and both pass, and what
+# a run killed outright left goes at the next run, but nothing of a run
+# still going.
 #   cmake -DXVFB=<scripts/under_xvfb> -DWM=<scripts/under_window_manager> -DWORK=<folder> -P xvfb_script.cmake
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE "${WORK}")
-set(tmp "${WORK}/tmp ünï \"q\" 日本語")
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+make_run_folder(run "${WORK}")
+set(tmp "${run}/tmp ünï \"q\" 日本語")
 file(MAKE_DIRECTORY "${tmp}")
 set(ENV{TMPDIR} "${tmp}")
 # Run by the command first: notes its display and TMPDIR, and the X servers
 # and window managers that the wrappers above it started.
-file(WRITE "${WORK}/note" [=[
+file(WRITE "${run}/note" [=[
 parent() { sed 's/.*) //' /proc/$1/stat | cut -d' ' -f2; }
 {
   printf 'display=%s\ntmpdir=%s\n' "$DISPLAY" "$TMPDIR"
@@ -29,14 +32,14 @@ set(server "-screen 0 640x480x24")
 
 # The command's sh code, run after the note (into seen-<name>).
 function(command_for out name code)
-  set(${out} sh -c "sh \"$0\" \"$1\"\n${code}" "${WORK}/note" "${WORK}/seen-${name}" PARENT_SCOPE)
+  set(${out} sh -c "sh \"$0\" \"$1\"\n${code}" "${run}/note" "${run}/seen-${name}" PARENT_SCOPE)
 endfunction()
 
 # The run `name` saw the caller's TMPDIR, its wrappers started an X server
 # (and openbox when `wm`), and all of them and their folders are gone. The
 # display goes into `displayOut`.
 function(check_ended name wm output displayOut)
-  file(STRINGS "${WORK}/seen-${name}" seen ENCODING UTF-8)
+  file(STRINGS "${run}/seen-${name}" seen ENCODING UTF-8)
   set(pids "")
   foreach(line IN LISTS seen)
     if(line MATCHES "^display=(.*)$")
@@ -74,15 +77,35 @@ function(check_ended name wm output displayOut)
   set(${displayOut} "${display}" PARENT_SCOPE)
 endfunction()
 
-# name | alone or under the window manager (wm) | sh code | exit status. The
-# TERM goes to the script right above the command.
+# A command that signals a script above it (SIG to TARGET) and notes the
+# signal should it come on to the command, as a test run by a stopped
+# ctest would (in lines: a list holds no semicolon).
+set(passedOn [=[trap 'kill $s
+echo SIG > "$1.signal"
+exit 7' SIG
+sleep 20 & s=$!
+kill -SIG TARGET
+wait $s]=])
+string(REPLACE "SIG" "TERM" termToScript "${passedOn}")
+string(REPLACE "TARGET" "$PPID" termToScript "${termToScript}")
+string(REPLACE "SIG" "INT" intToWm "${passedOn}")
+string(REPLACE "TARGET" "$PPID" intToWm "${intToWm}")
+string(REPLACE "SIG" "TERM" termToXvfbOverWm "${passedOn}")
+string(REPLACE "TARGET" "$(cut -d' ' -f4 /proc/$PPID/stat)" termToXvfbOverWm "${termToXvfbOverWm}")
+
+# name | alone or under the window manager (wm) | sh code | exit status |
+# the signal the command got, or "-". The TERM goes to the script right above
+# the command unless the name says otherwise.
 set(cases
-  "ends with 3|alone|exit 3|3"
-  "ends with 0|alone|exit 0|0"
-  "ends with 4 under the window manager|wm|exit 4|4"
-  "killed|wm|kill -KILL $$|137"
-  "script ended by TERM|alone|kill -TERM $PPID|143"
-  "window manager script ended by TERM|wm|kill -TERM $PPID|143")
+  "ends with 3|alone|exit 3|3|-"
+  "ends with 0|alone|exit 0|0|-"
+  "ends with 4 under the window manager|wm|exit 4|4|-"
+  "killed|wm|kill -KILL $$|137|-"
+  "script ended by TERM|alone|kill -TERM $PPID|143|-"
+  "window manager script ended by TERM|wm|kill -TERM $PPID|143|-"
+  "TERM passed on|alone|${termToScript}|143|TERM"
+  "INT passed on by the window manager script|wm|${intToWm}|130|INT"
+  "TERM to the X script passed on through the window manager script|wm|${termToXvfbOverWm}|143|TERM")
 foreach(c IN LISTS cases)
   string(REPLACE "|" ";" c "${c}")
   list(GET c 0 name)
@@ -93,6 +116,7 @@ foreach(c IN LISTS cases)
   endif()
   list(GET c 2 code)
   list(GET c 3 want)
+  list(GET c 4 signal)
   set(wrappers "${XVFB}" "${server}")
   if(wm)
     list(APPEND wrappers "${WM}")
@@ -103,13 +127,20 @@ foreach(c IN LISTS cases)
     message(FATAL_ERROR "${name}: the command's exit status ${want} came back as ${result}: ${output}")
   endif()
   check_ended("${name}" "${wm}" "${output}" display)
+  set(got "-")
+  if(EXISTS "${run}/seen-${name}.signal")
+    file(STRINGS "${run}/seen-${name}.signal" got)
+  endif()
+  if(NOT got STREQUAL signal)
+    message(FATAL_ERROR "${name}: the command got the signal '${got}', not '${signal}': ${output}")
+  endif()
 endforeach()
 
 # Two runs at once, each under the window manager (a client of its server):
 # the first tells the second its display and waits, through a pipe, for the
 # second's, so that both servers are up together. Either pipe ends empty
 # should the other run end before.
-set(pipe "${WORK}/second's display")
+set(pipe "${run}/second's display")
 execute_process(COMMAND mkfifo "${pipe}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "mkfifo failed")
@@ -134,4 +165,100 @@ check_ended(second TRUE "${output}" secondDisplay)
 if(firstDisplay STREQUAL secondDisplay)
   message(FATAL_ERROR "two runs at once shared the display ${firstDisplay}")
 endif()
-file(REMOVE_RECURSE "${WORK}")
+
+# Two runs of the tests in one build tree: the window manager's script test,
+# given the folder where another run is at work, leaves that run's files be
+# and takes its own away.
+set(shared "${run}/window manager script")
+file(WRITE "${shared}/run.another/in use" "")
+execute_process(COMMAND "${CMAKE_COMMAND}" "-DXVFB=${XVFB}" "-DWM=${WM}" "-DWORK=${shared}"
+                        -P "${CMAKE_CURRENT_LIST_DIR}/window_manager_script.cmake"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the window manager's script test beside another run failed: ${output}")
+endif()
+if(NOT EXISTS "${shared}/run.another/in use")
+  message(FATAL_ERROR "the window manager's script test removed the files of another run")
+endif()
+file(GLOB others LIST_DIRECTORIES true "${shared}/*")
+if(NOT others STREQUAL "${shared}/run.another")
+  message(FATAL_ERROR "the window manager's script test left its folder: ${others}")
+endif()
+
+# What a run killed outright left (a ctest timeout kills the scripts and the
+# server without a trap): its work folder in TMPDIR and its server's socket.
+# The next run clears them, and the folders of processes that are gone or
+# whose id a later process got, but nothing of a process still running (the
+# first process, whose start time is known) nor the socket of a server
+# still running. The sockets are those of servers of displays no run picks.
+command_for(command killed [=[
+for c in $(cat /proc/$PPID/task/$PPID/children)
+do
+  if grep -qx Xvfb /proc/$c/comm
+  then x=$c
+  fi
+done
+kill -KILL $x $PPID]=])
+execute_process(COMMAND "${XVFB}" "${server}" ${command} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(GLOB killedLeft LIST_DIRECTORIES true "${tmp}/*")
+if(NOT killedLeft)
+  message(FATAL_ERROR "the killed run left no folder: ${output}")
+endif()
+
+process_marks(gone firstStart)
+math(EXPR laterStart "${firstStart} + 1")
+set(kept "${tmp}/qor-x-1-${firstStart}.running")
+file(MAKE_DIRECTORY "${kept}" "${tmp}/qor-x-${gone}-${firstStart}.gone" "${tmp}/qor-x-1-${laterStart}.reused")
+
+# A server on display `n`, its id into `pidOut` once it takes connections.
+function(start_server n pidOut)
+  execute_process(COMMAND sh -c [=[
+mkfifo "$0" || exit 1
+Xvfb ":$1" -displayfd 3 -nolisten tcp 3> "$0" < /dev/null > /dev/null 2>&1 &
+echo $!
+read -r d < "$0"
+rm -f "$0"
+test "$d" = "$1"]=] "${run}/ready" "${n}" RESULT_VARIABLE result OUTPUT_VARIABLE pid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "no X server on :${n}")
+  endif()
+  set(${pidOut} "${pid}" PARENT_SCOPE)
+endfunction()
+set(n 1000)
+while(TRUE)
+  math(EXPR m "${n} + 1")
+  if(NOT EXISTS "/tmp/.X11-unix/X${n}" AND NOT EXISTS "/tmp/.X11-unix/X${m}")
+    break()
+  endif()
+  math(EXPR n "${n} + 2")
+endwhile()
+start_server(${n} stalePid)
+execute_process(COMMAND kill -KILL ${stalePid})
+start_server(${m} runningPid)
+# Whatever fails, the running server and the stale socket go with the test.
+function(fail text)
+  execute_process(COMMAND kill ${runningPid})
+  file(REMOVE "/tmp/.X11-unix/X${n}")
+  message(FATAL_ERROR "${text}")
+endfunction()
+if(NOT EXISTS "/tmp/.X11-unix/X${n}")
+  fail("the X server killed on :${n} left no socket")
+endif()
+
+command_for(command after "exit 0")
+execute_process(COMMAND "${XVFB}" "${server}" ${command} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  fail("the run after the killed one ended with ${result}: ${output}")
+endif()
+file(GLOB left LIST_DIRECTORIES true "${tmp}/*")
+if(NOT left STREQUAL kept)
+  fail("the run after the killed one left in TMPDIR:\n${left}\nnot only\n${kept}")
+endif()
+if(NOT EXISTS "/tmp/.X11-unix/X${m}")
+  fail("the run after the killed one removed the socket of the X server running on :${m}")
+endif()
+if(EXISTS "/tmp/.X11-unix/X${n}")
+  fail("the run after the killed one left the socket of the X server gone from :${n}")
+endif()
+execute_process(COMMAND kill ${runningPid})
+file(REMOVE_RECURSE "${run}")

@@ -2,10 +2,16 @@
 // folder, where the desktop trash takes the backups that saves and openings
 // replace, point at a folder made for the run under the temporary folder
 // and removed with all it holds when the run ends. The X display's key and
-// the caches stay where HOME had them.
+// the caches stay where HOME had them. The folder's name holds the id and
+// start time of the run's process, so that a later run removes what a run
+// killed outright left (a ctest timeout kills without a chance to clean
+// up), and nothing of a run still going.
 #pragma once
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -16,7 +22,9 @@ class RunHome {
 public:
     RunHome() {
         const char* base = std::getenv("TMPDIR");
-        std::string made = std::string(base && *base ? base : "/tmp") + "/qor-home-XXXXXX";
+        const std::string parent = base && *base ? base : "/tmp";
+        removeLeftovers(parent);
+        std::string made = parent + "/" + prefix + std::to_string(::getpid()) + "-" + startTime(::getpid()) + "-XXXXXX";
         if (!::mkdtemp(made.data())) return;
         folder_ = made;
         if (const char* home = std::getenv("HOME"); home && *home) {
@@ -37,6 +45,39 @@ public:
     RunHome& operator=(const RunHome&) = delete;
 
 private:
+    static constexpr const char* prefix = "qor-home-";
+
+    // When the process started (clock ticks since boot), or "" once it has
+    // ended (a zombie has).
+    static std::string startTime(long pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat;
+        std::getline(in, stat);
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) return {};
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state, field;
+        fields >> state;
+        for (int i = 0; i < 19; ++i) fields >> field; // to the start time
+        return !fields || state == "Z" ? std::string() : field;
+    }
+
+    static void removeLeftovers(const std::string& parent) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            long pid = 0;
+            unsigned long long start = 0;
+            char rest[2];
+            if (std::sscanf(name.c_str() + std::char_traits<char>::length(prefix), "%ld-%llu-%1s", &pid, &start, rest) != 3)
+                continue;
+            if (startTime(pid) == std::to_string(start)) continue;
+            std::error_code removed;
+            std::filesystem::remove_all(it->path(), removed);
+        }
+    }
+
     std::string folder_;
 };
 
