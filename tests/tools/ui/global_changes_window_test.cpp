@@ -227,6 +227,9 @@ TEST(GlobalChangesSlopes, VerticalPipesAreNeitherCountedNorChanged) {
 // boxes' key filter: a comma is a point, the typographic minus a minus where a
 // minus is allowed; what the box shows is what Apply changes, in every locale.
 TEST(GlobalChangesEntry, ANumberEnteredByAnyRoadIsWhatApplyChanges) {
+    // A case for every road, for keys only, or for the roads that bring a
+    // text whole (paste, drop, input method).
+    enum { AnyRoad, KeysOnly, WholeOnly };
     const struct {
         int tab;
         int box;
@@ -234,6 +237,7 @@ TEST(GlobalChangesEntry, ANumberEnteredByAnyRoadIsWhatApplyChanges) {
         const char* shown;
         const char* says;
         std::function<void(CheckerProject&)> changed;
+        int roads = AnyRoad;
     } cases[] = {
         {3, gbox::NewHeadArea, "12,5", "12.5", " 2 heads revised",
          [](CheckerProject& p) {
@@ -242,12 +246,16 @@ TEST(GlobalChangesEntry, ANumberEnteredByAnyRoadIsWhatApplyChanges) {
         {0, gbox::Increment, "\u221250", "-50", "",
          [](CheckerProject& p) { EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 50); }},
         {0, gbox::Increment, "1e2", "12", "",
-         [](CheckerProject& p) { EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 112); }},
+         [](CheckerProject& p) { EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 112); }, KeysOnly},
+        // Pasted whole, it is the number it holds.
+        {0, gbox::Increment, "1e2", "100", "",
+         [](CheckerProject& p) { EXPECT_EQ(p.n().PipeInts(1, pi::StartNode), 200); }, WholeOnly},
     };
     for (const char* locale : TableLocales) {
         ScopedUserLocale user(locale);
         for (Road road : Roads) {
             for (const auto& c : cases) {
+                if (c.roads != AnyRoad && (c.roads == KeysOnly) != (road == Road::Typed)) continue;
                 SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " \"" + c.entered + "\"");
                 CheckerProject p;
                 p.ui.host.allowUnscripted = true;

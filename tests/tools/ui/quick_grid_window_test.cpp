@@ -3,6 +3,8 @@
 // generated project, and its printout.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -103,13 +105,19 @@ TEST_F(QuickGridWindow, ANumberEnteredByAnyRoadIsWhatLeavingTheBoxKeeps) {
         const char* entered;
         const char* shown;
         const char* kept;
+        std::optional<bool> typedOnly = {}; // typed only, or every other road only
     } cases[] = {
         {qg::EavesHeight, "2,5", "2.5", "2.500"},
-        {qg::FirstHeadDistance, "\u22123", "3", "3.000"}, // no minus here
-        {qg::EavesHeight, "\u00e96", "6", "6.000"},
+        {qg::FirstHeadDistance, "\u22123", "3", "3.000", true}, // no minus here: its key is refused
+        {qg::EavesHeight, "\u00e96", "6", "6.000", true},
+        // Pasted whole, a number the box cannot take enters nothing; the
+        // box left empty keeps its lowest.
+        {qg::FirstHeadDistance, "\u22123", "", "0.000", false},
+        {qg::EavesHeight, "\u00e96", "", "2.500", false}, // the eaves height held to its lowest
     };
     for (Road road : Roads) {
         for (const auto& c : cases) {
+            if (c.typedOnly.has_value() && *c.typedOnly != (road == Road::Typed)) continue;
             SCOPED_TRACE(roadName(road) + " \"" + c.entered + "\"");
             QORF13 w(s);
             w.show();
