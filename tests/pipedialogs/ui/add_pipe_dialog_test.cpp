@@ -833,7 +833,7 @@ TEST(AddPipeDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
             QTest::keyClick(focused(), Qt::Key_Tab);
             const auto lines = s.ProjectLines;
             QTest::mouseClick(f.cmdAddPipe, Qt::LeftButton);
-            expectOutcome(row.outcomes[c.index], fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
+            expectOutcome(outcomeFor(row.outcomes, c, shown), fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
                           [&] { return row.column(s, s.IntVars[iv::PipeCount]); });
             EXPECT_EQ(untrapped(), trapped);
         });
@@ -909,12 +909,12 @@ TEST(StartNodeDialog, ZeroGivesNodeOne) {
 // however many digits it has, is told by the box's own message and taken as
 // 9990 by OK, never the end of the program. Typed, each mark is left out as
 // its key is; pasted, a decimal number enters its whole part, and a grouped
-// one, whose whole part that is not, nothing: the box left empty is told
-// and taken as node 1 by OK.
+// one, whose whole part that is not, or one beyond any, nothing: the box
+// left empty is told and taken as node 1 by OK.
 TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     auto S = [](double v) { return stored(v); };
     const Outcomes typed{S(1400), S(9990), S(9990), S(9990), S(25), S(9990), S(9990), S(25), S(12)};
-    const Outcomes pasted{S(1400), S(9990), S(9990), S(1), S(2), S(1234), S(1234), S(2), S(12)};
+    const Outcomes pasted{S(1), S(9990), S(9990), S(1), S(2), S(1234), S(1234), S(2), S(12)};
     auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
         PipeProject p(std::vector<std::string>{});
         Session& s = p.s();

@@ -188,7 +188,7 @@ TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const auto lines = s.ProjectLines;
             QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
-            expectOutcome(row.outcomes[c.index], fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
+            expectOutcome(outcomeFor(row.outcomes, c, shown), fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
                           [&] { return row.column(s); });
             EXPECT_EQ(untrapped(), trapped);
         });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 
 #include <QAbstractItemView>
@@ -515,17 +517,22 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
         const char* entered;
         const char* shown;
         std::string stored;
+        std::optional<bool> typedOnly = {}; // typed only, or every other road only
     } cases[] = {
         {et::Length, "2,5", "2.5", " 100  101  50   2.500 N@2.00      1  0"},
         {et::AddedLength, "1,5", "1.5", before + " AL   1.5"},
         {et::AddedLength, "\u22120,5", "-0.5", before + " AL  -0.5"},
         {et::ExtraDrop, "0,3", "0.3", before + " PD 0.300"},
-        {et::ExtraDrop, "\u22120,3", "0.3", before + " PD 0.300"}, // no minus here, typed or not
+        {et::ExtraDrop, "\u22120,3", "0.3", before + " PD 0.300", true}, // no minus key here
+        // Pasted whole, a number below 0 enters nothing where no minus may
+        // be typed: the sign is never lost.
+        {et::ExtraDrop, "\u22120,3", "", before, false},
     };
     for (const char* locale : TableLocales) {
         ScopedUserLocale user(locale);
         for (Road road : Roads) {
             for (const auto& c : cases) {
+                if (c.typedOnly.has_value() && *c.typedOnly != (road == Road::Typed)) continue;
                 SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + " \"" + c.entered + "\" in field " +
                              std::to_string(c.field));
                 PipeProject fresh(Network);
@@ -603,7 +610,7 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const auto lines = s.ProjectLines;
             QTest::mouseClick(f.cmdApply, Qt::LeftButton);
-            expectOutcome(row.outcomes[c.index], fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
+            expectOutcome(outcomeFor(row.outcomes, c, shown), fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
                           [&] { return row.column(s, row.pipe); });
             EXPECT_EQ(untrapped(), trapped);
         });

@@ -128,7 +128,7 @@ TEST(MoveDialogBox, WhatEntersTheNodeBoxIsReadWholeOrTold) {
         const QString shown = shownIn(f.cmbNodeNumbers);
         const auto lines = s.ProjectLines;
         QTest::mouseClick(f.cmdOk, Qt::LeftButton);
-        expectOutcome(outcomes[c.index], p.ui.host, f.cmbNodeNumbers, "the new start node number", shown,
+        expectOutcome(outcomeFor(outcomes, c, shown), p.ui.host, f.cmbNodeNumbers, "the new start node number", shown,
                       s.ProjectLines == lines, [&] {
                           for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
                               if (s.net.PipeInts(i, pi::EndNode) == 103) return double(s.net.PipeInts(i, pi::StartNode));

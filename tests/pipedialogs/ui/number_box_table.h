@@ -26,7 +26,7 @@
 namespace qor::test {
 
 struct Outcome {
-    enum Kind { Told, Refused, Nothing, Stored } kind = Told;
+    enum Kind { Told, Refused, Nothing, Stored, Empty } kind = Told;
     double value = 0;
 };
 inline constexpr Outcome told{Outcome::Told};
@@ -76,6 +76,12 @@ inline bool namesTheBox(const MessageRequest& m, const std::string& words, const
            m.text.rfind("The number \"" + text + "\" in " + words + " is larger than", 0) == 0;
 }
 
+// The outcome of an entry in a box: the row's, or Empty where the paste
+// entered nothing.
+inline Outcome outcomeFor(const Outcomes& row, const EntryCase& c, const QString& shown) {
+    return enteredNothing(c, shown) ? Outcome{Outcome::Empty} : row[c.index];
+}
+
 // Told: the first message names the box and what it shows, the box has the
 // focus back, and the stored lines stay as they were. Refused: the dialog's
 // own message, nothing stored. Nothing: no message, nothing stored (the
@@ -98,6 +104,9 @@ inline void expectOutcome(const Outcome& o, const ScriptedUiHost& host, QWidget*
     case Outcome::Nothing:
         for (const auto& m : host.messages) ADD_FAILURE() << m.text;
         EXPECT_TRUE(unchanged);
+        break;
+    case Outcome::Empty: // whatever the dialog makes of an empty box, the reader refused no text
+        for (const auto& m : host.messages) EXPECT_FALSE(namesTheBox(m, words, shown)) << m.text;
         break;
     case Outcome::Stored:
         for (const auto& m : host.messages) EXPECT_FALSE(namesTheBox(m, words, shown)) << m.text;

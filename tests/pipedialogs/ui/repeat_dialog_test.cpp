@@ -155,7 +155,7 @@ TEST(RepeatDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
             ASSERT_TRUE(f.cmdCopy->isVisible());
             const auto lines = s.ProjectLines;
             QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
-            expectOutcome(row.outcomes[c.index], p.ui.host, entered, row.words, shown, s.ProjectLines == lines,
+            expectOutcome(outcomeFor(row.outcomes, c, shown), p.ui.host, entered, row.words, shown, s.ProjectLines == lines,
                           [&] { return row.column(s); });
             EXPECT_EQ(untrapped(), trapped);
         });

@@ -51,6 +51,13 @@ struct EntryCase {
     Road road;
 };
 
+// A number beyond any, pasted whole into a box whose keys refuse its "e",
+// enters nothing: the box stays as the paste found it, empty, as after a
+// refused key (dropping the "e" would make it another number).
+inline bool enteredNothing(const EntryCase& c, const QString& shown) {
+    return c.road != Road::Typed && c.index == 0 && shown.isEmpty();
+}
+
 // Runs the body for every entry, typed (unless it can only be pasted) and
 // pasted, under every locale of EntryLocales.
 inline void forEachEntry(const std::function<void(const EntryCase&)>& body) {
