@@ -1443,16 +1443,22 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
         const char* entered;
         const char* shown;
         double stored;
-    } pump[] = {{"\u22125.5", "-5.5", -5.5}, {"\u22123", "-3", -3}, {"2,5", "2.5", 2.5}, {"5\u22122", "52", 52}};
-    // Apply stores the density as the box shows it.
+        std::optional<bool> typedOnly = {}; // typed only, or every other road only
+    } pump[] = {{"\u22125.5", "-5.5", -5.5}, {"\u22123", "-3", -3}, {"2,5", "2.5", 2.5}, {"5\u22122", "52", 52, true},
+                // Pasted whole, "5-2" holds no number: nothing enters.
+                {"5\u22122", "", 0, false}};
+    // Apply stores the density as the box shows it; pasted whole, a number
+    // below 0 enters nothing where no minus may be typed.
     const struct {
         const char* entered;
         const char* shown;
-    } density[] = {{"2,5", "2.5"}, {"12,75", "12.75"}, {"\u22122,5", "2.5"}};
+        std::optional<bool> typedOnly = {};
+    } density[] = {{"2,5", "2.5"}, {"12,75", "12.75"}, {"\u22122,5", "2.5", true}, {"\u22122,5", "", false}};
     for (const char* locale : TableLocales) {
         ScopedUserLocale user(locale);
         for (Road road : Roads) {
             for (const auto& c : pump) {
+                if (c.typedOnly.has_value() && *c.typedOnly != (road == Road::Typed)) continue;
                 SCOPED_TRACE(std::string(locale) + ", pump adjustment " + roadName(road) + " \"" + c.entered + "\"");
                 open();
                 show(QORF02::TabSupply);
@@ -1467,6 +1473,7 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
                 EXPECT_NEAR(s.WaterSupplyPoints[3][16], c.stored, 1e-6);
             }
             for (const auto& c : density) {
+                if (c.typedOnly.has_value() && *c.typedOnly != (road == Road::Typed)) continue;
                 SCOPED_TRACE(std::string(locale) + ", design density " + roadName(road) + " \"" + c.entered + "\"");
                 titled();
                 open();
@@ -1476,7 +1483,8 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
                 EXPECT_EQ(box->text().toStdString(), c.shown);
                 w->cmdApply->click();
                 ASSERT_TRUE(w->applied());
-                EXPECT_EQ(s.ProjectLines[hl::DesignDensity], c.shown);
+                // A box left empty stores 0.
+                EXPECT_EQ(s.ProjectLines[hl::DesignDensity], *c.shown ? c.shown : "0.00");
             }
         }
     }
@@ -1617,6 +1625,7 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
     winhelp::LastTrapReports reports(s);
     const int untrapped = QorApplication::instance()->untrapped();
     forEachEntry([&](const EntryCase& c) {
+        const EntryCase& entryCase = c;
         const std::size_t e = c.index;
         const NumberEntry& entry = c.entry;
         const Road road = c.road;
@@ -1634,6 +1643,10 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
                 QComboBox* c = w->pcombo[std::size_t(row.field)];
                 enterByRoad(c->lineEdit(), entry.text, road);
                 const std::string typed = shownText(c->lineEdit());
+                if (enteredNothing(entryCase, c->lineEdit()->text())) {
+                    w.reset();
+                    continue;
+                }
                 ui.host.clear();
                 if (tabAway) {
                     QTest::keyClick(c->lineEdit(), Qt::Key_Tab);
@@ -1677,6 +1690,7 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
             QLineEdit* box = w->wtext[std::size_t(row.box)];
             enterByRoad(box, entry.text, road);
             const std::string typed = shownText(box);
+            if (enteredNothing(entryCase, box->text())) continue;
             ui.host.clear();
             QTest::keyClick(box, Qt::Key_Tab);
             QApplication::processEvents();
@@ -1714,6 +1728,7 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
             QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[row.k])];
             enterByRoad(box, entry.text, road);
             const std::string typed = shownText(box);
+            if (enteredNothing(entryCase, box->text())) continue;
             QTest::keyClick(box, Qt::Key_Tab);
             ui.host.clear();
             w->cmdSaveHeadCode->click();
