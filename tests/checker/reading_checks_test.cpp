@@ -387,6 +387,33 @@ TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
     for (int i = 19; i <= 28; ++i) EXPECT_FALSE(hasErrorMarker(pr.line(i))) << pr.line(i);
 }
 
+// A number below the smallest normal single ("1e-40") is a number a single
+// keeps: read as the tiny number it is, without a word, in a pipe field, a
+// keyword, header line 8 and 14 as in the design area; one a single cannot
+// tell from 0 ("1e-46") is still named.
+TEST(ReadingChecks, ANumberBelowTheSmallestNormalSingleIsReadAsItIs) {
+    for (const char* tiny : {"1e-40", "9.9e-39", "1.5E-45"}) {
+        SCOPED_TRACE(tiny);
+        const std::string t = tiny;
+        CheckerProject pr;
+        pr.line(hl::WeldedElbowsFrom) = t;
+        pr.line(hl::DesignDensity) = t;
+        pr.line(hl::DesignArea) = t;
+        pr.lines({"1 10 25 1 E", "10 20 25 " + t + " E 1 0 1 9 AL " + t, "20 30 25 1 E@" + t + " 1 0 1 9 DD " + t});
+        pr.check(CheckMode::Full);
+        for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2);
+        EXPECT_EQ(pr.n().PipeFloats(2, pf::AddedLength), std::stod(t));
+        EXPECT_EQ(pr.n().PipeFloats(3, pf::Slope), std::stod(t));
+        EXPECT_EQ(pr.n().HeadFloats(2, hf::HeadDensity), std::stod(t));
+    }
+    CheckerProject pr;
+    pr.lines({"1 10 25 1 E", "10 20 25 1 E 1 0 1 9 AL 1e-46"});
+    pr.check(CheckMode::Full);
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The added length at line 20 is given as \"1e-46\", which is not a number");
+}
+
 // A value no pipe can have, and text after a line's fields, which the
 // composed line would leave out: named with the line and the text, and a
 // full check keeps the line as typed.
