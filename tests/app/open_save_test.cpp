@@ -155,6 +155,31 @@ struct OpenSave : ::testing::Test {
     }
     void saveKeepsTheCurve(bool storedHere);
 
+    // The lines written as jobs/name, each ended as the program ends it.
+    void writeLines(const std::string& name, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        test::writeFile(jobs / name, text);
+    }
+    // File > Open of jobs/name, each of its warnings answered OK: their
+    // problems, in turn.
+    std::vector<std::string> openAnsweringWarnings(const std::string& name, std::size_t warnings) {
+        std::vector<std::string> problems;
+        const auto answer = [&](QWidget& m) {
+            auto* d = qobject_cast<QORF04*>(&m);
+            ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+            problems.push_back(d->Label2->text().toStdString());
+            d->cbut->click();
+        };
+        std::vector<std::function<void(QWidget&)>> answers{typed(name)};
+        answers.insert(answers.end(), warnings, answer);
+        answering([&] { w().click("Fopen"); }, answers);
+        return problems;
+    }
+    // A pipe line as a full check keeps it when it cannot compose it: as
+    // typed, marked.
+    static std::string marked(const std::string& line) { return "  ???" + line.substr(line.find_first_not_of(' ')); }
+
     // The text written as jobs/name and chosen in File > Open: refused with
     // one message and no warning, the open project, its window and the
     // refused file all as they were.
@@ -297,9 +322,7 @@ TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
         answering([&] { w().click("Fsave"); }, {typed(saved)});
         const auto lines = fileLines(test::readFile(jobs / saved));
         ASSERT_GT(lines.size(), std::size_t(c.projectLine + 3));
-        const std::string kept = lines[std::size_t(c.projectLine + 3)];
-        const std::string damaged = c.damaged;
-        EXPECT_EQ(kept, "  ???" + damaged.substr(damaged.find_first_not_of(' ')));
+        EXPECT_EQ(lines[std::size_t(c.projectLine + 3)], marked(c.damaged));
     }
 }
 
@@ -407,18 +430,9 @@ TEST_F(OpenSave, ValuesNoPipeCanHaveAreNamedAndTheSaveKeepsEveryLine) {
     };
     auto lines = fileLines(test::readFile(example(1)));
     for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = c.damaged;
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    test::writeFile(jobs / "Damaged.QOR", text);
+    writeLines("Damaged.QOR", lines);
 
-    std::vector<std::string> problems;
-    const auto answer = [&](QWidget& m) {
-        auto* d = qobject_cast<QORF04*>(&m);
-        ASSERT_NE(d, nullptr) << m.objectName().toStdString();
-        problems.push_back(d->Label2->text().toStdString());
-        d->cbut->click();
-    };
-    answering([&] { w().click("Fopen"); }, {typed("Damaged.QOR"), answer, answer, answer, answer, answer, answer});
+    const auto problems = openAnsweringWarnings("Damaged.QOR", std::size(cases));
     ASSERT_EQ(problems.size(), std::size(cases));
     for (std::size_t k = 0; k < problems.size(); ++k) EXPECT_EQ(problems[k], cases[k].problem);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Damaged.QOR").string());
@@ -426,10 +440,7 @@ TEST_F(OpenSave, ValuesNoPipeCanHaveAreNamedAndTheSaveKeepsEveryLine) {
     answering([&] { w().click("Fsave"); }, {typed("Kept.QOR")});
     const auto saved = fileLines(test::readFile(jobs / "Kept.QOR"));
     ASSERT_EQ(saved.size(), lines.size());
-    for (const auto& c : cases) {
-        std::string& l = lines[std::size_t(c.projectLine + 3)];
-        l = "  ???" + l.substr(l.find_first_not_of(' '));
-    }
+    for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = marked(c.damaged);
     for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " of the file";
 }
 
@@ -462,18 +473,9 @@ TEST_F(OpenSave, ANumberBeyondItsFieldIsNamedAndTheRestOfTheProjectIsRead) {
     };
     auto lines = fileLines(test::readFile(example(1)));
     for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = c.damaged;
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    test::writeFile(jobs / "Beyond.QOR", text);
+    writeLines("Beyond.QOR", lines);
 
-    std::vector<std::string> problems;
-    const auto answer = [&](QWidget& m) {
-        auto* d = qobject_cast<QORF04*>(&m);
-        ASSERT_NE(d, nullptr) << m.objectName().toStdString();
-        problems.push_back(d->Label2->text().toStdString());
-        d->cbut->click();
-    };
-    answering([&] { w().click("Fopen"); }, {typed("Beyond.QOR"), answer, answer, answer, answer, answer});
+    const auto problems = openAnsweringWarnings("Beyond.QOR", std::size(cases));
     EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().title << ": " << ui.host.messages.front().text;
     ASSERT_EQ(problems.size(), std::size(cases));
     for (std::size_t k = 0; k < problems.size(); ++k) EXPECT_EQ(problems[k], cases[k].problem);
@@ -484,10 +486,8 @@ TEST_F(OpenSave, ANumberBeyondItsFieldIsNamedAndTheRestOfTheProjectIsRead) {
     answering([&] { w().click("Fsave"); }, {typed("Kept.QOR")});
     const auto saved = fileLines(test::readFile(jobs / "Kept.QOR"));
     ASSERT_EQ(saved.size(), lines.size());
-    for (const auto& c : cases) {
-        std::string& l = lines[std::size_t(c.projectLine + 3)];
-        if (c.projectLine > hl::Last) l = "  ???" + l.substr(l.find_first_not_of(' '));
-    }
+    for (const auto& c : cases)
+        if (c.projectLine > hl::Last) lines[std::size_t(c.projectLine + 3)] = marked(c.damaged);
     for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " of the file";
 }
 

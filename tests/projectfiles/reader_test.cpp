@@ -49,6 +49,18 @@ protected:
         EXPECT_EQ(s->sd[sdv::FileOwnerRef], "OPEN");
         EXPECT_EQ(s->undo.HistoryCurrent, 0);
     }
+    // The file written as name opens over another project, with one message
+    // telling the designer what it was read as.
+    void expectOpensTelling(const std::string& name, const std::string& bytes, const std::string& message) {
+        writeFile(path(name), bytes);
+        ui.host.clear();
+        openSomething();
+        ASSERT_TRUE(readin(*s, path(name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "QOR");
+        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
+        EXPECT_EQ(ui.host.messages[0].text, message);
+    }
     static std::vector<std::string> header(const std::string& authority) {
         return {"Riverside Warehouse", "12 Quay Road, Hull", "P-1042", "JW/7", authority, "Northern Mutual",
                 "Water Hazen-Williams", "65", "STD_PIPE.PDT", "Town main 3 bar", "Area A", "1", "OH3", "5.00",
@@ -603,17 +615,11 @@ TEST_F(Reader, AFileWhoseLastLineLacksOnlyItsBreakOpensAndSaysSo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(path(c.name), c.bytes);
-        ui.host.clear();
-        openSomething();
-        ASSERT_TRUE(readin(*s, path(c.name)));
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "QOR");
-        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
-        EXPECT_EQ(ui.host.messages[0].text,
-                  c.name + " ends without a line break after its line " + std::to_string(c.line) + ", " + c.what +
-                      " (as a text editor may save a file): the file is opened as it stands, and the next save ends "
-                      "every line.");
+        ASSERT_NO_FATAL_FAILURE(expectOpensTelling(
+            c.name, c.bytes,
+            c.name + " ends without a line break after its line " + std::to_string(c.line) + ", " + c.what +
+                " (as a text editor may save a file): the file is opened as it stands, and the next save ends every "
+                "line."));
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
         EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
         EXPECT_EQ(s->IntVars[iv::HeadCodeCount], c.lastRecord.empty() ? 0 : c.name == "TWO.QOR" ? 2 : 1);
@@ -701,16 +707,9 @@ TEST_F(Reader, AnEndLineWrittenOtherwiseAsTheLastLineIsReadAsTheEndLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(path(c.name), noRecords + c.end);
-        ui.host.clear();
-        openSomething();
-        ASSERT_TRUE(readin(*s, path(c.name)));
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "QOR");
-        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
-        EXPECT_EQ(ui.host.messages[0].text, c.message);
+        ASSERT_NO_FATAL_FAILURE(expectOpensTelling(c.name, noRecords + c.end, c.message));
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], 23);
-        EXPECT_EQ(s->ProjectLines[23], "END");
+        EXPECT_EQ(s->ProjectLines[std::size_t(s->IntVars[iv::LastProjectLine])], "END");
 
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
         const std::string saved = readFile(path(c.name));
