@@ -4,7 +4,6 @@
 #include "checker/checker.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -59,7 +58,9 @@ void phaseInitialisation(CheckRun& run) {
     run.headCodeCount = std::clamp(s.IntVars[iv::HeadCodeCount], 0, HeadCodeRowsTop);
     s.sd[sdv::WarningsText].clear();
     s.IntVars[iv::WeldedElbowSize] =
-        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) { return toInt16(headerNumber(t)); });
+        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) {
+            return toInt16(keptFieldVal(t, FieldKind::Whole).value);
+        });
     s.IntVars[iv::HighKHeadClass] = 0;
     s.IntVars[iv::CalcState] = 1;
     s.IntVars[iv::SummaryKind] = 0;
@@ -131,18 +132,19 @@ void phaseInitialisation(CheckRun& run) {
     namedHeaderValues(run);
 }
 
-// A header value or a head-code column beyond any number is read as 0 (see
-// headerNumber and headCodeColumnNumber); one typed as a plain number that
-// holds none ("NaN", "1,5", "0x10"), or one below 0 that nothing can have,
-// is read as it stands, and so is a design area whose number a comma cuts.
-// Each is named once, as a pipe field is, and the check goes on. A blank is
-// 0 and says nothing.
-static std::optional<FieldFault> valueFault(const std::string& text, double v, bool beyond, bool plain,
+// A header value or a head-code column beyond any number, or beyond what
+// the tables keep it as, is read as 0 (see keptFieldVal); one typed as a
+// plain number that holds none ("NaN", "1,5", "0x10"), or one below 0 that
+// nothing can have, is read as it stands, and so is a design area whose
+// number a comma cuts. Each is named once, as a pipe field is, and the check
+// goes on. A blank is 0 and says nothing.
+static std::optional<FieldFault> valueFault(const std::string& text, const KeptNumber& kept, bool plain,
                                             bool belowZero) {
-    if (beyond) return FieldFault::NotANumber;
+    if (kept.outside) return FieldFault::BeyondWhole;
+    if (kept.beyond) return FieldFault::NotANumber;
     if (!plain || text.empty()) return std::nullopt;
     if (!isWholeNumber(text)) return FieldFault::NotANumber;
-    if (belowZero && v < 0) return FieldFault::Negative;
+    if (belowZero && kept.value < 0) return FieldFault::Negative;
     return std::nullopt;
 }
 
@@ -165,18 +167,13 @@ static void namedHeaderValues(CheckRun& run) {
                   {hl::DesignArea, "design area", false}};
     for (const auto& h : header) {
         const std::string text = Trim(s.ProjectLines[std::size_t(h.line)]);
-        bool beyond = false;
-        const double v = fieldVal(text, beyond);
-        // Line 8 is read as a whole number; a density beyond a single stops
-        // the reading of the pipes, which names its line; an area beyond a
-        // single is read as 0 (designAreaNumber).
-        if (h.line == hl::DesignArea && std::fabs(v) > FLT_MAX) beyond = true;
-        const double readAs = h.line == hl::WeldedElbowsFrom ? double(s.IntVars[iv::WeldedElbowSize])
-                              : std::fabs(v) <= FLT_MAX                ? v
-                                                                      : 0;
+        // Line 8 is kept as a whole number, the density and the area as singles.
+        const bool whole = h.line == hl::WeldedElbowsFrom;
+        const KeptNumber kept = keptFieldVal(text, whole ? FieldKind::Whole : FieldKind::Single);
+        const double readAs = whole ? double(s.IntVars[iv::WeldedElbowSize]) : kept.value;
         // The design area may carry words after its number ("216 sq.m"),
         // but not a number the comma cuts short.
-        if (const auto fault = valueFault(text, v, beyond, h.plain, h.plain))
+        if (const auto fault = valueFault(text, kept, h.plain, h.plain))
             run.reportField(*fault, h.line, 0, h.field, text, readAs);
         else if (!h.plain && numberCutAtComma(text))
             run.reportField(FieldFault::NotANumber, h.line, 0, h.field, text, readAs);
@@ -195,9 +192,7 @@ static void namedHeaderValues(CheckRun& run) {
                        {headCodeMinPressureCols(k), "minimum pressure", hcs::MinPressure, true}};
         for (const auto& c : columns) {
             const std::string text = Trim(headCodeColumns(rec, c.cols));
-            bool beyond = false;
-            const double v = headCodeColumnNumber(text, beyond);
-            if (const auto fault = valueFault(text, v, beyond, true, c.belowZero))
+            if (const auto fault = valueFault(text, keptFieldVal(text, FieldKind::Single), true, c.belowZero))
                 run.reportField(*fault, 0, 0, c.field, text, run.net.HeadCodeStats(k, c.stat), k);
             if (run.cancelled()) return;
         }
@@ -310,6 +305,11 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         summaryLine = place + " " + field + " is too small to be saved: " + shown;
         reason = "A " + field + " of 1 L/min or less is not written when the pipe line is stored; the text may have "
                  "been mistyped";
+    } else if (fault == FieldFault::BeyondWhole) {
+        what = "which is beyond the whole numbers this field holds, -32768 to 32767";
+        summaryLine = place + " " + field + " is beyond its range: " + shown;
+        reason = std::string(pipe > 0 ? "This field of a pipe line" : "This value") +
+                 " holds a whole number from -32768 to 32767; the text may have been damaged or mistyped";
     } else if (fault == FieldFault::StrayText) {
         what = "which is no field of a pipe line";
         summaryLine = place + " holds text after its fields: " + shown;
@@ -325,6 +325,13 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
     location = lineLocation;
     // Also a field read after the row was written: the text says it shows red.
     if (pipe > 0) net.PipeInts(pipe, pi::PipeMark) = NotANumberCode;
+}
+
+std::optional<FieldFault> numberFault(const std::string& text, const KeptNumber& kept) {
+    if (text.empty() || isKeywordToken(text)) return std::nullopt;
+    if (kept.outside) return FieldFault::BeyondWhole;
+    if (kept.beyond || !isWholeNumber(text)) return FieldFault::NotANumber;
+    return std::nullopt;
 }
 
 void CheckRun::noteSilently(const std::string& line, int pipe, int pipeMark) {

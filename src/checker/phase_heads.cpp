@@ -22,17 +22,19 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
                              double density, bool deviceLine, int& errorCode) {
     Session& s = run.s;
     NetworkTables& n = run.net;
-    auto noNumber = [&](const std::string& text, const char* field, double value, bool beyond) {
-        if (text.empty() || run.cancelled() || isKeywordToken(text) || (!beyond && isWholeNumber(text))) return false;
+    auto noNumber = [&](const std::string& text, const char* field, double value, const KeptNumber& kept) {
+        if (run.cancelled()) return false;
+        const auto fault = numberFault(text, kept);
+        if (!fault) return false;
         errorCode = CheckRun::NotANumberCode;
-        run.reportNotANumber(line, p, field, text, value);
+        run.reportField(*fault, line, p, field, text, value);
         return run.cancelled();
     };
     if (noTokenLeft(tokens)) return HeadFieldsEnd::Next;
     const std::string codeText = tokens.next();
-    bool beyond = false;
-    int c = toInt16(fieldVal(codeText, beyond));
-    if (!deviceLine && noNumber(codeText, "head code", c, beyond)) return HeadFieldsEnd::Stop;
+    const KeptNumber code = keptFieldVal(codeText, FieldKind::Whole);
+    int c = toInt16(code.value);
+    if (!deviceLine && noNumber(codeText, "head code", c, code)) return HeadFieldsEnd::Stop;
     if (c == 0) return HeadFieldsEnd::Next;
 
     const std::string pipe = "Pipe" + numText(startNode) + numText(endNode);
@@ -49,13 +51,13 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
     }
 
     const std::string areaText = noTokenLeft(tokens) ? std::string() : tokens.next();
-    beyond = false;
-    const double areaRead = singleValue(fieldVal(areaText, beyond));
+    const KeptNumber area = keptFieldVal(areaText, FieldKind::Single);
+    const double areaRead = area.value;
     double a = std::fabs(areaRead);
-    if (noNumber(areaText, "head area", a, beyond)) return HeadFieldsEnd::Stop;
+    if (noNumber(areaText, "head area", a, area)) return HeadFieldsEnd::Stop;
     // Below 0 the area is read as its size, which the composed line would
     // write in its place.
-    if (areaRead < 0 && !beyond && isWholeNumber(areaText)) {
+    if (areaRead < 0 && !area.beyond && isWholeNumber(areaText)) {
         errorCode = CheckRun::NotANumberCode;
         run.reportField(FieldFault::Negative, line, p, "head area", areaText, a < 0.1 ? 0 : a);
         if (run.cancelled()) return HeadFieldsEnd::Stop;

@@ -43,12 +43,14 @@ public:
 private:
     bool stop() const { return run_.cancelled(); }
     // A numeric field: its value as the line gives it, and a text that is
-    // no number named. An absent field (the line ended) and a keyword where
-    // the line's keyword fields begin are not.
-    // A number beyond any number (beyond set) is named as such a text too.
-    bool noteNumber(const std::string& text, const char* field, double value, bool beyond = false) {
-        if (text.empty() || stop() || isKeywordToken(text) || (!beyond && isWholeNumber(text))) return false;
-        noteField(FieldFault::NotANumber, text, field, value);
+    // no number, or a number beyond what the field keeps, named. An absent
+    // field (the line ended) and a keyword where the line's keyword fields
+    // begin are not.
+    bool noteNumber(const std::string& text, const char* field, double value, const KeptNumber& kept) {
+        if (stop()) return false;
+        const auto fault = numberFault(text, kept);
+        if (!fault) return false;
+        noteField(*fault, text, field, value);
         return true;
     }
     // A field the line gives in a form the composed line would not keep: its
@@ -58,22 +60,15 @@ private:
         run_.reportField(fault, i_, p_, field, text, value);
         noNumberCancelled_ = stop();
     }
-    int intField(const char* field) {
+    double numberField(const char* field, FieldKind kind) {
         const std::string t = tokens_.next();
-        bool beyond = false;
-        const int v = toInt16(fieldVal(t, beyond));
-        fieldNamed_ = noteNumber(t, field, v, beyond);
+        const KeptNumber k = keptFieldVal(t, kind);
+        fieldNamed_ = noteNumber(t, field, k.value, k);
         fieldText_ = t;
-        return v;
+        return k.value;
     }
-    double realField(const char* field) {
-        const std::string t = tokens_.next();
-        bool beyond = false;
-        const double v = singleValue(fieldVal(t, beyond));
-        fieldNamed_ = noteNumber(t, field, v, beyond);
-        fieldText_ = t;
-        return v;
-    }
+    int intField(const char* field) { return toInt16(numberField(field, FieldKind::Whole)); }
+    double realField(const char* field) { return numberField(field, FieldKind::Single); }
     void directionNumbers(const std::string& token);
     void locationL1(int start) { run_.location = "Pipe" + numText(p_) + " start node" + numText(start); }
     void locationL2() { run_.location = "Pipe" + numText(p_) + " = start node " + numText(start_) + " end node " + numText(end_); }
@@ -360,9 +355,7 @@ LineEnd LineReader::read() {
 void LineReader::directionNumbers(const std::string& token) {
     const std::size_t at = token.find('@', 1);
     auto noNumber = [](const std::string& text) {
-        bool beyond = false;
-        fieldVal(text, beyond);
-        return beyond || !isWholeNumber(text);
+        return keptFieldVal(text, FieldKind::Single).beyond || !isWholeNumber(text);
     };
     if (!token.empty() && token[0] == '*') {
         const std::string angle = token.substr(1, at == std::string::npos ? std::string::npos : at - 1);
@@ -581,13 +574,16 @@ void LineReader::keywordFields() {
     // line would leave it out.
     std::string text; // the keyword's value as the line gives it
     bool named = false;
-    auto keyword = [&](const char* kw, const char* field, bool positiveOnly = false) {
-        bool beyond = false;
-        if (!keywordValue(u, kw, v, &beyond)) return false;
+    auto keyword = [&](const char* kw, const char* field, bool positiveOnly = false,
+                       FieldKind kind = FieldKind::Single) {
+        KeptNumber kept;
+        if (!keywordValue(u, kw, kept)) return false;
+        if (kind == FieldKind::Whole && outsideWhole(kept.value)) kept = {0, false, true};
+        v = kept.value;
         LineTokens after(line_);
         after.placeOn(u.find(kw) + 1);
         text = after.next();
-        named = noteNumber(text, field, v, beyond);
+        named = noteNumber(text, field, v, kept);
         if (!named && positiveOnly && v < 0 && !stop()) {
             noteField(FieldFault::Negative, text, field, v);
             named = true;
@@ -597,9 +593,9 @@ void LineReader::keywordFields() {
     if (keyword("OP", "orifice plate K", true)) n_.PipeFloats(p, pf::OrificeK) = v;
     if (keyword("PD", "pressure drop", true)) n_.PipeFloats(p, pf::ExtraDrop) = v;
     if (keyword("AL", "added length")) n_.PipeFloats(p, pf::AddedLength) = v;
-    if (keyword("AE", "added elbows")) n_.PipeInts(p, pi::AddedElbows) = toInt16(v);
-    if (keyword("AT", "added tees")) n_.PipeInts(p, pi::AddedTees) = toInt16(v);
-    if (keyword("VJ", "couplings", true)) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
+    if (keyword("AE", "added elbows", false, FieldKind::Whole)) n_.PipeInts(p, pi::AddedElbows) = toInt16(v);
+    if (keyword("AT", "added tees", false, FieldKind::Whole)) n_.PipeInts(p, pi::AddedTees) = toInt16(v);
+    if (keyword("VJ", "couplings", true, FieldKind::Whole)) n_.PipeInts(p, pi::VjCouplings) = toInt16(v);
     // A hydrant takes water out: a flow below 0 is named, and so is one the
     // composed line would leave out, which a save would lose.
     if (keyword("HY", "hydrant flow", true)) {
@@ -609,7 +605,8 @@ void LineReader::keywordFields() {
         n_.PipeFloats(p, pf::AbPressure) = 0;
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
-    density_ = run_.headerValue(hl::DesignDensity, [](const std::string& t) { return singleValue(headerNumber(t)); });
+    // A density beyond a single is named once, with its header line.
+    density_ = headerSingleNumber(s_.ProjectLines[hl::DesignDensity]);
     if (keyword("DD", "design density", true)) density_ = v;
 
     const std::size_t ab = u.find("AB");

@@ -23,16 +23,24 @@
 // for silent findings), and ends its loop at once when run.cancelled().
 // phaseSummary only builds run.summaryText; the frame stores and shows it.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "checker/checker.h"
+#include "checker/pipe_line.h"
 #include "core/session.h"
 
 namespace qor {
 
 // NotKept: a value the composed line leaves out (a hydrant flow of 1 L/min
-// or less), so that a save would lose it.
-enum class FieldFault { NotANumber, Negative, StrayText, NotKept };
+// or less), so that a save would lose it. BeyondWhole: a whole number
+// outside the 16 bits its field keeps.
+enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole };
+
+// The fault the check names a number field's text by, as keptFieldVal read
+// it: a number beyond what the field keeps, or no number. None for an absent
+// field (empty) or a keyword where a line's keyword fields begin.
+std::optional<FieldFault> numberFault(const std::string& text, const KeptNumber& kept);
 
 struct CheckRun {
     explicit CheckRun(Session& session, CheckMode checkMode);

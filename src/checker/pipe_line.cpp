@@ -32,13 +32,6 @@ void addLineField(std::string& out, double value, int width, int decimals) {
     out += f;
 }
 
-double singleValue(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) throw QorError(err::Overflow, "QOR", "Overflow");
-    return value;
-}
-
-double singleVal(std::string_view text) { return singleValue(Val(text)); }
-
 double fieldVal(std::string_view text, bool& beyond) {
     try {
         return Val(text);
@@ -49,21 +42,31 @@ double fieldVal(std::string_view text, bool& beyond) {
     }
 }
 
+bool outsideWhole(double value) {
+    const double r = std::nearbyint(value);
+    return !(r >= -32768 && r <= 32767);
+}
+
+KeptNumber keptFieldVal(std::string_view text, FieldKind kind) {
+    KeptNumber k;
+    k.value = fieldVal(text, k.beyond);
+    if (kind == FieldKind::Single && std::fabs(k.value) > FLT_MAX) k.beyond = true;
+    if (kind == FieldKind::Whole && outsideWhole(k.value)) k.outside = true;
+    if (k.beyond || k.outside) k.value = 0;
+    return k;
+}
+
 double headerNumber(std::string_view text) {
     bool beyond = false;
     return fieldVal(text, beyond);
 }
 
-double designAreaNumber(std::string_view text) {
-    const double v = headerNumber(text);
-    return std::fabs(v) <= FLT_MAX ? v : 0;
-}
+double headerSingleNumber(std::string_view text) { return keptFieldVal(text, FieldKind::Single).value; }
 
 double headCodeColumnNumber(std::string_view text, bool& beyond) {
-    const double v = fieldVal(text, beyond);
-    if (std::fabs(v) <= FLT_MAX) return v;
-    beyond = true;
-    return 0;
+    const KeptNumber k = keptFieldVal(text, FieldKind::Single);
+    beyond = beyond || k.beyond;
+    return k.value;
 }
 
 LineKind pipeLineKind(std::string_view line) {
@@ -116,24 +119,22 @@ DirectionField readDirectionField(std::string_view token) {
     if (startsWith(t, "U") || startsWith(t, "UP")) set(999);
     if (t == "D" || startsWith(t, "DOWN")) set(-999);
     // A number beyond any number is outside every range: 0, as the reader names it.
-    bool beyond = false;
     if (startsWith(t, "*")) {
-        double a = singleValue(fieldVal(std::string_view(t).substr(1), beyond));
+        const double a = keptFieldVal(std::string_view(t).substr(1), FieldKind::Single).value;
         set(a < 0 || a > 360 ? 0 : a);
     }
     std::size_t at = t.find('@', 1);
     if (at != std::string::npos) {
-        double sl = singleValue(fieldVal(std::string_view(t).substr(at + 1), beyond));
+        const double sl = keptFieldVal(std::string_view(t).substr(at + 1), FieldKind::Single).value;
         f.slope = sl < -90 || sl > 90 ? 0 : sl;
     }
     return f;
 }
 
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool* beyond) {
+bool keywordValue(std::string_view upperLine, std::string_view keyword, KeptNumber& value) {
     std::size_t at = upperLine.find(keyword);
     if (at == std::string_view::npos) return false;
-    const std::string_view text = upperLine.substr(at + keyword.size());
-    value = beyond ? singleValue(fieldVal(text, *beyond)) : singleVal(text);
+    value = keptFieldVal(upperLine.substr(at + keyword.size()), FieldKind::Single);
     return true;
 }
 

@@ -55,23 +55,35 @@ bool hydrantFlowKept(double flow);
 // (Val's overflow) reads as 0 with beyond set, so that the reader names it
 // instead of ending the check.
 double fieldVal(std::string_view text, bool& beyond);
+
+// What a field's number is kept as in the tables: a 16-bit whole number, or
+// a single, as every figure of the program is.
+enum class FieldKind { Whole, Single };
+// A field's number as the tables keep it. A text beyond any number, or a
+// number beyond a single, reads as 0 with beyond set; a whole number
+// outside -32768..32767 reads as 0 with outside set. The check names either
+// with its line and text and goes on.
+struct KeptNumber {
+    double value = 0;
+    bool beyond = false;
+    bool outside = false;
+};
+KeptNumber keptFieldVal(std::string_view text, FieldKind kind);
+// True when a number rounds to a whole number beyond 16 bits.
+bool outsideWhole(double value);
+
 // A number of the project's header (welded elbows from, design density,
 // design area); one beyond any number reads as 0, as the check names it.
 double headerNumber(std::string_view text);
-// The design area of header line 15: one beyond any number, or beyond the
-// single every figure of the program is kept as ("1e308"), reads as 0, as the
+// A header number the tables keep as a single (the design density and area):
+// one beyond any number, or beyond the single ("1e308"), reads as 0, as the
 // check names it.
-double designAreaNumber(std::string_view text);
+double headerSingleNumber(std::string_view text);
+inline double designAreaNumber(std::string_view text) { return headerSingleNumber(text); }
 // A number of a head-code column: one beyond any number, or beyond the
 // single the head tables keep it as, reads as 0 with beyond set, as the
 // check names it.
 double headCodeColumnNumber(std::string_view text, bool& beyond);
-
-// A real read from a line, kept as the single-precision value the stored
-// line holds: a value beyond that range is an overflow (error 6) for the
-// checker's trap, not a figure no line could store again.
-double singleValue(double value);
-double singleVal(std::string_view text);
 
 // Direction field: compass code, "U", "D" or "*" angle, with "@" slope.
 struct DirectionField {
@@ -82,11 +94,9 @@ struct DirectionField {
 DirectionField readDirectionField(std::string_view token);
 
 // Value of a keyword found anywhere in the upper-cased line (first occurrence
-// only): the number read from the text directly after its two letters.
-// Returns false when the keyword is absent. With beyond given, a number
-// beyond any number reads as 0 and sets it (fieldVal); without, it is the
-// overflow it is.
-bool keywordValue(std::string_view upperLine, std::string_view keyword, double& value, bool* beyond = nullptr);
+// only): the number read from the text directly after its two letters, kept
+// as a single (keptFieldVal). Returns false when the keyword is absent.
+bool keywordValue(std::string_view upperLine, std::string_view keyword, KeptNumber& value);
 
 // The text of a pipe line from the first token that no field reads: text
 // after the fields, which a composed line would drop. positional is the

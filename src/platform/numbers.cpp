@@ -240,7 +240,9 @@ bool isWholeNumber(std::string_view text) {
     } catch (const QorError&) {
         return true;
     }
-    return !nonZero || std::fabs(v) >= std::numeric_limits<float>::min();
+    // Below the smallest normal single a single still keeps it (1E-40), down
+    // to where it rounds to 0.
+    return !nonZero || float(v) != 0;
 }
 
 std::string numText(double value) {

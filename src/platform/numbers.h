@@ -18,7 +18,8 @@ double Val(std::string_view text);
 // reads to its last character: digits (with a point, an exponent or as an
 // "&H" / "&O" literal) and nothing before, inside or after them. "NaN",
 // "-inf", "q", "3.p00" and "0x7f" are not; nor is a number too small for a
-// stored single ("1e-320"), which a field would keep as a wrong 0. A number
+// stored single ("1e-320"), which a field would keep as a wrong 0 (one below
+// the smallest normal single, "1e-40", a single keeps). A number
 // too large for its field is one: reading it is the overflow it is.
 bool isWholeNumber(std::string_view text);
 

@@ -372,8 +372,14 @@ std::string FixDesignAuthorityName(const std::string& name) {
 
 std::string userLibraryPath(const Session& s) { return resolvePath(s.ProgramFolder + "/Library/user.hcl"); }
 
-ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
+ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img) {
     img = ProjectFileImage{};
+    // A text editor may put UTF-8's byte-order mark before line 1; it is no
+    // letter of the owner's field.
+    constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+    const bool marked = fileBytes.rfind(Utf8Mark, 0) == 0;
+    const std::string unmarked = marked ? fileBytes.substr(Utf8Mark.size()) : std::string();
+    const std::string& bytes = marked ? unmarked : fileBytes;
     const TextCheck text = checkText(bytes);
     const std::vector<std::string> file = splitFileLines(bytes);
     std::string f[4];
@@ -408,6 +414,21 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         return true;
     };
 
+    // The end mark written otherwise ("end", "END" and a tab) as the last
+    // line of the file, with nothing after it: the checker ends the pipe
+    // lines there, and it is read as the "END" line it is, so that a save
+    // writes one "END" and counts it once.
+    const auto takeEndWrittenOtherwise = [&](int fileLine) {
+        if (img.lines.size() <= std::size_t(hl::Last) || fileLine != int(file.size()) ||
+            upperAscii(trimBlanksAndTabs(img.lines.back())) != "END" ||
+            std::find(img.lines.begin() + hl::Last, img.lines.end(), "END") != img.lines.end())
+            return;
+        img.endWrittenOtherwise = asItStands(file.back());
+        img.endWrittenLine = fileLine;
+        img.lines.back() = "END";
+        img.endSeen = true;
+    };
+
     std::size_t next = 1; // index of the next file line
     if (img.ownerRef.find(':') == 2) {
         img.version = 0;
@@ -420,6 +441,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         }
         // This layout counts nothing, but every writer of it ends the pipes
         // with the checker's end mark: a file without one has lost its tail.
+        takeEndWrittenOtherwise(int(file.size()));
         for (std::size_t i = hl::Last; i < img.lines.size() && !img.endSeen; ++i)
             img.endSeen = endMark(img.lines[i]);
         if (!img.endSeen) return ReadProblem::CutShort;
@@ -486,6 +508,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
             img.records.push_back(headCodeRecordAsRead(line));
         }
     }
+    if (img.headCodeCount == 0 && !fileLineOf.empty()) takeEndWrittenOtherwise(fileLineOf.back());
     // A file cut off (a full disk, a copy broken off) still starts with a
     // good first line: its own counts tell that something is missing.
     if (!img.endSeen && img.countedLines > 0 && int(img.lines.size()) < img.countedLines) return ReadProblem::CutShort;
@@ -516,7 +539,7 @@ ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& img) {
         const int code = int(img.records.size());
         const HeadCodeColumns pressure = headCodeMinPressureCols(code);
         if (img.endSeen && code == recordsCounted) {
-            if (last == "END") img.unendedWhole = ProjectFileImage::Unended::EndLine;
+            if (last == "END" || img.endWrittenLine != 0) img.unendedWhole = ProjectFileImage::Unended::EndLine;
             else if (code > 0 && int(last.size()) >= pressure.first + pressure.count - 1)
                 img.unendedWhole = ProjectFileImage::Unended::Record;
         }
@@ -658,15 +681,25 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
                       " head-code records after its \"END\" line; all " + std::to_string(img.headCodeCount) +
                       " are read, and the next save counts them on line 1",
                MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
+    const std::string otherwise = img.endWrittenOtherwise;
     if (img.unendedWhole != ProjectFileImage::Unended::No)
         msgBox(s, ReturnFileName(file) + " ends without a line break after its line " + std::to_string(img.unendedLine) +
                       ", " +
-                      (img.unendedWhole == ProjectFileImage::Unended::EndLine ? std::string("its \"END\" line")
+                      (img.unendedWhole != ProjectFileImage::Unended::EndLine ? std::string()
+                       : otherwise.empty() ? std::string("its \"END\" line")
+                                           : "its \"END\" line written as " + otherwise) +
+                      (img.unendedWhole == ProjectFileImage::Unended::EndLine ? std::string()
                        : img.records.size() == 1 ? std::string("its one head-code record, with its figures whole")
                                                  : "the last of the " + recordsText(img.countOnLine1) +
                                                        " its line 1 counts, with its figures whole") +
                       " (as a text editor may save a file): the file is opened as it stands, and the next save ends "
-                      "every line.",
+                      "every line" +
+                      (otherwise.empty() ? std::string() : " and writes \"END\" there") + ".",
+               MsgButtons::OK, MsgIcon::Information, appTitle(s));
+    else if (!otherwise.empty())
+        msgBox(s, ReturnFileName(file) + " holds " + otherwise + " on its line " + std::to_string(img.endWrittenLine) +
+                      ", where its \"END\" line belongs: it is read as that line, and the next save writes \"END\" "
+                      "there.",
                MsgButtons::OK, MsgIcon::Information, appTitle(s));
     if (img.miscounted)
         msgBox(s, ReturnFileName(file) + " holds " + std::to_string(img.writtenLines) +

@@ -48,6 +48,9 @@ struct ProjectFileImage {
                                         // earlier writer left
     std::string movedText, movedPlace;  // HeaderLineAdded: the line found, and the place it stands in
                                         // UnreadEndLine: the line as it stands (movedText)
+    std::string endWrittenOtherwise;    // the last line, the end mark written otherwise ("end", "END" and a
+                                        // tab) as it stands, read as the "END" line: opened, and told
+    int endWrittenLine = 0;             // and its line of the file
     enum class Unended { No, EndLine, Record };
     Unended unendedWhole = Unended::No; // the last line has no line break, yet the file shows it whole: the
                                         // "END" line, or the last of the records line 1 counts with its

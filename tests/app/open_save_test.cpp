@@ -155,6 +155,31 @@ struct OpenSave : ::testing::Test {
     }
     void saveKeepsTheCurve(bool storedHere);
 
+    // The lines written as jobs/name, each ended as the program ends it.
+    void writeLines(const std::string& name, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        test::writeFile(jobs / name, text);
+    }
+    // File > Open of jobs/name, each of its warnings answered OK: their
+    // problems, in turn.
+    std::vector<std::string> openAnsweringWarnings(const std::string& name, std::size_t warnings) {
+        std::vector<std::string> problems;
+        const auto answer = [&](QWidget& m) {
+            auto* d = qobject_cast<QORF04*>(&m);
+            ASSERT_NE(d, nullptr) << m.objectName().toStdString();
+            problems.push_back(d->Label2->text().toStdString());
+            d->cbut->click();
+        };
+        std::vector<std::function<void(QWidget&)>> answers{typed(name)};
+        answers.insert(answers.end(), warnings, answer);
+        answering([&] { w().click("Fopen"); }, answers);
+        return problems;
+    }
+    // A pipe line as a full check keeps it when it cannot compose it: as
+    // typed, marked.
+    static std::string marked(const std::string& line) { return "  ???" + line.substr(line.find_first_not_of(' ')); }
+
     // The text written as jobs/name and chosen in File > Open: refused with
     // one message and no warning, the open project, its window and the
     // refused file all as they were.
@@ -297,9 +322,7 @@ TEST_F(OpenSave, AFieldThatHoldsNoNumberIsNamedAndKeptByTheSave) {
         answering([&] { w().click("Fsave"); }, {typed(saved)});
         const auto lines = fileLines(test::readFile(jobs / saved));
         ASSERT_GT(lines.size(), std::size_t(c.projectLine + 3));
-        const std::string kept = lines[std::size_t(c.projectLine + 3)];
-        const std::string damaged = c.damaged;
-        EXPECT_EQ(kept, "  ???" + damaged.substr(damaged.find_first_not_of(' ')));
+        EXPECT_EQ(lines[std::size_t(c.projectLine + 3)], marked(c.damaged));
     }
 }
 
@@ -407,18 +430,9 @@ TEST_F(OpenSave, ValuesNoPipeCanHaveAreNamedAndTheSaveKeepsEveryLine) {
     };
     auto lines = fileLines(test::readFile(example(1)));
     for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = c.damaged;
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    test::writeFile(jobs / "Damaged.QOR", text);
+    writeLines("Damaged.QOR", lines);
 
-    std::vector<std::string> problems;
-    const auto answer = [&](QWidget& m) {
-        auto* d = qobject_cast<QORF04*>(&m);
-        ASSERT_NE(d, nullptr) << m.objectName().toStdString();
-        problems.push_back(d->Label2->text().toStdString());
-        d->cbut->click();
-    };
-    answering([&] { w().click("Fopen"); }, {typed("Damaged.QOR"), answer, answer, answer, answer, answer, answer});
+    const auto problems = openAnsweringWarnings("Damaged.QOR", std::size(cases));
     ASSERT_EQ(problems.size(), std::size(cases));
     for (std::size_t k = 0; k < problems.size(); ++k) EXPECT_EQ(problems[k], cases[k].problem);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Damaged.QOR").string());
@@ -426,11 +440,78 @@ TEST_F(OpenSave, ValuesNoPipeCanHaveAreNamedAndTheSaveKeepsEveryLine) {
     answering([&] { w().click("Fsave"); }, {typed("Kept.QOR")});
     const auto saved = fileLines(test::readFile(jobs / "Kept.QOR"));
     ASSERT_EQ(saved.size(), lines.size());
-    for (const auto& c : cases) {
-        std::string& l = lines[std::size_t(c.projectLine + 3)];
-        l = "  ???" + l.substr(l.find_first_not_of(' '));
-    }
+    for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = marked(c.damaged);
     for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " of the file";
+}
+
+// A number beyond the range its field is kept in (a whole number past 16
+// bits, a figure past a single) in a header line or a pipe line stopped the
+// whole check at the first of them with "Error 6", no pipe shown, and the
+// lines it had not reached saved as read. Each is named as the project opens,
+// the rest is read and checked, and the save keeps each damaged pipe line as
+// typed, marked, and writes every other line as the example holds it.
+TEST_F(OpenSave, ANumberBeyondItsFieldIsNamedAndTheRestOfTheProjectIsRead) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const int pipes = s.IntVars[iv::PipeCount];
+    ASSERT_GT(pipes, 20);
+    const std::string whole = "\", which is beyond the whole numbers this field holds, -32768 to 32767";
+    const struct {
+        int projectLine;
+        std::string damaged;
+        std::string problem;
+    } cases[] = {
+        {8, "99999999", "[Error 17] The welded elbows size at line 8 is given as \"99999999" + whole},
+        {14, "3.5e38", "[Error 17] The design density at line 14 is given as \"3.5e38\", which is not a number"},
+        {25, "  30  100  40   1.500 E           1  0   1  9.000 AE40000",
+         "[Error 17] The added elbows at line 25 is given as \"40000" + whole},
+        {26, " 100  110  32   3.000 E       40000  0   1  9.000",
+         "[Error 17] The pipe type at line 26 is given as \"40000" + whole},
+        {27, " 110  120  25   3.000 E           1  0   1 1e39",
+         "[Error 17] The head area at line 27 is given as \"1e39\", which is not a number"},
+    };
+    auto lines = fileLines(test::readFile(example(1)));
+    for (const auto& c : cases) lines[std::size_t(c.projectLine + 3)] = c.damaged;
+    writeLines("Beyond.QOR", lines);
+
+    const auto problems = openAnsweringWarnings("Beyond.QOR", std::size(cases));
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().title << ": " << ui.host.messages.front().text;
+    ASSERT_EQ(problems.size(), std::size(cases));
+    for (std::size_t k = 0; k < problems.size(); ++k) EXPECT_EQ(problems[k], cases[k].problem);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Beyond.QOR").string());
+    EXPECT_EQ(s.IntVars[iv::PipeCount], pipes) << "every pipe is read";
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
+
+    answering([&] { w().click("Fsave"); }, {typed("Kept.QOR")});
+    const auto saved = fileLines(test::readFile(jobs / "Kept.QOR"));
+    ASSERT_EQ(saved.size(), lines.size());
+    for (const auto& c : cases)
+        if (c.projectLine > hl::Last) lines[std::size_t(c.projectLine + 3)] = marked(c.damaged);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " of the file";
+}
+
+// A project a text editor saved as UTF-8 with a byte-order mark opens as the
+// file without it: the mark is no letter of the owner's field on line 1, and
+// the save writes none.
+TEST_F(OpenSave, AByteOrderMarkIsNeitherKeptNorWrittenBack) {
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    start(job);
+    const std::string text = test::readFile(example(1));
+    test::writeFile(jobs / "Marked.QOR", "\xEF\xBB\xBF" + text);
+    answering([&] { w().click("Fopen"); }, {typed("Marked.QOR")});
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "QORF04"), 0);
+    EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / "Marked.QOR").string());
+    EXPECT_EQ(s.sd[sdv::FileOwnerRef], "00001");
+
+    answering([&] { w().click("Fsave"); }, {typed("Saved.QOR")});
+    const auto saved = fileLines(test::readFile(jobs / "Saved.QOR"));
+    const auto lines = fileLines(text);
+    ASSERT_EQ(saved.size(), lines.size());
+    EXPECT_EQ(saved[0].substr(0, 6), "00001,");
+    for (std::size_t i = 4; i < lines.size(); ++i) EXPECT_EQ(saved[i], lines[i]) << "line " << i + 1 << " of the file";
 }
 
 // Line 1's count of head codes damaged: taken as 0, every head would lose

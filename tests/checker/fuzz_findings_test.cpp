@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../../fuzz/checker_fuzz_input.h"
+#include "checker/pipe_line.h"
 #include "checker_project.h"
 #include "support/test_paths.h"
 
@@ -30,14 +31,19 @@ TEST(FuzzFindings, EveryFoundInputRunsThrough) {
 
 // The input behind the first finding: a device flow far beyond what a stored
 // line can hold was taken into the tables and only failed when the line was
-// composed again by an editing command, outside any trap.
-TEST(FuzzFindings, DeviceFlowBeyondTheSingleRangeIsTrappedWhileReading) {
+// composed again by an editing command, outside any trap. It is named as
+// the reading finds it and read as the smallest flow, and the line composes.
+TEST(FuzzFindings, DeviceFlowBeyondTheSingleRangeIsNamedWhileReading) {
     CheckerProject pr;
-    pr.lines({"10 20 25 1 E 1 0 AB" + std::string(60, '4') + " 120 1.2 9.5"});
+    const std::string flow(60, '4');
+    pr.lines({"10 20 25 1 E 1 0 AB" + flow + " 120 1.2 9.5"});
     pr.check(CheckMode::Recheck);
-    ASSERT_EQ(pr.ui.host.messages.size(), 1u);
-    EXPECT_EQ(pr.ui.host.messages[0].title, "Error 6 at line 19 in reading in pipes part");
-    EXPECT_EQ(pr.n().PipeFloats(1, pf::AbFlow), 0);
+    EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
+    ASSERT_FALSE(pr.shown.empty());
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The device flow at line 19 is given as \"" + flow.substr(0, 40) +
+                                       "...\", which is not a number");
+    EXPECT_EQ(pr.n().PipeFloats(1, pf::AbFlow), 10);
+    EXPECT_NO_THROW(makePipeLine(pr.s(), 1));
 }
 
 } // namespace

@@ -209,12 +209,12 @@ TEST(PipeLine, TokensEndWithTheLineAndPassOverTheErrorMarker) {
 }
 
 TEST(PipeLine, KeywordValues) {
-    double v = 0;
+    KeptNumber v;
     EXPECT_TRUE(keywordValue("10 20 25 1 N 1 0 AE 2 3", "AE", v));
-    EXPECT_EQ(v, 23) << "blanks inside a number are skipped";
+    EXPECT_EQ(v.value, 23) << "blanks inside a number are skipped";
     EXPECT_FALSE(keywordValue("10 20 25 1 N", "HY", v));
     EXPECT_TRUE(keywordValue("X OP50 OP70", "OP", v));
-    EXPECT_EQ(v, 50) << "only the first occurrence counts";
+    EXPECT_EQ(v.value, 50) << "only the first occurrence counts";
 }
 
 } // namespace

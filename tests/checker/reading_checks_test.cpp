@@ -341,6 +341,14 @@ TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
         {"10 20 25 1 E 1 0 OP 1e999", "orifice plate K", "1e999", " 0"},
         {"10 20 25 1 E 1 0 1 9 DD " + digits, "design density", digits.substr(0, 40) + "...", " 0"},
         {"10 20 25 1 E 1 0 AB 1e999 1.2 9", "device flow", "1e999", " 0"},
+        // Beyond the single every figure is kept as: read as 0 too.
+        {"10 20 25 1e39 E", "length", "1e39", " 0"},
+        {"10 20 25 1 *1e39", "direction angle", "*1e39", " 0"},
+        {"10 20 25 1 N@-1e39", "slope", "N@-1e39", " 0"},
+        {"10 20 25 1 E 1 0 1 3.5e38", "head area", "3.5e38", " 0"},
+        {"10 20 25 1 E 1 0 HY 1e39", "hydrant flow", "1e39", " 0"},
+        {"10 20 25 1 E 1 0 1 9 DD 3.5e38", "design density", "3.5e38", " 0"},
+        {"10 20 25 1 E 1 0 AB 1e39 1.2 9", "device flow", "1e39", " 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -377,6 +385,33 @@ TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
     EXPECT_EQ(pr.n().PipeInts(3, pi::NominalSize), 25);
     EXPECT_EQ(pr.n().PipeInts(3, pi::AddedElbows), 23);
     for (int i = 19; i <= 28; ++i) EXPECT_FALSE(hasErrorMarker(pr.line(i))) << pr.line(i);
+}
+
+// A number below the smallest normal single ("1e-40") is a number a single
+// keeps: read as the tiny number it is, without a word, in a pipe field, a
+// keyword, header line 8 and 14 as in the design area; one a single cannot
+// tell from 0 ("1e-46") is still named.
+TEST(ReadingChecks, ANumberBelowTheSmallestNormalSingleIsReadAsItIs) {
+    for (const char* tiny : {"1e-40", "9.9e-39", "1.5E-45"}) {
+        SCOPED_TRACE(tiny);
+        const std::string t = tiny;
+        CheckerProject pr;
+        pr.line(hl::WeldedElbowsFrom) = t;
+        pr.line(hl::DesignDensity) = t;
+        pr.line(hl::DesignArea) = t;
+        pr.lines({"1 10 25 1 E", "10 20 25 " + t + " E 1 0 1 9 AL " + t, "20 30 25 1 E@" + t + " 1 0 1 9 DD " + t});
+        pr.check(CheckMode::Full);
+        for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2);
+        EXPECT_EQ(pr.n().PipeFloats(2, pf::AddedLength), std::stod(t));
+        EXPECT_EQ(pr.n().PipeFloats(3, pf::Slope), std::stod(t));
+        EXPECT_EQ(pr.n().HeadFloats(2, hf::HeadDensity), std::stod(t));
+    }
+    CheckerProject pr;
+    pr.lines({"1 10 25 1 E", "10 20 25 1 E 1 0 1 9 AL 1e-46"});
+    pr.check(CheckMode::Full);
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The added length at line 20 is given as \"1e-46\", which is not a number");
 }
 
 // A value no pipe can have, and text after a line's fields, which the
@@ -486,6 +521,10 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnBeyondAnyNumberIsNamed) {
     } cases[] = {
         {8, "1e999", "Line 8", "[Error 17] The welded elbows size at line 8 is given as \"1e999\", which is not a number"},
         {14, "-1e999", "Line 14", "[Error 17] The design density at line 14 is given as \"-1e999\", which is not a number"},
+        // Beyond the single the density is kept as, as the design area.
+        {14, "3.5e38", "Line 14", "[Error 17] The design density at line 14 is given as \"3.5e38\", which is not a number"},
+        {14, "1e308", "Line 14", "[Error 17] The design density at line 14 is given as \"1e308\", which is not a number"},
+        {15, "1e308", "Line 15", "[Error 17] The design area at line 15 is given as \"1e308\", which is not a number"},
         {15, digits, "Line 15",
          "[Error 17] The design area at line 15 is given as \"" + digits.substr(0, 40) + "...\", which is not a number"},
         {0, "01 15.0   1e999  0.50  test head", "Head code 1",
@@ -777,16 +816,70 @@ TEST(ReadingChecks, ModesZeroAndOneLeaveTheLinesAlone) {
     }
 }
 
-TEST(ReadingChecks, NumberTooLargeForItsFieldIsTrappedAndTheRunEnds) {
+// A whole-number field beyond the 16 bits it is kept in (a node, size, pipe
+// type, valve, head code, elbows, tees or couplings field, or header line 8)
+// is named with its line and text and read as 0, as any damaged value is:
+// the check goes on to its end, reads the lines after it and composes them,
+// and a full check keeps the damaged line as typed, marked.
+TEST(ReadingChecks, AWholeNumberBeyondItsFieldIsNamedAndTheRestChecked) {
+    const std::string beyond = "\", which is beyond the whole numbers this field holds, -32768 to 32767";
+    struct Case {
+        std::string line; // the second pipe line, or header line 8
+        int lineNo;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"40000 20 25 1 E", 20, "start node", "40000"},
+        {"10 40000 25 1 E", 20, "end node", "40000"},
+        {"10 20 -32769 1 E", 20, "size", "-32769"},
+        {"10 20 1e30 1 E", 20, "size", "1e30"},
+        {"10 20 25 1 E 40000", 20, "pipe type", "40000"},
+        {"10 20 25 1 E 1 99999999", 20, "valve type", "99999999"},
+        {"10 20 25 1 E 1 0 40000 9", 20, "head code", "40000"},
+        {"10 20 25 1 E 1 0 AE40000", 20, "added elbows", "40000"},
+        {"10 20 25 1 E 1 0 AT -40000", 20, "added tees", "-40000"},
+        {"10 20 25 1 E 1 0 VJ 1e30", 20, "couplings", "1e30"},
+        {"40000", hl::WeldedElbowsFrom, "welded elbows size", "40000"},
+        {"1e30", hl::WeldedElbowsFrom, "welded elbows size", "1e30"},
+        {"99999999", hl::WeldedElbowsFrom, "welded elbows size", "99999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CheckerProject pr;
+        const bool header = c.lineNo == hl::WeldedElbowsFrom;
+        if (header) pr.line(hl::WeldedElbowsFrom) = c.line;
+        pr.lines({"1 10 25 1 E", header ? "10 20 25 1 N" : c.line, "10 30 25 1 N 1 0 1 9.000"});
+        pr.check(CheckMode::Full);
+        EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
+        ASSERT_FALSE(pr.shown.empty());
+        const ShownWarning& w = pr.shown[0];
+        const std::string at = "line " + std::to_string(c.lineNo);
+        EXPECT_EQ(w.location, header ? "Line 8" : "Pipe 2 at line 20");
+        EXPECT_EQ(w.problem, "[Error 17] The " + std::string(c.field) + " at " + at + " is given as \"" + c.text + beyond);
+        EXPECT_EQ(w.correction, std::string("It has been read as 0") + (header ? "" : CheckRun::redSuffix()));
+        EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], std::string(header ? "Line 8 " : "Line 20 ") + c.field +
+                                                               " is beyond its range: " + c.text + "\r\n"));
+        EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+        EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 3);
+        EXPECT_EQ(pr.s().IntVars[iv::HeadCount], 1);
+        EXPECT_EQ(pr.line(21), "  10   30  25   1.000 N           1  0   1  9.000") << "the next line is composed";
+        if (header) {
+            EXPECT_EQ(pr.s().IntVars[iv::WeldedElbowSize], 0);
+            EXPECT_EQ(pr.line(hl::WeldedElbowsFrom), c.line);
+        } else {
+            EXPECT_EQ(pr.line(20), "  ???" + c.line) << "the text stays for the designer to put right";
+            EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0) << "shown red";
+        }
+    }
+    // The largest and smallest whole numbers are read without a word.
     CheckerProject pr;
-    pr.lines({"10 20 25 1 E", "20 40000 25 1 N"});
-    pr.check();
-    ASSERT_EQ(pr.ui.host.messages.size(), 1u);
-    EXPECT_EQ(pr.ui.host.messages[0].text, "Cannot check your job data - try getting a printout from EDIT");
-    EXPECT_EQ(pr.ui.host.messages[0].title, "Error 6 at line 20 in reading in pipes part");
-    EXPECT_EQ(pr.s().IntVars[iv::CalcState], 1);
-    EXPECT_TRUE(pr.app.menus["Fcalc"]);
-    EXPECT_EQ(pr.app.draws, 1);
+    pr.line(hl::WeldedElbowsFrom) = "32767";
+    pr.lines({"1 10 25 1 E", "10 20 25 1 E 1 0 AE32767 AT-32768"});
+    pr.check(CheckMode::Full);
+    for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
+    EXPECT_EQ(pr.s().IntVars[iv::WeldedElbowSize], 32767);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::AddedElbows), 32767);
+    EXPECT_EQ(pr.n().PipeInts(2, pi::AddedTees), -32768);
 }
 
 } // namespace

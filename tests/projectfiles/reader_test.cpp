@@ -49,6 +49,18 @@ protected:
         EXPECT_EQ(s->sd[sdv::FileOwnerRef], "OPEN");
         EXPECT_EQ(s->undo.HistoryCurrent, 0);
     }
+    // The file written as name opens over another project, with one message
+    // telling the designer what it was read as.
+    void expectOpensTelling(const std::string& name, const std::string& bytes, const std::string& message) {
+        writeFile(path(name), bytes);
+        ui.host.clear();
+        openSomething();
+        ASSERT_TRUE(readin(*s, path(name)));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "QOR");
+        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
+        EXPECT_EQ(ui.host.messages[0].text, message);
+    }
     static std::vector<std::string> header(const std::string& authority) {
         return {"Riverside Warehouse", "12 Quay Road, Hull", "P-1042", "JW/7", authority, "Northern Mutual",
                 "Water Hazen-Williams", "65", "STD_PIPE.PDT", "Town main 3 bar", "Area A", "1", "OH3", "5.00",
@@ -543,6 +555,7 @@ TEST_F(Reader, AFileCutInsideItsLastLineIsRefused) {
         std::string bytes;
         int line;
     } cases[] = {{"PRESSURE.QOR", whole.substr(0, 1612), 46},
+                 {"PRESSURE_LAST.QOR", whole.substr(0, 1613), 46},
                  {"KFACTOR.QOR", whole.substr(0, 1601), 46},
                  // Its pipes counted, no "END": the last pipe line may be cut.
                  {"NOEND.QOR", pipesOnly.substr(0, pipesOnly.find("\r\nEND\r\n")), 44},
@@ -588,6 +601,9 @@ TEST_F(Reader, AFileWhoseLastLineLacksOnlyItsBreakOpensAndSaysSo) {
     } cases[] = {
         {"NOBREAK.QOR", example.substr(0, example.size() - 2), 46, "its one head-code record, with its figures whole",
          "01 15.0  80.00   0.35 K80 Pend", 41},
+        // Ending exactly at the last column of its minimum pressure.
+        {"PRESSURE_WHOLE.QOR", example.substr(0, 1614), 46, "its one head-code record, with its figures whole",
+         "01 15.0  80.00   0.35" + std::string(9, ' '), 41},
         // Its figures are whole; only its reference may have lost letters,
         // which the head codes tab shows.
         {"REFERENCE.QOR", example.substr(0, example.size() - 4), 46,
@@ -599,17 +615,11 @@ TEST_F(Reader, AFileWhoseLastLineLacksOnlyItsBreakOpensAndSaysSo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(path(c.name), c.bytes);
-        ui.host.clear();
-        openSomething();
-        ASSERT_TRUE(readin(*s, path(c.name)));
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "QOR");
-        EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::Information);
-        EXPECT_EQ(ui.host.messages[0].text,
-                  c.name + " ends without a line break after its line " + std::to_string(c.line) + ", " + c.what +
-                      " (as a text editor may save a file): the file is opened as it stands, and the next save ends "
-                      "every line.");
+        ASSERT_NO_FATAL_FAILURE(expectOpensTelling(
+            c.name, c.bytes,
+            c.name + " ends without a line break after its line " + std::to_string(c.line) + ", " + c.what +
+                " (as a text editor may save a file): the file is opened as it stands, and the next save ends every "
+                "line."));
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.lines);
         EXPECT_EQ(s->ProjectLines[std::size_t(c.lines)], "END");
         EXPECT_EQ(s->IntVars[iv::HeadCodeCount], c.lastRecord.empty() ? 0 : c.name == "TWO.QOR" ? 2 : 1);
@@ -664,6 +674,77 @@ TEST_F(Reader, AnEndLineWrittenOtherwiseIsNamedAsItStands) {
         EXPECT_EQ(ui.host.messages[0].text, c.message);
         expectUntouched();
     }
+}
+
+// The end mark written otherwise ("end", "End", "END" and a tab) as the last
+// line of a file with no head-code records ends its pipe lines as "END" does,
+// with or without its line break: the file opens with that line read as its
+// "END" line, named as it stands, and the next save writes one "END", counts
+// it once on line 1 and reads back without a word.
+TEST_F(Reader, AnEndLineWrittenOtherwiseAsTheLastLineIsReadAsTheEndLine) {
+    const std::string small = readFile(fixture("projects/v3_small.QOR"));
+    std::string noRecords = std::string(small).replace(small.find("00200000023"), 11, "00000000023");
+    noRecords.resize(noRecords.find("END\r\n"));
+    const auto ended = [](const std::string& name, const std::string& shown) {
+        return name + " holds " + shown +
+               " on its line 27, where its \"END\" line belongs: it is read as that line, and the next save writes "
+               "\"END\" there.";
+    };
+    const auto unended = [](const std::string& name, const std::string& shown) {
+        return name + " ends without a line break after its line 27, its \"END\" line written as " + shown +
+               " (as a text editor may save a file): the file is opened as it stands, and the next save ends every "
+               "line and writes \"END\" there.";
+    };
+    const struct {
+        std::string name, end, message;
+    } cases[] = {
+        {"LOWER_ENDED.QOR", "end\r\n", ended("LOWER_ENDED.QOR", "\"end\"")},
+        {"TAB_ENDED.QOR", "END\t\n", ended("TAB_ENDED.QOR", "\"END\" followed by a tab")},
+        {"LOWER.QOR", "end", unended("LOWER.QOR", "\"end\"")},
+        {"MIXED.QOR", "End", unended("MIXED.QOR", "\"End\"")},
+        {"TAB.QOR", "END\t", unended("TAB.QOR", "\"END\" followed by a tab")},
+        {"TABS.QOR", "\tend\t\t", unended("TABS.QOR", "a tab and then \"end\" followed by 2 tabs")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(expectOpensTelling(c.name, noRecords + c.end, c.message));
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], 23);
+        EXPECT_EQ(s->ProjectLines[std::size_t(s->IntVars[iv::LastProjectLine])], "END");
+
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
+        const std::string saved = readFile(path(c.name));
+        EXPECT_EQ(saved.substr(saved.find(',', saved.find(',') + 1), 13), ",00000000023,");
+        EXPECT_EQ(saved.substr(saved.size() - 7), "\r\nEND\r\n") << "one \"END\", as the last line";
+        EXPECT_EQ(saved.find("\r\nEND\r\n"), saved.size() - 7);
+        ui.host.clear();
+        ASSERT_TRUE(readin(*s, path(c.name)));
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], 23);
+    }
+}
+
+// A text editor may save a project as UTF-8 with a byte-order mark: the mark
+// is no letter of the owner's field, nor makes it an old-layout file unknown,
+// and no save writes it.
+TEST_F(Reader, AByteOrderMarkBeforeLineOneIsNoPartOfTheFile) {
+    const std::string mark = "\xEF\xBB\xBF";
+    writeFile(path("MARKED.QOR"), mark + readFile(fixture("projects/v3_small.QOR")));
+    ASSERT_TRUE(readin(*s, path("MARKED.QOR")));
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(s->sd[sdv::FileOwnerRef], "QOR1042");
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("MARKED.QOR")));
+        const std::string saved = readFile(path("MARKED.QOR"));
+        EXPECT_EQ(saved.substr(0, 8), "QOR1042,");
+        ASSERT_TRUE(readin(*s, path("MARKED.QOR")));
+        EXPECT_EQ(s->sd[sdv::FileOwnerRef], "QOR1042");
+    }
+
+    writeFile(path("OLD.QOR"), mark + readFile(fixture("projects/old_layout.QOR")));
+    ui.host.clear();
+    ASSERT_TRUE(readin(*s, path("OLD.QOR")));
+    EXPECT_EQ(s->sd[sdv::FileFormatVersion], "");
+    EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 3) << "the library's records";
 }
 
 // Header lines written on a Windows system carry its letters (\xE9 "e"

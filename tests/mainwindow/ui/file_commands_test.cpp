@@ -118,7 +118,8 @@ TEST_F(FileCommandsFixture, OpenReadsChecksAndListsTheProject) {
 // One value beyond range, in the pipe data file or in the project's header:
 // the check of Open names the line that holds it, once, not the first pipe
 // line it was reading (a design density of 1e308 on header line 14 was
-// reported as "Error 6 at line 19"). The project's lines stay as read.
+// reported as "Error 6 at line 19", and then ended the check). The
+// project's lines stay as read.
 TEST_F(FileCommandsFixture, OpenWithAValueBeyondRangeNamesTheLineThatHoldsIt) {
     const std::string table = test::readFile(test::shippedPipeDataFolder() + "STD_PIPE.PDT");
     std::size_t at = 0;
@@ -137,7 +138,7 @@ TEST_F(FileCommandsFixture, OpenWithAValueBeyondRangeNamesTheLineThatHoldsIt) {
          (pdt / "STD_PIPE.PDT").string() + ": Line 14 holds the number 1e308, beyond the range of the pipe data tables.",
          0},
         {"in the design density", table, std::string(example).replace(example.find(density), density.size(), "\r\n1e308\r\n"),
-         "[Error 6 at line 14 in reading in pipes part]", 14},
+         "[Warning] [Error 17] The design density at line 14 is given as \"1e308\", which is not a number", 14},
     };
     s.PdtFolder = pdt.str() + "/";
     const fs::path job = jobs / "Example1.QOR";
@@ -152,7 +153,11 @@ TEST_F(FileCommandsFixture, OpenWithAValueBeyondRangeNamesTheLineThatHoldsIt) {
         w->Fopen_Click();
         std::string shown;
         for (const auto& m : ui.host.messages) shown += "[" + m.title + "] " + m.text + "\n";
-        ASSERT_EQ(ui.host.messages.size(), 1u) << shown;
+        // The check's warnings, each a line of its summary.
+        const std::string& warned = s.sd[sdv::WarningsText];
+        const auto warnings = std::size_t(std::count(warned.begin(), warned.end(), '\n'));
+        if (warnings > 0) shown += "[Warning] " + s.sd[sdv::WarningProblem] + "\n";
+        ASSERT_EQ(ui.host.messages.size() + warnings, 1u) << shown << warned;
         EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
         EXPECT_EQ(shown.find("at line 19"), std::string::npos) << shown;
         EXPECT_EQ(s.IntVars[iv::LastProjectLine], 18 + 22 + 1);
