@@ -183,21 +183,28 @@ TEST(LastTrap, AnErrorWhileTheReportStandsOpensNoSecondReport) {
     s.hosts.ui = nullptr;
 }
 
+// A session whose messages are recorded, and a shown window of two boxes:
+// the box a number is read from for its field, and another.
+struct BoxNumber : ::testing::Test {
+    Session s;
+    ScopedScriptedUi ui{s};
+    QDialog window;
+    QLineEdit* box = new QLineEdit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    const NumberField field{"the minimum height", 1e5, false};
+    BoxNumber() {
+        ui.host.allowUnscripted = true;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
 // A box read through the one reader: what the field cannot take is told,
 // naming the box and the text, the box keeps the focus and nothing is given.
-TEST(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
-    Session s;
-    ScopedScriptedUi ui(s);
-    ui.host.allowUnscripted = true;
-    QDialog window;
-    auto* box = new QLineEdit(&window);
-    auto* other = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(other);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    const NumberField field{"the minimum height", 1e5, false};
+TEST_F(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
     const struct {
         const char* text;
         std::optional<double> value;
@@ -231,19 +238,9 @@ TEST(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
 
 // A long number pasted, typed or dropped into a box is quoted in its message
 // by its start and its end, as a long path is, not as one line of 300 digits.
-TEST(BoxNumber, ALongTextIsQuotedByItsStartAndItsEnd) {
-    Session s;
-    ScopedScriptedUi ui(s);
-    ui.host.allowUnscripted = true;
-    QDialog window;
-    auto* box = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    window.show();
-    QApplication::setActiveWindow(&window);
+TEST_F(BoxNumber, ALongTextIsQuotedByItsStartAndItsEnd) {
     std::string digits;
     for (int k = 0; k < 30; ++k) digits += "1234567890";
-    const NumberField field{"the minimum height", 1e5, false};
     for (Road road : Roads) {
         SCOPED_TRACE(roadName(road));
         ui.host.clear();
