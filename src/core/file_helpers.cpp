@@ -213,9 +213,7 @@ bool BackupFile(Session& s, const std::string& file, const std::string& backupEx
         const std::string backupCopy = AddBackSlash(backupFolder, "\\") + ReturnFileName(file);
         if (!FileExists(file)) return false;
 
-        const size_t dot = nameDot(file);
-        const std::string sibling =
-            (dot == std::string::npos ? file + "." : file.substr(0, dot + 1)) + backupExtension;
+        const std::string sibling = backupSibling(file, backupExtension);
         if (ask && FileExists(sibling) &&
             msgBox(s, "The backup file already exist, shall I replace it? ", MsgButtons::YesNo, MsgIcon::Question,
                    "Backup existing file") == MsgReply::No)
@@ -241,6 +239,24 @@ bool BackupFile(Session& s, const std::string& file, const std::string& backupEx
     } catch (...) {
         return false;
     }
+}
+
+std::string backupSibling(const std::string& file, const std::string& backupExtension) {
+    const size_t dot = nameDot(file);
+    return (dot == std::string::npos ? file + "." : file.substr(0, dot + 1)) + backupExtension;
+}
+
+bool dropBackupOfUnchangedFile(const std::string& file, const std::string& backupExtension) {
+    const std::string backup = resolvePath(backupSibling(file, backupExtension));
+    // Only a plain file: a link there is the user's own.
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    constexpr std::size_t Largest = std::size_t(1) << 30;
+    std::string kept, original;
+    int error = 0;
+    if (readRegularFile(backup, kept, Largest, error) != FileRead::Ok) return false;
+    if (readRegularFile(resolvePath(file), original, Largest, error) != FileRead::Ok) return false;
+    return kept == original && ::unlink(backup.c_str()) == 0;
 }
 
 std::string CompactPath(const std::string& path, int length, bool shortForm) {

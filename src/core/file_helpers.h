@@ -50,6 +50,14 @@ void copyFileReplacing(const std::string& from, const std::string& to);
 // backup whose name would be longer than its folder takes is not made, and
 // said so once a run.
 bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask);
+// The backup beside a file: its path up to and with the last point of its
+// name, then the extension ("Warehouse.QO!").
+std::string backupSibling(const std::string& file, const std::string& backupExtension);
+// After a write that failed for want of room and left the file as it was:
+// the backup beside it that holds exactly the file's bytes (the copy made
+// just before the write) is removed, so that its room is free again for a
+// retry; nothing is lost with it. True when it was removed.
+bool dropBackupOfUnchangedFile(const std::string& file, const std::string& backupExtension);
 
 // A path shortened for a caption: root, one "..\" per middle folder, the file
 // name, when the path is at least length characters long. Paths without a

@@ -126,10 +126,7 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
     return f;
 }
 
-std::string messagePath(const std::string& path) {
-    if (path.size() <= 120) return path;
-    return path.substr(0, textCut(path, 40)) + "..." + path.substr(textCut(path, path.size() - 60));
-}
+std::string messagePath(const std::string& path) { return shortForMessage(path); }
 
 namespace {
 

@@ -34,9 +34,7 @@ int fileErrorFromErrno(int error, bool writing, bool parentMissing);
 // The failure of errno value error on path (a missing folder is told apart).
 FileFailure fileFailure(int error, bool writing, const std::string& path);
 
-// A path short enough for a message box: whole up to 120 bytes, else its
-// start and its end, each of whole letters (a name's UTF-8 is never parted),
-// with "..." between.
+// A path short enough for a message box (shortForMessage).
 std::string messagePath(const std::string& path);
 
 // The failure of reading a file with errno value error: its description

@@ -157,6 +157,11 @@ size_t textCut(std::string_view text, size_t n) {
     return n;
 }
 
+std::string shortForMessage(const std::string& text) {
+    if (text.size() <= 120) return text;
+    return text.substr(0, textCut(text, 40)) + "..." + text.substr(textCut(text, text.size() - 60));
+}
+
 std::vector<size_t> letterStarts(std::string_view text) {
     std::vector<size_t> starts;
     for (size_t i = 0; i < text.size();) {

@@ -33,6 +33,10 @@ std::vector<std::string> lettersCp1252Loses(std::string_view utf8);
 // Where a text may be cut at most n bytes in without parting a UTF-8
 // sequence: n, or the start of the sequence that n falls inside.
 size_t textCut(std::string_view text, size_t n);
+// A text short enough for a message box, as a message quotes a path or what
+// was typed: whole up to 120 bytes, else its start and its end, each of
+// whole letters (a UTF-8 letter is never parted), with "..." between.
+std::string shortForMessage(const std::string& text);
 // Where each letter of a text starts: a UTF-8 sequence is one letter, every
 // other byte one (Windows-1252).
 std::vector<size_t> letterStarts(std::string_view text);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/text_encoding.h"
+
 namespace qor {
 
 namespace {
@@ -129,8 +131,10 @@ double typedValue(std::string_view text) {
     return readTypedNumber(text, leading).value;
 }
 
-std::string typedNumberMessage(TypedFault fault, const std::string& shown, const NumberField& field,
+std::string typedNumberMessage(TypedFault fault, const std::string& typed, const NumberField& field,
                                const std::string& newLine) {
+    // 300 digits would run past the box's edge on one line.
+    const std::string shown = shortForMessage(typed);
     if (fault == TypedFault::TooLarge) {
         // Written with a point whatever the C library's locale, as every
         // figure of the program's messages.

@@ -41,8 +41,9 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field);
 // with words after their number ("50 mm", "30 deg").
 double typedValue(std::string_view text);
 
-// The message telling why the text shown is refused, and its title.
-std::string typedNumberMessage(TypedFault fault, const std::string& shown, const NumberField& field,
+// The message telling why the text typed is refused, and its title. A long
+// text is quoted as a message quotes a long path (shortForMessage).
+std::string typedNumberMessage(TypedFault fault, const std::string& typed, const NumberField& field,
                                const std::string& newLine);
 std::string typedNumberTitle(TypedFault fault);
 

@@ -20,12 +20,6 @@ std::string get(const Session& s, const char* section, const char* key, const st
     return iniSettingOr(s, section, key, def);
 }
 
-// A truth value of the [Text] section; a damaged one is named with its key
-// and file, and the default (False) stays.
-bool readBool(const std::string& t, const char* key) {
-    return settings_io::settingTruthValue(t, std::string("[Text] ") + key, iniSettingsPath(), false);
-}
-
 } // namespace
 
 Preferences readPreferences(const Session& s) {
@@ -39,8 +33,8 @@ Preferences readPreferences(const Session& s) {
     step([&] { p.headCodeLibrary = get(s, "ProjData", "HCL", "user.hcl"); });
     step([&] { p.textColour = long(std::lround(iniNumber(s, "Text", "Colour", 12, {"frmOptions", "Form_Load", line}))); });
     step([&] { p.fontName = get(s, "Text", "FontName", "Arial"); });
-    step([&] { p.fontBold = readBool(get(s, "Text", "FontBold", "False"), "FontBold"); });
-    step([&] { p.fontItalic = readBool(get(s, "Text", "FontItalic", "False"), "FontItalic"); });
+    step([&] { p.fontBold = iniTruthValue(s, "Text", "FontBold", false, {"frmOptions", "Form_Load", line}); });
+    step([&] { p.fontItalic = iniTruthValue(s, "Text", "FontItalic", false, {"frmOptions", "Form_Load", line}); });
     step([&] { p.fontSize = iniNumber(s, "Text", "FontSize", 8, {"frmOptions", "Form_Load", line}); });
     step([&] { p.background = get(s, "Display", "Background", "White"); });
     return p;

@@ -212,6 +212,9 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     for (int retries = 0;; ++retries) {
         FileFailure f;
         if (writeFileAtomically(s, target, text, f)) break;
+        // The backup made first may hold the very room the file needs; the
+        // file is as it was, so the copy of it goes before a retry.
+        if (f.code == err::DiskFull) dropBackupOfUnchangedFile(target, "QO!");
         // The box names the file below its fixed text; the log keeps the bare error.
         const bool retry = !quiet && showFileFailure(s, fileWriteFailure(f, target), appTitle(s), 9);
         if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));

@@ -26,6 +26,10 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "checker/ui/qorf04.h"
 #include "core/head_code_record.h"
@@ -1780,6 +1784,134 @@ TEST_F(OpenSave, AFailedSaveNamesTheFileBelowItsMessage) {
         s.hosts.fileFault = nullptr;
         fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
     }
+}
+
+namespace {
+// Set in the environment of the process a test starts to run itself again.
+constexpr const char* UnderFileSizeLimit = "QOR_TEST_UNDER_FILE_SIZE_LIMIT";
+
+// The files of a folder, by name.
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+} // namespace
+
+// Under a file-size limit (ulimit -f, as a shared machine may set one) a
+// write past it fails as a full disk does, naming its cause, instead of the
+// system ending the program: a project larger than the limit opens though
+// its copies cannot be taken, its Save is refused with the message, the
+// edit stays and nothing is left beside the file; with the limit lifted the
+// same Save writes it. The limit and a process it would end stay in a
+// process of their own: this test, started again by itself.
+TEST_F(OpenSave, AWriteBeyondTheFileSizeLimitIsRefusedAndTheProgramGoesOn) {
+    if (!std::getenv(UnderFileSizeLimit)) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string self = "/proc/self/exe", filter = std::string("--gtest_filter=") + test->test_suite_name() + "." +
+                                                        test->name();
+        std::vector<std::string> env = {std::string(UnderFileSizeLimit) + "=1"};
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        std::vector<char*> argv = {self.data(), filter.data(), nullptr}, envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its checks failed: see its output above";
+        return;
+    }
+    const fs::path job = jobs / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    const std::string before = test::readFile(job);
+    struct rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    struct rlimit limit = unlimited;
+    limit.rlim_cur = 1024;
+    ASSERT_LT(limit.rlim_cur, before.size());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    start(job);
+    s.ProjectLines[hl::ProjectNumber] = "EX-002";
+    s.IntVars[iv::DataChanged] = 1;
+    ui.host.replies = {MsgReply::Cancel};
+    w().click("Fsav");
+    std::vector<std::string> drive;
+    for (const auto& m : ui.host.messages)
+        if (m.title == "Drive File Error") drive.push_back(m.text);
+    ASSERT_EQ(drive.size(), 1u) << ui.host.texts().size();
+    EXPECT_EQ(drive[0], "Disk or device is full! \r\nDisk full: " + test::shownPath(job.string()) +
+                            " could not be written: it would be larger than the system allows\r\n");
+    EXPECT_EQ(test::readFile(job), before);
+    EXPECT_EQ(filesIn(jobs), (std::set<std::string>{"Warehouse.QOR"}));
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(s.ProjectLines[hl::ProjectNumber], "EX-002");
+
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    ui.host.clear();
+    w().click("Fsav");
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    EXPECT_EQ(fileLines(test::readFile(job))[6], "EX-002");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+}
+
+// On a nearly full disk the ".QO!" copy a Save makes first takes the room
+// the new file needs. When the write fails for want of room, that copy of
+// the file left as it was goes, whether it was new or replaced an older
+// backup, so Retry finds the room and saves, and Cancel leaves the folder as
+// it was but for the older backup the copy replaced.
+TEST_F(OpenSave, ASaveShortOfRoomGivesTheRoomOfItsBackupBack) {
+    const fs::path job = jobs / "Warehouse.QOR", qo = jobs / "Warehouse.QO!";
+    fs::copy_file(example(1), job);
+    start(job);
+    // The disk holds the project and room for one more file of its size and
+    // a little: a write fails once the folder would outgrow that.
+    const auto folderBytes = [&] {
+        std::uintmax_t n = 0;
+        for (const auto& e : fs::directory_iterator(jobs)) n += e.is_regular_file() ? e.file_size() : 0;
+        return n;
+    };
+    const std::uintmax_t room = folderBytes() + fs::file_size(job) + 600;
+    std::set<std::string> files = filesIn(jobs);
+    files.erase(qo.filename().string());
+    s.hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
+        return step == FileStep::Write && folderBytes() + 512 > room ? ENOSPC : 0;
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> older; // a backup there before the save
+        std::deque<MsgReply> replies;
+        bool saved;
+    } cases[] = {
+        {"Retry", std::nullopt, {MsgReply::Retry}, true},
+        {"Cancel", std::nullopt, {MsgReply::Cancel}, false},
+        {"Retry over an older backup", "an older backup\r\n", {MsgReply::Retry}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(qo);
+        if (c.older) test::writeFile(qo, *c.older);
+        const std::string old = test::readFile(job);
+        s.ProjectLines[hl::ProjectNumber] = std::string("EX-") + c.what;
+        s.IntVars[iv::DataChanged] = 1;
+        ui.host.clear();
+        ui.host.replies = c.replies;
+        ui.host.replies.push_back(MsgReply::Cancel); // a second failure ends it
+        w().click("Fsav");
+        std::vector<std::string> drive;
+        for (const auto& m : ui.host.messages)
+            if (m.title == "Drive File Error") drive.push_back(m.text);
+        ASSERT_EQ(drive.size(), 1u);
+        EXPECT_EQ(drive[0], "Disk or device is full! \r\nDisk full: " + test::shownPath(job.string()) +
+                                " could not be written: the disk is full\r\n");
+        EXPECT_EQ(s.IntVars[iv::DataChanged], c.saved ? 0 : 1);
+        EXPECT_EQ(fileLines(test::readFile(job))[6], c.saved ? std::string("EX-") + c.what : fileLines(old)[6]);
+        EXPECT_FALSE(fs::exists(qo)) << "the copy of the file as it stayed";
+        EXPECT_EQ(filesIn(jobs), files);
+    }
+    s.hosts.fileFault = nullptr;
 }
 
 // File > New whose project data window was cancelled leaves a new project

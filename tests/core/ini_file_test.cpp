@@ -369,6 +369,56 @@ TEST(IniSettings, QorIniInTheUsersFolder) {
     EXPECT_EQ(readFile(home.dir / "QOR" / "qor.ini"), "[FONT]\r\nName=Courier New\r\n");
 }
 
+// A qor.ini value that is not what its key holds is named with its cause
+// (a number beyond any number is an overflow), key, text and file once a run, however often and by whichever reader it
+// is read (the drawing at each redraw, the preferences at each opening),
+// and the default stands.
+TEST(IniSettings, AValueNotOfItsKindIsNamedOnceARun) {
+    test::ScopedConfigHome home;
+    test::TempDir prog;
+    fs::create_directory(home.dir / "QOR");
+    const std::string ini = (home.dir / "QOR" / "qor.ini").string();
+    writeFile(ini, "[Text]\r\nFontBold=Maybe\r\nFontItalic=yes\r\nFontSize=12pt\r\nColour=1e400\r\n"
+                   "[AutoNode]\r\nNodeStep=1e999\r\n");
+    const SettingReader drawing{"PipeDraw", "DrawView", 60}, preferences{"frmOptions", "Form_Load", 8};
+    const struct {
+        const char* what;
+        std::function<double(const Session&, const SettingReader&)> read;
+        double def;
+        std::string told;
+    } cases[] = {
+        {"a truth value Maybe",
+         [](const Session& s, const SettingReader& at) { return iniTruthValue(s, "Text", "FontBold", false, at); }, 0,
+         "Type mismatch: the setting [Text] FontBold in " + ini + " holds \"Maybe\"; the default False is used"},
+        {"a truth value yes",
+         [](const Session& s, const SettingReader& at) { return iniTruthValue(s, "Text", "FontItalic", true, at); }, 1,
+         "Type mismatch: the setting [Text] FontItalic in " + ini + " holds \"yes\"; the default True is used"},
+        {"a number with a unit",
+         [](const Session& s, const SettingReader& at) { return iniNumber(s, "Text", "FontSize", 8, at); }, 8,
+         "Type mismatch: the setting [Text] FontSize in " + ini + " holds \"12pt\"; the default 8 is used"},
+        {"a number 1e400",
+         [](const Session& s, const SettingReader& at) { return iniNumber(s, "Text", "Colour", 12, at); }, 12,
+         "Overflow: the setting [Text] Colour in " + ini + " holds \"1e400\"; the default 12 is used"},
+        {"a whole number 1e999",
+         [](const Session& s, const SettingReader& at) {
+             return double(iniWholeNumber(s, "AutoNode", "NodeStep", 1, 32767, 1, at));
+         },
+         1, "Overflow: the setting [AutoNode] NodeStep in " + ini + " holds \"1e999\"; the default 1 is used"},
+    };
+    Session s;
+    s.ProgramFolder = prog.str();
+    test::ScopedScriptedUi ui(s);
+    ui.host.allowUnscripted = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.host.clear();
+        for (const SettingReader& at : {drawing, drawing, preferences, preferences, preferences})
+            EXPECT_EQ(c.read(s, at), c.def);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text.rfind(c.told, 0), 0u) << ui.host.messages[0].text;
+    }
+}
+
 TEST(IniSettings, SaveWithoutTheFolderWritesNothing) {
     test::ScopedConfigHome home;
     Session s;

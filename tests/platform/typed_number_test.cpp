@@ -94,5 +94,34 @@ TEST(TypedNumber, TheMessageNamesTheBoxTheTextAndTheCause) {
     EXPECT_EQ(typedNumberTitle(TypedFault::NoNumber), "Not a number");
 }
 
+// A long refused text is quoted as a message quotes a long path: whole up to
+// 120 bytes, else its first 40 and last 60 bytes, each of whole letters,
+// with "..." between; 300 digits no longer run past the box's edge.
+TEST(TypedNumber, TheMessageQuotesALongTextByItsStartAndItsEnd) {
+    const NumberField length{"the length", 1e6, false};
+    std::string digits;
+    for (int k = 0; k < 30; ++k) digits += "1234567890";
+    const std::string u = "\xC3\xBC"; // a letter of two bytes, across either cut
+    const std::string letters = std::string(39, 'x') + u + std::string(100, 'y') + u + std::string(59, 'z');
+    const struct {
+        const char* what;
+        TypedFault fault;
+        std::string text, quoted;
+    } cases[] = {
+        {"120 digits, whole", TypedFault::TooLarge, digits.substr(0, 120), digits.substr(0, 120)},
+        {"121 digits", TypedFault::TooLarge, digits.substr(0, 121), digits.substr(0, 40) + "..." + digits.substr(61, 60)},
+        {"300 digits", TypedFault::TooLarge, digits, digits.substr(0, 40) + "..." + digits.substr(240)},
+        {"no number, letters at both cuts", TypedFault::NoNumber, letters,
+         std::string(39, 'x') + "..." + u + std::string(59, 'z')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string said = typedNumberMessage(c.fault, c.text, length, "\r\n");
+        const std::string opening =
+            (c.fault == TypedFault::TooLarge ? "The number \"" : "The text \"") + c.quoted + "\" in the length is ";
+        EXPECT_EQ(said.rfind(opening, 0), 0u) << said;
+    }
+}
+
 } // namespace
 } // namespace qor

@@ -392,7 +392,9 @@ TEST_F(Writer, WriterStoppedHalfWayLeavesTheOldFileWhole) {
                                             " could not be written: the disk is full\r\n");
     EXPECT_EQ(ui.host.messages[0].icon, MsgIcon::None);
     EXPECT_EQ(readFile(path("JOB.QOR")), "the saved project\r\n");
-    EXPECT_EQ(jobFiles(), (std::vector<std::string>{"JOB.QO!", "JOB.QOR"})); // no temporary file left
+    // No temporary file left, and the backup copy of the file as it stayed
+    // gave its room back.
+    EXPECT_EQ(jobFiles(), (std::vector<std::string>{"JOB.QOR"}));
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
 }
 

@@ -2,13 +2,19 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
 namespace qor {
 
-QorApplication::QorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QorApplication::QorApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Under a file-size limit (ulimit -f) the system ends a process that
+    // writes past it; ignored, the write fails with EFBIG and the writer
+    // names it as it names a full disk, and the designer's edits stay.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 QorApplication* QorApplication::instance() { return dynamic_cast<QorApplication*>(QCoreApplication::instance()); }
 

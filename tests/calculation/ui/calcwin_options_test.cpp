@@ -21,6 +21,7 @@
 #include "core/ini_file.h"
 #include "core/last_state.h"
 #include "core/ui/last_trap.h"
+#include "platform/text_encoding.h"
 #include "support/ui/entry_roads.h"
 #include "support/ui/number_entries.h"
 #include "support/user_locale.h"
@@ -411,7 +412,8 @@ TEST(CalcwinOptions, WhatEntersALimitOrTheNodeIsReadWholeOrTold) {
         if (!number) {
             ASSERT_EQ(said.size(), 1u);
             EXPECT_EQ(said[0].title, title);
-            EXPECT_NE(said[0].text.find("\"" + shown.toStdString() + "\" in " + b.words + " "), std::string::npos)
+            EXPECT_NE(said[0].text.find("\"" + shortForMessage(shown.toStdString()) + "\" in " + b.words + " "),
+                      std::string::npos)
                 << said[0].text;
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_TRUE(target->hasFocus());

@@ -20,6 +20,7 @@
 #include "checker/pipe_line.h"
 #include "core/last_state.h"
 #include "core/ui/last_trap.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/undo_store.h"
 #include "support/ui/clicks.h"
 #include "support/ui/entry_roads.h"
@@ -250,7 +251,8 @@ TEST(CalcwinSizing, WhatEntersALimitOrTheMinimumSizeIsReadWholeOrTold) {
         if (!number) {
             ASSERT_EQ(said.size(), 1u);
             EXPECT_EQ(said[0].title, title);
-            EXPECT_NE(said[0].text.find("\"" + shown.toStdString() + "\" in " + b.words + " "), std::string::npos)
+            EXPECT_NE(said[0].text.find("\"" + shortForMessage(shown.toStdString()) + "\" in " + b.words + " "),
+                      std::string::npos)
                 << said[0].text;
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_TRUE(target->hasFocus());

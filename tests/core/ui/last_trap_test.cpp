@@ -135,21 +135,80 @@ TEST(LastTrap, TheReportGoesBackToWhoHadItBefore) {
     app->setReport(outer);
 }
 
+// A message box of the session that, while it stands, delivers what the user
+// does meanwhile: a key to another box, whose handler raises again.
+class BoxDeliveringAKey final : public UiHost {
+public:
+    std::vector<std::string> texts;
+    QLineEdit* meanwhile = nullptr;
+    MsgReply messageBox(const MessageRequest& request) override {
+        texts.push_back(request.text);
+        if (texts.size() == 1 && meanwhile) QTest::keyClick(meanwhile, Qt::Key_2);
+        return MsgReply::OK;
+    }
+    std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void yield() override {}
+    void setBusy(bool) override {}
+};
+
+// An error raised while the last trap's report stands opens no second
+// report over it; once the report is closed, the next error is reported.
+TEST(LastTrap, AnErrorWhileTheReportStandsOpensNoSecondReport) {
+    RaisingOnPurpose raising;
+    Session s;
+    BoxDeliveringAKey host;
+    s.hosts.ui = &host;
+    winhelp::LastTrapReports reports(s);
+    QDialog window;
+    window.setObjectName("frmRaw");
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    first->setObjectName("txtFirst");
+    second->setObjectName("txtSecond");
+    for (QLineEdit* box : {first, second})
+        QObject::connect(box, &QLineEdit::textChanged, box, [](const QString&) { throw QorError(6, "QOR", "Overflow"); });
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window.show();
+    host.meanwhile = second;
+    const int before = QorApplication::instance()->untrapped();
+
+    QTest::keyClick(first, Qt::Key_1);
+    EXPECT_EQ(QorApplication::instance()->untrapped(), before + 2);
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_EQ(host.texts[0], "Overflow\nin QOR.frmRaw.txtFirst_KeyDown at line 0");
+
+    QTest::keyClick(second, Qt::Key_3);
+    ASSERT_EQ(host.texts.size(), 2u);
+    EXPECT_EQ(host.texts[1], "Overflow\nin QOR.frmRaw.txtSecond_KeyDown at line 0");
+    s.hosts.ui = nullptr;
+}
+
+// A session whose messages are recorded, and a shown window of two boxes:
+// the box a number is read from for its field, and another.
+struct BoxNumber : ::testing::Test {
+    Session s;
+    ScopedScriptedUi ui{s};
+    QDialog window;
+    QLineEdit* box = new QLineEdit(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    const NumberField field{"the minimum height", 1e5, false};
+    BoxNumber() {
+        ui.host.allowUnscripted = true;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
 // A box read through the one reader: what the field cannot take is told,
 // naming the box and the text, the box keeps the focus and nothing is given.
-TEST(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
-    Session s;
-    ScopedScriptedUi ui(s);
-    ui.host.allowUnscripted = true;
-    QDialog window;
-    auto* box = new QLineEdit(&window);
-    auto* other = new QLineEdit(&window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(box);
-    layout->addWidget(other);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    const NumberField field{"the minimum height", 1e5, false};
+TEST_F(BoxNumber, WhatTheFieldCannotTakeIsToldAndTheBoxKeepsTheFocus) {
     const struct {
         const char* text;
         std::optional<double> value;
@@ -314,6 +373,24 @@ TEST(BoxReadings, TheBoxThatTellsIsShownWithTheFocus) {
         EXPECT_TRUE(w.box->isVisible());
         EXPECT_TRUE(w.box->hasFocus());
         EXPECT_EQ(w.box->text(), "1.2.3");
+    }
+}
+
+// A long number pasted, typed or dropped into a box is quoted in its message
+// by its start and its end, as a long path is, not as one line of 300 digits.
+TEST_F(BoxNumber, ALongTextIsQuotedByItsStartAndItsEnd) {
+    std::string digits;
+    for (int k = 0; k < 30; ++k) digits += "1234567890";
+    for (Road road : Roads) {
+        SCOPED_TRACE(roadName(road));
+        ui.host.clear();
+        enterByRoad(box, QString::fromStdString(digits), road);
+        ASSERT_EQ(box->text().toStdString(), digits);
+        EXPECT_EQ(winhelp::readBoxNumber(s, box, field), std::nullopt);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string quoted = digits.substr(0, 40) + "..." + digits.substr(240);
+        EXPECT_EQ(ui.host.messages[0].text.rfind("The number \"" + quoted + "\" in the minimum height is larger", 0), 0u)
+            << ui.host.messages[0].text;
     }
 }
 

@@ -24,6 +24,7 @@
 #include "drawing/ui/qorf29.h"
 #include "drawing_fixture.h"
 #include "mainwindow/ui/main_drawing.h"
+#include "platform/text_encoding.h"
 #include "support/ui/entry_roads.h"
 #include "support/ui/number_entries.h"
 #include "support/ui/scripted_modal_host.h"
@@ -92,11 +93,12 @@ void forEveryEntry(Enter enter) {
 }
 
 // The message of a box that was told: its title, and the text as the box
-// shows it in the words that name the box.
+// shows it (a long one by its start and its end) in the words that name the box.
 void expectTold(const ScriptedUiHost& ui, const char* title, const QString& shown, const char* words) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, title);
-    EXPECT_NE(ui.messages[0].text.find("\"" + shown.toStdString() + "\" in " + words + " "), std::string::npos)
+    EXPECT_NE(ui.messages[0].text.find("\"" + shortForMessage(shown.toStdString()) + "\" in " + words + " "),
+              std::string::npos)
         << ui.messages[0].text;
 }
 
@@ -444,7 +446,7 @@ TEST(ZoomCommands, SpecifyHeightsTellsAHeightBeyondAnyAndOpensAgain) {
         QTest::mouseClick(q39.Command2, Qt::LeftButton);
     });
     m.w.click("Zinspec");
-    const std::string told = "The number \"" + digits.toStdString() +
+    const std::string told = "The number \"" + std::string(40, '7') + "..." + std::string(60, '7') +
                              "\" in the minimum height is larger than the minimum height can take";
     EXPECT_EQ(m.net.ui.host.messages.size(), 1u);
     EXPECT_EQ(s.FloatVars[fv::HeightFilterOn], 1);

@@ -17,6 +17,7 @@
 #include "core/session.h"
 #include "core/ui/last_trap.h"
 #include "platform/numbers.h"
+#include "platform/text_encoding.h"
 #include "platform/ui/qor_application.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/entry_roads.h"
@@ -71,7 +72,9 @@ inline int untrapped() { return QorApplication::instance()->untrapped(); }
 
 // The reader's word about the box: it names the box and the text it shows.
 inline bool namesTheBox(const MessageRequest& m, const std::string& words, const QString& shown) {
-    const std::string text = shown.toStdString();
+    // A long text is quoted by its start and its end, as every message
+    // quotes one.
+    const std::string text = shortForMessage(shown.toStdString());
     return m.text.rfind("The text \"" + text + "\" in " + words + " is no number.", 0) == 0 ||
            m.text.rfind("The number \"" + text + "\" in " + words + " is larger than", 0) == 0;
 }

@@ -177,6 +177,35 @@ TEST_F(Prefs, QuitLeavesTheFileByteIdenticalAndTheFontButtonUsesTheStoredFont) {
     EXPECT_EQ(readFile(ini()), before);
 }
 
+// A damaged font setting is named once a session, however often the
+// preferences open: each key with its text, and the default stands.
+TEST_F(Prefs, ADamagedFontSettingIsNamedOnceASession) {
+    writeFile(ini(), "[Text]\r\nFontBold=yes\r\nFontItalic=Maybe\r\nFontSize=12pt\r\n");
+    ui.host.allowUnscripted = true;
+    for (int opened = 1; opened <= 3; ++opened) {
+        SCOPED_TRACE(opened);
+        frmOptions w(s);
+        EXPECT_FALSE(w.sample().fontBold);
+        EXPECT_FALSE(w.sample().fontItalic);
+        EXPECT_EQ(w.sample().fontSize, 8);
+        w.cmdQuit->click();
+    }
+    const struct {
+        const char* key;
+        const char* text;
+        const char* def;
+    } named[] = {{"FontBold", "yes", "False"}, {"FontItalic", "Maybe", "False"}, {"FontSize", "12pt", "8"}};
+    std::string said;
+    for (const std::string& t : ui.host.texts()) said += t + "\n";
+    ASSERT_EQ(ui.host.messages.size(), std::size(named)) << said;
+    for (std::size_t k = 0; k < std::size(named); ++k)
+        EXPECT_NE(ui.host.messages[k].text.find(std::string("Type mismatch: the setting [Text] ") + named[k].key + " in " +
+                                                ini().string() + " holds \"" + named[k].text + "\"; the default " +
+                                                named[k].def + " is used"),
+                  std::string::npos)
+            << ui.host.messages[k].text;
+}
+
 // The font and colour buttons open the font and colour dialogs: what is
 // chosen there is the sample and what Save stores; Cancel keeps the sample.
 TEST_F(Prefs, TheFontAndColourDialogsSetTheSampleAndCancelKeepsIt) {

@@ -198,7 +198,9 @@ TEST_F(Qorf02, IssueButton) {
     w->cmdIssue->click();
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].title, "Number too large");
-    EXPECT_EQ(ui.host.messages[0].text.rfind("The number \"" + digits + "\" in the issue number is larger", 0), 0u)
+    // Quoted by its start and its end, as a long path is.
+    const std::string quoted = digits.substr(0, 40) + "..." + digits.substr(240);
+    EXPECT_EQ(ui.host.messages[0].text.rfind("The number \"" + quoted + "\" in the issue number is larger", 0), 0u)
         << ui.host.messages[0].text;
     EXPECT_EQ(w->pcombo[pf::Issue]->currentText().toStdString(), "Issue " + digits + " : 1 March 2024");
     EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped);

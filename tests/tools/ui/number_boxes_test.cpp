@@ -20,6 +20,7 @@
 #include "core/ui/last_trap.h"
 #include "opening_app.h"
 #include "platform/paths.h"
+#include "platform/text_encoding.h"
 #include "platform/typed_number.h"
 #include "platform/ui/qor_application.h"
 #include "projectfiles/design_auth.h"
@@ -102,7 +103,8 @@ void expectTold(const ScriptedUiHost& host, std::size_t before, QLineEdit* box, 
     ASSERT_EQ(host.messages.size(), before + 1);
     const MessageRequest& m = host.messages.back();
     EXPECT_EQ(m.title, typedNumberTitle(fault));
-    EXPECT_NE(m.text.find("\"" + box->text().toStdString() + "\" in " + words), std::string::npos) << m.text;
+    EXPECT_NE(m.text.find("\"" + shortForMessage(box->text().toStdString()) + "\" in " + words), std::string::npos)
+        << m.text;
     EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
