@@ -594,17 +594,7 @@ TEST_F(AddPipeDialog, ABoxToldAsTheFocusGoesLeavesTheNextBoxAsItWas) {
 
 // A text dragged from elsewhere and dropped onto a box that never had the
 // focus.
-void dropOnto(QLineEdit* box, const QString& text) {
-    QMimeData data;
-    data.setText(text);
-    const QPoint at(box->width() - 4, box->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
-}
+void dropOnto(QLineEdit* box, const QString& text) { dropText(box, text, QPoint(box->width() - 4, box->height() / 2)); }
 
 // In each pipe dialog a refused text typed again and left is told again,
 // and every press of the commit button says why it commits nothing: no

@@ -29,6 +29,18 @@ inline std::string roadName(Road r) {
     return {};
 }
 
+// A text dragged from elsewhere and dropped onto the box at a point.
+inline void dropText(QLineEdit* box, const QString& text, QPoint at) {
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+}
+
 inline void enterByRoad(QLineEdit* box, const QString& text, Road road) {
     box->setFocus();
     box->selectAll();
@@ -45,18 +57,7 @@ inline void enterByRoad(QLineEdit* box, const QString& text, Road road) {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         break;
-    case Road::Dropped: {
-        QMimeData data;
-        data.setText(text);
-        const QPointF at(box->width() - 4, box->height() / 2);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &enter);
-        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &drop);
-        break;
-    }
+    case Road::Dropped: dropText(box, text, QPoint(box->width() - 4, box->height() / 2)); break;
     case Road::InputMethod: {
         QInputMethodEvent commit;
         commit.setCommitString(text);
@@ -113,15 +114,7 @@ inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
 // A drop at a place along the box's text (0 before its first letter).
 inline void dropAt(QLineEdit* box, const QString& text, int place) {
     box->setCursorPosition(place);
-    const QPoint at = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
+    dropText(box, text, box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
 }
 
 } // namespace qor::test
