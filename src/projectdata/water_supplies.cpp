@@ -231,6 +231,11 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
     return true;
 }
 
+bool supplyBoxHoldsNoNumber(int index, const std::string& text) {
+    const bool number = (index >= 0 && index < SupplyPointBoxes) || index == wt::PumpAdjustment;
+    return number && !Trim(text).empty() && !holdsANumber(index, text);
+}
+
 std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* keepFocus) {
     if (keepFocus) *keepFocus = false;
     const bool point = index >= 0 && index < SupplyPointBoxes;
@@ -238,7 +243,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         // A box left empty is no entry: a curve's unused points stay blank,
         // and a click through them is no flow "less than the previous".
         if (Trim(text).empty()) return text;
-        if (!holdsANumber(index, text)) {
+        if (supplyBoxHoldsNoNumber(index, text)) {
             tellNoNumber(s, index, text);
             if (keepFocus) *keepFocus = true;
             return text;

@@ -63,5 +63,8 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt = nullptr);
 // told and *keepFocus asks the caller to keep the focus there.
 std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text,
                            bool* keepFocus = nullptr);
+// Whether the text of box wtext(index) holds no number, as leaving the box
+// and Save tell it (an empty box is no entry, and no fault).
+bool supplyBoxHoldsNoNumber(int index, const std::string& text);
 
 } // namespace qor

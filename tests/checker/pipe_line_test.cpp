@@ -140,6 +140,51 @@ TEST(PipeLine, FullWidthValuesKeepTheirSeparatingBlank) {
     EXPECT_EQ(t.next(), "123.500");
 }
 
+// A value too large for its field's fixed form is written in exponent form
+// with the shortest digits that read back as the single stored, right-aligned
+// in the field's width, so the line reads back into the same value; never
+// the fixed form's exponent with decimals after it ("1E+07.000"), which no
+// reader takes for a number.
+TEST(PipeLine, AValueInExponentFormStandsRightAlignedWithTheDigitsOfItsSingle) {
+    const std::string base = "  10   20   0   1.000 N           1  0";
+    const struct {
+        const char* keyword;
+        int column;
+        double value;
+        const char* field; // as it stands after the keyword
+    } cases[] = {
+        // 12345678 is a single exactly: all eight digits, wider than the field.
+        {"PD", pf::ExtraDrop, 12345678, "1.2345678E+07"},
+        {"AL", pf::AddedLength, 12345678, "1.2345678E+07"},
+        {"AL", pf::AddedLength, -12345678, "-1.2345678E+07"},
+        // Narrower than the field: right-aligned in its six places.
+        {"AL", pf::AddedLength, 1e7, " 1E+07"},
+        {"HY", pf::HydrantFlow, 2e7, " 2E+07"},
+        {"OP", pf::OrificeK, 1e8, " 1E+08"},
+        // 123456789 is no single: the single nearest it, 123456792.
+        {"PD", pf::ExtraDrop, 123456789, "1.2345679E+08"},
+        // Below 10,000,000 the fixed form stays, its decimals the single's.
+        {"AL", pf::AddedLength, 1234567.8, "1234567.7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.field);
+        CheckerProject pr;
+        NetworkTables& n = pr.n();
+        n.PipeInts(1, pi::StartNode) = 10;
+        n.PipeInts(1, pi::EndNode) = 20;
+        n.PipeFloats(1, pf::HorizontalLength) = 1;
+        n.PipeInts(1, pi::PipeType) = 1;
+        n.PipeFloats(1, c.column) = c.value;
+        n.PipeInts(1, pi::ProjectLineNo) = 19;
+        makePipeLine(pr.s(), 1);
+        EXPECT_EQ(pr.line(19), base + " " + c.keyword + c.field);
+        KeptNumber read;
+        ASSERT_TRUE(keywordValue(pr.line(19), c.keyword, read));
+        EXPECT_FALSE(read.beyond);
+        EXPECT_EQ(float(read.value), float(c.value)) << "reads back as the single stored";
+    }
+}
+
 struct DirectionCase {
     const char* token;
     bool recognised;

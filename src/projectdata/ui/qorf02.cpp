@@ -635,7 +635,11 @@ void QORF02::wtext_GotFocus(int index) {
 void QORF02::wtext_LostFocus(int index) {
     QLineEdit* box = wtext[std::size_t(index)];
     setColours(box, false);
-    if (!box->isReadOnly() && ((index >= wt::FirstPoint && index <= wt::SupplyName) || index == wt::PumpAdjustment)) {
+    // Save tells a box that holds no number itself: told on the way there
+    // too, one click would bring the same message twice.
+    const bool toSave = QApplication::focusWidget() == cmbPumpSave;
+    if (!box->isReadOnly() && ((index >= wt::FirstPoint && index <= wt::SupplyName) || index == wt::PumpAdjustment) &&
+        !(toSave && supplyBoxHoldsNoNumber(index, cp1252FromQt(box->text())))) {
         try {
             for (int i = 0; i < SupplyPointBoxes; ++i)
                 form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());

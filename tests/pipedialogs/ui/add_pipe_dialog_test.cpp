@@ -830,6 +830,68 @@ TEST(AddPipeDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
     }
 }
 
+// The end node's column holds a whole number up to 32767: one above it is
+// told as too large where it is typed, the box keeping it and the focus, and
+// Add adds nothing; 32767 itself is no fault of the box, and the dialog
+// brings it to its own highest node, 9999.
+TEST(AddPipeDialogBoxes, AnEndNodeBeyondItsColumnIsToldAndNothingAdded) {
+    const struct {
+        const char* typed;
+        bool told;
+        int stored;
+    } cases[] = {{"40000", true, 0}, {"32768", true, 0}, {"32767", false, 9999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PipeProject p;
+        Session& s = p.s();
+        p.ui.host.allowUnscripted = true; // the checker's questions
+        winhelp::LastTrapReports reports(s);
+        const int trapped = untrapped();
+        s.IntVars[iv::SelectedPipe] = 1;
+        s.IntVars[iv::CommandMode] = 1;
+        s.AutoNodeOn = false;
+        frmAddPipe f(s);
+        openActive(f);
+        f.et[et::Length]->setText("3");
+        QLineEdit* endNode = f.et[et::EndNode];
+        const auto lines = s.ProjectLines;
+        const int pipes = s.IntVars[iv::PipeCount];
+        enterByRoad(endNode, c.typed, Road::Typed);
+        QTest::keyClick(endNode, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (c.told) {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].title, "Number too large");
+            EXPECT_EQ(p.ui.host.messages[0].text,
+                      typedNumberMessage(TypedFault::TooLarge, c.typed, textNumberField(et::EndNode), s.NewLine));
+            EXPECT_EQ(focused(), endNode);
+            EXPECT_EQ(endNode->text(), c.typed);
+            p.ui.host.clear();
+            QTest::mouseClick(f.cmdAddPipe, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_FALSE(p.ui.host.messages.empty());
+            EXPECT_EQ(p.ui.host.messages[0].title, "Number too large");
+            EXPECT_EQ(focused(), endNode);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+            EXPECT_EQ(s.ProjectLines, lines) << "nothing stored";
+        } else {
+            for (const auto& m : p.ui.host.messages)
+                EXPECT_NE(m.title, "Number too large") << m.text;
+            p.ui.host.clear();
+            QTest::mouseClick(f.cmdAddPipe, Qt::LeftButton);
+            for (const auto& m : p.ui.host.messages) ADD_FAILURE() << m.title << ": " << m.text;
+            ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+            ASSERT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
+            EXPECT_EQ(endNode->text().toStdString(), std::to_string(c.stored));
+            LineTokens added(s.ProjectLines[std::size_t(f.lastResult().line)]);
+            added.next();
+            EXPECT_EQ(added.next(), std::to_string(c.stored));
+        }
+        EXPECT_EQ(untrapped(), trapped);
+    }
+}
+
 TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     PipeProject p(std::vector<std::string>{});
     Session& s = p.s();

@@ -619,3 +619,85 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// What is typed into a box of the add and of the edit dialog, left with Tab
+// and committed, stored as its number: an added elbow below 0 keeps its
+// minus, a direction with its unit after it is its angle, and a list box
+// (which has no key rule of its own, so its letters stay) reads "1d2" as
+// the exponent form 1 x 10^2.
+TEST(PipeDialogsTypedValues, WhatIsTypedIsStoredAsItsNumberInBothDialogs) {
+    const struct {
+        const char* what;
+        bool list;
+        int field;
+        int page;      // of the add dialog
+        bool head;     // on a pipe whose end has a head
+        const char* typed;
+        PipeReading column;
+        double stored;
+    } rows[] = {
+        {"added elbows below 0", false, et::AddedElbows, page::Optional, false, "-2", pipeInt(pi::AddedElbows), -2},
+        {"a direction with its unit", true, ec::Direction, page::PipeData, false, "30 deg", pipeFloat(pf::Direction), 30},
+        {"a direction in exponent form", true, ec::Direction, page::PipeData, false, "1d2", pipeFloat(pf::Direction), 100},
+        {"a slope in exponent form", true, ec::Slope, page::PipeData, false, "1d1", pipeFloat(pf::Slope), 10},
+        {"a head area in exponent form", true, ec::HeadArea, page::Head, true, "1d1", headFloat(hf::HeadArea), 10},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + " \"" + row.typed + "\"");
+        {
+            SCOPED_TRACE("add");
+            PipeProject p({"    1  100   80    3.000 E          1   0", "  100  101   50    2.000 N          1   0",
+                           "  101  102   25    1.500 E          1   0   1   9.000"});
+            Session& s = p.s();
+            p.ui.host.allowUnscripted = true; // the checker's questions
+            s.IntVars[iv::SelectedPipe] = row.head ? 3 : 2;
+            s.IntVars[iv::CommandMode] = 1;
+            frmAddPipe f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            f.et[et::EndNode]->setText("150");
+            f.et[et::Length]->setText("3");
+            f.SSTab1->setCurrentIndex(row.page);
+            QLineEdit* box = row.list ? f.ec[std::size_t(row.field)]->lineEdit() : f.et[std::size_t(row.field)];
+            enterByRoad(box, row.typed, Road::Typed);
+            EXPECT_EQ(text(box), row.typed) << "every key entered";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::mouseClick(f.cmdAddPipe, Qt::LeftButton);
+            ASSERT_EQ(f.lastResult().outcome, AddPipeOutcome::Added);
+            const int pipe = s.IntVars[iv::PipeCount];
+            EXPECT_EQ(s.net.PipeInts(pipe, pi::EndNode), 150);
+            EXPECT_NEAR(row.column(s, pipe), row.stored, 1e-4);
+            if (row.field == et::AddedElbows && !row.list)
+                EXPECT_NE(s.ProjectLines[std::size_t(f.lastResult().line)].find(" AE -2"), std::string::npos)
+                    << s.ProjectLines[std::size_t(f.lastResult().line)];
+        }
+        {
+            SCOPED_TRACE("edit");
+            PipeProject p(Network);
+            Session& s = p.s();
+            const int pipe = row.head ? 3 : 2;
+            s.IntVars[iv::SelectedPipe] = pipe;
+            s.IntVars[iv::CommandMode] = 5;
+            frmEditPipe f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            QLineEdit* box = row.list ? f.ec[std::size_t(row.field)]->lineEdit() : f.et[std::size_t(row.field)];
+            enterByRoad(box, row.typed, Road::Typed);
+            EXPECT_EQ(text(box), row.typed) << "every key entered";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+            for (const auto& m : p.ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+            EXPECT_NEAR(row.column(s, pipe), row.stored, 1e-4);
+            if (row.field == et::AddedElbows && !row.list)
+                EXPECT_NE(s.ProjectLines[std::size_t(s.net.PipeInts(pipe, pi::ProjectLineNo))].find(" AE -2"),
+                          std::string::npos);
+        }
+    }
+}
+
+} // namespace
+} // namespace qor::test

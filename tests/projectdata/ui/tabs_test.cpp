@@ -1536,6 +1536,70 @@ TEST_F(Tabs, APressureAtAPointTheCurveDoesNotReachIsToldAtSave) {
     }
 }
 
+// A supply box keeps the sign typed: a minus alone is no number, told as
+// the box is left and at Save, which stores nothing; a minus before more
+// nines than any single holds is the lowest adjustment the file keeps, never
+// the highest. A flow too small for a single to tell from 0 is 0, without a
+// word.
+TEST_F(Tabs, ASupplyBoxKeepsTheSignTypedAndReadsATinyFlowAs0) {
+    const QString minusNines = "-" + QString(40, u'9');
+    const QString tiny = "0." + QString(40, u'0') + "1";
+    const struct {
+        const char* what;
+        int box;
+        QString typed;
+        const char* toldTitle; // as the box is left; empty: nothing said
+        std::string toldText;
+        QString shown; // once left
+        bool saved;
+        double stored;
+    } cases[] = {
+        {"a minus alone", wt::PumpAdjustment, "-", "Not a number",
+         typedNumberMessage(TypedFault::NoNumber, "-", NumberField{"the pump adjustment"}, s.NewLine), "-", false, 0},
+        {"a minus and 40 nines", wt::PumpAdjustment, minusNines, "Value out of range",
+         "The value typed in the pump adjustment is beyond the range of numbers QOR keeps: it has been set to -9999999 m.",
+         "-9999999.0", true, -9999999},
+        {"a flow of 0. and 40 zeros and 1", wt::FirstPoint, tiny, "", "", "     0", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        show(QORF02::TabSupply);
+        QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+        QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+        QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
+        QLineEdit* box = w->wtext[std::size_t(c.box)];
+        enterByRoad(box, c.typed, Road::Typed);
+        ASSERT_EQ(box->text(), c.typed) << "every key entered";
+        ui.host.clear();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (*c.toldTitle == 0) {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        } else {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, c.toldTitle);
+            EXPECT_EQ(ui.host.messages[0].text, c.toldText);
+        }
+        EXPECT_EQ(box->text(), c.shown);
+        ui.host.clear();
+        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+        QApplication::processEvents();
+        if (!c.saved) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, c.toldTitle);
+            EXPECT_EQ(ui.host.messages[0].text, c.toldText);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
+            EXPECT_TRUE(w->cmbPumpSave->isEnabled()) << "the entry goes on";
+            continue;
+        }
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+        EXPECT_EQ(s.WaterSupplyPoints[4][std::size_t(c.box == wt::PumpAdjustment ? 16 : c.box)], c.stored);
+    }
+}
+
 // ---- Number boxes -----------------------------------------------------------------
 
 // What each box of the window makes of an entry of numberEntries(), in their
@@ -1747,6 +1811,73 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
         }
     });
     EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped) << "nothing reached the last trap";
+}
+
+
+// A number at the edge of what its field keeps is taken, one beyond it told
+// in the box, which keeps it and the focus, with nothing stored: the design
+// density keeps up to 999.99, a head code's orifice size up to 99.9.
+TEST_F(ProjectDataWindow, ANumberAtTheEdgeOfItsFieldIsTakenAndOneBeyondIsTold) {
+    const struct {
+        const char* typed;
+        const char* stored; // the header line; empty: told
+    } density[] = {{"150", "150.00"}, {"999.99", "999.99"}, {"1000", ""}};
+    for (const auto& c : density) {
+        SCOPED_TRACE(std::string("design density ") + c.typed);
+        titled();
+        open();
+        show(QORF02::TabDesign);
+        const std::string before = line(hl::DesignDensity);
+        QComboBox* box = w->pcombo[pf::DesignDensity];
+        enterByRoad(box->lineEdit(), c.typed, Road::Typed);
+        ui.host.clear();
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QApplication::processEvents();
+        if (*c.stored == 0) {
+            expectTold(TooLarge, c.typed, headerNumberField(pf::DesignDensity));
+            EXPECT_TRUE(focusIn(box)) << "the box keeps the focus";
+            EXPECT_EQ(shownText(box->lineEdit()), c.typed);
+            ui.host.clear();
+            w->cmdApply->click();
+            expectTold(TooLarge, c.typed, headerNumberField(pf::DesignDensity));
+            EXPECT_FALSE(w->applied());
+            EXPECT_EQ(line(hl::DesignDensity), before) << "nothing stored";
+        } else {
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            EXPECT_EQ(shownText(box->lineEdit()), c.stored);
+            w->cmdApply->click();
+            for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+            ASSERT_TRUE(w->applied());
+            EXPECT_EQ(line(hl::DesignDensity), c.stored);
+        }
+        w.reset();
+    }
+    const struct {
+        const char* typed;
+        double stored; // 0: told
+    } orifice[] = {{"99.9", 99.9}, {"100", 0}, {"150", 0}};
+    for (const auto& c : orifice) {
+        SCOPED_TRACE(std::string("orifice size ") + c.typed);
+        open();
+        show(QORF02::TabHeadCodes);
+        QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
+        QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[hcf::Orifice])];
+        enterByRoad(box, c.typed, Road::Typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ui.host.clear();
+        w->cmdSaveHeadCode->click();
+        if (c.stored == 0) {
+            expectTold(TooLarge, c.typed, headCodeNumberField(hcf::Orifice));
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(shownText(box), c.typed);
+            EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+            EXPECT_FALSE(box->isReadOnly()) << "the entry goes on";
+            continue;
+        }
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+        EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeOrificeCols(2)), c.stored, 1e-4);
+    }
 }
 
 } // namespace

@@ -223,6 +223,38 @@ TEST(GlobalChangesSlopes, VerticalPipesAreNeitherCountedNorChanged) {
     }
 }
 
+// The matching row offers the slopes from 0 to 45 degrees, its edge
+// included: a pipe at 45 is offered and changed with its mirror at -45,
+// one at 46 is not offered and keeps its slope.
+TEST(GlobalChangesSlopes, ASlopeOf45IsOfferedAsAMatchingSlope) {
+    CheckerProject p;
+    p.ui.host.allowUnscripted = true;
+    p.lines({"100 110 50 3 E@45 1 0", "110 120 50 3 E@-45 1 0", "120 130 50 3 E@46 1 0"});
+    ASSERT_TRUE(p.check());
+    p.ui.host.clear();
+    for (int i = 1; i <= 3; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
+    p.s().IntVars[iv::BoxPipeCount] = 3;
+    p.s().IntVars[iv::BoxHeadCount] = 0;
+    QORF19 w(p.s());
+    w.show();
+    w.SSTab1->setCurrentIndex(2);
+    QComboBox* matching = w.cb[glist::MatchingSlope];
+    ASSERT_EQ(matching->count(), 1);
+    EXPECT_EQ(matching->itemText(0), "45.0deg");
+    EXPECT_TRUE(matching->isVisibleTo(&w));
+    EXPECT_EQ(w.tb[gbox::NewMatchingSlope]->text(), "45.0");
+    QLineEdit* box = w.tb[gbox::NewMatchingSlope];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "30");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    ASSERT_FALSE(p.ui.host.messages.empty());
+    EXPECT_EQ(p.ui.host.messages.back().text, " 2 pipes revised");
+    EXPECT_EQ(p.n().PipeFloats(1, pf::Slope), 30);
+    EXPECT_EQ(p.n().PipeFloats(2, pf::Slope), -30);
+    EXPECT_EQ(p.n().PipeFloats(3, pf::Slope), 46);
+}
+
 // A number typed, pasted, dropped or committed by an input method passes the
 // boxes' key filter: a comma is a point, the typographic minus a minus where a
 // minus is allowed; what the box shows is what Apply changes, in every locale.
