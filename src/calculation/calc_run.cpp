@@ -134,7 +134,7 @@ bool calc::setUp(CalcRun& run) {
                    MsgButtons::OK, MsgIcon::None, "Perhaps incorrect pump curve");
     }
 
-    run.WeldedElbowSize = int(roundHalfEven(headerNumber(s.ProjectLines[hl::WeldedElbowsFrom])));
+    run.WeldedElbowSize = headerWholeNumber(s.ProjectLines[hl::WeldedElbowsFrom]);
     s.FloatVars[fv::FluidSg] = double(float(run.FluidSg));
 
     // A fluid without weight or viscosity has no friction or head law: refuse

@@ -58,9 +58,7 @@ void phaseInitialisation(CheckRun& run) {
     run.headCodeCount = std::clamp(s.IntVars[iv::HeadCodeCount], 0, HeadCodeRowsTop);
     s.sd[sdv::WarningsText].clear();
     s.IntVars[iv::WeldedElbowSize] =
-        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) {
-            return toInt16(keptFieldVal(t, FieldKind::Whole).value);
-        });
+        run.headerValue(hl::WeldedElbowsFrom, [](const std::string& t) { return headerWholeNumber(t); });
     s.IntVars[iv::HighKHeadClass] = 0;
     s.IntVars[iv::CalcState] = 1;
     s.IntVars[iv::SummaryKind] = 0;

@@ -61,6 +61,8 @@ double headerNumber(std::string_view text) {
     return fieldVal(text, beyond);
 }
 
+int16_t headerWholeNumber(std::string_view text) { return toInt16(keptFieldVal(text, FieldKind::Whole).value); }
+
 double headerSingleNumber(std::string_view text) { return keptFieldVal(text, FieldKind::Single).value; }
 
 double headCodeColumnNumber(std::string_view text, bool& beyond) {

@@ -75,6 +75,9 @@ bool outsideWhole(double value);
 // A number of the project's header (welded elbows from, design density,
 // design area); one beyond any number reads as 0, as the check names it.
 double headerNumber(std::string_view text);
+// A header line's whole number as the check reads it: one beyond 16 bits is
+// 0, as it is named.
+int16_t headerWholeNumber(std::string_view text);
 // A header number the tables keep as a single (the design density and area):
 // one beyond any number, or beyond the single ("1e308"), reads as 0, as the
 // check names it.

@@ -324,6 +324,37 @@ TEST(CalculateCommand, AHeaderNumberBeyondAnyNumberIsReadAsTheCheckReadsIt) {
     }
 }
 
+// Welded elbows from a size beyond the 16 bits the field holds, and a design
+// density beyond a single, are named by the check and read as 0; the
+// calculation reads them the same way: it runs, and welded elbows from
+// 40000 mm calculate as from 0 mm, as the check said.
+TEST(CalculateCommand, AHeaderNumberBeyondItsFieldIsReadAsTheCheckReadsIt) {
+    auto duty = [](int line, const char* text, std::size_t warnings) {
+        SCOPED_TRACE(std::to_string(line) + " " + text);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        openExample(env, "Example1.QOR");
+        s.ProjectLines[std::size_t(line)] = text;
+        checkPrjData(s, CheckMode::Full);
+        EXPECT_EQ(env.warnings.size(), warnings);
+        for (const auto& w : env.warnings) EXPECT_NE(w.find("[Error 17]"), std::string::npos) << w;
+        env.ui.host.allowUnscripted = true;
+        const CalculateCommandResult r = calculateCommand(s);
+        for (const auto& m : env.ui.host.messages)
+            EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+        return std::make_pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
+    };
+    const auto fromZero = duty(hl::WeldedElbowsFrom, "0", 0);
+    for (const char* text : {"40000", "1e30", "99999999"}) {
+        const auto got = duty(hl::WeldedElbowsFrom, text, 1);
+        EXPECT_DOUBLE_EQ(got.first, fromZero.first) << text;
+        EXPECT_DOUBLE_EQ(got.second, fromZero.second) << text;
+    }
+    for (const char* text : {"3.5e38", "1e308"}) duty(hl::DesignDensity, text, 1);
+}
+
 // A pre-run that cannot be made (a pipe without a bore) ends the command with
 // header line 10 as it was and no duty kept.
 TEST(CalculateCommand, HeaderLineTenComesBackWhenThePreRunFails) {
