@@ -299,29 +299,34 @@ TEST(CalculateCommand, AValveThePipeDataFileLacksIsNamedAndNeverCalculatedWith) 
     EXPECT_DOUBLE_EQ(got.second, want.second);
 }
 
+// Example1 with one header line replaced, checked and calculated: the check
+// names the line (as many warnings as given, each "[Error 17]"), and
+// Calculate runs to its end without an overflow; the source duty.
+std::pair<double, double> calculatedWithHeader(int line, const char* text, std::size_t warnings) {
+    SCOPED_TRACE(std::to_string(line) + " " + text);
+    SelfTestEnvironment env;
+    Session& s = env.s();
+    openExample(env, "Example1.QOR");
+    EXPECT_TRUE(env.warnings.empty());
+    s.ProjectLines[std::size_t(line)] = text;
+    checkPrjData(s, CheckMode::Full);
+    EXPECT_EQ(env.warnings.size(), warnings);
+    for (const auto& w : env.warnings) EXPECT_NE(w.find("[Error 17]"), std::string::npos) << w;
+    env.ui.host.allowUnscripted = true;
+    const CalculateCommandResult r = calculateCommand(s);
+    for (const auto& m : env.ui.host.messages)
+        EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+    return std::make_pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
+}
+
 // A header number beyond any number (welded elbows from, design density,
 // design area) is named by the check and read as 0; the calculation reads it
 // the same way, so Calculate runs instead of ending in an overflow box.
 TEST(CalculateCommand, AHeaderNumberBeyondAnyNumberIsReadAsTheCheckReadsIt) {
-    for (const int line : {hl::WeldedElbowsFrom, hl::DesignDensity, hl::DesignArea}) {
-        for (const char* text : {"1e999", "-1e999"}) {
-            SCOPED_TRACE(std::to_string(line) + " " + text);
-            SelfTestEnvironment env;
-            Session& s = env.s();
-            openExample(env, "Example1.QOR");
-            ASSERT_TRUE(env.warnings.empty());
-            s.ProjectLines[line] = text;
-            checkPrjData(s, CheckMode::Full);
-            ASSERT_EQ(env.warnings.size(), 1u);
-            EXPECT_NE(env.warnings[0].find("[Error 17]"), std::string::npos) << env.warnings[0];
-            env.ui.host.allowUnscripted = true;
-            const CalculateCommandResult r = calculateCommand(s);
-            for (const auto& m : env.ui.host.messages)
-                EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
-            EXPECT_TRUE(r.ran);
-            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
-        }
-    }
+    for (const int line : {hl::WeldedElbowsFrom, hl::DesignDensity, hl::DesignArea})
+        for (const char* text : {"1e999", "-1e999"}) calculatedWithHeader(line, text, 1);
 }
 
 // Welded elbows from a size beyond the 16 bits the field holds, and a design
@@ -329,30 +334,13 @@ TEST(CalculateCommand, AHeaderNumberBeyondAnyNumberIsReadAsTheCheckReadsIt) {
 // calculation reads them the same way: it runs, and welded elbows from
 // 40000 mm calculate as from 0 mm, as the check said.
 TEST(CalculateCommand, AHeaderNumberBeyondItsFieldIsReadAsTheCheckReadsIt) {
-    auto duty = [](int line, const char* text, std::size_t warnings) {
-        SCOPED_TRACE(std::to_string(line) + " " + text);
-        SelfTestEnvironment env;
-        Session& s = env.s();
-        openExample(env, "Example1.QOR");
-        s.ProjectLines[std::size_t(line)] = text;
-        checkPrjData(s, CheckMode::Full);
-        EXPECT_EQ(env.warnings.size(), warnings);
-        for (const auto& w : env.warnings) EXPECT_NE(w.find("[Error 17]"), std::string::npos) << w;
-        env.ui.host.allowUnscripted = true;
-        const CalculateCommandResult r = calculateCommand(s);
-        for (const auto& m : env.ui.host.messages)
-            EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
-        EXPECT_TRUE(r.ran);
-        EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
-        return std::make_pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
-    };
-    const auto fromZero = duty(hl::WeldedElbowsFrom, "0", 0);
+    const auto fromZero = calculatedWithHeader(hl::WeldedElbowsFrom, "0", 0);
     for (const char* text : {"40000", "1e30", "99999999"}) {
-        const auto got = duty(hl::WeldedElbowsFrom, text, 1);
+        const auto got = calculatedWithHeader(hl::WeldedElbowsFrom, text, 1);
         EXPECT_DOUBLE_EQ(got.first, fromZero.first) << text;
         EXPECT_DOUBLE_EQ(got.second, fromZero.second) << text;
     }
-    for (const char* text : {"3.5e38", "1e308"}) duty(hl::DesignDensity, text, 1);
+    for (const char* text : {"3.5e38", "1e308"}) calculatedWithHeader(hl::DesignDensity, text, 1);
 }
 
 // A pre-run that cannot be made (a pipe without a bore) ends the command with
