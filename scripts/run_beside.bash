@@ -20,13 +20,19 @@ stillRunning() {
   statFields "$1" && [ "${fields[0]}" != Z ] && { [ -z "${2-}" ] || [ "${fields[19]}" = "$2" ]; }
 }
 
+# True when this run may clear the leftover $1: its own user's, or any as
+# root. Another user's (the temporary folders are shared) is passed over.
+mayClear() {
+  [ -O "$1" ] || [ "$EUID" -eq 0 ]
+}
+
 # The work folder's name holds the id and start time of the script that
 # made it, so that a later run can tell a folder whose run was killed
 # (a ctest timeout kills without a trap) from one still in use.
 runs=${TMPDIR:-/tmp}
 for old in "$runs"/qor-x-*-*.*; do
-  [[ ${old##*/} =~ ^qor-x-([0-9]+)-([0-9]+)\. ]] || continue
-  stillRunning "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" || rm -rf "$old"
+  [[ ${old##*/} =~ ^qor-x-([0-9]+)-([0-9]+)\. ]] && mayClear "$old" || continue
+  stillRunning "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" || rm -rf "$old" 2>/dev/null || :
 done
 statFields $$
 work=$(mktemp -d "$runs/qor-x-$$-${fields[19]}.XXXXXX")

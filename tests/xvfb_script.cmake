@@ -189,8 +189,8 @@ endif()
 # server without a trap): its work folder in TMPDIR and its server's socket.
 # The next run clears them, and the folders of processes that are gone or
 # whose id a later process got, but nothing of a process still running (the
-# first process, whose start time is known) nor the socket of a server
-# still running. The sockets are those of servers of displays no run picks.
+# first process, whose start time is known), nor a socket still bound or
+# whose display's lock names a running process, nor any other file.
 command_for(command killed [=[
 for c in $(cat /proc/$PPID/task/$PPID/children)
 do
@@ -210,40 +210,72 @@ math(EXPR laterStart "${firstStart} + 1")
 set(kept "${tmp}/qor-x-1-${firstStart}.running")
 file(MAKE_DIRECTORY "${kept}" "${tmp}/qor-x-${gone}-${firstStart}.gone" "${tmp}/qor-x-1-${laterStart}.reused")
 
-# A server on display `n`, its id into `pidOut` once it takes connections.
-function(start_server n pidOut)
-  execute_process(COMMAND sh -c [=[
-mkfifo "$0" || exit 1
-Xvfb ":$1" -displayfd 3 -nolisten tcp 3> "$0" < /dev/null > /dev/null 2>&1 &
-echo $!
-read -r d < "$0"
-rm -f "$0"
-test "$d" = "$1"]=] "${run}/ready" "${n}" RESULT_VARIABLE result OUTPUT_VARIABLE pid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "no X server on :${n}")
-  endif()
-  set(${pidOut} "${pid}" PARENT_SCOPE)
-endfunction()
-set(n 1000)
-while(TRUE)
-  math(EXPR m "${n} + 1")
-  if(NOT EXISTS "/tmp/.X11-unix/X${n}" AND NOT EXISTS "/tmp/.X11-unix/X${m}")
-    break()
-  endif()
-  math(EXPR n "${n} + 2")
-endwhile()
-start_server(${n} stalePid)
-execute_process(COMMAND kill -KILL ${stalePid})
-start_server(${m} runningPid)
-# Whatever fails, the running server and the stale socket go with the test.
+# The X sockets go into a folder of the test's own, which no other run of
+# the tests clears meanwhile: in /tmp, as a socket's path is short. A socket
+# is made by binding it; it stays bound while its process waits.
+execute_process(COMMAND mktemp -d /tmp/qor-sockets.XXXXXX OUTPUT_VARIABLE sockets OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no folder for the X sockets in /tmp")
+endif()
+set(ENV{QOR_X_SOCKET_DIR} "${sockets}")
+file(WRITE "${run}/bind_socket.py" [=[
+import signal, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+if len(sys.argv) > 2:
+    s.listen()
+    with open(sys.argv[2], "w") as ready:
+        ready.write("up\n")
+    signal.pause()
+]=])
+set(listeners "")
+# Whatever fails, the listening processes and the sockets go with the test.
 function(fail text)
-  execute_process(COMMAND kill ${runningPid})
-  file(REMOVE "/tmp/.X11-unix/X${n}")
+  foreach(pid IN LISTS listeners)
+    execute_process(COMMAND kill ${pid})
+  endforeach()
+  file(REMOVE_RECURSE "${sockets}")
+  file(REMOVE "${lockFile}")
   message(FATAL_ERROR "${text}")
 endfunction()
-if(NOT EXISTS "/tmp/.X11-unix/X${n}")
-  fail("the X server killed on :${n} left no socket")
+function(make_socket path)
+  execute_process(COMMAND python3 "${run}/bind_socket.py" "${path}" RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    fail("no socket ${path}: ${error}")
+  endif()
+endfunction()
+function(listen_on path)
+  execute_process(COMMAND sh -c [=[
+mkfifo "$2" || exit 1
+python3 "$0" "$1" "$2" < /dev/null > /dev/null 2>&1 &
+echo $!
+read -r up < "$2"
+rm -f "$2"
+test "$up" = up]=] "${run}/bind_socket.py" "${path}" "${run}/ready" RESULT_VARIABLE result OUTPUT_VARIABLE pid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND listeners ${pid})
+  set(listeners "${listeners}" PARENT_SCOPE)
+  if(NOT result EQUAL 0)
+    fail("no socket listening on ${path}")
+  endif()
+endfunction()
+# Displays far above those servers pick, with no lock in /tmp: a stale
+# socket, a socket bound, and a socket of a display whose lock names a
+# running process (a server that starts takes its lock before its socket).
+set(n 64000)
+while(EXISTS "/tmp/.X${n}-lock" OR EXISTS "/tmp/.X${n}-lock.tmp")
+  math(EXPR n "${n} + 3")
+endwhile()
+math(EXPR m "${n} + 1")
+math(EXPR l "${n} + 2")
+set(lockFile "")
+if(NOT EXISTS "/tmp/.X${l}-lock")
+  set(lockFile "/tmp/.X${l}-lock")
+  file(WRITE "${lockFile}" "         1\n")
 endif()
+make_socket("${sockets}/X${n}")
+listen_on("${sockets}/X${m}")
+make_socket("${sockets}/X${l}")
+file(WRITE "${sockets}/X${n}0" "")
 
 command_for(command after "exit 0")
 execute_process(COMMAND "${XVFB}" "${server}" ${command} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -254,11 +286,51 @@ file(GLOB left LIST_DIRECTORIES true "${tmp}/*")
 if(NOT left STREQUAL kept)
   fail("the run after the killed one left in TMPDIR:\n${left}\nnot only\n${kept}")
 endif()
-if(NOT EXISTS "/tmp/.X11-unix/X${m}")
-  fail("the run after the killed one removed the socket of the X server running on :${m}")
+file(GLOB left "${sockets}/*")
+set(want "${sockets}/X${m}" "${sockets}/X${n}0")
+if(lockFile)
+  list(APPEND want "${sockets}/X${l}")
 endif()
-if(EXISTS "/tmp/.X11-unix/X${n}")
-  fail("the run after the killed one left the socket of the X server gone from :${n}")
+list(SORT want)
+if(NOT left STREQUAL want)
+  fail("the run after the killed one left in the X sockets' folder:\n${left}\nnot only the bound socket, a plain file and the locked display's socket:\n${want}")
 endif()
-execute_process(COMMAND kill ${runningPid})
+file(REMOVE_RECURSE "${kept}")
+
+# Leftovers of another user in a shared temporary folder and X sockets'
+# folder, which this one may not remove: as that user, after a killed run
+# of root's, the run passes over them, runs its command and still clears its
+# own. Only root can make both users' files.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid EQUAL 0)
+  execute_process(COMMAND mktemp -d /tmp/qor-shared.XXXXXX OUTPUT_VARIABLE shared OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND chmod 1777 "${shared}" "${sockets}")
+  get_filename_component(scripts "${XVFB}" DIRECTORY)
+  file(MAKE_DIRECTORY "${shared}/scripts" "${shared}/qor-x-${gone}-${firstStart}.root")
+  file(COPY "${XVFB}" "${scripts}/run_beside.bash" DESTINATION "${shared}/scripts")
+  make_socket("${sockets}/X${n}")
+  execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
+                          sh -c "mkdir \"$0/qor-x-$1-$2.mine\" && shift 2 && exec \"$@\"" "${shared}" "${gone}" "${firstStart}"
+                          env "TMPDIR=${shared}" bash "${shared}/scripts/under_xvfb" "${server}" sh -c "echo ran > \"$0/ran\"" "${shared}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(ran "")
+  if(EXISTS "${shared}/ran")
+    file(READ "${shared}/ran" ran)
+  endif()
+  file(GLOB left LIST_DIRECTORIES true "${shared}/qor-x-*" "${sockets}/X${n}")
+  file(REMOVE_RECURSE "${shared}")
+  if(NOT result EQUAL 0 OR NOT ran STREQUAL "ran\n")
+    fail("beside another user's leftovers the run ended with ${result}, its command ran: '${ran}': ${output}")
+  endif()
+  if(NOT left STREQUAL "${shared}/qor-x-${gone}-${firstStart}.root;${sockets}/X${n}")
+    fail("beside another user's leftovers the run left\n${left}\nnot only the other user's folder and socket")
+  endif()
+endif()
+foreach(pid IN LISTS listeners)
+  execute_process(COMMAND kill ${pid})
+endforeach()
+file(REMOVE_RECURSE "${sockets}")
+if(lockFile)
+  file(REMOVE "${lockFile}")
+endif()
 file(REMOVE_RECURSE "${run}")
