@@ -1,64 +1,121 @@
-# scripts/test with stand-ins for the build and ctest: a hang-up, Ctrl+C or
-# TERM to the script (a job runner ending the job) reaches a test that
-# ctest started while the test's temporary folder is still there, no test
-# outlives the script, the folder goes with the run and the script ends
-# with the signal's status.
+# scripts/test with stand-ins for the setup, the build and ctest: a hang-up,
+# Ctrl+C or TERM to the script (a job runner ending the job) reaches the
+# build's children while the build runs, and a test that ctest started while
+# the test's temporary folder is still there; the script waits for them (a
+# test may take seconds to clean up), kills what ignores the signal after
+# the grace time, so nothing outlives it, then the folder goes with the run
+# and the script ends with the signal's status.
 #   cmake -DTEST_SCRIPT=<scripts/test> -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
 make_run_folder(run "${WORK}")
 set(repo "${run}/repo")
 file(MAKE_DIRECTORY "${run}/bin" "${repo}/scripts" "${repo}/build" "${run}/tmp")
+get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
 file(COPY_FILE "${TEST_SCRIPT}" "${repo}/scripts/test")
-file(WRITE "${repo}/scripts/build" "#!/bin/sh\n")
-# ctest starts a test and ends with the signal, as ctest does, leaving the
-# test behind. The test signals the script as a job runner would and, when
-# the signal comes on to it, notes it in its temporary folder and copies
-# the note out, which fails once that folder is gone.
-file(WRITE "${run}/bin/ctest" [=[#!/usr/bin/env bash
-( trap - INT QUIT; exec sh -c '
-trap "echo $1 > \"\$TMPDIR/got\" && cp \"\$TMPDIR/got\" \"\$SEEN/got\"; kill \$s; exit 1" $1
-echo $$ > "$SEEN/test"
+file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
+file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
+# A child that signals the script as a job runner would and, when the
+# signal comes on to it, notes it in the folder $3 and copies the note out,
+# which fails once that folder is gone.
+file(WRITE "${run}/signals" [=[
+trap "echo $1 > \"\$3/got\" && cp \"\$3/got\" \"\$SEEN/got\"; kill \$s; exit 1" $1
+echo $$ > "$SEEN/signaller"
 sleep 20 & s=$!
 kill -$1 $2
-wait $s' sh "$SIGNAL" "$PPID" ) &
+wait $s
+]=])
+# The build: when STEP is build, a compiler signals the script; else nothing.
+file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
+[ "$STEP" = build ] || exit 0
+( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" ) &
 wait
 ]=])
-foreach(f "${repo}/scripts/test" "${repo}/scripts/build" "${run}/bin/ctest")
+# ctest notes that it ran. With GRACE set it first starts a test that
+# ignores the signal and one that takes two seconds to clean up after it,
+# each once its trap is set; then it starts the test that signals the
+# script, in the tests' temporary folder. It ends with the signal, as ctest
+# does, leaving the tests behind.
+file(WRITE "${run}/bin/ctest" [=[#!/usr/bin/env bash
+echo ran > "$SEEN/ctest"
+start() {
+  mkfifo "$SEEN/ready"
+  ( trap - INT QUIT; exec sh -c "$1" sh "$SIGNAL" ) &
+  read -r _ < "$SEEN/ready"
+  rm -f "$SEEN/ready"
+}
+if [ -n "${GRACE-}" ]; then
+  start 'trap "" $1; echo $$ > "$SEEN/stubborn"; echo > "$SEEN/ready"; exec sleep 40 > /dev/null 2>&1'
+  start 'trap "sleep 2; echo cleaned > \"\$TMPDIR/slow\" && cp \"\$TMPDIR/slow\" \"\$SEEN/slow\"; exit 1" $1
+echo > "$SEEN/ready"
+while :; do sleep 1; done'
+fi
+( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$TMPDIR" ) &
+wait
+]=])
+foreach(f "${repo}/scripts/test" "${repo}/scripts/build" "${repo}/scripts/setup" "${run}/bin/ctest")
   file(CHMOD "${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endforeach()
 set(ENV{PATH} "${run}/bin:$ENV{PATH}")
 set(ENV{TMPDIR} "${run}/tmp")
 set(ENV{SEEN} "${run}")
 
-# signal | the script's exit status
-foreach(c "TERM|143" "INT|130" "HUP|129")
+# True (into `out`) while the process whose id the file `idFile` holds runs.
+function(still_runs out idFile)
+  set(${out} FALSE PARENT_SCOPE)
+  if(EXISTS "${idFile}")
+    file(STRINGS "${idFile}" pid)
+    if(EXISTS "/proc/${pid}/stat")
+      file(READ "/proc/${pid}/stat" stat)
+      if(NOT stat MATCHES "\\) Z ")
+        execute_process(COMMAND kill -KILL ${pid})
+        set(${out} TRUE PARENT_SCOPE)
+      endif()
+    endif()
+  endif()
+endfunction()
+
+# signal | the step it comes in (build, tests, or tests with the test that
+# ignores it and the slow one) | the script's exit status
+foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT|build|130" "HUP|build|129"
+          "TERM|tests with grace|143")
   string(REPLACE "|" ";" c "${c}")
   list(GET c 0 signal)
-  list(GET c 1 want)
+  list(GET c 1 step)
+  list(GET c 2 want)
+  set(name "${signal} in ${step}")
   set(ENV{SIGNAL} "${signal}")
-  file(REMOVE "${run}/got" "${run}/test")
+  set(ENV{STEP} "${step}")
+  if(step STREQUAL "tests with grace")
+    set(ENV{GRACE} 1)
+  else()
+    unset(ENV{GRACE})
+  endif()
+  file(REMOVE "${run}/got" "${run}/signaller" "${run}/ctest" "${run}/stubborn" "${run}/slow")
   execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result STREQUAL want)
-    message(FATAL_ERROR "${signal}: the script ended with ${result}, not ${want}: ${output}")
+    message(FATAL_ERROR "${name}: the script ended with ${result}, not ${want}: ${output}")
   endif()
   set(got "nothing")
   if(EXISTS "${run}/got")
     file(STRINGS "${run}/got" got)
   endif()
   if(NOT got STREQUAL signal)
-    message(FATAL_ERROR "${signal}: the test got ${got} in its temporary folder, not ${signal}: ${output}")
+    message(FATAL_ERROR "${name}: the signalling child got ${got} (in the tests' temporary folder), not ${signal}: ${output}")
   endif()
-  file(STRINGS "${run}/test" test)
-  if(EXISTS "/proc/${test}/stat")
-    file(READ "/proc/${test}/stat" stat)
-    if(NOT stat MATCHES "\\) Z ")
-      execute_process(COMMAND kill -KILL ${test})
-      message(FATAL_ERROR "${signal}: the test outlived the script")
-    endif()
+  still_runs(outlived "${run}/signaller")
+  still_runs(stubborn "${run}/stubborn")
+  if(outlived OR stubborn)
+    message(FATAL_ERROR "${name}: a child outlived the script (the one that signalled it: ${outlived}, one that ignores the signal: ${stubborn})")
+  endif()
+  if(step STREQUAL "build" AND EXISTS "${run}/ctest")
+    message(FATAL_ERROR "${name}: the tests ran after the build was stopped")
+  endif()
+  if(step STREQUAL "tests with grace" AND NOT EXISTS "${run}/slow")
+    message(FATAL_ERROR "${name}: a test that takes two seconds to clean up was not let finish in its temporary folder: ${output}")
   endif()
   file(GLOB left "${run}/tmp/*")
   if(left)
-    message(FATAL_ERROR "${signal}: the run left files in the caller's temporary folder: ${left}")
+    message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${run}")
