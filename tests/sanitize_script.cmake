@@ -2,6 +2,9 @@
 # tests run with leak checking on (the suppressions of libraries not ours
 # given) and with a temporary folder of the run's own, which goes with the
 # run, whatever the tests left in it; ctest's exit status is the script's.
+# A hang-up, Ctrl+C or TERM to the script reaches the build's children while
+# the build runs, and the tests while their folder is still there; none
+# outlives the script, which ends with the signal's status.
 #   cmake -DSANITIZE=<scripts/sanitize> -DWORK=<folder> -P sanitize_script.cmake
 # WORK becomes a folder of this run's own under the one given.
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
@@ -11,17 +14,38 @@ file(MAKE_DIRECTORY "${WORK}/bin" "${repo}/scripts" "${repo}/build-asan" "${WORK
 file(COPY_FILE "${SANITIZE}" "${repo}/scripts/sanitize")
 get_filename_component(scripts "${SANITIZE}" DIRECTORY)
 file(COPY_FILE "${scripts}/leak_suppressions.txt" "${repo}/scripts/leak_suppressions.txt")
+file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
 file(WRITE "${repo}/build-asan/build.ninja" "")
-foreach(tool cmake clang++)
-  file(WRITE "${WORK}/bin/${tool}" "#!/bin/sh\n")
-endforeach()
+file(WRITE "${WORK}/bin/clang++" "#!/bin/sh\n")
+# A child that signals the script as a job runner would and, when the
+# signal comes on to it, notes it in the folder $3 and copies the note out,
+# which fails once that folder is gone.
+file(WRITE "${WORK}/signals" [=[
+trap "echo $1 > \"\$3/got\" && cp \"\$3/got\" \"\$GOT/got\"; kill \$s; exit 1" $1
+echo $$ > "$GOT/signaller"
+sleep 20 & s=$!
+kill -$1 $2
+wait $s
+]=])
+# The build signals the script when STEP is build.
+file(WRITE "${WORK}/bin/cmake" [=[#!/usr/bin/env bash
+[ "$1" = --build ] && [ "${STEP-}" = build ] || exit 0
+( trap - INT QUIT; exec sh "$GOT/signals" "$SIGNAL" "$PPID" "$GOT" ) &
+wait
+]=])
 # ctest notes the folder and options it ran with, and leaves files behind
-# as tests do, a read-only folder among them.
-file(WRITE "${WORK}/bin/ctest" [=[#!/bin/sh
+# as tests do, a read-only folder among them; when STEP is tests it starts
+# a test that signals the script and ends with the signal, as ctest does,
+# leaving the test behind.
+file(WRITE "${WORK}/bin/ctest" [=[#!/usr/bin/env bash
 printf '%s\n%s\n%s\n' "$TMPDIR" "$ASAN_OPTIONS" "$LSAN_OPTIONS" > "$SEEN"
 mkdir -p "$TMPDIR/qortest-1/locked" && touch "$TMPDIR/qortest-1/locked/file" "$TMPDIR/QtProject.conf"
 chmod a-w "$TMPDIR/qortest-1/locked"
+if [ "${STEP-}" = tests ]; then
+  ( trap - INT QUIT; exec sh "$GOT/signals" "$SIGNAL" "$PPID" "$TMPDIR" ) &
+  wait
+fi
 exit 8
 ]=])
 foreach(f "${repo}/scripts/sanitize" "${repo}/scripts/setup" "${WORK}/bin/cmake" "${WORK}/bin/clang++" "${WORK}/bin/ctest")
@@ -30,6 +54,7 @@ endforeach()
 set(ENV{PATH} "${WORK}/bin:$ENV{PATH}")
 set(ENV{TMPDIR} "${WORK}/tmp")
 set(ENV{SEEN} "${WORK}/seen")
+set(ENV{GOT} "${WORK}")
 unset(ENV{ASAN_OPTIONS})
 unset(ENV{LSAN_OPTIONS})
 
@@ -55,4 +80,39 @@ file(GLOB left "${WORK}/tmp/*")
 if(left)
   message(FATAL_ERROR "The run left files in the caller's temporary folder: ${left}")
 endif()
+
+# signal | the step it comes in | the script's exit status
+foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT|build|130")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 signal)
+  list(GET c 1 step)
+  list(GET c 2 want)
+  set(name "${signal} in the ${step}")
+  set(ENV{SIGNAL} "${signal}")
+  set(ENV{STEP} "${step}")
+  file(REMOVE "${WORK}/got" "${WORK}/signaller")
+  execute_process(COMMAND bash "${repo}/scripts/sanitize" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result STREQUAL want)
+    message(FATAL_ERROR "${name}: the script ended with ${result}, not ${want}: ${output}")
+  endif()
+  set(got "nothing")
+  if(EXISTS "${WORK}/got")
+    file(STRINGS "${WORK}/got" got)
+  endif()
+  if(NOT got STREQUAL signal)
+    message(FATAL_ERROR "${name}: the signalling child got ${got} (in the tests' temporary folder), not ${signal}: ${output}")
+  endif()
+  file(STRINGS "${WORK}/signaller" pid)
+  if(EXISTS "/proc/${pid}/stat")
+    file(READ "/proc/${pid}/stat" stat)
+    if(NOT stat MATCHES "\\) Z ")
+      execute_process(COMMAND kill -KILL ${pid})
+      message(FATAL_ERROR "${name}: the signalling child outlived the script")
+    endif()
+  endif()
+  file(GLOB left "${WORK}/tmp/*")
+  if(left)
+    message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")
