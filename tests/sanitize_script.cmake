@@ -5,10 +5,64 @@
 # A hang-up, Ctrl+C or TERM to the script reaches the build's children while
 # the build runs, and the tests while their folder is still there; none
 # outlives the script, which ends with the signal's status.
-#   cmake -DSANITIZE=<scripts/sanitize> -DWORK=<folder> -P sanitize_script.cmake
+# The sanitized tree's entries have limits that fit programs three times as
+# slow as those of a plain tree.
+#   cmake -DSANITIZE=<scripts/sanitize> -DWORK=<folder> -DSRC=<source folder> -DCTEST=<ctest>
+#         -DGENERATOR=<generator> -P sanitize_script.cmake
 # WORK becomes a folder of this run's own under the one given.
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
 make_run_folder(WORK "${WORK}")
+
+# The limits of a tree of the sources configured with QOR_SANITIZE `on`, as
+# variables `<out>_<entry>`, and the entries as `<out>`.
+function(tree_limits on out)
+  set(tree "${WORK}/tree")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SRC}" -B "${tree}" -G "${GENERATOR}" -DQOR_SANITIZE=${on}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the sources did not configure with QOR_SANITIZE=${on}: ${output}")
+  endif()
+  execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${tree}" OUTPUT_VARIABLE json)
+  string(JSON count LENGTH "${json}" tests)
+  math(EXPR last "${count} - 1")
+  set(names "")
+  foreach(i RANGE ${last})
+    string(JSON name GET "${json}" tests ${i} name)
+    string(JSON properties GET "${json}" tests ${i} properties)
+    string(JSON p LENGTH "${properties}")
+    set(limit 1500)
+    if(p GREATER 0)
+      math(EXPR p "${p} - 1")
+      foreach(k RANGE ${p})
+        string(JSON property GET "${properties}" ${k} name)
+        if(property STREQUAL "TIMEOUT")
+          string(JSON limit GET "${properties}" ${k} value)
+        endif()
+      endforeach()
+    endif()
+    string(REGEX REPLACE "\\.0*$" "" limit "${limit}")
+    set(${out}_${name} "${limit}" PARENT_SCOPE)
+    list(APPEND names "${name}")
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+tree_limits(OFF plain)
+tree_limits(ON sanitized)
+if(NOT plain OR NOT plain STREQUAL sanitized)
+  message(FATAL_ERROR "the plain and the sanitized tree have other entries:\n${plain}\n${sanitized}")
+endif()
+set(short "")
+foreach(entry IN LISTS plain)
+  math(EXPR need "${plain_${entry}} * 3")
+  if(sanitized_${entry} LESS need)
+    list(APPEND short "${entry}: ${sanitized_${entry}} s, ${plain_${entry}} s plain")
+  endif()
+endforeach()
+if(short)
+  message(FATAL_ERROR "limits of the sanitized tree too short for its programs:\n${short}")
+endif()
+file(REMOVE_RECURSE "${WORK}/tree")
+
 set(repo "${WORK}/repo")
 file(MAKE_DIRECTORY "${WORK}/bin" "${repo}/scripts" "${repo}/build-asan" "${WORK}/tmp")
 file(COPY_FILE "${SANITIZE}" "${repo}/scripts/sanitize")
