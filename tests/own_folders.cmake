@@ -4,8 +4,9 @@
 # and openings replace go to the trash of the run's own folder, never to the
 # desktop trash of whoever runs the tests, and what Qt keeps of its file
 # dialogs (QtProject.conf) goes with the run's home. The home folders that
-# runs killed outright left in the temporary folder go with the run too,
-# but not that of a run still going.
+# runs killed outright left in the temporary folder go with the run too, and
+# so do the temporary folders of their tests, but not those of a run still
+# going.
 #   cmake -DEXE=<test executable> -DFILTER=<gtest filter> -DHOME_DIR=<folder> -P own_folders.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
 make_run_folder(home "${HOME_DIR}")
@@ -18,8 +19,12 @@ unset(ENV{XDG_DATA_HOME})
 # for the first process as it runs.
 process_marks(gone firstStart)
 math(EXPR laterStart "${firstStart} + 1")
-set(stale "${home}/tmp/qor-home-${gone}-${firstStart}-Gone00" "${home}/tmp/qor-home-1-${laterStart}-Reused")
-set(running "${home}/tmp/qor-home-1-${firstStart}-Runs00")
+# The tests' temporary folders alike, and one named as before names held
+# the start time.
+set(stale "${home}/tmp/qor-home-${gone}-${firstStart}-Gone00" "${home}/tmp/qor-home-1-${laterStart}-Reused"
+          "${home}/tmp/qortest-${gone}-${firstStart}-1234" "${home}/tmp/qortest-1-${laterStart}-1234"
+          "${home}/tmp/qortest-${gone}-1234")
+set(running "${home}/tmp/qor-home-1-${firstStart}-Runs00" "${home}/tmp/qortest-1-${firstStart}-1234" "${home}/tmp/qortest-1-1234")
 foreach(f IN LISTS stale running)
   file(WRITE "${f}/.local/share/file" "")
 endforeach()
@@ -31,10 +36,12 @@ foreach(f IN LISTS stale)
     list(APPEND wrong "left ${f}")
   endif()
 endforeach()
-if(NOT EXISTS "${running}/.local/share/file")
-  list(APPEND wrong "removed ${running}")
-endif()
-file(REMOVE_RECURSE "${running}")
+foreach(f IN LISTS running)
+  if(NOT EXISTS "${f}/.local/share/file")
+    list(APPEND wrong "removed ${f}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${running})
 file(GLOB_RECURSE trashed LIST_DIRECTORIES false "${home}/.local/share/Trash/*")
 file(GLOB_RECURSE left LIST_DIRECTORIES false "${home}/tmp/*")
 file(REMOVE_RECURSE "${home}")

@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include "platform/file_write.h"
+#include "support/run_home.h"
 
 namespace qor::test {
 
+// Named for the process and its start time: a later run removes the
+// folders that a run killed outright left (run_home.h).
 TempDir::TempDir() {
+    static const std::string marks = std::to_string(::getpid()) + "-" + processStartTime(::getpid()) + "-";
     std::random_device rd;
     for (;;) {
-        auto p = std::filesystem::temp_directory_path() /
-                 ("qortest-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        auto p = std::filesystem::temp_directory_path() / ("qortest-" + marks + std::to_string(rd()));
         if (std::filesystem::create_directory(p)) {
             path_ = p;
             break;
@@ -21,10 +24,7 @@ TempDir::TempDir() {
     }
 }
 
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
+TempDir::~TempDir() { removeFolder(path_); }
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
