@@ -1,14 +1,49 @@
 # The folder a script test works in: one of the run's own, made with mktemp
 # under the folder the entry names, so that two runs of the tests in one
-# build tree never remove or fill each other's.
+# build tree never remove or fill each other's. Its name holds the id and
+# start time of the run's process (this cmake), so that the next run removes
+# the folders of runs stopped or killed outright, and nothing of a run still
+# going.
 function(make_run_folder out base)
   file(MAKE_DIRECTORY "${base}")
-  execute_process(COMMAND mktemp -d "${base}/run.XXXXXX" RESULT_VARIABLE result
+  file(GLOB olds LIST_DIRECTORIES true "${base}/run.*")
+  foreach(old IN LISTS olds)
+    get_filename_component(name "${old}" NAME)
+    if(name MATCHES "^run\\.([0-9]+)-([0-9]+)\\.")
+      set(itsStart "${CMAKE_MATCH_2}")
+      process_start(start ${CMAKE_MATCH_1})
+      if(NOT start STREQUAL itsStart)
+        # Tests leave read-only folders behind on purpose.
+        execute_process(COMMAND chmod -R u+rwx "${old}" OUTPUT_QUIET ERROR_QUIET)
+        execute_process(COMMAND rm -rf "${old}" OUTPUT_QUIET ERROR_QUIET)
+      endif()
+    endif()
+  endforeach()
+  execute_process(COMMAND sh -c "echo $PPID" OUTPUT_VARIABLE self OUTPUT_STRIP_TRAILING_WHITESPACE)
+  process_start(start ${self})
+  execute_process(COMMAND mktemp -d "${base}/run.${self}-${start}.XXXXXX" RESULT_VARIABLE result
                   OUTPUT_VARIABLE folder ERROR_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "no folder of the run's own under ${base}: ${folder}")
   endif()
   set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# The start time of process `pid` (clock ticks since boot) into `out`, or ""
+# once it has ended (a zombie has).
+function(process_start out pid)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT EXISTS "/proc/${pid}/stat")
+    return()
+  endif()
+  file(READ "/proc/${pid}/stat" stat)
+  string(REGEX REPLACE "^.*\\) " "" stat "${stat}")
+  string(REPLACE " " ";" stat "${stat}")
+  list(GET stat 0 state)
+  list(GET stat 19 start)
+  if(NOT state STREQUAL "Z")
+    set(${out} "${start}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # For leftovers named after the process that made them: the id of a process

@@ -8,6 +8,32 @@
 #   cmake -DTEST_SCRIPT=<scripts/test> -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
 make_run_folder(run "${WORK}")
+
+# The script tests' own folders: where runs of them were stopped or killed
+# outright (ctest's timeout), the next run clears what they left, read-only
+# folders too, and leaves those of a run still going (the first process, as
+# it runs) and those named otherwise be.
+process_marks(gone firstStart)
+math(EXPR laterStart "${firstStart} + 1")
+set(runs "${run}/runs")
+set(stale "${runs}/run.${gone}-${firstStart}.stopped" "${runs}/run.1-${laterStart}.reused")
+set(kept "${runs}/run.1-${firstStart}.running" "${runs}/run.another")
+foreach(f IN LISTS stale kept)
+  file(WRITE "${f}/locked/file" "")
+  file(CHMOD "${f}/locked" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+endforeach()
+make_run_folder(new "${runs}")
+file(GLOB left LIST_DIRECTORIES true "${runs}/run.*")
+list(REMOVE_ITEM left "${new}")
+if(NOT left STREQUAL kept)
+  message(FATAL_ERROR "the next run left\n${left}\nnot only\n${kept}")
+endif()
+execute_process(COMMAND sh -c "echo $PPID" OUTPUT_VARIABLE self OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT new MATCHES "/run\\.${self}-[0-9]+\\.[^/]*$")
+  message(FATAL_ERROR "the run's folder ${new} is not named for its process ${self}")
+endif()
+execute_process(COMMAND chmod -R u+rwx "${runs}")
+file(REMOVE_RECURSE "${runs}")
 set(repo "${run}/repo")
 file(MAKE_DIRECTORY "${run}/bin" "${repo}/scripts" "${repo}/build" "${run}/tmp")
 get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
