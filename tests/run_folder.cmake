@@ -3,13 +3,17 @@
 # build tree never remove or fill each other's. Its name holds the id and
 # start time of the run's process (this cmake), so that the next run removes
 # the folders of runs stopped or killed outright, and nothing of a run still
-# going.
+# going. A name other than "run" can be given after the folder.
 function(make_run_folder out base)
+  set(kind run)
+  if(ARGC GREATER 2)
+    set(kind "${ARGV2}")
+  endif()
   file(MAKE_DIRECTORY "${base}")
-  file(GLOB olds LIST_DIRECTORIES true "${base}/run.*")
+  file(GLOB olds LIST_DIRECTORIES true "${base}/${kind}.*")
   foreach(old IN LISTS olds)
     get_filename_component(name "${old}" NAME)
-    if(name MATCHES "^run\\.([0-9]+)-([0-9]+)\\.")
+    if(name MATCHES "^${kind}\\.([0-9]+)-([0-9]+)\\.")
       set(itsStart "${CMAKE_MATCH_2}")
       process_start(start ${CMAKE_MATCH_1})
       if(NOT start STREQUAL itsStart)
@@ -21,7 +25,7 @@ function(make_run_folder out base)
   endforeach()
   execute_process(COMMAND sh -c "echo $PPID" OUTPUT_VARIABLE self OUTPUT_STRIP_TRAILING_WHITESPACE)
   process_start(start ${self})
-  execute_process(COMMAND mktemp -d "${base}/run.${self}-${start}.XXXXXX" RESULT_VARIABLE result
+  execute_process(COMMAND mktemp -d "${base}/${kind}.${self}-${start}.XXXXXX" RESULT_VARIABLE result
                   OUTPUT_VARIABLE folder ERROR_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "no folder of the run's own under ${base}: ${folder}")
