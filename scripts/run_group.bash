@@ -16,9 +16,14 @@ groupRuns() {
   done
   return 1
 }
-# Microseconds by the clock, whatever the locale's decimal mark.
+# Microseconds by the clock, whatever the locale's decimal mark (date's
+# where bash is older than 5).
 clockNow() {
-  echo "${EPOCHREALTIME//[!0-9]/}"
+  if [ -n "${EPOCHREALTIME-}" ]; then
+    echo "${EPOCHREALTIME//[!0-9]/}"
+  else
+    echo $(($(date +%s%N) / 1000))
+  fi
 }
 
 group=
