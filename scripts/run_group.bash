@@ -6,13 +6,16 @@
 # its server) before the group is killed, and the script then ends with the
 # signal's status, its EXIT trap running only once the group is gone.
 
-# True while a process of the group $1 runs (a zombie has ended).
+# True while a process of the group $1 runs (a zombie has ended). The
+# state and the group are read from /proc without a process or a file of
+# the shell's own, as the look repeats while the machine may be loaded.
 groupRuns() {
-  local stat fields
+  local stat
+  kill -0 -- "-$1" 2>/dev/null || return 1
   for stat in /proc/[0-9]*/stat; do
     { read -r stat < "$stat"; } 2>/dev/null || continue
-    read -ra fields <<< "${stat##*) }"
-    [ "${fields[2]}" = "$1" ] && [ "${fields[0]}" != Z ] && return 0
+    [[ ${stat##*) } =~ ^([A-Za-z])\ -?[0-9]+\ ([0-9]+)\  ]] || continue
+    [ "${BASH_REMATCH[2]}" = "$1" ] && [ "${BASH_REMATCH[1]}" != Z ] && return 0
   done
   return 1
 }
