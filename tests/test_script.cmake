@@ -34,6 +34,7 @@ if(NOT new MATCHES "/run\\.${self}-[0-9]+\\.[^/]*$")
 endif()
 execute_process(COMMAND chmod -R u+rwx "${runs}")
 file(REMOVE_RECURSE "${runs}")
+
 set(repo "${run}/repo")
 file(MAKE_DIRECTORY "${run}/bin" "${repo}/scripts" "${repo}/build" "${run}/tmp")
 get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
