@@ -364,21 +364,25 @@ TEST_F(QuickGridRun, EveryGeneratedLayoutChecksClean) {
     } buildings[] = {{"9", "5", "30", "16", "60"},
                      {"10", "5", "30", "16", "60"},
                      {"3", "8", "15", "8", "20"},
-                     {"4", "8", "15", "8", "20"}};
+                     {"4", "8", "15", "8", "20"},
+                     // A head spacing of 2.6982 m, which the stored lengths
+                     // round, on 54 ranges 0.741 m apart.
+                     {"10", "54", "26.982", "16", "100"}};
     struct Roof {
         const char* name;
         const char *eaves, *apex;
         bool topToBottom;
-    } roofs[] = {{"flat", "8", "8", false}, {"pitched L to R", "8", "10", false},
-                 {"steep L to R", "5", "14", false}, {"pitched T to B", "8", "10", true}};
+    } roofs[] = {{"flat", "8", "8", false},          {"pitched L to R", "8", "10", false},
+                 {"steep L to R", "5", "14", false},  {"pitched T to B", "8", "10", true},
+                 {"over 45 degrees", "3", "20", false}}; // its pieces are read by their rise
     enum class Area { OverRidge, BeyondRidge, NearRiser };
     int cases = 0, ridgeHeads = 0;
     for (const Building& b : buildings)
         for (const Roof& roof : roofs)
             for (Area area : {Area::OverRidge, Area::BeyondRidge, Area::NearRiser})
                 for (const char* riser : {"0", "17", "40"}) {
-                    const std::string name = std::string("Grid ") + b.heads + " " + roof.name + " " +
-                                             std::to_string(int(area)) + " " + riser;
+                    const std::string name = std::string("Grid ") + b.heads + " on " + b.ranges + " " + roof.name +
+                                             " " + std::to_string(int(area)) + " " + riser;
                     SCOPED_TRACE(name);
                     QuickGridForm f = form;
                     f.boxes[0] = name;
@@ -418,8 +422,8 @@ TEST_F(QuickGridRun, EveryGeneratedLayoutChecksClean) {
                     EXPECT_EQ(s.IntVars[iv::HeadCount], g.operatingHeads);
                     ++cases;
                 }
-    EXPECT_EQ(cases, 144);
-    EXPECT_EQ(ridgeHeads, 12);
+    EXPECT_EQ(cases, 225);
+    EXPECT_EQ(ridgeHeads, 18);
 }
 
 // The layout of the report: 7 ranges of 9 heads, 27 x 42 m, eaves 5 m and
