@@ -17,6 +17,7 @@
 #include "core/error_log.h"
 #include "core/session.h"
 #include "platform/file_write.h"
+#include "core/format.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -246,6 +247,50 @@ TEST(QuickGridPipes, EvenHeadsSplitTheFirstOperatingPieceBeyondTheRidge) {
                                        pipes.begin())]
                         .length,
                     1.5f - 0.5f);
+}
+
+// Each range rises to the ridge and falls from it by the same stored
+// millimetres as every other, whatever pieces its heads cut it into: a
+// range whose heads before the design area cross the ridge turns there too,
+// and a spacing the stored lengths round does not add up differently.
+TEST(QuickGridPipes, EveryRangeRisesAndFallsByTheSameStoredLengths) {
+    QuickGridInputs beyond = inputs(4, 10, 0);
+    beyond.area = 9;
+    beyond.firstHead = 17.202f; // one head, the 7th of range 4, beyond the ridge
+    QuickGridInputs rounded = inputs(54, 10, 0);
+    rounded.width = 26.982f; // a spacing of 2.6982 m
+    rounded.area = 300;
+    rounded.areaMode = 2;
+    const struct {
+        const char* what;
+        QuickGridInputs in;
+    } cases[] = {{"first head beyond the ridge", beyond}, {"a spacing rounded", rounded}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GridLayout g = quickGridLayout(c.in);
+        const auto pipes = quickGridPipes(c.in, g);
+        // Per range: the stored millimetres rising, falling, and the
+        // pieces' directions, up and drop left out.
+        std::map<int, std::pair<long long, long long>> mm;
+        std::map<int, std::vector<std::string>> dirs;
+        int range = 0;
+        for (const GridPipe& p : pipes) {
+            if (p.kind != GridPipeKind::Range) continue;
+            if (p.direction.rfind("W@", 0) == 0 && p.direction.find('-') == std::string::npos) {
+                ++range;
+                continue;
+            }
+            if (p.direction.rfind("W@", 0) == 0) continue;
+            const long long stored = std::llround(std::stod(fmtNum(p.length, 8, 3)) * 1000);
+            (p.direction.find('-') == std::string::npos ? mm[range].first : mm[range].second) += stored;
+            dirs[range].push_back(p.direction + (p.head ? "+h" : ""));
+        }
+        ASSERT_EQ(mm.size(), std::size_t(c.in.ranges));
+        for (const auto& [r, sums] : mm) EXPECT_EQ(sums, mm[1]) << "range " << r;
+        if (c.in.areaMode == 1)
+            EXPECT_EQ(dirs[4], (std::vector<std::string>{"E@8", "E@8", "E@8", "E@8", "E@8", "E@8", "E@-8", "E@-8+h",
+                                                          "E@-8", "E@-8", "E@-8", "E@-8"}));
+    }
 }
 
 TEST(QuickGridFile, FirstLineHeaderAndFixedPipes) {
