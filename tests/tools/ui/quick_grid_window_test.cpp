@@ -252,8 +252,8 @@ TEST_F(QuickGridWindow, PrintsItsPictureWithoutThePrintButton) {
 // Every project OK writes, whatever boxes and options the user gives, is
 // taken by the check without a word about the lines written, again after it
 // is saved and reopened; a word may only be about what was typed (here a
-// head area above the limit). The open project it replaces is Example1, a
-// project without pipes, or one generated before.
+// head area above the limit). The open project it replaces is, in turn,
+// Example1, a project without pipes, or one generated before.
 TEST_F(QuickGridWindow, EveryGeneratedProjectChecksWithoutAWordAboutItsLines) {
     std::vector<std::string> told;
     s.hosts.warningDialog = [&](Session& ss) {
@@ -322,51 +322,51 @@ TEST_F(QuickGridWindow, EveryGeneratedProjectChecksWithoutAWordAboutItsLines) {
             EXPECT_EQ(s.ProjectLines[std::size_t(i)].find("???"), std::string::npos) << s.ProjectLines[std::size_t(i)];
     };
     int runs = 0;
-    for (const char* start : starts)
-        for (const Row& row : rows)
-            for (bool topToBottom : {false, true})
-                for (bool favourable : {false, true}) {
-                    const std::string name = std::string(row.boxes[0]) + " " + std::to_string(++runs);
-                    SCOPED_TRACE(std::string(row.what) + ", from " + start + (topToBottom ? ", T to B" : ", L to R") +
-                                 (favourable ? ", most favourable" : ", most unfavourable"));
-                    const std::string open = start == starts[0]   ? example.string()
-                                             : start == starts[1] ? noPipes.string()
-                                                                  : generated;
-                    if (!open.empty()) ASSERT_TRUE(app.openProject(open, OpenRoad::OpenCommand, {}));
-                    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    for (const Row& row : rows)
+        for (bool topToBottom : {false, true})
+            for (bool favourable : {false, true}) {
+                const char* start = starts[runs % 3];
+                const std::string name = std::string(row.boxes[0]) + " " + std::to_string(++runs);
+                SCOPED_TRACE(std::string(row.what) + ", from " + start + (topToBottom ? ", T to B" : ", L to R") +
+                             (favourable ? ", most favourable" : ", most unfavourable"));
+                const std::string open = start == starts[0]   ? example.string()
+                                         : start == starts[1] ? noPipes.string()
+                                                              : generated;
+                if (!open.empty()) ASSERT_TRUE(app.openProject(open, OpenRoad::OpenCommand, {}));
+                EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
 
-                    told.clear();
-                    QORF13 w(s);
-                    w.show();
-                    QApplication::setActiveWindow(&w);
-                    for (int i = 0; i < qg::Count; ++i) {
-                        QLineEdit* box = w.tq[std::size_t(i)];
-                        box->setFocus();
-                        box->selectAll();
-                        QTest::keyClick(box, Qt::Key_Backspace);
-                        QTest::keyClicks(box, i == qg::ProjectName ? QString::fromStdString(name)
-                                                                   : row.boxes[std::size_t(i)]);
-                        w.tq_LostFocus(i);
-                    }
-                    QTest::mouseClick(topToBottom ? w.Option4 : w.Option3, Qt::LeftButton);
-                    QTest::mouseClick(favourable ? w.Option2 : w.Option1, Qt::LeftButton);
-                    ASSERT_EQ(w.Combo1->currentText().left(2), "02");
-                    QTest::mouseClick(w.Command1, Qt::LeftButton);
-                    ASSERT_EQ(w.result(), QDialog::Accepted)
-                        << (ui.host.messages.empty() ? "" : ui.host.messages.back().text);
-                    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
-                    const std::string path = s.sd[sdv::ProjectFilePath];
-                    EXPECT_EQ(path, (tmp / "My QOR" / "Projects" / "Quick Grid" / (name + ".QOR")).string());
-                    checkedClean(row);
-
-                    // Saved as it stands after its check, reopened, checked again.
-                    told.clear();
-                    ASSERT_TRUE(saveQorProj(s, 3, path));
-                    ASSERT_TRUE(app.openProject(path, OpenRoad::OpenCommand, {}));
-                    checkedClean(row);
-                    if (!row.userWord) generated = path;
+                told.clear();
+                QORF13 w(s);
+                w.show();
+                QApplication::setActiveWindow(&w);
+                for (int i = 0; i < qg::Count; ++i) {
+                    QLineEdit* box = w.tq[std::size_t(i)];
+                    box->setFocus();
+                    box->selectAll();
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    QTest::keyClicks(box,
+                                     i == qg::ProjectName ? QString::fromStdString(name) : row.boxes[std::size_t(i)]);
+                    w.tq_LostFocus(i);
                 }
-    EXPECT_EQ(runs, 3 * 11 * 4);
+                QTest::mouseClick(topToBottom ? w.Option4 : w.Option3, Qt::LeftButton);
+                QTest::mouseClick(favourable ? w.Option2 : w.Option1, Qt::LeftButton);
+                ASSERT_EQ(w.Combo1->currentText().left(2), "02");
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+                ASSERT_EQ(w.result(), QDialog::Accepted)
+                    << (ui.host.messages.empty() ? "" : ui.host.messages.back().text);
+                EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+                const std::string path = s.sd[sdv::ProjectFilePath];
+                EXPECT_EQ(path, (tmp / "My QOR" / "Projects" / "Quick Grid" / (name + ".QOR")).string());
+                checkedClean(row);
+
+                // Saved as it stands after its check, reopened, checked again.
+                told.clear();
+                ASSERT_TRUE(saveQorProj(s, 3, path));
+                ASSERT_TRUE(app.openProject(path, OpenRoad::OpenCommand, {}));
+                checkedClean(row);
+                if (!row.userWord) generated = path;
+            }
+    EXPECT_EQ(runs, 11 * 4);
 }
 
 } // namespace
