@@ -32,8 +32,8 @@ constexpr QuickGridLimit Limits[qg::Count] = {
     {0.5, 2, 3},    {65, 450, 0}, {25, 100, 0},  {50, 250, 0}, {50, 250, 0}};
 
 constexpr const char* Title = "Quickest";
-// The level pieces either side of an operating head on the ridge, m.
-constexpr float RidgeStub = 0.1f;
+// The level pieces either side of an operating head on the ridge, mm.
+constexpr int RidgeStubRun = 100;
 constexpr float Pi = 3.1415926f; // the angle is taken in degrees with this pi
 
 int wholeOf(const std::string& text) { return int(roundHalfEven(typedValue(text))); }
@@ -65,6 +65,29 @@ float roofHeight(float y, float L, float E, float P) {
     const float half = L / 2;
     if (y < half) return E + (P - E) * (y / half);
     return P - (P - E) * ((y - half) / half);
+}
+
+// The level run of each piece beside a head on the ridge, and the sloped
+// length the piece next to it gives up for it, in mm, so that the range
+// still ends where the others do. A piece steeper than 45 degrees is read
+// by its rise, not its run: of the whole millimetres that fit, the pair
+// whose run and cut agree most closely is taken.
+struct RidgeStub {
+    long long run = RidgeStubRun, cut = RidgeStubRun;
+};
+RidgeStub ridgeStub(int slope, float spacing) {
+    if (slope <= 45) return {};
+    const double cot = std::tan((90 - slope) * 3.14159265358979323846 / 180);
+    const long long most = std::llround(double(spacing) * 1000) - 10; // the cut piece keeps 10 mm
+    RidgeStub best{10, std::max(10LL, std::min(most, std::llround(10 / cot)))};
+    double bestErr = -1;
+    for (long long run = RidgeStubRun; run >= 10; --run) {
+        const long long cut = std::llround(double(run) / cot);
+        if (cut < 10 || cut > most) continue;
+        const double err = std::fabs(double(cut) * cot - double(run));
+        if (bestErr < 0 || err < bestErr) bestErr = err, best = {run, cut};
+    }
+    return best;
 }
 
 class PipeWriter {
@@ -309,15 +332,7 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
     // nodes make each range's block one number longer.
     const bool ridgeHead = !flat && H % 2 == 1;
     const int block = H + 5 + (ridgeHead ? 1 : 0);
-    // The level run of those pieces, and what the sloped piece beside each
-    // gives up for it, so the range still ends where the others do. A piece
-    // steeper than 45 degrees is read by its rise, not its run.
-    const float tanSlope = std::tan(std::floor(alpha + 0.5f) * Pi / 180);
-    float stubRun = RidgeStub, stubCut = RidgeStub;
-    if (!flat && std::floor(alpha + 0.5f) > 45) {
-        stubRun = std::clamp(s / 2 / tanSlope, 0.01f, RidgeStub);
-        stubCut = stubRun * tanSlope;
-    }
+    const RidgeStub stub = ridgeStub(flat ? 0 : int(std::floor(alpha + 0.5f)), s);
     const std::string slope = flat ? "0" : std::to_string(int(std::floor(alpha + 0.5f)));
     const std::string up = flat ? "U" : "W@" + steep, down = flat ? "D" : "W@-" + steep;
     const std::string rising = "E@" + slope, falling = "E@-" + slope;
@@ -357,16 +372,36 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
     auto B = [&](int r) { return front[std::size_t(r)] + block - 1; };
     for (int r = R - 1; r >= 1; --r) w.add(GridPipeKind::BackTrack, B(r + 1), B(r), t, "N");
 
+    // Every range keeps its nodes at the same places along it, to the
+    // millimetre a stored length holds: a piece is written as the step
+    // between the rounded places of its ends, so each range turns at the
+    // ridge and reaches the back track exactly where the others do, however
+    // it is cut into pieces. Places are counted in half head spacings from
+    // the left wall, measured from the front track.
+    const double halfSpacing = double(s) / 2, inset = double(m);
+    auto place = [&](int halves) { return std::llround((halves * halfSpacing - inset) * 1000); };
+    const long long ridgeAt = place(H), endAt = std::llround((2 * H * halfSpacing - 2 * inset) * 1000);
     for (int r = 1; r <= R; ++r) {
         const GridRange& gr = g.ranges[std::size_t(r)];
         w.at(front[std::size_t(r)]);
         w.next(gr.rise, up);
+        long long at = 0;
+        auto to = [&](long long target, const std::string& dir, bool head = false) {
+            w.next(float(double(target - at) / 1000), dir, head);
+            at = target;
+        };
+        // A level piece beside the ridge head stands for stub.cut of the
+        // sloped run.
+        auto level = [&](bool head) {
+            w.next(float(double(stub.run) / 1000), "E", head);
+            at += stub.cut;
+        };
         if (gr.firstOperating == 0) {
             if (!flat) {
-                w.next(W / 2 - m, rising);
-                w.next(W / 2 - m, falling);
+                to(ridgeAt, rising);
+                to(endAt, falling);
             } else {
-                w.next(W - 2 * m, "E");
+                to(endAt, "E");
             }
         } else {
             const int f = gr.firstOperating, last = gr.lastOperating;
@@ -375,41 +410,44 @@ std::vector<GridPipe> quickGridPipes(const QuickGridInputs& in, const GridLayout
                 const int h = gr.firstHead + kk - 1;
                 const float x = g.headPosition(kk);
                 const bool onRidge = std::fabs(x - W / 2) < 0.01f;
+                const long long target = place(2 * kk - 1);
                 if (h < f) {
-                    const float len = h == gr.firstHead ? s / 2 - m : s;
                     if (onRidge && !ridge) {
                         ridge = true;
-                        w.next(len, rising);
-                    } else if (x > W / 2) {
+                        to(target, rising);
+                    } else if (x > W / 2 && !ridge && !flat) {
+                        // Turned at the ridge as every range is, or this
+                        // range would end higher or lower than the others.
                         ridge = true;
-                        w.next(len, falling);
+                        to(ridgeAt, rising);
+                        to(target, falling);
                     } else {
-                        w.next(len, ridge ? falling : rising);
+                        if (x > W / 2) ridge = true;
+                        to(target, ridge ? falling : rising);
                     }
                     continue;
                 }
                 const bool head = h <= last;
-                const float len = head && h == f && f == gr.firstHead ? s / 2 - m : s;
                 if (onRidge && !ridge && head && ridgeHead) {
                     ridge = levelOut = true;
-                    w.next(len - stubCut, rising);
-                    w.next(stubRun, "E", true);
+                    to(ridgeAt - stub.cut, rising);
+                    level(true);
                 } else if (onRidge && !ridge) {
                     ridge = true;
-                    w.next(len, rising, head);
+                    to(target, rising, head);
                 } else if (x > W / 2 && !ridge) {
                     ridge = true;
-                    w.next(len / 2, rising);
-                    w.next(len / 2, falling, head);
+                    to(ridgeAt, rising);
+                    to(target, falling, head);
                 } else if (levelOut) {
                     levelOut = false;
-                    w.next(stubRun, "E");
-                    w.next(len - stubCut, falling, head);
+                    level(false);
+                    to(target, falling, head);
                 } else {
-                    w.next(len, ridge ? falling : rising, head);
+                    to(target, ridge ? falling : rising, head);
                 }
             }
-            w.next(s / 2 - m, falling);
+            to(endAt, falling);
         }
         w.add(GridPipeKind::Range, w.node(), B(r), gr.rise, down);
     }

@@ -17,6 +17,7 @@
 #include "core/error_log.h"
 #include "core/session.h"
 #include "platform/file_write.h"
+#include "core/format.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -248,6 +249,50 @@ TEST(QuickGridPipes, EvenHeadsSplitTheFirstOperatingPieceBeyondTheRidge) {
                     1.5f - 0.5f);
 }
 
+// Each range rises to the ridge and falls from it by the same stored
+// millimetres as every other, whatever pieces its heads cut it into: a
+// range whose heads before the design area cross the ridge turns there too,
+// and a spacing the stored lengths round does not add up differently.
+TEST(QuickGridPipes, EveryRangeRisesAndFallsByTheSameStoredLengths) {
+    QuickGridInputs beyond = inputs(4, 10, 0);
+    beyond.area = 9;
+    beyond.firstHead = 17.202f; // one head, the 7th of range 4, beyond the ridge
+    QuickGridInputs rounded = inputs(54, 10, 0);
+    rounded.width = 26.982f; // a spacing of 2.6982 m
+    rounded.area = 300;
+    rounded.areaMode = 2;
+    const struct {
+        const char* what;
+        QuickGridInputs in;
+    } cases[] = {{"first head beyond the ridge", beyond}, {"a spacing rounded", rounded}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GridLayout g = quickGridLayout(c.in);
+        const auto pipes = quickGridPipes(c.in, g);
+        // Per range: the stored millimetres rising, falling, and the
+        // pieces' directions, up and drop left out.
+        std::map<int, std::pair<long long, long long>> mm;
+        std::map<int, std::vector<std::string>> dirs;
+        int range = 0;
+        for (const GridPipe& p : pipes) {
+            if (p.kind != GridPipeKind::Range) continue;
+            if (p.direction.rfind("W@", 0) == 0 && p.direction.find('-') == std::string::npos) {
+                ++range;
+                continue;
+            }
+            if (p.direction.rfind("W@", 0) == 0) continue;
+            const long long stored = std::llround(std::stod(fmtNum(p.length, 8, 3)) * 1000);
+            (p.direction.find('-') == std::string::npos ? mm[range].first : mm[range].second) += stored;
+            dirs[range].push_back(p.direction + (p.head ? "+h" : ""));
+        }
+        ASSERT_EQ(mm.size(), std::size_t(c.in.ranges));
+        for (const auto& [r, sums] : mm) EXPECT_EQ(sums, mm[1]) << "range " << r;
+        if (c.in.areaMode == 1)
+            EXPECT_EQ(dirs[4], (std::vector<std::string>{"E@8", "E@8", "E@8", "E@8", "E@8", "E@8", "E@-8", "E@-8+h",
+                                                          "E@-8", "E@-8", "E@-8", "E@-8"}));
+    }
+}
+
 TEST(QuickGridFile, FirstLineHeaderAndFixedPipes) {
     QuickGridInputs in = inputs(4, 10, 0);
     in.density = 5;
@@ -364,21 +409,25 @@ TEST_F(QuickGridRun, EveryGeneratedLayoutChecksClean) {
     } buildings[] = {{"9", "5", "30", "16", "60"},
                      {"10", "5", "30", "16", "60"},
                      {"3", "8", "15", "8", "20"},
-                     {"4", "8", "15", "8", "20"}};
+                     {"4", "8", "15", "8", "20"},
+                     // A head spacing of 2.6982 m, which the stored lengths
+                     // round, on 54 ranges 0.741 m apart.
+                     {"10", "54", "26.982", "16", "100"}};
     struct Roof {
         const char* name;
         const char *eaves, *apex;
         bool topToBottom;
-    } roofs[] = {{"flat", "8", "8", false}, {"pitched L to R", "8", "10", false},
-                 {"steep L to R", "5", "14", false}, {"pitched T to B", "8", "10", true}};
+    } roofs[] = {{"flat", "8", "8", false},          {"pitched L to R", "8", "10", false},
+                 {"steep L to R", "5", "14", false},  {"pitched T to B", "8", "10", true},
+                 {"over 45 degrees", "3", "20", false}}; // its pieces are read by their rise
     enum class Area { OverRidge, BeyondRidge, NearRiser };
     int cases = 0, ridgeHeads = 0;
     for (const Building& b : buildings)
         for (const Roof& roof : roofs)
             for (Area area : {Area::OverRidge, Area::BeyondRidge, Area::NearRiser})
                 for (const char* riser : {"0", "17", "40"}) {
-                    const std::string name = std::string("Grid ") + b.heads + " " + roof.name + " " +
-                                             std::to_string(int(area)) + " " + riser;
+                    const std::string name = std::string("Grid ") + b.heads + " on " + b.ranges + " " + roof.name +
+                                             " " + std::to_string(int(area)) + " " + riser;
                     SCOPED_TRACE(name);
                     QuickGridForm f = form;
                     f.boxes[0] = name;
@@ -418,8 +467,8 @@ TEST_F(QuickGridRun, EveryGeneratedLayoutChecksClean) {
                     EXPECT_EQ(s.IntVars[iv::HeadCount], g.operatingHeads);
                     ++cases;
                 }
-    EXPECT_EQ(cases, 144);
-    EXPECT_EQ(ridgeHeads, 12);
+    EXPECT_EQ(cases, 225);
+    EXPECT_EQ(ridgeHeads, 18);
 }
 
 // The layout of the report: 7 ranges of 9 heads, 27 x 42 m, eaves 5 m and

@@ -19,6 +19,7 @@
 #include "platform/ui/qt_text.h"
 #include "opening_app.h"
 #include "projectfiles/design_auth.h"
+#include "projectfiles/project_file.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -246,6 +247,126 @@ TEST_F(QuickGridWindow, PrintsItsPictureWithoutThePrintButton) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_NE(ui.host.messages[0].text.find("QORF13.Command3_Click"), std::string::npos);
     EXPECT_TRUE(w.Command3->isVisible());
+}
+
+// Every project OK writes, whatever boxes and options the user gives, is
+// taken by the check without a word about the lines written, again after it
+// is saved and reopened; a word may only be about what was typed (here a
+// head area above the limit). The open project it replaces is, in turn,
+// Example1, a project without pipes, or one generated before.
+TEST_F(QuickGridWindow, EveryGeneratedProjectChecksWithoutAWordAboutItsLines) {
+    std::vector<std::string> told;
+    s.hosts.warningDialog = [&](Session& ss) {
+        told.push_back(ss.sd[sdv::WarningProblem]);
+        ss.IntVars[iv::WarningReply] = 0;
+    };
+    struct Row {
+        const char* what;
+        std::array<const char*, qg::Count> boxes; // the name is the first
+        const char* userWord = nullptr;           // the one word the check may say
+    } rows[] = {
+        // The design area on a range whose first operating head lies beyond
+        // the ridge, the heads before it crossing the ridge.
+        {"first head 17.202",
+         {"Cold", "10", "9", "4", "10", "40", "30", "8", "10", "0", "17.202", "0.5", "1", "150", "50", "100", "100"}},
+        // A head spacing the stored lengths round: 54 short back-track pipes.
+        {"54 ranges",
+         {"Long", "10", "300", "54", "10", "40", "26.982", "8", "10", "0", "0", "0.5", "1", "150", "50", "100", "100"}},
+        {"steep, odd heads",
+         {"Steep", "10", "260", "25", "9", "40", "26.982", "2.5", "20", "0", "0", "1.5", "0.8", "150", "50", "50",
+          "80"}},
+        {"steep, even heads",
+         {"Steep even", "10", "260", "54", "4", "13.7", "26.982", "2.5", "20", "0", "17.202", "1.5", "0.8", "150", "50",
+          "50", "80"}},
+        {"flat, odd heads",
+         {"Flat", "10", "260", "7", "9", "27", "42", "5", "5", "0", "0", "0.5", "1", "150", "50", "100", "100"}},
+        {"riser between",
+         {"Between", "10", "120", "8", "11", "80", "29.888", "2.5", "14", "37.5", "3", "0.77", "1", "150", "50", "100",
+          "80"}},
+        {"riser at the bottom",
+         {"Bottom", "10", "100", "100", "7", "12", "26.982", "2.5", "20", "12", "3", "1.5", "0.8", "150", "50", "50",
+          "100"}},
+        {"riser between, first head beyond the ridge",
+         {"Beyond", "10", "30", "5", "10", "40", "30", "8", "10", "17", "16", "0.5", "1", "150", "50", "100", "100"}},
+        {"ESFR",
+         {"Warehouse esfr", "10", "260", "5", "9", "40", "30", "8", "12", "17", "0", "0.5", "1", "150", "50", "100",
+          "100"}},
+        {"every box emptied", {"Empty", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+        {"heads of 133 sq.m",
+         {"Big heads", "10", "260", "4", "3", "40", "40", "8", "10", "0", "0", "0.5", "1", "150", "50", "100", "100"},
+         "[Error 11]"},
+    };
+    const fs::path example = tmp / "Example1.QOR";
+    fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / "Example1.QOR", example);
+    const fs::path noPipes = tmp / "No pipes.QOR";
+    std::string header = "00:00,01/01/2026 09:00:00,,\r\n";
+    for (const char* line :
+         {"No pipes", "---", "---", "---", "Loss Prevention Council", "Not known", "Water", "80", "STD_PIPE.PDT",
+          "None", "Most Unfavourable", "1", "Ordinary Hazard", "5", "144", "---", "---", "No comment", "END"})
+        header += std::string(line) + "\r\n";
+    writeFile(noPipes, header);
+    std::string generated;
+    const char* starts[] = {"Example1", "no pipes", "generated"};
+
+    // What the check said about the open project, and its lines it marked.
+    auto checkedClean = [&](const Row& row) {
+        for (const std::string& t : told) {
+            ASSERT_TRUE(row.userWord && t.rfind(row.userWord, 0) == 0) << t;
+        }
+        if (row.userWord) {
+            EXPECT_FALSE(told.empty());
+            return;
+        }
+        EXPECT_EQ(s.IntVars[iv::CalcState], 2);
+        for (int i = hl::FirstPipeLine; i < s.IntVars[iv::LastProjectLine]; ++i)
+            EXPECT_EQ(s.ProjectLines[std::size_t(i)].find("???"), std::string::npos) << s.ProjectLines[std::size_t(i)];
+    };
+    int runs = 0;
+    for (const Row& row : rows)
+        for (bool topToBottom : {false, true})
+            for (bool favourable : {false, true}) {
+                const char* start = starts[runs % 3];
+                const std::string name = std::string(row.boxes[0]) + " " + std::to_string(++runs);
+                SCOPED_TRACE(std::string(row.what) + ", from " + start + (topToBottom ? ", T to B" : ", L to R") +
+                             (favourable ? ", most favourable" : ", most unfavourable"));
+                const std::string open = start == starts[0]   ? example.string()
+                                         : start == starts[1] ? noPipes.string()
+                                                              : generated;
+                if (!open.empty()) ASSERT_TRUE(app.openProject(open, OpenRoad::OpenCommand, {}));
+                EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+
+                told.clear();
+                QORF13 w(s);
+                w.show();
+                QApplication::setActiveWindow(&w);
+                for (int i = 0; i < qg::Count; ++i) {
+                    QLineEdit* box = w.tq[std::size_t(i)];
+                    box->setFocus();
+                    box->selectAll();
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    QTest::keyClicks(box,
+                                     i == qg::ProjectName ? QString::fromStdString(name) : row.boxes[std::size_t(i)]);
+                    w.tq_LostFocus(i);
+                }
+                QTest::mouseClick(topToBottom ? w.Option4 : w.Option3, Qt::LeftButton);
+                QTest::mouseClick(favourable ? w.Option2 : w.Option1, Qt::LeftButton);
+                ASSERT_EQ(w.Combo1->currentText().left(2), "02");
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+                ASSERT_EQ(w.result(), QDialog::Accepted)
+                    << (ui.host.messages.empty() ? "" : ui.host.messages.back().text);
+                EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+                const std::string path = s.sd[sdv::ProjectFilePath];
+                EXPECT_EQ(path, (tmp / "My QOR" / "Projects" / "Quick Grid" / (name + ".QOR")).string());
+                checkedClean(row);
+
+                // Saved as it stands after its check, reopened, checked again.
+                told.clear();
+                ASSERT_TRUE(saveQorProj(s, 3, path));
+                ASSERT_TRUE(app.openProject(path, OpenRoad::OpenCommand, {}));
+                checkedClean(row);
+                if (!row.userWord) generated = path;
+            }
+    EXPECT_EQ(runs, 11 * 4);
 }
 
 } // namespace
