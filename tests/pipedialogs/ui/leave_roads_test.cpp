@@ -26,21 +26,11 @@
 namespace qor::test {
 namespace {
 
-struct Opened {
-    QPointer<QDialog> dialog;
-    QLineEdit* box = nullptr;
-    QPushButton* cancel = nullptr; // none: the window has no Cancel
-    QTabWidget* tabs = nullptr;    // none: the window has no pages
-    int otherPage = -1;
-    bool enterCommits = false;
-};
-
 struct Window {
     const char* name;
     const char* refused; // typed into the box
     std::vector<std::string> pipeLines;
-    std::function<Opened(Session&)> open;
-    bool enterTried = true;
+    std::function<LeavingWindow(Session&)> open;
 };
 
 const std::string FortyNines(40, '9');
@@ -55,48 +45,45 @@ TEST(PipeDialogsLeaving, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenH
              s.IntVars[iv::CommandMode] = 1;
              s.AutoNodeOn = false;
              auto* f = new frmAddPipe(s);
-             return Opened{f, f->et[et::Length], f->cmdCancel, f->SSTab1, page::Optional, false};
+             return LeavingWindow{f, f->et[et::Length], f->cmdCancel, f->SSTab1, page::Optional, false};
          }},
         {"Add pipe, the end node", FortyNines.c_str(), TwoPipes, [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 1;
              s.IntVars[iv::CommandMode] = 1;
              s.AutoNodeOn = false;
              auto* f = new frmAddPipe(s);
-             return Opened{f, f->et[et::EndNode], f->cmdCancel, f->SSTab1, page::Head, false};
+             return LeavingWindow{f, f->et[et::EndNode], f->cmdCancel, f->SSTab1, page::Head, false};
          }},
         {"Edit pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              auto* f = new frmEditPipe(s);
-             return Opened{f, f->et[et::Length], f->cmdCancel, nullptr, -1, false};
+             return LeavingWindow{f, f->et[et::Length], f->cmdCancel, nullptr, -1, false};
          }},
         {"Break, the new node number", "99999", TwoPipes, [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              s.IntVars[iv::CommandMode] = 2;
              auto* f = new frmBreakCommand(s);
              f->txtPipeLength->setText("4");
-             return Opened{f, f->tb[breaktb::NewNode], f->cmbCancel, nullptr, -1, true};
+             return LeavingWindow{f, f->tb[breaktb::NewNode], f->cmbCancel, nullptr, -1, true};
          }},
         {"Break, the length", "1.2.3", TwoPipes, [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              s.IntVars[iv::CommandMode] = 2;
              auto* f = new frmBreakCommand(s);
-             return Opened{f, f->txtPipeLength, f->cmbCancel, nullptr, -1, true};
+             return LeavingWindow{f, f->txtPipeLength, f->cmbCancel, nullptr, -1, true};
          }},
         // OK takes any start node, clamped; the box tells only as it is left.
         {"First pipe in system, the start node", "99999", {}, [](Session& s) {
              s.IntVars[iv::PipeCount] = 0;
              auto* f = new frmStartNode(s);
              f->showAddPipe = [] {};
-             return Opened{f, f->txtStartNode, nullptr, nullptr, -1, false};
-         }, false},
+             return LeavingWindow{f, f->txtStartNode, nullptr, nullptr, -1, false, false};
+         }},
     };
-    const Leave roads[] = {Leave::Cancel,     Leave::Esc,      Leave::CloseBox, Leave::OtherWindow,
-                           Leave::RightClick, Leave::TabClick, Leave::Enter};
     for (const Window& w : windows) {
-        for (Leave road : roads) {
-            for (auto answer : {RealMessageBoxes::Answer::Key, RealMessageBoxes::Answer::Click}) {
-                SCOPED_TRACE(std::string(w.name) + ", " + leaveName(road) +
-                             (answer == RealMessageBoxes::Answer::Key ? ", answered by a key" : ", answered by a click"));
+        for (Leave road : EveryLeave) {
+            for (auto answer : EveryAnswer) {
+                SCOPED_TRACE(roadTrace(w.name, road, answer));
                 PipeProject p(w.pipeLines);
                 Session& s = p.s();
                 s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR";
@@ -104,54 +91,13 @@ TEST(PipeDialogsLeaving, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenH
                 boxes.answer = answer;
                 winhelp::LastTrapReports reports(s);
                 const int trapped = untrapped();
-                Opened o = w.open(s);
-                if ((road == Leave::Cancel && !o.cancel) || (road == Leave::TabClick && !o.tabs) ||
-                    (road == Leave::Enter && !w.enterTried)) {
-                    delete o.dialog;
-                    continue;
+                const LeavingWindow o = w.open(s);
+                if (takes(o, road)) {
+                    const auto lines = s.ProjectLines;
+                    leaveByRoad(boxes, o, road, w.refused);
+                    EXPECT_EQ(s.ProjectLines, lines);
+                    EXPECT_EQ(untrapped(), trapped);
                 }
-                const auto lines = s.ProjectLines;
-                o.dialog->show();
-                QApplication::setActiveWindow(o.dialog);
-                QApplication::processEvents();
-                boxes.click(o.box);
-                ASSERT_EQ(QApplication::focusWidget(), o.box);
-                o.box->selectAll();
-                QTest::keyClicks(o.box, w.refused);
-                ASSERT_EQ(o.box->text(), w.refused);
-                ASSERT_TRUE(boxes.messages.empty());
-
-                switch (road) {
-                case Leave::Cancel: boxes.click(o.cancel); break;
-                case Leave::Esc: QTest::keyClick(o.box, Qt::Key_Escape); break;
-                case Leave::CloseBox: o.dialog->close(); break;
-                case Leave::OtherWindow: activateAnotherWindow(*o.dialog); break;
-                case Leave::RightClick: rightClick(o.box); break;
-                case Leave::TabClick:
-                    boxes.click(o.tabs->tabBar(), o.tabs->tabBar()->tabRect(o.otherPage).center());
-                    break;
-                case Leave::Enter: QTest::keyClick(o.box, Qt::Key_Return); break;
-                }
-                QApplication::processEvents();
-
-                const bool leavesTheWindow = road == Leave::Cancel || road == Leave::Esc || road == Leave::CloseBox;
-                const bool tells = road == Leave::TabClick || (road == Leave::Enter && o.enterCommits);
-                EXPECT_EQ(boxes.messages.size(), tells ? 1u : 0u) << ::testing::PrintToString(boxes.titles());
-                EXPECT_EQ(s.ProjectLines, lines);
-                if (leavesTheWindow) {
-                    EXPECT_TRUE(o.dialog.isNull() || !o.dialog->isVisible());
-                } else {
-                    ASSERT_FALSE(o.dialog.isNull());
-                    EXPECT_TRUE(o.dialog->isVisible());
-                    EXPECT_EQ(o.box->text(), w.refused);
-                    EXPECT_TRUE(o.box->isVisible());
-                    // The window's focus, which is the application's once the
-                    // window is active again.
-                    EXPECT_EQ(o.dialog->focusWidget(), o.box)
-                        << (o.dialog->focusWidget() ? o.dialog->focusWidget()->objectName().toStdString() : "")
-                        << (o.tabs ? " page " + std::to_string(o.tabs->currentIndex()) : "");
-                }
-                EXPECT_EQ(untrapped(), trapped);
                 delete o.dialog;
                 QApplication::processEvents();
             }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -145,6 +146,73 @@ inline void activateAnotherWindow(QWidget& window) {
     other.close();
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
+}
+
+// A window with a box that takes a number, opened for one road.
+struct LeavingWindow {
+    QPointer<QDialog> dialog;
+    QLineEdit* box = nullptr;
+    QPushButton* cancel = nullptr; // none: the window has no Cancel
+    QTabWidget* tabs = nullptr;    // none: the window has no pages
+    int otherPage = -1;
+    bool enterCommits = false;     // Enter presses the window's commit
+    bool enterTried = true;        // false: Enter is left out (its commit takes any text)
+};
+
+inline bool takes(const LeavingWindow& w, Leave road) {
+    return !(road == Leave::Cancel && !w.cancel) && !(road == Leave::TabClick && !w.tabs) &&
+           !(road == Leave::Enter && !w.enterTried);
+}
+
+// Types the refused text into the box as the user does, leaves it by the
+// road and checks what the user meets: moving on in the window tells once,
+// the box shown with the focus and its text; leaving the window, another
+// window activated or the box's own menu tell nothing.
+inline void leaveByRoad(RealMessageBoxes& boxes, const LeavingWindow& w, Leave road, const QString& refused) {
+    w.dialog->show();
+    QApplication::setActiveWindow(w.dialog);
+    QApplication::processEvents();
+    boxes.click(w.box);
+    ASSERT_EQ(QApplication::focusWidget(), w.box);
+    w.box->selectAll();
+    QTest::keyClicks(w.box, refused);
+    ASSERT_EQ(w.box->text(), refused);
+    ASSERT_TRUE(boxes.messages.empty());
+    switch (road) {
+    case Leave::Cancel: boxes.click(w.cancel); break;
+    case Leave::Esc: QTest::keyClick(w.box, Qt::Key_Escape); break;
+    case Leave::CloseBox: w.dialog->close(); break;
+    case Leave::OtherWindow: activateAnotherWindow(*w.dialog); break;
+    case Leave::RightClick: rightClick(w.box); break;
+    case Leave::TabClick: boxes.click(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(w.otherPage).center()); break;
+    case Leave::Enter: QTest::keyClick(w.box, Qt::Key_Return); break;
+    }
+    QApplication::processEvents();
+    const bool leavesTheWindow = road == Leave::Cancel || road == Leave::Esc || road == Leave::CloseBox;
+    const bool tells = road == Leave::TabClick || (road == Leave::Enter && w.enterCommits);
+    EXPECT_EQ(boxes.messages.size(), tells ? 1u : 0u) << ::testing::PrintToString(boxes.titles());
+    if (leavesTheWindow) {
+        EXPECT_TRUE(w.dialog.isNull() || !w.dialog->isVisible());
+        return;
+    }
+    ASSERT_FALSE(w.dialog.isNull());
+    EXPECT_TRUE(w.dialog->isVisible());
+    EXPECT_EQ(w.box->text(), refused);
+    EXPECT_TRUE(w.box->isVisible());
+    // The window's focus, which is the application's once the window is
+    // active again.
+    EXPECT_EQ(w.dialog->focusWidget(), w.box)
+        << (w.dialog->focusWidget() ? w.dialog->focusWidget()->objectName().toStdString() : "")
+        << (w.tabs ? " page " + std::to_string(w.tabs->currentIndex()) : "");
+}
+
+inline const Leave EveryLeave[] = {Leave::Cancel,     Leave::Esc,      Leave::CloseBox, Leave::OtherWindow,
+                                   Leave::RightClick, Leave::TabClick, Leave::Enter};
+inline const RealMessageBoxes::Answer EveryAnswer[] = {RealMessageBoxes::Answer::Key, RealMessageBoxes::Answer::Click};
+
+inline std::string roadTrace(const char* window, Leave road, RealMessageBoxes::Answer a) {
+    return std::string(window) + ", " + leaveName(road) +
+           (a == RealMessageBoxes::Answer::Key ? ", answered by a key" : ", answered by a click");
 }
 
 } // namespace qor::test
