@@ -165,6 +165,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     cmdPrint = button(this, "cmdPrint", "&Print");
     cmdHelp = button(this, "cmdHelp", "&Help");
     cmdCancel = button(this, "cmdCancel", "&Cancel");
+    winhelp::closesWithoutReading(cmdCancel);
     cmdApply = button(this, "cmdApply", "&Apply");
     connect(cmdPrint, &QPushButton::clicked, this, &QORF02::cmdPrint_Click);
     connect(cmdApply, &QPushButton::clicked, this, &QORF02::cmdApply_Click);

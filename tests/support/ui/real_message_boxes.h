@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/ui/qt_uihost.h"
+#include "support/ui/clicks.h"
 
 namespace qor::test {
 
@@ -151,12 +152,13 @@ inline void activateAnotherWindow(QWidget& window) {
 // A window with a box that takes a number, opened for one road.
 struct LeavingWindow {
     QPointer<QDialog> dialog;
-    QLineEdit* box = nullptr;
+    QWidget* box = nullptr;        // a line edit, or an editable list
     QPushButton* cancel = nullptr; // none: the window has no Cancel
     QTabWidget* tabs = nullptr;    // none: the window has no pages
     int otherPage = -1;
     bool enterCommits = false;     // Enter presses the window's commit
     bool enterTried = true;        // false: Enter is left out (its commit takes any text)
+    bool escCloses = true;         // false: Esc is kept from closing the window
 };
 
 inline bool takes(const LeavingWindow& w, Leave road) {
@@ -172,23 +174,26 @@ inline void leaveByRoad(RealMessageBoxes& boxes, const LeavingWindow& w, Leave r
     w.dialog->show();
     QApplication::setActiveWindow(w.dialog);
     QApplication::processEvents();
-    boxes.click(w.box);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(clickTarget(w.box));
+    ASSERT_TRUE(edit);
+    boxes.click(edit);
     ASSERT_EQ(QApplication::focusWidget(), w.box);
-    w.box->selectAll();
-    QTest::keyClicks(w.box, refused);
-    ASSERT_EQ(w.box->text(), refused);
+    edit->selectAll();
+    QTest::keyClicks(edit, refused);
+    ASSERT_EQ(boxText(w.box), refused);
     ASSERT_TRUE(boxes.messages.empty());
     switch (road) {
     case Leave::Cancel: boxes.click(w.cancel); break;
-    case Leave::Esc: QTest::keyClick(w.box, Qt::Key_Escape); break;
+    case Leave::Esc: QTest::keyClick(edit, Qt::Key_Escape); break;
     case Leave::CloseBox: w.dialog->close(); break;
     case Leave::OtherWindow: activateAnotherWindow(*w.dialog); break;
-    case Leave::RightClick: rightClick(w.box); break;
+    case Leave::RightClick: rightClick(edit); break;
     case Leave::TabClick: boxes.click(w.tabs->tabBar(), w.tabs->tabBar()->tabRect(w.otherPage).center()); break;
-    case Leave::Enter: QTest::keyClick(w.box, Qt::Key_Return); break;
+    case Leave::Enter: QTest::keyClick(edit, Qt::Key_Return); break;
     }
     QApplication::processEvents();
-    const bool leavesTheWindow = road == Leave::Cancel || road == Leave::Esc || road == Leave::CloseBox;
+    const bool leavesTheWindow =
+        road == Leave::Cancel || (road == Leave::Esc && w.escCloses) || road == Leave::CloseBox;
     const bool tells = road == Leave::TabClick || (road == Leave::Enter && w.enterCommits);
     EXPECT_EQ(boxes.messages.size(), tells ? 1u : 0u) << ::testing::PrintToString(boxes.titles());
     if (leavesTheWindow) {
@@ -197,7 +202,7 @@ inline void leaveByRoad(RealMessageBoxes& boxes, const LeavingWindow& w, Leave r
     }
     ASSERT_FALSE(w.dialog.isNull());
     EXPECT_TRUE(w.dialog->isVisible());
-    EXPECT_EQ(w.box->text(), refused);
+    EXPECT_EQ(boxText(w.box), refused);
     EXPECT_TRUE(w.box->isVisible());
     // The window's focus, which is the application's once the window is
     // active again.
