@@ -11,6 +11,7 @@
 
 #include "core/ui/last_trap.h"
 #include "node_fixture.h"
+#include "quick_grid_fixture.h"
 #include "support/ui/real_message_boxes.h"
 #include "tools/ui/node_dialogs.h"
 #include "tools/ui/qorf19.h"
@@ -74,6 +75,24 @@ TEST_F(NodeToolsTest, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLe
                 QApplication::processEvents();
                 p.ui.attach(s);
             }
+        }
+    }
+}
+
+// The same roads out of a refused box of Quick Grid.
+TEST_F(QuickGridWindow, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeavesIt) {
+    for (Leave road : EveryLeave) {
+        for (auto answer : EveryAnswer) {
+            SCOPED_TRACE(roadTrace("Quick Grid, the design density", road, answer));
+            RealMessageBoxes boxes(s);
+            boxes.answer = answer;
+            winhelp::LastTrapReports reports(s);
+            auto* w = new QORF13(s);
+            const LeavingWindow o{w, w->tq[qg::Density], w->Command2, nullptr, -1, true};
+            if (takes(o, road)) leaveByRoad(boxes, o, road, "1.2.3");
+            delete o.dialog;
+            QApplication::processEvents();
+            ui.attach(s);
         }
     }
 }
