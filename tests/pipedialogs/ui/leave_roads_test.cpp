@@ -38,7 +38,7 @@ const std::string FortyNines(40, '9');
 const std::vector<std::string> TwoPipes{"   1  100  80   3.000 E           1  0",
                                         " 100  110  50  12.000 N           1  0   1  9.000"};
 
-TEST(PipeDialogsLeaving, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeavesIt) {
+TEST(PipeDialogsRefusedText, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeavesIt) {
     const Window windows[] = {
         {"Add pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 1;
