@@ -117,7 +117,7 @@ std::vector<std::string> filledWith(const ProjectDataForm& f, int i) {
 
 } // namespace
 
-QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF02");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -616,7 +616,9 @@ void QORF02::pcombo_LostFocus(int index) {
     if (!winhelp::boxNumber(c->currentText(), headerNumberField(index))) {
         // Apply tells it itself, and Cancel drops it: not on the way there.
         const QWidget* to = QApplication::focusWidget();
-        if (to != cmdApply && to != cmdCancel) winhelp::readBoxNumber(s_, c, headerNumberField(index));
+        // A page turning hides the box after it has told: the focus leaves
+        // it again within the same click, told once.
+        if (to != cmdApply && to != cmdCancel) readings_->read(c, headerNumberField(index));
         return;
     }
     const QString text = c->currentText();
