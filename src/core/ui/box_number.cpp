@@ -163,7 +163,9 @@ std::optional<double> BoxReadings::read(QWidget* box, const QString& text, const
         told_ = box;
         toldText_ = text;
         toldAt_ = doings_;
-    } else if (told_ == box) {
+    } else if (told_ == box && toldText_ != text) {
+        // A number the window itself told about (tell()) stays told while
+        // the box holds it.
         told_ = nullptr;
     }
     return v;
