@@ -818,6 +818,9 @@ void QORF02::showSupplyBoxes() {
 }
 
 void QORF02::focusForEntry(QLineEdit* box) {
+    // Shown: a page opened meanwhile is turned back to the box.
+    for (int t = 0; t < SSTab1->count(); ++t)
+        if (SSTab1->widget(t)->isAncestorOf(box) && SSTab1->currentIndex() != t) SSTab1->setCurrentIndex(t);
     box->setFocus();
     box->selectAll();
     entryBox_ = box;

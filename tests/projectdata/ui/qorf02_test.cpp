@@ -1102,14 +1102,18 @@ TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeaves
     project4();
     titled();
     const std::string nines(40, '9');
+    // A supply point's flow is typed once the supply is opened for editing.
+    const int SupplyFlow = -1;
     const struct {
         const char* name;
         int field;
         int page, otherPage;
+        std::string refused;
     } rows[] = {
-        {"welded elbows, then the Water supply tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabSupply},
-        {"welded elbows, then the Nodes / pipes tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabPage1},
-        {"design density, then the Head codes tab", pf::DesignDensity, QORF02::TabDesign, QORF02::TabHeadCodes},
+        {"welded elbows, then the Water supply tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabSupply, nines},
+        {"welded elbows, then the Nodes / pipes tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabPage1, nines},
+        {"design density, then the Head codes tab", pf::DesignDensity, QORF02::TabDesign, QORF02::TabHeadCodes, nines},
+        {"a supply point's flow, then the Design area tab", SupplyFlow, QORF02::TabSupply, QORF02::TabDesign, "1.2.3"},
     };
     for (const auto& row : rows) {
         for (Leave road : EveryLeave) {
@@ -1122,11 +1126,18 @@ TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeaves
                 auto* q = new QORF02(s);
                 q->Form_Load();
                 q->SSTab1->setCurrentIndex(row.page);
+                QWidget* box = nullptr;
+                if (row.field == SupplyFlow) {
+                    q->show();
+                    q->cmbPumpEdit->click();
+                    box = q->wtext[wt::FirstPoint];
+                } else {
+                    box = q->pcombo[std::size_t(row.field)];
+                }
                 // Esc is kept from throwing away the window's pages.
-                const LeavingWindow o{q,    q->pcombo[std::size_t(row.field)], q->cmdCancel, q->SSTab1, row.otherPage,
-                                      false, true,                               false};
+                const LeavingWindow o{q, box, q->cmdCancel, q->SSTab1, row.otherPage, false, true, false};
                 if (takes(o, road)) {
-                    leaveByRoad(boxes, o, road, QString::fromStdString(nines));
+                    leaveByRoad(boxes, o, road, QString::fromStdString(row.refused));
                     if (road == Leave::TabClick && !o.dialog.isNull()) EXPECT_EQ(q->SSTab1->currentIndex(), row.page);
                     EXPECT_EQ(s.ProjectLines, before);
                 }
