@@ -1,5 +1,6 @@
 #include "core/ui/box_number.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -46,15 +47,17 @@ void focusShown(QWidget* box) {
 // The box shown, with the focus and its text selected. A stack that is
 // turning away from the box's page right now (the page still shows, another
 // is current: the focus left the box as another page was opened) is turned
-// back once it is done, which it cannot be from inside its own turn.
+// back once it is done, which it cannot be from inside its own turn. A stack
+// about to turn (it takes the focus off its page before it hides it, and a
+// message box standing meanwhile leaves the window inactive) may still hide
+// the box after it is shown: once the turn is done, it is shown again.
 void takeFocusBack(QWidget* box) {
     bool turning = false;
     for (QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) turning |= hiddenBy(w) && w->isVisible();
-    if (!turning) {
-        focusShown(box);
-        return;
-    }
-    QTimer::singleShot(0, box, [box] { focusShown(box); });
+    if (!turning) focusShown(box);
+    QTimer::singleShot(0, box, [box] {
+        if (box->window()->isVisible() && (!box->isVisible() || box->window()->focusWidget() != box)) focusShown(box);
+    });
 }
 
 std::optional<double> tellOrGive(const Session& s, QWidget* box, const QString& text, const NumberField& field) {
@@ -118,11 +121,20 @@ std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const Numb
     return tellOrGive(s, box, box->currentText(), field);
 }
 
+namespace {
+constexpr const char* ClosesWithoutReading = "qorClosesWithoutReading";
+}
+
 bool leavesTheBox(const QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;
     const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
-    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+    if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return false;
+    // The focus is already where it goes.
+    const QWidget* to = QApplication::focusWidget();
+    return !(to && to->property(ClosesWithoutReading).toBool());
 }
+
+void closesWithoutReading(QWidget* control) { control->setProperty(ClosesWithoutReading, true); }
 
 BoxReadings::BoxReadings(const Session& s, QObject* parent) : QObject(parent), s_(s) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
@@ -151,10 +163,28 @@ std::optional<double> BoxReadings::read(QWidget* box, const QString& text, const
         told_ = box;
         toldText_ = text;
         toldAt_ = doings_;
-    } else if (told_ == box) {
+    } else if (told_ == box && toldText_ != text) {
+        // A number the window itself told about (tell()) stays told while
+        // the box holds it.
         told_ = nullptr;
     }
     return v;
+}
+
+void BoxReadings::tell(QWidget* box, const QString& text, const MessageRequest& message) {
+    if (told_ == box && toldText_ == text && toldAt_ == doings_) {
+        takeFocusBack(box);
+        return;
+    }
+    QPointer<QWidget> focusBack(box);
+    const bool was = telling_;
+    telling_ = true;
+    msgBox(s_, message.text, message.buttons, message.icon, message.title);
+    telling_ = was;
+    told_ = focusBack;
+    toldText_ = text;
+    toldAt_ = doings_;
+    if (focusBack) takeFocusBack(focusBack);
 }
 
 bool BoxReadings::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/typed_number.h"
+#include "platform/uihost.h"
 
 class QComboBox;
 class QEvent;
@@ -46,9 +47,15 @@ std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const Numb
 // Whether the event is the focus leaving a box for another place in its
 // window: not the window losing the focus (another window, a message box
 // coming up, the window closing), nor the box's own list or a menu opening
-// over it. What a box holds is read as the designer moves on in the window,
-// never while the window goes.
+// over it, nor the focus going to a control that closes the window without
+// its boxes (closesWithoutReading). What a box holds is read as the designer
+// moves on in the window, never while the window goes.
 bool leavesTheBox(const QEvent* event);
+
+// Marks a control (a window's Cancel) that the focus may go to without the
+// box it comes from being read: a click on it closes the window whatever
+// the boxes hold.
+void closesWithoutReading(QWidget* control);
 
 // The number boxes of a window, read as each is left and again by the
 // button that commits the window. A click on that button leaves the box and
@@ -66,6 +73,11 @@ public:
     // user did last is refused again without a second message.
     std::optional<double> read(QLineEdit* box, const NumberField& field);
     std::optional<double> read(QComboBox* box, const NumberField& field);
+
+    // A message of the window's own about the box's text (a number outside
+    // the range the window names), told as a refused text is: once for each
+    // thing the user does, the box shown with the focus.
+    void tell(QWidget* box, const QString& text, const MessageRequest& message);
 
     // True while a box tells and takes the focus back.
     bool telling() const { return telling_; }

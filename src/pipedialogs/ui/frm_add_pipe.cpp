@@ -138,6 +138,7 @@ void frmAddPipe::build() {
 
     cmdAddPipe = button("cmdAddPipe", "Add", "Add new pipe to the model");
     cmdCancel = button("cmdCancel", "Cancel", "Cancel");
+    winhelp::closesWithoutReading(cmdCancel);
     cmdHelp = button("cmdHelp", "Help", "Online help for Add Pipe command");
     cmdAutoNumber = button("cmdAutoNumber", "Auto", "Get the next node number");
     cmdLockLength = button("cmdLockLength", "LL", "Lock Pipe Length");
@@ -346,7 +347,8 @@ bool frmAddPipe::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < et::Count; ++i) {
         if (watched != et[std::size_t(i)]) continue;
         if (event->type() == QEvent::FocusIn) et_GotFocus(i);
-        if (event->type() == QEvent::FocusOut && !loading_ && !boxes_.telling()) {
+        // Read as the designer moves on in the dialog, never as it goes.
+        if (winhelp::leavesTheBox(event) && !loading_ && !boxes_.telling()) {
             bool cancel = false;
             et_Validate(i, cancel);
             if (cancel) {
@@ -362,10 +364,7 @@ bool frmAddPipe::eventFilter(QObject* watched, QEvent* event) {
         PipeComboBox* c = ec[std::size_t(i)];
         if (watched != c && (c->lineEdit() == nullptr || watched != c->lineEdit())) continue;
         if (watched == c && event->type() == QEvent::FocusIn) ec_GotFocus(i);
-        if (watched == c && event->type() == QEvent::FocusOut && !loading_ && !boxes_.telling()) {
-            auto* fe = static_cast<QFocusEvent*>(event);
-            if (fe->reason() != Qt::PopupFocusReason) ec_LostFocus(i);
-        }
+        if (watched == c && winhelp::leavesTheBox(event) && !loading_ && !boxes_.telling()) ec_LostFocus(i);
         return false;
     }
     if (watched == SSTab1 && event->type() == QEvent::FocusIn) CheckAddedLength(); // SSTab1_GotFocus

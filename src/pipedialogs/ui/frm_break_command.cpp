@@ -95,6 +95,7 @@ frmBreakCommand::frmBreakCommand(Session& s, QWidget* parent) : QDialog(parent),
     cmbBreak->setDefault(true);
     cmbBreak->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     cmbCancel = button("cmbCancel", "Cancel");
+    winhelp::closesWithoutReading(cmbCancel);
     cmbCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     sketch = new PipeSketch(this);
@@ -212,7 +213,8 @@ bool frmBreakCommand::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
     if (e && (e == tb[breaktb::NewNode] || e == txtPipeLength)) {
         if (event->type() == QEvent::FocusIn && e == tb[breaktb::NewNode]) tb_GotFocus(breaktb::NewNode);
-        if (event->type() == QEvent::FocusOut && !committing_ && !boxes_.telling()) {
+        // Read as the designer moves on in the dialog, never as it goes.
+        if (winhelp::leavesTheBox(event) && !committing_ && !boxes_.telling()) {
             if (e == tb[breaktb::NewNode]) tb_LostFocus(breaktb::NewNode);
             // Break checks the length itself and Cancel needs none.
             QWidget* next = QApplication::focusWidget();

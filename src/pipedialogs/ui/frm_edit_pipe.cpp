@@ -92,6 +92,7 @@ void frmEditPipe::build() {
     };
     cmdApply = button("cmdApply", "Apply", "Apply Changes");
     cmdCancel = button("cmdCancel", "Cancel", "Cancel");
+    winhelp::closesWithoutReading(cmdCancel);
     cmdHelp = button("cmdHelp", "Help", "Online help for Edit PIPE command");
     cmdRemoveSlope = button("cmdRemoveSlope", "X", "Remove slope");
     cmdRemoveHead = button("cmdRemoveHead", "X", "Remove head");
@@ -208,13 +209,9 @@ void frmEditPipe::setColours(QWidget* w, const QColor& back, const QColor& text)
 }
 
 bool frmEditPipe::eventFilter(QObject* watched, QEvent* event) {
-    auto validatingFocusOut = [this](QEvent* e) {
-        if (e->type() != QEvent::FocusOut || boxes_.telling()) return false;
-        // Another window taking the focus (the drawing, while the dialog is
-        // modeless; a message box) is no move to another field.
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-    };
+    // Another window taking the focus (the drawing, while the dialog is
+    // modeless; a message box) or Cancel is no move to another field.
+    auto validatingFocusOut = [this](QEvent* e) { return winhelp::leavesTheBox(e) && !boxes_.telling(); };
     for (int i = 0; i < et::Count; ++i) {
         QLineEdit* e = et[std::size_t(i)];
         if (e == nullptr || watched != e) continue;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/box_number.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
@@ -72,7 +73,9 @@ void frmStartNode::txtStartNode_Validate(bool&) {
 }
 
 bool frmStartNode::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtStartNode && event->type() == QEvent::FocusOut) {
+    // Read as the designer moves on in the dialog, never as it goes (its
+    // close box, another window or the main window activated).
+    if (watched == txtStartNode && winhelp::leavesTheBox(event)) {
         bool cancel = false;
         txtStartNode_Validate(cancel);
     }

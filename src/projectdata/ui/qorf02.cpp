@@ -117,7 +117,7 @@ std::vector<std::string> filledWith(const ProjectDataForm& f, int i) {
 
 } // namespace
 
-QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF02");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -165,6 +165,7 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     cmdPrint = button(this, "cmdPrint", "&Print");
     cmdHelp = button(this, "cmdHelp", "&Help");
     cmdCancel = button(this, "cmdCancel", "&Cancel");
+    winhelp::closesWithoutReading(cmdCancel);
     cmdApply = button(this, "cmdApply", "&Apply");
     connect(cmdPrint, &QPushButton::clicked, this, &QORF02::cmdPrint_Click);
     connect(cmdApply, &QPushButton::clicked, this, &QORF02::cmdApply_Click);
@@ -615,7 +616,9 @@ void QORF02::pcombo_LostFocus(int index) {
     if (!winhelp::boxNumber(c->currentText(), headerNumberField(index))) {
         // Apply tells it itself, and Cancel drops it: not on the way there.
         const QWidget* to = QApplication::focusWidget();
-        if (to != cmdApply && to != cmdCancel) winhelp::readBoxNumber(s_, c, headerNumberField(index));
+        // A page turning hides the box after it has told: the focus leaves
+        // it again within the same click, told once.
+        if (to != cmdApply && to != cmdCancel) readings_->read(c, headerNumberField(index));
         return;
     }
     const QString text = c->currentText();
@@ -815,6 +818,9 @@ void QORF02::showSupplyBoxes() {
 }
 
 void QORF02::focusForEntry(QLineEdit* box) {
+    // Shown: a page opened meanwhile is turned back to the box.
+    for (int t = 0; t < SSTab1->count(); ++t)
+        if (SSTab1->widget(t)->isAncestorOf(box) && SSTab1->currentIndex() != t) SSTab1->setCurrentIndex(t);
     box->setFocus();
     box->selectAll();
     entryBox_ = box;

@@ -18,6 +18,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace qor {
+namespace winhelp {
+class BoxReadings;
+}
 
 struct Session;
 
@@ -132,6 +135,7 @@ private:
     void selectInPage(int page, int start, int length);
 
     Session& s_;
+    winhelp::BoxReadings* readings_ = nullptr; // the header numbers, told once for each doing
     ProjectDataForm form_;
     bool loading_ = false;
     bool applying_ = false;

@@ -91,6 +91,7 @@ frmRenumberNode::frmRenumberNode(Session& s, QWidget* parent)
     cmdReNoOk->setDefault(true);
     cmdCancel = new QPushButton("&Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
+    winhelp::closesWithoutReading(cmdCancel);
     connect(cmdReNoOk, &QPushButton::clicked, this, &frmRenumberNode::cmdReNoOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmRenumberNode::cmdCancel_Click);
     auto* buttons = new QHBoxLayout;
@@ -131,8 +132,9 @@ bool frmRenumberNode::txtNewNodeNumber_Validate() {
         return true;
     }
     paint(txtNewNodeNumber, Qt::red, Qt::black);
-    msgBox(s_, "The node number must be between 1 and 9999", MsgButtons::OK, MsgIcon::Critical, "Error - Renumber Node ");
-    txtNewNodeNumber->setFocus();
+    readings_->tell(txtNewNodeNumber, txtNewNodeNumber->text(),
+                    {"The node number must be between 1 and 9999", "Error - Renumber Node ", MsgButtons::OK,
+                     MsgIcon::Critical});
     return false;
 }
 
@@ -144,7 +146,9 @@ bool frmRenumberNode::eventFilter(QObject* watched, QEvent* event) {
 
 void frmRenumberNode::cmdReNoOk_Click() {
     const int oldNode = s_.net.PipeInts(s_.IntVars[iv::SelectedPipe], pi::EndNode);
-    // A text that is no node number is told; the dialog stays.
+    // Enter presses OK without leaving the box: the box is read as a click
+    // on OK reads it, and a number it does not take is told; the dialog stays.
+    if (!txtNewNodeNumber_Validate()) return;
     const std::optional<double> v = readNewNode(*readings_, txtNewNodeNumber);
     if (!v) return;
     const int newNode = int(roundHalfEven(*v));
@@ -194,6 +198,7 @@ frmResequenceNodes::frmResequenceNodes(Session& s, QWidget* parent)
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton("&Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
+    winhelp::closesWithoutReading(cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmResequenceNodes::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmResequenceNodes::cmdCancel_Click);
     auto* buttons = new QHBoxLayout;

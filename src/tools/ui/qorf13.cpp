@@ -132,6 +132,7 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
     Command2 = new QPushButton("Cancel", this);
+    winhelp::closesWithoutReading(Command2);
     Command2->setObjectName("Command2");
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(Command1);

@@ -271,6 +271,12 @@ bool QORF19::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QORF19::SSTab1_Click(int tab) {
+    // A page turned back to show a box that tells is no tab chosen: the box
+    // keeps what it holds, for the designer to mend.
+    for (int i = 0; i < gbox::Count; ++i)
+        if (SSTab1->widget(tab)->isAncestorOf(tb[std::size_t(i)]) &&
+            !winhelp::boxNumber(tb[std::size_t(i)]->text(), BoxField[i]))
+            return;
     switch (tab) {
     case 0: {
         const auto d = nodeRangeDefaults(s_);
@@ -318,6 +324,10 @@ void QORF19::Command2_Click() {
 }
 
 void QORF19::Command1_Click() {
+    // Enter presses OK without leaving the box it is typed in: the box is
+    // read as a click on OK, which leaves it, reads it.
+    for (int i = 0; i < gbox::Count; ++i)
+        if (tb[std::size_t(i)]->hasFocus() && !readings_->read(tb[std::size_t(i)], BoxField[i])) return;
     committed_ = true;
     commitGlobalChanges(s_, [this] { QDialog::accept(); });
 }

@@ -141,6 +141,7 @@ QORF37::QORF37(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
     Command2 = new QPushButton("Cancel", this);
+    winhelp::closesWithoutReading(Command2);
     Command2->setObjectName("Command2");
     connect(Command1, &QPushButton::clicked, this, &QORF37::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QORF37::Command2_Click);

@@ -21,6 +21,7 @@
 #include "platform/numbers.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/entry_roads.h"
+#include "support/ui/real_message_boxes.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -337,6 +338,61 @@ TEST(BoxReadings, ARefusedTextIsToldOnceForEachThingTheUserDoes) {
     QApplication::processEvents();
     EXPECT_EQ(ui.host.messages.size(), 5u);
     EXPECT_TRUE(w.box->hasFocus());
+}
+
+// With the program's real message box, answered by a key or a click whose
+// events reach the application, one thing the user does is told once: the
+// box left by Tab or by a click on the commit, the commit clicked with the
+// box elsewhere, or pressed by Enter. The box stays with its text and the
+// focus; a click whose press brought the message up does not press the
+// commit as well.
+TEST(BoxReadings, ARefusedTextIsToldOnceForEachThingTheUserDoesWithARealMessageBox) {
+    enum class Doing { TabFromTheBox, CommitClickedFromTheBox, CommitClickedFromElsewhere, EnterInTheBox };
+    const struct {
+        const char* what;
+        Doing doing;
+    } rows[] = {{"Tab from the box", Doing::TabFromTheBox},
+                {"the commit clicked from the box", Doing::CommitClickedFromTheBox},
+                {"the commit clicked from another box", Doing::CommitClickedFromElsewhere},
+                {"Enter in the box", Doing::EnterInTheBox}};
+    for (const auto& row : rows) {
+        for (auto answer : EveryAnswer) {
+            SCOPED_TRACE(std::string(row.what) +
+                         (answer == RealMessageBoxes::Answer::Key ? ", answered by a key" : ", answered by a click"));
+            Session s;
+            RealMessageBoxes boxes(s);
+            boxes.answer = answer;
+            ReadWindow w(s);
+            int commits = 0;
+            QObject::connect(w.commit, &QPushButton::clicked, [&] { ++commits; });
+            w.commit->setDefault(true);
+            if (row.doing == Doing::CommitClickedFromElsewhere) {
+                w.box->setText("1.2.3");
+                w.first->setFocus();
+            } else {
+                w.showBox();
+                w.type("1.2.3");
+            }
+            switch (row.doing) {
+            case Doing::TabFromTheBox: QTest::keyClick(w.box, Qt::Key_Tab); break;
+            case Doing::CommitClickedFromTheBox:
+            case Doing::CommitClickedFromElsewhere: boxes.click(w.commit); break;
+            case Doing::EnterInTheBox: QTest::keyClick(w.box, Qt::Key_Return); break;
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(boxes.messages.size(), 1u) << ::testing::PrintToString(boxes.titles());
+            EXPECT_EQ(boxes.messages[0].title, "Not a number");
+            const bool commitPressed =
+                row.doing == Doing::CommitClickedFromElsewhere || row.doing == Doing::EnterInTheBox;
+            EXPECT_EQ(commits, commitPressed ? 1 : 0);
+            EXPECT_EQ(w.box->text(), "1.2.3");
+            EXPECT_TRUE(w.box->isVisible());
+            EXPECT_EQ(w.window.focusWidget(), w.box);
+            // The same text, nothing done since: no second message.
+            EXPECT_EQ(w.readings.read(w.box, w.field), std::nullopt);
+            EXPECT_EQ(boxes.messages.size(), 1u);
+        }
+    }
 }
 
 // The box that tells is shown as it takes the focus back: the pages that hold

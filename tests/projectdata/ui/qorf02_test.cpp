@@ -35,6 +35,7 @@
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
 #include "support/ui/on_screen.h"
+#include "support/ui/real_message_boxes.h"
 #include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
 #include "support/user_locale.h"
@@ -1090,6 +1091,61 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
         summary->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         s.hosts.app = &services;
+    }
+}
+
+// A refused number in a header box, left by every road a user takes, with
+// the program's real message boxes: another page clicked tells, the page
+// turned back to show the box with the focus and its text; Cancel, Esc, the
+// close box, another window activated or the box's own menu tell nothing.
+TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeavesIt) {
+    project4();
+    titled();
+    const std::string nines(40, '9');
+    // A supply point's flow is typed once the supply is opened for editing.
+    const int SupplyFlow = -1;
+    const struct {
+        const char* name;
+        int field;
+        int page, otherPage;
+        std::string refused;
+    } rows[] = {
+        {"welded elbows, then the Water supply tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabSupply, nines},
+        {"welded elbows, then the Nodes / pipes tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabPage1, nines},
+        {"design density, then the Head codes tab", pf::DesignDensity, QORF02::TabDesign, QORF02::TabHeadCodes, nines},
+        {"a supply point's flow, then the Design area tab", SupplyFlow, QORF02::TabSupply, QORF02::TabDesign, "1.2.3"},
+    };
+    for (const auto& row : rows) {
+        for (Leave road : EveryLeave) {
+            for (auto answer : EveryAnswer) {
+                SCOPED_TRACE(roadTrace(row.name, road, answer));
+                RealMessageBoxes boxes(s);
+                boxes.answer = answer;
+                winhelp::LastTrapReports reports(s);
+                const auto before = s.ProjectLines;
+                auto* q = new QORF02(s);
+                q->Form_Load();
+                q->SSTab1->setCurrentIndex(row.page);
+                QWidget* box = nullptr;
+                if (row.field == SupplyFlow) {
+                    q->show();
+                    q->cmbPumpEdit->click();
+                    box = q->wtext[wt::FirstPoint];
+                } else {
+                    box = q->pcombo[std::size_t(row.field)];
+                }
+                // Esc is kept from throwing away the window's pages.
+                const LeavingWindow o{q, box, q->cmdCancel, q->SSTab1, row.otherPage, false, true, false};
+                if (takes(o, road)) {
+                    leaveByRoad(boxes, o, road, QString::fromStdString(row.refused));
+                    if (road == Leave::TabClick && !o.dialog.isNull()) EXPECT_EQ(q->SSTab1->currentIndex(), row.page);
+                    EXPECT_EQ(s.ProjectLines, before);
+                }
+                delete o.dialog;
+                QApplication::processEvents();
+                ui.attach(s);
+            }
+        }
     }
 }
 

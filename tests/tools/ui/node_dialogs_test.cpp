@@ -78,6 +78,36 @@ TEST_F(NodeToolsTest, ANumberTooLargeForAnyNodeIsToldWithTheWindowsLimit) {
     }
 }
 
+// Enter presses OK as a click on OK does: a number outside 1 to 9999 is told
+// with the window's own message, whether typed in the user's digits or not,
+// the box keeps it and the focus, and nothing is renumbered.
+TEST_F(NodeToolsTest, EnterDoesWhatAClickOnOkDoes) {
+    p.s().IntVars[iv::SelectedPipe] = 1; // ends at node 7
+    const auto before = nodes();
+    const char* numbers[] = {"12345", "10000", "32767", "0", "\u0661\u0662\u0663\u0664\u0665"};
+    for (const char* number : numbers) {
+        for (bool enter : {true, false}) {
+            SCOPED_TRACE(std::string(number) + (enter ? ", Enter" : ", a click on OK"));
+            frmRenumberNode w(p.s());
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QTest::mouseClick(w.txtNewNodeNumber, Qt::LeftButton);
+            w.txtNewNodeNumber->setText(QString::fromUtf8(number));
+            p.ui.host.clear();
+            p.ui.host.replies = {MsgReply::OK};
+            if (enter) QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Return);
+            else QTest::mouseClick(w.cmdReNoOk, Qt::LeftButton);
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].text, "The node number must be between 1 and 9999");
+            EXPECT_EQ(p.ui.host.messages[0].title, "Error - Renumber Node ");
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), w.txtNewNodeNumber);
+            EXPECT_EQ(w.txtNewNodeNumber->text(), QString::fromUtf8(number));
+            EXPECT_EQ(nodes(), before);
+        }
+    }
+}
+
 // A refused number is told again each time the box is left after a key.
 TEST_F(NodeToolsTest, ARefusedNumberTypedAgainIsToldAgain) {
     p.s().IntVars[iv::SelectedPipe] = 1;
