@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../../checker/example_projects.h"
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf28.h"
@@ -136,6 +137,62 @@ TEST(MoveDialogBox, WhatEntersTheNodeBoxIsReadWholeOrTold) {
                       });
         EXPECT_EQ(untrapped(), trapped);
     });
+}
+
+
+// Every move the window offers, on Example1 and on a generated network: the
+// moved pipe and the pipes hanging from it stand where the check reads them
+// in order, and the check says nothing about the lines the move wrote.
+// Example1's pipe 40-50 moved to node 130 hangs 50-60 and range 50-330 from
+// node 130 with it. The check may only speak of what the user chose: a large
+// pipe hung from a small one, a turn that makes no tee, a loop the move has
+// opened.
+TEST(MoveDialogWalk, EveryMoveItOffersPassesTheCheck) {
+    const std::vector<std::string> chosen = {"[Error 14]", "[Error 15]", "[Error 9]"};
+    int moves = 0;
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated}) {
+        CheckerProject first;
+        openStartingProject(first, kind);
+        const int pipes = first.s().IntVars[iv::PipeCount];
+        for (int pipe = 2; pipe <= pipes; ++pipe) {
+            std::vector<QString> offered;
+            {
+                first.s().IntVars[iv::SelectedPipe] = pipe;
+                QORF28 f(first.s());
+                for (int i = 0; i < f.cmbNodeNumbers->count(); ++i) offered.push_back(f.cmbNodeNumbers->itemText(i));
+            }
+            for (const QString& node : offered) {
+                CheckerProject p;
+                openStartingProject(p, kind);
+                Session& s = p.s();
+                startUndoHistory(s.undo);
+                const std::string moved = std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
+                                          std::to_string(s.net.PipeInts(pipe, pi::EndNode));
+                SCOPED_TRACE(std::string(startingProjectName(kind)) + ": pipe " + moved + " to node " +
+                             node.toStdString());
+                s.IntVars[iv::SelectedPipe] = pipe;
+                p.ui.host.allowUnscripted = true; // a node along its own branch is told
+                QORF28 f(s);
+                f.show();
+                f.cmbNodeNumbers->setCurrentIndex(f.cmbNodeNumbers->findText(node));
+                QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+                const MoveOutcome outcome = f.lastOutcome();
+                if (outcome == MoveOutcome::Refused) continue; // its own branch: told, nothing moved
+                ASSERT_EQ(outcome, MoveOutcome::Moved);
+                EXPECT_EQ(wordBeyond(p, chosen), "");
+                EXPECT_TRUE(checksWithoutAWord(p, chosen));
+                ++moves;
+                EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+                int at = 0;
+                for (int i = 1; i <= pipes; ++i)
+                    if (s.net.PipeInts(i, pi::StartNode) == node.toInt() &&
+                        s.net.PipeInts(i, pi::EndNode) == std::stoi(moved.substr(moved.find('-') + 1)))
+                        at = i;
+                EXPECT_GT(at, 0) << "the moved pipe hangs from the node chosen";
+            }
+        }
+    }
+    EXPECT_GT(moves, 120);
 }
 
 } // namespace
