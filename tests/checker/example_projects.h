@@ -9,8 +9,10 @@
 
 #include "checker_project.h"
 #include "projectfiles/pipe_data.h"
+#include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "support/program_folder.h"
+#include "support/test_paths.h"
 
 namespace qor::test {
 
@@ -85,23 +87,35 @@ inline std::string wordBeyond(const CheckerProject& p, const std::vector<std::st
     return "";
 }
 
-// Checks the project in full twice, the second time reading the lines the
-// first composed: true when nothing was said beyond the words `chosen`, no
-// message was shown and no line is marked.
+// Checks the project in full, then (for a project opened from its file, whose
+// pipe data file the reopening reads again) saves it, reopens it and checks it
+// again: true when nothing was said beyond the words `chosen`, no message was
+// shown and no line is marked.
 inline ::testing::AssertionResult checksWithoutAWord(CheckerProject& p, const std::vector<std::string>& chosen = {}) {
     Session& s = p.s();
-    for (int pass = 0; pass < 2; ++pass) {
+    TempDir folder;
+    const int passes = s.PdtFolder.empty() ? 1 : 2;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass == 1) {
+            const std::string file = (folder / "REOPENED.QOR").string();
+            writeProjectCopy(s, file);
+            ProjectFileImage image;
+            if (!loadProjectFile(s, file, image)) return ::testing::AssertionFailure() << "the saved file does not open";
+            takeInProjectFile(s, file, image, false);
+        }
         p.shown.clear();
         p.ui.host.clear();
         p.check(CheckMode::Full);
+        const char* when = pass == 0 ? "" : "reopened, ";
         if (const std::string w = wordBeyond(p, chosen); !w.empty())
-            return ::testing::AssertionFailure() << "the check says " << w;
+            return ::testing::AssertionFailure() << when << "the check says " << w;
         if (!p.ui.host.messages.empty())
-            return ::testing::AssertionFailure() << "told " << p.ui.host.messages.front().text;
+            return ::testing::AssertionFailure() << when << "told " << p.ui.host.messages.front().text;
         if (!chosen.empty()) continue; // a word the user earned may mark a line
         for (int l = hl::FirstPipeLine; l <= s.IntVars[iv::LastProjectLine]; ++l)
             if (s.ProjectLines[std::size_t(l)].find("???") != std::string::npos)
-                return ::testing::AssertionFailure() << "line " << l << " marked: " << s.ProjectLines[std::size_t(l)];
+                return ::testing::AssertionFailure()
+                       << when << "line " << l << " marked: " << s.ProjectLines[std::size_t(l)];
     }
     return ::testing::AssertionSuccess();
 }
