@@ -16,13 +16,17 @@
 
 namespace qor::test {
 
-enum class StartingProject { Example1, NoPipes, Generated };
+// WithoutEnd: Example1 as the project data window's Apply leaves it, its pipe
+// lines stored back without the "END" line, the last project line the last
+// pipe line's.
+enum class StartingProject { Example1, NoPipes, Generated, WithoutEnd };
 
 inline const char* startingProjectName(StartingProject k) {
     switch (k) {
     case StartingProject::Example1: return "Example1";
     case StartingProject::NoPipes: return "a project without pipes";
     case StartingProject::Generated: return "a generated network";
+    case StartingProject::WithoutEnd: return "Example1 without its END line";
     }
     return "";
 }
@@ -64,12 +68,20 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     readPipeDataFile(s);
     // Its design authority, as the shipped table lists it.
     s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
-    if (kind != StartingProject::Example1) {
+    if (kind == StartingProject::NoPipes || kind == StartingProject::Generated) {
         for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s.ProjectLines[std::size_t(i)].clear();
         p.lines(kind == StartingProject::Generated ? generatedPipes() : std::vector<std::string>{});
     }
     p.ui.host.clear();
     p.check(CheckMode::Full);
+    if (kind == StartingProject::WithoutEnd) {
+        int& last = s.IntVars[iv::LastProjectLine];
+        ASSERT_EQ(s.ProjectLines[std::size_t(last)], "END");
+        s.ProjectLines[std::size_t(last)].clear();
+        --last;
+        p.check();
+        ASSERT_TRUE(s.ProjectLines[std::size_t(last + 1)].empty()) << "the check has not put END back";
+    }
     ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
     ASSERT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
     p.shown.clear();

@@ -717,6 +717,7 @@ TEST(CopySelection, EveryBranchCopiedOntoANodePassesTheCheck) {
         {StartingProject::Example1, 40, 200, 60, 180, 4},  // a range turned west off the cross main's end
         {StartingProject::Example1, 110, 120, 330, 0, 2},  // a range's end onto another range's end
         {StartingProject::Example1, 50, 60, 20, 90, 5},    // the cross main's end with its range, turned
+        {StartingProject::WithoutEnd, 40, 200, 60, 180, 4},
         {StartingProject::Generated, 30, 31, 10, 0, 3},    // a vertical pipe and a sloping range
         {StartingProject::Generated, 21, 23, 33, 0, 2},    // a pipe and its riser
         {StartingProject::Generated, 41, 43, 26, 270, 3},  // a range with a drop and a loop's pipe, turned

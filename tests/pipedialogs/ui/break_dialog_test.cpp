@@ -201,7 +201,7 @@ TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
 // break wrote.
 TEST(BreakDialogWalk, EveryBreakPassesTheCheck) {
     int breaks = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated}) {
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
         CheckerProject first;
         openStartingProject(first, kind);
         for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
@@ -228,7 +228,7 @@ TEST(BreakDialogWalk, EveryBreakPassesTheCheck) {
             ++breaks;
         }
     }
-    EXPECT_EQ(breaks, 22 + 18);
+    EXPECT_EQ(breaks, 22 + 18 + 22);
 }
 
 } // namespace

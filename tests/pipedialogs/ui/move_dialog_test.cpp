@@ -150,7 +150,7 @@ TEST(MoveDialogBox, WhatEntersTheNodeBoxIsReadWholeOrTold) {
 TEST(MoveDialogWalk, EveryMoveItOffersPassesTheCheck) {
     const std::vector<std::string> chosen = {"[Error 14]", "[Error 15]", "[Error 9]"};
     int moves = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated}) {
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
         CheckerProject first;
         openStartingProject(first, kind);
         const int pipes = first.s().IntVars[iv::PipeCount];

@@ -174,6 +174,7 @@ TEST(RepeatDialogWalk, EveryGroupRepeatedPassesTheCheck) {
         {StartingProject::Example1, "110", "130", "430", 2, 2}, // the end of a range onto another range's end
         {StartingProject::Example1, "200", "230", "60", 3, 3},  // a range onto the end of the cross main
         {StartingProject::Example1, "10", "60", "230", 5, 0},   // the riser and the cross main
+        {StartingProject::WithoutEnd, "110", "130", "430", 2, 2},
         {StartingProject::Generated, "20", "24", "10", 4, 2},   // a range with risers onto the main
         {StartingProject::Generated, "30", "33", "10", 3, 2},   // a vertical pipe and a sloping range
         {StartingProject::Generated, "41", "44", "10", 3, 2},   // an end-fed range with drops

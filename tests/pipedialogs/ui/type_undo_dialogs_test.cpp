@@ -151,7 +151,7 @@ TEST_F(TypeDialog, AHeadCodeBeyondAnyNumberIsAddedForTheCheckToName) {
 // no tee).
 TEST(TypeDialogWalk, EveryTypedPipePassesTheCheck) {
     int typed = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated}) {
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
         CheckerProject first;
         openStartingProject(first, kind);
         for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
@@ -180,7 +180,7 @@ TEST(TypeDialogWalk, EveryTypedPipePassesTheCheck) {
             }
         }
     }
-    EXPECT_EQ(typed, 3 * (22 + 18));
+    EXPECT_EQ(typed, 3 * (22 + 18 + 22));
 }
 
 } // namespace

@@ -367,7 +367,7 @@ TEST(GlobalChangesWalk, EveryChangePassesTheCheck) {
          },
          {}},
     };
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated})
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(startingProjectName(kind)) + ": " + c.what);
             CheckerProject p;

@@ -270,7 +270,7 @@ TEST(NodeToolsWalk, EveryRenumberingPassesTheCheck) {
     ScopedConfigHome config;
     std::filesystem::create_directories(config.dir / "qor");
     int renumbered = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated}) {
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
         CheckerProject first;
         openStartingProject(first, kind);
         for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
@@ -295,12 +295,13 @@ TEST(NodeToolsWalk, EveryRenumberingPassesTheCheck) {
             ++renumbered;
         }
     }
-    EXPECT_EQ(renumbered, 22 + 18);
+    EXPECT_EQ(renumbered, 22 + 18 + 22);
 
     const struct {
         const char *start, *step;
     } schemes[] = {{"1", "1"}, {"100", "10"}, {"9000", "-5"}, {"2", "3"}, {"500", "-1"}, {"9800", "4"}};
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::NoPipes})
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::NoPipes,
+                                     StartingProject::WithoutEnd})
         for (const auto& c : schemes) {
             SCOPED_TRACE(std::string(startingProjectName(kind)) + ": from " + c.start + " in steps of " + c.step);
             CheckerProject p;

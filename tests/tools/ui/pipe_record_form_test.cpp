@@ -264,7 +264,8 @@ TEST(PipeRecordFormWalk, EveryAmendmentAndAdditionPassesTheCheck) {
           {rec::ValveType, "0"}},
          true, 1},
     };
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::NoPipes})
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::NoPipes,
+                                     StartingProject::WithoutEnd})
         for (const Case& c : cases) {
             CheckerProject p;
             openStartingProject(p, kind);

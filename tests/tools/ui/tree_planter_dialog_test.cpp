@@ -113,7 +113,8 @@ TEST(TreePlannerDialog, EveryTreeItPlantsPassesTheCheckWithoutAWord) {
          1, 1, {"[Error 15]"}}, // a main due north off Example1's range running east
     };
     const std::optional<StartingProject> projects[] = {std::nullopt, StartingProject::Example1,
-                                                       StartingProject::Generated, StartingProject::NoPipes};
+                                                       StartingProject::Generated, StartingProject::NoPipes,
+                                                       StartingProject::WithoutEnd};
     for (const auto& kind : projects)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kind ? startingProjectName(*kind) : "a network of one pipe") + ", " + c.what);
