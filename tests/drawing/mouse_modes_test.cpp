@@ -715,7 +715,7 @@ TEST(CopySelection, EveryBranchCopiedOntoANodePassesTheCheck) {
         int pipes; // copied
     } cases[] = {
         {StartingProject::Example1, 40, 200, 60, 180, 4},  // a range turned west off the cross main's end
-        {StartingProject::Example1, 110, 120, 330, 0, 2},  // a range's end onto another range's end
+        {StartingProject::Example1, 110, 120, 430, 0, 2},  // a range's end onto the last pipe's end
         {StartingProject::Example1, 50, 60, 20, 90, 5},    // the cross main's end with its range, turned
         {StartingProject::WithoutEnd, 40, 200, 60, 180, 4},
         {StartingProject::Generated, 30, 31, 10, 0, 3},    // a vertical pipe and a sloping range
