@@ -195,5 +195,49 @@ TEST(MoveDialogWalk, EveryMoveItOffersPassesTheCheck) {
     EXPECT_GT(moves, 120);
 }
 
+// Moves one after another on Example1, each over the lines the one before
+// left (its deleted line, the branch it took along): the check says nothing
+// of them after each, beyond the sizes and turns the user chose.
+TEST(MoveDialogWalk, MovesOneAfterAnotherPassTheCheck) {
+    const std::vector<std::string> chosen = {"[Error 14]", "[Error 15]"};
+    const std::vector<std::vector<std::pair<std::pair<int, int>, int>>> sequences = {
+        {{{40, 50}, 130}, {{50, 60}, 230}},           // the branch moved, then part of it again
+        {{{40, 50}, 130}, {{130, 50}, 230}},          // the moved pipe moved again
+        {{{30, 100}, 330}, {{40, 200}, 130}, {{100, 110}, 430}},
+        {{{60, 400}, 130}, {{50, 300}, 430}, {{40, 50}, 330}},
+    };
+    for (const auto& moves : sequences) {
+        CheckerProject p;
+        openStartingProject(p, StartingProject::Example1);
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        std::string done;
+        for (const auto& [pipeNodes, node] : moves) {
+            done += " " + std::to_string(pipeNodes.first) + "-" + std::to_string(pipeNodes.second) + " to " +
+                    std::to_string(node) + ";";
+            SCOPED_TRACE(done);
+            int pipe = 0;
+            for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                if (s.net.PipeInts(i, pi::StartNode) == pipeNodes.first &&
+                    s.net.PipeInts(i, pi::EndNode) == pipeNodes.second)
+                    pipe = i;
+            ASSERT_GT(pipe, 0);
+            s.IntVars[iv::SelectedPipe] = pipe;
+            QORF28 f(s);
+            f.show();
+            const int entry = f.cmbNodeNumbers->findText(QString::number(node));
+            ASSERT_GE(entry, 0) << "offered";
+            f.cmbNodeNumbers->setCurrentIndex(entry);
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            ASSERT_EQ(f.lastOutcome(), MoveOutcome::Moved);
+            EXPECT_EQ(wordBeyond(p, chosen), "");
+            p.shown.clear();
+        }
+        EXPECT_TRUE(checksWithoutAWord(p, chosen));
+        EXPECT_EQ(s.IntVars[iv::PipeCount], 22);
+        EXPECT_EQ(s.IntVars[iv::HeadCount], 16);
+    }
+}
+
 } // namespace
 } // namespace qor::test
