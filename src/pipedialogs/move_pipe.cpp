@@ -1,6 +1,8 @@
 #include "pipedialogs/move_pipe.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "checker/checker.h"
 #include "checker/edit_road.h"
@@ -19,6 +21,30 @@ namespace {
 int pickedPipe(const Session& s) { return std::clamp(s.IntVars[iv::SelectedPipe], 0, PipeRowsTop); }
 int pipeCount(const Session& s) { return std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop); }
 std::string nodeText(int node) { return numText(static_cast<long long>(node)); }
+
+// The check reads the lines in order and takes a pipe only from a node a line
+// above it has ended at. The pipes hanging from the moved pipe whose lines
+// stand between its old line `from` and its copy (just after line `after`)
+// go with it: they follow the copy, in their order, and every other line
+// keeps its order.
+void keepBranchBelow(Session& s, int p, int from, int after) {
+    const NetworkTables& n = s.net;
+    if (after <= from) return;
+    std::vector<bool> branch(std::size_t(after + 1), false);
+    bool any = false;
+    for (int i = p + 1; i <= pipeCount(s); ++i) {
+        const int line = n.PipeInts(i, pi::ProjectLineNo);
+        if (line > from && line <= after && liesDownstream(s, i, p)) branch[std::size_t(line)] = any = true;
+    }
+    if (!any) return;
+    std::vector<std::string> others, hanging;
+    for (int line = from + 1; line <= after; ++line)
+        (branch[std::size_t(line)] ? hanging : others).push_back(std::move(s.ProjectLines[std::size_t(line)]));
+    others.push_back(std::move(s.ProjectLines[std::size_t(after + 1)])); // the copy
+    int line = from + 1;
+    for (auto* part : {&others, &hanging})
+        for (auto& l : *part) s.ProjectLines[std::size_t(line++)] = std::move(l);
+}
 } // namespace
 
 MoveForm loadMovePipe(Session& s) {
@@ -93,7 +119,10 @@ MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::functio
         makePipeLine(s, p);
         n.PipeInts(p, pi::PipeMark) = 0;
         n.PipeInts(p, pi::StartNode) = node;
-        insertPipeLinesAfter(s, n.PipeInts(last, pi::ProjectLineNo), {composePipeLine(s, p)}, 0, 0);
+        const int from = n.PipeInts(p, pi::ProjectLineNo);
+        const int after = n.PipeInts(last, pi::ProjectLineNo);
+        insertPipeLinesAfter(s, after, {composePipeLine(s, p)}, 0, 0);
+        keepBranchBelow(s, p, from, after);
     }
     EditCommit c;
     c.label = "Pipe no" + numText(static_cast<long long>(p)) + " moved to " + nodeText(node);

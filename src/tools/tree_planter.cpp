@@ -163,6 +163,22 @@ std::string& treeInput(Session& s, int slot) { return s.sd[std::size_t(slot)]; }
 
 std::vector<int> treeEndNodes(Session& s) { return nodeNumbersInUse(s, true); }
 
+namespace {
+constexpr int HighestStartNode = 9900; // the check's
+
+// The source node a new network's first pipe starts from, as the check takes it.
+int newSourceNode(const Session& s) {
+    const int n = s.IntVars[iv::SourceNode];
+    return n >= 1 && n <= HighestStartNode ? n : 1;
+}
+} // namespace
+
+std::vector<int> treeMainStarts(Session& s) {
+    std::vector<int> nodes = treeEndNodes(s);
+    if (s.IntVars[iv::PipeCount] < 1) nodes = {newSourceNode(s)};
+    return nodes;
+}
+
 TreeBoxValue treeBoxValue(int box, const std::string& typed) {
     struct Range {
         double minimum, maximum;
@@ -228,6 +244,18 @@ TreeLines treePipeLines(const TreePlan& plan) { return Planter(plan).run(); }
 
 TreePlanting plantTree(Session& s, const std::function<void()>& closed) {
     const TreePlan plan = readTreePlan(s);
+    // A main from a node no pipe ends at would hang from nothing; without a
+    // pipe it starts the network from any node a pipe may start at.
+    const std::vector<int> ends = treeEndNodes(s);
+    const bool fromNetwork = s.IntVars[iv::PipeCount] < 1 ||
+                             std::find(ends.begin(), ends.end(), plan.mainStart) != ends.end();
+    if (!fromNetwork || plan.mainStart < 1 || plan.mainStart > HighestStartNode) {
+        msgBox(s,
+               "The main cannot start from node" + numText(static_cast<long long>(plan.mainStart)) + "." + s.NewLine +
+                   "Choose its start node from the list \"Start node number for main\".",
+               MsgButtons::OK, MsgIcon::Exclamation, "Tree planter");
+        return TreePlanting::NoStartNode;
+    }
     const TreeLines t = treePipeLines(plan);
     // Heads without a code of the project would be lost, or changed, by the check.
     if (t.heads > 0 && (plan.headCode < 1 || plan.headCode > s.IntVars[iv::HeadCodeCount])) {

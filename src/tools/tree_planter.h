@@ -22,6 +22,11 @@ std::string& treeInput(Session& s, int slot); // one of sdv::TreeMainStart .. Tr
 // NodesInUseHighest and NodeNumberCount (9999, 0 and 0 without a pipe).
 std::vector<int> treeEndNodes(Session& s);
 
+// The nodes the dialog offers for the main's start: the end nodes, or on a
+// network without a pipe its source node alone (the first pipe dialog's, or
+// node 1), from which the main becomes the first pipe.
+std::vector<int> treeMainStarts(Session& s);
+
 // One of the ten boxes (0 main length .. 9 head rise) as it is left: the
 // typed value held to the box's range and shown with its decimals, and
 // whether the range changed it. A main direction above 360 means racks and
@@ -77,10 +82,11 @@ TreeLines treePipeLines(const TreePlan& plan);
 
 // Reads the inputs, writes the lines after the last pipe, and commits: the
 // changed flags, the operation label, the undo step; closed runs before the
-// full re-check. Nothing changes when the tree has heads but no head code of
-// the project (told, naming the list to choose it from) or when the project
-// cannot hold the lines (told).
-enum class TreePlanting { Planted, NoHeadCode, NoRoom };
+// full re-check. Nothing changes when the main's start is no node the
+// network can take it from (told, naming the list), when the tree has heads
+// but no head code of the project (told, naming the list to choose it from)
+// or when the project cannot hold the lines (told).
+enum class TreePlanting { Planted, NoStartNode, NoHeadCode, NoRoom };
 TreePlanting plantTree(Session& s, const std::function<void()>& closed = {});
 
 } // namespace qor

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "checker/checker_project.h"
+#include "checker/example_projects.h"
+#include "drawing/copy_to_node.h"
 #include "drawing/drawing_fixture.h"
 #include "drawing/edit_commands.h"
 #include "drawing/mode_commands.h"
 #include "drawing/mouse_modes.h"
 #include "drawing/picking.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/undo_store.h"
 
 namespace qor::test {
 namespace {
@@ -691,6 +694,71 @@ TEST(HeadSwitch, EscLeavesTheHeadChoiceThroughLaterRedraws) {
     s.IntVars[iv::CommandMode] = 7;
     d.redraw();
     EXPECT_EQ(d.mode(), 17);
+}
+
+// Branches of Example1 and of a generated network copied onto a node by the
+// drawing's two presses, as the main window hands the second on: the check
+// says nothing of the lines the copy wrote.
+TEST(CopySelection, EveryBranchCopiedOntoANodePassesTheCheck) {
+    struct CopyingHost : ModeHost {
+        Session* s = nullptr;
+        bool copyPipesToPoint(double x, double y) override {
+            CopyPipesToPoint(*s, *this, x, y);
+            return true;
+        }
+    };
+    const struct {
+        StartingProject kind;
+        int from, to; // the branch's first pipe
+        int onto;     // the node pressed
+        int rotation;
+        int pipes; // copied
+    } cases[] = {
+        {StartingProject::Example1, 40, 200, 60, 180, 4},  // a range turned west off the cross main's end
+        {StartingProject::Example1, 110, 120, 430, 0, 2},  // a range's end onto the last pipe's end
+        {StartingProject::Example1, 50, 60, 20, 90, 5},    // the cross main's end with its range, turned
+        {StartingProject::WithoutEnd, 40, 200, 60, 180, 4},
+        {StartingProject::Generated, 30, 31, 10, 0, 3},    // a vertical pipe and a sloping range
+        {StartingProject::Generated, 21, 23, 33, 0, 2},    // a pipe and its riser
+        {StartingProject::Generated, 41, 43, 26, 270, 3},  // a range with a drop and a loop's pipe, turned
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(startingProjectName(c.kind)) + ": " + std::to_string(c.from) + "-" +
+                     std::to_string(c.to) + " onto " + std::to_string(c.onto));
+        ScopedConfigHome config;
+        CheckerProject p;
+        openStartingProject(p, c.kind);
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        s.IntVars[iv::ViewKind] = view::Plan;
+        s.sd[sdv::ViewTitle] = "Plan";
+        CopyingHost host;
+        host.s = &s;
+        DrawView(s, host);
+        int root = 0, target = 0;
+        const int pipes = s.IntVars[iv::PipeCount];
+        for (int i = 1; i <= pipes; ++i) {
+            if (s.net.PipeInts(i, pi::StartNode) == c.from && s.net.PipeInts(i, pi::EndNode) == c.to) root = i;
+            if (s.net.PipeInts(i, pi::EndNode) == c.onto) target = i;
+        }
+        ASSERT_GT(root, 0);
+        ASSERT_GT(target, 0);
+        const NetworkTables& n = s.net;
+        ASSERT_TRUE(runModeCommand(s, host, "dcsel"));
+        s.drawing.CopyRotation = c.rotation;
+        const double mx = (n.PipeScreenXY(root, sxy::StartX) + n.PipeScreenXY(root, sxy::EndX)) / 2,
+                     my = (n.PipeScreenXY(root, sxy::StartY) + n.PipeScreenXY(root, sxy::EndY)) / 2;
+        pic1_MouseDown(s, host, mouse::Left, 0, mx, my);
+        pic1_MouseUp(s, host, mouse::Left, 0, mx, my);
+        ASSERT_EQ(s.IntVars[iv::CopyStartPipe], root);
+        const double ex = n.PipeScreenXY(target, sxy::EndX), ey = n.PipeScreenXY(target, sxy::EndY);
+        pic1_MouseDown(s, host, mouse::Left, 0, ex, ey);
+        pic1_MouseUp(s, host, mouse::Left, 0, ex, ey);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + c.pipes);
+        EXPECT_EQ(wordBeyond(p), "");
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        EXPECT_TRUE(checksWithoutAWord(p));
+    }
 }
 
 } // namespace

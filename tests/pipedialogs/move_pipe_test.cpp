@@ -67,6 +67,31 @@ TEST_F(MovePipe, ToALaterPipesEndTheLineMovesBelowIt) {
     EXPECT_EQ(s.undo.UndoSlotLabels[std::size_t(s.undo.cver)].rfind("Pipe no 2 moved to  103 at ", 0), 0u);
 }
 
+// The pipes hanging from the moved pipe whose lines stood above its new
+// place follow it there, in their order; the lines of other pipes and
+// comments keep theirs.
+TEST(MovePipeBranch, ThePipesHangingFromItFollowItsLine) {
+    PipeProject p({" 100  101  50   3.000 N           1  0", " 101  102  50   3.000 E           1  0",
+                   " 102  104  40   3.000 E           1  0   1  9.000", "' between the branch",
+                   " 101  103  50   3.000 W           1  0", " 104  105  32   3.000 N           1  0   1  9.000",
+                   " 103  106  50   3.000 W           1  0", " 102  107  40   3.000 S           1  0   1  9.000"});
+    Session& s = p.s();
+    startUndoHistory(s.undo);
+    s.IntVars[iv::SelectedPipe] = 2; // 101-102 and its branch 102-104, 104-105, 102-107
+    ASSERT_EQ(commitMovePipe(s, "106"), MoveOutcome::Moved);
+    const std::vector<std::string> expected = {
+        " 100  101  50   3.000 N           1  0", "Z!Z!", "' between the branch",
+        " 101  103  50   3.000 W           1  0", " 103  106  50   3.000 W           1  0",
+        " 106  102  50   3.000 E           1  0", " 102  104  40   3.000 E           1  0   1  9.000",
+        " 104  105  32   3.000 N           1  0   1  9.000", " 102  107  40   3.000 S           1  0   1  9.000",
+        "END"};
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(p.line(19 + int(k)), expected[k]) << 19 + k;
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 28);
+    EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
+    EXPECT_EQ(s.IntVars[iv::PipeCount], 7);
+    EXPECT_EQ(s.IntVars[iv::HeadCount], 3);
+}
+
 TEST_F(MovePipe, EmptyOrZeroIsACancelAndBadNodesAreRefused) {
     Session& s = p.s();
     const auto lines = s.ProjectLines;

@@ -7,6 +7,7 @@
 
 #include "tree_fixture.h"
 #include "checker/project_end.h"
+#include "platform/numbers.h"
 #include "tools/tree_planter.h"
 
 namespace qor::test {
@@ -202,6 +203,47 @@ TEST_F(TreeCommitTest, AProjectThatCannotHoldTheTreeIsLeftAlone) {
     ASSERT_EQ(p.ui.host.messages.size(), 1u);
     EXPECT_NE(p.ui.host.messages[0].text.find(" 30 heads"), std::string::npos);
     EXPECT_EQ(std::vector<std::string>(p.s().ProjectLines.begin(), p.s().ProjectLines.begin() + 30), before);
+}
+
+// The main hangs from an end node of the network, or, on a network without a
+// pipe, starts it from any node the check takes a start at; anything else is
+// told, naming the list, and nothing changes.
+TEST_F(TreeCommitTest, TheMainStartsWhereTheCheckTakesIt) {
+    const struct {
+        std::vector<std::string> pipes;
+        const char* start;
+        TreePlanting planted;
+    } cases[] = {
+        {{" 90 100 50 3 E 1 0"}, "100", TreePlanting::Planted},
+        {{" 90 100 50 3 E 1 0"}, "90", TreePlanting::NoStartNode}, // a start only
+        {{" 90 100 50 3 E 1 0"}, "105", TreePlanting::NoStartNode},
+        {{" 90 100 50 3 E 1 0"}, "", TreePlanting::NoStartNode},
+        {{}, "100", TreePlanting::Planted},
+        {{}, "9900", TreePlanting::Planted},
+        {{}, "", TreePlanting::NoStartNode},
+        {{}, "9901", TreePlanting::NoStartNode},
+        {{}, "-5", TreePlanting::NoStartNode},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pipes.size()) + " pipes, main from \"" + c.start + "\"");
+        CheckerProject q;
+        q.ui.host.allowUnscripted = true;
+        q.lines(c.pipes);
+        ASSERT_TRUE(q.check());
+        setTreeInputs(q.s());
+        treeInput(q.s(), sdv::TreeMainStart) = c.start;
+        treeInput(q.s(), sdv::TreeFirstNode) = "9000";
+        treeInput(q.s(), sdv::TreeRangeCount) = "1";
+        q.ui.host.clear();
+        const auto before = q.s().ProjectLines;
+        EXPECT_EQ(plantTree(q.s()), c.planted);
+        if (c.planted == TreePlanting::Planted) continue;
+        ASSERT_EQ(q.ui.host.messages.size(), 1u);
+        EXPECT_EQ(q.ui.host.messages[0].text, "The main cannot start from node" +
+                                                  numText(static_cast<long long>(Val(c.start))) + "." + "\r\n" +
+                                                  "Choose its start node from the list \"Start node number for main\".");
+        EXPECT_EQ(q.s().ProjectLines, before);
+    }
 }
 
 // A tree that ends in heads takes a head code of the project or nothing is

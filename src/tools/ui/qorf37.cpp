@@ -176,7 +176,8 @@ void QORF37::Form_Load() {
     for (int i = 0; i < treebox::Count; ++i) tb1[i]->setText(qtFromCp1252(treeInput(s_, TbSlot[i])));
 
     // End nodes of the network, lowest to highest; the highest is offered.
-    const std::vector<int> endNodes = treeEndNodes(s_);
+    // Without a pipe the main starts the network from its source node.
+    const std::vector<int> endNodes = treeMainStarts(s_);
     for (QComboBox* c : cb1) c->clear();
     for (int n : endNodes) cb1[treelist::MainStart]->addItem(QString::number(n));
     cb1[treelist::MainStart]->setCurrentIndex(cb1[treelist::MainStart]->count() - 1);
@@ -231,6 +232,7 @@ void QORF37::Command1_Click() {
     for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
     switch (plantTree(s_, [this] { accept(); })) {
     case TreePlanting::Planted: break;
+    case TreePlanting::NoStartNode: cb1[treelist::MainStart]->setFocus(); break;
     case TreePlanting::NoHeadCode: cb1[treelist::HeadCode]->setFocus(); break;
     case TreePlanting::NoRoom: reject(); break;
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../../checker/example_projects.h"
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_break_command.h"
@@ -193,6 +194,41 @@ TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
             EXPECT_EQ(untrapped(), trapped);
         });
     }
+}
+
+// Every pipe of Example1 and of a generated network broken at half its length
+// at the node the window offers: the check says nothing of the lines the
+// break wrote.
+TEST(BreakDialogWalk, EveryBreakPassesTheCheck) {
+    int breaks = 0;
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
+        CheckerProject first;
+        openStartingProject(first, kind);
+        for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
+            CheckerProject p;
+            openStartingProject(p, kind);
+            Session& s = p.s();
+            startUndoHistory(s.undo);
+            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": pipe " +
+                         std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
+                         std::to_string(s.net.PipeInts(pipe, pi::EndNode)));
+            const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
+            s.IntVars[iv::SelectedPipe] = pipe;
+            frmBreakCommand f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            QTest::mouseClick(f.cmdhalfPipeLength, Qt::LeftButton);
+            QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
+            ASSERT_EQ(f.lastOutcome(), BreakOutcome::Broken);
+            EXPECT_EQ(wordBeyond(p), "");
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_TRUE(checksWithoutAWord(p));
+            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
+            EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
+            ++breaks;
+        }
+    }
+    EXPECT_EQ(breaks, 22 + 18 + 22);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../../checker/example_projects.h"
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf28.h"
@@ -136,6 +137,106 @@ TEST(MoveDialogBox, WhatEntersTheNodeBoxIsReadWholeOrTold) {
                       });
         EXPECT_EQ(untrapped(), trapped);
     });
+}
+
+
+// Every move the window offers, on Example1 and on a generated network: the
+// moved pipe and the pipes hanging from it stand where the check reads them
+// in order, and the check says nothing about the lines the move wrote.
+// Example1's pipe 40-50 moved to node 130 hangs 50-60 and range 50-330 from
+// node 130 with it. The check may only speak of what the user chose: a large
+// pipe hung from a small one, a turn that makes no tee, a loop the move has
+// opened.
+TEST(MoveDialogWalk, EveryMoveItOffersPassesTheCheck) {
+    const std::vector<std::string> chosen = {"[Error 14]", "[Error 15]", "[Error 9]"};
+    int moves = 0;
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
+        CheckerProject first;
+        openStartingProject(first, kind);
+        const int pipes = first.s().IntVars[iv::PipeCount];
+        for (int pipe = 2; pipe <= pipes; ++pipe) {
+            std::vector<QString> offered;
+            {
+                first.s().IntVars[iv::SelectedPipe] = pipe;
+                QORF28 f(first.s());
+                for (int i = 0; i < f.cmbNodeNumbers->count(); ++i) offered.push_back(f.cmbNodeNumbers->itemText(i));
+            }
+            for (const QString& node : offered) {
+                CheckerProject p;
+                openStartingProject(p, kind);
+                Session& s = p.s();
+                startUndoHistory(s.undo);
+                const std::string moved = std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
+                                          std::to_string(s.net.PipeInts(pipe, pi::EndNode));
+                SCOPED_TRACE(std::string(startingProjectName(kind)) + ": pipe " + moved + " to node " +
+                             node.toStdString());
+                s.IntVars[iv::SelectedPipe] = pipe;
+                p.ui.host.allowUnscripted = true; // a node along its own branch is told
+                QORF28 f(s);
+                f.show();
+                f.cmbNodeNumbers->setCurrentIndex(f.cmbNodeNumbers->findText(node));
+                QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+                const MoveOutcome outcome = f.lastOutcome();
+                if (outcome == MoveOutcome::Refused) continue; // its own branch: told, nothing moved
+                ASSERT_EQ(outcome, MoveOutcome::Moved);
+                EXPECT_EQ(wordBeyond(p, chosen), "");
+                EXPECT_TRUE(checksWithoutAWord(p, chosen));
+                ++moves;
+                EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+                int at = 0;
+                for (int i = 1; i <= pipes; ++i)
+                    if (s.net.PipeInts(i, pi::StartNode) == node.toInt() &&
+                        s.net.PipeInts(i, pi::EndNode) == std::stoi(moved.substr(moved.find('-') + 1)))
+                        at = i;
+                EXPECT_GT(at, 0) << "the moved pipe hangs from the node chosen";
+            }
+        }
+    }
+    EXPECT_GT(moves, 120);
+}
+
+// Moves one after another on Example1, each over the lines the one before
+// left (its deleted line, the branch it took along): the check says nothing
+// of them after each, beyond the sizes and turns the user chose.
+TEST(MoveDialogWalk, MovesOneAfterAnotherPassTheCheck) {
+    const std::vector<std::string> chosen = {"[Error 14]", "[Error 15]"};
+    const std::vector<std::vector<std::pair<std::pair<int, int>, int>>> sequences = {
+        {{{40, 50}, 130}, {{50, 60}, 230}},           // the branch moved, then part of it again
+        {{{40, 50}, 130}, {{130, 50}, 230}},          // the moved pipe moved again
+        {{{30, 100}, 330}, {{40, 200}, 130}, {{100, 110}, 430}},
+        {{{60, 400}, 130}, {{50, 300}, 430}, {{40, 50}, 330}},
+    };
+    for (const auto& moves : sequences) {
+        CheckerProject p;
+        openStartingProject(p, StartingProject::Example1);
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        std::string done;
+        for (const auto& [pipeNodes, node] : moves) {
+            done += " " + std::to_string(pipeNodes.first) + "-" + std::to_string(pipeNodes.second) + " to " +
+                    std::to_string(node) + ";";
+            SCOPED_TRACE(done);
+            int pipe = 0;
+            for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                if (s.net.PipeInts(i, pi::StartNode) == pipeNodes.first &&
+                    s.net.PipeInts(i, pi::EndNode) == pipeNodes.second)
+                    pipe = i;
+            ASSERT_GT(pipe, 0);
+            s.IntVars[iv::SelectedPipe] = pipe;
+            QORF28 f(s);
+            f.show();
+            const int entry = f.cmbNodeNumbers->findText(QString::number(node));
+            ASSERT_GE(entry, 0) << "offered";
+            f.cmbNodeNumbers->setCurrentIndex(entry);
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            ASSERT_EQ(f.lastOutcome(), MoveOutcome::Moved);
+            EXPECT_EQ(wordBeyond(p, chosen), "");
+            p.shown.clear();
+        }
+        EXPECT_TRUE(checksWithoutAWord(p, chosen));
+        EXPECT_EQ(s.IntVars[iv::PipeCount], 22);
+        EXPECT_EQ(s.IntVars[iv::HeadCount], 16);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../../checker/example_projects.h"
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf31.h"
@@ -159,6 +160,45 @@ TEST(RepeatDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
                           [&] { return row.column(s); });
             EXPECT_EQ(untrapped(), trapped);
         });
+    }
+}
+
+// Groups of Example1 and of a generated network repeated onto an end node
+// through the window: the copies read back without a word from the check.
+TEST(RepeatDialogWalk, EveryGroupRepeatedPassesTheCheck) {
+    const struct {
+        StartingProject kind;
+        const char *from, *to, *onto;
+        int pipes, heads; // the group's
+    } cases[] = {
+        {StartingProject::Example1, "110", "130", "430", 2, 2}, // the end of a range onto another range's end
+        {StartingProject::Example1, "200", "230", "60", 3, 3},  // a range onto the end of the cross main
+        {StartingProject::Example1, "10", "60", "230", 5, 0},   // the riser and the cross main
+        {StartingProject::WithoutEnd, "110", "130", "430", 2, 2},
+        {StartingProject::Generated, "20", "24", "10", 4, 2},   // a range with risers onto the main
+        {StartingProject::Generated, "30", "33", "10", 3, 2},   // a vertical pipe and a sloping range
+        {StartingProject::Generated, "41", "44", "10", 3, 2},   // an end-fed range with drops
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(startingProjectName(c.kind)) + ": " + c.from + " to " + c.to + " onto " + c.onto);
+        CheckerProject p;
+        openStartingProject(p, c.kind);
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
+        QORF31 f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(f.Text1, c.from);
+        QTest::keyClicks(f.Text2, c.to);
+        QTest::keyClicks(f.Text4, c.onto);
+        QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+        ASSERT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+        EXPECT_EQ(wordBeyond(p), "");
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        EXPECT_TRUE(checksWithoutAWord(p));
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + c.pipes);
+        EXPECT_EQ(s.IntVars[iv::HeadCount], heads + c.heads);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "../../checker/checker_project.h"
+#include "../../checker/example_projects.h"
 #include "../../drawing/drawing_fixture.h"
 #include "drawing/dialog_commands.h"
 #include "drawing/draw_surface.h"
@@ -315,6 +316,82 @@ TEST(GlobalChangesEntry, ANumberEnteredByAnyRoadIsWhatApplyChanges) {
             }
         }
     }
+}
+
+// Global changes on every pipe of Example1 and of a generated network,
+// through the window's tabs, Apply and OK: the check says nothing of the lines they
+// wrote, beyond a loop the user's new lengths no longer close.
+TEST(GlobalChangesWalk, EveryChangePassesTheCheck) {
+    auto choose = [](QComboBox* c, const char* entry) {
+        const int i = c->findText(entry);
+        ASSERT_GE(i, 0) << entry;
+        c->setCurrentIndex(i);
+    };
+    auto type = [](QLineEdit* box, const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    const struct Case {
+        const char* what;
+        std::function<void(QORF19&)> change;
+        std::vector<std::string> chosen;
+    } cases[] = {
+        {"every node moved by 1000", [&](QORF19& w) { type(w.tb[gbox::Increment], "1000"); }, {}},
+        {"the nodes 20 to 26 moved by 5000",
+         [&](QORF19& w) {
+             type(w.tb[gbox::LowNode], "20");
+             type(w.tb[gbox::HighNode], "26");
+             type(w.tb[gbox::Increment], "5000");
+         },
+         {}},
+        {"25 mm pipes made 32 mm",
+         [&](QORF19& w) {
+             w.SSTab1->setCurrentIndex(1);
+             choose(w.cb[glist::OldSize], "25 mm");
+             choose(w.cb[glist::NewSize], "32 mm");
+         },
+         {}},
+        {"3 m pipes made 2.5 m",
+         [&](QORF19& w) {
+             w.SSTab1->setCurrentIndex(2);
+             choose(w.cb[glist::Length], "3.000m");
+             type(w.tb[gbox::NewLength], "2.5");
+         },
+         {"[Error 9]"}},
+        {"heads of 9 sq.m made 12",
+         [&](QORF19& w) {
+             w.SSTab1->setCurrentIndex(3);
+             choose(w.cb[glist::HeadArea], "9.000 sq.m");
+             type(w.tb[gbox::NewHeadArea], "12");
+         },
+         {}},
+    };
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": " + c.what);
+            CheckerProject p;
+            openStartingProject(p, kind);
+            Session& s = p.s();
+            p.ui.host.allowUnscripted = true; // the count of pipes revised
+            const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
+            for (int i = 1; i <= pipes; ++i) s.net.PipeInts(i, pi::GroupSelected) = 1;
+            s.IntVars[iv::BoxPipeCount] = pipes;
+            s.IntVars[iv::BoxHeadCount] = heads;
+            const auto before = s.ProjectLines;
+            QORF19 w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            c.change(w);
+            QTest::mouseClick(w.Command2, Qt::LeftButton); // Apply
+            QTest::mouseClick(w.Command1, Qt::LeftButton); // OK
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_NE(s.ProjectLines, before) << "nothing changed";
+            EXPECT_EQ(wordBeyond(p, c.chosen), "");
+            EXPECT_TRUE(checksWithoutAWord(p, c.chosen));
+            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+            EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
+        }
 }
 
 } // namespace

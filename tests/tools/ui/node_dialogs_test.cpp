@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "node_fixture.h"
+#include "../../checker/example_projects.h"
 #include "../core/settings_test_env.h"
 #include "core/app_settings.h"
 #include "core/ini_file.h"
@@ -290,6 +291,71 @@ TEST_F(NodeToolsTest, TheResequenceDialogGoesOnWithoutAUsableSettingsFile) {
         << p.ui.host.messages[0].text;
     EXPECT_NE(p.ui.host.messages[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(readFile(ini), "[RenumberNodes]\r\nStartNode=200\r\nIncrement=5\r\n");
+}
+
+// Every node a pipe ends at renumbered, and every network resequenced,
+// through the windows on Example1, a generated network and a project without
+// a pipe: the check run after each says nothing of the lines they wrote.
+TEST(NodeToolsWalk, EveryRenumberingPassesTheCheck) {
+    ScopedConfigHome config;
+    std::filesystem::create_directories(config.dir / "qor");
+    int renumbered = 0;
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
+        CheckerProject first;
+        openStartingProject(first, kind);
+        for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
+            CheckerProject p;
+            openStartingProject(p, kind);
+            Session& s = p.s();
+            startUndoHistory(s.undo);
+            const int node = s.net.PipeInts(pipe, pi::EndNode), to = 5000 + pipe;
+            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": node " + std::to_string(node) + " to " +
+                         std::to_string(to));
+            s.IntVars[iv::SelectedPipe] = pipe;
+            frmRenumberNode w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.txtNewNodeNumber->setFocus();
+            QTest::keyClicks(w.txtNewNodeNumber, QString::number(to));
+            QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Return);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_TRUE(checksWithoutAWord(p));
+            EXPECT_EQ(s.net.PipeInts(pipe, pi::EndNode), to);
+            ++renumbered;
+        }
+    }
+    EXPECT_EQ(renumbered, 22 + 18 + 22);
+
+    const struct {
+        const char *start, *step;
+    } schemes[] = {{"1", "1"}, {"100", "10"}, {"9000", "-5"}, {"2", "3"}, {"500", "-1"}, {"9800", "4"}};
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::NoPipes,
+                                     StartingProject::WithoutEnd})
+        for (const auto& c : schemes) {
+            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": from " + c.start + " in steps of " + c.step);
+            CheckerProject p;
+            openStartingProject(p, kind);
+            Session& s = p.s();
+            startUndoHistory(s.undo);
+            const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
+            frmResequenceNodes w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            for (int box : {reseq::StartNode, reseq::Increment}) {
+                w.ot[std::size_t(box)]->setFocus();
+                w.ot[std::size_t(box)]->selectAll();
+                QTest::keyClicks(w.ot[std::size_t(box)], box == reseq::StartNode ? c.start : c.step);
+            }
+            QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(wordBeyond(p), "");
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_TRUE(checksWithoutAWord(p));
+            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+            EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
+            if (pipes > 0) EXPECT_EQ(s.IntVars[iv::SourceNode], atoi(c.start));
+        }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../checker/checker_project.h"
+#include "../checker/example_projects.h"
 #include "checker/project_end.h"
 #include "tools/pipe_record.h"
 #include "tools/ui/qorf38.h"
@@ -236,6 +237,69 @@ TEST_F(PipeRecordFormTest, TheSearchRoundsTheReply) {
         EXPECT_EQ(p.s().IntVars[iv::ListPipe], c.pipe);
         EXPECT_TRUE(p.ui.host.messages.empty());
     }
+}
+
+// The record form on Example1, a generated network and a project without a
+// pipe: a record amended, a record added at the last pipe's end (or the first
+// pipe of the network), each committed as the form closes; the check says
+// nothing of the lines it wrote.
+TEST(PipeRecordFormWalk, EveryAmendmentAndAdditionPassesTheCheck) {
+    const struct Case {
+        const char* what;
+        int next;                          // Next pressed before the change
+        std::vector<std::pair<int, const char*>> fields; // typed over the record shown
+        bool add;                          // a new record, its start the last pipe's end
+        int pipes;                         // pipes added
+        std::vector<std::string> chosen = {}; // what the user's choice may earn
+    } cases[] = {
+        // A length may open the loop, whose closing pipe the check then turns.
+        {"the third pipe's length", 2, {{rec::Length, "5.5"}}, false, 0, {"[Error 9]", "[Error 15]"}},
+        {"the first pipe's size and elbows", 0, {{rec::Size, "150"}, {rec::AddedElbows, "2"}}, false, 0},
+        {"a pipe added with a head", 0,
+         {{rec::EndNode, "9000"}, {rec::Size, "25"}, {rec::Length, "2.5"}, {rec::Direction, "D"},
+          {rec::PipeType, "1"}, {rec::ValveType, "0"}, {rec::HeadCode, "1"}, {rec::HeadArea, "9"}},
+         true, 1},
+        {"a pipe added rising", 0,
+         {{rec::EndNode, "9001"}, {rec::Size, "25"}, {rec::Length, "1"}, {rec::Direction, "U"}, {rec::PipeType, "1"},
+          {rec::ValveType, "0"}},
+         true, 1},
+    };
+    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::NoPipes,
+                                     StartingProject::WithoutEnd})
+        for (const Case& c : cases) {
+            CheckerProject p;
+            openStartingProject(p, kind);
+            Session& s = p.s();
+            const int pipes = s.IntVars[iv::PipeCount];
+            if (!c.add && pipes == 0) continue; // no record to amend
+            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": " + c.what);
+            s.sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+            p.ui.host.allowUnscripted = true;
+            const auto before = s.ProjectLines;
+            QORF38 w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            for (int k = 0; k < c.next; ++k) QTest::mouseClick(w.Command3, Qt::LeftButton);
+            if (c.add) {
+                QTest::mouseClick(w.Command7, Qt::LeftButton);
+                const int start = pipes > 0 ? s.net.PipeInts(pipes, pi::EndNode) : 1;
+                w.et[rec::StartNode]->setText(QString::number(start));
+            }
+            for (const auto& [field, text] : c.fields) {
+                w.et[std::size_t(field)]->setFocus();
+                w.et[std::size_t(field)]->selectAll();
+                QTest::keyClicks(w.et[std::size_t(field)], text);
+            }
+            // Stepping on, or Add again, writes the record; Cancel commits the opening.
+            QTest::mouseClick(c.add ? w.Command7 : w.Command3, Qt::LeftButton);
+            QTest::mouseClick(w.Command9, Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_NE(s.ProjectLines, before) << "nothing written";
+            EXPECT_EQ(wordBeyond(p, c.chosen), "");
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_TRUE(checksWithoutAWord(p, c.chosen));
+            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + c.pipes);
+        }
 }
 
 } // namespace

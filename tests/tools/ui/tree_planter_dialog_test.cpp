@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <sstream>
 
+#include "../../checker/example_projects.h"
 #include "tree_fixture.h"
 #include "checker/project_end.h"
 #include "tools/tree_planter.h"
@@ -84,13 +86,16 @@ TEST(TreePlannerDialog, TheHeadCodeListOpensOnACodeTheProjectHas) {
 }
 
 // Every tree the window plants is taken by the check without a word: no
-// warning, no line marked, every head counted.
+// warning, no line marked, every head counted; on a small network, on
+// Example1, on a generated network and on a project without a pipe, where the
+// main starts the network from the node the list offers.
 TEST(TreePlannerDialog, EveryTreeItPlantsPassesTheCheckWithoutAWord) {
     const struct Case {
         const char* what;
         std::vector<std::pair<int, const char*>> inputs; // over the four centre-fed ranges of 6 + 4 heads
-        int codes;                                       // head codes of the project
+        int codes;                                       // head codes of the small network
         int heads;
+        std::vector<std::string> chosen = {};            // what the user's choice may earn
     } cases[] = {
         {"heads on one side", {{sdv::TreeRangeCount, "2"}, {sdv::TreeSide1Heads, "3"}, {sdv::TreeSide2Heads, "0"}}, 3, 6},
         {"centre-fed", {}, 3, 40},
@@ -100,28 +105,45 @@ TEST(TreePlannerDialog, EveryTreeItPlantsPassesTheCheckWithoutAWord) {
         {"racks", {{sdv::TreeMainDirection, "400"}, {sdv::TreeSide2Heads, "0"}}, 3, 24},
         {"the remembered head code beyond the project's", {{sdv::TreeHeadCode, "3"}}, 1, 40},
         {"no head code remembered", {{sdv::TreeHeadCode, ""}}, 3, 40},
+        {"the boxes as a project opens, first node 100",
+         {{sdv::TreeMainStart, ""}, {sdv::TreeMainDirection, ""}, {sdv::TreeMainLength, ""}, {sdv::TreeRangeCount, "1"},
+          {sdv::TreeRangeSpacing, ""}, {sdv::TreeFirstNode, "100"}, {sdv::TreeSide1Heads, "1"},
+          {sdv::TreeRangeDirection, ""}, {sdv::TreeHeadCode, "3"}, {sdv::TreeHeadSpacing, ""}, {sdv::TreeFirstPipe, ""},
+          {sdv::TreeSide2Heads, "0"}},
+         1, 1, {"[Error 15]"}}, // a main due north off Example1's range running east
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CheckerProject p;
-        p.ui.host.allowUnscripted = true;
-        setTreeInputs(p.s());
-        for (const auto& [slot, text] : c.inputs) treeInput(p.s(), slot) = text;
-        p.s().IntVars[iv::HeadCodeCount] = c.codes;
-        p.lines({" 90 100 50 3 E 1 0"});
-        ASSERT_TRUE(p.check());
-        p.ui.host.clear();
-        QORF37 w(p.s());
-        w.Command1->click();
-        EXPECT_EQ(w.result(), QDialog::Accepted);
-        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
-        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
-        const int last = p.s().IntVars[iv::LastProjectLine];
-        EXPECT_GT(last, 21);
-        for (int l = hl::FirstPipeLine; l < last; ++l) EXPECT_EQ(p.line(l).find("???"), std::string::npos) << p.line(l);
-        EXPECT_EQ(p.s().IntVars[iv::HeadCount], c.heads);
-        EXPECT_EQ(p.s().IntVars[iv::PipeCount], last - hl::FirstPipeLine);
-    }
+    const std::optional<StartingProject> projects[] = {std::nullopt, StartingProject::Example1,
+                                                       StartingProject::Generated, StartingProject::NoPipes,
+                                                       StartingProject::WithoutEnd};
+    for (const auto& kind : projects)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind ? startingProjectName(*kind) : "a network of one pipe") + ", " + c.what);
+            CheckerProject p;
+            p.ui.host.allowUnscripted = true;
+            if (kind) {
+                openStartingProject(p, *kind);
+            } else {
+                p.s().IntVars[iv::HeadCodeCount] = c.codes;
+                p.lines({" 90 100 50 3 E 1 0"});
+                ASSERT_TRUE(p.check());
+            }
+            setTreeInputs(p.s());
+            for (const auto& [slot, text] : c.inputs) treeInput(p.s(), slot) = text;
+            const int pipes = p.s().IntVars[iv::PipeCount], heads = p.s().IntVars[iv::HeadCount];
+            p.ui.host.clear();
+            p.shown.clear();
+            QORF37 w(p.s());
+            EXPECT_GT(w.cb1[treelist::MainStart]->count(), 0);
+            w.Command1->click();
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_EQ(wordBeyond(p, c.chosen), "");
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_TRUE(checksWithoutAWord(p, c.chosen));
+            const int last = p.s().IntVars[iv::LastProjectLine];
+            EXPECT_GT(p.s().IntVars[iv::PipeCount], pipes + 1);
+            EXPECT_EQ(p.s().IntVars[iv::HeadCount], heads + c.heads);
+            EXPECT_EQ(p.s().IntVars[iv::PipeCount], last - hl::FirstPipeLine);
+        }
 }
 
 // With no head code to choose, OK tells so, naming the list, and the window
@@ -145,6 +167,28 @@ TEST(TreePlannerDialog, OkWithoutAHeadCodeNamesTheList) {
     EXPECT_EQ(QApplication::focusWidget(), w.cb1[treelist::HeadCode]);
     EXPECT_EQ(p.s().IntVars[iv::PipeCount], 1);
     EXPECT_EQ(p.line(20), "END");
+}
+
+// A project that cannot hold the tree: OK tells so and the window closes,
+// the network as it was.
+TEST(TreePlannerDialog, TheWindowClosesWhenTheProjectCannotHoldTheTree) {
+    CheckerProject p;
+    setTreeInputs(p.s());
+    p.lines({" 90 100 50 3 E 1 0"});
+    ASSERT_TRUE(p.check());
+    p.s().net.MaxHeads = 30;
+    const auto lines = p.s().ProjectLines;
+    p.ui.host.clear();
+    p.ui.host.replies = {MsgReply::OK};
+    QORF37 w(p.s());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_NE(p.ui.host.messages[0].text.find(" 30 heads"), std::string::npos) << p.ui.host.messages[0].text;
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(p.s().ProjectLines, lines);
 }
 
 } // namespace
