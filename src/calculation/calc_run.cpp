@@ -196,7 +196,7 @@ bool calc::setUp(CalcRun& run) {
     if (highest > 100)
         msgBox(s, "Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
                "Highest head is" + fmtNum(highest, 9, 3) + " m above the source node!");
-    if (headerNumber(s.ProjectLines[hl::DesignDensity]) > 100)
+    if (designDensityNumber(s.ProjectLines[hl::DesignDensity]) > 100)
         msgBox(s, "Density specified =" + s.ProjectLines[hl::DesignDensity] + " mm/min means that your source" +
                    " flow and pressure will be quite high.",
                MsgButtons::OK, MsgIcon::Question, "Is density of coverage right?");

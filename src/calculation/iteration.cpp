@@ -60,7 +60,7 @@ NextStep decideNext(CalcRun& run) {
 
 void readBalanceOptions(CalcRun& run) {
     const Session& s = run.s;
-    run.DesignDensity = headerNumber(s.ProjectLines[hl::DesignDensity]);
+    run.DesignDensity = designDensityNumber(s.ProjectLines[hl::DesignDensity]);
     run.RelaxationOption = CommentCommand(s, "RF", s.ProjectLines[hl::Comments], 0);
 }
 

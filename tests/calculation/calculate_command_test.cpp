@@ -301,8 +301,10 @@ TEST(CalculateCommand, AValveThePipeDataFileLacksIsNamedAndNeverCalculatedWith) 
 
 // Example1 with one header line replaced, checked and calculated: the check
 // names the line (as many warnings as given, each "[Error 17]"), and
-// Calculate runs to its end without an overflow; the source duty.
-std::pair<double, double> calculatedWithHeader(int line, const char* text, std::size_t warnings) {
+// Calculate runs to its end without an overflow or a "Calculation Error";
+// the source duty. The titles of the boxes Calculate showed go to `titles`.
+std::pair<double, double> calculatedWithHeader(int line, const char* text, std::size_t warnings,
+                                               std::vector<std::string>* titles = nullptr) {
     SCOPED_TRACE(std::to_string(line) + " " + text);
     SelfTestEnvironment env;
     Session& s = env.s();
@@ -313,11 +315,16 @@ std::pair<double, double> calculatedWithHeader(int line, const char* text, std::
     EXPECT_EQ(env.warnings.size(), warnings);
     for (const auto& w : env.warnings) EXPECT_NE(w.find("[Error 17]"), std::string::npos) << w;
     env.ui.host.allowUnscripted = true;
+    env.ui.host.clear();
     const CalculateCommandResult r = calculateCommand(s);
-    for (const auto& m : env.ui.host.messages)
+    for (const auto& m : env.ui.host.messages) {
         EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
+        EXPECT_NE(m.title, "Calculation Error") << m.text;
+        if (titles) titles->push_back(m.title);
+    }
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+    EXPECT_EQ(r.preRunOutcome.end, CalcEnd::SilentDone);
     return std::make_pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
 }
 
@@ -341,6 +348,31 @@ TEST(CalculateCommand, AHeaderNumberBeyondItsFieldIsReadAsTheCheckReadsIt) {
         EXPECT_DOUBLE_EQ(got.second, fromZero.second) << text;
     }
     for (const char* text : {"3.5e38", "1e308"}) calculatedWithHeader(hl::DesignDensity, text, 1);
+}
+
+// The design density is read by the calculation as the check reads it: one
+// the check names and reads as 0 ("1e-46", too small for a single to tell
+// from 0; "3.5e38", beyond a single) calculates as a density of 0 does, with
+// no "Is density of coverage right?" for a density the check read as 0; a
+// tiny one the check takes ("1e-38", "1e-45") calculates as 0 does too, its
+// hydraulic gradient beyond any figure left out as for a design flow of 0.
+// Each of them ended in "Calculation Error" where 0 calculated.
+TEST(CalculateCommand, TheDesignDensityIsReadAsTheCheckReadsIt) {
+    const auto asZero = calculatedWithHeader(hl::DesignDensity, "0", 0);
+    const struct {
+        const char* text;
+        std::size_t named;
+    } cases[] = {{"1e-46", 1}, {"3.5e38", 1}, {"1e-38", 0}, {"1e-40", 0}, {"1e-45", 0}};
+    for (const auto& c : cases) {
+        std::vector<std::string> titles;
+        const auto got = calculatedWithHeader(hl::DesignDensity, c.text, c.named, &titles);
+        EXPECT_DOUBLE_EQ(got.first, asZero.first) << c.text;
+        EXPECT_DOUBLE_EQ(got.second, asZero.second) << c.text;
+        EXPECT_TRUE(titles.empty()) << c.text << ": " << titles.front();
+    }
+    // A density as typed: calculated with it (1,460 L/min on the town main).
+    const auto typed = calculatedWithHeader(hl::DesignDensity, "5.00", 0);
+    EXPECT_NEAR(typed.first, 1463.6, 0.05);
 }
 
 // A pre-run that cannot be made (a pipe without a bore) ends the command with
