@@ -14,6 +14,7 @@
 
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
+#include "checker/reference_data.h"
 #include "core/format.h"
 #include "core/last_state.h"
 #include "projectfiles/project_reader.h"
@@ -373,6 +374,62 @@ TEST(CalculateCommand, TheDesignDensityIsReadAsTheCheckReadsIt) {
     // A density as typed: calculated with it (1,460 L/min on the town main).
     const auto typed = calculatedWithHeader(hl::DesignDensity, "5.00", 0);
     EXPECT_NEAR(typed.first, 1463.6, 0.05);
+}
+
+// A value the check takes as a number, or names and keeps for the designer
+// to see, from which no flow or pressure can be calculated: Calculate names
+// it once, in "Cannot calculate!", where it showed "Calculation Error ...
+// please try selecting a new set of heads / nozzles" twice (once for the
+// run without the supply, once for the run itself). A density or K factor of
+// 3.4e38 fits the single the tables keep, but the heads' flows add up beyond
+// any figure; a size of -5 or 1 mm has no bore.
+TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
+    const std::string pipe22 = " 420  430  25   3.000 E           1  0   1  9.000";
+    const struct {
+        const char* what;
+        std::function<void(Session&)> damage;
+        std::size_t checkWarnings;
+        std::vector<std::string> told; // parts of the one message
+    } cases[] = {
+        {"design density 3.4e38", [](Session& s) { s.ProjectLines[hl::DesignDensity] = "3.4e38"; }, 0,
+         {"L/min at the source, beyond what can be calculated", "a density of 3.4E+38 mm/min"}},
+        {"DD 3.4e38 on pipe 22",
+         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = pipe22 + " DD 3.4e38"; }, 0,
+         {"beyond what can be calculated", "the head at node 430 (pipe 22)", "a density of 3.4E+38 mm/min"}},
+        {"K factor 3.4e38",
+         [](Session& s) { refdata::headCodeRecord(s, 1) = "01 15.0 3.4e38  0.35 K80 Pend"; }, 0,
+         {"beyond what can be calculated", "a K factor of 3.4E+38 (head code 1)"}},
+        {"size -5 on pipe 22",
+         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = " 420  430  -5   3.000 E           1  0   1  9.000"; },
+         1, {"Pipe 22 (node 420 to node 430) has a size of -5 mm", "no bore in the pipe data file STD_PIPE.PDT"}},
+        {"size 1 on pipe 22",
+         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = " 420  430   1   3.000 E           1  0   1  9.000"; },
+         0, {"Pipe 22 (node 420 to node 430) has a size of 1 mm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        openExample(env, "Example1.QOR");
+        ASSERT_EQ(s.ProjectLines[hl::FirstPipeLine + 21], pipe22);
+        c.damage(s);
+        checkPrjData(s, CheckMode::Full);
+        EXPECT_EQ(env.warnings.size(), c.checkWarnings);
+        env.ui.host.allowUnscripted = true;
+        env.ui.host.clear();
+        const CalculateCommandResult r = calculateCommand(s);
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
+        std::vector<std::string> refusals;
+        for (const auto& m : env.ui.host.messages) {
+            EXPECT_NE(m.title, "Calculation Error") << m.text;
+            if (m.title == "Cannot calculate!") refusals.push_back(m.text);
+        }
+        ASSERT_EQ(refusals.size(), 1u);
+        for (const std::string& part : c.told) EXPECT_NE(refusals[0].find(part), std::string::npos) << refusals[0];
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+    }
 }
 
 // A pre-run that cannot be made (a pipe without a bore) ends the command with
