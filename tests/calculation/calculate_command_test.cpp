@@ -432,6 +432,31 @@ TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
     }
 }
 
+// A run without the supply that does not balance (a head of no area on a
+// 15 mm pipe 0.01 m long at the end of Example1's last range) finds no duty:
+// the summary says so on its first line, where it read "Source Duty: 0 L/min
+// 0 bar" while the run itself balanced to the town main.
+TEST(CalculateCommand, ADutyThePreRunDidNotReachIsNeverShownAsOne) {
+    SelfTestEnvironment env;
+    Session& s = env.s();
+    openExample(env, "Example1.QOR");
+    s.ProjectLines[hl::FirstPipeLine + 21] = "420 430 15 0.01 N 1 0 1 0";
+    checkPrjData(s, CheckMode::Full);
+    env.ui.host.allowUnscripted = true;
+    const CalculateCommandResult r = calculateCommand(s);
+    ASSERT_TRUE(r.preRun);
+    EXPECT_EQ(r.preRunOutcome.end, CalcEnd::SilentDone);
+    EXPECT_FALSE(r.preRunOutcome.converged());
+    ASSERT_EQ(r.outcome.end, CalcEnd::Complete);
+    const std::string& summary = s.sd[sdv::CalcSummaryText];
+    EXPECT_EQ(summary.rfind("Source Duty: not found, the calculation without the supply did not balance\r\n", 0), 0u)
+        << summary;
+    EXPECT_EQ(summary.find("0 L/min 0 bar"), std::string::npos) << summary;
+    // The run itself balanced to the town main and shows its figures.
+    EXPECT_NEAR(figure(summary, "    Source flow rate: "), 1460.0, 0.5);
+    EXPECT_NEAR(figure(summary, "     Source pressure: "), 2.596, 0.0005);
+}
+
 // A pre-run that cannot be made (a pipe without a bore) ends the command with
 // header line 10 as it was and no duty kept.
 TEST(CalculateCommand, HeaderLineTenComesBackWhenThePreRunFails) {
