@@ -90,7 +90,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     v.nodeText = s.sd[sdv::RemoteHeadNodeText];
     v.comment = Trim(s.ProjectLines[hl::Comments]);
 
-    const double density = headerNumber(s.ProjectLines[hl::DesignDensity]);
+    const double density = designDensityNumber(s.ProjectLines[hl::DesignDensity]);
     const double area = designAreaNumber(s.ProjectLines[hl::DesignArea]);
     const double headArea = s.FloatVars[fv::TotalHeadArea];
     v.label5 = fmtNum(density, 6, 2) + " mm/min over " + leftTrim(fmtNum(headArea, 9, 1)) + " m2";

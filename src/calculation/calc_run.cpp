@@ -168,6 +168,19 @@ bool calc::setUp(CalcRun& run) {
                    MsgIcon::Critical);
             return false;
         }
+        // A size the check found no bore for ("-5", "1", or a type with no
+        // sizes) is named and kept for the designer to see; the pipe has no
+        // bore to be calculated with.
+        if (net.PipeInts(p, pi::Unsized) == 0 && net.PipeInts(p, pi::SizeIndex) == 0) {
+            refuse(run, "Cannot calculate!",
+                   "Pipe " + std::to_string(p) + " (node " + std::to_string(net.PipeInts(p, pi::StartNode)) +
+                       " to node " + std::to_string(net.PipeInts(p, pi::EndNode)) + ") has a size of " +
+                       std::to_string(net.PipeInts(p, pi::NominalSize)) + " mm, for which its pipe type has no" +
+                       " bore in the pipe data file " + s.sd[sdv::PipeDataFileName] + ", so it cannot be" +
+                       " calculated: give it one of its type's sizes, or 0 to have it sized",
+                   MsgIcon::Critical);
+            return false;
+        }
     }
 
     if (run.CalcMode == calcmode::Silent) return true;
@@ -196,7 +209,7 @@ bool calc::setUp(CalcRun& run) {
     if (highest > 100)
         msgBox(s, "Are you sure you have the right pipe slopes or Up/Down directions?", MsgButtons::OK, MsgIcon::Critical,
                "Highest head is" + fmtNum(highest, 9, 3) + " m above the source node!");
-    if (headerNumber(s.ProjectLines[hl::DesignDensity]) > 100)
+    if (designDensityNumber(s.ProjectLines[hl::DesignDensity]) > 100)
         msgBox(s, "Density specified =" + s.ProjectLines[hl::DesignDensity] + " mm/min means that your source" +
                    " flow and pressure will be quite high.",
                MsgButtons::OK, MsgIcon::Question, "Is density of coverage right?");

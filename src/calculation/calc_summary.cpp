@@ -63,7 +63,10 @@ void summaryOpening(const CalcRun& run, ResultsState& st) {
     // supply the project names.
     const std::string note = supplyNotFoundNote(s, s.ProjectLines[hl::WaterSupply]);
     if (!note.empty()) line(st, note);
-    if (supply)
+    // A duty the run without the supply never reached is not shown as one.
+    if (supply && s.PrelimSourceUnbalanced)
+        line(st, "Source Duty: not found, the calculation without the supply did not balance");
+    else if (supply)
         line(st, "Source Duty: " + generalText(s.PrelimSourceFlow) + " L/min " + generalText(s.PrelimSourcePressure) +
                      " bar");
 

@@ -4,6 +4,7 @@
 // figures with their limits, the friction method, the calculation time and
 // the closing line. A failed accuracy check marks the run as not balanced.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -86,9 +87,14 @@ void summaryClosing(CalcRun& run, ResultsState& st) {
 
     fv[fv::AreaCovered] = iv[iv::HeadSelectionOn] == 1 ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea];
     const double area = fv[fv::AreaCovered];
-    const float designFlow = float(area * headerNumber(s.ProjectLines[hl::DesignDensity]));
+    const float designFlow = float(area * designDensityNumber(s.ProjectLines[hl::DesignDensity]));
     const double sprinklerFlow = fv[fv::SourceFlow] - fv[fv::TotalHydrantFlow];
-    if (designFlow > 0) value(st, "  Hydraulic gradient: ", sprinklerFlow / designFlow * 100.0 - 100.0, 9, 3, " %");
+    // A design flow so small (a density of 1e-38 mm/min) that the gradient
+    // is beyond any figure has none to show, as a design flow of 0.
+    if (designFlow > 0) {
+        const double gradient = sprinklerFlow / designFlow * 100.0 - 100.0;
+        if (std::fabs(gradient) <= FLT_MAX) value(st, "  Hydraulic gradient: ", gradient, 9, 3, " %");
+    }
 
     value(st, "   Sum of head flows: ", fv[fv::ComputedOutflow], 9, 3, " L/min");
     value(st, "    Source flow rate: ", fv[fv::SourceFlow], 9, 3, " L/min");

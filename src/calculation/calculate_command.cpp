@@ -24,6 +24,7 @@ CalculateCommandResult calculateCommand(Session& s) {
     s.CalcSourceOn = true;
     s.PrelimSourcePressure = 0;
     s.PrelimSourceFlow = 0;
+    s.PrelimSourceUnbalanced = false;
     const bool supplyNamed = Trim(s.ProjectLines[hl::WaterSupply]) != "None";
     if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
         s.IntVars[iv::CalcState] = 2;
@@ -58,6 +59,7 @@ CalculateCommandResult calculateCommand(Session& s) {
         });
         s.ProjectLines[hl::WaterSupply] = kept;
         if (!ran || r.preRunOutcome.end == CalcEnd::Cancelled) return r; // a cancelled pre-run ends the command
+        bool dutyKept = false;
         if (r.preRunOutcome.end == CalcEnd::SilentDone && r.preRunOutcome.converged()) {
             // A fitting thousands of kilometres long balances near 1e30 bar,
             // beyond what rounds: no duty is kept, and the run that follows
@@ -67,9 +69,11 @@ CalculateCommandResult calculateCommand(Session& s) {
                 const double flow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
                 s.PrelimSourcePressure = pressure;
                 s.PrelimSourceFlow = flow;
+                dutyKept = true;
             } catch (const QorError&) {
             }
         }
+        s.PrelimSourceUnbalanced = !dutyKept;
     }
     r.ran = true;
     trapStep(s, Object, Procedure, 7, [&] { r.outcome = RunHydraulicCalculation(s, calcmode::Interactive); });

@@ -154,6 +154,23 @@ static bool numberCutAtComma(const std::string& text) {
     return n > 0 && n + 1 < text.size() && text[n] == ',' && text[n + 1] >= '0' && text[n + 1] <= '9';
 }
 
+// The design area may carry words after its number ("216 sq.m", "216, rev
+// B"), but it begins with a number a design area can be: not "NaN", "inf",
+// "0x90" or "1e-46" (read as 0 although their first word holds a digit
+// other than 0), not below 0 and not above the largest the project data
+// takes.
+static std::optional<FieldFault> designAreaFault(const std::string& text, const KeptNumber& kept) {
+    if (text.empty()) return std::nullopt;
+    double v = 0;
+    if (readPlainNumber(text, v) == 0) return FieldFault::NotANumber;
+    const std::string firstWord = text.substr(0, text.find(' '));
+    if (headerSingleNumber(text) == 0 && firstWord.find_first_of("123456789") != std::string::npos)
+        return FieldFault::NotANumber;
+    if (kept.value < 0) return FieldFault::Negative;
+    if (kept.value > LargestDesignArea) return FieldFault::AboveLargest;
+    return std::nullopt;
+}
+
 static void namedHeaderValues(CheckRun& run) {
     Session& s = run.s;
     const struct {
@@ -175,6 +192,10 @@ static void namedHeaderValues(CheckRun& run) {
             run.reportField(*fault, h.line, 0, h.field, text, readAs);
         else if (!h.plain && numberCutAtComma(text))
             run.reportField(FieldFault::NotANumber, h.line, 0, h.field, text, readAs);
+        else if (!h.plain)
+            if (const auto fault = designAreaFault(text, kept))
+                run.reportField(*fault, h.line, 0, h.field, text, designAreaNumber(text), 0,
+                                strNum(LargestDesignArea) + " m2");
         if (run.cancelled()) return;
     }
     // A K factor below 0.01 is named with each head that uses it.
@@ -281,7 +302,7 @@ void CheckRun::reportNotANumber(int line, int pipe, const std::string& field, co
 }
 
 void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::string& field, const std::string& text,
-                           double readAs, int headCode) {
+                           double readAs, int headCode, const std::string& largest) {
     // A damaged line can hold a field of any length: the message shows its start.
     const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
     const std::string where = headCode > 0 ? "head code" + numText(headCode) : "line" + numText(line);
@@ -308,6 +329,10 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         summaryLine = place + " " + field + " is beyond its range: " + shown;
         reason = std::string(pipe > 0 ? "This field of a pipe line" : "This value") +
                  " holds a whole number from -32768 to 32767; the text may have been damaged or mistyped";
+    } else if (fault == FieldFault::AboveLargest) {
+        what = "which is above " + largest + ", the largest " + field;
+        summaryLine = place + " " + field + " is above " + largest + ": " + shown;
+        reason = "This value is at most " + largest + "; the text may have been damaged or mistyped";
     } else if (fault == FieldFault::StrayText) {
         what = "which is no field of a pipe line";
         summaryLine = place + " holds text after its fields: " + shown;

@@ -606,7 +606,7 @@ void LineReader::keywordFields() {
         n_.PipeFloats(p, pf::AbArea) = 0;
     }
     // A density beyond a single is named once, with its header line.
-    density_ = headerSingleNumber(s_.ProjectLines[hl::DesignDensity]);
+    density_ = designDensityNumber(s_.ProjectLines[hl::DesignDensity]);
     if (keyword("DD", "design density", true)) density_ = v;
 
     const std::size_t ab = u.find("AB");

@@ -35,7 +35,7 @@ namespace qor {
 // NotKept: a value the composed line leaves out (a hydrant flow of 1 L/min
 // or less), so that a save would lose it. BeyondWhole: a whole number
 // outside the 16 bits its field keeps.
-enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole };
+enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest };
 
 // The fault the check names a number field's text by, as keptFieldVal read
 // it: a number beyond what the field keeps, or no number. None for an absent
@@ -102,8 +102,9 @@ struct CheckRun {
     // no number, a value no pipe can have, or text after the fields. A
     // header line (pipe 0) or a head-code record (headCode above 0) is named
     // alike, without a pipe to mark.
+    // AboveLargest names the largest the field takes in `largest` ("999999 m2").
     void reportField(FieldFault fault, int line, int pipe, const std::string& field, const std::string& text,
-                     double readAs, int headCode = 0);
+                     double readAs, int headCode = 0, const std::string& largest = {});
 
     // A finding recorded without the reporter: the summary line goes to
     // WarningsText, CheckWarningCount rises by one, the pipe gets the mark.

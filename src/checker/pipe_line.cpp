@@ -63,7 +63,15 @@ double headerNumber(std::string_view text) {
 
 int16_t headerWholeNumber(std::string_view text) { return toInt16(keptFieldVal(text, FieldKind::Whole).value); }
 
-double headerSingleNumber(std::string_view text) { return keptFieldVal(text, FieldKind::Single).value; }
+double headerSingleNumber(std::string_view text) {
+    const double v = keptFieldVal(text, FieldKind::Single).value;
+    return float(v) == 0 ? 0.0 : v;
+}
+
+double designAreaNumber(std::string_view text) {
+    const double v = headerSingleNumber(text);
+    return v > LargestDesignArea ? 0.0 : v;
+}
 
 double headCodeColumnNumber(std::string_view text, bool& beyond) {
     const KeptNumber k = keptFieldVal(text, FieldKind::Single);
@@ -211,7 +219,7 @@ std::string composePipeLine(const Session& s, int pipe) {
             addLineField(out, double(code), 4, 0);
             addLineField(out, n.HeadFloats(h, hf::HeadArea), 7, 3);
             const double density = n.HeadFloats(h, hf::HeadDensity);
-            if (density > 0.1 && std::fabs(density - headerNumber(s.ProjectLines[hl::DesignDensity])) > 0.1) {
+            if (density > 0.1 && std::fabs(density - designDensityNumber(s.ProjectLines[hl::DesignDensity])) > 0.1) {
                 out += " DD";
                 out += fmtNumKept(density, 7, 2);
             }

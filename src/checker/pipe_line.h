@@ -80,9 +80,17 @@ double headerNumber(std::string_view text);
 int16_t headerWholeNumber(std::string_view text);
 // A header number the tables keep as a single (the design density and area):
 // one beyond any number, or beyond the single ("1e308"), reads as 0, as the
-// check names it.
+// check names it, and so does one too small for a single to tell from 0
+// ("1e-46").
 double headerSingleNumber(std::string_view text);
-inline double designAreaNumber(std::string_view text) { return headerSingleNumber(text); }
+// The design density (header line 14) as the check reads it; the
+// calculation, its summary and the stored pipe line's "DD" read it so too.
+inline double designDensityNumber(std::string_view text) { return headerSingleNumber(text); }
+// The largest design area the project data takes, m2.
+inline constexpr double LargestDesignArea = 999999;
+// The design area (header line 15) as the check reads it: one above the
+// largest reads as 0, as the check names it.
+double designAreaNumber(std::string_view text);
 // A number of a head-code column: one beyond any number, or beyond the
 // single the head tables keep it as, reads as 0 with beyond set, as the
 // check names it.

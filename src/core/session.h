@@ -93,6 +93,9 @@ struct Session {
     bool CalcSourceOn = false;
     double PrelimSourceFlow = 0;
     double PrelimSourcePressure = 0;
+    // The pre-run was made but kept no duty (it did not balance, or ended
+    // early): the summary says so instead of showing 0 as the duty.
+    bool PrelimSourceUnbalanced = false;
     // Unit codes of the formatters: 1 is bar and L/min, the only codes used.
     long PressureUnit = 1;
     long FlowUnit = 1;

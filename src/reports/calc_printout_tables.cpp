@@ -97,7 +97,7 @@ std::vector<std::string> projectPageLines(const Session& s) {
     add(10, L[hl::HazardClass]);
     add(11, L[hl::DesignAuthority]);
     add(12, L[hl::InsuranceCompany]);
-    add(13, fmtNum(leadingNumber(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
+    add(13, fmtNum(designDensityNumber(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
     add(14, fmtNum(selection ? F[fv::OperatingHeadArea] : F[fv::TotalHeadArea], 8, 2) + " m2");
     const int hydrants = I[iv::HydrantCount];
     add(15, fmtNum(selection ? I[iv::OperatingHeadCount] : I[iv::HeadCount], 5, 0) +

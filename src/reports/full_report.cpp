@@ -100,7 +100,7 @@ std::vector<ReportLine> projectDataLines(const Session& s) {
     add("Hazard classification : ", L[hl::HazardClass]);
     add("Design authority : ", L[hl::DesignAuthority]);
     add("Insurance company : ", L[hl::InsuranceCompany]);
-    add("Specified density of discharge : ", fmtNum(headerNumber(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
+    add("Specified density of discharge : ", fmtNum(designDensityNumber(L[hl::DesignDensity]), 8, 2) + " mm/min (l/min/m2)");
     add("Assumed maximum area of operation : ",
         fmtNum(selection ? fv[fv::OperatingHeadArea] : fv[fv::TotalHeadArea], 8, 2) + " m2");
     const int hydrants = iv[iv::HydrantCount];

@@ -14,6 +14,7 @@
 
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
+#include "checker/reference_data.h"
 #include "core/format.h"
 #include "core/last_state.h"
 #include "projectfiles/project_reader.h"
@@ -301,8 +302,10 @@ TEST(CalculateCommand, AValveThePipeDataFileLacksIsNamedAndNeverCalculatedWith) 
 
 // Example1 with one header line replaced, checked and calculated: the check
 // names the line (as many warnings as given, each "[Error 17]"), and
-// Calculate runs to its end without an overflow; the source duty.
-std::pair<double, double> calculatedWithHeader(int line, const char* text, std::size_t warnings) {
+// Calculate runs to its end without an overflow or a "Calculation Error";
+// the source duty. The titles of the boxes Calculate showed go to `titles`.
+std::pair<double, double> calculatedWithHeader(int line, const char* text, std::size_t warnings,
+                                               std::vector<std::string>* titles = nullptr) {
     SCOPED_TRACE(std::to_string(line) + " " + text);
     SelfTestEnvironment env;
     Session& s = env.s();
@@ -313,11 +316,16 @@ std::pair<double, double> calculatedWithHeader(int line, const char* text, std::
     EXPECT_EQ(env.warnings.size(), warnings);
     for (const auto& w : env.warnings) EXPECT_NE(w.find("[Error 17]"), std::string::npos) << w;
     env.ui.host.allowUnscripted = true;
+    env.ui.host.clear();
     const CalculateCommandResult r = calculateCommand(s);
-    for (const auto& m : env.ui.host.messages)
+    for (const auto& m : env.ui.host.messages) {
         EXPECT_EQ(m.text.find("Overflow"), std::string::npos) << "[" << m.title << "] " << m.text;
+        EXPECT_NE(m.title, "Calculation Error") << m.text;
+        if (titles) titles->push_back(m.title);
+    }
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+    EXPECT_EQ(r.preRunOutcome.end, CalcEnd::SilentDone);
     return std::make_pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
 }
 
@@ -341,6 +349,112 @@ TEST(CalculateCommand, AHeaderNumberBeyondItsFieldIsReadAsTheCheckReadsIt) {
         EXPECT_DOUBLE_EQ(got.second, fromZero.second) << text;
     }
     for (const char* text : {"3.5e38", "1e308"}) calculatedWithHeader(hl::DesignDensity, text, 1);
+}
+
+// The design density is read by the calculation as the check reads it: one
+// the check names and reads as 0 ("1e-46", too small for a single to tell
+// from 0; "3.5e38", beyond a single) calculates as a density of 0 does, with
+// no "Is density of coverage right?" for a density the check read as 0; a
+// tiny one the check takes ("1e-38", "1e-45") calculates as 0 does too, its
+// hydraulic gradient beyond any figure left out as for a design flow of 0.
+// Each of them ended in "Calculation Error" where 0 calculated.
+TEST(CalculateCommand, TheDesignDensityIsReadAsTheCheckReadsIt) {
+    const auto asZero = calculatedWithHeader(hl::DesignDensity, "0", 0);
+    const struct {
+        const char* text;
+        std::size_t named;
+    } cases[] = {{"1e-46", 1}, {"3.5e38", 1}, {"1e-38", 0}, {"1e-40", 0}, {"1e-45", 0}};
+    for (const auto& c : cases) {
+        std::vector<std::string> titles;
+        const auto got = calculatedWithHeader(hl::DesignDensity, c.text, c.named, &titles);
+        EXPECT_DOUBLE_EQ(got.first, asZero.first) << c.text;
+        EXPECT_DOUBLE_EQ(got.second, asZero.second) << c.text;
+        EXPECT_TRUE(titles.empty()) << c.text << ": " << titles.front();
+    }
+    // A density as typed: calculated with it (1,460 L/min on the town main).
+    const auto typed = calculatedWithHeader(hl::DesignDensity, "5.00", 0);
+    EXPECT_NEAR(typed.first, 1463.6, 0.05);
+}
+
+// A value the check takes as a number, or names and keeps for the designer
+// to see, from which no flow or pressure can be calculated: Calculate names
+// it once, in "Cannot calculate!", where it showed "Calculation Error ...
+// please try selecting a new set of heads / nozzles" twice (once for the
+// run without the supply, once for the run itself). A density or K factor of
+// 3.4e38 fits the single the tables keep, but the heads' flows add up beyond
+// any figure; a size of -5 or 1 mm has no bore.
+TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
+    const std::string pipe22 = " 420  430  25   3.000 E           1  0   1  9.000";
+    const struct {
+        const char* what;
+        std::function<void(Session&)> damage;
+        std::size_t checkWarnings;
+        std::vector<std::string> told; // parts of the one message
+    } cases[] = {
+        {"design density 3.4e38", [](Session& s) { s.ProjectLines[hl::DesignDensity] = "3.4e38"; }, 0,
+         {"L/min at the source, beyond what can be calculated", "a density of 3.4E+38 mm/min"}},
+        {"DD 3.4e38 on pipe 22",
+         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = pipe22 + " DD 3.4e38"; }, 0,
+         {"beyond what can be calculated", "the head at node 430 (pipe 22)", "a density of 3.4E+38 mm/min"}},
+        {"K factor 3.4e38",
+         [](Session& s) { refdata::headCodeRecord(s, 1) = "01 15.0 3.4e38  0.35 K80 Pend"; }, 0,
+         {"beyond what can be calculated", "a K factor of 3.4E+38 (head code 1)"}},
+        {"size -5 on pipe 22",
+         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = " 420  430  -5   3.000 E           1  0   1  9.000"; },
+         1, {"Pipe 22 (node 420 to node 430) has a size of -5 mm", "no bore in the pipe data file STD_PIPE.PDT"}},
+        {"size 1 on pipe 22",
+         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = " 420  430   1   3.000 E           1  0   1  9.000"; },
+         0, {"Pipe 22 (node 420 to node 430) has a size of 1 mm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        openExample(env, "Example1.QOR");
+        ASSERT_EQ(s.ProjectLines[hl::FirstPipeLine + 21], pipe22);
+        c.damage(s);
+        checkPrjData(s, CheckMode::Full);
+        EXPECT_EQ(env.warnings.size(), c.checkWarnings);
+        env.ui.host.allowUnscripted = true;
+        env.ui.host.clear();
+        const CalculateCommandResult r = calculateCommand(s);
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
+        std::vector<std::string> refusals;
+        for (const auto& m : env.ui.host.messages) {
+            EXPECT_NE(m.title, "Calculation Error") << m.text;
+            if (m.title == "Cannot calculate!") refusals.push_back(m.text);
+        }
+        ASSERT_EQ(refusals.size(), 1u);
+        for (const std::string& part : c.told) EXPECT_NE(refusals[0].find(part), std::string::npos) << refusals[0];
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+    }
+}
+
+// A run without the supply that does not balance (a head of no area on a
+// 15 mm pipe 0.01 m long at the end of Example1's last range) finds no duty:
+// the summary says so on its first line, where it read "Source Duty: 0 L/min
+// 0 bar" while the run itself balanced to the town main.
+TEST(CalculateCommand, ADutyThePreRunDidNotReachIsNeverShownAsOne) {
+    SelfTestEnvironment env;
+    Session& s = env.s();
+    openExample(env, "Example1.QOR");
+    s.ProjectLines[hl::FirstPipeLine + 21] = "420 430 15 0.01 N 1 0 1 0";
+    checkPrjData(s, CheckMode::Full);
+    env.ui.host.allowUnscripted = true;
+    const CalculateCommandResult r = calculateCommand(s);
+    ASSERT_TRUE(r.preRun);
+    EXPECT_EQ(r.preRunOutcome.end, CalcEnd::SilentDone);
+    EXPECT_FALSE(r.preRunOutcome.converged());
+    ASSERT_EQ(r.outcome.end, CalcEnd::Complete);
+    const std::string& summary = s.sd[sdv::CalcSummaryText];
+    EXPECT_EQ(summary.rfind("Source Duty: not found, the calculation without the supply did not balance\r\n", 0), 0u)
+        << summary;
+    EXPECT_EQ(summary.find("0 L/min 0 bar"), std::string::npos) << summary;
+    // The run itself balanced to the town main and shows its figures.
+    EXPECT_NEAR(figure(summary, "    Source flow rate: "), 1460.0, 0.5);
+    EXPECT_NEAR(figure(summary, "     Source pressure: "), 2.596, 0.0005);
 }
 
 // A pre-run that cannot be made (a pipe without a bore) ends the command with

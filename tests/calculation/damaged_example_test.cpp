@@ -248,17 +248,25 @@ TEST(DamagedExample, EveryValueSavedFromAPipeLineReadsBackAsItWasRead) {
 // A design area the check cannot take as written is named with its line,
 // once, and read as the check says: one beyond the single every figure is
 // kept as ("1e308") as 0, one a comma cuts ("1,000", "2,05") up to the
-// comma, under every locale. The check runs to its summary, which shows the
-// area as read, and Calculate runs with it.
+// comma, under every locale; text that begins with no number a design area
+// can be ("abc", "NaN", "inf", "0x90", "1e-46") as 0, one below 0 as it
+// stands, one above the largest the project data takes (999999 m2) as 0.
+// The check runs to its summary, which shows the area as read, and
+// Calculate runs with it.
 TEST(DamagedExample, ADesignAreaItCannotTakeAsWrittenIsNamedByItsLineAndCalculatedAsRead) {
+    const char* notANumber = "which is not a number";
+    const char* aboveLargest = "which is above 999999 m2, the largest design area";
     const struct {
         const char* text;
-        bool named;
-        const char* amao; // the summary's figure
+        const char* named; // nullptr: nothing said
+        const char* amao;  // the summary's figure
     } cases[] = {
-        {"1e308", true, "    0.000"},   {"1E+99", true, "    0.000"}, {"-1e39", true, "    0.000"},
-        {"1,000", true, "    1.000"},   {"2,05", true, "    2.000"},  {"144 sq.m", false, "  144.000"},
-        {"3.4e38", false, "3.4E+38.000"},
+        {"1e308", notANumber, "    0.000"}, {"1E+99", notANumber, "    0.000"},  {"-1e39", notANumber, "    0.000"},
+        {"1,000", notANumber, "    1.000"}, {"2,05", notANumber, "    2.000"},   {"144 sq.m", nullptr, "  144.000"},
+        {"abc", notANumber, "    0.000"},   {"NaN", notANumber, "    0.000"},    {"inf", notANumber, "    0.000"},
+        {"0x90", notANumber, "    0.000"},  {"1e-46", notANumber, "    0.000"},  {"-144", "which is below 0", " -144.000"},
+        {"3.4e38", aboveLargest, "    0.000"}, {"1e6", aboveLargest, "    0.000"}, {"999999", nullptr, "999999.000"},
+        {"0 sq.m", nullptr, "    0.000"},   {"216, rev B", nullptr, "  216.000"},
     };
     for (const char* locale : TableLocales) {
         for (const auto& c : cases) {
@@ -271,8 +279,8 @@ TEST(DamagedExample, ADesignAreaItCannotTakeAsWrittenIsNamedByItsLineAndCalculat
             ASSERT_EQ(s.ProjectLines[hl::DesignArea], c.text);
             std::vector<std::string> want;
             if (c.named)
-                want.push_back("[Error 17] The design area at line 15 is given as \"" + std::string(c.text) +
-                               "\", which is not a number at Line 15");
+                want.push_back("[Error 17] The design area at line 15 is given as \"" + std::string(c.text) + "\", " +
+                               c.named + " at Line 15");
             EXPECT_EQ(told(env), want);
             EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
             const std::string& summary = s.sd[sdv::CheckSummaryText];
