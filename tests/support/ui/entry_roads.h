@@ -84,6 +84,24 @@ inline std::string pasteRoadName(PasteRoad r) {
     return {};
 }
 
+// A right-click on the box, as the user makes it (on the box's line), and
+// the entry of the menu that comes up whose untranslated text begins so;
+// the menu closed after. False where no such entry is there and enabled.
+inline bool chooseFromContextMenu(QLineEdit* box, const char* entry) {
+    const QPoint at(4, box->height() / 2);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &right);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(entry) && a->isEnabled()) chosen = a;
+    if (chosen) chosen->trigger();
+    menu->close();
+    delete menu;
+    return chosen != nullptr;
+}
+
 inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
     switch (road) {
     case PasteRoad::CtrlV:
@@ -94,14 +112,10 @@ inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         break;
-    case PasteRoad::ContextMenu: {
+    case PasteRoad::ContextMenu:
         QApplication::clipboard()->setText(text);
-        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-        // The toolkit's own entry, by its untranslated text.
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith("&Paste")) a->trigger();
+        chooseFromContextMenu(box, "&Paste");
         break;
-    }
     case PasteRoad::InputMethod: {
         QInputMethodEvent commit;
         commit.setCommitString(text);
