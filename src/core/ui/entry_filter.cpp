@@ -273,12 +273,16 @@ private:
         if (static_cast<QWidget*>(watched)->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
         QMenu* menu = box_->createStandardContextMenu();
         if (!menu) return false;
+        // The entries known by their name or, where the toolkit names them
+        // not, by their text before the shortcut, translated as it is.
+        auto is = [](const QAction* a, const char* name, const char* text) {
+            return a->objectName() == QLatin1String(name) || a->text().section(u'\t', 0, 0) == QLineEdit::tr(text);
+        };
         for (QAction* a : menu->actions()) {
-            const QString name = a->objectName();
             std::function<void()> instead;
-            if (name == QLatin1String("edit-paste")) instead = [this] { paste(QClipboard::Clipboard); };
-            else if (name == QLatin1String("edit-undo")) instead = [this] { Ours ours(this); box_->undo(); };
-            else if (name == QLatin1String("edit-redo")) instead = [this] { Ours ours(this); box_->redo(); };
+            if (is(a, "edit-paste", "&Paste")) instead = [this] { paste(QClipboard::Clipboard); };
+            else if (is(a, "edit-undo", "&Undo")) instead = [this] { Ours ours(this); box_->undo(); };
+            else if (is(a, "edit-redo", "&Redo")) instead = [this] { Ours ours(this); box_->redo(); };
             if (!instead) continue;
             QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, instead);
