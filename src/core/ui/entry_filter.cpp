@@ -210,9 +210,7 @@ private:
             return true;
         }
         if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo)) {
-            Ours ours(this);
-            if (k->matches(QKeySequence::Undo)) box_->undo();
-            else box_->redo();
+            undoOrRedo(k->matches(QKeySequence::Undo));
             return true;
         }
         if (!entersText(k)) return false;
@@ -232,6 +230,21 @@ private:
             k->setAccepted(entering.isAccepted());
         }
         return true;
+    }
+
+    // The text the box held before, or after, as it held it. A redo in Qt's
+    // line box can leave a selection reaching before the text's start, over
+    // which the next key would enter elsewhere than the cursor and an undo
+    // then give back a text with a NUL in it: the cursor is kept alone.
+    void undoOrRedo(bool undo) {
+        Ours ours(this);
+        if (undo) box_->undo();
+        else box_->redo();
+        if (box_->hasSelectedText() && (box_->selectionStart() < 0 || box_->selectionEnd() > box_->text().size())) {
+            const int at = box_->cursorPosition();
+            box_->deselect();
+            box_->setCursorPosition(at);
+        }
     }
 
     // Qt's line box runs a paste and the typing beside it together in one
@@ -281,8 +294,8 @@ private:
         for (QAction* a : menu->actions()) {
             std::function<void()> instead;
             if (is(a, "edit-paste", "&Paste")) instead = [this] { paste(QClipboard::Clipboard); };
-            else if (is(a, "edit-undo", "&Undo")) instead = [this] { Ours ours(this); box_->undo(); };
-            else if (is(a, "edit-redo", "&Redo")) instead = [this] { Ours ours(this); box_->redo(); };
+            else if (is(a, "edit-undo", "&Undo")) instead = [this] { undoOrRedo(true); };
+            else if (is(a, "edit-redo", "&Redo")) instead = [this] { undoOrRedo(false); };
             if (!instead) continue;
             QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
             connect(a, &QAction::triggered, this, instead);

@@ -515,13 +515,19 @@ TEST(EntryFilter, UndoAndRedoGiveBackOnlyTextsTheBoxHeld) {
     const struct {
         const char* name;
         int (*keys)(int, const QString&);
-    } boxes[] = {{"signed", numberKeyOnePoint}, {"digits and point", digitsAndPoint}, {"digits", digitsOnly}};
+        bool number;
+    } boxes[] = {{"signed", numberKeyOnePoint, true},
+                 {"digits and point", digitsAndPoint, true},
+                 {"digits", digitsOnly, true},
+                 {"any key", winhelp::commaToPoint, true},
+                 {"text", [](int key, const QString&) { return key; }, false}};
     for (const auto& b : boxes)
         for (const char* seed : {"   0.0", "  4.600", "   14.15", " 352.5005", ""})
             for (const char* doing : doings) {
                 SCOPED_TRACE(std::string(b.name) + " box");
                 QLineEdit box;
-                winhelp::filterNumberEntry(&box, b.keys);
+                if (b.number) winhelp::filterNumberEntry(&box, b.keys);
+                else winhelp::filterEntry(&box, b.keys);
                 box.show();
                 box.setFocus();
                 box.setText(seed);

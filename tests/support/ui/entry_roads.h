@@ -195,8 +195,9 @@ inline void enterAtTheCursor(QLineEdit* box, const QString& text, EntryRoad road
 // redo (Ctrl+Shift+Z) and menu-undo or menu-redo from the box's context menu.
 // Checked after each step: an undo or a redo gives back a text the box
 // held (after the program's text or a step of the user), an undo right
-// after a paste that changed the text gives back the text before it, and
-// no control character ever stands in the box.
+// after a paste that changed the text gives back the text before it, what
+// is typed changes the text only where the selection or the cursor stood,
+// and no control character ever stands in the box.
 inline void doAndCheck(QLineEdit* box, const std::string& steps) {
     const QString first = box->text();
     std::set<QString> held{first};
@@ -213,6 +214,8 @@ inline void doAndCheck(QLineEdit* box, const std::string& steps) {
             word = step.substr(0, star);
         }
         const QString before = box->text();
+        const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int to = box->hasSelectedText() ? from + int(box->selectedText().size()) : from;
         const bool undoing = word == "undo" || word == "redo" || word == "menu-undo" || word == "menu-redo";
         for (int i = 0; i < times; ++i) {
             if (word == "end") QTest::keyClick(box, Qt::Key_End);
@@ -235,6 +238,9 @@ inline void doAndCheck(QLineEdit* box, const std::string& steps) {
         const QString now = box->text();
         for (QChar c : now)
             EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode()) << " in the box";
+        if (word.rfind("type:", 0) == 0)
+            EXPECT_TRUE(now.startsWith(before.left(from)) && now.endsWith(before.mid(to)))
+                << "\"" << now.toStdString() << "\": typed elsewhere than at the cursor of \"" << before.toStdString() << "\"";
         if (undoing) {
             EXPECT_TRUE(held.count(now)) << "\"" << now.toStdString() << "\", a text the box never held";
             if (afterPaste && word.find("undo") != std::string::npos) EXPECT_EQ(now.toStdString(), beforePaste.toStdString()) << "the paste undone";
