@@ -337,8 +337,9 @@ TEST_F(WindowBoxes, WhatIsTypedReplacesTheTextHoweverTheBoxIsEntered) {
 
 // Every box of every window that filters what enters it: a paste over its
 // selected text (as Tab or a click leaves it) gives the box exactly what the
-// same paste gives it emptied, by Ctrl+V, Shift+Insert, the context menu and
-// an input method, whether the paste begins or ends as the replaced text
+// same paste gives it emptied, by Ctrl+V, Shift+Insert, the context menu, an
+// input method (also naming the selection as the range its text replaces)
+// and the program's paste, whether the paste begins or ends as the replaced text
 // does; a paste of which nothing enters leaves the box as it was.
 TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
     const auto windows = filteringWindows();
@@ -365,14 +366,16 @@ TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
                 line->setFocus();
                 pasteByRoad(line, pasted, PasteRoad::CtrlV);
                 const QString alone = line->text();
-                for (PasteRoad road : PasteRoads) {
+                // Every road that replaces a selection (a drop replaces none).
+                for (test::EntryRoad road : test::EntryRoads) {
+                    if (road == test::EntryRoad::Dropped) continue;
                     SCOPED_TRACE(std::string(what) + ", box " + line->objectName().toStdString() + " (" +
-                                 std::to_string(filtered) + "), " + pasteRoadName(road) + ", \"" + c.pasted +
+                                 std::to_string(filtered) + "), " + test::entryRoadName(road) + ", \"" + c.pasted +
                                  "\" over \"" + c.seed + "\"");
                     line->setText(seed);
                     line->setFocus();
                     line->selectAll();
-                    pasteByRoad(line, pasted, road);
+                    test::enterAtTheCursor(line, pasted, road);
                     EXPECT_EQ(line->text(), alone.isEmpty() ? seed : alone);
                 }
             }
