@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "core/ui/box_number.h"
 #include "core/ui/entry_filter.h"
 #include "support/ui/entry_roads.h"
 #include "support/user_locale.h"
@@ -533,6 +534,23 @@ TEST(EntryFilter, UndoAndRedoGiveBackOnlyTextsTheBoxHeld) {
                 box.setText(seed);
                 doAndCheck(&box, doing);
             }
+}
+
+// A box's text with a control character in it (as only the program can set
+// it) is no number, never a number ending there, even where words may
+// follow the number.
+TEST(EntryFilter, ATextWithAControlCharacterInItIsNoNumber) {
+    const NumberField plain{"the length", 1e6, false}, words{"the size", 1e6, true};
+    const QString texts[] = {QString("112") + QChar(0) + ".", QString("12") + QChar(0), QString::fromUtf8("5\u0085"),
+                             QString::fromUtf8("50\u2028"), QString::fromUtf8("216\u007f mm"),
+                             QString::fromUtf8("1\u00852")};
+    for (const QString& text : texts)
+        for (const NumberField* field : {&plain, &words}) {
+            SCOPED_TRACE(testing::PrintToString(text.toStdString()) + " in " + field->words);
+            EXPECT_EQ(int(winhelp::boxNumber(text, *field).fault), int(TypedFault::NoNumber));
+        }
+    EXPECT_DOUBLE_EQ(winhelp::boxNumber("216 mm", words).value, 216);
+    EXPECT_DOUBLE_EQ(winhelp::boxNumber(QString::fromUtf8("1\u00a0234,5"), plain).value, 1234.5);
 }
 
 } // namespace
