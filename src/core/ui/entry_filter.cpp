@@ -143,7 +143,7 @@ public:
         const QString added = input.mid(head, input.size() - head - tail);
         if (added.isEmpty()) return taken(input, pos);
         const QString before = input.left(head), after = input.right(tail);
-        const std::optional<QString> kept = entered(added, before, after, Came::Whole);
+        const std::optional<QString> kept = entered(added, before, after, added.size() == 1 ? Came::Key : Came::Whole);
         // Nothing passes: the change is undone whole, as a refused key.
         if (!kept || kept->isEmpty()) return Invalid;
         if (*kept != added) {
