@@ -12,8 +12,8 @@ namespace qor {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isMark(char c) { return c == '.' || c == ','; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isMark(int c) { return c == '.' || c == ','; }
 
 // Whether a number from_chars finds out of range is a tiny one: its
 // exponent, counting the digits before the point, is below zero.
@@ -36,22 +36,26 @@ bool underflows(const std::string& num) {
     return (whole > 0 ? exp + whole : exp - lead) < 0;
 }
 
-// Reads the characters one by one, blanks skipped.
+// Reads the characters one by one, blanks skipped. The end of the text is
+// told apart from every character, a NUL among them: a control character in
+// a text is something after the number, never its end.
+constexpr int End = -1;
+
 class Reader {
 public:
     explicit Reader(std::string_view t) : t_(t) {}
-    char peek() {
+    int peek() {
         while (i_ < t_.size() && isBlank(t_[i_])) ++i_;
-        return i_ < t_.size() ? t_[i_] : '\0';
+        return i_ < t_.size() ? static_cast<unsigned char>(t_[i_]) : End;
     }
-    char peekAfter() { // the character after the next one, blanks skipped
+    int peekAfter() { // the character after the next one, blanks skipped
         peek();
         std::size_t j = i_ + 1;
         while (j < t_.size() && isBlank(t_[j])) ++j;
-        return j < t_.size() ? t_[j] : '\0';
+        return j < t_.size() ? static_cast<unsigned char>(t_[j]) : End;
     }
     void next() { ++i_; }
-    bool atEnd() { return peek() == '\0'; }
+    bool atEnd() { return peek() == End; }
 
 private:
     std::string_view t_;
@@ -61,6 +65,9 @@ private:
 } // namespace
 
 TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
+    // A control character is neither a blank, nor a word, nor the text's end.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127; }))
+        return {TypedFault::NoNumber, 0};
     Reader in(text);
     std::string num;
     if (in.peek() == '+' || in.peek() == '-') {
@@ -69,7 +76,7 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
     }
     bool digits = false;
     while (isDigit(in.peek())) {
-        num += in.peek();
+        num += char(in.peek());
         digits = true;
         in.next();
     }
@@ -79,7 +86,7 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
         num += '.';
         in.next();
         while (isDigit(in.peek())) {
-            num += in.peek();
+            num += char(in.peek());
             digits = true;
             in.next();
         }
@@ -89,18 +96,18 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
         if (in.atEnd()) return {};
         return {field.wordsAfter && num.empty() && !point ? TypedFault::None : TypedFault::NoNumber, 0};
     }
-    const char e = in.peek();
+    const int e = in.peek();
     if ((e == 'E' || e == 'e' || e == 'D' || e == 'd') &&
         (isDigit(in.peekAfter()) || in.peekAfter() == '+' || in.peekAfter() == '-')) {
         in.next();
         std::string ex = "e";
         if (in.peek() == '+' || in.peek() == '-') {
-            ex += in.peek();
+            ex += char(in.peek());
             in.next();
         }
         bool any = false;
         while (isDigit(in.peek())) {
-            ex += in.peek();
+            ex += char(in.peek());
             any = true;
             in.next();
         }

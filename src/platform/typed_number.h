@@ -4,7 +4,8 @@
 // one: a second decimal mark ("1.234.5", a grouped number the box cannot
 // tell from two) or, in a box that takes no words after the number, any
 // other letter makes the text no number, never a number cut short. A number
-// beyond what the field keeps is named as such, never an overflow.
+// beyond what the field keeps is named as such, never an overflow. A control
+// character (a NUL among them) makes the text no number, never its end.
 #pragma once
 #include <string>
 #include <string_view>

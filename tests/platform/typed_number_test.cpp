@@ -73,6 +73,16 @@ TEST(TypedNumber, ReadsTheWholeTextOrNamesWhyNot) {
         }
     }
     std::setlocale(LC_ALL, "C");
+    // A control character (a NUL, DEL, ESC) is no part of a number, nor its
+    // end, nor a word after it.
+    const std::string controlled[] = {std::string("112\0.", 5), std::string("5\0", 2), std::string("\0" "5", 2),
+                                      "5\x7f", std::string("1\x1b") + "2", std::string("216\0 sq.m", 10)};
+    for (const std::string& text : controlled)
+        for (const NumberField* field : {&plain, &area}) {
+            SCOPED_TRACE(testing::PrintToString(text) + " in " + field->words);
+            const TypedNumber n = readTypedNumber(text, *field);
+            EXPECT_EQ(int(n.fault), int(TypedFault::NoNumber));
+        }
 }
 
 TEST(TypedNumber, TheMessageNamesTheBoxTheTextAndTheCause) {

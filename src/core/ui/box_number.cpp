@@ -91,6 +91,10 @@ QChar plainNumberChar(QChar c) {
     case 0xFF0B: return u'+';
     default: break;
     }
+    // A control character (a next-line among them) or a line separator is
+    // no blank: it stays what it is, which no number holds.
+    const auto cat = c.category();
+    if (cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph) return c;
     return c.isSpace() ? QChar(u' ') : c;
 }
 
@@ -110,7 +114,14 @@ QString plainNumberText(const QString& text) {
 }
 
 TypedNumber boxNumber(const QString& text, const NumberField& field) {
-    return readTypedNumber(plainNumberText(text).toStdString(), field);
+    const QString plain = plainNumberText(text);
+    // A control character makes the text no number, even where words may
+    // follow the number: it is neither a word nor the text's end.
+    for (QChar c : plain)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            if (c != u'\t') return {TypedFault::NoNumber, 0};
+    return readTypedNumber(plain.toStdString(), field);
 }
 
 std::optional<double> readBoxNumber(const Session& s, QLineEdit* box, const NumberField& field) {

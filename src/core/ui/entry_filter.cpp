@@ -3,8 +3,18 @@
 #include "core/ui/box_number.h"
 #include "platform/typed_number.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QValidator>
 #include <algorithm>
 #include <charconv>
@@ -21,6 +31,33 @@ namespace {
 // Characters a sheet writes inside a number that do not change it: blanks of
 // every kind (as plainNumberChar gives them) and a grouping apostrophe.
 bool isGroupingOnly(QChar c) { return c == u' ' || c == u'\'' || c == QChar(0x2019); }
+
+// A line break of any kind, a tab among them: where a pasted cell ends.
+bool endsACell(QChar c) {
+    switch (c.unicode()) {
+    case u'\t': case u'\n': case 0x0B: case 0x0C: case u'\r': case 0x85: case 0x2028: case 0x2029: return true;
+    default: return false;
+    }
+}
+
+// A character no box's value holds: the control characters (DEL and the C1
+// ones among them) and the line and paragraph separators.
+bool isControl(QChar c) {
+    const auto cat = c.category();
+    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
+}
+
+// The first cell of a paste: up to its first tab or line break of any kind,
+// line breaks at either end aside.
+QString pastedCell(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    auto lineBreak = [](QChar c) { return c != u'\t' && endsACell(c); };
+    while (from < to && lineBreak(text[from])) ++from;
+    while (to > from && lineBreak(text[to - 1])) --to;
+    qsizetype end = from;
+    while (end < to && !endsACell(text[end])) ++end;
+    return text.mid(from, end - from);
+}
 
 // A number written in the form a box's keys take: plain digits, a point, a
 // leading minus, never an exponent; the shortest digits that are the number
@@ -43,33 +80,60 @@ QString plainForm(double v) {
     return QString::fromLatin1((negative ? "-" : "") + plain);
 }
 
-// A validator that filters what a change brings into the box. A line box
-// hands every change to its validator: a typed key, a paste, a drop and an
-// input method's text alike. What was brought is what stands where the
-// selection or the cursor stood before the change, which the box reports
-// after each change; never guessed from the two texts, which a paste that
-// begins or ends as the replaced text does would join. Text the program set
-// is not the user's (the box is not modified then) and is taken as it
-// stands.
+// Whether Qt's line box enters the key's text (as its own rule has it):
+// a printable character, not a shortcut with Ctrl.
+bool entersText(const QKeyEvent* k) {
+    const QString t = k->text();
+    if (t.isEmpty()) return false;
+    const QChar c = t.at(0);
+    if (c.category() == QChar::Other_Format) return true;
+    if (k->modifiers() == Qt::ControlModifier || k->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && t.size() > 1 && t.at(1).isLowSurrogate());
+}
+
+// How a text came: a key (one character typed, or an input method's
+// commit of one), or whole (pasted, dropped, an input method's word).
+enum class Came { Key, Whole };
+
+// What the box's key filter binds: every road, the number a box takes, or
+// the keys alone.
+enum class Rule { Text, Number, KeysOnly };
+
+// Every change to the box goes one of two ways. What the user brings (a
+// key, a paste by any road, a drop, an input method's text) is filtered
+// before it reaches the box, and what passes goes in as the box's own
+// insertion, so that it is undone as any other and a refused one never
+// touches the box or its history. An undo or a redo gives back a text the
+// box held, as it held it. The validator is the box's last guard, for text
+// that comes by a road not met here (the box's paste called by the
+// program): it filters what such a change brought where the selection or
+// the cursor stood. Text the program set is not the user's (the box is not
+// modified then) and is taken as it stands.
 class EntryFilter final : public QValidator {
 public:
-    EntryFilter(QLineEdit* box, KeyFilter filter, bool number)
-        : QValidator(box), box_(box), filter_(std::move(filter)), number_(number), seen_(box->text()) {
+    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule)
+        : QValidator(box), box_(box), filter_(std::move(filter)), rule_(rule), seen_(box->text()) {
         remember();
         connect(box, &QLineEdit::cursorPositionChanged, this, &EntryFilter::remember);
         connect(box, &QLineEdit::selectionChanged, this, &EntryFilter::remember);
+        box->installEventFilter(this);
+        // An editable list box takes the keys, input methods and context
+        // menu of its line and hands them on.
+        if (auto* list = qobject_cast<QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
+            list->installEventFilter(this);
     }
 
     State validate(QString& input, int& pos) const override {
         if (input == seen_) return Acceptable;
-        if (!box_->isModified()) return taken(input, pos);
+        if (ours_ || !box_->isModified()) return taken(input, pos);
         qsizetype head = from_, tail = seen_.size() - to_;
         const bool atTheCursor = from_ <= to_ && to_ <= seen_.size() && input.size() >= head + tail &&
                                  input.startsWith(QStringView(seen_).left(head)) &&
                                  input.endsWith(QStringView(seen_).mid(to_));
         if (!atTheCursor) {
-            // A deletion, an undo or a redo: no entry at the cursor, and
-            // nothing new but what the box held before.
+            // A deletion: nothing new but what the box held before.
             const qsizetype common = std::min(input.size(), seen_.size());
             head = 0;
             while (head < common && input[head] == seen_[head]) ++head;
@@ -79,10 +143,7 @@ public:
         const QString added = input.mid(head, input.size() - head - tail);
         if (added.isEmpty()) return taken(input, pos);
         const QString before = input.left(head), after = input.right(tail);
-        // A paste from a sheet's row or column enters its first cell: a tab
-        // or a line break never stands inside a box's value, nor joins two
-        // cells into one number.
-        const std::optional<QString> kept = entered(firstCell(added), before, after);
+        const std::optional<QString> kept = entered(added, before, after, added.size() == 1 ? Came::Key : Came::Whole);
         // Nothing passes: the change is undone whole, as a refused key.
         if (!kept || kept->isEmpty()) return Invalid;
         if (*kept != added) {
@@ -93,7 +154,28 @@ public:
         return taken(input, pos);
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (box_->isReadOnly() || !box_->isEnabled()) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: return key(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
+        case QEvent::Drop: return watched == box_ && drop(static_cast<QDropEvent*>(event));
+        case QEvent::ContextMenu: return contextMenu(watched, static_cast<QContextMenuEvent*>(event));
+        case QEvent::MouseButtonRelease: return watched == box_ && middleClick(static_cast<QMouseEvent*>(event));
+        default: return false;
+        }
+    }
+
 private:
+    // A change the filter made or let through itself.
+    struct Ours {
+        explicit Ours(const EntryFilter* f) : f_(f), was_(f->ours_) { f_->ours_ = true; }
+        ~Ours() { f_->ours_ = was_; }
+        const EntryFilter* f_;
+        bool was_;
+    };
+
     void remember() {
         // An input method reports its cursor before its text is validated:
         // that is no state between two changes.
@@ -112,51 +194,261 @@ private:
         return Acceptable;
     }
 
-    // One character through the box's key filter, as it would stand with
-    // what is before and after it; 0 where the box refuses it.
-    QChar key(QChar c, const QString& before, const QString& after) const {
-        const int code = c.unicode() < 128 ? c.unicode() : 255;
-        const int entered = filter_(code, before + c + after);
-        return entered == 0 ? QChar() : entered == code ? c : QChar(char16_t(entered));
+    // The box's text split where the selection or the cursor stands.
+    std::pair<QString, QString> aroundTheCursor() const {
+        const QString text = box_->text();
+        const qsizetype from = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+        const qsizetype to = box_->hasSelectedText() ? from + box_->selectedText().size() : from;
+        return {text.left(from), text.mid(to)};
     }
+
+    bool key(QObject* watched, QKeyEvent* k) {
+        if (k->matches(QKeySequence::Paste)) {
+            const bool selection = k->key() == Qt::Key_Insert && k->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                                   QGuiApplication::clipboard()->supportsSelection();
+            paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+            return true;
+        }
+        if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo)) {
+            undoOrRedo(k->matches(QKeySequence::Undo));
+            return true;
+        }
+        if (!entersText(k)) return false;
+        const auto [before, after] = aroundTheCursor();
+        const QString typed = k->text();
+        const std::optional<QString> kept = entered(typed, before, after, typed.size() == 1 ? Came::Key : Came::Whole);
+        // A refused key never reaches the box.
+        if (!kept || kept->isEmpty()) return true;
+        Ours ours(this);
+        if (*kept == typed) {
+            static_cast<QObject*>(watched)->event(k);
+        } else {
+            const QChar c = kept->at(0);
+            const int code = kept->size() == 1 && c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+            QKeyEvent entering(QEvent::KeyPress, code, k->modifiers(), *kept, k->isAutoRepeat(), ushort(k->count()));
+            static_cast<QObject*>(watched)->event(&entering);
+            k->setAccepted(entering.isAccepted());
+        }
+        return true;
+    }
+
+    // The text the box held before, or after, as it held it. A redo in Qt's
+    // line box can leave a selection reaching before the text's start, over
+    // which the next key would enter elsewhere than the cursor and an undo
+    // then give back a text with a NUL in it: the cursor is kept alone.
+    void undoOrRedo(bool undo) {
+        Ours ours(this);
+        if (undo) box_->undo();
+        else box_->redo();
+        if (box_->hasSelectedText() && (box_->selectionStart() < 0 || box_->selectionEnd() > box_->text().size())) {
+            const int at = box_->cursorPosition();
+            box_->deselect();
+            box_->setCursorPosition(at);
+        }
+    }
+
+    // Qt's line box runs a paste and the typing beside it together in one
+    // undo step, where its own paste stands apart: a move of the cursor
+    // parts them.
+    void standApart() {
+        if (box_->hasSelectedText()) return;
+        const int at = box_->cursorPosition();
+        if (at > 0) box_->setCursorPosition(at - 1);
+        else if (!box_->text().isEmpty()) box_->setCursorPosition(at + 1);
+        else return;
+        box_->setCursorPosition(at);
+    }
+
+    // Text entered over the selection or at the cursor as the box's own
+    // insertion, or nothing where nothing passes.
+    void enter(const QString& text) {
+        const auto [before, after] = aroundTheCursor();
+        const std::optional<QString> kept = entered(text, before, after, Came::Whole);
+        if (!kept || kept->isEmpty()) return;
+        Ours ours(this);
+        standApart();
+        box_->insert(*kept);
+        standApart();
+    }
+
+    void paste(QClipboard::Mode mode) { enter(QGuiApplication::clipboard()->text(mode)); }
+
+    bool middleClick(QMouseEvent* m) {
+        if (m->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) return false;
+        box_->deselect();
+        paste(QClipboard::Selection);
+        return true;
+    }
+
+    // The box's own menu, its Paste filtered as Ctrl+V is and its Undo and
+    // Redo giving back what the box held.
+    bool contextMenu(QObject* watched, QContextMenuEvent* e) {
+        if (static_cast<QWidget*>(watched)->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+        QMenu* menu = box_->createStandardContextMenu();
+        if (!menu) return false;
+        // The entries known by their name or, where the toolkit names them
+        // not, by their text before the shortcut, translated as it is.
+        auto is = [](const QAction* a, const char* name, const char* text) {
+            return a->objectName() == QLatin1String(name) || a->text().section(u'\t', 0, 0) == QLineEdit::tr(text);
+        };
+        for (QAction* a : menu->actions()) {
+            std::function<void()> instead;
+            if (is(a, "edit-paste", "&Paste")) instead = [this] { paste(QClipboard::Clipboard); };
+            else if (is(a, "edit-undo", "&Undo")) instead = [this] { undoOrRedo(true); };
+            else if (is(a, "edit-redo", "&Redo")) instead = [this] { undoOrRedo(false); };
+            if (!instead) continue;
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, instead);
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        e->accept();
+        return true;
+    }
+
+    bool drop(QDropEvent* e) {
+        if (!e->mimeData()->hasText()) return false;
+        const QString text = box_->text();
+        const int at = std::clamp<int>(box_->cursorPositionAt(e->position().toPoint()), 0, int(text.size()));
+        const QString dragged = e->mimeData()->text();
+        // The box's own text moved along it is the user's own.
+        const std::optional<QString> kept =
+            e->source() == box_ ? std::optional<QString>(dragged) : entered(dragged, text.left(at), text.mid(at), Came::Whole);
+        if (!kept || kept->isEmpty()) {
+            e->ignore();
+            return true;
+        }
+        QMimeData data;
+        data.setText(*kept);
+        QDropEvent dropping(e->position(), e->possibleActions(), &data, e->buttons(), e->modifiers(), e->type());
+        dropping.setDropAction(e->dropAction());
+        {
+            Ours ours(this);
+            static_cast<QObject*>(box_)->event(&dropping);
+        }
+        e->setDropAction(dropping.dropAction());
+        e->setAccepted(dropping.isAccepted());
+        return true;
+    }
+
+    // An input method's text replaces the range it names, known as the
+    // selection is; a preedit shows over the selection it takes away, and a
+    // commit that enters nothing gives that selection back.
+    bool inputMethod(QInputMethodEvent* e) {
+        const QString text = box_->text();
+        const QString commit = e->commitString();
+        if (!composing_ && !e->preeditString().isEmpty()) {
+            composing_ = true;
+            composedOver_ = {text, box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
+                             box_->hasSelectedText() ? box_->selectedText() : QString()};
+        }
+        std::optional<QString> kept = commit;
+        if (!commit.isEmpty()) {
+            auto [before, after] = aroundTheCursor();
+            const qsizetype cursor = before.size();
+            QString rest = before + after;
+            const qsizetype from = std::clamp<qsizetype>(cursor + e->replacementStart(), 0, rest.size());
+            const qsizetype to = from + e->replacementLength() <= rest.size() ? from + e->replacementLength() : from;
+            kept = entered(commit, rest.left(from), rest.mid(to), commit.size() == 1 ? Came::Key : Came::Whole);
+        }
+        const bool refused = !commit.isEmpty() && (!kept || kept->isEmpty());
+        QInputMethodEvent entering(refused ? QString() : e->preeditString(),
+                                   refused ? QList<QInputMethodEvent::Attribute>() : e->attributes());
+        if (!refused) entering.setCommitString(*kept, e->replacementStart(), e->replacementLength());
+        {
+            Ours ours(this);
+            static_cast<QObject*>(box_)->event(&entering);
+            if (refused && composing_ && !composedOver_.selected.isEmpty()) {
+                QString without = composedOver_.text;
+                without.remove(composedOver_.at, composedOver_.selected.size());
+                if (box_->text() == without) {
+                    box_->setCursorPosition(int(composedOver_.at));
+                    box_->insert(composedOver_.selected);
+                    box_->setSelection(int(composedOver_.at), int(composedOver_.selected.size()));
+                }
+            }
+        }
+        if (!commit.isEmpty() || e->preeditString().isEmpty()) composing_ = false;
+        e->setAccepted(entering.isAccepted());
+        return true;
+    }
+
+    // The text as it would stand with each character in turn, kept in one
+    // buffer so that a long paste costs its length, not its length squared.
+    class Placing {
+    public:
+        Placing(const EntryFilter& f, const QString& before, const QString& after)
+            : f_(f), work_(before + after), at_(before.size()) {}
+        // One character through the box's key filter; null where refused.
+        QChar key(QChar c) {
+            const int code = c.unicode() < 128 ? c.unicode() : 255;
+            work_.insert(at_, c);
+            const int entered = f_.filter_(code, work_);
+            if (entered == 0) {
+                work_.remove(at_, 1);
+                return {};
+            }
+            const QChar k = entered == code ? c : QChar(char16_t(entered));
+            work_[at_++] = k;
+            return k;
+        }
+
+    private:
+        const EntryFilter& f_;
+        QString work_;
+        qsizetype at_;
+    };
 
     // The text through the filter, character by character; none where a
     // character is refused.
     std::optional<QString> whole(const QString& text, const QString& before, const QString& after) const {
+        Placing place(*this, before, after);
         QString kept;
         for (QChar c : text) {
-            const QChar k = key(c, before + kept, after);
+            const QChar k = place.key(c);
             if (k.isNull()) return std::nullopt;
             kept += k;
         }
         return kept;
     }
 
-    // What a cell brings into the box. A text box drops what its keys
-    // refuse. A number box takes a key as its keys do; a longer text (a
-    // paste, a drop, an input method's word) enters as it stands where its
-    // keys take every character, else as the number it holds, written as
-    // the box writes numbers ("5e1" as 50, a decimal in a box of whole
-    // numbers as its whole part), or not at all: dropping what the keys
-    // refuse would run the rest together into another number ("2.5e-1" as
-    // 2.51, "-5" as 5).
-    std::optional<QString> entered(const QString& cell, const QString& before, const QString& after) const {
+    // What a text brings into the box, typed by a key or entered whole.
+    // Only its first cell enters: a tab or a line break never stands inside
+    // a box's value, nor joins two cells into one. A text box drops what
+    // its keys refuse (a box whose rule binds the keys alone takes a whole
+    // text as it stands). A number box takes a key as its keys do; a whole
+    // text enters as it stands where its keys take every character, else as
+    // the number it holds, written as the box writes numbers ("5e1" as 50, a
+    // decimal in a box of whole numbers as its whole part), or not at all:
+    // dropping what the keys refuse would run the rest together into
+    // another number ("2.5e-1" as 2.51, "-5" as 5), and a text that holds
+    // no number (blanks, apostrophes, signs and points alone) or a number
+    // the box cannot take, sign and all, enters nothing.
+    std::optional<QString> entered(const QString& brought, const QString& before, const QString& after,
+                                   Came came) const {
+        const QString cell = pastedCell(brought);
         QString text;
         for (QChar c : cell) {
+            if (isControl(c)) {
+                // A control character inside a number is no part of it.
+                if (rule_ == Rule::Number) return std::nullopt;
+                continue;
+            }
             // A box that takes a number takes the user's digits as its own;
             // every box takes a typographic minus as "-".
-            const QChar p = number_ ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
-            if (p.unicode() >= 32) text += p;
+            text += rule_ == Rule::Number ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
         }
-        if (!number_) {
+        if (rule_ == Rule::KeysOnly && came == Came::Whole) return text;
+        if (rule_ != Rule::Number) {
+            Placing place(*this, before, after);
             QString kept;
-            for (QChar c : text) {
-                const QChar k = key(c, before + kept, after);
-                if (!k.isNull()) kept += k;
-            }
+            for (QChar c : text)
+                if (const QChar k = place.key(c); !k.isNull()) kept += k;
             return kept;
         }
-        if (text.size() <= 1) return whole(text, before, after);
+        if (came == Came::Key || text.size() <= 1) return whole(text, before, after);
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
         if (auto asItStands = whole(text, before, after)) return asItStands;
         QString plain;
         for (QChar c : text)
@@ -167,21 +459,34 @@ private:
         QString form = plainForm(n.value);
         if (const auto written = whole(form, before, after)) return written;
         // A box that takes no decimal mark takes the number's whole part,
-        // as it reads a number.
+        // as it reads a number; a negative one only where it takes a minus.
         const qsizetype point = form.indexOf(u'.');
-        if (point < 0 || !key(u'.', before + form.left(point), after).isNull()) return std::nullopt;
+        if (point < 0 || whole(form.left(point + 1), before, after)) return std::nullopt;
         form.truncate(point);
-        if (form == QLatin1String("-0")) form = QStringLiteral("0");
+        if (form == QLatin1String("-0")) {
+            if (!whole(form, before, after)) return std::nullopt;
+            form = QStringLiteral("0");
+        }
         return whole(form, before, after);
     }
 
     QLineEdit* box_;
     KeyFilter filter_;
-    bool number_;
+    Rule rule_;
     // The text, and the selection or the cursor ([from_, to_)), as the last
     // change left them.
     mutable QString seen_;
     mutable qsizetype from_ = 0, to_ = 0;
+    mutable bool ours_ = false;
+    // The text an input method's preedit began over, and the selection it
+    // took away.
+    struct Composed {
+        QString text;
+        qsizetype at = 0;
+        QString selected;
+    };
+    bool composing_ = false;
+    Composed composedOver_;
 };
 
 } // namespace
@@ -195,15 +500,23 @@ KeyFilter charFilter(std::function<char(char key)> filter) {
 int commaToPoint(int key, const QString&) { return key == ',' ? '.' : key; }
 
 void filterEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), false));
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Text));
 }
 
 void filterEntry(QComboBox* box, KeyFilter filter) {
     if (box && box->lineEdit()) filterEntry(box->lineEdit(), std::move(filter));
 }
 
+void filterTypedKeys(QLineEdit* box, KeyFilter filter) {
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::KeysOnly));
+}
+
+void filterTypedKeys(QComboBox* box, KeyFilter filter) {
+    if (box && box->lineEdit()) filterTypedKeys(box->lineEdit(), std::move(filter));
+}
+
 void filterNumberEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), true));
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Number));
 }
 
 void filterNumberEntry(QComboBox* box, KeyFilter filter) {

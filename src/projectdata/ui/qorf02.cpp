@@ -131,8 +131,10 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         // Before the window's own watch, which expects every field made.
         winhelp::selectOnEntry(c);
         const auto keys = winhelp::charFilter([i](char key) { return filterFieldKey(i, key); });
+        // A comma typed into a text field enters a point; a pasted text
+        // keeps its commas.
         if (isNumberField(i)) winhelp::filterNumberEntry(c, keys);
-        else winhelp::filterEntry(c, keys);
+        else winhelp::filterTypedKeys(c, keys);
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         connect(c, &QComboBox::editTextChanged, this, [this, i] { pcombo_Change(i); });

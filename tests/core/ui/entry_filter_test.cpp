@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "core/ui/box_number.h"
 #include "core/ui/entry_filter.h"
 #include "support/ui/entry_roads.h"
 #include "support/user_locale.h"
@@ -331,6 +332,225 @@ TEST(EntryFilter, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
             if (!alone.isEmpty()) EXPECT_EQ(dropped.text(), seed + alone);
             else EXPECT_EQ(dropped.text(), seed);
         }
+}
+
+// A paste at the cursor, nothing selected, enters its first cell where the
+// cursor stands, wherever the keys before left it, by every road.
+TEST(EntryFilter, APasteAtTheCursorEntersWhereTheCursorStands) {
+    const struct {
+        const char* typed;
+        Qt::Key then;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {"12", Qt::Key_Home, "1\t9", "112"},   {"55", Qt::Key_Left, "5\t9", "555"},
+        {"12", Qt::Key_Backspace, "2\t3", "12"}, {"12", Qt::Key_End, "3\n4", "123"},
+        {"4.5", Qt::Key_Left, "2\t7", "4.25"},   {"75", Qt::Key_Home, "1'200", "120075"},
+        {"5", Qt::Key_Home, "-2\t9", "-25"},     {"-5", Qt::Key_End, "-2\t9", "-5"},
+    };
+    for (EntryRoad road : EntryRoads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(entryRoadName(road) + ", \"" + c.pasted + "\" after \"" + c.typed + "\"");
+            QLineEdit box;
+            winhelp::filterNumberEntry(&box, numberKey);
+            box.show();
+            box.setFocus();
+            QTest::keyClicks(&box, c.typed);
+            QTest::keyClick(&box, c.then);
+            enterAtTheCursor(&box, QString::fromUtf8(c.pasted), road);
+            EXPECT_EQ(box.text().toStdString(), c.shown);
+        }
+}
+
+// Keys that take blanks, apostrophes, signs and points, as some boxes' keys do.
+int lenientKey(int key, const QString&) {
+    return key == ' ' || key == '\'' || key == '-' || key == '+' || key == '.' || (key >= '0' && key <= '9') ? key : 0;
+}
+
+// A paste that holds no number (blanks, apostrophes, signs and points
+// alone) enters nothing, at the cursor as over a selection, by every road,
+// whatever the box's keys take; nor does a negative number where the box
+// takes no minus, though its whole part is 0.
+TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
+    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-.", "--", "..", "+ ", " . "};
+    const char* negative[] = {"-0.5", "-1e-5", "\u22120,5", "-0,25\t3"};
+    const struct {
+        const char* name;
+        int (*keys)(int, const QString&);
+        bool minus;
+    } boxes[] = {
+        {"lenient", lenientKey, true}, {"signed", numberKeyOnePoint, true},
+        {"digits and point", digitsAndPoint, false}, {"digits", digitsOnly, false},
+    };
+    const struct {
+        const char* seed;
+        int from, to; // the selection, or the cursor where they are one
+    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3}, {"2.000", 1, 1}, {"4.500", 2, 4}};
+    for (const auto& b : boxes)
+        for (const auto& p : places)
+            for (EntryRoad road : EntryRoads) {
+                if (road == EntryRoad::Dropped && p.from != p.to) continue;
+                std::vector<const char*> texts(std::begin(noNumber), std::end(noNumber));
+                if (!b.minus) texts.insert(texts.end(), std::begin(negative), std::end(negative));
+                for (const char* text : texts) {
+                    SCOPED_TRACE(std::string(b.name) + ", " + entryRoadName(road) + ", \"" + text + "\" into \"" +
+                                 p.seed + "\" at " + std::to_string(p.from) + "-" + std::to_string(p.to));
+                    QLineEdit box;
+                    winhelp::filterNumberEntry(&box, b.keys);
+                    box.show();
+                    box.setFocus();
+                    box.setText(p.seed);
+                    box.setSelection(p.from, p.to - p.from);
+                    if (p.from == p.to) box.setCursorPosition(p.from);
+                    enterAtTheCursor(&box, QString::fromUtf8(text), road);
+                    EXPECT_EQ(box.text().toStdString(), p.seed);
+                }
+            }
+}
+
+// An input method's commit replaces the range it names, known as the
+// selection is: it enters what the same text pasted over that range
+// enters. A preedit, then a commit of which nothing enters, leaves the box
+// as it was, as a refused paste does.
+TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
+    const struct {
+        const char* seed;
+        int cursor, from, length; // the replaced range, from the cursor
+        const char* committed;
+        const char* shown;
+    } cases[] = {
+        {"4.500", 5, -5, 5, "2\t4.500", "2"},   {"0.00", 4, -4, 4, "1\n0.00", "1"},
+        {"4.500", 5, -5, 5, "4.5\t7", "4.5"},   {"4.500", 5, -3, 3, "25", "4.25"},
+        {"4.500", 2, 0, 2, "7", "4.70"},        {"12", 2, -2, 2, "1'200", "1200"},
+        {"4.500", 5, -5, 5, "2\u20284.5", "2"}, {"4.500", 5, -5, 5, "-5", "4.500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.committed + "\" over \"" + c.seed + "\"");
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box, digitsAndPoint);
+        box.show();
+        box.setFocus();
+        box.setText(c.seed);
+        box.setCursorPosition(c.cursor);
+        commitReplacing(&box, QString::fromUtf8(c.committed), c.from, c.length);
+        EXPECT_EQ(box.text().toStdString(), c.shown);
+    }
+    for (const char* refused : {"1e400", "-5", "0x10", "''"}) {
+        SCOPED_TRACE(std::string("a preedit, then \"") + refused + "\"");
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box, digitsAndPoint);
+        box.show();
+        box.setFocus();
+        box.setText("4.500");
+        box.selectAll();
+        QInputMethodEvent preedit(QString::fromUtf8(refused).left(2), {});
+        QApplication::sendEvent(&box, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(refused));
+        QApplication::sendEvent(&box, &commit);
+        EXPECT_EQ(box.text(), "4.500");
+    }
+}
+
+// No control character enters a box by any road: a text box leaves them
+// out and ends its line at a line separator or a next-line as at a line
+// break; a number holding one is no number, so nothing enters.
+TEST(EntryFilter, NoControlCharacterEntersABox) {
+    const auto anyKey = [](int key, const QString&) { return key; };
+    const struct {
+        const char* entered;
+        const char* text;   // what a text box that takes any key shows
+        const char* number; // what a number box shows
+    } cases[] = {
+        {"a\u007fb", "ab", ""},          {"1\u0085 2", "1", "1"},      {"Stadt\u2028Mitte", "Stadt", ""},
+        {"x\u2029y", "x", "x"},           {"5\u009b0", "50", ""},       {"50\u007f", "50", ""},
+        {"\u00012,5", "2,5", ""},        {"1\u000b2", "1", "1"},
+    };
+    for (Road road : {Road::Pasted, Road::Dropped, Road::InputMethod})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(roadName(road) + " " + testing::PrintToString(std::string(c.entered)));
+            QLineEdit text;
+            winhelp::filterEntry(&text, anyKey);
+            text.show();
+            enterByRoad(&text, QString::fromUtf8(c.entered), road);
+            EXPECT_EQ(text.text().toStdString(), c.text);
+            QLineEdit number;
+            winhelp::filterNumberEntry(&number);
+            number.show();
+            enterByRoad(&number, QString::fromUtf8(c.entered), road);
+            EXPECT_EQ(number.text().toStdString(), c.number);
+        }
+}
+
+// A box whose filter is a key rule only: a typed comma (a key, or an input
+// method's commit of one) enters a point, a pasted, dropped or committed
+// text keeps its commas, its first line entering.
+TEST(EntryFilter, ABoxWhoseRuleBindsTheKeysTakesAWholeTextAsItStands) {
+    const QString address = QString::fromUtf8("Rua das Palmeiras, 1.200 \u2013 S\u00e3o Paulo");
+    for (Road road : Roads) {
+        SCOPED_TRACE(roadName(road));
+        QLineEdit box;
+        winhelp::filterTypedKeys(&box, winhelp::commaToPoint);
+        box.show();
+        enterByRoad(&box, road == Road::Typed ? QString("Galp\u00e3o, 1") : address + "\r\nBrasil", road);
+        EXPECT_EQ(box.text(), road == Road::Typed ? QString("Galp\u00e3o. 1") : address);
+        enterByRoad(&box, ",", road == Road::InputMethod ? Road::InputMethod : Road::Typed);
+        EXPECT_EQ(box.text(), ".");
+    }
+}
+
+// Undo and redo give back the texts the box held, as it held them: after a
+// deletion of the program's text with the leading blanks its keys refuse, a
+// rewritten paste (which is undone as any other, by the keys and the
+// context menu) and a refused key after a redo.
+TEST(EntryFilter, UndoAndRedoGiveBackOnlyTextsTheBoxHeld) {
+    const char* doings[] = {
+        "end|type:5|home|shift+right*5|backspace|undo|undo|redo|redo|type:x|undo|redo",
+        "end|type:1|home|shift+right*4|delete|undo|type:x|redo|undo",
+        "home|shift+right*5|cut|undo|redo|undo|type:x",
+        "all|paste:1'200|undo|redo|undo|type:x|redo",
+        "end|paste:2,5|menu-undo|menu-redo|undo|redo",
+        "all|type:12.5|shift+left|type:7|undo|redo|type:x|undo|redo|undo|undo|redo",
+        "all|paste:2.5\n|type:3|undo|undo|redo|redo",
+    };
+    const struct {
+        const char* name;
+        int (*keys)(int, const QString&);
+        bool number;
+    } boxes[] = {{"signed", numberKeyOnePoint, true},
+                 {"digits and point", digitsAndPoint, true},
+                 {"digits", digitsOnly, true},
+                 {"any key", winhelp::commaToPoint, true},
+                 {"text", [](int key, const QString&) { return key; }, false}};
+    for (const auto& b : boxes)
+        for (const char* seed : {"   0.0", "  4.600", "   14.15", " 352.5005", ""})
+            for (const char* doing : doings) {
+                SCOPED_TRACE(std::string(b.name) + " box");
+                QLineEdit box;
+                if (b.number) winhelp::filterNumberEntry(&box, b.keys);
+                else winhelp::filterEntry(&box, b.keys);
+                box.show();
+                box.setFocus();
+                box.setText(seed);
+                doAndCheck(&box, doing);
+            }
+}
+
+// A box's text with a control character in it (as only the program can set
+// it) is no number, never a number ending there, even where words may
+// follow the number.
+TEST(EntryFilter, ATextWithAControlCharacterInItIsNoNumber) {
+    const NumberField plain{"the length", 1e6, false}, words{"the size", 1e6, true};
+    const QString texts[] = {QString("112") + QChar(0) + ".", QString("12") + QChar(0), QString::fromUtf8("5\u0085"),
+                             QString::fromUtf8("50\u2028"), QString::fromUtf8("216\u007f mm"),
+                             QString::fromUtf8("1\u00852")};
+    for (const QString& text : texts)
+        for (const NumberField* field : {&plain, &words}) {
+            SCOPED_TRACE(testing::PrintToString(text.toStdString()) + " in " + field->words);
+            EXPECT_EQ(int(winhelp::boxNumber(text, *field).fault), int(TypedFault::NoNumber));
+        }
+    EXPECT_DOUBLE_EQ(winhelp::boxNumber("216 mm", words).value, 216);
+    EXPECT_DOUBLE_EQ(winhelp::boxNumber(QString::fromUtf8("1\u00a0234,5"), plain).value, 1234.5);
 }
 
 } // namespace

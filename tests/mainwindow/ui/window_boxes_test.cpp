@@ -58,6 +58,12 @@ using test::pasteRoadName;
 
 namespace {
 
+// The page of a tab control that holds the box, shown.
+void bringIntoView(QWidget* box) {
+    for (QWidget* w = box; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) pages->setCurrentWidget(w);
+}
+
 // The small project: pipes 1 source-10, 2 10-20, 3 20-30 (head), 4 20-40
 // (head), beside the main window.
 struct WindowBoxes : test::MainWindowCommandsFixture {
@@ -72,6 +78,69 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
         w->show();
         QApplication::setActiveWindow(w.get());
     }
+    // The windows with boxes that filter what enters them, each opened as
+    // its command opens it.
+    std::vector<std::pair<const char*, std::function<QWidget*()>>> filteringWindows() {
+        return {
+            {"edit pipe", [this] { s.IntVars[iv::SelectedPipe] = 3; return new frmEditPipe(s, w.get()); }},
+            {"add pipe", [this] { s.IntVars[iv::SelectedPipe] = 2; return new frmAddPipe(s, w.get()); }},
+            {"first pipe", [this] { return new frmStartNode(s, w.get()); }},
+            {"break", [this] { s.IntVars[iv::SelectedPipe] = 2; return new frmBreakCommand(s, w.get()); }},
+            {"move", [this] { s.IntVars[iv::SelectedPipe] = 4; return new QORF28(s, w.get()); }},
+            {"repeat",
+             [this] {
+                 auto* d = new QORF31(s, w.get());
+                 d->Text1->setText("10");
+                 d->Text2->setText("30");
+                 return d;
+             }},
+            {"type a pipe", [this] { s.IntVars[iv::SelectedPipe] = 2; return new QORF34(s, w.get()); }},
+            {"calculation options",
+             [this] {
+                 auto* d = new frmCalc(s, w.get());
+                 d->Form_Load();
+                 return d;
+             }},
+            {"sizing", [this] { return new frmCalcAutoSize(s, w.get()); }},
+            {"depth of view", [this] { return new QOR39(s, w.get()); }},
+            {"locate node", [this]() -> QWidget* { return &showFindNode(s, std::make_unique<MainDrawingHost>(*w), w.get()); }},
+            {"project data",
+             [this] {
+                 auto* d = new QORF02(s, w.get());
+                 d->Form_Load();
+                 return d;
+             }},
+            {"renumber node", [this] { s.IntVars[iv::SelectedPipe] = 3; return new frmRenumberNode(s, w.get()); }},
+            {"resequence nodes", [this] { return new frmResequenceNodes(s, w.get()); }},
+            {"Quick Grid", [this] { return new QORF13(s, w.get()); }},
+            {"global changes", [this] { return new QORF19(s, w.get()); }},
+            {"interactive edit", [this] { return new QORF36(s, w.get()); }},
+            {"tree planter", [this] { return new QORF37(s, w.get()); }},
+            {"pipe record form", [this] { return new QORF38(s, w.get()); }},
+        };
+    }
+
+    // Each box of those windows that filters what enters it, enabled and
+    // open to the user, its page shown, with its window and its place.
+    void forEachFilteredBox(const std::function<void(const std::string& where, QLineEdit* box)>& act) {
+        int boxes = 0;
+        for (const auto& [what, open] : filteringWindows()) {
+            QPointer<QWidget> window = open();
+            window->show();
+            int filtered = 0;
+            for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
+                if (!winhelp::hasEntryFilter(line) || !line->isEnabled() || line->isReadOnly()) continue;
+                ++filtered;
+                bringIntoView(line);
+                act(std::string(what) + ", box " + line->objectName().toStdString() + " (" + std::to_string(filtered) + ")",
+                    line);
+            }
+            EXPECT_GT(filtered, 0) << what;
+            boxes += filtered;
+            delete window;
+        }
+        EXPECT_GT(boxes, 60);
+    }
 };
 
 void setBoxText(QWidget* box, const char* text) {
@@ -79,11 +148,6 @@ void setBoxText(QWidget* box, const char* text) {
     else static_cast<QLineEdit*>(box)->setText(text);
 }
 
-// The page of a tab control that holds the box, shown.
-void bringIntoView(QWidget* box) {
-    for (QWidget* w = box; w && !w->isWindow(); w = w->parentWidget())
-        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) pages->setCurrentWidget(w);
-}
 
 struct Row {
     const char* what;
@@ -273,48 +337,12 @@ TEST_F(WindowBoxes, WhatIsTypedReplacesTheTextHoweverTheBoxIsEntered) {
 
 // Every box of every window that filters what enters it: a paste over its
 // selected text (as Tab or a click leaves it) gives the box exactly what the
-// same paste gives it emptied, by Ctrl+V, Shift+Insert, the context menu and
-// an input method, whether the paste begins or ends as the replaced text
+// same paste gives it emptied, by Ctrl+V, Shift+Insert, the context menu, an
+// input method (also naming the selection as the range its text replaces)
+// and the program's paste, whether the paste begins or ends as the replaced text
 // does; a paste of which nothing enters leaves the box as it was.
 TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
-    auto selected = [this](int pipe) { s.IntVars[iv::SelectedPipe] = pipe; };
-    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
-        {"edit pipe", [&] { selected(3); return new frmEditPipe(s, w.get()); }},
-        {"add pipe", [&] { selected(2); return new frmAddPipe(s, w.get()); }},
-        {"first pipe", [&] { return new frmStartNode(s, w.get()); }},
-        {"break", [&] { selected(2); return new frmBreakCommand(s, w.get()); }},
-        {"move", [&] { selected(4); return new QORF28(s, w.get()); }},
-        {"repeat",
-         [&] {
-             auto* d = new QORF31(s, w.get());
-             d->Text1->setText("10");
-             d->Text2->setText("30");
-             return d;
-         }},
-        {"type a pipe", [&] { selected(2); return new QORF34(s, w.get()); }},
-        {"calculation options",
-         [&] {
-             auto* d = new frmCalc(s, w.get());
-             d->Form_Load();
-             return d;
-         }},
-        {"sizing", [&] { return new frmCalcAutoSize(s, w.get()); }},
-        {"depth of view", [&] { return new QOR39(s, w.get()); }},
-        {"locate node", [&]() -> QWidget* { return &showFindNode(s, std::make_unique<MainDrawingHost>(*w), w.get()); }},
-        {"project data",
-         [&] {
-             auto* d = new QORF02(s, w.get());
-             d->Form_Load();
-             return d;
-         }},
-        {"renumber node", [&] { selected(3); return new frmRenumberNode(s, w.get()); }},
-        {"resequence nodes", [&] { return new frmResequenceNodes(s, w.get()); }},
-        {"Quick Grid", [&] { return new QORF13(s, w.get()); }},
-        {"global changes", [&] { return new QORF19(s, w.get()); }},
-        {"interactive edit", [&] { return new QORF36(s, w.get()); }},
-        {"tree planter", [&] { return new QORF37(s, w.get()); }},
-        {"pipe record form", [&] { return new QORF38(s, w.get()); }},
-    };
+    const auto windows = filteringWindows();
     const struct {
         const char* seed;
         const char* pasted;
@@ -338,14 +366,16 @@ TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
                 line->setFocus();
                 pasteByRoad(line, pasted, PasteRoad::CtrlV);
                 const QString alone = line->text();
-                for (PasteRoad road : PasteRoads) {
+                // Every road that replaces a selection (a drop replaces none).
+                for (test::EntryRoad road : test::EntryRoads) {
+                    if (road == test::EntryRoad::Dropped) continue;
                     SCOPED_TRACE(std::string(what) + ", box " + line->objectName().toStdString() + " (" +
-                                 std::to_string(filtered) + "), " + pasteRoadName(road) + ", \"" + c.pasted +
+                                 std::to_string(filtered) + "), " + test::entryRoadName(road) + ", \"" + c.pasted +
                                  "\" over \"" + c.seed + "\"");
                     line->setText(seed);
                     line->setFocus();
                     line->selectAll();
-                    pasteByRoad(line, pasted, road);
+                    test::enterAtTheCursor(line, pasted, road);
                     EXPECT_EQ(line->text(), alone.isEmpty() ? seed : alone);
                 }
             }
@@ -357,3 +387,93 @@ TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
     EXPECT_GT(boxes, 60);
 }
 
+
+// Every box of every window that takes a number: a paste that holds no
+// number (blanks, no-break spaces, apostrophes, a lone sign, "-.") enters
+// nothing, at the cursor (at the end, in front, among the digits) as over
+// a selection, by Ctrl+V, the context menu, a drop and an input method's
+// commit naming its range; a negative decimal enters as a negative number
+// or, where the box takes a minus and no point, as its whole part, else
+// nothing. The box's own text as the window wrote it, and digits.
+TEST_F(WindowBoxes, APasteThatHoldsNoNumberEntersNothingInAnyNumberBox) {
+    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-."};
+    const char* negative[] = {"-0.5", "-1e-5"};
+    const test::EntryRoad roads[] = {test::EntryRoad::CtrlV, test::EntryRoad::ContextMenu, test::EntryRoad::Dropped,
+                                     test::EntryRoad::Replacing};
+    int numberBoxes = 0;
+    forEachFilteredBox([&](const std::string& where, QLineEdit* box) {
+        const QString own = box->text();
+        box->setFocus();
+        // A text box takes letters pasted; a number box, no number.
+        box->setText(QString());
+        pasteByRoad(box, "ab", PasteRoad::CtrlV);
+        if (!box->text().isEmpty()) return;
+        ++numberBoxes;
+        for (const QString& seed : {own, QString("1750")}) {
+            if (seed.trimmed().isEmpty()) continue;
+            const struct {
+                int from, to;
+            } places[] = {{int(seed.size()), int(seed.size())}, {0, 0}, {2, 2}, {1, 3}};
+            for (const auto& place : places)
+                for (test::EntryRoad road : roads) {
+                    if (road == test::EntryRoad::Dropped && place.from != place.to) continue;
+                    auto pasteAtThePlace = [&](const QString& text) {
+                        box->setText(seed);
+                        box->setFocus();
+                        box->setCursorPosition(place.from);
+                        if (place.to > place.from) box->setSelection(place.from, place.to - place.from);
+                        test::enterAtTheCursor(box, text, road);
+                        return box->text();
+                    };
+                    const QString before = seed.left(place.from), after = seed.mid(place.to);
+                    for (const char* text : noNumber) {
+                        SCOPED_TRACE(where + ", " + test::entryRoadName(road) + ", \"" + text + "\" into \"" +
+                                     seed.toStdString() + "\" at " + std::to_string(place.from) + "-" +
+                                     std::to_string(place.to));
+                        EXPECT_EQ(pasteAtThePlace(QString::fromUtf8(text)).toStdString(), seed.toStdString());
+                    }
+                    for (const char* text : negative) {
+                        SCOPED_TRACE(where + ", " + test::entryRoadName(road) + ", \"" + text + "\" into \"" +
+                                     seed.toStdString() + "\" at " + std::to_string(place.from) + "-" +
+                                     std::to_string(place.to));
+                        const QString shown = pasteAtThePlace(QString::fromUtf8(text));
+                        if (shown == seed) continue;
+                        ASSERT_TRUE(shown.startsWith(before) && shown.endsWith(after)) << shown.toStdString();
+                        const QString entered = shown.mid(before.size(), shown.size() - before.size() - after.size());
+                        if (entered.startsWith(u'-')) continue;
+                        // The whole part, 0, only where a minus is taken.
+                        EXPECT_EQ(entered.toStdString(), "0");
+                        pasteAtThePlace(QString());
+                        QTest::keyClick(box, Qt::Key_Minus);
+                        EXPECT_NE(box->text().toStdString(), seed.toStdString()) << "a box that takes no minus";
+                    }
+                }
+        }
+    });
+    EXPECT_GT(numberBoxes, 60);
+}
+
+// Undo and redo in every filtered box of every window, from its text as the
+// window wrote it and from the program's texts with leading blanks, after a
+// deletion, a cut, a rewritten paste (undone as any other) and a key the
+// box refuses after a redo: the box holds only texts it held or the user
+// made, never a control character.
+TEST_F(WindowBoxes, UndoAndRedoGiveBackOnlyTextsEveryBoxHeld) {
+    const char* doings[] = {
+        "end|type:5|home|shift+right*5|backspace|undo|undo|redo|redo|type:x|undo|redo",
+        "home|shift+right*5|cut|undo|redo|undo|type:x",
+        "all|paste:1'200|undo|redo|undo|type:x|redo",
+        "end|paste:2,5|menu-undo|menu-redo|undo|redo",
+        "all|type:12.5|shift+left|type:7|undo|redo|type:x|undo|redo|undo|undo|redo",
+    };
+    forEachFilteredBox([&](const std::string& where, QLineEdit* box) {
+        const QString own = box->text();
+        for (const QString& seed : {own, QString("   0.0"), QString(" 352.5005")})
+            for (const char* doing : doings) {
+                SCOPED_TRACE(where);
+                box->setText(seed);
+                box->setFocus();
+                test::doAndCheck(box, doing);
+            }
+    });
+}

@@ -34,6 +34,7 @@
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "projectdata/ui/qorf02.h"
+#include "support/ui/entry_roads.h"
 #include "support/ui/on_screen.h"
 #include "support/ui/real_message_boxes.h"
 #include "support/ui/scripted_modal_host.h"
@@ -522,6 +523,39 @@ TEST_F(Qorf02, LettersTheProjectFileCannotKeepAreNamedAtApplyBeforeAnythingIsSto
     EXPECT_EQ(line(hl::Comments), "Warehouse B");
     EXPECT_NE(readFile(path).find("\r\n" + name + "\r\n"), std::string::npos);
     EXPECT_NE(readFile(repliesFile()).find("\r\nPROJ=" + name + "\r\n"), std::string::npos);
+}
+
+// A comma typed into a header text field enters a point; a text pasted (by
+// every road) keeps its commas, in the window, in the project Apply stores
+// and in its file.
+TEST_F(Qorf02, APastedCommaStaysACommaInTheTextFields) {
+    project4();
+    rememberAll();
+    const auto path = titled();
+    const int address = 1, number = 2;
+    const QString pastedAddress = QString::fromUtf8("Rua das Palmeiras, 1.200 \u2013 S\u00e3o Paulo");
+    const QString pastedName = QString::fromUtf8("Galp\u00e3o, 1.200");
+    for (PasteRoad road : PasteRoads) {
+        SCOPED_TRACE(pasteRoadName(road));
+        openShown();
+        for (const auto& [field, pasted] : {std::pair{address, pastedAddress}, std::pair{int(pf::ProjectName), pastedName}}) {
+            QLineEdit* box = edit(field);
+            box->setFocus();
+            box->selectAll();
+            pasteByRoad(box, pasted + "\r\n", road);
+            EXPECT_EQ(box->text().toStdString(), pasted.toStdString());
+        }
+        edit(number)->setFocus();
+        edit(number)->selectAll();
+        QTest::keyClicks(edit(number), "A,1");
+        EXPECT_EQ(edit(number)->text(), "A.1");
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        EXPECT_EQ(line(hl::Address), "Rua das Palmeiras, 1.200 \x96 S\xE3o Paulo");
+        EXPECT_EQ(line(hl::ProjectName), "Galp\xE3o, 1.200");
+        EXPECT_EQ(line(hl::ProjectNumber), "A.1");
+        EXPECT_NE(readFile(path).find("\r\nRua das Palmeiras, 1.200 \x96 S\xE3o Paulo\r\n"), std::string::npos);
+    }
 }
 
 // Print in the window lists the fields as they stand, every letter as

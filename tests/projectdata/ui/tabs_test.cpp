@@ -842,8 +842,8 @@ TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
 
 // Every road into the pump adjustment box: keys filter what is typed, but a
 // paste or a drop brings text in whole. Text that is no number ("7-3" read
-// as 7, "−5.5" with a typographic minus read as 0) is told when the box is
-// left and refused at Save, nothing stored; the value typed again is stored.
+// as 7, "−." typed, "5..5") is told when the box is left and refused at
+// Save, nothing stored; the value typed again is stored.
 TEST_F(Tabs, APumpAdjustmentThatIsNoNumberIsRefusedWhateverBroughtItIn) {
     const struct {
         const char* what;
@@ -855,12 +855,14 @@ TEST_F(Tabs, APumpAdjustmentThatIsNoNumberIsRefusedWhateverBroughtItIn) {
              QApplication::clipboard()->setText("-");
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
          }},
-        {"\"\u2212.\" pasted",
+        // A sign and a point pasted hold no number and enter nothing; typed
+        // key by key they enter.
+        {"\"\u2212.\" typed",
          [](QLineEdit* b) {
-             QApplication::clipboard()->setText(QString::fromUtf8("\u2212."));
-             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+             QTest::sendKeyEvent(QTest::Click, b, Qt::Key_unknown, QString::fromUtf8("\u2212"), Qt::NoModifier);
+             QTest::keyClicks(b, ".");
          }},
-        {"\".,\" inserted", [](QLineEdit* b) { b->insert(".,"); }},
+        {"\"5.,5\" inserted", [](QLineEdit* b) { b->insert("5.,5"); }},
         {"\".\" typed", [](QLineEdit* b) { QTest::keyClicks(b, "."); }},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -84,6 +87,24 @@ inline std::string pasteRoadName(PasteRoad r) {
     return {};
 }
 
+// A right-click on the box, as the user makes it (on the box's line), and
+// the entry of the menu that comes up whose untranslated text begins so;
+// the menu closed after. False where no such entry is there and enabled.
+inline bool chooseFromContextMenu(QLineEdit* box, const char* entry) {
+    const QPoint at(4, box->height() / 2);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &right);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(entry) && a->isEnabled()) chosen = a;
+    if (chosen) chosen->trigger();
+    menu->close();
+    delete menu;
+    return chosen != nullptr;
+}
+
 inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
     switch (road) {
     case PasteRoad::CtrlV:
@@ -94,14 +115,10 @@ inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         break;
-    case PasteRoad::ContextMenu: {
+    case PasteRoad::ContextMenu:
         QApplication::clipboard()->setText(text);
-        std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
-        // The toolkit's own entry, by its untranslated text.
-        for (QAction* a : menu->actions())
-            if (a->text().startsWith("&Paste")) a->trigger();
+        chooseFromContextMenu(box, "&Paste");
         break;
-    }
     case PasteRoad::InputMethod: {
         QInputMethodEvent commit;
         commit.setCommitString(text);
@@ -115,6 +132,124 @@ inline void pasteByRoad(QLineEdit* box, const QString& text, PasteRoad road) {
 inline void dropAt(QLineEdit* box, const QString& text, int place) {
     box->setCursorPosition(place);
     dropText(box, text, box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+}
+
+// An input method's commit that replaces the text it names, counted from
+// the cursor (as reconversion and autocorrection send it).
+inline void commitReplacing(QLineEdit* box, const QString& text, int from, int length) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text, from, length);
+    QApplication::sendEvent(box, &commit);
+}
+
+// The roads a text takes into a box where its selection or its cursor
+// stand, beyond the paste roads: a drop at the cursor, an input method's
+// commit replacing the selection by its range, and the box's paste called
+// by the program.
+enum class EntryRoad { CtrlV, ShiftInsert, ContextMenu, InputMethod, Replacing, Dropped, ProgramsPaste };
+inline constexpr EntryRoad EntryRoads[] = {EntryRoad::CtrlV,     EntryRoad::ShiftInsert, EntryRoad::ContextMenu,
+                                           EntryRoad::InputMethod, EntryRoad::Replacing, EntryRoad::Dropped,
+                                           EntryRoad::ProgramsPaste};
+
+inline std::string entryRoadName(EntryRoad r) {
+    switch (r) {
+    case EntryRoad::CtrlV: return "Ctrl+V";
+    case EntryRoad::ShiftInsert: return "Shift+Insert";
+    case EntryRoad::ContextMenu: return "context menu";
+    case EntryRoad::InputMethod: return "input method";
+    case EntryRoad::Replacing: return "input method replacing";
+    case EntryRoad::Dropped: return "dropped";
+    case EntryRoad::ProgramsPaste: return "the program's paste";
+    }
+    return {};
+}
+
+// The text entered by the road over the box's selection or at its cursor.
+// A drop lands at the cursor (a drop replaces no selection); a replacing
+// commit names the selection as its range from a cursor at its end.
+inline void enterAtTheCursor(QLineEdit* box, const QString& text, EntryRoad road) {
+    switch (road) {
+    case EntryRoad::CtrlV: pasteByRoad(box, text, PasteRoad::CtrlV); break;
+    case EntryRoad::ShiftInsert: pasteByRoad(box, text, PasteRoad::ShiftInsert); break;
+    case EntryRoad::ContextMenu: pasteByRoad(box, text, PasteRoad::ContextMenu); break;
+    case EntryRoad::InputMethod: pasteByRoad(box, text, PasteRoad::InputMethod); break;
+    case EntryRoad::Replacing: {
+        const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int length = box->hasSelectedText() ? int(box->selectedText().size()) : 0;
+        box->setCursorPosition(from + length);
+        commitReplacing(box, text, -length, length);
+        break;
+    }
+    case EntryRoad::Dropped: dropAt(box, text, box->cursorPosition()); break;
+    case EntryRoad::ProgramsPaste:
+        QApplication::clipboard()->setText(text);
+        box->paste();
+        break;
+    }
+}
+
+// What a user does in a box, step by step, written "end|type:5|home|
+// shift+right*5|backspace|undo|redo": keys (end, home, left, backspace,
+// delete, all for Ctrl+A, cut for Ctrl+X, shift+left or shift+right, "*n"
+// for n times), type:TEXT key by key, paste:TEXT by Ctrl+V, undo (Ctrl+Z),
+// redo (Ctrl+Shift+Z) and menu-undo or menu-redo from the box's context menu.
+// Checked after each step: an undo or a redo gives back a text the box
+// held (after the program's text or a step of the user), an undo right
+// after a paste that changed the text gives back the text before it, what
+// is typed changes the text only where the selection or the cursor stood,
+// and no control character ever stands in the box.
+inline void doAndCheck(QLineEdit* box, const std::string& steps) {
+    const QString first = box->text();
+    std::set<QString> held{first};
+    std::istringstream in(steps);
+    std::string step;
+    QString beforePaste;
+    bool afterPaste = false;
+    while (std::getline(in, step, '|')) {
+        SCOPED_TRACE("after \"" + step + "\" of \"" + steps + "\" from \"" + first.toStdString() + "\"");
+        int times = 1;
+        std::string word = step;
+        if (const auto star = step.rfind('*'); star != std::string::npos && step.find(':') == std::string::npos) {
+            times = std::stoi(step.substr(star + 1));
+            word = step.substr(0, star);
+        }
+        const QString before = box->text();
+        const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int to = box->hasSelectedText() ? from + int(box->selectedText().size()) : from;
+        const bool undoing = word == "undo" || word == "redo" || word == "menu-undo" || word == "menu-redo";
+        for (int i = 0; i < times; ++i) {
+            if (word == "end") QTest::keyClick(box, Qt::Key_End);
+            else if (word == "home") QTest::keyClick(box, Qt::Key_Home);
+            else if (word == "left") QTest::keyClick(box, Qt::Key_Left);
+            else if (word == "backspace") QTest::keyClick(box, Qt::Key_Backspace);
+            else if (word == "delete") QTest::keyClick(box, Qt::Key_Delete);
+            else if (word == "all") QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            else if (word == "cut") QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+            else if (word == "shift+left") QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+            else if (word == "shift+right") QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+            else if (word == "undo") QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            else if (word == "redo") QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else if (word == "menu-undo") chooseFromContextMenu(box, "&Undo");
+            else if (word == "menu-redo") chooseFromContextMenu(box, "&Redo");
+            else if (word.rfind("type:", 0) == 0) QTest::keyClicks(box, QString::fromStdString(word.substr(5)));
+            else if (word.rfind("paste:", 0) == 0) pasteByRoad(box, QString::fromStdString(word.substr(6)), PasteRoad::CtrlV);
+            else ADD_FAILURE() << "no such step";
+        }
+        const QString now = box->text();
+        for (QChar c : now)
+            EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode()) << " in the box";
+        if (word.rfind("type:", 0) == 0)
+            EXPECT_TRUE(now.startsWith(before.left(from)) && now.endsWith(before.mid(to)))
+                << "\"" << now.toStdString() << "\": typed elsewhere than at the cursor of \"" << before.toStdString() << "\"";
+        if (undoing) {
+            EXPECT_TRUE(held.count(now)) << "\"" << now.toStdString() << "\", a text the box never held";
+            if (afterPaste && word.find("undo") != std::string::npos) EXPECT_EQ(now.toStdString(), beforePaste.toStdString()) << "the paste undone";
+        } else {
+            held.insert(now);
+        }
+        afterPaste = word.rfind("paste:", 0) == 0 && now != before;
+        if (afterPaste) beforePaste = before;
+    }
 }
 
 } // namespace qor::test
