@@ -17,7 +17,12 @@ make_run_folder(WORK "${WORK}")
 # variables `<out>_<entry>`, and the entries as `<out>`.
 function(tree_limits on out)
   set(tree "${WORK}/tree")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SRC}" -B "${tree}" -G "${GENERATOR}" -DQOR_SANITIZE=${on}
+  # The compiler's probe runs in TMPDIR, and CMake misreads its output when
+  # that path holds quotes (the test runner's does): the library folders,
+  # and so Qt, are not found. The tree's own folder serves.
+  file(MAKE_DIRECTORY "${WORK}/configure-tmp")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${WORK}/configure-tmp"
+                          "${CMAKE_COMMAND}" -S "${SRC}" -B "${tree}" -G "${GENERATOR}" -DQOR_SANITIZE=${on}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the sources did not configure with QOR_SANITIZE=${on}: ${output}")
