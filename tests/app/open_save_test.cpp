@@ -1799,7 +1799,7 @@ std::set<std::string> filesIn(const fs::path& folder) {
 } // namespace
 
 // Under a file-size limit (ulimit -f, as a shared machine may set one) a
-// write past it fails as a full disk does, naming its cause, instead of the
+// write past it fails naming that cause, never a full disk, instead of the
 // system ending the program: a project larger than the limit opens though
 // its copies cannot be taken, its Save is refused with the message, the
 // edit stays and nothing is left beside the file; with the limit lifted the
@@ -1836,14 +1836,15 @@ TEST_F(OpenSave, AWriteBeyondTheFileSizeLimitIsRefusedAndTheProgramGoesOn) {
     start(job);
     s.ProjectLines[hl::ProjectNumber] = "EX-002";
     s.IntVars[iv::DataChanged] = 1;
-    ui.host.replies = {MsgReply::Cancel};
     w().click("Fsav");
-    std::vector<std::string> drive;
-    for (const auto& m : ui.host.messages)
-        if (m.title == "Drive File Error") drive.push_back(m.text);
-    ASSERT_EQ(drive.size(), 1u) << ui.host.texts().size();
-    EXPECT_EQ(drive[0], "Disk or device is full! \r\nDisk full: " + test::shownPath(job.string()) +
-                            " could not be written: it would be larger than the system allows\r\n");
+    std::vector<std::string> disk;
+    for (const auto& m : ui.host.messages) {
+        EXPECT_NE(m.title, "Drive File Error") << m.text;
+        if (m.title == "Disk File Error") disk.push_back(m.text);
+    }
+    ASSERT_EQ(disk.size(), 1u) << ui.host.texts().size();
+    EXPECT_EQ(disk[0], "File too large: " + test::shownPath(job.string()) +
+                           " could not be written: it would be larger than the system allows");
     EXPECT_EQ(test::readFile(job), before);
     EXPECT_EQ(filesIn(jobs), (std::set<std::string>{"Warehouse.QOR"}));
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
