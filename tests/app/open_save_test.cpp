@@ -865,6 +865,48 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
     }
 }
 
+// A value damaged in its place (a header number "NaN", the first pipe's
+// size "+5" or "NaN") and a pipe line copied once more before "END": no
+// header line has moved, so File > Open opens the file, telling of the lines
+// added, and the check reads the damaged value where it stands.
+TEST_F(OpenSave, AValueDamagedInItsPlaceAndALineAddedOpen) {
+    const auto lines = startOnExample1();
+    ASSERT_EQ(lines[11], "65");
+    ASSERT_EQ(lines[17], "5.00");
+    ASSERT_EQ(lines[22], "   1   10 100   2.000 E           1  6");
+    const struct {
+        const char* name;
+        std::size_t at;
+        std::string value;
+    } cases[] = {
+        {"ElbowsNaN.QOR", 11, "NaN"},
+        {"DensityNaN.QOR", 17, "NaN"},
+        {"SizeSigned.QOR", 22, "1 10 +5 2.000 E 1 6"},
+        {"SizeNaN.QOR", 22, "1 10 NaN 2.000 E 1 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = lines;
+        damaged[c.at] = c.value;
+        damaged.insert(damaged.begin() + 44, damaged[43]);
+        std::string text;
+        for (const auto& l : damaged) text += l + "\r\n";
+        test::writeFile(jobs / c.name, text);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        ASSERT_FALSE(ui.host.messages.empty());
+        EXPECT_EQ(ui.host.messages[0].title, "QOR");
+        EXPECT_EQ(ui.host.messages[0].text.rfind(std::string(c.name) + " holds 42 project lines where its line 1 "
+                                                                      "counts 41.\r\n",
+                                                 0),
+                  0u)
+            << ui.host.messages[0].text;
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 42);
+        if (c.at < 22) EXPECT_EQ(s.ProjectLines[c.at - 3], c.value) << "the header stands in its places";
+    }
+}
+
 // What the program writes it opens again as written. Example 1 with an
 // "END" between its two records (each "END" is a project line) and a comment
 // that reads like a pipe line opens; its Version Save writes one "END",
