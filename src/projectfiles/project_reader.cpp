@@ -751,7 +751,13 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     BusyPointer busy(ui(s));
     sd[sdv::ProjectFilePath] = file;
     resetReadState(s);
-    if (backup) BackupFile(s, file, "bak", false);
+    // A copy that cannot be written is said once a run for the file, the
+    // project opening all the same.
+    std::string notMade;
+    if (backup && !BackupFile(s, file, "bak", false, &notMade) && !notMade.empty() &&
+        s.logRun.reportedFiles.insert("bak:" + file).second)
+        msgBox(s, "No backup copy of " + file + " was made as it was opened:" + s.NewLine + notMade,
+               MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
     app(s).setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
     app(s).setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
 
