@@ -230,9 +230,6 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
         const bool retry = !quiet && showFileFailure(s, fileWriteFailure(f, target), appTitle(s), 9);
         if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));
     }
-    if (backupMissing && !quiet)
-        msgBox(s, target + " is saved, but no backup copy of the version it replaced was made:" + s.NewLine + backupNotMade,
-               MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
 
     s.IntVars[iv::DataChanged] = 0;
     s.IntVars[iv::SaveWithoutPrompt] = 0;
@@ -240,6 +237,9 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     if (s.undo.AutoSaveFailedFile == target) s.undo.AutoSaveFailedFile.clear();
     busy.release();
     app(s).setStatusPicture(7, "disk_save");
+    if (backupMissing && !quiet)
+        msgBox(s, target + " is saved, but no backup copy of the version it replaced was made:" + s.NewLine + backupNotMade,
+               MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
     return true;
 }
 } // namespace
