@@ -68,7 +68,7 @@ constexpr long ShellFileNotFound = 2;
 
 } // namespace
 
-void copyFileReplacing(const std::string& from, const std::string& to) {
+void copyFileReplacing(const std::string& from, const std::string& to, const std::function<void()>& beforeRename) {
     const std::string target = resolvePath(to);
     const std::string source = resolvePath(from);
     const auto fail = [](int e, const std::string& what) { throw std::system_error(e, std::generic_category(), what); };
@@ -126,6 +126,14 @@ void copyFileReplacing(const std::string& from, const std::string& to) {
         const int e = errno;
         ::unlink(tmp.c_str());
         fail(e, target);
+    }
+    if (beforeRename) {
+        try {
+            beforeRename();
+        } catch (...) {
+            ::unlink(tmp.c_str());
+            throw;
+        }
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int e = errno;
@@ -206,7 +214,10 @@ std::string ChangeFileExt(std::string& path, const std::string& extension, const
     return folder + prefix + name + suffix + "." + extension;
 }
 
-bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask) {
+bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask,
+                std::string* notMade) {
+    if (notMade) notMade->clear();
+    std::string copying; // the copy being written
     try {
         const std::string backupFolder = AddBackSlash(s.ProgramFolder, "\\") + "tmp";
         MakeDir(s, backupFolder);
@@ -218,8 +229,13 @@ bool BackupFile(Session& s, const std::string& file, const std::string& backupEx
             msgBox(s, "The backup file already exist, shall I replace it? ", MsgButtons::YesNo, MsgIcon::Question,
                    "Backup existing file") == MsgReply::No)
             return true;
-        if (FileExists(backupCopy)) DeleteToRecycleBin(s, backupCopy, 0, 0);
-        copyReplacing(file, backupCopy);
+        // The older copy goes to the trash only when the new one is there
+        // to take its place: a copy that cannot be written leaves it.
+        copying = backupCopy;
+        copyFileReplacing(file, backupCopy, [&] {
+            if (FileExists(backupCopy)) DeleteToRecycleBin(s, backupCopy, 0, 0);
+        });
+        copying.clear();
         // A name the folder cannot take is not cut to fit: a cut name could
         // be the backup of another project. The user is told once a run.
         const std::string siblingName = ReturnFileName(sibling);
@@ -234,8 +250,18 @@ bool BackupFile(Session& s, const std::string& file, const std::string& backupEx
                        MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
             return false;
         }
+        copying = sibling;
         copyReplacing(file, sibling);
         return true;
+    } catch (const std::system_error& e) {
+        // A read-only older backup is kept as the user protected it.
+        const std::string target = copying.empty() ? std::string() : resolvePath(copying);
+        struct stat st {};
+        const bool keptReadOnly = !target.empty() && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                                  refusedReplacement(target) != 0;
+        if (notMade && !target.empty() && !keptReadOnly)
+            *notMade = fileWriteFailure(fileFailure(e.code().value(), true, target), copying).description;
+        return false;
     } catch (...) {
         return false;
     }
@@ -246,7 +272,7 @@ std::string backupSibling(const std::string& file, const std::string& backupExte
     return (dot == std::string::npos ? file + "." : file.substr(0, dot + 1)) + backupExtension;
 }
 
-bool dropBackupOfUnchangedFile(const std::string& file, const std::string& backupExtension) {
+bool backupHoldsFile(const std::string& file, const std::string& backupExtension) {
     const std::string backup = resolvePath(backupSibling(file, backupExtension));
     // Only a plain file: a link there is the user's own.
     struct stat st {};
@@ -256,7 +282,12 @@ bool dropBackupOfUnchangedFile(const std::string& file, const std::string& backu
     int error = 0;
     if (readRegularFile(backup, kept, Largest, error) != FileRead::Ok) return false;
     if (readRegularFile(resolvePath(file), original, Largest, error) != FileRead::Ok) return false;
-    return kept == original && ::unlink(backup.c_str()) == 0;
+    return kept == original;
+}
+
+bool dropBackupOfUnchangedFile(const std::string& file, const std::string& backupExtension) {
+    return backupHoldsFile(file, backupExtension) &&
+           ::unlink(resolvePath(backupSibling(file, backupExtension)).c_str()) == 0;
 }
 
 std::string CompactPath(const std::string& path, int length, bool shortForm) {

@@ -3,6 +3,7 @@
 // every test and open goes through the case-insensitive resolver, and what
 // these helpers write uses the native separator.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,16 +41,24 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension,
 // target and a rename, so the old target stays whole until the copy is
 // complete on disk (a full disk never destroys it). A read-only target, a
 // folder or a special file is refused, as every writer refuses it. Throws
-// std::system_error with the errno value.
-void copyFileReplacing(const std::string& from, const std::string& to);
+// std::system_error with the errno value. beforeRename, when given, runs
+// once the copy is complete on disk, just before it takes the target's name.
+void copyFileReplacing(const std::string& from, const std::string& to,
+                       const std::function<void()>& beforeRename = {});
 
 // Before a file is replaced: copies it into the program folder's "tmp"
 // folder and beside itself with the backup extension. True when the file
 // existed; false (without a message) when it is missing or a copy fails,
 // among them a copy whose older backup is read-only: that one is kept. A
 // backup whose name would be longer than its folder takes is not made, and
-// said so once a run.
-bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask);
+// said so once a run. The older copy in "tmp" goes to the trash only once
+// the new one is written. notMade, when given, receives why a copy could
+// not be written (the copy named, and the cause), or is emptied; an older
+// backup kept because it is read-only is no such failure.
+bool BackupFile(Session& s, const std::string& file, const std::string& backupExtension, bool ask,
+                std::string* notMade = nullptr);
+// Whether the backup beside a file holds exactly the file's bytes.
+bool backupHoldsFile(const std::string& file, const std::string& backupExtension);
 // The backup beside a file: its path up to and with the last point of its
 // name, then the extension ("Warehouse.QO!").
 std::string backupSibling(const std::string& file, const std::string& backupExtension);

@@ -103,7 +103,7 @@ void makeFolder(const std::string& folder, const std::string& reportFolder) {
         const bool parentMissing = !fs::is_directory(fs::path(target).parent_path(), probe);
         const int code = fileErrorFromErrno(error, true, parentMissing);
         throw QorError(code, "QOR",
-                       fileErrorDescription(code) + ": the report folder " + reportFolder + " cannot be made: " +
+                       fileErrorDescription(code, error) + ": the report folder " + reportFolder + " cannot be made: " +
                            folderNotMadeCause(target, error) + "; the report files are not written");
     }
 }

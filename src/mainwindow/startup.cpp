@@ -68,6 +68,9 @@ void unpackExamples(Session& s, const std::string& userDocFolder, const std::str
             return;
         } catch (const std::exception& e) {
             why = errorDescription(e);
+            // The folder of its own is the program's business: the user is
+            // told of the examples folder the file was to be in.
+            for (std::size_t at; (at = why.find(stage)) != std::string::npos;) why.replace(at, stage.size(), examples);
         }
         std::error_code ec;
         fs::remove_all(stage, ec);

@@ -91,6 +91,14 @@ std::string fileErrorDescription(int code) {
     }
 }
 
+std::string fileErrorDescription(int code, int error) {
+    // The runtime has no number of its own for a file beyond the size the
+    // system allows (a file-size limit, the largest file of the disk): it is
+    // told as what it is, never as a full disk.
+    if (error == EFBIG) return "File too large";
+    return fileErrorDescription(code);
+}
+
 int fileErrorFromErrno(int error, bool writing, bool parentMissing) {
     switch (error) {
     case ENOENT:
@@ -100,8 +108,7 @@ int fileErrorFromErrno(int error, bool writing, bool parentMissing) {
     case EROFS:
     case EISDIR: return writing ? 75 : 70;
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return 61;
+    case EDQUOT: return 61;
     case EMFILE:
     case ENFILE: return 67;
     case ENOMEDIUM: return 71;
@@ -121,7 +128,7 @@ FileFailure fileFailure(int error, bool writing, const std::string& path) {
     std::error_code ec;
     FileFailure f;
     f.code = fileErrorFromErrno(error, writing, !std::filesystem::is_directory(folderOf(path), ec));
-    f.description = fileErrorDescription(f.code);
+    f.description = fileErrorDescription(f.code, error);
     f.error = error;
     return f;
 }
@@ -172,7 +179,7 @@ FileFailure fileReadFailure(int error, const std::string& shown, const std::stri
 }
 
 FileFailure fileWriteFailure(const FileFailure& f, const std::string& shown) {
-    if (f.description != fileErrorDescription(f.code)) return f;
+    if (f.description != fileErrorDescription(f.code, f.error)) return f;
     std::string cause;
     switch (f.error) {
     case ENOSPC: cause = " could not be written: the disk is full"; break;
@@ -231,7 +238,7 @@ std::string folderNotMadeCause(const std::string& folder, int error) {
 }
 
 bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, const std::string& bytes,
-                         FileFailure& f) {
+                         FileFailure& f, const std::function<void()>& beforeRename) {
     std::string path = resolvePath(target);
     // A link stays a link: the file it points at is the one replaced. A link
     // to nothing (a share not mounted) is not replaced by a local file.
@@ -308,6 +315,14 @@ bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, 
         f = fileFailure(e, true, path);
         return false;
     };
+    if (beforeRename) {
+        try {
+            beforeRename();
+        } catch (...) {
+            ::unlink(tmp.c_str());
+            throw;
+        }
+    }
     if (int e = injectedFault(fault, FileStep::Rename, path, done)) return undo(e);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return undo(errno);
     // Make the rename itself durable.

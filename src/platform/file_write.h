@@ -25,10 +25,15 @@ struct FileFailure {
 
 // The runtime's description of a file error number ("Disk full" for 61).
 std::string fileErrorDescription(int code);
+// The description of a failure of code caused by errno value error: the
+// runtime's, but for a cause it has no number of its own for ("File too
+// large" for a write past the system's file-size limit).
+std::string fileErrorDescription(int code, int error);
 
 // Number of a failed system call: errno mapped to the runtime's file errors.
 // writing selects 75 rather than 70 for access errors, as opening for output
-// reported them.
+// reported them. A write past the file-size limit is the device's refusal
+// (57), not a full disk: there is room, and a retry finds none more.
 int fileErrorFromErrno(int error, bool writing, bool parentMissing);
 
 // The failure of errno value error on path (a missing folder is told apart).
@@ -91,7 +96,9 @@ int refusedReplacement(const std::string& path);
 // link whose file is not there (a share that is not mounted): the link
 // stays. A new file gets the permissions of the file it replaces, or the
 // usual ones under the umask. fault (may be null) lets a test fail a step.
+// beforeRename, when given, runs once the new file is complete on disk, just
+// before it takes the target's name (the target is still as it was).
 bool writeFileAtomically(const FileFaultHook* fault, const std::string& path, const std::string& bytes,
-                         FileFailure& f);
+                         FileFailure& f, const std::function<void()>& beforeRename = {});
 
 } // namespace qor

@@ -341,11 +341,17 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
             if (out < 0 && errno != EEXIST)
                 break;
         }
+        // The cause is named as every writer names it ("Disk full", "File
+        // too large").
+        const auto cannotWrite = [&](int error) {
+            fail(zipErr::WriteFailed, "Cannot write " + quoted(target) + ": " + fileFailure(error, true, target).description);
+        };
         if (out < 0)
-            fail(zipErr::WriteFailed, "Cannot write " + quoted(target));
+            cannotWrite(errno);
         Fd outGuard(out);
         auto discard = [&] { ::unlinkat(dir.fd, part.c_str(), 0); };
         bool written = true;
+        int writeError = 0;
         try {
             readEntry(z.get(), index, password, rel, archive, [&](const char* p, size_t len) {
                 if (len > maxBytes - unpacked) tooLarge();
@@ -355,6 +361,7 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
                     if (w < 0) {
                         if (errno == EINTR)
                             continue;
+                        writeError = errno;
                         written = false;
                         break;
                     }
@@ -367,12 +374,14 @@ void zipExtractAll(const std::string& archive, const std::string& destFolder, co
             throw;
         }
         if (!written || ::close(outGuard.release()) != 0) {
+            const int error = written ? errno : writeError;
             discard();
-            fail(zipErr::WriteFailed, "Cannot write " + quoted(target));
+            cannotWrite(error);
         }
         if (::renameat(dir.fd, part.c_str(), dir.fd, leaf.c_str()) != 0) {
+            const int error = errno;
             discard();
-            fail(zipErr::WriteFailed, "Cannot write " + quoted(target));
+            cannotWrite(error);
         }
     }
 }

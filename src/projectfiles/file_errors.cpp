@@ -36,7 +36,8 @@ bool showFileFailure(const Session& s, const FileFailure& f, const std::string& 
     const std::string drive = "Drive File Error";
     // The fixed texts name no file: a failure that knows its file and cause
     // says them on a line of their own below.
-    const std::string detail = f.description != fileErrorDescription(f.code) ? f.description + nl : std::string();
+    const std::string detail =
+        f.description != fileErrorDescription(f.code, f.error) ? f.description + nl : std::string();
     switch (f.code) {
     case 71:
         return msgBox(s, "The file cannot be saved at this time as" + nl + "the disk drive is not ready!" + nl + detail,
@@ -104,8 +105,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, File
     return writeFileAtomically(nullptr, path, bytes, f);
 }
 
-bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f) {
-    if (!writeFileAtomically(&s.hosts.fileFault, path, bytes, f)) return false;
+bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f,
+                         const std::function<void()>& beforeRename) {
+    if (!writeFileAtomically(&s.hosts.fileFault, path, bytes, f, beforeRename)) return false;
     // The start-up clears only the folders it knows; a save elsewhere clears
     // what an earlier, killed save left there.
     clearStaleTemporariesBeside(path);

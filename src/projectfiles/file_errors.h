@@ -32,7 +32,8 @@ inline constexpr int MaxFileRetries = 10;
 // writeFileAtomically of platform/file_write.h with the session's test
 // faults. After a write, temporary files that a killed save left in the
 // same folder are cleared once they are old enough to be no one's.
-bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f);
+bool writeFileAtomically(const Session& s, const std::string& path, const std::string& bytes, FileFailure& f,
+                         const std::function<void()>& beforeRename = {});
 bool writeFileAtomically(const std::string& path, const std::string& bytes, FileFailure& f); // no test faults
 
 // Reads a whole file of at most maxBytes. A larger file is not read: the

@@ -630,7 +630,7 @@ void writePipeDataFile(Session& s) {
     } catch (const std::system_error& e) {
         const int code = fileErrorFromErrno(e.code().value(), true, false);
         throw QorError(code, "QOR.writePipeDataFile",
-                       fileErrorDescription(code) + ": the backup " + backup + " could not be written. " + path +
+                       fileErrorDescription(code, e.code().value()) + ": the backup " + backup + " could not be written. " + path +
                            " and its earlier backup are unchanged.");
     }
     FileFailure failure;

@@ -186,7 +186,8 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     BusyPointer busy(ui(s));
     auto& sd = s.sd;
     const std::string target = path.empty() ? sd[sdv::ProjectFilePath] : path;
-    BackupFile(s, target, "QO!", false);
+    std::string backupNotMade;
+    BackupFile(s, target, "QO!", false, &backupNotMade);
 
     if (mode == savemode::Version3 && s.VerboseErrLog && ReturnFileName(target).size() != 18)
         WriteErrorLog(s, "SaveFile: " + target, "", 0, nullptr);
@@ -209,12 +210,22 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
         return failed(f, false);
     }
 
+    // A retry makes again the backup that a failure gave up or could not
+    // make. It is made once the new file is written, before that replaces
+    // the file: the room it takes is then no longer needed for the file, and
+    // the version replaced is kept, or the user told that it is not.
+    bool backupAgain = false, backupMissing = false;
+    const auto beforeReplacing = [&] {
+        if (backupAgain) BackupFile(s, target, "QO!", false, &backupNotMade);
+        backupMissing = !backupNotMade.empty() && !backupHoldsFile(target, "QO!");
+    };
     for (int retries = 0;; ++retries) {
         FileFailure f;
-        if (writeFileAtomically(s, target, text, f)) break;
+        if (writeFileAtomically(s, target, text, f, beforeReplacing)) break;
         // The backup made first may hold the very room the file needs; the
         // file is as it was, so the copy of it goes before a retry.
-        if (f.code == err::DiskFull) dropBackupOfUnchangedFile(target, "QO!");
+        if (f.code == err::DiskFull && dropBackupOfUnchangedFile(target, "QO!")) backupAgain = true;
+        if (!backupNotMade.empty()) backupAgain = true;
         // The box names the file below its fixed text; the log keeps the bare error.
         const bool retry = !quiet && showFileFailure(s, fileWriteFailure(f, target), appTitle(s), 9);
         if (!retry || retries >= MaxFileRetries) return failed(f, isListedFileFailure(f.code));
@@ -226,6 +237,9 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     if (s.undo.AutoSaveFailedFile == target) s.undo.AutoSaveFailedFile.clear();
     busy.release();
     app(s).setStatusPicture(7, "disk_save");
+    if (backupMissing && !quiet)
+        msgBox(s, target + " is saved, but no backup copy of the version it replaced was made:" + s.NewLine + backupNotMade,
+               MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
     return true;
 }
 } // namespace

@@ -78,7 +78,10 @@ bool directionToken(const std::string& token) {
 // Start node, end node, size, length and a direction, as the checker reads a
 // pipe, the mark "???" of a line read with errors before them aside. A
 // comment of the designer's words does not read so; a pipe line does.
-bool shapedLikePipeLine(std::string line) {
+// How many of the five leading fields of a pipe line (start node, end node,
+// size, length, direction) the line gives as such, the mark "???" of a line
+// read with errors before them aside.
+int pipeFieldsShaped(std::string line) {
     if (line.rfind("???", 0) == 0) line.erase(0, 3);
     std::vector<std::string> tokens;
     for (std::size_t pos = 0; tokens.size() < 5;) {
@@ -88,10 +91,18 @@ bool shapedLikePipeLine(std::string line) {
         tokens.push_back(line.substr(pos, end - pos));
         pos = end;
     }
-    if (tokens.size() < 5) return false;
-    return plainNumber(tokens[0], true) && plainNumber(tokens[1], true) && plainNumber(tokens[2], true) &&
-           plainNumber(tokens[3], false) && directionToken(tokens[4]);
+    if (tokens.size() < 5) return 0;
+    return int(plainNumber(tokens[0], true)) + int(plainNumber(tokens[1], true)) + int(plainNumber(tokens[2], true)) +
+           int(plainNumber(tokens[3], false)) + int(directionToken(tokens[4]));
 }
+
+// Start node, end node, size, length and a direction, as the checker reads a
+// pipe. A comment of the designer's words does not read so; a pipe line does.
+bool shapedLikePipeLine(const std::string& line) { return pipeFieldsShaped(line) == 5; }
+
+// A pipe line with one of its leading fields damaged ("+5" or "NaN" for its
+// size): still a pipe line, which no comment line moved down resembles.
+bool damagedPipeLine(const std::string& line) { return pipeFieldsShaped(line) == 4; }
 
 // A header value that the program keeps as a number begins as one, or as
 // a designer leaves it unknown (blank, "-", "."); the text of the header
@@ -132,8 +143,16 @@ std::string asItStands(const std::string& line) {
 // A line added to the header moves every header line after it down one
 // place, and the comment line into the first pipe line's: the first place
 // that no longer reads as its own is noted in the image. fileLineOf gives
-// the line of the file each project line was read from.
+// the line of the file each project line was read from. A value damaged in
+// its place (a header number written "NaN", a pipe's size "+5") moves
+// nothing: the header counts as moved only where the comment line stands in
+// the first pipe line's place, and a number's place is named only where the
+// line below it holds the number moved down from it.
 bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf) {
+    const auto at = [&](int line) -> const std::string& { return img.lines[std::size_t(line) - 1]; };
+    const bool withPipePlace = fileLineOf.size() >= std::size_t(hl::FirstPipeLine);
+    if (withPipePlace && (readsAsFirstPipeLine(at(hl::FirstPipeLine)) || damagedPipeLine(at(hl::FirstPipeLine))))
+        return false;
     const struct {
         int line;
         const char* place;
@@ -142,16 +161,14 @@ bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf) 
                    {hl::DesignArea, "design area"}};
     const auto moved = [&](int line, const char* place) {
         img.faultLine = fileLineOf[std::size_t(line) - 1];
-        img.movedText = img.lines[std::size_t(line) - 1];
+        img.movedText = at(line);
         img.movedPlace = place;
         return true;
     };
     for (const auto& n : numbers)
-        if (fileLineOf.size() >= std::size_t(n.line) && !beginsAsNumber(img.lines[std::size_t(n.line) - 1]))
+        if (fileLineOf.size() > std::size_t(n.line) && !beginsAsNumber(at(n.line)) && beginsAsNumber(at(n.line + 1)))
             return moved(n.line, n.place);
-    if (fileLineOf.size() >= std::size_t(hl::FirstPipeLine) &&
-        !readsAsFirstPipeLine(img.lines[std::size_t(hl::FirstPipeLine) - 1]))
-        return moved(hl::FirstPipeLine, "first pipe line");
+    if (withPipePlace) return moved(hl::FirstPipeLine, "first pipe line");
     return false;
 }
 
@@ -734,7 +751,13 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     BusyPointer busy(ui(s));
     sd[sdv::ProjectFilePath] = file;
     resetReadState(s);
-    if (backup) BackupFile(s, file, "bak", false);
+    // A copy that cannot be written is said once a run for the file, the
+    // project opening all the same.
+    std::string notMade;
+    if (backup && !BackupFile(s, file, "bak", false, &notMade) && !notMade.empty() &&
+        s.logRun.reportedFiles.insert("bak:" + file).second)
+        msgBox(s, "No backup copy of " + file + " was made as it was opened:" + s.NewLine + notMade,
+               MsgButtons::OK, MsgIcon::Exclamation, "Backup File");
     app(s).setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
     app(s).setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
 

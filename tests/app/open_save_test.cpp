@@ -41,11 +41,13 @@
 #include "mainwindow/ui/qorf35.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "platform/file_write.h"
+#include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "projectfiles/undo_store.h"
 #include "platform/paths.h"
 #include "support/scripted_uihost.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/file_size_limit.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
@@ -862,6 +864,48 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
         EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
         EXPECT_EQ(s.IntVars[iv::LastProjectLine], c.saved);
         EXPECT_EQ(s.IntVars[iv::PipeCount], c.pipes);
+    }
+}
+
+// A value damaged in its place (a header number "NaN", the first pipe's
+// size "+5" or "NaN") and a pipe line copied once more before "END": no
+// header line has moved, so File > Open opens the file, telling of the lines
+// added, and the check reads the damaged value where it stands.
+TEST_F(OpenSave, AValueDamagedInItsPlaceAndALineAddedOpen) {
+    const auto lines = startOnExample1();
+    ASSERT_EQ(lines[11], "65");
+    ASSERT_EQ(lines[17], "5.00");
+    ASSERT_EQ(lines[22], "   1   10 100   2.000 E           1  6");
+    const struct {
+        const char* name;
+        std::size_t at;
+        std::string value;
+    } cases[] = {
+        {"ElbowsNaN.QOR", 11, "NaN"},
+        {"DensityNaN.QOR", 17, "NaN"},
+        {"SizeSigned.QOR", 22, "1 10 +5 2.000 E 1 6"},
+        {"SizeNaN.QOR", 22, "1 10 NaN 2.000 E 1 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = lines;
+        damaged[c.at] = c.value;
+        damaged.insert(damaged.begin() + 44, damaged[43]);
+        std::string text;
+        for (const auto& l : damaged) text += l + "\r\n";
+        test::writeFile(jobs / c.name, text);
+        ui.host.clear();
+        answering([&] { w().click("Fopen"); }, {typed(c.name)});
+        ASSERT_FALSE(ui.host.messages.empty());
+        EXPECT_EQ(ui.host.messages[0].title, "QOR");
+        EXPECT_EQ(ui.host.messages[0].text.rfind(std::string(c.name) + " holds 42 project lines where its line 1 "
+                                                                      "counts 41.\r\n",
+                                                 0),
+                  0u)
+            << ui.host.messages[0].text;
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], 42);
+        if (c.at < 22) EXPECT_EQ(s.ProjectLines[c.at - 3], c.value) << "the header stands in its places";
     }
 }
 
@@ -1799,7 +1843,7 @@ std::set<std::string> filesIn(const fs::path& folder) {
 } // namespace
 
 // Under a file-size limit (ulimit -f, as a shared machine may set one) a
-// write past it fails as a full disk does, naming its cause, instead of the
+// write past it fails naming that cause, never a full disk, instead of the
 // system ending the program: a project larger than the limit opens though
 // its copies cannot be taken, its Save is refused with the message, the
 // edit stays and nothing is left beside the file; with the limit lifted the
@@ -1836,14 +1880,15 @@ TEST_F(OpenSave, AWriteBeyondTheFileSizeLimitIsRefusedAndTheProgramGoesOn) {
     start(job);
     s.ProjectLines[hl::ProjectNumber] = "EX-002";
     s.IntVars[iv::DataChanged] = 1;
-    ui.host.replies = {MsgReply::Cancel};
     w().click("Fsav");
-    std::vector<std::string> drive;
-    for (const auto& m : ui.host.messages)
-        if (m.title == "Drive File Error") drive.push_back(m.text);
-    ASSERT_EQ(drive.size(), 1u) << ui.host.texts().size();
-    EXPECT_EQ(drive[0], "Disk or device is full! \r\nDisk full: " + test::shownPath(job.string()) +
-                            " could not be written: it would be larger than the system allows\r\n");
+    std::vector<std::string> disk;
+    for (const auto& m : ui.host.messages) {
+        EXPECT_NE(m.title, "Drive File Error") << m.text;
+        if (m.title == "Disk File Error") disk.push_back(m.text);
+    }
+    ASSERT_EQ(disk.size(), 1u) << ui.host.texts().size();
+    EXPECT_EQ(disk[0], "File too large: " + test::shownPath(job.string()) +
+                           " could not be written: it would be larger than the system allows");
     EXPECT_EQ(test::readFile(job), before);
     EXPECT_EQ(filesIn(jobs), (std::set<std::string>{"Warehouse.QOR"}));
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
@@ -1857,13 +1902,57 @@ TEST_F(OpenSave, AWriteBeyondTheFileSizeLimitIsRefusedAndTheProgramGoesOn) {
     EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
 }
 
+// A first start under a file-size limit (ulimit -f 1) names the cause of
+// every file it could not write: the examples not unpacked (in the examples
+// folder the user knows), and the backup copies of the project it opens,
+// whose older copy in the program's tmp folder stays. The backup is said
+// once a run for the file.
+TEST_F(OpenSave, AStartUnderAFileSizeLimitNamesWhatItCouldNotWrite) {
+    const fs::path job = jobs / "Warehouse.QOR", tmpCopy = prog.path() / "tmp" / "Warehouse.QOR";
+    fs::copy_file(example(1), job);
+    fs::create_directories(tmpCopy.parent_path());
+    test::writeFile(tmpCopy, "an older copy\r\n");
+    ui.attach(s);
+    {
+        test::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.set());
+        r = runStartup(s, {job.string(), "/DEV"});
+        ASSERT_NE(r.mainWindow, nullptr);
+        EXPECT_TRUE(r.projectOpened);
+        std::vector<std::string> examples, backup;
+        for (const auto& m : ui.host.messages) {
+            if (m.title == "Examples not unpacked") examples.push_back(m.text);
+            if (m.title == "Backup File") backup.push_back(m.text);
+        }
+        const std::string examplesFolder = (docs.path() / "My QOR" / "Examples").string();
+        ASSERT_EQ(examples.size(), 1u) << ui.host.texts().size();
+        EXPECT_NE(examples[0].find("\r\nCannot write \"" + examplesFolder + "/"), std::string::npos) << examples[0];
+        EXPECT_NE(examples[0].find(".QOR\": File too large\r\n"), std::string::npos) << examples[0];
+        EXPECT_EQ(backup, std::vector<std::string>{"No backup copy of " + job.string() +
+                                                   " was made as it was opened:\r\nFile too large: " +
+                                                   test::shownPath(tmpCopy.string()) +
+                                                   " could not be written: it would be larger than the system allows"});
+        EXPECT_EQ(test::readFile(tmpCopy), "an older copy\r\n");
+        EXPECT_FALSE(fs::exists(jobs / "Warehouse.bak"));
+
+        ui.host.clear();
+        ASSERT_TRUE(readin(s, job.string()));
+        for (const auto& m : ui.host.messages) EXPECT_NE(m.title, "Backup File") << m.text;
+    }
+    EXPECT_EQ(s.ProjectLines[hl::ProjectNumber], "EX-001");
+}
+
 // On a nearly full disk the ".QO!" copy a Save makes first takes the room
 // the new file needs. When the write fails for want of room, that copy of
 // the file left as it was goes, whether it was new or replaced an older
 // backup, so Retry finds the room and saves, and Cancel leaves the folder as
-// it was but for the older backup the copy replaced.
+// it was but for the older backup the copy replaced. The Retry makes the
+// backup again, keeping the version it replaces, or says that it could not;
+// a ".QO!" that is not the copy this save made (an older one the save could
+// not replace) is never taken for it.
 TEST_F(OpenSave, ASaveShortOfRoomGivesTheRoomOfItsBackupBack) {
     const fs::path job = jobs / "Warehouse.QOR", qo = jobs / "Warehouse.QO!";
+    const fs::path tmpCopy = fs::path(s.ProgramFolder) / "tmp" / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
     // The disk holds the project and room for one more file of its size and
@@ -1876,23 +1965,45 @@ TEST_F(OpenSave, ASaveShortOfRoomGivesTheRoomOfItsBackupBack) {
     const std::uintmax_t room = folderBytes() + fs::file_size(job) + 600;
     std::set<std::string> files = filesIn(jobs);
     files.erase(qo.filename().string());
-    s.hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
-        return step == FileStep::Write && folderBytes() + 512 > room ? ENOSPC : 0;
+    // A folder standing where the backup in the program's tmp folder goes
+    // makes the backup fail; at the first failed write, or from the start.
+    enum class Blocked { Never, AtTheFailure, FromTheStart };
+    Blocked blocked = Blocked::Never;
+    const auto block = [&] {
+        fs::remove_all(tmpCopy);
+        fs::create_directories(tmpCopy);
     };
+    s.hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
+        if (step != FileStep::Write || folderBytes() + 512 <= room) return 0;
+        if (blocked == Blocked::AtTheFailure) block();
+        return ENOSPC;
+    };
+    const std::string notMade = "Path/File access error: " + test::shownPath(tmpCopy.string()) +
+                                " is a folder, not a file";
     struct Case {
         const char* what;
         std::optional<std::string> older; // a backup there before the save
         std::deque<MsgReply> replies;
         bool saved;
+        Blocked blocked;
+        bool olderKept; // the .QO! afterwards: the older backup, else the version replaced when saved
+        bool told;      // the backup not made is said
     } cases[] = {
-        {"Retry", std::nullopt, {MsgReply::Retry}, true},
-        {"Cancel", std::nullopt, {MsgReply::Cancel}, false},
-        {"Retry over an older backup", "an older backup\r\n", {MsgReply::Retry}, true},
+        {"Retry", std::nullopt, {MsgReply::Retry}, true, Blocked::Never, false, false},
+        {"Cancel", std::nullopt, {MsgReply::Cancel}, false, Blocked::Never, false, false},
+        {"Retry over an older backup", "an older backup\r\n", {MsgReply::Retry}, true, Blocked::Never, false, false},
+        {"Retry, the backup no longer made", std::nullopt, {MsgReply::Retry}, true, Blocked::AtTheFailure, false, true},
+        // As large as the project: the room left is too small for the file.
+        {"Cancel, the older backup not replaced", std::string(fs::file_size(job), '#'), {MsgReply::Cancel}, false,
+         Blocked::FromTheStart, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(qo);
+        fs::remove_all(tmpCopy);
         if (c.older) test::writeFile(qo, *c.older);
+        blocked = c.blocked;
+        if (blocked == Blocked::FromTheStart) block();
         const std::string old = test::readFile(job);
         s.ProjectLines[hl::ProjectNumber] = std::string("EX-") + c.what;
         s.IntVars[iv::DataChanged] = 1;
@@ -1900,17 +2011,28 @@ TEST_F(OpenSave, ASaveShortOfRoomGivesTheRoomOfItsBackupBack) {
         ui.host.replies = c.replies;
         ui.host.replies.push_back(MsgReply::Cancel); // a second failure ends it
         w().click("Fsav");
-        std::vector<std::string> drive;
-        for (const auto& m : ui.host.messages)
+        std::vector<std::string> drive, backup;
+        for (const auto& m : ui.host.messages) {
             if (m.title == "Drive File Error") drive.push_back(m.text);
+            if (m.title == "Backup File") backup.push_back(m.text);
+        }
         ASSERT_EQ(drive.size(), 1u);
         EXPECT_EQ(drive[0], "Disk or device is full! \r\nDisk full: " + test::shownPath(job.string()) +
                                 " could not be written: the disk is full\r\n");
         EXPECT_EQ(s.IntVars[iv::DataChanged], c.saved ? 0 : 1);
         EXPECT_EQ(fileLines(test::readFile(job))[6], c.saved ? std::string("EX-") + c.what : fileLines(old)[6]);
-        EXPECT_FALSE(fs::exists(qo)) << "the copy of the file as it stayed";
-        EXPECT_EQ(filesIn(jobs), files);
+        if (c.olderKept) EXPECT_EQ(test::readFile(qo), *c.older) << "an older backup, not this save's copy";
+        else if (c.saved && !c.told) EXPECT_EQ(test::readFile(qo), old) << "the version replaced";
+        else EXPECT_FALSE(fs::exists(qo)) << "the copy of the file as it stayed";
+        EXPECT_EQ(backup, c.told ? std::vector<std::string>{job.string() + " is saved, but no backup copy of the "
+                                                                           "version it replaced was made:\r\n" +
+                                                            notMade}
+                                 : std::vector<std::string>{});
+        std::set<std::string> now = files;
+        if (fs::exists(qo)) now.insert(qo.filename().string());
+        EXPECT_EQ(filesIn(jobs), now);
     }
+    fs::remove_all(tmpCopy);
     s.hosts.fileFault = nullptr;
 }
 

@@ -871,15 +871,18 @@ TEST(ReadingChecks, AWholeNumberBeyondItsFieldIsNamedAndTheRestChecked) {
             EXPECT_GT(pr.n().PipeInts(2, pi::PipeMark), 0) << "shown red";
         }
     }
-    // The largest and smallest whole numbers are read without a word.
+    // The largest and smallest whole numbers are read without a word, and so
+    // is a fraction that rounds to one of them.
     CheckerProject pr;
     pr.line(hl::WeldedElbowsFrom) = "32767";
-    pr.lines({"1 10 25 1 E", "10 20 25 1 E 1 0 AE32767 AT-32768"});
+    pr.lines({"1 10 25 1 E", "10 20 25 1 E 1 0 AE32767 AT-32768", "10 30 25 1 N 1 0 AE32767.4 AT-32768.4"});
     pr.check(CheckMode::Full);
     for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
     EXPECT_EQ(pr.s().IntVars[iv::WeldedElbowSize], 32767);
-    EXPECT_EQ(pr.n().PipeInts(2, pi::AddedElbows), 32767);
-    EXPECT_EQ(pr.n().PipeInts(2, pi::AddedTees), -32768);
+    for (int p : {2, 3}) {
+        EXPECT_EQ(pr.n().PipeInts(p, pi::AddedElbows), 32767) << p;
+        EXPECT_EQ(pr.n().PipeInts(p, pi::AddedTees), -32768) << p;
+    }
 }
 
 } // namespace

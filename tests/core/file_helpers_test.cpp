@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "core/file_helpers.h"
 #include "program_folder_env.h"
 #include "core/session.h"
+#include "support/file_size_limit.h"
 #include "support/scripted_uihost.h"
+#include "support/test_paths.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -190,4 +194,63 @@ TEST_F(BackupFileTest, FolderPointIsNotTheExtension) {
     EXPECT_TRUE(BackupFile(s, (jobs / "v1.2" / "site").string(), "bak", false));
     EXPECT_EQ(test::readFile(jobs / "v1.2" / "site.bak"), "data");
     EXPECT_FALSE(fs::exists(jobs / "v1.bak"));
+}
+
+// A backup copy that cannot be written says why, naming the copy, and
+// leaves the older copies as they were: the older copy in tmp goes to the
+// trash only once the new one is written. An older backup beside the file
+// that is read-only is kept as the user protected it, which is no failure.
+TEST_F(BackupFileTest, ACopyThatCannotBeWrittenSaysWhyAndLeavesTheOlderCopies) {
+    const fs::path file = jobs / "site.qor", sibling = jobs / "site.qo!", tmpCopy = program.dir / "tmp" / "site.qor";
+    const fs::path trashed = trash.dir / "Trash" / "files" / "site.qor";
+    const std::string bigger(4096, 'n');
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string notMade;
+        bool tmpWritten, siblingWritten;
+    } cases[] = {
+        {"written", [] {}, "", true, true},
+        {"past the file-size limit", [] {},
+         "File too large: " + test::shownPath(tmpCopy.string()) +
+             " could not be written: it would be larger than the system allows",
+         false, false},
+        {"a folder where the copy in tmp goes",
+         [&] {
+             fs::remove(tmpCopy);
+             fs::create_directory(tmpCopy);
+         },
+         "Path/File access error: " + test::shownPath(tmpCopy.string()) + " is a folder, not a file", false, false},
+        {"a folder where the copy beside goes",
+         [&] {
+             fs::remove(sibling);
+             fs::create_directory(sibling);
+         },
+         "Path/File access error: " + test::shownPath(sibling.string()) + " is a folder, not a file", true, false},
+        {"a read-only older copy beside", [&] { fs::permissions(sibling, fs::perms::owner_read); }, "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(trash.dir / "Trash");
+        fs::remove_all(program.dir / "tmp");
+        fs::create_directories(program.dir / "tmp");
+        fs::remove_all(sibling);
+        test::writeFile(tmpCopy, "older");
+        test::writeFile(sibling, "older");
+        test::writeFile(file, bigger);
+        c.arrange();
+        std::string notMade = "stale";
+        {
+            std::optional<test::FileSizeLimit> limit;
+            if (std::string(c.what) == "past the file-size limit") ASSERT_TRUE(limit.emplace(1024).set());
+            EXPECT_EQ(BackupFile(s, file.string(), "qo!", false, &notMade), c.siblingWritten);
+        }
+        EXPECT_EQ(notMade, c.notMade);
+        if (fs::is_regular_file(tmpCopy)) EXPECT_EQ(test::readFile(tmpCopy), c.tmpWritten ? bigger : "older");
+        if (c.tmpWritten) EXPECT_EQ(test::readFile(trashed), "older") << "the older copy in the trash";
+        else EXPECT_FALSE(fs::exists(trashed)) << "the older copy kept in tmp";
+        if (fs::is_regular_file(sibling)) EXPECT_EQ(test::readFile(sibling), c.siblingWritten ? bigger : "older");
+        EXPECT_TRUE(ui.host.messages.empty());
+        fs::permissions(sibling, fs::perms::owner_all, fs::perm_options::add);
+    }
 }

@@ -292,9 +292,10 @@ TEST_F(PipeDataWriteTest, TextsThatWouldSplitAValueAreRefusedAndNothingIsWritten
     }
 }
 
-// A full disk while the backup is copied or the file is written leaves the
-// earlier backup and the file as they were, and the error says the disk is
-// full. The file-size limit makes a real write fail as on a full disk.
+// A write that fails while the backup is copied or the file is written
+// leaves the earlier backup and the file as they were, and the error names
+// the cause: the system's file-size limit for the backup copy (a real
+// write), a full disk for the file.
 TEST_F(PipeDataWriteTest, FullDiskKeepsTheOldBackupAndTheFile) {
     const auto shipped = std::filesystem::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT";
     std::filesystem::copy_file(shipped, pdtPath("STD_PIPE.PDT"));
@@ -312,8 +313,8 @@ TEST_F(PipeDataWriteTest, FullDiskKeepsTheOldBackupAndTheFile) {
         return out;
     };
     const auto expectUnchanged = [&](const QorError& e) {
-        EXPECT_EQ(e.number(), 61);
-        EXPECT_EQ(e.description().rfind("Disk full: ", 0), 0u) << e.description();
+        EXPECT_EQ(e.number(), 57);
+        EXPECT_EQ(e.description().rfind("File too large: the backup ", 0), 0u) << e.description();
         EXPECT_EQ(readFile(pdtPath("STD_PIPE.PDT")), before);
         EXPECT_EQ(readFile(pdtPath("STD_PIPE.BAK")), "the earlier backup\r\n");
         EXPECT_EQ(folderFiles(), (std::vector<std::string>{"STD_PIPE.BAK", "STD_PIPE.PDT"}));

@@ -821,6 +821,33 @@ TEST_F(Reader, AnOldLayoutProjectWithoutPipesOpens) {
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], hl::FirstPipeLine);
 }
 
+// An old-layout project whose end mark is written "end" is read with that
+// line as its "END" line, named as it stands, and saved with one "END".
+TEST_F(Reader, AnOldLayoutEndedInSmallLettersNamesItsEndLine) {
+    const std::string whole = readFile(fixture("projects/old_layout.QOR"));
+    const std::size_t end = whole.find("\r\nEND");
+    ASSERT_NE(end, std::string::npos);
+    const std::string bytes = whole.substr(0, end) + "\r\nend\r\n";
+    const int endLine = int(fileLines(bytes).size());
+    writeFile(path("OLDEND.QOR"), bytes);
+    openSomething();
+    ASSERT_TRUE(readin(*s, path("OLDEND.QOR")));
+    std::vector<std::string> told;
+    for (const auto& m : ui.host.messages)
+        if (m.title == "QOR") told.push_back(m.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "OLDEND.QOR holds \"end\" on its line " + std::to_string(endLine) +
+                           ", where its \"END\" line belongs: it is read as that line, and the next save writes "
+                           "\"END\" there.");
+    const int last = s->IntVars[iv::LastProjectLine];
+    EXPECT_EQ(last, endLine - 1) << "line 1 is no project line";
+    EXPECT_EQ(s->ProjectLines[std::size_t(last)], "END");
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("OLDEND.QOR")));
+    const auto saved = fileLines(readFile(path("OLDEND.QOR")));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), "END"), 1);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), "end"), 0);
+}
+
 // The old layout counts nothing, but every writer of it ends the pipes with
 // "END": a file cut off anywhere before that line is refused like a cut-off
 // file of the present layout, and the open project stays as it was.
@@ -1058,7 +1085,10 @@ TEST_F(Reader, MoreLinesThanCountedOpenUnlessAHeaderLineMovedDown) {
 // shape, on Example 1's header. A header number a designer left unknown
 // ("-", ".", blank) or that begins with "0" stands in its place, and so does
 // a first pipe line the checker reads past (two characters, a comment, a
-// deleted pipe, the end mark): the file opens. A file that lost a header line
+// deleted pipe, the end mark): the file opens, as it does with a header
+// number or a first pipe line's size damaged in its place ("NaN", "+5"),
+// which moves no line; such a value with a line added to the header below it
+// names the place the header moved. A file that lost a header line
 // and gained more pipe lines, or a project without pipes that gained a
 // header line, is refused. (One lost and one gained leave the count as it
 // was, and a comment line that reads as a pipe line, which a designer may
@@ -1119,6 +1149,25 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
         {"DENSITY_POINT.QOR", value(17, "."), ""},
         {"AREA_DASH.QOR", value(18, "-"), ""},
         {"AREA_BLANK.QOR", value(18, ""), ""},
+        // A value damaged in its place moves no header line.
+        {"ELBOWS_NAN.QOR", value(11, "NaN"), ""},
+        {"DENSITY_NAN.QOR", value(17, "NaN"), ""},
+        {"SIZE_SIGNED.QOR", with([&](auto& l) {
+             l[22] = "1 10 +5 2.000 E 1 6";
+             l.insert(l.begin() + 44, gained);
+         }),
+         ""},
+        {"SIZE_NAN.QOR", with([&](auto& l) {
+             l[22] = "1 10 NaN 2.000 E 1 6";
+             l.insert(l.begin() + 44, gained);
+         }),
+         ""},
+        // With a line added below it the header is moved, where it is moved.
+        {"ELBOWS_NAN_ISSUE.QOR", with([&](auto& l) {
+             l[11] = "NaN";
+             l.insert(l.begin() + 20, "Issue 2 : 01/04/2024");
+         }),
+         added("ELBOWS_NAN_ISSUE.QOR", comment, 23, 42, 41)},
         {"FIRST_SHORT.QOR", firstPipe("ab"), ""},
         {"FIRST_COMMENT.QOR", firstPipe("' fed from the riser"), ""},
         {"FIRST_DELETED.QOR", firstPipe("Z!Z!   1   10 100   2.000 E           1  6"), ""},

@@ -2,6 +2,7 @@
 // restoring, and the trace-mode log and copy.
 #include <regex>
 
+#include "support/file_size_limit.h"
 #include "projectfiles/project_reader.h"
 #include "platform/zip.h"
 #include "projectfiles/undo_store.h"
@@ -150,6 +151,26 @@ TEST_F(Undo, FailingAutosaveSaysOnceWhichFileAndCarriesOn) {
     for (int k = 27; k <= 31; ++k) commit(k);
     EXPECT_EQ(ui.host.messages.size(), 2u); // failing again after a save: told again
     EXPECT_EQ(savedPipe(), "commit 26");
+}
+
+// Past the system's file-size limit (ulimit -f) the autosave names that
+// cause, not a full disk.
+TEST_F(Undo, AnAutosavePastTheFileSizeLimitNamesThatLimit) {
+    ScopedApp app{*s};
+    s->AutoSaveOn = true;
+    setProject({"start"}, true);
+    s->sd[sdv::ProjectFilePath] = path("JOB.QOR");
+    {
+        test::FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.set());
+        for (int k = 1; k <= 6; ++k) commit(k);
+    }
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Autosave failed");
+    EXPECT_NE(ui.host.messages[0].text.find("(File too large)"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_EQ(ui.host.messages[0].text.find("Disk full"), std::string::npos) << ui.host.messages[0].text;
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
 }
 
 TEST_F(Undo, RingOfFiftySlotsAndHistoryOfAThousand) {

@@ -11,8 +11,8 @@ namespace qor {
 
 QorApplication::QorApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Under a file-size limit (ulimit -f) the system ends a process that
-    // writes past it; ignored, the write fails with EFBIG and the writer
-    // names it as it names a full disk, and the designer's edits stay.
+    // writes past it; ignored, the write fails with EFBIG, the writer names
+    // the file too large, and the designer's edits stay.
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -3,7 +3,8 @@
 // traps (a key, a focus change, a click, a paint, a timer, a queued call)
 // is reported in the standard form and the program goes on, rather than
 // ending with the designer's work unsaved. A write beyond the system's
-// file-size limit fails as a full disk does, rather than ending the process.
+// file-size limit fails with that cause named, rather than ending the
+// process.
 #pragma once
 #include <QApplication>
 #include <exception>

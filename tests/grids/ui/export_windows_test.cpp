@@ -9,9 +9,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "calculation/calculate_command.h"
 #include "calculation/summary_actions.h"
@@ -25,6 +27,7 @@
 #include "mainwindow/ui/main_window_fixture.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
+#include "support/file_size_limit.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -234,7 +237,8 @@ TEST_F(ExportWindows, TheHasFileOfAProjectNotCalculatedIsRefusedWithAWord) {
 
 // Each export command of the menus whose file cannot be written names that
 // file with the cause, as every other writer does, and leaves the old file
-// whole: a full disk and a read-only file.
+// whole: a full disk, a read-only file and the system's file-size limit
+// (ulimit -f), which is no full disk.
 TEST_F(ExportWindows, AnExportThatCannotWriteItsFileNamesTheFileAndTheCause) {
     calculated();
     const fs::path rpt = reportFolderPath();
@@ -257,26 +261,40 @@ TEST_F(ExportWindows, AnExportThatCannotWriteItsFileNamesTheFileAndTheCause) {
         const char* name;
         const char* cause;
     };
-    const Fault faults[] = {{"full disk", "Disk full"}, {"read-only file", "Path/File access error"}};
+    const Fault faults[] = {
+        {"full disk", "Disk full"}, {"read-only file", "Path/File access error"}, {"file-size limit", "File too large"}};
     ui.host.allowUnscripted = true;
     for (const Command& c : commands) {
         for (const Fault& f : faults) {
             SCOPED_TRACE(std::string(c.name) + ", " + f.name);
             test::writeFile(c.file, "old");
             const std::string name = c.file.filename().string();
+            std::optional<test::FileSizeLimit> limit;
             if (f.cause == std::string("Disk full"))
                 s.hosts.fileFault = [name](FileStep step, const std::string& path, std::size_t) {
                     return step == FileStep::Write && path.find(name) != std::string::npos ? ENOSPC : 0;
                 };
+            else if (f.cause == std::string("File too large"))
+                ASSERT_TRUE(limit.emplace(16).set());
             else
                 fs::permissions(c.file, fs::perms::owner_read);
             ui.host.clear();
             c.click();
+            limit.reset();
             s.hosts.fileFault = nullptr;
             fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
-            EXPECT_EQ(ui.host.texts(), std::vector<std::string>{"The " + std::string(c.kind) +
-                                                                " could not be written to " + c.file.string() + ": " +
-                                                                f.cause + c.trap});
+            const std::string told = "The " + std::string(c.kind) + " could not be written to " + c.file.string() +
+                                     ": " + f.cause + c.trap;
+            if (f.cause == std::string("File too large")) {
+                // The limit refuses every file of the command, each named so.
+                const auto texts = ui.host.texts();
+                EXPECT_NE(std::find(texts.begin(), texts.end(), told), texts.end()) << texts.size();
+                for (const std::string& t : texts)
+                    EXPECT_NE(t.find(" could not be written to "), std::string::npos) << t;
+                for (const std::string& t : texts) EXPECT_NE(t.find(": File too large\nin QOR."), std::string::npos) << t;
+            } else {
+                EXPECT_EQ(ui.host.texts(), std::vector<std::string>{told});
+            }
             EXPECT_EQ(test::readFile(c.file), "old");
         }
     }

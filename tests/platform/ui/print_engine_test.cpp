@@ -457,7 +457,8 @@ TEST(PrintEngine, APdfOfTheDocumentHoldsItsText) {
 
 
 // A PDF report is written whole or not at all: a full disk half-way through
-// leaves the older report as it was and is reported as what it is at the end
+// (or past the file-size limit) leaves the older report as it was and is
+// reported as what it is at the end
 // of the document; an abandoned document writes nothing.
 TEST(PrintEngine, APdfIsWrittenWholeOrNotAtAll) {
     PrintEngine e;
@@ -473,22 +474,31 @@ TEST(PrintEngine, APdfIsWrittenWholeOrNotAtAll) {
         return n;
     };
 
-    const FileFaultHook full = [](FileStep step, const std::string&, std::size_t done) {
-        return step == FileStep::Write && done >= 2048 ? ENOSPC : 0;
-    };
-    {
-        QtPrintSurface surface("", pdf.string(), &full);
-        renderDocument(d, surface);
-        try {
-            surface.endDoc();
-            ADD_FAILURE() << "a full disk passed for a written report";
-        } catch (const QorError& err) {
-            EXPECT_EQ(err.number(), 61);
-            EXPECT_EQ(err.description(), "The PDF file could not be written to " + pdf.string() + ": Disk full");
+    // A full disk, and the system's file-size limit, which is no full disk.
+    const struct {
+        int error, number;
+        const char* cause;
+    } faults[] = {{ENOSPC, 61, "Disk full"}, {EFBIG, 57, "File too large"}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.cause);
+        const FileFaultHook full = [&](FileStep step, const std::string&, std::size_t done) {
+            return step == FileStep::Write && done >= 2048 ? fault.error : 0;
+        };
+        {
+            QtPrintSurface surface("", pdf.string(), &full);
+            renderDocument(d, surface);
+            try {
+                surface.endDoc();
+                ADD_FAILURE() << "a failed write passed for a written report";
+            } catch (const QorError& err) {
+                EXPECT_EQ(err.number(), fault.number);
+                EXPECT_EQ(err.description(),
+                          "The PDF file could not be written to " + pdf.string() + ": " + fault.cause);
+            }
         }
+        EXPECT_EQ(test::readFile(pdf), "older report");
+        EXPECT_EQ(names(), std::vector<std::string>{"FR-job.pdf"});
     }
-    EXPECT_EQ(test::readFile(pdf), "older report");
-    EXPECT_EQ(names(), std::vector<std::string>{"FR-job.pdf"});
 
     {
         QtPrintSurface surface("", pdf.string());
