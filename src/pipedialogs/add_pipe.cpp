@@ -267,8 +267,13 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
         n.PipeInts(p, pi::HeadRow) = h;
         n.HeadFloats(h, hf::HeadCodeRow) = v.headPos;
         n.HeadFloats(h, hf::HeadArea) = std::clamp(fieldValue(v.area), 0.0, 50.0);
-        if (fieldValue(r.densityText) == 0) r.densityText = s.ProjectLines[hl::DesignDensity];
-        n.HeadFloats(h, hf::HeadDensity) = std::clamp(fieldValue(r.densityText), 0.0, 100.0);
+        // The design density as the check and the calculation read it.
+        double density = fieldValue(r.densityText);
+        if (density == 0) {
+            r.densityText = s.ProjectLines[hl::DesignDensity];
+            density = designDensityNumber(r.densityText);
+        }
+        n.HeadFloats(h, hf::HeadDensity) = std::clamp(density, 0.0, 100.0);
     }
     n.PipeFloats(p, pf::AddedLength) = value(et::AddedLength);
     n.PipeFloats(p, pf::ExtraDrop) = value(et::ExtraDrop);

@@ -200,7 +200,7 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
         n.HeadFloats(row, hf::HeadCodeRow) = c;
         n.HeadFloats(row, hf::HeadArea) = fieldValue(v.area);
         double density = fieldValue(v.et[et::HeadDensity]);
-        if (density == 0) density = fieldValue(s.ProjectLines[hl::DesignDensity]);
+        if (density == 0) density = designDensityNumber(s.ProjectLines[hl::DesignDensity]);
         n.HeadFloats(row, hf::HeadDensity) = density;
     };
     if (h > 0 && c > 0) {

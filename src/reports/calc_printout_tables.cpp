@@ -45,9 +45,6 @@ std::string upperAscii(std::string t) {
     return t;
 }
 
-// The leading number of a header line; 0 when it does not begin with one.
-double leadingNumber(const std::string& line) { return headerNumber(line); }
-
 // Negative zero prints with a "+" like zero.
 double negated(double v) { return v == 0 ? 0.0 : -v; }
 
@@ -114,7 +111,7 @@ std::vector<std::string> projectPageLines(const Session& s) {
     add(22, fmtNum(F[fv::HighestVelocity], 8, 2) + " m/s" + " in pipe" +
                 fmtNum(n.PipeInts(fastest, pi::StartNode), 5, 0) + fmtNum(n.PipeInts(fastest, pi::EndNode), 5, 0));
     add(23, fmtNum(F[fv::PipeVolume], 8, 2) + " m3");
-    add(24, fmtNum(leadingNumber(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
+    add(24, fmtNum(headerWholeNumber(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
     if (F[fv::RemoteHeadsArea] > 1.0) {
         add(25, fmtNum(F[fv::RemoteHeadsDensity], 8, 2) + " mm/min over" + fmtNum(F[fv::RemoteHeadsArea], 7, 3) + " m2");
         std::string nodes;

@@ -122,7 +122,7 @@ std::vector<ReportLine> projectDataLines(const Session& s) {
                                          fmtNum(pipeInt(s, fastest, pi::StartNode), 5, 0) +
                                          fmtNum(pipeInt(s, fastest, pi::EndNode), 5, 0));
     add("Volume of pipework and fittings : ", fmtNum(fv[fv::PipeVolume], 8, 2) + " m3");
-    add("Elbows are welded for : ", fmtNum(headerNumber(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
+    add("Elbows are welded for : ", fmtNum(headerWholeNumber(L[hl::WeldedElbowsFrom]), 5, 0) + "    mm and above");
     if (fv[fv::RemoteHeadsArea] > 1.0) {
         add("Actual density of discharge : ", fmtNum(fv[fv::RemoteHeadsDensity], 8, 2) + " mm/min over" +
                                                   fmtNum(fv[fv::RemoteHeadsArea], 7, 3) + " sq.m");

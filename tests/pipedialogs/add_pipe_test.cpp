@@ -136,6 +136,31 @@ TEST_F(AddPipe, UpOrDownFromAHeadIsRefused) {
     EXPECT_EQ(commitAddPipe(s, values("110", "3", "N")).outcome, AddPipeOutcome::Added);
 }
 
+// A head left at density 0 takes the design density as the check and the
+// calculation read it: a line they read as 0 gives no density of its own.
+TEST_F(AddPipe, AHeadTakesTheDesignDensityAsTheCheckReadsIt) {
+    for (const auto& [line, density] : std::vector<std::pair<std::string, double>>{
+             {"3.5e38", 0}, {"1e-46", 0}, {"abc", 0}, {"7.5 mm/min", 7.5}, {"7,5", 7}}) {
+        SCOPED_TRACE(line);
+        PipeProject q2;
+        Session& s = q2.s();
+        s.ProjectLines[hl::DesignDensity] = line;
+        s.IntVars[iv::SelectedPipe] = 1;
+        loadAddPipe(s);
+        AddPipeValues v = values("110", "3");
+        v.headPos = 2;
+        v.headCode = s.HeadCodeTable[2].substr(0, 32);
+        v.area = "9";
+        v.et[et::HeadDensity] = "0";
+        const AddPipeResult r = commitAddPipe(s, v);
+        ASSERT_EQ(r.outcome, AddPipeOutcome::Added);
+        const int h = s.net.PipeInts(r.pipe, pi::HeadRow);
+        ASSERT_GT(h, 0);
+        EXPECT_NEAR(s.net.HeadFloats(h, hf::HeadDensity), density, 1e-6);
+        EXPECT_EQ(s.ProjectLines[hl::FirstPipeLine + 1].find(" DD"), std::string::npos);
+    }
+}
+
 TEST_F(AddPipe, HeadRecordDensityDefaultAndNoHydrantWithTheHead) {
     Session& s = p.s();
     pick(1);

@@ -547,6 +547,13 @@ TEST_F(CalcPrintout, ProjectPageVariants) {
          "         Pressure loss equation used : Darcy-Weisbach"},
         {"no density number", [](Session& x) { x.ProjectLines[hl::DesignDensity] = "see note"; }, "      Specified",
          "      Specified density of discharge :     0.00 mm/min (l/min/m2)"},
+        // Welded elbows as the check and the calculation read line 8.
+        {"welded elbows beyond a whole number", [](Session& x) { x.ProjectLines[hl::WeldedElbowsFrom] = "40000"; },
+         "               Elbows", "               Elbows are welded for :     0    mm and above"},
+        {"welded elbows beyond any number", [](Session& x) { x.ProjectLines[hl::WeldedElbowsFrom] = "1e30"; },
+         "               Elbows", "               Elbows are welded for :     0    mm and above"},
+        {"welded elbows with a fraction", [](Session& x) { x.ProjectLines[hl::WeldedElbowsFrom] = "80.5"; },
+         "               Elbows", "               Elbows are welded for :    80    mm and above"},
         {"no remote heads evaluation", [](Session& x) { x.FloatVars[fv::RemoteHeadsArea] = 1.0; }, "         Actual density", ""},
         {"no remote heads nodes", [](Session& x) { x.FloatVars[fv::RemoteHeadsArea] = 1.0; }, "          Over 4", ""},
     };

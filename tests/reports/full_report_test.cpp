@@ -259,6 +259,13 @@ TEST_F(FullReport, ProjectDataLinesThatDependOnTheState) {
     for (int i = 0; i < 4; ++i) s->IntVars[std::size_t(iv::RemoteHeadNodeNumbers + i)] = 110 + 10 * i;
     EXPECT_EQ(line("Actual density of discharge : "), "    5.13 mm/min over 36.250 sq.m");
     EXPECT_EQ(line("Over 4 remotest head nodes : "), "  110  120  130  140");
+    // Welded elbows as the check and the calculation read line 8: a size
+    // beyond a whole number's field is 0, a fraction its nearest whole.
+    for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"40000", "    0    mm and above"}, {"1e30", "    0    mm and above"}, {"80.5", "   80    mm and above"}}) {
+        s->ProjectLines[hl::WeldedElbowsFrom] = text;
+        EXPECT_EQ(line("Elbows are welded for : "), shown) << text;
+    }
     const auto all = projectDataLines(*s);
     EXPECT_EQ(all.size(), 28u);
     EXPECT_EQ(all[26].text, labelled("Comment : ", "First issue "));
