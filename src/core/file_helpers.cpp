@@ -127,14 +127,7 @@ void copyFileReplacing(const std::string& from, const std::string& to, const std
         ::unlink(tmp.c_str());
         fail(e, target);
     }
-    if (beforeRename) {
-        try {
-            beforeRename();
-        } catch (...) {
-            ::unlink(tmp.c_str());
-            throw;
-        }
-    }
+    runBeforeRename(beforeRename, tmp);
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int e = errno;
         ::unlink(tmp.c_str());

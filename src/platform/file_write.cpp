@@ -91,6 +91,16 @@ std::string fileErrorDescription(int code) {
     }
 }
 
+void runBeforeRename(const std::function<void()>& beforeRename, const std::string& tmp) {
+    if (!beforeRename) return;
+    try {
+        beforeRename();
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+}
+
 std::string fileErrorDescription(int code, int error) {
     // The runtime has no number of its own for a file beyond the size the
     // system allows (a file-size limit, the largest file of the disk): it is
@@ -315,14 +325,7 @@ bool writeFileAtomically(const FileFaultHook* fault, const std::string& target, 
         f = fileFailure(e, true, path);
         return false;
     };
-    if (beforeRename) {
-        try {
-            beforeRename();
-        } catch (...) {
-            ::unlink(tmp.c_str());
-            throw;
-        }
-    }
+    runBeforeRename(beforeRename, tmp);
     if (int e = injectedFault(fault, FileStep::Rename, path, done)) return undo(e);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return undo(errno);
     // Make the rename itself durable.

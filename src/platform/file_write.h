@@ -90,6 +90,10 @@ std::string temporaryNameFor(const std::string& name, std::size_t nameMax);
 // it may, or when there is no such file.
 int refusedReplacement(const std::string& path);
 
+// Runs a writer's beforeRename hook (when given); should it throw, the
+// temporary file tmp is removed before the exception goes on.
+void runBeforeRename(const std::function<void()>& beforeRename, const std::string& tmp);
+
 // Writes bytes to path through a temporary file beside it and a rename. On
 // failure the target is untouched, the temporary file is removed and the
 // failure is returned in f. An existing read-only file is refused, as is a

@@ -242,14 +242,23 @@ TEST_F(BackupFileTest, ACopyThatCannotBeWrittenSaysWhyAndLeavesTheOlderCopies) {
         std::string notMade = "stale";
         {
             std::optional<test::FileSizeLimit> limit;
-            if (std::string(c.what) == "past the file-size limit") ASSERT_TRUE(limit.emplace(1024).set());
+            if (std::string(c.what) == "past the file-size limit") {
+                ASSERT_TRUE(limit.emplace(1024).set());
+            }
             EXPECT_EQ(BackupFile(s, file.string(), "qo!", false, &notMade), c.siblingWritten);
         }
         EXPECT_EQ(notMade, c.notMade);
-        if (fs::is_regular_file(tmpCopy)) EXPECT_EQ(test::readFile(tmpCopy), c.tmpWritten ? bigger : "older");
-        if (c.tmpWritten) EXPECT_EQ(test::readFile(trashed), "older") << "the older copy in the trash";
-        else EXPECT_FALSE(fs::exists(trashed)) << "the older copy kept in tmp";
-        if (fs::is_regular_file(sibling)) EXPECT_EQ(test::readFile(sibling), c.siblingWritten ? bigger : "older");
+        if (fs::is_regular_file(tmpCopy)) {
+            EXPECT_EQ(test::readFile(tmpCopy), c.tmpWritten ? bigger : "older");
+        }
+        if (c.tmpWritten) {
+            EXPECT_EQ(test::readFile(trashed), "older") << "the older copy in the trash";
+        } else {
+            EXPECT_FALSE(fs::exists(trashed)) << "the older copy kept in tmp";
+        }
+        if (fs::is_regular_file(sibling)) {
+            EXPECT_EQ(test::readFile(sibling), c.siblingWritten ? bigger : "older");
+        }
         EXPECT_TRUE(ui.host.messages.empty());
         fs::permissions(sibling, fs::perms::owner_all, fs::perm_options::add);
     }
