@@ -4,6 +4,7 @@
 // with risers, a vertical pipe and a sloping range under the same header.
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,22 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
     ASSERT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
     p.shown.clear();
+}
+
+// Runs walk(kind, p, pipe) for every pipe of each kind of project, each
+// time on a copy of that project opened afresh, so that no walk sees what
+// an earlier one changed.
+template <class Walk>
+void onEveryPipeOfEach(std::initializer_list<StartingProject> kinds, Walk walk) {
+    for (StartingProject kind : kinds) {
+        CheckerProject first;
+        openStartingProject(first, kind);
+        for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
+            CheckerProject p;
+            openStartingProject(p, kind);
+            walk(kind, p, pipe);
+        }
+    }
 }
 
 // The first thing the check showed that is not one of the words `chosen`

@@ -201,33 +201,28 @@ TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
 // break wrote.
 TEST(BreakDialogWalk, EveryBreakPassesTheCheck) {
     int breaks = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
-        CheckerProject first;
-        openStartingProject(first, kind);
-        for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
-            CheckerProject p;
-            openStartingProject(p, kind);
-            Session& s = p.s();
-            startUndoHistory(s.undo);
-            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": pipe " +
-                         std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
-                         std::to_string(s.net.PipeInts(pipe, pi::EndNode)));
-            const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
-            s.IntVars[iv::SelectedPipe] = pipe;
-            frmBreakCommand f(s);
-            f.show();
-            QApplication::setActiveWindow(&f);
-            QTest::mouseClick(f.cmdhalfPipeLength, Qt::LeftButton);
-            QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
-            ASSERT_EQ(f.lastOutcome(), BreakOutcome::Broken);
-            EXPECT_EQ(wordBeyond(p), "");
-            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
-            EXPECT_TRUE(checksWithoutAWord(p));
-            EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
-            EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
-            ++breaks;
-        }
-    }
+    onEveryPipeOfEach({StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd},
+                      [&](StartingProject kind, CheckerProject& p, int pipe) {
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        SCOPED_TRACE(std::string(startingProjectName(kind)) + ": pipe " +
+                     std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
+                     std::to_string(s.net.PipeInts(pipe, pi::EndNode)));
+        const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
+        s.IntVars[iv::SelectedPipe] = pipe;
+        frmBreakCommand f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::mouseClick(f.cmdhalfPipeLength, Qt::LeftButton);
+        QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
+        ASSERT_EQ(f.lastOutcome(), BreakOutcome::Broken);
+        EXPECT_EQ(wordBeyond(p), "");
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        EXPECT_TRUE(checksWithoutAWord(p));
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
+        EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
+        ++breaks;
+    });
     EXPECT_EQ(breaks, 22 + 18 + 22);
 }
 

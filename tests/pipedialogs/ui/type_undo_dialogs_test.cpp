@@ -151,35 +151,29 @@ TEST_F(TypeDialog, AHeadCodeBeyondAnyNumberIsAddedForTheCheckToName) {
 // no tee).
 TEST(TypeDialogWalk, EveryTypedPipePassesTheCheck) {
     int typed = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
-        CheckerProject first;
-        openStartingProject(first, kind);
-        for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
-            for (const char* tail : {" 25 2.5 E 1 0", " 25 2,5 U 1 0 1 9", " 20 1 D 1 0 1 9 AE1"}) {
-                CheckerProject p;
-                openStartingProject(p, kind);
-                Session& s = p.s();
-                startUndoHistory(s.undo);
-                const std::string text = std::to_string(9000 + pipe) + tail;
-                SCOPED_TRACE(std::string(startingProjectName(kind)) + ": at the end of pipe " +
-                             std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
-                             std::to_string(s.net.PipeInts(pipe, pi::EndNode)) + ", " + text);
-                const int pipes = s.IntVars[iv::PipeCount];
-                s.IntVars[iv::SelectedPipe] = pipe;
-                QORF34 f(s);
-                f.show();
-                QApplication::setActiveWindow(&f);
-                QTest::keyClicks(f.Text1, QString::fromStdString(text));
-                QTest::keyClick(f.Text1, Qt::Key_Return);
-                ASSERT_EQ(f.lastOutcome(), TypePipeOutcome::Added);
-                EXPECT_EQ(wordBeyond(p, {"[Error 15]"}), "");
-                EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
-                EXPECT_TRUE(checksWithoutAWord(p, {"[Error 15]"}));
-                EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
-                ++typed;
-            }
-        }
-    }
+    for (const char* tail : {" 25 2.5 E 1 0", " 25 2,5 U 1 0 1 9", " 20 1 D 1 0 1 9 AE1"})
+        onEveryPipeOfEach({StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd},
+                          [&](StartingProject kind, CheckerProject& p, int pipe) {
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        const std::string text = std::to_string(9000 + pipe) + tail;
+        SCOPED_TRACE(std::string(startingProjectName(kind)) + ": at the end of pipe " +
+                     std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
+                     std::to_string(s.net.PipeInts(pipe, pi::EndNode)) + ", " + text);
+        const int pipes = s.IntVars[iv::PipeCount];
+        s.IntVars[iv::SelectedPipe] = pipe;
+        QORF34 f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(f.Text1, QString::fromStdString(text));
+        QTest::keyClick(f.Text1, Qt::Key_Return);
+        ASSERT_EQ(f.lastOutcome(), TypePipeOutcome::Added);
+        EXPECT_EQ(wordBeyond(p, {"[Error 15]"}), "");
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        EXPECT_TRUE(checksWithoutAWord(p, {"[Error 15]"}));
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
+        ++typed;
+    });
     EXPECT_EQ(typed, 3 * (22 + 18 + 22));
 }
 

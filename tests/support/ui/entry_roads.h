@@ -236,14 +236,18 @@ inline void doAndCheck(QLineEdit* box, const std::string& steps) {
             else ADD_FAILURE() << "no such step";
         }
         const QString now = box->text();
-        for (QChar c : now)
+        for (QChar c : now) {
             EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode()) << " in the box";
-        if (word.rfind("type:", 0) == 0)
+        }
+        if (word.rfind("type:", 0) == 0) {
             EXPECT_TRUE(now.startsWith(before.left(from)) && now.endsWith(before.mid(to)))
                 << "\"" << now.toStdString() << "\": typed elsewhere than at the cursor of \"" << before.toStdString() << "\"";
+        }
         if (undoing) {
             EXPECT_TRUE(held.count(now)) << "\"" << now.toStdString() << "\", a text the box never held";
-            if (afterPaste && word.find("undo") != std::string::npos) EXPECT_EQ(now.toStdString(), beforePaste.toStdString()) << "the paste undone";
+            if (afterPaste && word.find("undo") != std::string::npos) {
+                EXPECT_EQ(now.toStdString(), beforePaste.toStdString()) << "the paste undone";
+            }
         } else {
             held.insert(now);
         }

@@ -300,31 +300,26 @@ TEST(NodeToolsWalk, EveryRenumberingPassesTheCheck) {
     ScopedConfigHome config;
     std::filesystem::create_directories(config.dir / "qor");
     int renumbered = 0;
-    for (StartingProject kind : {StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd}) {
-        CheckerProject first;
-        openStartingProject(first, kind);
-        for (int pipe = 1; pipe <= first.s().IntVars[iv::PipeCount]; ++pipe) {
-            CheckerProject p;
-            openStartingProject(p, kind);
-            Session& s = p.s();
-            startUndoHistory(s.undo);
-            const int node = s.net.PipeInts(pipe, pi::EndNode), to = 5000 + pipe;
-            SCOPED_TRACE(std::string(startingProjectName(kind)) + ": node " + std::to_string(node) + " to " +
-                         std::to_string(to));
-            s.IntVars[iv::SelectedPipe] = pipe;
-            frmRenumberNode w(s);
-            w.show();
-            QApplication::setActiveWindow(&w);
-            w.txtNewNodeNumber->setFocus();
-            QTest::keyClicks(w.txtNewNodeNumber, QString::number(to));
-            QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Return);
-            EXPECT_FALSE(w.isVisible());
-            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
-            EXPECT_TRUE(checksWithoutAWord(p));
-            EXPECT_EQ(s.net.PipeInts(pipe, pi::EndNode), to);
-            ++renumbered;
-        }
-    }
+    onEveryPipeOfEach({StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd},
+                      [&](StartingProject kind, CheckerProject& p, int pipe) {
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        const int node = s.net.PipeInts(pipe, pi::EndNode), to = 5000 + pipe;
+        SCOPED_TRACE(std::string(startingProjectName(kind)) + ": node " + std::to_string(node) + " to " +
+                     std::to_string(to));
+        s.IntVars[iv::SelectedPipe] = pipe;
+        frmRenumberNode w(s);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.txtNewNodeNumber->setFocus();
+        QTest::keyClicks(w.txtNewNodeNumber, QString::number(to));
+        QTest::keyClick(w.txtNewNodeNumber, Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        EXPECT_TRUE(checksWithoutAWord(p));
+        EXPECT_EQ(s.net.PipeInts(pipe, pi::EndNode), to);
+        ++renumbered;
+    });
     EXPECT_EQ(renumbered, 22 + 18 + 22);
 
     const struct {
@@ -354,7 +349,9 @@ TEST(NodeToolsWalk, EveryRenumberingPassesTheCheck) {
             EXPECT_TRUE(checksWithoutAWord(p));
             EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
             EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
-            if (pipes > 0) EXPECT_EQ(s.IntVars[iv::SourceNode], atoi(c.start));
+            if (pipes > 0) {
+                EXPECT_EQ(s.IntVars[iv::SourceNode], atoi(c.start));
+            }
         }
 }
 
