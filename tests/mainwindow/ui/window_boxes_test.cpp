@@ -342,7 +342,6 @@ TEST_F(WindowBoxes, WhatIsTypedReplacesTheTextHoweverTheBoxIsEntered) {
 // and the program's paste, whether the paste begins or ends as the replaced text
 // does; a paste of which nothing enters leaves the box as it was.
 TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
-    const auto windows = filteringWindows();
     const struct {
         const char* seed;
         const char* pasted;
@@ -351,40 +350,25 @@ TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
         {"5", "12.5"},         {"10", "2\t0"},        {"1", "2.5e-1"},     {"5", "1e400"},
         {"7", "\u22122,5"},    {"Stadt", "Stadt\tMitte"},
     };
-    int boxes = 0;
-    for (const auto& [what, open] : windows) {
-        QPointer<QWidget> window = open();
-        window->show();
-        int filtered = 0;
-        for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
-            if (!winhelp::hasEntryFilter(line) || !line->isEnabled() || line->isReadOnly()) continue;
-            ++filtered;
-            bringIntoView(line);
-            for (const auto& c : cases) {
-                const QString seed = QString::fromUtf8(c.seed), pasted = QString::fromUtf8(c.pasted);
-                line->setText(QString());
+    forEachFilteredBox([&](const std::string& where, QLineEdit* line) {
+        for (const auto& c : cases) {
+            const QString seed = QString::fromUtf8(c.seed), pasted = QString::fromUtf8(c.pasted);
+            line->setText(QString());
+            line->setFocus();
+            pasteByRoad(line, pasted, PasteRoad::CtrlV);
+            const QString alone = line->text();
+            // Every road that replaces a selection (a drop replaces none).
+            for (test::EntryRoad road : test::EntryRoads) {
+                if (road == test::EntryRoad::Dropped) continue;
+                SCOPED_TRACE(where + ", " + test::entryRoadName(road) + ", \"" + c.pasted + "\" over \"" + c.seed + "\"");
+                line->setText(seed);
                 line->setFocus();
-                pasteByRoad(line, pasted, PasteRoad::CtrlV);
-                const QString alone = line->text();
-                // Every road that replaces a selection (a drop replaces none).
-                for (test::EntryRoad road : test::EntryRoads) {
-                    if (road == test::EntryRoad::Dropped) continue;
-                    SCOPED_TRACE(std::string(what) + ", box " + line->objectName().toStdString() + " (" +
-                                 std::to_string(filtered) + "), " + test::entryRoadName(road) + ", \"" + c.pasted +
-                                 "\" over \"" + c.seed + "\"");
-                    line->setText(seed);
-                    line->setFocus();
-                    line->selectAll();
-                    test::enterAtTheCursor(line, pasted, road);
-                    EXPECT_EQ(line->text(), alone.isEmpty() ? seed : alone);
-                }
+                line->selectAll();
+                test::enterAtTheCursor(line, pasted, road);
+                EXPECT_EQ(line->text(), alone.isEmpty() ? seed : alone);
             }
         }
-        EXPECT_GT(filtered, 0) << what;
-        boxes += filtered;
-        delete window;
-    }
-    EXPECT_GT(boxes, 60);
+    });
 }
 
 
