@@ -93,9 +93,13 @@ QChar plainNumberChar(QChar c) {
     }
     // A control character (a next-line among them) or a line separator is
     // no blank: it stays what it is, which no number holds.
-    const auto cat = c.category();
-    if (cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph) return c;
+    if (isControlChar(c)) return c;
     return c.isSpace() ? QChar(u' ') : c;
+}
+
+bool isControlChar(QChar c) {
+    const auto cat = c.category();
+    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
 }
 
 QString firstCell(const QString& text) {
@@ -118,9 +122,7 @@ TypedNumber boxNumber(const QString& text, const NumberField& field) {
     // A control character makes the text no number, even where words may
     // follow the number: it is neither a word nor the text's end.
     for (QChar c : plain)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-            c.category() == QChar::Separator_Paragraph)
-            if (c != u'\t') return {TypedFault::NoNumber, 0};
+        if (isControlChar(c) && c != u'\t') return {TypedFault::NoNumber, 0};
     return readTypedNumber(plain.toStdString(), field);
 }
 

@@ -26,6 +26,10 @@ namespace winhelp {
 // no-break space from a French sheet) as a blank, a typographic minus as "-".
 QChar plainNumberChar(QChar c);
 
+// A character no box's value holds: the control characters (DEL and the C1
+// ones among them) and the line and paragraph separators.
+bool isControlChar(QChar c);
+
 // The first cell of what was pasted from a row or a column of a sheet: the
 // text up to its first tab or line break, line breaks at either end aside.
 QString firstCell(const QString& text);

@@ -40,23 +40,13 @@ bool endsACell(QChar c) {
     }
 }
 
-// A character no box's value holds: the control characters (DEL and the C1
-// ones among them) and the line and paragraph separators.
-bool isControl(QChar c) {
-    const auto cat = c.category();
-    return cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
-}
-
-// The first cell of a paste: up to its first tab or line break of any kind,
-// line breaks at either end aside.
+// The first cell of a paste: up to its first tab or line break of any kind
+// (a next-line, a line separator), line breaks at either end aside.
 QString pastedCell(const QString& text) {
-    qsizetype from = 0, to = text.size();
-    auto lineBreak = [](QChar c) { return c != u'\t' && endsACell(c); };
-    while (from < to && lineBreak(text[from])) ++from;
-    while (to > from && lineBreak(text[to - 1])) --to;
-    qsizetype end = from;
-    while (end < to && !endsACell(text[end])) ++end;
-    return text.mid(from, end - from);
+    QString lines = text;
+    for (QChar& c : lines)
+        if (c != u'\t' && endsACell(c)) c = u'\n';
+    return firstCell(lines);
 }
 
 // A number written in the form a box's keys take: plain digits, a point, a
@@ -429,7 +419,7 @@ private:
         const QString cell = pastedCell(brought);
         QString text;
         for (QChar c : cell) {
-            if (isControl(c)) {
+            if (isControlChar(c)) {
                 // A control character inside a number is no part of it.
                 if (rule_ == Rule::Number) return std::nullopt;
                 continue;
