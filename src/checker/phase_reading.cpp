@@ -9,6 +9,7 @@
 #include "checker/phase_heads.h"
 #include "checker/phases.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "checker/reference_data.h"
 #include "core/format.h"
 #include "platform/numbers.h"
@@ -121,7 +122,6 @@ LineEnd LineReader::read() {
     const int prevCount = run_.pipeIndex;
     p_ = std::min(prevCount + 1, PipeRowsTop);
     run_.pipeIndex = p_;
-    const double rad = run_.degToRad;
 
     // 1-3: start node.
     start_ = intField("start node");
@@ -313,12 +313,9 @@ LineEnd LineReader::read() {
     const int positionalTaken = tokens_.taken();
 
     // 19: rise and horizontal run.
-    if (std::fabs(slope_) > 45) {
-        rise_ = L_ * (slope_ > 0 ? 1 : -1);
-        L_ = L_ * std::tan((90 - std::fabs(slope_)) * rad);
-    } else {
-        rise_ = L_ * std::tan(slope_ * rad);
-    }
+    const PipeRun stored = storedRun(L_, slope_);
+    L_ = stored.run;
+    rise_ = stored.rise;
     slopeRules();
     if (partner_ != 0) loopGeometry();
 
@@ -426,16 +423,11 @@ void LineReader::slopeRules() {
     const bool wr = run_.hasTag("+WR");
     const double sumSlopes = std::fabs(slope_) + std::fabs(prevSlope);
 
-    // A: a steep pipe followed by its reverse at a right angle.
-    const double back = std::floor(prevDir - dir_);
-    const bool reversal = (back == 180 || back == -180) && !lc;
-    if (prevSlope > 45 && n_.PipeInts(q, pi::EndNode) == start_ && reversal && sumSlopes > 89 && sumSlopes < 91) {
-        L_ = L_ + prevRise * std::tan(slope_ * rad);
-        rise_ = L_ * std::tan(slope_ * rad);
-    }
-    // B: the same direction, slopes adding to a right angle.
-    if (!lc && back == 0 && slope_ > 0 && slope_ < 45 && std::floor(sumSlopes) == 90) {
-        L_ = L_ + prevRise * std::tan(slope_ * rad);
+    // A and B: a steep pipe, then one at a right angle to it.
+    if (const double k = runPerRiseBefore({prevDir, prevSlope, prevRise, n_.PipeInts(q, pi::EndNode)}, start_, dir_,
+                                          slope_, lc);
+        k != 0) {
+        L_ = L_ + prevRise * k;
         rise_ = L_ * std::tan(slope_ * rad);
     }
     // C ("+WR"): move the previous pipe's end to meet this one.

@@ -28,6 +28,7 @@
 
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "core/session.h"
 
 namespace qor {
@@ -57,7 +58,7 @@ struct CheckRun {
     int replacementNode = 9910;                // end nodes replaced by [Error 4]
     int loopCount = 0;                         // loops recorded while reading
     int headsRead = 0;                         // head and device rows written
-    double degToRad = double(float(3.1415926 / 180.0)); // kept in single precision
+    double degToRad = CheckDegToRad;
     double largestHeadArea = 31.0;             // [Error 11] limit, rises with each report
     double bigValue = 1e20;                    // start of the range searches
     int lineIndex = hl::FirstPipeLine;

@@ -7,6 +7,7 @@
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "checker/project_end.h"
 #include "core/format.h"
 #include "core/session.h"
@@ -29,6 +30,38 @@ std::string typeName(const Session& s, int type) {
 // that a double carries no thousandths is its own rounding (and beyond
 // what the rounding can take).
 double stored(double length) { return std::fabs(length) < 1e15 ? RoundTo(length, 3) : length; }
+
+PipeBefore pipeBefore(const NetworkTables& n, int pipe) {
+    return {n.PipeFloats(pipe, pf::Direction), n.PipeFloats(pipe, pf::Slope), n.PipeFloats(pipe, pf::StaticHead),
+            n.PipeInts(pipe, pi::EndNode)};
+}
+
+// A pipe read directly after a steep one at a right angle to it has its run
+// measured from the steep pipe's foot. Once the steep pipe is broken, the
+// second part is the pipe read before it, and the part below no longer
+// counts: the pipe's length grows by the run that part's rise gave it, so
+// that it ends where it did. The line's other fields stay as they stand.
+// Empty when the pipe after the broken one takes nothing from it.
+std::string nextLineKeptInPlace(const Session& s, int p, double length) {
+    const NetworkTables& n = s.net;
+    const int next = p + 1;
+    if (next > pipeCount(s)) return {};
+    const std::string& line = s.ProjectLines[std::size_t(n.PipeInts(next, pi::ProjectLineNo))];
+    LineTokens tokens(line);
+    for (int i = 0; i < 3; ++i) tokens.next();
+    const std::size_t lengthFrom = tokens.position();
+    tokens.next();
+    const std::size_t lengthTo = tokens.position();
+    const DirectionField read = readDirectionField(tokens.next());
+    const bool off = slopeRulesOff(s);
+    const double k = runPerRiseBefore(pipeBefore(n, p), n.PipeInts(next, pi::StartNode), read.direction, read.slope, off);
+    if (k == 0) return {};
+    const PipeRun first = pipeRunAfter(pipeBefore(n, p - 1), n.PipeInts(p, pi::StartNode), length,
+                                       n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope), off);
+    std::string out = line.substr(0, lengthFrom);
+    addLineField(out, stored(n.PipeFloats(next, pf::HorizontalLength) + first.rise * k), 8, 3);
+    return out + line.substr(lengthTo);
+}
 
 } // namespace
 
@@ -134,6 +167,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     }
     if (!roomForPipeLines(s, 1, 1, 0)) return BreakOutcome::ProjectFull;
 
+    const std::string nextLine = nextLineKeptInPlace(s, p, length);
+    const int nextLineNo = p < pipeCount(s) ? n.PipeInts(p + 1, pi::ProjectLineNo) : 0;
     const int h = n.PipeInts(p, pi::HeadRow);
     const int endNode = n.PipeInts(p, pi::EndNode);
     const double fullLength = n.PipeFloats(p, pf::HorizontalLength);
@@ -171,6 +206,7 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbFlow) = device[0];
     n.PipeFloats(q, pf::AbPressure) = device[1];
     n.PipeFloats(q, pf::AbArea) = device[2];
+    if (!nextLine.empty()) s.ProjectLines[std::size_t(nextLineNo)] = nextLine;
     insertPipeLinesAfter(s, line, {composePipeLine(s, q)}, 1, 0);
 
     EditCommit c;

@@ -19,8 +19,9 @@ namespace qor::test {
 
 // WithoutEnd: Example1 as the project data window's Apply leaves it, its pipe
 // lines stored back without the "END" line, the last project line the last
-// pipe line's.
-enum class StartingProject { Example1, NoPipes, Generated, WithoutEnd };
+// pipe line's. Steep: a network of steep pipes with pipes at right angles
+// after them, in a tree and closing a loop.
+enum class StartingProject { Example1, NoPipes, Generated, WithoutEnd, Steep };
 
 inline const char* startingProjectName(StartingProject k) {
     switch (k) {
@@ -28,6 +29,7 @@ inline const char* startingProjectName(StartingProject k) {
     case StartingProject::NoPipes: return "a project without pipes";
     case StartingProject::Generated: return "a generated network";
     case StartingProject::WithoutEnd: return "Example1 without its END line";
+    case StartingProject::Steep: return "a network of steep pipes";
     }
     return "";
 }
@@ -56,6 +58,26 @@ inline std::vector<std::string> generatedPipes() {
             "   43   23   25    6.000 S       1   0"};
 }
 
+// A steep pipe is given by its rise, and a pipe read directly after it at a
+// right angle to it by its run from the steep pipe's foot: one turning back
+// at 22 degrees after one rising at 68, whose end a second way closes a loop
+// on; one going on rising after a steep drop; one turning back at 40 degrees
+// after one rising at 50.
+inline std::vector<std::string> steepPipes() {
+    return {"    1   10  100    2.000 N       1   0",
+            "   10   20   50    1.023 W@68.00 1   0",
+            "   20   30   50    2.000 E@22.00 1   0",
+            "   30   40   50    3.000 N       1   0   1   9.000",
+            "   20   60   50    3.000 N       1   0",
+            "   60   40   50    2.413 E@22.00 1   0",
+            "   10   11  100    3.000 N       1   0",
+            "   11   70   50    1.500 E@-68.00 1  0",
+            "   70   80   50    2.000 E@22.00 1   0   1   9.000",
+            "   11   12  100    3.000 N       1   0",
+            "   12   90   50    2.750 E@50.00 1   0",
+            "   90   95   50    6.000 W@40.00 1   0   1   9.000"};
+}
+
 // The project of the kind named, read and checked in full without a word;
 // what the check said is cleared.
 inline void openStartingProject(CheckerProject& p, StartingProject kind) {
@@ -69,9 +91,11 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     readPipeDataFile(s);
     // Its design authority, as the shipped table lists it.
     s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
-    if (kind == StartingProject::NoPipes || kind == StartingProject::Generated) {
+    if (kind == StartingProject::NoPipes || kind == StartingProject::Generated || kind == StartingProject::Steep) {
         for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s.ProjectLines[std::size_t(i)].clear();
-        p.lines(kind == StartingProject::Generated ? generatedPipes() : std::vector<std::string>{});
+        p.lines(kind == StartingProject::Generated ? generatedPipes()
+                : kind == StartingProject::Steep   ? steepPipes()
+                                                   : std::vector<std::string>{});
     }
     p.ui.host.clear();
     p.check(CheckMode::Full);

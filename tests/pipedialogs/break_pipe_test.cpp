@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "checker/pipe_line.h"
+#include "core/format.h"
+#include "node_places.h"
 #include "pipe_project.h"
 #include "pipedialogs/break_pipe.h"
+#include "platform/numbers.h"
 
 namespace qor::test {
 namespace {
@@ -212,6 +215,70 @@ TEST_F(BreakPipe, RefusedAtTheProjectsLimits) {
     EXPECT_EQ(p.ui.host.messages[0].title, "Project limit");
     EXPECT_EQ(s.ProjectLines, lines);
     EXPECT_EQ(s.net.PipeInts(2, pi::EndNode), 110);
+}
+
+// A pipe read after a steep one at a right angle to it has its run measured
+// from the steep pipe's foot: broken anywhere, the steep pipe's pieces and the
+// pipe after them keep every node where it was, and the check says nothing.
+TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
+    const std::vector<std::string> turningBack = {
+        "   1   10  80   2.000 E           1  0",
+        "  10   20  50   1.023 W@68.00     1  0",
+        "  20   30  50   2.000 E@22.00     1  0   1  9.000"};
+    // The same going on to node 40, and a second way there that closes a loop.
+    std::vector<std::string> loop = turningBack;
+    loop.back() = "  20   30  50   2.000 E@22.00     1  0";
+    loop.insert(loop.end(), {"  30   40  50   3.000 N           1  0   1  9.000",
+                             "  20   60  50   3.000 N           1  0", "  60   40  50   2.413 E@22.00     1  0"});
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        int pipe; // the steep one
+    } nets[] = {
+        {"turning back", turningBack, 2},
+        {"turning back, closing a loop", loop, 2},
+        {"going on rising",
+         {"   1   10  80   2.000 E           1  0", "  10   20  50   1.023 E@68.00     1  0",
+          "  20   30  50   2.000 E@22.00     1  0   1  9.000"},
+         2},
+        {"going on after a steep drop",
+         {"   1   10  80   2.000 E           1  0", "  10   20  50   1.500 E@-68.00    1  0",
+          "  20   30  50   2.000 E@22.00     1  0   1  9.000"},
+         2},
+        {"turning back at 50 degrees",
+         {"   1   10  80   2.000 E           1  0", "  10   20  50   2.750 S@50.00     1  0",
+          "  20   30  50   6.000 N@40.00     1  0   1  9.000"},
+         2},
+    };
+    for (const auto& net : nets)
+        for (const double fraction : {1.0 / 3, 0.5, 2.0 / 3, 0.1, 0.95}) {
+            PipeProject p(net.lines);
+            Session& s = p.s();
+            s.ErrorsShown = 0;
+            p.check(CheckMode::Full);
+            const int start = s.net.PipeInts(net.pipe, pi::StartNode), end = s.net.PipeInts(net.pipe, pi::EndNode);
+            const double length = RoundTo(s.net.PipeFloats(net.pipe, pf::HorizontalLength) * fraction, 3);
+            SCOPED_TRACE(std::string(net.name) + ", broken at " + strNum(length));
+            ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
+            const NodePlaces before = nodePlaces(s);
+            s.IntVars[iv::SelectedPipe] = net.pipe;
+            ASSERT_EQ(commitBreakPipe(s, "500", strNum(length)), BreakOutcome::Broken);
+            EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500), "");
+            EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
+            p.check(CheckMode::Full);
+            EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
+            EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500), "") << "checked in full";
+            for (int l = hl::FirstPipeLine; l < s.IntVars[iv::LastProjectLine]; ++l)
+                EXPECT_FALSE(hasErrorMarker(p.line(l))) << p.line(l);
+        }
+    // The pipe after the pieces is written longer by the run the first
+    // piece's rise gave it; the rest of its line stays as it was.
+    PipeProject p(nets[0].lines);
+    p.s().IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(p.s(), "500", "0.512"), BreakOutcome::Broken);
+    EXPECT_EQ(p.line(20), "  10  500  50   0.512 W@68.00     1  0");
+    EXPECT_EQ(p.line(21), " 500   20  50   0.511 W@68.00     1  0");
+    EXPECT_EQ(p.line(22), "  20   30  50   2.207 E@22.00     1  0   1  9.000");
 }
 
 } // namespace

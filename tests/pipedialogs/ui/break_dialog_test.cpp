@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "../../checker/example_projects.h"
+#include "break_walk.h"
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_break_command.h"
@@ -196,34 +197,24 @@ TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
     }
 }
 
-// Every pipe of Example1 and of a generated network broken at half its length
-// at the node the window offers: the check says nothing of the lines the
-// break wrote.
-TEST(BreakDialogWalk, EveryBreakPassesTheCheck) {
-    int breaks = 0;
-    onEveryPipeOfEach({StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd},
-                      [&](StartingProject kind, CheckerProject& p, int pipe) {
-        Session& s = p.s();
-        startUndoHistory(s.undo);
-        SCOPED_TRACE(std::string(startingProjectName(kind)) + ": pipe " +
-                     std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
-                     std::to_string(s.net.PipeInts(pipe, pi::EndNode)));
-        const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
-        s.IntVars[iv::SelectedPipe] = pipe;
-        frmBreakCommand f(s);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        QTest::mouseClick(f.cmdhalfPipeLength, Qt::LeftButton);
-        QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
-        ASSERT_EQ(f.lastOutcome(), BreakOutcome::Broken);
-        EXPECT_EQ(wordBeyond(p), "");
-        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
-        EXPECT_TRUE(checksWithoutAWord(p));
-        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
-        EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
-        ++breaks;
-    });
-    EXPECT_EQ(breaks, 22 + 18 + 22);
+// Every pipe of Example1, of a generated network and of a network of steep
+// pipes broken at the fraction buttons and at lengths typed, at the node the
+// window offers: the check says nothing of the lines the break wrote, and
+// the end of every pipe stays where it was.
+TEST(BreakDialogWalk, EveryBreakPassesTheCheckAndMovesNoNode) {
+    int halves = 0, breaks = 0;
+    for (const BreakPoint& at : EveryBreakPoint)
+        onEveryPipeOfEach({StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd,
+                           StartingProject::Steep},
+                          [&](StartingProject kind, CheckerProject& p, int pipe) {
+                              startUndoHistory(p.s().undo);
+                              SCOPED_TRACE(startingProjectName(kind));
+                              if (!breakKeepsEveryNode(p, pipe, at)) return;
+                              ++breaks;
+                              if (at.button && std::string_view(at.button) == "1/2") ++halves;
+                          });
+    EXPECT_EQ(halves, 22 + 18 + 22 + 12);
+    EXPECT_GT(breaks, 4 * halves);
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+// Where the check put the end of every pipe, to compare a network before and
+// after a pipe is broken: every end must stay where it was, the broken pipe's
+// end being that of its second part.
+#pragma once
+#include <array>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "core/network_tables.h"
+#include "core/registers.h"
+#include "core/session.h"
+
+namespace qor::test {
+
+using NodePlaces = std::map<std::pair<int, int>, std::array<double, 3>>;
+
+// By start and end node, so that a loop's closing pipe, whose end the check
+// places from its own length, is compared as well as the node it closes on.
+// From the source: the check shifts the whole network to keep it at
+// positive coordinates, so a new node beyond the others shifts them all.
+inline NodePlaces nodePlaces(const Session& s) {
+    NodePlaces out;
+    const NetworkTables& n = s.net;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p)
+        out[{n.PipeInts(p, pi::StartNode), n.PipeInts(p, pi::EndNode)}] = {
+            n.PipeFloats(p, pf::EndNodeX) - n.PipeFloats(0, pf::EndNodeX),
+            n.PipeFloats(p, pf::EndNodeY) - n.PipeFloats(0, pf::EndNodeY),
+            n.PipeFloats(p, pf::EndNodeZ) - n.PipeFloats(0, pf::EndNodeZ)};
+    return out;
+}
+
+// The stored lengths hold millimetres: a length written again to keep a node
+// in place keeps it within half of one.
+inline constexpr double KeptPlace = 0.0005 + 1e-9;
+
+// The first end that moved (from the source) after pipe start-end was broken at `node`, or ""
+// when none did (nor went missing).
+inline std::string movedEnd(const NodePlaces& before, const NodePlaces& after, int start, int end, int node) {
+    for (const auto& [pipe, at] : before) {
+        const auto key = pipe == std::make_pair(start, end) ? std::make_pair(node, end) : pipe;
+        std::ostringstream o;
+        o.precision(4);
+        o << std::fixed << "the end of " << key.first << "-" << key.second << " at (" << at[0] << ", " << at[1]
+          << ", " << at[2] << ")";
+        const auto now = after.find(key);
+        if (now == after.end()) return o.str() + " is gone";
+        const auto& b = now->second;
+        if (std::fabs(b[0] - at[0]) > KeptPlace || std::fabs(b[1] - at[1]) > KeptPlace ||
+            std::fabs(b[2] - at[2]) > KeptPlace) {
+            o << " moved to (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
+            return o.str();
+        }
+    }
+    return "";
+}
+
+} // namespace qor::test
