@@ -172,8 +172,10 @@ int linesAddedAmongPipes(const ProjectFileImage& img, std::size_t pipeLines) {
 // header number written "NaN", a pipe's size "+5", a first pipe line cut,
 // emptied or garbled) moves nothing: the header counts as moved only where
 // the comment line stands in the first pipe line's place while the lines
-// gained are not found among the pipe lines, and a number's place is named
-// only where the line below it holds the number moved down from it.
+// gained are not found among the pipe lines, or a header line is written
+// twice in a row (a comment line the count holds is no line gained), and a
+// number's place is named only where the line below it holds the number
+// moved down from it.
 bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf, int gained) {
     const auto at = [&](int line) -> const std::string& { return img.lines[std::size_t(line) - 1]; };
     const bool withPipePlace = fileLineOf.size() >= std::size_t(hl::FirstPipeLine);
@@ -194,7 +196,12 @@ bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf, 
     for (const auto& n : numbers)
         if (fileLineOf.size() > std::size_t(n.line) && !beginsAsNumber(at(n.line)) && beginsAsNumber(at(n.line + 1)))
             return moved(n.line, n.place);
-    if (withPipePlace && linesAddedAmongPipes(img, fileLineOf.size()) < gained)
+    const auto writtenTwice = [&] {
+        for (int line = hl::First + 1; line <= hl::FirstPipeLine; ++line)
+            if (!at(line).empty() && at(line) == at(line - 1)) return true;
+        return false;
+    };
+    if (withPipePlace && (linesAddedAmongPipes(img, fileLineOf.size()) < gained || writtenTwice()))
         return moved(hl::FirstPipeLine, "first pipe line");
     return false;
 }

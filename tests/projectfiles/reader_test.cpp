@@ -1178,6 +1178,14 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
              l.insert(l.begin() + 43, {gained, gained});
          }),
          lost("LOST_GAINED_TWO.QOR")},
+        // A comment line the count holds is no line gained; the header line
+        // written twice shows where the line was added.
+        {"COUNTED_COMMENT_DENSITY_TWICE.QOR", with([&](auto& l) {
+             l[0] = "00001,14/03/2024 09:30:00,00100000042,3";
+             l.insert(l.begin() + 30, "' the riser to the upper floor");
+             l.insert(l.begin() + 17, l[17]);
+         }),
+         added("COUNTED_COMMENT_DENSITY_TWICE.QOR", comment, 23, 43, 42)},
         {"NOPIPES_ISSUE.QOR", withoutPipes("00100000019", [](auto& l) { l.insert(l.begin() + 21, "Issue 2"); }),
          added("NOPIPES_ISSUE.QOR", comment, 23, 20, 19)},
         {"NOPIPES_UNCOUNTED.QOR", withoutPipes("00100000018", [](auto& l) { l.insert(l.begin() + 21, "Issue 2"); }),
