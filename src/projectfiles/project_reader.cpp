@@ -99,9 +99,9 @@ int pipeFieldsShaped(std::string line) {
 bool shapedLikePipeLine(const std::string& line) { return pipeFieldsShaped(line) == 5; }
 
 // A pipe line cut short after its nodes ("1   10"): the numbers of its
-// leading fields and nothing else.
+// leading fields and nothing else, the mark "???" aside.
 bool cutPipeLine(const std::string& line) {
-    std::istringstream fields(line);
+    std::istringstream fields(line.rfind("???", 0) == 0 ? line.substr(3) : line);
     std::vector<std::string> tokens;
     for (std::string t; tokens.size() < 5 && fields >> t;) tokens.push_back(t);
     if (tokens.size() < 2 || tokens.size() > 4 || !plainNumber(tokens[0], true) || !plainNumber(tokens[1], true))

@@ -1162,6 +1162,12 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
              l.insert(l.begin() + 44, gained);
          }),
          ""},
+        // Cut after its nodes, as the check marks and a save keeps it.
+        {"FIRST_CUT_MARKED.QOR", with([&](auto& l) {
+             l[22] = "  ???1   10";
+             l.insert(l.begin() + 44, gained);
+         }),
+         ""},
         // With a line added below it the header is moved, where it is moved.
         {"ELBOWS_NAN_ISSUE.QOR", with([&](auto& l) {
              l[11] = "NaN";
