@@ -1175,6 +1175,8 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
          }),
          added("ELBOWS_NAN_ISSUE.QOR", comment, 23, 42, 41)},
         {"FIRST_SHORT.QOR", firstPipe("ab"), ""},
+        // An empty line between the comment line and the first pipe line.
+        {"FIRST_BLANK.QOR", firstPipe(""), ""},
         {"FIRST_COMMENT.QOR", firstPipe("' fed from the riser"), ""},
         {"FIRST_DELETED.QOR", firstPipe("Z!Z!   1   10 100   2.000 E           1  6"), ""},
         // The checker's end mark in any letter case; the reader's "END" follows.
