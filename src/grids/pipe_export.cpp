@@ -130,8 +130,9 @@ std::string pipeDataText(Session& s, bool allPipes) {
     return out;
 }
 
-bool exportPipeData(Session& s, const std::string& folder, bool allPipes) {
-    return writeExportFile(s, folder + "rptPipeData.csv", "exportPipeData", [&] { return pipeDataText(s, allPipes); });
+bool exportPipeData(Session& s, const std::string& folder, bool allPipes, UnwrittenReportFiles* unwritten) {
+    return writeExportFile(
+        s, folder + "rptPipeData.csv", "exportPipeData", [&] { return pipeDataText(s, allPipes); }, unwritten);
 }
 
 } // namespace qor

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -111,19 +112,54 @@ void makeFolder(const std::string& folder, const std::string& reportFolder) {
 } // namespace
 
 bool writeExportFile(Session& s, const std::string& path, const char* procedure,
-                     const std::function<std::string()>& build) {
+                     const std::function<std::string()>& build, UnwrittenReportFiles* unwritten) {
+    UnwrittenReportFiles alone;
+    UnwrittenReportFiles& kept = unwritten ? *unwritten : alone;
     std::string text;
+    const std::string file = resolvePath(path);
     try {
         text = build();
     } catch (const std::exception& e) {
-        showErrorReport(s, e, Module, procedure, 1);
+        kept.files.push_back({file, errorDescription(e), errorDescription(e), procedure, 1});
+        if (!unwritten) reportUnwrittenFiles(s, alone);
         return false;
     }
     FileFailure f;
-    const std::string file = resolvePath(path);
     if (writeFileAtomically(s, file, text, f)) return true;
-    showErrorReport(s, notWrittenText("report file", file, f), Module, procedure, 2);
+    const std::string told = notWrittenText("report file", file, f);
+    const std::string before = notWrittenText("report file", file, FileFailure{});
+    kept.files.push_back({file, told.substr(before.size()), told, procedure, 2}); // the cause after the file
+    if (!unwritten) reportUnwrittenFiles(s, alone);
     return false;
+}
+
+void reportUnwrittenFiles(const Session& s, const UnwrittenReportFiles& unwritten) {
+    const auto& files = unwritten.files;
+    if (files.empty()) return;
+    if (files.size() == 1) {
+        showErrorReport(s, files[0].alone, Module, files[0].procedure, files[0].line);
+        return;
+    }
+    // One sentence for each cause, naming its files in the order written.
+    std::vector<std::string> causes;
+    for (const auto& f : files)
+        if (std::find(causes.begin(), causes.end(), f.cause) == causes.end()) causes.push_back(f.cause);
+    std::string text;
+    for (const std::string& cause : causes) {
+        std::vector<std::string> names;
+        std::string folder;
+        for (const auto& f : files)
+            if (f.cause == cause) {
+                names.push_back(ReturnFileName(f.path));
+                folder = ReturnFolder(f.path);
+            }
+        std::string listed = names[0];
+        for (std::size_t i = 1; i < names.size(); ++i) listed += (i + 1 == names.size() ? " and " : ", ") + names[i];
+        if (!text.empty()) text += s.NewLine;
+        text += (names.size() == 1 ? "The report file " : "The report files ") + listed + " could not be written to " +
+                folder + ": " + cause;
+    }
+    showErrorReport(s, text, Module, "exportReportData", 3);
 }
 
 int exportReportData(Session& s, const std::string& folder) {
@@ -149,11 +185,14 @@ int exportReportData(Session& s, const std::string& folder) {
         showErrorReport(s, e, Module, "exportReportData", 2);
         return 0;
     }
+    // A full disk refuses every file alike: one box tells them all.
+    UnwrittenReportFiles unwritten;
     int written = 0;
-    written += exportProjInfo(s, dir);
-    written += exportNodeDada(s, dir);
-    written += exportPipeData(s, dir, false);
-    written += exportHeadData(s, dir);
+    written += exportProjInfo(s, dir, &unwritten);
+    written += exportNodeDada(s, dir, &unwritten);
+    written += exportPipeData(s, dir, false, &unwritten);
+    written += exportHeadData(s, dir, &unwritten);
+    reportUnwrittenFiles(s, unwritten);
     return written;
 }
 
@@ -268,8 +307,8 @@ std::string projInfoText(const Session& s) {
     return joinLines(L);
 }
 
-bool exportProjInfo(Session& s, const std::string& folder) {
-    return writeExportFile(s, folder + "rptProjDat.txt", "exportProjInfo", [&] { return projInfoText(s); });
+bool exportProjInfo(Session& s, const std::string& folder, UnwrittenReportFiles* unwritten) {
+    return writeExportFile(s, folder + "rptProjDat.txt", "exportProjInfo", [&] { return projInfoText(s); }, unwritten);
 }
 
 // ---- rptNodeData.csv and rptHeadData.csv -------------------------------------------
@@ -314,12 +353,12 @@ std::string headDataText(Session& s) {
     return joinLines(L);
 }
 
-bool exportNodeDada(Session& s, const std::string& folder) {
-    return writeExportFile(s, folder + "rptNodeData.csv", "exportNodeDada", [&] { return nodeDataText(s); });
+bool exportNodeDada(Session& s, const std::string& folder, UnwrittenReportFiles* unwritten) {
+    return writeExportFile(s, folder + "rptNodeData.csv", "exportNodeDada", [&] { return nodeDataText(s); }, unwritten);
 }
 
-bool exportHeadData(Session& s, const std::string& folder) {
-    return writeExportFile(s, folder + "rptHeadData.csv", "exportHeadData", [&] { return headDataText(s); });
+bool exportHeadData(Session& s, const std::string& folder, UnwrittenReportFiles* unwritten) {
+    return writeExportFile(s, folder + "rptHeadData.csv", "exportHeadData", [&] { return headDataText(s); }, unwritten);
 }
 
 } // namespace qor

@@ -53,8 +53,9 @@ std::string reportFolderPath();
 
 // Writes the four files into the folder (empty: the report folder, created
 // when missing; a folder that is given is used as it is and not created).
-// Failures are reported in the standard box, one per file; nothing else is
-// shown. Returns the number of files written whole.
+// The files that could not be written are told in one standard box, each
+// named with its cause; nothing else is shown. Returns the number of files
+// written whole.
 int exportReportData(Session& s, const std::string& folder);
 
 // Deletes every file of the report folder (subfolders stay); silent.
@@ -69,19 +70,35 @@ std::string nodeDataText(Session& s);
 std::string headDataText(Session& s);
 std::string pipeDataText(Session& s, bool allPipes);
 
+// Report files that could not be written, kept to be told together.
+struct UnwrittenReportFiles {
+    struct File {
+        std::string path;
+        std::string cause;   // why, as the box names it after the file
+        std::string alone;   // what the box says of this file when it is the only one
+        const char* procedure;
+        int line;
+    };
+    std::vector<File> files;
+};
+
 // Builds a file's text and writes it whole at path (the old file stays
 // until the new one is complete on disk). A failure, in building or
-// writing, is reported once in the standard box under the procedure's name
-// and gives false.
+// writing, gives false and is kept in unwritten when that is given, else
+// reported in the standard box under the procedure's name.
 bool writeExportFile(Session& s, const std::string& path, const char* procedure,
-                     const std::function<std::string()>& build);
+                     const std::function<std::string()>& build, UnwrittenReportFiles* unwritten = nullptr);
+
+// Tells the files not written in one standard box: a file alone as its
+// writer tells it, several by name, grouped by cause. Nothing for none.
+void reportUnwrittenFiles(const Session& s, const UnwrittenReportFiles& unwritten);
 
 // Each writer writes its file into the folder (ending in a separator);
-// a failure is reported and false returned.
-bool exportProjInfo(Session& s, const std::string& folder);
-bool exportNodeDada(Session& s, const std::string& folder);
-bool exportHeadData(Session& s, const std::string& folder);
-bool exportPipeData(Session& s, const std::string& folder, bool allPipes);
+// a failure gives false and is kept or reported as writeExportFile does.
+bool exportProjInfo(Session& s, const std::string& folder, UnwrittenReportFiles* unwritten = nullptr);
+bool exportNodeDada(Session& s, const std::string& folder, UnwrittenReportFiles* unwritten = nullptr);
+bool exportHeadData(Session& s, const std::string& folder, UnwrittenReportFiles* unwritten = nullptr);
+bool exportPipeData(Session& s, const std::string& folder, bool allPipes, UnwrittenReportFiles* unwritten = nullptr);
 
 // ---- Per-pipe values of rptPipeData.csv (getFittings is the drawing's) --------
 

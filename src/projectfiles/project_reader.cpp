@@ -4,6 +4,7 @@
 #include "projectfiles/project_reader.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -75,9 +76,6 @@ bool directionToken(const std::string& token) {
     return false;
 }
 
-// Start node, end node, size, length and a direction, as the checker reads a
-// pipe, the mark "???" of a line read with errors before them aside. A
-// comment of the designer's words does not read so; a pipe line does.
 // How many of the five leading fields of a pipe line (start node, end node,
 // size, length, direction) the line gives as such, the mark "???" of a line
 // read with errors before them aside.
@@ -100,9 +98,21 @@ int pipeFieldsShaped(std::string line) {
 // pipe. A comment of the designer's words does not read so; a pipe line does.
 bool shapedLikePipeLine(const std::string& line) { return pipeFieldsShaped(line) == 5; }
 
+// A pipe line cut short after its nodes ("1   10"): the numbers of its
+// leading fields and nothing else, the mark "???" aside.
+bool cutPipeLine(const std::string& line) {
+    std::istringstream fields(line.rfind("???", 0) == 0 ? line.substr(3) : line);
+    std::vector<std::string> tokens;
+    for (std::string t; tokens.size() < 5 && fields >> t;) tokens.push_back(t);
+    if (tokens.size() < 2 || tokens.size() > 4 || !plainNumber(tokens[0], true) || !plainNumber(tokens[1], true))
+        return false;
+    return std::all_of(tokens.begin() + 2, tokens.end(), [](const std::string& t) { return plainNumber(t, false); });
+}
+
 // A pipe line with one of its leading fields damaged ("+5" or "NaN" for its
-// size): still a pipe line, which no comment line moved down resembles.
-bool damagedPipeLine(const std::string& line) { return pipeFieldsShaped(line) == 4; }
+// size), or cut short: still a pipe line, which no comment line moved down
+// resembles.
+bool damagedPipeLine(const std::string& line) { return pipeFieldsShaped(line) == 4 || cutPipeLine(line); }
 
 // A header value that the program keeps as a number begins as one, or as
 // a designer leaves it unknown (blank, "-", "."); the text of the header
@@ -140,15 +150,33 @@ std::string asItStands(const std::string& line) {
            cp1252ToUtf8(line.substr(first, last + 1 - first)) + "\"" + (after.empty() ? std::string() : " followed by " + after);
 }
 
+// The lines among the pipe lines that a hand or another program added and
+// no writer of the format puts there: a comment line, a line written twice
+// in a row, and an empty line between the comment line and the lines of
+// the pipes (pipeLines is the last line before "END").
+int linesAddedAmongPipes(const ProjectFileImage& img, std::size_t pipeLines) {
+    const auto at = [&](std::size_t line) -> const std::string& { return img.lines[line - 1]; };
+    int added = pipeLines > std::size_t(hl::FirstPipeLine) && at(hl::FirstPipeLine).empty() ? 1 : 0;
+    for (std::size_t line = hl::FirstPipeLine; line <= pipeLines; ++line)
+        if ((!at(line).empty() && at(line)[0] == '\'') ||
+            (line > std::size_t(hl::FirstPipeLine) && !at(line).empty() && at(line) == at(line - 1)))
+            ++added;
+    return added;
+}
+
 // A line added to the header moves every header line after it down one
 // place, and the comment line into the first pipe line's: the first place
 // that no longer reads as its own is noted in the image. fileLineOf gives
-// the line of the file each project line was read from. A value damaged in
-// its place (a header number written "NaN", a pipe's size "+5") moves
-// nothing: the header counts as moved only where the comment line stands in
-// the first pipe line's place, and a number's place is named only where the
-// line below it holds the number moved down from it.
-bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf) {
+// the line of the file each project line was read from; gained is how many
+// lines the file holds beyond its count. A value damaged in its place (a
+// header number written "NaN", a pipe's size "+5", a first pipe line cut,
+// emptied or garbled) moves nothing: the header counts as moved only where
+// the comment line stands in the first pipe line's place while the lines
+// gained are not found among the pipe lines, or a header line is written
+// twice in a row (a comment line the count holds is no line gained), and a
+// number's place is named only where the line below it holds the number
+// moved down from it.
+bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf, int gained) {
     const auto at = [&](int line) -> const std::string& { return img.lines[std::size_t(line) - 1]; };
     const bool withPipePlace = fileLineOf.size() >= std::size_t(hl::FirstPipeLine);
     if (withPipePlace && (readsAsFirstPipeLine(at(hl::FirstPipeLine)) || damagedPipeLine(at(hl::FirstPipeLine))))
@@ -168,7 +196,13 @@ bool headerMovedDown(ProjectFileImage& img, const std::vector<int>& fileLineOf) 
     for (const auto& n : numbers)
         if (fileLineOf.size() > std::size_t(n.line) && !beginsAsNumber(at(n.line)) && beginsAsNumber(at(n.line + 1)))
             return moved(n.line, n.place);
-    if (withPipePlace) return moved(hl::FirstPipeLine, "first pipe line");
+    const auto writtenTwice = [&] {
+        for (int line = hl::First + 1; line <= hl::FirstPipeLine; ++line)
+            if (!at(line).empty() && at(line) == at(line - 1)) return true;
+        return false;
+    };
+    if (withPipePlace && (linesAddedAmongPipes(img, fileLineOf.size()) < gained || writtenTwice()))
+        return moved(hl::FirstPipeLine, "first pipe line");
     return false;
 }
 
@@ -425,7 +459,8 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     // pipe is read as the comment line, and a save would write it so.
     const int doubled = lineEndedTwice(bytes);
     const auto lostHeaderLine = [&img](int fileLine) {
-        if (img.lines.size() < std::size_t(hl::Comments) || !shapedLikePipeLine(img.lines[hl::Comments - 1]))
+        if (img.lines.size() < std::size_t(hl::Comments) ||
+            !(shapedLikePipeLine(img.lines[hl::Comments - 1]) || cutPipeLine(img.lines[hl::Comments - 1])))
             return false;
         img.faultLine = fileLine;
         return true;
@@ -583,7 +618,8 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
         // codes is read from line 1, so the count alone refuses nothing: a
         // header line that does not read as its own, as when a line added
         // above it moved it down, does.
-        if (img.writtenLines > img.countedLines && headerMovedDown(img, fileLineOf))
+        if (img.writtenLines > img.countedLines &&
+            headerMovedDown(img, fileLineOf, img.writtenLines - img.countedLines))
             return ReadProblem::HeaderLineAdded;
         img.linesAdded =
             img.writtenLines > img.countedLines && !(img.writtenLines == img.countedLines + 1 &&

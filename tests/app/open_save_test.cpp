@@ -868,9 +868,10 @@ TEST_F(OpenSave, AProjectHoldingMoreOrFewerLinesThanItCountsIsNamed) {
 }
 
 // A value damaged in its place (a header number "NaN", the first pipe's
-// size "+5" or "NaN") and a pipe line copied once more before "END": no
-// header line has moved, so File > Open opens the file, telling of the lines
-// added, and the check reads the damaged value where it stands.
+// size "+5" or "NaN", the first pipe line cut after its nodes, emptied or
+// garbled) and a pipe line copied once more before "END": no header line
+// has moved, so File > Open opens the file, telling of the lines added, and
+// the check reads the damaged value where it stands.
 TEST_F(OpenSave, AValueDamagedInItsPlaceAndALineAddedOpen) {
     const auto lines = startOnExample1();
     ASSERT_EQ(lines[11], "65");
@@ -885,6 +886,9 @@ TEST_F(OpenSave, AValueDamagedInItsPlaceAndALineAddedOpen) {
         {"DensityNaN.QOR", 17, "NaN"},
         {"SizeSigned.QOR", 22, "1 10 +5 2.000 E 1 6"},
         {"SizeNaN.QOR", 22, "1 10 NaN 2.000 E 1 6"},
+        {"FirstCut.QOR", 22, "   1   10"},
+        {"FirstEmptied.QOR", 22, ""},
+        {"FirstGarbled.QOR", 22, "abc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -905,7 +909,9 @@ TEST_F(OpenSave, AValueDamagedInItsPlaceAndALineAddedOpen) {
             << ui.host.messages[0].text;
         EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs / c.name).string());
         EXPECT_EQ(s.IntVars[iv::LastProjectLine], 42);
-        if (c.at < 22) EXPECT_EQ(s.ProjectLines[c.at - 3], c.value) << "the header stands in its places";
+        // Every line stands in its place; the check marks a damaged pipe line.
+        const std::string value = Trim(c.value);
+        EXPECT_EQ(s.ProjectLines[c.at - 3], c.at < 22 || value.empty() ? value : "  ???" + value);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include "calculation/summary_actions.h"
 #include "core/ini_file.h"
@@ -347,24 +348,15 @@ TEST_F(ReportExport, ExportWritesTheFourFilesIntoTheReportFolderAndExitClearsThe
 
 TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedOnceAndTheOldOneStaysWhole) {
     ui.host.allowUnscripted = true;
-    // A folder given that does not exist is not made: each file says so.
+    // A folder given that does not exist is not made: one box says so of
+    // every file.
     const fs::path missing = config.dir / "nowhere";
     EXPECT_EQ(exportReportData(s, missing.string()), 0);
     EXPECT_FALSE(fs::exists(missing));
-    ASSERT_EQ(ui.host.messages.size(), 4u);
-    const char* procedures[] = {"exportProjInfo", "exportNodeDada", "exportPipeData", "exportHeadData"};
-    const char* files[] = {"rptProjDat.txt", "rptNodeData.csv", "rptPipeData.csv", "rptHeadData.csv"};
-    for (int i = 0; i < 4; ++i) {
-        const std::string& text = ui.host.messages[size_t(i)].text;
-        EXPECT_NE(text.find(std::string("\nin QOR.ReportFileExport.") + procedures[i] + " at line "),
-                  std::string::npos)
-            << text;
-        EXPECT_EQ(text.rfind("The report file could not be written to " + (missing / files[i]).string() +
-                                 ": Path not found",
-                             0),
-                  0u)
-            << text;
-    }
+    EXPECT_EQ(ui.host.texts(), std::vector<std::string>{
+                                   "The report files rptProjDat.txt, rptNodeData.csv, rptPipeData.csv and "
+                                   "rptHeadData.csv could not be written to " +
+                                   (missing / "").string() + ": Path not found\nin QOR.ReportFileExport.exportReportData at line 3"});
 
     // A full disk while the pipe file is written: that file keeps its old
     // content, the others are written.
@@ -380,6 +372,53 @@ TEST_F(ReportExport, AFileThatCannotBeWrittenIsReportedOnceAndTheOldOneStaysWhol
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text, "The report file could not be written to " + (out / "rptPipeData.csv").string() +
                                             ": Disk full\nin QOR.ReportFileExport.exportPipeData at line 2");
+}
+
+// Files the export cannot write are told in one box, naming each file with
+// its cause: on a full disk the four files in one sentence, and files
+// refused for different causes in one sentence for each cause. The files
+// written are whole and the others keep their old content.
+TEST_F(ReportExport, TheFilesNotWrittenAreNamedInOneBoxWithTheirCauses) {
+    ui.host.allowUnscripted = true;
+    test::TempDir out;
+    const std::string dir = out.str() + "/";
+    const char* files[] = {"rptProjDat.txt", "rptNodeData.csv", "rptPipeData.csv", "rptHeadData.csv"};
+    const struct {
+        const char* what;
+        std::map<std::string, int> refused; // file, errno value of its write
+        std::string told;
+    } cases[] = {
+        {"a full disk",
+         {{"rptProjDat.txt", ENOSPC}, {"rptNodeData.csv", ENOSPC}, {"rptPipeData.csv", ENOSPC}, {"rptHeadData.csv", ENOSPC}},
+         "The report files rptProjDat.txt, rptNodeData.csv, rptPipeData.csv and rptHeadData.csv could not be written "
+         "to " + dir + ": Disk full\nin QOR.ReportFileExport.exportReportData at line 3"},
+        {"two causes",
+         {{"rptProjDat.txt", ENOSPC}, {"rptPipeData.csv", EIO}, {"rptHeadData.csv", ENOSPC}},
+         "The report files rptProjDat.txt and rptHeadData.csv could not be written to " + dir +
+             ": Disk full\r\nThe report file rptPipeData.csv could not be written to " + dir +
+             ": Device I/O error\nin QOR.ReportFileExport.exportReportData at line 3"},
+        {"two files", {{"rptNodeData.csv", ENOSPC}, {"rptHeadData.csv", ENOSPC}},
+         "The report files rptNodeData.csv and rptHeadData.csv could not be written to " + dir +
+             ": Disk full\nin QOR.ReportFileExport.exportReportData at line 3"},
+        {"one file", {{"rptHeadData.csv", ENOSPC}},
+         "The report file could not be written to " + dir + "rptHeadData.csv: Disk full\nin "
+         "QOR.ReportFileExport.exportHeadData at line 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : files) test::writeFile(out / f, "old");
+        s.hosts.fileFault = [&c](FileStep step, const std::string& path, std::size_t) {
+            for (const auto& [name, error] : c.refused)
+                if (step == FileStep::Write && path.find(name) != std::string::npos) return error;
+            return 0;
+        };
+        ui.host.clear();
+        EXPECT_EQ(exportReportData(s, out.str()), 4 - int(c.refused.size()));
+        s.hosts.fileFault = nullptr;
+        EXPECT_EQ(ui.host.texts(), std::vector<std::string>{c.told});
+        for (const char* f : files)
+            EXPECT_EQ(test::readFile(out / f) == "old", c.refused.count(f) == 1) << f;
+    }
 }
 
 // A report folder that cannot be made stops the export there: none of the

@@ -417,6 +417,62 @@ TEST_F(Writer, RetryWritesTheWholeFile) {
     EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
 }
 
+// The .QO! backup of the version a save replaces: a save short of room
+// drops the copy it made of the file it left unchanged, and the Retry makes
+// it again once the new file is written; a first backup that could not be
+// made (a folder where its copy in the program's tmp folder goes) is made
+// by the Retry once nothing stops it, and a save that succeeds at once
+// without its backup says so with the cause.
+TEST_F(Writer, TheBackupOfTheVersionReplacedIsMadeOrToldWithItsCause) {
+    const std::string job = path("JOB.QOR"), qo = path("JOB.QO!");
+    const std::filesystem::path tmpCopy = tmp.path() / "prog" / "tmp" / "JOB.QOR";
+    const std::string notMade = "Path/File access error: " + shownPath(tmpCopy.string()) + " is a folder, not a file";
+    const struct {
+        const char* what;
+        bool blocked;   // the tmp copy's place taken by a folder at first
+        bool diskFull;  // the first write fails for want of room, which it then frees
+        bool backupMade;
+    } cases[] = {
+        {"saved at once", false, false, true},
+        {"Retry after a full disk", false, true, true},
+        {"backup blocked, saved at once", true, false, false},
+        {"backup blocked, Retry once it is free", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(qo);
+        std::filesystem::remove_all(tmpCopy);
+        if (c.blocked) std::filesystem::create_directories(tmpCopy);
+        setProject({"1 10 25 3 E"}, true);
+        writeFile(job, "the version replaced\r\n");
+        int writes = 0;
+        s->hosts.fileFault = [&](FileStep step, const std::string&, std::size_t) {
+            if (step != FileStep::Write || !c.diskFull || writes++ > 0) return 0;
+            std::filesystem::remove_all(tmpCopy);
+            return ENOSPC;
+        };
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Retry};
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, job));
+        s->hosts.fileFault = nullptr;
+        std::vector<std::string> backupTold;
+        for (const auto& m : ui.host.messages) {
+            if (m.title == "Backup File") backupTold.push_back(m.text);
+            else EXPECT_EQ(m.title, "Drive File Error");
+        }
+        EXPECT_EQ(ui.host.messages.size() - backupTold.size(), c.diskFull ? 1u : 0u);
+        EXPECT_EQ(backupTold, c.backupMade ? std::vector<std::string>{}
+                                           : std::vector<std::string>{job + " is saved, but no backup copy of the "
+                                                                            "version it replaced was made:\r\n" +
+                                                                      notMade});
+        EXPECT_EQ(std::filesystem::exists(qo), c.backupMade);
+        if (c.backupMade) EXPECT_EQ(readFile(qo), "the version replaced\r\n");
+        ASSERT_TRUE(readin(*s, job));
+        EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
+    }
+    std::filesystem::remove_all(tmpCopy);
+}
+
 TEST_F(Writer, RetryLoopHasAWayOut) {
     setProject({}, true);
     s->IntVars[iv::DataChanged] = 1;

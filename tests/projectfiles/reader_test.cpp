@@ -1162,6 +1162,12 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
              l.insert(l.begin() + 44, gained);
          }),
          ""},
+        // Cut after its nodes, as the check marks and a save keeps it.
+        {"FIRST_CUT_MARKED.QOR", with([&](auto& l) {
+             l[22] = "  ???1   10";
+             l.insert(l.begin() + 44, gained);
+         }),
+         ""},
         // With a line added below it the header is moved, where it is moved.
         {"ELBOWS_NAN_ISSUE.QOR", with([&](auto& l) {
              l[11] = "NaN";
@@ -1169,6 +1175,8 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
          }),
          added("ELBOWS_NAN_ISSUE.QOR", comment, 23, 42, 41)},
         {"FIRST_SHORT.QOR", firstPipe("ab"), ""},
+        // An empty line between the comment line and the first pipe line.
+        {"FIRST_BLANK.QOR", firstPipe(""), ""},
         {"FIRST_COMMENT.QOR", firstPipe("' fed from the riser"), ""},
         {"FIRST_DELETED.QOR", firstPipe("Z!Z!   1   10 100   2.000 E           1  6"), ""},
         // The checker's end mark in any letter case; the reader's "END" follows.
@@ -1178,6 +1186,14 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
              l.insert(l.begin() + 43, {gained, gained});
          }),
          lost("LOST_GAINED_TWO.QOR")},
+        // A comment line the count holds is no line gained; the header line
+        // written twice shows where the line was added.
+        {"COUNTED_COMMENT_DENSITY_TWICE.QOR", with([&](auto& l) {
+             l[0] = "00001,14/03/2024 09:30:00,00100000042,3";
+             l.insert(l.begin() + 30, "' the riser to the upper floor");
+             l.insert(l.begin() + 17, l[17]);
+         }),
+         added("COUNTED_COMMENT_DENSITY_TWICE.QOR", comment, 23, 43, 42)},
         {"NOPIPES_ISSUE.QOR", withoutPipes("00100000019", [](auto& l) { l.insert(l.begin() + 21, "Issue 2"); }),
          added("NOPIPES_ISSUE.QOR", comment, 23, 20, 19)},
         {"NOPIPES_UNCOUNTED.QOR", withoutPipes("00100000018", [](auto& l) { l.insert(l.begin() + 21, "Issue 2"); }),
@@ -1207,6 +1223,123 @@ TEST_F(Reader, MoreLinesThanCountedShapeByShape) {
         EXPECT_EQ(ui.host.messages[0].text, c.refusal);
         expectUntouched();
     }
+}
+
+// Two small damages at a time to each shipped example. Where the header
+// lines stand in their places the file opens with every line where it
+// stood, and a count on line 1 other than what the file holds is told with
+// both figures; a line added to the header or lost from it refuses the file,
+// naming the header. A lost header line leaves the comment's place to the
+// first pipe line: emptied or garbled there, it reads as a comment, and the
+// file opens telling of the line lost. A line lost and one gained leave the
+// count as it was, so nothing shows the move: such pairs are not tried.
+TEST_F(Reader, PairsOfSmallDamagesAreRefusedOnlyWhereTheHeaderMoved) {
+    enum Damage {
+        FirstPipeCut,
+        FirstPipeEmptied,
+        FirstPipeGarbled,
+        BlankAfterComment,
+        CommentBeforeEnd,
+        LastPipeCopied,
+        HeaderLineAdded,
+        HeaderLineLost,
+        CountRaised,
+        Damages
+    };
+    const char* names[] = {"first pipe line cut",   "first pipe line emptied", "first pipe line garbled",
+                           "blank after the comment", "comment before END",     "last pipe line copied",
+                           "header line added",      "header line lost",        "count raised"};
+    const std::size_t comment = 3 + hl::Comments, firstPipe = comment + 1; // indexes of the file's lines
+    const auto endAt = [](const std::vector<std::string>& l) {
+        return std::size_t(std::find(l.begin(), l.end(), "END") - l.begin());
+    };
+    const auto apply = [&](std::vector<std::string>& l, Damage d) {
+        switch (d) {
+        case FirstPipeCut: {
+            std::string& line = l[firstPipe];
+            std::size_t at = line.find(' ', line.find_first_not_of(' '));
+            line.resize(line.find(' ', line.find_first_not_of(' ', at))); // its start and end nodes
+            break;
+        }
+        case FirstPipeEmptied: l[firstPipe] = ""; break;
+        case FirstPipeGarbled: l[firstPipe] = "abc"; break;
+        case BlankAfterComment: l.insert(l.begin() + std::ptrdiff_t(firstPipe), ""); break;
+        case CommentBeforeEnd: l.insert(l.begin() + std::ptrdiff_t(endAt(l)), "' added in a text editor"); break;
+        case LastPipeCopied: l.insert(l.begin() + std::ptrdiff_t(endAt(l)), l[endAt(l) - 1]); break;
+        // The design density written twice: every number below it moves down.
+        case HeaderLineAdded: l.insert(l.begin() + 3 + hl::DesignDensity, l[3 + hl::DesignDensity]); break;
+        case HeaderLineLost: l.erase(l.begin() + 3 + hl::DrawingNumbers); break;
+        case CountRaised: {
+            const std::size_t at = l[0].rfind(',');
+            const int counted = std::stoi(l[0].substr(at - 5, 5));
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%05d", counted + 1);
+            l[0].replace(at - 5, 5, digits);
+            break;
+        }
+        case Damages: break;
+        }
+    };
+    const auto pipeLineRemoved = [](Damage d) { return d == FirstPipeEmptied || d == FirstPipeGarbled; };
+    const auto lineGained = [](Damage d) { return d == BlankAfterComment || d == CommentBeforeEnd || d == LastPipeCopied; };
+    int tried = 0;
+    for (int example = 1; example <= 3; ++example) {
+        const auto shipped =
+            fileLines(readFile(std::string(QOR_SOURCE_DIR) + "/data/examples/Example" + std::to_string(example) + ".QOR"));
+        const int counted = std::stoi(shipped[0].substr(shipped[0].rfind(',') - 5, 5));
+        ASSERT_EQ(int(endAt(shipped)) - 3, counted);
+        for (int a = 0; a < Damages; ++a)
+            for (int b = a + 1; b < Damages; ++b) {
+                const Damage first = Damage(a), second = Damage(b);
+                if (first <= FirstPipeGarbled && second <= FirstPipeGarbled) continue; // one line, one damage
+                const bool added = first == HeaderLineAdded || second == HeaderLineAdded,
+                           lost = first == HeaderLineLost || second == HeaderLineLost;
+                if ((lost && (added || lineGained(first))) || (added && second == CountRaised)) continue;
+                const std::string name = "EXAMPLE" + std::to_string(example) + "_" + std::to_string(a) + "_" +
+                                         std::to_string(b) + ".QOR";
+                SCOPED_TRACE(name + ": " + names[a] + ", " + names[b]);
+                auto l = shipped;
+                apply(l, first);
+                apply(l, second);
+                std::string text;
+                for (const auto& line : l) text += line + "\r\n";
+                writeFile(path(name), text);
+                ui.host.clear();
+                openSomething();
+                ++tried;
+                const bool opened = readin(*s, path(name));
+                const int held = int(endAt(l)) - 3, counts = std::stoi(l[0].substr(l[0].rfind(',') - 5, 5));
+                const std::string told = ui.host.messages.empty() ? "" : ui.host.messages[0].text;
+                if (added || (lost && !pipeLineRemoved(first))) {
+                    EXPECT_FALSE(opened);
+                    EXPECT_EQ(ui.host.messages.size(), 1u);
+                    EXPECT_EQ(ui.host.messages.empty() ? "" : ui.host.messages[0].title, "Disk File Error");
+                    EXPECT_NE(told.find(added ? ": a line has been added to its project header"
+                                              : ": a line of its project header is missing"),
+                              std::string::npos)
+                        << told;
+                    expectUntouched();
+                    continue;
+                }
+                EXPECT_TRUE(opened) << told;
+                if (!opened) continue;
+                EXPECT_EQ(s->IntVars[iv::LastProjectLine], held);
+                for (int i = 1; i <= held; ++i)
+                    EXPECT_EQ(s->ProjectLines[std::size_t(i)], Trim(l[std::size_t(i) + 3])) << "project line " << i;
+                if (held == counts) {
+                    EXPECT_TRUE(ui.host.messages.empty()) << told;
+                    continue;
+                }
+                EXPECT_EQ(ui.host.messages.size(), 1u);
+                EXPECT_EQ(ui.host.messages.empty() ? "" : ui.host.messages[0].title, "QOR");
+                EXPECT_EQ(told.rfind(name + " holds " + std::to_string(held) + " project lines where its line 1 counts " +
+                                         std::to_string(counts) + ".",
+                                     0),
+                          0u)
+                    << told;
+            }
+    }
+    EXPECT_EQ(tried, 3 * 28);
 }
 
 // A header line moved down past the first pipe leaves the comment's place

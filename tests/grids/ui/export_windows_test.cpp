@@ -283,8 +283,12 @@ TEST_F(ExportWindows, AnExportThatCannotWriteItsFileNamesTheFileAndTheCause) {
             limit.reset();
             s.hosts.fileFault = nullptr;
             fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
-            const std::string told = "The " + std::string(c.kind) + " could not be written to " + c.file.string() +
-                                     ": " + f.cause + c.trap;
+            std::string told = "The " + std::string(c.kind) + " could not be written to " + c.file.string() +
+                               ": " + f.cause + c.trap;
+            // The limit refuses every report file: one box names them all.
+            if (f.cause == std::string("File too large") && c.kind == std::string("report file"))
+                told = "The report files rptProjDat.txt, rptNodeData.csv, rptPipeData.csv and rptHeadData.csv could "
+                       "not be written to " + rpt.string() + ": File too large\nin QOR.ReportFileExport.exportReportData at line 3";
             if (f.cause == std::string("File too large")) {
                 // The limit refuses every file of the command, each named so.
                 const auto texts = ui.host.texts();
@@ -298,6 +302,46 @@ TEST_F(ExportWindows, AnExportThatCannotWriteItsFileNamesTheFileAndTheCause) {
             EXPECT_EQ(test::readFile(c.file), "old");
         }
     }
+}
+
+// On a full disk every opening of a summary window and every Export Report
+// tells the report files it could not write in one box, naming each file
+// with the cause; the files written before stay whole.
+TEST_F(ExportWindows, OnAFullDiskTheReportFilesAreToldInOneBox) {
+    calculated();
+    const fs::path rpt = reportFolderPath();
+    fs::create_directories(rpt);
+    const char* files[] = {"rptProjDat.txt", "rptNodeData.csv", "rptPipeData.csv", "rptHeadData.csv"};
+    for (const char* f : files) test::writeFile(rpt / f, "old");
+    s.hosts.fileFault = [](FileStep step, const std::string&, std::size_t) { return step == FileStep::Write ? ENOSPC : 0; };
+    const std::string told = "The report files rptProjDat.txt, rptNodeData.csv, rptPipeData.csv and rptHeadData.csv "
+                             "could not be written to " + rpt.string() + ": Disk full\nin "
+                             "QOR.ReportFileExport.exportReportData at line 3";
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } roads[] = {
+        {"the check summary", [&] {
+             s.IntVars[iv::SummaryKind] = 1;
+             ASSERT_TRUE(w->showSummaryModeless());
+         }},
+        {"the calculation summary", [&] {
+             s.IntVars[iv::SummaryKind] = 2;
+             ASSERT_TRUE(w->showSummaryModeless());
+         }},
+        {"Export Report", [&] { w->mnuExportReport_Click(); }},
+    };
+    ui.host.allowUnscripted = true;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        ui.host.clear();
+        road.run();
+        EXPECT_EQ(ui.host.texts(), std::vector<std::string>{told});
+        for (const char* f : files) EXPECT_EQ(test::readFile(rpt / f), "old") << f;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "frmCalcSummary") top->close();
+    }
+    s.hosts.fileFault = nullptr;
 }
 
 TEST_F(ExportWindows, EverySummaryWindowWritesTheReportFilesAndExitAloneClearsThem) {
