@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -326,6 +327,14 @@ QORF38* showPipeRecordForm(Session& s, QWidget* owner) {
     app(s).setStatusText(3, "FORM");
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
+    // The form's stepping lives in the project's registers: a second form
+    // would move the first one's pipe under it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* open = qobject_cast<QORF38*>(w); open && open->isVisible() && open->isOf(s)) {
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
     auto* w = new QORF38(s, owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();

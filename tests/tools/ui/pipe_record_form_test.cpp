@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +118,74 @@ TEST_F(PipeRecordFormTest, ALineChangedElsewhereIsNeverWrittenOver) {
     EXPECT_EQ(p.line(20), " 101 102 25 7 W 1 0");
     ASSERT_EQ(p.ui.host.messages.size(), 1u);
     EXPECT_NE(p.ui.host.messages[0].text.find("changed elsewhere"), std::string::npos);
+}
+
+// The menu command brings the open form forward rather than opening a
+// second one over the same project; once the form is closed it opens anew.
+TEST_F(PipeRecordFormTest, TheMenuKeepsOneFormOpen) {
+    QWidget owner;
+    owner.show();
+    auto forms = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QORF38*>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    QPointer<QORF38> first = showPipeRecordForm(p.s(), &owner);
+    first->Command3->click(); // pipe 2
+    for (int choice = 2; choice <= 11; ++choice) {
+        SCOPED_TRACE(choice);
+        QApplication::setActiveWindow(&owner);
+        EXPECT_EQ(showPipeRecordForm(p.s(), &owner), first.data());
+        EXPECT_EQ(forms(), 1);
+        EXPECT_EQ(first->windowTitle(), "Pipe 2 of 20 in /jobs/site.QOR"); // as it stood
+    }
+    first->Command9->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    QPointer<QORF38> again = showPipeRecordForm(p.s(), &owner);
+    EXPECT_EQ(forms(), 1);
+    EXPECT_EQ(again->windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
+    again->Command9->click();
+}
+
+// A write-back refused names the pipe the form shows, whatever the pipe
+// registers were moved to meanwhile; a pipe whose line was not changed is
+// written.
+TEST_F(PipeRecordFormTest, ARefusalNamesThePipeTheFormShows) {
+    const struct {
+        const char* what;
+        int listPipe;           // the register moved to this pipe elsewhere
+        bool lineChanged;       // pipe 1's line changed elsewhere
+        const char* line;       // pipe 1's line afterwards
+    } cases[] = {
+        {"pipe 1's line changed", 1, true, " 100 101 25 7 W 1 0"},
+        {"pipe 1's line changed, the register on pipe 2", 2, true, " 100 101 25 7 W 1 0"},
+        {"the register on pipe 2", 2, false, " 100  101  25   9.000 E           1  0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = p.line(hl::FirstPipeLine), second = p.line(hl::FirstPipeLine + 1);
+        QORF38 w(p.s());
+        w.et[rec::Length]->setText("9");
+        if (c.lineChanged) p.line(hl::FirstPipeLine) = " 100 101 25 7 W 1 0";
+        p.s().IntVars[iv::ListPipe] = c.listPipe;
+        p.ui.host.clear();
+        p.ui.host.replies = {MsgReply::OK};
+        w.Command3->click();
+        if (c.lineChanged) {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].text.rfind("Pipe 1 has been changed elsewhere since it was shown here", 0), 0u)
+                << p.ui.host.messages[0].text;
+        } else {
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        }
+        EXPECT_EQ(p.line(hl::FirstPipeLine), c.line);
+        EXPECT_EQ(p.line(hl::FirstPipeLine + 1), second);
+        p.line(hl::FirstPipeLine) = before;
+        p.ui.host.clear();
+    }
 }
 
 TEST_F(PipeRecordFormTest, KeysTypedIntoTheFields) {
