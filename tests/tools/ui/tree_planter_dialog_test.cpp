@@ -65,6 +65,47 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     EXPECT_NE(w.tb1[treebox::MainLength]->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+// The list offers only the end nodes a main may start from, and OK plants
+// from each of them: the end node 9901, above the 9900 where the check takes
+// a start node, is not offered.
+TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
+    CheckerProject p;
+    p.ui.host.allowUnscripted = true;
+    p.lines({" 90 100 50 3 E 1 0", " 100 9900 50 3 E 1 0", " 9900 9901 50 3 N 1 0"});
+    ASSERT_TRUE(p.check());
+    setTreeInputs(p.s());
+    treeInput(p.s(), sdv::TreeRangeCount) = "1";
+    treeInput(p.s(), sdv::TreeSide1Heads) = "1";
+    treeInput(p.s(), sdv::TreeSide2Heads) = "0";
+    QStringList offered;
+    {
+        QORF37 w(p.s());
+        for (int i = 0; i < w.cb1[treelist::MainStart]->count(); ++i) offered << w.cb1[treelist::MainStart]->itemText(i);
+        EXPECT_EQ(w.cb1[treelist::MainStart]->currentText(), "9900");
+    }
+    EXPECT_EQ(offered, (QStringList{"100", "9900"}));
+    for (const QString& start : offered) {
+        SCOPED_TRACE(start.toStdString());
+        CheckerProject q;
+        q.ui.host.allowUnscripted = true;
+        q.lines({" 90 100 50 3 E 1 0", " 100 9900 50 3 E 1 0", " 9900 9901 50 3 N 1 0"});
+        ASSERT_TRUE(q.check());
+        setTreeInputs(q.s());
+        treeInput(q.s(), sdv::TreeRangeCount) = "1";
+        treeInput(q.s(), sdv::TreeSide1Heads) = "1";
+        treeInput(q.s(), sdv::TreeSide2Heads) = "0";
+        treeInput(q.s(), sdv::TreeFirstNode) = "";
+        q.ui.host.clear();
+        const int last = q.s().IntVars[iv::LastProjectLine];
+        QORF37 w(q.s());
+        w.cb1[treelist::MainStart]->setCurrentText(start);
+        w.Command1->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.text.find("cannot start"), std::string::npos) << m.text;
+        EXPECT_EQ(pipeOf(q.line(last)).substr(0, std::size_t(start.size()) + 1), start.toStdString() + "-");
+    }
+}
+
 // Opening a project remembers head code "3" whatever codes the project has:
 // the list opens on a code it has, the first when it lacks the remembered one.
 TEST(TreePlannerDialog, TheHeadCodeListOpensOnACodeTheProjectHas) {
