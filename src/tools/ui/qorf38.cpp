@@ -185,6 +185,10 @@ bool QORF38::commonFirstStep() {
 void QORF38::help(const QString& text) { Label1->setText(text); }
 
 bool QORF38::fieldsRead() {
+    // Enter and the buttons' Alt keys press a button without leaving the
+    // field typed in: it is left first, as the click on the button leaves it.
+    for (int i = 0; i < RecordFields; ++i)
+        if (et[std::size_t(i)]->hasFocus()) et_LostFocus(i);
     const bool adding = s_.IntVars[iv::ListAddMode] == 1;
     if (s_.IntVars[iv::ListEditCount] == 0 && !adding) return true;
     if (adding && Trim(cp1252FromQt(et[rec::Direction]->text())).empty()) return true; // dropped, not written

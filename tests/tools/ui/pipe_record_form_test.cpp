@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -186,6 +187,56 @@ TEST_F(PipeRecordFormTest, ARefusalNamesThePipeTheFormShows) {
         p.line(hl::FirstPipeLine) = before;
         p.ui.host.clear();
     }
+}
+
+// Enter presses Add without leaving the field it is typed in, and Esc and
+// the close box close the form (which commits as Cancel does) without
+// leaving it: each writes the record as the click that leaves the field
+// first writes it, the field's range applied.
+TEST_F(PipeRecordFormTest, EnterEscAndTheCloseBoxWriteTheRecordAsAClickDoes) {
+    const struct {
+        int field;
+        const char* typed;
+        const char* line; // pipe 1's line written back
+    } cases[] = {
+        {rec::Length, "1000", " 100  101  25 999.990 E           1  0"},
+        {rec::StartNode, "0", "   1  101  25   3.000 E           1  0"},
+        {rec::Size, "1200", " 100  101 900   3.000 E           1  0"},
+        {rec::AddedLength, "1200", " 100  101  25   3.000 E           1  0 AL 996.9"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QORF38&, QLineEdit*)> press;
+    } roads[] = {
+        {"a click on Add", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command7, Qt::LeftButton); }},
+        {"Enter", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }},
+        {"a click on Next", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command3, Qt::LeftButton); }},
+        {"a click on Cancel", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command9, Qt::LeftButton); }},
+        {"Esc", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }},
+        {"the close box", [](QORF38& w, QLineEdit*) { w.close(); }},
+    };
+    for (const auto& c : cases)
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(c.typed) + ", " + road.name);
+            CheckerProject q;
+            std::vector<std::string> lines;
+            for (int i = 0; i < 20; ++i)
+                lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
+            q.lines(lines);
+            ASSERT_TRUE(q.check());
+            q.ui.host.allowUnscripted = true; // the check may speak of the pipe written
+            q.ui.host.clear();
+            QORF38 w(q.s());
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QLineEdit* field = w.et[std::size_t(c.field)];
+            QTest::mouseClick(field, Qt::LeftButton);
+            field->selectAll();
+            QTest::keyClicks(field, c.typed);
+            road.press(w, field);
+            for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.title.find("Pipe record"), std::string::npos) << m.text;
+            EXPECT_EQ(q.line(hl::FirstPipeLine), c.line);
+        }
 }
 
 TEST_F(PipeRecordFormTest, KeysTypedIntoTheFields) {
