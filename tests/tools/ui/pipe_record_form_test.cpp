@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "../checker/checker_project.h"
 #include "../checker/example_projects.h"
@@ -236,6 +237,57 @@ TEST_F(PipeRecordFormTest, EnterEscAndTheCloseBoxWriteTheRecordAsAClickDoes) {
             road.press(w, field);
             for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.title.find("Pipe record"), std::string::npos) << m.text;
             EXPECT_EQ(q.line(hl::FirstPipeLine), c.line);
+        }
+}
+
+// The form has no road out that drops its amendments: Cancel, Esc, the close
+// box and Alt+F4 (a close the window manager asks for) each commit them as
+// one edit, so a field holding a text it cannot take tells there and keeps
+// the form open, nothing committed.
+TEST_F(PipeRecordFormTest, EveryRoadOutCommitsAndARefusedFieldTellsThere) {
+    const struct {
+        const char* name;
+        std::function<void(QORF38&, QLineEdit*)> leave;
+    } roads[] = {
+        {"Cancel", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command9, Qt::LeftButton); }},
+        {"Esc", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }},
+        {"the close box", [](QORF38& w, QLineEdit*) { w.close(); }},
+        {"Alt+F4", [](QORF38& w, QLineEdit*) { w.windowHandle()->close(); }},
+    };
+    for (const auto& road : roads)
+        for (const char* typed : {"4.5", "1.2.3"}) {
+            SCOPED_TRACE(std::string(road.name) + ", the length " + typed);
+            const bool refused = std::string(typed) == "1.2.3";
+            CheckerProject q;
+            std::vector<std::string> lines;
+            for (int i = 0; i < 20; ++i)
+                lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
+            q.lines(lines);
+            ASSERT_TRUE(q.check());
+            q.ui.host.allowUnscripted = false;
+            q.ui.host.replies = {MsgReply::OK};
+            const long undo = q.s().undo.SnapshotSerial;
+            QORF38 w(q.s());
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QLineEdit* length = w.et[rec::Length];
+            QTest::mouseClick(length, Qt::LeftButton);
+            length->selectAll();
+            QTest::keyClicks(length, typed);
+            road.leave(w, length);
+            QApplication::processEvents();
+            EXPECT_EQ(w.isVisible(), refused);
+            EXPECT_EQ(q.ui.host.messages.size(), refused ? 1u : 0u);
+            EXPECT_EQ(q.s().undo.SnapshotSerial, refused ? undo : undo + 1);
+            EXPECT_DOUBLE_EQ(q.n().PipeFloats(1, pf::HorizontalLength), refused ? 3.0 : 4.5);
+            if (refused) {
+                EXPECT_NE(q.ui.host.messages[0].text.find("\"1.2.3\" in the length"), std::string::npos)
+                    << q.ui.host.messages[0].text;
+                EXPECT_EQ(QApplication::focusWidget(), length);
+                EXPECT_EQ(q.line(hl::FirstPipeLine), " 100 101 25 3 E 1 0");
+            } else {
+                EXPECT_EQ(q.s().sd[sdv::OperationLabel], "Amendments made in Form 2 part");
+            }
         }
 }
 

@@ -106,6 +106,37 @@ TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
     }
 }
 
+// With every box empty the two readings of the window stand side by side:
+// a click on OK leaves the main's length box, which holds it to its 0.5 m
+// least; Enter reads the box unleft, and OK's own rule makes an empty length
+// 0.2 m.
+TEST(TreePlannerDialog, AnEmptyMainLengthIsHalfAMetreByAClickAndAFifthByEnter) {
+    for (bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "a click on OK");
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        p.lines({" 90 100 50 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        setTreeInputs(p.s());
+        for (int slot : {sdv::TreeMainLength, sdv::TreeMainDirection, sdv::TreeRangeSpacing, sdv::TreeFirstNode,
+                         sdv::TreeRangeDirection, sdv::TreeHeadSpacing, sdv::TreeRangeSlope, sdv::TreeVerticalHeight,
+                         sdv::TreeFirstPipe, sdv::TreeHeadRise})
+            treeInput(p.s(), slot).clear();
+        QORF37 w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* length = w.tb1[treebox::MainLength];
+        QTest::mouseClick(length, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), length);
+        if (enter) QTest::keyClick(length, Qt::Key_Return);
+        else QTest::mouseClick(w.Command1, Qt::LeftButton);
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(p.n().PipeInts(2, pi::StartNode), 100);
+        EXPECT_EQ(p.n().PipeInts(2, pi::EndNode), 110);
+        EXPECT_FLOAT_EQ(float(p.n().PipeFloats(2, pf::HorizontalLength)), enter ? 0.2f : 0.5f);
+    }
+}
+
 // Opening a project remembers head code "3" whatever codes the project has:
 // the list opens on a code it has, the first when it lacks the remembered one.
 TEST(TreePlannerDialog, TheHeadCodeListOpensOnACodeTheProjectHas) {
