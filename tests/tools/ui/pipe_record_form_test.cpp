@@ -22,18 +22,41 @@
 namespace qor::test {
 namespace {
 
+// Twenty pipes 100-101 .. 119-120, 3 m east, and a comment after them.
+void twentyPipes(CheckerProject& p) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i)
+        lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
+    lines.push_back("' a closing comment");
+    p.lines(lines);
+    ASSERT_TRUE(p.check());
+    p.s().sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    p.ui.host.allowUnscripted = false;
+}
+
+// The form shown and active, the text typed over a field clicked into.
+QLineEdit* typeInto(QORF38& w, int index, const char* typed) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QLineEdit* field = w.et[std::size_t(index)];
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    return field;
+}
+
+// A way the user presses a button or leaves the form, from a field.
+struct FormRoad {
+    const char* name;
+    std::function<void(QORF38&, QLineEdit*)> take;
+};
+const FormRoad CancelClicked{"a click on Cancel", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command9, Qt::LeftButton); }};
+const FormRoad Esc{"Esc", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }};
+const FormRoad CloseBox{"the close box", [](QORF38& w, QLineEdit*) { w.close(); }};
+
 class PipeRecordFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 20; ++i)
-            lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
-        lines.push_back("' a closing comment");
-        p.lines(lines);
-        ASSERT_TRUE(p.check());
-        p.s().sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
-        p.ui.host.allowUnscripted = false;
-    }
+    void SetUp() override { twentyPipes(p); }
     CheckerProject p;
 };
 
@@ -205,36 +228,22 @@ TEST_F(PipeRecordFormTest, EnterEscAndTheCloseBoxWriteTheRecordAsAClickDoes) {
         {rec::Size, "1200", " 100  101 900   3.000 E           1  0"},
         {rec::AddedLength, "1200", " 100  101  25   3.000 E           1  0 AL 996.9"},
     };
-    const struct {
-        const char* name;
-        std::function<void(QORF38&, QLineEdit*)> press;
-    } roads[] = {
+    const FormRoad roads[] = {
         {"a click on Add", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command7, Qt::LeftButton); }},
         {"Enter", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }},
         {"a click on Next", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command3, Qt::LeftButton); }},
-        {"a click on Cancel", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command9, Qt::LeftButton); }},
-        {"Esc", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }},
-        {"the close box", [](QORF38& w, QLineEdit*) { w.close(); }},
+        CancelClicked, Esc, CloseBox,
     };
     for (const auto& c : cases)
         for (const auto& road : roads) {
             SCOPED_TRACE(std::string(c.typed) + ", " + road.name);
             CheckerProject q;
-            std::vector<std::string> lines;
-            for (int i = 0; i < 20; ++i)
-                lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
-            q.lines(lines);
-            ASSERT_TRUE(q.check());
+            twentyPipes(q);
             q.ui.host.allowUnscripted = true; // the check may speak of the pipe written
             q.ui.host.clear();
             QORF38 w(q.s());
-            w.show();
-            QApplication::setActiveWindow(&w);
-            QLineEdit* field = w.et[std::size_t(c.field)];
-            QTest::mouseClick(field, Qt::LeftButton);
-            field->selectAll();
-            QTest::keyClicks(field, c.typed);
-            road.press(w, field);
+            QLineEdit* field = typeInto(w, c.field, c.typed);
+            road.take(w, field);
             for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.title.find("Pipe record"), std::string::npos) << m.text;
             EXPECT_EQ(q.line(hl::FirstPipeLine), c.line);
         }
@@ -245,13 +254,8 @@ TEST_F(PipeRecordFormTest, EnterEscAndTheCloseBoxWriteTheRecordAsAClickDoes) {
 // one edit, so a field holding a text it cannot take tells there and keeps
 // the form open, nothing committed.
 TEST_F(PipeRecordFormTest, EveryRoadOutCommitsAndARefusedFieldTellsThere) {
-    const struct {
-        const char* name;
-        std::function<void(QORF38&, QLineEdit*)> leave;
-    } roads[] = {
-        {"Cancel", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command9, Qt::LeftButton); }},
-        {"Esc", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }},
-        {"the close box", [](QORF38& w, QLineEdit*) { w.close(); }},
+    const FormRoad roads[] = {
+        CancelClicked, Esc, CloseBox,
         {"Alt+F4", [](QORF38& w, QLineEdit*) { w.windowHandle()->close(); }},
     };
     for (const auto& road : roads)
@@ -259,22 +263,12 @@ TEST_F(PipeRecordFormTest, EveryRoadOutCommitsAndARefusedFieldTellsThere) {
             SCOPED_TRACE(std::string(road.name) + ", the length " + typed);
             const bool refused = std::string(typed) == "1.2.3";
             CheckerProject q;
-            std::vector<std::string> lines;
-            for (int i = 0; i < 20; ++i)
-                lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
-            q.lines(lines);
-            ASSERT_TRUE(q.check());
-            q.ui.host.allowUnscripted = false;
+            twentyPipes(q);
             q.ui.host.replies = {MsgReply::OK};
             const long undo = q.s().undo.SnapshotSerial;
             QORF38 w(q.s());
-            w.show();
-            QApplication::setActiveWindow(&w);
-            QLineEdit* length = w.et[rec::Length];
-            QTest::mouseClick(length, Qt::LeftButton);
-            length->selectAll();
-            QTest::keyClicks(length, typed);
-            road.leave(w, length);
+            QLineEdit* length = typeInto(w, rec::Length, typed);
+            road.take(w, length);
             QApplication::processEvents();
             EXPECT_EQ(w.isVisible(), refused);
             EXPECT_EQ(q.ui.host.messages.size(), refused ? 1u : 0u);

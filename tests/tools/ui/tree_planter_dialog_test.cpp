@@ -69,14 +69,19 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
 // from each of them: the end node 9901, above the 9900 where the check takes
 // a start node, is not offered.
 TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
+    // A network whose end nodes are 100, 9900 and 9901, and a tree of one head.
+    auto open = [](CheckerProject& q) {
+        q.ui.host.allowUnscripted = true;
+        q.lines({" 90 100 50 3 E 1 0", " 100 9900 50 3 E 1 0", " 9900 9901 50 3 N 1 0"});
+        ASSERT_TRUE(q.check());
+        setTreeInputs(q.s());
+        treeInput(q.s(), sdv::TreeRangeCount) = "1";
+        treeInput(q.s(), sdv::TreeSide1Heads) = "1";
+        treeInput(q.s(), sdv::TreeSide2Heads) = "0";
+        treeInput(q.s(), sdv::TreeFirstNode) = "";
+    };
     CheckerProject p;
-    p.ui.host.allowUnscripted = true;
-    p.lines({" 90 100 50 3 E 1 0", " 100 9900 50 3 E 1 0", " 9900 9901 50 3 N 1 0"});
-    ASSERT_TRUE(p.check());
-    setTreeInputs(p.s());
-    treeInput(p.s(), sdv::TreeRangeCount) = "1";
-    treeInput(p.s(), sdv::TreeSide1Heads) = "1";
-    treeInput(p.s(), sdv::TreeSide2Heads) = "0";
+    open(p);
     QStringList offered;
     {
         QORF37 w(p.s());
@@ -87,14 +92,7 @@ TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
     for (const QString& start : offered) {
         SCOPED_TRACE(start.toStdString());
         CheckerProject q;
-        q.ui.host.allowUnscripted = true;
-        q.lines({" 90 100 50 3 E 1 0", " 100 9900 50 3 E 1 0", " 9900 9901 50 3 N 1 0"});
-        ASSERT_TRUE(q.check());
-        setTreeInputs(q.s());
-        treeInput(q.s(), sdv::TreeRangeCount) = "1";
-        treeInput(q.s(), sdv::TreeSide1Heads) = "1";
-        treeInput(q.s(), sdv::TreeSide2Heads) = "0";
-        treeInput(q.s(), sdv::TreeFirstNode) = "";
+        open(q);
         q.ui.host.clear();
         const int last = q.s().IntVars[iv::LastProjectLine];
         QORF37 w(q.s());
