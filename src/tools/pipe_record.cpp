@@ -230,9 +230,11 @@ PipeRecordFields PipeRecordEditor::display() {
     s_.IntVars[iv::ListEditCount] = 0;
     shownLine_.clear();
     shownLineNo_ = 0;
+    shownPipe_ = 0;
     if (s_.IntVars[iv::ListAddMode] == 1) return {};
     const int p = s_.IntVars[iv::ListPipe];
     if (p < 1 || p > s_.IntVars[iv::PipeCount]) return {};
+    shownPipe_ = p;
     shownLineNo_ = s_.net.PipeInts(p, pi::ProjectLineNo);
     if (shownLineNo_ < hl::FirstPipeLine || shownLineNo_ > MaxProjectLines) return {};
     shownLine_ = s_.ProjectLines[std::size_t(shownLineNo_)];
@@ -254,7 +256,8 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
         return true;
     }
     if (!changed) return true;
-    const int p = s_.IntVars[iv::ListPipe];
+    // An added record is the row Add made; an amended one the pipe shown.
+    const int p = adding ? s_.IntVars[iv::ListPipe] : shownPipe_;
     const std::string line = recordLine(f);
     if (adding) {
         const int lineNo = findProjectEnd(s_).lastPipeLine + 1;
@@ -265,12 +268,14 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
         s_.net.PipeInts(p, pi::ProjectLineNo) = lineNo;
         s_.IntVars[iv::ListAddMode] = 0;
         shownLineNo_ = lineNo;
+        shownPipe_ = p;
     } else {
         // The project may have changed under the form (a delete on the
         // drawing): a line that is no longer the one shown is never written.
-        if (shownLineNo_ == 0 || s_.net.PipeInts(p, pi::ProjectLineNo) != shownLineNo_ ||
+        if (shownLineNo_ == 0 || p < 1 || p > s_.IntVars[iv::PipeCount] ||
+            s_.net.PipeInts(p, pi::ProjectLineNo) != shownLineNo_ ||
             s_.ProjectLines[std::size_t(shownLineNo_)] != shownLine_) {
-            msgBox(s_, "Pipe" + numText(static_cast<long long>(p)) +
+            msgBox(s_, "Pipe" + numText(static_cast<long long>(p > 0 ? p : s_.IntVars[iv::ListPipe])) +
                        " has been changed elsewhere since it was shown here, so your changes to it have not been "
                        "written.",
                    MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");

@@ -92,6 +92,7 @@ private:
     Session& s_;
     std::string shownLine_;
     int shownLineNo_ = 0;
+    int shownPipe_ = 0; // the pipe shown, written back and named
 };
 
 } // namespace qor

@@ -175,7 +175,9 @@ int newSourceNode(const Session& s) {
 
 std::vector<int> treeMainStarts(Session& s) {
     std::vector<int> nodes = treeEndNodes(s);
-    if (s.IntVars[iv::PipeCount] < 1) nodes = {newSourceNode(s)};
+    if (s.IntVars[iv::PipeCount] < 1) return {newSourceNode(s)};
+    // An end node above the highest start node could start no pipe.
+    std::erase_if(nodes, [](int n) { return n > HighestStartNode; });
     return nodes;
 }
 

@@ -22,9 +22,10 @@ std::string& treeInput(Session& s, int slot); // one of sdv::TreeMainStart .. Tr
 // NodesInUseHighest and NodeNumberCount (9999, 0 and 0 without a pipe).
 std::vector<int> treeEndNodes(Session& s);
 
-// The nodes the dialog offers for the main's start: the end nodes, or on a
-// network without a pipe its source node alone (the first pipe dialog's, or
-// node 1), from which the main becomes the first pipe.
+// The nodes the dialog offers for the main's start: the end nodes a pipe may
+// start from (up to 9900), or on a network without a pipe its source node
+// alone (the first pipe dialog's, or node 1), from which the main becomes the
+// first pipe.
 std::vector<int> treeMainStarts(Session& s);
 
 // One of the ten boxes (0 main length .. 9 head rise) as it is left: the

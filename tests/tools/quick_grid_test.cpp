@@ -504,6 +504,129 @@ TEST_F(QuickGridRun, AHeadOnTheRidgeSitsBetweenLevelPieces) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 2);
 }
 
+// The stored lengths of every range against the window's figures, worked
+// out from the width W, the heads per range H and the mains inset m alone:
+// the pieces of a range add up to W - 2m to the millimetre; head k stands
+// (k - 0.5)W/H - m along it; the first and the closing piece are W/2H - m; a
+// range without operating heads is W - 2m flat, or W/2 - m up to the ridge
+// and as much down; a head on the ridge sits between two level pieces of
+// 0.100 m, the sloped runs either side each 0.100 m shorter; the up and
+// drop pieces are the range's rise.
+TEST_F(QuickGridRun, TheStoredRangeLengthsAreTheWindowsFigures) {
+    struct Case {
+        const char* what;
+        const char *ranges, *heads, *length, *width, *eaves, *apex, *inset, *depth;
+        bool topToBottom;
+        long long insetMm; // the inset as the layout takes it: at most W/2H - 0.1
+        bool ridgeHead;    // an operating head stands on the ridge of some range
+    } cases[] = {
+        {"nine heads under a pitched roof", "7", "9", "27", "42", "5", "7", "0.5", "1", false, 500, true},
+        {"ten heads under a pitched roof", "4", "10", "40", "30", "8", "10", "0.5", "1", false, 500, false},
+        {"a spacing of 2.698 m under a flat roof", "5", "10", "30", "26.98", "8", "8", "0.5", "1", false, 500, false},
+        {"a spacing of 2.698 m, the inset held to 1.249 m", "5", "10", "30", "26.98", "8", "10", "1.5", "1.2", false,
+         1249, false},
+        {"a roof sloping top to bottom", "4", "10", "40", "30", "8", "10", "0.5", "1", true, 500, false},
+    };
+    auto mm = [](const char* metres) { return std::llround(std::stod(metres) * 1000); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuickGridForm f = form;
+        f.boxes[qg::RangeCount] = c.ranges;
+        f.boxes[qg::HeadsPerRange] = c.heads;
+        f.boxes[qg::Length] = c.length;
+        f.boxes[qg::Width] = c.width;
+        f.boxes[qg::EavesHeight] = c.eaves;
+        f.boxes[qg::ApexHeight] = c.apex;
+        f.boxes[qg::MainsInside] = c.inset;
+        f.boxes[qg::MainsUnderRoof] = c.depth;
+        f.boxes[qg::RangeSize] = "40"; // no other pipe has this size
+        f.slopesLeftRight = !c.topToBottom;
+        f.slopesTopBottom = c.topToBottom;
+        const QuickGridInputs in = storeQuickGridForm(s, f);
+        const GridLayout g = quickGridLayout(in);
+        const std::vector<std::string> lines = quickGridFileLines(in, g, "STD_PIPE.PDT", "x");
+
+        // The range pieces as stored, range by range in the file's order.
+        struct Piece {
+            long long mm;
+            std::string dir;
+            bool head;
+        };
+        std::vector<std::vector<Piece>> ranges;
+        int lastEnd = -1;
+        for (std::size_t i = 19; i < lines.size(); ++i) {
+            std::istringstream t(lines[i]);
+            std::vector<std::string> tok;
+            for (std::string x; t >> x;) tok.push_back(x);
+            if (tok.size() < 7 || tok[2] != "40") continue;
+            if (std::stoi(tok[0]) != lastEnd) ranges.emplace_back();
+            lastEnd = std::stoi(tok[1]);
+            ranges.back().push_back({std::llround(std::stod(tok[3]) * 1000), tok[4], tok.size() == 9});
+        }
+        const int R = std::stoi(c.ranges), H = std::stoi(c.heads);
+        ASSERT_EQ(int(ranges.size()), R);
+        const long long W = mm(c.width), m = c.insetMm;
+        const bool flat = std::string(c.eaves) == c.apex || c.topToBottom;
+        // Head k's place along the range, from the front track.
+        auto headAt = [&](int k) { return std::llround(double((2 * k - 1) * W) / (2 * H) - double(m)); };
+        bool ridgeSeen = false;
+        for (int r = 1; r <= R; ++r) {
+            SCOPED_TRACE("range " + std::to_string(r));
+            const std::vector<Piece>& pieces = ranges[std::size_t(r - 1)];
+            ASSERT_GE(pieces.size(), 3u);
+            // The rise: the mains run m_roof below the eaves, the ranges
+            // 0.2 m below the roof.
+            double rise = std::stod(c.depth) - 0.2;
+            if (c.topToBottom) {
+                const double L = std::stod(c.length), E = std::stod(c.eaves), P = std::stod(c.apex);
+                const double y = (r - 0.5) * L / R;
+                const double z = y < L / 2 ? E + (P - E) * y / (L / 2) : P - (P - E) * (y - L / 2) / (L / 2);
+                rise = z - E + std::stod(c.depth) - 0.2;
+            }
+            EXPECT_EQ(pieces.front().mm, std::llround(rise * 1000));
+            EXPECT_EQ(pieces.back().mm, std::llround(rise * 1000));
+            const std::vector<Piece> run(pieces.begin() + 1, pieces.end() - 1);
+            long long along = 0, rising = 0, falling = 0;
+            std::vector<long long> heads, levels;
+            for (const Piece& p : run) {
+                along += p.mm;
+                if (p.dir == "E") levels.push_back(p.mm);
+                else if (p.dir.find('-') == std::string::npos) rising += p.mm;
+                else falling += p.mm;
+                if (p.head) heads.push_back(along);
+            }
+            EXPECT_EQ(along, W - 2 * m);
+            if (heads.empty()) {
+                if (flat) {
+                    ASSERT_EQ(run.size(), 1u);
+                    EXPECT_EQ(run[0].dir, "E");
+                } else {
+                    ASSERT_EQ(run.size(), 2u);
+                    EXPECT_EQ(run[0].mm, W / 2 - m);
+                    EXPECT_EQ(run[1].mm, W / 2 - m);
+                }
+                continue;
+            }
+            EXPECT_EQ(run.front().mm, headAt(1));
+            EXPECT_EQ(run.back().mm, W - 2 * m - headAt(H));
+            // The operating heads stand at consecutive heads' places.
+            int k = 1;
+            while (k <= H && headAt(k) != heads.front()) ++k;
+            ASSERT_LE(k, H) << "the first head at " << heads.front() << " mm";
+            for (std::size_t i = 0; i < heads.size(); ++i) EXPECT_EQ(heads[i], headAt(k + int(i))) << i;
+            if (flat) continue;
+            const bool onRidge = !levels.empty();
+            ridgeSeen = ridgeSeen || onRidge;
+            const long long stub = onRidge ? 100 : 0;
+            const std::vector<long long> twoLevelPieces{100, 100};
+            EXPECT_EQ(levels, onRidge ? twoLevelPieces : std::vector<long long>());
+            EXPECT_EQ(rising, W / 2 - m - stub);
+            EXPECT_EQ(falling, W / 2 - m - stub);
+        }
+        EXPECT_EQ(ridgeSeen, c.ridgeHead);
+    }
+}
+
 TEST_F(QuickGridRun, NamesAndTheFileTheyGive) {
     form.boxes[0] = "   ";
     ASSERT_TRUE(runQuickGrid(s, form));

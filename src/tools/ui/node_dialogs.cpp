@@ -243,8 +243,7 @@ bool frmResequenceNodes::ot_Validate(int index) {
         message = "The increment must be between -100 and 100";
     if (message.empty()) return true;
     paint(ot[index], Qt::red, Qt::black);
-    msgBox(s_, message, MsgButtons::OK, MsgIcon::Critical, "Error - Resequence Nodes");
-    ot[index]->setFocus();
+    readings_->tell(ot[index], ot[index]->text(), {message, "Error - Resequence Nodes", MsgButtons::OK, MsgIcon::Critical});
     return false;
 }
 
@@ -261,6 +260,10 @@ bool frmResequenceNodes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmResequenceNodes::cmdOK_Click() {
+    // Enter presses OK without leaving the box it is typed in: the box is
+    // checked as the click on OK that leaves it checks it.
+    for (int i = 0; i < reseq::Count; ++i)
+        if (ot[i]->hasFocus() && !ot_Validate(i)) return;
     // Nothing is renumbered while a box holds a text that is no number.
     for (int i = 0; i < reseq::Count; ++i)
         if (!readings_->read(ot[i], ReseqField[i])) return;

@@ -223,6 +223,10 @@ bool QORF13::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QORF13::Command1_Click() {
+    // Enter presses OK without leaving the box it is typed in: the box is
+    // left first, as the click on OK leaves it.
+    for (int i = 0; i < qg::Count; ++i)
+        if (tq[std::size_t(i)]->hasFocus()) tq_LostFocus(i);
     // Nothing is kept or written while a box holds a text it cannot take.
     for (int i = 1; i < qg::Count; ++i)
         if (!readings_->read(tq[std::size_t(i)], BoxField[i])) return;

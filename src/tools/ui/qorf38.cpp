@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -184,6 +185,10 @@ bool QORF38::commonFirstStep() {
 void QORF38::help(const QString& text) { Label1->setText(text); }
 
 bool QORF38::fieldsRead() {
+    // Enter and the buttons' Alt keys press a button without leaving the
+    // field typed in: it is left first, as the click on the button leaves it.
+    for (int i = 0; i < RecordFields; ++i)
+        if (et[std::size_t(i)]->hasFocus()) et_LostFocus(i);
     const bool adding = s_.IntVars[iv::ListAddMode] == 1;
     if (s_.IntVars[iv::ListEditCount] == 0 && !adding) return true;
     if (adding && Trim(cp1252FromQt(et[rec::Direction]->text())).empty()) return true; // dropped, not written
@@ -326,6 +331,14 @@ QORF38* showPipeRecordForm(Session& s, QWidget* owner) {
     app(s).setStatusText(3, "FORM");
     s.IntVars[iv::HeadSelectionOn] = 0;
     s.IntVars[iv::OperatingHeadCount] = 0;
+    // The form's stepping lives in the project's registers: a second form
+    // would move the first one's pipe under it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* open = qobject_cast<QORF38*>(w); open && open->isVisible() && open->isOf(s)) {
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
     auto* w = new QORF38(s, owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();

@@ -26,6 +26,8 @@ public:
     explicit QORF38(Session& s, QWidget* parent = nullptr);
     ~QORF38() override;
 
+    bool isOf(const Session& s) const { return &s_ == &s; }
+
     std::array<QLineEdit*, RecordFields> et{};
     QLabel* Label1 = nullptr; // help line
     QLabel* Label5 = nullptr; // instructions
@@ -71,7 +73,8 @@ private:
 };
 
 // The main window's "&Form Data Entry / amendment ..." command: the form
-// opens modeless, so the drawing keeps working beside it.
+// opens modeless, so the drawing keeps working beside it. One form at a
+// time: an open form of the project is brought forward as it stands.
 QORF38* showPipeRecordForm(Session& s, QWidget* owner = nullptr);
 
 } // namespace qor

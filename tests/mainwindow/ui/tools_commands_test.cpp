@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 
 #include "core/app_settings.h"
@@ -14,6 +15,7 @@
 #include "drawing/pipe_labels.h"
 #include "projectfiles/project_reader.h"
 #include "tools/ui/node_dialogs.h"
+#include "tools/ui/qorf38.h"
 #include "mainwindow/node_numbering.h"
 #include "main_window_fixture.h"
 
@@ -341,4 +343,20 @@ TEST_F(ToolsFixture, ASettingsNumberBeyondAnyNumberIsNamedOnceAndTheDefaultUsed)
             EXPECT_NE(test::readFile(errorLogPath(s)).find(said), std::string::npos);
         }
     }
+}
+
+// Tools > Form Data Entry keeps one pipe record form open: chosen again, it
+// brings that form forward as it stands.
+TEST_F(ToolsFixture, FormDataEntryKeepsOnePipeRecordFormOpen) {
+    auto forms = [] {
+        std::vector<QORF38*> open;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<QORF38*>(t); f && f->isVisible()) open.push_back(f);
+        return open;
+    };
+    for (int choice = 1; choice <= 11; ++choice) w->menuItem("Dform")->trigger();
+    const std::vector<QORF38*> open = forms();
+    ASSERT_EQ(open.size(), 1u);
+    open[0]->Command9->click();
+    EXPECT_TRUE(forms().empty());
 }

@@ -21,6 +21,7 @@
 #include "tools/node_numbering.h"
 #include "tools/ui/node_dialogs.h"
 #include "support/ui/on_screen.h"
+#include "support/ui/real_message_boxes.h"
 
 namespace qor::test {
 namespace {
@@ -249,6 +250,78 @@ TEST_F(NodeToolsTest, TheResequenceStepHoldsAtOneHundred) {
     w.ot[reseq::Increment]->setText("100");
     w.cmdOK->click();
     EXPECT_EQ(nodes(), (std::vector<std::pair<int, int>>{{100, 200}, {200, 400}, {200, 300}}));
+}
+
+// Enter in a box of Resequence all Nodes does what a click on OK does, with
+// the program's real message boxes on Example1: the same words, the dialog
+// left open or closed alike, and every node of every pipe the same after.
+TEST(ResequenceEnter, EnterInEachBoxDoesWhatAClickOnOkDoes) {
+    ScopedConfigHome config;
+    std::filesystem::create_directories(config.dir / "qor");
+    const char* const stepRange = "The increment must be between -100 and 100";
+    const char* const startRange = "The start node number must be between 1 and 9999";
+    // Example1 uses 23 node numbers.
+    const struct {
+        int box; // the box typed in, which Enter is pressed in and a click leaves
+        const char *start, *step;
+        std::string told; // empty: nothing told
+        bool renumbered, closes;
+    } cases[] = {
+        {reseq::Increment, "100", "150", stepRange, false, false},
+        {reseq::Increment, "100", "999", stepRange, false, false},
+        {reseq::Increment, "100", "-101", stepRange, false, false},
+        {reseq::Increment, "100", "", "You must enter a number", false, false},
+        {reseq::StartNode, "0", "10", startRange, false, false},
+        {reseq::StartNode, "10000", "10", startRange, false, false},
+        {reseq::StartNode, "", "10", "You must enter a number", false, false},
+        {reseq::StartNode, "9990", "5",
+         "You cannot have node numbers greater than 9999 and your highest node number will be 10100", false, false},
+        {reseq::Increment, "50", "-100",
+         "You cannot have node numbers under 1 and your lowest node number will be-2150", false, false},
+        {reseq::Increment, "100", "0", "", false, true},
+        {reseq::Increment, "100", "100", "", true, true},
+        {reseq::StartNode, "3000", "-10", "", true, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<int>> after;
+        for (bool enter : {true, false}) {
+            SCOPED_TRACE(std::string("from ") + c.start + " in steps of " + c.step + (enter ? ", Enter" : ", a click on OK"));
+            CheckerProject p;
+            openStartingProject(p, StartingProject::Example1);
+            Session& s = p.s();
+            startUndoHistory(s.undo);
+            std::vector<int> before;
+            for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                before.insert(before.end(), {s.net.PipeInts(i, pi::StartNode), s.net.PipeInts(i, pi::EndNode)});
+            RealMessageBoxes boxes(s);
+            frmResequenceNodes w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.ot[reseq::StartNode]->setText(c.start);
+            w.ot[reseq::Increment]->setText(c.step);
+            QLineEdit* box = w.ot[std::size_t(c.box)];
+            boxes.click(box);
+            box->clear();
+            QTest::keyClicks(box, c.box == reseq::StartNode ? c.start : c.step);
+            ASSERT_TRUE(boxes.messages.empty()) << boxes.messages.front().text;
+            if (enter) QTest::keyClick(box, Qt::Key_Return);
+            else boxes.click(w.cmdOK);
+            QApplication::processEvents();
+            if (c.told.empty()) {
+                EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front().text;
+            } else {
+                EXPECT_EQ(boxes.messages.size(), 1u);
+                EXPECT_EQ(boxes.messages.empty() ? "" : boxes.messages[0].text, c.told);
+            }
+            EXPECT_EQ(w.isVisible(), !c.closes);
+            std::vector<int> nodes;
+            for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                nodes.insert(nodes.end(), {s.net.PipeInts(i, pi::StartNode), s.net.PipeInts(i, pi::EndNode)});
+            EXPECT_EQ(nodes != before, c.renumbered);
+            after.push_back(nodes);
+        }
+        EXPECT_EQ(after[0], after[1]) << "from " << c.start << " in steps of " << c.step;
+    }
 }
 
 // Without a usable qor.ini the dialog neither stops nor loses the

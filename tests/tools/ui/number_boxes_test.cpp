@@ -503,9 +503,10 @@ TEST_F(NodeBoxes, TheResequenceDialogReadsItsBoxesWholeOrTellsThem) {
         // box is told it needs a number; OK with it renumbers nothing.
         {reseq::StartNode, "the new start node",
          {{{1400, 1410}, {25, 35}, {5, 7}, {12, 22}, {2, 12}, {1234, 1244}, {5, 7}}}, 1 << 2 | 1 << 6},
-        // Steps beyond 100 are told on leaving; OK limits them to 1000.
+        // Steps beyond 100 are told on leaving, and OK, which checks the box
+        // it finds the focus in as leaving it does, renumbers nothing.
         {reseq::Increment, "the increment",
-         {{{100, 1100}, {100, 125}, {100, 1100}, {100, 112}, {100, 102}, {100, 1100}, {5, 7}}},
+         {{{5, 7}, {100, 125}, {5, 7}, {100, 112}, {100, 102}, {5, 7}, {5, 7}}},
          1 << 0 | 1 << 2 | 1 << 5 | 1 << 6},
     };
     forEachEntry([&](const EntryCase& c) {

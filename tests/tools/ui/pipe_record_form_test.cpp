@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "../checker/checker_project.h"
 #include "../checker/example_projects.h"
@@ -19,18 +22,41 @@
 namespace qor::test {
 namespace {
 
+// Twenty pipes 100-101 .. 119-120, 3 m east, and a comment after them.
+void twentyPipes(CheckerProject& p) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i)
+        lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
+    lines.push_back("' a closing comment");
+    p.lines(lines);
+    ASSERT_TRUE(p.check());
+    p.s().sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    p.ui.host.allowUnscripted = false;
+}
+
+// The form shown and active, the text typed over a field clicked into.
+QLineEdit* typeInto(QORF38& w, int index, const char* typed) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QLineEdit* field = w.et[std::size_t(index)];
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    return field;
+}
+
+// A way the user presses a button or leaves the form, from a field.
+struct FormRoad {
+    const char* name;
+    std::function<void(QORF38&, QLineEdit*)> take;
+};
+const FormRoad CancelClicked{"a click on Cancel", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command9, Qt::LeftButton); }};
+const FormRoad Esc{"Esc", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }};
+const FormRoad CloseBox{"the close box", [](QORF38& w, QLineEdit*) { w.close(); }};
+
 class PipeRecordFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 20; ++i)
-            lines.push_back(" " + std::to_string(100 + i) + " " + std::to_string(101 + i) + " 25 3 E 1 0");
-        lines.push_back("' a closing comment");
-        p.lines(lines);
-        ASSERT_TRUE(p.check());
-        p.s().sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
-        p.ui.host.allowUnscripted = false;
-    }
+    void SetUp() override { twentyPipes(p); }
     CheckerProject p;
 };
 
@@ -117,6 +143,146 @@ TEST_F(PipeRecordFormTest, ALineChangedElsewhereIsNeverWrittenOver) {
     EXPECT_EQ(p.line(20), " 101 102 25 7 W 1 0");
     ASSERT_EQ(p.ui.host.messages.size(), 1u);
     EXPECT_NE(p.ui.host.messages[0].text.find("changed elsewhere"), std::string::npos);
+}
+
+// The menu command brings the open form forward rather than opening a
+// second one over the same project; once the form is closed it opens anew.
+TEST_F(PipeRecordFormTest, TheMenuKeepsOneFormOpen) {
+    QWidget owner;
+    owner.show();
+    auto forms = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QORF38*>(w) && w->isVisible()) ++n;
+        return n;
+    };
+    QPointer<QORF38> first = showPipeRecordForm(p.s(), &owner);
+    first->Command3->click(); // pipe 2
+    for (int choice = 2; choice <= 11; ++choice) {
+        SCOPED_TRACE(choice);
+        QApplication::setActiveWindow(&owner);
+        EXPECT_EQ(showPipeRecordForm(p.s(), &owner), first.data());
+        EXPECT_EQ(forms(), 1);
+        EXPECT_EQ(first->windowTitle(), "Pipe 2 of 20 in /jobs/site.QOR"); // as it stood
+    }
+    first->Command9->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    QPointer<QORF38> again = showPipeRecordForm(p.s(), &owner);
+    EXPECT_EQ(forms(), 1);
+    EXPECT_EQ(again->windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
+    again->Command9->click();
+}
+
+// A write-back refused names the pipe the form shows, whatever the pipe
+// registers were moved to meanwhile; a pipe whose line was not changed is
+// written.
+TEST_F(PipeRecordFormTest, ARefusalNamesThePipeTheFormShows) {
+    const struct {
+        const char* what;
+        int listPipe;           // the register moved to this pipe elsewhere
+        bool lineChanged;       // pipe 1's line changed elsewhere
+        const char* line;       // pipe 1's line afterwards
+    } cases[] = {
+        {"pipe 1's line changed", 1, true, " 100 101 25 7 W 1 0"},
+        {"pipe 1's line changed, the register on pipe 2", 2, true, " 100 101 25 7 W 1 0"},
+        {"the register on pipe 2", 2, false, " 100  101  25   9.000 E           1  0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = p.line(hl::FirstPipeLine), second = p.line(hl::FirstPipeLine + 1);
+        QORF38 w(p.s());
+        w.et[rec::Length]->setText("9");
+        if (c.lineChanged) p.line(hl::FirstPipeLine) = " 100 101 25 7 W 1 0";
+        p.s().IntVars[iv::ListPipe] = c.listPipe;
+        p.ui.host.clear();
+        p.ui.host.replies = {MsgReply::OK};
+        w.Command3->click();
+        if (c.lineChanged) {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].text.rfind("Pipe 1 has been changed elsewhere since it was shown here", 0), 0u)
+                << p.ui.host.messages[0].text;
+        } else {
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        }
+        EXPECT_EQ(p.line(hl::FirstPipeLine), c.line);
+        EXPECT_EQ(p.line(hl::FirstPipeLine + 1), second);
+        p.line(hl::FirstPipeLine) = before;
+        p.ui.host.clear();
+    }
+}
+
+// Enter presses Add without leaving the field it is typed in, and Esc and
+// the close box close the form (which commits as Cancel does) without
+// leaving it: each writes the record as the click that leaves the field
+// first writes it, the field's range applied.
+TEST_F(PipeRecordFormTest, EnterEscAndTheCloseBoxWriteTheRecordAsAClickDoes) {
+    const struct {
+        int field;
+        const char* typed;
+        const char* line; // pipe 1's line written back
+    } cases[] = {
+        {rec::Length, "1000", " 100  101  25 999.990 E           1  0"},
+        {rec::StartNode, "0", "   1  101  25   3.000 E           1  0"},
+        {rec::Size, "1200", " 100  101 900   3.000 E           1  0"},
+        {rec::AddedLength, "1200", " 100  101  25   3.000 E           1  0 AL 996.9"},
+    };
+    const FormRoad roads[] = {
+        {"a click on Add", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command7, Qt::LeftButton); }},
+        {"Enter", [](QORF38&, QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }},
+        {"a click on Next", [](QORF38& w, QLineEdit*) { QTest::mouseClick(w.Command3, Qt::LeftButton); }},
+        CancelClicked, Esc, CloseBox,
+    };
+    for (const auto& c : cases)
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(c.typed) + ", " + road.name);
+            CheckerProject q;
+            twentyPipes(q);
+            q.ui.host.allowUnscripted = true; // the check may speak of the pipe written
+            q.ui.host.clear();
+            QORF38 w(q.s());
+            QLineEdit* field = typeInto(w, c.field, c.typed);
+            road.take(w, field);
+            for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.title.find("Pipe record"), std::string::npos) << m.text;
+            EXPECT_EQ(q.line(hl::FirstPipeLine), c.line);
+        }
+}
+
+// The form has no road out that drops its amendments: Cancel, Esc, the close
+// box and Alt+F4 (a close the window manager asks for) each commit them as
+// one edit, so a field holding a text it cannot take tells there and keeps
+// the form open, nothing committed.
+TEST_F(PipeRecordFormTest, EveryRoadOutCommitsAndARefusedFieldTellsThere) {
+    const FormRoad roads[] = {
+        CancelClicked, Esc, CloseBox,
+        {"Alt+F4", [](QORF38& w, QLineEdit*) { w.windowHandle()->close(); }},
+    };
+    for (const auto& road : roads)
+        for (const char* typed : {"4.5", "1.2.3"}) {
+            SCOPED_TRACE(std::string(road.name) + ", the length " + typed);
+            const bool refused = std::string(typed) == "1.2.3";
+            CheckerProject q;
+            twentyPipes(q);
+            q.ui.host.replies = {MsgReply::OK};
+            const long undo = q.s().undo.SnapshotSerial;
+            QORF38 w(q.s());
+            QLineEdit* length = typeInto(w, rec::Length, typed);
+            road.take(w, length);
+            QApplication::processEvents();
+            EXPECT_EQ(w.isVisible(), refused);
+            EXPECT_EQ(q.ui.host.messages.size(), refused ? 1u : 0u);
+            EXPECT_EQ(q.s().undo.SnapshotSerial, refused ? undo : undo + 1);
+            EXPECT_DOUBLE_EQ(q.n().PipeFloats(1, pf::HorizontalLength), refused ? 3.0 : 4.5);
+            if (refused) {
+                EXPECT_NE(q.ui.host.messages[0].text.find("\"1.2.3\" in the length"), std::string::npos)
+                    << q.ui.host.messages[0].text;
+                EXPECT_EQ(QApplication::focusWidget(), length);
+                EXPECT_EQ(q.line(hl::FirstPipeLine), " 100 101 25 3 E 1 0");
+            } else {
+                EXPECT_EQ(q.s().sd[sdv::OperationLabel], "Amendments made in Form 2 part");
+            }
+        }
 }
 
 TEST_F(PipeRecordFormTest, KeysTypedIntoTheFields) {

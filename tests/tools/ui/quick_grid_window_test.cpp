@@ -180,6 +180,46 @@ TEST_F(QuickGridWindow, OkOpensTheGeneratedProjectAndCancelStoresNothing) {
     EXPECT_EQ(ui.host.messages.back().title, "You have 1040");
 }
 
+// Enter in a box does what a click on OK does, which leaves the box first:
+// the same inputs remembered and the same project generated. A half in a
+// whole-number box, and decimals beyond those the box shows, are read as
+// leaving the box reads them.
+TEST_F(QuickGridWindow, EnterInABoxDoesWhatAClickOnOkDoes) {
+    const struct {
+        int box;
+        const char* typed;
+        const char* remembered; // as the box shows it once left
+    } cases[] = {
+        {qg::RangeCount, "4.5", "5"},     {qg::HeadsPerRange, "9.5", "10"},     {qg::Width, "30.0006", "30.001"},
+        {qg::MainsInside, "0.4996", "0.500"}, {qg::Length, "500", "300.000"},
+    };
+    const fs::path file = tmp / "My QOR" / "Projects" / "Quick Grid" / "Cold store.QOR";
+    for (const auto& c : cases) {
+        std::vector<std::vector<std::string>> projects;
+        for (bool enter : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (enter ? ", Enter" : ", a click on OK"));
+            remember();
+            fs::remove(file);
+            ui.host.clear();
+            QORF13 w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QLineEdit* box = w.tq[std::size_t(c.box)];
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->selectAll();
+            QTest::keyClicks(box, c.typed);
+            if (enter) QTest::keyClick(box, Qt::Key_Return);
+            else QTest::mouseClick(w.Command1, Qt::LeftButton);
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+            EXPECT_EQ(s.sd[std::size_t(QuickGridBox + c.box)], c.remembered);
+            projects.emplace_back(s.ProjectLines.begin() + hl::First,
+                                  s.ProjectLines.begin() + s.IntVars[iv::LastProjectLine] + 1);
+        }
+        EXPECT_EQ(projects[0], projects[1]) << c.typed;
+    }
+}
+
 // The project's name is its file's name: typed with letters beyond ASCII
 // and beyond Windows-1252, the file bears them all, and the project's name
 // shows them.

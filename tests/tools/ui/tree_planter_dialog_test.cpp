@@ -65,6 +65,76 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     EXPECT_NE(w.tb1[treebox::MainLength]->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
+// The list offers only the end nodes a main may start from, and OK plants
+// from each of them: the end node 9901, above the 9900 where the check takes
+// a start node, is not offered.
+TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
+    // A network whose end nodes are 100, 9900 and 9901, and a tree of one head.
+    auto open = [](CheckerProject& q) {
+        q.ui.host.allowUnscripted = true;
+        q.lines({" 90 100 50 3 E 1 0", " 100 9900 50 3 E 1 0", " 9900 9901 50 3 N 1 0"});
+        ASSERT_TRUE(q.check());
+        setTreeInputs(q.s());
+        treeInput(q.s(), sdv::TreeRangeCount) = "1";
+        treeInput(q.s(), sdv::TreeSide1Heads) = "1";
+        treeInput(q.s(), sdv::TreeSide2Heads) = "0";
+        treeInput(q.s(), sdv::TreeFirstNode) = "";
+    };
+    CheckerProject p;
+    open(p);
+    QStringList offered;
+    {
+        QORF37 w(p.s());
+        for (int i = 0; i < w.cb1[treelist::MainStart]->count(); ++i) offered << w.cb1[treelist::MainStart]->itemText(i);
+        EXPECT_EQ(w.cb1[treelist::MainStart]->currentText(), "9900");
+    }
+    EXPECT_EQ(offered, (QStringList{"100", "9900"}));
+    for (const QString& start : offered) {
+        SCOPED_TRACE(start.toStdString());
+        CheckerProject q;
+        open(q);
+        q.ui.host.clear();
+        const int last = q.s().IntVars[iv::LastProjectLine];
+        QORF37 w(q.s());
+        w.cb1[treelist::MainStart]->setCurrentText(start);
+        w.Command1->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.text.find("cannot start"), std::string::npos) << m.text;
+        EXPECT_EQ(pipeOf(q.line(last)).substr(0, std::size_t(start.size()) + 1), start.toStdString() + "-");
+    }
+}
+
+// With every box empty the two readings of the window stand side by side:
+// a click on OK leaves the main's length box, which holds it to its 0.5 m
+// least; Enter reads the box unleft, and OK's own rule makes an empty length
+// 0.2 m.
+TEST(TreePlannerDialog, AnEmptyMainLengthIsHalfAMetreByAClickAndAFifthByEnter) {
+    for (bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "a click on OK");
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        p.lines({" 90 100 50 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        setTreeInputs(p.s());
+        for (int slot : {sdv::TreeMainLength, sdv::TreeMainDirection, sdv::TreeRangeSpacing, sdv::TreeFirstNode,
+                         sdv::TreeRangeDirection, sdv::TreeHeadSpacing, sdv::TreeRangeSlope, sdv::TreeVerticalHeight,
+                         sdv::TreeFirstPipe, sdv::TreeHeadRise})
+            treeInput(p.s(), slot).clear();
+        QORF37 w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* length = w.tb1[treebox::MainLength];
+        QTest::mouseClick(length, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), length);
+        if (enter) QTest::keyClick(length, Qt::Key_Return);
+        else QTest::mouseClick(w.Command1, Qt::LeftButton);
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(p.n().PipeInts(2, pi::StartNode), 100);
+        EXPECT_EQ(p.n().PipeInts(2, pi::EndNode), 110);
+        EXPECT_FLOAT_EQ(float(p.n().PipeFloats(2, pf::HorizontalLength)), enter ? 0.2f : 0.5f);
+    }
+}
+
 // Opening a project remembers head code "3" whatever codes the project has:
 // the list opens on a code it has, the first when it lacks the remembered one.
 TEST(TreePlannerDialog, TheHeadCodeListOpensOnACodeTheProjectHas) {
