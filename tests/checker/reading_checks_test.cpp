@@ -664,6 +664,43 @@ TEST(ReadingChecks, AHeaderNumberHoldingACommaIsNamedUnderEveryLocale) {
     }
 }
 
+// The same text on the three header numbers (welded elbows from, design
+// density, design area) is read as the same number with the same word: a
+// radix literal, a "D" exponent or an exponent without digits is named as
+// no plain number on every line, where the design area named "&H10" alone
+// and took "5e", and the other two took "&H10" and "1d2" in silence.
+TEST(ReadingChecks, AHeaderNumberIsReadAndNamedAlikeOnEveryHeaderLine) {
+    const struct {
+        const char* text;
+        const char* readAs; // nullptr: a plain number, nothing said
+    } texts[] = {{"&H10", " 16"}, {"1d2", " 100"}, {"5e", " 5"}, {"5", nullptr}, {"1e2", nullptr}};
+    const struct {
+        int line;
+        const char* field;
+    } lines[] = {{hl::WeldedElbowsFrom, "welded elbows size"},
+                 {hl::DesignDensity, "design density"},
+                 {hl::DesignArea, "design area"}};
+    for (const auto& t : texts) {
+        for (const auto& l : lines) {
+            SCOPED_TRACE(std::string(l.field) + " " + t.text);
+            CheckerProject pr;
+            pr.line(l.line) = t.text;
+            pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
+            pr.check(CheckMode::Full);
+            EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+            if (!t.readAs) {
+                for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
+                continue;
+            }
+            ASSERT_EQ(pr.shown.size(), 1u);
+            EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(l.field) + " at line " +
+                                               std::to_string(l.line) + " is given as \"" + t.text +
+                                               "\", which is not a number");
+            EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + t.readAs);
+        }
+    }
+}
+
 // A damaged line in a long project: Cancel in its warning stops the
 // reading there, as for every other warning of the reading.
 TEST(ReadingChecks, CancelInTheWarningOfAFieldThatHoldsNoNumber) {
