@@ -539,12 +539,13 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
             EXPECT_EQ(s.sd[sdv::CalcSummaryText].find(c.notInSummary), std::string::npos)
                 << s.sd[sdv::CalcSummaryText];
             CalcOptionsView options;
-            ASSERT_NO_THROW(options = loadCalcOptions(s));
+            EXPECT_NO_THROW(options = loadCalcOptions(s));
             EXPECT_EQ(options.label5.rfind(c.options, 0), 0u) << options.label5;
             continue;
         }
         EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
-        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals.size(), 1u);
+        if (refusals.size() != 1) continue;
         for (const std::string& part : c.told) EXPECT_NE(refusals[0].find(part), std::string::npos) << refusals[0];
         EXPECT_EQ(refusals[0].find("Check the pipe's size"), std::string::npos) << refusals[0];
         EXPECT_NE(s.IntVars[iv::CalcState], 3);

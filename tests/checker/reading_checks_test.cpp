@@ -692,7 +692,8 @@ TEST(ReadingChecks, AHeaderNumberIsReadAndNamedAlikeOnEveryHeaderLine) {
                 for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
                 continue;
             }
-            ASSERT_EQ(pr.shown.size(), 1u);
+            EXPECT_EQ(pr.shown.size(), 1u);
+            if (pr.shown.size() != 1) continue;
             EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(l.field) + " at line " +
                                                std::to_string(l.line) + " is given as \"" + t.text +
                                                "\", which is not a number");
