@@ -193,8 +193,9 @@ std::string largestHeadFlowText(const CalcRun& run);
 // What drove the figures of the pass beyond what can be calculated, named
 // with what to check: the heads' flows, a pipe's PD, AL or orifice plate,
 // or a pipe's size, length and height (the failing pipe's when nothing else
-// stands out; the pipes at large when it is 0).
-std::string causeText(const CalcRun& run, int failingPipe);
+// stands out; the pipes at large when it is 0). The failing pressure is the
+// figure that could not be held.
+std::string causeText(const CalcRun& run, int failingPipe, double failingPressure);
 
 // pressures.cpp
 // Velocities, source values and, in mode 1, the pressure walk and the

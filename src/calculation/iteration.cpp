@@ -26,7 +26,7 @@ void refuseFiguresBeyondAny(CalcRun& run) {
     if (!flowBeyond && std::fabs(run.SourcePressurePass) <= FLT_MAX) return;
     if (!flowBeyond)
         throw CalcRefused{"The source pressure works out at " + shownFigure(run.SourcePressurePass) +
-                          " bar, beyond what can be calculated." + run.s.NewLine + causeText(run, 0)};
+                          " bar, beyond what can be calculated." + run.s.NewLine + causeText(run, 0, run.SourcePressurePass)};
     throw CalcRefused{"The flows of the heads add up to " + shownFigure(run.SourceFlowPass) +
                       " L/min at the source, beyond what can be calculated." + largestHeadFlowText(run)};
 }

@@ -83,7 +83,7 @@ void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
     const std::string value = std::isfinite(pressure) ? "works out at " + figure + " bar" : "works out as no number";
     throw CalcRefused{pipePlace(run, p) + ": the pressure at node " + std::to_string(node) + " " + value +
                       ", so the pressures through the network cannot be calculated." + run.s.NewLine +
-                      causeText(run, p)};
+                      causeText(run, p, pressure)};
 }
 
 void pressureWalk(CalcRun& run) {

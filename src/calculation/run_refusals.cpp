@@ -1,6 +1,7 @@
 // The words of a run that cannot go on: what the figures came to, and the
 // value of the project that drove them there (a head's K factor, area or
 // density, a pipe's PD, AL or orifice plate, or its size, length and height).
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -57,14 +58,37 @@ namespace {
 // What drives the figures of a pass beyond what can be calculated: the
 // largest term of any pressure, a head's own (its flow against its K
 // factor) or a pipe's (its PD, its orifice plate, its rise, or its friction,
-// which its added length, its fittings, a bore far under its size or else
-// the flow through it makes).
+// which its added length, its fittings or a bore far under its size make;
+// else the flow through it, or the pipe itself).
 struct Cause {
     enum Kind { PipeItself, HeadFlows, ExtraDrop, AddedLength, OrificePlate } kind = PipeItself;
     int pipe = 0; // 0: the pipes at large
 };
 
-Cause largestTerm(const CalcRun& run) {
+// The flow a head takes at the least it may have: its design flow, or its
+// flow at its minimum pressure when that is more.
+double leastHeadFlow(const CalcRun& run, int h) {
+    const double* head = &run.net.HeadFloats(h, 0);
+    const double sg = run.s.FloatVars[fv::FluidSg];
+    const double atMinimum = sg > 0 && head[hf::HeadMinPressure] > 0
+                                 ? std::fabs(head[hf::KFactor]) * std::sqrt(head[hf::HeadMinPressure] / sg)
+                                 : 0.0;
+    return std::max(std::fabs(head[hf::HeadDensity] * head[hf::HeadArea]), atMinimum);
+}
+
+// True when a head alone asks for more than the supply curve gives at its
+// largest flow: no pipe can be blamed for the pressure that is missing.
+bool aHeadOutrunsTheSupply(const CalcRun& run) {
+    if (run.SupplyInUse != 1) return false;
+    const auto& curve = run.s.WaterSupplyPoints.at(std::size_t(run.SupplyRow));
+    double most = 0;
+    for (std::size_t i = 0; i + 1 < 16; i += 2) most = std::max(most, curve[i]);
+    for (const auto& oh : run.operatingHeads)
+        if (leastHeadFlow(run, oh.head) > most) return true;
+    return false;
+}
+
+Cause largestTerm(const CalcRun& run, double failingPressure) {
     const Session& s = run.s;
     const auto& net = run.net;
     Cause cause;
@@ -86,7 +110,6 @@ Cause largestTerm(const CalcRun& run) {
         consider(orifice, Cause::OrificePlate, p);
         if (m > 0) consider(std::fabs(net.PipeFloats(p, pf::StaticHead)) / m, Cause::PipeItself, p);
         const double friction = std::fabs(net.PipeFloats(p, pf::FrictionDrop)) - extra - orifice;
-        if (!(friction > largest)) continue;
         const double own = net.PipeFloats(p, pf::PipeLength);
         const double added = net.PipeFloats(p, pf::AddedLength);
         const double fittings = net.PipeFloats(p, pf::TotalLength) - own - added;
@@ -96,15 +119,24 @@ Cause largestTerm(const CalcRun& run) {
             consider(friction, Cause::PipeItself, p);
         else consider(friction, Cause::HeadFlows, p);
     }
+    // A pipe of its own length and bore whose friction is the largest: the
+    // flow through it is to blame when the figures are too large for a
+    // single to hold the pressure that failed, or a head alone asks for more
+    // than the supply gives; else the pipe is (a bore too small for it).
+    if (cause.kind == Cause::HeadFlows && cause.pipe != 0) {
+        const double failing = std::fabs(failingPressure);
+        const bool beyondPrecision = !std::isnan(failing) && (failing > FLT_MAX || largest * FLT_EPSILON >= failing);
+        if (!beyondPrecision && !aHeadOutrunsTheSupply(run)) cause.kind = Cause::PipeItself;
+    }
     return cause;
 }
 
 } // namespace
 
-std::string causeText(const CalcRun& run, int failingPipe) {
+std::string causeText(const CalcRun& run, int failingPipe, double failingPressure) {
     const Session& s = run.s;
     const auto& net = run.net;
-    const Cause cause = largestTerm(run);
+    const Cause cause = largestTerm(run, failingPressure);
     const int q = cause.pipe;
     const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
     const std::string inFile = " in the pipe data file" + (file.empty() ? "" : " " + file) + ".";

@@ -469,6 +469,7 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
         const char* summary = nullptr; // when calculated: a line of its summary
         const char* options = nullptr; // when calculated: the options window's density
         const char* notInSummary = "no such line";
+        const char* notTold = "Check the pipe's size"; // when refused: a cause it is not
     } cases[] = {
         {"density -144", "Example1.QOR", header(hl::DesignDensity, "-144"),
          {"The design density of the project data is -144 mm/min, below 0", "Check the design density"}},
@@ -496,6 +497,13 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
          {"Pipe 22 (node 420 to node 430) has a pressure drop (PD) of 1E+08 bar: check the PD of its line."}},
         {"AL 99999999 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " AL 99999999"),
          {"Pipe 22 (node 420 to node 430) has an added length (AL) of 1E+08 m: check the AL of its line."}},
+        // A pipe far too small for the flow the heads ask of it under the
+        // town main: the pipe, not the heads.
+        {"size 15 on pipe 3", "Example1.QOR",
+         [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 2] = "  20   30  15   4.500 N           1  0"; },
+         {"Pipe 3 (node 20 to node 30): the pressure at node 30", "Check the pipe's size, length and height"}, 0,
+         nullptr, nullptr,
+         "no such line", "The flows of the heads"},
         {"density 144", "Example1.QOR", header(hl::DesignDensity, "144"), {}, 0,
          "   Specified density:   144.000 mm/min\r\n", "144.00 mm/min over"},
         {"density 1d2", "Example1.QOR", header(hl::DesignDensity, "1d2"), {}, 1,
@@ -547,7 +555,7 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
         EXPECT_EQ(refusals.size(), 1u);
         if (refusals.size() != 1) continue;
         for (const std::string& part : c.told) EXPECT_NE(refusals[0].find(part), std::string::npos) << refusals[0];
-        EXPECT_EQ(refusals[0].find("Check the pipe's size"), std::string::npos) << refusals[0];
+        EXPECT_EQ(refusals[0].find(c.notTold), std::string::npos) << refusals[0];
         EXPECT_NE(s.IntVars[iv::CalcState], 3);
         EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
         EXPECT_TRUE(s.sd[sdv::CalcSummaryText].empty());
