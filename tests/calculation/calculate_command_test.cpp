@@ -495,6 +495,8 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
         {"K factor 32768", "Example1.QOR", kFactor("32768"), {"a K factor of 32768 (head code 1)", checkTheHeads}},
         {"PD 1e8 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " PD 1e8"),
          {"Pipe 22 (node 420 to node 430) has a pressure drop (PD) of 1E+08 bar: check the PD of its line."}},
+        {"PD 3.4e38 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " PD 3.4e38"),
+         {"Pipe 22 (node 420 to node 430) has a pressure drop (PD) of 3.4E+38 bar: check the PD of its line."}},
         {"AL 99999999 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " AL 99999999"),
          {"Pipe 22 (node 420 to node 430) has an added length (AL) of 1E+08 m: check the AL of its line."}},
         // A pipe far too small for the flow the heads ask of it under the

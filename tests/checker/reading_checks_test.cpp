@@ -622,6 +622,22 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnThatHoldsNoPlainNumberIsNamed) {
     }
 }
 
+// The check of a project whose header line holds the text ran to its end
+// and named it once as no number, read as given; or, with no field, said
+// nothing of it.
+void expectHeaderNumberTold(CheckerProject& pr, int line, const char* field, const std::string& text,
+                            const char* readAs) {
+    EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+    if (!field) {
+        for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
+        return;
+    }
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(field) + " at line " + std::to_string(line) +
+                                       " is given as \"" + text + "\", which is not a number");
+    EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + readAs);
+}
+
 // A header number holding a comma (a decimal comma typed in a text editor,
 // or a thousands mark) is read only up to it: it is named as "NaN" is, under
 // every desktop locale, the decimal comma's among them. The design area may
@@ -650,16 +666,7 @@ TEST(ReadingChecks, AHeaderNumberHoldingACommaIsNamedUnderEveryLocale) {
             pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
             ScopedUserLocale user(locale);
             pr.check(CheckMode::Full);
-            EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
-            if (!c.field) {
-                for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
-                continue;
-            }
-            ASSERT_EQ(pr.shown.size(), 1u);
-            EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(c.field) + " at line " +
-                                               std::to_string(c.line) + " is given as \"" + c.text +
-                                               "\", which is not a number");
-            EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + c.readAs);
+            expectHeaderNumberTold(pr, c.line, c.field, c.text, c.readAs);
         }
     }
 }
@@ -687,17 +694,7 @@ TEST(ReadingChecks, AHeaderNumberIsReadAndNamedAlikeOnEveryHeaderLine) {
             pr.line(l.line) = t.text;
             pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
             pr.check(CheckMode::Full);
-            EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
-            if (!t.readAs) {
-                for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
-                continue;
-            }
-            EXPECT_EQ(pr.shown.size(), 1u);
-            if (pr.shown.size() != 1) continue;
-            EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(l.field) + " at line " +
-                                               std::to_string(l.line) + " is given as \"" + t.text +
-                                               "\", which is not a number");
-            EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + t.readAs);
+            expectHeaderNumberTold(pr, l.line, t.readAs ? l.field : nullptr, t.text, t.readAs);
         }
     }
 }
