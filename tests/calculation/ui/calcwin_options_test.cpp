@@ -612,6 +612,37 @@ TEST(CalcwinOptions, ADesignAreaBeyondASingleIsReadAsTheCheckReadsIt) {
     }
 }
 
+// The design density is shown as the check reads it and the run takes it:
+// one beyond a single ("3.5e38") or too small for one ("1e-46") as 0, where
+// the window's load ended in "Overflow"; "1d2" and "&H10" as the check
+// names them.
+TEST(CalcwinOptions, TheDesignDensityIsShownAsTheCheckReadsIt) {
+    const struct {
+        const char* density;
+        const char* shown;
+    } cases[] = {{"3.5e38", "  0.00 mm/min over 36.0 m2"},
+                 {"1e-46", "  0.00 mm/min over 36.0 m2"},
+                 {"1d2", "100.00 mm/min over 36.0 m2"},
+                 {"&H10", " 16.00 mm/min over 36.0 m2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        ScopedScriptedUi ui;
+        ScopedSettingsFolder settings;
+        CalcWinApp app;
+        auto s = optionsSession();
+        ui.attach(*s);
+        app.attach(*s);
+        s->ProjectLines[hl::AreaReference] = "Area 1";
+        s->ProjectLines[hl::DesignDensity] = c.density;
+        s->ProjectLines[hl::DesignArea] = "36";
+        s->FloatVars[fv::TotalHeadArea] = 36;
+        frmCalc dialog(*s);
+        EXPECT_NO_THROW(dialog.Form_Load());
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_EQ(dialog.Label5->text().toStdString(), c.shown);
+    }
+}
+
 TEST(CalcwinOptions, PartSaveHoldsAtOnceEvenWhenCancelled) {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
