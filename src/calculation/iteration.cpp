@@ -11,7 +11,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 namespace qor::calc {
 
@@ -20,13 +19,14 @@ namespace {
 // A pass whose source flow or pressure is beyond any figure (a K factor or
 // a density of 3.4E+38 that the check took as a number) cannot go on: the
 // run ends naming the head of the largest flow and what gives it, or the
-// pressure.
+// pressure and what drove it.
 void refuseFiguresBeyondAny(CalcRun& run) {
     const bool flowBeyond = !(std::fabs(run.SourceFlowPass) <= FLT_MAX);
     if (!flowBeyond && std::fabs(run.SourcePressurePass) <= FLT_MAX) return;
     if (!flowBeyond)
         throw CalcRefused{"The source pressure works out at " + shownFigure(run.SourcePressurePass) +
-                          " bar, beyond what can be calculated." + run.s.NewLine + causeText(run, 0, run.SourcePressurePass)};
+                          " bar, beyond what can be calculated." + run.s.NewLine +
+                          causeText(run, 0, run.SourcePressurePass)};
     throw CalcRefused{"The flows of the heads add up to " + shownFigure(run.SourceFlowPass) +
                       " L/min at the source, beyond what can be calculated." + largestHeadFlowText(run)};
 }

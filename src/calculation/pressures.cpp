@@ -71,7 +71,8 @@ bool atMark(double v) { return std::fabs(v + 100.0) < 0.1; }
 // A pressure the walk cannot hold: no number, or at or below the mark of a
 // pressure not yet known (far below any real one: a bore, drop or height
 // that no network has). The walk's tests would take it for unknown and work
-// its pipe out again for ever; the run ends instead, naming the pipe.
+// its pipe out again for ever; the run ends instead, naming the pipe and
+// what drove its pressure there.
 void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
     if (pressure > -99.999) return;
     // Far beyond any network (a fitting thousands of kilometres long) the

@@ -130,16 +130,11 @@ void phaseInitialisation(CheckRun& run) {
     namedHeaderValues(run);
 }
 
-// A header value or a head-code column beyond any number, or beyond what
-// the tables keep it as, is read as 0 (see keptFieldVal); one typed as a
-// plain number that holds none ("NaN", "1,5", "0x10"), or one below 0 that
-// nothing can have, is read as it stands, and so is a design area whose
-// number a comma cuts. Each is named once, as a pipe field is, and the check
-// goes on. A blank is 0 and says nothing.
-// A header text begins with a number written plainly: digits with a point
-// and an exponent "E" at most, ended by the text or, where words may follow
-// ("216 sq.m"), by a mark or a blank. "&H10", "1d2" and "5e" are read as the
-// fields of a pipe line are, and named on every header line alike.
+// A header number (or head-code column) begins with a number written
+// plainly: digits with a point and an exponent "E" at most, ended by the
+// text or, where words may follow ("216 sq.m"), by a mark or a blank.
+// "&H10", "1d2" and "5e" are read as the fields of a pipe line read them,
+// and named alike on every header line.
 static bool beginsPlainNumber(const std::string& text, bool wordsAfter) {
     double v = 0;
     const std::size_t n = readPlainNumber(text, v);
@@ -152,6 +147,12 @@ static bool beginsPlainNumber(const std::string& text, bool wordsAfter) {
     return wordsAfter && !joins;
 }
 
+// A header value or a head-code column beyond any number, or beyond what
+// the tables keep it as, is read as 0 (see keptFieldVal); one typed as a
+// plain number that holds none ("NaN", "1,5", "0x10"), or one below 0 that
+// nothing can have, is read as it stands, and so is a design area whose
+// number a comma cuts. Each is named once, as a pipe field is, and the check
+// goes on. A blank is 0 and says nothing.
 static std::optional<FieldFault> valueFault(const std::string& text, const KeptNumber& kept, bool plain,
                                             bool belowZero) {
     if (kept.outside) return FieldFault::BeyondWhole;
