@@ -44,8 +44,8 @@ std::string largestHeadFlowText(const CalcRun& run) {
     if (largest > 0) {
         const double* head = &net.HeadFloats(largest, 0);
         const long long code = std::isfinite(head[hf::HeadCodeRow]) ? std::llround(head[hf::HeadCodeRow]) : 0;
-        text += s.NewLine + "The largest is that of the head at " + headPlace(run, largest) + ": " + shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " +
-                shownFigure(head[hf::KFactor]) + (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
+        text += s.NewLine + "The largest is that of the head at " + headPlace(run, largest) + ": " +
+                shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " + shownFigure(head[hf::KFactor]) + (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
                 ", an area of " + shownFigure(head[hf::HeadArea]) + " m2 and a density of " +
                 shownFigure(head[hf::HeadDensity]) + " mm/min.";
     }
