@@ -179,6 +179,24 @@ NextStep decideNext(CalcRun& run);
 void readBalanceOptions(CalcRun& run);
 void runBalancingLoop(CalcRun& run);
 
+// run_refusals.cpp
+// A figure as a refusal shows it, to a single's seven digits; beyond a
+// single in the same form.
+std::string shownFigure(double v);
+// "Pipe 3 (node 20 to node 30)".
+std::string pipePlace(const CalcRun& run, int p);
+// Where head h is: "node 30 (pipe 3)", or its row when no pipe carries it.
+std::string headPlace(const CalcRun& run, int h);
+// The head of the largest flow, its K factor, area and density, and what to
+// check; each line after a NewLine.
+std::string largestHeadFlowText(const CalcRun& run);
+// What drove the figures of the pass beyond what can be calculated, named
+// with what to check: the heads' flows, a pipe's PD, AL or orifice plate,
+// or a pipe's size, length and height (the failing pipe's when nothing else
+// stands out; the pipes at large when it is 0). The failing pressure is the
+// figure that could not be held.
+std::string causeText(const CalcRun& run, int failingPipe, double failingPressure);
+
 // pressures.cpp
 // Velocities, source values and, in mode 1, the pressure walk and the
 // hand-over of results. Returns false when the run ends here (mode 2).

@@ -60,6 +60,33 @@ double secondsSinceMidnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
+// A density below 0, which the check names, gives a head no flow: the head
+// law squares its sign away, so the run would calculate another density
+// than the one the check read and the summary shows. It is named, not run.
+bool densitiesAtOrAboveZero(CalcRun& run) {
+    Session& s = run.s;
+    const double design = designDensityNumber(s.ProjectLines[hl::DesignDensity]);
+    if (design < 0) {
+        refuse(run, "Cannot calculate!",
+               "The design density of the project data is " + calc::shownFigure(design) +
+                   " mm/min, below 0, so the flows of the heads cannot be calculated." + s.NewLine +
+                   "Check the design density of the project data.",
+               MsgIcon::Critical);
+        return false;
+    }
+    const int heads = std::min(s.IntVars[iv::HeadCount], HeadRowsTop);
+    for (int h = 1; h <= heads; ++h) {
+        const double density = run.net.HeadFloats(h, hf::HeadDensity);
+        if (!run.operating(h) || !(density < 0)) continue;
+        refuse(run, "Cannot calculate!",
+               "The head at " + calc::headPlace(run, h) + " has a density (DD) of " + calc::shownFigure(density) +
+                   " mm/min, below 0, so its flow cannot be calculated." + s.NewLine + "Check the DD of its line.",
+               MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Steps 1 to 19 of set-up. False when the run ends here.
@@ -182,6 +209,8 @@ bool calc::setUp(CalcRun& run) {
             return false;
         }
     }
+
+    if (!densitiesAtOrAboveZero(run)) return false;
 
     if (run.CalcMode == calcmode::Silent) return true;
 

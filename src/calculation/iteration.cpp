@@ -11,60 +11,24 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 
 namespace qor::calc {
 
 namespace {
 
-// A figure as a message shows it, to a single's seven digits; beyond a
-// single in the same form.
-std::string shownFigure(double v) {
-    if (!std::isfinite(v)) return "no number";
-    if (std::fabs(v) <= FLT_MAX) return strNumSingle(float(v));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7G", v);
-    return text;
-}
-
 // A pass whose source flow or pressure is beyond any figure (a K factor or
 // a density of 3.4E+38 that the check took as a number) cannot go on: the
 // run ends naming the head of the largest flow and what gives it, or the
-// pressure.
+// pressure and what drove it.
 void refuseFiguresBeyondAny(CalcRun& run) {
     const bool flowBeyond = !(std::fabs(run.SourceFlowPass) <= FLT_MAX);
     if (!flowBeyond && std::fabs(run.SourcePressurePass) <= FLT_MAX) return;
-    const Session& s = run.s;
-    const auto& net = run.net;
-    if (!flowBeyond) {
-        const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
+    if (!flowBeyond)
         throw CalcRefused{"The source pressure works out at " + shownFigure(run.SourcePressurePass) +
-                          " bar, beyond what can be calculated." + s.NewLine +
-                          "Check the sizes, lengths and heights of the pipes, and the bores of their pipe types in" +
-                          " the pipe data file" + (file.empty() ? "" : " " + file) + "."};
-    }
-    int largest = 0;
-    for (const auto& oh : run.operatingHeads) {
-        const double q = net.HeadFloats(oh.head, hf::HeadFlow);
-        if (largest == 0 || !(std::fabs(q) <= std::fabs(net.HeadFloats(largest, hf::HeadFlow)))) largest = oh.head;
-    }
-    std::string text = "The flows of the heads add up to " + shownFigure(run.SourceFlowPass) +
-                       " L/min at the source, beyond what can be calculated.";
-    if (largest > 0) {
-        const double* head = &net.HeadFloats(largest, 0);
-        const int p = run.headPipeOrZero(largest);
-        const long long code = std::isfinite(head[hf::HeadCodeRow]) ? std::llround(head[hf::HeadCodeRow]) : 0;
-        text += s.NewLine + "The largest is that of the head at " +
-                (p > 0 ? "node " + std::to_string(net.PipeInts(p, pi::EndNode)) + " (pipe " + std::to_string(p) + ")"
-                       : "row " + std::to_string(largest)) +
-                ": " + shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " +
-                shownFigure(head[hf::KFactor]) + (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
-                ", an area of " + shownFigure(head[hf::HeadArea]) + " m2 and a density of " +
-                shownFigure(head[hf::HeadDensity]) + " mm/min.";
-    }
-    text += s.NewLine + "Check the heads' K factors, areas and densities (DD), and the design density of the" +
-            " project data.";
-    throw CalcRefused{text};
+                          " bar, beyond what can be calculated." + run.s.NewLine +
+                          causeText(run, 0, run.SourcePressurePass)};
+    throw CalcRefused{"The flows of the heads add up to " + shownFigure(run.SourceFlowPass) +
+                      " L/min at the source, beyond what can be calculated." + largestHeadFlowText(run)};
 }
 
 } // namespace

@@ -71,10 +71,10 @@ bool atMark(double v) { return std::fabs(v + 100.0) < 0.1; }
 // A pressure the walk cannot hold: no number, or at or below the mark of a
 // pressure not yet known (far below any real one: a bore, drop or height
 // that no network has). The walk's tests would take it for unknown and work
-// its pipe out again for ever; the run ends instead, naming the pipe.
+// its pipe out again for ever; the run ends instead, naming the pipe and
+// what drove its pressure there.
 void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
     if (pressure > -99.999) return;
-    const Session& s = run.s;
     // Far beyond any network (a fitting thousands of kilometres long) the
     // figure is written in exponent form whole, not as fixed decimals.
     const std::string figure =
@@ -82,12 +82,9 @@ void refuseUnheldPressure(CalcRun& run, int p, int node, double pressure) {
         : pressure >= -FLT_MAX ? strNumSingle(static_cast<float>(pressure))
                                : strNum(pressure);
     const std::string value = std::isfinite(pressure) ? "works out at " + figure + " bar" : "works out as no number";
-    const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
-    throw CalcRefused{"Pipe " + std::to_string(p) + " (node " + std::to_string(run.net.PipeInts(p, pi::StartNode)) +
-                      " to node " + std::to_string(run.net.PipeInts(p, pi::EndNode)) + "): the pressure at node " +
-                      std::to_string(node) + " " + value + ", so the pressures through the network cannot be" +
-                      " calculated." + s.NewLine + "Check the pipe's size, length and height, and the bores of its" +
-                      " pipe type in the pipe data file" + (file.empty() ? "" : " " + file) + "."};
+    throw CalcRefused{pipePlace(run, p) + ": the pressure at node " + std::to_string(node) + " " + value +
+                      ", so the pressures through the network cannot be calculated." + run.s.NewLine +
+                      causeText(run, p, pressure)};
 }
 
 void pressureWalk(CalcRun& run) {

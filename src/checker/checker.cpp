@@ -130,6 +130,23 @@ void phaseInitialisation(CheckRun& run) {
     namedHeaderValues(run);
 }
 
+// A header number (or head-code column) begins with a number written
+// plainly: digits with a point and an exponent "E" at most, ended by the
+// text or, where words may follow ("216 sq.m"), by a mark or a blank.
+// "&H10", "1d2" and "5e" are read as the fields of a pipe line read them,
+// and named alike on every header line.
+static bool beginsPlainNumber(const std::string& text, bool wordsAfter) {
+    double v = 0;
+    const std::size_t n = readPlainNumber(text, v);
+    if (n == 0) return false;
+    if (n == text.size()) return true;
+    const unsigned char next = static_cast<unsigned char>(text[n]);
+    const unsigned char lower = next | 0x20;
+    const bool joins = (next >= '0' && next <= '9') || (lower >= 'a' && lower <= 'z') || next == '.' ||
+                       next == '&' || next >= 0x80;
+    return wordsAfter && !joins;
+}
+
 // A header value or a head-code column beyond any number, or beyond what
 // the tables keep it as, is read as 0 (see keptFieldVal); one typed as a
 // plain number that holds none ("NaN", "1,5", "0x10"), or one below 0 that
@@ -141,7 +158,7 @@ static std::optional<FieldFault> valueFault(const std::string& text, const KeptN
     if (kept.outside) return FieldFault::BeyondWhole;
     if (kept.beyond) return FieldFault::NotANumber;
     if (!plain || text.empty()) return std::nullopt;
-    if (!isWholeNumber(text)) return FieldFault::NotANumber;
+    if (!isWholeNumber(text) || !beginsPlainNumber(text, false)) return FieldFault::NotANumber;
     if (belowZero && kept.value < 0) return FieldFault::Negative;
     return std::nullopt;
 }
@@ -161,8 +178,7 @@ static bool numberCutAtComma(const std::string& text) {
 // takes.
 static std::optional<FieldFault> designAreaFault(const std::string& text, const KeptNumber& kept) {
     if (text.empty()) return std::nullopt;
-    double v = 0;
-    if (readPlainNumber(text, v) == 0) return FieldFault::NotANumber;
+    if (!beginsPlainNumber(text, true)) return FieldFault::NotANumber;
     const std::string firstWord = text.substr(0, text.find(' '));
     if (headerSingleNumber(text) == 0 && firstWord.find_first_of("123456789") != std::string::npos)
         return FieldFault::NotANumber;

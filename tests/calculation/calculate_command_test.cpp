@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculation/calc_options.h"
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "checker/reference_data.h"
@@ -429,6 +430,137 @@ TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
         for (const std::string& part : c.told) EXPECT_NE(refusals[0].find(part), std::string::npos) << refusals[0];
         EXPECT_NE(s.IntVars[iv::CalcState], 3);
         EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+    }
+}
+
+// F12 over header, pipe and head-code values the check takes (or names and
+// keeps): each is calculated as the check read it, or refused once with a
+// word that names what makes the run impossible. A density below 0 calculated
+// as its size while the summary showed it below 0; a density, K factor or
+// area far beyond any head, or a PD or AL far beyond any pipe, ended in
+// "Check the pipe's size, length and height, and the bores ..." naming pipe 1
+// or the head's pipe, whatever drove it.
+TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCause) {
+    const std::string pipe22 = " 420  430  25   3.000 E           1  0   1  9.000";
+    auto header = [](int line, const char* text) {
+        return [=](Session& s) { s.ProjectLines[std::size_t(line)] = text; };
+    };
+    auto onPipe22 = [&](const std::string& line) {
+        return [=](Session& s) {
+            ASSERT_EQ(s.ProjectLines[hl::FirstPipeLine + 21], pipe22);
+            s.ProjectLines[hl::FirstPipeLine + 21] = line;
+        };
+    };
+    auto kFactor = [](const char* k) {
+        return [=](Session& s) {
+            std::string column = k;
+            column.resize(7, ' ');
+            refdata::headCodeRecord(s, 1) = "01 15.0 " + column + "  0.35 K80 Pend";
+        };
+    };
+    const std::string flowsOfTheHeads = "The flows of the heads add up to ";
+    const std::string checkTheHeads = "Check the heads' K factors, areas and densities (DD)";
+    const struct Case {
+        const char* what;
+        const char* example;
+        std::function<void(Session&)> damage;
+        std::vector<std::string> told; // parts of the one refusal; none: calculated
+        std::size_t named = 0;         // when calculated: the check's warnings
+        const char* summary = nullptr; // when calculated: a line of its summary
+        const char* options = nullptr; // when calculated: the options window's density
+        const char* notInSummary = "no such line";
+        const char* notTold = "Check the pipe's size"; // when refused: a cause it is not
+    } cases[] = {
+        {"density -144", "Example1.QOR", header(hl::DesignDensity, "-144"),
+         {"The design density of the project data is -144 mm/min, below 0", "Check the design density"}},
+        {"density -144", "Example2.QOR", header(hl::DesignDensity, "-144"),
+         {"The design density of the project data is -144 mm/min, below 0"}},
+        {"density -5", "Example3.QOR", header(hl::DesignDensity, "-5"),
+         {"The design density of the project data is -5 mm/min, below 0"}},
+        {"DD -144 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " DD -144"),
+         {"The head at node 430 (pipe 22) has a density (DD) of -144 mm/min, below 0"}},
+        {"density 1e15", "Example1.QOR", header(hl::DesignDensity, "1e15"),
+         {flowsOfTheHeads, "a density of 1E+15 mm/min", checkTheHeads}},
+        {"density 1e15", "Example2.QOR", header(hl::DesignDensity, "1e15"), {"a density of 1E+15 mm/min"}},
+        {"density 1e15", "Example3.QOR", header(hl::DesignDensity, "1e15"), {"a density of 1E+15 mm/min"}},
+        {"density 1e20", "Example1.QOR", header(hl::DesignDensity, "1e20"), {"a density of 1E+20 mm/min"}},
+        {"density 1e30", "Example2.QOR", header(hl::DesignDensity, "1e30"), {"a density of 1E+30 mm/min"}},
+        {"DD 1e15 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " DD 1e15"),
+         {"the head at node 430 (pipe 22)", "a density of 1E+15 mm/min", checkTheHeads}},
+        {"area 1e15 on pipe 22", "Example1.QOR", onPipe22(" 420  430  25   3.000 E           1  0   1  1e15"),
+         {"the head at node 430 (pipe 22)", "an area of 1E+15 m2", checkTheHeads}},
+        {"K factor 9999999", "Example1.QOR", kFactor("9999999"), {"a K factor of 9999999 (head code 1)", checkTheHeads}},
+        {"K factor 1e8", "Example1.QOR", kFactor("1e8"), {"a K factor of 1E+08 (head code 1)", checkTheHeads}},
+        {"K factor 1e15", "Example1.QOR", kFactor("1e15"), {"a K factor of 1E+15 (head code 1)", checkTheHeads}},
+        {"K factor 32768", "Example1.QOR", kFactor("32768"), {"a K factor of 32768 (head code 1)", checkTheHeads}},
+        {"PD 1e8 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " PD 1e8"),
+         {"Pipe 22 (node 420 to node 430) has a pressure drop (PD) of 1E+08 bar: check the PD of its line."}},
+        {"PD 3.4e38 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " PD 3.4e38"),
+         {"Pipe 22 (node 420 to node 430) has a pressure drop (PD) of 3.4E+38 bar: check the PD of its line."}},
+        {"AL 99999999 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " AL 99999999"),
+         {"Pipe 22 (node 420 to node 430) has an added length (AL) of 1E+08 m: check the AL of its line."}},
+        // A pipe far too small for the flow the heads ask of it under the
+        // town main: the pipe, not the heads.
+        {"size 15 on pipe 3", "Example1.QOR",
+         [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 2] = "  20   30  15   4.500 N           1  0"; },
+         {"Pipe 3 (node 20 to node 30): the pressure at node 30", "Check the pipe's size, length and height"}, 0,
+         nullptr, nullptr,
+         "no such line", "The flows of the heads"},
+        {"density 144", "Example1.QOR", header(hl::DesignDensity, "144"), {}, 0,
+         "   Specified density:   144.000 mm/min\r\n", "144.00 mm/min over"},
+        {"density 1d2", "Example1.QOR", header(hl::DesignDensity, "1d2"), {}, 1,
+         "   Specified density:   100.000 mm/min\r\n", "100.00 mm/min over"},
+        {"density &H10", "Example2.QOR", header(hl::DesignDensity, "&H10"), {}, 1,
+         "   Specified density:    16.000 mm/min\r\n", " 16.00 mm/min over"},
+        {"density 5e", "Example3.QOR", header(hl::DesignDensity, "5e"), {}, 1,
+         "Heads under density:", "  5.00 mm/min over"},
+        // Beyond the single the check keeps it as: read as 0, with no
+        // hydraulic gradient for a design flow of 0 (it showed -100 %).
+        {"density 3.5e38", "Example1.QOR", header(hl::DesignDensity, "3.5e38"), {}, 1,
+         "   Specified density:     0.000 mm/min\r\n", "  0.00 mm/min over", "Hydraulic gradient:"},
+        {"DD 20 on pipe 22", "Example1.QOR", onPipe22(pipe22 + " DD 20"), {}, 0, "Heads under density:",
+         "  5.00 mm/min over"},
+        {"K factor 115", "Example1.QOR", kFactor("115"), {}, 0, "Heads under density:", "  5.00 mm/min over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " on " + c.example);
+        SelfTestEnvironment env;
+        Session& s = env.s();
+        openExample(env, c.example);
+        c.damage(s);
+        env.warnings.clear();
+        checkPrjData(s, CheckMode::Full);
+        const std::size_t named = env.warnings.size();
+        env.ui.host.allowUnscripted = true;
+        env.ui.host.clear();
+        const CalculateCommandResult r = calculateCommand(s);
+        EXPECT_TRUE(r.ran);
+        std::vector<std::string> refusals;
+        for (const auto& m : env.ui.host.messages) {
+            EXPECT_NE(m.title, "Calculation Error") << m.text;
+            if (m.title == "Cannot calculate!") refusals.push_back(m.text);
+        }
+        if (c.told.empty()) {
+            EXPECT_TRUE(refusals.empty()) << refusals.front();
+            EXPECT_EQ(r.outcome.end, CalcEnd::Complete);
+            EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+            EXPECT_EQ(named, c.named);
+            EXPECT_NE(s.sd[sdv::CalcSummaryText].find(c.summary), std::string::npos) << s.sd[sdv::CalcSummaryText];
+            EXPECT_EQ(s.sd[sdv::CalcSummaryText].find(c.notInSummary), std::string::npos)
+                << s.sd[sdv::CalcSummaryText];
+            CalcOptionsView options;
+            EXPECT_NO_THROW(options = loadCalcOptions(s));
+            EXPECT_EQ(options.label5.rfind(c.options, 0), 0u) << options.label5;
+            continue;
+        }
+        EXPECT_EQ(r.outcome.end, CalcEnd::Refused);
+        EXPECT_EQ(refusals.size(), 1u);
+        if (refusals.size() != 1) continue;
+        for (const std::string& part : c.told) EXPECT_NE(refusals[0].find(part), std::string::npos) << refusals[0];
+        EXPECT_EQ(refusals[0].find(c.notTold), std::string::npos) << refusals[0];
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+        EXPECT_TRUE(s.sd[sdv::CalcSummaryText].empty());
     }
 }
 

@@ -622,6 +622,22 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnThatHoldsNoPlainNumberIsNamed) {
     }
 }
 
+// The check of a project whose header line holds the text ran to its end
+// and named it once as no number, read as given; or, with no field, said
+// nothing of it.
+void expectHeaderNumberTold(CheckerProject& pr, int line, const char* field, const std::string& text,
+                            const char* readAs) {
+    EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
+    if (!field) {
+        for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
+        return;
+    }
+    ASSERT_EQ(pr.shown.size(), 1u);
+    EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(field) + " at line " + std::to_string(line) +
+                                       " is given as \"" + text + "\", which is not a number");
+    EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + readAs);
+}
+
 // A header number holding a comma (a decimal comma typed in a text editor,
 // or a thousands mark) is read only up to it: it is named as "NaN" is, under
 // every desktop locale, the decimal comma's among them. The design area may
@@ -650,16 +666,35 @@ TEST(ReadingChecks, AHeaderNumberHoldingACommaIsNamedUnderEveryLocale) {
             pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
             ScopedUserLocale user(locale);
             pr.check(CheckMode::Full);
-            EXPECT_EQ(pr.s().IntVars[iv::CalcState], 2) << "the check ran to its end";
-            if (!c.field) {
-                for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos);
-                continue;
-            }
-            ASSERT_EQ(pr.shown.size(), 1u);
-            EXPECT_EQ(pr.shown[0].problem, "[Error 17] The " + std::string(c.field) + " at line " +
-                                               std::to_string(c.line) + " is given as \"" + c.text +
-                                               "\", which is not a number");
-            EXPECT_EQ(pr.shown[0].correction, std::string("It has been read as") + c.readAs);
+            expectHeaderNumberTold(pr, c.line, c.field, c.text, c.readAs);
+        }
+    }
+}
+
+// The same text on the three header numbers (welded elbows from, design
+// density, design area) is read as the same number with the same word: a
+// radix literal, a "D" exponent or an exponent without digits is named as
+// no plain number on every line, where the design area named "&H10" alone
+// and took "5e", and the other two took "&H10" and "1d2" in silence.
+TEST(ReadingChecks, AHeaderNumberIsReadAndNamedAlikeOnEveryHeaderLine) {
+    const struct {
+        const char* text;
+        const char* readAs; // nullptr: a plain number, nothing said
+    } texts[] = {{"&H10", " 16"}, {"1d2", " 100"}, {"5e", " 5"}, {"5", nullptr}, {"1e2", nullptr}};
+    const struct {
+        int line;
+        const char* field;
+    } lines[] = {{hl::WeldedElbowsFrom, "welded elbows size"},
+                 {hl::DesignDensity, "design density"},
+                 {hl::DesignArea, "design area"}};
+    for (const auto& t : texts) {
+        for (const auto& l : lines) {
+            SCOPED_TRACE(std::string(l.field) + " " + t.text);
+            CheckerProject pr;
+            pr.line(l.line) = t.text;
+            pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
+            pr.check(CheckMode::Full);
+            expectHeaderNumberTold(pr, l.line, t.readAs ? l.field : nullptr, t.text, t.readAs);
         }
     }
 }

@@ -41,16 +41,36 @@ void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 // On the box itself: the check boxes carry their captions in labels beside them.
 void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
-// The options window with the three warning limits typed and OK clicked.
-struct LimitsTyped {
+// The options window's session with its hosts; the window is the test's.
+struct OptionsWindow {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
     CalcWinApp app;
     std::unique_ptr<Session> s = optionsSession();
     std::unique_ptr<frmCalc> dialog;
-    LimitsTyped(const char* min, const char* max, const char* drop) {
+    OptionsWindow() {
         ui.attach(*s);
         app.attach(*s);
+    }
+};
+
+// The options window loaded on a project of 36 m2 of heads whose area
+// reference, design density and design area are given.
+struct DesignLoaded : OptionsWindow {
+    DesignLoaded(const char* density, const char* area) {
+        s->ProjectLines[hl::AreaReference] = "Area 1";
+        s->ProjectLines[hl::DesignDensity] = density;
+        s->ProjectLines[hl::DesignArea] = area;
+        s->FloatVars[fv::TotalHeadArea] = 36;
+        dialog = std::make_unique<frmCalc>(*s);
+        EXPECT_NO_THROW(dialog->Form_Load());
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+    }
+};
+
+// The options window with the three warning limits typed and OK clicked.
+struct LimitsTyped : OptionsWindow {
+    LimitsTyped(const char* min, const char* max, const char* drop) {
         dialog = std::make_unique<frmCalc>(*s);
         dialog->Form_Load();
         dialog->show();
@@ -594,21 +614,28 @@ TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea)
 TEST(CalcwinOptions, ADesignAreaBeyondASingleIsReadAsTheCheckReadsIt) {
     for (const char* area : {"1e308", "1E+99", "-1e39"}) {
         SCOPED_TRACE(area);
-        ScopedScriptedUi ui;
-        ScopedSettingsFolder settings;
-        CalcWinApp app;
-        auto s = optionsSession();
-        ui.attach(*s);
-        app.attach(*s);
-        s->ProjectLines[hl::AreaReference] = "Area 1";
-        s->ProjectLines[hl::DesignDensity] = "5";
-        s->ProjectLines[hl::DesignArea] = area;
-        s->FloatVars[fv::TotalHeadArea] = 36;
-        frmCalc dialog(*s);
-        dialog.Form_Load();
-        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
-        EXPECT_EQ(dialog.Label5->text(), "  5.00 mm/min over 36.0 m2");
-        EXPECT_EQ(dialog.Label6->text(), "Area 1");
+        const DesignLoaded loaded("5", area);
+        EXPECT_EQ(loaded.dialog->Label5->text(), "  5.00 mm/min over 36.0 m2");
+        EXPECT_EQ(loaded.dialog->Label6->text(), "Area 1");
+    }
+}
+
+// The design density is shown as the check reads it and the run takes it:
+// one beyond a single ("3.5e38") or too small for one ("1e-46") as 0, where
+// the window's load ended in "Overflow"; "1d2" and "&H10" as the check
+// names them.
+TEST(CalcwinOptions, TheDesignDensityIsShownAsTheCheckReadsIt) {
+    const struct {
+        const char* density;
+        const char* shown;
+    } cases[] = {{"3.5e38", "  0.00 mm/min over 36.0 m2"},
+                 {"1e-46", "  0.00 mm/min over 36.0 m2"},
+                 {"1d2", "100.00 mm/min over 36.0 m2"},
+                 {"&H10", " 16.00 mm/min over 36.0 m2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        const DesignLoaded loaded(c.density, "36");
+        EXPECT_EQ(loaded.dialog->Label5->text().toStdString(), c.shown);
     }
 }
 
