@@ -34,6 +34,10 @@ int commaToPoint(int key, const QString& after);
 void filterEntry(QLineEdit* box, KeyFilter filter);
 void filterEntry(QComboBox* box, KeyFilter filter);
 
+// The same for a box that holds a line of words: a pasted row of a sheet
+// enters its first line, its cells as the line's words (a tab a blank).
+void filterLineEntry(QLineEdit* box, KeyFilter filter);
+
 // The same for a text box whose filter is a key rule only: a text pasted,
 // dropped or committed whole by an input method enters as it stands (its
 // first line, no control characters; a pasted comma stays a comma).
@@ -48,6 +52,11 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter);
 // cannot take, sign and all, enter nothing.
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
+
+// The same for a box of whole numbers read to the nearest, halves to even:
+// a pasted decimal enters so ("12.5" as 12, "13.5" as 14), not cut to its
+// whole part.
+void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter);
 
 // Whether what enters the box passes a filter put on it above.
 bool hasEntryFilter(const QLineEdit* box);

@@ -1009,6 +1009,41 @@ TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     });
 }
 
+// A decimal pasted into the start node box reads as OK reads a number: the
+// nearest node, halves to even ("12.5" node 12, "13.5" node 14), never its
+// whole part alone.
+TEST(StartNodeDialog, APastedDecimalIsTheNearestNodeHalvesToEven) {
+    const struct {
+        const char* pasted;
+        const char* shown;
+        int node;
+    } cases[] = {{"12.5", "12", 12}, {"13.5", "14", 14}, {"99.9", "100", 100}, {"12.7", "13", 13},
+                 {"12,4", "12", 12},  {"9990.5", "9990", 9990}, {"2.5e1", "25", 25}};
+    for (PasteRoad road : PasteRoads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pasteRoadName(road) + ", " + c.pasted);
+            PipeProject p(std::vector<std::string>{});
+            Session& s = p.s();
+            s.IntVars[iv::PipeCount] = 0;
+            s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
+            s.PdtFolder = shippedPipeDataFolder();
+            s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+            auto* f = new frmStartNode(s);
+            f->showAddPipe = [] {};
+            f->show();
+            QApplication::setActiveWindow(f);
+            f->txtStartNode->setFocus();
+            f->txtStartNode->selectAll();
+            pasteByRoad(f->txtStartNode, c.pasted, road);
+            EXPECT_EQ(f->txtStartNode->text().toStdString(), c.shown);
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            EXPECT_TRUE(p.ui.host.messages.empty());
+            EXPECT_EQ(s.IntVars[iv::SourceNode], c.node);
+            QApplication::processEvents();
+        }
+    }
+}
+
 TEST(StartNodeDialog, ClosedByOpeningAProject) {
     PipeProject p(std::vector<std::string>{});
     showStartNode(p.s(), nullptr, false);
