@@ -54,6 +54,31 @@ TEST(PipeDialogsRefusedText, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverW
              auto* f = new frmAddPipe(s);
              return LeavingWindow{f, f->et[et::EndNode], f->cmdCancel, f->SSTab1, page::Head, false};
          }},
+        // The lists that take a typed number are read as they are left too.
+        {"Add pipe, the size list", "1.2.3", TwoPipes, [](Session& s) {
+             s.IntVars[iv::SelectedPipe] = 1;
+             s.IntVars[iv::CommandMode] = 1;
+             s.AutoNodeOn = false;
+             auto* f = new frmAddPipe(s);
+             return LeavingWindow{f, f->ec[ec::Size], f->cmdCancel, f->SSTab1, page::Optional, false};
+         }},
+        {"Add pipe, the slope list", "1.2.3", TwoPipes, [](Session& s) {
+             s.IntVars[iv::SelectedPipe] = 1;
+             s.IntVars[iv::CommandMode] = 1;
+             s.AutoNodeOn = false;
+             auto* f = new frmAddPipe(s);
+             return LeavingWindow{f, f->ec[ec::Slope], f->cmdCancel, f->SSTab1, page::Head, false};
+         }},
+        {"Edit pipe, the size list", "1.2.3", TwoPipes, [](Session& s) {
+             s.IntVars[iv::SelectedPipe] = 2;
+             auto* f = new frmEditPipe(s);
+             return LeavingWindow{f, f->ec[ec::Size], f->cmdCancel, nullptr, -1, false};
+         }},
+        {"Edit pipe, the head area list", "1.2.3", TwoPipes, [](Session& s) {
+             s.IntVars[iv::SelectedPipe] = 2;
+             auto* f = new frmEditPipe(s);
+             return LeavingWindow{f, f->ec[ec::HeadArea], f->cmdCancel, nullptr, -1, false};
+         }},
         {"Edit pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              auto* f = new frmEditPipe(s);
