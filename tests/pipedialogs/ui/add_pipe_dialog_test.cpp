@@ -956,6 +956,14 @@ TEST(StartNodeDialog, ZeroGivesNodeOne) {
     QApplication::processEvents();
 }
 
+// A named project with no pipes yet, its pipe data file at hand.
+void startingANetwork(Session& s) {
+    s.IntVars[iv::PipeCount] = 0;
+    s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
+    s.PdtFolder = shippedPipeDataFolder();
+    s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+}
+
 // The start node box, and every entry designers type and paste: it takes
 // digits and blanks, the user's digits as its own; a number beyond 9990,
 // however many digits it has, is told by the box's own message and taken as
@@ -970,10 +978,7 @@ TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
         PipeProject p(std::vector<std::string>{});
         Session& s = p.s();
-        s.IntVars[iv::PipeCount] = 0;
-        s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
-        s.PdtFolder = shippedPipeDataFolder();
-        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        startingANetwork(s);
         winhelp::LastTrapReports reports(s);
         const int trapped = untrapped();
         auto* f = new frmStartNode(s);
@@ -1024,10 +1029,7 @@ TEST(StartNodeDialog, APastedDecimalIsTheNearestNodeHalvesToEven) {
             SCOPED_TRACE(pasteRoadName(road) + ", " + c.pasted);
             PipeProject p(std::vector<std::string>{});
             Session& s = p.s();
-            s.IntVars[iv::PipeCount] = 0;
-            s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
-            s.PdtFolder = shippedPipeDataFolder();
-            s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+            startingANetwork(s);
             auto* f = new frmStartNode(s);
             f->showAddPipe = [] {};
             f->show();
