@@ -46,6 +46,12 @@ frmAddPipe* addingFromPipe1(Session& s) {
     return new frmAddPipe(s);
 }
 
+// The edit dialog on pipe 2, which ends in a head.
+frmEditPipe* editingPipe2(Session& s) {
+    s.IntVars[iv::SelectedPipe] = 2;
+    return new frmEditPipe(s);
+}
+
 TEST(PipeDialogsRefusedText, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeavesIt) {
     const Window windows[] = {
         {"Add pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
@@ -66,18 +72,15 @@ TEST(PipeDialogsRefusedText, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverW
              return LeavingWindow{f, f->ec[ec::Slope], f->cmdCancel, f->SSTab1, page::Head, false};
          }},
         {"Edit pipe, the size list", "1.2.3", TwoPipes, [](Session& s) {
-             s.IntVars[iv::SelectedPipe] = 2;
-             auto* f = new frmEditPipe(s);
+             auto* f = editingPipe2(s);
              return LeavingWindow{f, f->ec[ec::Size], f->cmdCancel, nullptr, -1, false};
          }},
         {"Edit pipe, the head area list", "1.2.3", TwoPipes, [](Session& s) {
-             s.IntVars[iv::SelectedPipe] = 2;
-             auto* f = new frmEditPipe(s);
+             auto* f = editingPipe2(s);
              return LeavingWindow{f, f->ec[ec::HeadArea], f->cmdCancel, nullptr, -1, false};
          }},
         {"Edit pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
-             s.IntVars[iv::SelectedPipe] = 2;
-             auto* f = new frmEditPipe(s);
+             auto* f = editingPipe2(s);
              return LeavingWindow{f, f->et[et::Length], f->cmdCancel, nullptr, -1, false};
          }},
         {"Break, the new node number", "99999", TwoPipes, [](Session& s) {
