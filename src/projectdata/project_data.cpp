@@ -100,14 +100,22 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
     return r;
 }
 
-char filterWtextKey(int index, char key, const std::string& after) {
-    if (index == 16 || index == 17 || index == 22) return key;
+MinusPlace minusPlace(std::string_view text) {
     // A minus stands only in front, after the blanks the box is shown with:
     // "5-2" would read as 5.
-    const auto minus = after.rfind('-');
-    const bool minusInFront = minus != std::string::npos && minus == after.find_first_not_of(' ');
-    if (index == wt::PumpAdjustment && key != 8 && minus != std::string::npos && !minusInFront) return 0;
-    if (key == '-') return index == wt::PumpAdjustment && minusInFront ? key : 0;
+    const auto minus = text.rfind('-');
+    if (minus == std::string_view::npos) return {};
+    return {true, minus == text.find_first_not_of(' ')};
+}
+
+char filterWtextKey(int index, char key, const std::string& after) {
+    return filterWtextKey(index, key, index == wt::PumpAdjustment ? minusPlace(after) : MinusPlace{});
+}
+
+char filterWtextKey(int index, char key, MinusPlace minus) {
+    if (index == 16 || index == 17 || index == 22) return key;
+    if (index == wt::PumpAdjustment && key != 8 && minus.any && !minus.inFront) return 0;
+    if (key == '-') return index == wt::PumpAdjustment && minus.inFront ? key : 0;
     if (key == ',') key = '.';
     if (key == 8 || key == '.' || (key >= '0' && key <= '9')) return key;
     return 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "projectdata/header_fields.h"
@@ -110,6 +111,17 @@ std::array<std::string, 4> headCodeSelectionFields(const std::string& record, in
 // the key makes, `after`, holds that one minus in front (blanks aside), and
 // nothing is typed before a minus. Returns 0 for a dropped key.
 char filterWtextKey(int index, char key, const std::string& after = {});
+
+// All the rule above reads of `after`: whether it holds a minus, and whether
+// its one minus stands in front. Only the pump adjustment reads it: the
+// other boxes take a key whatever the text, so a long paste costs them its
+// length only.
+struct MinusPlace {
+    bool any = false;
+    bool inFront = false;
+};
+MinusPlace minusPlace(std::string_view text);
+char filterWtextKey(int index, char key, MinusPlace minus);
 
 // Shows supply row (from 1) in the form: the points of the last row whose
 // name agrees in its first 26 characters, the name box, the pump adjustment

@@ -18,6 +18,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <limits>
@@ -46,6 +47,16 @@ QString pastedCell(const QString& text) {
     QString lines = text;
     for (QChar& c : lines)
         if (c != u'\t' && endsACell(c)) c = u'\n';
+    return firstCell(lines);
+}
+
+// The first row of a paste into a box that holds a line: its cells (a
+// sheet's row) are the line's words, each tab a blank.
+QString pastedRow(const QString& text) {
+    QString lines = text;
+    for (QChar& c : lines)
+        if (c == u'\t') c = u' ';
+        else if (endsACell(c)) c = u'\n';
     return firstCell(lines);
 }
 
@@ -88,8 +99,8 @@ bool entersText(const QKeyEvent* k) {
 enum class Came { Key, Whole };
 
 // What the box's key filter binds: every road, the number a box takes, or
-// the keys alone.
-enum class Rule { Text, Number, KeysOnly };
+// the keys alone; or every road of a box that holds a line of words.
+enum class Rule { Text, Number, KeysOnly, Words };
 
 // Every change to the box goes one of two ways. What the user brings (a
 // key, a paste by any road, a drop, an input method's text) is filtered
@@ -103,8 +114,8 @@ enum class Rule { Text, Number, KeysOnly };
 // modified then) and is taken as it stands.
 class EntryFilter final : public QValidator {
 public:
-    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule)
-        : QValidator(box), box_(box), filter_(std::move(filter)), rule_(rule), seen_(box->text()) {
+    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false)
+        : QValidator(box), box_(box), filter_(std::move(filter)), rule_(rule), nearest_(nearest), seen_(box->text()) {
         remember();
         connect(box, &QLineEdit::cursorPositionChanged, this, &EntryFilter::remember);
         connect(box, &QLineEdit::selectionChanged, this, &EntryFilter::remember);
@@ -416,19 +427,22 @@ private:
     // the box cannot take, sign and all, enters nothing.
     std::optional<QString> entered(const QString& brought, const QString& before, const QString& after,
                                    Came came) const {
-        const QString cell = pastedCell(brought);
+        const QString cell = rule_ == Rule::Words ? pastedRow(brought) : pastedCell(brought);
         QString text;
         for (QChar c : cell) {
-            if (isControlChar(c)) {
-                // A control character inside a number is no part of it.
-                if (rule_ == Rule::Number) return std::nullopt;
-                continue;
-            }
+            // A control character is no part of a number nor of a word, and
+            // dropped it would join what stands either side of it.
+            if (isControlChar(c)) return std::nullopt;
             // A box that takes a number takes the user's digits as its own;
             // every box takes a typographic minus as "-".
             text += rule_ == Rule::Number ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
         }
         if (rule_ == Rule::KeysOnly && came == Came::Whole) return text;
+        // The box keeps no more than it has room for: the rest of a long
+        // paste is never read, nor its characters put through the key rule.
+        if (const qsizetype room = box_->maxLength() - before.size() - after.size();
+            rule_ == Rule::Number && came == Came::Whole && room >= 0 && text.size() > room)
+            text.truncate(room);
         if (rule_ != Rule::Number) {
             Placing place(*this, before, after);
             QString kept;
@@ -448,11 +462,13 @@ private:
         if (!n) return std::nullopt;
         QString form = plainForm(n.value);
         if (const auto written = whole(form, before, after)) return written;
-        // A box that takes no decimal mark takes the number's whole part,
-        // as it reads a number; a negative one only where it takes a minus.
+        // A box that takes no decimal mark takes the number's whole part, or
+        // the nearest whole number (halves to even), as it reads a number; a
+        // negative one only where it takes a minus.
         const qsizetype point = form.indexOf(u'.');
         if (point < 0 || whole(form.left(point + 1), before, after)) return std::nullopt;
-        form.truncate(point);
+        if (nearest_) form = plainForm(std::nearbyint(n.value));
+        else form.truncate(point);
         if (form == QLatin1String("-0")) {
             if (!whole(form, before, after)) return std::nullopt;
             form = QStringLiteral("0");
@@ -463,6 +479,7 @@ private:
     QLineEdit* box_;
     KeyFilter filter_;
     Rule rule_;
+    bool nearest_;
     // The text, and the selection or the cursor ([from_, to_)), as the last
     // change left them.
     mutable QString seen_;
@@ -497,6 +514,10 @@ void filterEntry(QComboBox* box, KeyFilter filter) {
     if (box && box->lineEdit()) filterEntry(box->lineEdit(), std::move(filter));
 }
 
+void filterLineEntry(QLineEdit* box, KeyFilter filter) {
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Words));
+}
+
 void filterTypedKeys(QLineEdit* box, KeyFilter filter) {
     if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::KeysOnly));
 }
@@ -507,6 +528,10 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter) {
 
 void filterNumberEntry(QLineEdit* box, KeyFilter filter) {
     if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Number));
+}
+
+void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter) {
+    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Number, true));
 }
 
 void filterNumberEntry(QComboBox* box, KeyFilter filter) {

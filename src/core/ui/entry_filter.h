@@ -27,16 +27,21 @@ int commaToPoint(int key, const QString& after);
 // Puts the filter on the box (an editable combo box: on its text). The
 // typographic minus (U+2212, which some layouts and input methods send) is
 // a minus; control characters (DEL and the C1 ones among them) and line
-// separators never enter; a paste or drop of which nothing passes changes
-// nothing, as a refused key; a paste holding tabs or line breaks of any kind
-// (cells of a sheet) enters its first cell. Text the program sets with
-// setText stays as set.
+// separators never enter: a text with one inside enters nothing; a paste
+// or drop of which nothing passes changes nothing, as a refused key; a
+// paste holding tabs or line breaks of any kind (cells of a sheet) enters
+// its first cell. Text the program sets with setText stays as set.
 void filterEntry(QLineEdit* box, KeyFilter filter);
 void filterEntry(QComboBox* box, KeyFilter filter);
 
+// The same for a box that holds a line of words: a pasted row of a sheet
+// enters its first line, its cells as the line's words (a tab a blank).
+void filterLineEntry(QLineEdit* box, KeyFilter filter);
+
 // The same for a text box whose filter is a key rule only: a text pasted,
 // dropped or committed whole by an input method enters as it stands (its
-// first line, no control characters; a pasted comma stays a comma).
+// first line; a pasted comma stays a comma), or not at all where it holds
+// a control character.
 void filterTypedKeys(QLineEdit* box, KeyFilter filter);
 void filterTypedKeys(QComboBox* box, KeyFilter filter);
 
@@ -45,9 +50,15 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter);
 // (plainNumberChar), before the key filter sees them. A text entered whole
 // enters the number its first cell holds, or nothing: a text that holds no
 // number (blanks, apostrophes, signs and points alone) and a number the box
-// cannot take, sign and all, enter nothing.
+// cannot take, sign and all, enter nothing. A text longer than the box has
+// room for is read only as far as that room, as the box keeps no more.
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
+
+// The same for a box of whole numbers read to the nearest, halves to even:
+// a pasted decimal enters so ("12.5" as 12, "13.5" as 14), not cut to its
+// whole part.
+void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter);
 
 // Whether what enters the box passes a filter put on it above.
 bool hasEntryFilter(const QLineEdit* box);

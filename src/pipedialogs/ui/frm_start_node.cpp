@@ -37,7 +37,7 @@ frmStartNode::frmStartNode(Session& s, QWidget* parent) : QDialog(parent), s_(s)
     txtStartNode->setFixedWidth(90);
     txtStartNode->installEventFilter(this);
     winhelp::selectOnEntry(txtStartNode);
-    winhelp::filterNumberEntry(txtStartNode, [this](int key, const QString&) { return txtStartNode_KeyPress(key); });
+    winhelp::filterNearestNumberEntry(txtStartNode, [this](int key, const QString&) { return txtStartNode_KeyPress(key); });
     cmdOK = new QPushButton("&OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);

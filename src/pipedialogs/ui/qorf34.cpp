@@ -32,7 +32,7 @@ QORF34::QORF34(Session& s, QWidget* parent, QWidget* area) : QDialog(parent), s_
     Text1->setObjectName("Text1");
     Text1->setFont(fixed);
     winhelp::selectOnEntry(Text1);
-    winhelp::filterEntry(Text1, [this](int key, const QString&) { return Text1_KeyPress(key); });
+    winhelp::filterLineEntry(Text1, [this](int key, const QString&) { return Text1_KeyPress(key); });
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);

@@ -85,6 +85,16 @@ void setColours(QWidget* w, bool focused) {
     w->setPalette(p);
 }
 
+// Where the minus stands in a box's text, read in place: the pump
+// adjustment's rule asks it at every character of a paste.
+MinusPlace minusPlace(const QString& text) {
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == u' ') ++first;
+    if (first == text.size()) return {};
+    if (text[first] == u'-') return {true, text.indexOf(u'-', first + 1) < 0};
+    return {text.indexOf(u'-', first) >= 0, false};
+}
+
 // The character of a plain key press, or 0 for keys that type nothing.
 char typedChar(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
@@ -148,7 +158,8 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         winhelp::selectOnEntry(t);
         if (filterWtextKey(i, 'x') == 0) // names and comments take any key
             winhelp::filterNumberEntry(t, [i](int key, const QString& after) {
-                return int(static_cast<unsigned char>(filterWtextKey(i, char(key), cp1252FromQt(after))));
+                const MinusPlace minus = i == wt::PumpAdjustment ? minusPlace(after) : MinusPlace{};
+                return int(static_cast<unsigned char>(filterWtextKey(i, char(key), minus)));
             });
         t->installEventFilter(this);
         connect(t, &QLineEdit::textChanged, this, [this, i] { wtext_Change(i); });
@@ -659,6 +670,12 @@ void QORF02::wtext_LostFocus(int index) {
         } catch (const std::exception& e) {
             WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.wtext_LostFocus", 1, nullptr, false);
         }
+    }
+    // A head code's number is told as the designer moves on in the window,
+    // as the header's numbers are; Save tells it itself.
+    for (int k : {hcf::Orifice, hcf::KFactor, hcf::MinPressure}) {
+        if (index != HeadCodeBoxes[k] || box->isReadOnly() || QApplication::focusWidget() == cmdSaveHeadCode) continue;
+        if (!winhelp::boxNumber(box->text(), headCodeNumberField(k))) readings_->read(box, headCodeNumberField(k));
     }
     if (referenceEditMark_ && index == wt::HeadCodeReference) {
         referenceEditMark_ = false;

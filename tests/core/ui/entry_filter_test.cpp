@@ -452,9 +452,10 @@ TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
     }
 }
 
-// No control character enters a box by any road: a text box leaves them
-// out and ends its line at a line separator or a next-line as at a line
-// break; a number holding one is no number, so nothing enters.
+// No control character enters a box by any road: a box ends its line at a
+// line separator or a next-line as at a line break; a text holding one
+// enters nothing, in a text box as in a number box (left out, it would
+// join what stands either side of it).
 TEST(EntryFilter, NoControlCharacterEntersABox) {
     const auto anyKey = [](int key, const QString&) { return key; };
     const struct {
@@ -462,9 +463,9 @@ TEST(EntryFilter, NoControlCharacterEntersABox) {
         const char* text;   // what a text box that takes any key shows
         const char* number; // what a number box shows
     } cases[] = {
-        {"a\u007fb", "ab", ""},          {"1\u0085 2", "1", "1"},      {"Stadt\u2028Mitte", "Stadt", ""},
-        {"x\u2029y", "x", "x"},           {"5\u009b0", "50", ""},       {"50\u007f", "50", ""},
-        {"\u00012,5", "2,5", ""},        {"1\u000b2", "1", "1"},
+        {"a\u007fb", "", ""},            {"1\u0085 2", "1", "1"},      {"Stadt\u2028Mitte", "Stadt", ""},
+        {"x\u2029y", "x", "x"},           {"5\u009b0", "", ""},         {"50\u007f", "", ""},
+        {"\u00012,5", "", ""},           {"1\u000b2", "1", "1"},
     };
     for (Road road : {Road::Pasted, Road::Dropped, Road::InputMethod})
         for (const auto& c : cases) {

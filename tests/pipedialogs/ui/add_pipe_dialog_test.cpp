@@ -956,6 +956,14 @@ TEST(StartNodeDialog, ZeroGivesNodeOne) {
     QApplication::processEvents();
 }
 
+// A named project with no pipes yet, its pipe data file at hand.
+void startingANetwork(Session& s) {
+    s.IntVars[iv::PipeCount] = 0;
+    s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
+    s.PdtFolder = shippedPipeDataFolder();
+    s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+}
+
 // The start node box, and every entry designers type and paste: it takes
 // digits and blanks, the user's digits as its own; a number beyond 9990,
 // however many digits it has, is told by the box's own message and taken as
@@ -970,10 +978,7 @@ TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
         PipeProject p(std::vector<std::string>{});
         Session& s = p.s();
-        s.IntVars[iv::PipeCount] = 0;
-        s.sd[sdv::ProjectFilePath] = "C:\\JOBS\\NEW.QOR"; // named: no save dialog
-        s.PdtFolder = shippedPipeDataFolder();
-        s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+        startingANetwork(s);
         winhelp::LastTrapReports reports(s);
         const int trapped = untrapped();
         auto* f = new frmStartNode(s);
@@ -1007,6 +1012,38 @@ TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
         toldOutOfRange(host, true);
         EXPECT_EQ(s.IntVars[iv::SourceNode], 9990);
     });
+}
+
+// A decimal pasted into the start node box reads as OK reads a number: the
+// nearest node, halves to even ("12.5" node 12, "13.5" node 14), never its
+// whole part alone.
+TEST(StartNodeDialog, APastedDecimalIsTheNearestNodeHalvesToEven) {
+    const struct {
+        const char* pasted;
+        const char* shown;
+        int node;
+    } cases[] = {{"12.5", "12", 12}, {"13.5", "14", 14}, {"99.9", "100", 100}, {"12.7", "13", 13},
+                 {"12,4", "12", 12},  {"9990.5", "9990", 9990}, {"2.5e1", "25", 25}};
+    for (PasteRoad road : PasteRoads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pasteRoadName(road) + ", " + c.pasted);
+            PipeProject p(std::vector<std::string>{});
+            Session& s = p.s();
+            startingANetwork(s);
+            auto* f = new frmStartNode(s);
+            f->showAddPipe = [] {};
+            f->show();
+            QApplication::setActiveWindow(f);
+            f->txtStartNode->setFocus();
+            f->txtStartNode->selectAll();
+            pasteByRoad(f->txtStartNode, c.pasted, road);
+            EXPECT_EQ(f->txtStartNode->text().toStdString(), c.shown);
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            EXPECT_TRUE(p.ui.host.messages.empty());
+            EXPECT_EQ(s.IntVars[iv::SourceNode], c.node);
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST(StartNodeDialog, ClosedByOpeningAProject) {

@@ -128,6 +128,36 @@ TEST_F(BreakDialog, ANodeTypedIntoTheClickedNodeBoxReplacesTheOneOffered) {
     }
 }
 
+// A decimal pasted as the new node enters as it stands; leaving the box,
+// or Enter in it, writes the node as the box shows numbers (halves up,
+// "12.5" node 13), and Break takes that node: no whole part cut before.
+TEST(BreakDialogNode, APastedDecimalIsTheNodeTheBoxShowsOnLeaving) {
+    const struct {
+        const char* pasted;
+        const char* shown;
+        int node;
+    } cases[] = {{"12.5", "13", 13}, {"13.5", "14", 14}, {"129.9", "130", 130}, {"12.4", "12", 12}, {"12,7", "13", 13}};
+    for (PasteRoad road : PasteRoads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pasteRoadName(road) + ", " + c.pasted);
+            PipeProject p({"   1  100  80   3.000 E           1  0", " 100  110  50  12.000 N           1  0   1  9.000"});
+            p.s().IntVars[iv::SelectedPipe] = 2;
+            frmBreakCommand f(p.s());
+            f.show();
+            QApplication::setActiveWindow(&f);
+            f.txtPipeLength->setText("5");
+            QLineEdit* node = f.tb[breaktb::NewNode];
+            node->setFocus();
+            node->selectAll();
+            pasteByRoad(node, c.pasted, road);
+            QTest::keyClick(node, Qt::Key_Return);
+            EXPECT_EQ(node->text().toStdString(), c.shown);
+            EXPECT_EQ(f.lastOutcome(), BreakOutcome::Broken);
+            EXPECT_EQ(p.s().net.PipeInts(2, pi::EndNode), c.node);
+        }
+    }
+}
+
 TEST_F(BreakDialog, CancelAndEscReturnToViewMode) {
     const auto lines = p.s().ProjectLines;
     const int before = p.app.viewModes;

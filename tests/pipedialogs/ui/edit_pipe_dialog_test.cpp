@@ -300,6 +300,34 @@ TEST_F(EditPipeDialog, HeadChosenAndRemovedAndSmallButtons) {
     EXPECT_EQ(line(3), " 101  102  20   1.500 E           1  0 AT  2");
 }
 
+// A head whose density is left at 0 takes the design density as the check
+// and the calculation read header line 14: a line they read as 0 gives no
+// density of its own, and the dialog writes no DD of its own into the line.
+TEST_F(EditPipeDialog, AHeadLeftAtDensityZeroTakesTheDesignDensityAsTheCheckReadsIt) {
+    for (const auto& [header, density] : std::vector<std::pair<std::string, double>>{
+             {"3.5e38", 0}, {"1e-46", 0}, {"abc", 0}, {"7.5 mm/min", 7.5}, {"7,5", 7}}) {
+        SCOPED_TRACE(header);
+        PipeProject q(Network);
+        Session& s = q.s();
+        s.ProjectLines[hl::DesignDensity] = header;
+        s.IntVars[iv::SelectedPipe] = 3;
+        frmEditPipe f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QLineEdit* box = f.et[et::HeadDensity];
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, "0");
+        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+        ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+        const int h = s.net.PipeInts(3, pi::HeadRow);
+        ASSERT_GT(h, 0);
+        EXPECT_NEAR(s.net.HeadFloats(h, hf::HeadDensity), density, 1e-6);
+        const std::string stored = s.ProjectLines[std::size_t(s.net.PipeInts(3, pi::ProjectLineNo))];
+        EXPECT_EQ(stored.find("DD"), std::string::npos) << stored;
+    }
+}
+
 // A pipe without a head: the head code chosen however a designer chooses it
 // opens the area and density at once, while the focus is still in the
 // list; a click into the area then takes what is typed, and Apply stores it.

@@ -38,25 +38,49 @@ const std::string FortyNines(40, '9');
 const std::vector<std::string> TwoPipes{"   1  100  80   3.000 E           1  0",
                                         " 100  110  50  12.000 N           1  0   1  9.000"};
 
+// The add dialog at the end of pipe 1, its end node typed.
+frmAddPipe* addingFromPipe1(Session& s) {
+    s.IntVars[iv::SelectedPipe] = 1;
+    s.IntVars[iv::CommandMode] = 1;
+    s.AutoNodeOn = false;
+    return new frmAddPipe(s);
+}
+
+// The edit dialog on pipe 2, which ends in a head.
+frmEditPipe* editingPipe2(Session& s) {
+    s.IntVars[iv::SelectedPipe] = 2;
+    return new frmEditPipe(s);
+}
+
 TEST(PipeDialogsRefusedText, ARefusedBoxTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeavesIt) {
     const Window windows[] = {
         {"Add pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
-             s.IntVars[iv::SelectedPipe] = 1;
-             s.IntVars[iv::CommandMode] = 1;
-             s.AutoNodeOn = false;
-             auto* f = new frmAddPipe(s);
+             auto* f = addingFromPipe1(s);
              return LeavingWindow{f, f->et[et::Length], f->cmdCancel, f->SSTab1, page::Optional, false};
          }},
         {"Add pipe, the end node", FortyNines.c_str(), TwoPipes, [](Session& s) {
-             s.IntVars[iv::SelectedPipe] = 1;
-             s.IntVars[iv::CommandMode] = 1;
-             s.AutoNodeOn = false;
-             auto* f = new frmAddPipe(s);
+             auto* f = addingFromPipe1(s);
              return LeavingWindow{f, f->et[et::EndNode], f->cmdCancel, f->SSTab1, page::Head, false};
          }},
+        // The lists that take a typed number are read as they are left too.
+        {"Add pipe, the size list", "1.2.3", TwoPipes, [](Session& s) {
+             auto* f = addingFromPipe1(s);
+             return LeavingWindow{f, f->ec[ec::Size], f->cmdCancel, f->SSTab1, page::Optional, false};
+         }},
+        {"Add pipe, the slope list", "1.2.3", TwoPipes, [](Session& s) {
+             auto* f = addingFromPipe1(s);
+             return LeavingWindow{f, f->ec[ec::Slope], f->cmdCancel, f->SSTab1, page::Head, false};
+         }},
+        {"Edit pipe, the size list", "1.2.3", TwoPipes, [](Session& s) {
+             auto* f = editingPipe2(s);
+             return LeavingWindow{f, f->ec[ec::Size], f->cmdCancel, nullptr, -1, false};
+         }},
+        {"Edit pipe, the head area list", "1.2.3", TwoPipes, [](Session& s) {
+             auto* f = editingPipe2(s);
+             return LeavingWindow{f, f->ec[ec::HeadArea], f->cmdCancel, nullptr, -1, false};
+         }},
         {"Edit pipe, the length", "1.2.3", TwoPipes, [](Session& s) {
-             s.IntVars[iv::SelectedPipe] = 2;
-             auto* f = new frmEditPipe(s);
+             auto* f = editingPipe2(s);
              return LeavingWindow{f, f->et[et::Length], f->cmdCancel, nullptr, -1, false};
          }},
         {"Break, the new node number", "99999", TwoPipes, [](Session& s) {

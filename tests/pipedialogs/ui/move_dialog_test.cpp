@@ -110,6 +110,41 @@ TEST_F(MoveDialog, CancelAndEscReturnToViewModeOnce) {
 // moves nothing; the rest is read whole (a row of cells by its first cell,
 // blanks and the user's digits as the reader takes them, a comma as the
 // point) and taken as the nearest whole node: pipe 3 then starts there.
+// A decimal pasted as the new start node enters as it stands, and OK takes
+// the nearest node, halves to even: no whole part cut before.
+TEST(MoveDialogBox, APastedDecimalIsTheNearestNodeHalvesToEven) {
+    const struct {
+        const char* pasted;
+        const char* shown;
+        int node;
+    } cases[] = {{"12.5", "12.5", 12}, {"11.5", "11.5", 12}, {"2.5", "2.5", 2}, {"1.5", "1.5", 2},
+                 {"1233,7", "1233.7", 1234}};
+    for (PasteRoad road : PasteRoads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pasteRoadName(road) + ", " + c.pasted);
+            PipeProject p({" 100  101  50   3.000 N           1  0", " 101  102  50   3.000 E           1  0",
+                           " 101  103  50   3.000 W           1  0", " 100    2  50   3.000 S           1  0",
+                           " 100   12  50   3.000 E           1  0", " 100 1234  50   3.000 W           1  0"});
+            Session& s = p.s();
+            s.IntVars[iv::SelectedPipe] = 3;
+            QORF28 f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            QLineEdit* box = lineOf(f.cmbNodeNumbers);
+            box->setFocus();
+            box->selectAll();
+            pasteByRoad(box, c.pasted, road);
+            EXPECT_EQ(f.cmbNodeNumbers->currentText().toStdString(), c.shown);
+            QTest::mouseClick(f.cmdOk, Qt::LeftButton);
+            EXPECT_EQ(f.lastOutcome(), MoveOutcome::Moved);
+            int start = -1;
+            for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                if (s.net.PipeInts(i, pi::EndNode) == 103) start = s.net.PipeInts(i, pi::StartNode);
+            EXPECT_EQ(start, c.node);
+        }
+    }
+}
+
 TEST(MoveDialogBox, WhatEntersTheNodeBoxIsReadWholeOrTold) {
     constexpr Outcome T = told;
     auto S = [](double v) { return stored(v); };

@@ -13,6 +13,7 @@
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_undo.h"
 #include "pipedialogs/ui/qorf34.h"
+#include "support/ui/entry_roads.h"
 
 namespace qor::test {
 namespace {
@@ -63,6 +64,51 @@ TEST_F(TypeDialog, EmptyOkKeepsTheCommandAndCancelEndsIt) {
         EXPECT_FALSE(f.isVisible());
     }
     EXPECT_EQ(p.app.viewModes, viewModes + 1);
+}
+
+// The box holds the rest of a pipe line: a sheet's row pasted by any road
+// enters as that line, its cells its words, as the same row with blanks
+// does; a second row stays out. A control character inside a pasted text
+// never joins what stands either side of it ("3<DEL>5" is no 35 m pipe):
+// such a paste enters nothing.
+TEST_F(TypeDialog, APastedRowEntersItsCellsAsWordsAndAControlCharacterNeverJoinsThem) {
+    const QString del = QString("460 25 3") + QChar(0x7f) + "5 E";
+    const QString nul = QString("460 25 3") + QChar(0) + "5 E";
+    const struct {
+        const char* what;
+        QString pasted;
+        const char* entered; // nullptr: the box keeps "1"
+    } cases[] = {
+        {"a row of cells", "150\t25\t2,0\tE\t1\t0\t8\t9", "1150 25 2.0 E 1 0 8 9"},
+        {"the same row with blanks", "150 25 2,0 E 1 0 8 9", "1150 25 2.0 E 1 0 8 9"},
+        {"a row and the next", "150\t25\t2,0\tE\r\n160\t25\t3\tN\r\n", "1150 25 2.0 E"},
+        {"a cell left empty", "150\t\t2\tE", "1150  2 E"},
+        {"DEL inside", del, nullptr},
+        {"NUL inside", nul, nullptr},
+        {"ESC inside", QString("40") + QChar(0x1b) + "2", nullptr},
+        {"a next-line inside", QString("460 25 3") + QChar(0x85) + "5 E", "1460 25 3"},
+    };
+    for (EntryRoad road : EntryRoads) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(entryRoadName(road) + ", " + c.what);
+            QORF34 f(p.s());
+            f.show();
+            QApplication::setActiveWindow(&f);
+            f.Text1->setFocus();
+            QTest::keyClicks(f.Text1, "1");
+            enterAtTheCursor(f.Text1, c.pasted, road);
+            EXPECT_EQ(f.Text1->text().toStdString(), c.entered ? c.entered : "1");
+        }
+    }
+    // What the box shows is the line stored.
+    QORF34 f(p.s());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.Text1->setFocus();
+    pasteByRoad(f.Text1, "130\t25\t2,0\tE\t1\t0", PasteRoad::CtrlV);
+    QTest::keyClick(f.Text1, Qt::Key_Return);
+    EXPECT_EQ(f.lastOutcome(), TypePipeOutcome::Added);
+    EXPECT_EQ(p.line(21), "120 130 25 2.0 E 1 0");
 }
 
 class UndoDialog : public ::testing::Test {

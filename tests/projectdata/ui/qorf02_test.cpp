@@ -1128,6 +1128,81 @@ TEST_F(Qorf02, AChangeStoredByTheTabsLeavesTheResultsStale) {
     }
 }
 
+// A control character inside a text brought into a header text field never
+// joins what stands either side of it ("40<DEL>2 N" is no "402 N"): by a
+// key that brings it whole, and by every road of a paste, the field keeps
+// its text.
+TEST_F(Qorf02, AControlCharacterNeverJoinsItsNeighboursInAHeaderTextField) {
+    project4();
+    openShown();
+    const QString texts[] = {QString("40") + QChar(0x7f) + "2 N", QString("40") + QChar(0) + "2 N",
+                             QString("40") + QChar(0x1b) + "2", QString("40") + QChar(0x9b) + "2"};
+    for (int field : {pf::ProjectName, 1, pf::AreaReference}) {
+        QLineEdit* box = edit(field);
+        for (const QString& text : texts) {
+            auto check = [&](const std::string& road) {
+                EXPECT_EQ(box->text().toStdString(), "Rua 7") << road << ", field " << field << ", "
+                                                              << testing::PrintToString(text.toStdString());
+            };
+            w->SSTab1->setCurrentIndex(field <= pf::PipeDataFile ? QORF02::TabProject : QORF02::TabDesign);
+            w->pcombo[std::size_t(field)]->setFocus();
+            for (EntryRoad road : EntryRoads) {
+                box->setText("Rua 7");
+                box->setCursorPosition(4);
+                enterAtTheCursor(box, text, road);
+                check(entryRoadName(road));
+            }
+            box->setText("Rua 7");
+            box->setCursorPosition(4);
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+            check("a key");
+        }
+    }
+}
+
+// A head code's number that is no number, being edited: Tab, a click into
+// another box or on another page tells "Not a number" once and turns back
+// to the box with its text; Save tells it once more and stores nothing.
+TEST_F(Qorf02, AHeadCodesNumberTellsAsItIsLeftInTheWindow) {
+    enum Road { TabKey, AnotherBox, AnotherPage };
+    for (Road road : {TabKey, AnotherBox, AnotherPage}) {
+        for (int k : {hcf::Orifice, hcf::KFactor, hcf::MinPressure}) {
+            SCOPED_TRACE("road " + std::to_string(road) + ", box " + std::to_string(k));
+            project4();
+            openShown();
+            w->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
+            QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+            const auto codes = s.HeadCodeTable;
+            QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[k])];
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "1.2.3");
+            ui.host.clear();
+            if (road == TabKey) {
+                QTest::keyClick(box, Qt::Key_Tab);
+            } else if (road == AnotherBox) {
+                QTest::mouseClick(w->wtext[k == hcf::Orifice ? wt::KFactor : wt::Orifice], Qt::LeftButton);
+            } else {
+                QTabBar* bar = w->SSTab1->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(QORF02::TabDesign).center());
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Not a number");
+            EXPECT_EQ(w->SSTab1->currentIndex(), QORF02::TabHeadCodes);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), "1.2.3");
+            ui.host.clear();
+            QTest::mouseClick(w->cmdSaveHeadCode, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Not a number");
+            EXPECT_EQ(s.HeadCodeTable, codes);
+            w.reset();
+        }
+    }
+}
+
 // A refused number in a header box, left by every road a user takes, with
 // the program's real message boxes: another page clicked tells, the page
 // turned back to show the box with the focus and its text; Cancel, Esc, the
@@ -1136,8 +1211,9 @@ TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeaves
     project4();
     titled();
     const std::string nines(40, '9');
-    // A supply point's flow is typed once the supply is opened for editing.
-    const int SupplyFlow = -1;
+    // A supply point's flow is typed once the supply is opened for editing,
+    // a head code's K factor once the head code is.
+    const int SupplyFlow = -1, KFactor = -2;
     const struct {
         const char* name;
         int field;
@@ -1148,6 +1224,7 @@ TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeaves
         {"welded elbows, then the Nodes / pipes tab", pf::WeldedElbows, QORF02::TabProject, QORF02::TabPage1, nines},
         {"design density, then the Head codes tab", pf::DesignDensity, QORF02::TabDesign, QORF02::TabHeadCodes, nines},
         {"a supply point's flow, then the Design area tab", SupplyFlow, QORF02::TabSupply, QORF02::TabDesign, "1.2.3"},
+        {"a head code's K factor, then the Project data tab", KFactor, QORF02::TabHeadCodes, QORF02::TabProject, "1.2.3"},
     };
     for (const auto& row : rows) {
         for (Leave road : EveryLeave) {
@@ -1165,6 +1242,10 @@ TEST_F(Qorf02, ARefusedNumberTellsWhenTheUserMovesOnInTheWindowNeverWhenHeLeaves
                     q->show();
                     q->cmbPumpEdit->click();
                     box = q->wtext[wt::FirstPoint];
+                } else if (row.field == KFactor) {
+                    q->show();
+                    q->cmdEdit->click();
+                    box = q->wtext[wt::KFactor];
                 } else {
                     box = q->pcombo[std::size_t(row.field)];
                 }

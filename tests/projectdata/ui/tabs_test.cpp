@@ -1349,6 +1349,40 @@ TEST_F(Tabs, APumpAdjustmentTypedBelowZeroKeepsItsMinus) {
     }
 }
 
+// A paste into the pump adjustment keeps its key rule: a minus enters only
+// in front (after the blanks the box is shown with), nothing enters before
+// a minus, and digits join a value below zero as typed ones do; by every
+// road of a paste.
+TEST_F(Tabs, APasteIntoThePumpAdjustmentKeepsItsMinusInFront) {
+    const struct {
+        const char* seed;
+        int cursor;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {"", 0, "-2.5", "-2.5"},          {"  -1.5", 6, "25", "  -1.525"}, {"  ", 2, "-3", "  -3"},
+        {"   2.0", 3, "-1", "   -12.0"}, {"-2", 0, "5", "-2"},            {"  -2", 1, "7", "  -2"},
+        {"2", 1, "-3", "2"},              {"-2", 2, "-3", "-2"},           {"  -2", 4, "0.5", "  -20.5"},
+        {"7", 1, "2-3", "7"},
+    };
+    for (PasteRoad road : PasteRoads) {
+        open();
+        show(QORF02::TabSupply);
+        clickRow(w->lstPumpList, 2);
+        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+        QLineEdit* box = w->wtext[wt::PumpAdjustment];
+        box->setFocus();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pasteRoadName(road) + ", \"" + c.pasted + "\" into \"" + c.seed + "\" at " +
+                         std::to_string(c.cursor));
+            box->setText(c.seed);
+            box->setCursorPosition(c.cursor);
+            pasteByRoad(box, c.pasted, road);
+            EXPECT_EQ(box->text().toStdString(), c.shown);
+        }
+    }
+}
+
 TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
     open();
     w->pcombo[pf::Fluid]->setEditText("Water");
