@@ -3,6 +3,8 @@
 // entry, and the program's own text left as set.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -452,9 +454,10 @@ TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
     }
 }
 
-// No control character enters a box by any road: a text box leaves them
-// out and ends its line at a line separator or a next-line as at a line
-// break; a number holding one is no number, so nothing enters.
+// No control character enters a box by any road: a text with one inside
+// its first line enters nothing, in a text box as in a number box (left
+// out, it would join what stands either side); a line separator or a
+// next-line ends the line as a line break does.
 TEST(EntryFilter, NoControlCharacterEntersABox) {
     const auto anyKey = [](int key, const QString&) { return key; };
     const struct {
@@ -462,9 +465,9 @@ TEST(EntryFilter, NoControlCharacterEntersABox) {
         const char* text;   // what a text box that takes any key shows
         const char* number; // what a number box shows
     } cases[] = {
-        {"a\u007fb", "ab", ""},          {"1\u0085 2", "1", "1"},      {"Stadt\u2028Mitte", "Stadt", ""},
-        {"x\u2029y", "x", "x"},           {"5\u009b0", "50", ""},       {"50\u007f", "50", ""},
-        {"\u00012,5", "2,5", ""},        {"1\u000b2", "1", "1"},
+        {"a\u007fb", "", ""},            {"1\u0085 2", "1", "1"},      {"Stadt\u2028Mitte", "Stadt", ""},
+        {"x\u2029y", "x", ""},            {"5\u009b0", "", ""},         {"50\u007f", "", ""},
+        {"\u00012,5", "", ""},           {"1\u000b2", "1", "1"},
     };
     for (Road road : {Road::Pasted, Road::Dropped, Road::InputMethod})
         for (const auto& c : cases) {
@@ -551,6 +554,226 @@ TEST(EntryFilter, ATextWithAControlCharacterInItIsNoNumber) {
         }
     EXPECT_DOUBLE_EQ(winhelp::boxNumber("216 mm", words).value, 216);
     EXPECT_DOUBLE_EQ(winhelp::boxNumber(QString::fromUtf8("1\u00a0234,5"), plain).value, 1234.5);
+}
+
+// Undo and redo by every road, then keys: the box shows after each step
+// exactly the text it held then, and what is typed after an undo or a redo
+// enters as into the same text typed fresh (a redo that empties the box
+// leaves no selection behind for the next key, nor a cursor past the end
+// for a blank to pad); a redo never undoes, and a paste and the key typed
+// after it are undone one by one. No control character enters the box or
+// the clipboard.
+TEST(EntryFilter, KeysAfterAnUndoOrARedoEnterAsIntoTheSameTextTypedFresh) {
+    const struct {
+        const char* seed;
+        int (*keys)(int, const QString&);
+        const char* steps;
+    } cases[] = {
+        {"3.000", numberKeyOnePoint, "all|type:5=5|shift+left|delete=|undo=5|redo=|type:12.5=12.5"},
+        {"3.000", numberKeyOnePoint, "all|type:5=5|shift+left|backspace=|undo=5|redo=|type:12.5=12.5"},
+        {"", digitsAndPoint, "type:5=5|shift+left|delete=|undo=5|redo=|type:12.5=12.5"},
+        {"", digitsOnly, "type:5=5|shift+left|delete=|undo=5|redo=|type:1=1|type:2=12"},
+        {"3.000", numberKeyOnePoint,
+         "all|type:5=5|shift+left|delete=|undo=5|redo=|paste:123=123|cut=123|undo=|redo=123|all|copy|type:7=7"},
+        {"12.5", numberKeyOnePoint,
+         "home|right*2|type:5=125.5|end|type:5=125.55|undo=125.5|undo=12.5|redo=125.5|type:9=125.59|undo=125.5"},
+        {"", numberKeyOnePoint, "type:12.7=12.7|shift+left|type:5=12.5|undo=12.7|redo=12.5|undo=12.7|type:1=12.1"},
+        {"", numberKeyOnePoint, "paste:12=12|type:3=123|undo=12|undo=|redo=12|redo=123"},
+        {"4.5", numberKeyOnePoint, "end|paste:2=4.52|type:1=4.521|undo=4.52|undo=4.5|type:7=4.57"},
+    };
+    for (UndoRoad road : UndoRoads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string("from \"") + c.seed + "\"");
+            QLineEdit box;
+            winhelp::filterNumberEntry(&box, c.keys);
+            box.show();
+            box.setFocus();
+            box.setText(c.seed);
+            doAndExpect(&box, c.steps, road);
+        }
+}
+
+// A paste is a paste whatever its length: a character that holds no number
+// enters nothing in a box that takes a number, even where its keys take it,
+// at the cursor as over a selection, by every road a paste takes.
+TEST(EntryFilter, ACharacterPastedAloneThatHoldsNoNumberEntersNothing) {
+    const char* alone[] = {".", ",", "\u066b", "\uff0e", " ", "\u00a0", "\u2009", "\u202f", "-", "\u2212",
+                           "'", "+", "e", "\u200b", "\"", "\u2019"};
+    const struct {
+        const char* name;
+        int (*keys)(int, const QString&);
+    } boxes[] = {{"any key", winhelp::commaToPoint}, {"lenient", lenientKey}, {"signed", numberKeyOnePoint}};
+    const struct {
+        const char* seed;
+        int from, to;
+    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3}, {"65", 0, 2}, {"", 0, 0}};
+    for (const auto& b : boxes)
+        for (const auto& p : places)
+            for (EntryRoad road : EntryRoads) {
+                // An input method's commit of one character in place is a key.
+                if (road == EntryRoad::InputMethod || (road == EntryRoad::Replacing && p.from == p.to) ||
+                    (road == EntryRoad::Dropped && p.from != p.to))
+                    continue;
+                for (const char* text : alone) {
+                    SCOPED_TRACE(std::string(b.name) + ", " + entryRoadName(road) + ", \"" + text + "\" into \"" +
+                                 p.seed + "\" at " + std::to_string(p.from) + "-" + std::to_string(p.to));
+                    QLineEdit box;
+                    winhelp::filterNumberEntry(&box, b.keys);
+                    box.show();
+                    box.setFocus();
+                    box.setText(p.seed);
+                    box.setSelection(p.from, p.to - p.from);
+                    if (p.from == p.to) box.setCursorPosition(p.from);
+                    enterAtTheCursor(&box, QString::fromUtf8(text), road);
+                    EXPECT_EQ(box.text().toStdString(), p.seed);
+                }
+            }
+}
+
+// A control character inside a paste never joins what stands either side
+// of it: the paste enters nothing, in a number box as in a text box, and
+// in a box whose rule binds the keys alone.
+TEST(EntryFilter, APasteWithAControlCharacterInsideEntersNothingInAnyBox) {
+    const auto anyKey = [](int key, const QString&) { return key; };
+    const char* pasted[] = {"460 25 3\u007f5 E", "40\u007f2 N", "40\u001b2", "5\u009b0", "\u00012,5", "50\u007f"};
+    const QString nul = QString("40") + QChar(0) + "2 N";
+    for (EntryRoad road : EntryRoads)
+        for (int rule = 0; rule < 3; ++rule) {
+            std::vector<QString> texts{nul};
+            for (const char* t : pasted) texts.push_back(QString::fromUtf8(t));
+            for (const QString& text : texts) {
+                SCOPED_TRACE(entryRoadName(road) + ", rule " + std::to_string(rule) + ", " +
+                             testing::PrintToString(text.toStdString()));
+                QLineEdit box;
+                if (rule == 0) winhelp::filterEntry(&box, anyKey);
+                else if (rule == 1) winhelp::filterTypedKeys(&box, winhelp::commaToPoint);
+                else winhelp::filterNumberEntry(&box);
+                box.show();
+                box.setFocus();
+                box.setText("12");
+                box.setCursorPosition(1);
+                enterAtTheCursor(&box, text, road);
+                EXPECT_EQ(box.text().toStdString(), "12");
+            }
+        }
+}
+
+// An input method's range that runs past the text's end or starts before
+// its start is cut to the text: no blank padded in, nothing outside it lost.
+TEST(EntryFilter, AnInputMethodsRangeBeyondTheTextIsCutToTheText) {
+    const struct {
+        const char* seed;
+        int cursor, from, length;
+        const char* committed;
+        const char* shown;
+    } cases[] = {
+        {"1750", 2, 5, 0, "0", "17500"},   {"12", 0, -3, 1, "5", "512"},  {"1750", 0, -2, 3, "9", "9750"},
+        {"1750", 3, 0, 5, "9", "1759"},    {"1750", 4, 1, 2, "25", "175025"}, {"1750", 1, -4, 8, "3", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.committed + "\" into \"" + c.seed + "\" at " + std::to_string(c.cursor) +
+                     std::to_string(c.from) + "+" + std::to_string(c.length));
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box, digitsAndPoint);
+        box.show();
+        box.setFocus();
+        box.setText(c.seed);
+        box.setCursorPosition(c.cursor);
+        commitReplacing(&box, QString::fromUtf8(c.committed), c.from, c.length);
+        EXPECT_EQ(box.text().toStdString(), c.shown);
+    }
+}
+
+// Text set by an assistive tool (an on-screen keyboard) through the box's
+// accessible editable text passes the box's filter as a paste does, and
+// is undone as a paste is; a read-only box takes none of it.
+TEST(EntryFilter, TextFromAnAssistiveToolPassesTheFilterAsAPaste) {
+    enum Op { Insert, Replace, Delete, Value };
+    const struct {
+        Op op;
+        int from, to;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {Insert, 4, 4, "  ", "1750"},     {Insert, 4, 4, "x1\u007f", "1750"}, {Replace, 0, 4, "-0.5", "1750"},
+        {Insert, 4, 4, "5", "17505"},     {Replace, 0, 4, "2,5", "2.5"},      {Insert, 0, 0, ".", "1750"},
+        {Insert, 2, 2, "9", "17950"},    {Delete, 0, 2, "", "50"},            {Value, 0, 0, "12,5", "12.5"},
+        {Value, 0, 0, "abc", "1750"},     {Insert, 9, 9, "5", "17505"},       {Replace, 2, 9, "1", "171"},
+        {Insert, 2, 2, "3\t4", "17350"},
+    };
+    for (bool readOnly : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(readOnly ? "read-only, " : "") + "op " + std::to_string(c.op) + " \"" + c.text +
+                         "\" at " + std::to_string(c.from) + "-" + std::to_string(c.to));
+            QLineEdit box;
+            winhelp::filterNumberEntry(&box, digitsAndPoint);
+            box.show();
+            box.setFocus();
+            box.setText("1750");
+            box.setReadOnly(readOnly);
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&box);
+            ASSERT_TRUE(access && access->editableTextInterface());
+            QAccessibleEditableTextInterface* editable = access->editableTextInterface();
+            const QString text = QString::fromUtf8(c.text);
+            switch (c.op) {
+            case Insert: editable->insertText(c.from, text); break;
+            case Replace: editable->replaceText(c.from, c.to, text); break;
+            case Delete: editable->deleteText(c.from, c.to); break;
+            case Value: access->setText(QAccessible::Value, text); break;
+            }
+            EXPECT_EQ(box.text().toStdString(), readOnly ? "1750" : c.shown);
+            EXPECT_EQ(access->textInterface()->text(0, access->textInterface()->characterCount()), box.text());
+            if (readOnly) continue;
+            box.setReadOnly(false);
+            QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text().toStdString(), "1750") << "undone";
+        }
+}
+
+// A read-only box (a value shown until the user asks to edit it) takes no
+// paste by any road.
+TEST(EntryFilter, AReadOnlyBoxTakesNoPaste) {
+    for (EntryRoad road : EntryRoads) {
+        SCOPED_TRACE(entryRoadName(road));
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box);
+        box.show();
+        box.setFocus();
+        box.setText("80.00");
+        box.setReadOnly(true);
+        box.end(false);
+        enterAtTheCursor(&box, "999", road);
+        EXPECT_EQ(box.text().toStdString(), "80.00");
+    }
+}
+
+// A box destroyed while it holds the focus, alone in its window or the
+// line of a list box, takes the events of its closing without its filter
+// reading it as a line box any more.
+TEST(EntryFilter, ABoxDestroyedWhileItHoldsTheFocusIsLeftAlone) {
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list box" : "line box");
+        QWidget* window = nullptr;
+        QLineEdit* line = nullptr;
+        if (list) {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            winhelp::filterNumberEntry(combo);
+            window = combo;
+            line = combo->lineEdit();
+        } else {
+            line = new QLineEdit;
+            winhelp::filterNumberEntry(line);
+            window = line;
+        }
+        window->show();
+        QApplication::setActiveWindow(window);
+        line->setFocus();
+        QTest::keyClicks(line, "12");
+        EXPECT_EQ(line->text(), "12");
+        delete window;
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    }
 }
 
 } // namespace
