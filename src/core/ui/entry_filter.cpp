@@ -481,7 +481,9 @@ private:
     // dropping what the keys refuse would run the rest together into
     // another number ("2.5e-1" as 2.51, "-5" as 5), and a text that holds
     // no number (blanks, apostrophes, signs and points alone) or a number
-    // the box cannot take, sign and all, enters nothing.
+    // the box cannot take, sign and all, enters nothing, nor one longer than
+    // the room the box has left, which Qt would cut short. A text box takes
+    // what fits, and its filter reads no further.
     std::optional<QString> entered(const QString& brought, const QString& before, const QString& after,
                                    Came came) const {
         const QString cell = pastedCell(brought);
@@ -494,15 +496,23 @@ private:
             // every box takes a typographic minus as "-".
             text += rule_ == Rule::Number ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
         }
-        if (rule_ == Rule::KeysOnly && came == Came::Whole) return text;
+        const qsizetype room = std::max<qsizetype>(box_->maxLength() - before.size() - after.size(), 0);
+        if (rule_ == Rule::KeysOnly && came == Came::Whole) return text.left(room);
         if (rule_ != Rule::Number) {
             Placing place(*this, before, after);
             QString kept;
-            for (QChar c : text)
-                if (const QChar k = place.key(c); !k.isNull()) kept += k;
+            for (qsizetype i = 0; i < text.size() && kept.size() < room; ++i)
+                if (const QChar k = place.key(text[i]); !k.isNull()) kept += k;
             return kept;
         }
         if (came == Came::Key) return whole(text, before, after);
+        const std::optional<QString> n = number(text, before, after);
+        if (n && n->size() > room) return std::nullopt;
+        return n;
+    }
+
+    // A text entered whole into a number box, as above.
+    std::optional<QString> number(const QString& text, const QString& before, const QString& after) const {
         if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
         if (auto asItStands = whole(text, before, after)) return asItStands;

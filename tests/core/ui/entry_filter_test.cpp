@@ -776,5 +776,33 @@ TEST(EntryFilter, ABoxDestroyedWhileItHoldsTheFocusIsLeftAlone) {
     }
 }
 
+// A number longer than the room the box has left enters nothing, never
+// its start cut short; a text box takes as much of a text as fits.
+TEST(EntryFilter, ANumberThatDoesNotFitTheBoxEntersNothing) {
+    const QString tiny = "0." + QString(40, u'0') + "1";
+    for (EntryRoad road : {EntryRoad::CtrlV, EntryRoad::Dropped, EntryRoad::InputMethod}) {
+        SCOPED_TRACE(entryRoadName(road));
+        QLineEdit number;
+        winhelp::filterNumberEntry(&number, digitsAndPoint);
+        number.setMaxLength(20);
+        number.show();
+        number.setFocus();
+        number.setText("12");
+        number.end(false);
+        enterAtTheCursor(&number, tiny, road);
+        EXPECT_EQ(number.text().toStdString(), "12");
+        enterAtTheCursor(&number, "345", road);
+        EXPECT_EQ(number.text().toStdString(), "12345");
+
+        QLineEdit text;
+        winhelp::filterEntry(&text, [](int key, const QString&) { return key == 'x' ? 0 : key; });
+        text.setMaxLength(6);
+        text.show();
+        text.setFocus();
+        enterAtTheCursor(&text, "axbxcdefgh", road);
+        EXPECT_EQ(text.text().toStdString(), "abcdef");
+    }
+}
+
 } // namespace
 } // namespace qor::test
