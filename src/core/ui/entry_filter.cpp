@@ -506,16 +506,19 @@ private:
             return kept;
         }
         if (came == Came::Key) return whole(text, before, after);
-        const std::optional<QString> n = number(text, before, after);
+        const std::optional<QString> n = number(text, before, after, room);
         if (n && n->size() > room) return std::nullopt;
         return n;
     }
 
-    // A text entered whole into a number box, as above.
-    std::optional<QString> number(const QString& text, const QString& before, const QString& after) const {
+    // A text entered whole into a number box, as above; one longer than the
+    // room left is read only as the number it holds.
+    std::optional<QString> number(const QString& text, const QString& before, const QString& after,
+                                  qsizetype room) const {
         if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
-        if (auto asItStands = whole(text, before, after)) return asItStands;
+        if (text.size() <= room)
+            if (auto asItStands = whole(text, before, after)) return asItStands;
         QString plain;
         for (QChar c : text)
             if (!isGroupingOnly(c)) plain += c;
