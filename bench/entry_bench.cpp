@@ -84,25 +84,25 @@ struct ProjectData {
     }
 };
 
-void BM_PasteIntoTheWaterSupplyPoint(benchmark::State& state) {
+// A box of the window, open to typing as a click on the tab's button
+// leaves it.
+void pasteIntoProjectData(benchmark::State& state, int tab, QPushButton* QORF02::*button, int box) {
     ProjectData d;
-    d.w->SSTab1->setCurrentIndex(QORF02::TabSupply);
-    d.w->cmdPumpAdd->click();
-    pasteInto(state, *d.w->wtext[wt::FirstPoint], u'7', Takes::Number);
+    d.w->SSTab1->setCurrentIndex(tab);
+    (d.w.get()->*button)->click();
+    pasteInto(state, *d.w->wtext[std::size_t(box)], u'7', Takes::Number);
+}
+
+void BM_PasteIntoTheWaterSupplyPoint(benchmark::State& state) {
+    pasteIntoProjectData(state, QORF02::TabSupply, &QORF02::cmdPumpAdd, wt::FirstPoint);
 }
 
 void BM_PasteIntoThePumpAdjustment(benchmark::State& state) {
-    ProjectData d;
-    d.w->SSTab1->setCurrentIndex(QORF02::TabSupply);
-    d.w->cmdPumpAdd->click();
-    pasteInto(state, *d.w->wtext[wt::PumpAdjustment], u'7', Takes::Number);
+    pasteIntoProjectData(state, QORF02::TabSupply, &QORF02::cmdPumpAdd, wt::PumpAdjustment);
 }
 
 void BM_PasteIntoTheHeadCodeKFactor(benchmark::State& state) {
-    ProjectData d;
-    d.w->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
-    d.w->cmdEdit->click();
-    pasteInto(state, *d.w->wtext[wt::KFactor], u'7', Takes::Number);
+    pasteIntoProjectData(state, QORF02::TabHeadCodes, &QORF02::cmdEdit, wt::KFactor);
 }
 
 // The type-a-pipe line, a line box that holds the rest of a pipe line.

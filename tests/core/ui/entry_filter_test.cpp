@@ -370,24 +370,28 @@ int lenientKey(int key, const QString&) {
 }
 
 // A paste that holds no number (blanks, apostrophes, signs and points
-// alone) enters nothing, at the cursor as over a selection, by every road,
-// whatever the box's keys take; nor does a negative number where the box
-// takes no minus, though its whole part is 0.
+// alone, of every length from one character: a paste is a paste whatever
+// its length) enters nothing, at the cursor as over a selection, by every
+// road, whatever the box's keys take (every key, in some); nor does a
+// negative number where the box takes no minus, though its whole part is 0.
 TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
-    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-.", "--", "..", "+ ", " . "};
+    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-.", "--", "..", "+ ", " . ", ".", ",", "\u066b",
+                              "\uff0e", " ", "\u00a0", "\u2009", "\u202f", "-", "\u2212", "'", "+", "e", "\u200b",
+                              "\"", "\u2019"};
     const char* negative[] = {"-0.5", "-1e-5", "\u22120,5", "-0,25\t3"};
     const struct {
         const char* name;
         int (*keys)(int, const QString&);
         bool minus;
     } boxes[] = {
-        {"lenient", lenientKey, true}, {"signed", numberKeyOnePoint, true},
+        {"any key", winhelp::commaToPoint, true}, {"lenient", lenientKey, true}, {"signed", numberKeyOnePoint, true},
         {"digits and point", digitsAndPoint, false}, {"digits", digitsOnly, false},
     };
     const struct {
         const char* seed;
         int from, to; // the selection, or the cursor where they are one
-    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3}, {"2.000", 1, 1}, {"4.500", 2, 4}};
+    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3},
+                  {"2.000", 1, 1}, {"4.500", 2, 4}, {"65", 0, 2},   {"", 0, 0}};
     for (const auto& b : boxes)
         for (const auto& p : places)
             for (EntryRoad road : EntryRoads) {
@@ -395,6 +399,10 @@ TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
                 std::vector<const char*> texts(std::begin(noNumber), std::end(noNumber));
                 if (!b.minus) texts.insert(texts.end(), std::begin(negative), std::end(negative));
                 for (const char* text : texts) {
+                    // An input method's commit of one character in place is a key.
+                    if (QString::fromUtf8(text).size() == 1 &&
+                        (road == EntryRoad::InputMethod || (road == EntryRoad::Replacing && p.from == p.to)))
+                        continue;
                     SCOPED_TRACE(std::string(b.name) + ", " + entryRoadName(road) + ", \"" + text + "\" into \"" +
                                  p.seed + "\" at " + std::to_string(p.from) + "-" + std::to_string(p.to));
                     QLineEdit box;
@@ -591,43 +599,6 @@ TEST(EntryFilter, KeysAfterAnUndoOrARedoEnterAsIntoTheSameTextTypedFresh) {
             box.setText(c.seed);
             doAndExpect(&box, c.steps, road);
         }
-}
-
-// A paste is a paste whatever its length: a character that holds no number
-// enters nothing in a box that takes a number, even where its keys take it,
-// at the cursor as over a selection, by every road a paste takes.
-TEST(EntryFilter, ACharacterPastedAloneThatHoldsNoNumberEntersNothing) {
-    const char* alone[] = {".", ",", "\u066b", "\uff0e", " ", "\u00a0", "\u2009", "\u202f", "-", "\u2212",
-                           "'", "+", "e", "\u200b", "\"", "\u2019"};
-    const struct {
-        const char* name;
-        int (*keys)(int, const QString&);
-    } boxes[] = {{"any key", winhelp::commaToPoint}, {"lenient", lenientKey}, {"signed", numberKeyOnePoint}};
-    const struct {
-        const char* seed;
-        int from, to;
-    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3}, {"65", 0, 2}, {"", 0, 0}};
-    for (const auto& b : boxes)
-        for (const auto& p : places)
-            for (EntryRoad road : EntryRoads) {
-                // An input method's commit of one character in place is a key.
-                if (road == EntryRoad::InputMethod || (road == EntryRoad::Replacing && p.from == p.to) ||
-                    (road == EntryRoad::Dropped && p.from != p.to))
-                    continue;
-                for (const char* text : alone) {
-                    SCOPED_TRACE(std::string(b.name) + ", " + entryRoadName(road) + ", \"" + text + "\" into \"" +
-                                 p.seed + "\" at " + std::to_string(p.from) + "-" + std::to_string(p.to));
-                    QLineEdit box;
-                    winhelp::filterNumberEntry(&box, b.keys);
-                    box.show();
-                    box.setFocus();
-                    box.setText(p.seed);
-                    box.setSelection(p.from, p.to - p.from);
-                    if (p.from == p.to) box.setCursorPosition(p.from);
-                    enterAtTheCursor(&box, QString::fromUtf8(text), road);
-                    EXPECT_EQ(box.text().toStdString(), p.seed);
-                }
-            }
 }
 
 // A control character inside a paste never joins what stands either side

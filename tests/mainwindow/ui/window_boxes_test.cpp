@@ -85,17 +85,22 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
         w->show();
         QApplication::setActiveWindow(w.get());
     }
-    // The project data window, opened as its command opens it (a supply
-    // to edit and a head code among its records), put into a mode.
-    std::function<QWidget*()> projectData(std::function<void(QORF02&)> mode) {
-        return [this, mode] {
+    // The project data window, opened as its command opens it (a head
+    // code among its records), put into a mode by a click on a button of a
+    // tab, the last supply of the list chosen.
+    std::function<QWidget*()> projectData(int tab = QORF02::TabProject, QPushButton* QORF02::*button = nullptr) {
+        return [this, tab, button] {
             if (s.IntVars[iv::HeadCodeCount] == 0) {
                 s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
                 s.IntVars[iv::HeadCodeCount] = 1;
             }
             auto* d = new QORF02(s, w.get());
             d->Form_Load();
-            mode(*d);
+            if (button) {
+                d->SSTab1->setCurrentIndex(tab);
+                d->lstPumpList->setCurrentRow(d->lstPumpList->count() - 1);
+                (d->*button)->click();
+            }
             return d;
         };
     }
@@ -152,30 +157,13 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
             {"sizing", [this] { return new frmCalcAutoSize(s, w.get()); }},
             {"depth of view", [this] { return new QOR39(s, w.get()); }},
             {"locate node", [this]() -> QWidget* { return &showFindNode(s, std::make_unique<MainDrawingHost>(*w), w.get()); }},
-            {"project data", projectData([](QORF02&) {})},
+            {"project data", projectData()},
             // The water supply boxes and the pump adjustment open to Add
             // and Edit, the head-code boxes to Add and Edit.
-            {"project data, water supply Add",
-             projectData([](QORF02& d) {
-                 d.SSTab1->setCurrentIndex(QORF02::TabSupply);
-                 d.cmdPumpAdd->click();
-             })},
-            {"project data, water supply Edit",
-             projectData([](QORF02& d) {
-                 d.SSTab1->setCurrentIndex(QORF02::TabSupply);
-                 d.lstPumpList->setCurrentRow(d.lstPumpList->count() - 1);
-                 d.cmbPumpEdit->click();
-             })},
-            {"project data, head codes Add",
-             projectData([](QORF02& d) {
-                 d.SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
-                 d.cmdAddHeadCode->click();
-             })},
-            {"project data, head codes Edit",
-             projectData([](QORF02& d) {
-                 d.SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
-                 d.cmdEdit->click();
-             })},
+            {"project data, water supply Add", projectData(QORF02::TabSupply, &QORF02::cmdPumpAdd)},
+            {"project data, water supply Edit", projectData(QORF02::TabSupply, &QORF02::cmbPumpEdit)},
+            {"project data, head codes Add", projectData(QORF02::TabHeadCodes, &QORF02::cmdAddHeadCode)},
+            {"project data, head codes Edit", projectData(QORF02::TabHeadCodes, &QORF02::cmdEdit)},
             {"renumber node", [this] { s.IntVars[iv::SelectedPipe] = 3; return new frmRenumberNode(s, w.get()); }},
             {"resequence nodes", [this] { return new frmResequenceNodes(s, w.get()); }},
             {"Quick Grid", [this] { return new QORF13(s, w.get()); }},
