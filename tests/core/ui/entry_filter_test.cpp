@@ -420,7 +420,8 @@ TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
 
 // An input method's commit replaces the range it names, known as the
 // selection is: it enters what the same text pasted over that range
-// enters. A preedit, then a commit of which nothing enters, leaves the box
+// enters. A range that runs past the text's end or starts before its start
+// is cut to the text: no blank padded in, nothing outside it lost. A preedit, then a commit of which nothing enters, leaves the box
 // as it was, as a refused paste does.
 TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
     const struct {
@@ -433,6 +434,9 @@ TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
         {"4.500", 5, -5, 5, "4.5\t7", "4.5"},   {"4.500", 5, -3, 3, "25", "4.25"},
         {"4.500", 2, 0, 2, "7", "4.70"},        {"12", 2, -2, 2, "1'200", "1200"},
         {"4.500", 5, -5, 5, "2\u20284.5", "2"}, {"4.500", 5, -5, 5, "-5", "4.500"},
+        {"1750", 2, 5, 0, "0", "17500"},        {"12", 0, -3, 1, "5", "512"},
+        {"1750", 0, -2, 3, "9", "9750"},        {"1750", 3, 0, 5, "9", "1759"},
+        {"1750", 4, 1, 2, "25", "175025"},      {"1750", 1, -4, 8, "3", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.committed + "\" over \"" + c.seed + "\"");
@@ -627,32 +631,6 @@ TEST(EntryFilter, APasteWithAControlCharacterInsideEntersNothingInAnyBox) {
                 EXPECT_EQ(box.text().toStdString(), "12");
             }
         }
-}
-
-// An input method's range that runs past the text's end or starts before
-// its start is cut to the text: no blank padded in, nothing outside it lost.
-TEST(EntryFilter, AnInputMethodsRangeBeyondTheTextIsCutToTheText) {
-    const struct {
-        const char* seed;
-        int cursor, from, length;
-        const char* committed;
-        const char* shown;
-    } cases[] = {
-        {"1750", 2, 5, 0, "0", "17500"},   {"12", 0, -3, 1, "5", "512"},  {"1750", 0, -2, 3, "9", "9750"},
-        {"1750", 3, 0, 5, "9", "1759"},    {"1750", 4, 1, 2, "25", "175025"}, {"1750", 1, -4, 8, "3", "3"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.committed + "\" into \"" + c.seed + "\" at " + std::to_string(c.cursor) +
-                     std::to_string(c.from) + "+" + std::to_string(c.length));
-        QLineEdit box;
-        winhelp::filterNumberEntry(&box, digitsAndPoint);
-        box.show();
-        box.setFocus();
-        box.setText(c.seed);
-        box.setCursorPosition(c.cursor);
-        commitReplacing(&box, QString::fromUtf8(c.committed), c.from, c.length);
-        EXPECT_EQ(box.text().toStdString(), c.shown);
-    }
 }
 
 // Text set by an assistive tool (an on-screen keyboard) through the box's
