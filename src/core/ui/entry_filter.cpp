@@ -3,6 +3,7 @@
 #include "core/ui/box_number.h"
 #include "platform/typed_number.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -115,7 +116,8 @@ enum class Rule { Text, Number, KeysOnly, Words };
 class EntryFilter final : public QValidator {
 public:
     EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false)
-        : QValidator(box), box_(box), filter_(std::move(filter)), rule_(rule), nearest_(nearest), seen_(box->text()) {
+        : QValidator(box), box_(box), boxObject_(box), filter_(std::move(filter)), rule_(rule), nearest_(nearest),
+          seen_(box->text()) {
         remember();
         connect(box, &QLineEdit::cursorPositionChanged, this, &EntryFilter::remember);
         connect(box, &QLineEdit::selectionChanged, this, &EntryFilter::remember);
@@ -129,6 +131,13 @@ public:
     State validate(QString& input, int& pos) const override {
         if (input == seen_) return Acceptable;
         if (ours_ || !box_->isModified()) return taken(input, pos);
+        // The program's paste into a box the user may not change: Qt undoes
+        // nothing in a read-only box, so the text goes back as it stood.
+        if (box_->isReadOnly()) {
+            input = seen_;
+            pos = int(std::clamp<qsizetype>(from_, 0, seen_.size()));
+            return Acceptable;
+        }
         qsizetype head = from_, tail = seen_.size() - to_;
         const bool atTheCursor = from_ <= to_ && to_ <= seen_.size() && input.size() >= head + tail &&
                                  input.startsWith(QStringView(seen_).left(head)) &&
@@ -144,7 +153,8 @@ public:
         const QString added = input.mid(head, input.size() - head - tail);
         if (added.isEmpty()) return taken(input, pos);
         const QString before = input.left(head), after = input.right(tail);
-        const std::optional<QString> kept = entered(added, before, after, added.size() == 1 ? Came::Key : Came::Whole);
+        // No typed key comes this way: what does was entered whole.
+        const std::optional<QString> kept = entered(added, before, after, Came::Whole);
         // Nothing passes: the change is undone whole, as a refused key.
         if (!kept || kept->isEmpty()) return Invalid;
         if (*kept != added) {
@@ -155,9 +165,43 @@ public:
         return taken(input, pos);
     }
 
+    // Text an assistive tool writes over [from, to) of the box's text: a
+    // paste there, or where the text is empty a deletion as Delete makes it.
+    // What enters nothing leaves the box, its cursor and selection as they
+    // were.
+    void enterFromAssistiveTool(int from, int to, const QString& text) {
+        if (!usable()) return;
+        const int size = int(box_->text().size());
+        from = std::clamp(from, 0, size);
+        to = std::clamp(to, from, size);
+        const int at = box_->cursorPosition();
+        const int selFrom = box_->hasSelectedText() ? box_->selectionStart() : at;
+        const int selTo = box_->hasSelectedText() ? box_->selectionEnd() : at;
+        Ours ours(this);
+        box_->deselect();
+        if (to > from) box_->setSelection(from, to - from);
+        else box_->setCursorPosition(from);
+        if (text.isEmpty() && to > from) {
+            box_->del();
+            return;
+        }
+        if (!text.isEmpty() && enter(text)) return;
+        select(selFrom, selTo, at);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (box_->isReadOnly() || !box_->isEnabled()) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: case QEvent::InputMethod: case QEvent::Drop: case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease: break;
+        default: return false;
+        }
+        if (!usable()) {
+            // A read-only box takes no input method's text, whoever sends it.
+            auto* im = event->type() == QEvent::InputMethod ? static_cast<QInputMethodEvent*>(event) : nullptr;
+            return im && qobject_cast<QLineEdit*>(boxObject_) && box_->isReadOnly() &&
+                   (!im->commitString().isEmpty() || im->replacementLength() > 0);
+        }
         switch (event->type()) {
         case QEvent::KeyPress: return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod: return inputMethod(static_cast<QInputMethodEvent*>(event));
@@ -169,6 +213,12 @@ protected:
     }
 
 private:
+    // The box is being destroyed once it is no line box any more (its
+    // window's closing still sends events): then it is left alone.
+    bool usable() const {
+        return qobject_cast<QLineEdit*>(boxObject_) && !box_->isReadOnly() && box_->isEnabled();
+    }
+
     // A change the filter made or let through itself.
     struct Ours {
         explicit Ours(const EntryFilter* f) : f_(f), was_(f->ours_) { f_->ours_ = true; }
@@ -233,43 +283,55 @@ private:
         return true;
     }
 
-    // The text the box held before, or after, as it held it. A redo in Qt's
-    // line box can leave a selection reaching before the text's start, over
-    // which the next key would enter elsewhere than the cursor and an undo
-    // then give back a text with a NUL in it: the cursor is kept alone.
+    // The text the box held before, or after, as it held it. Qt's line box
+    // leaves after a redo the selection of the text before it (hidden while
+    // the text is empty, shown again by the next key, which then enters
+    // over it), and can leave the cursor past the end, where the next key
+    // pads the text with blanks; an undo after either gives back a text
+    // never held, a NUL in it. So a redo leaves the cursor alone, within
+    // the text, and an undo keeps only a selection it gave back whole.
     void undoOrRedo(bool undo) {
         Ours ours(this);
         if (undo) box_->undo();
         else box_->redo();
-        if (box_->hasSelectedText() && (box_->selectionStart() < 0 || box_->selectionEnd() > box_->text().size())) {
-            const int at = box_->cursorPosition();
-            box_->deselect();
-            box_->setCursorPosition(at);
-        }
+        const int size = int(box_->text().size());
+        const int at = std::clamp(box_->cursorPosition(), 0, size);
+        const bool keep = undo && box_->hasSelectedText() && box_->selectionStart() >= 0 && box_->selectionEnd() <= size;
+        select(keep ? box_->selectionStart() : at, keep ? box_->selectionEnd() : at, at);
     }
 
-    // Qt's line box runs a paste and the typing beside it together in one
-    // undo step, where its own paste stands apart: a move of the cursor
-    // parts them.
+    // [from, to) selected with the cursor at the end it stands at, or the
+    // cursor alone; whatever Qt kept of another selection gone.
+    void select(int from, int to, int cursor) {
+        box_->deselect();
+        if (to > from) box_->setSelection(cursor == from ? to : from, cursor == from ? from - to : to - from);
+        else box_->setCursorPosition(cursor);
+    }
+
+    // Qt's line box runs a paste and the typing or the deletion beside it
+    // together in one undo step, where its own paste stands apart: a move of
+    // the cursor parts them, and in an empty box a clearing of it, which
+    // changes nothing else.
     void standApart() {
         if (box_->hasSelectedText()) return;
         const int at = box_->cursorPosition();
         if (at > 0) box_->setCursorPosition(at - 1);
         else if (!box_->text().isEmpty()) box_->setCursorPosition(at + 1);
-        else return;
+        else return box_->clear();
         box_->setCursorPosition(at);
     }
 
     // Text entered over the selection or at the cursor as the box's own
-    // insertion, or nothing where nothing passes.
-    void enter(const QString& text) {
+    // insertion, or nothing where nothing passes (false).
+    bool enter(const QString& text) {
         const auto [before, after] = aroundTheCursor();
         const std::optional<QString> kept = entered(text, before, after, Came::Whole);
-        if (!kept || kept->isEmpty()) return;
+        if (!kept || kept->isEmpty()) return false;
         Ours ours(this);
         standApart();
         box_->insert(*kept);
         standApart();
+        return true;
     }
 
     void paste(QClipboard::Mode mode) { enter(QGuiApplication::clipboard()->text(mode)); }
@@ -343,19 +405,26 @@ private:
             composedOver_ = {text, box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition(),
                              box_->hasSelectedText() ? box_->selectedText() : QString()};
         }
+        // The range, counted from the cursor once the selection is gone (as
+        // Qt counts it), cut to the text: Qt pads a start past the end with
+        // blanks and moves a start before the text's start to it, length and
+        // all.
+        auto [before, after] = aroundTheCursor();
+        const qsizetype cursor = before.size();
+        const QString rest = before + after;
+        const qsizetype start = cursor + e->replacementStart();
+        const qsizetype from = std::clamp<qsizetype>(start, 0, rest.size());
+        const qsizetype to = std::clamp<qsizetype>(start + std::max(e->replacementLength(), 0), from, rest.size());
         std::optional<QString> kept = commit;
         if (!commit.isEmpty()) {
-            auto [before, after] = aroundTheCursor();
-            const qsizetype cursor = before.size();
-            QString rest = before + after;
-            const qsizetype from = std::clamp<qsizetype>(cursor + e->replacementStart(), 0, rest.size());
-            const qsizetype to = from + e->replacementLength() <= rest.size() ? from + e->replacementLength() : from;
-            kept = entered(commit, rest.left(from), rest.mid(to), commit.size() == 1 ? Came::Key : Came::Whole);
+            // One character committed in place is a key typed.
+            const bool key = commit.size() == 1 && e->replacementLength() == 0 && e->replacementStart() == 0;
+            kept = entered(commit, rest.left(from), rest.mid(to), key ? Came::Key : Came::Whole);
         }
         const bool refused = !commit.isEmpty() && (!kept || kept->isEmpty());
         QInputMethodEvent entering(refused ? QString() : e->preeditString(),
                                    refused ? QList<QInputMethodEvent::Attribute>() : e->attributes());
-        if (!refused) entering.setCommitString(*kept, e->replacementStart(), e->replacementLength());
+        if (!refused) entering.setCommitString(*kept, int(from - cursor), int(to - from));
         {
             Ours ours(this);
             static_cast<QObject*>(box_)->event(&entering);
@@ -424,36 +493,44 @@ private:
     // dropping what the keys refuse would run the rest together into
     // another number ("2.5e-1" as 2.51, "-5" as 5), and a text that holds
     // no number (blanks, apostrophes, signs and points alone) or a number
-    // the box cannot take, sign and all, enters nothing.
+    // the box cannot take, sign and all, enters nothing, nor one longer than
+    // the room the box has left, which Qt would cut short. A text box takes
+    // what fits, and its filter reads no further.
     std::optional<QString> entered(const QString& brought, const QString& before, const QString& after,
                                    Came came) const {
         const QString cell = rule_ == Rule::Words ? pastedRow(brought) : pastedCell(brought);
         QString text;
         for (QChar c : cell) {
-            // A control character is no part of a number nor of a word, and
-            // dropped it would join what stands either side of it.
+            // A control character is no part of a value: left out, it would
+            // join what stands either side of it.
             if (isControlChar(c)) return std::nullopt;
             // A box that takes a number takes the user's digits as its own;
             // every box takes a typographic minus as "-".
             text += rule_ == Rule::Number ? plainNumberChar(c) : c.unicode() == 0x2212 ? QChar(u'-') : c;
         }
-        if (rule_ == Rule::KeysOnly && came == Came::Whole) return text;
-        // The box keeps no more than it has room for: the rest of a long
-        // paste is never read, nor its characters put through the key rule.
-        if (const qsizetype room = box_->maxLength() - before.size() - after.size();
-            rule_ == Rule::Number && came == Came::Whole && room >= 0 && text.size() > room)
-            text.truncate(room);
+        const qsizetype room = std::max<qsizetype>(box_->maxLength() - before.size() - after.size(), 0);
+        if (rule_ == Rule::KeysOnly && came == Came::Whole) return text.left(room);
         if (rule_ != Rule::Number) {
             Placing place(*this, before, after);
             QString kept;
-            for (QChar c : text)
-                if (const QChar k = place.key(c); !k.isNull()) kept += k;
+            for (qsizetype i = 0; i < text.size() && kept.size() < room; ++i)
+                if (const QChar k = place.key(text[i]); !k.isNull()) kept += k;
             return kept;
         }
-        if (came == Came::Key || text.size() <= 1) return whole(text, before, after);
+        if (came == Came::Key) return whole(text, before, after);
+        const std::optional<QString> n = number(text, before, after, room);
+        if (n && n->size() > room) return std::nullopt;
+        return n;
+    }
+
+    // A text entered whole into a number box, as above; one longer than the
+    // room left is read only as the number it holds.
+    std::optional<QString> number(const QString& text, const QString& before, const QString& after,
+                                  qsizetype room) const {
         if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
-        if (auto asItStands = whole(text, before, after)) return asItStands;
+        if (text.size() <= room)
+            if (auto asItStands = whole(text, before, after)) return asItStands;
         QString plain;
         for (QChar c : text)
             if (!isGroupingOnly(c)) plain += c;
@@ -477,6 +554,7 @@ private:
     }
 
     QLineEdit* box_;
+    QObject* boxObject_;
     KeyFilter filter_;
     Rule rule_;
     bool nearest_;
@@ -496,6 +574,119 @@ private:
     Composed composedOver_;
 };
 
+// What assistive tools (screen readers, on-screen keyboards) meet in a
+// filtered box: the box as Qt's own line box shows it to them, but what they
+// write enters through the box's filter as a paste does, where Qt's would
+// set the text as the program does.
+class FilteredBoxAccess final : public QAccessibleWidget,
+                                public QAccessibleTextInterface,
+                                public QAccessibleEditableTextInterface {
+public:
+    explicit FilteredBoxAccess(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        QString text = t == QAccessible::Value ? box()->text() : QString();
+        if (text.isEmpty()) text = QAccessibleWidget::text(t);
+        if (text.isEmpty() && t == QAccessible::Description) text = box()->placeholderText();
+        return text;
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) replaceText(0, characterCount(), text);
+        else QAccessibleWidget::setText(t, text);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !box()->isReadOnly();
+        state.readOnly = box()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* from, int* to) const override {
+        *from = *to = 0;
+        if (index != 0 || !box()->hasSelectedText()) return;
+        *from = box()->selectionStart();
+        *to = box()->selectionEnd();
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int from, int to) override { setSelection(0, from, to); }
+    void removeSelection(int index) override {
+        if (index == 0) box()->deselect();
+    }
+    void setSelection(int index, int from, int to) override {
+        if (index == 0) box()->setSelection(from, to - from);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    QString text(int from, int to) const override {
+        return from > to ? QString() : box()->text().mid(from, to - from);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    int characterCount() const override { return int(box()->text().size()); }
+    // Measured from the cursor, whose place the box gives.
+    QRect characterRect(int offset) const override {
+        const QString text = box()->text();
+        if (offset < 0 || offset >= text.size()) return {};
+        const QFontMetrics metrics(box()->font());
+        const int width = metrics.horizontalAdvance(text.mid(offset, 1));
+        if (width == 0) return {};
+        const QRect cursor = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = cursor.x() + metrics.horizontalAdvance(text.left(offset)) -
+                      metrics.horizontalAdvance(text.left(box()->cursorPosition()));
+        return QRect(box()->mapToGlobal(QPoint(x, cursor.y())), QSize(width, metrics.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override { return box()->cursorPositionAt(box()->mapFromGlobal(point)); }
+    void scrollToSubstring(int from, int to) override {
+        box()->setCursorPosition(to);
+        box()->setCursorPosition(from);
+    }
+    QString attributes(int offset, int* from, int* to) const override {
+        *from = *to = offset;
+        return {};
+    }
+
+    void deleteText(int from, int to) override { replaceText(from, to, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int from, int to, const QString& text) override {
+        if (auto* filter = dynamic_cast<EntryFilter*>(const_cast<QValidator*>(box()->validator())))
+            filter->enterFromAssistiveTool(from, to, text);
+    }
+
+private:
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+QAccessibleInterface* filteredBoxAccess(const QString& key, QObject* object) {
+    if (key != QLatin1String("QLineEdit")) return nullptr;
+    auto* box = qobject_cast<QLineEdit*>(object);
+    return box && hasEntryFilter(box) ? new FilteredBoxAccess(box) : nullptr;
+}
+
+// The box gets its filter, and assistive tools reach it through it.
+void putFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false) {
+    static const bool accessible = (QAccessible::installFactory(filteredBoxAccess), true);
+    (void)accessible;
+    box->setValidator(new EntryFilter(box, std::move(filter), rule, nearest));
+}
+
 } // namespace
 
 KeyFilter charFilter(std::function<char(char key)> filter) {
@@ -507,7 +698,7 @@ KeyFilter charFilter(std::function<char(char key)> filter) {
 int commaToPoint(int key, const QString&) { return key == ',' ? '.' : key; }
 
 void filterEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Text));
+    if (box) putFilter(box, std::move(filter), Rule::Text);
 }
 
 void filterEntry(QComboBox* box, KeyFilter filter) {
@@ -515,11 +706,11 @@ void filterEntry(QComboBox* box, KeyFilter filter) {
 }
 
 void filterLineEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Words));
+    if (box) putFilter(box, std::move(filter), Rule::Words);
 }
 
 void filterTypedKeys(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::KeysOnly));
+    if (box) putFilter(box, std::move(filter), Rule::KeysOnly);
 }
 
 void filterTypedKeys(QComboBox* box, KeyFilter filter) {
@@ -527,11 +718,11 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter) {
 }
 
 void filterNumberEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Number));
+    if (box) putFilter(box, std::move(filter), Rule::Number);
 }
 
 void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter) {
-    if (box) box->setValidator(new EntryFilter(box, std::move(filter), Rule::Number, true));
+    if (box) putFilter(box, std::move(filter), Rule::Number, true);
 }
 
 void filterNumberEntry(QComboBox* box, KeyFilter filter) {

@@ -27,10 +27,12 @@ int commaToPoint(int key, const QString& after);
 // Puts the filter on the box (an editable combo box: on its text). The
 // typographic minus (U+2212, which some layouts and input methods send) is
 // a minus; control characters (DEL and the C1 ones among them) and line
-// separators never enter: a text with one inside enters nothing; a paste
-// or drop of which nothing passes changes nothing, as a refused key; a
-// paste holding tabs or line breaks of any kind (cells of a sheet) enters
-// its first cell. Text the program sets with setText stays as set.
+// separators never enter: a paste holding one in its first cell enters
+// nothing; a paste or drop of which nothing passes changes nothing, as a
+// refused key; a paste holding tabs or line breaks of any kind (cells of a
+// sheet) enters its first cell. Text an assistive tool writes through the
+// box's accessible interface enters as a paste; a read-only box takes none.
+// Text the program sets with setText stays as set.
 void filterEntry(QLineEdit* box, KeyFilter filter);
 void filterEntry(QComboBox* box, KeyFilter filter);
 
@@ -40,18 +42,18 @@ void filterLineEntry(QLineEdit* box, KeyFilter filter);
 
 // The same for a text box whose filter is a key rule only: a text pasted,
 // dropped or committed whole by an input method enters as it stands (its
-// first line; a pasted comma stays a comma), or not at all where it holds
-// a control character.
+// first line, or nothing where it holds a control character; a pasted
+// comma stays a comma).
 void filterTypedKeys(QLineEdit* box, KeyFilter filter);
 void filterTypedKeys(QComboBox* box, KeyFilter filter);
 
 // The same for a box that takes a number: the user's own digits, decimal
 // marks and blanks enter as the number reader takes them
-// (plainNumberChar), before the key filter sees them. A text entered whole
-// enters the number its first cell holds, or nothing: a text that holds no
-// number (blanks, apostrophes, signs and points alone) and a number the box
-// cannot take, sign and all, enter nothing. A text longer than the box has
-// room for is read only as far as that room, as the box keeps no more.
+// (plainNumberChar), before the key filter sees them. A text entered whole,
+// one character as many, enters the number its first cell holds, or
+// nothing: a text that holds no number (blanks, apostrophes, signs and
+// points alone), a number the box cannot take, sign and all, and one
+// longer than the room the box has left enter nothing.
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 

@@ -3,6 +3,8 @@
 // entry, and the program's own text left as set.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -368,24 +370,28 @@ int lenientKey(int key, const QString&) {
 }
 
 // A paste that holds no number (blanks, apostrophes, signs and points
-// alone) enters nothing, at the cursor as over a selection, by every road,
-// whatever the box's keys take; nor does a negative number where the box
-// takes no minus, though its whole part is 0.
+// alone, of every length from one character: a paste is a paste whatever
+// its length) enters nothing, at the cursor as over a selection, by every
+// road, whatever the box's keys take (every key, in some); nor does a
+// negative number where the box takes no minus, though its whole part is 0.
 TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
-    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-.", "--", "..", "+ ", " . "};
+    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-.", "--", "..", "+ ", " . ", ".", ",", "\u066b",
+                              "\uff0e", " ", "\u00a0", "\u2009", "\u202f", "-", "\u2212", "'", "+", "e", "\u200b",
+                              "\"", "\u2019"};
     const char* negative[] = {"-0.5", "-1e-5", "\u22120,5", "-0,25\t3"};
     const struct {
         const char* name;
         int (*keys)(int, const QString&);
         bool minus;
     } boxes[] = {
-        {"lenient", lenientKey, true}, {"signed", numberKeyOnePoint, true},
+        {"any key", winhelp::commaToPoint, true}, {"lenient", lenientKey, true}, {"signed", numberKeyOnePoint, true},
         {"digits and point", digitsAndPoint, false}, {"digits", digitsOnly, false},
     };
     const struct {
         const char* seed;
         int from, to; // the selection, or the cursor where they are one
-    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3}, {"2.000", 1, 1}, {"4.500", 2, 4}};
+    } places[] = {{"1750", 4, 4}, {"1750", 0, 0}, {"1750", 2, 2}, {"1750", 1, 3},
+                  {"2.000", 1, 1}, {"4.500", 2, 4}, {"65", 0, 2},   {"", 0, 0}};
     for (const auto& b : boxes)
         for (const auto& p : places)
             for (EntryRoad road : EntryRoads) {
@@ -393,6 +399,10 @@ TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
                 std::vector<const char*> texts(std::begin(noNumber), std::end(noNumber));
                 if (!b.minus) texts.insert(texts.end(), std::begin(negative), std::end(negative));
                 for (const char* text : texts) {
+                    // An input method's commit of one character in place is a key.
+                    if (QString::fromUtf8(text).size() == 1 &&
+                        (road == EntryRoad::InputMethod || (road == EntryRoad::Replacing && p.from == p.to)))
+                        continue;
                     SCOPED_TRACE(std::string(b.name) + ", " + entryRoadName(road) + ", \"" + text + "\" into \"" +
                                  p.seed + "\" at " + std::to_string(p.from) + "-" + std::to_string(p.to));
                     QLineEdit box;
@@ -410,7 +420,8 @@ TEST(EntryFilter, APasteThatHoldsNoNumberTheBoxTakesEntersNothing) {
 
 // An input method's commit replaces the range it names, known as the
 // selection is: it enters what the same text pasted over that range
-// enters. A preedit, then a commit of which nothing enters, leaves the box
+// enters. A range that runs past the text's end or starts before its start
+// is cut to the text: no blank padded in, nothing outside it lost. A preedit, then a commit of which nothing enters, leaves the box
 // as it was, as a refused paste does.
 TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
     const struct {
@@ -423,6 +434,9 @@ TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
         {"4.500", 5, -5, 5, "4.5\t7", "4.5"},   {"4.500", 5, -3, 3, "25", "4.25"},
         {"4.500", 2, 0, 2, "7", "4.70"},        {"12", 2, -2, 2, "1'200", "1200"},
         {"4.500", 5, -5, 5, "2\u20284.5", "2"}, {"4.500", 5, -5, 5, "-5", "4.500"},
+        {"1750", 2, 5, 0, "0", "17500"},        {"12", 0, -3, 1, "5", "512"},
+        {"1750", 0, -2, 3, "9", "9750"},        {"1750", 3, 0, 5, "9", "1759"},
+        {"1750", 4, 1, 2, "25", "175025"},      {"1750", 1, -4, 8, "3", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.committed + "\" over \"" + c.seed + "\"");
@@ -452,10 +466,10 @@ TEST(EntryFilter, AnInputMethodsCommitReplacesTheRangeItNames) {
     }
 }
 
-// No control character enters a box by any road: a box ends its line at a
-// line separator or a next-line as at a line break; a text holding one
-// enters nothing, in a text box as in a number box (left out, it would
-// join what stands either side of it).
+// No control character enters a box by any road: a text with one inside
+// its first line enters nothing, in a text box as in a number box (left
+// out, it would join what stands either side); a line separator or a
+// next-line ends the line as a line break does.
 TEST(EntryFilter, NoControlCharacterEntersABox) {
     const auto anyKey = [](int key, const QString&) { return key; };
     const struct {
@@ -464,7 +478,7 @@ TEST(EntryFilter, NoControlCharacterEntersABox) {
         const char* number; // what a number box shows
     } cases[] = {
         {"a\u007fb", "", ""},            {"1\u0085 2", "1", "1"},      {"Stadt\u2028Mitte", "Stadt", ""},
-        {"x\u2029y", "x", "x"},           {"5\u009b0", "", ""},         {"50\u007f", "", ""},
+        {"x\u2029y", "x", ""},            {"5\u009b0", "", ""},         {"50\u007f", "", ""},
         {"\u00012,5", "", ""},           {"1\u000b2", "1", "1"},
     };
     for (Road road : {Road::Pasted, Road::Dropped, Road::InputMethod})
@@ -552,6 +566,191 @@ TEST(EntryFilter, ATextWithAControlCharacterInItIsNoNumber) {
         }
     EXPECT_DOUBLE_EQ(winhelp::boxNumber("216 mm", words).value, 216);
     EXPECT_DOUBLE_EQ(winhelp::boxNumber(QString::fromUtf8("1\u00a0234,5"), plain).value, 1234.5);
+}
+
+// Undo and redo by every road, then keys: the box shows after each step
+// exactly the text it held then, and what is typed after an undo or a redo
+// enters as into the same text typed fresh (a redo that empties the box
+// leaves no selection behind for the next key, nor a cursor past the end
+// for a blank to pad); a redo never undoes, and a paste and the key typed
+// after it are undone one by one. No control character enters the box or
+// the clipboard.
+TEST(EntryFilter, KeysAfterAnUndoOrARedoEnterAsIntoTheSameTextTypedFresh) {
+    const struct {
+        const char* seed;
+        int (*keys)(int, const QString&);
+        const char* steps;
+    } cases[] = {
+        {"3.000", numberKeyOnePoint, "all|type:5=5|shift+left|delete=|undo=5|redo=|type:12.5=12.5"},
+        {"3.000", numberKeyOnePoint, "all|type:5=5|shift+left|backspace=|undo=5|redo=|type:12.5=12.5"},
+        {"", digitsAndPoint, "type:5=5|shift+left|delete=|undo=5|redo=|type:12.5=12.5"},
+        {"", digitsOnly, "type:5=5|shift+left|delete=|undo=5|redo=|type:1=1|type:2=12"},
+        {"3.000", numberKeyOnePoint,
+         "all|type:5=5|shift+left|delete=|undo=5|redo=|paste:123=123|cut=123|undo=|redo=123|all|copy|type:7=7"},
+        {"12.5", numberKeyOnePoint,
+         "home|right*2|type:5=125.5|end|type:5=125.55|undo=125.5|undo=12.5|redo=125.5|type:9=125.59|undo=125.5"},
+        {"", numberKeyOnePoint, "type:12.7=12.7|shift+left|type:5=12.5|undo=12.7|redo=12.5|undo=12.7|type:1=12.1"},
+        {"", numberKeyOnePoint, "paste:12=12|type:3=123|undo=12|undo=|redo=12|redo=123"},
+        {"4.5", numberKeyOnePoint, "end|paste:2=4.52|type:1=4.521|undo=4.52|undo=4.5|type:7=4.57"},
+    };
+    for (UndoRoad road : UndoRoads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string("from \"") + c.seed + "\"");
+            QLineEdit box;
+            winhelp::filterNumberEntry(&box, c.keys);
+            box.show();
+            box.setFocus();
+            box.setText(c.seed);
+            doAndExpect(&box, c.steps, road);
+        }
+}
+
+// A control character inside a paste never joins what stands either side
+// of it: the paste enters nothing, in a number box as in a text box, and
+// in a box whose rule binds the keys alone.
+TEST(EntryFilter, APasteWithAControlCharacterInsideEntersNothingInAnyBox) {
+    const auto anyKey = [](int key, const QString&) { return key; };
+    const char* pasted[] = {"460 25 3\u007f5 E", "40\u007f2 N", "40\u001b2", "5\u009b0", "\u00012,5", "50\u007f"};
+    const QString nul = QString("40") + QChar(0) + "2 N";
+    for (EntryRoad road : EntryRoads)
+        for (int rule = 0; rule < 3; ++rule) {
+            std::vector<QString> texts{nul};
+            for (const char* t : pasted) texts.push_back(QString::fromUtf8(t));
+            for (const QString& text : texts) {
+                SCOPED_TRACE(entryRoadName(road) + ", rule " + std::to_string(rule) + ", " +
+                             testing::PrintToString(text.toStdString()));
+                QLineEdit box;
+                if (rule == 0) winhelp::filterEntry(&box, anyKey);
+                else if (rule == 1) winhelp::filterTypedKeys(&box, winhelp::commaToPoint);
+                else winhelp::filterNumberEntry(&box);
+                box.show();
+                box.setFocus();
+                box.setText("12");
+                box.setCursorPosition(1);
+                enterAtTheCursor(&box, text, road);
+                EXPECT_EQ(box.text().toStdString(), "12");
+            }
+        }
+}
+
+// Text set by an assistive tool (an on-screen keyboard) through the box's
+// accessible editable text passes the box's filter as a paste does, and
+// is undone as a paste is; a read-only box takes none of it.
+TEST(EntryFilter, TextFromAnAssistiveToolPassesTheFilterAsAPaste) {
+    enum Op { Insert, Replace, Delete, Value };
+    const struct {
+        Op op;
+        int from, to;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {Insert, 4, 4, "  ", "1750"},     {Insert, 4, 4, "x1\u007f", "1750"}, {Replace, 0, 4, "-0.5", "1750"},
+        {Insert, 4, 4, "5", "17505"},     {Replace, 0, 4, "2,5", "2.5"},      {Insert, 0, 0, ".", "1750"},
+        {Insert, 2, 2, "9", "17950"},    {Delete, 0, 2, "", "50"},            {Value, 0, 0, "12,5", "12.5"},
+        {Value, 0, 0, "abc", "1750"},     {Insert, 9, 9, "5", "17505"},       {Replace, 2, 9, "1", "171"},
+        {Insert, 2, 2, "3\t4", "17350"},
+    };
+    for (bool readOnly : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(readOnly ? "read-only, " : "") + "op " + std::to_string(c.op) + " \"" + c.text +
+                         "\" at " + std::to_string(c.from) + "-" + std::to_string(c.to));
+            QLineEdit box;
+            winhelp::filterNumberEntry(&box, digitsAndPoint);
+            box.show();
+            box.setFocus();
+            box.setText("1750");
+            box.setReadOnly(readOnly);
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&box);
+            ASSERT_TRUE(access && access->editableTextInterface());
+            QAccessibleEditableTextInterface* editable = access->editableTextInterface();
+            const QString text = QString::fromUtf8(c.text);
+            switch (c.op) {
+            case Insert: editable->insertText(c.from, text); break;
+            case Replace: editable->replaceText(c.from, c.to, text); break;
+            case Delete: editable->deleteText(c.from, c.to); break;
+            case Value: access->setText(QAccessible::Value, text); break;
+            }
+            EXPECT_EQ(box.text().toStdString(), readOnly ? "1750" : c.shown);
+            EXPECT_EQ(access->textInterface()->text(0, access->textInterface()->characterCount()), box.text());
+            if (readOnly) continue;
+            box.setReadOnly(false);
+            QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box.text().toStdString(), "1750") << "undone";
+        }
+}
+
+// A read-only box (a value shown until the user asks to edit it) takes no
+// paste by any road.
+TEST(EntryFilter, AReadOnlyBoxTakesNoPaste) {
+    for (EntryRoad road : EntryRoads) {
+        SCOPED_TRACE(entryRoadName(road));
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box);
+        box.show();
+        box.setFocus();
+        box.setText("80.00");
+        box.setReadOnly(true);
+        box.end(false);
+        enterAtTheCursor(&box, "999", road);
+        EXPECT_EQ(box.text().toStdString(), "80.00");
+    }
+}
+
+// A box destroyed while it holds the focus, alone in its window or the
+// line of a list box, takes the events of its closing without its filter
+// reading it as a line box any more.
+TEST(EntryFilter, ABoxDestroyedWhileItHoldsTheFocusIsLeftAlone) {
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list box" : "line box");
+        QWidget* window = nullptr;
+        QLineEdit* line = nullptr;
+        if (list) {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            winhelp::filterNumberEntry(combo);
+            window = combo;
+            line = combo->lineEdit();
+        } else {
+            line = new QLineEdit;
+            winhelp::filterNumberEntry(line);
+            window = line;
+        }
+        window->show();
+        QApplication::setActiveWindow(window);
+        line->setFocus();
+        QTest::keyClicks(line, "12");
+        EXPECT_EQ(line->text(), "12");
+        delete window;
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    }
+}
+
+// A number longer than the room the box has left enters nothing, never
+// its start cut short; a text box takes as much of a text as fits.
+TEST(EntryFilter, ANumberThatDoesNotFitTheBoxEntersNothing) {
+    const QString tiny = "0." + QString(40, u'0') + "1";
+    for (EntryRoad road : {EntryRoad::CtrlV, EntryRoad::Dropped, EntryRoad::InputMethod}) {
+        SCOPED_TRACE(entryRoadName(road));
+        QLineEdit number;
+        winhelp::filterNumberEntry(&number, digitsAndPoint);
+        number.setMaxLength(20);
+        number.show();
+        number.setFocus();
+        number.setText("12");
+        number.end(false);
+        enterAtTheCursor(&number, tiny, road);
+        EXPECT_EQ(number.text().toStdString(), "12");
+        enterAtTheCursor(&number, "345", road);
+        EXPECT_EQ(number.text().toStdString(), "12345");
+
+        QLineEdit text;
+        winhelp::filterEntry(&text, [](int key, const QString&) { return key == 'x' ? 0 : key; });
+        text.setMaxLength(6);
+        text.show();
+        text.setFocus();
+        enterAtTheCursor(&text, "axbxcdefgh", road);
+        EXPECT_EQ(text.text().toStdString(), "abcdef");
+    }
 }
 
 } // namespace

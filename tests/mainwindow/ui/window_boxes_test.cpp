@@ -5,14 +5,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+
+#include <QCheckBox>
 
 #include "calculation/ui/frm_calc.h"
 #include "checker/checker.h"
@@ -78,12 +85,48 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
         w->show();
         QApplication::setActiveWindow(w.get());
     }
+    // The project data window, opened as its command opens it (a head
+    // code among its records), put into a mode by a click on a button of a
+    // tab, the last supply of the list chosen.
+    std::function<QWidget*()> projectData(int tab = QORF02::TabProject, QPushButton* QORF02::*button = nullptr) {
+        return [this, tab, button] {
+            if (s.IntVars[iv::HeadCodeCount] == 0) {
+                s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+                s.IntVars[iv::HeadCodeCount] = 1;
+            }
+            auto* d = new QORF02(s, w.get());
+            d->Form_Load();
+            if (button) {
+                d->SSTab1->setCurrentIndex(tab);
+                d->lstPumpList->setCurrentRow(d->lstPumpList->count() - 1);
+                (d->*button)->click();
+            }
+            return d;
+        };
+    }
+
     // The windows with boxes that filter what enters them, each opened as
-    // its command opens it.
+    // its command opens it and put into each of its modes.
     std::vector<std::pair<const char*, std::function<QWidget*()>>> filteringWindows() {
         return {
             {"edit pipe", [this] { s.IntVars[iv::SelectedPipe] = 3; return new frmEditPipe(s, w.get()); }},
+            // A pipe without a head opens the hydrant and device boxes.
+            {"edit pipe, no head", [this] { s.IntVars[iv::SelectedPipe] = 2; return new frmEditPipe(s, w.get()); }},
             {"add pipe", [this] { s.IntVars[iv::SelectedPipe] = 2; return new frmAddPipe(s, w.get()); }},
+            // A head chosen opens its density.
+            {"add pipe, a head",
+             [this] {
+                 s.IntVars[iv::SelectedPipe] = 2;
+                 auto* d = new frmAddPipe(s, w.get());
+                 QComboBox* head = d->ec[ec::HeadCode];
+                 for (int i = 0; i < head->count(); ++i)
+                     if (!head->itemText(i).startsWith("NO", Qt::CaseInsensitive)) {
+                         head->setCurrentIndex(i);
+                         break;
+                     }
+                 d->CheckAddedLength();
+                 return d;
+             }},
             {"first pipe", [this] { return new frmStartNode(s, w.get()); }},
             {"break", [this] { s.IntVars[iv::SelectedPipe] = 2; return new frmBreakCommand(s, w.get()); }},
             {"move", [this] { s.IntVars[iv::SelectedPipe] = 4; return new QORF28(s, w.get()); }},
@@ -101,15 +144,26 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
                  d->Form_Load();
                  return d;
              }},
+            // The most remote head named by the user: its node box opens.
+            {"calculation options, remote head named",
+             [this] {
+                 auto* d = new frmCalc(s, w.get());
+                 d->Form_Load();
+                 d->chkFind_MRH->setChecked(false);
+                 d->chkNo_MRH->setChecked(false);
+                 d->chkNo_MRH_Click();
+                 return d;
+             }},
             {"sizing", [this] { return new frmCalcAutoSize(s, w.get()); }},
             {"depth of view", [this] { return new QOR39(s, w.get()); }},
             {"locate node", [this]() -> QWidget* { return &showFindNode(s, std::make_unique<MainDrawingHost>(*w), w.get()); }},
-            {"project data",
-             [this] {
-                 auto* d = new QORF02(s, w.get());
-                 d->Form_Load();
-                 return d;
-             }},
+            {"project data", projectData()},
+            // The water supply boxes and the pump adjustment open to Add
+            // and Edit, the head-code boxes to Add and Edit.
+            {"project data, water supply Add", projectData(QORF02::TabSupply, &QORF02::cmdPumpAdd)},
+            {"project data, water supply Edit", projectData(QORF02::TabSupply, &QORF02::cmbPumpEdit)},
+            {"project data, head codes Add", projectData(QORF02::TabHeadCodes, &QORF02::cmdAddHeadCode)},
+            {"project data, head codes Edit", projectData(QORF02::TabHeadCodes, &QORF02::cmdEdit)},
             {"renumber node", [this] { s.IntVars[iv::SelectedPipe] = 3; return new frmRenumberNode(s, w.get()); }},
             {"resequence nodes", [this] { return new frmResequenceNodes(s, w.get()); }},
             {"Quick Grid", [this] { return new QORF13(s, w.get()); }},
@@ -121,15 +175,24 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
     }
 
     // Each box of those windows that filters what enters it, enabled and
-    // open to the user, its page shown, with its window and its place.
+    // open to the user, its page shown, with its window and its place. Every
+    // filtered box of every window is met in one of its modes.
     void forEachFilteredBox(const std::function<void(const std::string& where, QLineEdit* box)>& act) {
         int boxes = 0;
+        std::map<std::string, std::set<std::string>> met, closed; // by window class
         for (const auto& [what, open] : filteringWindows()) {
             QPointer<QWidget> window = open();
             window->show();
             int filtered = 0;
+            const std::string kind = window->metaObject()->className();
             for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
-                if (!winhelp::hasEntryFilter(line) || !line->isEnabled() || line->isReadOnly()) continue;
+                if (!winhelp::hasEntryFilter(line)) continue;
+                const std::string name = line->objectName().toStdString();
+                if (!line->isEnabled() || line->isReadOnly()) {
+                    closed[kind].insert(name);
+                    continue;
+                }
+                met[kind].insert(name);
                 ++filtered;
                 bringIntoView(line);
                 act(std::string(what) + ", box " + line->objectName().toStdString() + " (" + std::to_string(filtered) + ")",
@@ -140,6 +203,12 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
             delete window;
         }
         EXPECT_GT(boxes, 60);
+        for (const auto& [kind, names] : closed)
+            for (const std::string& name : names) EXPECT_TRUE(met[kind].count(name)) << kind << " " << name << " never open";
+        // The 16 points of the water supply, the pump adjustment, the head
+        // code's orifice, K factor and minimum pressure.
+        for (int i : {0, 15, 18, 23, 24, 25})
+            EXPECT_TRUE(met["qor::QORF02"].count("wtext(" + std::to_string(i) + ")")) << "project data, wtext(" << i << ")";
     }
 };
 
@@ -373,14 +442,16 @@ TEST_F(WindowBoxes, APasteOverASelectionEntersWhatItEntersInTheEmptiedBox) {
 
 
 // Every box of every window that takes a number: a paste that holds no
-// number (blanks, no-break spaces, apostrophes, a lone sign, "-.") enters
-// nothing, at the cursor (at the end, in front, among the digits) as over
-// a selection, by Ctrl+V, the context menu, a drop and an input method's
-// commit naming its range; a negative decimal enters as a negative number
+// number (blanks, no-break spaces, apostrophes, a lone sign, "-.", and
+// each such character alone: a paste is a paste whatever its length)
+// enters nothing, at the cursor (at the end, in front, among the digits) as
+// over a selection, by Ctrl+V, the context menu, a drop and an input
+// method's commit naming its range; a negative decimal enters as a negative number
 // or, where the box takes a minus and no point, as its whole part, else
 // nothing. The box's own text as the window wrote it, and digits.
 TEST_F(WindowBoxes, APasteThatHoldsNoNumberEntersNothingInAnyNumberBox) {
-    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-."};
+    const char* noNumber[] = {"  ", "\u00a0\u00a0", "''", "- ", "-.", ".", ",", "\u066b", "\uff0e", " ", "\u00a0",
+                              "\u2009", "\u202f", "-", "\u2212", "'", "+", "e", "\u200b", "\"", "\u2019"};
     const char* negative[] = {"-0.5", "-1e-5"};
     const test::EntryRoad roads[] = {test::EntryRoad::CtrlV, test::EntryRoad::ContextMenu, test::EntryRoad::Dropped,
                                      test::EntryRoad::Replacing};
@@ -411,6 +482,10 @@ TEST_F(WindowBoxes, APasteThatHoldsNoNumberEntersNothingInAnyNumberBox) {
                     };
                     const QString before = seed.left(place.from), after = seed.mid(place.to);
                     for (const char* text : noNumber) {
+                        // An input method's commit of one character in place is a key.
+                        if (road == test::EntryRoad::Replacing && std::min<int>(place.to, seed.size()) <= place.from &&
+                            QString::fromUtf8(text).size() == 1)
+                            continue;
                         SCOPED_TRACE(where + ", " + test::entryRoadName(road) + ", \"" + text + "\" into \"" +
                                      seed.toStdString() + "\" at " + std::to_string(place.from) + "-" +
                                      std::to_string(place.to));
@@ -460,4 +535,61 @@ TEST_F(WindowBoxes, UndoAndRedoGiveBackOnlyTextsEveryBoxHeld) {
                 test::doAndCheck(box, doing);
             }
     });
+}
+
+// Every filtered box of every window in every mode, by every road of an
+// undo and a redo: a redo that empties the box, then keys, enter as into
+// the box emptied and typed fresh, from an empty box as from the window's
+// own text selected (as the box is entered); Delete and Backspace alike.
+TEST_F(WindowBoxes, KeysAfterARedoThatEmptiesTheBoxEnterAsTypedFresh) {
+    int boxes = 0;
+    forEachFilteredBox([&](const std::string& where, QLineEdit* box) {
+        const QString own = box->text();
+        box->setFocus();
+        auto fresh = [box](const char* keys) {
+            box->setText(QString());
+            QTest::keyClicks(box, keys);
+            return box->text().toStdString();
+        };
+        const std::string five = fresh("5"), twelve = fresh("12");
+        if (five != "5" || twelve != "12") return;
+        ++boxes;
+        // Some windows keep Backspace for a rule of their own.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        const bool backspace = box->text() == "1";
+        for (const QString& seed : {QString(), own})
+            for (const char* erase : {"delete", "backspace"})
+                for (test::UndoRoad road : test::UndoRoads) {
+                    if (!backspace && std::string(erase) == "backspace") continue;
+                    SCOPED_TRACE(where + ", from \"" + seed.toStdString() + "\"");
+                    box->setText(seed);
+                    box->setFocus();
+                    box->selectAll();
+                    test::doAndExpect(box,
+                                      std::string("type:5=5|shift+left|") + erase + "=|undo=5|redo=|type:1=1|type:2=12",
+                                      road);
+                }
+    });
+    EXPECT_GT(boxes, 60);
+}
+
+// A read-only box takes no paste by any road: the head code's K factor
+// before Edit keeps the record's value.
+TEST_F(WindowBoxes, AReadOnlyBoxTakesNoPaste) {
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.IntVars[iv::HeadCodeCount] = 1;
+    for (test::EntryRoad road : test::EntryRoads) {
+        SCOPED_TRACE(test::entryRoadName(road));
+        QORF02 d(s, w.get());
+        d.Form_Load();
+        d.SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
+        d.show();
+        QLineEdit* k = d.wtext[wt::KFactor];
+        ASSERT_TRUE(k->isReadOnly());
+        ASSERT_EQ(k->text().toStdString(), "80.00");
+        k->setFocus();
+        k->end(false);
+        test::enterAtTheCursor(k, "999", road);
+        EXPECT_EQ(k->text().toStdString(), "80.00");
+    }
 }

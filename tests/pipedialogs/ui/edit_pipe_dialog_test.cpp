@@ -162,6 +162,29 @@ TEST_F(EditPipeDialog, ApplyWritesThePipeAndCloses) {
     EXPECT_EQ(s().IntVars[iv::CommandMode], 5);
 }
 
+// The length as the dialog opens it, selected: 5, Shift+Left, Delete, an
+// undo and a redo that empties the box, then 12.5 typed, by every road of
+// the undo and the redo: Apply stores the 12.5 typed.
+TEST_F(EditPipeDialog, KeysTypedAfterARedoThatEmptiesTheLengthAreStored) {
+    for (UndoRoad road : UndoRoads) {
+        SCOPED_TRACE(undoRoadName(road));
+        PipeProject q(Network);
+        q.s().IntVars[iv::SelectedPipe] = 2;
+        frmEditPipe f(q.s());
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QLineEdit* length = f.et[et::Length];
+        length->setFocus();
+        length->selectAll();
+        ASSERT_EQ(length->selectedText().toStdString(), "2.000");
+        doAndExpect(length, "type:5=5|shift+left|delete=|undo=5|redo=|type:12.5=12.5", road);
+        f.cmdApply->click();
+        EXPECT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+        const std::string stored = q.s().ProjectLines[std::size_t(q.s().net.PipeInts(2, pi::ProjectLineNo))];
+        EXPECT_NE(stored.find(" 12.500 "), std::string::npos) << stored;
+    }
+}
+
 // A pipe without head or hydrant: Tab from the Victaulic joints lands in
 // +AF holding 0, which means no output device; the designer tabs on and
 // applies the joints typed.

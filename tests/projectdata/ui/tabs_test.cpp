@@ -849,12 +849,9 @@ TEST_F(Tabs, APumpAdjustmentThatIsNoNumberIsRefusedWhateverBroughtItIn) {
         const char* what;
         std::function<void(QLineEdit*)> bring;
     } cases[] = {
-        // What passes the key filter and is still no number.
-        {"\"-\" pasted",
-         [](QLineEdit* b) {
-             QApplication::clipboard()->setText("-");
-             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
-         }},
+        // What passes the key filter and is still no number (pasted alone,
+        // a sign holds no number and enters nothing).
+        {"\"-\" typed", [](QLineEdit* b) { QTest::keyClicks(b, "-"); }},
         // A sign and a point pasted hold no number and enter nothing; typed
         // key by key they enter.
         {"\"\u2212.\" typed",

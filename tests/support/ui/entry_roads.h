@@ -188,11 +188,61 @@ inline void enterAtTheCursor(QLineEdit* box, const QString& text, EntryRoad road
     }
 }
 
+// The roads of an undo and a redo: Ctrl+Z and Ctrl+Shift+Z, Ctrl+Z and
+// Ctrl+Y, and the box's context menu.
+enum class UndoRoad { CtrlShiftZ, CtrlY, ContextMenu };
+inline constexpr UndoRoad UndoRoads[] = {UndoRoad::CtrlShiftZ, UndoRoad::CtrlY, UndoRoad::ContextMenu};
+
+inline std::string undoRoadName(UndoRoad r) {
+    switch (r) {
+    case UndoRoad::CtrlShiftZ: return "Ctrl+Z, Ctrl+Shift+Z";
+    case UndoRoad::CtrlY: return "Ctrl+Z, Ctrl+Y";
+    case UndoRoad::ContextMenu: return "context menu";
+    }
+    return {};
+}
+
+inline void undoByRoad(QLineEdit* box, bool undo, UndoRoad road) {
+    if (road == UndoRoad::ContextMenu) {
+        EXPECT_TRUE(chooseFromContextMenu(box, undo ? "&Undo" : "&Redo")) << (undo ? "no Undo" : "no Redo") << " in the menu";
+    } else if (undo) {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    } else if (road == UndoRoad::CtrlY) {
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+}
+
+// One step of a user in a box, written as for doAndCheck below: undo and
+// redo by the road given.
+inline void doStep(QLineEdit* box, const std::string& word, UndoRoad road = UndoRoad::CtrlShiftZ) {
+    if (word == "end") QTest::keyClick(box, Qt::Key_End);
+    else if (word == "home") QTest::keyClick(box, Qt::Key_Home);
+    else if (word == "left") QTest::keyClick(box, Qt::Key_Left);
+    else if (word == "right") QTest::keyClick(box, Qt::Key_Right);
+    else if (word == "backspace") QTest::keyClick(box, Qt::Key_Backspace);
+    else if (word == "delete") QTest::keyClick(box, Qt::Key_Delete);
+    else if (word == "all") QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    else if (word == "cut") QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    else if (word == "copy") QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    else if (word == "shift+left") QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    else if (word == "shift+right") QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    else if (word == "undo") undoByRoad(box, true, road);
+    else if (word == "redo") undoByRoad(box, false, road);
+    else if (word == "menu-undo") chooseFromContextMenu(box, "&Undo");
+    else if (word == "menu-redo") chooseFromContextMenu(box, "&Redo");
+    else if (word.rfind("type:", 0) == 0) QTest::keyClicks(box, QString::fromStdString(word.substr(5)));
+    else if (word.rfind("paste:", 0) == 0) pasteByRoad(box, QString::fromStdString(word.substr(6)), PasteRoad::CtrlV);
+    else ADD_FAILURE() << "no such step";
+}
+
 // What a user does in a box, step by step, written "end|type:5|home|
-// shift+right*5|backspace|undo|redo": keys (end, home, left, backspace,
-// delete, all for Ctrl+A, cut for Ctrl+X, shift+left or shift+right, "*n"
-// for n times), type:TEXT key by key, paste:TEXT by Ctrl+V, undo (Ctrl+Z),
-// redo (Ctrl+Shift+Z) and menu-undo or menu-redo from the box's context menu.
+// shift+right*5|backspace|undo|redo": keys (end, home, left, right,
+// backspace, delete, all for Ctrl+A, cut for Ctrl+X, copy for Ctrl+C,
+// shift+left or shift+right, "*n" for n times), type:TEXT key by key,
+// paste:TEXT by Ctrl+V, undo (Ctrl+Z), redo (Ctrl+Shift+Z) and menu-undo or
+// menu-redo from the box's context menu.
 // Checked after each step: an undo or a redo gives back a text the box
 // held (after the program's text or a step of the user), an undo right
 // after a paste that changed the text gives back the text before it, what
@@ -217,24 +267,7 @@ inline void doAndCheck(QLineEdit* box, const std::string& steps) {
         const int from = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int to = box->hasSelectedText() ? from + int(box->selectedText().size()) : from;
         const bool undoing = word == "undo" || word == "redo" || word == "menu-undo" || word == "menu-redo";
-        for (int i = 0; i < times; ++i) {
-            if (word == "end") QTest::keyClick(box, Qt::Key_End);
-            else if (word == "home") QTest::keyClick(box, Qt::Key_Home);
-            else if (word == "left") QTest::keyClick(box, Qt::Key_Left);
-            else if (word == "backspace") QTest::keyClick(box, Qt::Key_Backspace);
-            else if (word == "delete") QTest::keyClick(box, Qt::Key_Delete);
-            else if (word == "all") QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            else if (word == "cut") QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
-            else if (word == "shift+left") QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
-            else if (word == "shift+right") QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
-            else if (word == "undo") QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-            else if (word == "redo") QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            else if (word == "menu-undo") chooseFromContextMenu(box, "&Undo");
-            else if (word == "menu-redo") chooseFromContextMenu(box, "&Redo");
-            else if (word.rfind("type:", 0) == 0) QTest::keyClicks(box, QString::fromStdString(word.substr(5)));
-            else if (word.rfind("paste:", 0) == 0) pasteByRoad(box, QString::fromStdString(word.substr(6)), PasteRoad::CtrlV);
-            else ADD_FAILURE() << "no such step";
-        }
+        for (int i = 0; i < times; ++i) doStep(box, word);
         const QString now = box->text();
         for (QChar c : now) {
             EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode()) << " in the box";
@@ -253,6 +286,47 @@ inline void doAndCheck(QLineEdit* box, const std::string& steps) {
         }
         afterPaste = word.rfind("paste:", 0) == 0 && now != before;
         if (afterPaste) beforePaste = before;
+    }
+}
+
+// What a user does in a box, each step written as for doAndCheck (undo and
+// redo by the road given) and, after "=", the text the box must then show
+// exactly: "type:5=5|shift+left|delete=|undo=5|redo=|type:12=12". After
+// every step the cursor and the selection lie within the text and no
+// control character stands in it, nor on the clipboard after a copy or a
+// cut.
+inline void doAndExpect(QLineEdit* box, const std::string& steps, UndoRoad road) {
+    std::istringstream in(steps);
+    std::string step;
+    while (std::getline(in, step, '|')) {
+        SCOPED_TRACE("after \"" + step + "\" of \"" + steps + "\" (" + undoRoadName(road) + ")");
+        const auto equals = step.find('=');
+        std::string word = step.substr(0, equals);
+        int times = 1;
+        if (const auto star = word.rfind('*'); star != std::string::npos && word.find(':') == std::string::npos) {
+            times = std::stoi(word.substr(star + 1));
+            word = word.substr(0, star);
+        }
+        for (int i = 0; i < times; ++i) doStep(box, word, road);
+        const QString now = box->text();
+        if (equals != std::string::npos) {
+            EXPECT_EQ(now.toStdString(), step.substr(equals + 1));
+        }
+        for (QChar c : now) {
+            EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode()) << " in the box";
+        }
+        if (word == "copy" || word == "cut") {
+            for (QChar c : QApplication::clipboard()->text()) {
+                EXPECT_FALSE(c.category() == QChar::Other_Control) << "U+" << std::hex << int(c.unicode()) << " copied";
+            }
+        }
+        EXPECT_TRUE(box->cursorPosition() >= 0 && box->cursorPosition() <= now.size())
+            << "the cursor at " << box->cursorPosition() << " of \"" << now.toStdString() << "\"";
+        if (box->hasSelectedText()) {
+            EXPECT_TRUE(box->selectionStart() >= 0 && box->selectionEnd() <= now.size())
+                << "the selection " << box->selectionStart() << "-" << box->selectionEnd() << " of \""
+                << now.toStdString() << "\"";
+        }
     }
 }
 
