@@ -81,21 +81,16 @@ inline std::vector<std::string> steepPipes() {
 }
 
 // Under "+WR" a sloping pipe read before a steep one at a right angle to it
-// is moved to meet it: a fall the climb after it moves and a pipe turning
-// back after the climb, whose end a second way closes a loop on; a rise the
-// drop turning back after it moves, and a pipe going on rising after the
-// drop.
+// is moved to meet it: the network above to node 11, its first pipe a fall
+// that the climb after it moves; then a rise that the drop turning back
+// after it moves, and a pipe going on rising after the drop.
 inline std::vector<std::string> steepPipesMovingBefore() {
-    return {"    1   10  100    2.000 W@-22.00 1   0",
-            "   10   20   50    1.023 W@68.00 1   0",
-            "   20   30   50    2.000 E@22.00 1   0",
-            "   30   40   50    3.000 N       1   0   1   9.000",
-            "   20   60   50    3.000 N       1   0",
-            "   60   40   50    2.413 E@22.00 1   0",
-            "   10   11  100    3.000 N       1   0",
-            "   11   12   50    2.000 E@22.00 1   0",
-            "   12   13   50    1.500 W@-68.00 1  0",
-            "   13   14   50    2.000 W@22.00 1   0   1   9.000"};
+    std::vector<std::string> lines = steepPipes();
+    lines.resize(7);
+    lines.front() = "    1   10  100    2.000 W@-22.00 1   0";
+    lines.insert(lines.end(), {"   11   12   50    2.000 E@22.00 1   0", "   12   13   50    1.500 W@-68.00 1  0",
+                               "   13   14   50    2.000 W@22.00 1   0   1   9.000"});
+    return lines;
 }
 
 // The project of the kind named, read and checked in full without a word;
