@@ -239,6 +239,11 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
         "   1   10  80   2.000 W@-22.00    1  0",
         "  10   20  50   1.023 W@68.00     1  0",
         "  20   30  50   2.000 E@22.00     1  0   1  9.000"};
+    // Upright, written with a slope: it rises by its run at that slope.
+    const std::vector<std::string> upright = {
+        "   1   10  80   2.000 E           1  0",
+        "  10   20  50   1.023 U@68.00     1  0",
+        "  20   30  50   2.000 U@22.00     1  0   1  9.000"};
     const struct {
         const char* name;
         std::vector<std::string> lines;
@@ -276,10 +281,7 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
          {"   1   10  80   1.000 N@68.00     1  0", "  10   20  50   2.000 S@-22.00    1  0",
           "  20   30  50   1.023 S@68.00     1  0", "  30   40  50   2.000 N@22.00     1  0   1  9.000"},
          3},
-        {"upright, going on upright",
-         {"   1   10  80   2.000 E           1  0", "  10   20  50   1.023 U@68.00     1  0",
-          "  20   30  50   2.000 U@22.00     1  0   1  9.000"},
-         2},
+        {"upright, going on upright", upright, 2},
     };
     for (const char* tags : {"", "+WR"})
         for (const auto& net : nets)
@@ -329,6 +331,15 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
     EXPECT_EQ(wr.line(20), "  10  500  50   0.512 W@68.00     1  0");
     EXPECT_EQ(wr.line(21), " 500   20  50   0.511 W@68.00     1  0");
     EXPECT_EQ(wr.line(22), "  20   30  50   2.207 E@22.00     1  0   1  9.000");
+    // An upright pipe's parts are written without its slope, each as long as
+    // its share of what the pipe rose (1.023 m at 68 degrees rose 0.413 m);
+    // the upright pipe after them takes the rise the pipe gave it.
+    PipeProject up(upright);
+    up.s().IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(up.s(), "500", "0.512"), BreakOutcome::Broken);
+    EXPECT_EQ(up.line(20), "  10  500  50   0.207 U           1  0");
+    EXPECT_EQ(up.line(21), " 500   20  50   0.206 U           1  0");
+    EXPECT_EQ(up.line(22), "  20   30  50   2.167 U@22.00     1  0   1  9.000");
 }
 
 } // namespace
