@@ -416,43 +416,27 @@ void LineReader::sizeChecks() {
 void LineReader::slopeRules() {
     const double rad = run_.degToRad;
     const int q = p_ - 1;
-    const double prevDir = n_.PipeFloats(q, pf::Direction);
-    const double prevSlope = n_.PipeFloats(q, pf::PipeFlow);
-    const double prevRise = n_.PipeFloats(q, pf::StaticHead);
-    const bool lc = run_.hasTag("-LC");
-    const bool wr = run_.hasTag("+WR");
-    const double sumSlopes = std::fabs(slope_) + std::fabs(prevSlope);
+    const PipeBefore before{n_.PipeFloats(q, pf::Direction), n_.PipeFloats(q, pf::PipeFlow),
+                            n_.PipeFloats(q, pf::StaticHead), n_.PipeInts(q, pi::EndNode)};
+    const SlopeTags tags = slopeTags(s_);
 
     // A and B: a steep pipe, then one at a right angle to it.
-    if (const double k = runPerRiseBefore({prevDir, prevSlope, prevRise, n_.PipeInts(q, pi::EndNode)}, start_, dir_,
-                                          slope_, lc);
-        k != 0) {
-        L_ = L_ + prevRise * k;
+    if (const double k = runPerRiseBefore(before, start_, dir_, slope_, tags.off); k != 0) {
+        L_ = L_ + before.rise * k;
         rise_ = L_ * std::tan(slope_ * rad);
     }
     // C ("+WR"): move the previous pipe's end to meet this one.
-    const double d = std::floor(dir_ - prevDir);
-    bool flag = false, steep = false;
-    if (d == 0 && std::floor(sumSlopes) == 90 && prevSlope < 0) {
-        flag = true;
-        if (slope_ > 45) steep = true;
-    }
-    if (d == 180) {
-        flag = true;
-        if (slope_ < -45) steep = true;
-    }
-    if (lc) flag = false;
-    if (wr && steep && flag && sumSlopes > 89 && sumSlopes < 91) {
+    if (const std::optional<double> k = beforeRunPerRise(before, dir_, slope_, tags)) {
         const double len = n_.PipeFloats(q, pf::PipeLength);
         const double head = n_.PipeFloats(q, pf::StaticHead);
         const double h = std::sqrt(std::max(0.0, len * len - head * head));
-        const double h2 = h + rise_ * std::tan(prevSlope * rad);
-        const double v2 = h2 * std::tan(prevSlope * rad);
+        const double h2 = h + rise_ * *k;
+        const double v2 = h2 * *k;
         const int up = n_.PipeInts(q, pi::UpstreamPipe);
         const double ux = n_.PipeFloats(up, pf::EndNodeX), uy = n_.PipeFloats(up, pf::EndNodeY),
                      uz = n_.PipeFloats(up, pf::EndNodeZ);
-        n_.PipeFloats(q, pf::EndNodeX) = ux + h2 * std::sin(prevDir * rad);
-        n_.PipeFloats(q, pf::EndNodeY) = uy + h2 * std::cos(prevDir * rad);
+        n_.PipeFloats(q, pf::EndNodeX) = ux + h2 * std::sin(before.direction * rad);
+        n_.PipeFloats(q, pf::EndNodeY) = uy + h2 * std::cos(before.direction * rad);
         n_.PipeFloats(q, pf::EndNodeZ) = uz + v2;
         n_.PipeFloats(q, pf::PipeLength) = std::sqrt(h2 * h2 + v2 * v2);
         n_.PipeFloats(q, pf::StaticHead) = v2;

@@ -1,6 +1,7 @@
 #include "checker/pipe_run.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/header_lines.h"
 #include "core/network_tables.h"
@@ -28,17 +29,37 @@ double runPerRiseBefore(const PipeBefore& before, int start, double direction, d
     return turningBack || goingOn ? std::tan(slope * CheckDegToRad) : 0;
 }
 
-bool slopeRulesOff(const Session& s) {
-    return upperAscii(s.ProjectLines[hl::InstallationNumbers]).find("-LC") != std::string::npos;
+SlopeTags slopeTags(const Session& s) {
+    const std::string tags = upperAscii(s.ProjectLines[hl::InstallationNumbers]);
+    const bool off = tags.find("-LC") != std::string::npos;
+    return {off, !off && tags.find("+WR") != std::string::npos};
 }
 
-PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double direction, double slope,
-                     bool noSlopeRules) {
+std::optional<double> beforeRunPerRise(const PipeBefore& before, double direction, double slope, SlopeTags tags) {
+    if (tags.off || !tags.movesBefore) return std::nullopt;
+    const double sum = std::fabs(slope) + std::fabs(before.slope);
+    const double turn = std::floor(direction - before.direction);
+    const bool steep = (turn == 0 && std::floor(sum) == 90 && before.slope < 0 && slope > 45) ||
+                       (turn == 180 && slope < -45);
+    if (!steep || !(sum > 89 && sum < 91)) return std::nullopt;
+    return std::tan(before.slope * CheckDegToRad);
+}
+
+double runPerLength(double slope) { return storedRun(1, slope).run; }
+
+PipeRun slopedRunAfter(const PipeBefore& before, int start, double length, double direction, double slope,
+                       bool noSlopeRules) {
     PipeRun r = storedRun(length, slope);
     if (const double k = runPerRiseBefore(before, start, direction, slope, noSlopeRules); k != 0) {
         r.run += before.rise * k;
         r.rise = r.run * std::tan(slope * CheckDegToRad);
     }
+    return r;
+}
+
+PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double direction, double slope,
+                     bool noSlopeRules) {
+    PipeRun r = slopedRunAfter(before, start, length, direction, slope, noSlopeRules);
     if (direction == dir::Up) r.rise = r.run;
     if (direction == dir::Down) r.rise = -r.run;
     return r;

@@ -3,6 +3,8 @@
 // so that the lines it writes are read into the same network.
 #pragma once
 
+#include <optional>
+
 namespace qor {
 
 struct Session;
@@ -32,11 +34,31 @@ struct PipeBefore {
 // header's tags hold "-LC". Direction and slope are as read.
 double runPerRiseBefore(const PipeBefore& before, int start, double direction, double slope, bool noSlopeRules);
 
-// "-LC" among the header's tags.
-bool slopeRulesOff(const Session& s);
+// The header's tags that rule the slope rules: "-LC" switches them all
+// off, "+WR" (without "-LC") moves the pipe before a steep one.
+struct SlopeTags {
+    bool off = false;
+    bool movesBefore = false;
+};
+SlopeTags slopeTags(const Session& s);
+
+// Under "+WR", a steep pipe read directly after a sloping one at a right
+// angle to it, going on the same way out of its fall or turning back down
+// from it, moves that pipe's end to meet it: the sloping pipe's run grows by
+// the steep pipe's rise (as `slopedRunAfter` gives it) times the returned
+// factor, tan(its slope). Empty when the rule does not hold. Direction and
+// slope are as read.
+std::optional<double> beforeRunPerRise(const PipeBefore& before, double direction, double slope, SlopeTags tags);
+
+// How much a pipe's run grows with its stored length.
+double runPerLength(double slope);
 
 // The run and rise of a pipe that closes no loop, read directly after
-// `before`; an upright pipe rises by its run.
+// `before`, as the slope rules leave them.
+PipeRun slopedRunAfter(const PipeBefore& before, int start, double length, double direction, double slope,
+                       bool noSlopeRules);
+
+// The same, placed: an upright pipe rises by its run.
 PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double direction, double slope,
                      bool noSlopeRules);
 

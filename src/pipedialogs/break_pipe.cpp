@@ -36,31 +36,110 @@ PipeBefore pipeBefore(const NetworkTables& n, int pipe) {
             n.PipeInts(pipe, pi::EndNode)};
 }
 
-// A pipe read directly after a steep one at a right angle to it has its run
-// measured from the steep pipe's foot. Once the steep pipe is broken, the
-// second part is the pipe read before it, and the part below no longer
-// counts: the pipe's length grows by the run that part's rise gave it, so
-// that it ends where it did. The line's other fields stay as they stand.
-// Empty when the pipe after the broken one takes nothing from it.
-std::string nextLineKeptInPlace(const Session& s, int p, double length) {
-    const NetworkTables& n = s.net;
-    const int next = p + 1;
-    if (next > pipeCount(s)) return {};
-    const std::string& line = s.ProjectLines[std::size_t(n.PipeInts(next, pi::ProjectLineNo))];
+const std::string& lineOf(const Session& s, int pipe) {
+    return s.ProjectLines[std::size_t(s.net.PipeInts(pipe, pi::ProjectLineNo))];
+}
+
+// Where a pipe line's length stands, and its way as the check reads it.
+struct LengthField {
+    std::size_t from = 0, to = 0;
+    DirectionField way;
+};
+
+LengthField lengthField(const std::string& line) {
     LineTokens tokens(line);
     for (int i = 0; i < 3; ++i) tokens.next();
-    const std::size_t lengthFrom = tokens.position();
+    LengthField f;
+    f.from = tokens.position();
     tokens.next();
-    const std::size_t lengthTo = tokens.position();
-    const DirectionField read = readDirectionField(tokens.next());
-    const bool off = slopeRulesOff(s);
-    const double k = runPerRiseBefore(pipeBefore(n, p), n.PipeInts(next, pi::StartNode), read.direction, read.slope, off);
-    if (k == 0) return {};
-    const PipeRun first = pipeRunAfter(pipeBefore(n, p - 1), n.PipeInts(p, pi::StartNode), length,
-                                       n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope), off);
-    std::string out = line.substr(0, lengthFrom);
-    addLineField(out, stored(n.PipeFloats(next, pf::HorizontalLength) + first.rise * k), 8, 3);
-    return out + line.substr(lengthTo);
+    f.to = tokens.position();
+    f.way = readDirectionField(tokens.next());
+    return f;
+}
+
+// The pipe's line with its length alone written again, longer by `more`;
+// the rest stays as the user wrote it. Empty when there is nothing to add,
+// or when the check would not read the length as written.
+std::string lengthened(const Session& s, int pipe, double more) {
+    const double length = stored(s.net.PipeFloats(pipe, pf::HorizontalLength) + more);
+    if (more == 0 || !(length >= 0.01 && length <= 999.9)) return {};
+    const std::string& line = lineOf(s, pipe);
+    const LengthField f = lengthField(line);
+    std::string out = line.substr(0, f.from);
+    addLineField(out, length, 8, 3);
+    return out + line.substr(f.to);
+}
+
+bool upright(double direction) { return std::fabs(direction) > 360; }
+
+// How a broken pipe is written: the lengths of its parts, and the lines of
+// the pipes either side that the slope rules tie to it, written again so
+// that every node stays where it was (empty where a line stays as it is).
+struct BrokenLines {
+    double first = 0, second = 0;
+    int beforeLineNo = 0, nextLineNo = 0;
+    std::string before, next;
+};
+
+BrokenLines brokenLines(const Session& s, int p, int node, double length) {
+    const NetworkTables& n = s.net;
+    const SlopeTags tags = slopeTags(s);
+    const int start = n.PipeInts(p, pi::StartNode), end = n.PipeInts(p, pi::EndNode);
+    const double whole = n.PipeFloats(p, pf::HorizontalLength);
+    const PipeBefore before = pipeBefore(n, p - 1);
+    // The pipe as read, and its parts as their lines will read.
+    const DirectionField asRead = lengthField(lineOf(s, p)).way;
+    const DirectionField written =
+        readDirectionField(directionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope)));
+    BrokenLines b;
+    b.first = length;
+    b.second = whole - length;
+    // An upright pipe's line is written without its slope, which made its
+    // rise other than its length: each part is as long as its share of what
+    // the pipe rose.
+    const PipeRun wholeRun = slopedRunAfter(before, start, whole, asRead.direction, asRead.slope, tags.off);
+    const bool rising = upright(asRead.direction);
+    if (rising) {
+        b.first = stored(length * wholeRun.run / whole);
+        b.second = stored(wholeRun.run - b.first);
+    }
+
+    // The pipe read after a steep one has its run measured from the steep
+    // pipe's foot: it takes from the second part what it took from the pipe.
+    if (p < pipeCount(s)) {
+        const int next = p + 1;
+        b.nextLineNo = n.PipeInts(next, pi::ProjectLineNo);
+        const DirectionField way = lengthField(lineOf(s, next)).way;
+        auto given = [&](const PipeBefore& steep) {
+            return steep.rise *
+                   runPerRiseBefore(steep, n.PipeInts(next, pi::StartNode), way.direction, way.slope, tags.off);
+        };
+        const double firstRise = pipeRunAfter(before, start, b.first, written.direction, written.slope, tags.off).rise;
+        const PipeRun second = pipeRunAfter({written.direction, written.slope, firstRise, node}, node, b.second,
+                                            written.direction, written.slope, tags.off);
+        double more = (given(pipeBefore(n, p)) - given({written.direction, written.slope, second.rise, end})) /
+                      runPerLength(way.slope);
+        // What the upright parts' millimetres fall short of the pipe's rise
+        // the upright pipe after them makes up.
+        if (more != 0 && rising) more += wholeRun.run - b.first - b.second;
+        b.next = lengthened(s, next, more);
+    }
+
+    // Under "+WR" the pipe read before a steep one is moved by the steep
+    // pipe's rise, which the first part now carries alone: its run grows by
+    // what the rest of the rise gave it. An upright pipe has no run to grow.
+    if (p > 1) {
+        b.beforeLineNo = n.PipeInts(p - 1, pi::ProjectLineNo);
+        auto moved = [&](const DirectionField& way, double rise) {
+            return beforeRunPerRise(before, way.direction, way.slope, tags).value_or(0) * rise;
+        };
+        const PipeRun first = slopedRunAfter(before, start, b.first, written.direction, written.slope, tags.off);
+        const DirectionField way = lengthField(lineOf(s, p - 1)).way;
+        if (!upright(way.direction))
+            b.before = lengthened(s, p - 1,
+                                  (moved(asRead, wholeRun.rise) - moved(written, first.rise)) / runPerLength(way.slope));
+    }
+    return b;
 }
 
 } // namespace
@@ -167,11 +246,9 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     }
     if (!roomForPipeLines(s, 1, 1, 0)) return BreakOutcome::ProjectFull;
 
-    const std::string nextLine = nextLineKeptInPlace(s, p, length);
-    const int nextLineNo = p < pipeCount(s) ? n.PipeInts(p + 1, pi::ProjectLineNo) : 0;
+    const BrokenLines broken = brokenLines(s, p, node, length);
     const int h = n.PipeInts(p, pi::HeadRow);
     const int endNode = n.PipeInts(p, pi::EndNode);
-    const double fullLength = n.PipeFloats(p, pf::HorizontalLength);
     // A hydrant or an output device stands at the pipe's end node, as a head
     // does: it goes with that node to the second part.
     const double hydrant = n.PipeFloats(p, pf::HydrantFlow);
@@ -179,7 +256,7 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
                                        n.PipeFloats(p, pf::AbArea)};
 
     n.PipeInts(p, pi::EndNode) = node;
-    n.PipeFloats(p, pf::HorizontalLength) = length;
+    n.PipeFloats(p, pf::HorizontalLength) = broken.first;
     n.PipeInts(p, pi::HeadRow) = 0;
     n.PipeFloats(p, pf::HydrantFlow) = 0;
     n.PipeFloats(p, pf::AbFlow) = n.PipeFloats(p, pf::AbPressure) = n.PipeFloats(p, pf::AbArea) = 0;
@@ -201,12 +278,13 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeInts(q, pi::GroupSelected) = 1;
     n.PipeFloats(q, pf::Slope) = n.PipeFloats(p, pf::Slope);
     n.PipeFloats(q, pf::Direction) = n.PipeFloats(p, pf::Direction);
-    n.PipeFloats(q, pf::HorizontalLength) = fullLength - length;
+    n.PipeFloats(q, pf::HorizontalLength) = broken.second;
     n.PipeFloats(q, pf::HydrantFlow) = hydrant;
     n.PipeFloats(q, pf::AbFlow) = device[0];
     n.PipeFloats(q, pf::AbPressure) = device[1];
     n.PipeFloats(q, pf::AbArea) = device[2];
-    if (!nextLine.empty()) s.ProjectLines[std::size_t(nextLineNo)] = nextLine;
+    if (!broken.before.empty()) s.ProjectLines[std::size_t(broken.beforeLineNo)] = broken.before;
+    if (!broken.next.empty()) s.ProjectLines[std::size_t(broken.nextLineNo)] = broken.next;
     insertPipeLinesAfter(s, line, {composePipeLine(s, q)}, 1, 0);
 
     EditCommit c;

@@ -20,8 +20,9 @@ namespace qor::test {
 // WithoutEnd: Example1 as the project data window's Apply leaves it, its pipe
 // lines stored back without the "END" line, the last project line the last
 // pipe line's. Steep: a network of steep pipes with pipes at right angles
-// after them, in a tree and closing a loop.
-enum class StartingProject { Example1, NoPipes, Generated, WithoutEnd, Steep };
+// after them, in a tree and closing a loop. SteepMovingBefore: steep pipes
+// with sloping pipes at right angles either side, under "+WR".
+enum class StartingProject { Example1, NoPipes, Generated, WithoutEnd, Steep, SteepMovingBefore };
 
 inline const char* startingProjectName(StartingProject k) {
     switch (k) {
@@ -30,6 +31,7 @@ inline const char* startingProjectName(StartingProject k) {
     case StartingProject::Generated: return "a generated network";
     case StartingProject::WithoutEnd: return "Example1 without its END line";
     case StartingProject::Steep: return "a network of steep pipes";
+    case StartingProject::SteepMovingBefore: return "a network of steep pipes under +WR";
     }
     return "";
 }
@@ -78,6 +80,19 @@ inline std::vector<std::string> steepPipes() {
             "   90   95   50    6.000 W@40.00 1   0   1   9.000"};
 }
 
+// Under "+WR" a sloping pipe read before a steep one at a right angle to it
+// is moved to meet it: the network above to node 11, its first pipe a fall
+// that the climb after it moves; then a rise that the drop turning back
+// after it moves, and a pipe going on rising after the drop.
+inline std::vector<std::string> steepPipesMovingBefore() {
+    std::vector<std::string> lines = steepPipes();
+    lines.resize(7);
+    lines.front() = "    1   10  100    2.000 W@-22.00 1   0";
+    lines.insert(lines.end(), {"   11   12   50    2.000 E@22.00 1   0", "   12   13   50    1.500 W@-68.00 1  0",
+                               "   13   14   50    2.000 W@22.00 1   0   1   9.000"});
+    return lines;
+}
+
 // The project of the kind named, read and checked in full without a word;
 // what the check said is cleared.
 inline void openStartingProject(CheckerProject& p, StartingProject kind) {
@@ -91,12 +106,15 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     readPipeDataFile(s);
     // Its design authority, as the shipped table lists it.
     s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
-    if (kind == StartingProject::NoPipes || kind == StartingProject::Generated || kind == StartingProject::Steep) {
+    if (kind == StartingProject::NoPipes || kind == StartingProject::Generated || kind == StartingProject::Steep ||
+        kind == StartingProject::SteepMovingBefore) {
         for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s.ProjectLines[std::size_t(i)].clear();
-        p.lines(kind == StartingProject::Generated ? generatedPipes()
-                : kind == StartingProject::Steep   ? steepPipes()
-                                                   : std::vector<std::string>{});
+        p.lines(kind == StartingProject::Generated           ? generatedPipes()
+                : kind == StartingProject::Steep             ? steepPipes()
+                : kind == StartingProject::SteepMovingBefore ? steepPipesMovingBefore()
+                                                             : std::vector<std::string>{});
     }
+    if (kind == StartingProject::SteepMovingBefore) s.ProjectLines[hl::InstallationNumbers] += " +WR";
     p.ui.host.clear();
     p.check(CheckMode::Full);
     if (kind == StartingProject::WithoutEnd) {

@@ -251,6 +251,9 @@ TEST(ReadingChecks, SlopeRulesAtAChangeOfSlope) {
         {"+WR", {"10 20 25 3 E@-30", "20 30 25 2 E@60"}, 3 - 2 * t30, -(3 - 2 * t30) * t30, 3, 2 - (3 - 2 * t30) * t30},
         {"", {"10 20 25 3 E@-30", "20 30 25 2 E@60"}, 3, -3 * t30, 3 + 2 * t30, 2 - 3 * t30},
         {"+WR -LC", {"10 20 25 3 E@-30", "20 30 25 2 E@60"}, 3, -3 * t30, 3 + 2 * t30, 2 - 3 * t30},
+        // And the rising pipe's end to meet a steep drop turning back from it.
+        {"+WR", {"10 20 25 3 E@30", "20 30 25 2 W@-60"}, 3 - 2 * t30, (3 - 2 * t30) * t30, 3 - 4 * t30,
+         (3 - 2 * t30) * t30 - 2},
     };
     for (const auto& c : cases) {
         CheckerProject pr;

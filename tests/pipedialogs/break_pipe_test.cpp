@@ -218,25 +218,39 @@ TEST_F(BreakPipe, RefusedAtTheProjectsLimits) {
 }
 
 // A pipe read after a steep one at a right angle to it has its run measured
-// from the steep pipe's foot: broken anywhere, the steep pipe's pieces and the
-// pipe after them keep every node where it was, and the check says nothing.
+// from the steep pipe's foot, and under "+WR" a sloping pipe read before a
+// steep one at a right angle to it is moved by the steep pipe's rise: broken
+// anywhere, the steep pipe's pieces and the pipes either side keep every
+// node where it was, and the check says nothing.
 TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
     const std::vector<std::string> turningBack = {
         "   1   10  80   2.000 E           1  0",
         "  10   20  50   1.023 W@68.00     1  0",
         "  20   30  50   2.000 E@22.00     1  0   1  9.000"};
     // The same going on to node 40, and a second way there that closes a loop.
-    std::vector<std::string> loop = turningBack;
-    loop.back() = "  20   30  50   2.000 E@22.00     1  0";
-    loop.insert(loop.end(), {"  30   40  50   3.000 N           1  0   1  9.000",
-                             "  20   60  50   3.000 N           1  0", "  60   40  50   2.413 E@22.00     1  0"});
+    const auto closingALoop = [](std::vector<std::string> lines) {
+        lines.back() = lines.back().substr(0, lines.back().find(" 0   1  9.000") + 2);
+        lines.insert(lines.end(), {"  30   40  50   3.000 N           1  0   1  9.000",
+                                   "  20   60  50   3.000 N           1  0", "  60   40  50   2.413 E@22.00     1  0"});
+        return lines;
+    };
+    // Climbing out of a fall: under "+WR" the fall is moved to the climb's foot.
+    const std::vector<std::string> outOfAFall = {
+        "   1   10  80   2.000 W@-22.00    1  0",
+        "  10   20  50   1.023 W@68.00     1  0",
+        "  20   30  50   2.000 E@22.00     1  0   1  9.000"};
+    // Upright, written with a slope: it rises by its run at that slope.
+    const std::vector<std::string> upright = {
+        "   1   10  80   2.000 E           1  0",
+        "  10   20  50   1.023 U@68.00     1  0",
+        "  20   30  50   2.000 U@22.00     1  0   1  9.000"};
     const struct {
         const char* name;
         std::vector<std::string> lines;
         int pipe; // the steep one
     } nets[] = {
         {"turning back", turningBack, 2},
-        {"turning back, closing a loop", loop, 2},
+        {"turning back, closing a loop", closingALoop(turningBack), 2},
         {"going on rising",
          {"   1   10  80   2.000 E           1  0", "  10   20  50   1.023 E@68.00     1  0",
           "  20   30  50   2.000 E@22.00     1  0   1  9.000"},
@@ -249,28 +263,55 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
          {"   1   10  80   2.000 E           1  0", "  10   20  50   2.750 S@50.00     1  0",
           "  20   30  50   6.000 N@40.00     1  0   1  9.000"},
          2},
+        {"climbing out of a fall, turning back", outOfAFall, 2},
+        {"climbing out of a fall, closing a loop", closingALoop(outOfAFall), 2},
+        {"climbing out of a fall at 50 degrees",
+         {"   1   10  80   4.000 S@-40.00    1  0", "  10   20  50   2.750 S@50.00     1  0",
+          "  20   30  50   6.000 N@40.00     1  0   1  9.000"},
+         2},
+        {"dropping back, going on rising",
+         {"   1   10  80   2.000 E@22.00     1  0", "  10   20  50   1.500 W@-68.00    1  0",
+          "  20   30  50   2.000 W@22.00     1  0   1  9.000"},
+         2},
+        {"dropping back out of a fall",
+         {"   1   10  80   2.000 E@-22.00    1  0", "  10   20  50   1.500 W@-68.00    1  0",
+          "  20   30  50   2.000 W@22.00     1  0   1  9.000"},
+         2},
+        {"climbing out of a fall that turned back from a climb",
+         {"   1   10  80   1.000 N@68.00     1  0", "  10   20  50   2.000 S@-22.00    1  0",
+          "  20   30  50   1.023 S@68.00     1  0", "  30   40  50   2.000 N@22.00     1  0   1  9.000"},
+         3},
+        {"upright, going on upright", upright, 2},
     };
-    for (const auto& net : nets)
-        for (const double fraction : {1.0 / 3, 0.5, 2.0 / 3, 0.1, 0.95}) {
-            PipeProject p(net.lines);
-            Session& s = p.s();
-            s.ErrorsShown = 0;
-            p.check(CheckMode::Full);
-            const int start = s.net.PipeInts(net.pipe, pi::StartNode), end = s.net.PipeInts(net.pipe, pi::EndNode);
-            const double length = RoundTo(s.net.PipeFloats(net.pipe, pf::HorizontalLength) * fraction, 3);
-            SCOPED_TRACE(std::string(net.name) + ", broken at " + strNum(length));
-            ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
-            const NodePlaces before = nodePlaces(s);
-            s.IntVars[iv::SelectedPipe] = net.pipe;
-            ASSERT_EQ(commitBreakPipe(s, "500", strNum(length)), BreakOutcome::Broken);
-            EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500), "");
-            EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
-            p.check(CheckMode::Full);
-            EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
-            EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500), "") << "checked in full";
-            for (int l = hl::FirstPipeLine; l < s.IntVars[iv::LastProjectLine]; ++l)
-                EXPECT_FALSE(hasErrorMarker(p.line(l))) << p.line(l);
-        }
+    for (const char* tags : {"", "+WR"})
+        for (const auto& net : nets)
+            for (const double fraction : {1.0 / 3, 0.5, 2.0 / 3, 0.1, 0.95}) {
+                PipeProject p(net.lines);
+                Session& s = p.s();
+                s.ProjectLines[hl::InstallationNumbers] = tags;
+                s.ErrorsShown = 0;
+                // Read as written: a full check writes an upright pipe's
+                // line again without its slope.
+                p.check();
+                const int start = s.net.PipeInts(net.pipe, pi::StartNode);
+                const int end = s.net.PipeInts(net.pipe, pi::EndNode);
+                const double length = RoundTo(s.net.PipeFloats(net.pipe, pf::HorizontalLength) * fraction, 3);
+                SCOPED_TRACE(std::string(net.name) + (*tags ? " under " : "") + tags + ", broken at " +
+                             strNum(length));
+                ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
+                const NodePlaces before = nodePlaces(s);
+                const std::vector<std::string> linesBefore = pipeLines(s);
+                s.IntVars[iv::SelectedPipe] = net.pipe;
+                ASSERT_EQ(commitBreakPipe(s, "500", strNum(length)), BreakOutcome::Broken);
+                const double within = keptPlaceAfter(linesBefore, pipeLines(s));
+                EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500, within), "");
+                EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
+                p.check(CheckMode::Full);
+                EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem << p.shown.front().reason;
+                EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500, within), "") << "checked in full";
+                for (int l = hl::FirstPipeLine; l < s.IntVars[iv::LastProjectLine]; ++l)
+                    EXPECT_FALSE(hasErrorMarker(p.line(l))) << p.line(l);
+            }
     // The pipe after the pieces is written longer by the run the first
     // piece's rise gave it; the rest of its line stays as it was.
     PipeProject p(nets[0].lines);
@@ -279,6 +320,26 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
     EXPECT_EQ(p.line(20), "  10  500  50   0.512 W@68.00     1  0");
     EXPECT_EQ(p.line(21), " 500   20  50   0.511 W@68.00     1  0");
     EXPECT_EQ(p.line(22), "  20   30  50   2.207 E@22.00     1  0   1  9.000");
+    // Under "+WR" the fall before them is written shorter by what the second
+    // piece's rise took off it, the pipe after them as without the tag.
+    PipeProject wr(outOfAFall);
+    wr.s().ProjectLines[hl::InstallationNumbers] = "1 +WR";
+    wr.check();
+    wr.s().IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(wr.s(), "500", "0.512"), BreakOutcome::Broken);
+    EXPECT_EQ(wr.line(19), "   1   10  80   1.794 W@-22.00    1  0");
+    EXPECT_EQ(wr.line(20), "  10  500  50   0.512 W@68.00     1  0");
+    EXPECT_EQ(wr.line(21), " 500   20  50   0.511 W@68.00     1  0");
+    EXPECT_EQ(wr.line(22), "  20   30  50   2.207 E@22.00     1  0   1  9.000");
+    // An upright pipe's parts are written without its slope, each as long as
+    // its share of what the pipe rose (1.023 m at 68 degrees rose 0.413 m);
+    // the upright pipe after them takes the rise the pipe gave it.
+    PipeProject up(upright);
+    up.s().IntVars[iv::SelectedPipe] = 2;
+    ASSERT_EQ(commitBreakPipe(up.s(), "500", "0.512"), BreakOutcome::Broken);
+    EXPECT_EQ(up.line(20), "  10  500  50   0.207 U           1  0");
+    EXPECT_EQ(up.line(21), " 500   20  50   0.206 U           1  0");
+    EXPECT_EQ(up.line(22), "  20   30  50   2.167 U@22.00     1  0   1  9.000");
 }
 
 } // namespace

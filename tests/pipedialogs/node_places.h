@@ -2,13 +2,16 @@
 // after a pipe is broken: every end must stay where it was, the broken pipe's
 // end being that of its second part.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/header_lines.h"
 #include "core/network_tables.h"
 #include "core/registers.h"
 #include "core/session.h"
@@ -36,9 +39,25 @@ inline NodePlaces nodePlaces(const Session& s) {
 // in place keeps it within half of one.
 inline constexpr double KeptPlace = 0.0005 + 1e-9;
 
-// The first end that moved (from the source) after pipe start-end was broken at `node`, or ""
-// when none did (nor went missing).
-inline std::string movedEnd(const NodePlaces& before, const NodePlaces& after, int start, int end, int node) {
+// The project's pipe lines, in order.
+inline std::vector<std::string> pipeLines(const Session& s) {
+    const int last = std::clamp(s.IntVars[iv::LastProjectLine], hl::FirstPipeLine, MaxProjectLines);
+    return {s.ProjectLines.begin() + hl::FirstPipeLine, s.ProjectLines.begin() + last + 1};
+}
+
+// How near a break that turned the pipe lines `before` into `after` keeps
+// the nodes: besides the two parts it may write again the length of the pipe
+// either side, and the nodes after both lines are each one's rounding off.
+inline double keptPlaceAfter(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    int writtenAgain = -2;
+    for (const std::string& line : after) writtenAgain += std::find(before.begin(), before.end(), line) == before.end();
+    return KeptPlace * std::max(1, writtenAgain);
+}
+
+// The first end that moved (from the source) after pipe start-end was broken
+// at `node`, by more than `within`, or "" when none did (nor went missing).
+inline std::string movedEnd(const NodePlaces& before, const NodePlaces& after, int start, int end, int node,
+                            double within = KeptPlace) {
     for (const auto& [pipe, at] : before) {
         const auto key = pipe == std::make_pair(start, end) ? std::make_pair(node, end) : pipe;
         std::ostringstream o;
@@ -48,8 +67,7 @@ inline std::string movedEnd(const NodePlaces& before, const NodePlaces& after, i
         const auto now = after.find(key);
         if (now == after.end()) return o.str() + " is gone";
         const auto& b = now->second;
-        if (std::fabs(b[0] - at[0]) > KeptPlace || std::fabs(b[1] - at[1]) > KeptPlace ||
-            std::fabs(b[2] - at[2]) > KeptPlace) {
+        if (std::fabs(b[0] - at[0]) > within || std::fabs(b[1] - at[1]) > within || std::fabs(b[2] - at[2]) > within) {
             o << " moved to (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
             return o.str();
         }

@@ -227,15 +227,15 @@ TEST_F(BreakDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
     }
 }
 
-// Every pipe of Example1, of a generated network and of a network of steep
-// pipes broken at the fraction buttons and at lengths typed, at the node the
-// window offers: the check says nothing of the lines the break wrote, and
-// the end of every pipe stays where it was.
+// Every pipe of Example1, of a generated network and of networks of steep
+// pipes (also under "+WR") broken at the fraction buttons and at lengths
+// typed, at the node the window offers: the check says nothing of the lines
+// the break wrote, and the end of every pipe stays where it was.
 TEST(BreakDialogWalk, EveryBreakPassesTheCheckAndMovesNoNode) {
     int halves = 0, breaks = 0;
     for (const BreakPoint& at : EveryBreakPoint)
         onEveryPipeOfEach({StartingProject::Example1, StartingProject::Generated, StartingProject::WithoutEnd,
-                           StartingProject::Steep},
+                           StartingProject::Steep, StartingProject::SteepMovingBefore},
                           [&](StartingProject kind, CheckerProject& p, int pipe) {
                               startUndoHistory(p.s().undo);
                               SCOPED_TRACE(startingProjectName(kind));
@@ -243,7 +243,7 @@ TEST(BreakDialogWalk, EveryBreakPassesTheCheckAndMovesNoNode) {
                               ++breaks;
                               if (at.button && std::string_view(at.button) == "1/2") ++halves;
                           });
-    EXPECT_EQ(halves, 22 + 18 + 22 + 12);
+    EXPECT_EQ(halves, 22 + 18 + 22 + 12 + 10);
     EXPECT_GT(breaks, 4 * halves);
 }
 

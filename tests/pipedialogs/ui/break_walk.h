@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "../../checker/example_projects.h"
 #include "../node_places.h"
@@ -42,6 +43,7 @@ inline bool breakKeepsEveryNode(CheckerProject& p, int pipe, const BreakPoint& a
     if (!at.button && !(part >= 0.01 && length - part >= 0.01 - 1e-9)) return false;
     const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
     const NodePlaces before = nodePlaces(s);
+    const std::vector<std::string> linesBefore = pipeLines(s);
     s.IntVars[iv::SelectedPipe] = pipe;
     frmBreakCommand f(s);
     QPushButton* button = nullptr;
@@ -64,9 +66,10 @@ inline bool breakKeepsEveryNode(CheckerProject& p, int pipe, const BreakPoint& a
     EXPECT_EQ(f.lastOutcome(), BreakOutcome::Broken);
     EXPECT_EQ(wordBeyond(p), "");
     EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
-    EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, node), "");
+    const double within = keptPlaceAfter(linesBefore, pipeLines(s));
+    EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, node, within), "");
     EXPECT_TRUE(checksWithoutAWord(p));
-    EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, node), "") << "checked in full";
+    EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, node, within), "") << "checked in full";
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
     EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
     return true;
