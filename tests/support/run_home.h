@@ -59,6 +59,7 @@ public:
         std::string made = parent + "/" + prefix + std::to_string(::getpid()) + "-" + processStartTime(::getpid()) + "-XXXXXX";
         if (!::mkdtemp(made.data())) return;
         folder_ = made;
+        ofThisRun() = made;
         if (const char* home = std::getenv("HOME"); home && *home) {
             const std::string key = std::string(home) + "/.Xauthority";
             if (!std::getenv("XAUTHORITY") && ::access(key.c_str(), R_OK) == 0) ::setenv("XAUTHORITY", key.c_str(), 1);
@@ -72,10 +73,17 @@ public:
     }
     // Empty when no folder could be made.
     const std::string& folder() const { return folder_; }
+    // The home of this process's run, as folder(), for the helpers that the
+    // tests call (a test may point HOME elsewhere meanwhile).
+    static const std::string& current() { return ofThisRun(); }
     RunHome(const RunHome&) = delete;
     RunHome& operator=(const RunHome&) = delete;
 
 private:
+    static std::string& ofThisRun() {
+        static std::string folder;
+        return folder;
+    }
     static constexpr const char* prefix = "qor-home-";
     static constexpr const char* tempPrefix = "qortest-";
 
