@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ public:
         }
         ::setenv("HOME", folder_.c_str(), 1);
         ::setenv("XDG_DATA_HOME", (folder_ + "/.local/share").c_str(), 1);
+        // Without a runtime folder of the session's, Qt makes one in the
+        // temporary folder ("runtime-" and the user's name) and leaves it.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime) {
+            const std::string own = folder_ + "/runtime";
+            if (::mkdir(own.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+        }
     }
     ~RunHome() {
         if (!folder_.empty()) removeFolder(folder_);
