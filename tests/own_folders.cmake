@@ -1,6 +1,7 @@
 # Runs a test executable under a HOME and a temporary folder of its own,
-# with no data folder set, and fails when the run left anything in that
-# HOME's trash or any file in the temporary folder: the backups that saves
+# with no data folder and no runtime folder set, and fails when the run left
+# anything in that HOME's trash or in the temporary folder (Qt's runtime
+# folder there among them): the backups that saves
 # and openings replace go to the trash of the run's own folder, never to the
 # desktop trash of whoever runs the tests, and what Qt keeps of its file
 # dialogs (QtProject.conf) goes with the run's home. The home folders that
@@ -14,6 +15,7 @@ file(MAKE_DIRECTORY "${home}/tmp")
 set(ENV{HOME} "${home}")
 set(ENV{TMPDIR} "${home}/tmp")
 unset(ENV{XDG_DATA_HOME})
+unset(ENV{XDG_RUNTIME_DIR})
 # Home folders named for a process that is gone, for the first process but
 # with another start time (a later process given the id of one gone), and
 # for the first process as it runs.
@@ -43,7 +45,7 @@ foreach(f IN LISTS running)
 endforeach()
 file(REMOVE_RECURSE ${running})
 file(GLOB_RECURSE trashed LIST_DIRECTORIES false "${home}/.local/share/Trash/*")
-file(GLOB_RECURSE left LIST_DIRECTORIES false "${home}/tmp/*")
+file(GLOB left LIST_DIRECTORIES true "${home}/tmp/*")
 file(REMOVE_RECURSE "${home}")
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_filter=${FILTER} failed: ${ran}")
@@ -55,5 +57,5 @@ if(trashed)
   message(FATAL_ERROR "The tests put files into the trash of the HOME they ran under:\n${trashed}")
 endif()
 if(left)
-  message(FATAL_ERROR "The tests left files in the temporary folder they ran with:\n${left}")
+  message(FATAL_ERROR "The tests left files or folders in the temporary folder they ran with:\n${left}")
 endif()

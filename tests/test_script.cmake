@@ -36,9 +36,10 @@ execute_process(COMMAND chmod -R u+rwx "${runs}")
 file(REMOVE_RECURSE "${runs}")
 
 set(repo "${run}/repo")
-file(MAKE_DIRECTORY "${run}/bin" "${repo}/scripts" "${repo}/build" "${run}/tmp")
+file(MAKE_DIRECTORY "${run}/bin" "${repo}/scripts" "${repo}/build" "${repo}/.ci" "${run}/tmp" "${run}/elsewhere")
 get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
 file(COPY_FILE "${TEST_SCRIPT}" "${repo}/scripts/test")
+file(COPY_FILE "${scripts}/../.ci/run" "${repo}/.ci/run")
 file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
 # A child that signals the script as a job runner would and, when the
@@ -57,13 +58,15 @@ file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
 ( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" ) &
 wait
 ]=])
-# ctest notes that it ran. With GRACE set it first starts a test that
+# ctest notes that it ran, and where; without SIGNAL it then ends with the
+# status CTEST_STATUS gives. With GRACE set it first starts a test that
 # ignores the signal and one that takes two seconds to clean up after it,
 # each once its trap is set; then it starts the test that signals the
 # script, in the tests' temporary folder. It ends with the signal, as ctest
 # does, leaving the tests behind.
 file(WRITE "${run}/bin/ctest" [=[#!/usr/bin/env bash
-echo ran > "$SEEN/ctest"
+echo "ran in $PWD" > "$SEEN/ctest"
+[ -n "${SIGNAL-}" ] || exit "${CTEST_STATUS:-0}"
 start() {
   mkfifo "$SEEN/ready"
   ( trap - INT QUIT; exec sh -c "$1" sh "$SIGNAL" ) &
@@ -79,7 +82,7 @@ fi
 ( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$TMPDIR" ) &
 wait
 ]=])
-foreach(f "${repo}/scripts/test" "${repo}/scripts/build" "${repo}/scripts/setup" "${run}/bin/ctest")
+foreach(f "${repo}/scripts/test" "${repo}/scripts/build" "${repo}/scripts/setup" "${repo}/.ci/run" "${run}/bin/ctest")
   file(CHMOD "${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endforeach()
 set(ENV{PATH} "${run}/bin:$ENV{PATH}")
@@ -143,6 +146,28 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
   file(GLOB left "${run}/tmp/*")
   if(left)
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
+  endif()
+endforeach()
+# CI's entry runs the tests of its own repository from whatever folder it is
+# started in, and ends as they do.
+unset(ENV{SIGNAL})
+unset(ENV{STEP})
+unset(ENV{GRACE})
+# the folder it is started in | the tests' status
+foreach(c "${run}/elsewhere|0" "${run}/elsewhere|3" "${repo}|0")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 from)
+  list(GET c 1 want)
+  set(ENV{CTEST_STATUS} "${want}")
+  file(REMOVE "${run}/ctest")
+  execute_process(COMMAND bash "${repo}/.ci/run" WORKING_DIRECTORY "${from}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(ran "nothing")
+  if(EXISTS "${run}/ctest")
+    file(STRINGS "${run}/ctest" ran)
+  endif()
+  if(NOT result STREQUAL want OR NOT ran STREQUAL "ran in ${repo}/build")
+    message(FATAL_ERROR ".ci/run started in ${from} ended with ${result}, not ${want}; the tests: ${ran}: ${output}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${run}")

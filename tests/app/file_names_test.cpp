@@ -7,9 +7,11 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <stdlib.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "calculation/ui/frm_calc_summary.h"
@@ -51,23 +53,25 @@ std::string lineOf(const std::string& file, std::size_t n) {
 }
 
 // qor.ini gives at most 254 characters of a value, as the profile functions
-// did: the folders whose paths it holds stand in a short folder of their
-// own under /tmp, whatever the temporary folder of the run.
+// did: the folders whose paths it holds stand in a folder of the test's own
+// in the temporary folder, whatever its length, reached by a short path
+// through that folder's descriptor held open (/proc/self/fd/N).
 class ShortFolder {
 public:
     ShortFolder() {
-        std::string name = "/tmp/qor-names-XXXXXX";
-        if (::mkdtemp(name.data())) path_ = name;
+        fd_ = ::open(folder_.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0) path_ = "/proc/self/fd/" + std::to_string(fd_);
     }
     ~ShortFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
+        if (fd_ >= 0) ::close(fd_);
     }
     ShortFolder(const ShortFolder&) = delete;
     ShortFolder& operator=(const ShortFolder&) = delete;
     const fs::path& path() const { return path_; }
 
 private:
+    test::TempDir folder_;
+    int fd_ = -1;
     fs::path path_;
 };
 

@@ -35,6 +35,7 @@
 #include "support/scripted_uihost.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -141,10 +142,9 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 2);
     EXPECT_GT(s.IntVars[iv::PipeCount], 0);
     EXPECT_TRUE(r.mainWindow->menuItem("Fcalc")->isEnabled());
-    QDir().mkpath("screenshots");
     r.mainWindow->resize(1280, 800);
     QPixmap shot = r.mainWindow->grab();
-    EXPECT_TRUE(shot.save("screenshots/program_example1.png"));
+    EXPECT_TRUE(shot.save(qor::test::screenshotPath("program_example1.png")));
     // F12: the options answered OK, then the summary read and closed.
     std::vector<std::string> shown;
     std::string summary, duty;
@@ -204,12 +204,12 @@ TEST_F(ProgramFixture, StartsOnAnExampleAndShowsTheNetwork) {
     EXPECT_GT(s.FloatVars[fv::SourceFlow], 0.0);
     EXPECT_GT(s.FloatVars[fv::SourcePressure], 0.0);
     EXPECT_NE(s.sd[sdv::OperationLabel].find("calculated"), std::string::npos) << s.sd[sdv::OperationLabel];
-    r.mainWindow->grab().save("screenshots/program_example1_calculated.png");
+    r.mainWindow->grab().save(qor::test::screenshotPath("program_example1_calculated.png"));
     // The smallest the window can be made still shows menus, bands and panels.
     r.mainWindow->resize(100, 100);
     QPixmap smallest = r.mainWindow->grab();
     EXPECT_GE(smallest.width() * 15, 7000);
-    EXPECT_TRUE(smallest.save("screenshots/program_example1_minimum.png"));
+    EXPECT_TRUE(smallest.save(qor::test::screenshotPath("program_example1_minimum.png")));
     // Exit writes the last-state file, once.
     fs::remove(prog / "qorlast.txt");
     test::writeFile(prog / "qorlast.txt", "");

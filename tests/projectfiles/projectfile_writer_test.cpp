@@ -327,18 +327,21 @@ TEST_F(Writer, ReadOnlyFileIsRefusedAndKept) {
 }
 
 // As an ordinary user: a file the user may not write, in a folder the user
-// may write (so a rename would replace it), is refused whoever owns it. Run
-// under an unprivileged id when the tests run as the superuser.
+// may write (so a rename would replace it), is refused, the user's own as
+// another user's. The superuser may write any file, so as root the steps
+// run in a child under an unprivileged id, which reaches the folder as its
+// working folder (the temporary folders above it are root's alone), and the
+// other user's file is root's. Only root can make a file of another user's:
+// for an ordinary user that step is skipped, and the test says so.
 TEST_F(Writer, FileTheUserMayNotWriteIsRefusedForAnOrdinaryUser) {
-    char folderTemplate[] = "/tmp/qor-rofile-XXXXXX";
-    ASSERT_NE(::mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
+    const std::string folder = path("shared");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
     ::chmod(folder.c_str(), 0777);
-    const std::string own = folder + "/OWN.QOR", foreign = folder + "/FOREIGN.QOR";
-    writeFile(foreign, "not yours\r\n");
-    ::chmod(foreign.c_str(), 0644);
-
     const bool root = ::geteuid() == 0;
+    if (root) {
+        writeFile(folder + "/FOREIGN.QOR", "not yours\r\n");
+        ::chmod((folder + "/FOREIGN.QOR").c_str(), 0644);
+    }
     const uid_t nobody = 65534;
     const pid_t pid = root ? ::fork() : 0;
     ASSERT_GE(pid, 0);
@@ -346,15 +349,16 @@ TEST_F(Writer, FileTheUserMayNotWriteIsRefusedForAnOrdinaryUser) {
         // In the child (or in this process for an ordinary user): codes
         // 1.. name the step that went wrong.
         int result = 0;
-        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) result = 1;
+        if (root && (::chdir(folder.c_str()) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) result = 1;
+        const std::string at = root ? "" : folder + "/";
         if (!result) {
             FileFailure f;
-            if (!writeFileAtomically(own, "mine\r\n", f)) result = 2;
-            else if (::chmod(own.c_str(), 0444) != 0) result = 3;
-            else if (writeFileAtomically(own, "replaced\r\n", f)) result = 4;
+            if (!writeFileAtomically(at + "OWN.QOR", "mine\r\n", f)) result = 2;
+            else if (::chmod((at + "OWN.QOR").c_str(), 0444) != 0) result = 3;
+            else if (writeFileAtomically(at + "OWN.QOR", "replaced\r\n", f)) result = 4;
             else if (f.code != 75) result = 5;
-            else if (writeFileAtomically(foreign, "replaced\r\n", f)) result = 6;
-            else if (f.code != 75) result = 7;
+            else if (root && writeFileAtomically(at + "FOREIGN.QOR", "replaced\r\n", f)) result = 6;
+            else if (root && f.code != 75) result = 7;
         }
         if (root) ::_exit(result);
         EXPECT_EQ(result, 0);
@@ -364,9 +368,9 @@ TEST_F(Writer, FileTheUserMayNotWriteIsRefusedForAnOrdinaryUser) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    EXPECT_EQ(readFile(own), "mine\r\n");
-    EXPECT_EQ(readFile(foreign), "not yours\r\n");
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(readFile(folder + "/OWN.QOR"), "mine\r\n");
+    if (!root) GTEST_SKIP() << "Another user's file was not tried: only root can make one (run the tests as root).";
+    EXPECT_EQ(readFile(folder + "/FOREIGN.QOR"), "not yours\r\n");
 }
 
 TEST_F(Writer, WriterStoppedHalfWayLeavesTheOldFileWhole) {

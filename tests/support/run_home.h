@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -59,6 +60,7 @@ public:
         std::string made = parent + "/" + prefix + std::to_string(::getpid()) + "-" + processStartTime(::getpid()) + "-XXXXXX";
         if (!::mkdtemp(made.data())) return;
         folder_ = made;
+        ofThisRun() = made;
         if (const char* home = std::getenv("HOME"); home && *home) {
             const std::string key = std::string(home) + "/.Xauthority";
             if (!std::getenv("XAUTHORITY") && ::access(key.c_str(), R_OK) == 0) ::setenv("XAUTHORITY", key.c_str(), 1);
@@ -66,16 +68,29 @@ public:
         }
         ::setenv("HOME", folder_.c_str(), 1);
         ::setenv("XDG_DATA_HOME", (folder_ + "/.local/share").c_str(), 1);
+        // Without a runtime folder of the session's, Qt makes one in the
+        // temporary folder ("runtime-" and the user's name) and leaves it.
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime) {
+            const std::string own = folder_ + "/runtime";
+            if (::mkdir(own.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+        }
     }
     ~RunHome() {
         if (!folder_.empty()) removeFolder(folder_);
     }
     // Empty when no folder could be made.
     const std::string& folder() const { return folder_; }
+    // The home of this process's run, as folder(), for the helpers that the
+    // tests call (a test may point HOME elsewhere meanwhile).
+    static const std::string& current() { return ofThisRun(); }
     RunHome(const RunHome&) = delete;
     RunHome& operator=(const RunHome&) = delete;
 
 private:
+    static std::string& ofThisRun() {
+        static std::string folder;
+        return folder;
+    }
     static constexpr const char* prefix = "qor-home-";
     static constexpr const char* tempPrefix = "qortest-";
 

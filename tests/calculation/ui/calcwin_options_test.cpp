@@ -25,6 +25,7 @@
 #include "support/ui/entry_roads.h"
 #include "support/ui/number_entries.h"
 #include "support/user_locale.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -510,8 +511,7 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
     dialog.ComWaterSupply->setEditText("Tank B");
     EXPECT_EQ(dialog.lblSupplyNote->text(), "Supply Tank B not found: demand only");
     EXPECT_TRUE(dialog.lblSupplyNote->isVisible());
-    QDir().mkpath("screenshots");
-    dialog.grab().save("screenshots/calc_options_supply_not_found.png");
+    dialog.grab().save(qor::test::screenshotPath("calc_options_supply_not_found.png"));
 }
 
 TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) {

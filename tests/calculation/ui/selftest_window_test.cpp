@@ -19,6 +19,7 @@
 #include "support/recording_print_host.h"
 #include "platform/zip.h"
 #include "selftest_support.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -71,8 +72,7 @@ TEST_F(TestDataWindow, OneRowPerCaseWithItsVerdict) {
     EXPECT_NE(w.FlexGrid->item(0, 3)->foreground().color(), red);
     EXPECT_EQ(w.FlexGrid->item(0, 0)->background().color(), QColor(255, 255, 255));
     EXPECT_EQ(w.FlexGrid->item(1, 0)->background().color(), QColor(239, 255, 241));
-    QDir().mkpath("/tmp/shots");
-    w.grab().save("/tmp/shots/frmTestData.png");
+    w.grab().save(qor::test::screenshotPath("frmTestData.png"));
 }
 
 TEST_F(TestDataWindow, PrintsTheGridWithItsHeadingAndFooter) {

@@ -29,6 +29,7 @@
 #include "projectfiles/project_reader.h"
 #include "properties_fixture.h"
 #include "support/test_paths.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 using namespace qor::test;
@@ -242,8 +243,7 @@ TEST(PipePropertiesScreenshots, ShippedExampleBeforeAndAfterACalculation) {
     };
     EXPECT_FALSE(hasItem(before, "Flow"));
     EXPECT_TRUE(hasItem(before, "Reqd. dens"));
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(i->grab().save("screenshots/pipe_properties_before.png"));
+    EXPECT_TRUE(i->grab().save(qor::test::screenshotPath("pipe_properties_before.png")));
 
     // The calculate command without its summary window.
     s.hosts.app = nullptr;
@@ -258,10 +258,10 @@ TEST(PipePropertiesScreenshots, ShippedExampleBeforeAndAfterACalculation) {
     EXPECT_TRUE(hasItem(after, "Pres - Atl (Min)"));
     EXPECT_FALSE(hasItem(after, "Reqd. dens"));
     settle();
-    EXPECT_TRUE(i->grab().save("screenshots/pipe_properties_after.png"));
+    EXPECT_TRUE(i->grab().save(qor::test::screenshotPath("pipe_properties_after.png")));
     // The detail text of the same pipe, as the double-click shows it.
     i->ListView_DblClick();
     settle();
-    EXPECT_TRUE(i->grab().save("screenshots/pipe_properties_details.png"));
+    EXPECT_TRUE(i->grab().save(qor::test::screenshotPath("pipe_properties_details.png")));
     i->txtInfo_Click();
 }

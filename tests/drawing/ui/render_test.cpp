@@ -1,6 +1,6 @@
 // The drawing painted for real: the drawing area's backing image, the main
 // window's redraw and view commands, and pictures of fixture networks (and of
-// the shipped examples when there are any) saved under screenshots/.
+// the shipped examples when there are any) saved (support/ui/screenshots.h).
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -23,6 +23,7 @@
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
 #include "support/test_paths.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 using namespace qor::test;
@@ -313,12 +314,12 @@ TEST(MainWindowDrawing, ViewCommandsWriteTheirTraceEntries) {
 namespace {
 // Pictures of the main window in the plan and the views.
 void savePictures(MainWindowFixture& f, const std::string& name, const std::vector<const char*>& items) {
-    QDir().mkpath("screenshots");
     for (const char* item : items) {
         f.net.s().IntVars[iv::PipeLabelItem] = label::NodeNumbers;
         f.w.click(item);
-        const std::string file = "screenshots/drawing_" + name + "_" + viewCommand(item)->panel + ".png";
-        EXPECT_TRUE(f.w.grab().save(QString::fromStdString(file))) << file;
+        const QString file =
+            qor::test::screenshotPath(QString::fromStdString("drawing_" + name + "_" + viewCommand(item)->panel + ".png"));
+        EXPECT_TRUE(f.w.grab().save(file)) << file.toStdString();
     }
 }
 

@@ -1,6 +1,6 @@
 // The depth-of-view and find-node windows, and the main window's zoom, pan,
 // find node and picture commands on a real drawing area; pictures of the two
-// windows and of a zoomed plan go to /tmp/shots.
+// windows and of a zoomed plan are saved (support/ui/screenshots.h).
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +30,7 @@
 #include "support/ui/scripted_modal_host.h"
 #include "support/user_locale.h"
 #include "mainwindow/ui/qorf03.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 using namespace qor::test;
@@ -38,8 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void shot(QWidget& w, const char* name) {
-    QDir().mkpath("/tmp/shots");
-    EXPECT_TRUE(w.grab().save(QString("/tmp/shots/%1.png").arg(name))) << name;
+    EXPECT_TRUE(w.grab().save(qor::test::screenshotPath(QString("%1.png").arg(name)))) << name;
 }
 
 // Four branch lines of three pipes each running north off a main running

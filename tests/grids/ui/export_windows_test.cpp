@@ -28,6 +28,7 @@
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
 #include "support/file_size_limit.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -78,8 +79,7 @@ TEST_F(ExportWindows, TheDialogShowsTheStoredSettingsAndOkStoresThem) {
     EXPECT_EQ(d.ComDelimiter->currentText(), "#");
     EXPECT_TRUE(d.chkUseQuotes->isChecked());
     EXPECT_TRUE(d.cmdDelCSV->isEnabled());
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(d.grab().save("screenshots/frmCalcSumCSVConfiger.png"));
+    EXPECT_TRUE(d.grab().save(qor::test::screenshotPath("frmCalcSumCSVConfiger.png")));
 
     // Cancel after changing both: nothing stored.
     d.ComDelimiter->setCurrentIndex(3);

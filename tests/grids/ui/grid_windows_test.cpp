@@ -15,6 +15,7 @@
 #include "grids/ui/frm_pipe_rpt.h"
 #include "grids_fixture.h"
 #include "platform/ui/flex_grid_view.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -55,8 +56,7 @@ void clickHeader(FlexGridView* v, int col, int line) {
 }
 
 void shoot(QWidget* w, const char* name) {
-    QDir().mkpath("/tmp/shots");
-    w->grab().save(QString("/tmp/shots/%1.png").arg(name));
+    w->grab().save(qor::test::screenshotPath(QString("%1.png").arg(name)));
 }
 
 TEST(GridWindows, HeadGridShowsItsRowsAndColours) {

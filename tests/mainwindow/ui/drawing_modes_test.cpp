@@ -26,6 +26,7 @@
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "projectfiles/project_reader.h"
 #include "tools/ui/qorf36.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 
@@ -132,14 +133,13 @@ TEST_F(DrawingModes, RightPressOpensTheDisplayPopUp) {
     // Centred on the pointer.
     const QPoint at = area().mapToGlobal(pixel(mid(2)));
     EXPECT_LE(std::abs(menu->geometry().center().x() - at.x()), 2);
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(menu->grab().save("screenshots/display_popup.png"));
+    EXPECT_TRUE(menu->grab().save(qor::test::screenshotPath("display_popup.png")));
     QTest::mouseRelease(&area(), Qt::RightButton, {}, pixel(mid(2)));
 
     menu->actions().at(3)->trigger(); // "Pipe Length"
     EXPECT_EQ(s.IntVars[iv::PipeLabelItem], 3);
     menu->hide();
-    EXPECT_TRUE(w->grab().save("screenshots/drawing_pipe_lengths.png"));
+    EXPECT_TRUE(w->grab().save(qor::test::screenshotPath("drawing_pipe_lengths.png")));
 }
 
 TEST_F(DrawingModes, HeadBoxRubberBandAndRelease) {
@@ -157,7 +157,7 @@ TEST_F(DrawingModes, HeadBoxRubberBandAndRelease) {
     QTest::mouseMove(&area(), pixel(b));
     EXPECT_EQ(area().drawMode(), DrawMode::NotXorPen);
     const QImage band = area().picture().copy();
-    EXPECT_TRUE(w->grab().save("screenshots/head_box_band.png"));
+    EXPECT_TRUE(w->grab().save(qor::test::screenshotPath("head_box_band.png")));
 
     // Only the outline of the last box differs from the picture, in red: the
     // box to the middle point was taken off again.
@@ -182,7 +182,7 @@ TEST_F(DrawingModes, HeadBoxRubberBandAndRelease) {
     EXPECT_EQ(w->panel(1)->text(), " 2 heads =   24.000 sq.m - draw another zoom box or press F12 to calculate");
     EXPECT_EQ(mode(), 18);
     EXPECT_EQ(s.IntVars[iv::HeadBoxStage], 1);
-    EXPECT_TRUE(w->grab().save("screenshots/head_box_done.png"));
+    EXPECT_TRUE(w->grab().save(qor::test::screenshotPath("head_box_done.png")));
 }
 
 TEST_F(DrawingModes, DeleteByMouseAsksAndDeletesTheBranch) {

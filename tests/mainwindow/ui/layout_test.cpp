@@ -11,6 +11,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 
@@ -69,14 +70,13 @@ TEST(MainWindowLayout, DrawingAreaBetweenBandsAndStatusBarAtUsualAndSmallestSize
     w.setStatusText(6, "1 : 430");
     for (int i = 0; i < 8; ++i) w.pan(i)->show(); // as a zoomed plan shows them
     expectLaidOut(w, "1280 x 800");
-    QDir().mkpath("screenshots");
-    w.grab().save("screenshots/mainwindow_layout_1280x800.png");
+    w.grab().save(qor::test::screenshotPath("mainwindow_layout_1280x800.png"));
     EXPECT_EQ(w.panel(2)->width(), w.panel(2)->sizeHint().width()); // room for the whole text
     w.resize(100, 50);
     EXPECT_LT(w.widthTwips(), MainMinWidth + 10 * TwipsPerPixel); // near the smallest size
     EXPECT_LT(w.heightTwips(), MainMinHeight + 10 * TwipsPerPixel);
     expectLaidOut(w, "smallest");
-    w.grab().save("screenshots/mainwindow_layout_smallest.png");
+    w.grab().save(qor::test::screenshotPath("mainwindow_layout_smallest.png"));
     // The counts keep room for their whole text; only the prompt is cut.
     EXPECT_EQ(w.panel(2)->text(), "P:22 L:0 H:16 A:144.0m2");
     EXPECT_GE(w.panel(2)->width(), w.panel(2)->fontMetrics().horizontalAdvance(w.panel(2)->text()));

@@ -16,6 +16,7 @@
 #include "mainwindow/help_commands.h"
 #include "mainwindow/ui/frm_about1.h"
 #include "main_window_fixture.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 
@@ -126,8 +127,7 @@ TEST_F(HelpMenu, AboutBoxShowsVersionUserAndAnswersItsButtons) {
 
         box->show();
         box->adjustSize();
-        QDir().mkpath("screenshots");
-        EXPECT_TRUE(box->grab().save("screenshots/about_box.png"));
+        EXPECT_TRUE(box->grab().save(qor::test::screenshotPath("about_box.png")));
         box->cmdOK->click();
         EXPECT_EQ(box->result(), QDialog::Accepted);
     });
@@ -143,12 +143,11 @@ TEST_F(HelpMenu, AboutBoxShowsVersionUserAndAnswersItsButtons) {
 TEST_F(HelpMenu, HelpAndToolsMenusPicture) {
     w->show();
     w->resize(1100, 700);
-    QDir().mkpath("screenshots");
     for (const char* name : {"Fhelp", "mnuTools"}) {
         QMenu* m = w->menu(name);
         ASSERT_NE(m, nullptr);
         m->popup(w->mapToGlobal(QPoint(100, 30)));
-        EXPECT_TRUE(m->grab().save(QString("screenshots/menu_%1.png").arg(name)));
+        EXPECT_TRUE(m->grab().save(qor::test::screenshotPath(QString("menu_%1.png").arg(name))));
         m->hide();
     }
 }

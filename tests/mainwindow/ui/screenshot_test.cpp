@@ -6,6 +6,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/ui/qorf03.h"
 #include "support/scripted_uihost.h"
+#include "support/ui/screenshots.h"
 
 using namespace qor;
 
@@ -20,12 +21,11 @@ TEST(MainWindowScreenshot, SavesTheWindowAtTwoSizes) {
     w.show();
     w.resize(1280, 800);
     w.Form_Activate();
-    QDir().mkpath("screenshots");
     QPixmap big = w.grab();
     EXPECT_EQ(big.width(), 1280);
-    EXPECT_TRUE(big.save("screenshots/mainwindow_1280x800.png"));
+    EXPECT_TRUE(big.save(qor::test::screenshotPath("mainwindow_1280x800.png")));
     w.resize(MainMinWidth / TwipsPerPixel, MainMinHeight / TwipsPerPixel);
     QPixmap small = w.grab();
     EXPECT_GE(small.width() * TwipsPerPixel, MainMinWidth);
-    EXPECT_TRUE(small.save("screenshots/mainwindow_minimum.png"));
+    EXPECT_TRUE(small.save(qor::test::screenshotPath("mainwindow_minimum.png")));
 }

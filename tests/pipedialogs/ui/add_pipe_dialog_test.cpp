@@ -27,6 +27,7 @@
 #include "pipedialogs/ui/frm_start_node.h"
 #include "support/program_folder.h"
 #include "support/ui/clicks.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -35,8 +36,7 @@ QColor textColour(QWidget* w) { return w->palette().color(QPalette::Text); }
 std::string text(QLineEdit* e) { return e->text().toStdString(); }
 
 void shoot(QWidget& w, const char* name) {
-    QDir().mkpath("/tmp/shots");
-    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+    w.grab().save(qor::test::screenshotPath(QString("%1.png").arg(name)));
 }
 
 // Types into a field, then leaves it as the focus moving away would.

@@ -13,13 +13,13 @@
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_break_command.h"
 #include "support/ui/clicks.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
 
 void shoot(QWidget& w, const char* name) {
-    QDir().mkpath("/tmp/shots");
-    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+    w.grab().save(qor::test::screenshotPath(QString("%1.png").arg(name)));
 }
 
 class BreakDialog : public ::testing::Test {

@@ -25,13 +25,13 @@
 #include "support/ui/entry_roads.h"
 #include "platform/numbers.h"
 #include "support/user_locale.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
 
 void shoot(QWidget& w, const char* name) {
-    QDir().mkpath("/tmp/shots");
-    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+    w.grab().save(qor::test::screenshotPath(QString("%1.png").arg(name)));
 }
 
 std::string text(QLineEdit* e) { return e->text().toStdString(); }

@@ -11,6 +11,7 @@
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf28.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -36,8 +37,7 @@ TEST_F(MoveDialog, ListsTheFreeEndsAndMovesInPlace) {
     EXPECT_EQ(f.cmbNodeNumbers->currentText(), "103");
     f.show();
     QApplication::processEvents();
-    QDir().mkpath("/tmp/shots");
-    f.grab().save("/tmp/shots/QORF28.png");
+    f.grab().save(qor::test::screenshotPath("QORF28.png"));
     // Its own end node: refused, the dialog stays.
     f.cmdOk->click();
     EXPECT_EQ(f.lastOutcome(), MoveOutcome::Refused);

@@ -13,6 +13,7 @@
 #include "number_box_table.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/qorf31.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -46,8 +47,7 @@ TEST_F(RepeatDialog, TypedGroupShownThenCopiedOntoAnEndNode) {
     QTest::keyClicks(f.Text4, "210");
     EXPECT_TRUE(f.cmdCopy->isVisible());
     QApplication::processEvents();
-    QDir().mkpath("/tmp/shots");
-    f.grab().save("/tmp/shots/QORF31.png");
+    f.grab().save(qor::test::screenshotPath("QORF31.png"));
     const int viewModes = p.app.viewModes;
     f.cmdCopy->click();
     EXPECT_EQ(f.lastOutcome(), RepeatOutcome::Copied);

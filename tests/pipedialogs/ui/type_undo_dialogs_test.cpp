@@ -14,13 +14,13 @@
 #include "pipedialogs/ui/frm_undo.h"
 #include "pipedialogs/ui/qorf34.h"
 #include "support/ui/entry_roads.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
 
 void shoot(QWidget& w, const char* name) {
-    QDir().mkpath("/tmp/shots");
-    w.grab().save(QString("/tmp/shots/%1.png").arg(name));
+    w.grab().save(qor::test::screenshotPath(QString("%1.png").arg(name)));
 }
 
 class TypeDialog : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "../core/settings_test_env.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -334,8 +335,7 @@ TEST_F(PdtEditorTest, TheTextWindowFillsTheSpaceBetweenToolbarAndStatusBar) {
     editor = open();
     editor->resize(600, 420);
     QTest::qWait(0);
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(editor->grab().save("screenshots/pdt_editor.png"));
+    EXPECT_TRUE(editor->grab().save(qor::test::screenshotPath("pdt_editor.png")));
     for (QSize size : {QSize(440, 340), QSize(800, 600), QSize(200, 120)}) {
         editor->resize(size);
         QTest::qWait(0);

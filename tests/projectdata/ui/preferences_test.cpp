@@ -17,6 +17,7 @@
 #include "projectdata/ui/preferences_dialogs.h"
 #include "projectdata_fixture.h"
 #include "support/ui/scripted_modal_host.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -78,9 +79,9 @@ TEST_F(Prefs, AnEmptyIniShowsTheDefaultsAndSaveWritesElevenKeys) {
     EXPECT_FALSE(w.SSTab1->isTabEnabled(2));
 
     w.show();
-    w.grab().save("/tmp/shots/frmOptions.png");
+    w.grab().save(qor::test::screenshotPath("frmOptions.png"));
     w.SSTab1->setCurrentIndex(1);
-    w.grab().save("/tmp/shots/frmOptions_display.png");
+    w.grab().save(qor::test::screenshotPath("frmOptions_display.png"));
 
     answerColour(QColor(12, 0, 0), QColor(0, 0, 255));
     w.cmdSelectFontColour->click();
@@ -280,7 +281,7 @@ TEST_F(Prefs, StoredReferencesViewer) {
         EXPECT_EQ(w.Frame2->title(), "2 current references ");
         EXPECT_EQ(w.Text1->toPlainText(), "1 Road\n2 Road\n");
         w.show();
-        w.grab().save("/tmp/shots/QORF18.png");
+        w.grab().save(qor::test::screenshotPath("QORF18.png"));
         w.Command2->click();
         EXPECT_EQ(w.Frame2->title(), " Last reference is ");
         EXPECT_EQ(w.Text1->toPlainText(), "2 Road\n");

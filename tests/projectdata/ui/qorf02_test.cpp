@@ -40,6 +40,7 @@
 #include "support/ui/scripted_modal_host.h"
 #include "projectdata_fixture.h"
 #include "support/user_locale.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -835,7 +836,6 @@ TEST_F(Qorf02, ScreenshotOfEachTab) {
     project(lines);
     rememberAll();
     openShown();
-    QDir().mkpath("/tmp/shots");
     const char* names[] = {"project", "supply", "design", "headcodes", "page1", "page2", "page3", "page4"};
     for (int i = 0; i < 8; ++i) {
         if (!w->SSTab1->isTabVisible(i)) continue;
@@ -843,7 +843,7 @@ TEST_F(Qorf02, ScreenshotOfEachTab) {
         QApplication::processEvents();
         const QPixmap shot = w->grab();
         EXPECT_FALSE(shot.isNull());
-        shot.save(QString("/tmp/shots/qorf02_%1.png").arg(names[i]));
+        shot.save(qor::test::screenshotPath(QString("qorf02_%1.png").arg(names[i])));
     }
     EXPECT_TRUE(w->SSTab1->isTabVisible(5)) << "the lines take two pages";
 }

@@ -36,6 +36,7 @@
 #include "support/ui/scripted_modal_host.h"
 #include "support/user_locale.h"
 #include "projectdata_fixture.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -269,7 +270,7 @@ TEST_F(Tabs, HeadCodeAddSaveAndLibraryLoad) {
 
     w->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
     w->show();
-    w->grab().save("/tmp/shots/qorf02_headcodes.png");
+    w->grab().save(qor::test::screenshotPath("qorf02_headcodes.png"));
 }
 
 // A library typed by a Linux editor (UTF-8) loads with every letter of its
@@ -1237,7 +1238,7 @@ TEST_F(Tabs, SupplyAddStoresSelectsAndEndsTheEntry) {
 
     w->SSTab1->setCurrentIndex(QORF02::TabSupply);
     w->show();
-    w->grab().save("/tmp/shots/qorf02_supply.png");
+    w->grab().save(qor::test::screenshotPath("qorf02_supply.png"));
 }
 
 // What the supply tab stores, the last-state file written at the close
@@ -1417,7 +1418,7 @@ TEST_F(Tabs, PressureLossDialogRewritesOnlyTheFluidField) {
         EXPECT_FALSE(plf.ComWaterTemp->isEnabled());
         EXPECT_TRUE(plf.ComWaterTemp->currentText().isEmpty());
         d.show();
-        d.grab().save("/tmp/shots/frmPLF.png");
+        d.grab().save(qor::test::screenshotPath("frmPLF.png"));
         plf.cmdOK->click();
     });
     w->cmdDWF->click();
@@ -1441,7 +1442,7 @@ TEST_F(Tabs, InstallationOptionsDialog) {
             c->setChecked(true);
         }
         d.show();
-        d.grab().save("/tmp/shots/frmInstOpt.png");
+        d.grab().save(qor::test::screenshotPath("frmInstOpt.png"));
         o.cmdApply->click();
     });
     w->cmdOptions->click();

@@ -24,6 +24,7 @@
 #include "projectfiles/ui/auth_window.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -191,8 +192,7 @@ TEST_F(AuthWindowTest, OpensWholeOnScreenWithEveryColumnAndClosesOnEscape) {
     for (int c = 0; c < 3; ++c)
         EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << "column " << c;
     EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
-    QDir().mkpath("screenshots");
-    a->grab().save("screenshots/design_authorities.png");
+    a->grab().save(qor::test::screenshotPath("design_authorities.png"));
     QTest::keyClick(a.data(), Qt::Key_Escape);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

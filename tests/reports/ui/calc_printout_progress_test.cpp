@@ -11,6 +11,7 @@
 #include "reports/calc_printout.h"
 #include "reports/ui/calc_printout_windows.h"
 #include "reports_fixture.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -58,8 +59,7 @@ TEST_F(CalcPrintoutProgress, TheBoxShowsThePageAndItsCancelThrowsTheDocumentAway
         caption = box->windowTitle();
         message = box->Label1->text();
         modal = box->windowModality() == Qt::ApplicationModal;
-        QDir().mkpath("/tmp/shots");
-        box->grab().save("/tmp/shots/calc_printout_progress.png");
+        box->grab().save(qor::test::screenshotPath("calc_printout_progress.png"));
         box->Command1->click();
     };
     PrintCalcReport(*s, &windows, &printer);

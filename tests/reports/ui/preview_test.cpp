@@ -23,6 +23,7 @@
 #include "platform/flex_grid.h"
 #include "reports_fixture.h"
 #include "support/ui/on_screen.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -57,10 +58,9 @@ TEST_F(PreviewWindow, ShowsThePagesOneAtATime) {
     for (int y = 0; y < img.height() / 10; ++y)
         for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100);
-    QDir().mkpath("/tmp/shots");
-    img.save("/tmp/shots/summary_page1.png");
+    img.save(qor::test::screenshotPath("summary_page1.png"));
     w.resize(700, 900);
-    w.grab().save("/tmp/shots/preview.png");
+    w.grab().save(qor::test::screenshotPath("preview.png"));
 }
 
 TEST_F(PreviewWindow, PrintGoesToTheProgramsPrinterAndPdfToAChosenFile) {

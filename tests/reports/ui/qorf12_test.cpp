@@ -25,6 +25,7 @@
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 #include "support/ui/clicks.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -266,8 +267,7 @@ TEST_F(PrintoutOptionsWindow, RememberingUnsizedSizesKeepsTheWindowOpen) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(s->sd[sdv::OperationLabel], "All unsized pipes prefixed");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
-    QDir().mkpath("/tmp/shots");
-    w->grab().save("/tmp/shots/qorf12.png");
+    w->grab().save(qor::test::screenshotPath("qorf12.png"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "../checker/checker_project.h"
 #include "tools/ui/qorf36.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -23,8 +24,7 @@ TEST(EditValueChooserWindow, OpensOnTheLastChoiceAndHandsItOn) {
     EXPECT_TRUE(w->oopt[1]->isChecked());
     EXPECT_EQ(w->Text1->text(), "2.5");
     EXPECT_EQ(p.app.status[3], "INTERACTIVE EDIT");
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(w->grab().save("screenshots/interactive_edit_chooser.png"));
+    EXPECT_TRUE(w->grab().save(qor::test::screenshotPath("interactive_edit_chooser.png")));
 
     w->Text1->setText("0.09");
     p.ui.host.replies = {MsgReply::OK};

@@ -20,6 +20,7 @@
 #include "tools/ui/qorf19.h"
 #include "support/ui/entry_roads.h"
 #include "support/user_locale.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -77,9 +78,9 @@ TEST_F(GlobalChangesWindow, OpensOnTheNodeTabAndFillsEachTabWhenChosen) {
     EXPECT_EQ(w.cb[glist::NewHeadCode]->currentText(), "No head or nozzle");
     EXPECT_EQ(items(w.cb[glist::HeadArea]), std::vector<std::string>{"9.000 sq.m"});
     EXPECT_EQ(w.tb[gbox::NewHeadArea]->text(), "9.000");
-    w.grab().save("/tmp/shots/QORF19_heads.png");
+    w.grab().save(qor::test::screenshotPath("QORF19_heads.png"));
     w.SSTab1->setCurrentIndex(2);
-    w.grab().save("/tmp/shots/QORF19_slopes.png");
+    w.grab().save(qor::test::screenshotPath("QORF19_slopes.png"));
 }
 
 TEST_F(GlobalChangesWindow, ApplyThenOkIsOneEditAndTheCloseBoxUndoesApply) {

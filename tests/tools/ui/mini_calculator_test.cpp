@@ -12,6 +12,7 @@
 #include "tools/mini_calculator.h"
 #include "core/session.h"
 #include "tools/ui/qorf42.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -46,8 +47,7 @@ TEST(MiniCalculator, OpeningShowsTheThreeWorkedSentences) {
     w.show();
     for (int i = 0; i < 3; ++i) // every tab caption whole on screen
         EXPECT_LE(w.sbar->tabBar()->tabRect(i).right(), w.sbar->width()) << i;
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(w.grab().save("screenshots/mini_calculator.png"));
+    EXPECT_TRUE(w.grab().save(qor::test::screenshotPath("mini_calculator.png")));
 }
 
 TEST(MiniCalculator, SlidersHaveTheirRangesAndSteps) {

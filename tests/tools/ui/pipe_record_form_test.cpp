@@ -18,6 +18,7 @@
 #include "checker/project_end.h"
 #include "tools/pipe_record.h"
 #include "tools/ui/qorf38.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -66,8 +67,7 @@ TEST_F(PipeRecordFormTest, StepsThroughThePipes) {
     EXPECT_EQ(w.windowTitle(), "Pipe 1 of 20 in /jobs/site.QOR");
     EXPECT_EQ(w.et[rec::StartNode]->text(), "100");
     w.show();
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(w.grab().save("screenshots/pipe_record_form.png"));
+    EXPECT_TRUE(w.grab().save(qor::test::screenshotPath("pipe_record_form.png")));
     w.Command4->click();
     EXPECT_EQ(w.windowTitle(), "Pipe 20 of 20 in /jobs/site.QOR");
     w.Command3->click();

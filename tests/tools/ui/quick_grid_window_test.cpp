@@ -28,6 +28,7 @@
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
 #include "quick_grid_fixture.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(QuickGridWindow, BoxesFilterKeysAndKeepTheirLimits) {
     EXPECT_EQ(w.tq[qg::RiserDistance]->text(), "20.000");
     leave(w, 0, "2024 Store, A");
     EXPECT_EQ(w.tq[qg::ProjectName]->text(), "2024 Store, A");
-    w.grab().save("/tmp/shots/QORF13.png");
+    w.grab().save(qor::test::screenshotPath("QORF13.png"));
 }
 
 // What is pasted, dropped or sent by an input method passes the boxes' key

@@ -16,6 +16,7 @@
 #include "checker/project_end.h"
 #include "tools/tree_planter.h"
 #include "tools/ui/qorf37.h"
+#include "support/ui/screenshots.h"
 
 namespace qor::test {
 namespace {
@@ -48,8 +49,7 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
     }
     // A typed comma enters a point; letters never reach the box.
     w.show();
-    QDir().mkpath("screenshots");
-    EXPECT_TRUE(w.grab().save("screenshots/tree_planter.png"));
+    EXPECT_TRUE(w.grab().save(qor::test::screenshotPath("tree_planter.png")));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.tb1[treebox::MainLength]->setFocus();
