@@ -33,7 +33,6 @@ TEST(PipeLine, ComposesTheWorkedExampleOfAnOutputDevice) {
     n.PipeInts(1, pi::EndNode) = 40;
     n.PipeFloats(1, pf::HorizontalLength) = 0.8;
     n.PipeFloats(1, pf::Direction) = 999;
-    n.PipeFloats(1, pf::Slope) = 5; // not written for a vertical pipe
     n.PipeInts(1, pi::PipeType) = 1;
     n.PipeInts(1, pi::VjCouplings) = 2;
     n.PipeFloats(1, pf::AbFlow) = 120;
