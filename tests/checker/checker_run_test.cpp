@@ -48,12 +48,7 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     pr.s().sd[sdv::ProjectFilePath] = path;
     ASSERT_TRUE(saveQorProj(pr.s(), savemode::Version3, path));
     CheckerProject back;
-    back.ui.host.allowUnscripted = true;
-    ASSERT_TRUE(readin(back.s(), path));
-    // The pipe data tables stay loaded; the reader only asks for a new read.
-    back.s().IntVars[iv::PipeSizeCount] = 9;
-    back.s().IntVars[iv::PipeTypeCount] = 2;
-    back.check(CheckMode::Full);
+    ASSERT_TRUE(back.reopen(path));
     // The file keeps neither the deleted pipe's placeholder nor trailing blanks.
     std::vector<std::string> expected;
     for (const auto& l : first)
@@ -120,11 +115,7 @@ TEST(CheckerRun, AnUprightPipeWithASlopeKeepsItsNodesWhereverItsLineIsWritten) {
         s.sd[sdv::ProjectFilePath] = path;
         ASSERT_TRUE(saveQorProj(s, savemode::Version3, path));
         CheckerProject back;
-        back.ui.host.allowUnscripted = true;
-        ASSERT_TRUE(readin(back.s(), path));
-        back.s().IntVars[iv::PipeSizeCount] = 9;
-        back.s().IntVars[iv::PipeTypeCount] = 2;
-        back.check(CheckMode::Full);
+        ASSERT_TRUE(back.reopen(path));
         EXPECT_EQ(movedEnd(opened, nodePlaces(back.s()), 0, 0, 0), "") << "saved and reopened: " << written;
         back.check(CheckMode::Full);
         EXPECT_EQ(movedEnd(opened, nodePlaces(back.s()), 0, 0, 0), "") << "reopened, checked again: " << written;
