@@ -187,8 +187,9 @@ std::string directionText(double direction, double slope) {
     case 225: text = "SW"; break;
     case 270: text = "W"; break;
     case 315: text = "NW"; break;
-    case 999: return "U";
-    case -999: return "D";
+    case 999: text = "U"; break;
+    // The reader takes "D" only standing alone: a slope needs the long word.
+    case -999: text = slope != 0 ? "DOWN" : "D"; break;
     default: text = "*" + LTrim(fmtNum(direction, 6, 1)); break;
     }
     if (slope != 0) text += "@" + LTrim(fmtNum(slope, 6, 2));

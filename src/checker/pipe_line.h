@@ -119,7 +119,9 @@ std::string strayText(std::string_view line, int positional);
 // giving positional fields, a field reads it as no number (0), as it should.
 bool isKeywordToken(std::string_view token);
 
-// Direction text of a composed line ("NE", "U", "*123.4@-2.50" ...).
+// Direction text of a composed line ("NE", "U", "*123.4@-2.50" ...). An
+// upright pipe keeps its slope ("U@68.00", "DOWN@68.00"), which the reading
+// gave its rise: the line reads back to the same place.
 std::string directionText(double direction, double slope);
 
 // The composed line of a pipe row, from its current table values.

@@ -94,15 +94,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     BrokenLines b;
     b.first = length;
     b.second = whole - length;
-    // An upright pipe's line is written without its slope, which made its
-    // rise other than its length: each part is as long as its share of what
-    // the pipe rose.
     const PipeRun wholeRun = slopedRunAfter(before, start, whole, asRead.direction, asRead.slope, tags.off);
-    const bool rising = upright(asRead.direction);
-    if (rising) {
-        b.first = stored(length * wholeRun.run / whole);
-        b.second = stored(wholeRun.run - b.first);
-    }
 
     // The pipe read after a steep one has its run measured from the steep
     // pipe's foot: it takes from the second part what it took from the pipe.
@@ -119,9 +111,6 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
                                             written.direction, written.slope, tags.off);
         double more = (given(pipeBefore(n, p)) - given({written.direction, written.slope, second.rise, end})) /
                       runPerLength(way.slope);
-        // What the upright parts' millimetres fall short of the pipe's rise
-        // the upright pipe after them makes up.
-        if (more != 0 && rising) more += wholeRun.run - b.first - b.second;
         b.next = lengthened(s, next, more);
     }
 

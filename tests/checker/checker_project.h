@@ -15,6 +15,7 @@
 #include "core/app_services.h"
 #include "support/recording_app.h"
 #include "core/session.h"
+#include "projectfiles/project_reader.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -71,6 +72,18 @@ public:
     std::string& line(int i) { return s().ProjectLines[std::size_t(i)]; }
 
     bool check(CheckMode mode = CheckMode::Recheck) { return checkPrjData(s(), mode); }
+
+    // Reads the project file at path as opening it does, and checks it in
+    // full. The pipe data tables stay as set up here; the reader only asks
+    // for a new read. False when the file does not read.
+    bool reopen(const std::string& path) {
+        ui.host.allowUnscripted = true;
+        if (!readin(s(), path)) return false;
+        s().IntVars[iv::PipeSizeCount] = 9;
+        s().IntVars[iv::PipeTypeCount] = 2;
+        check(CheckMode::Full);
+        return true;
+    }
 
     // Only the initialisation, the reading and phase "xyz": the tables as the
     // reading leaves them, before the later phases add their marks.

@@ -4,6 +4,7 @@
 
 #include "checker/pipe_line.h"
 #include "checker_project.h"
+#include "pipedialogs/node_places.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "support/test_paths.h"
@@ -47,12 +48,7 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     pr.s().sd[sdv::ProjectFilePath] = path;
     ASSERT_TRUE(saveQorProj(pr.s(), savemode::Version3, path));
     CheckerProject back;
-    back.ui.host.allowUnscripted = true;
-    ASSERT_TRUE(readin(back.s(), path));
-    // The pipe data tables stay loaded; the reader only asks for a new read.
-    back.s().IntVars[iv::PipeSizeCount] = 9;
-    back.s().IntVars[iv::PipeTypeCount] = 2;
-    back.check(CheckMode::Full);
+    ASSERT_TRUE(back.reopen(path));
     // The file keeps neither the deleted pipe's placeholder nor trailing blanks.
     std::vector<std::string> expected;
     for (const auto& l : first)
@@ -78,6 +74,53 @@ TEST(CheckerRun, AFullCheckNeverChangesAValidLine) {
     for (int h = 1; h <= pr.s().IntVars[iv::HeadCount]; ++h)
         for (int c : {hf::HeadArea, hf::KFactor, hf::HeadDensity, hf::HeadCodeRow, hf::HeadPipe})
             EXPECT_NEAR(b.HeadFloats(h, c), a.HeadFloats(h, c), 1e-9) << "head " << h << " column " << c;
+}
+
+// An upright pipe given with a slope rises by its run at that slope. Every
+// line the program writes again must read back to the same place: through a
+// second full check, an edit of another pipe, a save and a reopening.
+TEST(CheckerRun, AnUprightPipeWithASlopeKeepsItsNodesWhereverItsLineIsWritten) {
+    const struct {
+        const char* way;
+        double rise;  // of the pipe 20 -> 30, 1.023 m as written
+        bool named;   // a way the reader does not take, named at every check
+    } cases[] = {
+        {"U@68", 0.413, false},     {"U@-22", 1.023, false}, {"U@-68", 0.413, false}, {"UP@68", 0.413, false},
+        {"DOWN@68", -0.413, false}, {"D@68", 0, true},       {"D@22", 0, true},       {"U", 1.023, false},
+        {"D", -1.023, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        CheckerProject pr;
+        Session& s = pr.s();
+        pr.lines({"10 20 50 2 E", std::string("20 30 50 1.023 ") + c.way, "30 40 50 2 N"});
+        pr.check(CheckMode::Full); // as on opening the project
+        const NodePlaces opened = nodePlaces(s);
+        EXPECT_NEAR(opened.at({20, 30})[2] - opened.at({10, 20})[2], c.rise, KeptPlace);
+        EXPECT_EQ(!pr.shown.empty(), c.named) << (pr.shown.empty() ? "" : pr.shown.front().problem);
+        const std::string written = pr.line(hl::FirstPipeLine + 1);
+
+        pr.shown.clear();
+        pr.check(CheckMode::Full);
+        EXPECT_EQ(movedEnd(opened, nodePlaces(s), 0, 0, 0), "") << "checked in full again: " << written;
+        EXPECT_EQ(!pr.shown.empty(), c.named);
+
+        s.net.PipeInts(1, pi::NominalSize) = 65;
+        makePipeLine(s, 1);
+        pr.check();
+        EXPECT_EQ(movedEnd(opened, nodePlaces(s), 0, 0, 0), "") << "another pipe edited: " << written;
+
+        TempDir dir;
+        const std::string path = (dir / "UPRIGHT.QOR").string();
+        s.sd[sdv::ProjectFilePath] = path;
+        ASSERT_TRUE(saveQorProj(s, savemode::Version3, path));
+        CheckerProject back;
+        ASSERT_TRUE(back.reopen(path));
+        EXPECT_EQ(movedEnd(opened, nodePlaces(back.s()), 0, 0, 0), "") << "saved and reopened: " << written;
+        back.check(CheckMode::Full);
+        EXPECT_EQ(movedEnd(opened, nodePlaces(back.s()), 0, 0, 0), "") << "reopened, checked again: " << written;
+        EXPECT_EQ(back.line(hl::FirstPipeLine + 1), written.substr(0, written.find_last_not_of(' ') + 1));
+    }
 }
 
 TEST(CheckerRun, QuietModeShowsNoDialogButCollectsEverything) {

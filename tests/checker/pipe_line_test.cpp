@@ -33,7 +33,6 @@ TEST(PipeLine, ComposesTheWorkedExampleOfAnOutputDevice) {
     n.PipeInts(1, pi::EndNode) = 40;
     n.PipeFloats(1, pf::HorizontalLength) = 0.8;
     n.PipeFloats(1, pf::Direction) = 999;
-    n.PipeFloats(1, pf::Slope) = 5; // not written for a vertical pipe
     n.PipeInts(1, pi::PipeType) = 1;
     n.PipeInts(1, pi::VjCouplings) = 2;
     n.PipeFloats(1, pf::AbFlow) = 120;
@@ -215,11 +214,31 @@ TEST(PipeLine, DirectionTokens) {
 TEST(PipeLine, DirectionTextRoundsToTheCompassCodes) {
     EXPECT_EQ(directionText(44.6, 0), "NE");
     EXPECT_EQ(directionText(360, 0), "N");
-    EXPECT_EQ(directionText(999, 5), "U");
-    EXPECT_EQ(directionText(-999, -5), "D");
+    EXPECT_EQ(directionText(999, 0), "U");
+    EXPECT_EQ(directionText(-999, 0), "D");
     EXPECT_EQ(directionText(90, 12.5), "E@12.50");
     EXPECT_EQ(directionText(44.4, 0), "*44.4");
     EXPECT_EQ(readDirectionField(directionText(44.6, 0)).direction, 45);
+}
+
+// What a line says of an upright pipe's slope reads back: the reading makes
+// its rise of it, so a line written again without it moves the pipe's end.
+TEST(PipeLine, DirectionTextKeepsAnUprightPipesSlope) {
+    const struct {
+        double direction, slope;
+        const char* text;
+    } cases[] = {
+        {999, 68, "U@68.00"},       {999, -22, "U@-22.00"},       {999, 5, "U@5.00"},
+        {-999, 68, "DOWN@68.00"},   {-999, -22.5, "DOWN@-22.50"}, {999, 0, "U"},
+        {-999, 0, "D"},             {90, -68, "E@-68.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(directionText(c.direction, c.slope), c.text) << c.direction << "@" << c.slope;
+        const DirectionField back = readDirectionField(directionText(c.direction, c.slope));
+        EXPECT_TRUE(back.recognised) << c.text;
+        EXPECT_EQ(back.direction, c.direction) << c.text;
+        EXPECT_EQ(back.slope, c.slope) << c.text;
+    }
 }
 
 TEST(PipeLine, LineKinds) {

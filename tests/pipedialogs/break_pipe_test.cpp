@@ -290,8 +290,7 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
                 Session& s = p.s();
                 s.ProjectLines[hl::InstallationNumbers] = tags;
                 s.ErrorsShown = 0;
-                // Read as written: a full check writes an upright pipe's
-                // line again without its slope.
+                // Read again under the tags.
                 p.check();
                 const int start = s.net.PipeInts(net.pipe, pi::StartNode);
                 const int end = s.net.PipeInts(net.pipe, pi::EndNode);
@@ -331,15 +330,15 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
     EXPECT_EQ(wr.line(20), "  10  500  50   0.512 W@68.00     1  0");
     EXPECT_EQ(wr.line(21), " 500   20  50   0.511 W@68.00     1  0");
     EXPECT_EQ(wr.line(22), "  20   30  50   2.207 E@22.00     1  0   1  9.000");
-    // An upright pipe's parts are written without its slope, each as long as
-    // its share of what the pipe rose (1.023 m at 68 degrees rose 0.413 m);
-    // the upright pipe after them takes the rise the pipe gave it.
+    // An upright pipe's parts keep its slope, as a steep pipe's do (1.023 m
+    // at 68 degrees rose 0.413 m); the upright pipe after them is written
+    // longer by the run that the second part's smaller rise no longer gives it.
     PipeProject up(upright);
     up.s().IntVars[iv::SelectedPipe] = 2;
     ASSERT_EQ(commitBreakPipe(up.s(), "500", "0.512"), BreakOutcome::Broken);
-    EXPECT_EQ(up.line(20), "  10  500  50   0.207 U           1  0");
-    EXPECT_EQ(up.line(21), " 500   20  50   0.206 U           1  0");
-    EXPECT_EQ(up.line(22), "  20   30  50   2.167 U@22.00     1  0   1  9.000");
+    EXPECT_EQ(up.line(20), "  10  500  50   0.512 U@68.00     1  0");
+    EXPECT_EQ(up.line(21), " 500   20  50   0.511 U@68.00     1  0");
+    EXPECT_EQ(up.line(22), "  20   30  50   2.084 U@22.00     1  0   1  9.000");
 }
 
 } // namespace

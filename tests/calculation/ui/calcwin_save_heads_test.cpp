@@ -93,11 +93,7 @@ TEST(CalcwinSaveHeads, FiveOfTwentyHeadsGoToANewProject) {
 
     // The new file: every pipe, five heads.
     CheckerProject back;
-    back.ui.host.allowUnscripted = true;
-    ASSERT_TRUE(readin(back.s(), path));
-    back.s().IntVars[iv::PipeSizeCount] = 9;
-    back.s().IntVars[iv::PipeTypeCount] = 2;
-    back.check(CheckMode::Full);
+    ASSERT_TRUE(back.reopen(path));
     EXPECT_EQ(back.s().IntVars[iv::PipeCount], 21);
     EXPECT_EQ(back.s().IntVars[iv::HeadCount], 5);
 
