@@ -4,7 +4,7 @@
 
 #include "checker/pipe_line.h"
 #include "checker_project.h"
-#include "pipedialogs/node_places.h"
+#include "checker/node_places.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "support/test_paths.h"

@@ -2,7 +2,7 @@
 
 #include "checker/pipe_line.h"
 #include "core/format.h"
-#include "node_places.h"
+#include "checker/node_places.h"
 #include "pipe_project.h"
 #include "pipedialogs/break_pipe.h"
 #include "platform/numbers.h"

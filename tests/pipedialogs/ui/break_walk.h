@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../../checker/example_projects.h"
-#include "../node_places.h"
+#include "checker/node_places.h"
 #include "core/format.h"
 #include "pipedialogs/ui/frm_break_command.h"
 #include "platform/numbers.h"
