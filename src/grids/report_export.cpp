@@ -35,8 +35,6 @@ namespace {
 constexpr const char* Module = "ReportFileExport";
 constexpr int ProjInfoLines = 46;
 
-std::string fromQt(const QString& text) { return utf8ToCp1252(text.toStdString()); }
-
 std::string intText(long long v) { return std::to_string(v); }
 
 // Blank-signed text of a double (up to 15 digits).
