@@ -49,9 +49,12 @@ void wipe(std::string& secret) {
 class PrivateFolder {
 public:
     explicit PrivateFolder(Session& s) {
+        // The session's temporary folder or none: a folder of a fixed name
+        // elsewhere may belong to another user's run.
         std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "QORTestData-XXXXXX").string();
-        if (ec) pattern = "/tmp/QORTestData-XXXXXX";
+        const fs::path folder = fs::temp_directory_path(ec);
+        if (ec) loadFailure(s, "The self-test finds no temporary folder: " + ec.message());
+        std::string pattern = (folder / "QORTestData-XXXXXX").string();
         if (!mkdtemp(pattern.data())) loadFailure(s, "The self-test cannot create its temporary folder");
         path_ = pattern;
         s.LastSelfTestFolder = path_;

@@ -189,6 +189,16 @@ TEST_F(SelfTestArchiveRun, AWrongPasswordIsALoadErrorAndLeavesNothingBehind) {
     EXPECT_EQ(log.find(Password), std::string::npos);
 }
 
+// A temporary folder that is no folder is a load error naming it; the
+// self-test makes no folder anywhere else.
+TEST_F(SelfTestArchiveRun, ATemporaryFolderThatIsNoFolderIsALoadError) {
+    writeFile(env.tmp / "notafolder", "x");
+    setenv("TMPDIR", (env.tmp / "notafolder").c_str(), 1);
+    expectLoadError([&] { runSelfTestArchive(env.s(), archive, Password); });
+    EXPECT_NE(readFile(errorLogPath(env.s())).find("The self-test finds no temporary folder"), std::string::npos);
+    EXPECT_TRUE(env.s().LastSelfTestFolder.empty());
+}
+
 // An archive whose first case declares 300 MB is refused before anything
 // is unpacked: the load error, and the cause in the log.
 TEST_F(SelfTestArchiveRun, AnArchiveUnpackingTooMuchIsALoadErrorAndLeavesNothingBehind) {
