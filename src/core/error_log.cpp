@@ -25,15 +25,9 @@ namespace {
 
 const char* const SessionText = "New session.....................................................";
 
-std::tm localNow() {
-    std::time_t t = std::time(nullptr);
+std::string formatNow(const char* pattern, std::time_t t = std::time(nullptr)) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    return tm;
-}
-
-std::string formatNow(const char* pattern) {
-    const std::tm tm = localNow();
     char buf[64];
     std::strftime(buf, sizeof buf, pattern, &tm);
     return buf;
@@ -72,6 +66,8 @@ int errorNumber(const std::exception& e) {
 
 std::string dateText() { return formatNow("%d/%m/%Y"); }
 std::string timeText() { return formatNow("%H:%M:%S"); }
+std::string dateText(const Session& s) { return formatNow("%d/%m/%Y", now(s)); }
+std::string timeText(const Session& s) { return formatNow("%H:%M:%S", now(s)); }
 
 std::string errorLogPath(const Session& s) { return resolvePath(s.ProgramFolder + "/QOR_error.log"); }
 std::string traceLogPath(const Session& s) { return resolvePath(s.ProgramFolder + "/ErrorLog.log"); }

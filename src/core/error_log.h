@@ -56,6 +56,9 @@ std::string traceLogPath(const Session& s);
 // Current date and time as the logs and stamps write them (dd/mm/yyyy, hh:mm:ss).
 std::string dateText();
 std::string timeText();
+// The same by the session's clock, for what is printed.
+std::string dateText(const Session& s);
+std::string timeText(const Session& s);
 
 // Moves a file to the desktop's trash. With confirm not 0 the user is asked
 // first (through the session's UI host). True when the file went to the

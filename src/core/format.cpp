@@ -4,6 +4,7 @@
 #include "core/format.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/hosts.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
@@ -259,9 +261,13 @@ QString withoutZone(const QString& pattern) {
 
 // The user's forms are those of QLocale's default, which the program leaves
 // as the system's.
-std::string longDateText() { return programText(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)); }
+std::string longDateText(const Session& s) {
+    return programText(QLocale().toString(QDateTime::fromSecsSinceEpoch(now(s)).date(), QLocale::LongFormat));
+}
 
-std::string shortTimeText() { return programText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)); }
+std::string shortTimeText(const Session& s) {
+    return programText(QLocale().toString(QDateTime::fromSecsSinceEpoch(now(s)).time(), QLocale::ShortFormat));
+}
 
 std::string longDateFileText() {
     const QDate today = QDate::currentDate();

@@ -48,11 +48,11 @@ std::string FormatFlow(double value);
 std::string PressureUnitLabel();
 std::string FlowUnitLabel();
 
-// Today's date in the system's long date form, every letter kept (those
-// Windows-1252 lacks as UTF-8): for what is shown or printed.
-std::string longDateText();
-// The current time in the system's short time form, every letter kept.
-std::string shortTimeText();
+// The session's date today in the system's long date form, every letter
+// kept (those Windows-1252 lacks as UTF-8): for what is shown or printed.
+std::string longDateText(const Session& s);
+// The session's time now in the system's short time form, every letter kept.
+std::string shortTimeText(const Session& s);
 // Today's date in the system's long or short date form, and the current
 // time in its long time form without the time zone, for a Windows-1252
 // file: the system's form where Windows-1252 holds every letter of it, else

@@ -6,6 +6,7 @@
 // result, a check still builds its tables).
 #pragma once
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -49,11 +50,17 @@ struct Hosts {
     // of the session's files goes through it): returns an errno value to
     // fail with, 0 to let the step run.
     std::function<int(FileStep step, const std::string& path, std::size_t bytesDone)> fileFault;
+    // The time the printouts are dated by; empty is the system's clock. A
+    // test sets its own day, so that what it reads does not hang on the
+    // day it runs.
+    std::function<std::time_t()> clock;
 };
 
 // The session's hosts, or the silent ones where a slot is empty.
 UiHost& ui(const Session& s);
 AppServices& app(const Session& s);
+// The session's time now: its clock's, or the system's.
+std::time_t now(const Session& s);
 
 // A message box through the session's UI host.
 MsgReply msgBox(const Session& s, const std::string& text, MsgButtons buttons = MsgButtons::OK,

@@ -43,7 +43,7 @@ std::string gridCellFormat(int alignment, int width, double widthFactor, int gap
 }
 
 cPrintFlexGrid::cPrintFlexGrid(Session& s) : s_(s) {
-    FooterLine2_left_ = longDateText();
+    FooterLine2_left_ = longDateText(s);
     FooterLine2_right_ = "Page: <pg>";
 }
 

@@ -302,7 +302,7 @@ void printSummaryGrid(Session& s, const FlexGrid& grid, const SummaryGridPrint& 
     const std::string fileLabel = "File : ";
     printer.Header(2, fileLabel + fileText, areaText, "", fileLabel.size());
     // Figures of a run that did not balance: every page says so.
-    printer.Footer(1, "QOR Ver: " + s.VersionText, resultsIncomplete(s) ? IncompleteDuty : "", longDateText());
+    printer.Footer(1, "QOR Ver: " + s.VersionText, resultsIncomplete(s) ? IncompleteDuty : "", longDateText(s));
     printer.Footer(2, webAddress, "", "Page: <pg>");
     // Figures of a network not calculated as it stands are no results.
     if (!resultsExist(s)) printer.setWaterMake(NotCalculatedMark);

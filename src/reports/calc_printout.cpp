@@ -70,15 +70,6 @@ namespace {
 
 using calcprint::Run;
 
-std::string timeOfDay() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[8];
-    std::strftime(buf, sizeof buf, "%H:%M", &tm);
-    return buf;
-}
-
 void copies(Run& r) {
     Session& s = r.s;
     auto& I = s.IntVars;
@@ -187,7 +178,7 @@ RunEnd printOnce(Session& s, CalcPrintoutWindows* windows, PrintSurface* given, 
         s.sd[sdv::ProgressCaption] = "Printing in progress";
         app(s).setStatusText(1, "Printing...");
         I[iv::CancelRequested] = 0;
-        s.sd[sdv::PrintHeaderTexts + 1] = timeOfDay();
+        s.sd[sdv::PrintHeaderTexts + 1] = timeText(s).substr(0, 5);
         if (!printer) {
             if (pdfChosen.empty()) {
                 owned = openProgramPrinter(s, printoutPdfPath(s), &pdfFile);

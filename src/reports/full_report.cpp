@@ -279,7 +279,7 @@ private:
         e_.DrawLine(x, y1, xr, y2, 0);
         int y = e_.GetCurrentY() + 50;
         e_.PrintText("<rr>Morvex QOR Ver: " + s_.VersionText, std::nullopt, y);
-        e_.PrintText("<rl>" + longDateText() + " - " + shortTimeText(), std::nullopt, y);
+        e_.PrintText("<rl>" + longDateText(s_) + " - " + shortTimeText(s_), std::nullopt, y);
         // Figures of a run that did not balance: every page says so, between
         // the two texts of the line.
         if (incomplete_) e_.PrintText(std::string("<ce>") + IncompleteDuty, std::nullopt, y);

@@ -40,15 +40,6 @@ const char* const HeadHeading = "Head Size k-fact   Min  Reference   File name";
 const char* const HeadHeading2 = "code  mm           bars             last used";
 const char* const PipeHeading = "Pipe Node Node  mm  Length Direction  PT VT HC  Area  Options";
 
-std::string timeOfDay() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
-    return buf;
-}
-
 class Listing {
 public:
     Listing(Session& s, PrintSurface& p) : s_(s), p_(p) {}
@@ -116,8 +107,8 @@ bool PrintInputData(Session& s, const InputDataTexts& t, PrintSurface* given) {
         L.wrapped("     Data file ", s.sd[sdv::ProjectFilePath], true);
         L.line(" ");
         L.col10("    Created at " + s.sd[sdv::FileOwnerRef] + " on " + s.sd[sdv::FileCreated]);
-        L.col10("Printed out at " + timeOfDay().substr(0, 5) + " on " +
-               (s.sd[sdv::ListingDate].empty() ? dateText() : s.sd[sdv::ListingDate]));
+        L.col10("Printed out at " + timeText(s).substr(0, 5) + " on " +
+               (s.sd[sdv::ListingDate].empty() ? dateText(s) : s.sd[sdv::ListingDate]));
         L.line(" ");
         step = 4;
         for (int i = 1; i <= 18; ++i) {

@@ -19,10 +19,9 @@ namespace {
 const char* const Months[12] = {"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
 
-PrintDate today() {
-    const std::time_t now = std::time(nullptr);
+PrintDate dateOf(std::time_t t) {
     std::tm tm{};
-    localtime_r(&now, &tm);
+    localtime_r(&t, &tm);
     return PrintDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
@@ -50,7 +49,7 @@ void drawFootMark(PrintSurface& p, const std::string& font, const std::string& m
 } // namespace
 
 std::string printoutDateText(const PrintDate& date) {
-    const PrintDate d = date.year == 0 ? today() : date;
+    const PrintDate d = date.year == 0 ? dateOf(std::time(nullptr)) : date;
     const int m = d.month >= 1 && d.month <= 12 ? d.month - 1 : 0;
     std::string yy = std::to_string(d.year % 100);
     if (yy.size() < 2) yy.insert(0, "0");
@@ -63,6 +62,7 @@ std::string printoutProgressText(const Session& s) {
 }
 
 void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, PrintDate date, const std::string& mark) {
+    if (date.year == 0) date = dateOf(now(s));
     std::string stage = "draw page";
     int line = 1;
     try {

@@ -32,7 +32,8 @@ std::string printoutProgressText(const Session& s);
 // details and the project's header lines. Writes the progress text into
 // sd(106) and shows it. Its own errors are reported ("Cannot print page
 // outline") and the frame returns with the pen back at width 1. A mark (the
-// printout's, not empty) stands in the footer band, clear of its texts.
+// printout's, not empty) stands in the footer band, clear of its texts. No
+// date is the session's today.
 void DrawPrintoutPage(Session& s, PrintSurface& printer, PrintProgress* progress = nullptr, PrintDate today = {},
                       const std::string& mark = std::string());
 

@@ -70,7 +70,7 @@ void summaryPageFrame(Session& s, PrintEngine& e) {
     e.SetFontName("Arial");
     e.DrawLine(e.GetCurrentX(), e.GetCurrentY(), e.GetRightX(), e.GetCurrentY(), 0);
     y = e.GetCurrentY() + 50;
-    e.PrintLineParts(y, "QOR Ver: " + s.VersionText, "", longDateText());
+    e.PrintLineParts(y, "QOR Ver: " + s.VersionText, "", longDateText(s));
     y = e.GetCurrentY() + 50;
     e.PrintLineParts(y, webSettings(s).webHost, "", std::string("Page: <pg>"));
 }

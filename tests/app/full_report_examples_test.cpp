@@ -100,7 +100,7 @@ TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
     // The same report from both places, but for the time in the footer.
     auto timeless = [](const PrintDocument& d) {
         auto t = d.allTexts();
-        std::erase_if(t, [](const std::string& x) { return x.rfind(longDateText() + " - ", 0) == 0; });
+        std::erase_if(t, [&](const std::string& x) { return x.rfind(longDateText(s) + " - ", 0) == 0; });
         return t;
     };
     EXPECT_EQ(timeless(printer.shown[0]), timeless(doc));

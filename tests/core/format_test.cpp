@@ -219,7 +219,8 @@ TEST(TimeForms, TheStampDropsTheZoneAndItsBracketsAndTheHeaderStaysShort) {
         const QLocale regional(QString::fromLatin1(c.regional));
         ASSERT_EQ(regional.name(), QString::fromLatin1(c.regional)) << "Qt knows the locale";
         test::ScopedUserLocale user("C.UTF-8", regional);
-        const std::string stamp = longTimeFileText(), header = shortTimeText();
+        const Session s;
+        const std::string stamp = longTimeFileText(), header = shortTimeText(s);
         EXPECT_TRUE(std::regex_match(stamp, std::regex(c.stamp))) << stamp;
         EXPECT_EQ(stamp.find_first_of("()"), std::string::npos) << stamp;
         EXPECT_TRUE(std::regex_match(header, std::regex(c.header))) << header;

@@ -104,7 +104,7 @@ TEST(PrintFlexGrid, HeaderRowsOnEveryPageAndTheFrameLines) {
         for (const char* t : {"Mill Lane", "Pipe Data", "Acme", "File : x", "Area: 2", "QOR Ver: 2.4.1", "today"})
             EXPECT_TRUE(hasText(d, page, t)) << t << " page " << page;
         // Footer line 2 as created: the long date and the page number.
-        EXPECT_TRUE(hasText(d, page, longDateText())) << page;
+        EXPECT_TRUE(hasText(d, page, longDateText(s))) << page;
         EXPECT_TRUE(hasText(d, page, "Page: " + std::to_string(page + 1))) << page;
         // Both header rows, bold Arial 8, above the page's first data row.
         const auto texts = d.texts(page);

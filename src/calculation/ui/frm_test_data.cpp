@@ -112,7 +112,7 @@ void frmTestData::cmdPrint_Click() {
         line = 2;
         printer.Header(1, "", "QOR Calculation Verification Test", GetMachineName() + " : Computer");
         printer.Header(2, "", "", GetLoginName() + " :     User");
-        printer.Footer(1, "QOR Ver: " + s_.VersionText + " : 19", "", longDateText());
+        printer.Footer(1, "QOR Ver: " + s_.VersionText + " : 19", "", longDateText(s_));
         printer.Footer(2, "", "", "Page: <pg>");
         line = 3;
         printer.PrintGrid("", "");

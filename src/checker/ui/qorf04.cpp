@@ -145,7 +145,7 @@ void QORF04::pbut_Click() {
         // The default printer of the session's print host.
         std::unique_ptr<PrintSurface> printer = printHostOr(s_.hosts.print).openPrinter(std::string(), std::string());
         printer->setFont(s_.sd[sdv::ReportFont], 10);
-        s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText().substr(0, 5) + " on " + dateText();
+        s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText(s_).substr(0, 5) + " on " + dateText(s_);
         const std::string& nl = s_.NewLine;
         std::string body = caption_ + nl + nl;
         body += "Location : " + texts_[warnpart::Location] + nl + nl;

@@ -214,7 +214,7 @@ TEST_F(Qorf02, IssueButton) {
 // Apply stores and the saved file keeps as proposed.
 TEST_F(Qorf02, TheIssueDateProposedUnderARussianDesktopIsOneTheProjectFileHolds) {
     ScopedUserLocale russian("ru_RU.UTF-8");
-    ASSERT_NE(longDateText(), longDateFileText()) << "the desktop's own form has Cyrillic letters";
+    ASSERT_NE(longDateText(s), longDateFileText()) << "the desktop's own form has Cyrillic letters";
     project4();
     rememberAll();
     const auto path = titled();
