@@ -1,9 +1,9 @@
 # Sourced by the scripts that run a command beside a process of their own
 # (scripts/under_xvfb, scripts/under_window_manager): gives them a work
-# folder, $work, runs the command (runCommand), passes a hang-up, Ctrl+C or
-# TERM on to it and waits for it, and then ends the process whose id they
-# put into $besidePid and removes the folder however the run ends, keeping
-# the run's exit status whatever fails meanwhile.
+# folder, $work, runs the command (runCommand) with no session bus, passes
+# a hang-up, Ctrl+C or TERM on to it and waits for it, and then ends the
+# process whose id they put into $besidePid and removes the folder however
+# the run ends, keeping the run's exit status whatever fails meanwhile.
 
 # The fields of process $1's /proc stat from its state on, into $fields:
 # the state first, the start time (clock ticks since boot) twentieth.
@@ -25,6 +25,13 @@ stillRunning() {
 mayClear() {
   [ -O "$1" ] || [ "$EUID" -eq 0 ]
 }
+
+# No session bus: a D-Bus client that finds a display and no bus named
+# starts a bus of its own, which leaves the run's process group and
+# outlives the run, even one killed outright. No test needs one; a client
+# told "disabled:" starts none (and the caller's desktop bus stays out of
+# the tests).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # The work folder's name holds the id and start time of the script that
 # made it, so that a later run can tell a folder whose run was killed

@@ -6,8 +6,30 @@
 # found no X server to run them.
 #   cmake -DCTEST=<ctest> -DBUILD=<build folder> -DMAP=<docs/ARCHITECTURE.md> -DWITH_X=<ON|OFF> -P map_entries.cmake
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${BUILD}"
+include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
+# ctest lists the entries from a copy of the build's test files in a folder
+# of its own in the temporary folder: even a listing rewrites the log under
+# Testing/, which in the build folder is the log of the run this check is
+# part of.
+set(tmp "$ENV{TMPDIR}")
+if(NOT IS_DIRECTORY "${tmp}")
+  set(tmp /tmp)
+endif()
+make_run_folder(run "${tmp}" qor-map-entries)
+set(folders ".")
+while(folders)
+  list(POP_FRONT folders folder)
+  file(READ "${BUILD}/${folder}/CTestTestfile.cmake" text)
+  file(WRITE "${run}/${folder}/CTestTestfile.cmake" "${text}")
+  string(REGEX MATCHALL "subdirs\\(\"[^\"/][^\"]*\"\\)" subs "${text}")
+  foreach(sub IN LISTS subs)
+    string(REGEX REPLACE "^subdirs\\(\"(.*)\"\\)$" "\\1" sub "${sub}")
+    list(APPEND folders "${folder}/${sub}")
+  endforeach()
+endwhile()
+execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${run}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE json ERROR_VARIABLE error)
+file(REMOVE_RECURSE "${run}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ctest --show-only failed: ${error}")
 endif()

@@ -4,8 +4,11 @@
 # the test's temporary folder is still there; the script waits for them (a
 # test may take seconds to clean up), kills what ignores the signal after
 # the grace time, so nothing outlives it, then the folder goes with the run
-# and the script ends with the signal's status.
-#   cmake -DTEST_SCRIPT=<scripts/test> -DWORK=<folder> -P test_script.cmake
+# and the script ends with the signal's status. Started through a link, each
+# script finds its repository; the suite's check of the map's entries leaves
+# the run's log as it is, and a test executable's status tells skipped tests.
+#   cmake -DTEST_SCRIPT=<scripts/test> -DCTEST=<ctest> -DSKIPPING=<a test executable: test_pipedialogs_ui>
+#         -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
 make_run_folder(run "${WORK}")
 
@@ -168,6 +171,113 @@ foreach(c "${run}/elsewhere|0" "${run}/elsewhere|3" "${repo}|0")
   endif()
   if(NOT result STREQUAL want OR NOT ran STREQUAL "ran in ${repo}/build")
     message(FATAL_ERROR ".ci/run started in ${from} ended with ${result}, not ${want}; the tests: ${ran}: ${output}")
+  endif()
+endforeach()
+
+# Each script started through a symbolic link elsewhere (a link to a link
+# too) finds its repository, not the link's folder: CI's entry and
+# scripts/test run the repository's tests, scripts/run builds and starts its
+# program, scripts/build configures and builds its tree.
+file(REAL_PATH "${repo}" realRepo)
+set(built "${run}/built repo")
+file(MAKE_DIRECTORY "${built}/scripts" "${run}/tools" "${repo}/build/bin")
+file(COPY_FILE "${scripts}/build" "${built}/scripts/build")
+file(COPY_FILE "${repo}/scripts/setup" "${built}/scripts/setup")
+file(COPY_FILE "${scripts}/run" "${repo}/scripts/run")
+file(WRITE "${repo}/build/bin/qor" "#!/bin/sh\necho \"qor in $PWD\" > \"$SEEN/ran\"\n")
+file(WRITE "${run}/tools/cmake" "#!/bin/sh\necho \"cmake in $PWD\" >> \"$SEEN/ran\"\n")
+foreach(f "${repo}/scripts/run" "${repo}/build/bin/qor" "${built}/scripts/build" "${built}/scripts/setup" "${run}/tools/cmake")
+  file(CHMOD "${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+file(CREATE_LINK "${repo}/.ci/run" "${run}/elsewhere/ci" SYMBOLIC)
+file(CREATE_LINK "${run}/elsewhere/ci" "${run}/elsewhere/ci again" SYMBOLIC)
+file(CREATE_LINK "${repo}/scripts/test" "${run}/elsewhere/test" SYMBOLIC)
+file(CREATE_LINK "${repo}/scripts/run" "${run}/elsewhere/run" SYMBOLIC)
+file(CREATE_LINK "${built}/scripts/build" "${run}/elsewhere/build" SYMBOLIC)
+set(ENV{CTEST_STATUS} 0)
+set(ENV{QT_QPA_PLATFORM} offscreen)
+file(REAL_PATH "${built}" realBuilt)
+# the link | what it ran, in which folder
+foreach(c "ci|ctest|ran in ${realRepo}/build" "ci again|ctest|ran in ${realRepo}/build"
+          "test|ctest|ran in ${realRepo}/build" "run|ran|qor in ${realRepo}"
+          "build|ran|cmake in ${realBuilt};cmake in ${realBuilt}")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 link)
+  list(GET c 1 note)
+  list(SUBLIST c 2 -1 want)
+  file(REMOVE "${run}/ctest" "${run}/ran")
+  execute_process(COMMAND env "PATH=${run}/tools:$ENV{PATH}" bash "${run}/elsewhere/${link}"
+                  WORKING_DIRECTORY "${run}/elsewhere" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(ran "nothing")
+  if(EXISTS "${run}/${note}")
+    file(STRINGS "${run}/${note}" ran)
+  endif()
+  if(NOT result EQUAL 0 OR NOT ran STREQUAL want)
+    message(FATAL_ERROR "the link ${link} ended with ${result}; it ran ${ran}, not ${want}: ${output}")
+  endif()
+endforeach()
+
+# The check of the map's table of entries, which runs during the suite,
+# lists ctest's entries without a word into the log of the run it is part
+# of (build/Testing/Temporary: LastTest.log.tmp while ctest runs, then
+# LastTest.log), which keeps every test's output and skip reason.
+set(tree "${run}/tree")
+file(WRITE "${tree}/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(entries NONE)
+enable_testing()
+add_test(NAME one COMMAND true)
+add_subdirectory(sub)
+]=])
+file(WRITE "${tree}/sub/CMakeLists.txt" "add_test(NAME two COMMAND true)\n")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no build tree of two entries: ${output}")
+endif()
+file(WRITE "${tree}/map.md" "## CTest entries\n\n| entry | what it runs |\n|---|---|\n| `one`, `two` | nothing |\n")
+file(WRITE "${tree}/build/Testing/Temporary/LastTest.log.tmp" "Start testing\n1/2 Testing: one\nSkipped: only root can make one\n")
+file(WRITE "${tree}/build/Testing/Temporary/LastTest.log" "the last run\n")
+file(GLOB_RECURSE before LIST_DIRECTORIES true "${tree}/build/Testing/*")
+execute_process(COMMAND "${CMAKE_COMMAND}" "-DCTEST=${CTEST}" "-DBUILD=${tree}/build" "-DMAP=${tree}/map.md" -DWITH_X=OFF
+                        -P "${CMAKE_CURRENT_LIST_DIR}/map_entries.cmake"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the check of the map's entries failed on a map that lists them: ${output}")
+endif()
+file(GLOB_RECURSE after LIST_DIRECTORIES true "${tree}/build/Testing/*")
+set(running "(gone)")
+set(last "(gone)")
+if(EXISTS "${tree}/build/Testing/Temporary/LastTest.log.tmp")
+  file(READ "${tree}/build/Testing/Temporary/LastTest.log.tmp" running)
+endif()
+if(EXISTS "${tree}/build/Testing/Temporary/LastTest.log")
+  file(READ "${tree}/build/Testing/Temporary/LastTest.log" last)
+endif()
+if(NOT after STREQUAL before OR NOT running MATCHES "only root can make one\n$" OR NOT last STREQUAL "the last run\n")
+  message(FATAL_ERROR "the check of the map's entries wrote into the run's logs: ${after}\nthe running log:\n${running}\nthe last:\n${last}")
+endif()
+
+# A test executable ends with 77 where its tests passed and some were
+# skipped, the status its entries take as skipped, and says why; with them
+# all passed it ends with 0, with one failed with 1. The test: the one that
+# checks the screen a screen entry asked for, which skips where none is.
+set(ENV{QT_QPA_PLATFORM} "offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/fixtures/screens/1024x768.json")
+set(ENV{TMPDIR} "${run}/tmp")
+set(ENV{DBUS_SESSION_BUS_ADDRESS} "disabled:")
+# the screen asked for (- none) | the status
+foreach(c "-|77" "1024x768|0" "1x1|1")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 screen)
+  list(GET c 1 want)
+  if(NOT screen STREQUAL "-")
+    set(ENV{QOR_TEST_SCREEN} "${screen}")
+  else()
+    unset(ENV{QOR_TEST_SCREEN})
+  endif()
+  execute_process(COMMAND "${SKIPPING}" --gtest_filter=DialogsOnScreen.TheScreenIsTheOneAskedFor
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result STREQUAL want OR (want EQUAL 77 AND NOT output MATCHES "no screen size asked for"))
+    message(FATAL_ERROR "a test run on the screen '${screen}' ended with ${result}, not ${want}: ${output}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${run}")

@@ -295,6 +295,61 @@ if(NOT left STREQUAL want)
 endif()
 file(REMOVE_RECURSE "${kept}")
 
+# A run killed outright, its whole process group at once (as a job runner's
+# time limit ends it), leaves no process behind, under the window manager
+# too: no session bus is started for it. A D-Bus client whose caller names
+# no bus starts one itself where a display is set, and that bus leaves the
+# group and outlives the run. Here the client is GLib's (gdbus), given a
+# stand-in for the bus's launcher that starts a process of its own, as the
+# bus would, out of the group. The caller names no bus and no runtime
+# folder (whose bus a client would take first); whatever the run starts
+# carries a mark of its own in its environment.
+set(launcher "${run}/launcher")
+file(WRITE "${launcher}/dbus-launch" "#!/bin/sh\necho \"$*\" >> \"${run}/launched\"\nsetsid sleep 600 < /dev/null > /dev/null 2>&1 &\nexit 1\n")
+file(CHMOD "${launcher}/dbus-launch" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+string(RANDOM LENGTH 24 mark)
+execute_process(COMMAND setsid -w env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR "PATH=${launcher}:$ENV{PATH}"
+                        "QOR_KILLED_RUN=${mark}" "${XVFB}" "${server}" "${WM}" sh -c [=[
+printf '%s\n' "${DBUS_SESSION_BUS_ADDRESS-no bus named}" > "$0/bus"
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.GetId > /dev/null 2>&1
+group=$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3)
+echo "$group" > "$0/group"
+kill -KILL -- "-$group"]=] "${run}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+set(group "")
+if(EXISTS "${run}/group")
+  file(STRINGS "${run}/group" group)
+endif()
+# What carries the mark outside the killed group (whatever is in it ends
+# with the kill).
+execute_process(COMMAND sh -c [=[
+for e in /proc/[0-9]*/environ; do
+  tr '\0' '\n' 2>/dev/null < "$e" | grep -qx "QOR_KILLED_RUN=$0" || continue
+  p=${e%/environ}
+  g=$(sed 's/.*) //' "$p/stat" 2>/dev/null | cut -d' ' -f3) || continue
+  [ -z "$g" ] || [ "$g" = "$1" ] || echo "${p#/proc/} $(cat "$p/comm")"
+done]=] "${mark}" "${group}" OUTPUT_VARIABLE outlived OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCHALL "(^|\n)[0-9]+" outlivedPids "${outlived}")
+foreach(pid IN LISTS outlivedPids)
+  string(STRIP "${pid}" pid)
+  execute_process(COMMAND kill -KILL ${pid})
+endforeach()
+set(bus "")
+if(EXISTS "${run}/bus")
+  file(STRINGS "${run}/bus" bus)
+endif()
+set(launched "")
+if(EXISTS "${run}/launched")
+  file(READ "${run}/launched" launched)
+endif()
+if(NOT group MATCHES "^[0-9]+$")
+  fail("the run to be killed did not get to its kill (${result}): ${output}")
+endif()
+if(outlived OR launched OR bus STREQUAL "no bus named" OR bus MATCHES "^autolaunch:")
+  fail("a run killed outright left running:\n${outlived}\nthe bus's launcher started with: ${launched}\nthe bus the run named: ${bus}")
+endif()
+
 # Leftovers of another user in a shared temporary folder and X sockets'
 # folder, which this one may not remove: as that user, after a killed run
 # of root's, the run passes over them, runs its command and still clears its
@@ -323,8 +378,6 @@ if(uid EQUAL 0)
   if(NOT left STREQUAL "${shared}/qor-x-${gone}-${firstStart}.root;${sockets}/X${n}")
     fail("beside another user's leftovers the run left\n${left}\nnot only the other user's folder and socket")
   endif()
-else()
-  message(STATUS "Another user's leftovers were not tried: only root can make them (run the tests as root).")
 endif()
 foreach(pid IN LISTS listeners)
   execute_process(COMMAND kill ${pid})
@@ -332,3 +385,7 @@ endforeach()
 file(REMOVE_RECURSE "${sockets}")
 file(REMOVE "${lockFile}")
 file(REMOVE_RECURSE "${run}")
+# Last, once all else has passed: ctest shows the entry as skipped.
+if(NOT uid EQUAL 0)
+  message(STATUS "Skipped: another user's leftovers were not tried: only root can make them (run the tests as root).")
+endif()

@@ -1,6 +1,7 @@
 // Shared main of the logic test executables: a home of the run's own
 // (run_home.h), a Qt core application (no windows can exist here), the C
-// library's locale (C unless QOR_TEST_C_LOCALE names one), then GoogleTest.
+// library's locale (C unless QOR_TEST_C_LOCALE names one), then GoogleTest,
+// whose skipped tests the exit status tells (run_all_tests.h).
 #include <QCoreApplication>
 #include <clocale>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "build_folder_logs.h"
 #include "run_home.h"
+#include "run_all_tests.h"
 
 int main(int argc, char** argv) {
     qor::test::RunHome home; // before Qt reads where the user's folders are
@@ -23,5 +25,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A test whose session writes the program's logs into the build fails.
     qor::test::BuildFolderLogsGuard::install();
-    return RUN_ALL_TESTS();
+    return qor::test::runAllTests();
 }

@@ -3,7 +3,8 @@
 // object on the offscreen platform (unless the caller chose one), whose
 // last trap fails a test when no session takes its report, the C library's locale
 // (C unless QOR_TEST_C_LOCALE names one), a guard
-// that fails a test leaving a window waiting for a user, then GoogleTest.
+// that fails a test leaving a window waiting for a user, then GoogleTest,
+// whose skipped tests the exit status tells (run_all_tests.h).
 #include <QSettings>
 #include <clocale>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "../build_folder_logs.h"
 #include "../run_home.h"
+#include "../run_all_tests.h"
 #include "platform/ui/qor_application.h"
 #include "support/ui/unanswered_window_guard.h"
 
@@ -44,5 +46,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A test whose session writes the program's logs into the build fails.
     qor::test::BuildFolderLogsGuard::install();
-    return RUN_ALL_TESTS();
+    return qor::test::runAllTests();
 }
