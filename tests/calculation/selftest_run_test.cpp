@@ -155,8 +155,10 @@ TEST_F(SelfTestArchiveRun, PassFailAndReasonsPerCase) {
     }
     // A name in another letter case finds the file, as on Windows.
     EXPECT_TRUE(cases[6].passed()) << cases[6].ErrorText;
-    // The unpack folder is gone.
+    // The unpack folder lay in the temporary folder (TMPDIR), under no
+    // fixed name elsewhere, and is gone.
     EXPECT_FALSE(env.s().LastSelfTestFolder.empty());
+    EXPECT_EQ(fs::path(env.s().LastSelfTestFolder).parent_path(), env.tmp / "systemp");
     EXPECT_FALSE(fs::exists(env.s().LastSelfTestFolder));
     EXPECT_TRUE(fs::is_empty(env.tmp / "systemp"));
 }
