@@ -98,7 +98,7 @@ TEST_P(FullReportExamples, EveryHeadAndPipeFigureAsCalculated) {
     EXPECT_EQ(s.IntVars[iv::CalcState], 3);
     const PrintDocument& doc = printer.shown[1];
     // The same report from both places, but for the time in the footer.
-    auto timeless = [](const PrintDocument& d) {
+    auto timeless = [&](const PrintDocument& d) {
         auto t = d.allTexts();
         std::erase_if(t, [&](const std::string& x) { return x.rfind(longDateText(s) + " - ", 0) == 0; });
         return t;
