@@ -47,7 +47,8 @@ std::string largestHeadFlowText(const CalcRun& run) {
         const double* head = &net.HeadFloats(largest, 0);
         const long long code = std::isfinite(head[hf::HeadCodeRow]) ? std::llround(head[hf::HeadCodeRow]) : 0;
         text += s.NewLine + "The largest is that of the head at " + headPlace(run, largest) + ": " +
-                shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " + shownFigure(head[hf::KFactor]) + (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
+                shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " + shownFigure(head[hf::KFactor]) +
+                (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
                 ", an area of " + shownFigure(head[hf::HeadArea]) + " m2 and a density of " +
                 shownFigure(head[hf::HeadDensity]) + " mm/min.";
     }
@@ -137,7 +138,7 @@ constexpr double SpeedOfSoundInWater = 1480;
 Cause frictionCause(const CalcRun& run, int p, double largest, double failingPressure) {
     const auto& net = run.net;
     const LeastDemand demand = leastDemand(run);
-    const Cause flows = demand.hydrantPipe != 0 ? Cause{Cause::Hydrant, demand.hydrantPipe} : Cause{Cause::HeadFlows, p};
+    const Cause flows = demand.hydrantPipe != 0 ? Cause{Cause::Hydrant, demand.hydrantPipe} : Cause{Cause::HeadFlows};
     if (demandOutrunsTheSupply(run, demand)) return flows;
     const double own = net.PipeFloats(p, pf::PipeLength);
     const double added = net.PipeFloats(p, pf::AddedLength);
@@ -145,14 +146,19 @@ Cause frictionCause(const CalcRun& run, int p, double largest, double failingPre
     if (added > own && added > fittings) return {Cause::AddedLength, p};
     if (pipeCFactor(run, p) < LowestUsualCFactor) return {Cause::CFactor, p};
     const int nominal = net.PipeInts(p, pi::NominalSize);
-    if (nominal > 0 && pipeBore(run, p) < nominal / 2.0) return {Cause::PipeItself, p};
+    const double bore = pipeBore(run, p);
+    if (nominal > 0 && bore < nominal / 2.0) return {Cause::PipeItself, p};
     const double failing = std::fabs(failingPressure);
     const bool beyondPrecision = !std::isnan(failing) && (failing > FLT_MAX || largest * FLT_EPSILON >= failing);
-    const double velocity = std::fabs(net.PipeFloats(p, pf::PipeFlow)) / (0.04712 * pipeBore(run, p) * pipeBore(run, p));
+    const double velocity = std::fabs(net.PipeFloats(p, pf::PipeFlow)) / (0.04712 * bore * bore);
     return beyondPrecision || !(velocity <= SpeedOfSoundInWater) ? flows : Cause{Cause::PipeItself, p};
 }
 
-Cause largestTerm(const CalcRun& run, double failingPressure) {
+// The terms of the pressure that failed: at the end of the failing pipe,
+// those of the pipes from the source to it (a pipe further on takes nothing
+// from it); at the source (no failing pipe), the heads' own pressures and
+// every pipe's.
+Cause largestTerm(const CalcRun& run, int failingPipe, double failingPressure) {
     const Session& s = run.s;
     const auto& net = run.net;
     Cause cause;
@@ -163,17 +169,26 @@ Cause largestTerm(const CalcRun& run, double failingPressure) {
             cause = {kind, p};
         }
     };
-    for (const auto& oh : run.operatingHeads)
-        consider(std::fabs(net.HeadFloats(oh.head, hf::HeadPressure)), Cause::HeadFlows, 0);
     const double m = s.FloatVars[fv::FluidSg] > 0 ? s.FloatVars[fv::WaterMetresPerBar] / s.FloatVars[fv::FluidSg] : 0;
-    const int pipes = s.IntVars[iv::PipeCount];
-    for (int p = 1; p <= pipes; ++p) {
+    auto considerPipe = [&](int p) {
         const double extra = std::fabs(net.PipeFloats(p, pf::ExtraDrop));
         const double orifice = std::fabs(net.PipeFloats(p, pf::OrificeDrop));
         consider(extra, Cause::ExtraDrop, p);
         consider(orifice, Cause::OrificePlate, p);
         if (m > 0) consider(net.PipeFloats(p, pf::StaticHead) / m, Cause::Rise, p); // a drop only gives pressure
         consider(std::fabs(net.PipeFloats(p, pf::FrictionDrop)) - extra - orifice, Cause::Friction, p);
+    };
+    const int pipes = s.IntVars[iv::PipeCount];
+    if (failingPipe > 0 && failingPipe <= pipes) {
+        // The steps are counted: a chain that never reaches the source ends.
+        for (int p = failingPipe, steps = 0; p > 0 && p <= pipes && steps < pipes; ++steps) {
+            considerPipe(p);
+            p = net.PipeInts(p, pi::UpstreamPipe);
+        }
+    } else {
+        for (const auto& oh : run.operatingHeads)
+            consider(std::fabs(net.HeadFloats(oh.head, hf::HeadPressure)), Cause::HeadFlows, 0);
+        for (int p = 1; p <= pipes; ++p) considerPipe(p);
     }
     return cause.kind == Cause::Friction ? frictionCause(run, cause.pipe, largest, failingPressure) : cause;
 }
@@ -195,7 +210,7 @@ std::string pipeDataFilePlace(const Session& s) {
 std::string causeText(const CalcRun& run, int failingPipe, double failingPressure) {
     const Session& s = run.s;
     const auto& net = run.net;
-    const Cause cause = largestTerm(run, failingPressure);
+    const Cause cause = largestTerm(run, failingPipe, failingPressure);
     const int q = cause.pipe;
     const std::string theFile = pipeDataFilePlace(s);
     const std::string inFile = " in " + theFile + ".";
