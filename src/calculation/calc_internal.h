@@ -187,14 +187,20 @@ std::string shownFigure(double v);
 std::string pipePlace(const CalcRun& run, int p);
 // Where head h is: "node 30 (pipe 3)", or its row when no pipe carries it.
 std::string headPlace(const CalcRun& run, int h);
+// "pipe type 3 (Steel heavy EN 10255 H)", the name as the pipe data file
+// gives it.
+std::string pipeTypePlace(const Session& s, int type);
+// "the pipe data file STD_PIPE.PDT", as the project names it.
+std::string pipeDataFilePlace(const Session& s);
 // The head of the largest flow, its K factor, area and density, and what to
 // check; each line after a NewLine.
 std::string largestHeadFlowText(const CalcRun& run);
 // What drove the figures of the pass beyond what can be calculated, named
-// with what to check: the heads' flows, a pipe's PD, AL or orifice plate,
-// or a pipe's size, length and height (the failing pipe's when nothing else
-// stands out; the pipes at large when it is 0). The failing pressure is the
-// figure that could not be held.
+// with what to check: the heads' flows, a hydrant's flow, a pipe's PD, AL,
+// orifice plate or rise, the C factor of its pipe type, or a pipe's size,
+// length and height (the failing pipe's when nothing else stands out; the
+// pipes at large when it is 0). The failing pressure is the figure that
+// could not be held.
 std::string causeText(const CalcRun& run, int failingPipe, double failingPressure);
 
 // pressures.cpp

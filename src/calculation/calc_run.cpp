@@ -17,6 +17,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/format.h"
+#include "core/pipe_data_tables.h"
 #include "core/supply_curve.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
@@ -81,6 +82,30 @@ bool densitiesAtOrAboveZero(CalcRun& run) {
         refuse(run, "Cannot calculate!",
                "The head at " + calc::headPlace(run, h) + " has a density (DD) of " + calc::shownFigure(density) +
                    " mm/min, below 0, so its flow cannot be calculated." + s.NewLine + "Check the DD of its line.",
+               MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+// A C factor of a pipe type in use that no friction can be calculated with
+// (0, below 0, no number, or one whose power no figure holds) would end the
+// run in its error report, which names nothing: it is named by its pipe
+// type, in every mode, so that F12 tells it once.
+bool cFactorsCalculable(CalcRun& run) {
+    Session& s = run.s;
+    const int pipes = s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p) {
+        const int type = run.net.PipeInts(p, pi::PipeType);
+        const double c = s.pipeData.PipeMaterialTable.at(std::size_t(type)).at(pmt::HazenC);
+        const double power = std::pow(c, 1.85);
+        if (power > 0 && std::isfinite(power)) continue;
+        refuse(run, "Cannot calculate!",
+               "The Hazen Williams 'C' factor of " + calc::pipeTypePlace(s, type) + " in " +
+                   calc::pipeDataFilePlace(s) + " is " + calc::shownFigure(c) +
+                   ", so the friction of its pipes cannot be calculated (the first is " + calc::pipePlace(run, p) +
+                   ")." + s.NewLine + "Give the pipe type a C factor above 0 in the pipe data file (usually 90 to" +
+                   " 150), then calculate again.",
                MsgIcon::Critical);
         return false;
     }
@@ -210,6 +235,7 @@ bool calc::setUp(CalcRun& run) {
         }
     }
 
+    if (!cFactorsCalculable(run)) return false;
     if (!densitiesAtOrAboveZero(run)) return false;
 
     if (run.CalcMode == calcmode::Silent) return true;

@@ -1,6 +1,7 @@
 // The words of a run that cannot go on: what the figures came to, and the
 // value of the project that drove them there (a head's K factor, area or
-// density, a pipe's PD, AL or orifice plate, or its size, length and height).
+// density, a hydrant's flow, a pipe's PD, AL, orifice plate or rise, the C
+// factor of its pipe type, or its size, length and height).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "core/format.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 
 namespace qor::calc {
 
@@ -45,7 +47,8 @@ std::string largestHeadFlowText(const CalcRun& run) {
         const double* head = &net.HeadFloats(largest, 0);
         const long long code = std::isfinite(head[hf::HeadCodeRow]) ? std::llround(head[hf::HeadCodeRow]) : 0;
         text += s.NewLine + "The largest is that of the head at " + headPlace(run, largest) + ": " +
-                shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " + shownFigure(head[hf::KFactor]) + (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
+                shownFigure(head[hf::HeadFlow]) + " L/min, with a K factor of " + shownFigure(head[hf::KFactor]) +
+                (code > 0 ? " (head code " + std::to_string(code) + ")" : "") +
                 ", an area of " + shownFigure(head[hf::HeadArea]) + " m2 and a density of " +
                 shownFigure(head[hf::HeadDensity]) + " mm/min.";
     }
@@ -57,11 +60,14 @@ namespace {
 
 // What drives the figures of a pass beyond what can be calculated: the
 // largest term of any pressure, a head's own (its flow against its K
-// factor) or a pipe's (its PD, its orifice plate, its rise, or its friction,
-// which its added length, its fittings or a bore far under its size make;
-// else the flow through it, or the pipe itself).
+// factor) or a pipe's (its PD, its orifice plate, its rise, or its friction).
+// A friction is the flow's through a pipe: it is put down to what asks for
+// the flow (the heads, or a hydrant) or to what resists it (an added
+// length, a C factor below any pipe's, or the pipe itself) by Friction's
+// rules, never by how much of the pipe is fittings.
 struct Cause {
-    enum Kind { PipeItself, HeadFlows, ExtraDrop, AddedLength, OrificePlate } kind = PipeItself;
+    enum Kind { PipeItself, Rise, Friction, HeadFlows, Hydrant, ExtraDrop, AddedLength, OrificePlate, CFactor } kind =
+        PipeItself;
     int pipe = 0; // 0: the pipes at large
 };
 
@@ -76,19 +82,83 @@ double leastHeadFlow(const CalcRun& run, int h) {
     return std::max(std::fabs(head[hf::HeadDensity] * head[hf::HeadArea]), atMinimum);
 }
 
-// True when a head alone asks for more than the supply curve gives at its
-// largest flow: no pipe can be blamed for the pressure that is missing.
-bool aHeadOutrunsTheSupply(const CalcRun& run) {
+// What the heads and hydrants ask for at the least, whatever the pipes: the
+// sum, and the largest single demand (a hydrant's pipe, or 0 for a head).
+struct LeastDemand {
+    double total = 0;
+    double largest = 0;
+    int hydrantPipe = 0;
+};
+
+LeastDemand leastDemand(const CalcRun& run) {
+    LeastDemand d;
+    auto add = [&](double q, int hydrantPipe) {
+        d.total += q;
+        if (q > d.largest) {
+            d.largest = q;
+            d.hydrantPipe = hydrantPipe;
+        }
+    };
+    for (const auto& oh : run.operatingHeads) add(leastHeadFlow(run, oh.head), 0);
+    const int pipes = run.s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p)
+        if (const double q = std::fabs(run.net.PipeFloats(p, pf::HydrantFlow)); q > 0) add(q, p);
+    return d;
+}
+
+// True when the heads and hydrants ask, at the least, for more than the
+// supply curve gives at its largest flow: no pipe can be blamed for the
+// pressure that is missing.
+bool demandOutrunsTheSupply(const CalcRun& run, const LeastDemand& demand) {
     if (run.SupplyInUse != 1) return false;
     const auto& curve = run.s.WaterSupplyPoints.at(std::size_t(run.SupplyRow));
     double most = 0;
     for (std::size_t i = 0; i + 1 < 16; i += 2) most = std::max(most, curve[i]);
-    for (const auto& oh : run.operatingHeads)
-        if (leastHeadFlow(run, oh.head) > most) return true;
-    return false;
+    return !(demand.total <= most);
 }
 
-Cause largestTerm(const CalcRun& run, double failingPressure) {
+// The C factor pipe p is calculated with, below which no pipe of any
+// material runs: the pipe data file's own warning starts there.
+double pipeCFactor(const CalcRun& run, int p) {
+    return run.s.pipeData.PipeMaterialTable.at(std::size_t(run.net.PipeInts(p, pi::PipeType))).at(pmt::HazenC);
+}
+constexpr double LowestUsualCFactor = 90;
+// m/s: no pressure drives water faster through a pipe, whatever its size; a
+// flow that would go faster through a pipe of its own bore is the flow's
+// fault, not the size's.
+constexpr double SpeedOfSoundInWater = 1480;
+
+// Whose is the friction of pipe p, the largest term: the flow's, when the
+// heads and hydrants ask for more than the supply gives; else what resists
+// the flow beyond any pipe (an added length above the pipe's own, a C
+// factor below any material's, a bore far under its size); else the flow's
+// again when it is beyond what a pipe carries (faster than sound through
+// it, or figures too large for a single to hold the pressure that failed);
+// else the pipe's size, length and height.
+Cause frictionCause(const CalcRun& run, int p, double largest, double failingPressure) {
+    const auto& net = run.net;
+    const LeastDemand demand = leastDemand(run);
+    const Cause flows = demand.hydrantPipe != 0 ? Cause{Cause::Hydrant, demand.hydrantPipe} : Cause{Cause::HeadFlows};
+    if (demandOutrunsTheSupply(run, demand)) return flows;
+    const double own = net.PipeFloats(p, pf::PipeLength);
+    const double added = net.PipeFloats(p, pf::AddedLength);
+    const double fittings = net.PipeFloats(p, pf::TotalLength) - own - added;
+    if (added > own && added > fittings) return {Cause::AddedLength, p};
+    if (pipeCFactor(run, p) < LowestUsualCFactor) return {Cause::CFactor, p};
+    const int nominal = net.PipeInts(p, pi::NominalSize);
+    const double bore = pipeBore(run, p);
+    if (nominal > 0 && bore < nominal / 2.0) return {Cause::PipeItself, p};
+    const double failing = std::fabs(failingPressure);
+    const bool beyondPrecision = !std::isnan(failing) && (failing > FLT_MAX || largest * FLT_EPSILON >= failing);
+    const double velocity = std::fabs(net.PipeFloats(p, pf::PipeFlow)) / (0.04712 * bore * bore);
+    return beyondPrecision || !(velocity <= SpeedOfSoundInWater) ? flows : Cause{Cause::PipeItself, p};
+}
+
+// The terms of the pressure that failed: at the end of the failing pipe,
+// those of the pipes from the source to it (a pipe further on takes nothing
+// from it); at the source (no failing pipe), the heads' own pressures and
+// every pipe's.
+Cause largestTerm(const CalcRun& run, int failingPipe, double failingPressure) {
     const Session& s = run.s;
     const auto& net = run.net;
     Cause cause;
@@ -99,51 +169,58 @@ Cause largestTerm(const CalcRun& run, double failingPressure) {
             cause = {kind, p};
         }
     };
-    for (const auto& oh : run.operatingHeads)
-        consider(std::fabs(net.HeadFloats(oh.head, hf::HeadPressure)), Cause::HeadFlows, 0);
     const double m = s.FloatVars[fv::FluidSg] > 0 ? s.FloatVars[fv::WaterMetresPerBar] / s.FloatVars[fv::FluidSg] : 0;
-    const int pipes = s.IntVars[iv::PipeCount];
-    for (int p = 1; p <= pipes; ++p) {
+    auto considerPipe = [&](int p) {
         const double extra = std::fabs(net.PipeFloats(p, pf::ExtraDrop));
         const double orifice = std::fabs(net.PipeFloats(p, pf::OrificeDrop));
         consider(extra, Cause::ExtraDrop, p);
         consider(orifice, Cause::OrificePlate, p);
-        if (m > 0) consider(std::fabs(net.PipeFloats(p, pf::StaticHead)) / m, Cause::PipeItself, p);
-        const double friction = std::fabs(net.PipeFloats(p, pf::FrictionDrop)) - extra - orifice;
-        const double own = net.PipeFloats(p, pf::PipeLength);
-        const double added = net.PipeFloats(p, pf::AddedLength);
-        const double fittings = net.PipeFloats(p, pf::TotalLength) - own - added;
-        const int nominal = net.PipeInts(p, pi::NominalSize);
-        if (added > own && added > fittings) consider(friction, Cause::AddedLength, p);
-        else if (fittings > own || (nominal > 0 && pipeBore(run, p) < nominal / 2.0))
-            consider(friction, Cause::PipeItself, p);
-        else consider(friction, Cause::HeadFlows, p);
+        if (m > 0) consider(net.PipeFloats(p, pf::StaticHead) / m, Cause::Rise, p); // a drop only gives pressure
+        consider(std::fabs(net.PipeFloats(p, pf::FrictionDrop)) - extra - orifice, Cause::Friction, p);
+    };
+    const int pipes = s.IntVars[iv::PipeCount];
+    if (failingPipe > 0 && failingPipe <= pipes) {
+        // The steps are counted: a chain that never reaches the source ends.
+        for (int p = failingPipe, steps = 0; p > 0 && p <= pipes && steps < pipes; ++steps) {
+            considerPipe(p);
+            p = net.PipeInts(p, pi::UpstreamPipe);
+        }
+    } else {
+        for (const auto& oh : run.operatingHeads)
+            consider(std::fabs(net.HeadFloats(oh.head, hf::HeadPressure)), Cause::HeadFlows, 0);
+        for (int p = 1; p <= pipes; ++p) considerPipe(p);
     }
-    // A pipe of its own length and bore whose friction is the largest: the
-    // flow through it is to blame when the figures are too large for a
-    // single to hold the pressure that failed, or a head alone asks for more
-    // than the supply gives; else the pipe is (a bore too small for it).
-    if (cause.kind == Cause::HeadFlows && cause.pipe != 0) {
-        const double failing = std::fabs(failingPressure);
-        const bool beyondPrecision = !std::isnan(failing) && (failing > FLT_MAX || largest * FLT_EPSILON >= failing);
-        if (!beyondPrecision && !aHeadOutrunsTheSupply(run)) cause.kind = Cause::PipeItself;
-    }
-    return cause;
+    return cause.kind == Cause::Friction ? frictionCause(run, cause.pipe, largest, failingPressure) : cause;
 }
 
 } // namespace
 
+std::string pipeTypePlace(const Session& s, int type) {
+    std::string name;
+    if (type >= 0 && std::size_t(type) < s.pipeData.PipeTypeNames.size())
+        name = Trim(cp1252ToUtf8(s.pipeData.PipeTypeNames[std::size_t(type)][1]));
+    return "pipe type " + std::to_string(type) + (name.empty() ? "" : " (" + name + ")");
+}
+
+std::string pipeDataFilePlace(const Session& s) {
+    const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
+    return "the pipe data file" + (file.empty() ? "" : " " + file);
+}
+
 std::string causeText(const CalcRun& run, int failingPipe, double failingPressure) {
     const Session& s = run.s;
     const auto& net = run.net;
-    const Cause cause = largestTerm(run, failingPressure);
+    const Cause cause = largestTerm(run, failingPipe, failingPressure);
     const int q = cause.pipe;
-    const std::string file = Trim(s.ProjectLines[hl::PipeDataFile]);
-    const std::string inFile = " in the pipe data file" + (file.empty() ? "" : " " + file) + ".";
+    const std::string theFile = pipeDataFilePlace(s);
+    const std::string inFile = " in " + theFile + ".";
     switch (cause.kind) {
     case Cause::HeadFlows:
         return "The flows of the heads add up to " + shownFigure(run.SourceFlowPass) + " L/min at the source." +
                largestHeadFlowText(run);
+    case Cause::Hydrant:
+        return pipePlace(run, q) + " has a hydrant flow (HY) of " + shownFigure(net.PipeFloats(q, pf::HydrantFlow)) +
+               " L/min: check the HY of its line.";
     case Cause::ExtraDrop:
         return pipePlace(run, q) + " has a pressure drop (PD) of " + shownFigure(net.PipeFloats(q, pf::ExtraDrop)) +
                " bar: check the PD of its line.";
@@ -153,7 +230,15 @@ std::string causeText(const CalcRun& run, int failingPipe, double failingPressur
     case Cause::OrificePlate:
         return pipePlace(run, q) + " has an orifice plate (OP) of K " + shownFigure(net.PipeFloats(q, pf::OrificeK)) +
                ", a drop of " + shownFigure(net.PipeFloats(q, pf::OrificeDrop)) + " bar: check the OP of its line.";
+    case Cause::CFactor:
+        return pipePlace(run, q) + " is of " + pipeTypePlace(s, net.PipeInts(q, pi::PipeType)) +
+               ", whose Hazen Williams 'C' factor in " + theFile + " is " + shownFigure(pipeCFactor(run, q)) +
+               ": check the C factor of its pipe type.";
+    case Cause::Rise:
+        return pipePlace(run, q) + " rises " + shownFigure(net.PipeFloats(q, pf::StaticHead)) +
+               " m: check the length and direction of its line.";
     case Cause::PipeItself:
+    case Cause::Friction:
         break;
     }
     const int p = q != 0 ? q : failingPipe;

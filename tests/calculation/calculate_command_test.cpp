@@ -41,16 +41,7 @@ double figure(const std::string& summary, const std::string& label) {
 // stored supplies, or the last-state text given) with a shipped example read
 // and checked as Open does.
 void openExample(SelfTestEnvironment& env, const char* name, const std::string& lastState = {}) {
-    const fs::path source = QOR_SOURCE_DIR;
-    if (lastState.empty()) fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
-    else writeFile(env.programDir() / "qorlast.txt", lastState);
-    Session& s = env.s();
-    ReadInQORLast(s);
-    const fs::path copy = env.tmp.path() / name;
-    fs::copy_file(source / "data" / "examples" / name, copy);
-    s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
-    ASSERT_TRUE(readin(s, copy.string()));
-    checkPrjData(s, CheckMode::Full);
+    openShippedExample(env, {name, {}, lastState});
 }
 
 // The town main's flows in the shipped last-state file.

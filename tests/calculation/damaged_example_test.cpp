@@ -25,21 +25,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // Example1 with texts of it replaced, read and checked in full; the
 // session keeps the shipped supplies so that it can be calculated.
 void openDamagedExample1(SelfTestEnvironment& env, const std::vector<std::pair<std::string, std::string>>& changes) {
-    const fs::path source = QOR_SOURCE_DIR;
-    std::string text = readFile(source / "data" / "examples" / "Example1.QOR");
-    for (const auto& [from, to] : changes) {
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
-    Session& s = env.s();
-    ReadInQORLast(s);
-    const fs::path copy = env.tmp.path() / "Example1.QOR";
-    writeFile(copy, text);
-    s.PdtFolder = (source / "data" / "program" / "pipedata").string() + "/";
-    ASSERT_TRUE(readin(s, copy.string()));
-    checkPrjData(s, CheckMode::Full);
+    openShippedExample(env, {"Example1.QOR", changes});
 }
 
 void openDamagedExample1(SelfTestEnvironment& env, const std::string& from, const std::string& to) {

@@ -1,10 +1,13 @@
 #include "selftest_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "checker/checker.h"
 #include "checker/warning_presenter.h"
 #include "core/error_log.h"
+#include "core/last_state.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_reader.h"
@@ -72,6 +75,32 @@ void SelfTestEnvironment::openProject(const fs::path& file) {
     s().PdtFolder = selfTestSource().string() + "/";
     if (!readin(s(), copy.string())) throw std::runtime_error("cannot read " + copy.string());
     checkPrjData(s(), CheckMode::Full);
+}
+
+void openShippedExample(SelfTestEnvironment& env, const ShippedExample& example) {
+    const fs::path source = QOR_SOURCE_DIR;
+    std::string text = readFile(source / "data" / "examples" / example.name);
+    for (const auto& [from, to] : example.changes) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    if (example.lastState.empty())
+        fs::copy_file(source / "data" / "firstrun" / "qorlast.txt", env.programDir() / "qorlast.txt");
+    else writeFile(env.programDir() / "qorlast.txt", example.lastState);
+    Session& s = env.s();
+    ReadInQORLast(s);
+    fs::path pipeData = source / "data" / "program" / "pipedata";
+    if (!example.pipeData.empty()) {
+        pipeData = env.tmp.path() / "pipedata";
+        fs::create_directories(pipeData);
+        writeFile(pipeData / "STD_PIPE.PDT", example.pipeData);
+    }
+    s.PdtFolder = pipeData.string() + "/";
+    const fs::path copy = env.tmp.path() / example.name;
+    writeFile(copy, text);
+    ASSERT_TRUE(readin(s, copy.string()));
+    checkPrjData(s, CheckMode::Full);
 }
 
 } // namespace qor::test

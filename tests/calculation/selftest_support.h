@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/session.h"
@@ -41,5 +42,18 @@ private:
     std::string oldConfig_, oldData_, oldDocs_;
     bool hadConfig_ = false, hadData_ = false, hadDocs_ = false;
 };
+
+// A shipped example (data/examples) opened as Open does: read and checked
+// in full, its texts replaced first as given, after start-up has read the
+// shipped last-state file with its stored supplies (or the last-state text
+// given), with the shipped pipe data file (or the text given for it, written
+// into a pipe data folder of the test's own).
+struct ShippedExample {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> changes = {};
+    std::string lastState = {};
+    std::string pipeData = {};
+};
+void openShippedExample(SelfTestEnvironment& env, const ShippedExample& example);
 
 } // namespace qor::test
