@@ -710,19 +710,6 @@ TEST(EntryFilter, TextFromAnAssistiveToolPassesTheFilterAsAPaste) {
         }
 }
 
-// The window's accessible tree down to the box, as a tool walks it.
-QAccessibleInterface* reachedByATool(QWidget* window, QObject* box) {
-    std::vector<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window)};
-    while (!open.empty()) {
-        QAccessibleInterface* at = open.back();
-        open.pop_back();
-        if (!at) continue;
-        if (at->object() == box) return at;
-        for (int i = 0; i < at->childCount(); ++i) open.push_back(at->child(i));
-    }
-    return nullptr;
-}
-
 // Every filtered box answers assistive tools through its filter, however
 // its accessible interface came before the filter was put on: the line of a
 // list box made editable (Qt makes its interface as it makes the line), a
@@ -753,7 +740,7 @@ TEST(EntryFilter, EveryFilteredBoxAnswersAssistiveToolsThroughItsFilter) {
             window.show();
             QAccessible::Id knew = 0;
             if (metBefore) {
-                QAccessibleInterface* met = reachedByATool(&window, line);
+                QAccessibleInterface* met = reachedByATool(line);
                 ASSERT_TRUE(met);
                 knew = QAccessible::uniqueId(met);
             }
@@ -761,7 +748,7 @@ TEST(EntryFilter, EveryFilteredBoxAnswersAssistiveToolsThroughItsFilter) {
             line->setFocus();
             line->setText("1750");
             line->setCursorPosition(2);
-            QAccessibleInterface* access = reachedByATool(&window, line);
+            QAccessibleInterface* access = reachedByATool(line);
             ASSERT_TRUE(access && access->editableTextInterface());
             QAccessibleEditableTextInterface* editable = access->editableTextInterface();
             editable->insertText(4, "-5");
@@ -777,7 +764,7 @@ TEST(EntryFilter, EveryFilteredBoxAnswersAssistiveToolsThroughItsFilter) {
                 EXPECT_EQ(QAccessible::accessibleInterface(knew), nullptr) << "the interface the tool knew";
 
             // A box without a filter takes what the tool writes.
-            QAccessibleInterface* own = reachedByATool(&window, plain);
+            QAccessibleInterface* own = reachedByATool(plain);
             ASSERT_TRUE(own && own->editableTextInterface());
             own->editableTextInterface()->insertText(0, "Stadt");
             EXPECT_EQ(plain->text().toStdString(), "Stadt");

@@ -3,6 +3,7 @@
 // Ctrl+V, dropped, and committed by an input method. Each puts the text into
 // an empty box that has the focus.
 #pragma once
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace qor::test {
@@ -68,6 +70,20 @@ inline void enterByRoad(QLineEdit* box, const QString& text, Road road) {
         break;
     }
     }
+}
+
+// The box's accessible interface as an assistive tool reaches it: down the
+// accessible tree of its window.
+inline QAccessibleInterface* reachedByATool(QWidget* box) {
+    std::vector<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(box->window())};
+    while (!open.empty()) {
+        QAccessibleInterface* at = open.back();
+        open.pop_back();
+        if (!at) continue;
+        if (at->object() == box) return at;
+        for (int i = 0; i < at->childCount(); ++i) open.push_back(at->child(i));
+    }
+    return nullptr;
 }
 
 // The roads a paste takes into a box, over its selection or at its cursor
