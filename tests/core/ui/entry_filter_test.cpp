@@ -772,6 +772,41 @@ TEST(EntryFilter, EveryFilteredBoxAnswersAssistiveToolsThroughItsFilter) {
         }
 }
 
+// An input method's word committed after it showed as a preedit (as a
+// Chinese or Japanese input method sends it, or a phone-style keyboard's
+// word) enters once, and is undone apart from the keys typed before and
+// after it, in the box alone and in an editable list box.
+TEST(EntryFilter, AWordComposedAndCommittedIsUndoneOnItsOwn) {
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list box" : "line box");
+        QComboBox combo;
+        QLineEdit alone;
+        QLineEdit* box = &alone;
+        if (list) {
+            winhelp::makeTypable(&combo);
+            box = combo.lineEdit();
+        }
+        winhelp::filterNumberEntry(box, digitsOnly);
+        box->window()->show();
+        box->setFocus();
+        QTest::keyClicks(box, "9");
+        for (const char* preedit : {"3", "32", "327"}) {
+            QInputMethodEvent composing(preedit, {});
+            QApplication::sendEvent(box, &composing);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString("32767");
+        QApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text().toStdString(), "932767");
+        QTest::keyClicks(box, "5");
+        EXPECT_EQ(box->text().toStdString(), "9327675");
+        for (const char* undone : {"932767", "9", ""}) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box->text().toStdString(), undone);
+        }
+    }
+}
+
 // A read-only box (a value shown until the user asks to edit it) takes no
 // paste by any road.
 TEST(EntryFilter, AReadOnlyBoxTakesNoPaste) {

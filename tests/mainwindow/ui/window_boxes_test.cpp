@@ -732,3 +732,29 @@ TEST_F(WindowBoxes, ProjectDataAppliesOnlyWhatPassesTheFilterFromAnAssistiveTool
         }
     }
 }
+
+// Every filtered box of every window in every mode: an input method's word
+// committed, or a text dropped, after keys typed is undone on its own, as a
+// paste is, and the keys typed after it one by one (Type a pipe: "9" typed,
+// "32767" committed, Ctrl+Z leaves "9").
+TEST_F(WindowBoxes, ACommitOrADropIsUndoneApartFromTheKeysBesideIt) {
+    int boxes = 0;
+    forEachFilteredBox([&](const std::string& where, QLineEdit* box) {
+        box->setFocus();
+        box->setText(QString());
+        QTest::keyClicks(box, "9");
+        test::pasteByRoad(box, "34", test::PasteRoad::CtrlV);
+        if (box->text() != "934") return;
+        ++boxes;
+        for (const char* road : {"commit", "drop", "paste"}) {
+            SCOPED_TRACE(where + ", " + road);
+            box->setText(QString());
+            box->setFocus();
+            const std::string entry = std::string(road) + ":34";
+            test::doAndExpect(box, "type:9=9|" + entry + "=934|undo=9|undo=|redo=9|redo=934", test::UndoRoad::CtrlShiftZ);
+            box->setText(QString());
+            test::doAndExpect(box, "type:9=9|" + entry + "=934|type:5=9345|undo=934|undo=9", test::UndoRoad::CtrlY);
+        }
+    });
+    EXPECT_GT(boxes, 60);
+}
