@@ -523,8 +523,8 @@ private:
     // no number (blanks, apostrophes, signs and points alone) or a number
     // the box cannot take, sign and all, enters nothing, nor one longer than
     // the room the box has left, which Qt would cut short, nor one that
-    // would enter only rounded. A text box takes
-    // what fits, and its filter reads no further.
+    // would enter only rounded. A text box takes what fits, and its filter
+    // reads no further.
     std::optional<QString> entered(const QString& brought, const QString& before, const QString& after,
                                    Came came) const {
         const QString cell = rule_ == Rule::Words ? pastedRow(brought) : pastedCell(brought);
