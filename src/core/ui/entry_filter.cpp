@@ -82,6 +82,18 @@ QString plainForm(double v) {
     return QString::fromLatin1((negative ? "-" : "") + plain);
 }
 
+// The digits of a number as read (its exponent aside), without the zeros
+// that only place them: "0.0250e3" and "2.5" hold "25".
+QString significantDigits(const QString& number) {
+    QString digits;
+    for (QChar c : number) {
+        if (c == u'e' || c == u'E' || c == u'd' || c == u'D') break;
+        if (c >= u'0' && c <= u'9' && (c != u'0' || !digits.isEmpty())) digits += c;
+    }
+    while (digits.endsWith(u'0')) digits.chop(1);
+    return digits;
+}
+
 // Whether Qt's line box enters the key's text (as its own rule has it):
 // a printable character, not a shortcut with Ctrl.
 bool entersText(const QKeyEvent* k) {
@@ -291,6 +303,8 @@ private:
     // never held, a NUL in it. So a redo leaves the cursor alone, within
     // the text, and an undo keeps only a selection it gave back whole.
     void undoOrRedo(bool undo) {
+        // Nothing to give back: the selection the user made stays.
+        if (undo ? !box_->isUndoAvailable() : !box_->isRedoAvailable()) return;
         Ours ours(this);
         if (undo) box_->undo();
         else box_->redo();
@@ -387,7 +401,9 @@ private:
         dropping.setDropAction(e->dropAction());
         {
             Ours ours(this);
+            standApart();
             static_cast<QObject*>(box_)->event(&dropping);
+            standApart();
         }
         e->setDropAction(dropping.dropAction());
         e->setAccepted(dropping.isAccepted());
@@ -416,18 +432,30 @@ private:
         const qsizetype from = std::clamp<qsizetype>(start, 0, rest.size());
         const qsizetype to = std::clamp<qsizetype>(start + std::max(e->replacementLength(), 0), from, rest.size());
         std::optional<QString> kept = commit;
+        // One character committed in place is a key typed.
+        const bool key = commit.size() == 1 && e->replacementLength() == 0 && e->replacementStart() == 0;
         if (!commit.isEmpty()) {
-            // One character committed in place is a key typed.
-            const bool key = commit.size() == 1 && e->replacementLength() == 0 && e->replacementStart() == 0;
             kept = entered(commit, rest.left(from), rest.mid(to), key ? Came::Key : Came::Whole);
         }
         const bool refused = !commit.isEmpty() && (!kept || kept->isEmpty());
+        // A text committed whole stands apart in the undo history, as a
+        // paste: its preedit goes first, which a move of the cursor would
+        // otherwise commit.
+        const bool whole = !refused && !commit.isEmpty() && !key;
         QInputMethodEvent entering(refused ? QString() : e->preeditString(),
                                    refused ? QList<QInputMethodEvent::Attribute>() : e->attributes());
         if (!refused) entering.setCommitString(*kept, int(from - cursor), int(to - from));
         {
             Ours ours(this);
+            if (whole) {
+                if (composing_) {
+                    QInputMethodEvent noPreedit;
+                    static_cast<QObject*>(box_)->event(&noPreedit);
+                }
+                if (e->preeditString().isEmpty() || !box_->text().isEmpty()) standApart();
+            }
             static_cast<QObject*>(box_)->event(&entering);
+            if (whole && e->preeditString().isEmpty()) standApart();
             if (refused && composing_ && !composedOver_.selected.isEmpty()) {
                 QString without = composedOver_.text;
                 without.remove(composedOver_.at, composedOver_.selected.size());
@@ -494,8 +522,9 @@ private:
     // another number ("2.5e-1" as 2.51, "-5" as 5), and a text that holds
     // no number (blanks, apostrophes, signs and points alone) or a number
     // the box cannot take, sign and all, enters nothing, nor one longer than
-    // the room the box has left, which Qt would cut short. A text box takes
-    // what fits, and its filter reads no further.
+    // the room the box has left, which Qt would cut short, nor one that
+    // would enter only rounded. A text box takes what fits, and its filter
+    // reads no further.
     std::optional<QString> entered(const QString& brought, const QString& before, const QString& after,
                                    Came came) const {
         const QString cell = rule_ == Rule::Words ? pastedRow(brought) : pastedCell(brought);
@@ -524,7 +553,8 @@ private:
     }
 
     // A text entered whole into a number box, as above; one longer than the
-    // room left is read only as the number it holds.
+    // room left is read only as the number it holds, and must be that
+    // number exactly.
     std::optional<QString> number(const QString& text, const QString& before, const QString& after,
                                   qsizetype room) const {
         if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
@@ -536,7 +566,9 @@ private:
             if (!isGroupingOnly(c)) plain += c;
         static const NumberField anyNumber{"", std::numeric_limits<double>::max(), false};
         const TypedNumber n = readTypedNumber(plain.toStdString(), anyNumber);
-        if (!n) return std::nullopt;
+        // Read as a double, a number with more digits than it keeps, or too
+        // small to be told from 0, would enter as another number.
+        if (!n || significantDigits(plain) != significantDigits(plainForm(n.value))) return std::nullopt;
         QString form = plainForm(n.value);
         if (const auto written = whole(form, before, after)) return written;
         // A box that takes no decimal mark takes the number's whole part, or
@@ -680,11 +712,22 @@ QAccessibleInterface* filteredBoxAccess(const QString& key, QObject* object) {
     return box && hasEntryFilter(box) ? new FilteredBoxAccess(box) : nullptr;
 }
 
-// The box gets its filter, and assistive tools reach it through it.
+// The box gets its filter, and assistive tools reach it through it. Qt asks
+// the factory only for a box it has no interface of yet, and an editable
+// list box has it make one for its line as it makes the line (so may any
+// box shown to a tool before): that one goes, the tools told that it went
+// and that the box's own came, so that none keeps writing through it.
 void putFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false) {
     static const bool accessible = (QAccessible::installFactory(filteredBoxAccess), true);
     (void)accessible;
     box->setValidator(new EntryFilter(box, std::move(filter), rule, nearest));
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box);
+    if (!made || dynamic_cast<FilteredBoxAccess*>(made)) return;
+    QAccessibleEvent gone(made, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    QAccessibleEvent came(box, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&came);
 }
 
 } // namespace

@@ -30,9 +30,13 @@ int commaToPoint(int key, const QString& after);
 // separators never enter: a paste holding one in its first cell enters
 // nothing; a paste or drop of which nothing passes changes nothing, as a
 // refused key; a paste holding tabs or line breaks of any kind (cells of a
-// sheet) enters its first cell. Text an assistive tool writes through the
-// box's accessible interface enters as a paste; a read-only box takes none.
-// Text the program sets with setText stays as set.
+// sheet) enters its first cell. A paste, a drop and an input method's text
+// committed whole are each undone on their own, apart from the keys typed
+// beside them. Text an assistive tool writes through the box's accessible
+// interface enters as a paste, whatever interface Qt had made for the box
+// before (an editable combo box's line has one from the start); a
+// read-only or disabled box takes none. Text the program sets with setText
+// stays as set.
 void filterEntry(QLineEdit* box, KeyFilter filter);
 void filterEntry(QComboBox* box, KeyFilter filter);
 
@@ -52,8 +56,10 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter);
 // (plainNumberChar), before the key filter sees them. A text entered whole,
 // one character as many, enters the number its first cell holds, or
 // nothing: a text that holds no number (blanks, apostrophes, signs and
-// points alone), a number the box cannot take, sign and all, and one
-// longer than the room the box has left enter nothing.
+// points alone), a number the box cannot take, sign and all, and one it
+// would hold only cut short (longer than the room the box has left) or
+// rounded (more digits than a number keeps, or too small to be told from
+// 0) enter nothing.
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 

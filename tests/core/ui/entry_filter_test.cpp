@@ -8,9 +8,13 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "core/ui/box_number.h"
 #include "core/ui/entry_filter.h"
+#include "core/ui/window_helpers.h"
 #include "support/ui/entry_roads.h"
 #include "support/user_locale.h"
 
@@ -572,9 +576,10 @@ TEST(EntryFilter, ATextWithAControlCharacterInItIsNoNumber) {
 // exactly the text it held then, and what is typed after an undo or a redo
 // enters as into the same text typed fresh (a redo that empties the box
 // leaves no selection behind for the next key, nor a cursor past the end
-// for a blank to pad); a redo never undoes, and a paste and the key typed
-// after it are undone one by one. No control character enters the box or
-// the clipboard.
+// for a blank to pad, nor the selection of the text before it); a redo
+// never undoes, and a paste, an input method's commit and a drop are each
+// undone apart from the keys typed before and after them. No control
+// character enters the box or the clipboard.
 TEST(EntryFilter, KeysAfterAnUndoOrARedoEnterAsIntoTheSameTextTypedFresh) {
     const struct {
         const char* seed;
@@ -592,6 +597,13 @@ TEST(EntryFilter, KeysAfterAnUndoOrARedoEnterAsIntoTheSameTextTypedFresh) {
         {"", numberKeyOnePoint, "type:12.7=12.7|shift+left|type:5=12.5|undo=12.7|redo=12.5|undo=12.7|type:1=12.1"},
         {"", numberKeyOnePoint, "paste:12=12|type:3=123|undo=12|undo=|redo=12|redo=123"},
         {"4.5", numberKeyOnePoint, "end|paste:2=4.52|type:1=4.521|undo=4.52|undo=4.5|type:7=4.57"},
+        {"", numberKeyOnePoint, "paste:34=34|all|backspace=|undo=34|undo=|redo=34|type:5=345"},
+        {"", numberKeyOnePoint, "type:34=34|all|delete=|undo=34|undo=|redo=34|type:5=345"},
+        {"", digitsOnly, "type:9=9|commit:32767=932767|undo=9|undo=|redo=9|redo=932767"},
+        {"", numberKeyOnePoint, "type:2=2|drop:12=212|undo=2|undo=|redo=2|redo=212"},
+        {"4.5", numberKeyOnePoint, "end|commit:25=4.525|type:1=4.5251|undo=4.525|undo=4.5|type:7=4.57"},
+        {"", numberKeyOnePoint, "type:2=2|shift+left|delete=|commit:12=12|undo=|undo=2"},
+        {"", numberKeyOnePoint, "type:2=2|shift+left|delete=|drop:12=12|undo=|undo=2"},
     };
     for (UndoRoad road : UndoRoads)
         for (const auto& c : cases) {
@@ -603,6 +615,16 @@ TEST(EntryFilter, KeysAfterAnUndoOrARedoEnterAsIntoTheSameTextTypedFresh) {
             box.setText(c.seed);
             doAndExpect(&box, c.steps, road);
         }
+    // Nothing to undo or redo: the keys change nothing, the selection made
+    // stays for the next key.
+    for (UndoRoad road : {UndoRoad::CtrlShiftZ, UndoRoad::CtrlY}) {
+        QLineEdit box;
+        winhelp::filterNumberEntry(&box, numberKeyOnePoint);
+        box.show();
+        box.setFocus();
+        box.setText("12345");
+        doAndExpect(&box, "end|shift+left|redo=12345|type:9=12349", road);
+    }
 }
 
 // A control character inside a paste never joins what stands either side
@@ -635,7 +657,9 @@ TEST(EntryFilter, APasteWithAControlCharacterInsideEntersNothingInAnyBox) {
 
 // Text set by an assistive tool (an on-screen keyboard) through the box's
 // accessible editable text passes the box's filter as a paste does, and
-// is undone as a paste is; a read-only box takes none of it.
+// is undone as a paste is; an empty insertion changes nothing, and a
+// read-only or a disabled box takes none of it. A screen reader reads the
+// box's value.
 TEST(EntryFilter, TextFromAnAssistiveToolPassesTheFilterAsAPaste) {
     enum Op { Insert, Replace, Delete, Value };
     const struct {
@@ -648,20 +672,27 @@ TEST(EntryFilter, TextFromAnAssistiveToolPassesTheFilterAsAPaste) {
         {Insert, 4, 4, "5", "17505"},     {Replace, 0, 4, "2,5", "2.5"},      {Insert, 0, 0, ".", "1750"},
         {Insert, 2, 2, "9", "17950"},    {Delete, 0, 2, "", "50"},            {Value, 0, 0, "12,5", "12.5"},
         {Value, 0, 0, "abc", "1750"},     {Insert, 9, 9, "5", "17505"},       {Replace, 2, 9, "1", "171"},
-        {Insert, 2, 2, "3\t4", "17350"},
+        {Insert, 2, 2, "3\t4", "17350"}, {Insert, 2, 2, "", "1750"},     {Replace, 2, 2, "", "1750"},
+        {Insert, 4, 4, "", "1750"},       {Delete, 2, 2, "", "1750"},
     };
-    for (bool readOnly : {false, true})
+    enum Open { Editable, ReadOnly, Disabled };
+    for (Open open : {Editable, ReadOnly, Disabled})
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(readOnly ? "read-only, " : "") + "op " + std::to_string(c.op) + " \"" + c.text +
-                         "\" at " + std::to_string(c.from) + "-" + std::to_string(c.to));
+            const bool readOnly = open != Editable;
+            SCOPED_TRACE(std::string(open == ReadOnly ? "read-only, " : open == Disabled ? "disabled, " : "") + "op " +
+                         std::to_string(c.op) + " \"" + c.text + "\" at " + std::to_string(c.from) + "-" +
+                         std::to_string(c.to));
             QLineEdit box;
             winhelp::filterNumberEntry(&box, digitsAndPoint);
             box.show();
             box.setFocus();
             box.setText("1750");
-            box.setReadOnly(readOnly);
+            box.setCursorPosition(2);
+            box.setReadOnly(open == ReadOnly);
+            box.setEnabled(open != Disabled);
             QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&box);
             ASSERT_TRUE(access && access->editableTextInterface());
+            EXPECT_EQ(access->text(QAccessible::Value).toStdString(), "1750");
             QAccessibleEditableTextInterface* editable = access->editableTextInterface();
             const QString text = QString::fromUtf8(c.text);
             switch (c.op) {
@@ -672,11 +703,108 @@ TEST(EntryFilter, TextFromAnAssistiveToolPassesTheFilterAsAPaste) {
             }
             EXPECT_EQ(box.text().toStdString(), readOnly ? "1750" : c.shown);
             EXPECT_EQ(access->textInterface()->text(0, access->textInterface()->characterCount()), box.text());
+            EXPECT_EQ(access->text(QAccessible::Value), box.text());
             if (readOnly) continue;
-            box.setReadOnly(false);
             QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(box.text().toStdString(), "1750") << "undone";
         }
+}
+
+// Every filtered box answers assistive tools through its filter, however
+// its accessible interface came before the filter was put on: the line of a
+// list box made editable (Qt makes its interface as it makes the line), a
+// line box a tool had met already; the interface the tool knew is gone, not
+// left answering beside the box's own. A box without a filter answers as
+// Qt's own does.
+TEST(EntryFilter, EveryFilteredBoxAnswersAssistiveToolsThroughItsFilter) {
+    enum Kind { LineBox, ListBox, TypableListBox };
+    for (bool metBefore : {false, true})
+        for (Kind kind : {LineBox, ListBox, TypableListBox}) {
+            SCOPED_TRACE(std::string(metBefore ? "met before, " : "") +
+                         (kind == LineBox ? "line box" : kind == ListBox ? "list box" : "typable list box"));
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            QLineEdit* line = nullptr;
+            if (kind == LineBox) {
+                line = new QLineEdit;
+                layout->addWidget(line);
+            } else {
+                auto* list = new QComboBox;
+                layout->addWidget(list);
+                if (kind == TypableListBox) winhelp::makeTypable(list);
+                else list->setEditable(true);
+                line = list->lineEdit();
+            }
+            auto* plain = new QLineEdit;
+            layout->addWidget(plain);
+            window.show();
+            QAccessible::Id knew = 0;
+            if (metBefore) {
+                QAccessibleInterface* met = reachedByATool(line);
+                ASSERT_TRUE(met);
+                knew = QAccessible::uniqueId(met);
+            }
+            winhelp::filterNumberEntry(line, digitsAndPoint);
+            line->setFocus();
+            line->setText("1750");
+            line->setCursorPosition(2);
+            QAccessibleInterface* access = reachedByATool(line);
+            ASSERT_TRUE(access && access->editableTextInterface());
+            QAccessibleEditableTextInterface* editable = access->editableTextInterface();
+            editable->insertText(4, "-5");
+            editable->insertText(4, QString::fromUtf8("\u007f"));
+            editable->insertText(0, QString(QChar(0)));
+            access->setText(QAccessible::Value, "1e3x");
+            EXPECT_EQ(line->text().toStdString(), "1750");
+            editable->insertText(9, "5");
+            EXPECT_EQ(line->text().toStdString(), "17505");
+            QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(line->text().toStdString(), "1750") << "undone";
+            if (knew && QAccessible::uniqueId(access) != knew)
+                EXPECT_EQ(QAccessible::accessibleInterface(knew), nullptr) << "the interface the tool knew";
+
+            // A box without a filter takes what the tool writes.
+            QAccessibleInterface* own = reachedByATool(plain);
+            ASSERT_TRUE(own && own->editableTextInterface());
+            own->editableTextInterface()->insertText(0, "Stadt");
+            EXPECT_EQ(plain->text().toStdString(), "Stadt");
+            EXPECT_EQ(own->text(QAccessible::Value).toStdString(), "Stadt");
+        }
+}
+
+// An input method's word committed after it showed as a preedit (as a
+// Chinese or Japanese input method sends it, or a phone-style keyboard's
+// word) enters once, and is undone apart from the keys typed before and
+// after it, in the box alone and in an editable list box.
+TEST(EntryFilter, AWordComposedAndCommittedIsUndoneOnItsOwn) {
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list box" : "line box");
+        QComboBox combo;
+        QLineEdit alone;
+        QLineEdit* box = &alone;
+        if (list) {
+            winhelp::makeTypable(&combo);
+            box = combo.lineEdit();
+        }
+        winhelp::filterNumberEntry(box, digitsOnly);
+        box->window()->show();
+        box->setFocus();
+        QTest::keyClicks(box, "9");
+        for (const char* preedit : {"3", "32", "327"}) {
+            QInputMethodEvent composing(preedit, {});
+            QApplication::sendEvent(box, &composing);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString("32767");
+        QApplication::sendEvent(box, &commit);
+        EXPECT_EQ(box->text().toStdString(), "932767");
+        QTest::keyClicks(box, "5");
+        EXPECT_EQ(box->text().toStdString(), "9327675");
+        for (const char* undone : {"932767", "9", ""}) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box->text().toStdString(), undone);
+        }
+    }
 }
 
 // A read-only box (a value shown until the user asks to edit it) takes no
@@ -728,21 +856,39 @@ TEST(EntryFilter, ABoxDestroyedWhileItHoldsTheFocusIsLeftAlone) {
 // A number longer than the room the box has left enters nothing, never
 // its start cut short; a text box takes as much of a text as fits.
 TEST(EntryFilter, ANumberThatDoesNotFitTheBoxEntersNothing) {
-    const QString tiny = "0." + QString(40, u'0') + "1";
+    // Longer than the room, and read as a double another number ("0",
+    // "1.5555555555555556"), or written with more digits than one keeps.
+    const QString tooLong[] = {"0." + QString(40, u'0') + "1", "0." + QString(40000, u'0') + "1",
+                               "1." + QString(40000, u'5'), "1.23456789012345678e1"};
+    for (EntryRoad road : {EntryRoad::CtrlV, EntryRoad::Dropped, EntryRoad::InputMethod})
+        for (int room : {10, 20}) {
+            SCOPED_TRACE(entryRoadName(road) + ", room for " + std::to_string(room));
+            QLineEdit number;
+            winhelp::filterNumberEntry(&number, digitsAndPoint);
+            number.setMaxLength(room);
+            number.show();
+            number.setFocus();
+            for (const QString& text : tooLong) {
+                SCOPED_TRACE(text.left(24).toStdString());
+                number.setText("12");
+                number.end(false);
+                enterAtTheCursor(&number, text, road);
+                EXPECT_EQ(number.text().toStdString(), "12");
+            }
+            // What fits, written as the box writes numbers.
+            number.setText("12");
+            number.end(false);
+            enterAtTheCursor(&number, "345", road);
+            EXPECT_EQ(number.text().toStdString(), "12345");
+            number.setText(QString());
+            enterAtTheCursor(&number, "2.50000000000000000000000", road);
+            EXPECT_EQ(number.text().toStdString(), "2.5");
+            number.setText(QString());
+            enterAtTheCursor(&number, "1 234 567", road);
+            EXPECT_EQ(number.text().toStdString(), "1234567");
+        }
     for (EntryRoad road : {EntryRoad::CtrlV, EntryRoad::Dropped, EntryRoad::InputMethod}) {
         SCOPED_TRACE(entryRoadName(road));
-        QLineEdit number;
-        winhelp::filterNumberEntry(&number, digitsAndPoint);
-        number.setMaxLength(20);
-        number.show();
-        number.setFocus();
-        number.setText("12");
-        number.end(false);
-        enterAtTheCursor(&number, tiny, road);
-        EXPECT_EQ(number.text().toStdString(), "12");
-        enterAtTheCursor(&number, "345", road);
-        EXPECT_EQ(number.text().toStdString(), "12345");
-
         QLineEdit text;
         winhelp::filterEntry(&text, [](int key, const QString&) { return key == 'x' ? 0 : key; });
         text.setMaxLength(6);

@@ -31,6 +31,7 @@
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/ui/frm_break_command.h"
 #include "pipedialogs/ui/frm_edit_pipe.h"
+#include "pipedialogs/pipe_fields.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "pipedialogs/ui/qorf28.h"
 #include "pipedialogs/ui/qorf31.h"
@@ -64,6 +65,14 @@ using test::pasteByRoad;
 using test::pasteRoadName;
 
 namespace {
+
+// The box's name, or the name of the list box whose typing line it is.
+QString boxName(const QLineEdit* line) {
+    if (!line->objectName().isEmpty()) return line->objectName();
+    if (auto* list = qobject_cast<QComboBox*>(line->parentWidget()); list && list->lineEdit() == line)
+        return list->objectName();
+    return {};
+}
 
 // The page of a tab control that holds the box, shown.
 void bringIntoView(QWidget* box) {
@@ -176,7 +185,8 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
 
     // Each box of those windows that filters what enters it, enabled and
     // open to the user, its page shown, with its window and its place. Every
-    // filtered box of every window is met in one of its modes.
+    // filtered box of every window is met in one of its modes, the typing
+    // lines of list boxes among them.
     void forEachFilteredBox(const std::function<void(const std::string& where, QLineEdit* box)>& act) {
         int boxes = 0;
         std::map<std::string, std::set<std::string>> met, closed; // by window class
@@ -187,7 +197,7 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
             const std::string kind = window->metaObject()->className();
             for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
                 if (!winhelp::hasEntryFilter(line)) continue;
-                const std::string name = line->objectName().toStdString();
+                const std::string name = boxName(line).toStdString();
                 if (!line->isEnabled() || line->isReadOnly()) {
                     closed[kind].insert(name);
                     continue;
@@ -195,8 +205,7 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
                 met[kind].insert(name);
                 ++filtered;
                 bringIntoView(line);
-                act(std::string(what) + ", box " + line->objectName().toStdString() + " (" + std::to_string(filtered) + ")",
-                    line);
+                act(std::string(what) + ", box " + name + " (" + std::to_string(filtered) + ")", line);
             }
             EXPECT_GT(filtered, 0) << what;
             boxes += filtered;
@@ -209,6 +218,16 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
         // code's orifice, K factor and minimum pressure.
         for (int i : {0, 15, 18, 23, 24, 25})
             EXPECT_TRUE(met["qor::QORF02"].count("wtext(" + std::to_string(i) + ")")) << "project data, wtext(" << i << ")";
+        // The typing lines of the list boxes: the 16 header fields, the
+        // pipe dialogs' size, direction, slope and head area, the node of
+        // Locate node and of Move.
+        std::vector<std::pair<std::string, std::string>> lists{
+            {"qor::QORF29", "Combo1"}, {"qor::QORF28", "cmbNodeNumbers"}};
+        for (int i = 0; i < HeaderFieldCount; ++i) lists.emplace_back("qor::QORF02", "pcombo(" + std::to_string(i) + ")");
+        for (const char* pipe : {"qor::frmAddPipe", "qor::frmEditPipe"})
+            for (int i : {ec::Size, ec::Direction, ec::Slope, ec::HeadArea})
+                lists.emplace_back(pipe, "ec_" + std::to_string(i));
+        for (const auto& [kind, name] : lists) EXPECT_TRUE(met[kind].count(name)) << kind << " " << name << " never met";
     }
 };
 
@@ -592,4 +611,150 @@ TEST_F(WindowBoxes, AReadOnlyBoxTakesNoPaste) {
         test::enterAtTheCursor(k, "999", road);
         EXPECT_EQ(k->text().toStdString(), "80.00");
     }
+}
+
+// Every filtered box of every window in every mode, the typing lines of
+// list boxes included, as an assistive tool (an on-screen keyboard, a
+// screen reader) reaches it: what the tool writes (control characters,
+// blanks padded past the end, signs and exponents the keys refuse, a text
+// set whole, a deletion) enters as the same paste or deletion by the user
+// enters, and Ctrl+Z takes it back; the tool reads the box's value.
+TEST_F(WindowBoxes, TextFromAnAssistiveToolEntersAsAPasteInEveryFilteredBox) {
+    enum Op { Insert, Replace, Delete, Value };
+    constexpr int End = -1; // the end of the seed
+    const struct {
+        const char* seed; // null: the box's own text, or 1750 where it has none
+        Op op;
+        int from, to;
+        QString text;
+    } cases[] = {
+        {nullptr, Insert, End, End, QString::fromUtf8("\u007f")},
+        {nullptr, Insert, 1, 1, QString::fromUtf8("\u001b")},
+        {nullptr, Insert, 0, 0, QString(QChar(0)) + "5"},
+        {"25", Insert, 9, 9, "x"},
+        {"25", Insert, 9, 9, "5"},
+        {"1750", Insert, 2, 2, "+3"},
+        {nullptr, Replace, 0, End, "-5"},
+        {nullptr, Replace, 0, End, "-65"},
+        {nullptr, Replace, 0, End, "1e3"},
+        {nullptr, Value, 0, End, QString::fromUtf8("Ware\u007fhouse\u001b")},
+        {nullptr, Value, 0, End, "12,5"},
+        {"Stadt", Value, 0, End, "Mitte"},
+        {nullptr, Delete, 0, 1, ""},
+    };
+    int boxes = 0;
+    forEachFilteredBox([&](const std::string& where, QLineEdit* box) {
+        ++boxes;
+        const QString own = box->text().isEmpty() ? QString("1750") : box->text();
+        QAccessibleInterface* access = test::reachedByATool(box);
+        ASSERT_TRUE(access && access->editableTextInterface() && access->textInterface()) << where;
+        for (const auto& c : cases) {
+            const QString seed = c.seed ? QString(c.seed) : own;
+            const int size = int(seed.size());
+            const int from = c.from == End ? size : c.from, to = c.to == End ? size : c.to;
+            SCOPED_TRACE(where + ", op " + std::to_string(c.op) + " " + testing::PrintToString(c.text.toStdString()) +
+                         " at " + std::to_string(from) + "-" + std::to_string(to) + " of \"" + seed.toStdString() + "\"");
+            // The user's own: the same text pasted over the same place (cut
+            // to the text), or the place deleted.
+            box->setText(seed);
+            box->setFocus();
+            const int place = std::min(from, size), upTo = std::min(to, size);
+            if (upTo > place) box->setSelection(place, upTo - place);
+            else box->setCursorPosition(place);
+            if (c.text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
+            else test::pasteByRoad(box, c.text, test::PasteRoad::CtrlV);
+            const QString pasted = box->text();
+
+            box->setText(seed);
+            box->setFocus();
+            box->end(false);
+            switch (c.op) {
+            case Insert: access->editableTextInterface()->insertText(from, c.text); break;
+            case Replace: access->editableTextInterface()->replaceText(from, to, c.text); break;
+            case Delete: access->editableTextInterface()->deleteText(from, to); break;
+            case Value: access->setText(QAccessible::Value, c.text); break;
+            }
+            EXPECT_EQ(box->text().toStdString(), pasted.toStdString());
+            EXPECT_EQ(access->text(QAccessible::Value).toStdString(), box->text().toStdString());
+            if (box->text() == seed) continue;
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(box->text().toStdString(), seed.toStdString()) << "undone";
+        }
+    });
+    EXPECT_GT(boxes, 90);
+}
+
+// Project Data's header fields written by an assistive tool, then Apply:
+// nothing the keys and a paste refuse is stored (a negative design density
+// or welded elbows size, control characters in the project name), and a
+// number in another form is stored as the same paste stores it ("1e3" as
+// 1000).
+TEST_F(WindowBoxes, ProjectDataAppliesOnlyWhatPassesTheFilterFromAnAssistiveTool) {
+    const struct {
+        int field;
+        QString text;
+    } entries[] = {{pf::DesignDensity, "-5"},
+                   {pf::WeldedElbows, "-65"},
+                   {pf::DesignArea, "1e3"},
+                   {pf::ProjectName, QString::fromUtf8("Ware\u007fhouse\u001b")}};
+    std::map<int, std::string> byPaste;
+    for (bool tool : {false, true}) {
+        SCOPED_TRACE(tool ? "by an assistive tool" : "pasted");
+        ASSERT_TRUE(readin(s, project("Job.QOR").string()));
+        checkPrjData(s, CheckMode::Full);
+        QORF02 d(s, w.get());
+        d.Form_Load();
+        d.show();
+        for (const auto& e : entries) {
+            QLineEdit* line = d.pcombo[e.field]->lineEdit();
+            bringIntoView(line);
+            if (tool) {
+                QAccessibleInterface* access = test::reachedByATool(line);
+                ASSERT_TRUE(access);
+                access->setText(QAccessible::Value, e.text);
+            } else {
+                line->setFocus();
+                line->selectAll();
+                test::pasteByRoad(line, e.text, test::PasteRoad::CtrlV);
+            }
+        }
+        d.cmdApply->click();
+        ASSERT_TRUE(d.applied());
+        for (const auto& e : entries) {
+            const std::string stored = s.ProjectLines[headerLineOfField(e.field)];
+            SCOPED_TRACE(std::string(fieldCaption(e.field)) + ": \"" + stored + "\"");
+            if (!tool) {
+                byPaste[e.field] = stored;
+                continue;
+            }
+            EXPECT_EQ(stored, byPaste[e.field]);
+            EXPECT_EQ(stored.find_first_of(isNumberField(e.field) ? "\x7f\x1b-eE" : "\x7f\x1b"), std::string::npos);
+        }
+    }
+}
+
+// Every filtered box of every window in every mode: an input method's word
+// committed, or a text dropped, after keys typed is undone on its own, as a
+// paste is, and the keys typed after it one by one (Type a pipe: "9" typed,
+// "32767" committed, Ctrl+Z leaves "9").
+TEST_F(WindowBoxes, ACommitOrADropIsUndoneApartFromTheKeysBesideIt) {
+    int boxes = 0;
+    forEachFilteredBox([&](const std::string& where, QLineEdit* box) {
+        box->setFocus();
+        box->setText(QString());
+        QTest::keyClicks(box, "9");
+        test::pasteByRoad(box, "34", test::PasteRoad::CtrlV);
+        if (box->text() != "934") return;
+        ++boxes;
+        for (const char* road : {"commit", "drop", "paste"}) {
+            SCOPED_TRACE(where + ", " + road);
+            box->setText(QString());
+            box->setFocus();
+            const std::string entry = std::string(road) + ":34";
+            test::doAndExpect(box, "type:9=9|" + entry + "=934|undo=9|undo=|redo=9|redo=934", test::UndoRoad::CtrlShiftZ);
+            box->setText(QString());
+            test::doAndExpect(box, "type:9=9|" + entry + "=934|type:5=9345|undo=934|undo=9", test::UndoRoad::CtrlY);
+        }
+    });
+    EXPECT_GT(boxes, 60);
 }

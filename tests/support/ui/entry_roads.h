@@ -3,6 +3,7 @@
 // Ctrl+V, dropped, and committed by an input method. Each puts the text into
 // an empty box that has the focus.
 #pragma once
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace qor::test {
@@ -68,6 +70,20 @@ inline void enterByRoad(QLineEdit* box, const QString& text, Road road) {
         break;
     }
     }
+}
+
+// The box's accessible interface as an assistive tool reaches it: down the
+// accessible tree of its window.
+inline QAccessibleInterface* reachedByATool(QWidget* box) {
+    std::vector<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(box->window())};
+    while (!open.empty()) {
+        QAccessibleInterface* at = open.back();
+        open.pop_back();
+        if (!at) continue;
+        if (at->object() == box) return at;
+        for (int i = 0; i < at->childCount(); ++i) open.push_back(at->child(i));
+    }
+    return nullptr;
 }
 
 // The roads a paste takes into a box, over its selection or at its cursor
@@ -234,6 +250,8 @@ inline void doStep(QLineEdit* box, const std::string& word, UndoRoad road = Undo
     else if (word == "menu-redo") chooseFromContextMenu(box, "&Redo");
     else if (word.rfind("type:", 0) == 0) QTest::keyClicks(box, QString::fromStdString(word.substr(5)));
     else if (word.rfind("paste:", 0) == 0) pasteByRoad(box, QString::fromStdString(word.substr(6)), PasteRoad::CtrlV);
+    else if (word.rfind("commit:", 0) == 0) pasteByRoad(box, QString::fromStdString(word.substr(7)), PasteRoad::InputMethod);
+    else if (word.rfind("drop:", 0) == 0) dropAt(box, QString::fromStdString(word.substr(5)), box->cursorPosition());
     else ADD_FAILURE() << "no such step";
 }
 
@@ -241,7 +259,8 @@ inline void doStep(QLineEdit* box, const std::string& word, UndoRoad road = Undo
 // shift+right*5|backspace|undo|redo": keys (end, home, left, right,
 // backspace, delete, all for Ctrl+A, cut for Ctrl+X, copy for Ctrl+C,
 // shift+left or shift+right, "*n" for n times), type:TEXT key by key,
-// paste:TEXT by Ctrl+V, undo (Ctrl+Z), redo (Ctrl+Shift+Z) and menu-undo or
+// paste:TEXT by Ctrl+V, commit:TEXT by an input method, drop:TEXT dropped
+// at the cursor, undo (Ctrl+Z), redo (Ctrl+Shift+Z) and menu-undo or
 // menu-redo from the box's context menu.
 // Checked after each step: an undo or a redo gives back a text the box
 // held (after the program's text or a step of the user), an undo right
