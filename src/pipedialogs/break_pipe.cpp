@@ -186,7 +186,11 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
         // pipe's was.
         const Place from = placeOf(n, n.PipeInts(p, pi::UpstreamPipe));
         const Place onto = placeOf(n, n.PipeInts(p, pi::LoopPartner));
-        const Closing was = closingFrom(from, onto, asRead, wholeRun.run);
+        // The pipe as the check placed it, from its run as read.
+        const double length = n.PipeFloats(p, pf::PipeLength), rise = n.PipeFloats(p, pf::StaticHead);
+        const double run = upright(n.PipeFloats(p, pf::Direction)) ? std::fabs(rise)
+                                                                    : std::sqrt(std::max(0.0, length * length - rise * rise));
+        const Closing was = closingFrom(from, onto, asRead, run);
         const Place at = placed(from, written.direction, {first.run, firstRise});
         const Closing now =
             closingFrom(at, onto, written, storedRun(b.second, written.slope).run);
