@@ -100,28 +100,13 @@ struct Closing {
 };
 
 Closing closingFrom(const Place& a, const Place& b, const DirectionField& way, double run) {
-    const double rad = CheckDegToRad;
-    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    const double dz = b[2] - a[2];
+    const ClosingWay w = closingWay(b[0] - a[0], b[1] - a[1], dz, way.direction);
     Closing c;
-    double d = way.direction;
-    if (std::fabs(dy) > 0.02) {
-        d = std::atan(dx / dy) / rad;
-        if (dy < 0) d += 180;
-        if (dy > 0 && dx < 0) d += 360;
-    }
-    if (d >= 360) d = 0;
-    if (std::fabs(dy) < 0.02) {
-        d = b[0] > a[0] ? 90 : 270;
-        if (std::fabs(dx) < 0.02) d = dz < 0 ? dir::Down : dir::Up;
-    }
-    if (std::fabs(d - 360) < 0.1) d = 0;
-    double h = std::sqrt(dx * dx + dy * dy);
-    if (upright(d)) h = std::sqrt(h * h + dz * dz);
-    h = std::max(h, 0.01);
-    const double slope = upright(d) ? 0 : std::atan(dz / h) / rad;
-    c.direction = d;
-    c.fits = !(std::fabs(run - h) > 0.1 || std::fabs(way.direction - d) > 1.0 || std::fabs(way.slope - slope) > 1.0);
-    c.end = placed(a, d, {run, upright(d) ? (d > 0 ? run : -run) : dz});
+    c.direction = w.direction;
+    c.fits = !(std::fabs(run - w.length) > 0.1 || std::fabs(way.direction - w.direction) > 1.0 ||
+               std::fabs(way.slope - w.slope) > 1.0);
+    c.end = placed(a, w.direction, {run, upright(w.direction) ? (w.direction > 0 ? run : -run) : dz});
     return c;
 }
 
