@@ -147,8 +147,10 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     const LengthField asWritten = lengthField(lineOf(s, p));
     const DirectionField asRead = asWritten.way;
     BrokenLines b;
-    b.way = closes ? keptDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
-                   : directionFieldOf(lineOf(s, p));
+    // A way the check did not take (it read north) is written as it read it.
+    b.way = closes || !asRead.recognised
+                ? keptDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
+                : directionFieldOf(lineOf(s, p));
     const DirectionField written = readDirectionField(b.way);
     b.first = length;
     const PipeRun wholeRun = slopedRunAfter(before, start, whole, asRead.direction, asRead.slope, tags.off);
