@@ -444,30 +444,13 @@ void LineReader::slopeRules() {
 }
 
 void LineReader::loopGeometry() {
-    const double rad = run_.degToRad;
     for (int c = 0; c < 3; ++c) {
         A_[c] = n_.PipeFloats(upstream_, pf::EndNodeX + c);
         B_[c] = n_.PipeFloats(partner_, pf::EndNodeX + c);
     }
-    const double dx = B_[0] - A_[0], dy = B_[1] - A_[1], dz = B_[2] - A_[2];
-    double dir = dir_;
-    if (std::fabs(dy) > 0.02) {
-        dir = std::atan(dx / dy) / rad;
-        if (dy < 0) dir += 180;
-        if (dy > 0 && dx < 0) dir += 360;
-    }
-    if (dir >= 360) dir = 0;
-    if (std::fabs(dy) < 0.02) {
-        dir = B_[0] > A_[0] ? 90 : 270;
-        if (std::fabs(dx) < 0.02) dir = B_[2] < A_[2] ? -999 : 999;
-    }
-    if (std::fabs(dir - 360) < 0.1) dir = 0;
-    const bool vertical = std::fabs(dir) > 360;
-    double h = std::sqrt(dx * dx + dy * dy);
-    rise_ = dz;
-    if (vertical) h = std::sqrt(h * h + dz * dz);
-    if (h < 0.01) h = 0.01;
-    const double newSlope = vertical ? 0 : std::atan(dz / h) / rad;
+    const ClosingWay way = closingWay(B_[0] - A_[0], B_[1] - A_[1], B_[2] - A_[2], dir_);
+    const double dir = way.direction, h = way.length, newSlope = way.slope;
+    rise_ = B_[2] - A_[2];
     fits_ = !(std::fabs(L_ - h) > 0.1 || std::fabs(dirRead_ - dir) > 1.0 || std::fabs(slopeRead_ - newSlope) > 1.0);
     h_ = h;
     dir_ = dir;

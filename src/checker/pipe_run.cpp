@@ -66,3 +66,29 @@ PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double 
 }
 
 } // namespace qor
+
+// ---- A loop's closing pipe.
+namespace qor {
+
+ClosingWay closingWay(double dx, double dy, double dz, double read) {
+    const double rad = CheckDegToRad;
+    double dir = read;
+    if (std::fabs(dy) > 0.02) {
+        dir = std::atan(dx / dy) / rad;
+        if (dy < 0) dir += 180;
+        if (dy > 0 && dx < 0) dir += 360;
+    }
+    if (dir >= 360) dir = 0;
+    if (std::fabs(dy) < 0.02) {
+        dir = dx > 0 ? 90 : 270;
+        if (std::fabs(dx) < 0.02) dir = dz < 0 ? dir::Down : dir::Up;
+    }
+    if (std::fabs(dir - 360) < 0.1) dir = 0;
+    const bool vertical = std::fabs(dir) > 360;
+    double h = std::sqrt(dx * dx + dy * dy);
+    if (vertical) h = std::sqrt(h * h + dz * dz);
+    if (h < 0.01) h = 0.01;
+    return {dir, h, vertical ? 0 : std::atan(dz / h) / rad};
+}
+
+} // namespace qor

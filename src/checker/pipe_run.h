@@ -63,3 +63,18 @@ PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double 
                      bool noSlopeRules);
 
 } // namespace qor
+
+// ---- A loop's closing pipe.
+namespace qor {
+
+// The way the check gives a pipe that closes a loop, from where it starts to
+// the node it closes on (dx, dy, dz): its direction (up or down when the two
+// lie within 0.02 m of each other in plan; `read`, the direction as read,
+// where neither test holds), its length between them (along the vertical for
+// an upright one, at least 0.01 m) and its slope (0 upright).
+struct ClosingWay {
+    double direction = 0, length = 0, slope = 0;
+};
+ClosingWay closingWay(double dx, double dy, double dz, double read);
+
+} // namespace qor

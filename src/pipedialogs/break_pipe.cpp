@@ -11,6 +11,7 @@
 #include "checker/project_end.h"
 #include "core/format.h"
 #include "core/session.h"
+#include "pipedialogs/kept_direction.h"
 #include "pipedialogs/pipe_fields.h"
 #include "platform/numbers.h"
 
@@ -58,12 +59,14 @@ LengthField lengthField(const std::string& line) {
 }
 
 // The pipe's line with its length alone written again, longer by `more`;
-// the rest stays as the user wrote it. Empty when there is nothing to add,
-// or when the check would not read the length as written.
-std::string lengthened(const Session& s, int pipe, double more) {
-    const double length = stored(s.net.PipeFloats(pipe, pf::HorizontalLength) + more);
-    if (more == 0 || !(length >= 0.01 && length <= 999.9)) return {};
+// the rest stays as the user wrote it, and the whole line when the stored
+// length stays. Empty when the check would not read the length as written.
+std::optional<std::string> lengthened(const Session& s, int pipe, double more, double& length) {
+    const double was = stored(s.net.PipeFloats(pipe, pf::HorizontalLength));
+    length = std::isfinite(more) ? stored(was + more) : more;
     const std::string& line = lineOf(s, pipe);
+    if (length == was) return line;
+    if (!(length >= 0.01 && length <= 999.9)) return std::nullopt;
     const LengthField f = lengthField(line);
     std::string out = line.substr(0, f.from);
     addLineField(out, length, 8, 3);
@@ -72,29 +75,126 @@ std::string lengthened(const Session& s, int pipe, double more) {
 
 bool upright(double direction) { return std::fabs(direction) > 360; }
 
-// How a broken pipe is written: the lengths of its parts, and the lines of
-// the pipes either side that the slope rules tie to it, written again so
-// that every node stays where it was (empty where a line stays as it is).
+using Place = std::array<double, 3>;
+
+Place placeOf(const NetworkTables& n, int pipe) {
+    return {n.PipeFloats(pipe, pf::EndNodeX), n.PipeFloats(pipe, pf::EndNodeY), n.PipeFloats(pipe, pf::EndNodeZ)};
+}
+
+// A pipe of the given run and rise placed from `from` along `direction`, as
+// the check places it: an upright pipe rises by its run.
+Place placed(const Place& from, double direction, const PipeRun& r) {
+    if (upright(direction)) return {from[0], from[1], from[2] + r.rise};
+    const double rad = CheckDegToRad;
+    return {from[0] + r.run * std::sin(direction * rad), from[1] + r.run * std::cos(direction * rad),
+            from[2] + r.rise};
+}
+
+// A loop's closing pipe from `a` onto the node at `b`, written `way` with
+// the run `run`: as the check derives its way from the two places, whether
+// that fits what its line gives, and where it places the pipe's own end.
+struct Closing {
+    double direction = 0;
+    bool fits = false;
+    Place end{};
+};
+
+Closing closingFrom(const Place& a, const Place& b, const DirectionField& way, double run) {
+    const double dz = b[2] - a[2];
+    const ClosingWay w = closingWay(b[0] - a[0], b[1] - a[1], dz, way.direction);
+    Closing c;
+    c.direction = w.direction;
+    c.fits = !(std::fabs(run - w.length) > 0.1 || std::fabs(way.direction - w.direction) > 1.0 ||
+               std::fabs(way.slope - w.slope) > 1.0);
+    c.end = placed(a, w.direction, {run, upright(w.direction) ? (w.direction > 0 ? run : -run) : dz});
+    return c;
+}
+
+// How a broken pipe is written: the lengths of its parts and their way, and
+// the lines of the pipes either side that the slope rules tie to it, written
+// again so that every node stays where it was (empty where a line stays as
+// it is); or why it cannot be.
 struct BrokenLines {
     double first = 0, second = 0;
+    std::string way;
     int beforeLineNo = 0, nextLineNo = 0;
     std::string before, next;
+    std::string refusal;
 };
+
+// The end of a refusal that names the length a line would need.
+std::string needing(double length) {
+    if (!(std::fabs(length) < 1e6)) return " would need a length no pipe can have.";
+    return " would need a length of" + fieldText(length, 3) + " m, and a pipe is 0.01 m to 999.9 m long.";
+}
+
+std::string pipeNamed(const NetworkTables& n, int pipe) {
+    return "pipe" + numText(static_cast<long long>(n.PipeInts(pipe, pi::StartNode))) + " to" +
+           numText(static_cast<long long>(n.PipeInts(pipe, pi::EndNode)));
+}
 
 BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     const NetworkTables& n = s.net;
+    const std::string& NL = s.NewLine;
     const SlopeTags tags = slopeTags(s);
     const int start = n.PipeInts(p, pi::StartNode), end = n.PipeInts(p, pi::EndNode);
     const double whole = n.PipeFloats(p, pf::HorizontalLength);
     const PipeBefore before = pipeBefore(n, p - 1);
-    // The pipe as read, and its parts as their lines will read.
-    const DirectionField asRead = lengthField(lineOf(s, p)).way;
-    const DirectionField written =
-        readDirectionField(directionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope)));
+    const bool closes = n.PipeInts(p, pi::LoopPartner) > 0;
+    // The pipe as read. Its parts go its way as its line gives it; the parts
+    // of a loop's closing pipe go the way the check derived from the nodes it
+    // joins, so that the first part ends on the line between them.
+    const LengthField asWritten = lengthField(lineOf(s, p));
+    const DirectionField asRead = asWritten.way;
     BrokenLines b;
+    // A way the check did not take (it read north) is written as it read it.
+    b.way = closes || !asRead.recognised
+                ? keptDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
+                : directionFieldOf(lineOf(s, p));
+    const DirectionField written = readDirectionField(b.way);
     b.first = length;
-    b.second = whole - length;
     const PipeRun wholeRun = slopedRunAfter(before, start, whole, asRead.direction, asRead.slope, tags.off);
+    const PipeRun first = slopedRunAfter(before, start, b.first, written.direction, written.slope, tags.off);
+    // The second part takes the rest of the run (no slope rule ties two parts
+    // of one way to each other).
+    const double rest = (wholeRun.run - first.run) / runPerLength(written.slope);
+    b.second = closes ? (std::isfinite(rest) ? stored(rest) : rest) : stored(whole - length);
+    const std::string brokenAt = "Broken at " + fieldText(length, 3) + " m, ";
+    const std::string restOf = "the rest of this pipe, from the new node to node" + numText(static_cast<long long>(end));
+    if (!(b.second >= 0.01)) {
+        b.refusal = brokenAt + restOf + needing(b.second);
+        return b;
+    }
+    const double firstRise = pipeRunAfter(before, start, b.first, written.direction, written.slope, tags.off).rise;
+
+    if (closes) {
+        // Both parts must close the loop as the pipe did: the second part from
+        // where the first one ends onto the same node, its own end where the
+        // pipe's was.
+        const Place from = placeOf(n, n.PipeInts(p, pi::UpstreamPipe));
+        const Place onto = placeOf(n, n.PipeInts(p, pi::LoopPartner));
+        // The pipe as the check placed it, from its run as read.
+        const double length = n.PipeFloats(p, pf::PipeLength), rise = n.PipeFloats(p, pf::StaticHead);
+        const double run = upright(n.PipeFloats(p, pf::Direction)) ? std::fabs(rise)
+                                                                    : std::sqrt(std::max(0.0, length * length - rise * rise));
+        const Closing was = closingFrom(from, onto, asRead, run);
+        const Place at = placed(from, written.direction, {first.run, firstRise});
+        const Closing now =
+            closingFrom(at, onto, written, storedRun(b.second, written.slope).run);
+        const double off = std::max({std::fabs(now.end[0] - was.end[0]), std::fabs(now.end[1] - was.end[1]),
+                                     std::fabs(now.end[2] - was.end[2])});
+        if (upright(now.direction) && !upright(was.direction)) {
+            b.refusal = brokenAt + restOf + ", would be read as upright: the ends of a pipe that closes a loop within" +
+                        " 0.02 m of each other in plan are taken as one above the other." + NL +
+                        "It would no longer close the loop as this pipe does.";
+            return b;
+        }
+        if ((was.fits && !now.fits) || off > 0.001) {
+            b.refusal = brokenAt + restOf + ", would be read at another way than this pipe and would no longer close" +
+                        " the loop as it does.";
+            return b;
+        }
+    }
 
     // The pipe read after a steep one has its run measured from the steep
     // pipe's foot: it takes from the second part what it took from the pipe.
@@ -106,12 +206,19 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
             return steep.rise *
                    runPerRiseBefore(steep, n.PipeInts(next, pi::StartNode), way.direction, way.slope, tags.off);
         };
-        const double firstRise = pipeRunAfter(before, start, b.first, written.direction, written.slope, tags.off).rise;
-        const PipeRun second = pipeRunAfter({written.direction, written.slope, firstRise, node}, node, b.second,
-                                            written.direction, written.slope, tags.off);
-        double more = (given(pipeBefore(n, p)) - given({written.direction, written.slope, second.rise, end})) /
-                      runPerLength(way.slope);
-        b.next = lengthened(s, next, more);
+        const double secondRise = n.PipeFloats(p, pf::StaticHead) - firstRise;
+        const double more =
+            (given(pipeBefore(n, p)) - given({written.direction, written.slope, secondRise, end})) /
+            runPerLength(way.slope);
+        double to = 0;
+        if (const auto line = lengthened(s, next, more, to)) {
+            if (*line != lineOf(s, next)) b.next = *line;
+        } else {
+            b.refusal = brokenAt + "this pipe would move the node" +
+                        numText(static_cast<long long>(n.PipeInts(next, pi::EndNode))) + ": to keep it where it is, " +
+                        pipeNamed(n, next) + " after it" + needing(to);
+            return b;
+        }
     }
 
     // Under "+WR" the pipe read before a steep one is moved by the steep
@@ -122,11 +229,23 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
         auto moved = [&](const DirectionField& way, double rise) {
             return beforeRunPerRise(before, way.direction, way.slope, tags).value_or(0) * rise;
         };
-        const PipeRun first = slopedRunAfter(before, start, b.first, written.direction, written.slope, tags.off);
         const DirectionField way = lengthField(lineOf(s, p - 1)).way;
-        if (!upright(way.direction))
-            b.before = lengthened(s, p - 1,
-                                  (moved(asRead, wholeRun.rise) - moved(written, first.rise)) / runPerLength(way.slope));
+        const double more = moved(asRead, wholeRun.rise) - moved(written, first.rise);
+        const std::string keep = brokenAt + "this pipe would move the node" +
+                                 numText(static_cast<long long>(before.endNode)) + ": to keep it where it is, " +
+                                 pipeNamed(n, p - 1) + " before it";
+        double to = 0;
+        if (upright(way.direction)) {
+            if (stored(more) != 0) {
+                b.refusal = keep + " would have to change its run, and an upright pipe has none.";
+                return b;
+            }
+        } else if (const auto line = lengthened(s, p - 1, more / runPerLength(way.slope), to)) {
+            if (*line != lineOf(s, p - 1)) b.before = *line;
+        } else {
+            b.refusal = keep + needing(to);
+            return b;
+        }
     }
     return b;
 }
@@ -236,6 +355,11 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     if (!roomForPipeLines(s, 1, 1, 0)) return BreakOutcome::ProjectFull;
 
     const BrokenLines broken = brokenLines(s, p, node, length);
+    if (!broken.refusal.empty()) {
+        msgBox(s, broken.refusal + s.NewLine + "Nothing has been changed: please break the pipe at another length.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Pipe not broken");
+        return BreakOutcome::MovesANode;
+    }
     const int h = n.PipeInts(p, pi::HeadRow);
     const int endNode = n.PipeInts(p, pi::EndNode);
     // A hydrant or an output device stands at the pipe's end node, as a head
@@ -250,6 +374,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(p, pf::HydrantFlow) = 0;
     n.PipeFloats(p, pf::AbFlow) = n.PipeFloats(p, pf::AbPressure) = n.PipeFloats(p, pf::AbArea) = 0;
     makePipeLine(s, p);
+    std::string& firstLine = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
+    firstLine = withDirectionField(firstLine, broken.way);
 
     const int count = pipeCount(s);
     for (int k = count; k >= p; --k) n.PipeInts(k + 1, pi::GroupSelected) = n.PipeInts(k, pi::GroupSelected);
@@ -274,7 +400,7 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbArea) = device[2];
     if (!broken.before.empty()) s.ProjectLines[std::size_t(broken.beforeLineNo)] = broken.before;
     if (!broken.next.empty()) s.ProjectLines[std::size_t(broken.nextLineNo)] = broken.next;
-    insertPipeLinesAfter(s, line, {composePipeLine(s, q)}, 1, 0);
+    insertPipeLinesAfter(s, line, {withDirectionField(composePipeLine(s, q), broken.way)}, 1, 0);
 
     EditCommit c;
     c.label = "Pipe " + shown.startNode + " to " + shown.endNode + " broken in two";

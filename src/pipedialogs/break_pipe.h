@@ -56,6 +56,7 @@ enum class BreakOutcome {
     NodeUsed,      // told; tb(0) emptied and focused
     LengthRefused, // told; txtPipeLength emptied and focused
     ProjectFull,   // told; nothing changed, the dialog stays
+    MovesANode,    // told why the parts cannot keep every node; nothing changed, txtPipeLength focused
 };
 
 // The Break button for SelectedPipe. `unload` closes the dialog (before the

@@ -8,6 +8,7 @@
 #include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/session.h"
+#include "pipedialogs/kept_direction.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
@@ -20,6 +21,13 @@ std::string storedLine(const Session& s, int row) {
     const int line = s.net.PipeInts(row, pi::ProjectLineNo);
     return line >= 0 && line < int(s.ProjectLines.size()) ? s.ProjectLines[std::size_t(line)] : std::string();
 }
+
+// The direction and the slope as the dialog shows them: whole degrees, two
+// decimals.
+int shownAngle(const NetworkTables& n, int p) {
+    return int(roundHalfEven(std::clamp(n.PipeFloats(p, pf::Direction), -1e9, 1e9)));
+}
+std::string shownSlope(const NetworkTables& n, int p) { return fieldText(n.PipeFloats(p, pf::Slope), 2); }
 
 } // namespace
 
@@ -75,10 +83,10 @@ EditPipeForm loadEditPipe(Session& s, int p) {
     f.sizeText = plainInt(n.PipeInts(p, pi::NominalSize));
 
     // Direction and slope.
-    const int a = int(roundHalfEven(std::clamp(n.PipeFloats(p, pf::Direction), -1e9, 1e9)));
+    const int a = shownAngle(n, p);
     I[iv::DialogDirection] = a;
     f.directionText = directionWord(a);
-    f.slopeText = fieldText(n.PipeFloats(p, pf::Slope), 2);
+    f.slopeText = shownSlope(n, p);
     f.slopes.push_back("0.00");
     std::vector<double> slopes;
     for (int i = 1; i <= std::min(I[iv::PipeCount], PipeRowsTop); ++i) slopes.push_back(n.PipeFloats(i, pf::Slope));
@@ -190,8 +198,19 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     n.PipeInts(p, pi::NominalSize) = std::clamp(fieldWhole(v.size), 0, 1000);
     n.PipeFloats(p, pf::HorizontalLength) = fieldValue(v.et[et::Length]);
     const int a = editDirection(v.direction);
-    n.PipeFloats(p, pf::Direction) = a;
-    n.PipeFloats(p, pf::Slope) = (a == 999 || a == -999) ? 0.0 : std::clamp(fieldValue(v.slope), -89.0, 89.0);
+    // The boxes show the way to whole degrees and the slope to two decimals:
+    // what the user left as shown keeps what the line gives, to the last
+    // decimal, so that an Apply moves no node the user did not turn. Both
+    // left, the line keeps its own words for them.
+    const std::string way = directionFieldOf(id.line);
+    const DirectionField given = readDirectionField(way);
+    const bool directionLeft = given.recognised && a == editDirection(directionWord(shownAngle(n, p)));
+    const bool slopeLeft = given.recognised && fieldValue(v.slope) == fieldValue(shownSlope(n, p));
+    double direction = directionLeft ? given.direction : a;
+    double slope = slopeLeft ? given.slope : std::clamp(fieldValue(v.slope), -89.0, 89.0);
+    if ((a == 999 || a == -999) && !(directionLeft && slopeLeft)) slope = 0;
+    n.PipeFloats(p, pf::Direction) = direction;
+    n.PipeFloats(p, pf::Slope) = slope;
     // A list with nothing chosen leaves its column as it was.
     if (v.typePos >= 0) n.PipeInts(p, pi::PipeType) = v.typePos + 1;
     if (v.valvePos >= 0) n.PipeInts(p, pi::ValveType) = v.valvePos;
@@ -234,6 +253,8 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     }
 
     makePipeLine(s, p);
+    std::string& line = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
+    line = withDirectionField(line, directionLeft && slopeLeft ? way : keptDirectionText(direction, slope));
     EditCommit edit;
     edit.label = "Edited " + pipeName(id.startNode, id.endNode);
     edit.calcState = 1;

@@ -5,6 +5,7 @@
 #include "checker/node_places.h"
 #include "pipe_project.h"
 #include "pipedialogs/break_pipe.h"
+#include "pipedialogs/kept_direction.h"
 #include "platform/numbers.h"
 
 namespace qor::test {
@@ -339,6 +340,117 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
     EXPECT_EQ(up.line(20), "  10  500  50   0.512 U@68.00     1  0");
     EXPECT_EQ(up.line(21), " 500   20  50   0.511 U@68.00     1  0");
     EXPECT_EQ(up.line(22), "  20   30  50   2.084 U@22.00     1  0   1  9.000");
+}
+
+// The numbers of the warnings shown ("[Error 15]" ...), in order.
+std::vector<std::string> warningNumbers(const std::vector<ShownWarning>& shown) {
+    std::vector<std::string> out;
+    for (const ShownWarning& w : shown) out.push_back(w.problem.substr(0, w.problem.find(']') + 1));
+    return out;
+}
+
+// The pipes either side that the slope rules tie to a broken pipe, and the
+// pipe that closes a loop, in lines written with single blanks, as a pipe
+// line written again would not keep them: broken at a third, a half and two
+// thirds, every node stays where it was, nothing is said, the parts go the
+// way the pipe was read, and every other line stays byte for byte as it was
+// but the one the break must write again; or the break is refused, saying
+// why, and nothing changes.
+TEST(BreakTiedPipes, EveryNodeStaysAndEveryOtherLineIsAsWritten) {
+    const struct {
+        const char* name;
+        const char* tags;
+        std::vector<std::string> lines;
+        int pipe;            // the one broken
+        int rewritten;       // the row whose line the break writes again, 0 for none
+        const char* refused; // the words of the refusal, or none
+        const char* way;     // the parts' way
+    } cases[] = {
+        {"a climb at 60 degrees, then a pipe turning back at 30", "",
+         {"1 10 100 2.000 N", "10 20 50 2.000 E@60.00", "20 30 50 2.000 W@30.00 1 0 1 9.000"}, 2, 3, nullptr,
+         "E@60.00"},
+        {"the pipe turning back at 30 degrees after a climb at 60", "+WR",
+         {"1 10 100 2.000 N", "10 20 50 2.000 E@60.00", "20 30 50 2.000 W@30.00 1 0 1 9.000"}, 3, 0, nullptr,
+         "W@30.00"},
+        {"an upright drop at 70 degrees, then one going on down at 20", "",
+         {"1 10 100 2.000 N", "10 20 50 2.000 DOWN@70.00", "20 30 50 2.000 DOWN@20.00 1 0 1 9.000"}, 2, 3, nullptr,
+         "DOWN@70.00"},
+        {"under +WR, an upright pipe before a steep one", "+WR",
+         {"1 10 100 2.000 N", "10 20 50 2.000 U@-22.00", "20 30 50 1.023 U@68.00", "30 40 50 2.000 E 1 0 1 9.000"}, 3,
+         0, "an upright pipe has none", "U@68.00"},
+        {"under +WR, a fall too short to be moved back by a drop's first part", "+WR",
+         {"1 10 100 2.000 N", "10 20 50 4.750 W@68.00", "20 30 50 0.050 E@22.00",
+          "30 40 50 2.000 W@-68.00 1 0 1 9.000"},
+         4, 0, " m, and a pipe is 0.01 m to 999.9 m long.", "W@-68.00"},
+        {"a pipe at 44.6 degrees", "", {"1 10 100 2.000 N", "10 20 50 4.273 *44.6", "20 30 50 2.000 N 1 0 1 9.000"}, 2,
+         0, nullptr, "*44.6"},
+        {"a loop closed at 44.6 degrees", "",
+         {"1 10 100 2.000 N", "10 20 50 3.000 E", "20 30 50 3.042 N 1 0 1 9.000", "10 30 25 4.273 *44.6"}, 4, 0,
+         nullptr, nullptr},
+        {"a loop closed by a pipe turning back from a steep climb", "",
+         {"1 10 100 2.000 N", "10 60 50 2.000 E", "60 40 50 1.998 U", "10 20 50 1.023 W@68.00",
+          "20 40 50 2.000 E@22.00 1 0 1 9.000"},
+         5, 0, nullptr, nullptr},
+        // Given by its rise at 50 degrees, the nodes it joins half a degree
+        // steeper: its parts go at the steeper slope, and the rest of the run
+        // is the run its line gave.
+        {"a loop closed by a steep pipe read half a degree off its nodes", "",
+         {"1 10 100 2.000 N", "10 60 50 1.678 E", "60 40 50 2.035 U", "10 40 50 2.000 E@50.00"}, 4, 0, nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases)
+        for (const double fraction : {1.0 / 3, 0.5, 2.0 / 3}) {
+            PipeProject p(c.lines);
+            Session& s = p.s();
+            s.ProjectLines[hl::InstallationNumbers] = c.tags;
+            s.ErrorsShown = 0;
+            p.check();
+            const NetworkTables& n = s.net;
+            const int start = n.PipeInts(c.pipe, pi::StartNode), end = n.PipeInts(c.pipe, pi::EndNode);
+            const std::string length = strNum(RoundTo(n.PipeFloats(c.pipe, pf::HorizontalLength) * fraction, 3));
+            SCOPED_TRACE(std::string(c.name) + ", broken at " + length);
+            // A loop closed at 44.6 degrees from a pipe going north makes no
+            // tee the check knows: that word is the user's, and stays.
+            const std::vector<std::string> words = warningNumbers(p.shown);
+            p.shown.clear();
+            const NodePlaces before = nodePlaces(s);
+            const std::vector<std::string> linesBefore = pipeLines(s);
+            const auto projectBefore = s.ProjectLines;
+            s.IntVars[iv::SelectedPipe] = c.pipe;
+            p.ui.host.clear();
+            const BreakOutcome outcome = commitBreakPipe(s, "500", length);
+            if (c.refused) {
+                EXPECT_EQ(outcome, BreakOutcome::MovesANode);
+                EXPECT_EQ(s.ProjectLines, projectBefore);
+                EXPECT_EQ(p.ui.host.messages.size(), 1u);
+                if (p.ui.host.messages.size() != 1) continue;
+                EXPECT_EQ(p.ui.host.messages[0].title, "Pipe not broken");
+                EXPECT_NE(p.ui.host.messages[0].text.find(c.refused), std::string::npos) << p.ui.host.messages[0].text;
+                EXPECT_NE(p.ui.host.messages[0].text.find("Nothing has been changed"), std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(outcome, BreakOutcome::Broken) << (p.ui.host.messages.empty() ? "" : p.ui.host.messages[0].text);
+            if (outcome != BreakOutcome::Broken) continue;
+            EXPECT_EQ(warningNumbers(p.shown), words);
+            const std::vector<std::string> after = pipeLines(s);
+            EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500, keptPlaceAfter(linesBefore, after)), "");
+            for (int row = 1; row <= int(c.lines.size()); ++row) {
+                if (row == c.pipe) continue;
+                const std::string& now = after[std::size_t(row < c.pipe ? row - 1 : row)];
+                if (row == c.rewritten)
+                    EXPECT_NE(now, c.lines[std::size_t(row - 1)]) << "pipe " << row << " is not written again";
+                else
+                    EXPECT_EQ(now, c.lines[std::size_t(row - 1)]) << "pipe " << row;
+            }
+            if (c.way)
+                for (int part : {0, 1})
+                    EXPECT_EQ(directionFieldOf(after[std::size_t(c.pipe - 1 + part)]), c.way) << "part " << part + 1;
+            p.shown.clear();
+            p.check(CheckMode::Full);
+            EXPECT_EQ(warningNumbers(p.shown), words);
+            EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, 500, keptPlaceAfter(linesBefore, after)), "")
+                << "checked in full";
+        }
 }
 
 } // namespace

@@ -243,6 +243,9 @@ void frmBreakCommand::cmbBreak_Click() {
     } else if (last_ == BreakOutcome::LengthRefused) {
         txtPipeLength->clear();
         txtPipeLength->setFocus();
+    } else if (last_ == BreakOutcome::MovesANode) {
+        txtPipeLength->setFocus();
+        txtPipeLength->selectAll();
     }
 }
 

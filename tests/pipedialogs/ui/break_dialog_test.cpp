@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 
 #include "../../checker/example_projects.h"
 #include "break_walk.h"
@@ -245,6 +247,93 @@ TEST(BreakDialogWalk, EveryBreakPassesTheCheckAndMovesNoNode) {
                           });
     EXPECT_EQ(halves, 22 + 18 + 22 + 12 + 10);
     EXPECT_GT(breaks, 4 * halves);
+}
+
+// A loop's closing pipe at 44.6 degrees broken at the buttons: its parts
+// close the loop as it did, at the node it closed on, and the check says no
+// more than it said before (the closing pipe makes no tee it knows, which is
+// the user's to mend).
+TEST(BreakDialogLoop, TheClosingPipesPartsCloseTheLoopAsItDid) {
+    for (const BreakPoint& at : {BreakPoint{"1/3"}, BreakPoint{"1/2"}, BreakPoint{"2/3"}}) {
+        CheckerProject p;
+        p.lines({"1 10 100 2.000 N", "10 20 50 3.000 E", "20 30 50 3.042 N 1 0 1 9.000", "10 30 25 4.273 *44.6"});
+        p.check();
+        ASSERT_EQ(wordBeyond(p, {"[Error 15]"}), "");
+        p.shown.clear();
+        EXPECT_TRUE(breakKeepsEveryNode(p, 4, at, {"[Error 15]"}));
+    }
+}
+
+// Where keeping every node would take a line no pipe can have, or a part of a
+// loop's closing pipe the check takes as upright, Break says why and changes
+// nothing; the dialog stays, the length selected for another.
+TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(CheckerProject&)> open;
+        int pipe;
+        const char* typed; // or the "1/2" button
+        const char* words;
+    } cases[] = {
+        {"under +WR, a fall too short to be moved back by the first part of a drop",
+         [](CheckerProject& p) {
+             p.lines({"1 10 100 2.000 N", "10 20 50 4.750 W@68.00", "20 30 50 0.050 E@22.00",
+                      "30 40 50 2.000 W@-68.00 1 0 1 9.000"});
+             p.s().ProjectLines[hl::InstallationNumbers] = "\"+WR\"";
+         },
+         4, nullptr, "this pipe would move the node 30: to keep it where it is, pipe 20 to 30 before it would need a length of"},
+        {"Example2, its closing pipe 44-140 broken 15 mm short of its end",
+         [](CheckerProject& p) {
+             Session& s = p.s();
+             s.PdtFolder = shippedPipeDataFolder();
+             const fs::path file = fs::path(QOR_SOURCE_DIR) / "data" / "examples" / "Example2.QOR";
+             ProjectFileImage image;
+             ASSERT_TRUE(loadProjectFile(s, file.string(), image));
+             takeInProjectFile(s, file.string(), image, false);
+             readPipeDataFile(s);
+             s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
+         },
+         0, "1.485", "would be read as upright"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckerProject p;
+        c.open(p);
+        p.check();
+        Session& s = p.s();
+        int pipe = c.pipe;
+        for (int i = 1; pipe == 0 && i <= s.IntVars[iv::PipeCount]; ++i)
+            if (s.net.PipeInts(i, pi::StartNode) == 44 && s.net.PipeInts(i, pi::EndNode) == 140) pipe = i;
+        ASSERT_GT(pipe, 0);
+        p.ui.host.clear();
+        const auto lines = s.ProjectLines;
+        const NodePlaces before = nodePlaces(s);
+        s.IntVars[iv::SelectedPipe] = pipe;
+        frmBreakCommand f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        if (c.typed) {
+            f.txtPipeLength->setFocus();
+            QTest::keyClicks(f.txtPipeLength, c.typed);
+        } else {
+            QTest::mouseClick(f.cmdhalfPipeLength, Qt::LeftButton);
+        }
+        const QString length = f.txtPipeLength->text();
+        QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
+        EXPECT_EQ(f.lastOutcome(), BreakOutcome::MovesANode);
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        EXPECT_EQ(p.ui.host.messages[0].title, "Pipe not broken");
+        EXPECT_NE(p.ui.host.messages[0].text.find(c.words), std::string::npos) << p.ui.host.messages[0].text;
+        EXPECT_NE(p.ui.host.messages[0].text.find("Nothing has been changed"), std::string::npos);
+        EXPECT_EQ(p.ui.host.messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtPipeLength->text(), length);
+        EXPECT_EQ(QApplication::focusWidget(), f.txtPipeLength);
+        EXPECT_EQ(s.ProjectLines, lines);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], int(before.size()));
+        EXPECT_EQ(movedEnd(before, nodePlaces(s), 0, 0, 0), "");
+    }
 }
 
 } // namespace

@@ -31,7 +31,10 @@ inline const BreakPoint EveryBreakPoint[] = {{"1/3"}, {"1/2"}, {"2/3"}, {nullptr
 // Breaks `pipe` at `at` at the node the window offers. False when the point
 // does not apply to the pipe (a button that is disabled, a length that is no
 // length); everything else is an expectation.
-inline bool breakKeepsEveryNode(CheckerProject& p, int pipe, const BreakPoint& at) {
+// `chosen`: the words the project earned before the break (wordBeyond),
+// which it may keep.
+inline bool breakKeepsEveryNode(CheckerProject& p, int pipe, const BreakPoint& at,
+                                const std::vector<std::string>& chosen = {}) {
     Session& s = p.s();
     const NetworkTables& n = s.net;
     const int start = n.PipeInts(pipe, pi::StartNode), end = n.PipeInts(pipe, pi::EndNode);
@@ -64,11 +67,11 @@ inline bool breakKeepsEveryNode(CheckerProject& p, int pipe, const BreakPoint& a
     }
     QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
     EXPECT_EQ(f.lastOutcome(), BreakOutcome::Broken);
-    EXPECT_EQ(wordBeyond(p), "");
+    EXPECT_EQ(wordBeyond(p, chosen), "");
     EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
     const double within = keptPlaceAfter(linesBefore, pipeLines(s));
     EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, node, within), "");
-    EXPECT_TRUE(checksWithoutAWord(p));
+    EXPECT_TRUE(checksWithoutAWord(p, chosen));
     EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, node, within), "") << "checked in full";
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + 1);
     EXPECT_EQ(s.IntVars[iv::HeadCount], heads);

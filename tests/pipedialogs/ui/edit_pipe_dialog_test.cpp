@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "checker/node_places.h"
 #include "checker/pipe_line.h"
+#include "pipedialogs/kept_direction.h"
 #include "pipe_project.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
 #include "pipedialogs/pipe_proposals.h"
@@ -440,6 +442,72 @@ TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {
     EXPECT_FALSE(f->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(loadedEditPipe(&window), nullptr);
+}
+
+// The direction box shows whole degrees and the slope box two decimals: an
+// Apply that leaves them as shown keeps the pipe's way as its line gives it,
+// to the last decimal, whatever else it changes, and moves no node; a way
+// the user types is taken as the boxes read it. Through the window, every
+// node compared.
+TEST(EditPipeWay, AWayLeftAsShownKeepsEveryDecimalAndEveryNode) {
+    const std::vector<std::string> net = {"1 10 100 2.000 N", "10 20 50 4.750 *123.4@10.00",
+                                          "20 30 50 2.000 *44.6", "30 40 50 1.023 U@68.00",
+                                          "40 50 50 2.000 N 1 0 1 9.000"};
+    using Change = std::function<void(frmEditPipe&)>;
+    const Change nothing = [](frmEditPipe&) {};
+    const struct {
+        const char* name;
+        int pipe;
+        Change change;
+        const char* way;
+        bool nodesKept;
+    } cases[] = {
+        {"nothing changed", 2, nothing, "*123.4@10.00", true},
+        {"the size nudged up and the length typed as shown", 2,
+         [](frmEditPipe& f) {
+             f.cmdPipeSizeUp->click();
+             f.et[et::Length]->setFocus();
+             f.et[et::Length]->selectAll();
+             QTest::keyClicks(f.et[et::Length], "4.75");
+         },
+         "*123.4@10.00", true},
+        {"the direction picked again as shown and the slope typed as shown", 2,
+         [](frmEditPipe& f) {
+             f.ec[ec::Direction]->setEditText("123");
+             f.ec[ec::Slope]->setEditText("10");
+         },
+         "*123.4@10.00", true},
+        {"a pipe at 44.6 degrees, which the box shows as NE", 3, nothing, "*44.6", true},
+        {"an upright pipe given at 68 degrees", 4, nothing, "U@68.00", true},
+        {"the slope typed", 2, [](frmEditPipe& f) { f.ec[ec::Slope]->setEditText("12.5"); }, "*123.4@12.50", false},
+        {"the direction typed", 2, [](frmEditPipe& f) { f.ec[ec::Direction]->setEditText("124"); }, "*124.0@10.00",
+         false},
+        {"the direction typed upright", 2, [](frmEditPipe& f) { f.ec[ec::Direction]->setEditText("U"); }, "U", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipeProject p(net);
+        Session& s = p.s();
+        s.ErrorsShown = 0;
+        p.check();
+        ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        const NodePlaces before = nodePlaces(s);
+        const std::vector<std::string> lines = pipeLines(s);
+        const int start = s.net.PipeInts(c.pipe, pi::StartNode), end = s.net.PipeInts(c.pipe, pi::EndNode);
+        s.IntVars[iv::SelectedPipe] = c.pipe;
+        frmEditPipe f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        c.change(f);
+        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+        ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+        const std::vector<std::string> after = pipeLines(s);
+        EXPECT_EQ(directionFieldOf(after[std::size_t(c.pipe - 1)]), c.way) << after[std::size_t(c.pipe - 1)];
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            if (int(l) != c.pipe - 1) EXPECT_EQ(after[l], lines[l]);
+        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        if (c.nodesKept) EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, start), "");
+    }
 }
 
 // ---- The add dialog's end node and copy page.
