@@ -416,13 +416,11 @@ void walkOne(const WalkProject& w, bool movesBefore, const Tool& tool, int pipe,
     ASSERT_TRUE(restoreFromUndoList(s, entry));
     EXPECT_EQ(movedNode(after, nodesAt(s)), "") << "redone";
 
-    // Saved and reopened.
-    TempDir folder;
-    const std::string file = (folder / "WALKED.QOR").string();
-    writeProjectCopy(s, file);
+    // Saved and reopened: the text a save writes, taken apart and taken in
+    // as opening the file does.
     ProjectFileImage image;
-    ASSERT_TRUE(loadProjectFile(s, file, image));
-    takeInProjectFile(s, file, image, false);
+    ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+    takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
     p.shown.clear();
     p.check(CheckMode::Full);
     EXPECT_EQ(movedNode(after, nodesAt(s)), "") << "saved and reopened";
