@@ -54,23 +54,31 @@ inline double keptPlaceAfter(const std::vector<std::string>& before, const std::
     return KeptPlace * std::max(1, writtenAgain);
 }
 
+// What became of a place named `what`: "" when `after` holds it within
+// `within`, else where it went.
+template <class Places, class Key>
+std::string movedPlace(const std::string& what, const std::array<double, 3>& at, const Places& after, const Key& key,
+                       double within) {
+    std::ostringstream o;
+    o.precision(4);
+    o << std::fixed << what << " at (" << at[0] << ", " << at[1] << ", " << at[2] << ")";
+    const auto now = after.find(key);
+    if (now == after.end()) return o.str() + " is gone";
+    const auto& b = now->second;
+    if (std::fabs(b[0] - at[0]) <= within && std::fabs(b[1] - at[1]) <= within && std::fabs(b[2] - at[2]) <= within)
+        return "";
+    o << " moved to (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
+    return o.str();
+}
+
 // The first end that moved (from the source) after pipe start-end was broken
 // at `node`, by more than `within`, or "" when none did (nor went missing).
 inline std::string movedEnd(const NodePlaces& before, const NodePlaces& after, int start, int end, int node,
                             double within = KeptPlace) {
     for (const auto& [pipe, at] : before) {
         const auto key = pipe == std::make_pair(start, end) ? std::make_pair(node, end) : pipe;
-        std::ostringstream o;
-        o.precision(4);
-        o << std::fixed << "the end of " << key.first << "-" << key.second << " at (" << at[0] << ", " << at[1]
-          << ", " << at[2] << ")";
-        const auto now = after.find(key);
-        if (now == after.end()) return o.str() + " is gone";
-        const auto& b = now->second;
-        if (std::fabs(b[0] - at[0]) > within || std::fabs(b[1] - at[1]) > within || std::fabs(b[2] - at[2]) > within) {
-            o << " moved to (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
-            return o.str();
-        }
+        const std::string what = "the end of " + std::to_string(key.first) + "-" + std::to_string(key.second);
+        if (std::string m = movedPlace(what, at, after, key, within); !m.empty()) return m;
     }
     return "";
 }
@@ -98,16 +106,7 @@ inline std::string movedNode(const NodeAt& before, const NodeAt& after, const st
                              double within = KeptPlace) {
     for (const auto& [node, at] : before) {
         if (std::find(chosen.begin(), chosen.end(), node) != chosen.end()) continue;
-        std::ostringstream o;
-        o.precision(4);
-        o << std::fixed << "node " << node << " at (" << at[0] << ", " << at[1] << ", " << at[2] << ")";
-        const auto now = after.find(node);
-        if (now == after.end()) return o.str() + " is gone";
-        const auto& b = now->second;
-        if (std::fabs(b[0] - at[0]) > within || std::fabs(b[1] - at[1]) > within || std::fabs(b[2] - at[2]) > within) {
-            o << " moved to (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
-            return o.str();
-        }
+        if (std::string m = movedPlace("node " + std::to_string(node), at, after, node, within); !m.empty()) return m;
     }
     return "";
 }

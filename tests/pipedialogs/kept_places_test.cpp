@@ -27,20 +27,6 @@ const std::vector<std::string> kDropAfterRise = {"    1   10  100    2.000 N    
                                                  "   10   20   50    2.000 W@-68.00 1   0",
                                                  "   10   30   50    2.000 E@22.00 1   0   1   9.000"};
 
-AddPipeValues addValues(const std::string& endNode, const std::string& length, const std::string& direction,
-                        const std::string& slope) {
-    AddPipeValues v;
-    for (auto& t : v.et) t = "0";
-    v.et[et::EndNode] = endNode;
-    v.et[et::Length] = length;
-    v.et[et::HeadDensity] = "";
-    v.size = "50";
-    v.direction = direction;
-    v.slope = slope;
-    v.headCode = NoHeadEntry;
-    return v;
-}
-
 struct ToolRun {
     const char* what;
     std::vector<std::string> lines;
@@ -72,7 +58,7 @@ TEST(KeptPlaces, ToolsKeepEveryNodeTheyWereNotAskedToMoveOrRefuse) {
          [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              loadAddPipe(s);
-             return commitAddPipe(s, addValues("8502", "2.000", "W", "-68.00")).outcome == AddPipeOutcome::Added;
+             return commitAddPipe(s, addPipeValues("8502", "2.000", "W", "-68.00", "50")).outcome == AddPipeOutcome::Added;
          },
          {8502}, "  10   30  50   2.808 E@22.00     1  0   1  9.000", ""},
         {"Repeat 10 to 20 onto 30 under +WR", kDropAfterRise, "+WR",
