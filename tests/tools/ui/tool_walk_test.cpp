@@ -429,9 +429,8 @@ void walkOne(const WalkProject& w, bool movesBefore, const Tool& tool, int pipe,
 
 // The runs of Break and Edit pipe that still move a node: another change
 // mends them (a Break under "+WR" where keeping the nodes needs the line
-// before a steep drop shorter than 0.01 m; the pieces of a loop's closing
-// pipe written with its direction rounded to a compass point; Edit pipe's
-// Apply with nothing changed rounding a direction to whole degrees).
+// before a steep drop shorter than 0.01 m; Edit pipe's Apply with nothing
+// changed rounding a direction to whole degrees).
 struct KnownRun {
     const char *tool, *project, *pipe;
     bool movesBefore;
