@@ -1,7 +1,15 @@
 #include "checker/pipe_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
+
+#include "checker/project_end.h"
+#include "core/format.h"
+#include "core/hosts.h"
+#include "platform/numbers.h"
 
 #include "core/header_lines.h"
 #include "core/network_tables.h"
@@ -63,6 +71,186 @@ PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double 
     if (direction == dir::Up) r.rise = r.run;
     if (direction == dir::Down) r.rise = -r.run;
     return r;
+}
+
+namespace {
+
+bool upright(double direction) { return std::fabs(direction) > 360; }
+
+// A length as the stored line keeps it (three decimals), and as the check
+// takes it.
+double storedLength(double length) { return RoundTo(length, 3); }
+double readLength(double length) { return std::clamp(length, 0.01, 999.9); }
+
+// Where a pipe line's length stands.
+std::pair<std::size_t, std::size_t> lengthSpan(const std::string& line) {
+    LineTokens tokens(line);
+    for (int i = 0; i < 3; ++i) tokens.next();
+    const std::size_t from = tokens.position();
+    tokens.next();
+    return {from, tokens.position()};
+}
+
+// The pipe before the next line, as that line reads it.
+PipeBefore beforeNext(const RunLine& l, double rise) { return {l.direction, l.slope, rise, l.end}; }
+
+// The rise the pipe is left with once read, an upright pipe's and a loop's
+// closing pipe's as the check writes them.
+double riseRead(const RunLine& l, const PipeBefore& before, SlopeTags tags) {
+    if (l.closesLoop) return l.closingRise;
+    return pipeRunAfter(before, l.start, l.length, l.way.direction, l.way.slope, tags.off).rise;
+}
+
+// The line's run, `before` read just before it and `next` (if any) after.
+double runBetween(const RunLine& l, const PipeBefore& before, const RunLine* next, SlopeTags tags) {
+    double run = slopedRunAfter(before, l.start, l.length, l.way.direction, l.way.slope, tags.off).run;
+    if (!next) return run;
+    const PipeBefore self = beforeNext(l, riseRead(l, before, tags));
+    if (const std::optional<double> k = beforeRunPerRise(self, next->way.direction, next->way.slope, tags)) {
+        const double nextRise =
+            slopedRunAfter(self, next->start, next->length, next->way.direction, next->way.slope, tags.off).rise;
+        run += nextRise * *k;
+    }
+    return run;
+}
+
+} // namespace
+
+std::vector<PipeRun> readRuns(const std::vector<RunLine>& lines, SlopeTags tags) {
+    std::vector<PipeRun> out;
+    PipeBefore before;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const RunLine& l = lines[i];
+        const RunLine* next = i + 1 < lines.size() ? &lines[i + 1] : nullptr;
+        const double rise = riseRead(l, before, tags);
+        const double run = runBetween(l, before, next, tags);
+        // Rule C gives the moved pipe the rise of its new run.
+        const bool moved = next && beforeRunPerRise(beforeNext(l, rise), next->way.direction, next->way.slope, tags);
+        out.push_back({run, moved ? run * std::tan(l.slope * CheckDegToRad) : rise});
+        before = beforeNext(l, rise);
+    }
+    return out;
+}
+
+std::vector<RunLine> runLinesAsRead(const Session& s) {
+    const NetworkTables& n = s.net;
+    std::vector<RunLine> out;
+    const int pipes = std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop);
+    for (int p = 1; p <= pipes; ++p) {
+        RunLine l;
+        l.start = l.startNow = n.PipeInts(p, pi::StartNode);
+        l.end = n.PipeInts(p, pi::EndNode);
+        l.length = readLength(n.PipeFloats(p, pf::HorizontalLength));
+        const int line = std::clamp(n.PipeInts(p, pi::ProjectLineNo), 0, MaxProjectLines);
+        LineTokens tokens(s.ProjectLines[std::size_t(line)]);
+        for (int i = 0; i < 4; ++i) tokens.next();
+        l.way = readDirectionField(tokens.next());
+        l.direction = n.PipeFloats(p, pf::Direction);
+        l.slope = n.PipeFloats(p, pf::PipeFlow);
+        l.closesLoop = n.PipeInts(p, pi::LoopPartner) != 0;
+        l.closingRise = n.PipeFloats(p, pf::StaticHead);
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::string withLengthField(const std::string& line, double length) {
+    const auto [from, to] = lengthSpan(line);
+    std::string out = line.substr(0, from);
+    addLineField(out, length, 8, 3);
+    return out + line.substr(to);
+}
+
+std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>& was) {
+    const SlopeTags tags = slopeTags(s);
+    const std::vector<PipeRun> wanted = readRuns(was, tags);
+    std::map<std::pair<int, int>, std::size_t> found;
+    for (std::size_t i = 0; i < was.size(); ++i) found.emplace(std::make_pair(was[i].startNow, was[i].end), i);
+
+    // The pipe lines as they stand now, each with the pipe it was (if any).
+    struct Now {
+        RunLine line;
+        int lineNo = 0;
+        std::optional<std::size_t> was;
+    };
+    std::vector<Now> now;
+    const int endLine = findProjectEnd(s).endLine;
+    for (int i = hl::FirstPipeLine; i < endLine && i <= MaxProjectLines; ++i) {
+        const std::string& text = s.ProjectLines[std::size_t(i)];
+        if (pipeLineKind(text) != LineKind::Pipe) continue;
+        LineTokens tokens(text);
+        Now l;
+        l.lineNo = i;
+        l.line.start = l.line.startNow = int(keptFieldVal(tokens.next(), FieldKind::Whole).value);
+        l.line.end = int(keptFieldVal(tokens.next(), FieldKind::Whole).value);
+        tokens.next();
+        l.line.length = readLength(keptFieldVal(tokens.next(), FieldKind::Single).value);
+        l.line.way = readDirectionField(tokens.next());
+        l.line.direction = l.line.way.direction;
+        l.line.slope = l.line.way.slope;
+        if (const auto it = found.find({l.line.start, l.line.end}); it != found.end()) {
+            const RunLine& before = was[it->second];
+            // A pipe given another way is read as it now comes.
+            if (before.way.direction == l.line.way.direction && before.way.slope == l.line.way.slope) {
+                l.was = it->second;
+                l.line.direction = before.direction;
+                l.line.slope = before.slope;
+                l.line.closesLoop = before.closesLoop;
+                l.line.closingRise = before.closingRise;
+            }
+        }
+        now.push_back(l);
+    }
+
+    std::vector<std::pair<int, std::string>> rewritten;
+    PipeBefore before;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        RunLine& l = now[i].line;
+        const RunLine* next = i + 1 < now.size() ? &now[i + 1].line : nullptr;
+        if (now[i].was && !upright(l.way.direction)) {
+            const double want = wanted[*now[i].was].run;
+            const double have = runBetween(l, before, next, tags);
+            if (std::fabs(want - have) > 1e-9) {
+                const double perLength = runPerLength(l.way.slope);
+                const double length = perLength > 1e-9 ? storedLength(l.length + (want - have) / perLength) : 0;
+                if (!(length >= 0.01 && length <= 999.9)) return UnkeptPipe{l.start, l.end};
+                if (length != storedLength(l.length)) {
+                    l.length = length;
+                    rewritten.emplace_back(now[i].lineNo,
+                                           withLengthField(s.ProjectLines[std::size_t(now[i].lineNo)], length));
+                }
+            }
+        }
+        before = beforeNext(l, riseRead(l, before, tags));
+    }
+    for (auto& [line, text] : rewritten) s.ProjectLines[std::size_t(line)] = std::move(text);
+    return std::nullopt;
+}
+
+std::string unkeptPipeText(const Session& s, const UnkeptPipe& pipe) {
+    return "Pipe" + numText(static_cast<long long>(pipe.start)) + " to" + numText(static_cast<long long>(pipe.end)) +
+           " would be read at another place: the slope rules measure it with the pipe line before or after it," +
+           " which this change alters, and no length of its line keeps node" +
+           numText(static_cast<long long>(pipe.end)) + " where it is." + s.NewLine + "Nothing has been changed.";
+}
+
+KeptRunsGuard::KeptRunsGuard(Session& s)
+    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines), lastLine_(s.IntVars[iv::LastProjectLine]) {}
+
+bool KeptRunsGuard::keep(const std::string& title) {
+    const std::optional<UnkeptPipe> unkept = keepRunsAsRead(s_, was);
+    if (!unkept) return true;
+    s_.ProjectLines = lines_;
+    s_.IntVars[iv::LastProjectLine] = lastLine_;
+    msgBox(s_, unkeptPipeText(s_, *unkept), MsgButtons::OK, MsgIcon::Exclamation, title);
+    return false;
+}
+
+Insertion insertPipeLinesKeepingRuns(Session& s, const std::vector<std::string>& lines, int addedPipes,
+                                     int addedHeads, const std::string& title) {
+    KeptRunsGuard guard(s);
+    if (!insertPipeLines(s, lines, addedPipes, addedHeads)) return Insertion::NoRoom;
+    return guard.keep(title) ? Insertion::Inserted : Insertion::WouldMove;
 }
 
 } // namespace qor

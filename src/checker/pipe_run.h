@@ -4,6 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "checker/pipe_line.h"
 
 namespace qor {
 
@@ -61,6 +65,73 @@ PipeRun slopedRunAfter(const PipeBefore& before, int start, double length, doubl
 // The same, placed: an upright pipe rises by its run.
 PipeRun pipeRunAfter(const PipeBefore& before, int start, double length, double direction, double slope,
                      bool noSlopeRules);
+
+// A pipe line as the slope rules read it.
+struct RunLine {
+    int start = 0, end = 0;
+    double length = 0;  // as read, in 0.01..999.9
+    DirectionField way; // the line's direction field
+    // The direction and slope the line after it reads it with, and its rise
+    // for a loop's closing pipe: from the coordinates it closes on.
+    double direction = 0, slope = 0;
+    bool closesLoop = false;
+    double closingRise = 0;
+    // The start node the pipe will have after a change (a moved pipe's).
+    int startNow = 0;
+};
+
+// The run and rise of each line read in this order, the slope rules
+// applied as the check applies them.
+std::vector<PipeRun> readRuns(const std::vector<RunLine>& lines, SlopeTags tags);
+
+// The pipes as the last check read them, in the order of their lines.
+std::vector<RunLine> runLinesAsRead(const Session& s);
+
+// A pipe a change of the lines would move, and no length of its line keeps.
+struct UnkeptPipe {
+    int start = 0, end = 0;
+};
+
+// After a change of the pipe lines: every pipe of `was` (the lines as the
+// last check read them, found again by `startNow` and end node) whose run
+// the slope rules now read otherwise, its line before or after being
+// another, has its length written again so that it keeps its run, and so
+// every node stays where it was. A line that was not read before is read as
+// it comes. When a run cannot be kept nothing is written and the pipe is
+// returned.
+std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>& was);
+
+// The refusal of a change that would move the pipe's end.
+std::string unkeptPipeText(const Session& s, const UnkeptPipe& pipe);
+
+// A change of the pipe lines checked against the runs they were read with:
+// the lines as they stood and as the last check read them, taken before the
+// change; `undo` puts them back, with LastProjectLine.
+class KeptRunsGuard {
+public:
+    explicit KeptRunsGuard(Session& s);
+    std::vector<RunLine> was;
+    // keepRunsAsRead; when a run cannot be kept, the lines are put back and
+    // the user told (under `title`): false.
+    bool keep(const std::string& title);
+
+private:
+    Session& s_;
+    std::vector<std::string> lines_;
+    int lastLine_ = 0;
+};
+
+enum class Insertion { Inserted, NoRoom, WouldMove };
+// insertPipeLines, every pipe read before keeping its run: under "+WR" a
+// line appended after the last pipe moves that pipe's end to meet it. Told
+// and nothing changed when the project has no room, or when a run cannot be
+// kept (under `title`).
+Insertion insertPipeLinesKeepingRuns(Session& s, const std::vector<std::string>& lines, int addedPipes,
+                                     int addedHeads, const std::string& title);
+
+// The line with its length field alone written again; the rest stays as the
+// user wrote it.
+std::string withLengthField(const std::string& line, double length);
 
 } // namespace qor
 

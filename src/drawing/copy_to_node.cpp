@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checker/checker.h"
+#include "checker/pipe_run.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
@@ -157,7 +158,7 @@ bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y) {
         n.PipeInts(r, pi::PipeMark) = 0;
         lines.push_back(composePipeLine(s, r));
     }
-    insertPipeLines(s, lines, count, heads);
+    if (insertPipeLinesKeepingRuns(s, lines, count, heads, "Copy") != Insertion::Inserted) return false;
     I[iv::PipeCount] = count0 + count;
     s.drawing.CopyRotation = 0;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "checker/checker.h"
+#include "checker/pipe_run.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "core/error_log.h"
@@ -68,12 +69,25 @@ void deleteDownstream(Session& s, DrawingHost& host) {
     if (msgBox(s, text, MsgButtons::YesNo, MsgIcon::Exclamation, "Please confirm deletion of pipes / heads", 2) ==
         MsgReply::Yes) {
         bool deleted = false;
+        // The pipes left keep their runs, though the slope rules may now
+        // measure one with another line before or after it.
+        KeptRunsGuard kept(s);
+        std::vector<int> selected(std::size_t(pipeCount(s) + 1), 0);
         for (int i = 2; i <= pipeCount(s); ++i) {
             if (n.PipeInts(i, pi::PipeMark) != 1) continue;
+            selected[std::size_t(i)] = n.PipeInts(i, pi::GroupSelected);
             n.PipeInts(i, pi::PipeMark) = mark::Deleted;
             makePipeLine(s, i);
             deleted = true;
             n.PipeInts(i, pi::GroupSelected) = 0;
+        }
+        if (deleted && !kept.keep("Please confirm deletion of pipes / heads")) {
+            for (int i = 2; i <= pipeCount(s); ++i)
+                if (n.PipeInts(i, pi::PipeMark) == mark::Deleted) n.PipeInts(i, pi::GroupSelected) = selected[std::size_t(i)];
+            clearMarks(s);
+            DrawView(s, host);
+            SetViewMode(s, host);
+            return;
         }
         EditCommit c;
         c.label = "Deleted" + count + " pipes";

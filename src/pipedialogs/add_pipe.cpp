@@ -8,6 +8,7 @@
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "checker/project_end.h"
 #include "core/app_services.h"
 #include "core/format.h"
@@ -294,12 +295,14 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
         n.PipeFloats(p, pf::AbArea) = area;
     }
 
-    if (!insertPipeLines(s, {composePipeLine(s, p)}, 1, head ? 1 : 0)) {
+    const Insertion inserted =
+        insertPipeLinesKeepingRuns(s, {composePipeLine(s, p)}, 1, head ? 1 : 0, "Adding a pipe");
+    if (inserted != Insertion::Inserted) {
         for (int c = 0; c < PipeIntCols; ++c) n.PipeInts(p, c) = savedInts[std::size_t(c)];
         for (int c = 0; c < PipeFloatCols; ++c) n.PipeFloats(p, c) = savedFloats[std::size_t(c)];
         if (head)
             for (int c = 0; c < HeadFloatCols; ++c) n.HeadFloats(h, c) = savedHead[std::size_t(c)];
-        r.outcome = AddPipeOutcome::ProjectFull;
+        r.outcome = inserted == Insertion::NoRoom ? AddPipeOutcome::ProjectFull : AddPipeOutcome::WouldMoveNodes;
         return r;
     }
     I[iv::PipeCount] = p;

@@ -50,7 +50,10 @@ struct AddPipeValues {
     int headPos = 0;   // list position of ec(5), 0 = no head
 };
 
-enum class AddPipeOutcome { Added, MissingEndNode, MissingLength, CannotGoUp, CannotGoDown, ProjectFull };
+// WouldMoveNodes: the new line, read after the last pipe, would move that
+// pipe's end (under "+WR") and no length of its line keeps it: told,
+// nothing changed.
+enum class AddPipeOutcome { Added, MissingEndNode, MissingLength, CannotGoUp, CannotGoDown, ProjectFull, WouldMoveNodes };
 struct AddPipeResult {
     AddPipeOutcome outcome = AddPipeOutcome::Added;
     int focusEt = -1;          // the field at fault (page 0)

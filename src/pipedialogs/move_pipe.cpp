@@ -7,6 +7,7 @@
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "checker/project_end.h"
 #include "core/app_services.h"
 #include "core/session.h"
@@ -110,6 +111,11 @@ MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::functio
     bool inPlace = false;
     for (int i = 1; i <= p; ++i)
         if (n.PipeInts(i, pi::EndNode) == node) inPlace = true;
+    // The slope rules measure a pipe with the line before it: the lines that
+    // now meet another line keep their runs, or nothing moves.
+    KeptRunsGuard kept(s);
+    kept.was[std::size_t(p - 1)].startNow = node;
+    const int startBefore = n.PipeInts(p, pi::StartNode), markBefore = n.PipeInts(p, pi::PipeMark);
     if (inPlace) {
         n.PipeInts(p, pi::StartNode) = node;
         makePipeLine(s, p);
@@ -123,6 +129,11 @@ MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::functio
         const int after = n.PipeInts(last, pi::ProjectLineNo);
         insertPipeLinesAfter(s, after, {composePipeLine(s, p)}, 0, 0);
         keepBranchBelow(s, p, from, after);
+    }
+    if (!kept.keep(title)) {
+        n.PipeInts(p, pi::StartNode) = startBefore;
+        n.PipeInts(p, pi::PipeMark) = markBefore;
+        return MoveOutcome::Refused;
     }
     EditCommit c;
     c.label = "Pipe no" + numText(static_cast<long long>(p)) + " moved to " + nodeText(node);

@@ -38,7 +38,10 @@ enum class MoveOutcome {
 // OK for SelectedPipe with the combo's text. Refused: a node at which no pipe
 // ends (the move would leave the pipe hanging from nowhere), and a node at
 // the pipe's own end or further down its branch (the branch would hang from
-// itself). `unload` closes the dialog.
+// itself), and a move that would move another pipe's end, the slope rules
+// measuring it with a line before or after it that the move changes, where
+// no length of its line keeps it in place (a moved line's neighbours are
+// otherwise given the lengths that keep them). `unload` closes the dialog.
 MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload = {});
 
 } // namespace qor

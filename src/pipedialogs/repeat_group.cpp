@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "checker/project_end.h"
 #include "core/session.h"
 #include "pipedialogs/pipe_fields.h"
@@ -125,6 +127,29 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
                MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
         return RepeatOutcome::OutOfRange;
     }
+    // The copy meets the network at the node it hangs from alone: a copied
+    // node already in use would tie it in where nobody asked.
+    std::set<int> inUse, joins, copied{target};
+    for (int j = 1; j <= pipeCount(s); ++j) {
+        inUse.insert(n.PipeInts(j, pi::StartNode));
+        inUse.insert(n.PipeInts(j, pi::EndNode));
+    }
+    for (int i = first; i <= last; ++i) {
+        const int a = n.PipeInts(i, pi::StartNode) + offset, b = n.PipeInts(i, pi::EndNode) + offset;
+        if (!copied.count(a) && inUse.count(a)) joins.insert(a);
+        if (!copied.count(b) && inUse.count(b)) joins.insert(b);
+        copied.insert(b);
+    }
+    if (!joins.empty()) {
+        std::string nodes;
+        for (int node : joins) nodes += (nodes.empty() ? "" : ",") + num(node);
+        msgBox(s,
+               "Hung from node" + num(target) + " the repeated pipes would join the network at node" +
+                   (joins.size() > 1 ? "s" : "") + nodes + ", already in use." + s.NewLine +
+                   "Nothing has been copied.",
+               MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
+        return RepeatOutcome::JoinsNetwork;
+    }
     const int count = last - first + 1;
     int heads = 0;
     for (int i = first; i <= last; ++i) heads += n.PipeInts(i, pi::HeadRow) > 0 ? 1 : 0;
@@ -150,7 +175,10 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
                 n.PipeFloats(r, pf::Direction) = angle[std::size_t(2 * pair + 1)];
         lines.push_back(composePipeLine(s, r));
     }
-    insertPipeLines(s, lines, count, heads);
+    const Insertion inserted =
+        insertPipeLinesKeepingRuns(s, lines, count, heads, "Repeat a group of existing pipes with new node numbers");
+    if (inserted != Insertion::Inserted)
+        return inserted == Insertion::NoRoom ? RepeatOutcome::ProjectFull : RepeatOutcome::WouldMoveNodes;
     I[iv::PipeCount] = pipes0 + count;
     EditCommit c;
     c.label = "Copied " + in.text1 + " to " + in.text2 + " again to " + in.text4;

@@ -44,6 +44,12 @@ enum class RepeatOutcome {
     Clashes,      // copies would repeat existing pipes: told, nothing copied
     OutOfRange,   // a new node would leave 1..9999: told, nothing copied
     ProjectFull,  // told, nothing copied
+    // A copy would meet the network at a node in use other than the one it
+    // hangs from, or its lines, read after the last pipe, would move that
+    // pipe's end (under "+WR") where no length of its line keeps it: told,
+    // nothing copied.
+    JoinsNetwork,
+    WouldMoveNodes,
 };
 
 // The Copy button. `unload` closes the dialog (before the re-check).

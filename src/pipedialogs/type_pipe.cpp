@@ -6,6 +6,7 @@
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "checker/project_end.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -68,7 +69,10 @@ TypePipeOutcome commitTypePipe(Session& s, std::string_view typed, const std::fu
     }
     const int heads = typedHead(t) ? 1 : 0;
     if (!roomForPipeLines(s, 1, 1, heads)) return TypePipeOutcome::ProjectFull;
-    insertPipeLines(s, {s.sd[sdv::TypedLineStart] + t}, 1, heads);
+    const Insertion inserted =
+        insertPipeLinesKeepingRuns(s, {s.sd[sdv::TypedLineStart] + t}, 1, heads, "Add a pipe at node " + s.sd[sdv::TypedLineStart]);
+    if (inserted != Insertion::Inserted)
+        return inserted == Insertion::NoRoom ? TypePipeOutcome::ProjectFull : TypePipeOutcome::WouldMoveNodes;
     s.net.PipeInts(std::clamp(I[iv::PipeCount], 0, PipeRowsTop - 1) + 1, pi::GroupSelected) = 1;
     EditCommit c;
     c.label = "Pipe " + s.sd[sdv::TypedLineStart] + t + " typed in";

@@ -27,6 +27,9 @@ enum class TypePipeOutcome {
     Added,       // appended, dialog unloaded
     Closed,      // nothing typed: dialog unloaded, the add command stays
     ProjectFull, // told; nothing changed, the dialog stays
+    // The line, read after the last pipe, would move that pipe's end (under
+    // "+WR") where no length of its line keeps it: told, nothing changed.
+    WouldMoveNodes,
 };
 
 // OK with Text1. Control characters (a pasted line break) are dropped and

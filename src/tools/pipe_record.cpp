@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "checker/checker.h"
+#include "checker/pipe_run.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
@@ -261,7 +262,12 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
     const std::string line = recordLine(f);
     if (adding) {
         const int lineNo = findProjectEnd(s_).lastPipeLine + 1;
-        if (!insertPipeLines(s_, {line}, 0, 0)) {
+        // The pipes read before keep their runs: under "+WR" the new line
+        // would move the last pipe's end to meet it.
+        s_.IntVars[iv::PipeCount] -= 1;
+        KeptRunsGuard kept(s_);
+        s_.IntVars[iv::PipeCount] += 1;
+        if (!insertPipeLines(s_, {line}, 0, 0) || !kept.keep("Pipe record")) {
             leaveAddState();
             return false;
         }

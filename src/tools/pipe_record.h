@@ -73,7 +73,8 @@ public:
 
     // Writes the shown record back when it was changed (an empty added one
     // is dropped). False when its line was changed elsewhere since it was
-    // shown: nothing is written then.
+    // shown, or when an added record would move the last pipe's end (under
+    // "+WR") where no length of its line keeps it: told, nothing written.
     bool writeBack(const PipeRecordFields& f, bool changed);
 
     void first();

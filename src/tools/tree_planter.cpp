@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checker/checker.h"
+#include "checker/pipe_run.h"
 #include "checker/edit_road.h"
 #include "checker/project_end.h"
 #include "core/format.h"
@@ -269,7 +270,9 @@ TreePlanting plantTree(Session& s, const std::function<void()>& closed) {
                MsgButtons::OK, MsgIcon::Exclamation, "Tree planter");
         return TreePlanting::NoHeadCode;
     }
-    if (!insertPipeLines(s, t.lines, int(t.lines.size()), t.heads)) return TreePlanting::NoRoom;
+    const Insertion inserted = insertPipeLinesKeepingRuns(s, t.lines, int(t.lines.size()), t.heads, "Tree planter");
+    if (inserted != Insertion::Inserted)
+        return inserted == Insertion::NoRoom ? TreePlanting::NoRoom : TreePlanting::WouldMoveNodes;
     EditCommit c;
     c.label = "Tree estimate added" + numText(static_cast<long long>(plan.rangeCount)) + " ranges of" +
               numText(static_cast<long long>(plan.side1Heads + plan.side2Heads)) + " heads";

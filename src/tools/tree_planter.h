@@ -86,8 +86,10 @@ TreeLines treePipeLines(const TreePlan& plan);
 // full re-check. Nothing changes when the main's start is no node the
 // network can take it from (told, naming the list), when the tree has heads
 // but no head code of the project (told, naming the list to choose it from)
-// or when the project cannot hold the lines (told).
-enum class TreePlanting { Planted, NoStartNode, NoHeadCode, NoRoom };
+// or when the project cannot hold the lines (told), or when its main, read
+// after the last pipe, would move that pipe's end (under "+WR") where no
+// length of its line keeps it (told, the start node to choose again).
+enum class TreePlanting { Planted, NoStartNode, NoHeadCode, NoRoom, WouldMoveNodes };
 TreePlanting plantTree(Session& s, const std::function<void()>& closed = {});
 
 } // namespace qor

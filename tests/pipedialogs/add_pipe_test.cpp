@@ -7,18 +7,8 @@
 namespace qor::test {
 namespace {
 
-// The add dialog's values for a pipe from the picked pipe's end node.
 AddPipeValues values(const std::string& endNode, const std::string& length, const std::string& direction = "E") {
-    AddPipeValues v;
-    for (auto& t : v.et) t = "0";
-    v.et[et::EndNode] = endNode;
-    v.et[et::Length] = length;
-    v.et[et::HeadDensity] = "";
-    v.size = "80";
-    v.direction = direction;
-    v.slope = "0.00";
-    v.headCode = NoHeadEntry;
-    return v;
+    return addPipeValues(endNode, length, direction);
 }
 
 class AddPipe : public ::testing::Test {

@@ -4,9 +4,27 @@
 #pragma once
 #include "checker/checker_project.h"
 #include "core/session.h"
+#include "pipedialogs/add_pipe.h"
 #include "projectfiles/undo_store.h"
 
 namespace qor::test {
+
+// The add dialog's values for a pipe from the picked pipe's end node, without
+// a head.
+inline AddPipeValues addPipeValues(const std::string& endNode, const std::string& length,
+                                   const std::string& direction = "E", const std::string& slope = "0.00",
+                                   const std::string& size = "80") {
+    AddPipeValues v;
+    for (auto& t : v.et) t = "0";
+    v.et[et::EndNode] = endNode;
+    v.et[et::Length] = length;
+    v.et[et::HeadDensity] = "";
+    v.size = size;
+    v.direction = direction;
+    v.slope = slope;
+    v.headCode = NoHeadEntry;
+    return v;
+}
 
 class PipeProject : public CheckerProject {
 public:

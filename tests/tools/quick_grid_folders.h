@@ -2,10 +2,13 @@
 // library, a document folder, the shipped pipe data and design authorities.
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/session.h"
 #include "support/test_paths.h"
 #include "projectfiles/design_auth.h"
+#include "tools/quick_grid.h"
 
 namespace qor::test {
 
@@ -20,6 +23,25 @@ inline void quickGridFolders(Session& s, const std::filesystem::path& tmp) {
     s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     DesignAuth::loadCsvText(s, readFile(fs::path(QOR_SOURCE_DIR) / "data" / "designauth" / "DesignAuth.csv"));
+}
+
+// The pipe lines Quick Grid writes for a building 12 x 20 m, with the area
+// over the ridge (on a pitched roof a head stands on it between level
+// pieces): the first line, the header and "END" left out.
+inline std::vector<std::string> quickGridPipeLines(const char* ranges, const char* heads, const char* eaves,
+                                                   const char* apex) {
+    TempDir tmp;
+    Session s;
+    quickGridFolders(s, tmp.path());
+    QuickGridForm form;
+    form.boxes = {"Roof", "10", "260", ranges, heads, "12", "20", eaves, apex, "0", "0", "0.5", "1",
+                  "150", "50", "100", "100"};
+    form.mostUnfavourable = true;
+    form.slopesLeftRight = true;
+    form.headCode = "01";
+    const QuickGridInputs in = storeQuickGridForm(s, form);
+    const std::vector<std::string> file = quickGridFileLines(in, quickGridLayout(in), "STD_PIPE.PDT", "x");
+    return std::vector<std::string>(file.begin() + 1 + 18, file.end() - 1);
 }
 
 } // namespace qor::test

@@ -597,7 +597,9 @@ void frmAddPipe::cmdAddPipe_Click() {
         et[et::HeadDensity]->setText(qtFromUtf8(last_.densityText));
         accept();
     });
-    if (last_.outcome == AddPipeOutcome::Added || last_.outcome == AddPipeOutcome::ProjectFull) return;
+    if (last_.outcome == AddPipeOutcome::Added || last_.outcome == AddPipeOutcome::ProjectFull ||
+        last_.outcome == AddPipeOutcome::WouldMoveNodes)
+        return;
     SSTab1->setCurrentIndex(page::PipeData);
     if (last_.focusEt >= 0) et[std::size_t(last_.focusEt)]->setFocus();
     if (last_.focusEc >= 0) ec[std::size_t(last_.focusEc)]->setFocus();

@@ -232,7 +232,8 @@ void QORF37::Command1_Click() {
     for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
     switch (plantTree(s_, [this] { accept(); })) {
     case TreePlanting::Planted: break;
-    case TreePlanting::NoStartNode: cb1[treelist::MainStart]->setFocus(); break;
+    case TreePlanting::NoStartNode:
+    case TreePlanting::WouldMoveNodes: cb1[treelist::MainStart]->setFocus(); break;
     case TreePlanting::NoHeadCode: cb1[treelist::HeadCode]->setFocus(); break;
     case TreePlanting::NoRoom: reject(); break;
     }

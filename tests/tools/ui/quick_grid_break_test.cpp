@@ -18,22 +18,9 @@
 namespace qor::test {
 namespace {
 
-// The pipe lines Quick Grid writes for ranges of 5 heads, 12 x 20 m, with
-// the area over the ridge, so that a head stands on it between level pieces.
+// Ranges of 5 heads on a pitched roof.
 std::vector<std::string> pitchedGrid(const char* eaves, const char* apex) {
-    TempDir tmp;
-    Session s;
-    quickGridFolders(s, tmp.path());
-    QuickGridForm form;
-    form.boxes = {"Roof", "10", "260", "3", "5", "12", "20", eaves, apex, "0", "0", "0.5", "1",
-                  "150", "50", "100", "100"};
-    form.mostUnfavourable = true;
-    form.slopesLeftRight = true;
-    form.headCode = "01";
-    const QuickGridInputs in = storeQuickGridForm(s, form);
-    const std::vector<std::string> file = quickGridFileLines(in, quickGridLayout(in), "STD_PIPE.PDT", "x");
-    // The first line and the header go; "END" is written again.
-    return std::vector<std::string>(file.begin() + 1 + 18, file.end() - 1);
+    return quickGridPipeLines("3", "5", eaves, apex);
 }
 
 // Under "+WR" each range's last slope down the roof is moved to meet the
