@@ -427,33 +427,8 @@ void walkOne(const WalkProject& w, bool movesBefore, const Tool& tool, int pipe,
     EXPECT_EQ(connectionWord(p), "") << "saved and reopened";
 }
 
-// The runs of Break and Edit pipe that still move a node: another change
-// mends them (a Break under "+WR" where keeping the nodes needs the line
-// before a steep drop shorter than 0.01 m; Edit pipe's Apply with nothing
-// changed rounding a direction to whole degrees).
-struct KnownRun {
-    const char *tool, *project, *pipe;
-    bool movesBefore;
-};
-const KnownRun kMendedElsewhere[] = {
-    {"Edit pipe, nothing changed", "directions with tenths of a degree", "15-20", false},
-    {"Edit pipe, nothing changed", "directions with tenths of a degree", "15-20", true},
-    {"Edit pipe, nothing changed", "directions with tenths of a degree", "20-30", false},
-    {"Edit pipe, nothing changed", "directions with tenths of a degree", "20-30", true},
-    {"Break at half its length", "a short pipe between a climb and a drop", "30-40", true},
-};
-
-bool mendedElsewhere(const Tool& tool, const WalkProject& w, bool movesBefore, const std::string& pipe) {
-    for (const KnownRun& k : kMendedElsewhere)
-        if (k.tool == std::string(tool.name) && k.project == std::string(w.name) && k.pipe == pipe &&
-            k.movesBefore == movesBefore)
-            return true;
-    return false;
-}
-
-// Every tool on every pipe of every project, with and without "+WR"; the
-// runs mended elsewhere alone (`known`) or all but those.
-void walk(const std::vector<Tool>& tools, bool known, int& changed, int& refused) {
+// Every tool on every pipe of every project, with and without "+WR".
+void walk(const std::vector<Tool>& tools, int& changed, int& refused) {
     for (const WalkProject& w : walkProjects())
         for (bool movesBefore : {false, true}) {
             CheckerProject first;
@@ -462,12 +437,7 @@ void walk(const std::vector<Tool>& tools, bool known, int& changed, int& refused
             const int count = pipes(s);
             ASSERT_GT(count, 2) << w.name;
             for (const Tool& tool : tools)
-                for (int pipe = 1; pipe <= count; ++pipe) {
-                    const std::string name = std::to_string(s.net.PipeInts(pipe, pi::StartNode)) + "-" +
-                                             std::to_string(s.net.PipeInts(pipe, pi::EndNode));
-                    if (mendedElsewhere(tool, w, movesBefore, name) == known)
-                        walkOne(w, movesBefore, tool, pipe, changed, refused);
-                }
+                for (int pipe = 1; pipe <= count; ++pipe) walkOne(w, movesBefore, tool, pipe, changed, refused);
         }
 }
 
@@ -479,17 +449,9 @@ std::vector<Tool> everyTool() {
 
 TEST(ToolWalk, EveryToolKeepsEveryNodeItWasNotAskedToMove) {
     int changed = 0, refused = 0;
-    walk(everyTool(), false, changed, refused);
+    walk(everyTool(), changed, refused);
     EXPECT_GT(changed, 1000);
     EXPECT_GT(refused, 0);
-}
-
-// The runs above mended by another change, each asserting what it must
-// keep. Enabled once that change is in.
-TEST(ToolWalk, DISABLED_RunsMendedElsewhereKeepEveryNode) {
-    int changed = 0, refused = 0;
-    walk(everyTool(), true, changed, refused);
-    EXPECT_EQ(changed, int(std::size(kMendedElsewhere)));
 }
 
 // A Quick Grid of 2 ranges of 3 heads: the range 120 to 130 repeated onto
