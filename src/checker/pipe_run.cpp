@@ -142,9 +142,7 @@ std::vector<RunLine> runLinesAsRead(const Session& s) {
         l.end = n.PipeInts(p, pi::EndNode);
         l.length = readLength(n.PipeFloats(p, pf::HorizontalLength));
         const int line = std::clamp(n.PipeInts(p, pi::ProjectLineNo), 0, MaxProjectLines);
-        LineTokens tokens(s.ProjectLines[std::size_t(line)]);
-        for (int i = 0; i < 4; ++i) tokens.next();
-        l.way = readDirectionField(tokens.next());
+        l.way = wayOfLine(s.ProjectLines[std::size_t(line)]);
         l.direction = n.PipeFloats(p, pf::Direction);
         l.slope = n.PipeFloats(p, pf::PipeFlow);
         l.closesLoop = n.PipeInts(p, pi::LoopPartner) != 0;
@@ -152,6 +150,12 @@ std::vector<RunLine> runLinesAsRead(const Session& s) {
         out.push_back(l);
     }
     return out;
+}
+
+DirectionField wayOfLine(const std::string& line) {
+    LineTokens tokens(line);
+    for (int i = 0; i < 4; ++i) tokens.next();
+    return readDirectionField(tokens.next());
 }
 
 std::string withLengthField(const std::string& line, double length) {

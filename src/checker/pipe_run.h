@@ -132,6 +132,8 @@ Insertion insertPipeLinesKeepingRuns(Session& s, const std::vector<std::string>&
 // The line with its length field alone written again; the rest stays as the
 // user wrote it.
 std::string withLengthField(const std::string& line, double length);
+// A pipe line's direction field (its fifth) as the check reads it.
+DirectionField wayOfLine(const std::string& line);
 
 } // namespace qor
 

@@ -41,23 +41,6 @@ const std::string& lineOf(const Session& s, int pipe) {
     return s.ProjectLines[std::size_t(s.net.PipeInts(pipe, pi::ProjectLineNo))];
 }
 
-// Where a pipe line's length stands, and its way as the check reads it.
-struct LengthField {
-    std::size_t from = 0, to = 0;
-    DirectionField way;
-};
-
-LengthField lengthField(const std::string& line) {
-    LineTokens tokens(line);
-    for (int i = 0; i < 3; ++i) tokens.next();
-    LengthField f;
-    f.from = tokens.position();
-    tokens.next();
-    f.to = tokens.position();
-    f.way = readDirectionField(tokens.next());
-    return f;
-}
-
 // The pipe's line with its length alone written again, longer by `more`;
 // the rest stays as the user wrote it, and the whole line when the stored
 // length stays. Empty when the check would not read the length as written.
@@ -67,10 +50,7 @@ std::optional<std::string> lengthened(const Session& s, int pipe, double more, d
     const std::string& line = lineOf(s, pipe);
     if (length == was) return line;
     if (!(length >= 0.01 && length <= 999.9)) return std::nullopt;
-    const LengthField f = lengthField(line);
-    std::string out = line.substr(0, f.from);
-    addLineField(out, length, 8, 3);
-    return out + line.substr(f.to);
+    return withLengthField(line, length);
 }
 
 bool upright(double direction) { return std::fabs(direction) > 360; }
@@ -144,8 +124,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     // The pipe as read. Its parts go its way as its line gives it; the parts
     // of a loop's closing pipe go the way the check derived from the nodes it
     // joins, so that the first part ends on the line between them.
-    const LengthField asWritten = lengthField(lineOf(s, p));
-    const DirectionField asRead = asWritten.way;
+    const DirectionField asRead = wayOfLine(lineOf(s, p));
     BrokenLines b;
     // A way the check did not take (it read north) is written as it read it.
     b.way = closes || !asRead.recognised
@@ -201,7 +180,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     if (p < pipeCount(s)) {
         const int next = p + 1;
         b.nextLineNo = n.PipeInts(next, pi::ProjectLineNo);
-        const DirectionField way = lengthField(lineOf(s, next)).way;
+        const DirectionField way = wayOfLine(lineOf(s, next));
         auto given = [&](const PipeBefore& steep) {
             return steep.rise *
                    runPerRiseBefore(steep, n.PipeInts(next, pi::StartNode), way.direction, way.slope, tags.off);
@@ -229,7 +208,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
         auto moved = [&](const DirectionField& way, double rise) {
             return beforeRunPerRise(before, way.direction, way.slope, tags).value_or(0) * rise;
         };
-        const DirectionField way = lengthField(lineOf(s, p - 1)).way;
+        const DirectionField way = wayOfLine(lineOf(s, p - 1));
         const double more = moved(asRead, wholeRun.rise) - moved(written, first.rise);
         const std::string keep = brokenAt + "this pipe would move the node" +
                                  numText(static_cast<long long>(before.endNode)) + ": to keep it where it is, " +
