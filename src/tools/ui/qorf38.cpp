@@ -166,6 +166,7 @@ void QORF38::pipdisp() {
     const PipeRecordFields f = editor_->display();
     setWindowTitle(qtFromCp1252(editor_->caption()));
     for (QLineEdit* box : et) box->clear();
+    shownDirection_ = f[rec::Direction];
     if (s_.IntVars[iv::ListAddMode] == 1) return;
     for (int i = 0; i < RecordFields; ++i) et[std::size_t(i)]->setText(qtFromCp1252(f[std::size_t(i)]));
     s_.IntVars[iv::ListEditCount] = 0;
@@ -194,7 +195,7 @@ bool QORF38::fieldsRead() {
     if (s_.IntVars[iv::ListEditCount] == 0 && !adding) return true;
     if (adding && Trim(textFromQt(et[rec::Direction]->text())).empty()) return true; // dropped, not written
     // The direction is written into the pipe line as typed.
-    if (!winhelp::lettersKept(s_, {{et[rec::Direction], Titles[rec::Direction], {editor_->display()[rec::Direction]}}},
+    if (!winhelp::lettersKept(s_, {{et[rec::Direction], Titles[rec::Direction], {shownDirection_}}},
                               windowTitle().toStdString(), "go on"))
         return false;
     for (int i = 0; i < RecordFields; ++i)

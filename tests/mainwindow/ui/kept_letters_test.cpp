@@ -110,6 +110,8 @@ struct Row {
     const char* caption;
     bool firstLine = false; // a page: the text goes in as its first line
     bool holdsPlainText = true; // the store takes a text of the user's (not a pipe line's fields)
+    const char* refused = nullptr; // the letters refused, as the box takes them; null: a sentence
+    bool keysOnly = false; // the box's filter lets such letters in by the keys alone
 };
 
 template <class W>
@@ -172,19 +174,23 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Pipe line", false, false},
         {"pipe record form, direction, Next", [](KeptLetters& f) -> QWidget* { return new QORF38(f.s, f.w.get()); },
          boxOf<QORF38>([](QORF38& d) -> QWidget* { return d.et[rec::Direction]; }), press(&QORF38::Command3),
-         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", false, false},
+         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", false, false,
+         // The field takes no blank, and a text entered whole only as a
+         // number.
+         "E@\u0130\u0131\u011F\u015F\u8A2D", true},
         {"pipe data editor, Save", [](KeptLetters& f) -> QWidget* { return new frmEditText(f.s, f.w.get()); },
          boxOf<frmEditText>([](frmEditText& d) -> QWidget* { return d.RicPage; }),
          [](QWidget* w) { static_cast<frmEditText*>(w)->mnuSave->trigger(); },
          [](KeptLetters& f) { return readFile(std::filesystem::path(f.s.PdtFolder) / "STD_PIPE.PDT"); }, "Save File",
          "Pipe data", true},
     };
-    const QString refused = QString::fromUtf8("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F \u8A2D");
+    const QString sentence = QString::fromUtf8("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F \u8A2D");
     const QString kept = QString::fromUtf8("S\u00E3o \u00C4 \u00E9 \u20AC");
     const std::string keptBytes = "S\xE3o \xC4 \xE9 \x80";
     for (const Row& row : rows)
         for (Road road : Roads) {
             SCOPED_TRACE(std::string(row.what) + ", " + roadName(road));
+            const QString refused = row.refused ? QString::fromUtf8(row.refused) : sentence;
             QPointer<QWidget> window = row.open(*this);
             window->show();
             QApplication::setActiveWindow(window);
@@ -192,7 +198,13 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
             QWidget* box = row.box(window);
             const std::string before = row.store(*this);
             enter(box, refused, road, row.firstLine);
-            ASSERT_TRUE(winhelp::shownText(box).contains(refused)) << "the letters reach the box";
+            if (row.keysOnly && road != Road::Typed) {
+                EXPECT_FALSE(winhelp::shownText(box).contains(refused)) << "the filter takes none of it";
+                delete window;
+                continue;
+            }
+            ASSERT_TRUE(winhelp::shownText(box).contains(refused))
+                << "the letters reach the box: " << winhelp::shownText(box).toStdString();
             ui.host.clear();
             row.commit(window);
             QApplication::processEvents();
