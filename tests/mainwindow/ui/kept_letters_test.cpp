@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "calculation/ui/frm_calc.h"
 #include "checker/checker.h"
@@ -131,6 +132,26 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
         d->Form_Load();
         return d;
     };
+    // A water supply of two points being added, its name to come.
+    const auto supplyAdded = [](KeptLetters& f) -> QWidget* {
+        auto* d = new QORF02(f.s, f.w.get());
+        d->Form_Load();
+        d->SSTab1->setCurrentIndex(QORF02::TabSupply);
+        d->cmdPumpAdd->click();
+        const char* points[] = {"0", "3", "400", "2"};
+        for (int i = 0; i < 4; ++i) d->wtext[std::size_t(wt::FirstPoint + i)]->setText(points[i]);
+        return d;
+    };
+    // A head code being added, its reference to come.
+    const auto headCodeAdded = [](KeptLetters& f) -> QWidget* {
+        auto* d = new QORF02(f.s, f.w.get());
+        d->Form_Load();
+        d->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
+        d->cmdAddHeadCode->click();
+        for (auto [box, text] : {std::pair{wt::Orifice, "15"}, {wt::KFactor, "80"}, {wt::MinPressure, "0.5"}})
+            d->wtext[std::size_t(box)]->setText(text);
+        return d;
+    };
     const auto calcOptions = [](KeptLetters& f) -> QWidget* {
         auto* d = new frmCalc(f.s, f.w.get());
         d->Form_Load();
@@ -153,6 +174,23 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
         {"project data, the nodes / pipes page", projectData,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.Text[0]; }), press(&QORF02::cmdApply),
          [](KeptLetters& f) { return f.pipeLines(); }, "Project data", "Nodes / pipes", true},
+        {"project data, water supply name, Save", supplyAdded,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::SupplyName]; }), press(&QORF02::cmbPumpSave),
+         [](KeptLetters& f) {
+             std::string t;
+             for (int i = 1; i <= f.s.IntVars[iv::WaterSupplyCount]; ++i) t += f.s.WaterSupplyNames[std::size_t(i)][0] + "\n";
+             return t;
+         },
+         "Water supply / pump reference", "Water supply name"},
+        {"project data, head-code reference, Save", headCodeAdded,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::HeadCodeReference]; }),
+         press(&QORF02::cmdSaveHeadCode),
+         [](KeptLetters& f) {
+             std::string t;
+             for (int i = 1; i <= f.s.IntVars[iv::HeadCodeCount]; ++i) t += f.s.HeadCodeTable[std::size_t(i)] + "\n";
+             return t;
+         },
+         "Head Codes", "Reference"},
         {"calculation options, report comment", calcOptions,
          boxOf<frmCalc>([](frmCalc& d) -> QWidget* { return d.txtComment; }), press(&frmCalc::cmbOK),
          [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Calculate - Options", "Report Comment"},
