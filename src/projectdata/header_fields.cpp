@@ -59,37 +59,6 @@ int fieldOfReplyKey(const std::string& reply) {
     return -1;
 }
 
-int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, const std::string& title,
-                         const std::string& command) {
-    int first = -1;
-    std::string list;
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        const std::vector<std::string> lost = lettersCp1252Loses(typed[i].utf8);
-        if (lost.empty()) continue;
-        if (first < 0) first = int(i);
-        list += s.NewLine + typed[i].caption + ":";
-        for (const std::string& letter : lost) list += " " + letter;
-    }
-    if (first < 0) return -1;
-    msgBox(s,
-           "A project file holds Windows-1252 text, which cannot keep these letters as typed:" + s.NewLine + list +
-               s.NewLine + s.NewLine + "Nothing has been changed: please replace them before you " + command + ".",
-           MsgButtons::OK, MsgIcon::Exclamation, title);
-    return first;
-}
-
-int refuseLettersNotKept(const Session& s, const TypedFields& typed) {
-    std::vector<TypedText> texts;
-    std::vector<int> fields;
-    for (int i = 0; i <= HeaderFieldCount; ++i) {
-        if (!typed[size_t(i)]) continue;
-        texts.push_back({i == CommentsField ? "Comments" : fieldCaption(i), *typed[size_t(i)]});
-        fields.push_back(i);
-    }
-    const int first = refuseLettersNotKept(s, texts, "Project data", "apply");
-    return first < 0 ? -1 : fields[size_t(first)];
-}
-
 std::string fieldDefault(const Session& s, int field) {
     if (field == pf::PipeDataFile) return s.sd[sdv::PipeDataFileName];
     return validField(field) ? Fields[size_t(field)].fallback : "";

@@ -44,28 +44,6 @@ int fieldOfReplyKey(const std::string& reply);
 // current pipe data file.
 std::string fieldDefault(const Session& s, int field);
 
-// Apply's check of what was typed: a project file holds Windows-1252 text,
-// so a letter it cannot keep as typed ("Ω", "№", "🔥") is refused before
-// anything is stored, never written as "?". typed holds the UTF-8 text of
-// each header field and, last, of the comments; nothing for a field that
-// still shows what it was filled with (kept as it stands) or that holds a
-// name of the file system (the pipe data file). The user is told which
-// letters of which fields; returns the first such field (HeaderFieldCount
-// for the comments), -1 when every letter can be kept.
-inline constexpr int CommentsField = HeaderFieldCount;
-using TypedFields = std::array<std::optional<std::string>, HeaderFieldCount + 1>;
-int refuseLettersNotKept(const Session& s, const TypedFields& typed);
-// The same for any texts typed into a project (UTF-8, each with the caption
-// of its box); the message has the title given and asks the user to
-// replace the letters before the command named ("apply", "save"). Returns
-// the position of the first text refused, -1 when none is.
-struct TypedText {
-    std::string caption;
-    std::string utf8;
-};
-int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, const std::string& title,
-                         const std::string& command);
-
 // The key filter of the header fields: a comma becomes a point in every
 // field; the welded-elbows, density and area fields take digits and the
 // point. A decimal mark kept out of a whole-number field would join the

@@ -13,6 +13,7 @@
 
 #include "calculation/calc_options.h"
 #include "core/ui/box_number.h"
+#include "core/ui/kept_letters.h"
 #include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
@@ -160,7 +161,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void frmCalc::showSupplyNote() {
-    const QString note = qtFromCp1252(supplyNotFoundNote(s_, cp1252FromQt(ComWaterSupply->currentText())));
+    const QString note = qtFromCp1252(supplyNotFoundNote(s_, textFromQt(ComWaterSupply->currentText())));
     lblSupplyNote->setText(note);
     lblSupplyNote->setVisible(!note.isEmpty());
 }
@@ -170,6 +171,9 @@ void frmCalc::Form_Load() {
     const CalcOptionsView v = loadCalcOptions(s_);
     ComWaterSupply->clear();
     for (const auto& name : v.supplies) ComWaterSupply->addItem(qtFromCp1252(name));
+    suppliesFilled_ = v.supplies;
+    suppliesFilled_.push_back(v.supplyText);
+    commentFilled_ = v.comment;
     ComWaterSupply->setCurrentIndex(-1);
     ComWaterSupply->setEditText(qtFromCp1252(v.supplyText));
     for (int i = 0; i < calcbox::LimitCount; ++i) ot[i]->setText(qtFromCp1252(v.limits[i]));
@@ -189,21 +193,29 @@ void frmCalc::Form_Load() {
     showSupplyNote();
 }
 
+bool frmCalc::lettersKept(bool withSupply) {
+    std::vector<winhelp::TypedBox> boxes;
+    if (withSupply) boxes.push_back({ComWaterSupply, "Water Supply", suppliesFilled_});
+    boxes.push_back({txtComment, "Report Comment", {commentFilled_}});
+    return winhelp::lettersKept(s_, boxes, "Calculate - Options", withSupply ? "press OK" : "close");
+}
+
 void frmCalc::cmbOK_Click() {
+    if (!lettersKept(true)) return;
     CalcOptionsInput in;
-    in.supplyText = cp1252FromQt(ComWaterSupply->currentText());
+    in.supplyText = textFromQt(ComWaterSupply->currentText(), suppliesFilled_);
     // Every box is read before anything is stored: a text one cannot take is
     // told there, and the dialog stays as it was.
     for (int i = 0; i < calcbox::LimitCount; ++i) {
         const auto limit = winhelp::readBoxNumber(s_, ot[i], calcLimitField(i));
         if (!limit) return;
         in.limits[i] = *limit;
-        in.limitTexts[i] = cp1252FromQt(ot[i]->text());
+        in.limitTexts[i] = textFromQt(ot[i]->text());
     }
     const auto node = winhelp::readBoxNumber(s_, ot[calcbox::RemoteHeadNode], remoteHeadNodeField());
     if (!node) return;
     in.node = *node;
-    in.nodeText = cp1252FromQt(ot[calcbox::RemoteHeadNode]->text());
+    in.nodeText = textFromQt(ot[calcbox::RemoteHeadNode]->text());
     int refused = 0;
     switch (acceptCalcOptions(s_, in, &refused)) {
     case CalcOptionsResult::Accepted: break;
@@ -220,12 +232,13 @@ void frmCalc::cmbOK_Click() {
 }
 
 void frmCalc::cmbCancel_Click() {
+    if (!unloaded_ && !lettersKept(false)) return;
     cancelCalcOptions(s_);
     unload();
 }
 
 void frmCalc::chkFind_MRH_Click() {
-    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[calcbox::RemoteHeadNode]->text()), ot[calcbox::RemoteHeadNode]->isEnabled()};
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), textFromQt(ot[calcbox::RemoteHeadNode]->text()), ot[calcbox::RemoteHeadNode]->isEnabled()};
     b = clickFindMrh(b);
     chkNo_MRH->setChecked(b.noMrhTicked);
     ot[calcbox::RemoteHeadNode]->setText(qtFromCp1252(b.nodeText));
@@ -233,7 +246,7 @@ void frmCalc::chkFind_MRH_Click() {
 }
 
 void frmCalc::chkNo_MRH_Click() {
-    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), cp1252FromQt(ot[calcbox::RemoteHeadNode]->text()), ot[calcbox::RemoteHeadNode]->isEnabled()};
+    MrhBoxes b{chkFind_MRH->isChecked(), chkNo_MRH->isChecked(), textFromQt(ot[calcbox::RemoteHeadNode]->text()), ot[calcbox::RemoteHeadNode]->isEnabled()};
     b = clickNoMrh(b);
     chkFind_MRH->setChecked(b.findTicked);
     ot[calcbox::RemoteHeadNode]->setText(qtFromCp1252(b.nodeText));
@@ -245,7 +258,7 @@ void frmCalc::chkPartSave_Click() { s_.PartSaveOn = chkPartSave->isChecked(); }
 void frmCalc::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    storeCalcComment(s_, cp1252FromQt(txtComment->text()));
+    storeCalcComment(s_, textFromQt(txtComment->text(), {commentFilled_}));
     SaveFormPos(s_, this);
 }
 
@@ -257,12 +270,17 @@ void frmCalc::unload() {
 // The close box: the comment is stored, CancelRequested stays 1 from the
 // load, and the report menus are left as they are.
 void frmCalc::closeEvent(QCloseEvent* e) {
+    if (!unloaded_ && !lettersKept(false)) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
     QDialog::closeEvent(e);
 }
 
 void frmCalc::reject() {
+    if (!unloaded_ && !lettersKept(false)) return;
     Form_Unload();
     QDialog::reject();
 }

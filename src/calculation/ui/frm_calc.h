@@ -4,6 +4,8 @@
 // from the load until an OK that passes the node check.
 #pragma once
 #include <QDialog>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -74,11 +76,18 @@ protected:
     void reject() override;
 
 private:
+    // What OK, Cancel and the close box store goes into the project, which
+    // holds Windows-1252: a letter it cannot keep is refused, the dialog
+    // stays, and the box keeps what was typed.
+    bool lettersKept(bool withSupply);
     void Form_Unload();
     void unload();
     Session& s_;
     winhelp::NumberBoxBehaviour* boxes_;
     bool unloaded_ = false;
+    // What the boxes were filled with: kept as it stands while shown.
+    std::vector<std::string> suppliesFilled_;
+    std::string commentFilled_;
 };
 
 } // namespace qor

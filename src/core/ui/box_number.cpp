@@ -44,6 +44,8 @@ void focusShown(QWidget* box) {
     else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
 }
 
+} // namespace
+
 // The box shown, with the focus and its text selected. A stack that is
 // turning away from the box's page right now (the page still shows, another
 // is current: the focus left the box as another page was opened) is turned
@@ -59,6 +61,8 @@ void takeFocusBack(QWidget* box) {
         if (box->window()->isVisible() && (!box->isVisible() || box->window()->focusWidget() != box)) focusShown(box);
     });
 }
+
+namespace {
 
 std::optional<double> tellOrGive(const Session& s, QWidget* box, const QString& text, const NumberField& field) {
     const TypedNumber n = boxNumber(text, field);

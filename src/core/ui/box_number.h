@@ -48,6 +48,11 @@ TypedNumber boxNumber(const QString& text, const NumberField& field);
 std::optional<double> readBoxNumber(const Session& s, QLineEdit* box, const NumberField& field);
 std::optional<double> readBoxNumber(const Session& s, QComboBox* box, const NumberField& field);
 
+// The box brought into view (the pages that hold it shown), with the focus
+// and its text selected; a page turning away from it meanwhile is turned
+// back once it is done.
+void takeFocusBack(QWidget* box);
+
 // Whether the event is the focus leaving a box for another place in its
 // window: not the window losing the focus (another window, a message box
 // coming up, the window closing), nor the box's own list or a menu opening

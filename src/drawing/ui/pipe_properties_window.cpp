@@ -143,8 +143,7 @@ std::vector<std::array<std::string, 3>> frmInspector::rows() const {
     std::vector<std::array<std::string, 3>> out;
     for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListView->topLevelItem(i);
-        out.push_back({utf8ToCp1252(item->text(0).toStdString()), utf8ToCp1252(item->text(1).toStdString()),
-                       utf8ToCp1252(item->text(2).toStdString())});
+        out.push_back({textFromQt(item->text(0)), textFromQt(item->text(1)), textFromQt(item->text(2))});
     }
     return out;
 }

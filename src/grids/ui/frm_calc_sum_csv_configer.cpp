@@ -19,7 +19,7 @@ namespace qor {
 
 namespace {
 QString q(const std::string& cp1252) { return qtFromCp1252(cp1252); }
-std::string bytes(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+std::string bytes(const QString& text) { return textFromQt(text); }
 } // namespace
 
 frmCalcSumCSVConfiger::frmCalcSumCSVConfiger(Session& s, QWidget* parent) : QDialog(parent), s_(s) {

@@ -49,7 +49,7 @@ void PipeComboBox::showPopup() {
 void refreshOptionalItems(const std::array<QLineEdit*, et::Count>& et, const std::array<PipeComboBox*, ec::Count>& ec,
                           QLabel* lblWarring) {
     OptionalInputs in;
-    in.headCode = cp1252FromQt(ec[ec::HeadCode]->currentText());
+    in.headCode = textFromQt(ec[ec::HeadCode]->currentText());
     in.hydrantFlow = fieldValue(utf8FromQt(et[et::HydrantFlow]->text()));
     in.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
     in.devicePressure = fieldValue(utf8FromQt(et[et::DevicePressure]->text()));
@@ -410,7 +410,7 @@ void frmAddPipe::et_LostFocus(int index) {
     FieldContext c;
     c.length = fieldValue(utf8FromQt(et[et::Length]->text()));
     c.deviceFlow = fieldValue(utf8FromQt(et[et::DeviceFlow]->text()));
-    c.head = headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()));
+    c.head = headChosen(textFromQt(ec[ec::HeadCode]->currentText()));
     ClampResult r = clampAddField(index, fieldValue(utf8FromQt(e->text())), c);
     if (r.warning) tell(s_, *r.warning);
     if (index == et::EndNode) {
@@ -453,18 +453,18 @@ void frmAddPipe::ec_GotFocus(int index) { setColours(ec[std::size_t(index)], Whi
 void frmAddPipe::ec_Click(int index) {
     trapStep(s_, "frmAddPipe", "ec_Click", 1, [&] {
         if (index == ec::PipeType) {
-            if (const auto n = choosePipeType(s_, cp1252FromQt(ec[ec::PipeType]->currentText())))
+            if (const auto n = choosePipeType(s_, textFromQt(ec[ec::PipeType]->currentText())))
                 ec[ec::Size]->setEditText(qtFromUtf8(plainInt(*n)));
         } else if (index == ec::HeadCode) {
             // The head, hydrant and device fields follow the choice at once,
             // however it was made.
-            if (!headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) {
+            if (!headChosen(textFromQt(ec[ec::HeadCode]->currentText()))) {
                 ec[ec::HeadArea]->setEditText("");
                 et[et::HeadDensity]->clear();
             }
             CheckAddedLength();
         } else if (index == ec::HeadArea) {
-            if (headChosen(cp1252FromQt(ec[ec::HeadCode]->currentText()))) return;
+            if (headChosen(textFromQt(ec[ec::HeadCode]->currentText()))) return;
             ec[ec::HeadArea]->setEditText("");
             et[et::HeadDensity]->clear();
         }
@@ -589,7 +589,7 @@ void frmAddPipe::cmdAddPipe_Click() {
     v.direction = utf8FromQt(ec[ec::Direction]->currentText());
     v.slope = utf8FromQt(ec[ec::Slope]->currentText());
     v.area = utf8FromQt(ec[ec::HeadArea]->currentText());
-    v.headCode = cp1252FromQt(ec[ec::HeadCode]->currentText());
+    v.headCode = textFromQt(ec[ec::HeadCode]->currentText());
     v.typePos = std::max(0, ec[ec::PipeType]->currentIndex());
     v.valvePos = std::max(0, ec[ec::ValveType]->currentIndex());
     v.headPos = std::max(0, ec[ec::HeadCode]->currentIndex());

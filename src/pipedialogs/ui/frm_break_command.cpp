@@ -25,7 +25,7 @@ namespace qor {
 namespace {
 
 QString q(const std::string& t) { return qtFromCp1252(t); }
-std::string str(const QString& t) { return utf8ToCp1252(t.toStdString()); }
+std::string str(const QString& t) { return textFromQt(t); }
 // Lines joined by CR LF show as lines.
 QString lines(const std::string& t) { return q(t).replace("\r\n", "\n"); }
 

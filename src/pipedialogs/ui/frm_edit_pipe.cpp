@@ -291,11 +291,11 @@ int frmEditPipe::ec_KeyPress(int, int keyAscii) { return filterListKey(keyAscii)
 
 void frmEditPipe::ec_GotFocus(int index) { setColours(ec[std::size_t(index)], Yellow, Black); }
 
-bool frmEditPipe::noHead() const { return editNoHead(cp1252FromQt(ec[ec::HeadCode]->currentText())); }
+bool frmEditPipe::noHead() const { return editNoHead(textFromQt(ec[ec::HeadCode]->currentText())); }
 
 void frmEditPipe::ec_Click(int index) {
     if (index == ec::PipeType) {
-        if (const auto n = choosePipeType(s_, cp1252FromQt(ec[ec::PipeType]->currentText())))
+        if (const auto n = choosePipeType(s_, textFromQt(ec[ec::PipeType]->currentText())))
             ec[ec::Size]->setEditText(qtFromUtf8(plainInt(*n)));
     } else if (index == ec::HeadCode) {
         if (noHead()) {

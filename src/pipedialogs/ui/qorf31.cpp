@@ -23,7 +23,7 @@ namespace qor {
 
 namespace {
 QString q(const std::string& t) { return qtFromCp1252(t).replace("\r\n", "\n"); }
-std::string str(const QString& t) { return utf8ToCp1252(t.toStdString()); }
+std::string str(const QString& t) { return textFromQt(t); }
 } // namespace
 
 QORF31::QORF31(Session& s, QWidget* parent) : QDialog(parent), s_(s) {

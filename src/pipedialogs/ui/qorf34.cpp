@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/kept_letters.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
@@ -70,7 +71,9 @@ void QORF34::Form_Load(QWidget* area) {
 int QORF34::Text1_KeyPress(int keyAscii) { return filterTypedKey(keyAscii); }
 
 void QORF34::Command1_Click() {
-    last_ = commitTypePipe(s_, utf8ToCp1252(Text1->text().toStdString()), [this] { accept(); });
+    // What is typed becomes a line of the project.
+    if (!winhelp::lettersKept(s_, {{Text1, "Pipe line"}}, windowTitle().toStdString(), "enter it")) return;
+    last_ = commitTypePipe(s_, textFromQt(Text1->text()), [this] { accept(); });
 }
 
 void QORF34::Command2_Click() { reject(); }

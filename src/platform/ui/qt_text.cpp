@@ -8,16 +8,14 @@ namespace qor {
 // join a project's text and a path.
 QString qtFromCp1252(std::string_view bytes) { return qtFromUtf8(bytes); }
 
-std::string cp1252FromQt(const QString& text) { return utf8ToCp1252(utf8FromQt(text)); }
-
 std::optional<std::string> filledText(const QString& shown, const std::vector<std::string>& filledWith) {
     for (const std::string& t : filledWith)
         if (qtFromCp1252(t) == shown) return t;
     return std::nullopt;
 }
 
-std::string cp1252FromQt(const QString& shown, const std::vector<std::string>& filledWith) {
-    return filledText(shown, filledWith).value_or(cp1252FromQt(shown));
+std::string textFromQt(const QString& shown, const std::vector<std::string>& filledWith) {
+    return filledText(shown, filledWith).value_or(textFromQt(shown));
 }
 
 QString qtFromUtf8(std::string_view text) {

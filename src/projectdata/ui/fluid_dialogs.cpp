@@ -81,11 +81,11 @@ void frmPLF::show(const PressureLossState& st) {
 
 PressureLossState frmPLF::state() const {
     PressureLossState st;
-    st.equation = cp1252FromQt(ComPLE->currentText());
-    st.temperature = cp1252FromQt(ComWaterTemp->currentText());
+    st.equation = textFromQt(ComPLE->currentText());
+    st.temperature = textFromQt(ComWaterTemp->currentText());
     st.temperatureEnabled = ComWaterTemp->isEnabled();
-    st.density = cp1252FromQt(txtDensity->text());
-    st.viscosity = cp1252FromQt(txtViscosity->text());
+    st.density = textFromQt(txtDensity->text());
+    st.viscosity = textFromQt(txtViscosity->text());
     return st;
 }
 

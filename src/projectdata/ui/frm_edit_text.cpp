@@ -19,8 +19,10 @@
 #include "core/ui/combo_helpers.h"
 #include "core/ui/form_positions.h"
 #include "core/ui/run_modal.h"
+#include "core/ui/kept_letters.h"
 #include "core/ui/window_helpers.h"
 #include "platform/text_encoding.h"
+#include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
 #include "projectdata/pdt_editor.h"
 #include "projectdata/ui/smart_combo_box.h"
@@ -102,7 +104,7 @@ std::string fromEditorText(const QString& text, bool crlf) {
     // has no break is taken by the pipe data reader for one cut short.
     if (!t.isEmpty() && !t.endsWith(QLatin1Char('\n'))) t += QLatin1Char('\n');
     if (crlf) t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return utf8ToCp1252(t.toStdString());
+    return textFromQt(t);
 }
 
 } // namespace
@@ -225,6 +227,9 @@ bool frmEditText::saveText() {
                "Save File");
         return false;
     }
+    // A pipe data file holds Windows-1252: a letter it cannot keep is named
+    // and the file is not written.
+    if (!winhelp::lettersKept(s_, {{RicPage, "Pipe data"}}, "Save File", "save", "A pipe data file")) return false;
     std::string error;
     if (!savePdtText(currentFile_, fromEditorText(RicPage->toPlainText(), crlf_), error)) {
         msgBox(s_, error, MsgButtons::OK, MsgIcon::Exclamation, "Save File");

@@ -192,15 +192,15 @@ void frmOptions::cmdSave_Click() {
         std::vector<std::string> names = lists_.pdt;
         names.push_back(sample_.pdt);
         p.pdt = filledText(ComPDT->currentText(), names).value_or(pathFromQt(ComPDT->currentText()));
-        p.designAuthority = cp1252FromQt(ComDesignAthority->currentText());
-        p.pressureLoss = cp1252FromQt(ComPressureLossEqu->currentText());
-        p.waterTemperature = cp1252FromQt(ComWaterTemp->currentText());
+        p.designAuthority = textFromQt(ComDesignAthority->currentText());
+        p.pressureLoss = textFromQt(ComPressureLossEqu->currentText());
+        p.waterTemperature = textFromQt(ComWaterTemp->currentText());
         names = lists_.headCodeLibraries;
         names.push_back(sample_.headCodeLibrary);
         p.headCodeLibrary =
             filledText(ComHeadCode->currentText(), names).value_or(pathFromQt(ComHeadCode->currentText()));
         p.textColour = textColour_;
-        p.background = cp1252FromQt(ComBackgroundcolour->currentText());
+        p.background = textFromQt(ComBackgroundcolour->currentText());
         savePreferences(s_, p);
     });
     accept();
@@ -221,7 +221,7 @@ void frmOptions::cmdSelectFont_Click() {
     runModal(s_, dlg);
     if (dlg.result() != QDialog::Accepted) return; // cancelled: the sample stays as it was
     const QFont chosen = dlg.selectedFont();
-    sample_.fontName = cp1252FromQt(chosen.family());
+    sample_.fontName = textFromQt(chosen.family());
     sample_.fontSize = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : sample_.fontSize;
     sample_.fontBold = chosen.bold();
     sample_.fontItalic = chosen.italic();

@@ -1,5 +1,7 @@
 #include "projectdata/ui/qorf02.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -37,6 +39,7 @@
 #include "platform/uihost.h"
 #include "reports/input_listing.h"
 #include "projectdata/find_replace.h"
+#include "core/ui/kept_letters.h"
 #include "projectdata/head_codes.h"
 #include "projectdata/ui/fluid_dialogs.h"
 #include "projectdata/water_supplies.h"
@@ -57,11 +60,25 @@ QString pageToBox(const std::string& page) {
     }
     return qtFromCp1252(t);
 }
-QString boxText(const QPlainTextEdit* box) {
-    QString t = box->toPlainText();
-    t.replace(QChar(0x2028), QChar('\n'));
-    t.replace(QChar(0x2029), QChar('\n'));
-    return t;
+QString boxText(const QPlainTextEdit* box) { return winhelp::shownText(box); }
+
+// A page is searched as the program's text, where a letter Windows-1252
+// lacks keeps its UTF-8 bytes: a place in those bytes and the same place in
+// the box's letters.
+int bytesBefore(const QString& text, int at) {
+    at = std::clamp(at, 0, int(text.size()));
+    if (at > 0 && at < text.size() && text[at].isLowSurrogate()) --at;
+    return int(textFromQt(text.left(at)).size());
+}
+int lettersBefore(const QString& text, int bytes) {
+    int i = 0;
+    for (int n = 0; i < text.size();) {
+        const int step = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        n += int(textFromQt(text.mid(i, step)).size());
+        if (n > bytes) break;
+        i += step;
+    }
+    return i;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, const char* tip = nullptr) {
@@ -490,29 +507,25 @@ void QORF02::gatherForm() {
         const std::vector<std::string> filled = filledWith(form_, i);
         // The pipe data file is a name of the file system.
         form_.fields[std::size_t(i)] =
-            i == pf::PipeDataFile ? filledText(shown, filled).value_or(pathFromQt(shown)) : cp1252FromQt(shown, filled);
+            i == pf::PipeDataFile ? filledText(shown, filled).value_or(pathFromQt(shown)) : textFromQt(shown, filled);
     }
-    form_.comments = cp1252FromQt(wtext[wt::Comments]->text(), {form_.comments});
+    form_.comments = textFromQt(wtext[wt::Comments]->text(), {form_.comments});
     for (int k = 0; k < TextPageCount; ++k) form_.pages.pages[std::size_t(k)] = pageText(k + 1);
-    for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
+    for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = textFromQt(wtext[std::size_t(i)]->text());
 }
 
 bool QORF02::lettersKept() {
-    TypedFields typed;
-    for (int i = 0; i < HeaderFieldCount; ++i) {
-        const QString shown = pcombo[std::size_t(i)]->currentText();
-        if (i != pf::PipeDataFile && !filledText(shown, filledWith(form_, i))) typed[std::size_t(i)] = utf8FromQt(shown);
-    }
-    const QString comments = wtext[wt::Comments]->text();
-    if (!filledText(comments, {form_.comments})) typed[CommentsField] = utf8FromQt(comments);
-    const int field = refuseLettersNotKept(s_, typed);
-    if (field < 0) return true;
-    // The user goes on in the field to mend.
-    QLineEdit* box = field == CommentsField ? wtext[wt::Comments] : pcombo[std::size_t(field)]->lineEdit();
-    SSTab1->setCurrentIndex(field == CommentsField || field > pf::PipeDataFile ? TabDesign : TabProject);
-    (field == CommentsField ? static_cast<QWidget*>(box) : pcombo[std::size_t(field)])->setFocus();
-    box->selectAll();
-    return false;
+    // Every box Apply stores into the project, as the user left it; one that
+    // still shows what it was filled with keeps its bytes. The pipe data
+    // file is a name of the file system.
+    std::vector<winhelp::TypedBox> boxes;
+    for (int i = 0; i < HeaderFieldCount; ++i)
+        if (i != pf::PipeDataFile) boxes.push_back({pcombo[std::size_t(i)], fieldCaption(i), filledWith(form_, i)});
+    boxes.push_back({wtext[wt::Comments], "Comments", {form_.comments}});
+    for (int k = 0; k < TextPageCount; ++k)
+        if (boxText(Text[std::size_t(k)]) != pageToBox(form_.pages.pages[std::size_t(k)]))
+            boxes.push_back({Text[std::size_t(k)], SSTab1->tabText(TabPage1 + k).remove(u'&').toStdString()});
+    return winhelp::lettersKept(s_, boxes, "Project data", "apply");
 }
 
 bool QORF02::numbersRead() {
@@ -529,7 +542,7 @@ bool QORF02::numbersRead() {
         // digits of another script): then in its number form, which every
         // reader of the line takes.
         const QString shown = c->currentText();
-        if (!filledText(shown, filledWith(form_, i)) && !isNumericText(cp1252FromQt(shown)))
+        if (!filledText(shown, filledWith(form_, i)) && !isNumericText(textFromQt(shown)))
             c->setEditText(qtFromCp1252(headerNumberText(i, n.value)));
     }
     return true;
@@ -593,7 +606,7 @@ void QORF02::cmdPrint_Click() {
 }
 
 void QORF02::cmdIssue_Click() {
-    const IssueProposal p = proposeIssue(cp1252FromQt(pcombo[pf::Issue]->currentText()), longDateFileText());
+    const IssueProposal p = proposeIssue(textFromQt(pcombo[pf::Issue]->currentText()), longDateFileText());
     if (p.malformed) {
         showErrorReport(s_, "Invalid procedure call or argument", "QORF02", "cmdIssue_Click", 3);
         return;
@@ -655,14 +668,14 @@ void QORF02::wtext_LostFocus(int index) {
     // too, one click would bring the same message twice.
     const bool toSave = QApplication::focusWidget() == cmbPumpSave;
     if (!box->isReadOnly() && ((index >= wt::FirstPoint && index <= wt::SupplyName) || index == wt::PumpAdjustment) &&
-        !(toSave && supplyBoxHoldsNoNumber(index, cp1252FromQt(box->text())))) {
+        !(toSave && supplyBoxHoldsNoNumber(index, textFromQt(box->text())))) {
         try {
             for (int i = 0; i < SupplyPointBoxes; ++i)
-                form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
+                form_.supplyPoints[std::size_t(i)] = textFromQt(wtext[std::size_t(i)]->text());
             bool keepFocus = false;
             // Rewritten only where leaving changed the value: a letter the
             // code page has not stays as typed until Save names it.
-            const std::string typed = cp1252FromQt(box->text());
+            const std::string typed = textFromQt(box->text());
             const std::string shown = leaveSupplyBox(s_, form_, index, typed, &keepFocus);
             if (shown != typed) box->setText(qtFromCp1252(shown));
             if (index < SupplyPointBoxes) form_.supplyPoints[std::size_t(index)] = shown;
@@ -782,20 +795,15 @@ void QORF02::cmdSaveHeadCode_Click() {
     std::vector<std::string> filled;
     if (s_.IntVars[iv::HeadCodeAddMode] == 0 && headCodeShown_ >= 0 && headCodeShown_ < int(form_.headCodes.size()))
         filled.push_back(headCodeSelectionFields(form_.headCodes[std::size_t(headCodeShown_)], headCodeShown_)[hcf::Reference]);
-    if (!reference->isReadOnly() && !filledText(reference->text(), filled) &&
-        refuseLettersNotKept(s_, {{"Reference", utf8FromQt(reference->text())}}, HeadCodesTitle, "save") >= 0) {
-        reference->setFocus();
-        reference->selectAll();
-        return;
-    }
+    if (!winhelp::lettersKept(s_, {{reference, "Reference", filled}}, HeadCodesTitle, "save")) return;
     for (int k : {hcf::Orifice, hcf::KFactor, hcf::MinPressure}) {
         QLineEdit* box = wtext[std::size_t(HeadCodeBoxes[k])];
         if (!box->isReadOnly() && !winhelp::readBoxNumber(s_, box, headCodeNumberField(k))) return;
     }
     setHeadCodeEntry(false);
     std::array<std::string, hcf::Count> f;
-    for (int k = 0; k < hcf::Count; ++k) f[std::size_t(k)] = cp1252FromQt(wtext[std::size_t(HeadCodeBoxes[k])]->text());
-    f[hcf::Reference] = cp1252FromQt(reference->text(), filled);
+    for (int k = 0; k < hcf::Count; ++k) f[std::size_t(k)] = textFromQt(wtext[std::size_t(HeadCodeBoxes[k])]->text());
+    f[hcf::Reference] = textFromQt(reference->text(), filled);
     const int row = headCodeShown_;
     const int shown = saveHeadCode(s_, row, f);
     // Refused or not, the boxes end showing the record as the table holds it.
@@ -875,17 +883,16 @@ void QORF02::cmbPumpSave_Click() {
     // Windows-1252: letters they cannot keep are named before anything is
     // stored; a name still as it was filled keeps its bytes.
     QLineEdit* name = wtext[wt::SupplyName];
-    if (!name->isReadOnly() && !filledText(name->text(), {form_.supplyName}) &&
-        refuseLettersNotKept(s_, {{"Water supply name", utf8FromQt(name->text())}}, "Water supply / pump reference",
-                             "save") >= 0) {
+    if (!winhelp::lettersKept(s_, {{name, "Water supply name", {form_.supplyName}}}, "Water supply / pump reference",
+                              "save")) {
         focusForEntry(name);
         return;
     }
     bool refused = false;
     trapStep(s_, "QORF02", "Command7_Click", 1, [&] {
-        for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = cp1252FromQt(wtext[std::size_t(i)]->text());
-        form_.supplyName = cp1252FromQt(name->text(), {form_.supplyName});
-        form_.pumpAdjustment = cp1252FromQt(wtext[wt::PumpAdjustment]->text());
+        for (int i = 0; i < SupplyPointBoxes; ++i) form_.supplyPoints[std::size_t(i)] = textFromQt(wtext[std::size_t(i)]->text());
+        form_.supplyName = textFromQt(name->text(), {form_.supplyName});
+        form_.pumpAdjustment = textFromQt(wtext[wt::PumpAdjustment]->text());
         int goOnAt = -1;
         if (!saveSupply(s_, form_, &goOnAt)) {
             refused = true;
@@ -909,14 +916,14 @@ void QORF02::cmbPumpSave_Click() {
 // ---- Pressure loss and installation options ------------------------------------
 
 void QORF02::cmdDWF_Click() {
-    std::string fluid = cp1252FromQt(pcombo[pf::Fluid]->currentText());
+    std::string fluid = textFromQt(pcombo[pf::Fluid]->currentText());
     frmPLF dlg(s_, fluid, this);
     runModal(s_, dlg);
     if (dlg.result() == QDialog::Accepted) pcombo[pf::Fluid]->setEditText(qtFromCp1252(fluid));
 }
 
 void QORF02::cmdOptions_Click() {
-    std::string installation = cp1252FromQt(pcombo[pf::Installation]->currentText());
+    std::string installation = textFromQt(pcombo[pf::Installation]->currentText());
     frmInstOpt dlg(s_, installation, this);
     runModal(s_, dlg);
     if (dlg.result() == QDialog::Accepted) pcombo[pf::Installation]->setEditText(qtFromCp1252(installation));
@@ -925,7 +932,7 @@ void QORF02::cmdOptions_Click() {
 // ---- Pages --------------------------------------------------------------------
 
 std::string QORF02::pageText(int page) const {
-    std::string t = cp1252FromQt(boxText(Text[std::size_t(page - 1)]));
+    std::string t = textFromQt(boxText(Text[std::size_t(page - 1)]));
     std::string out;
     out.reserve(t.size() + t.size() / 40);
     for (char c : t) {
@@ -935,7 +942,7 @@ std::string QORF02::pageText(int page) const {
     return out;
 }
 
-std::string QORF02::pageSearchText(int page) const { return cp1252FromQt(boxText(Text[std::size_t(page - 1)])); }
+std::string QORF02::pageSearchText(int page) const { return textFromQt(boxText(Text[std::size_t(page - 1)])); }
 
 std::array<int, TextPageCount> QORF02::pageLengths() const {
     std::array<int, TextPageCount> n{};
@@ -957,9 +964,10 @@ void QORF02::SSTab1_DblClick() { pageSizeCheck(s_, PageTrigger::TabStrip, pageLe
 
 void QORF02::selectInPage(int page, int start, int length) {
     QPlainTextEdit* box = Text[std::size_t(page - 1)];
+    const QString text = boxText(box);
     QTextCursor c = box->textCursor();
-    c.setPosition(start);
-    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    c.setPosition(lettersBefore(text, start));
+    c.setPosition(lettersBefore(text, start + length), QTextCursor::KeepAnchor);
     box->setTextCursor(c);
 }
 
@@ -975,8 +983,9 @@ void QORF02::Text_KeyUp(int page, int key) {
         QORF25 dlg(s_, this);
         runModal(s_, dlg);
         const QTextCursor c = box->textCursor();
-        const int start = c.selectionStart();
-        const int length = c.selectionEnd() - c.selectionStart();
+        const QString text = boxText(box);
+        const int start = bytesBefore(text, c.selectionStart());
+        const int length = bytesBefore(text, c.selectionEnd()) - start;
         if (auto text = pageReplace(s_, pageSearchText(page), start, length)) {
             box->setPlainText(qtFromCp1252(*text));
             selectInPage(page, 0, 0);
@@ -1040,7 +1049,7 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 std::string ltrimmed(const QString& t) {
-    const std::string s = cp1252FromQt(t);
+    const std::string s = textFromQt(t);
     const auto a = s.find_first_not_of(' ');
     return a == std::string::npos ? std::string() : s.substr(a);
 }

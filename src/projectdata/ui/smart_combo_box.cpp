@@ -169,7 +169,7 @@ void CSmartComboBox::Save() {
         if (!appSettings_) throw std::runtime_error("no settings store");
         const int n = combo_->count();
         for (int i = 0; i < n; ++i)
-            appSettings_->SaveSetting(keyName_, histName(i), cp1252FromQt(combo_->itemText(i)));
+            appSettings_->SaveSetting(keyName_, histName(i), pathFromQt(combo_->itemText(i)));
         for (int i = n; i < maxCount_; ++i) appSettings_->SaveSetting(keyName_, histName(i), std::string());
     });
 }

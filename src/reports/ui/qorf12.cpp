@@ -14,6 +14,7 @@
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/header_lines.h"
+#include "core/ui/kept_letters.h"
 #include "core/ui/window_helpers.h"
 #include "platform/print_host.h"
 #include "platform/text_encoding.h"
@@ -154,14 +155,14 @@ void QORF12::showCurrentPrinter() {
 
 void QORF12::ComPrinters_Change() {
     trapStep(s_, Object, "ComPrinters_Change", 1, [&] {
-        SetPrinter(s_, cp1252FromQt(ComPrinters->currentText()));
+        SetPrinter(s_, utf8FromQt(ComPrinters->currentText()));
         showCurrentPrinter();
     });
 }
 
 void QORF12::ComPrinters_LostFocus() {
     trapStep(s_, Object, "ComPrinters_LostFocus", 1, [&] {
-        const std::string name = cp1252FromQt(ComPrinters->currentText());
+        const std::string name = utf8FromQt(ComPrinters->currentText());
         SetPrinter(s_, name);
         if (name == PdfPrinterName) PreparePdfPrinter(s_);
         showCurrentPrinter();
@@ -169,6 +170,12 @@ void QORF12::ComPrinters_LostFocus() {
 }
 
 void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf) {
+    // The comment and the area reference go into the project's header.
+    const std::string comment = s_.ProjectLines[hl::Comments];
+    const std::string areaRef = s_.ProjectLines[hl::AreaReference];
+    if (!winhelp::lettersKept(s_, {{txtComment, "Comment", {comment}}, {txtAreaRef, "Area reference", {areaRef}}},
+                              "Printout options", pdf ? "make the PDF" : "print"))
+        return;
     int line = 1;
     try {
         if (pdf) {
@@ -182,8 +189,8 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
             if (dopt[i]->isChecked()) o.view = i;
         for (int i = 0; i < copt::Count; ++i)
             if (copt[i]->isChecked()) o.copies = i + 1;
-        o.comment = cp1252FromQt(txtComment->text());
-        o.areaRef = cp1252FromQt(txtAreaRef->text());
+        o.comment = textFromQt(txtComment->text(), {comment});
+        o.areaRef = textFromQt(txtAreaRef->text(), {areaRef});
         ApplyPrintoutOptions(s_, o);
         line = 3;
         accept();

@@ -28,7 +28,7 @@
 namespace qor {
 
 namespace {
-std::string text(const QLineEdit* box) { return utf8ToCp1252(box->text().toStdString()); }
+std::string text(const QLineEdit* box) { return textFromQt(box->text()); }
 
 void paint(QLineEdit* box, const QColor& back, const QColor& fore) {
     QPalette p = box->palette();

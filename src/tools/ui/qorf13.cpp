@@ -205,7 +205,7 @@ void QORF13::tq_LostFocus(int index) {
     clamped_[std::size_t(index)] = false;
     const double riserUpper = winhelp::boxNumber(tq[qg::Length]->text(), BoxField[qg::Length]).value;
     if (index >= 1) {
-        const QuickGridBoxText t = leaveQuickGridBox(index, cp1252FromQt(tq[std::size_t(index)]->text()), riserUpper);
+        const QuickGridBoxText t = leaveQuickGridBox(index, textFromQt(tq[std::size_t(index)]->text()), riserUpper);
         tq[std::size_t(index)]->setText(qtFromCp1252(t.text));
         clamped_[std::size_t(index)] = t.clamped;
     }
@@ -231,14 +231,14 @@ void QORF13::Command1_Click() {
     for (int i = 1; i < qg::Count; ++i)
         if (!readings_->read(tq[std::size_t(i)], BoxField[i])) return;
     QuickGridForm f;
-    for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = cp1252FromQt(tq[std::size_t(i)]->text());
+    for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = textFromQt(tq[std::size_t(i)]->text());
     // The project's name is its file's name too: every letter is kept.
     f.boxes[qg::ProjectName] = textFromQt(tq[qg::ProjectName]->text());
     f.mostUnfavourable = Option1->isChecked();
     f.mostFavourable = Option2->isChecked();
     f.slopesLeftRight = Option3->isChecked();
     f.slopesTopBottom = Option4->isChecked();
-    f.headCode = cp1252FromQt(Combo1->currentText());
+    f.headCode = textFromQt(Combo1->currentText());
     if (!runQuickGrid(s_, f, [this] { accept(); }) && Combo1->currentIndex() < 0) Combo1->setFocus();
 }
 

@@ -142,8 +142,8 @@ void QORF19::Form_Load() {
     SSTab1->setCurrentIndex(0);
 }
 
-std::string QORF19::text(int box) const { return cp1252FromQt(tb[std::size_t(box)]->text()); }
-std::string QORF19::entry(int list) const { return cp1252FromQt(cb[std::size_t(list)]->currentText()); }
+std::string QORF19::text(int box) const { return textFromQt(tb[std::size_t(box)]->text()); }
+std::string QORF19::entry(int list) const { return textFromQt(cb[std::size_t(list)]->currentText()); }
 
 void QORF19::setBox(int box, const std::string& t) {
     tb[std::size_t(box)]->setText(qtFromCp1252(t));

@@ -70,7 +70,7 @@ void QORF36::Command1_Click() {
     // A text that is no value of a single is told in the box; the drawing
     // stays in the mode it is in.
     if (!winhelp::readBoxNumber(s_, Text1, {"the new value"})) return;
-    if (chooseEditValue(s_, field, cp1252FromQt(Text1->text()))) {
+    if (chooseEditValue(s_, field, textFromQt(Text1->text()))) {
         hide();
         deleteLater();
         return;

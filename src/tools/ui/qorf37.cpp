@@ -210,7 +210,7 @@ void QORF37::tb1_LostFocus(int index) {
     QLineEdit* box = tb1[std::size_t(index)];
     // A text the box cannot take stays as typed, told.
     if (!readings_->read(box, BoxField[index])) return;
-    const TreeBoxValue v = treeBoxValue(index, cp1252FromQt(box->text()));
+    const TreeBoxValue v = treeBoxValue(index, textFromQt(box->text()));
     box->setText(qtFromCp1252(v.text));
     QPalette p = box->palette();
     p.setColor(QPalette::Text, v.changed ? winhelp::paletteColour(12) : QColor(Qt::black));
@@ -228,8 +228,8 @@ void QORF37::Command1_Click() {
     // Nothing is kept or generated while a box holds a text it cannot take.
     for (int i = 0; i < treebox::Count; ++i)
         if (!readings_->read(tb1[std::size_t(i)], BoxField[i])) return;
-    for (int i = 0; i < treebox::Count; ++i) treeInput(s_, TbSlot[i]) = cp1252FromQt(tb1[std::size_t(i)]->text());
-    for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = cp1252FromQt(cb1[std::size_t(i)]->currentText());
+    for (int i = 0; i < treebox::Count; ++i) treeInput(s_, TbSlot[i]) = textFromQt(tb1[std::size_t(i)]->text());
+    for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = textFromQt(cb1[std::size_t(i)]->currentText());
     switch (plantTree(s_, [this] { accept(); })) {
     case TreePlanting::Planted: break;
     case TreePlanting::NoStartNode:

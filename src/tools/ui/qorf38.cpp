@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/box_number.h"
+#include "core/ui/kept_letters.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/hosts.h"
@@ -157,7 +158,7 @@ void QORF38::Form_Load() {
 
 PipeRecordFields QORF38::fields() const {
     PipeRecordFields f;
-    for (int i = 0; i < RecordFields; ++i) f[std::size_t(i)] = cp1252FromQt(et[std::size_t(i)]->text());
+    for (int i = 0; i < RecordFields; ++i) f[std::size_t(i)] = textFromQt(et[std::size_t(i)]->text());
     return f;
 }
 
@@ -165,6 +166,7 @@ void QORF38::pipdisp() {
     const PipeRecordFields f = editor_->display();
     setWindowTitle(qtFromCp1252(editor_->caption()));
     for (QLineEdit* box : et) box->clear();
+    shownDirection_ = f[rec::Direction];
     if (s_.IntVars[iv::ListAddMode] == 1) return;
     for (int i = 0; i < RecordFields; ++i) et[std::size_t(i)]->setText(qtFromCp1252(f[std::size_t(i)]));
     s_.IntVars[iv::ListEditCount] = 0;
@@ -191,7 +193,11 @@ bool QORF38::fieldsRead() {
         if (et[std::size_t(i)]->hasFocus()) et_LostFocus(i);
     const bool adding = s_.IntVars[iv::ListAddMode] == 1;
     if (s_.IntVars[iv::ListEditCount] == 0 && !adding) return true;
-    if (adding && Trim(cp1252FromQt(et[rec::Direction]->text())).empty()) return true; // dropped, not written
+    if (adding && Trim(textFromQt(et[rec::Direction]->text())).empty()) return true; // dropped, not written
+    // The direction is written into the pipe line as typed.
+    if (!winhelp::lettersKept(s_, {{et[rec::Direction], Titles[rec::Direction], {shownDirection_}}},
+                              windowTitle().toStdString(), "go on"))
+        return false;
     for (int i = 0; i < RecordFields; ++i)
         if (i != rec::Direction && !readings_->read(et[std::size_t(i)], FieldOf[i])) return false;
     return true;
@@ -203,7 +209,7 @@ void QORF38::et_LostFocus(int index) {
     // A text the field cannot take stays as typed, told.
     if (index == rec::Direction || readings_->read(box, FieldOf[index])) {
         const std::string checked =
-            recordFieldChecked(s_, index, cp1252FromQt(box->text()), cp1252FromQt(et[rec::Length]->text()), corrected);
+            recordFieldChecked(s_, index, textFromQt(box->text()), textFromQt(et[rec::Length]->text()), corrected);
         if (index != rec::Direction && qtFromCp1252(checked) != box->text()) box->setText(qtFromCp1252(checked));
     }
     QPalette p = box->palette();

@@ -70,6 +70,8 @@ private:
     std::unique_ptr<PipeRecordEditor> editor_;
     winhelp::BoxReadings* readings_ = nullptr;
     bool committed_ = false;
+    // The direction as the record shown gave it: kept as it stands.
+    std::string shownDirection_;
 };
 
 // The main window's "&Form Data Entry / amendment ..." command: the form

@@ -11,8 +11,9 @@ TEST(QtText, StoredTextIsWindows1252) {
     const std::string stored = "\x80 5 m\xB2 Caf\xE9";
     const QString shown = qtFromCp1252(stored);
     EXPECT_EQ(shown, QString::fromUtf8("\u20AC 5 m\u00B2 Caf\u00E9"));
-    EXPECT_EQ(cp1252FromQt(shown), stored);
-    EXPECT_EQ(cp1252FromQt(QString::fromUtf8("\u6F22 ok")), "? ok");
+    EXPECT_EQ(textFromQt(shown), stored);
+    // No letter becomes "?": one Windows-1252 lacks keeps its UTF-8 bytes.
+    EXPECT_EQ(textFromQt(QString::fromUtf8("\u6F22 ok")), "\xE6\xBC\xA2 ok");
 }
 
 TEST(QtText, ProgramTextIsUtf8) {
@@ -29,13 +30,12 @@ TEST(QtText, ProgramTextIsUtf8) {
 }
 
 // A path typed or chosen keeps its UTF-8; a text a box was filled with comes
-// back as the bytes it was filled with, and only a typed text becomes
-// Windows-1252.
+// back as the bytes it was filled with, and a typed text keeps every letter.
 TEST(QtText, PathsAndFilledTextsKeepTheirBytes) {
     EXPECT_EQ(pathFromQt(QString::fromUtf8("/home/\u8A2D/S\u00FC" "d\\x.QOR")), "/home/\xE8\xA8\xAD/S\xC3\xBC" "d\\x.QOR");
     const std::vector<std::string> filled = {"Hala \xC5\x81\xF3" "d\xC5\xBA", "Halle S\xFC" "d"};
-    EXPECT_EQ(cp1252FromQt(QString::fromUtf8("Hala \u0141\u00F3" "d\u017A"), filled), filled[0]);
-    EXPECT_EQ(cp1252FromQt(QString::fromUtf8("Halle S\u00FC" "d"), filled), filled[1]);
-    EXPECT_EQ(cp1252FromQt(QString::fromUtf8("Nowa \u0141\u00F3" "d\u017A"), filled), "Nowa ?\xF3" "d?");
+    EXPECT_EQ(textFromQt(QString::fromUtf8("Hala \u0141\u00F3" "d\u017A"), filled), filled[0]);
+    EXPECT_EQ(textFromQt(QString::fromUtf8("Halle S\u00FC" "d"), filled), filled[1]);
+    EXPECT_EQ(textFromQt(QString::fromUtf8("Nowa \u0141\u00F3" "d\u017A"), filled), "Nowa \xC5\x81\xF3" "d\xC5\xBA");
     EXPECT_EQ(textFromQt(QString::fromUtf8("Nowa \u0141\u00F3" "d\u017A")), "Nowa \xC5\x81\xF3" "d\xC5\xBA");
 }

@@ -246,7 +246,7 @@ TEST_F(Prefs, TheFontAndColourDialogsSetTheSampleAndCancelKeepsIt) {
 
     answerFont(false);
     w.cmdSelectFont->click();
-    EXPECT_EQ(w.sample().fontName, cp1252FromQt(family));
+    EXPECT_EQ(w.sample().fontName, textFromQt(family));
     EXPECT_EQ(w.sample().fontSize, 12);
     EXPECT_TRUE(w.sample().fontItalic);
     EXPECT_FALSE(w.sample().fontBold);
@@ -261,7 +261,7 @@ TEST_F(Prefs, TheFontAndColourDialogsSetTheSampleAndCancelKeepsIt) {
     EXPECT_FALSE(modal.pending());
     w.cmdSave->click();
     const std::string text = readFile(ini());
-    for (const std::string& k : {"FontName=" + cp1252FromQt(family) + "\r\n", std::string("FontSize=12\r\n"),
+    for (const std::string& k : {"FontName=" + textFromQt(family) + "\r\n", std::string("FontSize=12\r\n"),
                                  std::string("FontItalic=True\r\n"), std::string("FontBold=False\r\n"),
                                  std::string("Colour=32768\r\n")})
         EXPECT_NE(text.find(k), std::string::npos) << k << "\n" << text;

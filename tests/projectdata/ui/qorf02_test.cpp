@@ -1,6 +1,7 @@
 // The project data window: its tabs and fields, typing, the Issue button,
 // find and replace on a page, Apply and Cancel, and the main window's command.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -235,6 +236,63 @@ TEST_F(Qorf02, TheIssueDateProposedUnderARussianDesktopIsOneTheProjectFileHolds)
     const std::string stored = line(hl::IssueText);
     EXPECT_EQ(qtFromCp1252(stored), shown);
     EXPECT_NE(readFile(path).find("\r\n" + stored + "\r\n"), std::string::npos);
+}
+
+// A page holding letters the project file cannot keep (pasted, not yet
+// applied): Find selects what it found and Replace changes what was
+// selected, whatever letters stand before them; the letters stay in the
+// page until Apply names them.
+TEST_F(Qorf02, FindAndReplaceOnAPageKeepTheirPlaceAfterLettersBeyondTheCodePage) {
+    project4();
+    openShown();
+    w->SSTab1->setCurrentIndex(QORF02::TabPage1);
+    QPlainTextEdit* page = w->Text[0];
+    page->setFocus();
+    page->moveCursor(QTextCursor::Start);
+    const QString added = QString::fromUtf8("' Range 1 - \u0130\u00E7 hat \u8A2D\U0001F525\n");
+    QApplication::clipboard()->setText(added);
+    QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(page->toPlainText().startsWith(added));
+
+    onNextModal("QORF24", [](QWidget* m) {
+        auto* d = qobject_cast<QORF24*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->Text1, "DD");
+        d->Command1->click();
+    });
+    QTest::keyRelease(page, Qt::Key_F2);
+    EXPECT_EQ(page->textCursor().selectionStart(), page->toPlainText().indexOf("DD"));
+    EXPECT_EQ(page->textCursor().selectedText(), "DD");
+
+    // Replace within the second occurrence's line only.
+    const QString before = page->toPlainText();
+    const int second = int(before.indexOf("DD", before.indexOf("DD") + 1));
+    QTextCursor c = page->textCursor();
+    c.setPosition(second);
+    c.setPosition(second + 2, QTextCursor::KeepAnchor);
+    page->setTextCursor(c);
+    onNextModal("QORF25", [](QWidget* m) {
+        auto* d = qobject_cast<QORF25*>(m);
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->Text1, "DD");
+        QTest::keyClicks(d->Text2, "AE");
+        d->Command1->click();
+    });
+    ui.host.clear();
+    ui.host.replies = {MsgReply::OK};
+    QTest::keyRelease(page, Qt::Key_F4);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text, " 1 changes made");
+    EXPECT_EQ(page->toPlainText(), QString(before).replace(second, 2, "AE"));
+
+    ui.host.clear();
+    w->cmdApply->click();
+    EXPECT_FALSE(w->applied());
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_NE(ui.host.messages[0].text.find("Nodes / pipes: \u0130 \u8A2D \U0001F525\r\n"), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_TRUE(page->hasFocus());
+    EXPECT_EQ(page->textCursor().selectedText(), QString::fromUtf8("\u0130"));
 }
 
 TEST_F(Qorf02, FindAndReplaceOnAPage) {

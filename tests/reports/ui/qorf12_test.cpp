@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdlib>
@@ -22,6 +23,10 @@
 #include "reports/pdf_settings.h"
 #include "reports/printout_options.h"
 #include "reports/ui/qorf12.h"
+#include "reports/full_report.h"
+#include "platform/print_engine.h"
+#include "platform/ui/qt_print_surface.h"
+#include "support/pdf_layout.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 #include "support/ui/clicks.h"
@@ -268,6 +273,54 @@ TEST_F(PrintoutOptionsWindow, RememberingUnsizedSizesKeepsTheWindowOpen) {
     EXPECT_EQ(s->sd[sdv::OperationLabel], "All unsized pipes prefixed");
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
     w->grab().save(qor::test::screenshotPath("qorf12.png"));
+}
+
+// The comment typed for the printout goes into the project's header, which
+// holds Windows-1252: a letter the code page lacks is named at PDF, and
+// nothing is stored or printed; letters it holds are printed in the PDF as
+// they were typed.
+TEST_F(PrintoutOptionsWindow, TheCommentTypedIsPrintedAsTypedOrItsLettersAreNamed) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    QORF12 w(*s, [](Session& session) { fullReport(session); });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto typeComment = [&](const char* utf8) {
+        w.txtComment->setFocus();
+        w.txtComment->selectAll();
+        for (QChar c : QString::fromUtf8(utf8))
+            QTest::sendKeyEvent(QTest::Click, w.txtComment, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    typeComment("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F");
+    ui.host.clear();
+    QTest::mouseClick(w.cmdPDF, Qt::LeftButton);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Printout options");
+    EXPECT_NE(ui.host.messages[0].text.find("Comment: \u0130 \u0131 \u011F \u015F\r\n"), std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_TRUE(printer.shown.empty()) << "nothing printed";
+    EXPECT_EQ(s->ProjectLines[hl::Comments], "First issue ");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.txtComment->hasFocus());
+    EXPECT_EQ(w.txtComment->text(), QString::fromUtf8("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F"));
+
+    typeComment("Kontrol: S\u00E3o \u00C4 \u00E9 \u20AC");
+    ui.host.clear();
+    QTest::mouseClick(w.cmdPDF, Qt::LeftButton);
+    EXPECT_EQ(s->ProjectLines[hl::Comments], "Kontrol: S\xE3o \xC4 \xE9 \x80 ");
+    ASSERT_EQ(printer.shown.size(), 1u);
+    const std::string pdf = (tmp.path() / "jobs" / "comment.pdf").string();
+    {
+        QtPrintSurface surface("", pdf);
+        renderDocument(printer.shown.back(), surface);
+        surface.endDoc();
+    }
+    QStringList words;
+    for (const PdfPage& page : pdfWords(pdf))
+        for (const PdfWord& word : page.words) words << word.text;
+    const QString printed = words.join(' ');
+    EXPECT_TRUE(printed.contains(QString::fromUtf8("Comment : Kontrol: S\u00E3o \u00C4 \u00E9 \u20AC")))
+        << printed.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,286 @@
+// Every box whose text a command stores into a Windows-1252 store (the
+// project's header, comments and pages, a typed pipe line, the printout's
+// options, a pipe data file): a letter the code page cannot keep, typed key
+// by key, pasted or set by an assistive tool, is refused at the commit with
+// the words the project data fields give, naming the letters; nothing is
+// stored, and the box keeps the text and the focus. Letters the code page
+// holds are stored as typed.
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "calculation/ui/frm_calc.h"
+#include "checker/checker.h"
+#include "core/ui/kept_letters.h"
+#include "main_window_fixture.h"
+#include "pipedialogs/ui/qorf34.h"
+#include "projectdata/header_fields.h"
+#include "projectdata/ui/frm_edit_text.h"
+#include "projectdata/ui/qorf02.h"
+#include "projectfiles/project_reader.h"
+#include "reports/ui/qorf12.h"
+#include "tools/pipe_record.h"
+#include "tools/ui/qorf38.h"
+
+namespace qor::test {
+namespace {
+
+enum class Road { Typed, Pasted, Assistive };
+constexpr Road Roads[] = {Road::Typed, Road::Pasted, Road::Assistive};
+std::string roadName(Road r) {
+    switch (r) {
+    case Road::Typed: return "typed";
+    case Road::Pasted: return "pasted";
+    case Road::Assistive: return "an assistive tool";
+    }
+    return {};
+}
+
+// The line box of a box: a list box's own line.
+QWidget* entryOf(QWidget* box) {
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->lineEdit();
+    return box;
+}
+
+// The text entered by the road: in place of the box's text, or, in a page
+// of many lines, as a new first line.
+void enter(QWidget* box, const QString& text, Road road, bool firstLine) {
+    QWidget* line = entryOf(box);
+    line->setFocus();
+    auto* page = qobject_cast<QPlainTextEdit*>(line);
+    if (page) page->moveCursor(QTextCursor::Start);
+    else QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    const QString whole = firstLine ? text + "\n" : text;
+    switch (road) {
+    case Road::Typed:
+        // As a keyboard layout sends them: each key with its letter.
+        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (firstLine) QTest::keyClick(line, Qt::Key_Return);
+        break;
+    case Road::Pasted:
+        QApplication::clipboard()->setText(whole);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Road::Assistive: {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(line);
+        ASSERT_TRUE(access && access->editableTextInterface()) << "no editable text for an assistive tool";
+        QAccessibleEditableTextInterface* editable = access->editableTextInterface();
+        if (firstLine) editable->insertText(0, whole);
+        else editable->replaceText(0, access->textInterface()->characterCount(), whole);
+        break;
+    }
+    }
+}
+
+struct KeptLetters : MainWindowCommandsFixture {
+    void SetUp() override {
+        MainWindowCommandsFixture::SetUp();
+        ui.host.allowUnscripted = true;
+        ASSERT_TRUE(readin(s, project("Job.QOR").string()));
+        checkPrjData(s, CheckMode::Full);
+        ASSERT_GE(s.IntVars[iv::PipeCount], 4);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    std::string pipeLines() const {
+        std::string t;
+        for (int i = hl::FirstPipeLine; i <= s.IntVars[iv::LastProjectLine]; ++i) t += s.ProjectLines[std::size_t(i)] + "\n";
+        return t;
+    }
+};
+
+struct Row {
+    const char* what;
+    std::function<QWidget*(KeptLetters&)> open; // the window as its command opens it
+    std::function<QWidget*(QWidget*)> box;
+    std::function<void(QWidget*)> commit;
+    std::function<std::string(KeptLetters&)> store; // what the commit stores into
+    const char* title;
+    const char* caption;
+    bool firstLine = false; // a page: the text goes in as its first line
+    bool holdsPlainText = true; // the store takes a text of the user's (not a pipe line's fields)
+    const char* refused = nullptr; // the letters refused, as the box takes them; null: a sentence
+    bool keysOnly = false; // the box's filter lets such letters in by the keys alone
+};
+
+template <class W>
+std::function<QWidget*(QWidget*)> boxOf(std::function<QWidget*(W&)> pick) {
+    return [pick](QWidget* w) { return pick(*static_cast<W*>(w)); };
+}
+template <class W>
+std::function<void(QWidget*)> press(QPushButton* W::*button) {
+    return [button](QWidget* w) { QTest::mouseClick(static_cast<W*>(w)->*button, Qt::LeftButton); };
+}
+
+std::string projectLine(KeptLetters& f, int n) { return f.s.ProjectLines[std::size_t(n)]; }
+
+TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) {
+    const auto projectData = [](KeptLetters& f) -> QWidget* {
+        auto* d = new QORF02(f.s, f.w.get());
+        d->Form_Load();
+        return d;
+    };
+    // A water supply of two points being added, its name to come.
+    const auto supplyAdded = [](KeptLetters& f) -> QWidget* {
+        auto* d = new QORF02(f.s, f.w.get());
+        d->Form_Load();
+        d->SSTab1->setCurrentIndex(QORF02::TabSupply);
+        d->cmdPumpAdd->click();
+        const char* points[] = {"0", "3", "400", "2"};
+        for (int i = 0; i < 4; ++i) d->wtext[std::size_t(wt::FirstPoint + i)]->setText(points[i]);
+        return d;
+    };
+    // A head code being added, its reference to come.
+    const auto headCodeAdded = [](KeptLetters& f) -> QWidget* {
+        auto* d = new QORF02(f.s, f.w.get());
+        d->Form_Load();
+        d->SSTab1->setCurrentIndex(QORF02::TabHeadCodes);
+        d->cmdAddHeadCode->click();
+        for (auto [box, text] : {std::pair{wt::Orifice, "15"}, {wt::KFactor, "80"}, {wt::MinPressure, "0.5"}})
+            d->wtext[std::size_t(box)]->setText(text);
+        return d;
+    };
+    const auto calcOptions = [](KeptLetters& f) -> QWidget* {
+        auto* d = new frmCalc(f.s, f.w.get());
+        d->Form_Load();
+        return d;
+    };
+    const auto printoutOptions = [](KeptLetters& f) -> QWidget* {
+        f.s.IntVars[iv::HeadSelectionOn] = 1; // the area reference shows
+        return new QORF12(f.s, [](Session&) {}, f.w.get());
+    };
+    const Row rows[] = {
+        {"project data, project name", projectData,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.pcombo[pf::ProjectName]; }), press(&QORF02::cmdApply),
+         [](KeptLetters& f) { return projectLine(f, hl::ProjectName); }, "Project data", "Project name"},
+        {"project data, area reference", projectData,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.pcombo[pf::AreaReference]; }), press(&QORF02::cmdApply),
+         [](KeptLetters& f) { return projectLine(f, hl::AreaReference); }, "Project data", "Area reference"},
+        {"project data, comments", projectData,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::Comments]; }), press(&QORF02::cmdApply),
+         [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Project data", "Comments"},
+        {"project data, the nodes / pipes page", projectData,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.Text[0]; }), press(&QORF02::cmdApply),
+         [](KeptLetters& f) { return f.pipeLines(); }, "Project data", "Nodes / pipes", true},
+        {"project data, water supply name, Save", supplyAdded,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::SupplyName]; }), press(&QORF02::cmbPumpSave),
+         [](KeptLetters& f) {
+             std::string t;
+             for (int i = 1; i <= f.s.IntVars[iv::WaterSupplyCount]; ++i) t += f.s.WaterSupplyNames[std::size_t(i)][0] + "\n";
+             return t;
+         },
+         "Water supply / pump reference", "Water supply name"},
+        {"project data, head-code reference, Save", headCodeAdded,
+         boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::HeadCodeReference]; }),
+         press(&QORF02::cmdSaveHeadCode),
+         [](KeptLetters& f) {
+             std::string t;
+             for (int i = 1; i <= f.s.IntVars[iv::HeadCodeCount]; ++i) t += f.s.HeadCodeTable[std::size_t(i)] + "\n";
+             return t;
+         },
+         "Head Codes", "Reference"},
+        {"calculation options, report comment", calcOptions,
+         boxOf<frmCalc>([](frmCalc& d) -> QWidget* { return d.txtComment; }), press(&frmCalc::cmbOK),
+         [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Calculate - Options", "Report Comment"},
+        {"calculation options, water supply", calcOptions,
+         boxOf<frmCalc>([](frmCalc& d) -> QWidget* { return d.ComWaterSupply; }), press(&frmCalc::cmbOK),
+         [](KeptLetters& f) { return projectLine(f, hl::WaterSupply); }, "Calculate - Options", "Water Supply"},
+        {"printout options, comment, PDF", printoutOptions,
+         boxOf<QORF12>([](QORF12& d) -> QWidget* { return d.txtComment; }), press(&QORF12::cmdPDF),
+         [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Printout options", "Comment"},
+        {"printout options, area reference, Print", printoutOptions,
+         boxOf<QORF12>([](QORF12& d) -> QWidget* { return d.txtAreaRef; }), press(&QORF12::cmdPrint),
+         [](KeptLetters& f) { return projectLine(f, hl::AreaReference); }, "Printout options", "Area reference"},
+        {"type a pipe",
+         [](KeptLetters& f) -> QWidget* {
+             f.s.IntVars[iv::SelectedPipe] = 2;
+             return new QORF34(f.s, f.w.get());
+         },
+         boxOf<QORF34>([](QORF34& d) -> QWidget* { return d.Text1; }), press(&QORF34::Command1),
+         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Pipe line", false, false},
+        {"pipe record form, direction, Next", [](KeptLetters& f) -> QWidget* { return new QORF38(f.s, f.w.get()); },
+         boxOf<QORF38>([](QORF38& d) -> QWidget* { return d.et[rec::Direction]; }), press(&QORF38::Command3),
+         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", false, false,
+         // The field takes no blank, and a text entered whole only as a
+         // number.
+         "E@\u0130\u0131\u011F\u015F\u8A2D", true},
+        {"pipe data editor, Save", [](KeptLetters& f) -> QWidget* { return new frmEditText(f.s, f.w.get()); },
+         boxOf<frmEditText>([](frmEditText& d) -> QWidget* { return d.RicPage; }),
+         [](QWidget* w) { static_cast<frmEditText*>(w)->mnuSave->trigger(); },
+         [](KeptLetters& f) { return readFile(std::filesystem::path(f.s.PdtFolder) / "STD_PIPE.PDT"); }, "Save File",
+         "Pipe data", true},
+    };
+    const QString sentence = QString::fromUtf8("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F \u8A2D");
+    const QString kept = QString::fromUtf8("S\u00E3o \u00C4 \u00E9 \u20AC");
+    const std::string keptBytes = "S\xE3o \xC4 \xE9 \x80";
+    for (const Row& row : rows)
+        for (Road road : Roads) {
+            SCOPED_TRACE(std::string(row.what) + ", " + roadName(road));
+            const QString refused = row.refused ? QString::fromUtf8(row.refused) : sentence;
+            QPointer<QWidget> window = row.open(*this);
+            window->show();
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QWidget* box = row.box(window);
+            const std::string before = row.store(*this);
+            enter(box, refused, road, row.firstLine);
+            if (row.keysOnly && road != Road::Typed) {
+                EXPECT_FALSE(winhelp::shownText(box).contains(refused)) << "the filter takes none of it";
+                delete window;
+                continue;
+            }
+            ASSERT_TRUE(winhelp::shownText(box).contains(refused))
+                << "the letters reach the box: " << winhelp::shownText(box).toStdString();
+            ui.host.clear();
+            row.commit(window);
+            QApplication::processEvents();
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            const auto& m = ui.host.messages[0];
+            EXPECT_EQ(m.title, row.title ? row.title : window->windowTitle().toStdString());
+            EXPECT_NE(m.text.find("holds Windows-1252 text, which cannot keep these letters as typed:"), std::string::npos)
+                << m.text;
+            EXPECT_NE(m.text.find(std::string(row.caption) + ": \u0130 \u0131 \u011F \u015F \u8A2D\r\n"), std::string::npos)
+                << m.text;
+            EXPECT_NE(m.text.find("Nothing has been changed: please replace them before you "), std::string::npos) << m.text;
+            ASSERT_TRUE(window && window->isVisible()) << "the window stays";
+            EXPECT_EQ(row.store(*this), before) << "nothing stored";
+            EXPECT_TRUE(winhelp::shownText(box).contains(refused)) << "the box keeps the text";
+            EXPECT_TRUE(box->hasFocus() || entryOf(box)->hasFocus()) << "the box keeps the focus";
+
+            if (row.holdsPlainText) {
+                // Mended with letters the code page holds: stored as typed.
+                if (auto* page = qobject_cast<QPlainTextEdit*>(box)) {
+                    // The refused line taken out as the user would.
+                    page->moveCursor(QTextCursor::Start);
+                    QTest::keyClick(page, Qt::Key_Down, Qt::ShiftModifier);
+                    QTest::keyClick(page, Qt::Key_Delete);
+                    ASSERT_FALSE(page->toPlainText().contains(refused));
+                }
+                enter(box, kept, road, row.firstLine);
+                ui.host.clear();
+                row.commit(window);
+                QApplication::processEvents();
+                for (const auto& msg : ui.host.messages)
+                    EXPECT_EQ(msg.text.find("cannot keep these letters"), std::string::npos) << msg.text;
+                const std::string stored = row.store(*this);
+                EXPECT_NE(stored.find(keptBytes), std::string::npos) << stored;
+                EXPECT_EQ(stored.find('?'), std::string::npos) << stored;
+            }
+            delete window;
+        }
+}
+
+} // namespace
+} // namespace qor::test
