@@ -1,4 +1,5 @@
 #include "calculation/calc_options.h"
+#include "core/node_number_field.h"
 #include "checker/pipe_line.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ const NumberField& calcLimitField(int limit) {
 }
 
 const NumberField& remoteHeadNodeField() {
-    static const NumberField field{"the node number", LargestWholeNumber};
+    static const NumberField field = nodeNumberField("the node number");
     return field;
 }
 

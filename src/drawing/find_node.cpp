@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/node_number_field.h"
 #include "core/error_log.h"
 #include "drawing/draw_view.h"
 #include "drawing/edit_commands.h"
@@ -53,7 +54,7 @@ std::vector<std::string> findNodeList(Session& s) {
 }
 
 const NumberField& findNodeField() {
-    static const NumberField field{"the node number", LargestWholeNumber};
+    static const NumberField field = nodeNumberField("the node number");
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/node_number_field.h"
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
@@ -261,7 +262,7 @@ std::string breakFractionText(const Session& s, double fraction) {
     return strNum(RoundTo(length * fraction, 3));
 }
 
-NumberField breakNodeField() { return {"the new node number", LargestWholeNumber, false}; }
+NumberField breakNodeField() { return nodeNumberField("the new node number"); }
 
 NumberField breakLengthField() { return {"the break length"}; }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/node_number_field.h"
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
@@ -74,7 +75,7 @@ MoveForm loadMovePipe(Session& s) {
     return f;
 }
 
-NumberField moveNodeField() { return {"the new start node number", LargestWholeNumber, false}; }
+NumberField moveNodeField() { return nodeNumberField("the new start node number"); }
 
 MoveOutcome commitMovePipe(Session& s, std::string_view text, const std::function<void()>& unload) {
     NetworkTables& n = s.net;

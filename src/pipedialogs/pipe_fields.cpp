@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/node_number_field.h"
 #include "checker/pipe_line.h"
 #include "core/format.h"
 #include "core/session.h"
@@ -143,9 +144,9 @@ NumberField textNumberField(int index) {
         "the added elbows", "the added tees",       "the hydrant flow",     "the orifice plate 'k'",
         "the Victaulic joints", "the +AF flow",     "the +AB pressure",     "the +A area",
         "the end node number"};
+    if (index == et::EndNode) return nodeNumberField(words.at(std::size_t(index)));
     NumberField f;
     f.words = words.at(std::size_t(index));
-    if (index == et::EndNode) f.largest = LargestWholeNumber;
     return f;
 }
 

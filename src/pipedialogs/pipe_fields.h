@@ -102,9 +102,9 @@ int directionEntryIndex(double direction);
 
 // ---- Reading and writing field texts.
 // How a message names a number box of the pipe dialogs, and the largest
-// number it takes: a node number what its 16-bit column holds
-// (LargestWholeNumber), every other field what its single keeps (the
-// dialogs' own ranges then apply).
+// number it takes: a node number what its 16-bit column holds, told as
+// every node box tells it (nodeNumberField), every other field what its
+// single keeps (the dialogs' own ranges then apply).
 NumberField textNumberField(int index); // et(0..12)
 NumberField listNumberField(int index); // ec(0), ec(1), ec(2), ec(6)
 // A field's number (typedValue) as a single-precision value.

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/node_number_field.h"
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
@@ -33,9 +34,9 @@ bool anyPipe(const Session& s, int column, int node) {
 
 } // namespace
 
-NumberField repeatStartField() { return {"the start node number", LargestWholeNumber, false}; }
-NumberField repeatEndField() { return {"the end node number", LargestWholeNumber, false}; }
-NumberField repeatTargetField() { return {"the existing end node number", LargestWholeNumber, false}; }
+NumberField repeatStartField() { return nodeNumberField("the start node number"); }
+NumberField repeatEndField() { return nodeNumberField("the end node number"); }
+NumberField repeatTargetField() { return nodeNumberField("the existing end node number"); }
 NumberField repeatAngleField() { return {"the angle"}; }
 
 RepeatGroupView findRepeatGroup(Session& s, std::string_view startText, std::string_view endText) {

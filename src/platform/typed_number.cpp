@@ -146,7 +146,8 @@ std::string typedNumberMessage(TypedFault fault, const std::string& typed, const
         // Written with a point whatever the C library's locale, as every
         // figure of the program's messages.
         char largest[32];
-        const auto end = std::to_chars(largest, largest + sizeof largest, field.largest, std::chars_format::general, 7).ptr;
+        const double named = field.namedLargest > 0 ? field.namedLargest : field.largest;
+        const auto end = std::to_chars(largest, largest + sizeof largest, named, std::chars_format::general, 7).ptr;
         std::string limit(largest, end);
         for (char& c : limit)
             if (c == 'e') c = 'E';

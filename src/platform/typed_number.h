@@ -21,6 +21,10 @@ struct NumberField {
     std::string words;               // how a message names the box: "the length"
     double largest = 3.402823466e38; // the largest size the field keeps (a stored single)
     bool wordsAfter = false;         // words may follow the number ("216 sq.m")
+    // The most a refusal of a larger number names, where that is less than
+    // what the field keeps (0: `largest`): a node number is read into a
+    // 16-bit whole number, yet no node is numbered above 9999.
+    double namedLargest = 0;
 };
 
 enum class TypedFault { None, NoNumber, TooLarge };

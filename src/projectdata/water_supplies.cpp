@@ -236,8 +236,14 @@ bool supplyBoxHoldsNoNumber(int index, const std::string& text) {
     return number && !Trim(text).empty() && !holdsANumber(index, text);
 }
 
-std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* keepFocus) {
+std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text, bool* keepFocus,
+                           bool* told) {
     if (keepFocus) *keepFocus = false;
+    if (told) *told = false;
+    auto tell = [&](const std::string& message, MsgIcon icon, const std::string& title) {
+        msgBox(s, message, MsgButtons::OK, icon, title);
+        if (told) *told = true;
+    };
     const bool point = index >= 0 && index < SupplyPointBoxes;
     if (point || index == wt::PumpAdjustment) {
         // A box left empty is no entry: a curve's unused points stay blank,
@@ -245,6 +251,7 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         if (Trim(text).empty()) return text;
         if (supplyBoxHoldsNoNumber(index, text)) {
             tellNoNumber(s, index, text);
+            if (told) *told = true;
             if (keepFocus) *keepFocus = true;
             return text;
         }
@@ -253,9 +260,9 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
     auto kept = [&](const KeptRange& r) {
         const double typed = typedBoxValue(index, text), v = keptBoxValue(r, index, text);
         if (typed < r.low || typed > r.high)
-            msgBox(s, "The value typed in " + boxWords(index) + " " + keptValueFault(r, typed) + ": it has been set to " +
-                       strNum(v) + r.unit + ".",
-                   MsgButtons::OK, MsgIcon::Exclamation, "Value out of range");
+            tell("The value typed in " + boxWords(index) + " " + keptValueFault(r, typed) + ": it has been set to " +
+                     strNum(v) + r.unit + ".",
+                 MsgIcon::Exclamation, "Value out of range");
         return v;
     };
     if (point && index % 2 == 0) {
@@ -268,8 +275,8 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         if (index >= 2 && index / 2 + 1 <= supplyCurveLastPoint(flows)) {
             const double previous = flows[std::size_t(index / 2 - 1)];
             if (previous > v) {
-                msgBox(s, "The flow just entered is less than the previous value of" + fmtNum(previous, 6, 0) + " L/min",
-                       MsgButtons::OK, MsgIcon::None, "Flows must be in ascending order");
+                tell("The flow just entered is less than the previous value of" + fmtNum(previous, 6, 0) + " L/min",
+                     MsgIcon::None, "Flows must be in ascending order");
                 v = 0;
             }
         }
@@ -281,8 +288,8 @@ std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index
         return typed == v ? text : fmtNum(v, 6, 1);
     }
     if (index == wt::SupplyName && Trim(text).empty()) {
-        msgBox(s, "Please ensure you give some text as a reference", MsgButtons::OK, MsgIcon::Critical,
-               "You have not given a water supply / pump reference!");
+        tell("Please ensure you give some text as a reference", MsgIcon::Critical,
+             "You have not given a water supply / pump reference!");
         if (keepFocus) *keepFocus = true;
     }
     return text;

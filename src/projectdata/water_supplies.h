@@ -60,9 +60,10 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt = nullptr);
 // the last-state file keeps; a value clamped is told. `text` is the box's
 // text, and the form's supplyPoints give the other boxes. Returns the text
 // the box is to show. A box holding no number, and an empty name (16), are
-// told and *keepFocus asks the caller to keep the focus there.
+// told and *keepFocus asks the caller to keep the focus there. *told says
+// whether anything was told.
 std::string leaveSupplyBox(const Session& s, const ProjectDataForm& f, int index, const std::string& text,
-                           bool* keepFocus = nullptr);
+                           bool* keepFocus = nullptr, bool* told = nullptr);
 // Whether the text of box wtext(index) holds no number, as leaving the box
 // and Save tell it (an empty box is no entry, and no fault).
 bool supplyBoxHoldsNoNumber(int index, const std::string& text);

@@ -12,7 +12,7 @@ namespace qor {
 struct Session;
 
 inline constexpr int NodeMin = 1;
-inline constexpr int NodeMax = 9999;
+inline constexpr int NodeMax = NodeNumberTop;
 
 // The pipes that meet the node, one line each in pipe order ("Start node for"
 // or "End   node for", then the pipe's nodes), for the renumber dialog.

@@ -1,5 +1,6 @@
 #include "core/ui/box_number.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -152,6 +153,51 @@ bool leavesTheBox(const QEvent* event) {
 }
 
 void closesWithoutReading(QWidget* control) { control->setProperty(ClosesWithoutReading, true); }
+
+namespace {
+// Takes the press and the release of the one click on a button that the
+// program makes itself; the next click is the user's again.
+class HeldClick : public QObject {
+public:
+    explicit HeldClick(QObject* button) : QObject(button) { button->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (done_) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (pressTaken_) break;
+            pressTaken_ = true;
+            return true;
+        case QEvent::MouseButtonRelease: done_ = true; return true;
+        default: return false;
+        }
+        done_ = true;
+        return false;
+    }
+
+private:
+    bool pressTaken_ = false, done_ = false;
+};
+} // namespace
+
+QAbstractButton* pressedButton(const QEvent* leaving) {
+    if (leaving->type() != QEvent::FocusOut ||
+        static_cast<const QFocusEvent*>(leaving)->reason() != Qt::MouseFocusReason)
+        return nullptr;
+    // The focus is already on the button pressed.
+    return qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+}
+
+void clickAfterTelling(QAbstractButton* pressed) {
+    if (!pressed) return;
+    // The press and the release still to come are the click made here.
+    // Its release may never come: a message box took it.
+    QPointer<HeldClick> held(new HeldClick(pressed));
+    QTimer::singleShot(0, pressed, [held] { delete held.data(); });
+    if (pressed->isEnabled() && pressed->isVisible()) pressed->click();
+}
 
 BoxReadings::BoxReadings(const Session& s, QObject* parent) : QObject(parent), s_(s) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "platform/typed_number.h"
 #include "platform/uihost.h"
 
+class QAbstractButton;
 class QComboBox;
 class QEvent;
 class QLineEdit;
@@ -60,6 +61,19 @@ void takeFocusBack(QWidget* box);
 // its boxes (closesWithoutReading). What a box holds is read as the designer
 // moves on in the window, never while the window goes.
 bool leavesTheBox(const QEvent* event);
+
+// The button whose press took the focus from a box (the leaving's focus
+// event), or none when the box was left otherwise. Taken before anything is
+// told: a message box moves the focus on.
+QAbstractButton* pressedButton(const QEvent* leaving);
+
+// A box left by a press on a button, whose leaving has told something and
+// let the box go (a value brought into its range): the message box took the
+// click's release, so the button would never be clicked. Called from the
+// leaving, after the telling: the button is clicked there, so the click does
+// its work with the value as corrected, and the press still on its way to
+// the button is held back with its release. Nothing for no button.
+void clickAfterTelling(QAbstractButton* pressed);
 
 // Marks a control (a window's Cancel) that the focus may go to without the
 // box it comes from being read: a click on it closes the window whatever

@@ -19,7 +19,7 @@
 namespace qor {
 
 QORF29::QORF29(Session& s, std::unique_ptr<DrawingHost> host, QWidget* parent)
-    : QDialog(parent), s_(s), host_(std::move(host)) {
+    : QDialog(parent), s_(s), host_(std::move(host)), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF29");
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,11 +32,13 @@ QORF29::QORF29(Session& s, std::unique_ptr<DrawingHost> host, QWidget* parent)
     winhelp::selectOnEntry(Combo1);
     Combo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Combo1->setMinimumWidth(120);
+    Combo1->installEventFilter(this);
     Command1 = new QPushButton("OK", this);
     Command1->setObjectName("Command1");
     Command1->setDefault(true);
     Command2 = new QPushButton("Cancel", this);
     Command2->setObjectName("Command2");
+    winhelp::closesWithoutReading(Command2);
     connect(Command1, &QPushButton::clicked, this, &QORF29::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QORF29::Command2_Click);
 
@@ -67,10 +69,18 @@ void QORF29::Form_Load() {
 
 void QORF29::Command1_Click() {
     // A text that is no node number is told in the box, which stays open.
-    const auto typed = winhelp::readBoxNumber(s_, Combo1, findNodeField());
+    const auto typed = readings_->read(Combo1, findNodeField());
     if (!typed) return;
     close();
     locateNode(s_, *host_, *typed);
+}
+
+bool QORF29::eventFilter(QObject* watched, QEvent* event) {
+    // A node typed that is no node number is told as the box is left, as
+    // every node box tells it.
+    if (watched == Combo1 && winhelp::leavesTheBox(event) && isVisible() && !readings_->telling())
+        readings_->read(Combo1, findNodeField());
+    return QDialog::eventFilter(watched, event);
 }
 
 void QORF29::Command2_Click() {

@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace qor {
 
+namespace winhelp {
+class BoxReadings;
+}
 struct Session;
 
 class QORF29 : public QDialog {
@@ -32,9 +35,13 @@ public slots:
     void Command1_Click();
     void Command2_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Session& s_;
     std::unique_ptr<DrawingHost> host_;
+    winhelp::BoxReadings* readings_ = nullptr;
 };
 
 // Shows the find-node window modeless (the one already open, loaded afresh);

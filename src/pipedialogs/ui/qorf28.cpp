@@ -22,7 +22,7 @@ namespace {
 QString q(const std::string& t) { return qtFromCp1252(t); }
 } // namespace
 
-QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
+QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(new winhelp::BoxReadings(s, this)) {
     setObjectName("QORF28");
     setModal(true);
     Label1 = new QLabel(this);
@@ -36,12 +36,14 @@ QORF28::QORF28(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     winhelp::filterNumberEntry(cmbNodeNumbers);
     cmbNodeNumbers->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cmbNodeNumbers->setMinimumWidth(120);
+    cmbNodeNumbers->installEventFilter(this);
     cmdOk = new QPushButton("OK", this);
     cmdOk->setObjectName("cmdOk");
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setAutoDefault(false);
+    winhelp::closesWithoutReading(cmdCancel);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(Label1);
@@ -74,7 +76,7 @@ void QORF28::Form_Load() {
 void QORF28::cmdOK_Click() {
     // A node typed that is no number, or beyond any node number, is told
     // and the dialog stays.
-    if (!winhelp::readBoxNumber(s_, cmbNodeNumbers, moveNodeField())) return;
+    if (!readings_->read(cmbNodeNumbers, moveNodeField())) return;
     last_ = commitMovePipe(s_, cmbNodeNumbers->currentText().toStdString(), [this] {
         done_ = true;
         accept();
@@ -83,6 +85,14 @@ void QORF28::cmdOK_Click() {
 }
 
 void QORF28::cmdCancel_Click() { reject(); }
+
+bool QORF28::eventFilter(QObject* watched, QEvent* event) {
+    // A node typed that is no node number is told as the box is left, as
+    // every node box tells it.
+    if (watched == cmbNodeNumbers && winhelp::leavesTheBox(event) && isVisible() && !readings_->telling())
+        readings_->read(cmbNodeNumbers, moveNodeField());
+    return QDialog::eventFilter(watched, event);
+}
 
 void QORF28::reject() {
     QDialog::reject();

@@ -11,6 +11,9 @@ class QPushButton;
 
 namespace qor {
 
+namespace winhelp {
+class BoxReadings;
+}
 struct Session;
 
 class QORF28 : public QDialog {
@@ -30,10 +33,12 @@ public slots:
 
 protected:
     void reject() override; // Esc and the close box: as Cancel
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
     Session& s_;
+    winhelp::BoxReadings* readings_ = nullptr;
     MoveOutcome last_ = MoveOutcome::Cancelled;
     bool done_ = false;
 };

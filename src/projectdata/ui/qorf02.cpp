@@ -662,6 +662,7 @@ void QORF02::wtext_GotFocus(int index) {
 }
 
 void QORF02::wtext_LostFocus(int index) {
+    correctedWithWord_ = false;
     QLineEdit* box = wtext[std::size_t(index)];
     setColours(box, false);
     // Save tells a box that holds no number itself: told on the way there
@@ -672,11 +673,12 @@ void QORF02::wtext_LostFocus(int index) {
         try {
             for (int i = 0; i < SupplyPointBoxes; ++i)
                 form_.supplyPoints[std::size_t(i)] = textFromQt(wtext[std::size_t(i)]->text());
-            bool keepFocus = false;
+            bool keepFocus = false, told = false;
             // Rewritten only where leaving changed the value: a letter the
             // code page has not stays as typed until Save names it.
             const std::string typed = textFromQt(box->text());
-            const std::string shown = leaveSupplyBox(s_, form_, index, typed, &keepFocus);
+            const std::string shown = leaveSupplyBox(s_, form_, index, typed, &keepFocus, &told);
+            correctedWithWord_ = told && !keepFocus;
             if (shown != typed) box->setText(qtFromCp1252(shown));
             if (index < SupplyPointBoxes) form_.supplyPoints[std::size_t(index)] = shown;
             if (keepFocus) QTimer::singleShot(0, box, [this, box] { focusForEntry(box); });
@@ -1020,7 +1022,13 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
             }
             if (type == QEvent::KeyPress || type == QEvent::FocusOut) entryBox_ = nullptr;
         }
-        if (type == QEvent::FocusOut && winhelp::leavesTheBox(event)) wtext_LostFocus(i);
+        if (type == QEvent::FocusOut && winhelp::leavesTheBox(event)) {
+            QAbstractButton* pressed = winhelp::pressedButton(event);
+            wtext_LostFocus(i);
+            // The value corrected, and told: the click that left the box
+            // still saves, or does whatever it was on.
+            if (correctedWithWord_) winhelp::clickAfterTelling(pressed);
+        }
         return false;
     }
     for (int k = 0; k < TextPageCount; ++k) {

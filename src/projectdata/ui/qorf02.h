@@ -127,6 +127,7 @@ private:
     QLineEdit* entryBox_ = nullptr;
     bool entryClicked_ = false;
     bool referenceEditMark_ = false;
+    bool correctedWithWord_ = false; // the last supply box left was corrected, and told
     // List position of the record the head-code boxes show (-1: none); Edit
     // and Save work on it, selected in the list or not.
     int headCodeShown_ = -1;

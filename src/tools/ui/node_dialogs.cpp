@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/node_number_field.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/ini_file.h"
@@ -44,17 +45,10 @@ void numberKeys(QLineEdit* box, bool minus) {
     });
 }
 
-// A node number and a step, as a message names them; each a 16-bit whole number.
-const NumberField NewNodeField{"the new node number", LargestWholeNumber};
-const NumberField ReseqField[reseq::Count] = {{"the new start node", LargestWholeNumber}, {"the increment", LargestWholeNumber}};
-
-// The new node number; one too large for any node is told with the limit
-// the window names, not with that of the 16-bit number it is read into.
-std::optional<double> readNewNode(winhelp::BoxReadings& readings, QLineEdit* box) {
-    static const NumberField nodeLimit{NewNodeField.words, NodeMax};
-    const bool beyond = winhelp::boxNumber(box->text(), NewNodeField).fault == TypedFault::TooLarge;
-    return readings.read(box, beyond ? nodeLimit : NewNodeField);
-}
+// A node number, read as every node box reads it, and a step, a 16-bit whole
+// number; each as a message names it.
+const NumberField NewNodeField = nodeNumberField("the new node number");
+const NumberField ReseqField[reseq::Count] = {nodeNumberField("the new start node"), {"the increment", LargestWholeNumber}};
 
 bool isNumber(const std::string& t) {
     bool digit = false;
@@ -121,7 +115,7 @@ void frmRenumberNode::Form_Load() {
 bool frmRenumberNode::txtNewNodeNumber_Validate() {
     const std::string t = text(txtNewNodeNumber);
     if (t.empty()) return true;
-    const std::optional<double> read = readNewNode(*readings_, txtNewNodeNumber);
+    const std::optional<double> read = readings_->read(txtNewNodeNumber, NewNodeField);
     if (!read) {
         paint(txtNewNodeNumber, Qt::red, Qt::black);
         return false;
@@ -149,7 +143,7 @@ void frmRenumberNode::cmdReNoOk_Click() {
     // Enter presses OK without leaving the box: the box is read as a click
     // on OK reads it, and a number it does not take is told; the dialog stays.
     if (!txtNewNodeNumber_Validate()) return;
-    const std::optional<double> v = readNewNode(*readings_, txtNewNodeNumber);
+    const std::optional<double> v = readings_->read(txtNewNodeNumber, NewNodeField);
     if (!v) return;
     const int newNode = int(roundHalfEven(*v));
     // A renumbering closes the dialog and redraws through the edit road.

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/node_number_field.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/hosts.h"
@@ -26,7 +27,7 @@ namespace {
 // What each box holds, as a message names it, and the most it can hold: the
 // node boxes a 16-bit whole number, the others a single.
 const NumberField BoxField[gbox::Count] = {
-    {"the lowest node of the range", LargestWholeNumber}, {"the highest node of the range", LargestWholeNumber}, {"the increment", LargestWholeNumber},
+    nodeNumberField("the lowest node of the range"), nodeNumberField("the highest node of the range"), {"the increment", LargestWholeNumber},
     {"the new length"}, {"the new slope"}, {"the new matching slope"}, {"the new head area"}};
 } // namespace
 

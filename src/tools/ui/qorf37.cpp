@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/node_number_field.h"
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/head_code_record.h"
@@ -47,7 +48,7 @@ const char* const TbLabel[treebox::Count] = {"Length in m",
 // What each box holds, as a message names it, and the most it can hold: the
 // directions and the first node a 16-bit whole number, the others a single.
 const NumberField BoxField[treebox::Count] = {
-    {"the main length"},   {"the main direction", LargestWholeNumber}, {"the range spacing"},  {"the first node", LargestWholeNumber},
+    {"the main length"},   {"the main direction", LargestWholeNumber}, {"the range spacing"},  nodeNumberField("the first node"),
     {"the range direction", LargestWholeNumber}, {"the head spacing"}, {"the range slope"},    {"the vertical height"},
     {"the first pipe"},    {"the head rise or drop"}};
 
@@ -225,6 +226,11 @@ bool QORF37::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QORF37::Command1_Click() {
+    // Enter presses OK without leaving the box it is typed in: the box is
+    // read as leaving it reads it, as a click on OK leaves it, so both store
+    // the figure the box then shows.
+    for (int i = 0; i < treebox::Count; ++i)
+        if (tb1[std::size_t(i)]->hasFocus()) tb1_LostFocus(i);
     // Nothing is kept or generated while a box holds a text it cannot take.
     for (int i = 0; i < treebox::Count; ++i)
         if (!readings_->read(tb1[std::size_t(i)], BoxField[i])) return;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/node_number_field.h"
 #include "core/ui/box_number.h"
 #include "core/ui/kept_letters.h"
 #include "core/ui/window_helpers.h"
@@ -36,14 +37,14 @@ const char* const Titles[RecordFields] = {"Start", "End", "Size mm", "Length m",
 // the whole-number fields a 16-bit number, the others a single. The
 // direction is no number.
 const NumberField FieldOf[RecordFields] = {
-    {"the start node", LargestWholeNumber},      {"the end node", LargestWholeNumber},       {"the size", LargestWholeNumber},
+    nodeNumberField("the start node"),      nodeNumberField("the end node"),       {"the size", LargestWholeNumber},
     {"the length"},                 {"the direction"},             {"the pipe type (PT)", LargestWholeNumber},
     {"the valve type (VT)", LargestWholeNumber}, {"the head code (HC)", LargestWholeNumber}, {"the head area"},
     {"the added elbows (AE)", LargestWholeNumber}, {"the added tees (AT)", LargestWholeNumber}, {"the added length (AL)"},
     {"the couplings (VJ)", LargestWholeNumber},  {"the hydrant flow (HY)"},     {"the orifice plate K (OP)"},
     {"the head density (DD)"},      {"the pressure drop (PD)"},    {"the building flow (AB)"},
     {"the building pressure (AB)"}, {"the building area (AB)"}};
-const NumberField SearchField{"the end node number", LargestWholeNumber};
+const NumberField SearchField = nodeNumberField("the end node number");
 
 // Lets a button's help text show while it has the focus or the mouse.
 class HelpOnHover : public QObject {

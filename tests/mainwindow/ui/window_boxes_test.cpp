@@ -758,3 +758,72 @@ TEST_F(WindowBoxes, ACommitOrADropIsUndoneApartFromTheKeysBesideIt) {
     });
     EXPECT_GT(boxes, 60);
 }
+
+// A node number beyond any node, typed into a node box of any window and the
+// box left by Tab, is told at once, naming the one limit of a node; the box
+// keeps it and the focus. The repeat's boxes, read by its Copy, tell there.
+TEST_F(WindowBoxes, EveryNodeBoxTellsANumberBeyondAnyNodeByOneLimit) {
+    auto selected = [this](int pipe) { s.IntVars[iv::SelectedPipe] = pipe; };
+    const struct {
+        const char* what;
+        std::function<QWidget*()> open;
+        std::function<QWidget*(QWidget*)> box;
+        std::function<QWidget*(QWidget*)> commit = {}; // clicked in place of Tab
+    } rows[] = {
+        {"repeat, existing end node",
+         [&] {
+             auto* d = new QORF31(s, w.get());
+             d->Text1->setText("10");
+             d->Text2->setText("30");
+             return d;
+         },
+         boxOf<QORF31>([](QORF31& d) -> QWidget* { return d.Text4; }),
+         boxOf<QORF31>([](QORF31& d) -> QWidget* { return d.cmdCopy; })},
+        {"renumber node", [&] { selected(3); return new frmRenumberNode(s, w.get()); },
+         boxOf<frmRenumberNode>([](frmRenumberNode& d) -> QWidget* { return d.txtNewNodeNumber; })},
+        {"resequence, start node", [&] { return new frmResequenceNodes(s, w.get()); },
+         boxOf<frmResequenceNodes>([](frmResequenceNodes& d) -> QWidget* { return d.ot[reseq::StartNode]; })},
+        {"break, new node", [&] { selected(2); return new frmBreakCommand(s, w.get()); },
+         boxOf<frmBreakCommand>([](frmBreakCommand& d) -> QWidget* { return d.tb[breaktb::NewNode]; })},
+        {"global changes, lowest node", [&] { return new QORF19(s, w.get()); },
+         boxOf<QORF19>([](QORF19& d) -> QWidget* { return d.tb[gbox::LowNode]; })},
+        {"global changes, highest node", [&] { return new QORF19(s, w.get()); },
+         boxOf<QORF19>([](QORF19& d) -> QWidget* { return d.tb[gbox::HighNode]; })},
+        {"move, node", [&] { selected(4); return new QORF28(s, w.get()); },
+         boxOf<QORF28>([](QORF28& d) -> QWidget* { return d.cmbNodeNumbers; })},
+        {"locate node", [&]() -> QWidget* { return &showFindNode(s, std::make_unique<MainDrawingHost>(*w), w.get()); },
+         boxOf<QORF29>([](QORF29& d) -> QWidget* { return d.Combo1; })},
+        {"tree planter, first node", [&] { return new QORF37(s, w.get()); },
+         boxOf<QORF37>([](QORF37& d) -> QWidget* { return d.tb1[treebox::FirstNode]; })},
+        {"pipe record form, start node", [&] { return new QORF38(s, w.get()); },
+         boxOf<QORF38>([](QORF38& d) -> QWidget* { return d.et[rec::StartNode]; })},
+        {"pipe record form, end node", [&] { return new QORF38(s, w.get()); },
+         boxOf<QORF38>([](QORF38& d) -> QWidget* { return d.et[rec::EndNode]; })},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QPointer<QWidget> window = row.open();
+        window->show();
+        QApplication::setActiveWindow(window);
+        QWidget* box = row.box(window);
+        QLineEdit* line = qobject_cast<QLineEdit*>(test::clickTarget(box));
+        ASSERT_TRUE(line);
+        bringIntoView(box);
+        QTest::mouseClick(line, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        line->selectAll();
+        QTest::keyClicks(line, "99999");
+        ASSERT_EQ(line->text(), "99999");
+        ui.host.clear();
+        if (row.commit) QTest::mouseClick(row.commit(window), Qt::LeftButton);
+        else QTest::keyClick(line, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ui.host.messages.size(), 1u);
+        const std::string told = ui.host.messages.empty() ? "" : ui.host.messages[0].text;
+        EXPECT_NE(told.find("(at most 9999)"), std::string::npos) << told;
+        EXPECT_EQ(told.find("32767"), std::string::npos) << told;
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(line->text(), "99999");
+        delete window.data();
+    }
+}

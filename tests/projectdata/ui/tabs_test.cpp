@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <sys/stat.h>
 
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include "support/ui/entry_roads.h"
 #include "support/ui/number_entries.h"
+#include "support/ui/real_message_boxes.h"
 #include "support/ui/scripted_modal_host.h"
 #include "support/user_locale.h"
 #include "projectdata_fixture.h"
@@ -838,6 +840,56 @@ TEST_F(Tabs, AValueBroughtIntoItsRangeWhenLeftIsTold) {
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].text, c.told);
         EXPECT_EQ(ui.host.messages[0].title, "Value out of range");
+    }
+}
+
+// A value brought into its range as a click leaves its box is told, and the
+// click still does its work: a click on Save stores the supply with the value
+// as corrected and ends the entry; a click on another page turns to it, the
+// entry left going on. With the program's own message boxes, which take the
+// release of the click that brought them up, as with the test's host.
+TEST_F(Tabs, AValueCorrectedByAClickLeavesTheClickToDoItsWork) {
+    for (bool save : {true, false}) {
+        for (bool real : {true, false}) {
+            SCOPED_TRACE(std::string(save ? "Save" : "the Design area page") + ", " +
+                         (real ? "real message boxes" : "the test's message host"));
+            editFirePump();
+            UiHost* host = s.hosts.ui;
+            std::unique_ptr<RealMessageBoxes> boxes;
+            if (real) boxes = std::make_unique<RealMessageBoxes>(s);
+            ui.host.clear();
+            QLineEdit* pressure = w->wtext[wt::FirstPoint + 3];
+            QTest::mouseClick(pressure, Qt::LeftButton);
+            QTest::keyClick(pressure, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(pressure, "99999");
+            QTabBar* bar = w->SSTab1->tabBar();
+            QWidget* target = save ? static_cast<QWidget*>(w->cmbPumpSave) : bar;
+            const QPoint at = save ? w->cmbPumpSave->rect().center() : bar->tabRect(QORF02::TabDesign).center();
+            if (real) {
+                boxes->click(target, at);
+            } else {
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                QApplication::processEvents();
+            }
+            const std::vector<MessageRequest>& told = real ? boxes->messages : ui.host.messages;
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "Value out of range");
+            EXPECT_NE(told[0].text.find("set to 300 bar"), std::string::npos) << told[0].text;
+            EXPECT_EQ(pressure->text(), "300.000");
+            if (save) {
+                EXPECT_EQ(s.IntVars[iv::SupplyEditMode], 0) << "the supply saved";
+                EXPECT_FALSE(w->cmbPumpSave->isEnabled());
+                for (int i = 0; i < 16; ++i)
+                    EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][std::size_t(i)], i == 3 ? 300 : FirePump[i]) << i;
+            } else {
+                EXPECT_EQ(w->SSTab1->currentIndex(), QORF02::TabDesign);
+                EXPECT_EQ(s.IntVars[iv::SupplyEditMode], 1) << "the entry goes on";
+                EXPECT_TRUE(w->cmbPumpSave->isEnabled());
+                EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][3], FirePump[3]);
+            }
+            s.hosts.ui = host;
+            w.reset();
+        }
     }
 }
 

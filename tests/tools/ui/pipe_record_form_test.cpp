@@ -116,6 +116,44 @@ TEST_F(PipeRecordFormTest, AddWritesAfterTheLastPipeAndAnEmptyAddIsDropped) {
     EXPECT_EQ(p.s().IntVars[iv::PipeCount], 21);
 }
 
+// The record just added is the one the form goes on showing: amended at
+// once, and again, its own line takes each amendment, never refused as
+// changed elsewhere; whether it was written by Next or by another Add.
+TEST(PipeRecordFormAdd, ARecordJustAddedIsAmendedInItsOwnLine) {
+    const struct {
+        const char* road;
+        std::vector<QPushButton* QORF38::*> writes; // the buttons that write it and show it again
+    } roads[] = {{"Next", {&QORF38::Command3}}, {"Add, then Last", {&QORF38::Command7, &QORF38::Command4}}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        CheckerProject p;
+        twentyPipes(p);
+        QORF38 w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::mouseClick(w.Command7, Qt::LeftButton);
+        const char* typed[] = {"120", "121", "25", "3", "N", "1", "0"};
+        for (int i = 0; i < 7; ++i) typeInto(w, i, typed[i]);
+        for (QPushButton* QORF38::*b : r.writes) QTest::mouseClick(w.*b, Qt::LeftButton);
+        EXPECT_EQ(p.line(39), " 120  121  25   3.000 N           1  0");
+        ASSERT_EQ(w.windowTitle(), "Pipe 21 of 21 in /jobs/site.QOR");
+        ASSERT_EQ(w.et[rec::EndNode]->text(), "121");
+        for (const char* length : {"4", "5.5"}) {
+            typeInto(w, rec::Length, length);
+            QTest::mouseClick(w.Command3, Qt::LeftButton); // Next, at the last pipe: written, still shown
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_EQ(p.line(39), std::string(" 120  121  25   ") + (length[1] ? "5.500" : "4.000") +
+                                      " N           1  0");
+            EXPECT_EQ(w.windowTitle(), "Pipe 21 of 21 in /jobs/site.QOR");
+        }
+        QTest::mouseClick(w.Command9, Qt::LeftButton);
+        EXPECT_EQ(p.s().IntVars[iv::PipeCount], 21);
+        EXPECT_DOUBLE_EQ(p.n().PipeFloats(21, pf::HorizontalLength), 5.5);
+        EXPECT_EQ(p.line(40), "' a closing comment");
+        EXPECT_EQ(p.line(41), "END");
+    }
+}
+
 TEST_F(PipeRecordFormTest, SearchReadsTheEndNodeToken) {
     p.line(25) = "5 7 50 3 E 1 0"; // single blanks: its end node is 7
     p.line(30) = " 109 750 25 3 E 1 0";

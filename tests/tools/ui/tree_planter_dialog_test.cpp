@@ -104,11 +104,11 @@ TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
     }
 }
 
-// With every box empty the two readings of the window stand side by side:
-// a click on OK leaves the main's length box, which holds it to its 0.5 m
-// least; Enter reads the box unleft, and OK's own rule makes an empty length
-// 0.2 m.
-TEST(TreePlannerDialog, AnEmptyMainLengthIsHalfAMetreByAClickAndAFifthByEnter) {
+// With every box empty, Enter in the main's length box stores what a click
+// on OK stores: OK reads the box holding the focus as leaving it reads it,
+// held to its 0.5 m least (the length the window shows), before OK's own
+// rule, which would make an empty length 0.2 m.
+TEST(TreePlannerDialog, AnEmptyMainLengthIsHalfAMetreByEnterAndByAClick) {
     for (bool enter : {true, false}) {
         SCOPED_TRACE(enter ? "Enter" : "a click on OK");
         CheckerProject p;
@@ -131,7 +131,79 @@ TEST(TreePlannerDialog, AnEmptyMainLengthIsHalfAMetreByAClickAndAFifthByEnter) {
         ASSERT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(p.n().PipeInts(2, pi::StartNode), 100);
         EXPECT_EQ(p.n().PipeInts(2, pi::EndNode), 110);
-        EXPECT_FLOAT_EQ(float(p.n().PipeFloats(2, pf::HorizontalLength)), enter ? 0.2f : 0.5f);
+        EXPECT_FLOAT_EQ(float(p.n().PipeFloats(2, pf::HorizontalLength)), 0.5f);
+        EXPECT_EQ(length->text(), "0.500");
+    }
+}
+
+// Enter in a box stores what a click on OK stores, whichever box was typed in
+// last: Example1 with the boxes as a project opens them, one box typed in.
+// Each box is read first as leaving it reads it (held to its range), then by
+// OK's rules; the figure stored is the one the window shows.
+TEST(TreePlannerDialog, EnterInAnyBoxStoresWhatAClickOnOkStores) {
+    // What the generation wrote: a field of one of its lines (the main is its
+    // first pipe, the first range pipe its second, the riser its third), or
+    // the area of its heads.
+    enum class Stored { HeadArea, Length, Direction };
+    const struct {
+        int box;
+        const char* typed;
+        Stored what;
+        int pipe; // of the generation, from 1
+        double expected;
+    } cases[] = {
+        {treebox::RangeSpacing, "", Stored::HeadArea, 0, 6.0},
+        {treebox::RangeSpacing, "99999", Stored::HeadArea, 0, 18.3},
+        {treebox::HeadSpacing, "", Stored::HeadArea, 0, 6.0},
+        {treebox::MainLength, "99999", Stored::Length, 1, 99.9},
+        {treebox::MainLength, "", Stored::Length, 1, 0.5},
+        {treebox::MainDirection, "4.5", Stored::Direction, 1, 5},
+        {treebox::RangeDirection, "4.5", Stored::Direction, 2, 5},
+        {treebox::FirstPipe, "4.5", Stored::Length, 2, 2.0},
+        {treebox::HeadRise, "4.5", Stored::Length, 3, 3.0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> written[2];
+        for (bool enter : {true, false}) {
+            SCOPED_TRACE(std::string("box ") + std::to_string(c.box) + " \"" + c.typed + "\"" +
+                         (enter ? ", Enter" : ", a click on OK"));
+            CheckerProject p;
+            p.ui.host.allowUnscripted = true;
+            openStartingProject(p, StartingProject::Example1);
+            Session& s = p.s();
+            const int pipes = s.IntVars[iv::PipeCount], heads = s.IntVars[iv::HeadCount];
+            QORF37 w(s);
+            w.show();
+            QApplication::setActiveWindow(&w);
+            QLineEdit* box = w.tb1[std::size_t(c.box)];
+            QTest::mouseClick(box, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, c.typed);
+            ASSERT_EQ(box->text(), c.typed);
+            if (enter) QTest::keyClick(box, Qt::Key_Return);
+            else QTest::mouseClick(w.Command1, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(w.result(), QDialog::Accepted);
+            const int row = pipes + c.pipe;
+            ASSERT_GE(s.IntVars[iv::PipeCount], std::max(row, pipes + 2));
+            switch (c.what) {
+            case Stored::HeadArea:
+                ASSERT_GT(s.IntVars[iv::HeadCount], heads);
+                EXPECT_FLOAT_EQ(float(s.net.HeadFloats(s.IntVars[iv::HeadCount], hf::HeadArea)), float(c.expected));
+                break;
+            case Stored::Length:
+                EXPECT_FLOAT_EQ(float(s.net.PipeFloats(row, pf::PipeLength)), float(c.expected));
+                break;
+            case Stored::Direction:
+                EXPECT_FLOAT_EQ(float(s.net.PipeFloats(row, pf::Direction)), float(c.expected));
+                break;
+            }
+            for (int i = pipes + 1; i <= s.IntVars[iv::PipeCount]; ++i)
+                written[enter ? 0 : 1].push_back(s.ProjectLines[std::size_t(s.net.PipeInts(i, pi::ProjectLineNo))]);
+        }
+        EXPECT_EQ(written[0], written[1]) << "box " << c.box << " \"" << c.typed << "\"";
     }
 }
 
