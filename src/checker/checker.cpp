@@ -130,12 +130,11 @@ void phaseInitialisation(CheckRun& run) {
     namedHeaderValues(run);
 }
 
-// A header number (or head-code column) begins with a number written
-// plainly: digits with a point and an exponent "E" at most, ended by the
-// text or, where words may follow ("216 sq.m"), by a mark or a blank.
-// "&H10", "1d2" and "5e" are read as the fields of a pipe line read them,
-// and named alike on every header line.
-static bool beginsPlainNumber(const std::string& text, bool wordsAfter) {
+// The design area begins with a number written plainly (plainNumberText),
+// ended by the text or, where words follow ("216 sq.m"), by a mark or a
+// blank: not by a letter, a digit, a point, "&" or a letter beyond ASCII,
+// which would make "5..", "216&" or "1d2" a number read otherwise.
+static bool beginsPlainNumberBeforeWords(const std::string& text) {
     double v = 0;
     const std::size_t n = readPlainNumber(text, v);
     if (n == 0) return false;
@@ -144,7 +143,7 @@ static bool beginsPlainNumber(const std::string& text, bool wordsAfter) {
     const unsigned char lower = next | 0x20;
     const bool joins = (next >= '0' && next <= '9') || (lower >= 'a' && lower <= 'z') || next == '.' ||
                        next == '&' || next >= 0x80;
-    return wordsAfter && !joins;
+    return !joins;
 }
 
 // A header value or a head-code column beyond any number, or beyond what
@@ -158,7 +157,7 @@ static std::optional<FieldFault> valueFault(const std::string& text, const KeptN
     if (kept.outside) return FieldFault::BeyondWhole;
     if (kept.beyond) return FieldFault::NotANumber;
     if (!plain || text.empty()) return std::nullopt;
-    if (!isWholeNumber(text) || !beginsPlainNumber(text, false)) return FieldFault::NotANumber;
+    if (!plainNumberText(text)) return FieldFault::NotANumber;
     if (belowZero && kept.value < 0) return FieldFault::Negative;
     return std::nullopt;
 }
@@ -178,7 +177,7 @@ static bool numberCutAtComma(const std::string& text) {
 // takes.
 static std::optional<FieldFault> designAreaFault(const std::string& text, const KeptNumber& kept) {
     if (text.empty()) return std::nullopt;
-    if (!beginsPlainNumber(text, true)) return FieldFault::NotANumber;
+    if (!beginsPlainNumberBeforeWords(text)) return FieldFault::NotANumber;
     const std::string firstWord = text.substr(0, text.find(' '));
     if (headerSingleNumber(text) == 0 && firstWord.find_first_of("123456789") != std::string::npos)
         return FieldFault::NotANumber;
@@ -354,6 +353,12 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         summaryLine = place + " holds text after its fields: " + shown;
         reason = "A pipe line holds its fields and keyword fields only; the text may have been damaged or mistyped";
         correction = "It is not read, and stays in your data" + red;
+    } else if (fault == FieldFault::Remains) {
+        what = "which ends before its direction: the remains of a pipe line";
+        summaryLine = place + " holds the remains of a pipe line: " + shown;
+        reason = "A pipe line gives its start node, end node, size, length and direction; the line may have been cut "
+                 "or damaged";
+        correction = "It has not been read as a pipe, and stays in your data for you to put right";
     }
     // The later warnings of the line name it as before.
     const std::string lineLocation = location;
@@ -369,7 +374,7 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
 std::optional<FieldFault> numberFault(const std::string& text, const KeptNumber& kept) {
     if (text.empty() || isKeywordToken(text)) return std::nullopt;
     if (kept.outside) return FieldFault::BeyondWhole;
-    if (kept.beyond || !isWholeNumber(text)) return FieldFault::NotANumber;
+    if (kept.beyond || !plainNumberText(text)) return FieldFault::NotANumber;
     return std::nullopt;
 }
 

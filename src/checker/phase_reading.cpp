@@ -352,7 +352,7 @@ LineEnd LineReader::read() {
 void LineReader::directionNumbers(const std::string& token) {
     const std::size_t at = token.find('@', 1);
     auto noNumber = [](const std::string& text) {
-        return keptFieldVal(text, FieldKind::Single).beyond || !isWholeNumber(text);
+        return keptFieldVal(text, FieldKind::Single).beyond || !plainNumberText(text);
     };
     if (!token.empty() && token[0] == '*') {
         const std::string angle = token.substr(1, at == std::string::npos ? std::string::npos : at - 1);
@@ -609,8 +609,18 @@ void phaseReadingInPipes(CheckRun& run) {
     const int last = std::min(s.IntVars[iv::LastProjectLine], int(s.ProjectLines.size()) - 1);
     for (int i = run.lineIndex; i <= last; ++i) {
         run.lineIndex = i;
-        const LineKind kind = pipeLineKind(s.ProjectLines[std::size_t(i)]);
+        std::string& text = s.ProjectLines[std::size_t(i)];
+        const LineKind kind = pipeLineKind(text);
         if (kind == LineKind::End) break;
+        // A line cut short holds too little to place a pipe: any pipe read
+        // from it would be one the user never drew. It is named, and marked
+        // as a line read with errors is.
+        if (isPipeLineRemains(text)) {
+            run.reportField(FieldFault::Remains, i, 0, "pipe line", text, 0);
+            if (run.cancelled()) break;
+            if (run.fullCheck()) text = withErrorMarker(text);
+            continue;
+        }
         if (kind != LineKind::Pipe) continue;
         s.sd[sdv::ProgressMessage] = numText((long long)run.pipeIndex) + " pipes and" +
                                    numText((long long)run.headsRead) + " heads";

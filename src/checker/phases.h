@@ -35,8 +35,9 @@ namespace qor {
 
 // NotKept: a value the composed line leaves out (a hydrant flow of 1 L/min
 // or less), so that a save would lose it. BeyondWhole: a whole number
-// outside the 16 bits its field keeps.
-enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest };
+// outside the 16 bits its field keeps. Remains: a line that ends before its
+// direction (isPipeLineRemains), read as no pipe.
+enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest, Remains };
 
 // The fault the check names a number field's text by, as keptFieldVal read
 // it: a number beyond what the field keeps, or no number. None for an absent

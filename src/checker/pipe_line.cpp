@@ -42,6 +42,15 @@ double fieldVal(std::string_view text, bool& beyond) {
     }
 }
 
+bool plainNumberText(std::string_view text) {
+    // The blanks Val passes over (a tab among them) change no value.
+    const std::size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return false;
+    const std::string_view t = text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
+    double v = 0;
+    return readPlainNumber(t, v) == t.size() && isWholeNumber(t);
+}
+
 bool outsideWhole(double value) {
     const double r = std::nearbyint(value);
     return !(r >= -32768 && r <= 32767);
@@ -80,11 +89,23 @@ double headCodeColumnNumber(std::string_view text, bool& beyond) {
 }
 
 LineKind pipeLineKind(std::string_view line) {
-    if (line.size() <= 2) return LineKind::Short;
+    if (line.size() <= 2 || line.find_first_not_of(' ') == std::string_view::npos) return LineKind::Short;
     if (startsWith(line, "Z!Z!")) return LineKind::Deleted;
     if (line.front() == '\'') return LineKind::Comment;
     if (upperAscii(line.substr(0, 3)) == "END") return LineKind::End;
     return LineKind::Pipe;
+}
+
+bool isPipeLineRemains(std::string_view line) {
+    if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '\'') return false;
+    const LineKind kind = pipeLineKind(line);
+    if (kind != LineKind::Pipe && kind != LineKind::Short) return false;
+    LineTokens tokens(line);
+    for (int field = 1; field <= 5; ++field) {
+        if (tokens.exhausted()) return true;
+        tokens.next();
+    }
+    return false;
 }
 
 bool hasErrorMarker(std::string_view line) { return markerEnd(line) != 0; }

@@ -12,7 +12,14 @@ struct Session;
 enum class LineKind { Short, Deleted, Comment, End, Pipe };
 
 // Kind of a line in the pipe part of ProjectLines, tested on the line as stored.
+// A line of blanks alone is as empty as a short one: reading a file and the
+// node / pipe pages both store it as an empty line.
 LineKind pipeLineKind(std::string_view line);
+
+// What a cut leaves of a pipe line: text that ends before its direction,
+// the fifth field, which no field after it can stand in for. A comment is
+// none, however short.
+bool isPipeLineRemains(std::string_view line);
 
 // The marker a full check puts in front of a line read with errors.
 inline constexpr std::string_view ErrorMarker = "  ???";
@@ -69,6 +76,11 @@ struct KeptNumber {
     bool outside = false;
 };
 KeptNumber keptFieldVal(std::string_view text, FieldKind kind);
+// True when the text, blanks at either end aside, is a number written
+// plainly, as a composed line or the project data writes one: digits with a
+// sign, a point and an exponent "E" at most. "&H10", "1d2" and "5e" read as
+// numbers but are no plain number.
+bool plainNumberText(std::string_view text);
 // True when a number rounds to a whole number beyond 16 bits.
 bool outsideWhole(double value);
 

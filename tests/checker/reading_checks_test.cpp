@@ -379,7 +379,7 @@ TEST(ReadingChecks, AFieldThatHoldsNoNumberIsNamed) {
     CheckerProject pr;
     // So are a keyword where the valve belongs, an output device with a
     // keyword or blanks after its values, and a valve written "0E0".
-    pr.lines({"1 10 25 1 E", "10 20 25 3. N 1 0 1 .5", "20 30 &H19 1e0 *0.0 1 0 AE 2 3",
+    pr.lines({"1 10 25 1 E", "10 20 25 3. N 1 0 1 .5", "20 30 25 1e0 *0.0 1 0 AE 2 3",
               "30 40 25 +1.5 N 1 0 HY 500 AB 120 1.2 9.5", "40 50 25 -0 N@+1.5", "50 60 25 1 N 1 AE 2",
               "60 70 25 1 N 1 0 AB 120 1.2 9.5 AE 2", "70 80 25 1 N 1 0 AB 120 1.2 9.5 ", "80 90 25 1 N 1 0E0",
               "90 100 25 1 N 1 0 1 9 DD 7.5 OP 60 PD 0.5 VJ 2 AL -1"});
@@ -678,12 +678,16 @@ TEST(ReadingChecks, AHeaderNumberHoldingACommaIsNamedUnderEveryLocale) {
 // density, design area) is read as the same number with the same word: a
 // radix literal, a "D" exponent or an exponent without digits is named as
 // no plain number on every line, where the design area named "&H10" alone
-// and took "5e", and the other two took "&H10" and "1d2" in silence.
+// and took "5e", and the other two took "&H10" and "1d2" in silence. So is
+// a number a second point, a "&" or a letter beyond ASCII runs on from,
+// which the design area, taking words after its number, would otherwise
+// read as that number followed by words.
 TEST(ReadingChecks, AHeaderNumberIsReadAndNamedAlikeOnEveryHeaderLine) {
     const struct {
         const char* text;
         const char* readAs; // nullptr: a plain number, nothing said
-    } texts[] = {{"&H10", " 16"}, {"1d2", " 100"}, {"5e", " 5"}, {"5", nullptr}, {"1e2", nullptr}};
+    } texts[] = {{"&H10", " 16"}, {"1d2", " 100"}, {"5e", " 5"},   {"5..", " 5"},
+                 {"216&", " 216"}, {"216\xE9", " 216"}, {"5", nullptr}, {"1e2", nullptr}};
     const struct {
         int line;
         const char* field;
