@@ -223,8 +223,9 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          "Pipe data", true},
     };
     const QString sentence = QString::fromUtf8("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F \u8A2D");
-    const QString kept = QString::fromUtf8("S\u00E3o \u00C4 \u00E9 \u20AC");
-    const std::string keptBytes = "S\xE3o \xC4 \xE9 \x80";
+    // Short enough for the narrowest store, a head-code reference of 8.
+    const QString kept = QString::fromUtf8("S\u00E3o \u00C4\u00E9\u20AC");
+    const std::string keptBytes = "S\xE3o \xC4\xE9\x80";
     for (const Row& row : rows)
         for (Road road : Roads) {
             SCOPED_TRACE(std::string(row.what) + ", " + roadName(road));
