@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -325,6 +327,135 @@ std::vector<Tool> walkedTools() {
     };
 }
 
+// Global changes on part of the network: the pipe alone, the branch from
+// it, or the pipes read up to it, by turns from one pipe to the next.
+std::vector<int> selectPart(Session& s, int pipe) {
+    std::vector<int> chosen;
+    for (int r = 1; r <= pipes(s); ++r) {
+        const bool in = pipe % 3 == 0 ? r == pipe : pipe % 3 == 1 ? liesDownstream(s, r, pipe) : r <= pipe;
+        s.net.PipeInts(r, pi::GroupSelected) = in ? 1 : 0;
+        if (in) chosen.push_back(r);
+    }
+    s.IntVars[iv::BoxPipeCount] = int(chosen.size());
+    return chosen;
+}
+
+// The node tab on part of the network: the nodes of the selected pipes from
+// `low` to `high` moved on by `step`; made whole or refused.
+std::optional<Asked> renumberPart(CheckerProject& p, int pipe, int low, int high, int step) {
+    Session& s = p.s();
+    if (step == 0 || low > high) return std::nullopt;
+    Asked asked;
+    for (int r : selectPart(s, pipe))
+        for (int node : {s.net.PipeInts(r, pi::StartNode), s.net.PipeInts(r, pi::EndNode)})
+            if (node >= low && node <= high) asked.renamed[node] = node + step;
+    p.ui.host.allowUnscripted = true;
+    applyNodeNumbers(s, {std::to_string(low), std::to_string(high), std::to_string(step)});
+    commitGlobalChanges(s);
+    return asked;
+}
+
+// The nodes that a change of the given pipes' runs moves with them.
+std::vector<int> branchesOf(const Session& s, const std::vector<int>& changed) {
+    std::vector<int> out;
+    for (int r : changed)
+        for (int node : branchOf(s, r)) out.push_back(node);
+    return out;
+}
+
+std::vector<Tool> partialGlobalChanges() {
+    return {
+        {"Global changes on part of the network, its nodes moved on by 1000",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             selectPart(p.s(), pipe);
+             const std::array<std::string, 3> range = nodeRangeDefaults(p.s());
+             return renumberPart(p, pipe, std::stoi(range[0]), std::stoi(range[1]), 1000);
+         }},
+        {"Global changes on part of the network, the pipe's end onto a node in use",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             const Session& s = p.s();
+             const int end = s.net.PipeInts(pipe, pi::EndNode);
+             const int other = s.net.PipeInts(pipes(s), pi::EndNode) != end ? s.net.PipeInts(pipes(s), pi::EndNode)
+                                                                            : s.net.PipeInts(1, pi::EndNode);
+             return renumberPart(p, pipe, end, end, other - end);
+         }},
+        {"Global changes on part of the network, nodes onto nodes renumbered with them",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const int end = s.net.PipeInts(pipe, pi::EndNode);
+             // The next node of the selection above the pipe's end.
+             int next = 0;
+             for (int r : selectPart(s, pipe))
+                 for (int node : {s.net.PipeInts(r, pi::StartNode), s.net.PipeInts(r, pi::EndNode)})
+                     if (node > end && (next == 0 || node < next)) next = node;
+             if (next == 0) return std::nullopt;
+             return renumberPart(p, pipe, end, std::stoi(nodeRangeDefaults(s)[1]), next - end);
+         }},
+        {"Global changes on part of the network, its lengths",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const std::vector<int> chosen = selectPart(s, pipe);
+             const std::string entry = LTrim(fmtNum(s.net.PipeFloats(pipe, pf::HorizontalLength), 9, 3)) + "m";
+             const float old = float(Val(entry));
+             if (old > 999) return std::nullopt;
+             std::vector<int> changed;
+             for (int r : chosen)
+                 if (std::fabs(s.net.PipeFloats(r, pf::HorizontalLength) - old) < 0.001) changed.push_back(r);
+             const Asked asked{branchesOf(s, changed), {}, false};
+             p.ui.host.allowUnscripted = true;
+             applyLengthsSlopes(s, entry, LTrim(fmtNum(old + 0.5, 9, 3)), "", "", "", "");
+             commitGlobalChanges(s);
+             return asked;
+         }},
+        {"Global changes on part of the network, its slopes",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const double d = s.net.PipeFloats(pipe, pf::Direction);
+             if (std::fabs(d) > 360) return std::nullopt;
+             const std::vector<int> chosen = selectPart(s, pipe);
+             const std::string entry = LTrim(fmtNum(s.net.PipeFloats(pipe, pf::Slope), 9, 1));
+             const double old = typedValue(entry), now = old + (old > 80 ? -1 : 1);
+             std::vector<int> changed;
+             for (int r : chosen)
+                 if (std::fabs(s.net.PipeFloats(r, pf::Direction)) < 360 &&
+                     std::fabs(s.net.PipeFloats(r, pf::Slope) - float(old)) < 0.01)
+                     changed.push_back(r);
+             const Asked asked{branchesOf(s, changed), {}, false};
+             p.ui.host.allowUnscripted = true;
+             applyLengthsSlopes(s, "", "0", entry + "deg", LTrim(fmtNum(now, 9, 1)), "", "");
+             commitGlobalChanges(s);
+             return asked;
+         }},
+        {"Global changes on part of the network, its sizes",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const int type = s.net.PipeInts(pipe, pi::PipeType);
+             const std::vector<std::string> sizes = newSizesOfType(s, type);
+             const std::string old = sizeEntry(s.net.PipeInts(pipe, pi::NominalSize));
+             auto other = std::find_if(sizes.begin(), sizes.end(), [&](const std::string& e) { return e != old; });
+             if (other == sizes.end()) return std::nullopt;
+             selectPart(s, pipe);
+             p.ui.host.allowUnscripted = true;
+             const std::string name = s.pipeData.PipeTypeNames[std::size_t(type)][1];
+             applySizesTypes(s, old, *other, name, name);
+             commitGlobalChanges(s);
+             return Asked{};
+         }},
+        {"Global changes on part of the network, its head areas",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const int h = s.net.PipeInts(pipe, pi::HeadRow);
+             if (h <= 0) return std::nullopt;
+             selectPart(s, pipe);
+             const double area = s.net.HeadFloats(h, hf::HeadArea);
+             p.ui.host.allowUnscripted = true;
+             applyHeadsAreas(s, "", "", LTrim(fmtNum(area, 9, 3)) + " sq.m", LTrim(fmtNum(area + 1, 9, 3)));
+             commitGlobalChanges(s);
+             return Asked{};
+         }},
+    };
+}
+
 // Break and Edit pipe, walked alike.
 std::vector<Tool> breakAndEdit() {
     return {
@@ -444,6 +575,7 @@ void walk(const std::vector<Tool>& tools, int& changed, int& refused) {
 std::vector<Tool> everyTool() {
     std::vector<Tool> tools = walkedTools();
     for (Tool& t : breakAndEdit()) tools.push_back(std::move(t));
+    for (Tool& t : partialGlobalChanges()) tools.push_back(std::move(t));
     return tools;
 }
 
