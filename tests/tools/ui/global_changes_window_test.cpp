@@ -489,3 +489,58 @@ TEST(GlobalChangesRenumbering, EveryNodeKeepsANumberOfItsOwnOrNothingChanges) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A new length for a climb alone: the pipe read after it on another branch
+// is measured from the climb's foot, and no length of its line would keep
+// its node where it is. OK reads the lines back and refuses, naming the
+// pipe and the node: the lines, the tables and the undo list stay as they
+// were.
+TEST(GlobalChangesReadBack, ALengthThatWouldMoveANodeOfAnotherBranchIsRefused) {
+    CheckerProject p;
+    p.lines({"1 10 100 2.000 N 1 0", "10 20 50 2.500 W@68.00 1 0", "10 30 50 1.023 W@22.00 1 0 1 9.000",
+             "30 40 50 1.000 N 1 0"});
+    ASSERT_TRUE(p.check());
+    Session& s = p.s();
+    startUndoHistory(s.undo);
+    recordProjectStart(s, "Opened");
+    p.ui.host.clear();
+    p.ui.host.allowUnscripted = true;
+    s.net.PipeInts(2, pi::GroupSelected) = 1;
+    s.IntVars[iv::BoxPipeCount] = 1;
+    const std::vector<std::string> lines = pipeLines(s);
+    const NodePlaces ends = nodePlaces(s);
+    const int history = s.undo.HistoryCurrent;
+
+    QORF19 w(s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.SSTab1->setCurrentIndex(2);
+    QComboBox* length = w.cb[glist::Length];
+    ASSERT_EQ(length->currentText(), "2.500m");
+    QLineEdit* box = w.tb[gbox::NewLength];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "10");
+    QTest::mouseClick(w.Command2, Qt::LeftButton); // Apply
+    ASSERT_FALSE(p.ui.host.messages.empty());
+    EXPECT_EQ(p.ui.host.messages.back().text, " 1 pipes revised");
+    QTest::mouseClick(w.Command1, Qt::LeftButton); // OK
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(p.ui.host.messages[1].text,
+              "Pipe 10 to 30 would be read at another place: the slope rules measure it with the pipe line before or"
+              " after it, which this change alters, and no length of its line keeps node 30 where it is.\r\n"
+              "Nothing has been changed.");
+    EXPECT_EQ(p.ui.host.messages[1].title, "No changes made");
+    EXPECT_EQ(pipeLines(s), lines);
+    EXPECT_EQ(nodePlaces(s), ends) << "the tables";
+    EXPECT_EQ(s.net.PipeFloats(2, pf::HorizontalLength), 2.5);
+    EXPECT_EQ(s.undo.HistoryCurrent, history) << "the undo list";
+    EXPECT_EQ(s.net.PipeInts(2, pi::GroupSelected), 0);
+}
+
+} // namespace
+} // namespace qor::test

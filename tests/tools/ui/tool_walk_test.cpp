@@ -391,65 +391,48 @@ std::vector<Tool> partialGlobalChanges() {
              if (next == 0) return std::nullopt;
              return renumberPart(p, pipe, end, std::stoi(nodeRangeDefaults(s)[1]), next - end);
          }},
-        {"Global changes on part of the network, its lengths",
+        // One press of the third tab: the pipe's length and, unless it is
+        // upright, its slope, in the selected pipes that share them.
+        {"Global changes on part of the network, its lengths and slopes",
          [](CheckerProject& p, int pipe) -> std::optional<Asked> {
              Session& s = p.s();
              const std::vector<int> chosen = selectPart(s, pipe);
-             const std::string entry = LTrim(fmtNum(s.net.PipeFloats(pipe, pf::HorizontalLength), 9, 3)) + "m";
-             const float old = float(Val(entry));
-             if (old > 999) return std::nullopt;
+             auto upright = [&](int r) { return std::fabs(s.net.PipeFloats(r, pf::Direction)) > 360; };
+             const std::string length = LTrim(fmtNum(s.net.PipeFloats(pipe, pf::HorizontalLength), 9, 3)) + "m";
+             const std::string slope = upright(pipe) ? "" : LTrim(fmtNum(s.net.PipeFloats(pipe, pf::Slope), 9, 1)) + "deg";
+             const float oldLength = float(Val(length)), oldSlope = float(Val(slope));
+             if (oldLength > 999) return std::nullopt;
              std::vector<int> changed;
              for (int r : chosen)
-                 if (std::fabs(s.net.PipeFloats(r, pf::HorizontalLength) - old) < 0.001) changed.push_back(r);
-             const Asked asked{branchesOf(s, changed), {}, false};
-             p.ui.host.allowUnscripted = true;
-             applyLengthsSlopes(s, entry, LTrim(fmtNum(old + 0.5, 9, 3)), "", "", "", "");
-             commitGlobalChanges(s);
-             return asked;
-         }},
-        {"Global changes on part of the network, its slopes",
-         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
-             Session& s = p.s();
-             const double d = s.net.PipeFloats(pipe, pf::Direction);
-             if (std::fabs(d) > 360) return std::nullopt;
-             const std::vector<int> chosen = selectPart(s, pipe);
-             const std::string entry = LTrim(fmtNum(s.net.PipeFloats(pipe, pf::Slope), 9, 1));
-             const double old = typedValue(entry), now = old + (old > 80 ? -1 : 1);
-             std::vector<int> changed;
-             for (int r : chosen)
-                 if (std::fabs(s.net.PipeFloats(r, pf::Direction)) < 360 &&
-                     std::fabs(s.net.PipeFloats(r, pf::Slope) - float(old)) < 0.01)
+                 if (std::fabs(s.net.PipeFloats(r, pf::HorizontalLength) - oldLength) < 0.001 ||
+                     (!slope.empty() && !upright(r) && std::fabs(s.net.PipeFloats(r, pf::Slope) - oldSlope) < 0.01))
                      changed.push_back(r);
              const Asked asked{branchesOf(s, changed), {}, false};
              p.ui.host.allowUnscripted = true;
-             applyLengthsSlopes(s, "", "0", entry + "deg", LTrim(fmtNum(now, 9, 1)), "", "");
+             applyLengthsSlopes(s, length, LTrim(fmtNum(oldLength + 0.5, 9, 3)), slope,
+                                LTrim(fmtNum(oldSlope + (oldSlope > 80 ? -1 : 1), 9, 1)), "", "");
              commitGlobalChanges(s);
              return asked;
          }},
-        {"Global changes on part of the network, its sizes",
+        // Two tabs, one OK: the pipe's size, and its head's area when it has
+        // one, in the selected pipes that share them.
+        {"Global changes on part of the network, its sizes and head areas",
          [](CheckerProject& p, int pipe) -> std::optional<Asked> {
              Session& s = p.s();
              const int type = s.net.PipeInts(pipe, pi::PipeType);
              const std::vector<std::string> sizes = newSizesOfType(s, type);
              const std::string old = sizeEntry(s.net.PipeInts(pipe, pi::NominalSize));
              auto other = std::find_if(sizes.begin(), sizes.end(), [&](const std::string& e) { return e != old; });
-             if (other == sizes.end()) return std::nullopt;
+             const int h = s.net.PipeInts(pipe, pi::HeadRow);
+             if (other == sizes.end() && h <= 0) return std::nullopt;
              selectPart(s, pipe);
              p.ui.host.allowUnscripted = true;
              const std::string name = s.pipeData.PipeTypeNames[std::size_t(type)][1];
-             applySizesTypes(s, old, *other, name, name);
-             commitGlobalChanges(s);
-             return Asked{};
-         }},
-        {"Global changes on part of the network, its head areas",
-         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
-             Session& s = p.s();
-             const int h = s.net.PipeInts(pipe, pi::HeadRow);
-             if (h <= 0) return std::nullopt;
-             selectPart(s, pipe);
-             const double area = s.net.HeadFloats(h, hf::HeadArea);
-             p.ui.host.allowUnscripted = true;
-             applyHeadsAreas(s, "", "", LTrim(fmtNum(area, 9, 3)) + " sq.m", LTrim(fmtNum(area + 1, 9, 3)));
+             if (other != sizes.end()) applySizesTypes(s, old, *other, name, name);
+             if (h > 0) {
+                 const double area = s.net.HeadFloats(h, hf::HeadArea);
+                 applyHeadsAreas(s, "", "", LTrim(fmtNum(area, 9, 3)) + " sq.m", LTrim(fmtNum(area + 1, 9, 3)));
+             }
              commitGlobalChanges(s);
              return Asked{};
          }},
@@ -559,17 +542,28 @@ void walkOne(const WalkProject& w, bool movesBefore, const Tool& tool, int pipe,
 }
 
 // Every tool on every pipe of every project, with and without "+WR".
-void walk(const std::vector<Tool>& tools, int& changed, int& refused) {
+// The runs of a tool that changed the lines, and those refused with a word.
+struct Runs {
+    int changed = 0, refused = 0;
+};
+
+// Every tool on every pipe of every project, with and without "+WR".
+std::map<std::string, Runs> walk(const std::vector<Tool>& tools) {
+    std::map<std::string, Runs> runs;
     for (const WalkProject& w : walkProjects())
         for (bool movesBefore : {false, true}) {
             CheckerProject first;
             openWalkProject(first, w, movesBefore);
             const Session& s = first.s();
             const int count = pipes(s);
-            ASSERT_GT(count, 2) << w.name;
+            EXPECT_GT(count, 2) << w.name;
             for (const Tool& tool : tools)
-                for (int pipe = 1; pipe <= count; ++pipe) walkOne(w, movesBefore, tool, pipe, changed, refused);
+                for (int pipe = 1; pipe <= count; ++pipe) {
+                    Runs& r = runs[tool.name];
+                    walkOne(w, movesBefore, tool, pipe, r.changed, r.refused);
+                }
         }
+    return runs;
 }
 
 std::vector<Tool> everyTool() {
@@ -580,10 +574,27 @@ std::vector<Tool> everyTool() {
 }
 
 TEST(ToolWalk, EveryToolKeepsEveryNodeItWasNotAskedToMove) {
+    const std::map<std::string, Runs> runs = walk(everyTool());
     int changed = 0, refused = 0;
-    walk(everyTool(), changed, refused);
+    for (const auto& [name, r] : runs) {
+        changed += r.changed;
+        refused += r.refused;
+    }
     EXPECT_GT(changed, 1000);
     EXPECT_GT(refused, 0);
+    // Global changes on part of the network: a renumbering that stays whole
+    // is made and one that would not is refused; one onto a node in use
+    // never is made; every other tab changes what it was asked to.
+    const std::vector<Tool> partial = partialGlobalChanges();
+    for (const Tool& t : partial) {
+        const Runs r = runs.at(t.name);
+        SCOPED_TRACE(std::string(t.name) + ": " + std::to_string(r.changed) + " changed, " +
+                     std::to_string(r.refused) + " refused");
+        const bool ontoInUse = &t == &partial[1];
+        const bool renumbering = &t <= &partial[2];
+        EXPECT_EQ(r.changed > 0, !ontoInUse);
+        if (renumbering) EXPECT_GT(r.refused, 0);
+    }
 }
 
 // A Quick Grid of 2 ranges of 3 heads: the range 120 to 130 repeated onto
