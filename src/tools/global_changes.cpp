@@ -612,9 +612,10 @@ GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close)
         e.end = int(keptFieldVal(tokens.next(), FieldKind::Whole).value);
         tokens.next();
         const double length = keptFieldVal(tokens.next(), FieldKind::Single).value;
+        // The pipe as read, under its new numbers (from the tables), which
+        // the lines now written give it.
         RunLine& w = kept.was[std::size_t(p - 1)];
         w.length = std::clamp(length, 0.01, 999.9);
-        // Read by its new numbers, as the lines after it are.
         const bool lengthKept = float(s.net.PipeFloats(p, pf::HorizontalLength)) == float(length);
         const bool slopeKept = s.net.PipeFloats(p, pf::Slope) == s.net.PipeFloats(p, pf::PipeFlow);
         wayKept[k] = slopeKept;
