@@ -194,8 +194,9 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
         l.line.slope = l.line.way.slope;
         if (const auto it = found.find({l.line.start, l.line.end}); it != found.end()) {
             const RunLine& before = was[it->second];
-            // A pipe given another way is read as it now comes.
-            if (before.way.direction == l.line.way.direction && before.way.slope == l.line.way.slope) {
+            // A pipe given another way or run is read as it now comes.
+            if (!before.runChanged && before.way.direction == l.line.way.direction &&
+                before.way.slope == l.line.way.slope) {
                 l.was = it->second;
                 l.line.direction = before.direction;
                 l.line.slope = before.slope;

@@ -78,6 +78,9 @@ struct RunLine {
     double closingRise = 0;
     // The start node the pipe will have after a change (a moved pipe's).
     int startNow = 0;
+    // The change gives the pipe a run of its own (another length): its line
+    // is read as it then comes, and its run is not kept.
+    bool runChanged = false;
 };
 
 // The run and rise of each line read in this order, the slope rules

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
+#include <utility>
 
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/format.h"
 #include "core/head_code_record.h"
 #include "core/hosts.h"
 #include "core/session.h"
+#include "pipedialogs/kept_direction.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "platform/typed_number.h"
@@ -83,6 +86,85 @@ int firstMarkedSize(const Session& s, const std::vector<std::vector<int>>& m, in
         if (std::fabs(sum - 1) < 0.1) return j;
     }
     return -1;
+}
+
+// The nodes a pipe starts and ends at.
+struct Ends {
+    int start = 0, end = 0;
+};
+
+std::vector<Ends> endsInTables(const Session& s) {
+    std::vector<Ends> out;
+    for (int p = 1; p <= pipeCount(s); ++p)
+        out.push_back({s.net.PipeInts(p, pi::StartNode), s.net.PipeInts(p, pi::EndNode)});
+    return out;
+}
+
+// A renumbering that does not map every old node to one new number of its
+// own: a node cut in two (the pipes that keep it hang from a node that no
+// longer exists) or two nodes joined into one.
+struct NodeFault {
+    enum Kind { None, Cut, Joined } kind = None;
+    int node = 0, to = 0; // the node renumbered and its new number
+    int pipe = 0;         // the pipe that keeps the old number (cut) or holds the new one (joined)
+};
+
+// The pipe whose start or end was `node` and still is, one outside the
+// selection first; 0 for none.
+int pipeKeeping(const Session& s, const std::vector<Ends>& was, const std::vector<Ends>& now, int node) {
+    int found = 0;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        const bool keeps = (was[i].start == node && now[i].start == node) || (was[i].end == node && now[i].end == node);
+        if (!keeps) continue;
+        const int p = int(i) + 1;
+        if (!selected(s, p)) return p;
+        if (found == 0) found = p;
+    }
+    return found;
+}
+
+NodeFault renumberingFault(const Session& s, const std::vector<Ends>& was, const std::vector<Ends>& now) {
+    auto pairs = [&](std::size_t i) {
+        return std::array<std::pair<int, int>, 2>{{{was[i].start, now[i].start}, {was[i].end, now[i].end}}};
+    };
+    std::map<int, int> oldOf;
+    for (std::size_t i = 0; i < was.size(); ++i)
+        for (const auto& [from, to] : pairs(i)) {
+            const auto [it, fresh] = oldOf.emplace(to, from);
+            if (fresh || it->second == from) continue;
+            const int renumbered = from != to ? from : it->second;
+            const int pipe = pipeKeeping(s, was, now, to);
+            return {NodeFault::Joined, renumbered, to, pipe > 0 ? pipe : int(i) + 1};
+        }
+    std::map<int, int> newOf;
+    for (std::size_t i = 0; i < was.size(); ++i)
+        for (const auto& [from, to] : pairs(i)) {
+            const auto [it, fresh] = newOf.emplace(from, to);
+            if (fresh || it->second == to) continue;
+            const int pipe = pipeKeeping(s, was, now, from);
+            return {NodeFault::Cut, from, to != from ? to : it->second, pipe > 0 ? pipe : int(i) + 1};
+        }
+    return {};
+}
+
+std::string faultText(const Session& s, const NodeFault& f, const std::vector<Ends>& now) {
+    const Ends& e = now[std::size_t(f.pipe - 1)];
+    const std::string pipe = "pipe" + numText(e.start) + " to" + numText(e.end);
+    const bool outside = !selected(s, f.pipe);
+    std::string text = "Node" + numText(f.node) + " would become" + numText(f.to);
+    if (f.kind == NodeFault::Cut)
+        text += " in the selected pipes, while " + pipe + (outside ? ", which is not selected," : "") +
+                " keeps node" + numText(f.node) + ": the network would be cut in two at node" + numText(f.node) + ".";
+    else if (outside)
+        text += ", the number of a node of a pipe that is not selected, " + pipe +
+                ": the two nodes would be joined into one.";
+    else
+        text += ", the number of a node already in use by " + pipe + ": the two nodes would be joined into one.";
+    return text + s.NewLine + "Nothing has been changed.";
+}
+
+void refuse(const Session& s, const std::string& text) {
+    msgBox(s, text, MsgButtons::OK, MsgIcon::Exclamation, "No changes made");
 }
 
 } // namespace
@@ -274,27 +356,27 @@ NodeShift applyNodeNumbers(Session& s, const std::array<std::string, 3>& boxes) 
     const int a = whole(typedValue(boxes[gbox::LowNode])), b = whole(typedValue(boxes[gbox::HighNode])),
               d = whole(typedValue(boxes[gbox::Increment]));
     if (d == 0) return r;
-    // A shift that would leave the node numbers or join a pipe that is not
-    // selected changes nothing.
-    std::set<int> others;
-    for (int p = 1; p <= pipeCount(s); ++p)
-        if (!selected(s, p)) others.insert({s.net.PipeInts(p, pi::StartNode), s.net.PipeInts(p, pi::EndNode)});
+    // Every node keeps a number of its own: a shift that would take a node
+    // out of the node numbers, leave a pipe outside the selection on a node
+    // that no longer exists or join two nodes changes nothing.
+    const std::vector<Ends> was = endsInTables(s);
+    std::vector<Ends> now = was;
     for (int p = 1; p <= pipeCount(s); ++p) {
         if (!selected(s, p)) continue;
-        for (int n : {s.net.PipeInts(p, pi::StartNode), s.net.PipeInts(p, pi::EndNode)}) {
-            if (n < a || n > b) continue;
-            const int to = n + d;
-            std::string why;
-            if (to < 1 || to > 9999)
-                why = "Node" + numText(n) + " would become" + numText(to) + ": node numbers run from 1 to 9999.";
-            else if (others.count(to))
-                why = "Node" + numText(n) + " would become" + numText(to) +
-                      ", the number of a node of a pipe that is not selected.";
-            if (!why.empty()) {
-                msgBox(s, why, MsgButtons::OK, MsgIcon::Exclamation, "No changes made");
+        for (int* node : {&now[std::size_t(p - 1)].start, &now[std::size_t(p - 1)].end}) {
+            if (*node < a || *node > b) continue;
+            const int to = *node + d;
+            if (to < 1 || to > 9999) {
+                refuse(s, "Node" + numText(*node) + " would become" + numText(to) +
+                              ": node numbers run from 1 to 9999." + s.NewLine + "Nothing has been changed.");
                 return r;
             }
+            *node = to;
         }
+    }
+    if (const NodeFault f = renumberingFault(s, was, now); f.kind != NodeFault::None) {
+        refuse(s, faultText(s, f, now));
+        return r;
     }
     for (int p = 1; p <= pipeCount(s); ++p) {
         if (!selected(s, p)) continue;
@@ -480,45 +562,108 @@ int applyHeadsAreas(Session& s, const std::string& oldCodeText, const std::strin
     return count;
 }
 
-void commitGlobalChanges(Session& s, const std::function<void()>& close) {
-    int rebuilt = 0;
-    for (int p = 1; p <= pipeCount(s); ++p) {
-        if (s.net.PipeInts(p, pi::GlobalRevised) != 1) continue;
-        s.net.PipeInts(p, pi::GlobalRevised) = 0;
-        makePipeLine(s, p);
-        ++rebuilt;
-    }
-    for (int p = 1; p <= pipeCount(s); ++p) s.net.PipeInts(p, pi::GroupSelected) = 0;
-    auto leave = [&] {
-        s.IntVars[iv::ZoomStage] = 0;
-        if (close) close();
-        app(s).setViewMode();
-    };
-    if (rebuilt == 0) {
-        leave();
-        return;
-    }
-    EditCommit c;
-    c.label = "Amendments made in global changes part";
-    c.clearsSaveWithoutPrompt = true;
-    c.calcState = 1;
-    c.beforeCheck = leave;
-    c.check = CheckMode::Recheck;
-    commitEdit(s, c);
-}
+namespace {
 
-void cancelGlobalChanges(Session& s) {
-    bool revised = false;
+bool upright(double direction) { return std::fabs(direction) > 360; }
+
+// The selection and the revised marks cleared, the dialog closed; the tables
+// read again from the lines when Apply changed them.
+void leaveUnchanged(Session& s, const std::function<void()>& close, bool revised) {
     for (int p = 1; p <= pipeCount(s); ++p) {
-        revised = revised || s.net.PipeInts(p, pi::GlobalRevised) == 1;
         s.net.PipeInts(p, pi::GlobalRevised) = 0;
         s.net.PipeInts(p, pi::GroupSelected) = 0;
     }
     s.IntVars[iv::ZoomStage] = 0;
+    if (close) close();
     app(s).setViewMode();
     // Applied values must not outlive the dialog: the lines still hold the
     // network as it was.
     if (revised) checkPrjData(s, CheckMode::Quiet);
+}
+
+} // namespace
+
+GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close) {
+    std::vector<int> revised;
+    for (int p = 1; p <= pipeCount(s); ++p)
+        if (s.net.PipeInts(p, pi::GlobalRevised) == 1) revised.push_back(p);
+    if (revised.empty()) {
+        leaveUnchanged(s, close, false);
+        return GlobalCommit::Unchanged;
+    }
+
+    // The lines are read back before they are committed: every node keeps a
+    // number of its own, and every pipe not given another length or slope
+    // keeps its run, so that no node moves but those the changes move.
+    // Apply changed the tables alone: the lines still hold each revised
+    // pipe as the last check read it.
+    KeptRunsGuard kept(s);
+    const std::vector<Ends> now = endsInTables(s);
+    std::vector<Ends> was = now;
+    std::vector<std::string> oldLines(revised.size());
+    std::vector<bool> wayKept(revised.size());
+    for (std::size_t k = 0; k < revised.size(); ++k) {
+        const int p = revised[k];
+        const int lineNo = std::clamp(s.net.PipeInts(p, pi::ProjectLineNo), 0, MaxProjectLines);
+        oldLines[k] = s.ProjectLines[std::size_t(lineNo)];
+        LineTokens tokens(oldLines[k]);
+        Ends& e = was[std::size_t(p - 1)];
+        e.start = int(keptFieldVal(tokens.next(), FieldKind::Whole).value);
+        e.end = int(keptFieldVal(tokens.next(), FieldKind::Whole).value);
+        tokens.next();
+        const double length = keptFieldVal(tokens.next(), FieldKind::Single).value;
+        // The pipe as read, under its new numbers (from the tables), which
+        // the lines now written give it.
+        RunLine& w = kept.was[std::size_t(p - 1)];
+        w.length = std::clamp(length, 0.01, 999.9);
+        const bool lengthKept = float(s.net.PipeFloats(p, pf::HorizontalLength)) == float(length);
+        const bool slopeKept = s.net.PipeFloats(p, pf::Slope) == s.net.PipeFloats(p, pf::PipeFlow);
+        wayKept[k] = slopeKept;
+        w.runChanged = !lengthKept || !slopeKept;
+        // A pipe Apply made upright was read with the way of its line.
+        if (!w.closesLoop && upright(s.net.PipeFloats(p, pf::Direction)) && !upright(w.way.direction))
+            w.direction = w.way.direction;
+    }
+    if (const NodeFault f = renumberingFault(s, was, now); f.kind != NodeFault::None) {
+        refuse(s, faultText(s, f, now));
+        leaveUnchanged(s, close, true);
+        return GlobalCommit::Refused;
+    }
+    for (std::size_t k = 0; k < revised.size(); ++k) {
+        const int p = revised[k];
+        makePipeLine(s, p);
+        // A way left as it was keeps the user's words; a new slope is written
+        // so that it reads back to the very direction and slope.
+        std::string& line = s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))];
+        const std::string way =
+            wayKept[k] ? directionFieldOf(oldLines[k])
+                       : keptDirectionText(s.net.PipeFloats(p, pf::Direction), s.net.PipeFloats(p, pf::Slope));
+        if (!way.empty()) line = withDirectionField(line, way);
+    }
+    if (!kept.keep("No changes made")) {
+        leaveUnchanged(s, close, true);
+        return GlobalCommit::Refused;
+    }
+    for (int p : revised) s.net.PipeInts(p, pi::GlobalRevised) = 0;
+    for (int p = 1; p <= pipeCount(s); ++p) s.net.PipeInts(p, pi::GroupSelected) = 0;
+    EditCommit c;
+    c.label = "Amendments made in global changes part";
+    c.clearsSaveWithoutPrompt = true;
+    c.calcState = 1;
+    c.beforeCheck = [&] {
+        s.IntVars[iv::ZoomStage] = 0;
+        if (close) close();
+        app(s).setViewMode();
+    };
+    c.check = CheckMode::Recheck;
+    commitEdit(s, c);
+    return GlobalCommit::Committed;
+}
+
+void cancelGlobalChanges(Session& s) {
+    bool revised = false;
+    for (int p = 1; p <= pipeCount(s); ++p) revised = revised || s.net.PipeInts(p, pi::GlobalRevised) == 1;
+    leaveUnchanged(s, {}, revised);
 }
 
 } // namespace qor

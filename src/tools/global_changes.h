@@ -107,9 +107,14 @@ int applyHeadsAreas(Session& s, const std::string& oldCode, const std::string& n
                     const std::string& newArea);
 
 // OK: the revised pipes' lines, one undo step, the re-read; close runs
-// before the re-read. The close box: the tables read again from the lines
-// when anything was applied. Both clear the selection.
-void commitGlobalChanges(Session& s, const std::function<void()>& close = {});
+// before the re-read. The lines are read back before they are committed:
+// a renumbering that would cut a node in two or join two nodes, or a change
+// that would move a node of a pipe it did not change, is refused, said why,
+// and the network is left as its lines hold it (Refused). The close box: the
+// tables read again from the lines when anything was applied. Both clear
+// the selection and close.
+enum class GlobalCommit { Unchanged, Committed, Refused };
+GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close = {});
 void cancelGlobalChanges(Session& s);
 
 } // namespace qor

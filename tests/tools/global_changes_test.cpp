@@ -48,17 +48,21 @@ protected:
 };
 
 TEST_F(GlobalChangesTest, NodeShiftInARange) {
-    load({"100 150 50 3 E 1 0", "150 250 50 3 E 1 0", "100 120 50 3 N 1 0", "120 180 50 3 N 1 0"}, {2, 4});
-    EXPECT_EQ(globalChangesCaption(s()), "Global changes on 2 pipes and 0 heads");
-    EXPECT_EQ(nodeRangeDefaults(s()), (std::array<std::string, 3>{"120", "250", "0"}));
-    // The first pipe and the third are not selected; 160 and 130 are free.
+    load({"1 50 100 2 N 1 0", "50 150 50 3 E 1 0", "150 250 50 3 E 1 0", "50 120 50 3 N 1 0", "120 180 50 3 N 1 0"},
+         {2, 3, 4, 5});
+    EXPECT_EQ(globalChangesCaption(s()), "Global changes on 4 pipes and 0 heads");
+    EXPECT_EQ(nodeRangeDefaults(s()), (std::array<std::string, 3>{"50", "250", "0"}));
+    // The first pipe is not selected and has no node in the range; 160 and
+    // 130 are free. Each shifted node number counts.
     const NodeShift r = applyNodeNumbers(s(), {"100", "200", "10"});
-    EXPECT_EQ(r.changes, 3);
-    EXPECT_EQ(nodes(2), "160-250");
-    EXPECT_EQ(nodes(4), "130-190");
-    EXPECT_EQ(messages(), (std::vector<std::string>{" 3 changes made | Node numbers from 100 to 200 increased by 10"}));
+    EXPECT_EQ(r.changes, 5);
+    EXPECT_EQ(nodes(2), "50-160");
+    EXPECT_EQ(nodes(3), "160-250");
+    EXPECT_EQ(nodes(4), "50-130");
+    EXPECT_EQ(nodes(5), "130-190");
+    EXPECT_EQ(messages(), (std::vector<std::string>{" 5 changes made | Node numbers from 100 to 200 increased by 10"}));
     EXPECT_EQ(r.boxes, (std::array<std::string, 3>{"110", "210", "0"}));
-    EXPECT_EQ(p.n().PipeInts(2, pi::GlobalRevised), 1);
+    EXPECT_EQ(p.n().PipeInts(3, pi::GlobalRevised), 1);
     EXPECT_EQ(p.n().PipeInts(1, pi::GlobalRevised), 0);
 
     p.ui.host.clear();
@@ -82,6 +86,12 @@ TEST_F(GlobalChangesTest, NodeShiftsThatWouldBreakTheNetworkAreRefused) {
         {{"50", "200", "-90"}, "Node 50 would become-40"},        // below 1
         {{"9000", "9999", "900"}, "Node 9500 would become 10400"}, // above 9999
         {{"140", "160", "-50"}, "the number of a node of a pipe that is not selected"},
+        // Pipe 100-150 is not selected and would hang from a node that no
+        // longer exists.
+        {{"140", "160", "10"}, "while pipe 100 to 150, which is not selected, keeps node 150: the network would be cut"},
+        // Onto a node the range leaves as it is, named by a pipe outside the
+        // selection.
+        {{"9500", "9500", "-9400"}, "Node 9500 would become 100, the number of a node of a pipe that is not selected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -13,9 +13,11 @@
 
 #include "../../checker/checker_project.h"
 #include "../../checker/example_projects.h"
+#include "../../checker/node_places.h"
 #include "../../drawing/drawing_fixture.h"
 #include "drawing/dialog_commands.h"
 #include "drawing/draw_surface.h"
+#include "projectfiles/undo_store.h"
 #include "tools/global_changes.h"
 #include "tools/ui/qorf19.h"
 #include "support/ui/entry_roads.h"
@@ -393,6 +395,151 @@ TEST(GlobalChangesWalk, EveryChangePassesTheCheck) {
             EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
             EXPECT_EQ(s.IntVars[iv::HeadCount], heads);
         }
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A renumbering through the node tab, Apply then OK: one that would leave a
+// pipe outside the selection hanging from a node that no longer exists, or
+// join a node to one in use, is refused, naming the node and the pipe, and
+// leaves the lines, the tables and the undo list as they were; one that
+// stays whole renames the nodes and keeps each where it was.
+TEST(GlobalChangesRenumbering, EveryNodeKeepsANumberOfItsOwnOrNothingChanges) {
+    const std::vector<std::string> shared{"1 10 100 2.000 N 1 0", "10 20 50 3.000 E 1 0", "10 50 50 1.000 W 1 0",
+                                          "20 30 50 2.000 N 1 0 1 9.000"};
+    const std::vector<std::string> inUse{"1 10 100 2.000 N 1 0", "10 20 50 3.000 E 1 0",
+                                         "20 30 50 2.000 N 1 0 1 9.000", "10 40 50 2.000 W 1 0"};
+    const struct Case {
+        const char* what;
+        const std::vector<std::string>& lines;
+        std::vector<int> chosen;
+        const char *low, *high, *step;
+        std::string refusal;             // empty: the renumbering is made
+        std::map<int, int> renamed;      // when made
+    } cases[] = {
+        {"a node shared with a pipe outside the selection", shared, {2}, "20", "20", "1000",
+         "Node 20 would become 1020 in the selected pipes, while pipe 20 to 30, which is not selected, keeps node 20:"
+         " the network would be cut in two at node 20.\r\nNothing has been changed.", {}},
+        {"onto a node in use", inUse, {1, 2, 3, 4}, "20", "20", "20",
+         "Node 20 would become 40, the number of a node already in use by pipe 10 to 40: the two nodes would be"
+         " joined into one.\r\nNothing has been changed.", {}},
+        {"onto a node of a pipe outside the selection", inUse, {2, 3}, "20", "30", "20",
+         "Node 20 would become 40, the number of a node of a pipe that is not selected, pipe 10 to 40: the two"
+         " nodes would be joined into one.\r\nNothing has been changed.", {}},
+        {"the selection's own nodes moved on", shared, {2, 4}, "20", "30", "1000", "", {{20, 1020}, {30, 1030}}},
+        {"onto nodes renumbered in the same change", inUse, {1, 2, 3, 4}, "20", "40", "20", "",
+         {{20, 40}, {30, 50}, {40, 60}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerProject p;
+        p.lines(c.lines);
+        ASSERT_TRUE(p.check());
+        Session& s = p.s();
+        startUndoHistory(s.undo);
+        recordProjectStart(s, "Opened");
+        p.ui.host.clear();
+        for (int i : c.chosen) s.net.PipeInts(i, pi::GroupSelected) = 1;
+        s.IntVars[iv::BoxPipeCount] = int(c.chosen.size());
+        const std::vector<std::string> lines = pipeLines(s);
+        const NodePlaces ends = nodePlaces(s);
+        const NodeAt places = nodesAt(s);
+        const int history = s.undo.HistoryCurrent;
+
+        QORF19 w(s);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        for (auto [box, text] : {std::pair{gbox::LowNode, c.low}, {gbox::HighNode, c.high}, {gbox::Increment, c.step}}) {
+            QLineEdit* b = w.tb[std::size_t(box)];
+            b->setFocus();
+            b->selectAll();
+            QTest::keyClicks(b, text);
+        }
+        if (!c.refusal.empty()) {
+            p.ui.host.replies.push_back(MsgReply::OK);
+            QTest::mouseClick(w.Command2, Qt::LeftButton); // Apply
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].text, c.refusal);
+            EXPECT_EQ(p.ui.host.messages[0].title, "No changes made");
+            EXPECT_EQ(nodePlaces(s), ends) << "the tables";
+            for (int i = 1; i <= s.IntVars[iv::PipeCount]; ++i) EXPECT_EQ(s.net.PipeInts(i, pi::GlobalRevised), 0);
+            QTest::mouseClick(w.Command1, Qt::LeftButton); // OK
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_EQ(pipeLines(s), lines);
+            EXPECT_EQ(nodePlaces(s), ends) << "the tables";
+            EXPECT_EQ(s.undo.HistoryCurrent, history) << "the undo list";
+            continue;
+        }
+        p.ui.host.allowUnscripted = true;
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_NE(pipeLines(s), lines);
+        EXPECT_EQ(s.undo.HistoryCurrent, history + 1);
+        NodeAt expected;
+        for (const auto& [node, at] : places) expected[c.renamed.count(node) ? c.renamed.at(node) : node] = at;
+        EXPECT_EQ(movedNode(expected, nodesAt(s)), "");
+        EXPECT_EQ(nodesAt(s).size(), expected.size());
+    }
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A new length for a climb alone: the pipe read after it on another branch
+// is measured from the climb's foot, and no length of its line would keep
+// its node where it is. OK reads the lines back and refuses, naming the
+// pipe and the node: the lines, the tables and the undo list stay as they
+// were.
+TEST(GlobalChangesReadBack, ALengthThatWouldMoveANodeOfAnotherBranchIsRefused) {
+    CheckerProject p;
+    p.lines({"1 10 100 2.000 N 1 0", "10 20 50 2.500 W@68.00 1 0", "10 30 50 1.023 W@22.00 1 0 1 9.000",
+             "30 40 50 1.000 N 1 0"});
+    ASSERT_TRUE(p.check());
+    Session& s = p.s();
+    startUndoHistory(s.undo);
+    recordProjectStart(s, "Opened");
+    p.ui.host.clear();
+    p.ui.host.allowUnscripted = true;
+    s.net.PipeInts(2, pi::GroupSelected) = 1;
+    s.IntVars[iv::BoxPipeCount] = 1;
+    const std::vector<std::string> lines = pipeLines(s);
+    const NodePlaces ends = nodePlaces(s);
+    const int history = s.undo.HistoryCurrent;
+
+    QORF19 w(s);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.SSTab1->setCurrentIndex(2);
+    QComboBox* length = w.cb[glist::Length];
+    ASSERT_EQ(length->currentText(), "2.500m");
+    QLineEdit* box = w.tb[gbox::NewLength];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "10");
+    QTest::mouseClick(w.Command2, Qt::LeftButton); // Apply
+    ASSERT_FALSE(p.ui.host.messages.empty());
+    EXPECT_EQ(p.ui.host.messages.back().text, " 1 pipes revised");
+    QTest::mouseClick(w.Command1, Qt::LeftButton); // OK
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(p.ui.host.messages.size(), 2u);
+    EXPECT_EQ(p.ui.host.messages[1].text,
+              "Pipe 10 to 30 would be read at another place: the slope rules measure it with the pipe line before or"
+              " after it, which this change alters, and no length of its line keeps node 30 where it is.\r\n"
+              "Nothing has been changed.");
+    EXPECT_EQ(p.ui.host.messages[1].title, "No changes made");
+    EXPECT_EQ(pipeLines(s), lines);
+    EXPECT_EQ(nodePlaces(s), ends) << "the tables";
+    EXPECT_EQ(s.net.PipeFloats(2, pf::HorizontalLength), 2.5);
+    EXPECT_EQ(s.undo.HistoryCurrent, history) << "the undo list";
+    EXPECT_EQ(s.net.PipeInts(2, pi::GroupSelected), 0);
 }
 
 } // namespace

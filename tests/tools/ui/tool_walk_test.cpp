@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -325,6 +327,118 @@ std::vector<Tool> walkedTools() {
     };
 }
 
+// Global changes on part of the network: the pipe alone, the branch from
+// it, or the pipes read up to it, by turns from one pipe to the next.
+std::vector<int> selectPart(Session& s, int pipe) {
+    std::vector<int> chosen;
+    for (int r = 1; r <= pipes(s); ++r) {
+        const bool in = pipe % 3 == 0 ? r == pipe : pipe % 3 == 1 ? liesDownstream(s, r, pipe) : r <= pipe;
+        s.net.PipeInts(r, pi::GroupSelected) = in ? 1 : 0;
+        if (in) chosen.push_back(r);
+    }
+    s.IntVars[iv::BoxPipeCount] = int(chosen.size());
+    return chosen;
+}
+
+// The node tab on part of the network: the nodes of the selected pipes from
+// `low` to `high` moved on by `step`; made whole or refused.
+std::optional<Asked> renumberPart(CheckerProject& p, int pipe, int low, int high, int step) {
+    Session& s = p.s();
+    if (step == 0 || low > high) return std::nullopt;
+    Asked asked;
+    for (int r : selectPart(s, pipe))
+        for (int node : {s.net.PipeInts(r, pi::StartNode), s.net.PipeInts(r, pi::EndNode)})
+            if (node >= low && node <= high) asked.renamed[node] = node + step;
+    p.ui.host.allowUnscripted = true;
+    applyNodeNumbers(s, {std::to_string(low), std::to_string(high), std::to_string(step)});
+    commitGlobalChanges(s);
+    return asked;
+}
+
+// The nodes that a change of the given pipes' runs moves with them.
+std::vector<int> branchesOf(const Session& s, const std::vector<int>& changed) {
+    std::vector<int> out;
+    for (int r : changed)
+        for (int node : branchOf(s, r)) out.push_back(node);
+    return out;
+}
+
+std::vector<Tool> partialGlobalChanges() {
+    return {
+        {"Global changes on part of the network, its nodes moved on by 1000",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             selectPart(p.s(), pipe);
+             const std::array<std::string, 3> range = nodeRangeDefaults(p.s());
+             return renumberPart(p, pipe, std::stoi(range[0]), std::stoi(range[1]), 1000);
+         }},
+        {"Global changes on part of the network, the pipe's end onto a node in use",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             const Session& s = p.s();
+             const int end = s.net.PipeInts(pipe, pi::EndNode);
+             const int other = s.net.PipeInts(pipes(s), pi::EndNode) != end ? s.net.PipeInts(pipes(s), pi::EndNode)
+                                                                            : s.net.PipeInts(1, pi::EndNode);
+             return renumberPart(p, pipe, end, end, other - end);
+         }},
+        {"Global changes on part of the network, nodes onto nodes renumbered with them",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const int end = s.net.PipeInts(pipe, pi::EndNode);
+             // The next node of the selection above the pipe's end.
+             int next = 0;
+             for (int r : selectPart(s, pipe))
+                 for (int node : {s.net.PipeInts(r, pi::StartNode), s.net.PipeInts(r, pi::EndNode)})
+                     if (node > end && (next == 0 || node < next)) next = node;
+             if (next == 0) return std::nullopt;
+             return renumberPart(p, pipe, end, std::stoi(nodeRangeDefaults(s)[1]), next - end);
+         }},
+        // One press of the third tab: the pipe's length and, unless it is
+        // upright, its slope, in the selected pipes that share them.
+        {"Global changes on part of the network, its lengths and slopes",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const std::vector<int> chosen = selectPart(s, pipe);
+             auto upright = [&](int r) { return std::fabs(s.net.PipeFloats(r, pf::Direction)) > 360; };
+             const std::string length = LTrim(fmtNum(s.net.PipeFloats(pipe, pf::HorizontalLength), 9, 3)) + "m";
+             const std::string slope = upright(pipe) ? "" : LTrim(fmtNum(s.net.PipeFloats(pipe, pf::Slope), 9, 1)) + "deg";
+             const float oldLength = float(Val(length)), oldSlope = float(Val(slope));
+             if (oldLength > 999) return std::nullopt;
+             std::vector<int> changed;
+             for (int r : chosen)
+                 if (std::fabs(s.net.PipeFloats(r, pf::HorizontalLength) - oldLength) < 0.001 ||
+                     (!slope.empty() && !upright(r) && std::fabs(s.net.PipeFloats(r, pf::Slope) - oldSlope) < 0.01))
+                     changed.push_back(r);
+             const Asked asked{branchesOf(s, changed), {}, false};
+             p.ui.host.allowUnscripted = true;
+             applyLengthsSlopes(s, length, LTrim(fmtNum(oldLength + 0.5, 9, 3)), slope,
+                                LTrim(fmtNum(oldSlope + (oldSlope > 80 ? -1 : 1), 9, 1)), "", "");
+             commitGlobalChanges(s);
+             return asked;
+         }},
+        // Two tabs, one OK: the pipe's size, and its head's area when it has
+        // one, in the selected pipes that share them.
+        {"Global changes on part of the network, its sizes and head areas",
+         [](CheckerProject& p, int pipe) -> std::optional<Asked> {
+             Session& s = p.s();
+             const int type = s.net.PipeInts(pipe, pi::PipeType);
+             const std::vector<std::string> sizes = newSizesOfType(s, type);
+             const std::string old = sizeEntry(s.net.PipeInts(pipe, pi::NominalSize));
+             auto other = std::find_if(sizes.begin(), sizes.end(), [&](const std::string& e) { return e != old; });
+             const int h = s.net.PipeInts(pipe, pi::HeadRow);
+             if (other == sizes.end() && h <= 0) return std::nullopt;
+             selectPart(s, pipe);
+             p.ui.host.allowUnscripted = true;
+             const std::string name = s.pipeData.PipeTypeNames[std::size_t(type)][1];
+             if (other != sizes.end()) applySizesTypes(s, old, *other, name, name);
+             if (h > 0) {
+                 const double area = s.net.HeadFloats(h, hf::HeadArea);
+                 applyHeadsAreas(s, "", "", LTrim(fmtNum(area, 9, 3)) + " sq.m", LTrim(fmtNum(area + 1, 9, 3)));
+             }
+             commitGlobalChanges(s);
+             return Asked{};
+         }},
+    };
+}
+
 // Break and Edit pipe, walked alike.
 std::vector<Tool> breakAndEdit() {
     return {
@@ -428,30 +542,59 @@ void walkOne(const WalkProject& w, bool movesBefore, const Tool& tool, int pipe,
 }
 
 // Every tool on every pipe of every project, with and without "+WR".
-void walk(const std::vector<Tool>& tools, int& changed, int& refused) {
+// The runs of a tool that changed the lines, and those refused with a word.
+struct Runs {
+    int changed = 0, refused = 0;
+};
+
+// Every tool on every pipe of every project, with and without "+WR".
+std::map<std::string, Runs> walk(const std::vector<Tool>& tools) {
+    std::map<std::string, Runs> runs;
     for (const WalkProject& w : walkProjects())
         for (bool movesBefore : {false, true}) {
             CheckerProject first;
             openWalkProject(first, w, movesBefore);
             const Session& s = first.s();
             const int count = pipes(s);
-            ASSERT_GT(count, 2) << w.name;
+            EXPECT_GT(count, 2) << w.name;
             for (const Tool& tool : tools)
-                for (int pipe = 1; pipe <= count; ++pipe) walkOne(w, movesBefore, tool, pipe, changed, refused);
+                for (int pipe = 1; pipe <= count; ++pipe) {
+                    Runs& r = runs[tool.name];
+                    walkOne(w, movesBefore, tool, pipe, r.changed, r.refused);
+                }
         }
+    return runs;
 }
 
 std::vector<Tool> everyTool() {
     std::vector<Tool> tools = walkedTools();
     for (Tool& t : breakAndEdit()) tools.push_back(std::move(t));
+    for (Tool& t : partialGlobalChanges()) tools.push_back(std::move(t));
     return tools;
 }
 
 TEST(ToolWalk, EveryToolKeepsEveryNodeItWasNotAskedToMove) {
+    const std::map<std::string, Runs> runs = walk(everyTool());
     int changed = 0, refused = 0;
-    walk(everyTool(), changed, refused);
+    for (const auto& [name, r] : runs) {
+        changed += r.changed;
+        refused += r.refused;
+    }
     EXPECT_GT(changed, 1000);
     EXPECT_GT(refused, 0);
+    // Global changes on part of the network: a renumbering that stays whole
+    // is made and one that would not is refused; one onto a node in use
+    // never is made; every other tab changes what it was asked to.
+    const std::vector<Tool> partial = partialGlobalChanges();
+    for (const Tool& t : partial) {
+        const Runs r = runs.at(t.name);
+        SCOPED_TRACE(std::string(t.name) + ": " + std::to_string(r.changed) + " changed, " +
+                     std::to_string(r.refused) + " refused");
+        const bool ontoInUse = &t == &partial[1];
+        const bool renumbering = &t <= &partial[2];
+        EXPECT_EQ(r.changed > 0, !ontoInUse);
+        if (renumbering) EXPECT_GT(r.refused, 0);
+    }
 }
 
 // A Quick Grid of 2 ranges of 3 heads: the range 120 to 130 repeated onto
