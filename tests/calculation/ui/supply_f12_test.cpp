@@ -1,0 +1,173 @@
+// F12 in the main window on Example1 with its town main's curve drawn down to
+// no pressure (or below it, or nearly): the run balances to what the curve
+// gives, as an independent balance of the same network does, and its boxes
+// and summary say what was used.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "checker/checker.h"
+#include "core/format.h"
+#include "mainwindow/ui/main_window_fixture.h"
+#include "projectfiles/project_reader.h"
+#include "reference_solver.h"
+#include "support/user_locale.h"
+#include "test_network.h"
+
+using namespace qor;
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::cStrtod;
+
+// The number after a summary line's label (the first line with it).
+double figure(const std::string& summary, const std::string& label) {
+    const auto at = summary.find("\n" + label);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line " << label << " in\n" << summary;
+        return -1;
+    }
+    return cStrtod(summary.substr(at + 1 + label.size()));
+}
+
+struct SupplyF12 : test::MainWindowCommandsFixture {
+    std::vector<std::string> boxes; // "[title] text" of every message of F12
+    std::string summary, duty;
+
+    void SetUp() override {
+        MainWindowCommandsFixture::SetUp();
+        ui.host.allowUnscripted = true;
+        // The options answered OK; the summary read and closed.
+        modal.otherwise = [this](QDialog& d) {
+            if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
+                ok->click();
+                return;
+            }
+            if (d.objectName() == "frmCalcSummary") {
+                if (auto* t = d.findChild<QTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
+                if (auto* t = d.findChild<QPlainTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
+                if (auto* l = d.findChild<QLabel*>("Label1")) duty = l->text().toStdString();
+            }
+            d.reject();
+        };
+    }
+    // Example1 opened, its town main stored with the points given (flow,
+    // pressure), as the supply tab stores it; with the pipe data file's text
+    // when given. The messages of the opening are returned.
+    std::vector<std::string> openExample1(const std::vector<std::pair<double, double>>& curve,
+                                          const std::string& pipeData = {}) {
+        s.IntVars[iv::WaterSupplyCount] = 1;
+        s.WaterSupplyNames[1][0] = "Town main - Riverside";
+        s.WaterSupplyPoints[1] = {};
+        for (std::size_t k = 0; k < curve.size(); ++k) {
+            s.WaterSupplyPoints[1][2 * k] = curve[k].first;
+            s.WaterSupplyPoints[1][2 * k + 1] = curve[k].second;
+        }
+        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / "Example1.QOR", jobs / "Example1.QOR",
+                      fs::copy_options::overwrite_existing);
+        if (!pipeData.empty()) test::writeFile(fs::path(s.PdtFolder) / "STD_PIPE.PDT", pipeData);
+        ui.host.clear();
+        EXPECT_TRUE(readin(s, (jobs / "Example1.QOR").string()));
+        checkPrjData(s, CheckMode::Full);
+        std::vector<std::string> told;
+        for (const auto& m : ui.host.messages) told.push_back("[" + m.title + "] " + m.text);
+        return told;
+    }
+    void pressF12() {
+        ui.host.clear();
+        summary.clear();
+        duty.clear();
+        w->click("Ccall");
+        boxes.clear();
+        for (const auto& m : ui.host.messages) boxes.push_back("[" + m.title + "] " + m.text);
+    }
+};
+
+// Example1's own town main: 1250 L/min at 3.1 bar and 1500 at 2.5 bar.
+const std::vector<std::pair<double, double>> Example1Supply = {{0, 4.6},    {250, 4.5},  {500, 4.3},
+                                                               {750, 4},    {1000, 3.6}, {1250, 3.1},
+                                                               {1500, 2.5}, {1750, 1.8}};
+
+// The town main as 1.5 bar at no flow, falling to the pressure given at 500
+// L/min: the heads want 870 L/min at 1.16 bar, more than the main gives.
+struct DryCase {
+    const char* what;
+    double last; // the pressure at 500 L/min
+};
+
+TEST_F(SupplyF12, ACurveRunningDryBalancesToWhatItGivesAsAnIndependentBalanceDoes) {
+    const DryCase cases[] = {{"no pressure at 500 L/min", 0},
+                             {"below no pressure at 500 L/min", -0.5},
+                             {"0.05 bar at 500 L/min", 0.05}};
+    for (const DryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto opened = openExample1({{0, 1.5}, {500, c.last}});
+        EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
+        pressF12();
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+
+        const test::TNetwork network = test::calculatedNetwork(s, 1);
+        ASSERT_EQ(network.supply.size(), 2u);
+        ASSERT_EQ(network.heads.size(), 16u);
+        const test::RefSolution ref = test::referenceSolve(network);
+        // The main cannot give the heads their 870 L/min: the balance lies on
+        // its curve, well short of the demand.
+        ASSERT_LT(ref.sourceFlow, 500.0);
+        EXPECT_NEAR(ref.sourcePressure, 1.5 + (c.last - 1.5) * ref.sourceFlow / 500, 1e-6);
+
+        const double flow = s.FloatVars[fv::SourceFlow], pressure = s.FloatVars[fv::SourcePressure];
+        EXPECT_NEAR(flow, ref.sourceFlow, ref.sourceFlow * 0.005);
+        EXPECT_NEAR(pressure, ref.sourcePressure, 0.005);
+        int starved = 0;
+        for (std::size_t h = 1; h <= network.heads.size(); ++h) {
+            // The balance holds each head within 0.001 bar of the source.
+            const double k = network.heads[h - 1].k, p = (ref.headFlow[h] / k) * (ref.headFlow[h] / k);
+            EXPECT_NEAR(s.net.HeadFloats(int(h), hf::HeadPressure), p, 0.002) << h;
+            if (p < network.heads[h - 1].minPressure - 0.001) ++starved;
+        }
+        EXPECT_GT(starved, 0);
+
+        // The words: a balanced run on the curve, nothing taken from beyond
+        // it, and the heads that fall short counted.
+        for (const auto& b : boxes) EXPECT_EQ(b.find("off pump curve"), std::string::npos) << b;
+        EXPECT_EQ(duty, test::cFormat("Supply Duty =%8.1f L/min @%8.3f bar", flow, pressure));
+        EXPECT_NE(summary.find("\nBalanced to Town main - Riverside"), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
+        EXPECT_NEAR(figure(summary, "    Source flow rate: "), ref.sourceFlow, ref.sourceFlow * 0.005);
+        EXPECT_NEAR(figure(summary, "     Source pressure: "), ref.sourcePressure, 0.005);
+        EXPECT_EQ(figure(summary, "Heads under pressure: "), starved);
+    }
+}
+
+// A curve that ends where the heads want more: the run takes the last
+// point's pressure beyond it, and its box and summary say so, with that
+// pressure as the source's.
+TEST_F(SupplyF12, AFlowBeyondTheCurveTakesTheLastPointsPressureAndSaysSo) {
+    openExample1({{0, 2}, {300, 1.9}});
+    pressF12();
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+    // Beyond 300 L/min the main holds 1.9 bar: a flat curve for the solver.
+    test::TNetwork network = test::calculatedNetwork(s, 1);
+    network.supply.emplace_back(1e6, 1.9);
+    const test::RefSolution ref = test::referenceSolve(network);
+    ASSERT_GT(ref.sourceFlow, 300.0);
+    EXPECT_NEAR(s.FloatVars[fv::SourceFlow], ref.sourceFlow, ref.sourceFlow * 0.005);
+    EXPECT_NEAR(s.FloatVars[fv::SourcePressure], 1.9, 0.0005);
+    const std::string beyond = "[Source flow =" + fmtNum(s.FloatVars[fv::SourceFlow], 9, 0) +
+                               " L/min is off pump curve] Your specified water supply / pump curve only goes up to" +
+                               "      300 L/min at    1.900 bars so this value has been taken as the source pressure";
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), beyond), boxes.end()) << ::testing::PrintToString(boxes);
+    EXPECT_NE(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
+    EXPECT_NEAR(figure(summary, "     Source pressure: "), 1.9, 0.0005);
+}
+
+} // namespace
