@@ -1,7 +1,8 @@
 // F12 in the main window on Example1 with its town main's curve drawn down to
 // no pressure (or below it, or nearly): the run balances to what the curve
 // gives, as an independent balance of the same network does, and its boxes
-// and summary say what was used.
+// and summary say what was used. A pipe data file that cannot be read stops
+// F12 at its own word.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -168,6 +169,41 @@ TEST_F(SupplyF12, AFlowBeyondTheCurveTakesTheLastPointsPressureAndSaysSo) {
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), beyond), boxes.end()) << ::testing::PrintToString(boxes);
     EXPECT_NE(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
     EXPECT_NEAR(figure(summary, "     Source pressure: "), 1.9, 0.0005);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped pipe data file with pipe type 1's C factor (line 3) given.
+std::string pipeDataWithFirstCFactor(const std::string& c) {
+    std::string text = test::readFile(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "pipedata" / "STD_PIPE.PDT");
+    const std::string record = "\n 1,120,";
+    const auto at = text.find(record);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, record.size(), "\n 1," + c + ",");
+    return text;
+}
+
+// A C factor beyond what the reader holds makes the pipe data file
+// unreadable: the opening names the file and its line, and F12, which reads
+// it again, shows that word once more and calculates nothing (no "no
+// operating sprinkler heads" for a project of 16 heads).
+TEST_F(SupplyF12, AnUnreadablePipeDataFileIsAllF12Tells) {
+    for (const char* c : {"1e300", "1e39"}) {
+        SCOPED_TRACE(c);
+        const auto opened = openExample1(Example1Supply, pipeDataWithFirstCFactor(c));
+        ASSERT_EQ(opened.size(), 1u) << ::testing::PrintToString(opened);
+        EXPECT_NE(opened[0].find("STD_PIPE.PDT"), std::string::npos) << opened[0];
+        EXPECT_NE(opened[0].find(": Line 3 holds the number "), std::string::npos) << opened[0];
+        ASSERT_EQ(s.IntVars[iv::PipeSizeCount], 0);
+        pressF12();
+        EXPECT_EQ(boxes, opened);
+        EXPECT_NE(s.IntVars[iv::CalcState], 3);
+        EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0.0);
+        EXPECT_EQ(s.PrelimSourceFlow, 0.0);
+        EXPECT_TRUE(summary.empty()) << summary;
+    }
 }
 
 } // namespace
