@@ -1,5 +1,5 @@
-// F12 in the main window on Example1 with its town main's curve drawn down to
-// no pressure (or below it, or nearly): the run balances to what the curve
+// F12 in the main window on the examples with their supply curves drawn down
+// to no pressure (or below it, or nearly): the run balances to what the curve
 // gives, as an independent balance of the same network does, and its boxes
 // and summary say what was used. A pipe data file that cannot be read stops
 // F12 at its own word.
@@ -61,23 +61,24 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
             d.reject();
         };
     }
-    // Example1 opened, its town main stored with the points given (flow,
-    // pressure), as the supply tab stores it; with the pipe data file's text
-    // when given. The messages of the opening are returned.
-    std::vector<std::string> openExample1(const std::vector<std::pair<double, double>>& curve,
-                                          const std::string& pipeData = {}) {
+    // A shipped example opened, its supply stored with the points given
+    // (flow, pressure), as the supply tab stores it; with the pipe data
+    // file's text when given. The messages of the opening are returned.
+    std::vector<std::string> openExample(const std::string& example, const std::string& supply,
+                                         const std::vector<std::pair<double, double>>& curve,
+                                         const std::string& pipeData = {}) {
         s.IntVars[iv::WaterSupplyCount] = 1;
-        s.WaterSupplyNames[1][0] = "Town main - Riverside";
+        s.WaterSupplyNames[1][0] = supply;
         s.WaterSupplyPoints[1] = {};
         for (std::size_t k = 0; k < curve.size(); ++k) {
             s.WaterSupplyPoints[1][2 * k] = curve[k].first;
             s.WaterSupplyPoints[1][2 * k + 1] = curve[k].second;
         }
-        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / "Example1.QOR", jobs / "Example1.QOR",
+        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / example, jobs / example,
                       fs::copy_options::overwrite_existing);
         if (!pipeData.empty()) test::writeFile(fs::path(s.PdtFolder) / "STD_PIPE.PDT", pipeData);
         ui.host.clear();
-        EXPECT_TRUE(readin(s, (jobs / "Example1.QOR").string()));
+        EXPECT_TRUE(readin(s, (jobs / example).string()));
         checkPrjData(s, CheckMode::Full);
         std::vector<std::string> told;
         for (const auto& m : ui.host.messages) told.push_back("[" + m.title + "] " + m.text);
@@ -98,32 +99,42 @@ const std::vector<std::pair<double, double>> Example1Supply = {{0, 4.6},    {250
                                                                {750, 4},    {1000, 3.6}, {1250, 3.1},
                                                                {1500, 2.5}, {1750, 1.8}};
 
-// The town main as 1.5 bar at no flow, falling to the pressure given at 500
-// L/min: the heads want 870 L/min at 1.16 bar, more than the main gives.
+// A supply of two points, falling from its first pressure at no flow to its
+// last, at or below 0.05 bar, at a flow below what the heads want: Example1's
+// heads want 870 L/min at 1.16 bar; Example2's grid more still.
 struct DryCase {
     const char* what;
-    double last; // the pressure at 500 L/min
+    const char* example;
+    const char* supply;
+    double first;    // bar at no flow
+    double lastFlow; // L/min
+    double last;     // bar at lastFlow
+    int heads;
 };
 
 TEST_F(SupplyF12, ACurveRunningDryBalancesToWhatItGivesAsAnIndependentBalanceDoes) {
-    const DryCase cases[] = {{"no pressure at 500 L/min", 0},
-                             {"below no pressure at 500 L/min", -0.5},
-                             {"0.05 bar at 500 L/min", 0.05}};
+    const char* const riverside = "Town main - Riverside";
+    const char* const pump = "Example fire pump";
+    const DryCase cases[] = {{"no pressure at 500 L/min", "Example1.QOR", riverside, 1.5, 500, 0, 16},
+                             {"below no pressure at 500 L/min", "Example1.QOR", riverside, 1.5, 500, -0.5, 16},
+                             {"0.05 bar at 500 L/min", "Example1.QOR", riverside, 1.5, 500, 0.05, 16},
+                             {"a grid's pump down to no pressure at 1000 L/min", "Example2.QOR", pump, 2.5, 1000, 0,
+                              24}};
     for (const DryCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto opened = openExample1({{0, 1.5}, {500, c.last}});
+        const auto opened = openExample(c.example, c.supply, {{0, c.first}, {c.lastFlow, c.last}});
         EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
         pressF12();
         ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
 
         const test::TNetwork network = test::calculatedNetwork(s, 1);
         ASSERT_EQ(network.supply.size(), 2u);
-        ASSERT_EQ(network.heads.size(), 16u);
+        ASSERT_EQ(network.heads.size(), std::size_t(c.heads));
         const test::RefSolution ref = test::referenceSolve(network);
-        // The main cannot give the heads their 870 L/min: the balance lies on
-        // its curve, well short of the demand.
-        ASSERT_LT(ref.sourceFlow, 500.0);
-        EXPECT_NEAR(ref.sourcePressure, 1.5 + (c.last - 1.5) * ref.sourceFlow / 500, 1e-6);
+        // The supply cannot give the heads their demand: the balance lies on
+        // its curve, short of it.
+        ASSERT_LT(ref.sourceFlow, c.lastFlow);
+        EXPECT_NEAR(ref.sourcePressure, c.first + (c.last - c.first) * ref.sourceFlow / c.lastFlow, 1e-6);
 
         const double flow = s.FloatVars[fv::SourceFlow], pressure = s.FloatVars[fv::SourcePressure];
         EXPECT_NEAR(flow, ref.sourceFlow, ref.sourceFlow * 0.005);
@@ -141,7 +152,7 @@ TEST_F(SupplyF12, ACurveRunningDryBalancesToWhatItGivesAsAnIndependentBalanceDoe
         // it, and the heads that fall short counted.
         for (const auto& b : boxes) EXPECT_EQ(b.find("off pump curve"), std::string::npos) << b;
         EXPECT_EQ(duty, test::cFormat("Supply Duty =%8.1f L/min @%8.3f bar", flow, pressure));
-        EXPECT_NE(summary.find("\nBalanced to Town main - Riverside"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("\nBalanced to " + std::string(c.supply)), std::string::npos) << summary;
         EXPECT_EQ(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
         EXPECT_NEAR(figure(summary, "    Source flow rate: "), ref.sourceFlow, ref.sourceFlow * 0.005);
         EXPECT_NEAR(figure(summary, "     Source pressure: "), ref.sourcePressure, 0.005);
@@ -153,7 +164,7 @@ TEST_F(SupplyF12, ACurveRunningDryBalancesToWhatItGivesAsAnIndependentBalanceDoe
 // point's pressure beyond it, and its box and summary say so, with that
 // pressure as the source's.
 TEST_F(SupplyF12, AFlowBeyondTheCurveTakesTheLastPointsPressureAndSaysSo) {
-    openExample1({{0, 2}, {300, 1.9}});
+    openExample("Example1.QOR", "Town main - Riverside", {{0, 2}, {300, 1.9}});
     pressF12();
     ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
     // Beyond 300 L/min the main holds 1.9 bar: a flat curve for the solver.
@@ -192,7 +203,8 @@ std::string pipeDataWithFirstCFactor(const std::string& c) {
 TEST_F(SupplyF12, AnUnreadablePipeDataFileIsAllF12Tells) {
     for (const char* c : {"1e300", "1e39"}) {
         SCOPED_TRACE(c);
-        const auto opened = openExample1(Example1Supply, pipeDataWithFirstCFactor(c));
+        const auto opened =
+            openExample("Example1.QOR", "Town main - Riverside", Example1Supply, pipeDataWithFirstCFactor(c));
         ASSERT_EQ(opened.size(), 1u) << ::testing::PrintToString(opened);
         EXPECT_NE(opened[0].find("STD_PIPE.PDT"), std::string::npos) << opened[0];
         EXPECT_NE(opened[0].find(": Line 3 holds the number "), std::string::npos) << opened[0];
