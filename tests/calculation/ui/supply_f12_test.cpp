@@ -160,6 +160,33 @@ TEST_F(SupplyF12, ACurveRunningDryBalancesToWhatItGivesAsAnIndependentBalanceDoe
     }
 }
 
+// Example3's two hydrants take 2400 L/min whatever the pressure, beyond a
+// curve drawn down to no pressure at 500 L/min: no balance lies on it. The
+// run takes the last point's 0 bar, leaves every head at the least pressure
+// it holds, and says that the flow is off the curve and that it has not
+// balanced; never that the main meets the heads' demand.
+TEST_F(SupplyF12, HydrantsBeyondACurveDrawnDownToNoPressureAreNotReportedAsMet) {
+    openExample("Example3.QOR", "Town main - Meadow Court", {{0, 1.5}, {500, 0}});
+    pressF12();
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(duty, "Calculation Incomplete");
+    const double sourceFlow = s.FloatVars[fv::SourceFlow];
+    EXPECT_NEAR(s.FloatVars[fv::SourcePressure], 0.0, 0.0005);
+    double flow = s.FloatVars[fv::TotalHydrantFlow];
+    EXPECT_EQ(flow, 2400.0);
+    for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+        EXPECT_NEAR(s.net.HeadFloats(h, hf::HeadPressure), 0.001, 1e-9) << h;
+        flow += s.net.HeadFloats(h, hf::KFactor) * std::sqrt(0.001);
+    }
+    EXPECT_NEAR(sourceFlow, flow, 0.05);
+    const std::string beyond = "[Source flow =" + fmtNum(sourceFlow, 9, 0) +
+                               " L/min is off pump curve] Your specified water supply / pump curve only goes up to" +
+                               "      500 L/min at    0.000 bars so this value has been taken as the source pressure";
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), beyond), boxes.end()) << ::testing::PrintToString(boxes);
+    EXPECT_NE(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
+    EXPECT_EQ(figure(summary, "Heads under pressure: "), s.IntVars[iv::HeadCount]);
+}
+
 // A curve that ends where the heads want more: the run takes the last
 // point's pressure beyond it, and its box and summary say so, with that
 // pressure as the source's.
