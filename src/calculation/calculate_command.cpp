@@ -35,6 +35,12 @@ CalculateCommandResult calculateCommand(Session& s) {
             if (s.IntVars[iv::PipeSizeCount] == 0) checkPrjData(s, CheckMode::Recheck);
         });
         if (modelBeyondLimits(s)) return r; // the check has just told
+        // A pipe data file that cannot be read leaves none loaded, and the
+        // check has just named it: there is nothing to calculate with.
+        if (s.IntVars[iv::PipeSizeCount] == 0) {
+            r.noPipeData = true;
+            return r;
+        }
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::RecheckNeeded] = 0;
         if (s.IntVars[iv::HeadSelectionOn] != 0) { // a choice without heads: nothing to calculate

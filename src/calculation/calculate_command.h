@@ -11,6 +11,8 @@ namespace qor {
 struct CalculateCommandResult {
     // A choice of operating heads is on but none is chosen: nothing is run.
     bool noHeadsChosen = false;
+    // No pipe data could be read: the check named the file, nothing is run.
+    bool noPipeData = false;
     // The pre-run was made (a supply or pump is named in header line 10).
     bool preRun = false;
     CalcOutcome preRunOutcome;

@@ -108,7 +108,10 @@ void headBalance(CalcRun& run) {
         }
         if (required < lowest) lowest = required;
     }
-    if (ps < 0.001) ps = highest;
+    // Without a supply the heads set the source pressure. With one the curve
+    // does, whatever it gives: a curve drawn down to no pressure is a supply
+    // that falls short of the heads, never one that meets their demand.
+    if (run.SupplyInUse == 0 && ps < 0.001) ps = highest;
     if (run.IterationCount > 0 && run.SupplyInUse == 0 && run.ReferenceHead > 0 &&
         run.HighestRequiredHead != run.ReferenceHead)
         ps = net.HeadFloats(run.ReferenceHead, hf::RequiredSourcePressure);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,118 @@ TEST(F12Refusals, AnOrificePlatesDropIsItsOwnAtThePipesFlow) {
     const double q = env.s().net.PipeFloats(3, pf::PipeFlow);
     EXPECT_GT(shown, 100);
     EXPECT_NEAR(shown, (q / 1.5) * (q / 1.5), shown * 1e-6);
+}
+
+// The weighing of a refusal, on a small tree whose figures are set by hand:
+// pipe 1 from the source to node 10, pipe 2 on to node 20 (where the
+// pressure fails), pipe 3 off the way to node 30; a head at nodes 20 and 30.
+// Each case gives one term the lead and names what the words must blame.
+struct Weighing {
+    std::unique_ptr<Session> s = newCalcSession();
+    std::unique_ptr<CalcRun> run;
+    Weighing() {
+        TNetwork n;
+        n.pipes = {pipeOf(1, 10, 50, 10), pipeOf(10, 20, 50, 10), pipeOf(10, 30, 50, 10)};
+        n.heads = {THead{2}, THead{3}};
+        loadNetwork(*s, n);
+        s->FloatVars[fv::FluidSg] = 1;
+        run = std::make_unique<CalcRun>(*s, calcmode::Interactive);
+        for (int h : {1, 2}) run->operatingHeads.push_back({h, h + 1, 0.0});
+        auto& net = s->net;
+        // Every pipe: its own length, 60 L/min, 0.2 bar of friction.
+        for (int p = 1; p <= 3; ++p) {
+            net.PipeFloats(p, pf::TotalLength) = net.PipeFloats(p, pf::PipeLength);
+            net.PipeFloats(p, pf::PipeFlow) = 60;
+            net.PipeFloats(p, pf::FrictionDrop) = 0.2;
+        }
+        for (int h : {1, 2}) net.HeadFloats(h, hf::HeadPressure) = 0.5;
+    }
+    double& pipe(int p, int column) { return s->net.PipeFloats(p, column); }
+};
+
+TEST(F12Refusals, EachTermIsWeighedByTheRulesTheWordsPromise) {
+    const std::string pipe1 = "Pipe 1 (node 1 to node 10)";
+    const std::string sizeOfPipe1 = "Check the size, length and height of " + pipe1;
+    const std::string sizeOfTheFailingPipe = "Check the pipe's size, length and height";
+    const std::string theHeads = "The flows of the heads add up to ";
+    struct Case {
+        const char* what;
+        std::function<void(Weighing&)> set;
+        int failingPipe;
+        std::string told;
+    };
+    const Case cases[] = {
+        // The C factor of the pipe's type: below 90 it is blamed, at 90 the
+        // pipe itself is.
+        {"C 85", [](Weighing& w) {
+             w.pipe(1, pf::FrictionDrop) = 150;
+             w.s->pipeData.PipeMaterialTable[1][pmt::HazenC] = 85;
+         }, 2, pipe1 + " is of pipe type 1, whose Hazen Williams 'C' factor in the pipe data file is 85: check the C "
+                       "factor of its pipe type."},
+        {"C 90", [](Weighing& w) {
+             w.pipe(1, pf::FrictionDrop) = 150;
+             w.s->pipeData.PipeMaterialTable[1][pmt::HazenC] = 90;
+         }, 2, sizeOfPipe1},
+        // An added length above the pipe's own is blamed; one below it is
+        // part of the pipe.
+        {"AL 12 m on a pipe of 10 m", [](Weighing& w) {
+             w.pipe(1, pf::FrictionDrop) = 150;
+             w.pipe(1, pf::AddedLength) = 12;
+             w.pipe(1, pf::TotalLength) = 22;
+         }, 2, pipe1 + " has an added length (AL) of 12 m: check the AL of its line."},
+        {"AL 8 m on a pipe of 10 m", [](Weighing& w) {
+             w.pipe(1, pf::FrictionDrop) = 150;
+             w.pipe(1, pf::AddedLength) = 8;
+             w.pipe(1, pf::TotalLength) = 18;
+         }, 2, sizeOfPipe1},
+        // A drop gives pressure: however far, it is never what drove the
+        // pressure down.
+        {"pipe 1 dropping 900 m", [](Weighing& w) {
+             w.pipe(1, pf::StaticHead) = -900;
+             w.pipe(2, pf::FrictionDrop) = 50;
+         }, 2, sizeOfTheFailingPipe},
+        {"pipe 1 rising 900 m", [](Weighing& w) {
+             w.pipe(1, pf::StaticHead) = 900;
+             w.pipe(2, pf::FrictionDrop) = 50;
+         }, 2, pipe1 + " rises 900 m: check the length and direction of its line."},
+        // Only the pipes on the way to the failing pressure take from it.
+        {"pipe 3 off the way", [](Weighing& w) {
+             w.pipe(3, pf::FrictionDrop) = 1000;
+             w.pipe(3, pf::ExtraDrop) = 1000;
+             w.pipe(2, pf::FrictionDrop) = 50;
+         }, 2, sizeOfTheFailingPipe},
+        // The heads' own pressures weigh at the source, and only there.
+        {"the heads at the source", [](Weighing& w) {
+             w.s->net.HeadFloats(2, hf::HeadPressure) = 5000;
+             w.pipe(2, pf::FrictionDrop) = 50;
+         }, 0, theHeads},
+        {"the heads beyond the failing pipe", [](Weighing& w) {
+             w.s->net.HeadFloats(1, hf::HeadPressure) = 5000;
+             w.pipe(2, pf::FrictionDrop) = 50;
+         }, 2, sizeOfTheFailingPipe},
+        // Heads and a hydrant on the last pipe ask for more than the supply
+        // gives at its largest flow: the hydrant's is the larger demand.
+        {"a hydrant on the last pipe", [](Weighing& w) {
+             w.pipe(3, pf::HydrantFlow) = 1000;
+             w.pipe(1, pf::FrictionDrop) = 150;
+             w.run->SupplyInUse = 1;
+             w.s->WaterSupplyPoints[1] = {0, 3, 100, 2};
+         }, 2, "Pipe 3 (node 10 to node 30) has a hydrant flow (HY) of 1000 L/min: check the HY of its line."},
+        // A stored curve that the run does not use asks nothing of the heads.
+        {"a curve not in use", [](Weighing& w) {
+             w.pipe(1, pf::FrictionDrop) = 150;
+             w.run->SupplyInUse = 0;
+             w.s->WaterSupplyPoints[1] = {0, 3, 10, 2};
+         }, 2, sizeOfPipe1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Weighing w;
+        c.set(w);
+        const std::string text = calc::causeText(*w.run, c.failingPipe, -150);
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_EQ(text.find("rises -"), std::string::npos) << text;
+    }
 }
 
 // Where a head is, and a figure, as a refusal writes them.

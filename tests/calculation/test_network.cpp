@@ -142,6 +142,52 @@ void loadNetwork(Session& s, const TNetwork& n) {
     }
 }
 
+TNetwork calculatedNetwork(const Session& s, int supplyRow) {
+    const auto& net = s.net;
+    TNetwork n;
+    n.sourceNode = net.PipeInts(1, pi::StartNode);
+    n.metresPerBar = s.FloatVars[fv::WaterMetresPerBar];
+    n.sg = s.FloatVars[fv::FluidSg];
+    n.fluidLine = s.ProjectLines[hl::FluidText];
+    const int pipes = s.IntVars[iv::PipeCount];
+    for (int p = 1; p <= pipes; ++p) {
+        const int type = net.PipeInts(p, pi::PipeType);
+        const auto& material = s.pipeData.PipeMaterialTable.at(std::size_t(type));
+        TPipe t;
+        t.from = net.PipeInts(p, pi::StartNode);
+        t.to = net.PipeInts(p, pi::EndNode);
+        t.bore = s.pipeData.BoreTable.at(std::size_t(type)).at(std::size_t(net.PipeInts(p, pi::SizeIndex)));
+        t.c = material[pmt::HazenC];
+        t.roughness = material[pmt::Roughness];
+        t.length = net.PipeFloats(p, pf::TotalLength);
+        t.rise = net.PipeFloats(p, pf::StaticHead);
+        t.orificeK = net.PipeFloats(p, pf::OrificeK);
+        t.extraDrop = net.PipeFloats(p, pf::ExtraDrop);
+        t.hydrantFlow = net.PipeFloats(p, pf::HydrantFlow);
+        n.pipes.push_back(t);
+    }
+    const int heads = s.IntVars[iv::HeadCount];
+    for (int h = 1; h <= heads; ++h) {
+        if (s.IntVars[iv::HeadSelectionOn] == 1 && net.HeadSelected[h] == 0) continue;
+        n.heads.push_back(THead{int(std::lround(net.HeadFloats(h, hf::HeadPipe))), net.HeadFloats(h, hf::KFactor),
+                                net.HeadFloats(h, hf::HeadArea), net.HeadFloats(h, hf::HeadDensity),
+                                net.HeadFloats(h, hf::HeadMinPressure)});
+    }
+    for (int l = 1; l <= s.IntVars[iv::LoopCount]; ++l) {
+        std::vector<int> loop;
+        for (int pos = net.LoopPipes(l, lp::FirstPos); pos <= net.LoopPipes(l, lp::LastPos); ++pos)
+            loop.push_back(net.LoopPipeList[pos]);
+        n.loops.push_back(loop);
+    }
+    if (supplyRow > 0) {
+        const auto& curve = s.WaterSupplyPoints.at(std::size_t(supplyRow));
+        n.supply.emplace_back(curve[0], curve[1]);
+        for (std::size_t k = 2; k + 1 < 16 && curve[k] > 0; k += 2) n.supply.emplace_back(curve[k], curve[k + 1]);
+        n.pumpAdjustment = curve[16];
+    }
+    return n;
+}
+
 std::vector<double> enginePressures(const Session& s, const TNetwork& n) {
     int maxNode = n.sourceNode;
     for (const TPipe& p : n.pipes)

@@ -91,6 +91,15 @@ std::unique_ptr<Session> newCalcSession();
 // head rows and loop lists.
 void loadNetwork(Session& s, const TNetwork& n);
 
+// The network a finished run calculated, read back from its tables for the
+// reference solver: each pipe's bore, C factor and roughness from the pipe
+// data, the total equivalent length the run gave it (its own length,
+// fittings, valves and added length), its rise, plate, PD and hydrant flow;
+// each operating head's K factor, area, density and minimum pressure; the
+// loops; the curve of the stored supply row given, with its pump adjustment
+// (none for row 0). A wet system under the Hazen-Williams rule.
+TNetwork calculatedNetwork(const Session& s, int supplyRow);
+
 // Node pressures from the engine's pipe results: the end pressure of every
 // pipe at its end node, pipe 1's start pressure at the source node.
 std::vector<double> enginePressures(const Session& s, const TNetwork& n);
