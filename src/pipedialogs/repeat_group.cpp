@@ -129,8 +129,12 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
         return RepeatOutcome::OutOfRange;
     }
     // The copy meets the network at the node it hangs from alone: a copied
-    // node already in use would tie it in where nobody asked.
+    // node already in use would tie it in where nobody asked. Each copy hangs
+    // from the node it is hung from or from an earlier copy's end: a row of
+    // the group that hangs from a node outside it would be copied hanging
+    // from a node no pipe reaches.
     std::set<int> inUse, joins, copied{target};
+    int outside = 0; // the first such row
     for (int j = 1; j <= pipeCount(s); ++j) {
         inUse.insert(n.PipeInts(j, pi::StartNode));
         inUse.insert(n.PipeInts(j, pi::EndNode));
@@ -138,6 +142,7 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
     for (int i = first; i <= last; ++i) {
         const int a = n.PipeInts(i, pi::StartNode) + offset, b = n.PipeInts(i, pi::EndNode) + offset;
         if (!copied.count(a) && inUse.count(a)) joins.insert(a);
+        if (!copied.count(a) && !inUse.count(a) && outside == 0) outside = i;
         if (!copied.count(b) && inUse.count(b)) joins.insert(b);
         copied.insert(b);
     }
@@ -150,6 +155,16 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
                    "Nothing has been copied.",
                MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
         return RepeatOutcome::JoinsNetwork;
+    }
+    if (outside != 0) {
+        const int from = n.PipeInts(outside, pi::StartNode);
+        msgBox(s,
+               "Hung from node" + num(target) + " the repeated pipes would hang from node" + num(from + offset) +
+                   ", which no pipe reaches: pipe" + num(from) + " to" + num(n.PipeInts(outside, pi::EndNode)) +
+                   " of the group hangs from node" + num(from) + ", outside the group." + s.NewLine +
+                   "Nothing has been copied.",
+               MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
+        return RepeatOutcome::HangsOutside;
     }
     const int count = last - first + 1;
     int heads = 0;

@@ -50,6 +50,9 @@ enum class RepeatOutcome {
     // nothing copied.
     JoinsNetwork,
     WouldMoveNodes,
+    // A pipe of the group hangs from a node outside it: its copy would hang
+    // from a node no pipe reaches. Told, nothing copied.
+    HangsOutside,
 };
 
 // The Copy button. `unload` closes the dialog (before the re-check).

@@ -9,6 +9,7 @@
 
 #include "checker/node_places.h"
 #include "pipe_project.h"
+#include "project_state.h"
 #include "pipedialogs/add_pipe.h"
 #include "pipedialogs/move_pipe.h"
 #include "pipedialogs/repeat_group.h"
@@ -26,12 +27,24 @@ const std::vector<std::string> kFallBeforeClimb = {
 const std::vector<std::string> kDropAfterRise = {"    1   10  100    2.000 N       1   0",
                                                  "   10   20   50    2.000 W@-68.00 1   0",
                                                  "   10   30   50    2.000 E@22.00 1   0   1   9.000"};
+// The same rise as long as a pipe can be: no length keeps its end once a
+// drop is read after it.
+const std::vector<std::string> kDropAfterALongRise = {"    1   10  100    2.000 N       1   0",
+                                                      "   10   20   50    2.000 W@-68.00 1   0",
+                                                      "   10   30   50  999.500 E@22.00 1   0   1   9.000"};
+const std::string kLongRiseMoved =
+    "Pipe 10 to 30 would be read at another place: the slope rules measure it with the pipe line before or";
+// A group whose second row, 10-40, hangs from node 10, outside it.
+const std::vector<std::string> kRowFromOutside = {"1 10 100 2.000 N", "10 20 50 2.000 E", "20 30 50 1.000 N",
+                                                  "10 40 50 2.000 W 1 0 1 9.000", "30 57 50 1.000 N 1 0 1 9.000"};
 
 struct ToolRun {
     const char* what;
     std::vector<std::string> lines;
     const char* tags;
-    std::function<bool(Session&)> run; // true: the tool changed the lines
+    // Runs the tool, expecting the outcome the case names; true when that
+    // outcome is a change.
+    std::function<bool(Session&)> run;
     std::vector<int> chosen;           // nodes the user asked to move (or made)
     std::string line;                  // a line the tool wrote again to keep the nodes ("" none)
     std::string refusal;               // the start of the message of a refusal ("" none)
@@ -41,7 +54,8 @@ TEST(KeptPlaces, ToolsKeepEveryNodeTheyWereNotAskedToMoveOrRefuse) {
     auto move = [](int pipe, const char* node, MoveOutcome outcome) {
         return [=](Session& s) {
             s.IntVars[iv::SelectedPipe] = pipe;
-            return commitMovePipe(s, node) == outcome && outcome == MoveOutcome::Moved;
+            EXPECT_EQ(commitMovePipe(s, node), outcome);
+            return outcome == MoveOutcome::Moved;
         };
     };
     const ToolRun runs[] = {
@@ -58,20 +72,24 @@ TEST(KeptPlaces, ToolsKeepEveryNodeTheyWereNotAskedToMoveOrRefuse) {
          [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              loadAddPipe(s);
-             return commitAddPipe(s, addPipeValues("8502", "2.000", "W", "-68.00", "50")).outcome == AddPipeOutcome::Added;
+             EXPECT_EQ(commitAddPipe(s, addPipeValues("8502", "2.000", "W", "-68.00", "50")).outcome,
+                       AddPipeOutcome::Added);
+             return true;
          },
          {8502}, "  10   30  50   2.808 E@22.00     1  0   1  9.000", ""},
         {"Repeat 10 to 20 onto 30 under +WR", kDropAfterRise, "+WR",
          [](Session& s) {
              findRepeatGroup(s, "10", "20");
-             return commitRepeatGroup(s, {"10", "20", "30", {"0", "0", "0", "0", "0", "0"}}) == RepeatOutcome::Copied;
+             EXPECT_EQ(commitRepeatGroup(s, {"10", "20", "30", {"0", "0", "0", "0", "0", "0"}}), RepeatOutcome::Copied);
+             return true;
          },
          {40}, "  10   30  50   2.808 E@22.00     1  0   1  9.000", ""},
         {"A pipe typed at node 20 under +WR", kDropAfterRise, "+WR",
          [](Session& s) {
              s.IntVars[iv::SelectedPipe] = 2;
              loadTypePipe(s);
-             return commitTypePipe(s, "8502 50 2.000 W@-68.00 1 0") == TypePipeOutcome::Added;
+             EXPECT_EQ(commitTypePipe(s, "8502 50 2.000 W@-68.00 1 0"), TypePipeOutcome::Added);
+             return true;
          },
          {8502}, "  10   30  50   2.808 E@22.00     1  0   1  9.000", ""},
         {"Repeat 110 to 120 onto 130: the copy would end at node 140, in use",
@@ -87,6 +105,50 @@ TEST(KeptPlaces, ToolsKeepEveryNodeTheyWereNotAskedToMoveOrRefuse) {
          },
          {}, "", "Hung from node 130 the repeated pipes would join the network at node 140, already in use.\r\n"
                  "Nothing has been copied."},
+        {"Add pipe at the end of 10-20 under +WR: the long rise would need more than 999.9 m", kDropAfterALongRise,
+         "+WR",
+         [](Session& s) {
+             s.IntVars[iv::SelectedPipe] = 2;
+             loadAddPipe(s);
+             EXPECT_EQ(commitAddPipe(s, addPipeValues("8502", "2.000", "W", "-68.00", "50")).outcome,
+                       AddPipeOutcome::WouldMoveNodes);
+             return false;
+         },
+         {}, "", kLongRiseMoved},
+        {"A pipe typed at node 20 under +WR: the long rise would need more than 999.9 m", kDropAfterALongRise, "+WR",
+         [](Session& s) {
+             s.IntVars[iv::SelectedPipe] = 2;
+             loadTypePipe(s);
+             EXPECT_EQ(commitTypePipe(s, "8502 50 2.000 W@-68.00 1 0"), TypePipeOutcome::WouldMoveNodes);
+             return false;
+         },
+         {}, "", kLongRiseMoved},
+        {"Repeat 10 to 20 onto 30 under +WR: the long rise would need more than 999.9 m", kDropAfterALongRise, "+WR",
+         [](Session& s) {
+             findRepeatGroup(s, "10", "20");
+             EXPECT_EQ(commitRepeatGroup(s, {"10", "20", "30", {"0", "0", "0", "0", "0", "0"}}),
+                       RepeatOutcome::WouldMoveNodes);
+             return false;
+         },
+         {}, "", kLongRiseMoved},
+        {"Repeat 20 to 40 onto 57: its row 10-40 hangs from outside the group", kRowFromOutside, "",
+         [](Session& s) {
+             findRepeatGroup(s, "20", "40");
+             EXPECT_EQ(commitRepeatGroup(s, {"20", "40", "57", {"0", "0", "0", "0", "0", "0"}}),
+                       RepeatOutcome::HangsOutside);
+             return false;
+         },
+         {}, "",
+         "Hung from node 57 the repeated pipes would hang from node 47, which no pipe reaches: pipe 10 to 40 of the "
+         "group hangs from node 10, outside the group.\r\nNothing has been copied."},
+        {"Repeat 20 to 30 onto node 1, where no pipe ends", kRowFromOutside, "",
+         [](Session& s) {
+             findRepeatGroup(s, "20", "30");
+             EXPECT_EQ(commitRepeatGroup(s, {"20", "30", "1", {"0", "0", "0", "0", "0", "0"}}),
+                       RepeatOutcome::NotEndNode);
+             return false;
+         },
+         {}, "", "You must enter an existing end node otherwise these pipes will not connect to the rest of your system"},
     };
     for (const ToolRun& r : runs) {
         SCOPED_TRACE(r.what);
@@ -96,14 +158,17 @@ TEST(KeptPlaces, ToolsKeepEveryNodeTheyWereNotAskedToMoveOrRefuse) {
         p.check(CheckMode::Full);
         ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
         const NodeAt before = nodesAt(s);
-        const std::vector<std::string> linesBefore = pipeLines(s);
         p.ui.host.clear();
+        recordProjectStart(s, "Opened");
+        const ProjectState stateBefore = projectState(s);
         const bool changed = r.run(s);
         if (!r.refusal.empty()) {
             EXPECT_FALSE(changed);
             ASSERT_EQ(p.ui.host.messages.size(), 1u);
             EXPECT_EQ(p.ui.host.messages[0].text.substr(0, r.refusal.size()), r.refusal);
-            EXPECT_EQ(pipeLines(s), linesBefore);
+            // The tables, the lines and the undo list as they were.
+            EXPECT_EQ(stateChange(stateBefore, projectState(s)), "");
+            EXPECT_EQ(movedNode(before, nodesAt(s)), "");
             continue;
         }
         ASSERT_TRUE(changed);

@@ -283,6 +283,24 @@ TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
              p.s().ProjectLines[hl::InstallationNumbers] = "\"+WR\"";
          },
          4, nullptr, "this pipe would move the node 30: to keep it where it is, pipe 20 to 30 before it would need a length of"},
+        // The closing pipe is 4.330 m long and its nodes 4.243 m apart:
+        // broken at 4.300 m, its second part would start beyond the node it
+        // closes on and be read back the other way, leaving the loop open.
+        {"a loop's closing pipe broken beyond the node it closes on",
+         [](CheckerProject& p) {
+             p.lines({"1 10 100 2.000 N", "10 20 50 3.000 E", "20 30 50 3.000 N", "10 30 25 4.330 *45"});
+         },
+         4, "4.3",
+         "the rest of this pipe, from the new node to node 30, would be read at another way than this pipe and would "
+         "no longer close the loop as it does."},
+        // Broken at 0.512 m the climb gives the pipe turning back after it
+        // 0.207 m less run: it would need 1000.007 m.
+        {"a pipe turning back 999.8 m long after the climb broken",
+         [](CheckerProject& p) {
+             p.lines({"1 10 80 2.000 E", "10 20 50 1.023 W@68.00", "20 30 50 999.800 E@22.00 1 0 1 9.000"});
+         },
+         2, "0.512",
+         "this pipe would move the node 30: to keep it where it is, pipe 20 to 30 after it would need a length of"},
         {"Example2, its closing pipe 44-140 broken 15 mm short of its end",
          [](CheckerProject& p) {
              Session& s = p.s();

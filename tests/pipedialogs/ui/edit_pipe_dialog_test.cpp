@@ -510,6 +510,67 @@ TEST(EditPipeWay, AWayLeftAsShownKeepsEveryDecimalAndEveryNode) {
     }
 }
 
+// A way the user wrote in words of their own ("west@22", "Down@70", "DOWN",
+// "D", "e@22.004") and left as the boxes show it is written back in those
+// words whatever else Apply changes, "DOWN" and "D" each as it was; a
+// downward pipe whose slope is typed 0 is written "D", which reads back
+// as down. Through the window, every node compared.
+TEST(EditPipeWay, AWayLeftAsShownKeepsTheUsersOwnWords) {
+    const std::vector<std::string> net = {"1 10 100 2.000 N",     "10 20 50 2.000 west@22", "20 30 50 2.000 Down@70",
+                                          "30 40 50 2.000 DOWN",  "40 50 50 2.000 D",
+                                          "50 60 50 2.000 e@22.004 1 0 1 9.000"};
+    using Change = std::function<void(frmEditPipe&)>;
+    const Change nothing = [](frmEditPipe&) {};
+    const Change sizeUp = [](frmEditPipe& f) { f.cmdPipeSizeUp->click(); };
+    const Change lengthRetyped = [](frmEditPipe& f) {
+        f.et[et::Length]->setFocus();
+        f.et[et::Length]->selectAll();
+        QTest::keyClicks(f.et[et::Length], "2");
+    };
+    const struct {
+        int pipe;
+        const char* name;
+        Change change;
+        const char* way;
+        bool nodesKept;
+    } cases[] = {
+        {2, "west@22, nothing changed", nothing, "west@22", true},
+        {2, "west@22, the size nudged up", sizeUp, "west@22", true},
+        {3, "Down@70, the length typed as shown", lengthRetyped, "Down@70", true},
+        {4, "DOWN, the length typed as shown", lengthRetyped, "DOWN", true},
+        {5, "D, nothing changed", nothing, "D", true},
+        {6, "e@22.004, the length typed as shown", lengthRetyped, "e@22.004", true},
+        {3, "Down@70, the slope typed 0", [](frmEditPipe& f) { f.ec[ec::Slope]->setEditText("0"); }, "D", false},
+        {4, "DOWN, the slope typed 5", [](frmEditPipe& f) { f.ec[ec::Slope]->setEditText("5"); }, "D", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipeProject p(net);
+        Session& s = p.s();
+        s.ErrorsShown = 0;
+        p.check();
+        ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        const NodePlaces before = nodePlaces(s);
+        const std::vector<std::string> lines = pipeLines(s);
+        const int start = s.net.PipeInts(c.pipe, pi::StartNode), end = s.net.PipeInts(c.pipe, pi::EndNode);
+        s.IntVars[iv::SelectedPipe] = c.pipe;
+        frmEditPipe f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        c.change(f);
+        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+        ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+        const std::vector<std::string> after = pipeLines(s);
+        EXPECT_EQ(directionFieldOf(after[std::size_t(c.pipe - 1)]), c.way) << after[std::size_t(c.pipe - 1)];
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            if (int(l) != c.pipe - 1) EXPECT_EQ(after[l], lines[l]);
+        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        if (c.nodesKept) EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, start), "");
+        EXPECT_EQ(s.net.PipeFloats(c.pipe, pf::Direction), c.pipe == 2 ? 270 : c.pipe == 6 ? 90 : dir::Down)
+            << "read back";
+    }
+}
+
 // ---- The add dialog's end node and copy page.
 
 class AddPipeEndNode : public ::testing::Test {

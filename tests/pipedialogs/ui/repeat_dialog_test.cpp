@@ -11,7 +11,9 @@
 
 #include "../../checker/example_projects.h"
 #include "number_box_table.h"
+#include "checker/node_places.h"
 #include "pipe_project.h"
+#include "project_state.h"
 #include "pipedialogs/ui/qorf31.h"
 #include "support/ui/screenshots.h"
 
@@ -160,6 +162,107 @@ TEST(RepeatDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
                           [&] { return row.column(s); });
             EXPECT_EQ(untrapped(), trapped);
         });
+    }
+}
+
+// The group 20 to 40 holds 20-30 and 10-40, which hangs from node 10,
+// outside it: hung from node 57 its copy would hang from node 47, which no
+// pipe reaches. Refused, naming both, nothing changed and the window open;
+// the group 20 to 30 is then copied onto node 57 without a word.
+TEST(RepeatDialogOutside, AGroupWithAPipeHangingFromOutsideItIsRefused) {
+    PipeProject p({"1 10 100 2.000 N", "10 20 50 2.000 E", "20 30 50 1.000 N", "10 40 50 2.000 W 1 0 1 9.000",
+                   "30 57 50 1.000 N 1 0 1 9.000"});
+    Session& s = p.s();
+    s.ErrorsShown = 0;
+    p.check(CheckMode::Full);
+    ASSERT_EQ(wordBeyond(p), "");
+    recordProjectStart(s, "Opened");
+    const ProjectState state = projectState(s);
+    const NodeAt before = nodesAt(s);
+    QORF31 f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(f.Text1, "20");
+    QTest::keyClicks(f.Text2, "40");
+    ASSERT_TRUE(f.Frame2->isVisible());
+    QTest::keyClicks(f.Text4, "57");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(f.lastOutcome(), RepeatOutcome::HangsOutside);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text,
+              "Hung from node 57 the repeated pipes would hang from node 47, which no pipe reaches: pipe 10 to 40 of "
+              "the group hangs from node 10, outside the group.\r\nNothing has been copied.");
+    EXPECT_EQ(p.ui.host.messages[0].title, "Incorrect node number  57");
+    EXPECT_EQ(p.ui.host.messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(f.isVisible()) << "the window stays for another group";
+    EXPECT_EQ(stateChange(state, projectState(s)), "");
+
+    p.ui.host.clear();
+    f.Text2->selectAll();
+    QTest::keyClicks(f.Text2, "30");
+    QTest::keyClicks(f.Text4, "57");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+    EXPECT_EQ(wordBeyond(p), "");
+    EXPECT_EQ(s.IntVars[iv::PipeCount], state.pipes + 1);
+    EXPECT_EQ(movedNode(before, nodesAt(s)), "");
+    EXPECT_TRUE(checksWithoutAWord(p));
+}
+
+// Onto node 1, where a pipe starts and none ends: refused as any node no
+// pipe ends at, nothing changed.
+TEST(RepeatDialogOutside, OntoANodeWherePipesOnlyStartIsRefused) {
+    PipeProject p({"1 10 100 2.000 N", "10 20 50 2.000 E", "20 30 50 1.000 N 1 0 1 9.000"});
+    Session& s = p.s();
+    recordProjectStart(s, "Opened");
+    const ProjectState state = projectState(s);
+    QORF31 f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(f.Text1, "20");
+    QTest::keyClicks(f.Text2, "30");
+    QTest::keyClicks(f.Text4, "1");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(f.lastOutcome(), RepeatOutcome::NotEndNode);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].title, "Incorrect node number  1");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Text4->text().isEmpty());
+    EXPECT_EQ(stateChange(state, projectState(s)), "");
+}
+
+// A node number beyond what its column holds is told naming 9999, the
+// largest node number, in each of the three node boxes, as every node box
+// of the program names it; nothing is copied.
+TEST(RepeatDialogBoxes, ANodeBeyondItsColumnIsToldNamingTheLargestNode) {
+    const struct {
+        const char* box;
+        const char* words;
+    } boxes[] = {{"Text1", "the start node number"},
+                 {"Text2", "the end node number"},
+                 {"Text4", "the existing end node number"}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        PipeProject p({"1 10 100 2.000 N", "10 20 50 2.000 E", "20 30 50 1.000 N 1 0 1 9.000"});
+        Session& s = p.s();
+        const auto lines = s.ProjectLines;
+        QORF31 f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(f.Text1, "20");
+        QTest::keyClicks(f.Text2, "30");
+        QTest::keyClicks(f.Text4, "30");
+        auto* box = f.findChild<QLineEdit*>(b.box);
+        box->selectAll();
+        QTest::keyClicks(box, "40000");
+        QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+        ASSERT_FALSE(p.ui.host.messages.empty());
+        EXPECT_EQ(p.ui.host.messages[0].title, "Number too large");
+        EXPECT_EQ(p.ui.host.messages[0].text, std::string("The number \"40000\" in ") + b.words + " is larger than " +
+                                                  b.words + " can take (at most 9999).\r\nPlease type a smaller value.");
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(s.ProjectLines, lines);
     }
 }
 

@@ -629,3 +629,98 @@ TEST(ToolWalk, RepeatOntoANodeWhoseCopyJoinsTheNetworkIsRefused) {
 } // namespace
 } // namespace qor::test
 
+
+namespace qor::test {
+namespace {
+
+// The groups Repeat takes (first row, last row) that hold a row hanging
+// from a node outside them: neither the group's first start node nor the
+// end of a row of the group above it.
+std::vector<std::pair<int, int>> groupsHangingFromOutside(Session& s) {
+    std::vector<std::pair<int, int>> out;
+    const NetworkTables& n = s.net;
+    for (int i = 1; i <= pipes(s); ++i)
+        for (int j = i + 1; j <= pipes(s); ++j) {
+            if (!findRepeatGroup(s, std::to_string(n.PipeInts(i, pi::StartNode)),
+                                 std::to_string(n.PipeInts(j, pi::EndNode)))
+                     .groupFound)
+                continue;
+            const std::pair<int, int> g{s.IntVars[iv::RepeatFirstRow], s.IntVars[iv::RepeatLastRow]};
+            std::vector<int> reached{n.PipeInts(g.first, pi::StartNode)};
+            bool outside = false;
+            for (int r = g.first; r <= g.second; ++r) {
+                outside |= std::find(reached.begin(), reached.end(), n.PipeInts(r, pi::StartNode)) == reached.end();
+                reached.push_back(n.PipeInts(r, pi::EndNode));
+            }
+            if (outside && std::find(out.begin(), out.end(), g) == out.end()) out.push_back(g);
+        }
+    return out;
+}
+
+// Repeat of every group whose rows hang from outside it, onto the last free
+// end of the network outside the group, with and without "+WR": refused with
+// a word and nothing changed, or copied with every node where it was, no
+// word of the check beyond the tees and sizes a copy may earn, and the same
+// after a save and reopening.
+TEST(ToolWalk, RepeatOfGroupsWhoseRowsHangFromOutsideThemKeepsEveryNode) {
+    std::vector<WalkProject> projects = walkProjects();
+    projects.push_back({"a group with a row hanging from node 10", StartingProject::NoPipes,
+                        {"1 10 100 2.000 N", "10 20 50 2.000 E", "20 30 50 1.000 N", "10 40 50 2.000 W 1 0 1 9.000",
+                         "30 57 50 1.000 N 1 0 1 9.000"}});
+    const std::vector<std::string> earned = {"[Error 15]", "[Error 14]"};
+    int groups = 0, refused = 0;
+    for (const WalkProject& w : projects)
+        for (bool movesBefore : {false, true}) {
+            CheckerProject first;
+            openWalkProject(first, w, movesBefore);
+            for (const auto& [from, to] : groupsHangingFromOutside(first.s())) {
+                CheckerProject p;
+                openWalkProject(p, w, movesBefore);
+                Session& s = p.s();
+                const NetworkTables& n = s.net;
+                const std::string start = std::to_string(n.PipeInts(from, pi::StartNode));
+                const std::string end = std::to_string(n.PipeInts(to, pi::EndNode));
+                std::vector<int> group;
+                for (int r = from; r <= to; ++r)
+                    group.insert(group.end(), {n.PipeInts(r, pi::StartNode), n.PipeInts(r, pi::EndNode)});
+                int target = 0;
+                for (int r = pipes(s); r >= 1 && target == 0; --r) {
+                    const int e = n.PipeInts(r, pi::EndNode);
+                    if (IsNodeFree(s, e) && std::find(group.begin(), group.end(), e) == group.end()) target = e;
+                }
+                if (target == 0) continue;
+                SCOPED_TRACE(std::string(w.name) + (movesBefore ? " under +WR" : "") + ": " + start + " to " + end +
+                             " onto " + std::to_string(target));
+                ++groups;
+                const NodeAt before = nodesAt(s);
+                const std::vector<std::string> linesBefore = pipeLines(s);
+                const int pipesBefore = pipes(s);
+                ASSERT_TRUE(findRepeatGroup(s, start, end).groupFound);
+                p.ui.host.allowUnscripted = true;
+                const RepeatOutcome outcome =
+                    commitRepeatGroup(s, {start, end, std::to_string(target), {"0", "0", "0", "0", "0", "0"}});
+                if (outcome != RepeatOutcome::Copied) {
+                    ++refused;
+                    EXPECT_FALSE(p.ui.host.messages.empty()) << "refused without a word";
+                    EXPECT_EQ(pipeLines(s), linesBefore);
+                    EXPECT_EQ(movedNode(before, nodesAt(s)), "");
+                    continue;
+                }
+                EXPECT_EQ(s.IntVars[iv::PipeCount], pipesBefore + (to - from + 1));
+                EXPECT_EQ(movedNode(before, nodesAt(s)), "");
+                EXPECT_EQ(wordBeyond(p, earned), "");
+                ProjectFileImage image;
+                ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+                takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+                p.shown.clear();
+                p.check(CheckMode::Full);
+                EXPECT_EQ(movedNode(before, nodesAt(s)), "") << "saved and reopened";
+                EXPECT_EQ(wordBeyond(p, earned), "") << "saved and reopened";
+            }
+        }
+    EXPECT_GT(groups, 50);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
+} // namespace qor::test

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../../checker/example_projects.h"
+#include "../../pipedialogs/project_state.h"
 #include "tree_fixture.h"
 #include "checker/project_end.h"
 #include "tools/tree_planter.h"
@@ -289,7 +290,8 @@ TEST(TreePlannerDialog, EveryTreeItPlantsPassesTheCheckWithoutAWord) {
 }
 
 // With no head code to choose, OK tells so, naming the list, and the window
-// stays with the list to choose from.
+// stays with the list to choose from; the tables, the lines and the undo
+// list are as they were.
 TEST(TreePlannerDialog, OkWithoutAHeadCodeNamesTheList) {
     CheckerProject p;
     p.ui.host.allowUnscripted = true;
@@ -297,6 +299,9 @@ TEST(TreePlannerDialog, OkWithoutAHeadCodeNamesTheList) {
     p.s().IntVars[iv::HeadCodeCount] = 0;
     p.lines({" 90 100 50 3 E 1 0"});
     ASSERT_TRUE(p.check());
+    startUndoHistory(p.s().undo);
+    recordProjectStart(p.s(), "Opened");
+    const ProjectState state = projectState(p.s());
     p.ui.host.clear();
     QORF37 w(p.s());
     w.show();
@@ -309,6 +314,7 @@ TEST(TreePlannerDialog, OkWithoutAHeadCodeNamesTheList) {
     EXPECT_EQ(QApplication::focusWidget(), w.cb1[treelist::HeadCode]);
     EXPECT_EQ(p.s().IntVars[iv::PipeCount], 1);
     EXPECT_EQ(p.line(20), "END");
+    EXPECT_EQ(stateChange(state, projectState(p.s())), "");
 }
 
 // A project that cannot hold the tree: OK tells so and the window closes,
