@@ -394,17 +394,23 @@ endforeach()
 # The check of the map's table of entries, which runs during the suite,
 # lists ctest's entries without a word into the log of the run it is part
 # of (build/Testing/Temporary: LastTest.log.tmp while ctest runs, then
-# LastTest.log), which keeps every test's output and skip reason.
+# LastTest.log), which keeps every test's output and skip reason; it fails
+# where an entry would run with a session bus.
 set(tree "${run}/tree")
 file(WRITE "${tree}/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(entries NONE)
 enable_testing()
 add_test(NAME one COMMAND true)
+set_tests_properties(one PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;DBUS_SESSION_BUS_ADDRESS=disabled:")
 add_subdirectory(sub)
 ]=])
-file(WRITE "${tree}/sub/CMakeLists.txt" "add_test(NAME two COMMAND true)\n")
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+file(WRITE "${tree}/sub/CMakeLists.txt" [=[
+add_test(NAME two COMMAND true)
+set_tests_properties(two PROPERTIES ENVIRONMENT "${TWO_ENV}")
+]=])
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" "-DTWO_ENV=DBUS_SESSION_BUS_ADDRESS=disabled:"
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "no build tree of two entries: ${output}")
 endif()
@@ -430,6 +436,17 @@ endif()
 if(NOT after STREQUAL before OR NOT running MATCHES "only root can make one\n$" OR NOT last STREQUAL "the last run\n")
   message(FATAL_ERROR "the check of the map's entries wrote into the run's logs: ${after}\nthe running log:\n${running}\nthe last:\n${last}")
 endif()
+# The check fails where an entry would run with a session bus: an empty
+# address, or none named.
+foreach(env "DBUS_SESSION_BUS_ADDRESS=" "LC_ALL=C.UTF-8")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" "-DTWO_ENV=${env}" OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DCTEST=${CTEST}" "-DBUILD=${tree}/build" "-DMAP=${tree}/map.md" -DWITH_X=OFF
+                          -P "${CMAKE_CURRENT_LIST_DIR}/map_entries.cmake"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "two \\(DBUS_SESSION_BUS_ADDRESS ''\\)")
+    message(FATAL_ERROR "the check of the map's entries passed an entry that runs with ${env}: ${output}")
+  endif()
+endforeach()
 
 # A test executable ends with 77 where its tests passed and some were
 # skipped, the status its entries take as skipped, and says why; with them
