@@ -59,10 +59,11 @@ watchRun() {
 }
 # The script goes on only once the watcher has left its process group.
 coproc WATCHER { exec setsid bash -c "$(declare -f groupRuns clockNow watchRun); watchRun"; }
-read -r _ <&"${WATCHER[0]}"
+read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; exit 1; }
 # Tells the watcher $1 is now $2. A watcher gone (killed by hand) stops
-# nothing: the write then fails without a SIGPIPE.
+# nothing: its pipe is then gone, or the write fails without a SIGPIPE.
 tellWatcher() {
+  [ -n "${WATCHER[1]-}" ] || return 0
   trap '' PIPE
   printf '%s\0%s\0' "$1" "$2" >&"${WATCHER[1]}" 2>/dev/null || :
   trap - PIPE
@@ -89,7 +90,7 @@ runFolder() {
     runFolder=$(mktemp -d "$1/$2.XXXXXX")
     { exec {runLock}<"$runFolder"; } 2>/dev/null || continue
     flock "$runLock"
-    [ "$(stat -Lc %d:%i "/proc/$BASHPID/fd/$runLock")" != "$(stat -c %d:%i "$runFolder" 2>/dev/null)" ] || break
+    [ "$(stat -Lc %d:%i "/proc/$$/fd/$runLock")" != "$(stat -c %d:%i "$runFolder" 2>/dev/null)" ] || break
     exec {runLock}<&-
   done
   tellWatcher folder "$runFolder"
@@ -129,13 +130,19 @@ endStopped() {
 # watcher before it leaves the script's: killed with the script before
 # that, it is gone with it.
 runGroup() {
-  local tell
-  exec {tell}>&"${WATCHER[1]}"
+  local tell=
+  [ -z "${WATCHER[1]-}" ] || exec {tell}>&"${WATCHER[1]}"
   starting=1
-  ( trap - INT QUIT; trap '' PIPE; printf 'group\0%s\0' "$BASHPID" >&"$tell" 2>/dev/null; trap - PIPE
-    exec {tell}>&-; exec setsid "$@" ) &
+  ( trap - INT QUIT
+    if [ -n "$tell" ]; then
+      trap '' PIPE
+      printf 'group\0%s\0' "$BASHPID" >&"$tell" 2>/dev/null || :
+      trap - PIPE
+      exec {tell}>&-
+    fi
+    exec setsid "$@" ) &
   group=$!
-  exec {tell}>&-
+  [ -z "$tell" ] || exec {tell}>&-
   starting=
   [ -z "$caught" ] || kill -s "$caughtSignal" -- "-$group" "$group" 2>/dev/null || :
   local status=0
