@@ -235,7 +235,7 @@ unset(ENV{KILLING})
 # A later run removes the folders of runs killed with their watcher, which
 # no process holds (read-only ones too), and leaves those a run holds
 # locked, those named otherwise, and another user's (which only root can
-# make).
+# make: run by another user, the entry shows as skipped).
 set(dead "${run}/tmp/qor tests.dead")
 set(held "${run}/tmp/qor tests.held")
 set(kept "${held}" "${run}/tmp/qor testsX.other")
@@ -472,3 +472,7 @@ foreach(c "-|77" "1024x768|0" "1x1|1")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${run}")
+# Last, once all else has passed: ctest shows the entry as skipped.
+if(NOT uid EQUAL 0)
+  message(STATUS "Skipped: another user's run folder was not tried: only root can make one (run the tests as root).")
+endif()
