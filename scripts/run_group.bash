@@ -5,6 +5,9 @@
 # they get ten seconds by the clock to end (a test cleans up, an X run ends
 # its server) before the group is killed, and the script then ends with the
 # signal's status, its EXIT trap running only once the group is gone.
+# A script killed outright (a kill -9 of its process group) runs no trap:
+# a watcher in a session of its own then ends the step's group the same way
+# and removes the run's folder (runFolder), and ends itself.
 
 # True while a process of the group $1 runs (a zombie has ended). The
 # state and the group are read from /proc without a process or a file of
@@ -27,6 +30,70 @@ clockNow() {
   else
     echo $(($(date +%s%N) / 1000))
   fi
+}
+
+# The watcher learns the step's group and the run's folder through a pipe
+# that only the script holds open (the steps close their copy): its end is
+# the script's end, however it came.
+watchRun() {
+  local kind value group= folder= deadline
+  echo ready
+  while IFS= read -r -d '' kind && IFS= read -r -d '' value; do
+    case $kind in
+      group) group=$value ;;
+      folder) folder=$value ;;
+    esac
+  done
+  if [ -n "$group" ]; then
+    kill -TERM -- "-$group" "$group" 2>/dev/null
+    deadline=$(($(clockNow) + 10000000))
+    while groupRuns "$group" && [ "$(clockNow)" -lt "$deadline" ]; do
+      sleep 0.1
+    done
+    kill -KILL -- "-$group" "$group" 2>/dev/null
+  fi
+  if [ -n "$folder" ] && [ -d "$folder" ]; then
+    chmod -R u+rwx "$folder" 2>/dev/null
+    rm -rf "$folder"
+  fi
+}
+# The script goes on only once the watcher has left its process group.
+coproc WATCHER { exec setsid bash -c "$(declare -f groupRuns clockNow watchRun); watchRun"; }
+read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; exit 1; }
+# Tells the watcher $1 is now $2. A watcher gone (killed by hand) stops
+# nothing: its pipe is then gone, or the write fails without a SIGPIPE.
+tellWatcher() {
+  [ -n "${WATCHER[1]-}" ] || return 0
+  trap '' PIPE
+  printf '%s\0%s\0' "$1" "$2" >&"${WATCHER[1]}" 2>/dev/null || :
+  trap - PIPE
+}
+
+# Makes a folder "$1/$2.XXXXXX" for the run into $runFolder, locked while
+# the script or any process it started lives, which the watcher removes
+# once the script is gone. Folders of that name whose lock nobody holds are
+# those of runs killed with their watcher, and go first; another user's are
+# passed over. A folder removed between its making and its lock (another
+# run took it for a dead one) is made again.
+runFolder() {
+  local old fd
+  for old in "$1/$2".*; do
+    [ -d "$old" ] && [ -O "$old" ] || continue
+    { exec {fd}<"$old"; } 2>/dev/null || continue
+    if flock -n "$fd"; then
+      chmod -R u+rwx "$old" 2>/dev/null || :
+      rm -rf "$old" 2>/dev/null || :
+    fi
+    exec {fd}<&-
+  done
+  while :; do
+    runFolder=$(mktemp -d "$1/$2.XXXXXX")
+    { exec {runLock}<"$runFolder"; } 2>/dev/null || continue
+    flock "$runLock"
+    [ "$(stat -Lc %d:%i "/proc/$$/fd/$runLock")" != "$(stat -c %d:%i "$runFolder" 2>/dev/null)" ] || break
+    exec {runLock}<&-
+  done
+  tellWatcher folder "$runFolder"
 }
 
 group=
@@ -54,20 +121,34 @@ endStopped() {
   done
   kill -KILL -- "-$group" "$group" 2>/dev/null || :
   wait "$group" 2>/dev/null || :
+  tellWatcher group ""
   exit "$caught"
 }
 
 # Runs "$@" as a step and returns its exit status. INT is reset: a
-# background command would ignore it.
+# background command would ignore it. The step names its group to the
+# watcher before it leaves the script's: killed with the script before
+# that, it is gone with it.
 runGroup() {
+  local tell=
+  [ -z "${WATCHER[1]-}" ] || exec {tell}>&"${WATCHER[1]}"
   starting=1
-  ( trap - INT QUIT; exec setsid "$@" ) &
+  ( trap - INT QUIT
+    if [ -n "$tell" ]; then
+      trap '' PIPE
+      printf 'group\0%s\0' "$BASHPID" >&"$tell" 2>/dev/null || :
+      trap - PIPE
+      exec {tell}>&-
+    fi
+    exec setsid "$@" ) &
   group=$!
+  [ -z "$tell" ] || exec {tell}>&-
   starting=
   [ -z "$caught" ] || kill -s "$caughtSignal" -- "-$group" "$group" 2>/dev/null || :
   local status=0
   wait "$group" || status=$?
   [ -z "$caught" ] || endStopped
+  tellWatcher group ""
   group=
   return "$status"
 }

@@ -3,7 +3,10 @@
 # `test_`) stands in the table, and every name in the
 # table is an entry (`<size>` and the like stand for any part of a name
 # without "_"). Names of the X entries may be missing where the build
-# found no X server to run them.
+# found no X server to run them. Every entry runs with no session bus:
+# DBUS_SESSION_BUS_ADDRESS=disabled: in its environment (an empty address
+# is none, and a D-Bus client then starts a bus of its own, which outlives
+# the run).
 #   cmake -DCTEST=<ctest> -DBUILD=<build folder> -DMAP=<docs/ARCHITECTURE.md> -DWITH_X=<ON|OFF> -P map_entries.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
@@ -48,9 +51,33 @@ foreach(i RANGE ${lastCommand})
 endforeach()
 string(JSON count LENGTH "${json}" tests)
 set(entries "")
+set(withBus "")
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   string(JSON name GET "${json}" tests ${i} name)
+  set(bus "")
+  string(JSON properties ERROR_VARIABLE none GET "${json}" tests ${i} properties)
+  if(NOT none)
+    string(JSON p LENGTH "${properties}")
+    math(EXPR p "${p} - 1")
+    foreach(k RANGE ${p})
+      string(JSON property GET "${properties}" ${k} name)
+      if(property STREQUAL "ENVIRONMENT")
+        string(JSON values GET "${properties}" ${k} value)
+        string(JSON v LENGTH "${values}")
+        math(EXPR v "${v} - 1")
+        foreach(j RANGE ${v})
+          string(JSON value GET "${values}" ${j})
+          if(value MATCHES "^DBUS_SESSION_BUS_ADDRESS=(.*)$")
+            set(bus "${CMAKE_MATCH_1}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endif()
+  if(NOT bus STREQUAL "disabled:")
+    list(APPEND withBus "${name} (DBUS_SESSION_BUS_ADDRESS '${bus}')")
+  endif()
   string(JSON node GET "${json}" tests ${i} backtrace)
   set(ofExecutable FALSE)
   while(NOT node STREQUAL "" AND NOT node MATCHES "NOTFOUND$")
@@ -113,4 +140,8 @@ endforeach()
 if(missing OR stale)
   message(FATAL_ERROR "${MAP}'s table of CTest entries and ctest differ.\n"
                       "Entries the table lacks: ${missing}\nNames in the table that ctest lacks: ${stale}")
+endif()
+if(withBus)
+  string(REPLACE ";" "\n" withBus "${withBus}")
+  message(FATAL_ERROR "Entries that do not run with DBUS_SESSION_BUS_ADDRESS=disabled:\n${withBus}")
 endif()

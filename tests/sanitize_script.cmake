@@ -1,7 +1,8 @@
 # scripts/sanitize with stand-ins for the compiler, cmake and ctest: the
 # tests run with leak checking on (the suppressions of libraries not ours
 # given) and with a temporary folder of the run's own, which goes with the
-# run, whatever the tests left in it; ctest's exit status is the script's.
+# run, whatever the tests left in it; ctest's exit status is the script's,
+# started through a link too.
 # A hang-up, Ctrl+C or TERM to the script reaches the build's children while
 # the build runs, and the tests while their folder is still there; none
 # outlives the script, which ends with the signal's status.
@@ -117,39 +118,47 @@ set(ENV{GOT} "${WORK}")
 unset(ENV{ASAN_OPTIONS})
 unset(ENV{LSAN_OPTIONS})
 
-execute_process(COMMAND bash "${repo}/scripts/sanitize" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 8)
-  message(FATAL_ERROR "ctest's exit status 8 came back as ${result}: ${output}")
-endif()
-file(STRINGS "${WORK}/seen" seen)
-list(GET seen 0 tmp)
-list(GET seen 1 asan)
-list(GET seen 2 lsan)
-string(FIND "${tmp}" "${WORK}/tmp/" at)
-if(NOT at EQUAL 0 OR tmp STREQUAL "${WORK}/tmp/")
-  message(FATAL_ERROR "The tests ran with TMPDIR ${tmp}, not a folder of their own under the caller's")
-endif()
-if(NOT asan MATCHES "(^|:)detect_leaks=1(:|$)" OR asan MATCHES "detect_leaks=0")
-  message(FATAL_ERROR "Leaks are not checked: ASAN_OPTIONS=${asan}")
-endif()
-if(NOT lsan STREQUAL "suppressions=\"${repo}/scripts/leak_suppressions.txt\"")
-  message(FATAL_ERROR "The leak suppressions of the repository are not given: LSAN_OPTIONS=${lsan}")
-endif()
-# The file given holds, in LeakSanitizer's form, the suppression of each
-# library not ours that leaks in a sanitized run (Qt's D-Bus thread under
-# X; fontconfig once a window shows text): without one, every window entry
-# fails on a leak that is not ours.
-file(STRINGS "${repo}/scripts/leak_suppressions.txt" lines)
-set(suppressions "")
-foreach(line IN LISTS lines)
-  string(STRIP "${line}" line)
-  if(line STREQUAL "" OR line MATCHES "^#")
-    continue()
+# Started as it is and through a symbolic link elsewhere (a link to a
+# link), it finds its repository, its leak suppressions and run_group.bash.
+file(MAKE_DIRECTORY "${WORK}/elsewhere")
+file(CREATE_LINK "${repo}/scripts/sanitize" "${WORK}/elsewhere/sanitize first" SYMBOLIC)
+file(CREATE_LINK "${WORK}/elsewhere/sanitize first" "${WORK}/elsewhere/sanitize" SYMBOLIC)
+foreach(script "${repo}/scripts/sanitize" "${WORK}/elsewhere/sanitize")
+  file(REMOVE "${WORK}/seen")
+  execute_process(COMMAND bash "${script}" WORKING_DIRECTORY "${WORK}/elsewhere"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 8 OR NOT EXISTS "${WORK}/seen")
+    message(FATAL_ERROR "${script}: ctest's exit status 8 came back as ${result}: ${output}")
   endif()
-  if(NOT line MATCHES "^leak:[^ ]+$")
-    message(FATAL_ERROR "The leak suppressions hold a line LeakSanitizer does not read: '${line}'")
+  file(STRINGS "${WORK}/seen" seen)
+  list(GET seen 0 tmp)
+  list(GET seen 1 asan)
+  list(GET seen 2 lsan)
+  string(FIND "${tmp}" "${WORK}/tmp/" at)
+  if(NOT at EQUAL 0 OR tmp STREQUAL "${WORK}/tmp/")
+    message(FATAL_ERROR "The tests ran with TMPDIR ${tmp}, not a folder of their own under the caller's")
   endif()
-  list(APPEND suppressions "${line}")
+  if(NOT asan MATCHES "(^|:)detect_leaks=1(:|$)" OR asan MATCHES "detect_leaks=0")
+    message(FATAL_ERROR "Leaks are not checked: ASAN_OPTIONS=${asan}")
+  endif()
+  if(NOT lsan STREQUAL "suppressions=\"${repo}/scripts/leak_suppressions.txt\"")
+    message(FATAL_ERROR "The leak suppressions of the repository are not given: LSAN_OPTIONS=${lsan}")
+  endif()
+  # The file given holds, in LeakSanitizer's form, the suppression of each
+  # library not ours that leaks in a sanitized run (Qt's D-Bus thread under
+  # X; fontconfig once a window shows text): without one, every window entry
+  # fails on a leak that is not ours.
+  file(STRINGS "${repo}/scripts/leak_suppressions.txt" lines)
+  set(suppressions "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(NOT line MATCHES "^leak:[^ ]+$")
+      message(FATAL_ERROR "The leak suppressions hold a line LeakSanitizer does not read: '${line}'")
+    endif()
+    list(APPEND suppressions "${line}")
 endforeach()
 foreach(needed "leak:libdbus-1.so" "leak:libfontconfig.so")
   list(FIND suppressions "${needed}" at)
@@ -161,6 +170,7 @@ file(GLOB left "${WORK}/tmp/*")
 if(left)
   message(FATAL_ERROR "The run left files in the caller's temporary folder: ${left}")
 endif()
+endforeach()
 
 # signal | the step it comes in | the script's exit status
 foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT|build|130")

@@ -4,7 +4,10 @@
 # the test's temporary folder is still there; the script waits for them (a
 # test may take seconds to clean up), kills what ignores the signal after
 # the grace time, so nothing outlives it, then the folder goes with the run
-# and the script ends with the signal's status. Started through a link, each
+# and the script ends with the signal's status. Killed outright, its whole
+# process group at once, in the build or the tests, it leaves nothing
+# running and no folder, and a later run removes the folders of runs whose
+# every process is gone. Started through a link, each
 # script finds its repository; the suite's check of the map's entries leaves
 # the run's log as it is, and a test executable's status tells skipped tests.
 #   cmake -DTEST_SCRIPT=<scripts/test> -DCTEST=<ctest> -DSKIPPING=<a test executable: test_pipedialogs_ui>
@@ -55,20 +58,43 @@ sleep 20 & s=$!
 kill -$1 $2
 wait $s
 ]=])
+# A step that kills its script's whole process group ($1: the script) as a
+# job runner's time limit does, once it has started a child that ends on
+# TERM and one that ignores it, each with its trap set, and has written
+# into the tests' temporary folder; it then waits for its children.
+file(WRITE "${run}/killer" [=[
+start() {
+  mkfifo "$SEEN/ready"
+  ( exec sh -c "$1" ) &
+  read -r _ < "$SEEN/ready"
+  rm -f "$SEEN/ready"
+}
+start 'trap "exit 1" TERM; echo > "$SEEN/ready"; while :; do sleep 1; done'
+start 'trap "" TERM; echo > "$SEEN/ready"; exec sleep 60 > /dev/null 2>&1'
+[ "$STEP" = build ] || echo > "$TMPDIR/in use"
+group=$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f3)
+echo "$group" > "$SEEN/group"
+kill -s KILL -- "-$group"
+wait
+]=])
 # The build: when STEP is build, a compiler signals the script; else nothing.
 file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
 [ "$STEP" = build ] || exit 0
+[ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
 ( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" ) &
 wait
 ]=])
-# ctest notes that it ran, and where; without SIGNAL it then ends with the
+# ctest is the real one where REAL_CTEST names it. Else it notes that it
+# ran, and where; without SIGNAL it then ends with the
 # status CTEST_STATUS gives. With GRACE set it first starts a test that
 # ignores the signal and one that takes two seconds to clean up after it,
 # each once its trap is set; then it starts the test that signals the
 # script, in the tests' temporary folder. It ends with the signal, as ctest
 # does, leaving the tests behind.
 file(WRITE "${run}/bin/ctest" [=[#!/usr/bin/env bash
+[ -z "${REAL_CTEST-}" ] || exec "$REAL_CTEST" "$@"
 echo "ran in $PWD" > "$SEEN/ctest"
+[ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
 [ -n "${SIGNAL-}" ] || exit "${CTEST_STATUS:-0}"
 start() {
   mkfifo "$SEEN/ready"
@@ -151,11 +177,159 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
+# A run killed outright, its whole process group at once (as a job runner's
+# time limit ends it), in the build or in the tests: within the grace time
+# and a margin, nothing it started runs any more (whatever carries the mark
+# it was started with in its environment, its watcher too), and its
+# temporary folder is gone. Its output goes to a file, so that nothing
+# waits on a pipe a leftover holds.
+unset(ENV{SIGNAL})
+unset(ENV{GRACE})
+set(ENV{KILLING} 1)
+# Lists the processes that carry the mark $0 and the folders left in $1.
+set(leftovers [=[
+grep -lzx "QOR_KILLED_RUN=$0" /proc/[0-9]*/environ 2>/dev/null | while read -r e; do
+  p=${e#/proc/}
+  p=${p%/environ}
+  echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"
+done
+for f in "$1"/*; do [ ! -e "$f" ] || echo "$f"; done]=])
+foreach(step build tests)
+  set(ENV{STEP} "${step}")
+  file(REMOVE "${run}/group")
+  string(RANDOM LENGTH 24 mark)
+  execute_process(COMMAND env "QOR_KILLED_RUN=${mark}" setsid bash "${repo}/scripts/test"
+                  OUTPUT_FILE "${run}/killed.log" ERROR_FILE "${run}/killed.log" TIMEOUT 120)
+  file(READ "${run}/killed.log" output)
+  if(NOT EXISTS "${run}/group")
+    message(FATAL_ERROR "killed in the ${step}: the run did not get to its kill: ${output}")
+  endif()
+  # The grace time is ten seconds: a minute by the clock is room on a
+  # loaded machine.
+  string(TIMESTAMP deadline "%s" UTC)
+  math(EXPR deadline "${deadline} + 60")
+  # (A loop of polls, each ended by the clock.)
+  foreach(poll RANGE 100000)
+    execute_process(COMMAND sh -c "${leftovers}" "${mark}" "${run}/tmp" OUTPUT_VARIABLE left
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(TIMESTAMP now "%s" UTC)
+    if(NOT left OR now GREATER deadline)
+      break()
+    endif()
+    execute_process(COMMAND sleep 0.2)
+  endforeach()
+  if(left)
+    string(REGEX MATCHALL "(^|\n)[0-9]+ " pids "${left}")
+    foreach(pid IN LISTS pids)
+      string(STRIP "${pid}" pid)
+      execute_process(COMMAND kill -KILL ${pid})
+    endforeach()
+    execute_process(COMMAND chmod -R u+rwx "${run}/tmp")
+    file(REMOVE_RECURSE "${run}/tmp")
+    file(MAKE_DIRECTORY "${run}/tmp")
+    message(FATAL_ERROR "killed in the ${step}: a minute on, the run left running or in the temporary folder:\n${left}\n${output}")
+  endif()
+endforeach()
+unset(ENV{KILLING})
+
+# A later run removes the folders of runs killed with their watcher, which
+# no process holds (read-only ones too), and leaves those a run holds
+# locked, those named otherwise, and another user's (which only root can
+# make: run by another user, the entry shows as skipped).
+set(dead "${run}/tmp/qor tests.dead")
+set(held "${run}/tmp/qor tests.held")
+set(kept "${held}" "${run}/tmp/qor testsX.other")
+file(MAKE_DIRECTORY "${dead}/locked" ${kept})
+file(CHMOD "${dead}/locked" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid EQUAL 0)
+  set(others "${run}/tmp/qor tests.another user's")
+  file(MAKE_DIRECTORY "${others}")
+  execute_process(COMMAND chown nobody "${others}")
+  list(APPEND kept "${others}")
+endif()
+list(SORT kept)
+execute_process(COMMAND sh -c [=[exec 9< "$0"; flock -n 9 || exit 1; sleep 300 < /dev/null > /dev/null 2>&1 & echo $!]=] "${held}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE holder OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no lock on ${held}")
+endif()
+set(ENV{STEP} none)
+set(ENV{CTEST_STATUS} 0)
+execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+execute_process(COMMAND kill ${holder})
+file(GLOB left LIST_DIRECTORIES true "${run}/tmp/*")
+execute_process(COMMAND chmod -R u+rwx "${run}/tmp")
+file(REMOVE_RECURSE "${run}/tmp")
+file(MAKE_DIRECTORY "${run}/tmp")
+if(NOT result EQUAL 0 OR NOT left STREQUAL kept)
+  message(FATAL_ERROR "the run after killed ones ended with ${result} and left\n${left}\nnot only\n${kept}\n${output}")
+endif()
+
+# The run's log is kept where no later ctest command writes over it (a
+# listing, a run of one entry), with a verdict for each entry: a skip, by
+# its status or by its word, is a skip there, not a pass. Its entries here:
+# entry | what it says | its exit status | its verdict in the kept log
+set(entries
+  "passes|fine|0|Test Passed."
+  "skips_by_status|only root can make one|77|Test Skipped."
+  "skips_by_word|-- Skipped: no tool for it|0|Test Skipped. Reason:"
+  "fails|wrong|3|Test Failed.")
+set(tree "${run}/logged")
+set(lists "cmake_minimum_required(VERSION 3.25)\nproject(logged NONE)\nenable_testing()\n")
+foreach(e IN LISTS entries)
+  string(REPLACE "|" ";" e "${e}")
+  list(GET e 0 name)
+  list(GET e 1 said)
+  list(GET e 2 status)
+  string(APPEND lists "add_test(NAME ${name} COMMAND sh -c \"echo '${said}' && exit ${status}\")\n")
+endforeach()
+string(APPEND lists "set_tests_properties(skips_by_status PROPERTIES SKIP_RETURN_CODE 77)\n"
+                    "set_tests_properties(skips_by_word PROPERTIES SKIP_REGULAR_EXPRESSION \"-- Skipped: \")\n")
+file(WRITE "${tree}/CMakeLists.txt" "${lists}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${repo}/build" RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no build tree of the logged entries: ${output}")
+endif()
+set(ENV{REAL_CTEST} "${CTEST}")
+execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+set(kept "${repo}/build/test-run.log")
+if(NOT result EQUAL 8 OR NOT EXISTS "${kept}")
+  message(FATAL_ERROR "the run of the logged entries ended with ${result}, not 8, and kept no log: ${output}")
+endif()
+file(READ "${kept}" log)
+foreach(e IN LISTS entries)
+  string(REPLACE "|" ";" e "${e}")
+  list(GET e 0 name)
+  list(GET e 1 said)
+  list(GET e 3 verdict)
+  # The entry's part of the log: from its start to its end time.
+  string(FIND "${log}" " Test: ${name}\n" from)
+  string(FIND "${log}" "\"${name}\" end time" to)
+  if(from EQUAL -1 OR to LESS from)
+    message(FATAL_ERROR "the kept log has no part for ${name}:\n${log}")
+  endif()
+  math(EXPR length "${to} - ${from}")
+  string(SUBSTRING "${log}" ${from} ${length} part)
+  string(FIND "${part}" "\n${said}\n" saidAt)
+  string(FIND "${part}" "\n${verdict}\n" verdictAt)
+  if(saidAt EQUAL -1 OR verdictAt EQUAL -1)
+    message(FATAL_ERROR "the kept log's part for ${name} lacks its output '${said}' or its verdict '${verdict}':\n${part}")
+  endif()
+endforeach()
+# ctest -N, as the README lists the entries, and a run of one entry.
+foreach(command "-N" "-R;passes")
+  execute_process(COMMAND "${CTEST}" ${command} WORKING_DIRECTORY "${repo}/build" OUTPUT_QUIET ERROR_QUIET)
+  file(READ "${kept}" after)
+  if(NOT after STREQUAL log)
+    message(FATAL_ERROR "ctest ${command} wrote over the kept log:\n${after}")
+  endif()
+endforeach()
+unset(ENV{REAL_CTEST})
+
 # CI's entry runs the tests of its own repository from whatever folder it is
 # started in, and ends as they do.
-unset(ENV{SIGNAL})
 unset(ENV{STEP})
-unset(ENV{GRACE})
 # the folder it is started in | the tests' status
 foreach(c "${run}/elsewhere|0" "${run}/elsewhere|3" "${repo}|0")
   string(REPLACE "|" ";" c "${c}")
@@ -220,17 +394,23 @@ endforeach()
 # The check of the map's table of entries, which runs during the suite,
 # lists ctest's entries without a word into the log of the run it is part
 # of (build/Testing/Temporary: LastTest.log.tmp while ctest runs, then
-# LastTest.log), which keeps every test's output and skip reason.
+# LastTest.log), which keeps every test's output and skip reason; it fails
+# where an entry would run with a session bus.
 set(tree "${run}/tree")
 file(WRITE "${tree}/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(entries NONE)
 enable_testing()
 add_test(NAME one COMMAND true)
+set_tests_properties(one PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;DBUS_SESSION_BUS_ADDRESS=disabled:")
 add_subdirectory(sub)
 ]=])
-file(WRITE "${tree}/sub/CMakeLists.txt" "add_test(NAME two COMMAND true)\n")
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+file(WRITE "${tree}/sub/CMakeLists.txt" [=[
+add_test(NAME two COMMAND true)
+set_tests_properties(two PROPERTIES ENVIRONMENT "${TWO_ENV}")
+]=])
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" "-DTWO_ENV=DBUS_SESSION_BUS_ADDRESS=disabled:"
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "no build tree of two entries: ${output}")
 endif()
@@ -256,6 +436,17 @@ endif()
 if(NOT after STREQUAL before OR NOT running MATCHES "only root can make one\n$" OR NOT last STREQUAL "the last run\n")
   message(FATAL_ERROR "the check of the map's entries wrote into the run's logs: ${after}\nthe running log:\n${running}\nthe last:\n${last}")
 endif()
+# The check fails where an entry would run with a session bus: an empty
+# address, or none named.
+foreach(env "DBUS_SESSION_BUS_ADDRESS=" "LC_ALL=C.UTF-8")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${tree}/build" "-DTWO_ENV=${env}" OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DCTEST=${CTEST}" "-DBUILD=${tree}/build" "-DMAP=${tree}/map.md" -DWITH_X=OFF
+                          -P "${CMAKE_CURRENT_LIST_DIR}/map_entries.cmake"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "two \\(DBUS_SESSION_BUS_ADDRESS ''\\)")
+    message(FATAL_ERROR "the check of the map's entries passed an entry that runs with ${env}: ${output}")
+  endif()
+endforeach()
 
 # A test executable ends with 77 where its tests passed and some were
 # skipped, the status its entries take as skipped, and says why; with them
@@ -281,3 +472,7 @@ foreach(c "-|77" "1024x768|0" "1x1|1")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${run}")
+# Last, once all else has passed: ctest shows the entry as skipped.
+if(NOT uid EQUAL 0)
+  message(STATUS "Skipped: another user's run folder was not tried: only root can make one (run the tests as root).")
+endif()

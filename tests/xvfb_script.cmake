@@ -12,15 +12,24 @@ make_run_folder(run "${WORK}")
 set(tmp "${run}/tmp ünï \"q\" 日本語")
 file(MAKE_DIRECTORY "${tmp}")
 set(ENV{TMPDIR} "${tmp}")
-# Run by the command first: notes its display and TMPDIR, and the X servers
+# The caller's session bus, which the command is not to get: it runs with
+# "disabled:", as an empty address is none and a client would start a bus.
+set(ENV{DBUS_SESSION_BUS_ADDRESS} "unix:path=${run}/the caller's bus")
+# The scripts started through a symbolic link elsewhere, a link to a link
+# for the X script: each finds the helpers beside it, not beside the link.
+file(MAKE_DIRECTORY "${run}/links")
+file(CREATE_LINK "${XVFB}" "${run}/links/xvfb first" SYMBOLIC)
+file(CREATE_LINK "${run}/links/xvfb first" "${run}/links/xvfb" SYMBOLIC)
+file(CREATE_LINK "${WM}" "${run}/links/wm" SYMBOLIC)
+# Run by the command first: notes its display, TMPDIR and session bus, and the X servers
 # and window managers that the wrappers above it started.
 file(WRITE "${run}/note" [=[
 parent() { sed 's/.*) //' /proc/$1/stat | cut -d' ' -f2; }
 {
-  printf 'display=%s\ntmpdir=%s\n' "$DISPLAY" "$TMPDIR"
+  printf 'display=%s\ntmpdir=%s\nbus=%s\n' "$DISPLAY" "$TMPDIR" "${DBUS_SESSION_BUS_ADDRESS-unset}"
   p=$(parent $PPID)
   while :; do
-    case $(tr '\0' '\n' < /proc/$p/cmdline | sed -n 2p) in */under_xvfb|*/under_window_manager) ;; *) break ;; esac
+    case $(tr '\0' '\n' < /proc/$p/cmdline | sed -n 2p) in */under_xvfb|*/under_window_manager|*/links/xvfb|*/links/wm) ;; *) break ;; esac
     for c in $(cat /proc/$p/task/$p/children); do
       case $(cat /proc/$c/comm 2>/dev/null) in Xvfb|openbox) printf 'pid=%s\n' "$c" ;; esac
     done
@@ -46,12 +55,17 @@ function(check_ended name wm output displayOut)
       set(display "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^tmpdir=(.*)$")
       set(tmpdir "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^bus=(.*)$")
+      set(bus "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^pid=([0-9]+)$")
       list(APPEND pids ${CMAKE_MATCH_1})
     endif()
   endforeach()
   if(NOT tmpdir STREQUAL tmp)
     message(FATAL_ERROR "${name}: the command ran with TMPDIR ${tmpdir}, not ${tmp}: ${output}")
+  endif()
+  if(NOT bus STREQUAL "disabled:")
+    message(FATAL_ERROR "${name}: the command ran with the session bus '${bus}', not 'disabled:': ${output}")
   endif()
   if(NOT display MATCHES "^:[0-9]+$")
     message(FATAL_ERROR "${name}: the command ran with DISPLAY '${display}': ${output}")
@@ -93,13 +107,15 @@ string(REPLACE "TARGET" "$PPID" intToWm "${intToWm}")
 string(REPLACE "SIG" "TERM" termToXvfbOverWm "${passedOn}")
 string(REPLACE "TARGET" "$(cut -d' ' -f4 /proc/$PPID/stat)" termToXvfbOverWm "${termToXvfbOverWm}")
 
-# name | alone or under the window manager (wm) | sh code | exit status |
-# the signal the command got, or "-". The TERM goes to the script right above
-# the command unless the name says otherwise.
+# name | alone or under the window manager (wm; links: both started through
+# links) | sh code | exit status | the signal the command got, or "-". The
+# TERM goes to the script right above the command unless the name says
+# otherwise.
 set(cases
   "ends with 3|alone|exit 3|3|-"
   "ends with 0|alone|exit 0|0|-"
   "ends with 4 under the window manager|wm|exit 4|4|-"
+  "ends with 5 through links|links|exit 5|5|-"
   "killed|wm|kill -KILL $$|137|-"
   "script ended by TERM|alone|kill -TERM $PPID|143|-"
   "window manager script ended by TERM|wm|kill -TERM $PPID|143|-"
@@ -111,15 +127,17 @@ foreach(c IN LISTS cases)
   list(GET c 0 name)
   list(GET c 1 how)
   set(wm FALSE)
-  if(how STREQUAL "wm")
+  if(how MATCHES "^(wm|links)$")
     set(wm TRUE)
   endif()
   list(GET c 2 code)
   list(GET c 3 want)
   list(GET c 4 signal)
-  set(wrappers "${XVFB}" "${server}")
-  if(wm)
-    list(APPEND wrappers "${WM}")
+  set(wrappers "${XVFB}" "${server}" "${WM}")
+  if(how STREQUAL "links")
+    set(wrappers "${run}/links/xvfb" "${server}" "${run}/links/wm")
+  elseif(NOT wm)
+    set(wrappers "${XVFB}" "${server}")
   endif()
   command_for(command "${name}" "${code}")
   execute_process(COMMAND ${wrappers} ${command} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -346,7 +364,7 @@ endif()
 if(NOT group MATCHES "^[0-9]+$")
   fail("the run to be killed did not get to its kill (${result}): ${output}")
 endif()
-if(outlived OR launched OR bus STREQUAL "no bus named" OR bus MATCHES "^autolaunch:")
+if(outlived OR launched OR NOT bus STREQUAL "disabled:")
   fail("a run killed outright left running:\n${outlived}\nthe bus's launcher started with: ${launched}\nthe bus the run named: ${bus}")
 endif()
 
