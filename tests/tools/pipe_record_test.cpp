@@ -57,7 +57,8 @@ TEST(PipeRecordFields, FieldsComposeAStoredLine) {
     f[18] = "1.5";
     f[19] = "1000";
     const std::string line = recordLine(f);
-    EXPECT_EQ(line, " 100  110   0   3.000 NE@10-EXTR  1  0 150  9.000 AB  1000 1.500 1000.0");
+    // A direction longer than its ten characters is written whole, never cut.
+    EXPECT_EQ(line, " 100  110   0   3.000 NE@10-EXTRA  1  0 150  9.000 AB  1000 1.500 1000.0");
     // Read back, the same fields come out.
     const PipeRecordFields back = recordFieldsOfLine(line);
     EXPECT_EQ(back[7], "150");
