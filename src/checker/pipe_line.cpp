@@ -270,14 +270,10 @@ std::string directionAsWritten(const Session& s, int pipe) {
 std::string exactDirectionText(double direction, double slope) {
     const std::string composed = directionText(direction, slope);
     if (readsBackExactly(composed, direction, slope)) return composed;
-    const bool upright = std::fabs(direction) > 360;
-    std::string text = directionText(direction, 0);
-    if (!upright && !readsBackExactly(text, direction, 0)) text = "*" + shortestNumber(direction);
-    if (upright && slope != 0) text = direction > 0 ? "U" : "DOWN";
-    if (slope != 0) {
-        const std::string twoDecimals = LTrim(fmtNum(slope, 6, 2));
-        text += "@" + (float(Val(twoDecimals)) == float(slope) ? twoDecimals : shortestNumber(slope));
-    }
+    std::string text = direction == dir::Up     ? std::string("U")
+                       : direction == dir::Down ? std::string(slope != 0 ? "DOWN" : "D")
+                                                : "*" + shortestNumber(direction);
+    if (slope != 0) text += "@" + shortestNumber(slope);
     return text;
 }
 

@@ -137,9 +137,9 @@ bool isKeywordToken(std::string_view token);
 std::string directionText(double direction, double slope);
 
 // The direction and slope in forms that read back to the very single they
-// were written for: the compass code or angle of directionText where it
-// does, else the angle ("*44.63") or slope ("@10.004") in its shortest such
-// form.
+// were written for: directionText where it does, else the angle and the
+// slope in their shortest such forms ("*44.63", "*123.4@10.004", "U@68",
+// "DOWN@70").
 std::string exactDirectionText(double direction, double slope);
 
 // How far a composed line may put a pipe's end from where its own text put

@@ -287,7 +287,8 @@ TEST(PipeLine, AFullCheckWritesADirectionOnlyInAFormThatKeepsItsPlace) {
 
 // A direction and slope the tables hold, written so that they read back
 // the same: the compass code or the angle with one decimal and the slope
-// with two where those do, else their shortest such forms.
+// with two where those do, else the angle and slope in their shortest such
+// forms.
 TEST(PipeLine, AnExactDirectionTextReadsBackToTheSameValues) {
     const struct {
         double direction, slope;
@@ -295,7 +296,7 @@ TEST(PipeLine, AnExactDirectionTextReadsBackToTheSameValues) {
     } cases[] = {
         {45, 0, "NE"},           {44.6, 0, "*44.6"},         {44.63, 0, "*44.63"},
         {90, -10, "E@-10.00"},   {89.5, -10.004, "*89.5@-10.004"}, {999, 68.004, "U@68.004"},
-        {-999, 0, "D"},          {-999, -22.25, "DOWN@-22.25"}, {123.456789, 0.5, "*123.45679@0.50"},
+        {-999, 0, "D"},          {-999, -22.25, "DOWN@-22.25"}, {123.456789, 0.5, "*123.45679@0.5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(exactDirectionText(c.direction, c.slope), c.text);
