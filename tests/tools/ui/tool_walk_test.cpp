@@ -548,11 +548,33 @@ std::string placingFields(const std::string& line) {
     return length + " " + tokens.next();
 }
 
+// A shipped example opened, its lines as the opening wrote them.
+void openShippedExample(CheckerProject& p, const char* name) {
+    namespace fs = std::filesystem;
+    Session& s = p.s();
+    s.PdtFolder = shippedPipeDataFolder();
+    const fs::path file = fs::path(QOR_SOURCE_DIR) / "data" / "examples" / name;
+    ProjectFileImage image;
+    ASSERT_TRUE(loadProjectFile(s, file.string(), image));
+    takeInProjectFile(s, file.string(), image, false);
+    readPipeDataFile(s);
+    s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
+    p.ui.host.allowUnscripted = true;
+    p.check(CheckMode::Full);
+}
+
 // Every project of the walk as its opening wrote it, and after every tool on
-// every pipe, with and without "+WR": every line the program wrote passes
-// through the record form, in a project that holds a length and direction
-// not passed before.
+// every pipe, with and without "+WR", and the shipped examples: every line
+// the program wrote passes through the record form, in a project that holds
+// a length and direction not passed before.
 TEST(ToolWalk, EveryLineTheProgramWritesPassesThroughTheRecordForm) {
+    for (const char* name : {"Example2.QOR", "Example3.QOR"}) {
+        SCOPED_TRACE(name);
+        CheckerProject p;
+        openShippedExample(p, name);
+        ASSERT_GT(pipes(p.s()), 10);
+        throughTheRecordForm(p);
+    }
     const std::vector<Tool> tools = everyTool();
     int passed = 0;
     for (const WalkProject& w : walkProjects())
