@@ -1,8 +1,11 @@
 // Stored pipe line: reading its tokens, direction codes and keyword fields,
 // and composing it again from the tables in fixed-width fields.
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 #include "platform/errors.h"
@@ -217,6 +220,77 @@ std::string directionText(double direction, double slope) {
     return text;
 }
 
+namespace {
+
+// The shortest text of the number that reads back as the same single (and,
+// should a single's shortest text not, as the same double).
+std::string shortestNumber(double value) {
+    char digits[64];
+    auto end = std::to_chars(digits, digits + sizeof digits, float(value), std::chars_format::fixed).ptr;
+    std::string text(digits, end);
+    if (float(Val(text)) == float(value)) return text;
+    end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
+    return std::string(digits, end);
+}
+
+// True when the text reads back as the same single direction and slope.
+bool readsBackExactly(std::string_view text, double direction, double slope) {
+    const DirectionField f = readDirectionField(text);
+    return f.recognised && float(f.direction) == float(direction) && float(f.slope) == float(slope);
+}
+
+// True when a level pipe given the text ends within KeptPlaceTolerance of
+// where its direction puts it.
+bool keepsLevelPlace(std::string_view text, double direction, double length) {
+    const DirectionField f = readDirectionField(text);
+    if (!f.recognised || f.slope != 0 || std::fabs(f.direction) > 360) return false;
+    const double run = std::max(std::fabs(length), 0.01);
+    const double dx = run * (std::sin(f.direction * CheckDegToRad) - std::sin(direction * CheckDegToRad));
+    const double dy = run * (std::cos(f.direction * CheckDegToRad) - std::cos(direction * CheckDegToRad));
+    return std::hypot(dx, dy) <= KeptPlaceTolerance;
+}
+
+// The direction field of the pipe's line as it stands, when it is one a
+// composed line can hold: printable, without a blank.
+std::string directionAsWritten(const Session& s, int pipe) {
+    const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
+    if (row < hl::FirstPipeLine || row >= int(s.ProjectLines.size())) return {};
+    const std::string& line = s.ProjectLines[std::size_t(row)];
+    if (pipeLineKind(line) != LineKind::Pipe) return {};
+    LineTokens tokens(line);
+    for (int i = 0; i < 4; ++i) tokens.next();
+    const std::string token = tokens.next();
+    for (const char c : token)
+        if (c <= ' ' || c > '~') return {};
+    return upperAscii(token);
+}
+
+} // namespace
+
+std::string exactDirectionText(double direction, double slope) {
+    const std::string composed = directionText(direction, slope);
+    if (readsBackExactly(composed, direction, slope)) return composed;
+    std::string text = direction == dir::Up     ? std::string("U")
+                       : direction == dir::Down ? std::string(slope != 0 ? "DOWN" : "D")
+                                                : "*" + shortestNumber(direction);
+    if (slope != 0) text += "@" + shortestNumber(slope);
+    return text;
+}
+
+std::string composedDirectionText(const Session& s, int pipe) {
+    const NetworkTables& n = s.net;
+    const double direction = n.PipeFloats(pipe, pf::Direction), slope = n.PipeFloats(pipe, pf::Slope);
+    const std::string composed = directionText(direction, slope);
+    if (n.PipeInts(pipe, pi::LoopPartner) != 0 || readsBackExactly(composed, direction, slope)) return composed;
+    // A level pipe's way rules nothing but its end's place; a slope's enters
+    // the slope rules, which the pipes beside it read.
+    if (slope == 0 && keepsLevelPlace(composed, direction, n.PipeFloats(pipe, pf::HorizontalLength)))
+        return composed;
+    if (std::string written = directionAsWritten(s, pipe); readsBackExactly(written, direction, slope))
+        return written;
+    return exactDirectionText(direction, slope);
+}
+
 std::string composePipeLine(const Session& s, int pipe) {
     const NetworkTables& n = s.net;
     if (n.PipeInts(pipe, pi::PipeMark) == mark::Deleted) return "Z!Z!";
@@ -226,7 +300,7 @@ std::string composePipeLine(const Session& s, int pipe) {
     addLineField(out, n.PipeInts(pipe, pi::EndNode), 5, 0);
     addLineField(out, n.PipeInts(pipe, pi::NominalSize), 4, 0);
     addLineField(out, n.PipeFloats(pipe, pf::HorizontalLength), 8, 3);
-    std::string dir = directionText(n.PipeFloats(pipe, pf::Direction), n.PipeFloats(pipe, pf::Slope));
+    std::string dir = composedDirectionText(s, pipe);
     if (dir.size() < 10) dir.resize(10, ' ');
     out += ' ';
     out += dir;

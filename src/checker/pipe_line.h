@@ -136,6 +136,26 @@ bool isKeywordToken(std::string_view token);
 // gave its rise: the line reads back to the same place.
 std::string directionText(double direction, double slope);
 
+// The direction and slope in forms that read back to the very single they
+// were written for: directionText where it does, else the angle and the
+// slope in their shortest such forms ("*44.63", "*123.4@10.004", "U@68",
+// "DOWN@70").
+std::string exactDirectionText(double direction, double slope);
+
+// How far a composed line may put a pipe's end from where its own text put
+// it: the stored lengths hold millimetres, so within half of one.
+inline constexpr double KeptPlaceTolerance = 0.0005;
+
+// The direction text of a pipe's composed line. The compass code or angle of
+// directionText where it reads back to the same place (a level pipe short
+// enough that rounding its direction moves its end less than
+// KeptPlaceTolerance; a sloping or upright pipe only to the same direction
+// and slope, as the slope rules and the rise read them); else the text its
+// line holds, as the user wrote it, when that reads back to its direction
+// and slope; else exactDirectionText. A loop's closing pipe, whose way each
+// check works out again from the node it closes on, takes directionText.
+std::string composedDirectionText(const Session& s, int pipe);
+
 // The composed line of a pipe row, from its current table values.
 std::string composePipeLine(const Session& s, int pipe);
 

@@ -97,8 +97,11 @@ PipeRecordFields recordFieldsOfLine(const std::string& line) {
 std::string recordLine(const PipeRecordFields& f) {
     auto v = [&](int i) { return fieldValue(f, i); };
     auto whole = [&](int i) { return double(roundHalfEven(v(i))); };
+    // Padded to its column, never cut: a longer direction (an angle with a
+    // slope, as the program writes them) reads back whole before the blank
+    // that ends it.
     std::string direction = upperAscii(f[rec::Direction]);
-    direction.resize(10, ' ');
+    if (direction.size() < 10) direction.resize(10, ' ');
     std::string line;
     auto add = [&](double value, int width, int decimals) { addLineField(line, value, width, decimals); };
     auto keyed = [&](const char* keyword, double value, int width, int decimals) {
@@ -131,6 +134,16 @@ std::string recordLine(const PipeRecordFields& f) {
         add(v(rec::AbArea), 7, 1);
     }
     return upperAscii(line);
+}
+
+std::string recordDirectionRefusal(const Session& s, const PipeRecordFields& f) {
+    const std::string& d = f[rec::Direction];
+    const std::string what = d.find_first_not_of(' ') == std::string::npos
+                                 ? "The direction is empty: the pipe line would read the pipe type in its place."
+                                 : "The direction \"" + d + "\" holds a blank: the pipe line would read it only up "
+                                   "to the blank, and what follows as the fields after it.";
+    if (!Trim(d).empty() && d.find(' ') == std::string::npos) return {};
+    return what + s.NewLine + "Nothing has been written.";
 }
 
 char recordKey(int field, char typed) {
@@ -259,6 +272,10 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
     if (!changed) return true;
     // An added record is the row Add made; an amended one the pipe shown.
     const int p = adding ? s_.IntVars[iv::ListPipe] : shownPipe_;
+    if (const std::string refusal = recordDirectionRefusal(s_, f); !refusal.empty()) {
+        msgBox(s_, refusal, MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
+        return false;
+    }
     const std::string line = recordLine(f);
     if (adding) {
         const int lineNo = findProjectEnd(s_).lastPipeLine + 1;

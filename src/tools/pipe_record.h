@@ -41,6 +41,11 @@ PipeRecordFields recordFieldsOfLine(const std::string& line);
 // The stored line composed from the fields (upper case).
 std::string recordLine(const PipeRecordFields& f);
 
+// Why the record's direction cannot stand in its pipe line as typed, or ""
+// when it can: the line is read by blanks, so a direction that is empty or
+// holds a blank would have the fields after it read in its place.
+std::string recordDirectionRefusal(const Session& s, const PipeRecordFields& f);
+
 // Typing filter: the character the field takes for a typed one (a comma is
 // a point), or 0 when the key is dropped.
 char recordKey(int field, char typed);
@@ -74,7 +79,9 @@ public:
     // Writes the shown record back when it was changed (an empty added one
     // is dropped). False when its line was changed elsewhere since it was
     // shown, or when an added record would move the last pipe's end (under
-    // "+WR") where no length of its line keeps it: told, nothing written.
+    // "+WR") where no length of its line keeps it, or when its direction
+    // cannot stand in the line (recordDirectionRefusal): told, nothing
+    // written.
     bool writeBack(const PipeRecordFields& f, bool changed);
 
     void first();

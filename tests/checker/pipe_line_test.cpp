@@ -2,6 +2,7 @@
 
 #include "checker/pipe_line.h"
 #include "checker_project.h"
+#include "node_places.h"
 
 namespace qor::test {
 namespace {
@@ -238,6 +239,71 @@ TEST(PipeLine, DirectionTextKeepsAnUprightPipesSlope) {
         EXPECT_TRUE(back.recognised) << c.text;
         EXPECT_EQ(back.direction, c.direction) << c.text;
         EXPECT_EQ(back.slope, c.slope) << c.text;
+    }
+}
+
+// A full check, as an opening runs it, writes each pipe's direction in a form
+// that puts its end where the text the user wrote put it, within half a
+// millimetre: the compass code only where that holds (a short level pipe),
+// the angle and slope otherwise as written, or in forms that read back to
+// the very values. The next check, and the one after, leave every node there.
+TEST(PipeLine, AFullCheckWritesADirectionOnlyInAFormThatKeepsItsPlace) {
+    const struct {
+        const char *length, *typed, *written;
+    } cases[] = {
+        {"50.000", "*44.6", "*44.6"},          {"0.050", "*44.6", "NE"},
+        {"0.070", "*44.6", "NE"},              {"0.080", "*44.6", "*44.6"},
+        {"50.000", "*89.5@-10.00", "*89.5@-10.00"}, {"0.050", "*89.5@-10.00", "*89.5@-10.00"},
+        {"50.000", "*44.63", "*44.63"},        {"0.500", "*44.63", "*44.63"},
+        {"0.500", "*44.43", "*44.4"},         {"50.000", "*44.43", "*44.43"},
+        {"50.000", "*45.0", "NE"},             {"50.000", "ne", "NE"},
+        {"50.000", "*359.7", "*359.7"},        {"0.050", "*359.7", "N"},
+        {"50.000", "*0.4", "*0.4"},            {"50.000", "*270.45@5", "*270.45@5"},
+        {"50.000", "*123.4@10", "*123.4@10.00"}, {"50.000", "ne@10.004", "NE@10.004"},
+        {"50.000", "*44.6@44.6", "*44.6@44.6"}, {"50.000", "*135.3@45.4", "*135.3@45.4"},
+        {"2.000", "U@68.004", "U@68.004"},     {"2.000", "DOWN@-22.5", "DOWN@-22.50"},
+        {"50.000", "*224.70@-0.40", "*224.70@-0.40"}, {"1.000", "*315.02", "NW"},
+        {"5.000", "*315.02", "*315.02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " on " + c.length + " m");
+        CheckerProject pr;
+        pr.lines({"    1   10  100    2.000 N       1   0",
+                  "   10   20   50 " + std::string(c.length) + " " + c.typed + " 1 0   1  9.000",
+                  "   20   30   50    2.000 E       1   0"});
+        pr.readOnly();
+        const NodePlaces typed = nodePlaces(pr.s());
+        ASSERT_TRUE(pr.check(CheckMode::Full));
+        LineTokens tokens(pr.line(20));
+        for (int i = 0; i < 4; ++i) tokens.next();
+        EXPECT_EQ(tokens.next(), c.written) << pr.line(20);
+        EXPECT_EQ(movedEnd(typed, nodePlaces(pr.s()), 0, 0, 0), "") << "opened";
+        ASSERT_TRUE(pr.check());
+        EXPECT_EQ(movedEnd(typed, nodePlaces(pr.s()), 0, 0, 0), "") << "checked again";
+        ASSERT_TRUE(pr.check(CheckMode::Full));
+        EXPECT_EQ(movedEnd(typed, nodePlaces(pr.s()), 0, 0, 0), "") << "opened again";
+    }
+}
+
+// A direction and slope the tables hold, written so that they read back
+// the same: the compass code or the angle with one decimal and the slope
+// with two where those do, else the angle and slope in their shortest such
+// forms.
+TEST(PipeLine, AnExactDirectionTextReadsBackToTheSameValues) {
+    const struct {
+        double direction, slope;
+        const char* text;
+    } cases[] = {
+        {45, 0, "NE"},           {44.6, 0, "*44.6"},         {44.63, 0, "*44.63"},
+        {90, -10, "E@-10.00"},   {89.5, -10.004, "*89.5@-10.004"}, {999, 68.004, "U@68.004"},
+        {-999, 0, "D"},          {-999, -22.25, "DOWN@-22.25"}, {123.456789, 0.5, "*123.45679@0.5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exactDirectionText(c.direction, c.slope), c.text);
+        const DirectionField back = readDirectionField(c.text);
+        EXPECT_TRUE(back.recognised) << c.text;
+        EXPECT_EQ(float(back.direction), float(c.direction)) << c.text;
+        EXPECT_EQ(float(back.slope), float(c.slope)) << c.text;
     }
 }
 

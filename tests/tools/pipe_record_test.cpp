@@ -57,7 +57,8 @@ TEST(PipeRecordFields, FieldsComposeAStoredLine) {
     f[18] = "1.5";
     f[19] = "1000";
     const std::string line = recordLine(f);
-    EXPECT_EQ(line, " 100  110   0   3.000 NE@10-EXTR  1  0 150  9.000 AB  1000 1.500 1000.0");
+    // A direction longer than its ten characters is written whole, never cut.
+    EXPECT_EQ(line, " 100  110   0   3.000 NE@10-EXTRA  1  0 150  9.000 AB  1000 1.500 1000.0");
     // Read back, the same fields come out.
     const PipeRecordFields back = recordFieldsOfLine(line);
     EXPECT_EQ(back[7], "150");
@@ -128,6 +129,45 @@ TEST(PipeRecordFields, KeysAndRangeChecks) {
     }
 }
 
+
+// A direction that cannot stand in the pipe line as it is given (empty, or
+// holding a blank that would end it there) is refused, saying why, and the
+// line stays as it was; one longer than ten characters is written whole.
+TEST(PipeRecordEditorDirections, ADirectionIsWrittenWholeOrRefused) {
+    const struct {
+        const char* direction;
+        const char* line;    // written, or nullptr when refused
+        const char* message; // the refusal's first line
+    } cases[] = {
+        {"*150.9@85.47", " 100  101  25   3.000 *150.9@85.47  1  0", nullptr},
+        {"*123.45679@-0.004", " 100  101  25   3.000 *123.45679@-0.004  1  0", nullptr},
+        {"", nullptr, "The direction is empty: the pipe line would read the pipe type in its place."},
+        {"*150 @5", nullptr,
+         "The direction \"*150 @5\" holds a blank: the pipe line would read it only up to the blank, and what "
+         "follows as the fields after it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        CheckerProject p;
+        p.lines({" 100 101 25 3 E 1 0", " 101 102 25 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        p.ui.host.allowUnscripted = true;
+        const std::string before = p.line(hl::FirstPipeLine);
+        PipeRecordEditor ed(p.s());
+        PipeRecordFields f = ed.display();
+        f[rec::Direction] = c.direction;
+        EXPECT_EQ(ed.writeBack(f, true), c.line != nullptr);
+        if (c.line) {
+            EXPECT_EQ(p.line(hl::FirstPipeLine), c.line);
+            EXPECT_TRUE(p.ui.host.messages.empty());
+        } else {
+            EXPECT_EQ(p.line(hl::FirstPipeLine), before);
+            ASSERT_EQ(p.ui.host.messages.size(), 1u);
+            EXPECT_EQ(p.ui.host.messages[0].text, std::string(c.message) + "\r\nNothing has been written.");
+            EXPECT_EQ(p.s().IntVars[iv::ListAmended], 0);
+        }
+    }
+}
 
 } // namespace
 } // namespace qor::test

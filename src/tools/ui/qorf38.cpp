@@ -201,6 +201,12 @@ bool QORF38::fieldsRead() {
         return false;
     for (int i = 0; i < RecordFields; ++i)
         if (i != rec::Direction && !readings_->read(et[std::size_t(i)], FieldOf[i])) return false;
+    // Told here, so that the record stays as typed for the direction to be put right.
+    if (const std::string refusal = recordDirectionRefusal(s_, fields()); !refusal.empty()) {
+        msgBox(s_, refusal, MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
+        et[rec::Direction]->setFocus();
+        return false;
+    }
     return true;
 }
 

@@ -15,6 +15,10 @@
 
 #include "../checker/checker_project.h"
 #include "../checker/example_projects.h"
+#include "checker/node_places.h"
+#include "checker/pipe_line.h"
+#include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 #include "checker/project_end.h"
 #include "tools/pipe_record.h"
 #include "tools/ui/qorf38.h"
@@ -504,6 +508,98 @@ TEST(PipeRecordFormWalk, EveryAmendmentAndAdditionPassesTheCheck) {
             EXPECT_TRUE(checksWithoutAWord(p, c.chosen));
             EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + c.pipes);
         }
+}
+
+// The direction the program writes is longer than the form's ten
+// characters where an angle carries a slope. A record whose size is typed
+// over, written back as Cancel keeps the amendment, keeps the direction the
+// user did not touch as it stood: no node moves, neither as the form
+// commits nor when the project is saved and opened again. A steep pipe
+// before a climb going on its way measures the climb from its foot, the two
+// slopes making 90 degrees: "@29.48" cut to "@29." would break that.
+TEST(PipeRecordFormDirections, ADirectionTheUserDidNotTouchIsWrittenBackAsItWas) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int pipe; // the record amended
+        const char* direction;
+    } cases[] = {
+        {"an angle with a steep slope",
+         {"    1   10  100    2.000 N       1   0", "   10   20   50    2.000 *150.9@85.47 1   0   1   9.000"}, 2,
+         "*150.9@85.47"},
+        {"a climb going on from a steep pipe's foot",
+         {"    1  200  100    2.000 N       1   0", "  200  215   50    2.000 *268.0@60.52 1   0",
+          "  215  225   50    2.000 *268.0@29.48 1   0   1   9.000"},
+         3, "*268.0@29.48"},
+        {"the shortest angle a full check writes", {"    1   10  100    2.000 N       1   0",
+          "   10   20   50   50.000 *123.45679@-0.004 1   0   1   9.000"}, 2, "*123.45679@-0.004"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerProject p;
+        openStartingProject(p, StartingProject::NoPipes);
+        p.lines(c.lines);
+        ASSERT_TRUE(p.check(CheckMode::Full));
+        Session& s = p.s();
+        const NodeAt before = nodesAt(s);
+        p.ui.host.clear();
+        p.ui.host.allowUnscripted = false;
+        QORF38 w(s);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        for (int k = 1; k < c.pipe; ++k) QTest::mouseClick(w.Command3, Qt::LeftButton);
+        ASSERT_EQ(w.et[rec::Direction]->text().toStdString(), c.direction);
+        typeInto(w, rec::Size, "25");
+        QTest::mouseClick(w.Command9, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+        const std::string line = p.line(hl::FirstPipeLine + c.pipe - 1);
+        LineTokens tokens(line);
+        for (int i = 0; i < 4; ++i) tokens.next();
+        EXPECT_EQ(tokens.next(), c.direction) << line;
+        EXPECT_EQ(s.net.PipeInts(c.pipe, pi::NominalSize), 25);
+        EXPECT_EQ(movedNode(before, nodesAt(s)), "") << "committed";
+        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        ProjectFileImage image;
+        ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+        takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+        ASSERT_TRUE(p.check(CheckMode::Full));
+        EXPECT_EQ(movedNode(before, nodesAt(s)), "") << "saved and opened again";
+    }
+}
+
+// A direction typed into the form is written whole, however long; one that
+// cannot stand in the line as typed (left empty, the pipe type would be read
+// as the direction) is refused there, saying why, and nothing is written:
+// the record stays as typed, the direction field takes the focus.
+TEST_F(PipeRecordFormTest, ATypedDirectionIsWrittenWholeOrRefused) {
+    QORF38 w(p.s());
+    QLineEdit* direction = typeInto(w, rec::Direction, "*150.9@85.47");
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_EQ(p.line(hl::FirstPipeLine), " 100  101  25   3.000 *150.9@85.47  1  0");
+
+    const std::string second = p.line(hl::FirstPipeLine + 1);
+    typeInto(w, rec::Length, "4.5");
+    direction->setFocus();
+    direction->selectAll();
+    QTest::keyClick(direction, Qt::Key_Delete);
+    ASSERT_EQ(direction->text(), "");
+    p.ui.host.replies = {MsgReply::OK};
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
+    ASSERT_EQ(p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(p.ui.host.messages[0].text,
+              "The direction is empty: the pipe line would read the pipe type in its place.\r\n"
+              "Nothing has been written.");
+    EXPECT_EQ(p.ui.host.messages[0].title, "Pipe record");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(direction->hasFocus());
+    EXPECT_EQ(w.et[rec::Length]->text(), "4.500");
+    EXPECT_EQ(p.line(hl::FirstPipeLine + 1), second);
+
+    QTest::keyClicks(direction, "N");
+    QTest::mouseClick(w.Command9, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(p.line(hl::FirstPipeLine + 1), " 101  102  25   4.500 N           1  0");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "tools/node_numbering.h"
 #include "tools/pipe_record.h"
 #include "tools/tree_planter.h"
+#include "tools/ui/qorf38.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -624,6 +626,197 @@ TEST(ToolWalk, RepeatOntoANodeWhoseCopyJoinsTheNetworkIsRefused) {
     EXPECT_EQ(p.ui.host.messages[0].title, "Incorrect node number  157");
     EXPECT_EQ(pipeLines(s), lines);
     EXPECT_TRUE(f.isVisible()) << "the window stays for another node";
+}
+
+// ---- Lines the program writes, through the record form; directions near a
+// compass point after an opening.
+
+// Every pipe's end (by start and end node, a loop's closing pipe's own end
+// among them) and every node, where the check put them.
+struct Places {
+    NodePlaces ends;
+    NodeAt nodes;
+};
+Places placesOf(const Session& s) { return {nodePlaces(s), nodesAt(s)}; }
+
+std::string movedFrom(const Places& before, const Session& s, const std::vector<int>& asked = {}) {
+    const Places now = placesOf(s);
+    if (std::string m = movedNode(before.nodes, now.nodes, asked); !m.empty()) return m;
+    if (!asked.empty()) return "";
+    return movedEnd(before.ends, now.ends, 0, 0, 0);
+}
+
+// Saved and opened again: the text a save writes, taken apart and taken in
+// as opening the file does, and checked as the opening checks it.
+void saveAndReopen(CheckerProject& p) {
+    Session& s = p.s();
+    ProjectFileImage image;
+    ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+    takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+    p.check(CheckMode::Full);
+}
+
+// The open project's records through the record form as the user steps
+// through them: the form opened, each record's size typed over and Next
+// pressed, Cancel keeping the amendments. Every node stays where it was, as
+// the form commits and after a save and an opening.
+void throughTheRecordForm(CheckerProject& p) {
+    Session& s = p.s();
+    const Places before = placesOf(s);
+    p.ui.host.allowUnscripted = true;
+    p.ui.host.clear();
+    {
+        QORF38 w(s);
+        w.show();
+        for (int k = 1; k <= pipes(s); ++k) {
+            QLineEdit* size = w.et[rec::Size];
+            size->setText(size->text() == "25" ? "50" : "25");
+            QTest::mouseClick(w.Command3, Qt::LeftButton);
+        }
+        QTest::mouseClick(w.Command9, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    }
+    for (const auto& m : p.ui.host.messages) EXPECT_NE(m.title, "Pipe record") << m.text;
+    EXPECT_EQ(movedFrom(before, s), "") << "committed";
+    saveAndReopen(p);
+    EXPECT_EQ(movedFrom(before, s), "") << "saved and opened again";
+}
+
+// The fields of a pipe line that place its end: its length and direction
+// as written.
+std::string placingFields(const std::string& line) {
+    LineTokens tokens(line);
+    for (int i = 0; i < 3; ++i) tokens.next();
+    const std::string length = tokens.next();
+    return length + " " + tokens.next();
+}
+
+// A shipped example opened, its lines as the opening wrote them.
+void openShippedExample(CheckerProject& p, const char* name) {
+    namespace fs = std::filesystem;
+    Session& s = p.s();
+    s.PdtFolder = shippedPipeDataFolder();
+    const fs::path file = fs::path(QOR_SOURCE_DIR) / "data" / "examples" / name;
+    ProjectFileImage image;
+    ASSERT_TRUE(loadProjectFile(s, file.string(), image));
+    takeInProjectFile(s, file.string(), image, false);
+    readPipeDataFile(s);
+    s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
+    p.ui.host.allowUnscripted = true;
+    p.check(CheckMode::Full);
+}
+
+// Every project of the walk as its opening wrote it, and after every tool on
+// every pipe, with and without "+WR", and the shipped examples: every line
+// the program wrote passes through the record form, in a project that holds
+// a length and direction not passed before.
+TEST(ToolWalk, EveryLineTheProgramWritesPassesThroughTheRecordForm) {
+    for (const char* name : {"Example2.QOR", "Example3.QOR"}) {
+        SCOPED_TRACE(name);
+        CheckerProject p;
+        openShippedExample(p, name);
+        ASSERT_GT(pipes(p.s()), 10);
+        throughTheRecordForm(p);
+    }
+    const std::vector<Tool> tools = everyTool();
+    int passed = 0;
+    for (const WalkProject& w : walkProjects())
+        for (bool movesBefore : {false, true}) {
+            std::set<std::string> seen;
+            auto pass = [&](CheckerProject& p, const std::string& what) {
+                bool fresh = false;
+                for (const std::string& line : pipeLines(p.s())) fresh = seen.insert(placingFields(line)).second || fresh;
+                if (!fresh) return;
+                SCOPED_TRACE(what + " of " + w.name + (movesBefore ? " under +WR" : ""));
+                ++passed;
+                throughTheRecordForm(p);
+            };
+            CheckerProject first;
+            openWalkProject(first, w, movesBefore);
+            const int count = pipes(first.s());
+            pass(first, "the opening");
+            for (const Tool& tool : tools)
+                for (int pipe = 1; pipe <= count; ++pipe) {
+                    CheckerProject p;
+                    openWalkProject(p, w, movesBefore);
+                    const std::vector<std::string> lines = pipeLines(p.s());
+                    if (!tool.run(p, pipe) || pipeLines(p.s()) == lines) continue;
+                    pass(p, std::string(tool.name) + " on pipe " + std::to_string(pipe));
+                }
+        }
+    EXPECT_GT(passed, 100);
+}
+
+// Pipes up to 50 m whose directions lie within half a degree of a compass
+// point, level and at slopes either way (near level, near 45 degrees, steep
+// and near upright; a climb going on from a steep pipe's foot, which the
+// slope rules measure from there), each hung from a main of level pipes: an
+// opening writes each direction so that it reads back to the same place;
+// the next tool that checks again (Edit pipe, the main's last pipe made
+// longer) moves no node it was not asked to move, nor does a save and an
+// opening.
+TEST(ToolWalk, DirectionsNearACompassPointKeepTheirPlacesAfterAnOpening) {
+    const double offsets[] = {-0.49, -0.4, -0.25, -0.1, -0.04, -0.01, 0.01, 0.04, 0.1, 0.25, 0.4, 0.49};
+    const double lengths[] = {0.05, 0.3, 1, 5, 20, 50};
+    const double slopes[] = {0, 0, 10, -10, 0.3, -0.3, 44.6, -45.4, 85.47, -89.6};
+    std::vector<std::string> lines = {"    1   10  100    2.000 N       1   0"};
+    auto number = [](double v, int decimals) { return LTrim(fmtNum(v, 9, decimals)); };
+    int main = 10, k = 0;
+    for (int point = 0; point < 360; point += 45)
+        for (double offset : offsets) {
+            const double d = point + offset < 0 ? point + offset + 360 : point + offset;
+            const double length = lengths[k % 6], slope = slopes[(k / 6 + k) % 10];
+            std::string way = "*" + number(d, 2);
+            if (slope != 0) way += "@" + number(slope, 2);
+            const std::string from = std::to_string(main);
+            lines.push_back(from + " " + std::to_string(1000 + k) + " 50 " + number(length, 3) + " " + way + " 1 0");
+            // Every third also climbs on its way from a steep pipe's foot.
+            if (k % 3 == 0) {
+                lines.push_back(from + " " + std::to_string(3000 + k) + " 50 2.000 *" + number(d, 2) + "@60.52 1 0");
+                lines.push_back(std::to_string(3000 + k) + " " + std::to_string(5000 + k) + " 50 " +
+                                number(length, 3) + " *" + number(d, 2) + "@29.48 1 0 1 9.000");
+            }
+            lines.push_back(from + " " + std::to_string(main + 1) + " 50 1.000 E 1 0");
+            ++main;
+            ++k;
+        }
+    lines.push_back(std::to_string(main) + " 9000 50 1.000 E 1 0");
+
+    CheckerProject p;
+    openStartingProject(p, StartingProject::NoPipes);
+    p.lines(lines);
+    Session& s = p.s();
+    p.ui.host.allowUnscripted = true;
+    p.check(); // read as typed, nothing written
+    const Places typed = placesOf(s);
+    p.check(CheckMode::Full);
+    EXPECT_EQ(movedFrom(typed, s), "") << "opened";
+    // The opening wrote the lines again: some short level pipes at compass
+    // codes, the others at their angles.
+    ASSERT_EQ(pipes(s), int(lines.size()));
+    int codes = 0, angles = 0;
+    for (int r = 1; r <= pipes(s); ++r) {
+        const int end = s.net.PipeInts(r, pi::EndNode);
+        if (end < 1000 || end >= 2000) continue;
+        const std::string& line = s.ProjectLines[std::size_t(s.net.PipeInts(r, pi::ProjectLineNo))];
+        ++(line.find('*') == std::string::npos ? codes : angles);
+    }
+    EXPECT_GT(codes, 0);
+    EXPECT_GT(angles, 50);
+
+    const int last = pipes(s);
+    ASSERT_EQ(s.net.PipeInts(last, pi::EndNode), 9000);
+    loadEditPipe(s, last);
+    EditPipeValues v = valuesOf(s, last);
+    v.et[et::Length] = "2.5";
+    ASSERT_EQ(applyPipeEdit(s, last, v), EditPipeOutcome::Applied);
+    EXPECT_DOUBLE_EQ(s.net.PipeFloats(last, pf::HorizontalLength), 2.5);
+    EXPECT_EQ(movedFrom(typed, s, {9000}), "") << "checked again by Edit pipe";
+    const Places edited = placesOf(s);
+    saveAndReopen(p);
+    EXPECT_EQ(movedFrom(edited, s), "") << "saved and opened again";
+    p.check(CheckMode::Full);
+    EXPECT_EQ(movedFrom(edited, s), "") << "opened once more";
 }
 
 } // namespace
