@@ -129,7 +129,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     BrokenLines b;
     // A way the check did not take (it read north) is written as it read it.
     b.way = closes || !asRead.recognised
-                ? keptDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
+                ? exactDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
                 : directionFieldOf(lineOf(s, p));
     const DirectionField written = readDirectionField(b.way);
     b.first = length;

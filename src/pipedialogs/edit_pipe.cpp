@@ -254,7 +254,7 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
 
     makePipeLine(s, p);
     std::string& line = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
-    line = withDirectionField(line, directionLeft && slopeLeft ? way : keptDirectionText(direction, slope));
+    line = withDirectionField(line, directionLeft && slopeLeft ? way : exactDirectionText(direction, slope));
     EditCommit edit;
     edit.label = "Edited " + pipeName(id.startNode, id.endNode);
     edit.calcState = 1;

@@ -1,25 +1,11 @@
 #include "pipedialogs/kept_direction.h"
 
-#include <charconv>
-
 #include "checker/pipe_line.h"
 #include "core/network_tables.h"
 
 namespace qor {
 
 namespace {
-
-// The shortest text that reads back as the same single.
-std::string shortest(double value) {
-    char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, float(value), std::chars_format::fixed).ptr;
-    return std::string(digits, end);
-}
-
-bool readsBack(const std::string& text, double direction, double slope) {
-    const DirectionField f = readDirectionField(text);
-    return f.recognised && float(f.direction) == float(direction) && float(f.slope) == float(slope);
-}
 
 // Where the fifth field stands: [from, to).
 struct FieldPlace {
@@ -36,16 +22,6 @@ FieldPlace directionPlace(std::string_view line) {
 }
 
 } // namespace
-
-std::string keptDirectionText(double direction, double slope) {
-    const std::string composed = directionText(direction, slope);
-    if (readsBack(composed, direction, slope)) return composed;
-    std::string text = direction == dir::Up     ? std::string("U")
-                       : direction == dir::Down ? std::string(slope != 0 ? "DOWN" : "D")
-                                                : "*" + shortest(direction);
-    if (slope != 0) text += "@" + shortest(slope);
-    return text;
-}
 
 std::string directionFieldOf(std::string_view line) {
     const FieldPlace at = directionPlace(line);

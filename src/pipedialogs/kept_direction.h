@@ -1,18 +1,11 @@
-// The direction field of a pipe line written so that it reads back to the
-// very direction and slope it was written for. The composed line rounds a
-// direction to a compass point within half a degree and a slope to two
-// decimals; a command that rewrites a line the user did not ask to turn
-// writes its way with this instead, so that no node moves.
+// The direction field of a pipe line, read and replaced in place. A command
+// that rewrites a line the user did not ask to turn writes its way with
+// exactDirectionText (checker/pipe_line.h), so that no node moves.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace qor {
-
-// The direction text of a composed line when it reads back to the same
-// single-precision direction and slope, else the angle and the slope in
-// their shortest forms that do ("*44.6", "*123.4@10.004", "U@68", "DOWN@70").
-std::string keptDirectionText(double direction, double slope);
 
 // The line's direction field as it stands (its fifth field); empty when the
 // line has none.

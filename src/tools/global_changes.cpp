@@ -637,7 +637,7 @@ GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close)
         std::string& line = s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))];
         const std::string way =
             wayKept[k] ? directionFieldOf(oldLines[k])
-                       : keptDirectionText(s.net.PipeFloats(p, pf::Direction), s.net.PipeFloats(p, pf::Slope));
+                       : exactDirectionText(s.net.PipeFloats(p, pf::Direction), s.net.PipeFloats(p, pf::Slope));
         if (!way.empty()) line = withDirectionField(line, way);
     }
     if (!kept.keep("No changes made")) {

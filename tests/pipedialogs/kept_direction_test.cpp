@@ -30,7 +30,7 @@ TEST(KeptDirection, EveryWayWrittenReadsBackAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const std::string text = keptDirectionText(c.direction, c.slope);
+        const std::string text = exactDirectionText(c.direction, c.slope);
         EXPECT_EQ(text, c.text);
         const DirectionField read = readDirectionField(text);
         EXPECT_TRUE(read.recognised);
