@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace qor::winhelp {
 
@@ -23,6 +24,10 @@ KeyFilter charFilter(std::function<char(char key)> filter);
 
 // A typed comma enters a point; every other character enters as typed.
 int commaToPoint(int key, const QString& after);
+
+// Every character enters as typed: a box of names or words, whose filter
+// keeps only control characters out.
+int anyKey(int key, const QString& after);
 
 // Puts the filter on the box (an editable combo box: on its text). The
 // typographic minus (U+2212, which some layouts and input methods send) is
@@ -68,7 +73,20 @@ void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 // whole part.
 void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter);
 
+// The same for a page of many lines: a typed key passes the page's key
+// filter (a tab typed or pasted enters as a blank: the lines' fields stand
+// apart by blanks); a text pasted, dropped, committed by an input method or
+// written by an assistive tool enters as it stands, each line break of any
+// kind (CR LF, CR, LF, a line or paragraph separator) a line break of the
+// page. A text holding any other control character enters nothing. Text the
+// program sets with setPlainText stays as set.
+void filterPageEntry(QPlainTextEdit* page, KeyFilter filter);
+
+// The page's paste, as its Ctrl+V makes it.
+void pastePage(QPlainTextEdit* page);
+
 // Whether what enters the box passes a filter put on it above.
 bool hasEntryFilter(const QLineEdit* box);
+bool hasEntryFilter(const QPlainTextEdit* page);
 
 } // namespace qor::winhelp

@@ -82,7 +82,9 @@ class NumberBoxBehaviour : public QObject {
     Q_OBJECT
 public:
     explicit NumberBoxBehaviour(QObject* parent) : QObject(parent) {}
-    void attach(QLineEdit* box, KeyFilter filter = commaToPoint);
+    // A box of words (a direction) takes its text by the text rule: a word
+    // pasted enters as typed.
+    void attach(QLineEdit* box, KeyFilter filter = commaToPoint, bool words = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
