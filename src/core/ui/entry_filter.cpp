@@ -131,8 +131,9 @@ enum class Rule { Text, Number, KeysOnly, Words };
 // modified then) and is taken as it stands.
 class EntryFilter final : public QValidator {
 public:
-    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false)
+    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false, bool words = false)
         : QValidator(box), box_(box), boxObject_(box), filter_(std::move(filter)), rule_(rule), nearest_(nearest),
+          words_(words),
           seen_(box->text()) {
         remember();
         connect(box, &QLineEdit::cursorPositionChanged, this, &EntryFilter::remember);
@@ -561,8 +562,12 @@ private:
     // number exactly.
     std::optional<QString> number(const QString& text, const QString& before, const QString& after,
                                   qsizetype room) const {
-        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return std::nullopt;
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            // A word, where the box takes one, enters as its keys enter it.
+            if (!words_ || text.size() > room || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+                return std::nullopt;
+            return whole(text, before, after);
+        }
         if (text.size() <= room)
             if (auto asItStands = whole(text, before, after)) return asItStands;
         QString plain;
@@ -594,6 +599,7 @@ private:
     KeyFilter filter_;
     Rule rule_;
     bool nearest_;
+    bool words_;
     // The text, and the selection or the cursor ([from_, to_)), as the last
     // change left them.
     mutable QString seen_;
@@ -1050,9 +1056,9 @@ void installAccess() {
     (void)accessible;
 }
 
-void putFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false) {
+void putFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false, bool words = false) {
     installAccess();
-    box->setValidator(new EntryFilter(box, std::move(filter), rule, nearest));
+    box->setValidator(new EntryFilter(box, std::move(filter), rule, nearest, words));
     reachedThroughFilter<FilteredBoxAccess>(box);
 }
 
@@ -1090,6 +1096,14 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter) {
 
 void filterNumberEntry(QLineEdit* box, KeyFilter filter) {
     if (box) putFilter(box, std::move(filter), Rule::Number);
+}
+
+void filterNumberOrWordEntry(QLineEdit* box, KeyFilter filter) {
+    if (box) putFilter(box, std::move(filter), Rule::Number, false, true);
+}
+
+void filterNumberOrWordEntry(QComboBox* box, KeyFilter filter) {
+    if (box && box->lineEdit()) filterNumberOrWordEntry(box->lineEdit(), std::move(filter));
 }
 
 void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter) {

@@ -68,6 +68,13 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter);
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 
+// The same for a box that takes a number or a word (a direction: an angle,
+// or a compass point): a text entered whole that holds letters and no
+// digit enters as its keys enter it (a compass word pasted as typed), or
+// nothing.
+void filterNumberOrWordEntry(QLineEdit* box, KeyFilter filter);
+void filterNumberOrWordEntry(QComboBox* box, KeyFilter filter);
+
 // The same for a box of whole numbers read to the nearest, halves to even:
 // a pasted decimal enters so ("12.5" as 12, "13.5" as 14), not cut to its
 // whole part.

@@ -329,7 +329,7 @@ void selectOnEntry(QComboBox* box) {
 }
 
 void NumberBoxBehaviour::attach(QLineEdit* box, KeyFilter filter, bool words) {
-    if (words) filterEntry(box, std::move(filter));
+    if (words) filterNumberOrWordEntry(box, std::move(filter));
     else filterNumberEntry(box, std::move(filter));
     box->installEventFilter(this);
     selectOnEntry(box);

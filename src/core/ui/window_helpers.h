@@ -82,8 +82,8 @@ class NumberBoxBehaviour : public QObject {
     Q_OBJECT
 public:
     explicit NumberBoxBehaviour(QObject* parent) : QObject(parent) {}
-    // A box of words (a direction) takes its text by the text rule: a word
-    // pasted enters as typed.
+    // A box that takes a word as well (a direction): a word pasted enters
+    // as typed.
     void attach(QLineEdit* box, KeyFilter filter = commaToPoint, bool words = false);
 
 protected:

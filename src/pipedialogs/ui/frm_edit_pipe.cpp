@@ -71,7 +71,7 @@ void frmEditPipe::build() {
         // The lists that take typed text take a number, or a direction: a
         // compass word pasted enters as typed.
         const auto keys = [this, i](int key, const QString&) { return ec_KeyPress(i, key); };
-        if (f.typable && i == ec::Direction) winhelp::filterEntry(c, keys);
+        if (f.typable && i == ec::Direction) winhelp::filterNumberOrWordEntry(c, keys);
         else if (f.typable) winhelp::filterNumberEntry(c, keys);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] {
