@@ -281,7 +281,7 @@ TEST_F(StoredTexts, NoControlCharacterEntersAStoredTextByAnyRoad) {
                 box->setText(QString::fromStdString(seed));
                 enterIntoLine(box, QString::fromUtf8(c.entered), road, false);
                 const std::string added = road == LineRoad::Typed ? c.typed : c.whole;
-                ASSERT_EQ(box->text().toStdString(), seed + added);
+                EXPECT_EQ(box->text().toStdString(), seed + added);
                 row.commit(window);
                 QApplication::processEvents();
                 const std::string stored = storedAgain(*this, row);
@@ -333,7 +333,10 @@ TEST_F(StoredTexts, APageKeepsItsLineBreaksAndTakesNoControlCharacter) {
             page->moveCursor(c.atTheEnd ? QTextCursor::End : QTextCursor::Start);
             enterIntoPage(page, QString::fromUtf8(c.entered), road);
             for (QChar ch : page->toPlainText())
-                ASSERT_FALSE(ch.category() == QChar::Other_Control && ch != u'\n') << "U+" << std::hex << int(ch.unicode());
+                if (ch.category() == QChar::Other_Control && ch != u'\n') {
+                    ADD_FAILURE() << "U+" << std::hex << int(ch.unicode()) << " in the page";
+                    break;
+                }
             QTest::mouseClick(d->cmdApply, Qt::LeftButton);
             QApplication::processEvents();
             EXPECT_TRUE(saveQorProj(s, 3, path));
