@@ -47,57 +47,9 @@
 namespace qor::test {
 namespace {
 
-// The roads into a box of one line, at the end of its text (Replace: over
-// the whole text).
-enum class LineRoad { Typed, CtrlV, ContextMenu, Dropped, InputMethod, ToolInsert, ToolValue };
-constexpr LineRoad LineRoads[] = {LineRoad::Typed,       LineRoad::CtrlV,      LineRoad::ContextMenu, LineRoad::Dropped,
-                                  LineRoad::InputMethod, LineRoad::ToolInsert, LineRoad::ToolValue};
-std::string lineRoadName(LineRoad r) {
-    switch (r) {
-    case LineRoad::Typed: return "typed";
-    case LineRoad::CtrlV: return "Ctrl+V";
-    case LineRoad::ContextMenu: return "context menu";
-    case LineRoad::Dropped: return "dropped";
-    case LineRoad::InputMethod: return "input method";
-    case LineRoad::ToolInsert: return "assistive tool, inserted";
-    case LineRoad::ToolValue: return "assistive tool, value set";
-    }
-    return {};
-}
-
 QLineEdit* lineOf(QWidget* box) {
     if (auto* c = qobject_cast<QComboBox*>(box)) return c->lineEdit();
     return qobject_cast<QLineEdit*>(box);
-}
-
-void enterIntoLine(QLineEdit* line, const QString& text, LineRoad road, bool replace) {
-    line->setFocus();
-    if (replace) line->selectAll();
-    else line->end(false);
-    switch (road) {
-    case LineRoad::Typed:
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, line, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
-                                QString(c), Qt::NoModifier);
-        break;
-    case LineRoad::CtrlV: pasteByRoad(line, text, PasteRoad::CtrlV); break;
-    case LineRoad::ContextMenu: pasteByRoad(line, text, PasteRoad::ContextMenu); break;
-    case LineRoad::Dropped:
-        if (replace) QTest::keyClick(line, Qt::Key_Delete);
-        dropAt(line, text, int(line->text().size()));
-        break;
-    case LineRoad::InputMethod: pasteByRoad(line, text, PasteRoad::InputMethod); break;
-    case LineRoad::ToolInsert:
-    case LineRoad::ToolValue: {
-        QAccessibleInterface* access = reachedByATool(line);
-        ASSERT_TRUE(access && access->editableTextInterface() && access->textInterface());
-        const int size = access->textInterface()->characterCount();
-        if (road == LineRoad::ToolValue) access->setText(QAccessible::Value, replace ? text : line->text() + text);
-        else if (replace) access->editableTextInterface()->replaceText(0, size, text);
-        else access->editableTextInterface()->insertText(size, text);
-        break;
-    }
-    }
 }
 
 // A control character stored (line ends aside), which the file's reader
@@ -231,6 +183,22 @@ std::vector<Row> textRows() {
          [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
          boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComWaterTemp; }), press(&frmOptions::cmdSave),
          [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "DWTemp", ""); }, false},
+        {"preferences, pipe data table",
+         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
+         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComPDT; }), press(&frmOptions::cmdSave),
+         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "PDT", ""); }, false},
+        {"preferences, design authority",
+         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
+         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComDesignAthority; }), press(&frmOptions::cmdSave),
+         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "DesignAth", ""); }, false},
+        {"preferences, pressure loss equation",
+         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
+         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComPressureLossEqu; }), press(&frmOptions::cmdSave),
+         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "PLF", ""); }, false},
+        {"preferences, background colour",
+         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
+         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComBackgroundcolour; }), press(&frmOptions::cmdSave),
+         [](StoredTexts& f) { return GetIniSetting(f.s, "Display", "Background", ""); }, false},
         {"preferences, head code library",
          [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
          boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComHeadCode; }), press(&frmOptions::cmdSave),

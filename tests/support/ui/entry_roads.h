@@ -441,4 +441,54 @@ inline void enterIntoPage(QPlainTextEdit* page, const QString& text, PageRoad ro
     }
 }
 
+// The roads by which a text comes into a box of one line, at the end of its
+// text or over the whole of it: typed key by key, pasted by Ctrl+V or the
+// box's context menu, dropped, committed by an input method, written by an
+// assistive tool (inserted, or the box's value set).
+enum class LineRoad { Typed, CtrlV, ContextMenu, Dropped, InputMethod, ToolInsert, ToolValue };
+inline constexpr LineRoad LineRoads[] = {LineRoad::Typed,       LineRoad::CtrlV,      LineRoad::ContextMenu, LineRoad::Dropped,
+                                  LineRoad::InputMethod, LineRoad::ToolInsert, LineRoad::ToolValue};
+inline std::string lineRoadName(LineRoad r) {
+    switch (r) {
+    case LineRoad::Typed: return "typed";
+    case LineRoad::CtrlV: return "Ctrl+V";
+    case LineRoad::ContextMenu: return "context menu";
+    case LineRoad::Dropped: return "dropped";
+    case LineRoad::InputMethod: return "input method";
+    case LineRoad::ToolInsert: return "assistive tool, inserted";
+    case LineRoad::ToolValue: return "assistive tool, value set";
+    }
+    return {};
+}
+
+inline void enterIntoLine(QLineEdit* line, const QString& text, LineRoad road, bool replace) {
+    line->setFocus();
+    if (replace) line->selectAll();
+    else line->end(false);
+    switch (road) {
+    case LineRoad::Typed:
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, line, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        break;
+    case LineRoad::CtrlV: pasteByRoad(line, text, PasteRoad::CtrlV); break;
+    case LineRoad::ContextMenu: pasteByRoad(line, text, PasteRoad::ContextMenu); break;
+    case LineRoad::Dropped:
+        if (replace) QTest::keyClick(line, Qt::Key_Delete);
+        dropAt(line, text, int(line->text().size()));
+        break;
+    case LineRoad::InputMethod: pasteByRoad(line, text, PasteRoad::InputMethod); break;
+    case LineRoad::ToolInsert:
+    case LineRoad::ToolValue: {
+        QAccessibleInterface* access = reachedByATool(line);
+        ASSERT_TRUE(access && access->editableTextInterface() && access->textInterface());
+        const int size = access->textInterface()->characterCount();
+        if (road == LineRoad::ToolValue) access->setText(QAccessible::Value, replace ? text : line->text() + text);
+        else if (replace) access->editableTextInterface()->replaceText(0, size, text);
+        else access->editableTextInterface()->insertText(size, text);
+        break;
+    }
+    }
+}
+
 } // namespace qor::test
