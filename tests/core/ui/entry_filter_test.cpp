@@ -967,5 +967,47 @@ TEST(EntryFilter, APagesProgramPasteAndAReadOnlyPage) {
     EXPECT_EQ(page.toPlainText().toStdString(), "A\nB C\n");
 }
 
+// A box that takes a number or a word (a pipe's direction): a word pasted
+// (a compass point, a vertical) enters as its keys enter it, by every road;
+// a number enters as a number box takes it; signs and points alone, a word
+// its keys refuse and a control character enter nothing. A box that takes
+// only a number still takes no word.
+TEST(EntryFilter, ABoxOfANumberOrAWordTakesAWordPastedAsTyped) {
+    // Any key but a blank, a comma as a point.
+    const auto noBlank = [](int key, const QString&) { return key == ' ' ? 0 : key == ',' ? '.' : key; };
+    const struct {
+        const char* entered;
+        const char* word;   // what the box of a number or a word shows
+        const char* number; // what a box of a number alone shows
+    } cases[] = {
+        {"NE", "NE", ""},       {"SW", "SW", ""},         {"U", "U", ""},      {"down", "down", ""},
+        {"*45,5", "*45.5", "*45.5"}, {"\u0661\u0662", "12", "12"}, {".", "", ""}, {"-", "", ""},
+        {"N E", "", ""},        {"N\u001bE", "", ""},     {"E\r\nW", "E", ""},
+    };
+    for (EntryRoad road : EntryRoads)
+        for (const auto& c : cases) {
+            // An input method's commit of one character in place is a key.
+            if ((road == EntryRoad::InputMethod || road == EntryRoad::Replacing) && QString::fromUtf8(c.entered).size() == 1)
+                continue;
+            SCOPED_TRACE(entryRoadName(road) + " " + testing::PrintToString(std::string(c.entered)));
+            for (bool words : {true, false}) {
+                QLineEdit box;
+                if (words) winhelp::filterNumberOrWordEntry(&box, noBlank);
+                else winhelp::filterNumberEntry(&box, noBlank);
+                box.show();
+                box.setFocus();
+                enterAtTheCursor(&box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box.text().toStdString(), words ? c.word : c.number) << (words ? "a word" : "a number alone");
+                if (!words) continue;
+                // An assistive tool's text enters as the paste.
+                box.clear();
+                QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&box);
+                ASSERT_TRUE(access && access->editableTextInterface());
+                access->editableTextInterface()->insertText(0, QString::fromUtf8(c.entered));
+                EXPECT_EQ(box.text().toStdString(), c.word) << "by an assistive tool";
+            }
+        }
+}
+
 } // namespace
 } // namespace qor::test
