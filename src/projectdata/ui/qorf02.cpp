@@ -1078,6 +1078,7 @@ QORF24::QORF24(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Text1->setFont(mapFont("Fixedsys", 9));
     Text1->installEventFilter(this);
     winhelp::selectOnEntry(Text1);
+    winhelp::filterTypedKeys(Text1, winhelp::commaToPoint);
     Command1 = button(this, "Command1", "&Find");
     Command2 = button(this, "Command2", "Cancel");
     Command1->setDefault(true);
@@ -1133,6 +1134,8 @@ QORF25::QORF25(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         t->setFont(mapFont("Fixedsys", 9));
         t->installEventFilter(this);
         winhelp::selectOnEntry(t);
+        // The replacement goes into the pages: no control character.
+        winhelp::filterTypedKeys(t, winhelp::commaToPoint);
     }
     Command1 = button(this, "Command1", "&Apply");
     Command2 = button(this, "Command2", "Cancel");
