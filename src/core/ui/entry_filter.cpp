@@ -758,7 +758,7 @@ public:
         from = std::clamp(from, 0, size);
         to = std::clamp(to, from, size);
         const std::optional<QString> kept = pageText(text);
-        if (!kept || (kept->isEmpty() && !text.isEmpty()) || (kept->isEmpty() && to == from)) return;
+        if (!kept || (kept->isEmpty() && to == from)) return;
         QTextCursor c = page_->textCursor();
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
@@ -898,7 +898,8 @@ private:
     // The page's own menu, its Paste filtered as Ctrl+V is.
     bool contextMenu(QContextMenuEvent* e) {
         if (page_->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
-        QMenu* menu = page_->createStandardContextMenu(page_->viewport()->mapFrom(page_, QPoint()) + e->pos());
+        // A plain page holds no link for the menu to offer at the point.
+        QMenu* menu = page_->createStandardContextMenu();
         if (!menu) return false;
         for (QAction* a : menu->actions()) {
             if (a->objectName() != QLatin1String("edit-paste") &&
