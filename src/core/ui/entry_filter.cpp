@@ -842,7 +842,8 @@ private:
         const QString typed = k->text();
         const bool ctrl = k->modifiers() == Qt::ControlModifier ||
                           k->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier);
-        if (!entersText(k) && !(!typed.isEmpty() && typed.at(0) == u'\t' && !ctrl)) return false;
+        const bool tab = !typed.isEmpty() && typed.at(0) == u'\t' && !ctrl && k->key() != Qt::Key_Backtab;
+        if (!entersText(k) && !tab) return false;
         const std::optional<QString> kept = entered(typed, typed.size() == 1 ? Came::Key : Came::Whole);
         // A refused key never reaches the page.
         if (!kept || kept->isEmpty()) return true;
