@@ -52,6 +52,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     ComWaterSupply->setObjectName("ComWaterSupply");
     winhelp::makeTypable(ComWaterSupply);
     winhelp::selectOnEntry(ComWaterSupply);
+    winhelp::filterEntry(ComWaterSupply, winhelp::anyKey);
     ComWaterSupply->setEditText("Water Supply");
     ComWaterSupply->setMinimumWidth(260);
     chkCalcSource = new QCheckBox("Calc Source ", Frame4);
@@ -75,6 +76,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     txtComment->setObjectName("txtComment");
     txtComment->setToolTip("This comment will be added to the Project Data and printer on the report");
     winhelp::selectOnEntry(txtComment);
+    winhelp::filterEntry(txtComment, winhelp::anyKey);
     auto* commentLayout = new QHBoxLayout(FraReportComment);
     commentLayout->addWidget(txtComment);
 

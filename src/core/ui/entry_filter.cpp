@@ -16,6 +16,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
 #include <algorithm>
 #include <charconv>
@@ -127,8 +131,9 @@ enum class Rule { Text, Number, KeysOnly, Words };
 // modified then) and is taken as it stands.
 class EntryFilter final : public QValidator {
 public:
-    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false)
+    EntryFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false, bool words = false)
         : QValidator(box), box_(box), boxObject_(box), filter_(std::move(filter)), rule_(rule), nearest_(nearest),
+          words_(words),
           seen_(box->text()) {
         remember();
         connect(box, &QLineEdit::cursorPositionChanged, this, &EntryFilter::remember);
@@ -557,8 +562,12 @@ private:
     // number exactly.
     std::optional<QString> number(const QString& text, const QString& before, const QString& after,
                                   qsizetype room) const {
-        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return std::nullopt;
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            // A word, where the box takes one, enters as its keys enter it.
+            if (!words_ || text.size() > room || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+                return std::nullopt;
+            return whole(text, before, after);
+        }
         if (text.size() <= room)
             if (auto asItStands = whole(text, before, after)) return asItStands;
         QString plain;
@@ -590,6 +599,7 @@ private:
     KeyFilter filter_;
     Rule rule_;
     bool nearest_;
+    bool words_;
     // The text, and the selection or the cursor ([from_, to_)), as the last
     // change left them.
     mutable QString seen_;
@@ -706,7 +716,322 @@ private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// What a text brings into a page of many lines: each line break of any
+// kind a line break of the page (CR LF one), each tab a blank, a
+// typographic minus a minus; none where it holds any other control
+// character, which would stand in the line stored.
+std::optional<QString> pageText(const QString& brought) {
+    QString text;
+    text.reserve(brought.size());
+    for (qsizetype i = 0; i < brought.size(); ++i) {
+        QChar c = brought[i];
+        if (c == u'\r' && i + 1 < brought.size() && brought[i + 1] == u'\n') continue;
+        if (c == u'\t') c = u' ';
+        else if (endsACell(c)) c = u'\n';
+        else if (isControlChar(c)) return std::nullopt;
+        else if (c.unicode() == 0x2212) c = u'-';
+        text += c;
+    }
+    return text;
+}
+
+constexpr const char* PageFilterName = "qor page entry filter";
+
+// A page's filter: what the user brings by any road (a key, a paste by its
+// keys, its menu or the middle button, a drop, an input method's text, an
+// assistive tool) enters as pageText gives it, the page's own insertion,
+// undone as any other; what enters nothing leaves the page and its history
+// untouched.
+class PageFilter final : public QObject {
+public:
+    PageFilter(QPlainTextEdit* page, KeyFilter filter) : QObject(page), page_(page), filter_(std::move(filter)) {
+        setObjectName(PageFilterName);
+        page->installEventFilter(this);
+        page->viewport()->installEventFilter(this);
+    }
+
+    // Text an assistive tool writes over [from, to): a paste there, or a
+    // deletion where the text is empty.
+    void enterFromAssistiveTool(int from, int to, const QString& text) {
+        if (!usable()) return;
+        const int size = int(page_->toPlainText().size());
+        from = std::clamp(from, 0, size);
+        to = std::clamp(to, from, size);
+        const std::optional<QString> kept = pageText(text);
+        if (!kept || (kept->isEmpty() && to == from)) return;
+        QTextCursor c = page_->textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        if (kept->isEmpty()) c.removeSelectedText();
+        else c.insertText(*kept);
+        page_->setTextCursor(c);
+    }
+
+    void paste(QClipboard::Mode mode) {
+        if (usable()) enter(QGuiApplication::clipboard()->text(mode));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (ours_ || !usable()) return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: return watched == page_ && key(static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: return inputMethod(watched, static_cast<QInputMethodEvent*>(event));
+        case QEvent::Drop: return drop(watched, static_cast<QDropEvent*>(event));
+        case QEvent::ContextMenu: return contextMenu(static_cast<QContextMenuEvent*>(event));
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (watched != page_->viewport() || m->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            page_->setTextCursor(page_->cursorForPosition(m->position().toPoint()));
+            paste(QClipboard::Selection);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    bool usable() const { return !page_->isReadOnly() && page_->isEnabled(); }
+
+    struct Ours {
+        explicit Ours(PageFilter* f) : f_(f), was_(f->ours_) { f_->ours_ = true; }
+        ~Ours() { f_->ours_ = was_; }
+        PageFilter* f_;
+        bool was_;
+    };
+
+    // A text typed (through the page's key filter, each character as the
+    // line it enters would stand with it) or entered whole.
+    std::optional<QString> entered(const QString& brought, Came came) const {
+        std::optional<QString> text = pageText(brought);
+        if (!text || came == Came::Whole) return text;
+        const QTextCursor at = page_->textCursor();
+        QString line = at.block().text();
+        qsizetype place = at.selectionStart() - at.block().position();
+        place = std::clamp<qsizetype>(place, 0, line.size());
+        QString kept;
+        for (QChar c : *text) {
+            const int code = c.unicode() < 128 ? c.unicode() : 255;
+            line.insert(place, c);
+            const int k = filter_(code, line);
+            if (k == 0) return std::nullopt;
+            const QChar typed = k == code ? c : QChar(char16_t(k));
+            line[place++] = typed;
+            kept += typed;
+        }
+        return kept;
+    }
+
+    bool enter(const QString& text) {
+        const std::optional<QString> kept = entered(text, Came::Whole);
+        if (!kept || kept->isEmpty()) return false;
+        Ours ours(this);
+        page_->insertPlainText(*kept);
+        return true;
+    }
+
+    // What Qt's page enters of a key: a printable character or a tab, a
+    // shortcut with Ctrl aside.
+    bool key(QKeyEvent* k) {
+        if (k->matches(QKeySequence::Paste)) {
+            paste(QClipboard::Clipboard);
+            return true;
+        }
+        const QString typed = k->text();
+        const bool ctrl = k->modifiers() == Qt::ControlModifier ||
+                          k->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier);
+        const bool tab = !typed.isEmpty() && typed.at(0) == u'\t' && !ctrl && k->key() != Qt::Key_Backtab;
+        if (!entersText(k) && !tab) return false;
+        const std::optional<QString> kept = entered(typed, typed.size() == 1 ? Came::Key : Came::Whole);
+        // A refused key never reaches the page.
+        if (!kept || kept->isEmpty()) return true;
+        if (*kept == typed) return false;
+        const QChar c = kept->at(0);
+        const int code = kept->size() == 1 && c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent entering(QEvent::KeyPress, code, k->modifiers(), *kept, k->isAutoRepeat(), ushort(k->count()));
+        Ours ours(this);
+        QCoreApplication::sendEvent(page_, &entering);
+        k->setAccepted(entering.isAccepted());
+        return true;
+    }
+
+    bool inputMethod(QObject* watched, QInputMethodEvent* e) {
+        const QString commit = e->commitString();
+        if (commit.isEmpty()) return false;
+        // One character committed in place is a key typed.
+        const bool key = commit.size() == 1 && e->replacementLength() == 0 && e->replacementStart() == 0;
+        const std::optional<QString> kept = entered(commit, key ? Came::Key : Came::Whole);
+        const bool refused = !kept || kept->isEmpty();
+        if (!refused && *kept == commit) return false;
+        QInputMethodEvent entering(refused ? QString() : e->preeditString(),
+                                   refused ? QList<QInputMethodEvent::Attribute>() : e->attributes());
+        if (!refused) entering.setCommitString(*kept, e->replacementStart(), e->replacementLength());
+        Ours ours(this);
+        QCoreApplication::sendEvent(watched, &entering);
+        e->setAccepted(entering.isAccepted());
+        return true;
+    }
+
+    bool drop(QObject* watched, QDropEvent* e) {
+        if (!e->mimeData()->hasText()) return false;
+        // The page's own text moved along it is the user's own.
+        if (e->source() == page_ || e->source() == page_->viewport()) return false;
+        const QString dragged = e->mimeData()->text();
+        const std::optional<QString> kept = entered(dragged, Came::Whole);
+        if (!kept || kept->isEmpty()) {
+            e->ignore();
+            return true;
+        }
+        if (*kept == dragged && !e->mimeData()->hasHtml()) return false;
+        QMimeData data;
+        data.setText(*kept);
+        QDropEvent dropping(e->position(), e->possibleActions(), &data, e->buttons(), e->modifiers(), e->type());
+        dropping.setDropAction(e->dropAction());
+        Ours ours(this);
+        QCoreApplication::sendEvent(watched, &dropping);
+        e->setDropAction(dropping.dropAction());
+        e->setAccepted(dropping.isAccepted());
+        return true;
+    }
+
+    // The page's own menu, its Paste filtered as Ctrl+V is.
+    bool contextMenu(QContextMenuEvent* e) {
+        if (page_->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+        // A plain page holds no link for the menu to offer at the point.
+        QMenu* menu = page_->createStandardContextMenu();
+        if (!menu) return false;
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() != QLatin1String("edit-paste") &&
+                a->text().section(u'\t', 0, 0) != QPlainTextEdit::tr("&Paste"))
+                continue;
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        e->accept();
+        return true;
+    }
+
+    QPlainTextEdit* page_;
+    KeyFilter filter_;
+    bool ours_ = false;
+};
+
+PageFilter* pageFilterOf(const QPlainTextEdit* page) {
+    return page ? dynamic_cast<PageFilter*>(page->findChild<QObject*>(PageFilterName, Qt::FindDirectChildrenOnly))
+                : nullptr;
+}
+
+// What assistive tools meet in a filtered page: its text as Qt's page shows
+// it, but what they write enters through the page's filter as a paste.
+class FilteredPageAccess final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
+public:
+    explicit FilteredPageAccess(QPlainTextEdit* page) : QAccessibleWidget(page, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? page()->toPlainText() : QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) replaceText(0, characterCount(), text);
+        else QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !page()->isReadOnly();
+        state.readOnly = page()->isReadOnly();
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* from, int* to) const override {
+        *from = *to = 0;
+        const QTextCursor c = page()->textCursor();
+        if (index != 0 || !c.hasSelection()) return;
+        *from = c.selectionStart();
+        *to = c.selectionEnd();
+    }
+    int selectionCount() const override { return page()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int from, int to) override { setSelection(0, from, to); }
+    void removeSelection(int index) override {
+        if (index != 0) return;
+        QTextCursor c = page()->textCursor();
+        c.clearSelection();
+        page()->setTextCursor(c);
+    }
+    void setSelection(int index, int from, int to) override {
+        if (index != 0) return;
+        QTextCursor c = page()->textCursor();
+        c.setPosition(within(from));
+        c.setPosition(within(to), QTextCursor::KeepAnchor);
+        page()->setTextCursor(c);
+    }
+    int cursorPosition() const override { return page()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor c = page()->textCursor();
+        c.setPosition(within(position));
+        page()->setTextCursor(c);
+    }
+    QString text(int from, int to) const override {
+        return from > to ? QString() : page()->toPlainText().mid(from, to - from);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    int characterCount() const override { return int(page()->toPlainText().size()); }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return {};
+        QTextCursor c(page()->document());
+        c.setPosition(offset);
+        const QRect at = page()->cursorRect(c);
+        const int width = QFontMetrics(page()->font()).horizontalAdvance(page()->toPlainText().mid(offset, 1));
+        return QRect(page()->viewport()->mapToGlobal(at.topLeft()), QSize(width, at.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return page()->cursorForPosition(page()->viewport()->mapFromGlobal(point)).position();
+    }
+    void scrollToSubstring(int from, int) override {
+        setCursorPosition(from);
+        page()->ensureCursorVisible();
+    }
+    QString attributes(int offset, int* from, int* to) const override {
+        *from = *to = offset;
+        return {};
+    }
+
+    void deleteText(int from, int to) override { replaceText(from, to, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int from, int to, const QString& text) override {
+        if (PageFilter* filter = pageFilterOf(page())) filter->enterFromAssistiveTool(from, to, text);
+    }
+
+private:
+    QPlainTextEdit* page() const { return static_cast<QPlainTextEdit*>(widget()); }
+    int within(int position) const { return std::clamp(position, 0, characterCount()); }
+};
+
 QAccessibleInterface* filteredBoxAccess(const QString& key, QObject* object) {
+    if (key == QLatin1String("QPlainTextEdit")) {
+        auto* page = qobject_cast<QPlainTextEdit*>(object);
+        return page && pageFilterOf(page) ? new FilteredPageAccess(page) : nullptr;
+    }
     if (key != QLatin1String("QLineEdit")) return nullptr;
     auto* box = qobject_cast<QLineEdit*>(object);
     return box && hasEntryFilter(box) ? new FilteredBoxAccess(box) : nullptr;
@@ -717,17 +1042,26 @@ QAccessibleInterface* filteredBoxAccess(const QString& key, QObject* object) {
 // list box has it make one for its line as it makes the line (so may any
 // box shown to a tool before): that one goes, the tools told that it went
 // and that the box's own came, so that none keeps writing through it.
-void putFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false) {
-    static const bool accessible = (QAccessible::installFactory(filteredBoxAccess), true);
-    (void)accessible;
-    box->setValidator(new EntryFilter(box, std::move(filter), rule, nearest));
+template <class Access>
+void reachedThroughFilter(QWidget* box) {
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box);
-    if (!made || dynamic_cast<FilteredBoxAccess*>(made)) return;
+    if (!made || dynamic_cast<Access*>(made)) return;
     QAccessibleEvent gone(made, QAccessible::ObjectDestroyed);
     QAccessible::updateAccessibility(&gone);
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     QAccessibleEvent came(box, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&came);
+}
+
+void installAccess() {
+    static const bool accessible = (QAccessible::installFactory(filteredBoxAccess), true);
+    (void)accessible;
+}
+
+void putFilter(QLineEdit* box, KeyFilter filter, Rule rule, bool nearest = false, bool words = false) {
+    installAccess();
+    box->setValidator(new EntryFilter(box, std::move(filter), rule, nearest, words));
+    reachedThroughFilter<FilteredBoxAccess>(box);
 }
 
 } // namespace
@@ -739,6 +1073,8 @@ KeyFilter charFilter(std::function<char(char key)> filter) {
 }
 
 int commaToPoint(int key, const QString&) { return key == ',' ? '.' : key; }
+
+int anyKey(int key, const QString&) { return key; }
 
 void filterEntry(QLineEdit* box, KeyFilter filter) {
     if (box) putFilter(box, std::move(filter), Rule::Text);
@@ -764,6 +1100,14 @@ void filterNumberEntry(QLineEdit* box, KeyFilter filter) {
     if (box) putFilter(box, std::move(filter), Rule::Number);
 }
 
+void filterNumberOrWordEntry(QLineEdit* box, KeyFilter filter) {
+    if (box) putFilter(box, std::move(filter), Rule::Number, false, true);
+}
+
+void filterNumberOrWordEntry(QComboBox* box, KeyFilter filter) {
+    if (box && box->lineEdit()) filterNumberOrWordEntry(box->lineEdit(), std::move(filter));
+}
+
 void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter) {
     if (box) putFilter(box, std::move(filter), Rule::Number, true);
 }
@@ -772,6 +1116,20 @@ void filterNumberEntry(QComboBox* box, KeyFilter filter) {
     if (box && box->lineEdit()) filterNumberEntry(box->lineEdit(), std::move(filter));
 }
 
+void filterPageEntry(QPlainTextEdit* page, KeyFilter filter) {
+    if (!page || pageFilterOf(page)) return;
+    installAccess();
+    new PageFilter(page, std::move(filter));
+    reachedThroughFilter<FilteredPageAccess>(page);
+}
+
+void pastePage(QPlainTextEdit* page) {
+    if (PageFilter* filter = pageFilterOf(page)) filter->paste(QClipboard::Clipboard);
+    else if (page) page->paste();
+}
+
 bool hasEntryFilter(const QLineEdit* box) { return box && dynamic_cast<const EntryFilter*>(box->validator()); }
+
+bool hasEntryFilter(const QPlainTextEdit* page) { return pageFilterOf(page) != nullptr; }
 
 } // namespace qor::winhelp

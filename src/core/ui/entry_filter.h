@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace qor::winhelp {
 
@@ -23,6 +24,10 @@ KeyFilter charFilter(std::function<char(char key)> filter);
 
 // A typed comma enters a point; every other character enters as typed.
 int commaToPoint(int key, const QString& after);
+
+// Every character enters as typed: a box of names or words, whose filter
+// keeps only control characters out.
+int anyKey(int key, const QString& after);
 
 // Puts the filter on the box (an editable combo box: on its text). The
 // typographic minus (U+2212, which some layouts and input methods send) is
@@ -63,12 +68,32 @@ void filterTypedKeys(QComboBox* box, KeyFilter filter);
 void filterNumberEntry(QLineEdit* box, KeyFilter filter = commaToPoint);
 void filterNumberEntry(QComboBox* box, KeyFilter filter = commaToPoint);
 
+// The same for a box that takes a number or a word (a direction: an angle,
+// or a compass point): a text entered whole that holds letters and no
+// digit enters as its keys enter it (a compass word pasted as typed), or
+// nothing.
+void filterNumberOrWordEntry(QLineEdit* box, KeyFilter filter);
+void filterNumberOrWordEntry(QComboBox* box, KeyFilter filter);
+
 // The same for a box of whole numbers read to the nearest, halves to even:
 // a pasted decimal enters so ("12.5" as 12, "13.5" as 14), not cut to its
 // whole part.
 void filterNearestNumberEntry(QLineEdit* box, KeyFilter filter);
 
+// The same for a page of many lines: a typed key passes the page's key
+// filter (a tab typed or pasted enters as a blank: the lines' fields stand
+// apart by blanks); a text pasted, dropped, committed by an input method or
+// written by an assistive tool enters as it stands, each line break of any
+// kind (CR LF, CR, LF, a line or paragraph separator) a line break of the
+// page. A text holding any other control character enters nothing. Text the
+// program sets with setPlainText stays as set.
+void filterPageEntry(QPlainTextEdit* page, KeyFilter filter);
+
+// The page's paste, as its Ctrl+V makes it.
+void pastePage(QPlainTextEdit* page);
+
 // Whether what enters the box passes a filter put on it above.
 bool hasEntryFilter(const QLineEdit* box);
+bool hasEntryFilter(const QPlainTextEdit* page);
 
 } // namespace qor::winhelp

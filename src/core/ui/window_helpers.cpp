@@ -328,8 +328,9 @@ void selectOnEntry(QComboBox* box) {
     if (box && box->lineEdit()) new EntrySelection(box, box->lineEdit());
 }
 
-void NumberBoxBehaviour::attach(QLineEdit* box, KeyFilter filter) {
-    filterNumberEntry(box, std::move(filter));
+void NumberBoxBehaviour::attach(QLineEdit* box, KeyFilter filter, bool words) {
+    if (words) filterNumberOrWordEntry(box, std::move(filter));
+    else filterNumberEntry(box, std::move(filter));
     box->installEventFilter(this);
     selectOnEntry(box);
     colour(box, 0);

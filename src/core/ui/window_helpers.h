@@ -82,7 +82,9 @@ class NumberBoxBehaviour : public QObject {
     Q_OBJECT
 public:
     explicit NumberBoxBehaviour(QObject* parent) : QObject(parent) {}
-    void attach(QLineEdit* box, KeyFilter filter = commaToPoint);
+    // A box that takes a word as well (a direction): a word pasted enters
+    // as typed.
+    void attach(QLineEdit* box, KeyFilter filter = commaToPoint, bool words = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -107,8 +107,11 @@ void frmAddPipe::build() {
         // Also the slope and the area, which leaving the direction and the
         // head code fill as the focus goes on to them.
         winhelp::selectOnEntry(c);
-        // The lists that take typed text take a number (or a direction word).
-        if (f.typable) winhelp::filterNumberEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
+        // The lists that take typed text take a number, or a direction: a
+        // compass word pasted enters as typed.
+        const auto keys = [this, i](int key, const QString&) { return ec_KeyPress(i, key); };
+        if (f.typable && i == ec::Direction) winhelp::filterNumberOrWordEntry(c, keys);
+        else if (f.typable) winhelp::filterNumberEntry(c, keys);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i] {
             if (!loading_) ec_Click(i);

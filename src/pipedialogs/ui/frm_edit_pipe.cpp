@@ -68,8 +68,11 @@ void frmEditPipe::build() {
         c->installEventFilter(this);
         if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
         winhelp::selectOnEntry(c);
-        // The lists that take typed text take a number (or a direction word).
-        if (f.typable) winhelp::filterNumberEntry(c, [this, i](int key, const QString&) { return ec_KeyPress(i, key); });
+        // The lists that take typed text take a number, or a direction: a
+        // compass word pasted enters as typed.
+        const auto keys = [this, i](int key, const QString&) { return ec_KeyPress(i, key); };
+        if (f.typable && i == ec::Direction) winhelp::filterNumberOrWordEntry(c, keys);
+        else if (f.typable) winhelp::filterNumberEntry(c, keys);
         connect(c, &PipeComboBox::dropDown, this, [this, i] { ec_DropDown(i); });
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, i] {
             if (!loading_) ec_Click(i);

@@ -158,6 +158,8 @@ frmEditText::frmEditText(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     f.setBold(false);
     RicPage->setFont(f);
     RicPage->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The file is saved as shown: no control character enters it.
+    winhelp::filterPageEntry(RicPage, winhelp::anyKey);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");

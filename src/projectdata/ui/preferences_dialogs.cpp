@@ -40,6 +40,8 @@ QComboBox* combo(QWidget* parent, const char* name, const char* tip = nullptr) {
     c->setObjectName(name);
     winhelp::makeTypable(c);
     winhelp::selectOnEntry(c);
+    // Whatever the box holds is stored: any key, but no control character.
+    winhelp::filterEntry(c, winhelp::anyKey);
     c->setMinimumWidth(220);
     if (tip) c->setToolTip(tip);
     return c;

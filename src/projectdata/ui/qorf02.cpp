@@ -173,11 +173,13 @@ QORF02::QORF02(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         auto* t = new QLineEdit(this);
         t->setObjectName(QString("wtext(%1)").arg(i));
         winhelp::selectOnEntry(t);
-        if (filterWtextKey(i, 'x') == 0) // names and comments take any key
-            winhelp::filterNumberEntry(t, [i](int key, const QString& after) {
-                const MinusPlace minus = i == wt::PumpAdjustment ? minusPlace(after) : MinusPlace{};
-                return int(static_cast<unsigned char>(filterWtextKey(i, char(key), minus)));
-            });
+        const auto keys = [i](int key, const QString& after) {
+            const MinusPlace minus = i == wt::PumpAdjustment ? minusPlace(after) : MinusPlace{};
+            return int(static_cast<unsigned char>(filterWtextKey(i, char(key), minus)));
+        };
+        // Names and comments take any key, but no control character.
+        if (filterWtextKey(i, 'x') == 0) winhelp::filterNumberEntry(t, keys);
+        else winhelp::filterEntry(t, keys);
         t->installEventFilter(this);
         connect(t, &QLineEdit::textChanged, this, [this, i] { wtext_Change(i); });
         wtext[std::size_t(i)] = t;
@@ -379,6 +381,8 @@ void QORF02::buildPages() {
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->installEventFilter(this);
+        // A typed comma enters a point.
+        winhelp::filterPageEntry(box, winhelp::commaToPoint);
         connect(box, &QPlainTextEdit::textChanged, this, [this, k] { Text_Change(k + 1); });
         auto* hint = new QLabel(QString::fromLatin1(PageHint), tab);
         hint->setFont(fixed);
@@ -1034,13 +1038,6 @@ bool QORF02::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < TextPageCount; ++k) {
         QPlainTextEdit* box = Text[std::size_t(k)];
         if (watched != box) continue;
-        if (type == QEvent::KeyPress) {
-            auto* e = static_cast<QKeyEvent*>(event);
-            if (typedChar(e) == ',') {
-                box->insertPlainText(".");
-                return true;
-            }
-        }
         if (type == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
@@ -1081,6 +1078,7 @@ QORF24::QORF24(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
     Text1->setFont(mapFont("Fixedsys", 9));
     Text1->installEventFilter(this);
     winhelp::selectOnEntry(Text1);
+    winhelp::filterTypedKeys(Text1, winhelp::commaToPoint);
     Command1 = button(this, "Command1", "&Find");
     Command2 = button(this, "Command2", "Cancel");
     Command1->setDefault(true);
@@ -1136,6 +1134,8 @@ QORF25::QORF25(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
         t->setFont(mapFont("Fixedsys", 9));
         t->installEventFilter(this);
         winhelp::selectOnEntry(t);
+        // The replacement goes into the pages: no control character.
+        winhelp::filterTypedKeys(t, winhelp::commaToPoint);
     }
     Command1 = button(this, "Command1", "&Apply");
     Command2 = button(this, "Command2", "Cancel");

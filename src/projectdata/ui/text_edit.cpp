@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "core/ui/entry_filter.h"
 #include "platform/errors.h"
 
 namespace qor {
@@ -124,7 +125,7 @@ void CTextEdit::Paste(const TextWindowHandle& hwnd) const {
         if (!(m && m->hasText()) && !richTextOnClipboard(m))
             throw QorError(textEditErr::InvalidClipboard, Source, "Invalid clipboard format");
         if (t.line) t.line->paste();
-        else if (t.plain) t.plain->paste();
+        else if (t.plain) winhelp::pastePage(t.plain);
         else t.rich->paste();
     });
 }

@@ -107,7 +107,10 @@ QORF12::QORF12(Session& s, std::function<void(Session&)> startPrintout, QWidget*
     connect(cmbCancel, &QPushButton::clicked, this, &QORF12::cmbCancel_Click);
     ComPrinters->installEventFilter(this);
     txtComment->installEventFilter(this);
-    for (QLineEdit* box : {txtComment, txtAreaRef}) winhelp::selectOnEntry(box);
+    for (QLineEdit* box : {txtComment, txtAreaRef}) {
+        winhelp::selectOnEntry(box);
+        winhelp::filterEntry(box, winhelp::anyKey);
+    }
     winhelp::selectOnEntry(ComPrinters);
     Form_Load();
 }

@@ -61,8 +61,9 @@ QORF13::QORF13(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         b->setFont(fixed);
         b->installEventFilter(this);
         winhelp::selectOnEntry(b);
-        if (i != qg::ProjectName) // the project name takes any key
-            winhelp::filterNumberEntry(b, winhelp::charFilter([i](char key) { return filterQuickGridKey(i, key); }));
+        // The project name takes any key, but no control character.
+        if (i == qg::ProjectName) winhelp::filterEntry(b, winhelp::anyKey);
+        else winhelp::filterNumberEntry(b, winhelp::charFilter([i](char key) { return filterQuickGridKey(i, key); }));
         if (i != qg::ProjectName) b->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance("36000.000") + 12);
         tq[std::size_t(i)] = b;
     }

@@ -84,7 +84,7 @@ QORF38::QORF38(Session& s, QWidget* parent) : QDialog(parent), s_(s), readings_(
         box->setFont(fixed);
         box->setMinimumWidth(i == rec::Direction ? 110 : 56);
         box->installEventFilter(this); // before the colouring, so the range check's red stays
-        numbers->attach(box, winhelp::charFilter([i](char key) { return recordKey(i, key); }));
+        numbers->attach(box, winhelp::charFilter([i](char key) { return recordKey(i, key); }), i == rec::Direction);
         g->addWidget(title, 0, col);
         g->addWidget(box, 1, col);
         connect(box, &QLineEdit::textChanged, this, [this] { ++s_.IntVars[iv::ListEditCount]; });

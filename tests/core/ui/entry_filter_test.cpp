@@ -5,7 +5,10 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -897,6 +900,113 @@ TEST(EntryFilter, ANumberThatDoesNotFitTheBoxEntersNothing) {
         enterAtTheCursor(&text, "axbxcdefgh", road);
         EXPECT_EQ(text.text().toStdString(), "abcdef");
     }
+}
+
+// A page of many lines (the pipe lines of a project) by every road: what is
+// brought enters at the cursor with its line breaks of every kind as the
+// page's own, its tabs as blanks (a pipe line's fields stand apart by
+// blanks) and a typographic minus as a minus; a text holding any other
+// control character enters nothing and leaves the page's history as it
+// was; a typed comma enters a point, a pasted one stays. What entered is
+// undone as one step.
+TEST(EntryFilter, APageTakesItsLinesByEveryRoadAndNoControlCharacter) {
+    const QString seed = "1 10 100 2.000 N\n";
+    const struct {
+        const char* entered;
+        const char* whole; // what a text entered whole adds; null: nothing enters
+        const char* typed; // what the same typed key by key adds
+    } cases[] = {
+        {"10 20 50 2.000 E\r\n20 30 50 1,5 N\r\n", "10 20 50 2.000 E\n20 30 50 1,5 N\n", "10 20 50 2.000 E\n20 30 50 1.5 N\n"},
+        {"AB\u001bCD\u007fEF", nullptr, "ABCDEF"},
+        {" 420\u001b 430", nullptr, " 420 430"},
+        {"x\u009by", nullptr, "xy"},
+        {"10\t20\t50", "10 20 50", "10 20 50"},
+        {"A\u2028B\u2029C\rD\u0085E\n", "A\nB\nC\nD\nE\n", "ABCDE\n"},
+        {"\u22125", "-5", "-5"},
+    };
+    for (PageRoad road : PageRoads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pageRoadName(road) + " " + testing::PrintToString(std::string(c.entered)));
+            QPlainTextEdit page;
+            winhelp::filterPageEntry(&page, winhelp::commaToPoint);
+            ASSERT_TRUE(winhelp::hasEntryFilter(&page));
+            page.show();
+            page.setPlainText(seed);
+            page.moveCursor(QTextCursor::End);
+            enterIntoPage(&page, QString::fromUtf8(c.entered), road);
+            const char* added = road == PageRoad::Typed ? c.typed : c.whole;
+            const QString expected = !added ? seed : road == PageRoad::ToolValue ? QString::fromUtf8(added)
+                                                                                 : seed + QString::fromUtf8(added);
+            EXPECT_EQ(page.toPlainText().toStdString(), expected.toStdString());
+            if (!added) {
+                EXPECT_FALSE(page.document()->isUndoAvailable()) << "a refused entry in the page's history";
+            } else if (road != PageRoad::Typed) {
+                QTest::keyClick(&page, Qt::Key_Z, Qt::ControlModifier);
+                EXPECT_EQ(page.toPlainText().toStdString(), seed.toStdString()) << "undone";
+            }
+        }
+}
+
+// The program's own paste (a Paste button) passes the page's filter as the
+// keys' paste does; a read-only page takes nothing from an assistive tool.
+TEST(EntryFilter, APagesProgramPasteAndAReadOnlyPage) {
+    QPlainTextEdit page;
+    winhelp::filterPageEntry(&page, winhelp::anyKey);
+    page.show();
+    page.setPlainText("A\n");
+    page.moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString::fromUtf8("Tank\u001bfed\u007f"));
+    winhelp::pastePage(&page);
+    EXPECT_EQ(page.toPlainText().toStdString(), "A\n");
+    QApplication::clipboard()->setText("B\tC\r\n");
+    winhelp::pastePage(&page);
+    EXPECT_EQ(page.toPlainText().toStdString(), "A\nB C\n");
+    page.setReadOnly(true);
+    enterIntoPage(&page, "D", PageRoad::ToolInsert);
+    enterIntoPage(&page, "E", PageRoad::ToolValue);
+    EXPECT_EQ(page.toPlainText().toStdString(), "A\nB C\n");
+}
+
+// A box that takes a number or a word (a pipe's direction): a word pasted
+// (a compass point, a vertical) enters as its keys enter it, by every road;
+// a number enters as a number box takes it; signs and points alone, a word
+// its keys refuse and a control character enter nothing. A box that takes
+// only a number still takes no word.
+TEST(EntryFilter, ABoxOfANumberOrAWordTakesAWordPastedAsTyped) {
+    // Any key but a blank, a comma as a point.
+    const auto noBlank = [](int key, const QString&) { return key == ' ' ? 0 : key == ',' ? '.' : key; };
+    const struct {
+        const char* entered;
+        const char* word;   // what the box of a number or a word shows
+        const char* number; // what a box of a number alone shows
+    } cases[] = {
+        {"NE", "NE", ""},       {"SW", "SW", ""},         {"U", "U", ""},      {"down", "down", ""},
+        {"*45,5", "*45.5", "*45.5"}, {"\u0661\u0662", "12", "12"}, {".", "", ""}, {"-", "", ""},
+        {"N E", "", ""},        {"N\u001bE", "", ""},     {"E\r\nW", "E", ""},
+    };
+    for (EntryRoad road : EntryRoads)
+        for (const auto& c : cases) {
+            // An input method's commit of one character in place is a key.
+            if ((road == EntryRoad::InputMethod || road == EntryRoad::Replacing) && QString::fromUtf8(c.entered).size() == 1)
+                continue;
+            SCOPED_TRACE(entryRoadName(road) + " " + testing::PrintToString(std::string(c.entered)));
+            for (bool words : {true, false}) {
+                QLineEdit box;
+                if (words) winhelp::filterNumberOrWordEntry(&box, noBlank);
+                else winhelp::filterNumberEntry(&box, noBlank);
+                box.show();
+                box.setFocus();
+                enterAtTheCursor(&box, QString::fromUtf8(c.entered), road);
+                EXPECT_EQ(box.text().toStdString(), words ? c.word : c.number) << (words ? "a word" : "a number alone");
+                if (!words) continue;
+                // An assistive tool's text enters as the paste.
+                box.clear();
+                QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&box);
+                ASSERT_TRUE(access && access->editableTextInterface());
+                access->editableTextInterface()->insertText(0, QString::fromUtf8(c.entered));
+                EXPECT_EQ(box.text().toStdString(), c.word) << "by an assistive tool";
+            }
+        }
 }
 
 } // namespace

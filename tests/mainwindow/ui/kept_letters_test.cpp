@@ -213,9 +213,8 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
         {"pipe record form, direction, Next", [](KeptLetters& f) -> QWidget* { return new QORF38(f.s, f.w.get()); },
          boxOf<QORF38>([](QORF38& d) -> QWidget* { return d.et[rec::Direction]; }), press(&QORF38::Command3),
          [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", false, false,
-         // The field takes no blank, and a text entered whole only as a
-         // number.
-         "E@\u0130\u0131\u011F\u015F\u8A2D", true},
+         // The field takes no blank; a word pasted enters as typed.
+         "E@\u0130\u0131\u011F\u015F\u8A2D"},
         {"pipe data editor, Save", [](KeptLetters& f) -> QWidget* { return new frmEditText(f.s, f.w.get()); },
          boxOf<frmEditText>([](frmEditText& d) -> QWidget* { return d.RicPage; }),
          [](QWidget* w) { static_cast<frmEditText*>(w)->mnuSave->trigger(); },

@@ -173,6 +173,9 @@ struct WindowBoxes : test::MainWindowCommandsFixture {
             {"project data, water supply Edit", projectData(QORF02::TabSupply, &QORF02::cmbPumpEdit)},
             {"project data, head codes Add", projectData(QORF02::TabHeadCodes, &QORF02::cmdAddHeadCode)},
             {"project data, head codes Edit", projectData(QORF02::TabHeadCodes, &QORF02::cmdEdit)},
+            // F2 and F4 of the pages: the replacement goes into them.
+            {"find in the pages", [this] { return new QORF24(s, w.get()); }},
+            {"replace in the pages", [this] { return new QORF25(s, w.get()); }},
             {"renumber node", [this] { s.IntVars[iv::SelectedPipe] = 3; return new frmRenumberNode(s, w.get()); }},
             {"resequence nodes", [this] { return new frmResequenceNodes(s, w.get()); }},
             {"Quick Grid", [this] { return new QORF13(s, w.get()); }},

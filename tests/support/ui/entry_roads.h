@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -346,6 +348,146 @@ inline void doAndExpect(QLineEdit* box, const std::string& steps, UndoRoad road)
                 << "the selection " << box->selectionStart() << "-" << box->selectionEnd() << " of \""
                 << now.toStdString() << "\"";
         }
+    }
+}
+
+// The roads by which text comes into a page of many lines at its cursor:
+// typed key by key (a line break by Return), pasted by Ctrl+V, Shift+Insert
+// or the page's context menu, dropped at the cursor, committed by an input
+// method, written by an assistive tool through the page's editable text
+// interface (an insertion at the cursor, or the page's whole value set).
+enum class PageRoad { Typed, CtrlV, ShiftInsert, ContextMenu, Dropped, InputMethod, ToolInsert, ToolValue };
+inline constexpr PageRoad PageRoads[] = {PageRoad::Typed,    PageRoad::CtrlV,       PageRoad::ShiftInsert,
+                                         PageRoad::ContextMenu, PageRoad::Dropped, PageRoad::InputMethod,
+                                         PageRoad::ToolInsert, PageRoad::ToolValue};
+
+inline std::string pageRoadName(PageRoad r) {
+    switch (r) {
+    case PageRoad::Typed: return "typed";
+    case PageRoad::CtrlV: return "Ctrl+V";
+    case PageRoad::ShiftInsert: return "Shift+Insert";
+    case PageRoad::ContextMenu: return "context menu";
+    case PageRoad::Dropped: return "dropped";
+    case PageRoad::InputMethod: return "input method";
+    case PageRoad::ToolInsert: return "assistive tool, inserted";
+    case PageRoad::ToolValue: return "assistive tool, value set";
+    }
+    return {};
+}
+
+inline void enterIntoPage(QPlainTextEdit* page, const QString& text, PageRoad road) {
+    page->setFocus();
+    switch (road) {
+    case PageRoad::Typed:
+        for (QChar c : text) {
+            const ushort u = c.unicode();
+            if (u == '\n') QTest::keyClick(page, Qt::Key_Return);
+            else if (u == '\t') QTest::keyClick(page, Qt::Key_Tab);
+            else
+                QTest::sendKeyEvent(QTest::Click, page, u < 128 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+        }
+        break;
+    case PageRoad::CtrlV:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PageRoad::ShiftInsert:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(page, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PageRoad::ContextMenu: {
+        QApplication::clipboard()->setText(text);
+        const QPoint at = page->cursorRect().center();
+        QContextMenuEvent right(QContextMenuEvent::Mouse, at, page->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(page->viewport(), &right);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "no context menu";
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste") && a->isEnabled()) paste = a;
+        EXPECT_TRUE(paste) << "no Paste in the menu";
+        if (paste) paste->trigger();
+        menu->close();
+        delete menu;
+        break;
+    }
+    case PageRoad::Dropped: {
+        const QPoint at = page->cursorRect().center();
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page->viewport(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page->viewport(), &drop);
+        break;
+    }
+    case PageRoad::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(page, &commit);
+        break;
+    }
+    case PageRoad::ToolInsert:
+    case PageRoad::ToolValue: {
+        QAccessibleInterface* access = reachedByATool(page);
+        ASSERT_TRUE(access && access->editableTextInterface() && access->textInterface());
+        if (road == PageRoad::ToolValue) access->setText(QAccessible::Value, text);
+        else access->editableTextInterface()->insertText(access->textInterface()->cursorPosition(), text);
+        break;
+    }
+    }
+}
+
+// The roads by which a text comes into a box of one line, at the end of its
+// text or over the whole of it: typed key by key, pasted by Ctrl+V or the
+// box's context menu, dropped, committed by an input method, written by an
+// assistive tool (inserted, or the box's value set).
+enum class LineRoad { Typed, CtrlV, ContextMenu, Dropped, InputMethod, ToolInsert, ToolValue };
+inline constexpr LineRoad LineRoads[] = {LineRoad::Typed,       LineRoad::CtrlV,      LineRoad::ContextMenu, LineRoad::Dropped,
+                                  LineRoad::InputMethod, LineRoad::ToolInsert, LineRoad::ToolValue};
+inline std::string lineRoadName(LineRoad r) {
+    switch (r) {
+    case LineRoad::Typed: return "typed";
+    case LineRoad::CtrlV: return "Ctrl+V";
+    case LineRoad::ContextMenu: return "context menu";
+    case LineRoad::Dropped: return "dropped";
+    case LineRoad::InputMethod: return "input method";
+    case LineRoad::ToolInsert: return "assistive tool, inserted";
+    case LineRoad::ToolValue: return "assistive tool, value set";
+    }
+    return {};
+}
+
+inline void enterIntoLine(QLineEdit* line, const QString& text, LineRoad road, bool replace) {
+    line->setFocus();
+    if (replace) line->selectAll();
+    else line->end(false);
+    switch (road) {
+    case LineRoad::Typed:
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, line, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        break;
+    case LineRoad::CtrlV: pasteByRoad(line, text, PasteRoad::CtrlV); break;
+    case LineRoad::ContextMenu: pasteByRoad(line, text, PasteRoad::ContextMenu); break;
+    case LineRoad::Dropped:
+        if (replace) QTest::keyClick(line, Qt::Key_Delete);
+        dropAt(line, text, int(line->text().size()));
+        break;
+    case LineRoad::InputMethod: pasteByRoad(line, text, PasteRoad::InputMethod); break;
+    case LineRoad::ToolInsert:
+    case LineRoad::ToolValue: {
+        QAccessibleInterface* access = reachedByATool(line);
+        ASSERT_TRUE(access && access->editableTextInterface() && access->textInterface());
+        const int size = access->textInterface()->characterCount();
+        if (road == LineRoad::ToolValue) access->setText(QAccessible::Value, replace ? text : line->text() + text);
+        else if (replace) access->editableTextInterface()->replaceText(0, size, text);
+        else access->editableTextInterface()->insertText(size, text);
+        break;
+    }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "core/ui/window_helpers.h"
 #include "core/session.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "platform/ui/qt_text.h"
 #include "opening_app.h"
 #include "projectfiles/design_auth.h"
@@ -235,6 +236,35 @@ TEST_F(QuickGridWindow, TheFileIsNamedWithEveryLetterTyped) {
         EXPECT_TRUE(fs::exists(file));
         EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
         EXPECT_EQ(qtFromCp1252(s.ProjectLines[hl::ProjectName]), QString::fromUtf8(name));
+    }
+}
+
+// The project's name takes no control character by any road: typed, the
+// keys leave it out; pasted, dropped, committed or written by an assistive
+// tool, the text holding one enters nothing. The file so named is saved
+// and opens again.
+TEST_F(QuickGridWindow, TheProjectNameTakesNoControlCharacterByAnyRoad) {
+    for (LineRoad road : LineRoads) {
+        SCOPED_TRACE(lineRoadName(road));
+        remember();
+        QORF13 w(s);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QLineEdit* box = w.tq[qg::ProjectName];
+        const std::string seed = "Grid " + lineRoadName(road) + " ";
+        box->setText(QString::fromStdString(seed));
+        enterIntoLine(box, QString::fromUtf8("Q\u001bG\u007fH"), road, false);
+        const std::string name = Trim(seed + (road == LineRoad::Typed ? "QGH" : ""));
+        EXPECT_EQ(Trim(box->text().toStdString()), name);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << (ui.host.messages.empty() ? "" : ui.host.messages.back().text);
+        const std::string path = s.sd[sdv::ProjectFilePath];
+        EXPECT_EQ(fs::path(path).filename().string(), name + ".QOR");
+        ASSERT_TRUE(saveQorProj(s, 3, path));
+        ui.host.clear();
+        ASSERT_TRUE(app.openProject(path, OpenRoad::OpenCommand, {}))
+            << (ui.host.messages.empty() ? "" : ui.host.messages.back().text);
+        EXPECT_EQ(s.ProjectLines[hl::ProjectName], name);
     }
 }
 
