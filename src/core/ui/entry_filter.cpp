@@ -616,12 +616,32 @@ private:
     Composed composedOver_;
 };
 
+// The text an assistive tool reads of a box or page, by offsets; -2 is the
+// cursor's place.
+class CursorTextAccess : public QAccessibleTextInterface {
+public:
+    virtual QString wholeText() const = 0;
+    QString text(int from, int to) const override {
+        return from > to ? QString() : wholeText().mid(from, to - from);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
+    }
+    int characterCount() const override { return int(wholeText().size()); }
+};
+
 // What assistive tools (screen readers, on-screen keyboards) meet in a
 // filtered box: the box as Qt's own line box shows it to them, but what they
 // write enters through the box's filter as a paste does, where Qt's would
 // set the text as the program does.
 class FilteredBoxAccess final : public QAccessibleWidget,
-                                public QAccessibleTextInterface,
+                                public CursorTextAccess,
                                 public QAccessibleEditableTextInterface {
 public:
     explicit FilteredBoxAccess(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {
@@ -670,19 +690,7 @@ public:
     }
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
-    QString text(int from, int to) const override {
-        return from > to ? QString() : box()->text().mid(from, to - from);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
-        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
-        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
-        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
-    }
-    int characterCount() const override { return int(box()->text().size()); }
+    QString wholeText() const override { return box()->text(); }
     // Measured from the cursor, whose place the box gives.
     QRect characterRect(int offset) const override {
         const QString text = box()->text();
@@ -928,7 +936,7 @@ PageFilter* pageFilterOf(const QPlainTextEdit* page) {
 // What assistive tools meet in a filtered page: its text as Qt's page shows
 // it, but what they write enters through the page's filter as a paste.
 class FilteredPageAccess final : public QAccessibleWidget,
-                                 public QAccessibleTextInterface,
+                                 public CursorTextAccess,
                                  public QAccessibleEditableTextInterface {
 public:
     explicit FilteredPageAccess(QPlainTextEdit* page) : QAccessibleWidget(page, QAccessible::EditableText) {}
@@ -983,19 +991,7 @@ public:
         c.setPosition(within(position));
         page()->setTextCursor(c);
     }
-    QString text(int from, int to) const override {
-        return from > to ? QString() : page()->toPlainText().mid(from, to - from);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
-        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
-        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* from, int* to) const override {
-        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, from, to);
-    }
-    int characterCount() const override { return int(page()->toPlainText().size()); }
+    QString wholeText() const override { return page()->toPlainText(); }
     QRect characterRect(int offset) const override {
         if (offset < 0 || offset >= characterCount()) return {};
         QTextCursor c(page()->document());

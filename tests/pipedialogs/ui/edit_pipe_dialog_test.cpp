@@ -444,6 +444,41 @@ TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {
     EXPECT_EQ(loadedEditPipe(&window), nullptr);
 }
 
+// Applies `change` to pipe `pipe` of `net` through the Edit pipe window:
+// only that pipe's line changes, its way is written `way`, no warning comes
+// and, when asked, none of its nodes moves; `more` looks at the rest.
+void applyWayThroughTheWindow(const std::vector<std::string>& net, int pipe,
+                              const std::function<void(frmEditPipe&)>& change, const char* way, bool nodesKept,
+                              const std::function<void(Session&)>& more = {}) {
+    PipeProject p(net);
+    Session& s = p.s();
+    s.ErrorsShown = 0;
+    p.check();
+    ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
+    const NodePlaces before = nodePlaces(s);
+    const std::vector<std::string> lines = pipeLines(s);
+    const int start = s.net.PipeInts(pipe, pi::StartNode), end = s.net.PipeInts(pipe, pi::EndNode);
+    s.IntVars[iv::SelectedPipe] = pipe;
+    frmEditPipe f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    change(f);
+    QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+    ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
+    const std::vector<std::string> after = pipeLines(s);
+    EXPECT_EQ(directionFieldOf(after[std::size_t(pipe - 1)]), way) << after[std::size_t(pipe - 1)];
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (int(l) != pipe - 1) {
+            EXPECT_EQ(after[l], lines[l]);
+        }
+    }
+    EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
+    if (nodesKept) {
+        EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, start), "");
+    }
+    if (more) more(s);
+}
+
 // The direction box shows whole degrees and the slope box two decimals: an
 // Apply that leaves them as shown keeps the pipe's way as its line gives it,
 // to the last decimal, whatever else it changes, and moves no node; a way
@@ -486,27 +521,7 @@ TEST(EditPipeWay, AWayLeftAsShownKeepsEveryDecimalAndEveryNode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PipeProject p(net);
-        Session& s = p.s();
-        s.ErrorsShown = 0;
-        p.check();
-        ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
-        const NodePlaces before = nodePlaces(s);
-        const std::vector<std::string> lines = pipeLines(s);
-        const int start = s.net.PipeInts(c.pipe, pi::StartNode), end = s.net.PipeInts(c.pipe, pi::EndNode);
-        s.IntVars[iv::SelectedPipe] = c.pipe;
-        frmEditPipe f(s);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        c.change(f);
-        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
-        ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
-        const std::vector<std::string> after = pipeLines(s);
-        EXPECT_EQ(directionFieldOf(after[std::size_t(c.pipe - 1)]), c.way) << after[std::size_t(c.pipe - 1)];
-        for (std::size_t l = 0; l < lines.size(); ++l)
-            if (int(l) != c.pipe - 1) EXPECT_EQ(after[l], lines[l]);
-        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
-        if (c.nodesKept) EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, start), "");
+        applyWayThroughTheWindow(net, c.pipe, c.change, c.way, c.nodesKept);
     }
 }
 
@@ -545,29 +560,10 @@ TEST(EditPipeWay, AWayLeftAsShownKeepsTheUsersOwnWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PipeProject p(net);
-        Session& s = p.s();
-        s.ErrorsShown = 0;
-        p.check();
-        ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
-        const NodePlaces before = nodePlaces(s);
-        const std::vector<std::string> lines = pipeLines(s);
-        const int start = s.net.PipeInts(c.pipe, pi::StartNode), end = s.net.PipeInts(c.pipe, pi::EndNode);
-        s.IntVars[iv::SelectedPipe] = c.pipe;
-        frmEditPipe f(s);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        c.change(f);
-        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
-        ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
-        const std::vector<std::string> after = pipeLines(s);
-        EXPECT_EQ(directionFieldOf(after[std::size_t(c.pipe - 1)]), c.way) << after[std::size_t(c.pipe - 1)];
-        for (std::size_t l = 0; l < lines.size(); ++l)
-            if (int(l) != c.pipe - 1) EXPECT_EQ(after[l], lines[l]);
-        EXPECT_TRUE(p.shown.empty()) << p.shown.front().problem;
-        if (c.nodesKept) EXPECT_EQ(movedEnd(before, nodePlaces(s), start, end, start), "");
-        EXPECT_EQ(s.net.PipeFloats(c.pipe, pf::Direction), c.pipe == 2 ? 270 : c.pipe == 6 ? 90 : dir::Down)
-            << "read back";
+        applyWayThroughTheWindow(net, c.pipe, c.change, c.way, c.nodesKept, [&](Session& s) {
+            EXPECT_EQ(s.net.PipeFloats(c.pipe, pf::Direction), c.pipe == 2 ? 270 : c.pipe == 6 ? 90 : dir::Down)
+                << "read back";
+        });
     }
 }
 
