@@ -394,7 +394,7 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     // The file the calculation hands on opens again as every save does.
     std::string why;
     if (const int line = lineNotReadBack(out, 3, why)) {
-        const std::string& text = splitFileLines(out)[std::size_t(line) - 1];
+        const std::string text = splitFileLines(out)[std::size_t(line) - 1];
         const int header = line - 4;
         const std::string place =
             header >= hl::First && header <= hl::Last

@@ -720,6 +720,38 @@ TEST_F(Writer, PartSaveFailureReachesTheCallerAndKeepsTheOldFile) {
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
+// The project Part Save hands on opens again too: a line the reader would
+// refuse (in the header, or in a pipe line the tables compose) writes
+// nothing and is named.
+TEST_F(Writer, PartSaveRefusesALineTheReaderWouldRefuse) {
+    const struct {
+        const char* what;
+        const char* header18;
+        const char* composed;
+        const char* named;
+    } cases[] = {
+        {"the comments", "Tank\x1b" "fed", "1 10 25 3.000 E", "header line 18 (Comments) \"Tankfed\" holds the control character ESC"},
+        {"a composed pipe line", "Tank fed", "1 10 25 3.000 E\x1b", "line 23 of the file \"1 10 25 3.000 E\" holds the control character ESC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setProject({}, true);
+        s->ProjectLines[hl::Comments] = c.header18;
+        s->IntVars[iv::PipeCount] = 1;
+        writeFile(path("PART.QOR"), "old\r\n");
+        const std::string composed = c.composed;
+        try {
+            PartSave(*s, path("PART.QOR"), [&](Session& ss, int) { ss.sd[sdv::ComposedPipeLine] = composed; });
+            FAIL() << "no error";
+        } catch (const QorError& e) {
+            EXPECT_EQ(e.number(), 54);
+            EXPECT_NE(e.description().find(std::string("PART.QOR is not written: ") + c.named), std::string::npos)
+                << e.description();
+        }
+        EXPECT_EQ(readFile(path("PART.QOR")), "old\r\n");
+    }
+}
+
 TEST_F(Writer, PartSaveWithoutComposerRefuses) {
     setProject({}, true);
     EXPECT_THROW(PartSave(*s, path("PART.QOR"), {}), QorError);
