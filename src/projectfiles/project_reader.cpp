@@ -656,7 +656,8 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
     if (p == ReadProblem::Binary) {
         const std::string& line = file[img.binaryLine - 1];
         const auto at = std::find_if(line.begin(), line.end(), isBinaryByte);
-        why = "holds the control character " + controlCharacterName(static_cast<unsigned char>(*at)) +
+        why = (at == line.end() ? std::string("holds a control character")
+                                : "holds the control character " + controlCharacterName(static_cast<unsigned char>(*at))) +
               ", which the project file cannot hold";
         return img.binaryLine;
     }
