@@ -4,9 +4,11 @@
 #include "core/file_helpers.h"
 #include "core/format.h"
 #include "core/ini_file.h"
+#include "core/kept_letters.h"
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
 
@@ -89,6 +91,11 @@ bool projectUntitled(const Session& s) {
 bool appendResultsCsv(const Session& s) {
     if (projectUntitled(s)) return false;
     const CsvSettings settings = readCalcCsvSettings(s);
+    // A delimiter stored before the CSV settings refused such letters, or
+    // by hand, would put UTF-8 between the fields of a Windows-1252 log.
+    if (refuseLettersNotKept(s, {{"Delimiter", utf8FromText(settings.delimiter)}}, "CSV Settings",
+                             "log to CSV", "The calculation-results file") >= 0)
+        return false;
     const std::string line = resultsCsvLine(s, settings.delimiter, settings.quotes);
     const std::string path = resolvePath(resultsCsvPath(s));
     // The log is copied with the new line into a temporary file that replaces

@@ -48,7 +48,8 @@ std::string unquoteCsvDelimiter(const std::string& stored);
 // Appends the line to the results log, creating the file when it is missing.
 // The log is replaced by its copy with the line only once that is whole, so
 // a failed append leaves it as it was; a read-only log is refused. An
-// untitled project has no folder for it: false without writing. Raises
+// untitled project has no folder for it: false without writing; so is a
+// stored delimiter in letters the log cannot keep, named. Raises
 // QorError naming the file and the cause when it cannot be written.
 bool appendResultsCsv(const Session& s);
 

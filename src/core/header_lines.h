@@ -27,4 +27,16 @@ inline constexpr int First = ProjectName;
 inline constexpr int Last = Comments;     // pipe lines start on the line after
 inline constexpr int FirstPipeLine = Last + 1;
 
+// The caption of the box each header line is entered in (the project data
+// window's), for the messages that name a line.
+inline const char* caption(int line) {
+    static constexpr const char* captions[Last] = {
+        "Project name",       "Address / location",    "Project number",          "Designers reference",
+        "Design authority",   "Insurance company",     "Fluid",                   "Welded elbows above (mm)",
+        "Pipe types data file", "Water supply",        "Area reference",          "Installation number",
+        "Hazard classification", "Design density (mm/min)", "Design area (m2)",   "Drawing number(s)",
+        "Issue number / date(s)", "Comments"};
+    return line >= First && line <= Last ? captions[line - 1] : "";
+}
+
 } // namespace qor::hl

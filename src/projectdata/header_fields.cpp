@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/format.h"
+#include "core/header_lines.h"
 #include "core/session.h"
 #include "core/settings_io.h"
 #include "platform/numbers.h"
@@ -17,28 +18,27 @@ namespace qor {
 namespace {
 
 struct FieldDef {
-    const char* caption;
     const char* key;
     const char* fallback; // default on Apply (the pipe data file excepted)
 };
 
 constexpr std::array<FieldDef, HeaderFieldCount> Fields{{
-    {"Project name", "PROJ", "---"},
-    {"Address / location", "ADDR", "---"},
-    {"Project number", "PNUM", "---"},
-    {"Designers reference", "DESI", "---"},
-    {"Design authority", "", "BS 9251"},
-    {"Insurance company", "INSC", "---"},
-    {"Fluid", "FLUI", "Water"},
-    {"Welded elbows above (mm)", "WELD", "0"},
-    {"Pipe types data file", "PIPE", ""},
-    {"Area reference", "AREF", "Most Unfavourable"},
-    {"Installation number", "INST", "1"},
-    {"Hazard classification", "HAZC", "Domestic"},
-    {"Design density (mm/min)", "DENS", "0.00"},
-    {"Design area (m2)", "AMAO", "0"},
-    {"Drawing number(s)", "DRGN", "---"},
-    {"Issue number / date(s)", "ISSU", "---"},
+    {"PROJ", "---"},
+    {"ADDR", "---"},
+    {"PNUM", "---"},
+    {"DESI", "---"},
+    {"", "BS 9251"},
+    {"INSC", "---"},
+    {"FLUI", "Water"},
+    {"WELD", "0"},
+    {"PIPE", ""},
+    {"AREF", "Most Unfavourable"},
+    {"INST", "1"},
+    {"HAZC", "Domestic"},
+    {"DENS", "0.00"},
+    {"AMAO", "0"},
+    {"DRGN", "---"},
+    {"ISSU", "---"},
 }};
 
 bool validField(int field) { return field >= 0 && field < HeaderFieldCount; }
@@ -47,7 +47,8 @@ bool validField(int field) { return field >= 0 && field < HeaderFieldCount; }
 
 int headerLineOfField(int field) { return field <= 8 ? field + 1 : field + 2; }
 
-const char* fieldCaption(int field) { return validField(field) ? Fields[size_t(field)].caption : ""; }
+// The captions are the header lines' own.
+const char* fieldCaption(int field) { return validField(field) ? hl::caption(headerLineOfField(field)) : ""; }
 
 const char* replyKeyOfField(int field) { return validField(field) ? Fields[size_t(field)].key : ""; }
 

@@ -300,6 +300,10 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
             line(s, l) = Trim(oneLine(f.fields[std::size_t(i)]));
             const std::string key = replyKeyOfField(i);
             if (key.empty() || replyRemembered(s, key, line(s, l))) return;
+            // A line a file brought in letters Windows-1252 lacks stays in the
+            // project as it came, but is not remembered where the list would
+            // hold it in a second encoding.
+            if (!repliesFileKeeps(s, line(s, l))) return;
             int& count = iv[iv::RememberedReplyCount];
             if (count + 1 >= int(s.RememberedReplies.size())) return;
             ++count;

@@ -161,6 +161,12 @@ bool SaveQORJobData(Session& s) {
     return withRetry(s, false, 3, path, true, [&](FileFailure& f) { return writeFileAtomically(s, path, text, f); });
 }
 
+bool repliesFileKeeps(const Session& s, const std::string& value) {
+    const std::string& path = s.sd[sdv::RememberedRepliesPath];
+    if (lettersCp1252Loses(utf8FromText(value)).empty()) return true;
+    return !path.empty() && keptFileEncoding(resolvePath(path)) != FileEncoding::Cp1252;
+}
+
 bool replyRemembered(const Session& s, const std::string& key, const std::string& value) {
     const bool numeric = isNumericReplyKey(key);
     const int count = s.IntVars[iv::RememberedReplyCount];

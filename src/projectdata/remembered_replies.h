@@ -40,6 +40,10 @@ bool readQORJobsFile(Session& s, const std::string& path);
 // Failures are reported and logged as for the reader; false then.
 bool SaveQORJobData(Session& s);
 
+// True when the file keeps value as it is in its own encoding: a file kept
+// in UTF-8 any letter, one in Windows-1252 only the letters it has.
+bool repliesFileKeeps(const Session& s, const std::string& value);
+
 // True when the list holds value under key: same key (in capitals over the
 // first four characters) and the same value exactly, or, for the numeric
 // keys "WELD", "DENS" and "AMAO", a numeric value of the same size.

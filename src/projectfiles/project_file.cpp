@@ -2,12 +2,15 @@
 // PartSave (pipe lines composed from the tables).
 #include "projectfiles/project_file.h"
 
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "core/support_archives.h"
@@ -15,6 +18,7 @@
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "projectfiles/file_errors.h"
+#include "projectfiles/project_reader.h"
 #include "platform/text.h"
 
 namespace qor {
@@ -65,18 +69,24 @@ bool leftOut(const std::string& line) {
 // out, up to the first line a reader takes for the end. Nothing after it can
 // come back as a project line (a reader takes what follows for head-code
 // records), so the count on line 1 is exactly what a reader finds.
-std::vector<std::string> writtenProjectLines(const Session& s, int mode) {
-    std::vector<std::string> out;
+// A header line reading "END" is written in its place, for the last guard
+// to refuse: cut there, the file would lose every line after it.
+struct WrittenLine {
+    int projectLine; // in ProjectLines; 0 for the "END" the writer adds
+    std::string text;
+};
+std::vector<WrittenLine> writtenProjectLines(const Session& s, int mode) {
+    std::vector<WrittenLine> out;
     const int last = s.IntVars[iv::LastProjectLine];
     for (int i = 1; i <= last && i < int(s.ProjectLines.size()); ++i) {
         std::string line = s.ProjectLines[std::size_t(i)];
         if (i > hl::Last) line = RTrim(line);
         if (mode == savemode::Minimal && startsWith(line, "END")) continue;
         if (i > hl::Last && leftOut(line)) continue;
-        out.push_back(oneLine(line));
-        if (mode != savemode::Minimal && Trim(out.back()) == "END") return out;
+        out.push_back({i, oneLine(line)});
+        if (mode != savemode::Minimal && i > hl::Last && endsProjectLines(out.back().text)) return out;
     }
-    out.push_back("END");
+    out.push_back({0, "END"});
     return out;
 }
 
@@ -94,11 +104,68 @@ void fillLineOneFields(Session& s, int mode) {
     int written = 0;
     if (last < 0 || last > MaxProjectLines) written = last; // refused as it stands by projectFileText
     else
-        for (const std::string& line : writtenProjectLines(s, mode))
+        for (const WrittenLine& line : writtenProjectLines(s, mode))
             // Versions 1 and 2 are read past their empty lines.
-            if (!line.empty() || mode == savemode::Version3 || mode == savemode::WithSupply) ++written;
+            if (!line.text.empty() || mode == savemode::Version3 || mode == savemode::WithSupply) ++written;
     sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], written);
     sd[sdv::FileFormatVersion] = versionDigit(mode);
+}
+
+std::array<std::string, 4> lineOneFields(const Session& s) {
+    return {s.sd[sdv::FileOwnerRef], s.sd[sdv::FileCreated], s.sd[sdv::FileCounts], s.sd[sdv::FileFormatVersion]};
+}
+void restoreLineOneFields(Session& s, const std::array<std::string, 4>& fields) {
+    s.sd[sdv::FileOwnerRef] = fields[0];
+    s.sd[sdv::FileCreated] = fields[1];
+    s.sd[sdv::FileCounts] = fields[2];
+    s.sd[sdv::FileFormatVersion] = fields[3];
+}
+
+// A line of the file as a message quotes it: without its control
+// characters (the message names them), cut short.
+std::string quoted(const std::string& line) {
+    std::string t;
+    for (char c : line)
+        if (!isBinaryByte(c)) t += c;
+    if (t.size() > 60) t = t.substr(0, textCut(t, 60)) + "...";
+    return "\"" + cp1252ToUtf8(t) + "\"";
+}
+
+// Where a line of the file comes from, for the user to find it: the box of
+// a header line, the text of a project line or record.
+std::string placeOfFileLine(const Session& s, int mode, int fileLine, const std::string& text) {
+    const std::vector<std::string> file = splitFileLines(text);
+    const std::string& line = file[std::size_t(fileLine) - 1];
+    const bool withLines2to4 = mode != savemode::Version1;
+    const int before = withLines2to4 ? 4 : 1;
+    if (fileLine == 1) return "line 1 of the file (its owner, creation stamp and counts)";
+    if (fileLine <= before) {
+        if (fileLine == 2) return "line 2 of the file (the user and computer names)";
+        if (fileLine == 3) return "the water supply's curve (line 3 of the file)";
+        return "line 4 of the file";
+    }
+    const std::vector<WrittenLine> written = writtenProjectLines(s, mode);
+    const std::size_t k = std::size_t(fileLine - before - 1);
+    if (k < written.size()) {
+        const int n = written[k].projectLine;
+        if (n >= hl::First && n <= hl::Last)
+            return "header line " + std::to_string(n) + " (" + hl::caption(n) + ") " + quoted(line);
+        if (n == 0) return "the \"END\" line";
+        return "project line " + std::to_string(n) + " " + quoted(line);
+    }
+    return "head-code record " + std::to_string(k - written.size() + 1) + " " + quoted(line);
+}
+
+// The file about to be written read back by the reader's own rules: the
+// line it would refuse or read otherwise, named, as a failure of the save.
+std::optional<FileFailure> failureReadingBack(const Session& s, int mode, const std::string& text,
+                                              const std::string& target) {
+    std::string why;
+    const int line = lineNotReadBack(text, std::stoi(versionDigit(mode)), why);
+    if (line == 0) return std::nullopt;
+    return FileFailure{err::BadFileMode, ReturnFileName(target) + " is not saved: " +
+                                             placeOfFileLine(s, mode, line, text) + " " + why +
+                                             "; saved so, the file would not open again as it is."};
 }
 
 std::string userLine() { return utf8ToCp1252(GetLoginName()) + "," + utf8ToCp1252(GetMachineName()); }
@@ -169,7 +236,7 @@ std::string projectFileText(Session& s, int mode) {
         out += CrLf;
     }
 
-    for (const std::string& line : writtenProjectLines(s, mode)) out += line + CrLf;
+    for (const WrittenLine& line : writtenProjectLines(s, mode)) out += line.text + CrLf;
     if (mode != savemode::Minimal) appendRecords(s, out);
     return out;
 }
@@ -186,11 +253,6 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
     BusyPointer busy(ui(s));
     auto& sd = s.sd;
     const std::string target = path.empty() ? sd[sdv::ProjectFilePath] : path;
-    std::string backupNotMade;
-    BackupFile(s, target, "QO!", false, &backupNotMade);
-
-    if (mode == savemode::Version3 && s.VerboseErrLog && ReturnFileName(target).size() != 18)
-        WriteErrorLog(s, "SaveFile: " + target, "", 0, nullptr);
 
     auto failed = [&](const FileFailure& f, bool listed) {
         WriteErrorLog(s, f.description, "saveQorProj", f.code, nullptr);
@@ -200,6 +262,7 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
         return false;
     };
 
+    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
     fillLineOneFields(s, mode);
     std::string text;
     try {
@@ -209,6 +272,28 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
         if (!quiet) showFileFailure(s, f, appTitle(s), 10);
         return failed(f, false);
     }
+    // The last guard: a file the reader would refuse, or read otherwise, is
+    // not written, and nothing of the project changes.
+    if (mode != savemode::Minimal) {
+        if (const std::optional<FileFailure> notReadBack = failureReadingBack(s, mode, text, target)) {
+            restoreLineOneFields(s, fieldsBefore);
+            if (!quiet) {
+                busy.release();
+                msgBox(s,
+                       notReadBack->description + s.NewLine + s.NewLine +
+                           "Nothing has been written: the file on disk is as it was, and your changes are kept. "
+                           "Please correct that line and save again.",
+                       MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
+            }
+            return failed(*notReadBack, false);
+        }
+    }
+
+    std::string backupNotMade;
+    BackupFile(s, target, "QO!", false, &backupNotMade);
+
+    if (mode == savemode::Version3 && s.VerboseErrLog && ReturnFileName(target).size() != 18)
+        WriteErrorLog(s, "SaveFile: " + target, "", 0, nullptr);
 
     // A retry makes again the backup that a failure gave up or could not
     // make. It is made once the new file is written, before that replaces
@@ -305,6 +390,20 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     }
     out += std::string("END") + CrLf;
     appendRecords(s, out);
+
+    // The file the calculation hands on opens again as every save does.
+    std::string why;
+    if (const int line = lineNotReadBack(out, 3, why)) {
+        const std::string text = splitFileLines(out)[std::size_t(line) - 1];
+        const int header = line - 4;
+        const std::string place =
+            header >= hl::First && header <= hl::Last
+                ? "header line " + std::to_string(header) + " (" + hl::caption(header) + ") " + quoted(text)
+                : "line " + std::to_string(line) + " of the file " + quoted(text);
+        throw QorError(err::BadFileMode, "QOR",
+                       ReturnFileName(path) + " is not written: " + place + " " + why +
+                           "; written so, the file would not open again as it is.");
+    }
 
     FileFailure f;
     if (!writeFileAtomically(s, path, out, f)) throw QorError(f.code, "QOR", notWrittenText("project file", path, f));

@@ -4,6 +4,7 @@
 #include "projectfiles/project_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "core/app_services.h"
@@ -534,7 +535,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             if (!inRecords) ++img.skippedLines;
             continue;
         }
-        if (Trim(line) == "END") {
+        if (endsProjectLines(line)) {
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back("END");
             ++img.writtenLines;
@@ -544,7 +545,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
                 line = file[next++];
                 // An "END" line written next is read with this one, and is
                 // no less a line its writer counted.
-                if (Trim(line) == "END") ++img.writtenLines;
+                if (endsProjectLines(line)) ++img.writtenLines;
             }
         }
         if (!inRecords) {
@@ -555,7 +556,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             if (img.lines.size() == std::size_t(hl::Comments)) commentFileLine = int(next);
             if (img.lines.size() >= std::size_t(hl::FirstPipeLine) && img.lines.back().empty() && img.emptyPipeLine == 0)
                 img.emptyPipeLine = int(next);
-        } else if (Trim(line) != "END" && !line.empty()) {
+        } else if (!endsProjectLines(line) && !line.empty()) {
             if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
             img.records.push_back(headCodeRecordAsRead(line));
         }
@@ -630,6 +631,65 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     // pipe line where the comment line belongs, is a header line moved down.
     if (img.emptyPipeLine != 0 && lostHeaderLine(commentFileLine)) return ReadProblem::MovedHeaderLine;
     return ReadProblem::None;
+}
+
+bool endsProjectLines(const std::string& line) { return Trim(line) == "END"; }
+
+namespace {
+// A control character by the name a user meets it under (ESC, NUL), and
+// its code.
+std::string controlCharacterName(unsigned char c) {
+    static const char* const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", c);
+    return c < 32 ? std::string(names[c]) + " (" + code + ")" : std::string(code);
+}
+} // namespace
+
+int lineNotReadBack(const std::string& text, int version, std::string& why) {
+    ProjectFileImage img;
+    const ReadProblem p = parseProjectFile(text, img);
+    const std::vector<std::string> file = splitFileLines(text);
+    if (p == ReadProblem::Binary) {
+        const std::string& line = file[img.binaryLine - 1];
+        const auto at = std::find_if(line.begin(), line.end(), isBinaryByte);
+        why = (at == line.end() ? std::string("holds a control character")
+                                : "holds the control character " + controlCharacterName(static_cast<unsigned char>(*at))) +
+              ", which the project file cannot hold";
+        return img.binaryLine;
+    }
+    // Versions 1 and 2 are read past their empty lines, which they may not
+    // count: only what the reader refuses is told there.
+    if (p == ReadProblem::None && img.version == version && version != 3) return 0;
+    // Lines 1 to 4, then the project lines up to the first "END".
+    constexpr int Before = 4;
+    if (p == ReadProblem::None && img.version == 3 && img.writtenLines < img.countedLines) {
+        why = "reads \"END\", which ends the project lines: the lines after it would be read as head-code "
+              "records and lost";
+        // The first: every "END" after it is read as one more project line.
+        return Before + int(std::find(img.lines.begin(), img.lines.end(), "END") - img.lines.begin()) + 1;
+    }
+    if (p != ReadProblem::None || img.version != version || img.miscounted || !img.endWrittenOtherwise.empty() ||
+        img.unendedWhole != ProjectFileImage::Unended::No) {
+        why = "is not read back as it is written";
+        const int at = img.faultLine ? img.faultLine : img.unendedLine ? img.unendedLine : 1;
+        return std::min(at, int(file.size()));
+    }
+    const int firstRecord = Before + img.writtenLines + 1;
+    if (int(img.records.size()) != img.countOnLine1) {
+        // A record read as the end of the project lines, or left out.
+        for (int line = firstRecord; line <= int(file.size()); ++line)
+            if (endsProjectLines(file[std::size_t(line) - 1]) || file[std::size_t(line) - 1].empty()) {
+                why = "is not read back as a head-code record";
+                return line;
+            }
+        why = "is not read back as it is written";
+        return firstRecord;
+    }
+    return 0;
 }
 
 ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img) {

@@ -82,6 +82,18 @@ enum class ReadProblem {
                      // for the end mark ("end", "END" and a tab): the records were read as project lines
 };
 
+// The line that ends the project lines of versions 1 to 3: "END" once its
+// blanks are trimmed.
+bool endsProjectLines(const std::string& line);
+
+// The last guard of a writer: the text of a project file of the version
+// given that it is about to write, read by the reader's own rules. 0 when it
+// opens again as written (in version 3 every line it counts on line 1 read
+// as a project line, every head-code record as a record); else the line of
+// the file the reader refuses or reads as another, and why says what it
+// makes of that line.
+int lineNotReadBack(const std::string& text, int version, std::string& why);
+
 // Takes the bytes of a project file apart. For the old layout the head-code
 // records are the lines of libraryBytes (user.hcl), unchanged.
 ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& image);

@@ -63,6 +63,32 @@ TEST_F(CalcCsvSettings, TheFormShowsWhatIsStored) {
     EXPECT_TRUE(ui.host.messages.empty());
 }
 
+// A delimiter in letters the Windows-1252 log cannot keep, stored before
+// the settings window refused them or by hand, is named at Log to CSV and
+// nothing is written; one it keeps is written as its byte.
+TEST_F(CalcCsvSettings, LogToCsvNamesADelimiterTheLogCannotKeep) {
+    makeIni();
+    s.ProjectLines[hl::AreaReference] = "Area A";
+    const fs::path log = jobs / "Site A.CSV";
+    test::writeFile(log, "x\r\n");
+    for (const char* delimiter : {"\xCE\xA9", "\xCE\xBB"}) { // "Ω", "λ" as qor.ini keeps them
+        SCOPED_TRACE(delimiter);
+        SaveIniSetting(s, "CalcCSV", "Deliniter", delimiter);
+        ui.host.clear();
+        EXPECT_FALSE(appendResultsCsv(s));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_EQ(m.rfind("The calculation-results file holds Windows-1252 text", 0), 0u) << m;
+        EXPECT_NE(m.find(std::string("Delimiter: ") + delimiter + "\r\n"), std::string::npos) << m;
+        EXPECT_EQ(test::readFile(log), "x\r\n");
+    }
+    SaveIniSetting(s, "CalcCSV", "Deliniter", "\xC2\xA7"); // "§", which Windows-1252 holds
+    ui.host.clear();
+    EXPECT_TRUE(appendResultsCsv(s));
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_NE(test::readFile(log).find("Area A\xA7"), std::string::npos) << test::readFile(log);
+}
+
 TEST_F(CalcCsvSettings, OkStoresTheDelimiterAndTheQuotesUnderTheirOwnKeys) {
     makeIni();
     struct Case {

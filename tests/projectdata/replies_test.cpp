@@ -61,6 +61,33 @@ TEST_F(Replies, AFileInUtf8ReadsAsInWindows1252AndKeepsItsEncoding) {
     }
 }
 
+// A name line in letters Windows-1252 lacks, as a file an earlier Quick Grid
+// wrote brought it: Apply keeps the line as it came, and remembers it only
+// in a list kept in UTF-8; a list in Windows-1252 is not written in two
+// encodings.
+TEST_F(Replies, ANameInLettersTheListsEncodingLacksIsNotRememberedInIt) {
+    const std::string greek = "\xCE\x93\xCF\x81\xCE\xAE\xCE\xB3\xCE\xBF\xCF\x81\xCE\xBF"; // "Γρήγορο" as UTF-8
+    for (bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "a list in UTF-8" : "a list in Windows-1252");
+        project({});
+        rememberAll();
+        if (utf8) writeFile(repliesFile(), readFile(repliesFile()) + cp1252ToUtf8("PROJ=Halle S\xFC" "d\r\n"));
+        const std::string before = readFile(repliesFile());
+        line(hl::ProjectName) = greek;
+        ProjectDataForm f;
+        openProjectData(s, f);
+        applyProjectData(s, f);
+        EXPECT_EQ(line(hl::ProjectName), greek) << "the line as it came";
+        const std::string after = readFile(repliesFile());
+        if (utf8) {
+            EXPECT_EQ(after, before + "PROJ=" + greek + "\r\n");
+            EXPECT_EQ(fileEncodingOf(after), FileEncoding::Utf8);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
 TEST_F(Replies, FourHundredEntriesKeepThe390FirstThroughAnApply) {
     writeFile(repliesFile(), entries(400));
     ASSERT_TRUE(readQORJobsFile(s, repliesFile().string()));

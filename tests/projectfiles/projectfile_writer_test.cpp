@@ -1,6 +1,7 @@
 // The project file writer: layout of every mode, what is left out, the
 // bookkeeping fields, and what a failed write leaves behind.
 #include <chrono>
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -208,6 +209,107 @@ TEST_F(Writer, LineBreakInsideALineCannotShiftTheFile) {
     ASSERT_TRUE(readin(*s, path("A.QOR")));
     EXPECT_EQ(s->ProjectLines[hl::DesignerReference], "JW  7");
     EXPECT_EQ(s->ProjectLines[hl::FirstPipeLine], "1 10 25 3 E");
+}
+
+// The last guard: a save that would write a line the reader refuses, or
+// reads as another, writes nothing, names the line and keeps the project
+// as it is; corrected, it saves and opens again.
+TEST_F(Writer, ALineTheReaderWouldRefuseIsNamedAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(Session&)> spoil;
+        const char* place; // as the message names the line
+        const char* why;
+        std::function<void(Session&)> mend;
+    };
+    const Case cases[] = {
+        {"ESC in the comments", [](Session& s) { s.ProjectLines[hl::Comments] = "AB\x1b" "CD"; },
+         "header line 18 (Comments) \"ABCD\"", "holds the control character ESC (0x1B)",
+         [](Session& s) { s.ProjectLines[hl::Comments] = "ABCD"; }},
+        {"NUL in the project name", [](Session& s) { s.ProjectLines[hl::ProjectName] = std::string("Job\0A", 5); },
+         "header line 1 (Project name) \"JobA\"", "holds the control character NUL (0x00)",
+         [](Session& s) { s.ProjectLines[hl::ProjectName] = "JobA"; }},
+        {"ESC in the water supply's name", [](Session& s) { s.ProjectLines[hl::WaterSupply] = "Town\x1bmain"; },
+         "header line 10 (Water supply)", "ESC (0x1B)",
+         [](Session& s) { s.ProjectLines[hl::WaterSupply] = "Town main"; }},
+        {"a header line reading END", [](Session& s) { s.ProjectLines[hl::Address] = "  END "; },
+         "header line 2 (Address / location) \"  END \"", "reads \"END\", which ends the project lines",
+         [](Session& s) { s.ProjectLines[hl::Address] = "END of the road"; }},
+        {"ESC in a pipe line", [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 1] = "10 20 25 3 N\x1b"; },
+         "project line 20 \"10 20 25 3 N\"", "ESC (0x1B)",
+         [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 1] = "10 20 25 3 N"; }},
+        {"a control character in a head-code record",
+         [](Session& s) { s.HeadCodeTable[2] = "02 15.0  80.00   0.50 ST\x07" "D"; },
+         "head-code record 2 \"02 15.0  80.00   0.50 STD\"", "BEL (0x07)",
+         [](Session& s) { s.HeadCodeTable[2] = "02 15.0  80.00   0.50 STD"; }},
+    };
+    ScopedApp app{*s};
+    const std::string target = path("Job.QOR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
+        setRecords({"01 15.0  80.00   0.50 STD1", "02 15.0  80.00   0.50 STD2"});
+        s->IntVars[iv::DataChanged] = 1;
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, target));
+        const std::string onDisk = readFile(target);
+        const auto filesBefore = jobFiles();
+
+        c.spoil(*s);
+        s->IntVars[iv::DataChanged] = 1;
+        const auto lines = projectLines();
+        const auto recs = records();
+        const std::string fields[] = {s->sd[sdv::FileOwnerRef], s->sd[sdv::FileCreated], s->sd[sdv::FileCounts],
+                                      s->sd[sdv::FileFormatVersion]};
+        ui.host.clear();
+        EXPECT_FALSE(saveQorProj(*s, savemode::Version3, target));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& m = ui.host.messages[0].text;
+        EXPECT_EQ(m.rfind("Job.QOR is not saved: ", 0), 0u) << m;
+        EXPECT_NE(m.find(c.place), std::string::npos) << m;
+        EXPECT_NE(m.find(c.why), std::string::npos) << m;
+        EXPECT_NE(m.find("Nothing has been written: the file on disk is as it was, and your changes are kept."),
+                  std::string::npos)
+            << m;
+        EXPECT_EQ(readFile(target), onDisk) << "the old file kept";
+        EXPECT_EQ(jobFiles(), filesBefore) << "no backup, no temporary file";
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 1) << "still to be saved";
+        EXPECT_EQ(projectLines(), lines) << "the edits kept";
+        EXPECT_EQ(records(), recs);
+        const std::string after[] = {s->sd[sdv::FileOwnerRef], s->sd[sdv::FileCreated], s->sd[sdv::FileCounts],
+                                     s->sd[sdv::FileFormatVersion]};
+        EXPECT_TRUE(std::equal(std::begin(fields), std::end(fields), std::begin(after)));
+
+        // The autosave refuses it too, in its own quiet way.
+        FileFailure quiet;
+        ui.host.clear();
+        s->sd[sdv::ProjectFilePath] = target;
+        EXPECT_FALSE(autoSaveProject(*s, quiet));
+        EXPECT_TRUE(ui.host.messages.empty());
+        EXPECT_NE(quiet.description.find(c.place), std::string::npos) << quiet.description;
+        EXPECT_EQ(readFile(target), onDisk);
+
+        // Mended, it is saved and opens again as it stands.
+        c.mend(*s);
+        ui.host.clear();
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, target));
+        const auto mended = projectLines();
+        auto padded = records(); // a record is read as its 30 columns
+        for (auto& r : padded) r.resize(30, ' ');
+        ASSERT_TRUE(readin(*s, target));
+        EXPECT_EQ(projectLines(), mended);
+        EXPECT_EQ(records(), padded);
+    }
+}
+
+// What the reader takes (a tab, DEL) is no cause to refuse a save.
+TEST_F(Writer, WhatTheReaderTakesIsSaved) {
+    setProject({"1 10 25 3 E\tx"}, true);
+    s->ProjectLines[hl::Comments] = "AB\x7f" "CD\tEF";
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
+    const auto lines = projectLines();
+    ASSERT_TRUE(readin(*s, path("A.QOR")));
+    EXPECT_EQ(projectLines(), lines);
+    EXPECT_TRUE(ui.host.messages.empty());
 }
 
 TEST_F(Writer, OwnerAndStampAreKeptUntilTheVersionIsEmpty) {
@@ -616,6 +718,38 @@ TEST_F(Writer, PartSaveFailureReachesTheCallerAndKeepsTheOldFile) {
     }
     EXPECT_EQ(readFile(path("PART.QOR")), "old\r\n");
     EXPECT_TRUE(ui.host.messages.empty());
+}
+
+// The project Part Save hands on opens again too: a line the reader would
+// refuse (in the header, or in a pipe line the tables compose) writes
+// nothing and is named.
+TEST_F(Writer, PartSaveRefusesALineTheReaderWouldRefuse) {
+    const struct {
+        const char* what;
+        const char* header18;
+        const char* composed;
+        const char* named;
+    } cases[] = {
+        {"the comments", "Tank\x1b" "fed", "1 10 25 3.000 E", "header line 18 (Comments) \"Tankfed\" holds the control character ESC"},
+        {"a composed pipe line", "Tank fed", "1 10 25 3.000 E\x1b", "line 23 of the file \"1 10 25 3.000 E\" holds the control character ESC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setProject({}, true);
+        s->ProjectLines[hl::Comments] = c.header18;
+        s->IntVars[iv::PipeCount] = 1;
+        writeFile(path("PART.QOR"), "old\r\n");
+        const std::string composed = c.composed;
+        try {
+            PartSave(*s, path("PART.QOR"), [&](Session& ss, int) { ss.sd[sdv::ComposedPipeLine] = composed; });
+            FAIL() << "no error";
+        } catch (const QorError& e) {
+            EXPECT_EQ(e.number(), 54);
+            EXPECT_NE(e.description().find(std::string("PART.QOR is not written: ") + c.named), std::string::npos)
+                << e.description();
+        }
+        EXPECT_EQ(readFile(path("PART.QOR")), "old\r\n");
+    }
 }
 
 TEST_F(Writer, PartSaveWithoutComposerRefuses) {

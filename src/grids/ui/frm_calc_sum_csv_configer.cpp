@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/session.h"
+#include "core/ui/kept_letters.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
 #include "grids/csv_settings.h"
@@ -80,6 +81,10 @@ void frmCalcSumCSVConfiger::Form_Load() {
 }
 
 void frmCalcSumCSVConfiger::cmdOK_Click() {
+    // The delimiter goes between the fields of the Windows-1252 results file.
+    if (!winhelp::lettersKept(s_, {{ComDelimiter, "Delimiter"}}, "CSV Settings", "press OK",
+                              "The calculation-results file"))
+        return;
     saveCalcCsvSettings(s_, bytes(ComDelimiter->currentText()), chkUseQuotes->isChecked());
     accept();
 }

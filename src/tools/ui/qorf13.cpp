@@ -20,6 +20,7 @@
 #include "core/hosts.h"
 #include "core/session.h"
 #include "core/ui/form_positions.h"
+#include "core/ui/kept_letters.h"
 #include "platform/numbers.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
@@ -231,6 +232,10 @@ void QORF13::Command1_Click() {
     // Nothing is kept or written while a box holds a text it cannot take.
     for (int i = 1; i < qg::Count; ++i)
         if (!readings_->read(tq[std::size_t(i)], BoxField[i])) return;
+    // The name becomes the new project's name line: a letter the project
+    // file cannot keep is refused, also in a name remembered from before.
+    if (!winhelp::lettersKept(s_, {{tq[qg::ProjectName], "Project name"}}, windowTitle().toStdString(), "press OK"))
+        return;
     QuickGridForm f;
     for (int i = 0; i < qg::Count; ++i) f.boxes[std::size_t(i)] = textFromQt(tq[std::size_t(i)]->text());
     // The project's name is its file's name too: every letter is kept.

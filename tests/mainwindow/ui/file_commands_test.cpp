@@ -7,6 +7,7 @@
 
 #include "core/file_helpers.h"
 #include "core/last_state.h"
+#include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "mainwindow/file_names.h"
 #include "mainwindow/ui/qorf03.h"
@@ -325,4 +326,44 @@ TEST_F(FileCommandsFixture, NewShowsItsOwnErrorPanelBeforeApply) {
     });
     w->Fnew_Click();
     EXPECT_EQ(shown, "[ON]");
+}
+
+// File > Save of a project holding a line the reader would refuse: nothing
+// is written, the message names the line, the project and its changes stay
+// in the session; mended, the project saves and opens again.
+TEST_F(FileCommandsFixture, SaveRefusesALineTheFileCouldNotBeOpenedWith) {
+    const fs::path job = project("Job.QOR");
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    ASSERT_GT(s.IntVars[iv::PipeCount], 0);
+    const std::string onDisk = test::readFile(job);
+    s.ProjectLines[hl::Comments] = "Tank\x1b" "fed\x7f";
+    s.IntVars[iv::DataChanged] = 1;
+    std::vector<std::string> lines(s.ProjectLines.begin() + 1, s.ProjectLines.begin() + 1 + s.IntVars[iv::LastProjectLine]);
+
+    ui.host.clear();
+    QAction* save = w->menuItem("Fsav");
+    ASSERT_TRUE(save && save->isEnabled());
+    save->trigger();
+    std::vector<std::string> said;
+    for (const auto& m : ui.host.messages)
+        if (m.text.find("is not saved") != std::string::npos) said.push_back(m.text);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Job.QOR is not saved: header line 18 (Comments) \"Tank" "fed\x7f\" holds the control "
+                           "character ESC (0x1B)"),
+              std::string::npos)
+        << said[0];
+    EXPECT_EQ(test::readFile(job), onDisk);
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+    EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin() + 1, s.ProjectLines.begin() + 1 + s.IntVars[iv::LastProjectLine]),
+              lines);
+
+    s.ProjectLines[hl::Comments] = "Tank fed";
+    ui.host.clear();
+    save->trigger();
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    ProjectFileImage img;
+    ASSERT_TRUE(loadProjectFile(s, job.string(), img));
+    EXPECT_EQ(img.lines[hl::Comments - 1], "Tank fed");
 }

@@ -18,12 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "calculation/ui/frm_calc.h"
 #include "checker/checker.h"
+#include "core/ini_file.h"
 #include "core/ui/kept_letters.h"
+#include "grids/ui/frm_calc_sum_csv_configer.h"
 #include "main_window_fixture.h"
 #include "pipedialogs/ui/qorf34.h"
 #include "projectdata/header_fields.h"
@@ -32,6 +35,7 @@
 #include "projectfiles/project_reader.h"
 #include "reports/ui/qorf12.h"
 #include "tools/pipe_record.h"
+#include "tools/ui/qorf13.h"
 #include "tools/ui/qorf38.h"
 
 namespace qor::test {
@@ -215,11 +219,51 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", false, false,
          // The field takes no blank; a word pasted enters as typed.
          "E@\u0130\u0131\u011F\u015F\u8A2D"},
+        {"quick grid, project name, OK",
+         [](KeptLetters& f) -> QWidget* {
+             namespace fs = std::filesystem;
+             fs::create_directories(f.prog / "Library");
+             fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data/program/Library/user.hcl", f.prog / "Library/user.hcl",
+                           fs::copy_options::overwrite_existing);
+             f.s.UserDocFolder = (f.jobs / "My QOR").string();
+             const char* remembered[] = {"Cold store", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0",
+                                         "0.5", "1", "150", "50", "100", "100"};
+             for (int i = 0; i < qg::Count; ++i) f.s.sd[std::size_t(QuickGridBox + i)] = remembered[i];
+             f.s.sd[QuickGridHeadCode] = "2";
+             return new QORF13(f.s, f.w.get());
+         },
+         boxOf<QORF13>([](QORF13& d) -> QWidget* { return d.tq[qg::ProjectName]; }), press(&QORF13::Command1),
+         // The new project's name line, and the name remembered for the next use.
+         [](KeptLetters& f) { return projectLine(f, hl::ProjectName) + "\n" + f.s.sd[QuickGridBox]; },
+         "Estimate for gridded pipe layouts", "Project name"},
+        {"calculation-results CSV settings, delimiter, OK",
+         [](KeptLetters& f) -> QWidget* { return new frmCalcSumCSVConfiger(f.s, f.w.get()); },
+         boxOf<frmCalcSumCSVConfiger>([](frmCalcSumCSVConfiger& d) -> QWidget* { return d.ComDelimiter; }),
+         press(&frmCalcSumCSVConfiger::cmdOK),
+         [](KeptLetters& f) { return iniSettingOr(f.s, "CalcCSV", "Deliniter", "(none)"); }, "CSV Settings",
+         "Delimiter"},
         {"pipe data editor, Save", [](KeptLetters& f) -> QWidget* { return new frmEditText(f.s, f.w.get()); },
          boxOf<frmEditText>([](frmEditText& d) -> QWidget* { return d.RicPage; }),
          [](QWidget* w) { static_cast<frmEditText*>(w)->mnuSave->trigger(); },
          [](KeptLetters& f) { return readFile(std::filesystem::path(f.s.PdtFolder) / "STD_PIPE.PDT"); }, "Save File",
          "Pipe data", true},
+    };
+    const std::map<std::string, std::pair<std::string, std::string>> aboutFileAndCommand = {
+        {"project data, project name", {"A project file", "apply"}},
+        {"project data, area reference", {"A project file", "apply"}},
+        {"project data, comments", {"A project file", "apply"}},
+        {"project data, the nodes / pipes page", {"A project file", "apply"}},
+        {"project data, water supply name, Save", {"A project file", "save"}},
+        {"project data, head-code reference, Save", {"A project file", "save"}},
+        {"calculation options, report comment", {"A project file", "press OK"}},
+        {"calculation options, water supply", {"A project file", "press OK"}},
+        {"printout options, comment, PDF", {"A project file", "make the PDF"}},
+        {"printout options, area reference, Print", {"A project file", "print"}},
+        {"type a pipe", {"A project file", "enter it"}},
+        {"pipe record form, direction, Next", {"A project file", "go on"}},
+        {"quick grid, project name, OK", {"A project file", "press OK"}},
+        {"calculation-results CSV settings, delimiter, OK", {"The calculation-results file", "press OK"}},
+        {"pipe data editor, Save", {"A pipe data file", "save"}},
     };
     const QString sentence = QString::fromUtf8("Kontrol: \u0130. Y\u0131lmaz \u011F\u015F \u8A2D");
     // Short enough for the narrowest store, a head-code reference of 8.
@@ -254,6 +298,12 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
             EXPECT_NE(m.text.find(std::string(row.caption) + ": \u0130 \u0131 \u011F \u015F \u8A2D\r\n"), std::string::npos)
                 << m.text;
             EXPECT_NE(m.text.find("Nothing has been changed: please replace them before you "), std::string::npos) << m.text;
+            // The file the text is bound for, and the command it waits for.
+            const auto about = aboutFileAndCommand.find(row.what);
+            ASSERT_NE(about, aboutFileAndCommand.end()) << "the file and the command of each row";
+            EXPECT_EQ(m.text.rfind(about->second.first + " holds Windows-1252 text", 0), 0u) << m.text;
+            const std::string ends = "before you " + about->second.second + ".";
+            EXPECT_EQ(m.text.substr(m.text.size() - std::min(m.text.size(), ends.size())), ends) << m.text;
             ASSERT_TRUE(window && window->isVisible()) << "the window stays";
             EXPECT_EQ(row.store(*this), before) << "nothing stored";
             EXPECT_TRUE(winhelp::shownText(box).contains(refused)) << "the box keeps the text";
@@ -280,6 +330,101 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
             }
             delete window;
         }
+}
+
+// What the rule leaves alone: a file-system path (the pipe data file's name
+// is a name of the file system, whatever its letters), a line or paragraph
+// separator pasted from a word processor (a line break), and a text that is
+// as the project or the file gave it (unchanged since it was loaded).
+TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
+    const std::string greek = "\xCE\x93\xCF\x81\xCE\xAE\xCE\xB3\xCE\xBF\xCF\x81\xCE\xBF"; // "Γρήγορο" as UTF-8
+    struct Case {
+        const char* what;
+        std::function<QWidget*(KeptLetters&)> open; // the window, its box as the user left it
+        std::function<void(QWidget*)> commit;
+        std::function<std::string(KeptLetters&)> store;
+        std::string stored; // what the store then holds
+    };
+    const std::string path = (jobs / "\xC5\x9Eirket" / "STD_PIPE.PDT").string(); // "…/Şirket/…"
+    const Case cases[] = {
+        {"project data, the pipe data file named by a path",
+         [&](KeptLetters& f) -> QWidget* {
+             auto* d = new QORF02(f.s, f.w.get());
+             d->Form_Load();
+             d->pcombo[pf::PipeDataFile]->setEditText(QString::fromStdString(path));
+             return d;
+         },
+         press(&QORF02::cmdApply), [](KeptLetters& f) { return projectLine(f, hl::PipeDataFile); }, path},
+        {"project data, a page pasted with a line separator",
+         [](KeptLetters& f) -> QWidget* {
+             auto* d = new QORF02(f.s, f.w.get());
+             d->Form_Load();
+             QPlainTextEdit* page = d->Text[0];
+             page->setFocus();
+             page->moveCursor(QTextCursor::Start);
+             QApplication::clipboard()->setText(QString::fromUtf8("' first\u2028' second\u2029"));
+             QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+             return d;
+         },
+         press(&QORF02::cmdApply), [](KeptLetters& f) { return f.pipeLines().substr(0, 17); }, "' first\n' second\n"},
+        {"project data, a name line as the file gave it",
+         [&](KeptLetters& f) -> QWidget* {
+             f.s.ProjectLines[hl::ProjectName] = greek;
+             auto* d = new QORF02(f.s, f.w.get());
+             d->Form_Load();
+             return d;
+         },
+         press(&QORF02::cmdApply), [](KeptLetters& f) { return projectLine(f, hl::ProjectName); }, greek},
+        {"calculation options, the report comment as loaded",
+         [&](KeptLetters& f) -> QWidget* {
+             f.s.ProjectLines[hl::Comments] = greek;
+             auto* d = new frmCalc(f.s, f.w.get());
+             d->Form_Load();
+             return d;
+         },
+         press(&frmCalc::cmbOK), [](KeptLetters& f) { return projectLine(f, hl::Comments); }, greek},
+        {"printout options, the comment as loaded",
+         [&](KeptLetters& f) -> QWidget* {
+             f.s.ProjectLines[hl::Comments] = greek;
+             return new QORF12(f.s, [](Session&) {}, f.w.get());
+         },
+         press(&QORF12::cmdPDF), [](KeptLetters& f) { return projectLine(f, hl::Comments); }, greek},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> window = c.open(*this);
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ui.host.clear();
+        c.commit(window);
+        QApplication::processEvents();
+        for (const auto& m : ui.host.messages)
+            EXPECT_EQ(m.text.find("cannot keep these letters"), std::string::npos) << m.text;
+        EXPECT_EQ(c.store(*this), c.stored);
+        delete window;
+    }
+}
+
+// A box refused on a page the window does not show: the page is turned to
+// it, and the box takes the focus from the button that was clicked.
+TEST_F(KeptLetters, TheRefusedBoxIsShownWithTheFocus) {
+    auto* d = new QORF02(s, w.get());
+    QPointer<QWidget> window = d;
+    d->Form_Load();
+    d->show();
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->SSTab1->setCurrentIndex(QORF02::TabProject);
+    enter(d->pcombo[pf::ProjectName], QString::fromUtf8("\u0130zmir"), Road::Pasted, false);
+    d->SSTab1->setCurrentIndex(QORF02::TabDesign);
+    ui.host.clear();
+    QTest::mouseClick(d->cmdApply, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(d->SSTab1->currentIndex(), QORF02::TabProject);
+    EXPECT_TRUE(d->pcombo[pf::ProjectName]->lineEdit()->hasFocus());
+    delete window;
 }
 
 } // namespace

@@ -893,6 +893,66 @@ TEST_F(Tabs, AValueCorrectedByAClickLeavesTheClickToDoItsWork) {
     }
 }
 
+// How a corrected supply value is left, and the user's next click after it:
+// Tab onto Save is no click, so Save waits for one, and the next click on it
+// saves; a click on Save saves, and the click after it (Edit, a new value,
+// Save) does its work too. With the program's own message boxes and with
+// the test's host.
+TEST_F(Tabs, AfterACorrectedSupplyValueTheNextClickIsTheUsers) {
+    for (bool byTab : {true, false}) {
+        for (bool real : {true, false}) {
+            SCOPED_TRACE(std::string(byTab ? "Tab onto Save" : "a click on Save") + ", " +
+                         (real ? "real message boxes" : "the test's message host"));
+            editFirePump();
+            UiHost* host = s.hosts.ui;
+            std::unique_ptr<RealMessageBoxes> boxes;
+            if (real) boxes = std::make_unique<RealMessageBoxes>(s);
+            const auto click = [&](QWidget* target) {
+                if (real) boxes->click(target);
+                else QTest::mouseClick(target, Qt::LeftButton);
+                QApplication::processEvents();
+            };
+            const auto type = [&](QLineEdit* box, const char* text) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, text);
+            };
+            ui.host.clear();
+            QLineEdit* pressure = w->wtext[wt::FirstPoint + 3];
+            type(pressure, "99999");
+            if (byTab)
+                // The focus as Tab moves it onto Save.
+                w->cmbPumpSave->setFocus(Qt::TabFocusReason);
+            else
+                click(w->cmbPumpSave);
+            QApplication::processEvents();
+            const std::vector<MessageRequest>& told = real ? boxes->messages : ui.host.messages;
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].title, "Value out of range");
+            EXPECT_EQ(pressure->text(), "300.000");
+            if (byTab) {
+                EXPECT_EQ(s.IntVars[iv::SupplyEditMode], 1) << "Save is not pressed by itself";
+                EXPECT_TRUE(w->cmbPumpSave->isEnabled());
+                EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][3], FirePump[3]);
+                click(w->cmbPumpSave);
+                EXPECT_EQ(s.IntVars[iv::SupplyEditMode], 0) << "the next click saves";
+                EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][3], 300);
+            } else {
+                ASSERT_EQ(s.IntVars[iv::SupplyEditMode], 0) << "the click saves";
+                click(w->cmbPumpEdit);
+                ASSERT_EQ(s.IntVars[iv::SupplyEditMode], 1) << "the next click edits";
+                type(pressure, "250");
+                click(w->cmbPumpSave);
+                EXPECT_EQ(s.IntVars[iv::SupplyEditMode], 0) << "and the one after it saves";
+                EXPECT_DOUBLE_EQ(s.WaterSupplyPoints[3][3], 250);
+            }
+            EXPECT_EQ(told.size(), 1u);
+            s.hosts.ui = host;
+            w.reset();
+        }
+    }
+}
+
 // Every road into the pump adjustment box: keys filter what is typed, but a
 // paste or a drop brings text in whole. Text that is no number ("7-3" read
 // as 7, "−." typed, "5..5") is told when the box is left and refused at

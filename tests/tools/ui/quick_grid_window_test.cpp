@@ -222,20 +222,36 @@ TEST_F(QuickGridWindow, EnterInABoxDoesWhatAClickOnOkDoes) {
     }
 }
 
-// The project's name is its file's name: typed with letters beyond ASCII
-// and beyond Windows-1252, the file bears them all, and the project's name
-// shows them.
+// The project's name is its file's name and its name line: typed with
+// letters beyond ASCII, the file bears them all, and the project's name
+// shows them. Letters beyond Windows-1252, which the name line cannot keep,
+// are named and nothing is written or remembered until they are replaced.
 TEST_F(QuickGridWindow, TheFileIsNamedWithEveryLetterTyped) {
-    for (const char* name : {"Kühlhaus Süd", "Chłodnia Łódź", "冷蔵倉庫"}) {
-        SCOPED_TRACE(name);
+    const struct {
+        const char* name;
+        const char* refused; // the letters named, none when the name is taken
+    } cases[] = {{"Kühlhaus Süd", nullptr}, {"Chłodnia Łódź", "ł Ł ź"}, {"冷蔵倉庫", "冷 蔵 倉 庫"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.host.clear();
         QORF13 w(s);
-        w.tq[qg::ProjectName]->setText(QString::fromUtf8(name));
+        w.tq[qg::ProjectName]->setText(QString::fromUtf8(c.name));
         w.Command1->click();
+        const fs::path file = tmp / "My QOR" / "Projects" / "Quick Grid" / (std::string(c.name) + ".QOR");
+        if (c.refused) {
+            EXPECT_NE(w.result(), QDialog::Accepted);
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_NE(ui.host.messages[0].text.find(std::string("Project name: ") + c.refused + "\r\n"), std::string::npos)
+                << ui.host.messages[0].text;
+            EXPECT_FALSE(fs::exists(file));
+            EXPECT_EQ(s.sd[QuickGridBox], "Cold store") << "nothing remembered";
+            continue;
+        }
         EXPECT_EQ(w.result(), QDialog::Accepted);
-        const fs::path file = tmp / "My QOR" / "Projects" / "Quick Grid" / (std::string(name) + ".QOR");
         EXPECT_TRUE(fs::exists(file));
         EXPECT_EQ(s.sd[sdv::ProjectFilePath], file.string());
-        EXPECT_EQ(qtFromCp1252(s.ProjectLines[hl::ProjectName]), QString::fromUtf8(name));
+        EXPECT_EQ(qtFromCp1252(s.ProjectLines[hl::ProjectName]), QString::fromUtf8(c.name));
+        remember();
     }
 }
 
