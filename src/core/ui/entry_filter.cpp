@@ -781,6 +781,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A page being taken down still sends events (its hiding) after it
+        // is no longer a page: look at it only for the roads text takes.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease: break;
+        default: return false;
+        }
         if (ours_ || !usable()) return false;
         switch (event->type()) {
         case QEvent::KeyPress: return watched == page_ && key(static_cast<QKeyEvent*>(event));
