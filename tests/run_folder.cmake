@@ -3,7 +3,9 @@
 # build tree never remove or fill each other's. Its name holds the id and
 # start time of the run's process (this cmake), so that the next run removes
 # the folders of runs stopped or killed outright, and nothing of a run still
-# going. A name other than "run" can be given after the folder.
+# going. A name other than "run" can be given after the folder. A file the
+# run makes outside it is named in the folder's file "outside" (see
+# note_outside), so that it goes with a killed run's folder too.
 function(make_run_folder out base)
   set(kind run)
   if(ARGC GREATER 2)
@@ -17,6 +19,12 @@ function(make_run_folder out base)
       set(itsStart "${CMAKE_MATCH_2}")
       process_start(start ${CMAKE_MATCH_1})
       if(NOT start STREQUAL itsStart)
+        # What the run made outside its folder, and named in its file
+        # "outside" (a line a path), goes with it.
+        if(EXISTS "${old}/outside")
+          file(STRINGS "${old}/outside" outside)
+          file(REMOVE ${outside})
+        endif()
         # Tests leave read-only folders behind on purpose.
         execute_process(COMMAND chmod -R u+rwx "${old}" OUTPUT_QUIET ERROR_QUIET)
         execute_process(COMMAND rm -rf "${old}" OUTPUT_QUIET ERROR_QUIET)
@@ -31,6 +39,12 @@ function(make_run_folder out base)
     message(FATAL_ERROR "no folder of the run's own under ${base}: ${folder}")
   endif()
   set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Names `path`, made by this run outside its folder `folder`, for the next
+# run to remove should this one be killed before it removes it.
+function(note_outside folder path)
+  file(APPEND "${folder}/outside" "${path}\n")
 endfunction()
 
 # The start time of process `pid` (clock ticks since boot) into `out`, or ""

@@ -203,6 +203,26 @@ if(NOT others STREQUAL "${shared}/run.another")
   message(FATAL_ERROR "the window manager's script test left its folder: ${others}")
 endif()
 
+# A killed run's folder takes with it what the run named outside it (the
+# display lock below), and a running one's keeps it.
+process_marks(gone firstStart)
+set(probe "${run}/probe")
+set(killedRun "${probe}/run.${gone}-${firstStart}.killed")
+set(runningRun "${probe}/run.1-${firstStart}.running")
+file(MAKE_DIRECTORY "${killedRun}" "${runningRun}")
+file(WRITE "${run}/killed-lock" "         1\n")
+file(WRITE "${run}/running-lock" "         1\n")
+note_outside("${killedRun}" "${run}/killed-lock")
+note_outside("${runningRun}" "${run}/running-lock")
+make_run_folder(probeRun "${probe}")
+if(EXISTS "${run}/killed-lock" OR EXISTS "${killedRun}")
+  message(FATAL_ERROR "a killed run's folder, or the file it named outside it, was left")
+endif()
+if(NOT EXISTS "${run}/running-lock" OR NOT EXISTS "${runningRun}")
+  message(FATAL_ERROR "a running run's folder, or the file it named outside it, was removed")
+endif()
+file(REMOVE_RECURSE "${probe}" "${run}/running-lock")
+
 # What a run killed outright left (a ctest timeout kills the scripts and the
 # server without a trap): its work folder in TMPDIR and its server's socket.
 # The next run clears them, and the folders of processes that are gone or
@@ -291,6 +311,9 @@ while(TRUE)
   math(EXPR n "${n} + 3")
 endwhile()
 set(lockFile "/tmp/.X${l}-lock")
+# It names the first process, so no later run would take it for a dead
+# server's: a run killed before its end leaves it to the next run by name.
+note_outside("${run}" "${lockFile}")
 make_socket("${sockets}/X${n}")
 listen_on("${sockets}/X${m}")
 make_socket("${sockets}/X${l}")
