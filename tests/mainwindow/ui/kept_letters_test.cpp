@@ -28,6 +28,7 @@
 #include "core/ui/kept_letters.h"
 #include "grids/ui/frm_calc_sum_csv_configer.h"
 #include "main_window_fixture.h"
+#include "open_job_fixture.h"
 #include "pipedialogs/ui/qorf34.h"
 #include "projectdata/header_fields.h"
 #include "projectdata/ui/frm_edit_text.h"
@@ -88,22 +89,7 @@ void enter(QWidget* box, const QString& text, Road road, bool firstLine) {
     }
 }
 
-struct KeptLetters : MainWindowCommandsFixture {
-    void SetUp() override {
-        MainWindowCommandsFixture::SetUp();
-        ui.host.allowUnscripted = true;
-        ASSERT_TRUE(readin(s, project("Job.QOR").string()));
-        checkPrjData(s, CheckMode::Full);
-        ASSERT_GE(s.IntVars[iv::PipeCount], 4);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
-    std::string pipeLines() const {
-        std::string t;
-        for (int i = hl::FirstPipeLine; i <= s.IntVars[iv::LastProjectLine]; ++i) t += s.ProjectLines[std::size_t(i)] + "\n";
-        return t;
-    }
-};
+struct KeptLetters : OpenJobFixture {};
 
 struct Row {
     const char* what;
@@ -119,16 +105,6 @@ struct Row {
     bool keysOnly = false; // the box's filter lets such letters in by the keys alone
 };
 
-template <class W>
-std::function<QWidget*(QWidget*)> boxOf(std::function<QWidget*(W&)> pick) {
-    return [pick](QWidget* w) { return pick(*static_cast<W*>(w)); };
-}
-template <class W>
-std::function<void(QWidget*)> press(QPushButton* W::*button) {
-    return [button](QWidget* w) { QTest::mouseClick(static_cast<W*>(w)->*button, Qt::LeftButton); };
-}
-
-std::string projectLine(KeptLetters& f, int n) { return f.s.ProjectLines[std::size_t(n)]; }
 
 TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) {
     const auto projectData = [](KeptLetters& f) -> QWidget* {
@@ -168,13 +144,13 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
     const Row rows[] = {
         {"project data, project name", projectData,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.pcombo[pf::ProjectName]; }), press(&QORF02::cmdApply),
-         [](KeptLetters& f) { return projectLine(f, hl::ProjectName); }, "Project data", "Project name"},
+         [](KeptLetters& f) { return f.line(hl::ProjectName); }, "Project data", "Project name"},
         {"project data, area reference", projectData,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.pcombo[pf::AreaReference]; }), press(&QORF02::cmdApply),
-         [](KeptLetters& f) { return projectLine(f, hl::AreaReference); }, "Project data", "Area reference"},
+         [](KeptLetters& f) { return f.line(hl::AreaReference); }, "Project data", "Area reference"},
         {"project data, comments", projectData,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::Comments]; }), press(&QORF02::cmdApply),
-         [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Project data", "Comments"},
+         [](KeptLetters& f) { return f.line(hl::Comments); }, "Project data", "Comments"},
         {"project data, the nodes / pipes page", projectData,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.Text[0]; }), press(&QORF02::cmdApply),
          [](KeptLetters& f) { return f.pipeLines(); }, "Project data", "Nodes / pipes", true},
@@ -197,16 +173,16 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          "Head Codes", "Reference"},
         {"calculation options, report comment", calcOptions,
          boxOf<frmCalc>([](frmCalc& d) -> QWidget* { return d.txtComment; }), press(&frmCalc::cmbOK),
-         [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Calculate - Options", "Report Comment"},
+         [](KeptLetters& f) { return f.line(hl::Comments); }, "Calculate - Options", "Report Comment"},
         {"calculation options, water supply", calcOptions,
          boxOf<frmCalc>([](frmCalc& d) -> QWidget* { return d.ComWaterSupply; }), press(&frmCalc::cmbOK),
-         [](KeptLetters& f) { return projectLine(f, hl::WaterSupply); }, "Calculate - Options", "Water Supply"},
+         [](KeptLetters& f) { return f.line(hl::WaterSupply); }, "Calculate - Options", "Water Supply"},
         {"printout options, comment, PDF", printoutOptions,
          boxOf<QORF12>([](QORF12& d) -> QWidget* { return d.txtComment; }), press(&QORF12::cmdPDF),
-         [](KeptLetters& f) { return projectLine(f, hl::Comments); }, "Printout options", "Comment"},
+         [](KeptLetters& f) { return f.line(hl::Comments); }, "Printout options", "Comment"},
         {"printout options, area reference, Print", printoutOptions,
          boxOf<QORF12>([](QORF12& d) -> QWidget* { return d.txtAreaRef; }), press(&QORF12::cmdPrint),
-         [](KeptLetters& f) { return projectLine(f, hl::AreaReference); }, "Printout options", "Area reference"},
+         [](KeptLetters& f) { return f.line(hl::AreaReference); }, "Printout options", "Area reference"},
         {"type a pipe",
          [](KeptLetters& f) -> QWidget* {
              f.s.IntVars[iv::SelectedPipe] = 2;
@@ -234,7 +210,7 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          },
          boxOf<QORF13>([](QORF13& d) -> QWidget* { return d.tq[qg::ProjectName]; }), press(&QORF13::Command1),
          // The new project's name line, and the name remembered for the next use.
-         [](KeptLetters& f) { return projectLine(f, hl::ProjectName) + "\n" + f.s.sd[QuickGridBox]; },
+         [](KeptLetters& f) { return f.line(hl::ProjectName) + "\n" + f.s.sd[QuickGridBox]; },
          "Estimate for gridded pipe layouts", "Project name"},
         {"calculation-results CSV settings, delimiter, OK",
          [](KeptLetters& f) -> QWidget* { return new frmCalcSumCSVConfiger(f.s, f.w.get()); },
@@ -354,7 +330,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
              d->pcombo[pf::PipeDataFile]->setEditText(QString::fromStdString(path));
              return d;
          },
-         press(&QORF02::cmdApply), [](KeptLetters& f) { return projectLine(f, hl::PipeDataFile); }, path},
+         press(&QORF02::cmdApply), [](KeptLetters& f) { return f.line(hl::PipeDataFile); }, path},
         {"project data, a page pasted with a line separator",
          [](KeptLetters& f) -> QWidget* {
              auto* d = new QORF02(f.s, f.w.get());
@@ -374,7 +350,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
              d->Form_Load();
              return d;
          },
-         press(&QORF02::cmdApply), [](KeptLetters& f) { return projectLine(f, hl::ProjectName); }, greek},
+         press(&QORF02::cmdApply), [](KeptLetters& f) { return f.line(hl::ProjectName); }, greek},
         {"calculation options, the report comment as loaded",
          [&](KeptLetters& f) -> QWidget* {
              f.s.ProjectLines[hl::Comments] = greek;
@@ -382,13 +358,13 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
              d->Form_Load();
              return d;
          },
-         press(&frmCalc::cmbOK), [](KeptLetters& f) { return projectLine(f, hl::Comments); }, greek},
+         press(&frmCalc::cmbOK), [](KeptLetters& f) { return f.line(hl::Comments); }, greek},
         {"printout options, the comment as loaded",
          [&](KeptLetters& f) -> QWidget* {
              f.s.ProjectLines[hl::Comments] = greek;
              return new QORF12(f.s, [](Session&) {}, f.w.get());
          },
-         press(&QORF12::cmdPDF), [](KeptLetters& f) { return projectLine(f, hl::Comments); }, greek},
+         press(&QORF12::cmdPDF), [](KeptLetters& f) { return f.line(hl::Comments); }, greek},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

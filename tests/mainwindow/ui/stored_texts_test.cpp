@@ -28,6 +28,7 @@
 #include "core/ini_file.h"
 #include "core/ui/entry_filter.h"
 #include "core/ui/kept_letters.h"
+#include "open_job_fixture.h"
 #include "main_window_fixture.h"
 #include "pipedialogs/pipe_fields.h"
 #include "pipedialogs/ui/frm_add_pipe.h"
@@ -60,25 +61,7 @@ bool holdsAControlCharacter(const std::string& bytes) {
     return false;
 }
 
-struct StoredTexts : MainWindowCommandsFixture {
-    std::string path;
-    void SetUp() override {
-        MainWindowCommandsFixture::SetUp();
-        ui.host.allowUnscripted = true;
-        path = project("Job.QOR").string();
-        ASSERT_TRUE(readin(s, path));
-        checkPrjData(s, CheckMode::Full);
-        ASSERT_GE(s.IntVars[iv::PipeCount], 4);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
-    std::string pipeLines() const {
-        std::string t;
-        for (int i = hl::FirstPipeLine; i <= s.IntVars[iv::LastProjectLine]; ++i) t += s.ProjectLines[std::size_t(i)] + "\n";
-        return t;
-    }
-    std::string line(int n) const { return s.ProjectLines[std::size_t(n)]; }
-};
+struct StoredTexts : OpenJobFixture {};
 
 struct Row {
     const char* what;
@@ -90,19 +73,17 @@ struct Row {
     std::size_t width = std::string::npos; // the store keeps so many characters
 };
 
-template <class W>
-std::function<QWidget*(QWidget*)> boxOf(std::function<QWidget*(W&)> pick) {
-    return [pick](QWidget* w) { return pick(*static_cast<W*>(w)); };
-}
-template <class W>
-std::function<void(QWidget*)> press(QPushButton* W::*button) {
-    return [button](QWidget* w) { QTest::mouseClick(static_cast<W*>(w)->*button, Qt::LeftButton); };
-}
-
 QWidget* projectData(StoredTexts& f) {
     auto* d = new QORF02(f.s, f.w.get());
     d->Form_Load();
     return d;
+}
+
+// A list of the preferences, stored by Save into qor.ini's [section] key.
+Row preference(const char* what, QComboBox* frmOptions::*list, const char* section, const char* key) {
+    return {what, [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
+            [list](QWidget* w) -> QWidget* { return static_cast<frmOptions*>(w)->*list; }, press(&frmOptions::cmdSave),
+            [section, key](StoredTexts& f) { return GetIniSetting(f.s, section, key, ""); }, false};
 }
 
 std::vector<Row> textRows() {
@@ -179,30 +160,12 @@ std::vector<Row> textRows() {
          },
          boxOf<QORF12>([](QORF12& d) -> QWidget* { return d.txtAreaRef; }), press(&QORF12::cmdPDF),
          [](StoredTexts& f) { return f.line(hl::AreaReference); }},
-        {"preferences, water temperature",
-         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
-         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComWaterTemp; }), press(&frmOptions::cmdSave),
-         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "DWTemp", ""); }, false},
-        {"preferences, pipe data table",
-         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
-         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComPDT; }), press(&frmOptions::cmdSave),
-         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "PDT", ""); }, false},
-        {"preferences, design authority",
-         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
-         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComDesignAthority; }), press(&frmOptions::cmdSave),
-         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "DesignAth", ""); }, false},
-        {"preferences, pressure loss equation",
-         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
-         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComPressureLossEqu; }), press(&frmOptions::cmdSave),
-         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "PLF", ""); }, false},
-        {"preferences, background colour",
-         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
-         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComBackgroundcolour; }), press(&frmOptions::cmdSave),
-         [](StoredTexts& f) { return GetIniSetting(f.s, "Display", "Background", ""); }, false},
-        {"preferences, head code library",
-         [](StoredTexts& f) -> QWidget* { return new frmOptions(f.s, f.w.get()); },
-         boxOf<frmOptions>([](frmOptions& d) -> QWidget* { return d.ComHeadCode; }), press(&frmOptions::cmdSave),
-         [](StoredTexts& f) { return GetIniSetting(f.s, "ProjData", "HCL", ""); }, false},
+        preference("preferences, water temperature", &frmOptions::ComWaterTemp, "ProjData", "DWTemp"),
+        preference("preferences, pipe data table", &frmOptions::ComPDT, "ProjData", "PDT"),
+        preference("preferences, design authority", &frmOptions::ComDesignAthority, "ProjData", "DesignAth"),
+        preference("preferences, pressure loss equation", &frmOptions::ComPressureLossEqu, "ProjData", "PLF"),
+        preference("preferences, background colour", &frmOptions::ComBackgroundcolour, "Display", "Background"),
+        preference("preferences, head code library", &frmOptions::ComHeadCode, "ProjData", "HCL"),
     };
 }
 
