@@ -375,9 +375,9 @@ TEST(RepeatDialogDirections, EveryCopiedNodeLiesWhereTheCopiedPipePoints) {
                     const auto& end = at.at({30, 40});
                     const double dx = Length * std::sin(expected * Rad), dy = Length * std::cos(expected * Rad),
                                  dz = Length * std::tan(double(float(slope)) * Rad);
-                    EXPECT_NEAR(end[0] - from[0], dx, Within) << "east of node 30, the copy written " << s.ProjectLines[22];
-                    EXPECT_NEAR(end[1] - from[1], dy, Within) << "north of node 30, the copy written " << s.ProjectLines[22];
-                    EXPECT_NEAR(end[2] - from[2], dz, Within) << "above node 30, the copy written " << s.ProjectLines[22];
+                    EXPECT_NEAR(end[0] - from[0], dx, Within) << "east of node 30, the copy written " << p.line(22);
+                    EXPECT_NEAR(end[1] - from[1], dy, Within) << "north of node 30, the copy written " << p.line(22);
+                    EXPECT_NEAR(end[2] - from[2], dz, Within) << "above node 30, the copy written " << p.line(22);
                     ++copies;
                 }
     EXPECT_EQ(copies, 13 * 11 * 2 * 2);
