@@ -384,5 +384,35 @@ TEST(RepeatDialogDirections, EveryCopiedNodeLiesWhereTheCopiedPipePoints) {
     EXPECT_EQ(turned, 13 * 7 * 2);
 }
 
+// A loop's closing pipe copied where its copy closes no loop: the copy
+// points the way the check found between the nodes the pipe joins (3 m west
+// over 999 m north), not that way rounded to a tenth of a degree, which
+// would put node 50 half a metre off.
+TEST(RepeatDialogDirections, AClosingPipeCopiedWhereItClosesNoLoopPointsAsItDid) {
+    constexpr double Rad = 3.14159265358979 / 180;
+    PipeProject p({"1 10 100 2.000 N", "10 20 50 3.000 E", "10 30 50 999.000 N", "20 30 50 999.005 *359.83",
+                   "30 40 50 2.000 N 1 0 1 9.000"});
+    Session& s = p.s();
+    ASSERT_EQ(wordBeyond(p), "");
+    ASSERT_NE(s.net.PipeInts(4, pi::LoopPartner), 0) << "20 to 30 closes a loop";
+    QORF31 f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(f.Text1, "20");
+    QTest::keyClicks(f.Text2, "30");
+    ASSERT_TRUE(f.Frame2->isVisible());
+    QTest::keyClicks(f.Text4, "40");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    ASSERT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+    EXPECT_TRUE(checksWithoutAWord(p));
+    const NodePlaces at = nodePlaces(s);
+    const auto& from = at.at({30, 40});
+    const auto& end = at.at({40, 50});
+    const double way = std::atan2(-3.0, 999.0) / Rad;
+    EXPECT_NEAR(end[0] - from[0], 999.005 * std::sin(way * Rad), KeptPlace + 0.0002) << p.line(24);
+    EXPECT_NEAR(end[1] - from[1], 999.005 * std::cos(way * Rad), KeptPlace + 0.0002) << p.line(24);
+}
+
 } // namespace
 } // namespace qor::test
