@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "checker/node_limits.h"
 #include "checker/phase_heads.h"
 #include "checker/phases.h"
 #include "checker/pipe_line.h"
@@ -137,9 +138,9 @@ LineEnd LineReader::read() {
                         " pipe) to allow you to continue" + CheckRun::redSuffix());
     }
     if (stop()) return LineEnd::Stop;
-    if (start_ < 1 || start_ > 9900) {
+    if (start_ < LowestStartNode || start_ > HighestStartNode) {
         const int old = start_;
-        start_ = start_ < 1 ? 1 : 9900;
+        start_ = start_ < LowestStartNode ? LowestStartNode : HighestStartNode;
         locationL1(old);
         reportError(2, "Start node" + numText(old) + " for pipe" + numText(p_) + " is wrong",
                     "[Error 2] Start node is incorrect", "It must be in the range of 1 to 9900",
@@ -151,9 +152,9 @@ LineEnd LineReader::read() {
     end_ = intField("end node");
     if (stop()) return LineEnd::Stop;
     locationL2();
-    if (end_ < 2 || end_ > 9901) {
+    if (end_ < LowestEndNode || end_ > HighestEndNode) {
         const int old = end_;
-        end_ = end_ < 2 ? 2 : 9901;
+        end_ = end_ < LowestEndNode ? LowestEndNode : HighestEndNode;
         reportError(3, "End node for pipe" + numText(start_) + numText(old) + " is wrong",
                     "[Error 3] End node is incorrect", "It must be in the range of 2 to 9901", nodeChanged(end_));
     }
