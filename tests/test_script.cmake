@@ -325,6 +325,66 @@ foreach(command "-N" "-R;passes")
     message(FATAL_ERROR "ctest ${command} wrote over the kept log:\n${after}")
   endif()
 endforeach()
+
+# A run stopped while ctest runs keeps its own log, never an older run's:
+# the entries that had ended, with their output and verdicts, and a last
+# line naming the signal, whether ctest ended or was stopped before it
+# renamed its logs. The entry `stops` signals the script (ctest's parent)
+# once `ran_first` has ended, and ends with the signal that comes on to
+# ctest's group.
+set(stopped "${run}/stopped repo")
+file(MAKE_DIRECTORY "${stopped}/scripts")
+file(COPY_FILE "${TEST_SCRIPT}" "${stopped}/scripts/test")
+file(COPY_FILE "${scripts}/run_group.bash" "${stopped}/scripts/run_group.bash")
+file(WRITE "${stopped}/scripts/setup" "#!/bin/sh\n")
+file(WRITE "${stopped}/scripts/build" "#!/bin/sh\n")
+foreach(f setup build)
+  file(CHMOD "${stopped}/scripts/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+file(WRITE "${run}/stopping/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(stopping NONE)
+enable_testing()
+add_test(NAME ran_first COMMAND sh -c "echo 'ended before the stop'")
+add_test(NAME stops COMMAND sh -c [[kill -s "$SIGNAL" "$(sed 's/.*) //' "/proc/$PPID/stat" | cut -d' ' -f2)" && exec sleep 60]])
+set_tests_properties(stops PROPERTIES DEPENDS ran_first)
+]=])
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/stopping" -B "${stopped}/build"
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no build tree of the stopped entries: ${output}")
+endif()
+set(kept "${stopped}/build/test-run.log")
+# signal | the script's exit status
+foreach(c "INT|130" "TERM|143" "HUP|129")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 signal)
+  list(GET c 1 want)
+  file(WRITE "${kept}" "an older run's log: every entry passed\n")
+  file(WRITE "${stopped}/build/Testing/Temporary/LastTest.log" "an older run's ctest log\n")
+  set(ENV{SIGNAL} "${signal}")
+  execute_process(COMMAND bash "${stopped}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output
+                  TIMEOUT 120)
+  file(READ "${kept}" log)
+  string(FIND "${log}" "older run" older)
+  string(FIND "${log}" " Test: ran_first\n" from)
+  string(FIND "${log}" "\"ran_first\" end time" to)
+  set(part "")
+  if(from GREATER -1 AND to GREATER from)
+    math(EXPR length "${to} - ${from}")
+    string(SUBSTRING "${log}" ${from} ${length} part)
+  endif()
+  if(NOT result STREQUAL want OR NOT older EQUAL -1 OR NOT part MATCHES "\nended before the stop\n.*\nTest Passed\\.\n"
+     OR NOT log MATCHES "\nStopped by SIG${signal} \\(status ${want}\\) while ctest ran[^\n]*\n$")
+    message(FATAL_ERROR "stopped by ${signal} while ctest ran, the run ended with ${result} (${want} wanted) and kept "
+                        "this log, where its own would say what ended and that it was stopped:\n${log}\n${output}")
+  endif()
+  file(GLOB left "${run}/tmp/*")
+  if(left)
+    message(FATAL_ERROR "stopped by ${signal} while ctest ran, the run left files in the caller's temporary folder: ${left}")
+  endif()
+endforeach()
+unset(ENV{SIGNAL})
 unset(ENV{REAL_CTEST})
 
 # CI's entry runs the tests of its own repository from whatever folder it is
