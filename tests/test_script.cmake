@@ -235,20 +235,40 @@ unset(ENV{KILLING})
 # A later run removes the folders of runs killed with their watcher, which
 # no process holds (read-only ones too), and leaves those a run holds
 # locked, those named otherwise, and another user's (which only root can
-# make: run by another user, the entry shows as skipped).
+# make: run by another user, the entry shows as skipped). In a temporary
+# folder shared with other users (mode 0777, sticky or not), a symbolic
+# link named like a run folder, the user's own or another user's, stays as
+# it is, and so does what it points at (a folder holding a read-only file).
 set(dead "${run}/tmp/qor tests.dead")
 set(held "${run}/tmp/qor tests.held")
-set(kept "${held}" "${run}/tmp/qor testsX.other")
-file(MAKE_DIRECTORY "${dead}/locked" ${kept})
-file(CHMOD "${dead}/locked" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+set(targets "${run}/targets")
+set(kept "${held}" "${run}/tmp/qor testsX.other" "${run}/tmp/qor tests.my link")
+file(MAKE_DIRECTORY "${held}" "${run}/tmp/qor testsX.other")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+# the link | the folder it points at
+set(links "qor tests.my link|mine")
 if(uid EQUAL 0)
   set(others "${run}/tmp/qor tests.another user's")
   file(MAKE_DIRECTORY "${others}")
   execute_process(COMMAND chown nobody "${others}")
-  list(APPEND kept "${others}")
+  list(APPEND kept "${others}" "${run}/tmp/qor tests.another user's link")
+  list(APPEND links "qor tests.another user's link|root's")
+endif()
+foreach(l IN LISTS links)
+  string(REPLACE "|" ";" l "${l}")
+  list(GET l 0 link)
+  list(GET l 1 target)
+  file(WRITE "${targets}/${target}/read-only" "")
+  file(CHMOD "${targets}/${target}/read-only" PERMISSIONS OWNER_READ)
+  file(CHMOD "${targets}/${target}" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  file(CREATE_LINK "${targets}/${target}" "${run}/tmp/${link}" SYMBOLIC)
+endforeach()
+if(uid EQUAL 0)
+  execute_process(COMMAND chown -h nobody "${run}/tmp/qor tests.another user's link")
 endif()
 list(SORT kept)
+set(listTargets [=[find "$0" -exec stat -c '%a %U %n' {} + | sort]=])
+execute_process(COMMAND sh -c "${listTargets}" "${targets}" OUTPUT_VARIABLE targetsBefore)
 execute_process(COMMAND sh -c [=[exec 9< "$0"; flock -n 9 || exit 1; sleep 300 < /dev/null > /dev/null 2>&1 & echo $!]=] "${held}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE holder OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT result EQUAL 0)
@@ -256,15 +276,24 @@ if(NOT result EQUAL 0)
 endif()
 set(ENV{STEP} none)
 set(ENV{CTEST_STATUS} 0)
-execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+foreach(mode 0777 1777)
+  file(MAKE_DIRECTORY "${dead}/locked")
+  file(CHMOD "${dead}/locked" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  execute_process(COMMAND chmod ${mode} "${run}/tmp")
+  execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  file(GLOB left LIST_DIRECTORIES true "${run}/tmp/*")
+  execute_process(COMMAND sh -c "${listTargets}" "${targets}" OUTPUT_VARIABLE targetsAfter)
+  if(NOT result EQUAL 0 OR NOT left STREQUAL kept OR NOT targetsAfter STREQUAL targetsBefore)
+    execute_process(COMMAND kill ${holder})
+    message(FATAL_ERROR "the run after killed ones, in a temporary folder of mode ${mode}, ended with ${result} and left\n"
+                        "${left}\nnot only\n${kept}\nand what the links point at\n${targetsAfter}\nnot as it was\n"
+                        "${targetsBefore}\n${output}")
+  endif()
+endforeach()
 execute_process(COMMAND kill ${holder})
-file(GLOB left LIST_DIRECTORIES true "${run}/tmp/*")
-execute_process(COMMAND chmod -R u+rwx "${run}/tmp")
-file(REMOVE_RECURSE "${run}/tmp")
+execute_process(COMMAND chmod -R u+rwx "${run}/tmp" "${targets}")
+file(REMOVE_RECURSE "${run}/tmp" "${targets}")
 file(MAKE_DIRECTORY "${run}/tmp")
-if(NOT result EQUAL 0 OR NOT left STREQUAL kept)
-  message(FATAL_ERROR "the run after killed ones ended with ${result} and left\n${left}\nnot only\n${kept}\n${output}")
-endif()
 
 # The run's log is kept where no later ctest command writes over it (a
 # listing, a run of one entry), with a verdict for each entry: a skip, by
