@@ -480,6 +480,101 @@ foreach(c "ci|ctest|ran in ${realRepo}/build" "ci again|ctest|ran in ${realRepo}
   endif()
 endforeach()
 
+# Two builds in one tree: the second waits for the first, saying so once,
+# and builds only once the first has ended; a run of the tests stopped
+# while its build waits (Ctrl+C, TERM) ends at once with the signal's
+# status, having built and tested nothing, and the first builds on. The
+# first build's compiler holds it until the test lets it go, through
+# named pipes: no clock decides.
+file(COPY_FILE "${TEST_SCRIPT}" "${built}/scripts/test")
+file(COPY_FILE "${scripts}/run_group.bash" "${built}/scripts/run_group.bash")
+file(WRITE "${run}/holding/cmake" [=[#!/bin/sh
+[ "$1" = --build ] || exit 0
+echo "start $BUILD" >> "$SEEN/order"
+[ -z "${HOLD-}" ] || { echo > "$HOLD/building"; read -r _ < "$HOLD/release"; }
+echo "end $BUILD" >> "$SEEN/order"
+]=])
+file(CHMOD "${run}/holding/cmake" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# $1: the repository; $2: a folder for the pipes. Each waiting run's words
+# go to said (the run, then the line), the statuses to statuses.
+file(WRITE "${run}/two builds" [=[
+repo=$1
+cd "$2" || exit 1
+mkfifo building release
+# Reads the words of the run $1 from descriptor 3 until it says it waits
+# (true) or ends without saying so.
+saysItWaits() {
+  local line
+  while IFS= read -r line <&3; do
+    echo "$1: $line" >> said
+    [[ $line != Waiting* ]] || return 0
+  done
+  return 1
+}
+# The rest of the words of the run $1, once it has ended.
+restSaid() {
+  local line
+  while IFS= read -r line <&3; do echo "$1: $line" >> said; done
+  exec 3<&-
+  rm -f words
+}
+BUILD=first HOLD=$PWD bash "$repo/scripts/build" > /dev/null 2>&1 &
+first=$!
+read -r _ < building
+for signal in INT TERM; do
+  mkfifo words
+  ( trap - INT QUIT; BUILD="stopped by $signal" exec bash "$repo/scripts/test" ) > /dev/null 2> words &
+  stopped=$!
+  exec 3< words
+  ! saysItWaits "stopped by $signal" || kill -s "$signal" "$stopped"
+  wait "$stopped"
+  echo "stopped by $signal: $?" >> statuses
+  restSaid "stopped by $signal"
+done
+mkfifo words
+BUILD=second bash "$repo/scripts/build" > /dev/null 2> words &
+second=$!
+exec 3< words
+saysItWaits second
+echo > release
+wait "$first"
+echo "first: $?" >> statuses
+wait "$second"
+echo "second: $?" >> statuses
+restSaid second
+]=])
+file(MAKE_DIRECTORY "${run}/pipes")
+file(REMOVE "${run}/ctest" "${run}/order")
+execute_process(COMMAND env "PATH=${run}/holding:$ENV{PATH}" bash "${run}/two builds" "${built}" "${run}/pipes"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
+set(order "(none)")
+set(statuses "(none)")
+set(said "")
+if(EXISTS "${run}/order")
+  file(STRINGS "${run}/order" order)
+endif()
+foreach(f statuses said)
+  if(EXISTS "${run}/pipes/${f}")
+    file(STRINGS "${run}/pipes/${f}" ${f})
+  endif()
+endforeach()
+# Each waiting run says once that it waits, and nothing else.
+set(wantSaid "")
+foreach(waiting "stopped by INT" "stopped by TERM" second)
+  list(APPEND wantSaid "${waiting}: Waiting for another build in ${realBuilt}/build to end (it holds build/build.lock).")
+endforeach()
+if(NOT result EQUAL 0 OR EXISTS "${run}/ctest"
+   OR NOT order STREQUAL "start first;end first;start second;end second"
+   OR NOT statuses STREQUAL "stopped by INT: 130;stopped by TERM: 143;first: 0;second: 0"
+   OR NOT said STREQUAL wantSaid)
+  set(tested "no")
+  if(EXISTS "${run}/ctest")
+    set(tested "yes")
+  endif()
+  message(FATAL_ERROR "two builds in one tree, and runs stopped while they wait: the builds ran in the order\n"
+                      "${order}\nended\n${statuses}\nsaid\n${said}\n(the stopped runs' tests ran: ${tested})\n${output}")
+endif()
+
 # The check of the map's table of entries, which runs during the suite,
 # lists ctest's entries without a word into the log of the run it is part
 # of (build/Testing/Temporary: LastTest.log.tmp while ctest runs, then
