@@ -7,9 +7,11 @@
 # and the script ends with the signal's status. Killed outright, its whole
 # process group at once, in the build or the tests, it leaves nothing
 # running and no folder, and a later run removes the folders of runs whose
-# every process is gone. Started through a link, each
-# script finds its repository; the suite's check of the map's entries leaves
-# the run's log as it is, and a test executable's status tells skipped tests.
+# every process is gone, passing over links named like them. A run stopped
+# while ctest runs keeps its own log, saying so. Started through a link, each
+# script finds its repository; two builds in one tree take turns; the suite's
+# check of the map's entries leaves the run's log as it is, and a test
+# executable's status tells skipped tests.
 #   cmake -DTEST_SCRIPT=<scripts/test> -DCTEST=<ctest> -DSKIPPING=<a test executable: test_pipedialogs_ui>
 #         -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
@@ -194,6 +196,7 @@ grep -lzx "QOR_KILLED_RUN=$0" /proc/[0-9]*/environ 2>/dev/null | while read -r e
   echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"
 done
 for f in "$1"/*; do [ ! -e "$f" ] || echo "$f"; done]=])
+file(WRITE "${repo}/build/test-run.log" "an older run's log: every entry passed\n")
 foreach(step build tests)
   set(ENV{STEP} "${step}")
   file(REMOVE "${run}/group")
@@ -228,6 +231,12 @@ foreach(step build tests)
     file(REMOVE_RECURSE "${run}/tmp")
     file(MAKE_DIRECTORY "${run}/tmp")
     message(FATAL_ERROR "killed in the ${step}: a minute on, the run left running or in the temporary folder:\n${left}\n${output}")
+  endif()
+  # Killed in the tests, it keeps no log of them, and none of an older run's
+  # stays to be read as theirs.
+  file(READ "${repo}/build/test-run.log" log)
+  if(step STREQUAL "tests" AND NOT log MATCHES "^The tests started at [^\n]* have not ended, or their run was killed outright")
+    message(FATAL_ERROR "killed in the tests, the run left this as its log:\n${log}")
   endif()
 endforeach()
 unset(ENV{KILLING})
