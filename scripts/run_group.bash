@@ -53,9 +53,9 @@ openOwnFolder() {
 # is followed or emptied. The descriptor is closed.
 clearOpenFolder() {
   local at="/proc/$BASHPID/fd/$2/" fd=$2
-  chmod -R u+rwx "$at" 2>/dev/null
-  find "$at" -mindepth 1 -delete 2>/dev/null
-  rmdir -- "$1" 2>/dev/null
+  chmod -R u+rwx "$at" 2>/dev/null || :
+  find "$at" -mindepth 1 -delete 2>/dev/null || :
+  rmdir -- "$1" 2>/dev/null || :
   exec {fd}<&-
 }
 
