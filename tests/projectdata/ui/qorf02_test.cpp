@@ -627,6 +627,20 @@ TEST_F(Qorf02, ARememberedReplyEntersFromItsListAsAPasteOfItDoes) {
         saved.remove(u'\r').remove(u'\n');
         EXPECT_FALSE(holdsControl(saved)) << saved.toStdString();
     }
+
+    // The number fields' replies: one holding a control character is no
+    // number, named as the window opens and offered nowhere.
+    writeFile(repliesFile(), "Started afresh\r\nWELD=6\t5\r\nDENS=5.00\x7F\r\nAMAO=2\xC2\x85" "16\r\nDENS=7.50\r\n");
+    ui.host.clear();
+    open();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    for (const char* told : {"line 2: WELD=", "line 3: DENS=", "line 4: AMAO="})
+        EXPECT_NE(ui.host.messages[0].text.find(told), std::string::npos) << told;
+    for (int i : {pf::WeldedElbows, pf::DesignDensity, pf::DesignArea}) {
+        QComboBox* box = w->pcombo[std::size_t(i)];
+        for (int k = 0; k < box->count(); ++k) EXPECT_FALSE(holdsControl(box->itemText(k))) << fieldCaption(i);
+        EXPECT_EQ(box->count(), i == pf::DesignDensity ? 1 : 0) << fieldCaption(i);
+    }
 }
 
 // With no replies file yet, the window makes one in Windows-1252. A project
