@@ -82,8 +82,11 @@ enum class ReadProblem {
                      // for the end mark ("end", "END" and a tab): the records were read as project lines
 };
 
-// The line that ends the project lines of versions 1 to 3: "END" once its
-// blanks are trimmed.
+// The end line: "END" in capitals, alone on its line once its blanks are
+// trimmed. It ends the project lines of versions 1 to 3 here, and it is the
+// one end the check, the node / pipe pages, the writer and every command
+// that inserts pipe lines know: a line such as "end of main" or "END300" is
+// no end (the check names it), since the file would not end there.
 bool endsProjectLines(const std::string& line);
 
 // The last guard of a writer: the text of a project file of the version
