@@ -13,6 +13,9 @@ namespace {
 
 const std::vector<std::string> ThreePipes = {"1 10 100 2 E 1 4", "10 20 25 1 N 1 0 1 9.000", "10 30 25 1 E 1 0 1 9.000"};
 
+// What the check said first, for a failure's message.
+std::string said(const CheckerProject& pr) { return pr.shown.empty() ? "nothing said" : pr.shown[0].problem; }
+
 std::string notAPipeProblem(int line, const std::string& text) {
     return "[Error 17] The pipe line at line " + std::to_string(line) + " is given as \"" + text +
            "\", which is neither a pipe line, a comment nor the end line";
@@ -30,7 +33,7 @@ TEST(EndLine, ALineBeginningAsTheEndIsNamedAndThePipesAfterItAreRead) {
             pr.lines(lines);
             const int line = 19 + after;
             pr.check(CheckMode::Full);
-            ASSERT_EQ(pr.shown.size(), 1u) << pr.shown.front().problem;
+            ASSERT_EQ(pr.shown.size(), 1u) << said(pr);
             EXPECT_EQ(pr.shown[0].location, "Line " + std::to_string(line));
             EXPECT_EQ(pr.shown[0].problem, notAPipeProblem(line, note));
             EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 3) << "every pipe line is read";
@@ -51,7 +54,7 @@ TEST(EndLine, ALineBeginningAsTheEndIsNamedAndThePipesAfterItAreRead) {
         CheckerProject pr;
         pr.lines({ThreePipes[0], ThreePipes[1], end, ThreePipes[2]});
         pr.check(CheckMode::Full);
-        EXPECT_TRUE(pr.shown.empty()) << pr.shown.front().problem;
+        EXPECT_TRUE(pr.shown.empty()) << said(pr);
         EXPECT_EQ(pr.s().IntVars[iv::PipeCount], 2) << "[" << end << "]";
     }
 }
