@@ -470,9 +470,9 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     };
 
     // The end mark written otherwise ("end", "END" and a tab) as the last
-    // line of the file, with nothing after it: the checker ends the pipe
-    // lines there, and it is read as the "END" line it is, so that a save
-    // writes one "END" and counts it once.
+    // line of the file, with no "END" line before it and nothing after it:
+    // it can only be the end, and it is read as the "END" line it is meant
+    // for (told), so that a save writes one "END" and counts it once.
     const auto takeEndWrittenOtherwise = [&](int fileLine) {
         if (img.lines.size() <= std::size_t(hl::Last) || fileLine != int(file.size()) ||
             upperAscii(trimBlanksAndTabs(img.lines.back())) != "END" ||

@@ -78,8 +78,8 @@ enum class ReadProblem {
                      // pipe line that no pipe reads as: a line added above has moved them down
     MovedHeaderLine, // a pipe line stands where the comment line belongs and an empty line among the pipe
                      // lines, which no writer puts there: a header line has been moved down
-    UnreadEndLine,   // versions 1 to 3: no "END" line, head-code records missing, and a line the checker takes
-                     // for the end mark ("end", "END" and a tab): the records were read as project lines
+    UnreadEndLine,   // versions 1 to 3: no "END" line, head-code records missing, and a line beginning as the
+                     // end line does ("end", "END" and a tab): the records were read as project lines
 };
 
 // The end line: "END" in capitals, alone on its line once its blanks are
