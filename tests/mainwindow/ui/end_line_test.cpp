@@ -2,7 +2,7 @@
 // of cross main", "End300", "end") is no end: by every road into the page,
 // and by F4's replace, Apply keeps every pipe line after it and the check
 // names the note; Add pipe, Type, Repeat and Break keep it and every pipe,
-// and the project saved by Ctrl+S reads back with every line.
+// and the project saved by Save (Ctrl+S) reads back with every line.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
