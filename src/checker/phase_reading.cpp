@@ -616,8 +616,11 @@ void phaseReadingInPipes(CheckRun& run) {
         // A line cut short holds too little to place a pipe: any pipe read
         // from it would be one the user never drew. It is named, and marked
         // as a line read with errors is.
-        if (isPipeLineRemains(text)) {
-            run.reportField(FieldFault::Remains, i, 0, "pipe line", text, 0);
+        // So is a line that begins as the end line but is not it: a note
+        // taken for the end would leave every pipe after it out.
+        const bool notAPipe = kind == LineKind::NotAPipe;
+        if (notAPipe || isPipeLineRemains(text)) {
+            run.reportField(notAPipe ? FieldFault::NotAPipe : FieldFault::Remains, i, 0, "pipe line", text, 0);
             if (run.cancelled()) break;
             if (run.fullCheck()) text = withErrorMarker(text);
             continue;
