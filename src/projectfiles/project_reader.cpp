@@ -666,16 +666,21 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
               ", which the project file cannot hold";
         return img.binaryLine;
     }
+    // The line a file read otherwise than written is named by: the one at
+    // fault, the one it ends inside, its end mark written otherwise, else
+    // line 1 with its counts.
+    const auto readOtherwise = [&] {
+        why = "is not read back as it is written";
+        const int at = img.faultLine        ? img.faultLine
+                       : img.unendedLine    ? img.unendedLine
+                       : img.endWrittenLine ? img.endWrittenLine
+                                            : 1;
+        return std::max(1, std::min(at, int(file.size())));
+    };
     if (version == 0) {
         if (p != ReadProblem::None || img.version != 0 || !img.endWrittenOtherwise.empty() ||
-            img.unendedWhole != ProjectFileImage::Unended::No) {
-            why = "is not read back as it is written";
-            const int at = img.faultLine     ? img.faultLine
-                           : img.unendedLine ? img.unendedLine
-                           : img.endWrittenLine ? img.endWrittenLine
-                                                : 1;
-            return std::max(1, std::min(at, int(file.size())));
-        }
+            img.unendedWhole != ProjectFileImage::Unended::No)
+            return readOtherwise();
         // Line 1 is no project line in this layout.
         for (int i = 0; i < hl::Last && i < int(img.lines.size()); ++i)
             if (endsProjectLines(img.lines[std::size_t(i)])) {
@@ -697,14 +702,8 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
         return Before + int(std::find(img.lines.begin(), img.lines.end(), "END") - img.lines.begin()) + 1;
     }
     if (p != ReadProblem::None || img.version != version || img.miscounted || !img.endWrittenOtherwise.empty() ||
-        img.unendedWhole != ProjectFileImage::Unended::No) {
-        why = "is not read back as it is written";
-        const int at = img.faultLine     ? img.faultLine
-                       : img.unendedLine ? img.unendedLine
-                       : img.endWrittenLine ? img.endWrittenLine
-                                            : 1;
-        return std::min(at, int(file.size()));
-    }
+        img.unendedWhole != ProjectFileImage::Unended::No)
+        return readOtherwise();
     const int firstRecord = Before + img.writtenLines + 1;
     if (int(img.records.size()) != img.countOnLine1) {
         // A record read as the end of the project lines, or left out.

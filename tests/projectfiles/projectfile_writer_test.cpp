@@ -400,6 +400,10 @@ TEST_F(Writer, TheGuardNamesEachWayAFileWouldNotReadBack) {
         {"version 3, whole", whole3, 3, 0, ""},
         {"version 1, whole", text("U4711,stamp,00100000021,1", false, body), 1, 0, ""},
         {"version 2, whole", text("U4711,stamp,00100000021,2", true, body), 2, 0, ""},
+        // Versions 1 and 2 are told only what the reader refuses: an end
+        // mark written otherwise reads as their "END" line.
+        {"version 2 ending in \"end\"", text("U4711,stamp,00000000021,2", true, join(join(header, pipes), {"end"})), 2,
+         0, ""},
         {"old layout, whole", text("00:00,stamp,,", false, join(join(header, pipes), {"END"})), 0, 0, ""},
         {"a control character", text("U4711,stamp,00100000021,3", true,
                                      join(join(with(header, {{2, "12 Quay\x1b Road"}}), pipes), {"END", record})),
