@@ -878,6 +878,7 @@ TEST_F(Writer, PartSaveRefusesALineTheReaderWouldRefuse) {
     } cases[] = {
         {"the comments", "Tank\x1b" "fed", "1 10 25 3.000 E", "header line 18 (Comments) \"Tankfed\" holds the control character ESC"},
         {"a composed pipe line", "Tank fed", "1 10 25 3.000 E\x1b", "line 23 of the file \"1 10 25 3.000 E\" holds the control character ESC"},
+        {"the comments reading END", "END", "1 10 25 3.000 E", "header line 18 (Comments) \"END\" reads \"END\", which ends the project lines"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
