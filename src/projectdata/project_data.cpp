@@ -252,12 +252,11 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     // A header line reading END would end the project when the file is read
     // back, and every line after it would be lost.
     for (int i = 0; i <= HeaderFieldCount; ++i) {
-        const std::string text = i < HeaderFieldCount ? Trim(f.fields[std::size_t(i)]) : Trim(f.comments);
-        if (!endsProjectLines(text)) continue;
-        msgBox(s, std::string("The field \"") + (i < HeaderFieldCount ? fieldCaption(i) : "Comments") +
-                   "\" cannot hold the text END alone: the project file would end there." + s.NewLine +
-                   "Nothing has been changed.",
-               MsgButtons::OK, MsgIcon::Exclamation, "Project data");
+        const std::string refused = headerTextRefusal(i < HeaderFieldCount ? fieldCaption(i) : "Comments",
+                                                      i < HeaderFieldCount ? f.fields[std::size_t(i)] : f.comments);
+        if (refused.empty()) continue;
+        msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+               "Project data");
         return r;
     }
     // Every line of the pages must find a place before anything is written.
@@ -351,7 +350,7 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
         if (iv[iv::ProjectDataEdits] < 1 || iv[iv::NewProjectPending] != 0 ||
             s.sd[sdv::ProjectFilePath] == UntitledProject)
             return;
-        r.backupMade = BackupFile(s, s.sd[sdv::ProjectFilePath], "QO!", false);
+        r.backupMade = backupBeforeSave(s, savemode::Version3);
         if (r.backupMade) {
             app(s).setStatusText(1, "Backup File Created!");
             ui(s).yield();

@@ -168,6 +168,35 @@ std::optional<FileFailure> failureReadingBack(const Session& s, int mode, const 
                                              "; saved so, the file would not open again as it is."};
 }
 
+// The file a save in mode writes, line 1's fields filled as the save fills
+// them, read back before anything is written. A text refused (counts
+// outside the tables, or a file that would not open again as written)
+// comes back as its failure, with line 1's fields as they were: nothing of
+// the project changes for a save that writes nothing.
+struct SaveText {
+    std::string text;
+    std::optional<FileFailure> refused;
+    bool notReadBack = false; // refused by the last guard, not by the counts
+};
+SaveText guardedSaveText(Session& s, int mode, const std::string& target) {
+    SaveText out;
+    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
+    fillLineOneFields(s, mode);
+    try {
+        out.text = projectFileText(s, mode);
+    } catch (const QorError& e) {
+        restoreLineOneFields(s, fieldsBefore);
+        out.refused = FileFailure{e.number(), e.description()};
+        return out;
+    }
+    if (mode != savemode::Minimal)
+        if ((out.refused = failureReadingBack(s, mode, out.text, target))) {
+            restoreLineOneFields(s, fieldsBefore);
+            out.notReadBack = true;
+        }
+    return out;
+}
+
 std::string userLine() { return utf8ToCp1252(GetLoginName()) + "," + utf8ToCp1252(GetMachineName()); }
 
 void appendRecords(const Session& s, std::string& out) {
@@ -262,32 +291,25 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
         return false;
     };
 
-    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
-    fillLineOneFields(s, mode);
-    std::string text;
-    try {
-        text = projectFileText(s, mode);
-    } catch (const QorError& e) {
-        FileFailure f{e.number(), e.description()};
-        if (!quiet) showFileFailure(s, f, appTitle(s), 10);
-        return failed(f, false);
-    }
     // The last guard: a file the reader would refuse, or read otherwise, is
     // not written, and nothing of the project changes.
-    if (mode != savemode::Minimal) {
-        if (const std::optional<FileFailure> notReadBack = failureReadingBack(s, mode, text, target)) {
-            restoreLineOneFields(s, fieldsBefore);
-            if (!quiet) {
-                busy.release();
-                msgBox(s,
-                       notReadBack->description + s.NewLine + s.NewLine +
-                           "Nothing has been written: the file on disk is as it was, and your changes are kept. "
-                           "Please correct that line and save again.",
-                       MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
-            }
-            return failed(*notReadBack, false);
-        }
+    const SaveText guarded = guardedSaveText(s, mode, target);
+    if (guarded.refused && !guarded.notReadBack) {
+        if (!quiet) showFileFailure(s, *guarded.refused, appTitle(s), 10);
+        return failed(*guarded.refused, false);
     }
+    if (guarded.refused) {
+        if (!quiet) {
+            busy.release();
+            msgBox(s,
+                   guarded.refused->description + s.NewLine + s.NewLine +
+                       "Nothing has been written: the file on disk is as it was, and your changes are kept. "
+                       "Please correct that line and save again.",
+                   MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
+        }
+        return failed(*guarded.refused, false);
+    }
+    const std::string& text = guarded.text;
 
     std::string backupNotMade;
     BackupFile(s, target, "QO!", false, &backupNotMade);
@@ -331,30 +353,32 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
 
 bool saveQorProj(Session& s, int mode, const std::string& path) { return saveProject(s, mode, path, nullptr); }
 
+std::optional<FileFailure> saveRefusal(Session& s, int mode, const std::string& path) {
+    if (mode < savemode::Minimal || mode > savemode::WithSupply) return std::nullopt;
+    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
+    const SaveText guarded = guardedSaveText(s, mode, path.empty() ? s.sd[sdv::ProjectFilePath] : path);
+    restoreLineOneFields(s, fieldsBefore);
+    return guarded.refused;
+}
+
+bool backupBeforeSave(Session& s, int mode) {
+    // A save the guard refuses writes nothing: a fresh copy would only take
+    // the place of the older backup, which may be the one the user needs.
+    if (saveRefusal(s, mode, "")) return false;
+    return BackupFile(s, s.sd[sdv::ProjectFilePath], "QO!", false);
+}
+
 bool autoSaveProject(Session& s, FileFailure& failure) {
     failure = {};
     return saveProject(s, savemode::Version3, "", &failure);
 }
 
 void writeProjectCopy(Session& s, const std::string& path) {
-    auto& sd = s.sd;
-    const std::string fields[4] = {sd[sdv::FileOwnerRef], sd[sdv::FileCreated], sd[sdv::FileCounts],
-                                   sd[sdv::FileFormatVersion]};
-    std::string text;
-    try {
-        fillLineOneFields(s, savemode::Version3);
-        text = projectFileText(s, savemode::Version3);
-    } catch (...) {
-        sd[sdv::FileOwnerRef] = fields[0];
-        sd[sdv::FileCreated] = fields[1];
-        sd[sdv::FileCounts] = fields[2];
-        sd[sdv::FileFormatVersion] = fields[3];
-        throw;
-    }
-    sd[sdv::FileOwnerRef] = fields[0];
-    sd[sdv::FileCreated] = fields[1];
-    sd[sdv::FileCounts] = fields[2];
-    sd[sdv::FileFormatVersion] = fields[3];
+    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
+    const SaveText guarded = guardedSaveText(s, savemode::Version3, path);
+    restoreLineOneFields(s, fieldsBefore);
+    if (guarded.refused) throw QorError(guarded.refused->code, "QOR", guarded.refused->description);
+    const std::string& text = guarded.text;
     FileFailure f;
     if (!writeFileAtomically(s, path, text, f)) throw QorError(f.code, "QOR", f.description);
 }
@@ -366,6 +390,7 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     if (pipes < 0 || pipes > MaxProjectLines) throw QorError(err::SubscriptOutOfRange, "QOR", "Subscript out of range");
     checkCounts(s);
 
+    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
     fillLineOneFields(s, savemode::Version3);
     // This file holds the header, one line per pipe and "END".
     s.sd[sdv::FileCounts] = fileCountsText(s.IntVars[iv::HeadCodeCount], hl::Last + pipes + 1);
@@ -394,6 +419,7 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     // The file the calculation hands on opens again as every save does.
     std::string why;
     if (const int line = lineNotReadBack(out, 3, why)) {
+        restoreLineOneFields(s, fieldsBefore); // nothing is written
         const std::string text = splitFileLines(out)[std::size_t(line) - 1];
         const int header = line - 4;
         const std::string place =

@@ -5,9 +5,11 @@
 // network rebuilt from the tables. The reader is project_reader.h.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/head_code_record.h" // the records' widths and their count
+#include "platform/file_write.h"     // FileFailure
 
 namespace qor {
 
@@ -31,6 +33,18 @@ inline constexpr int WithSupply = 4; // version 3, water-supply curve as line 3
 // dialog (Retry, Cancel), logs it, shows "disk_save_BW" and changes no flag.
 // An unknown mode writes nothing and returns false. True when written.
 bool saveQorProj(Session& s, int mode, const std::string& path);
+
+// The last guard on its own, for a command that must know before it acts
+// whether a save of the open project in mode (to path, ProjectFilePath when
+// empty) would be refused: the failure the save would meet, or nothing.
+// Changes nothing.
+std::optional<FileFailure> saveRefusal(Session& s, int mode, const std::string& path);
+
+// The "QO!" copy of the project's file that a command makes before it saves
+// the open project in mode; none when the save would be refused (it would
+// write nothing, and the copy would replace the older backup for nothing).
+// True when the copy was made.
+bool backupBeforeSave(Session& s, int mode);
 
 // The autosave: saveQorProj in mode 3 to ProjectFilePath, except that a
 // failure shows no dialog and is never retried; it is logged and comes back

@@ -638,6 +638,11 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
 
 bool endsProjectLines(const std::string& line) { return Trim(line) == "END"; }
 
+std::string headerTextRefusal(const std::string& box, const std::string& text) {
+    if (!endsProjectLines(text)) return {};
+    return "The field \"" + box + "\" cannot hold the text END alone: the project file would end there.";
+}
+
 namespace {
 // A control character by the name a user meets it under (ESC, NUL), and
 // its code.
@@ -664,6 +669,30 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
               ", which the project file cannot hold";
         return img.binaryLine;
     }
+    // The line a file read otherwise than written is named by: the one at
+    // fault, the one it ends inside, its end mark written otherwise, else
+    // line 1 with its counts.
+    const auto readOtherwise = [&] {
+        why = "is not read back as it is written";
+        const int at = img.faultLine        ? img.faultLine
+                       : img.unendedLine    ? img.unendedLine
+                       : img.endWrittenLine ? img.endWrittenLine
+                                            : 1;
+        return std::max(1, std::min(at, int(file.size())));
+    };
+    if (version == 0) {
+        if (p != ReadProblem::None || img.version != 0 || !img.endWrittenOtherwise.empty() ||
+            img.unendedWhole != ProjectFileImage::Unended::No)
+            return readOtherwise();
+        // Line 1 is no project line in this layout.
+        for (int i = 0; i < hl::Last && i < int(img.lines.size()); ++i)
+            if (endsProjectLines(img.lines[std::size_t(i)])) {
+                why = "reads \"END\", which ends the project lines of a saved project: it would open, but "
+                      "never be saved again";
+                return i + 2;
+            }
+        return 0;
+    }
     // Versions 1 and 2 are read past their empty lines, which they may not
     // count: only what the reader refuses is told there.
     if (p == ReadProblem::None && img.version == version && version != 3) return 0;
@@ -676,11 +705,8 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
         return Before + int(std::find(img.lines.begin(), img.lines.end(), "END") - img.lines.begin()) + 1;
     }
     if (p != ReadProblem::None || img.version != version || img.miscounted || !img.endWrittenOtherwise.empty() ||
-        img.unendedWhole != ProjectFileImage::Unended::No) {
-        why = "is not read back as it is written";
-        const int at = img.faultLine ? img.faultLine : img.unendedLine ? img.unendedLine : 1;
-        return std::min(at, int(file.size()));
-    }
+        img.unendedWhole != ProjectFileImage::Unended::No)
+        return readOtherwise();
     const int firstRecord = Before + img.writtenLines + 1;
     if (int(img.records.size()) != img.countOnLine1) {
         // A record read as the end of the project lines, or left out.

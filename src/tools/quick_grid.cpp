@@ -108,9 +108,33 @@ private:
     int node_ = 0;
 };
 
-void writeAll(const Session& s, const std::string& path, const std::vector<std::string>& lines) {
+std::string fileText(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
+    return bytes;
+}
+
+// The file read back by the reader's rules before it is written, as every
+// writer of a project reads it: what the reader would refuse, or what the
+// project it opens as could not be saved with, named; empty when it is
+// whole.
+std::string notReadBack(const std::string& path, const std::string& bytes) {
+    std::string why;
+    const int at = lineNotReadBack(bytes, 0, why);
+    if (at == 0) return {};
+    const std::vector<std::string> file = splitFileLines(bytes);
+    const std::string line = at <= int(file.size()) ? file[std::size_t(at) - 1] : std::string();
+    const int header = at - 1; // line 1 holds the owner, stamp and counts
+    const std::string place = header >= hl::First && header <= hl::Last
+                                  ? "header line " + std::to_string(header) + " (" + hl::caption(header) + ")"
+                                  : "line " + std::to_string(at) + " of the file";
+    std::string shown;
+    for (char c : line)
+        if (!isBinaryByte(c)) shown += c;
+    return ReturnFileName(path) + " is not written: " + place + " \"" + cp1252ToUtf8(shown) + "\" " + why + ".";
+}
+
+void writeAll(const Session& s, const std::string& path, const std::string& bytes) {
     FileFailure f;
     if (!writeFileAtomically(s, path, bytes, f))
         throw QorError(f.code, "QOR.QORF13", settings_io::writeFailureText("", f, path));
@@ -528,6 +552,12 @@ std::string quickGridPath(const Session& s, const std::string& name, std::string
 bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<void()>& unload) {
     std::string path;
     std::vector<std::string> lines;
+    // The name becomes header line 1: refused as the project data window
+    // refuses it, before anything is kept or written.
+    if (const std::string refused = headerTextRefusal("Project name", form.boxes[qg::ProjectName]); !refused.empty()) {
+        msgBox(s, refused + "\r\nNothing has been written.", MsgButtons::OK, MsgIcon::Exclamation, Title);
+        return false;
+    }
     // Heads of code 0 have no K factor: there is no project without a code.
     if (wholeOf(form.headCode.substr(0, 2)) < 1) {
         msgBox(s,
@@ -561,6 +591,11 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
         }
         const GridLayout g = quickGridLayout(in);
         lines = quickGridFileLines(in, g, s.sd[sdv::PipeDataFileName], dateText() + " " + timeText());
+        const std::string bytes = fileText(lines);
+        if (const std::string refused = notReadBack(path, bytes); !refused.empty()) {
+            msgBox(s, refused + "\r\nNothing has been written.", MsgButtons::OK, MsgIcon::Exclamation, Title);
+            return false;
+        }
 
         MakeDir(s, s.UserDocFolder);
         MakeDir(s, s.UserDocFolder + "/Projects");
@@ -569,7 +604,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
             msgBox(s, "The file " + path + " already exists.\r\nDo you wish to replace it?", MsgButtons::YesNo,
                    MsgIcon::Question, Title) != MsgReply::Yes)
             return false;
-        writeAll(s, path, lines);
+        writeAll(s, path, bytes);
     } catch (const std::exception& e) {
         msgBox(s, "error in quickest\r\n" + errorDescription(e), MsgButtons::OK, MsgIcon::None, Title);
         return false;

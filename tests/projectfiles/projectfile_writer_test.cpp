@@ -1,5 +1,6 @@
 // The project file writer: layout of every mode, what is left out, the
 // bookkeeping fields, and what a failed write leaves behind.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <regex>
@@ -298,6 +299,151 @@ TEST_F(Writer, ALineTheReaderWouldRefuseIsNamedAndNothingIsWritten) {
         ASSERT_TRUE(readin(*s, target));
         EXPECT_EQ(projectLines(), mended);
         EXPECT_EQ(records(), padded);
+    }
+}
+
+// A save the last guard refuses leaves line 1's four fields as the session
+// holds them: a project read from an old-layout file keeps no version, so
+// that its next save gives it a fresh owner and stamp; one read from
+// version 2 keeps its counts and version. So do the guard asked on its
+// own, the support copy and Part Save, which write nothing either.
+TEST_F(Writer, ARefusedSaveLeavesLineOneAsTheSessionHeldIt) {
+    const struct {
+        const char* what;
+        std::array<std::string, 4> fields; // owner, stamp, counts, version
+    } cases[] = {
+        {"read from an old-layout file", {"00:00", "01/02/2026 09:00:00", "", ""}},
+        {"read from version 2", {"OWN7", "01/01/2000 08:00:00", "00100000025", "2"}},
+    };
+    auto fields = [&] {
+        return std::array<std::string, 4>{s->sd[sdv::FileOwnerRef], s->sd[sdv::FileCreated],
+                                          s->sd[sdv::FileCounts], s->sd[sdv::FileFormatVersion]};
+    };
+    const std::string target = path("Job.QOR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
+        setRecords({"01 15.0  80.00   0.50 STD1"});
+        s->ProjectLines[hl::ProjectName] = "END";
+        s->IntVars[iv::DataChanged] = 1;
+        s->IntVars[iv::PipeCount] = 2;
+        s->sd[sdv::FileOwnerRef] = c.fields[0];
+        s->sd[sdv::FileCreated] = c.fields[1];
+        s->sd[sdv::FileCounts] = c.fields[2];
+        s->sd[sdv::FileFormatVersion] = c.fields[3];
+        ui.host.clear();
+
+        EXPECT_FALSE(saveQorProj(*s, savemode::Version3, target));
+        EXPECT_EQ(fields(), c.fields) << "Save";
+        FileFailure quiet;
+        EXPECT_FALSE(autoSaveProject(*s, quiet));
+        EXPECT_EQ(fields(), c.fields) << "autosave";
+        EXPECT_TRUE(saveRefusal(*s, savemode::Version3, target).has_value());
+        EXPECT_EQ(fields(), c.fields) << "the guard on its own";
+        EXPECT_THROW(writeProjectCopy(*s, path("COPY.QOR")), QorError);
+        EXPECT_EQ(fields(), c.fields) << "the support copy";
+        EXPECT_THROW(PartSave(*s, path("PART.QOR"), [](Session& ss, int) { ss.sd[sdv::ComposedPipeLine] = "1 10 25 3 E"; }),
+                     QorError);
+        EXPECT_EQ(fields(), c.fields) << "Part Save";
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(std::filesystem::exists(path("COPY.QOR")));
+        EXPECT_FALSE(std::filesystem::exists(path("PART.QOR")));
+
+        // Mended, the save fills them as it fills them for every save.
+        s->ProjectLines[hl::ProjectName] = "END of the line";
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, target));
+        EXPECT_EQ(s->sd[sdv::FileOwnerRef], c.fields[3].empty() ? "U4711" : c.fields[0]);
+        EXPECT_EQ(s->sd[sdv::FileCounts], "00100000021");
+        EXPECT_EQ(s->sd[sdv::FileFormatVersion], "3");
+        std::filesystem::remove(target);
+    }
+}
+
+// The last guard read branch by branch: texts a writer could be about to
+// write, each of which the reader would refuse or read as another, named by
+// its line and what the reader makes of it; and texts that read back whole.
+TEST_F(Writer, TheGuardNamesEachWayAFileWouldNotReadBack) {
+    const std::vector<std::string> header = {
+        "Riverside Warehouse", "12 Quay Road", "P-1042", "JW/7",   "LPC",  "Northern Mutual",
+        "Water",               "65",           "STD_PIPE.PDT", "Town main", "Area A", "1",
+        "OH3",                 "5.00",         "216",  "DRG 101", "Issue 2", "Checked"};
+    const std::vector<std::string> pipes = {"1   10   80    3.000 E       1   0   0",
+                                            "10   20   65    4.500 N       1   0   1   12.000"};
+    const std::string record = "01 15.0  80.000 0.500 Std 15 K";
+    // The file's text: line 1, in versions 2 and 3 the three lines after
+    // it, the lines given, each ended by CR LF.
+    auto text = [](const std::string& line1, bool lines2to4, const std::vector<std::string>& lines) {
+        std::string out = line1 + "\r\n";
+        if (lines2to4) out += "jw,PC\r\n\r\n\r\n";
+        for (const auto& l : lines) out += l + "\r\n";
+        return out;
+    };
+    auto with = [&](std::vector<std::string> h, std::initializer_list<std::pair<int, const char*>> changed) {
+        for (const auto& [line, t] : changed) h[std::size_t(line) - 1] = t;
+        return h;
+    };
+    auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> body = join(join(header, pipes), {"END", record});
+    const std::string whole3 = text("U4711,stamp,00100000021,3", true, body);
+    const std::string notRead = "is not read back as it is written";
+    const std::string endsLines = "reads \"END\", which ends the project lines";
+    const struct {
+        const char* what;
+        std::string text;
+        int version;
+        int line; // 0: it reads back whole
+        std::string why;
+    } cases[] = {
+        {"version 3, whole", whole3, 3, 0, ""},
+        {"version 1, whole", text("U4711,stamp,00100000021,1", false, body), 1, 0, ""},
+        {"version 2, whole", text("U4711,stamp,00100000021,2", true, body), 2, 0, ""},
+        // Versions 1 and 2 are told only what the reader refuses: an end
+        // mark written otherwise reads as their "END" line.
+        {"version 2 ending in \"end\"", text("U4711,stamp,00000000021,2", true, join(join(header, pipes), {"end"})), 2,
+         0, ""},
+        {"old layout, whole", text("00:00,stamp,,", false, join(join(header, pipes), {"END"})), 0, 0, ""},
+        {"a control character", text("U4711,stamp,00100000021,3", true,
+                                     join(join(with(header, {{2, "12 Quay\x1b Road"}}), pipes), {"END", record})),
+         3, 6, "holds the control character ESC (0x1B)"},
+        // An owner whose third character is ":" makes line 1 read as the
+        // old layout, whatever its version says.
+        {"version 1 read as the old layout", text("12:5,stamp,00100000021,1", false, body), 1, 1, notRead},
+        {"version 2 read as the old layout", text("12:5,stamp,00100000021,2", true, body), 2, 1, notRead},
+        {"version 3 read as the old layout", text("12:5,stamp,00100000021,3", true, body), 3, 1, notRead},
+        // Header line 18 reading "END": the pipe line after it is read as a
+        // head-code record, so the reader finds one line fewer than line 1
+        // counts (two with two pipe lines).
+        {"\"END\" one line short of the count",
+         text("U4711,stamp,00000000020,3", true, join(join(with(header, {{18, "END"}}), {pipes[0]}), {"END"})), 3, 22,
+         endsLines},
+        {"\"END\" two lines short of the count",
+         text("U4711,stamp,00000000021,3", true, join(join(with(header, {{18, "END"}}), pipes), {"END"})), 3, 22,
+         endsLines},
+        // Line 1 counts one line fewer than the file holds, the header in place.
+        {"a miscount", text("U4711,stamp,00100000020,3", true, body), 3, 1, notRead},
+        {"an end mark written another way",
+         text("U4711,stamp,00000000021,3", true, join(join(header, pipes), {"end"})), 3, 25, notRead},
+        {"a text cut short", whole3.substr(0, whole3.size() - 2), 3, 26, notRead},
+        {"a record more than counted", text("U4711,stamp,00100000021,3", true, join(body, {"02 20.0 115.000 0.350 K"})),
+         3, 26, "is not read back as it is written"},
+        {"an empty line among the records", text("U4711,stamp,00100000021,3", true, join(body, {"", "02 20.0 115.000 0.350 K"})),
+         3, 27, "is not read back as a head-code record"},
+        // The old layout reads "END" as any line; the project it opens as
+        // would be saved in version 3, where a header line "END" ends it.
+        {"old layout, a header line reading END",
+         text("00:00,stamp,,", false, join(join(with(header, {{1, "END"}}), pipes), {"END"})), 0, 2,
+         "reads \"END\", which ends the project lines of a saved project"},
+        {"old layout without its end", text("00:00,stamp,,", false, join(header, pipes)), 0, 1, notRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        EXPECT_EQ(lineNotReadBack(c.text, c.version, why), c.line);
+        if (c.line == 0) EXPECT_EQ(why, "");
+        else EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
     }
 }
 
@@ -732,6 +878,7 @@ TEST_F(Writer, PartSaveRefusesALineTheReaderWouldRefuse) {
     } cases[] = {
         {"the comments", "Tank\x1b" "fed", "1 10 25 3.000 E", "header line 18 (Comments) \"Tankfed\" holds the control character ESC"},
         {"a composed pipe line", "Tank fed", "1 10 25 3.000 E\x1b", "line 23 of the file \"1 10 25 3.000 E\" holds the control character ESC"},
+        {"the comments reading END", "END", "1 10 25 3.000 E", "header line 18 (Comments) \"END\" reads \"END\", which ends the project lines"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

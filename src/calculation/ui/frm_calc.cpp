@@ -19,6 +19,8 @@
 #include "core/ui/form_positions.h"
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
+#include "core/hosts.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
@@ -202,8 +204,22 @@ bool frmCalc::lettersKept(bool withSupply) {
     return winhelp::lettersKept(s_, boxes, "Calculate - Options", withSupply ? "press OK" : "close");
 }
 
+// The comment becomes header line 18 on every way out: one the project
+// file cannot hold there is refused as the project data window refuses it,
+// and the dialog stays.
+bool frmCalc::commentTaken() {
+    const std::string refused =
+        headerTextRefusal("Report Comment", textFromQt(txtComment->text(), {commentFilled_}));
+    if (refused.empty()) return true;
+    msgBox(s_, refused + s_.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+           "Calculate - Options");
+    txtComment->setFocus();
+    txtComment->selectAll();
+    return false;
+}
+
 void frmCalc::cmbOK_Click() {
-    if (!lettersKept(true)) return;
+    if (!lettersKept(true) || !commentTaken()) return;
     CalcOptionsInput in;
     in.supplyText = textFromQt(ComWaterSupply->currentText(), suppliesFilled_);
     // Every box is read before anything is stored: a text one cannot take is
@@ -234,7 +250,7 @@ void frmCalc::cmbOK_Click() {
 }
 
 void frmCalc::cmbCancel_Click() {
-    if (!unloaded_ && !lettersKept(false)) return;
+    if (!unloaded_ && (!lettersKept(false) || !commentTaken())) return;
     cancelCalcOptions(s_);
     unload();
 }
@@ -272,7 +288,7 @@ void frmCalc::unload() {
 // The close box: the comment is stored, CancelRequested stays 1 from the
 // load, and the report menus are left as they are.
 void frmCalc::closeEvent(QCloseEvent* e) {
-    if (!unloaded_ && !lettersKept(false)) {
+    if (!unloaded_ && (!lettersKept(false) || !commentTaken())) {
         e->ignore();
         return;
     }
@@ -282,7 +298,7 @@ void frmCalc::closeEvent(QCloseEvent* e) {
 }
 
 void frmCalc::reject() {
-    if (!unloaded_ && !lettersKept(false)) return;
+    if (!unloaded_ && (!lettersKept(false) || !commentTaken())) return;
     Form_Unload();
     QDialog::reject();
 }

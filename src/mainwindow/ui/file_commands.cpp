@@ -86,7 +86,7 @@ void QORF03::Fopen_Click() {
 void QORF03::Fsav_Click() {
     Session& s = s_;
     s.IntVars[iv::SaveWithoutPrompt] = 1;
-    trapStep(s, "QORF03", "Fsav_Click", 2, [&] { BackupFile(s, s.sd[sdv::ProjectFilePath], "QO!", false); });
+    trapStep(s, "QORF03", "Fsav_Click", 2, [&] { backupBeforeSave(s, s.SaveMode); });
     trapStep(s, "QORF03", "Fsav_Click", 3, [&] { SaveProjectAs(s); });
     // The request is for this command only: later changes are asked about again.
     s.IntVars[iv::SaveWithoutPrompt] = 0;

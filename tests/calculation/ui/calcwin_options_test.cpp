@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -580,6 +581,64 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
         EXPECT_EQ(s->ProjectLines[hl::Comments], "draft");
         EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+    }
+}
+
+// The comment becomes header line 18, where "END" alone would end the
+// project lines of the saved file: OK, Cancel and the close box, which all
+// store it, refuse it as the project data window refuses it, naming the
+// box, and the dialog stays with nothing changed; a comment that only
+// begins with END is taken.
+TEST(CalcwinOptions, ACommentTheProjectFileCannotHoldIsRefusedOnEveryWayOut) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
+    s->ProjectLines[hl::Comments] = "issued for tender";
+    const std::function<void(frmCalc&)> ways[] = {
+        [](frmCalc& d) { click(d.cmbOK); },
+        [](frmCalc& d) { click(d.cmbCancel); },
+        [](frmCalc& d) { d.close(); },
+        [](frmCalc& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+    };
+    const char* wayNames[] = {"OK", "Cancel", "close box", "Escape"};
+    for (const char* typed : {"END", " END  "}) {
+        for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(std::string(wayNames[w]) + ", \"" + typed + "\"");
+            s->IntVars[iv::DataChanged] = 0;
+            s->IntVars[iv::SelectedWaterSupply] = 0;
+            s->FloatVars[fv::MinVelocity] = 0;
+            ui.host.clear();
+            frmCalc dialog(*s);
+            dialog.Form_Load();
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            dialog.ot[0]->setText("2");
+            dialog.txtComment->setText(typed);
+            ways[w](dialog);
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
+            EXPECT_EQ(ui.host.messages[0].text,
+                      "The field \"Report Comment\" cannot hold the text END alone: the project file would end "
+                      "there.\r\nNothing has been changed.");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_FALSE(dialog.unloaded());
+            EXPECT_EQ(s->ProjectLines[hl::Comments], "issued for tender");
+            EXPECT_EQ(s->FloatVars[fv::MinVelocity], 0);
+            EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+            EXPECT_EQ(s->IntVars[iv::SelectedWaterSupply], 0);
+            EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
+            // Mended, the same way out goes through.
+            ui.host.clear();
+            dialog.txtComment->setText("END of phase 1");
+            ways[w](dialog);
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+            EXPECT_TRUE(dialog.unloaded());
+            EXPECT_EQ(s->ProjectLines[hl::Comments], "END of phase 1");
+            s->ProjectLines[hl::Comments] = "issued for tender";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 
 #include "core/file_helpers.h"
@@ -366,4 +367,78 @@ TEST_F(FileCommandsFixture, SaveRefusesALineTheFileCouldNotBeOpenedWith) {
     ProjectFileImage img;
     ASSERT_TRUE(loadProjectFile(s, job.string(), img));
     EXPECT_EQ(img.lines[hl::Comments - 1], "Tank fed");
+}
+
+// A save the last guard refuses makes no backup copy: File > Save copies
+// the file to "QO!" only once the save is known to be written, so a refused
+// save leaves the older backup (the one the user may need) as it was, and
+// File > Exit's save is refused alike. Mended, Save makes the copy and
+// writes the file.
+TEST_F(FileCommandsFixture, ARefusedSaveMakesNoBackupCopy) {
+    const struct {
+        const char* what;
+        std::function<void(Session&)> spoil;
+        const char* named;
+    } cases[] = {
+        {"comments reading END", [](Session& ss) { ss.ProjectLines[hl::Comments] = "END"; },
+         "Job.QOR is not saved: header line 18 (Comments) \"END\" reads \"END\""},
+        {"a control character in the address", [](Session& ss) { ss.ProjectLines[hl::Address] = "Quay\x1b Road"; },
+         "Job.QOR is not saved: header line 2 (Address / location) \"Quay Road\" holds the control character ESC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path job = project("Job.QOR");
+        const fs::path backup = jobs / "Job.QO!";
+        test::writeFile(backup, "the older backup\r\n");
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+        w->Fopen_Click();
+        ASSERT_GT(s.IntVars[iv::PipeCount], 0);
+        const std::string onDisk = test::readFile(job);
+        c.spoil(s);
+        s.IntVars[iv::DataChanged] = 1;
+
+        ui.host.clear();
+        w->menuItem("Fsav")->trigger();
+        std::vector<std::string> said;
+        for (const auto& m : ui.host.messages)
+            if (m.text.find("is not saved") != std::string::npos) said.push_back(m.text);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].find(c.named), 0u) << said[0];
+        EXPECT_EQ(test::readFile(backup), "the older backup\r\n") << "no fresh copy";
+        EXPECT_EQ(test::readFile(job), onDisk);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
+
+        // Exit's save: the question, then the same refusal; the window stays.
+        w->closedown = [this] { return closedown(s, [this] { return SaveProjectAs(s); }); };
+        w->show();
+        ui.host.clear();
+        ui.host.allowUnscripted = true;
+        ui.host.replies = {MsgReply::Yes};
+        w->Fexit_Click();
+        said.clear();
+        for (const auto& m : ui.host.messages)
+            if (m.text.find("is not saved") != std::string::npos) said.push_back(m.text);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].find(c.named), 0u) << said[0];
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(test::readFile(backup), "the older backup\r\n");
+        EXPECT_EQ(test::readFile(job), onDisk);
+
+        // Mended: the copy of the file replaced, then the file.
+        ProjectFileImage opened;
+        ASSERT_TRUE(loadProjectFile(s, job.string(), opened));
+        s.ProjectLines[hl::Comments] = opened.lines[hl::Comments - 1];
+        s.ProjectLines[hl::Address] = opened.lines[hl::Address - 1];
+        s.ProjectLines[hl::ProjectName] = "Riverside Warehouse 2";
+        ui.host.clear();
+        w->menuItem("Fsav")->trigger();
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+        EXPECT_EQ(test::readFile(backup), onDisk);
+        ASSERT_TRUE(loadProjectFile(s, job.string(), opened));
+        EXPECT_EQ(opened.lines[hl::ProjectName - 1], "Riverside Warehouse 2");
+        w->hide();
+        w->closedown = {};
+    }
 }

@@ -284,6 +284,60 @@ TEST_F(QuickGridWindow, TheProjectNameTakesNoControlCharacterByAnyRoad) {
     }
 }
 
+// A project name the project file cannot hold as its name line is refused
+// at OK as the project data window refuses it, naming the box: nothing is
+// written, remembered or opened, and the window stays. Behind the box, the
+// file is read back before it is written: a header line the program fills
+// in that a save could not write again (the pipe data file named "END" in
+// the settings) is named, and nothing is written either.
+TEST_F(QuickGridWindow, ANameTheProjectFileCannotHoldIsRefusedAtOk) {
+    const struct {
+        const char* name;
+        const char* pipeDataFile;
+        const char* said;
+        const char* file; // that must not appear
+    } cases[] = {
+        {"END", "STD_PIPE.PDT", "The field \"Project name\" cannot hold the text END alone", "END.QOR"},
+        {"  END ", "STD_PIPE.PDT", "The field \"Project name\" cannot hold the text END alone", "END.QOR"},
+        {"Depot", "END",
+         "Depot.QOR is not written: header line 9 (Pipe types data file) \"END\" reads \"END\", which ends the project "
+         "lines of a saved project",
+         "Depot.QOR"},
+    };
+    const fs::path folder = tmp / "My QOR" / "Projects" / "Quick Grid";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", pipe data " + c.pipeDataFile);
+        remember();
+        s.sd[sdv::PipeDataFileName] = c.pipeDataFile;
+        ui.host.clear();
+        QORF13 w(s);
+        w.show();
+        w.tq[qg::ProjectName]->setText(c.name);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Quickest");
+        EXPECT_EQ(ui.host.messages[0].text.find(c.said), 0u) << ui.host.messages[0].text;
+        EXPECT_NE(ui.host.messages[0].text.find("Nothing has been written."), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder / c.file));
+        EXPECT_EQ(s.sd[sdv::ProjectFilePath], "[Untitled]");
+        EXPECT_TRUE(std::none_of(app.log.begin(), app.log.end(),
+                                 [](const std::string& e) { return e.rfind("open|", 0) == 0; }))
+            << "nothing opened";
+        EXPECT_EQ(w.tq[qg::ProjectName]->text(), c.name) << "the name stays to be mended";
+    }
+    // A name that only begins with END is a name like any other.
+    s.sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
+    ui.host.clear();
+    QORF13 w(s);
+    w.tq[qg::ProjectName]->setText("END bay");
+    w.Command1->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted) << (ui.host.messages.empty() ? "" : ui.host.messages[0].text);
+    EXPECT_EQ(s.ProjectLines[hl::ProjectName], "END bay");
+    ASSERT_TRUE(saveQorProj(s, 3, s.sd[sdv::ProjectFilePath]));
+}
+
 // A fresh installation remembers no head code: the chooser shows none, and
 // OK waits until one is chosen instead of writing heads of code 0.
 TEST_F(QuickGridWindow, OkWaitsForAHeadCodeToBeChosen) {
