@@ -12,7 +12,6 @@
 #include "checker/project_end.h"
 #include "drawing/draw_view.h"
 #include "drawing/picking.h"
-#include "platform/numbers.h"
 #include "platform/uihost.h"
 
 namespace qor {
