@@ -1,16 +1,17 @@
 #include "drawing/copy_to_node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "checker/checker.h"
 #include "checker/pipe_run.h"
 #include "checker/edit_road.h"
+#include "checker/node_limits.h"
 #include "checker/pipe_line.h"
 #include "checker/project_end.h"
 #include "drawing/draw_view.h"
 #include "drawing/picking.h"
-#include "platform/numbers.h"
 #include "platform/uihost.h"
 
 namespace qor {
@@ -64,6 +65,16 @@ private:
 
 void clearMarks(Session& s) {
     for (int i = 1; i <= pipeCount(s); ++i) s.net.PipeInts(i, pi::PipeMark) = 0;
+}
+
+// A direction turned by a quarter, half or three-quarter turn: by exactly
+// the turn, so that the copy points where its pipe points, turned. Up and
+// down stay.
+double turnedDirection(double direction, int rotation) {
+    if (rotation == 0 || std::fabs(direction) > 360) return direction;
+    double turned = std::fmod(direction + rotation, 360.0);
+    if (turned < 0) turned += 360;
+    return turned;
 }
 
 bool giveUp(Session& s, DrawingHost& host) {
@@ -124,14 +135,24 @@ bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y) {
         copies.push_back(c);
     }
     if (copies.empty()) return giveUp(s, host);
-    for (const Copy& c : copies)
-        if (c.start > NodeNumberTop || c.end > NodeNumberTop) {
-            msgBox(s,
-                   "The copy would need node numbers above " + std::to_string(NodeNumberTop) + "." + s.NewLine +
-                       "Nothing has been copied.",
-                   MsgButtons::OK, MsgIcon::Exclamation, "Copy pipes");
-            return giveUp(s, host);
-        }
+    // A new node numbered beyond what the check takes would be renumbered
+    // by it: no number is left for the copy.
+    bool taken = true;
+    int highest = 0;
+    for (const Copy& c : copies) {
+        taken = taken && pipeNodesTaken(c.start, c.end);
+        highest = std::max({highest, c.start, c.end});
+    }
+    if (!taken) {
+        msgBox(s,
+               "Copied onto node " + std::to_string(to) + " the pipes would need node numbers up to " +
+                   std::to_string(highest) + ", and a pipe starts at node " + std::to_string(LowestStartNode) +
+                   " to " + std::to_string(highestNodeTaken(true)) + " and ends at node " +
+                   std::to_string(LowestEndNode) + " to " + std::to_string(highestNodeTaken(false)) +
+                   ": no node number is left for them." + s.NewLine + "Nothing has been copied.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Copy pipes");
+        return giveUp(s, host);
+    }
     const int count = int(copies.size());
     if (!roomForPipeLines(s, count, count, heads)) return giveUp(s, host);
 
@@ -142,20 +163,15 @@ bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y) {
         const int r = count0 + 1 + k;
         for (int col = 0; col < PipeIntCols; ++col) n.PipeInts(r, col) = n.PipeInts(c.row, col);
         for (int col = 0; col < PipeFloatCols; ++col) n.PipeFloats(r, col) = n.PipeFloats(c.row, col);
-        if (rotation != 0) {
-            const long long d = roundHalfEven(n.PipeFloats(r, pf::Direction));
-            if (d != 999 && d != -999) {
-                long long turned = rotation + d;
-                if (turned > 360) turned -= 360;
-                if (turned == 360) turned = 0;
-                n.PipeFloats(r, pf::Direction) = double(turned);
-            }
-        }
+        n.PipeFloats(r, pf::Direction) = turnedDirection(n.PipeFloats(r, pf::Direction), rotation);
         n.PipeInts(r, pi::StartNode) = c.start;
         n.PipeInts(r, pi::EndNode) = c.end;
         n.PipeInts(r, pi::ProjectLineNo) = firstLine + k;
         n.PipeInts(r, pi::GroupSelected) = 1;
         n.PipeInts(r, pi::PipeMark) = 0;
+        // The copy of a loop's closing pipe closes no loop of its own unless
+        // the check finds one: it is written the way the pipe goes, in full.
+        n.PipeInts(r, pi::LoopPartner) = 0;
         lines.push_back(composePipeLine(s, r));
     }
     if (insertPipeLinesKeepingRuns(s, lines, count, heads, "Copy") != Insertion::Inserted) return false;

@@ -24,10 +24,12 @@ int NextFreeNode(const Session& s, int n);
 
 // The copy: one new pipe per marked pipe appended after the last pipe, the
 // undo step "Copied N pipes from node F to node T", the marks and the
-// rotation cleared, view mode, re-check and redraw. With no node within
-// reach, or when the copy would need a node above 9999 or pass the
-// project's limits (the user is told), nothing is copied: the marks go and
-// the editor returns to view mode. Returns true when pipes were copied.
+// rotation cleared, view mode, re-check and redraw. A turned copy points
+// where its pipe points, turned by exactly the rotation. With no node
+// within reach, or when the copy would need a node number the check does
+// not take (checker/node_limits.h) or pass the project's limits (the user
+// is told), nothing is copied: the marks go and the editor returns to view
+// mode. Returns true when pipes were copied.
 bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y);
 
 } // namespace qor

@@ -95,13 +95,13 @@ protected:
 TEST_F(CopyBranch, StaysConnectedAndTurnsByTheRotation) {
     Session& s = p.s();
     mark(2, {2, 3, 4, 5});
-    p.n().PipeFloats(3, pf::Direction) = 22.5; // rounds to 22 before it is turned
+    p.n().PipeFloats(3, pf::Direction) = 22.5; // turned by exactly the rotation
     s.drawing.CopyRotation = 90;
     ASSERT_TRUE(copyOnto(6)); // node 60
     EXPECT_EQ(s.drawing.CopyRotation, 0);
     EXPECT_EQ(s.sd[sdv::OperationLabel], "Copied 4 pipes from node 10 to node 60");
     struct Row { int start, end; double direction; };
-    const Row rows[] = {{60, 70, 90}, {70, 80, 112}, {70, 90, 0}, {90, 100, 999}};
+    const Row rows[] = {{60, 70, 90}, {70, 80, 112.5}, {70, 90, 0}, {90, 100, 999}};
     for (int k = 0; k < 4; ++k) {
         const int r = 7 + k;
         EXPECT_EQ(p.n().PipeInts(r, pi::StartNode), rows[k].start) << r;
