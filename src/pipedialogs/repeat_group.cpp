@@ -187,7 +187,7 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
         n.PipeInts(r, pi::GroupSelected) = 1;
         n.PipeInts(r, pi::PipeMark) = 0;
         for (int pair = 0; pair < 3; ++pair)
-            if (std::fabs(angle[std::size_t(2 * pair)] - n.PipeFloats(r, pf::Direction)) < 0.1)
+            if (directionsApart(angle[std::size_t(2 * pair)], n.PipeFloats(r, pf::Direction)) < 0.1)
                 n.PipeFloats(r, pf::Direction) = angle[std::size_t(2 * pair + 1)];
         lines.push_back(composePipeLine(s, r));
     }
