@@ -32,6 +32,33 @@ clockNow() {
   fi
 }
 
+# Opens the folder $1 into $ownFolder (a descriptor) where it is a real
+# folder of this user's: not a symbolic link, whatever it points at and
+# whoever made it, owned by this user itself, and still that same entry
+# once open. In a shared temporary folder another user may put anything
+# under a run folder's name, or swap an entry for another.
+openOwnFolder() {
+  local fd
+  [ ! -L "$1" ] && [ -d "$1" ] && [ "$(stat -c %u -- "$1" 2>/dev/null)" = "$EUID" ] || return 1
+  { exec {fd}<"$1"; } 2>/dev/null || return 1
+  if [ "$(stat -Lc %d:%i "/proc/$BASHPID/fd/$fd" 2>/dev/null)" != "$(stat -c %d:%i -- "$1" 2>/dev/null)" ]; then
+    exec {fd}<&-
+    return 1
+  fi
+  ownFolder=$fd
+}
+# Empties the folder open on the descriptor $2, read-only parts too (tests
+# leave them on purpose), through that descriptor, then removes its entry
+# $1, which is gone only while empty: nothing put in its place meanwhile
+# is followed or emptied. The descriptor is closed.
+clearOpenFolder() {
+  local at="/proc/$BASHPID/fd/$2/" fd=$2
+  chmod -R u+rwx "$at" 2>/dev/null || :
+  find "$at" -mindepth 1 -delete 2>/dev/null || :
+  rmdir -- "$1" 2>/dev/null || :
+  exec {fd}<&-
+}
+
 # The watcher learns the step's group and the run's folder through a pipe
 # that only the script holds open (the steps close their copy): its end is
 # the script's end, however it came.
@@ -52,13 +79,12 @@ watchRun() {
     done
     kill -KILL -- "-$group" "$group" 2>/dev/null
   fi
-  if [ -n "$folder" ] && [ -d "$folder" ]; then
-    chmod -R u+rwx "$folder" 2>/dev/null
-    rm -rf "$folder"
-  fi
+  [ -n "$folder" ] && openOwnFolder "$folder" && clearOpenFolder "$folder" "$ownFolder"
 }
 # The script goes on only once the watcher has left its process group.
-coproc WATCHER { exec setsid bash -c "$(declare -f groupRuns clockNow watchRun); watchRun"; }
+coproc WATCHER {
+  exec setsid bash -c "$(declare -f groupRuns clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
+}
 read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; exit 1; }
 # Tells the watcher $1 is now $2. A watcher gone (killed by hand) stops
 # nothing: its pipe is then gone, or the write fails without a SIGPIPE.
@@ -70,21 +96,21 @@ tellWatcher() {
 }
 
 # Makes a folder "$1/$2.XXXXXX" for the run into $runFolder, locked while
-# the script or any process it started lives, which the watcher removes
-# once the script is gone. Folders of that name whose lock nobody holds are
-# those of runs killed with their watcher, and go first; another user's are
-# passed over. A folder removed between its making and its lock (another
-# run took it for a dead one) is made again.
+# the script or any process it started lives, which removeRunFolder or,
+# once the script is gone, the watcher removes. Folders of that name whose
+# lock nobody holds are those of runs killed with their watcher, and go
+# first; another user's, and links, are passed over (openOwnFolder). A
+# folder removed between its making and its lock (another run took it for
+# a dead one) is made again.
 runFolder() {
-  local old fd
+  local old ownFolder
   for old in "$1/$2".*; do
-    [ -d "$old" ] && [ -O "$old" ] || continue
-    { exec {fd}<"$old"; } 2>/dev/null || continue
-    if flock -n "$fd"; then
-      chmod -R u+rwx "$old" 2>/dev/null || :
-      rm -rf "$old" 2>/dev/null || :
+    openOwnFolder "$old" || continue
+    if flock -n "$ownFolder"; then
+      clearOpenFolder "$old" "$ownFolder"
+    else
+      exec {ownFolder}<&-
     fi
-    exec {fd}<&-
   done
   while :; do
     runFolder=$(mktemp -d "$1/$2.XXXXXX")
@@ -94,6 +120,12 @@ runFolder() {
     exec {runLock}<&-
   done
   tellWatcher folder "$runFolder"
+}
+# Removes the run's folder, through the descriptor the run holds it by.
+removeRunFolder() {
+  [ -n "${runLock-}" ] || return 0
+  clearOpenFolder "$runFolder" "$runLock"
+  runLock=
 }
 
 group=

@@ -7,9 +7,11 @@
 # and the script ends with the signal's status. Killed outright, its whole
 # process group at once, in the build or the tests, it leaves nothing
 # running and no folder, and a later run removes the folders of runs whose
-# every process is gone. Started through a link, each
-# script finds its repository; the suite's check of the map's entries leaves
-# the run's log as it is, and a test executable's status tells skipped tests.
+# every process is gone, passing over links named like them. A run stopped
+# while ctest runs keeps its own log, saying so. Started through a link, each
+# script finds its repository; two builds in one tree take turns; the suite's
+# check of the map's entries leaves the run's log as it is, and a test
+# executable's status tells skipped tests.
 #   cmake -DTEST_SCRIPT=<scripts/test> -DCTEST=<ctest> -DSKIPPING=<a test executable: test_pipedialogs_ui>
 #         -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
@@ -194,6 +196,7 @@ grep -lzx "QOR_KILLED_RUN=$0" /proc/[0-9]*/environ 2>/dev/null | while read -r e
   echo "$p $(cat "/proc/$p/comm" 2>/dev/null)"
 done
 for f in "$1"/*; do [ ! -e "$f" ] || echo "$f"; done]=])
+file(WRITE "${repo}/build/test-run.log" "an older run's log: every entry passed\n")
 foreach(step build tests)
   set(ENV{STEP} "${step}")
   file(REMOVE "${run}/group")
@@ -229,26 +232,52 @@ foreach(step build tests)
     file(MAKE_DIRECTORY "${run}/tmp")
     message(FATAL_ERROR "killed in the ${step}: a minute on, the run left running or in the temporary folder:\n${left}\n${output}")
   endif()
+  # Killed in the tests, it keeps no log of them, and none of an older run's
+  # stays to be read as theirs.
+  file(READ "${repo}/build/test-run.log" log)
+  if(step STREQUAL "tests" AND NOT log MATCHES "^The tests started at [^\n]* have not ended, or their run was killed outright")
+    message(FATAL_ERROR "killed in the tests, the run left this as its log:\n${log}")
+  endif()
 endforeach()
 unset(ENV{KILLING})
 
 # A later run removes the folders of runs killed with their watcher, which
 # no process holds (read-only ones too), and leaves those a run holds
 # locked, those named otherwise, and another user's (which only root can
-# make: run by another user, the entry shows as skipped).
+# make: run by another user, the entry shows as skipped). In a temporary
+# folder shared with other users (mode 0777, sticky or not), a symbolic
+# link named like a run folder, the user's own or another user's, stays as
+# it is, and so does what it points at (a folder holding a read-only file).
 set(dead "${run}/tmp/qor tests.dead")
 set(held "${run}/tmp/qor tests.held")
-set(kept "${held}" "${run}/tmp/qor testsX.other")
-file(MAKE_DIRECTORY "${dead}/locked" ${kept})
-file(CHMOD "${dead}/locked" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+set(targets "${run}/targets")
+set(kept "${held}" "${run}/tmp/qor testsX.other" "${run}/tmp/qor tests.my link")
+file(MAKE_DIRECTORY "${held}" "${run}/tmp/qor testsX.other")
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+# the link | the folder it points at
+set(links "qor tests.my link|mine")
 if(uid EQUAL 0)
   set(others "${run}/tmp/qor tests.another user's")
   file(MAKE_DIRECTORY "${others}")
   execute_process(COMMAND chown nobody "${others}")
-  list(APPEND kept "${others}")
+  list(APPEND kept "${others}" "${run}/tmp/qor tests.another user's link")
+  list(APPEND links "qor tests.another user's link|root's")
+endif()
+foreach(l IN LISTS links)
+  string(REPLACE "|" ";" l "${l}")
+  list(GET l 0 link)
+  list(GET l 1 target)
+  file(WRITE "${targets}/${target}/read-only" "")
+  file(CHMOD "${targets}/${target}/read-only" PERMISSIONS OWNER_READ)
+  file(CHMOD "${targets}/${target}" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  file(CREATE_LINK "${targets}/${target}" "${run}/tmp/${link}" SYMBOLIC)
+endforeach()
+if(uid EQUAL 0)
+  execute_process(COMMAND chown -h nobody "${run}/tmp/qor tests.another user's link")
 endif()
 list(SORT kept)
+set(listTargets [=[find "$0" -exec stat -c '%a %U %n' {} + | sort]=])
+execute_process(COMMAND sh -c "${listTargets}" "${targets}" OUTPUT_VARIABLE targetsBefore)
 execute_process(COMMAND sh -c [=[exec 9< "$0"; flock -n 9 || exit 1; sleep 300 < /dev/null > /dev/null 2>&1 & echo $!]=] "${held}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE holder OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT result EQUAL 0)
@@ -256,15 +285,24 @@ if(NOT result EQUAL 0)
 endif()
 set(ENV{STEP} none)
 set(ENV{CTEST_STATUS} 0)
-execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+foreach(mode 0777 1777)
+  file(MAKE_DIRECTORY "${dead}/locked")
+  file(CHMOD "${dead}/locked" PERMISSIONS OWNER_READ OWNER_EXECUTE)
+  execute_process(COMMAND chmod ${mode} "${run}/tmp")
+  execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  file(GLOB left LIST_DIRECTORIES true "${run}/tmp/*")
+  execute_process(COMMAND sh -c "${listTargets}" "${targets}" OUTPUT_VARIABLE targetsAfter)
+  if(NOT result EQUAL 0 OR NOT left STREQUAL kept OR NOT targetsAfter STREQUAL targetsBefore)
+    execute_process(COMMAND kill ${holder})
+    message(FATAL_ERROR "the run after killed ones, in a temporary folder of mode ${mode}, ended with ${result} and left\n"
+                        "${left}\nnot only\n${kept}\nand what the links point at\n${targetsAfter}\nnot as it was\n"
+                        "${targetsBefore}\n${output}")
+  endif()
+endforeach()
 execute_process(COMMAND kill ${holder})
-file(GLOB left LIST_DIRECTORIES true "${run}/tmp/*")
-execute_process(COMMAND chmod -R u+rwx "${run}/tmp")
-file(REMOVE_RECURSE "${run}/tmp")
+execute_process(COMMAND chmod -R u+rwx "${run}/tmp" "${targets}")
+file(REMOVE_RECURSE "${run}/tmp" "${targets}")
 file(MAKE_DIRECTORY "${run}/tmp")
-if(NOT result EQUAL 0 OR NOT left STREQUAL kept)
-  message(FATAL_ERROR "the run after killed ones ended with ${result} and left\n${left}\nnot only\n${kept}\n${output}")
-endif()
 
 # The run's log is kept where no later ctest command writes over it (a
 # listing, a run of one entry), with a verdict for each entry: a skip, by
@@ -325,6 +363,66 @@ foreach(command "-N" "-R;passes")
     message(FATAL_ERROR "ctest ${command} wrote over the kept log:\n${after}")
   endif()
 endforeach()
+
+# A run stopped while ctest runs keeps its own log, never an older run's:
+# the entries that had ended, with their output and verdicts, and a last
+# line naming the signal, whether ctest ended or was stopped before it
+# renamed its logs. The entry `stops` signals the script (ctest's parent)
+# once `ran_first` has ended, and ends with the signal that comes on to
+# ctest's group.
+set(stopped "${run}/stopped repo")
+file(MAKE_DIRECTORY "${stopped}/scripts")
+file(COPY_FILE "${TEST_SCRIPT}" "${stopped}/scripts/test")
+file(COPY_FILE "${scripts}/run_group.bash" "${stopped}/scripts/run_group.bash")
+file(WRITE "${stopped}/scripts/setup" "#!/bin/sh\n")
+file(WRITE "${stopped}/scripts/build" "#!/bin/sh\n")
+foreach(f setup build)
+  file(CHMOD "${stopped}/scripts/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+file(WRITE "${run}/stopping/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(stopping NONE)
+enable_testing()
+add_test(NAME ran_first COMMAND sh -c "echo 'ended before the stop'")
+add_test(NAME stops COMMAND sh -c [[kill -s "$SIGNAL" "$(sed 's/.*) //' "/proc/$PPID/stat" | cut -d' ' -f2)" && exec sleep 60]])
+set_tests_properties(stops PROPERTIES DEPENDS ran_first)
+]=])
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/stopping" -B "${stopped}/build"
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no build tree of the stopped entries: ${output}")
+endif()
+set(kept "${stopped}/build/test-run.log")
+# signal | the script's exit status
+foreach(c "INT|130" "TERM|143" "HUP|129")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 signal)
+  list(GET c 1 want)
+  file(WRITE "${kept}" "an older run's log: every entry passed\n")
+  file(WRITE "${stopped}/build/Testing/Temporary/LastTest.log" "an older run's ctest log\n")
+  set(ENV{SIGNAL} "${signal}")
+  execute_process(COMMAND bash "${stopped}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output
+                  TIMEOUT 120)
+  file(READ "${kept}" log)
+  string(FIND "${log}" "older run" older)
+  string(FIND "${log}" " Test: ran_first\n" from)
+  string(FIND "${log}" "\"ran_first\" end time" to)
+  set(part "")
+  if(from GREATER -1 AND to GREATER from)
+    math(EXPR length "${to} - ${from}")
+    string(SUBSTRING "${log}" ${from} ${length} part)
+  endif()
+  if(NOT result STREQUAL want OR NOT older EQUAL -1 OR NOT part MATCHES "\nended before the stop\n.*\nTest Passed\\.\n"
+     OR NOT log MATCHES "\nStopped by SIG${signal} \\(status ${want}\\) while ctest ran[^\n]*\n$")
+    message(FATAL_ERROR "stopped by ${signal} while ctest ran, the run ended with ${result} (${want} wanted) and kept "
+                        "this log, where its own would say what ended and that it was stopped:\n${log}\n${output}")
+  endif()
+  file(GLOB left "${run}/tmp/*")
+  if(left)
+    message(FATAL_ERROR "stopped by ${signal} while ctest ran, the run left files in the caller's temporary folder: ${left}")
+  endif()
+endforeach()
+unset(ENV{SIGNAL})
 unset(ENV{REAL_CTEST})
 
 # CI's entry runs the tests of its own repository from whatever folder it is
@@ -390,6 +488,101 @@ foreach(c "ci|ctest|ran in ${realRepo}/build" "ci again|ctest|ran in ${realRepo}
     message(FATAL_ERROR "the link ${link} ended with ${result}; it ran ${ran}, not ${want}: ${output}")
   endif()
 endforeach()
+
+# Two builds in one tree: the second waits for the first, saying so once,
+# and builds only once the first has ended; a run of the tests stopped
+# while its build waits (Ctrl+C, TERM) ends at once with the signal's
+# status, having built and tested nothing, and the first builds on. The
+# first build's compiler holds it until the test lets it go, through
+# named pipes: no clock decides.
+file(COPY_FILE "${TEST_SCRIPT}" "${built}/scripts/test")
+file(COPY_FILE "${scripts}/run_group.bash" "${built}/scripts/run_group.bash")
+file(WRITE "${run}/holding/cmake" [=[#!/bin/sh
+[ "$1" = --build ] || exit 0
+echo "start $BUILD" >> "$SEEN/order"
+[ -z "${HOLD-}" ] || { echo > "$HOLD/building"; read -r _ < "$HOLD/release"; }
+echo "end $BUILD" >> "$SEEN/order"
+]=])
+file(CHMOD "${run}/holding/cmake" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# $1: the repository; $2: a folder for the pipes. Each waiting run's words
+# go to said (the run, then the line), the statuses to statuses.
+file(WRITE "${run}/two builds" [=[
+repo=$1
+cd "$2" || exit 1
+mkfifo building release
+# Reads the words of the run $1 from descriptor 3 until it says it waits
+# (true) or ends without saying so.
+saysItWaits() {
+  local line
+  while IFS= read -r line <&3; do
+    echo "$1: $line" >> said
+    [[ $line != Waiting* ]] || return 0
+  done
+  return 1
+}
+# The rest of the words of the run $1, once it has ended.
+restSaid() {
+  local line
+  while IFS= read -r line <&3; do echo "$1: $line" >> said; done
+  exec 3<&-
+  rm -f words
+}
+BUILD=first HOLD=$PWD bash "$repo/scripts/build" > /dev/null 2>&1 &
+first=$!
+read -r _ < building
+for signal in INT TERM; do
+  mkfifo words
+  ( trap - INT QUIT; BUILD="stopped by $signal" exec bash "$repo/scripts/test" ) > /dev/null 2> words &
+  stopped=$!
+  exec 3< words
+  ! saysItWaits "stopped by $signal" || kill -s "$signal" "$stopped"
+  wait "$stopped"
+  echo "stopped by $signal: $?" >> statuses
+  restSaid "stopped by $signal"
+done
+mkfifo words
+BUILD=second bash "$repo/scripts/build" > /dev/null 2> words &
+second=$!
+exec 3< words
+saysItWaits second
+echo > release
+wait "$first"
+echo "first: $?" >> statuses
+wait "$second"
+echo "second: $?" >> statuses
+restSaid second
+]=])
+file(MAKE_DIRECTORY "${run}/pipes")
+file(REMOVE "${run}/ctest" "${run}/order")
+execute_process(COMMAND env "PATH=${run}/holding:$ENV{PATH}" bash "${run}/two builds" "${built}" "${run}/pipes"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
+set(order "(none)")
+set(statuses "(none)")
+set(said "")
+if(EXISTS "${run}/order")
+  file(STRINGS "${run}/order" order)
+endif()
+foreach(f statuses said)
+  if(EXISTS "${run}/pipes/${f}")
+    file(STRINGS "${run}/pipes/${f}" ${f})
+  endif()
+endforeach()
+# Each waiting run says once that it waits, and nothing else.
+set(wantSaid "")
+foreach(waiting "stopped by INT" "stopped by TERM" second)
+  list(APPEND wantSaid "${waiting}: Waiting for another build in ${realBuilt}/build to end (it holds build/build.lock).")
+endforeach()
+if(NOT result EQUAL 0 OR EXISTS "${run}/ctest"
+   OR NOT order STREQUAL "start first;end first;start second;end second"
+   OR NOT statuses STREQUAL "stopped by INT: 130;stopped by TERM: 143;first: 0;second: 0"
+   OR NOT said STREQUAL wantSaid)
+  set(tested "no")
+  if(EXISTS "${run}/ctest")
+    set(tested "yes")
+  endif()
+  message(FATAL_ERROR "two builds in one tree, and runs stopped while they wait: the builds ran in the order\n"
+                      "${order}\nended\n${statuses}\nsaid\n${said}\n(the stopped runs' tests ran: ${tested})\n${output}")
+endif()
 
 # The check of the map's table of entries, which runs during the suite,
 # lists ctest's entries without a word into the log of the run it is part

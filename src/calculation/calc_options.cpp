@@ -59,11 +59,35 @@ int storedSupplyRow(const Session& s, const std::string& name) {
     return row;
 }
 
-std::string supplyNotFoundNote(const Session& s, const std::string& name) {
+SupplyChoice chooseSupply(const Session& s, const std::string& name) {
+    SupplyChoice c;
+    c.row = storedSupplyRow(s, name);
+    if (c.row == 0) {
+        const std::string t = Trim(name);
+        c.use = t.empty() || upperAscii(t) == "NONE" ? SupplyUse::NoneNamed : SupplyUse::NotFound;
+        return c;
+    }
+    const auto row = std::size_t(c.row);
+    if (upperAscii(s.WaterSupplyNames[row][0].substr(0, 3)) == "NON")
+        c.use = upperAscii(Trim(name)) == "NONE" ? SupplyUse::NoneNamed : SupplyUse::NamedNon;
+    else if (s.WaterSupplyPoints[row][1] > 0.5)
+        c.use = SupplyUse::Used;
+    else
+        c.use = SupplyUse::LowFirstPressure;
+    return c;
+}
+
+std::string supplyNotUsedNote(const Session& s, const std::string& name) {
     const std::string t = Trim(name);
-    const std::string head = upperAscii(t.substr(0, 3));
-    if (t.empty() || head == "NON" || storedSupplyRow(s, t) > 0) return {};
-    return "Supply " + t + " not found: demand only";
+    switch (chooseSupply(s, name).use) {
+    case SupplyUse::NotFound: return "Supply " + t + " not found: demand only";
+    case SupplyUse::LowFirstPressure:
+        return "Supply " + t + " is not used: its first pressure is 0.5 bar or less: demand only";
+    case SupplyUse::NamedNon: return "Supply " + t + " is not used: its name begins with Non: demand only";
+    case SupplyUse::Used:
+    case SupplyUse::NoneNamed: break;
+    }
+    return {};
 }
 
 CalcOptionsView loadCalcOptions(Session& s) {
@@ -81,7 +105,7 @@ CalcOptionsView loadCalcOptions(Session& s) {
     // A supply that no stored row holds is shown as the project names it, so
     // that OK keeps the project's own supply.
     v.supplyText = matched > 0 ? s.WaterSupplyNames[std::size_t(matched)][0] : supplyLine;
-    v.supplyNote = supplyNotFoundNote(s, v.supplyText);
+    v.supplyNote = supplyNotUsedNote(s, v.supplyText);
 
     app(s).setStatusText(1, "Click on 'OK' to begin the hydraulic balancing of your system");
 

@@ -23,7 +23,7 @@ struct CalcOptionsView {
     std::string comment;               // header line 18, trimmed
     std::string label5, label6;        // design parameters
     bool labelsWarn = false;           // light red: the heads cover less than the design area
-    std::string supplyNote;            // supplyNotFoundNote for the combo text
+    std::string supplyNote;            // supplyNotUsedNote for the combo text
     bool partSave = false;
     bool calcSource = false;
 };
@@ -31,10 +31,21 @@ struct CalcOptionsView {
 // The last stored supply row (1..WaterSupplyCount) whose trimmed name is the
 // trimmed name given; 0 when this machine stores no such supply.
 int storedSupplyRow(const Session& s, const std::string& name);
-// A project moved from another machine may name a supply this one does not
-// store; the run then balances to the demand alone. The note that says so,
-// or an empty text when the name is stored, empty, or begins "NON" (none).
-std::string supplyNotFoundNote(const Session& s, const std::string& name);
+// How a run takes the supply a name gives: the stored row it finds (0 for
+// none) and whether its curve is used. A stored supply whose first pressure
+// is 0.5 bar or less, or whose name begins "NON" in any letter case, is not
+// used; the run then balances to the demand alone.
+enum class SupplyUse { Used, NoneNamed, NotFound, LowFirstPressure, NamedNon };
+struct SupplyChoice {
+    int row = 0;
+    SupplyUse use = SupplyUse::NoneNamed;
+};
+SupplyChoice chooseSupply(const Session& s, const std::string& name);
+// A supply named and not used (not stored on this machine, as for a project
+// moved from another, or set aside by the rule above) must not pass in
+// silence: the note that says so, or an empty text when the supply is used
+// or the name is empty or "None".
+std::string supplyNotUsedNote(const Session& s, const std::string& name);
 
 // Form_Load without the window: the view above, the status text, and
 // CancelRequested 1 (any way out but an accepted OK cancels the run).

@@ -13,6 +13,7 @@
 #include "calculation/calc_options.h"
 #include "calculation/calc_results.h"
 #include "calculation/calc_ui.h"
+#include "calculation/calculate_command.h"
 #include "calculation/option_tokens.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -295,6 +296,21 @@ bool supplyCurveInOrder(CalcRun& run) {
     return false;
 }
 
+// A supply chosen in the options window when the project named none before
+// it opened: its summary still gives the duty the system asks without it.
+// The silent run sets the registers up afresh for itself; this run's are
+// set again as its own set-up and the supply choice left them.
+void seekDutyOfChosenSupply(CalcRun& run) {
+    Session& s = run.s;
+    if (run.SupplyInUse != 1 || !s.CalcSourceOn || s.PrelimSourceSought) return;
+    CalcOutcome silent;
+    findSourceDuty(s, silent);
+    for (int i = fv::SourceFlow; i <= fv::HeadPressureMismatch; ++i)
+        s.FloatVars[i] = 0;
+    s.IntVars[iv::CalcState] = 2;
+    selectWaterSupply(run);
+}
+
 // Phase show box (mode 1) and the start of the computation. False when the
 // run is refused here.
 bool showBoxAndStart(CalcRun& run) {
@@ -309,6 +325,7 @@ bool showBoxAndStart(CalcRun& run) {
         yieldAndTestCancel(run);
     }
     if (!supplyCurveInOrder(run)) return false;
+    if (run.CalcMode == calcmode::Interactive) seekDutyOfChosenSupply(run);
     if (run.CalcMode == calcmode::Interactive)
         calcUi(run.s).statusText(s, "Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
 
@@ -368,16 +385,12 @@ void selectWaterSupply(CalcRun& run) {
     s.IntVars[iv::SelectedWaterSupply] = 0;
 
     // A supply curve is used only when the project names a stored supply.
-    const int row = storedSupplyRow(s, s.ProjectLines[hl::WaterSupply]);
-    if (row == 0) return;
-    run.SupplyRow = row;
-    if (s.WaterSupplyPoints[std::size_t(run.SupplyRow)][1] > 0.5) {
+    const SupplyChoice choice = chooseSupply(s, s.ProjectLines[hl::WaterSupply]);
+    if (choice.row == 0) return;
+    run.SupplyRow = choice.row;
+    if (choice.use == SupplyUse::Used) {
         run.SupplyInUse = 1;
         s.IntVars[iv::SelectedWaterSupply] = run.SupplyRow;
-    }
-    if (upperAscii(s.WaterSupplyNames[std::size_t(run.SupplyRow)][0].substr(0, 3)) == "NON") {
-        run.SupplyInUse = 0;
-        s.IntVars[iv::SelectedWaterSupply] = 0;
     }
 }
 

@@ -15,6 +15,32 @@ constexpr const char* Object = "QORF03";
 constexpr const char* Procedure = "Ccall_Click";
 } // namespace
 
+bool findSourceDuty(Session& s, CalcOutcome& outcome) {
+    s.PrelimSourceSought = true;
+    s.PrelimSourceFlow = 0;
+    s.PrelimSourcePressure = 0;
+    const std::string kept = s.ProjectLines[hl::WaterSupply];
+    s.ProjectLines[hl::WaterSupply] = "None";
+    const bool ran = trapStep(s, Object, Procedure, 6, [&] { outcome = RunHydraulicCalculation(s, calcmode::Silent); });
+    s.ProjectLines[hl::WaterSupply] = kept;
+    bool dutyKept = false;
+    if (ran && outcome.end == CalcEnd::SilentDone && outcome.converged()) {
+        // A fitting thousands of kilometres long balances near 1e30 bar,
+        // beyond what rounds: no duty is kept, and the run that follows
+        // refuses the network, naming the pipe.
+        try {
+            const double pressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
+            const double flow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
+            s.PrelimSourcePressure = pressure;
+            s.PrelimSourceFlow = flow;
+            dutyKept = true;
+        } catch (const QorError&) {
+        }
+    }
+    s.PrelimSourceUnbalanced = !dutyKept;
+    return ran;
+}
+
 CalculateCommandResult calculateCommand(Session& s) {
     CalculateCommandResult r;
     if (s.VerboseErrLog) WriteErrorLog(s, "Calc F12", Object, 0, nullptr);
@@ -25,6 +51,7 @@ CalculateCommandResult calculateCommand(Session& s) {
     s.PrelimSourcePressure = 0;
     s.PrelimSourceFlow = 0;
     s.PrelimSourceUnbalanced = false;
+    s.PrelimSourceSought = false;
     const bool supplyNamed = Trim(s.ProjectLines[hl::WaterSupply]) != "None";
     if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
         s.IntVars[iv::CalcState] = 2;
@@ -55,31 +82,9 @@ CalculateCommandResult calculateCommand(Session& s) {
         app(s).drawView();
     }
     if (supplyNamed && s.CalcSourceOn) {
-        // The system's own demand, without the supply; header line 10 is put
-        // back exactly on every road.
         r.preRun = true;
-        const std::string kept = s.ProjectLines[hl::WaterSupply];
-        s.ProjectLines[hl::WaterSupply] = "None";
-        const bool ran = trapStep(s, Object, Procedure, 6, [&] {
-            r.preRunOutcome = RunHydraulicCalculation(s, calcmode::Silent);
-        });
-        s.ProjectLines[hl::WaterSupply] = kept;
+        const bool ran = findSourceDuty(s, r.preRunOutcome);
         if (!ran || r.preRunOutcome.end == CalcEnd::Cancelled) return r; // a cancelled pre-run ends the command
-        bool dutyKept = false;
-        if (r.preRunOutcome.end == CalcEnd::SilentDone && r.preRunOutcome.converged()) {
-            // A fitting thousands of kilometres long balances near 1e30 bar,
-            // beyond what rounds: no duty is kept, and the run that follows
-            // refuses the network, naming the pipe.
-            try {
-                const double pressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
-                const double flow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
-                s.PrelimSourcePressure = pressure;
-                s.PrelimSourceFlow = flow;
-                dutyKept = true;
-            } catch (const QorError&) {
-            }
-        }
-        s.PrelimSourceUnbalanced = !dutyKept;
     }
     r.ran = true;
     trapStep(s, Object, Procedure, 7, [&] { r.outcome = RunHydraulicCalculation(s, calcmode::Interactive); });

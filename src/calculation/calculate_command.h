@@ -21,6 +21,15 @@ struct CalculateCommandResult {
     CalcOutcome outcome;
 };
 
+// The run without the supply that finds the system's own demand: a silent
+// run with header line 10 "None", put back exactly on every road. Its duty
+// (flow to 1 decimal, pressure to 3) is kept in PrelimSourceFlow /
+// PrelimSourcePressure only when it balanced to figures that round;
+// PrelimSourceSought is set, PrelimSourceUnbalanced when no duty was kept.
+// False when the run could not be made (an error, reported as the calculate
+// command's own); outcome is the silent run's.
+bool findSourceDuty(Session& s, CalcOutcome& outcome);
+
 // Header line 10 is the same afterwards as before on every road, the pre-run
 // cancelled or failing included. A cancelled pre-run ends the command. The
 // pre-run's duty (flow to 1 decimal, pressure to 3) is kept in

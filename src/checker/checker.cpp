@@ -359,6 +359,13 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         reason = "A pipe line gives its start node, end node, size, length and direction; the line may have been cut "
                  "or damaged";
         correction = "It has not been read as a pipe, and stays in your data for you to put right";
+    } else if (fault == FieldFault::NotAPipe) {
+        what = "which is neither a pipe line, a comment nor the end line";
+        summaryLine = place + " is not a pipe line: " + shown;
+        reason = "Only \"END\", in capitals and alone on its line, ends the pipe lines; a note is written as a "
+                 "comment line, which begins with an apostrophe (')";
+        correction = "It has been read neither as a pipe nor as the end: the pipe lines after it are read, and it "
+                     "stays in your data for you to put right";
     }
     // The later warnings of the line name it as before.
     const std::string lineLocation = location;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "checker/node_limits.h"
 #include "checker/phase_heads.h"
 #include "checker/phases.h"
 #include "checker/pipe_line.h"
@@ -137,9 +138,9 @@ LineEnd LineReader::read() {
                         " pipe) to allow you to continue" + CheckRun::redSuffix());
     }
     if (stop()) return LineEnd::Stop;
-    if (start_ < 1 || start_ > 9900) {
+    if (start_ < LowestStartNode || start_ > HighestStartNode) {
         const int old = start_;
-        start_ = start_ < 1 ? 1 : 9900;
+        start_ = start_ < LowestStartNode ? LowestStartNode : HighestStartNode;
         locationL1(old);
         reportError(2, "Start node" + numText(old) + " for pipe" + numText(p_) + " is wrong",
                     "[Error 2] Start node is incorrect", "It must be in the range of 1 to 9900",
@@ -151,9 +152,9 @@ LineEnd LineReader::read() {
     end_ = intField("end node");
     if (stop()) return LineEnd::Stop;
     locationL2();
-    if (end_ < 2 || end_ > 9901) {
+    if (end_ < LowestEndNode || end_ > HighestEndNode) {
         const int old = end_;
-        end_ = end_ < 2 ? 2 : 9901;
+        end_ = end_ < LowestEndNode ? LowestEndNode : HighestEndNode;
         reportError(3, "End node for pipe" + numText(start_) + numText(old) + " is wrong",
                     "[Error 3] End node is incorrect", "It must be in the range of 2 to 9901", nodeChanged(end_));
     }
@@ -615,8 +616,11 @@ void phaseReadingInPipes(CheckRun& run) {
         // A line cut short holds too little to place a pipe: any pipe read
         // from it would be one the user never drew. It is named, and marked
         // as a line read with errors is.
-        if (isPipeLineRemains(text)) {
-            run.reportField(FieldFault::Remains, i, 0, "pipe line", text, 0);
+        // So is a line that begins as the end line but is not it: a note
+        // taken for the end would leave every pipe after it out.
+        const bool notAPipe = kind == LineKind::NotAPipe;
+        if (notAPipe || isPipeLineRemains(text)) {
+            run.reportField(notAPipe ? FieldFault::NotAPipe : FieldFault::Remains, i, 0, "pipe line", text, 0);
             if (run.cancelled()) break;
             if (run.fullCheck()) text = withErrorMarker(text);
             continue;

@@ -36,8 +36,10 @@ namespace qor {
 // NotKept: a value the composed line leaves out (a hydrant flow of 1 L/min
 // or less), so that a save would lose it. BeyondWhole: a whole number
 // outside the 16 bits its field keeps. Remains: a line that ends before its
-// direction (isPipeLineRemains), read as no pipe.
-enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest, Remains };
+// direction (isPipeLineRemains), read as no pipe. NotAPipe: a line that
+// begins as the end line does but is not it (LineKind::NotAPipe), read
+// neither as a pipe nor as the end.
+enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest, Remains, NotAPipe };
 
 // The fault the check names a number field's text by, as keptFieldVal read
 // it: a number beyond what the field keeps, or no number. None for an absent

@@ -14,6 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
@@ -95,7 +96,9 @@ LineKind pipeLineKind(std::string_view line) {
     if (line.size() <= 2 || line.find_first_not_of(' ') == std::string_view::npos) return LineKind::Short;
     if (startsWith(line, "Z!Z!")) return LineKind::Deleted;
     if (line.front() == '\'') return LineKind::Comment;
-    if (upperAscii(line.substr(0, 3)) == "END") return LineKind::End;
+    if (endsProjectLines(std::string(line))) return LineKind::End;
+    const std::size_t from = line.find_first_not_of(' ', markerEnd(line));
+    if (from != std::string_view::npos && upperAscii(line.substr(from, 3)) == "END") return LineKind::NotAPipe;
     return LineKind::Pipe;
 }
 

@@ -9,11 +9,16 @@ namespace qor {
 
 struct Session;
 
-enum class LineKind { Short, Deleted, Comment, End, Pipe };
+// NotAPipe: a line that begins with "END" in any letter case (after blanks
+// and the marker of a line read with errors) but is not the end line: a
+// note, or the end mark written otherwise. No start node can be read from
+// it, and it does not end the pipes either: the check names it.
+enum class LineKind { Short, Deleted, Comment, End, NotAPipe, Pipe };
 
 // Kind of a line in the pipe part of ProjectLines, tested on the line as stored.
 // A line of blanks alone is as empty as a short one: reading a file and the
-// node / pipe pages both store it as an empty line.
+// node / pipe pages both store it as an empty line. The end is the line the
+// file's reader ends the project lines at (endsProjectLines), and no other.
 LineKind pipeLineKind(std::string_view line);
 
 // What a cut leaves of a pipe line: text that ends before its direction,

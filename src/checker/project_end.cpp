@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
@@ -53,7 +54,10 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     for (int i = e.endLine; i > at; --i)
         s.ProjectLines[std::size_t(i + n)] = std::move(s.ProjectLines[std::size_t(i)]);
     for (int k = 0; k < n; ++k) s.ProjectLines[std::size_t(at + 1 + k)] = lines[std::size_t(k)];
-    s.ProjectLines[std::size_t(e.endLine + n)] = "END";
+    // There stands the end line, or the empty line after the last used one:
+    // never a line of the user's.
+    std::string& endLine = s.ProjectLines[std::size_t(e.endLine + n)];
+    if (endLine.empty() || endsProjectLines(endLine)) endLine = "END";
     s.IntVars[iv::LastProjectLine] = e.endLine + n;
     return true;
 }

@@ -96,6 +96,9 @@ struct Session {
     // The pre-run was made but kept no duty (it did not balance, or ended
     // early): the summary says so instead of showing 0 as the duty.
     bool PrelimSourceUnbalanced = false;
+    // The run without the supply was made for this calculate command (before
+    // its options window, or by the run once a supply was chosen there).
+    bool PrelimSourceSought = false;
     // Unit codes of the formatters: 1 is bar and L/min, the only codes used.
     long PressureUnit = 1;
     long FlowUnit = 1;

@@ -134,7 +134,9 @@ AddPipeForm loadAddPipe(Session& s) {
     I[iv::EndNodeUsed] = 0;
     if (s.AutoNodeOn) {
         f.et[et::EndNode] = "0";
-        if (const AutoNodeNumber a = autoEndNodeNumber(s, f.et[et::EndNode]); a.text) f.et[et::EndNode] = *a.text;
+        const AutoNodeNumber a = autoEndNodeNumber(s, f.et[et::EndNode]);
+        if (a.text) f.et[et::EndNode] = *a.text;
+        f.noNodeNumberLeft = a.full;
     }
     if (s.LengthLocked) {
         f.lockCaption = "LL - ON";

@@ -38,6 +38,7 @@ struct AddPipeForm {
     std::vector<std::string> pipeLines; // List1
     int pipeLineIndex = -1;
     std::string lockCaption;  // "LL - ON" or "LL"
+    bool noNodeNumberLeft = false; // automatic numbering found no number to offer: told
 };
 AddPipeForm loadAddPipe(Session& s);
 

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "pipedialogs/kept_direction.h"
 #include "pipedialogs/pipe_fields.h"
+#include "pipedialogs/pipe_proposals.h"
 #include "platform/numbers.h"
 
 namespace qor {
@@ -102,10 +103,13 @@ struct BrokenLines {
     std::string refusal;
 };
 
+// The lengths a pipe line may have: the check reads any other as one of these.
+constexpr double ShortestPipe = 0.01, LongestPipe = 999.9;
+
 // The end of a refusal that names the length a line would need.
 std::string needing(double length) {
     if (!(std::fabs(length) < 1e6)) return " would need a length no pipe can have.";
-    return " would need a length of" + fieldText(length, 3) + " m, and a pipe is 0.01 m to 999.9 m long.";
+    return " would need a length of " + fieldText(length, 3) + " m, and a pipe is 0.01 m to 999.9 m long.";
 }
 
 std::string pipeNamed(const NetworkTables& n, int pipe) {
@@ -140,7 +144,14 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     b.second = closes ? (std::isfinite(rest) ? stored(rest) : rest) : stored(whole - length);
     const std::string brokenAt = "Broken at " + fieldText(length, 3) + " m, ";
     const std::string restOf = "the rest of this pipe, from the new node to node" + numText(static_cast<long long>(end));
-    if (!(b.second >= 0.01)) {
+    // The check reads a shorter part as 0.01 m long, which would move every
+    // node after it.
+    if (!(b.first >= ShortestPipe && b.first <= LongestPipe)) {
+        b.refusal = brokenAt + "the first part of this pipe, from node" + numText(static_cast<long long>(start)) +
+                    " to the new node, would be " + fieldText(b.first, 3) + " m long, and a pipe is 0.01 m to 999.9 m long.";
+        return b;
+    }
+    if (!(b.second >= ShortestPipe && b.second <= LongestPipe)) {
         b.refusal = brokenAt + restOf + needing(b.second);
         return b;
     }
@@ -251,7 +262,9 @@ BreakForm loadBreakPipe(Session& s) {
         f.pipeInfo = "Horizontal length =" + fmtNum(length, 7, 3) + " m" + s.NewLine + "Direction =" +
                      fmtNum(direction, 6, 1) + " deg from N  @" + fmtNum(n.PipeFloats(p, pf::Slope), 7, 1) + " deg";
     f.thirdsEnabled = !(length < 1.0);
-    f.newNode = strNum(double(s.IntVars[iv::HighestNodeNumber] + s.NodeStep));
+    const std::optional<int> node = offeredNodeNumber(s.IntVars[iv::HighestNodeNumber], s.NodeStep);
+    f.newNode = node ? plainInt(*node) : std::string();
+    f.noNodeNumberLeft = !node;
     return f;
 }
 

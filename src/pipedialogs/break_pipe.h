@@ -23,7 +23,8 @@ struct BreakForm {
     std::string pipeType;     // lblPipeType: " 80 mm of Medium steel"
     std::string pipeInfo;     // lblPipeInfo, lines joined by NewLine
     bool thirdsEnabled = true; // "1/3" and "2/3"
-    std::string newNode;      // tb(0): highest node + node step
+    std::string newNode;      // tb(0): the node number offered (offeredNodeNumber), empty when none is left
+    bool noNodeNumberLeft = false; // told when the dialog opens
 };
 BreakForm loadBreakPipe(Session& s);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checker/node_limits.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -125,25 +126,33 @@ EndNodeCheck checkEndNode(Session& s, double value) {
     return r;
 }
 
+std::optional<int> offeredNodeNumber(int highest, int step) {
+    const long long top = highestNodeTaken(true);
+    const long long next = static_cast<long long>(highest) + step;
+    if (next >= LowestStartNode && next <= top) return int(next);
+    if (next > top && highest >= 0 && highest < top) return highest + 1;
+    return std::nullopt;
+}
+
 AutoNodeNumber autoEndNodeNumber(Session& s, std::string_view endNodeText) {
     AutoNodeNumber r;
     if (!(endNodeText.empty() || endNodeText == "0")) return r;
     auto& I = s.IntVars;
     if (I[iv::HighestNodeNumber] == 0) I[iv::HighestNodeNumber] = 100;
-    const long long next = static_cast<long long>(I[iv::HighestNodeNumber]) + s.NodeStep;
-    if (next < 1 || next > NodeNumberTop) {
+    const std::optional<int> next = offeredNodeNumber(I[iv::HighestNodeNumber], s.NodeStep);
+    if (!next) {
         r.full = true;
         return r;
     }
-    r.text = plainInt(next);
+    r.text = plainInt(*next);
     return r;
 }
 
-MessageRequest noNodeNumberLeftMessage(const Session& s) {
+MessageRequest noNodeNumberLeftMessage(const Session& s, const std::string& box) {
     MessageRequest m;
     m.title = "No node number left";
-    m.text = "The next node number after" + node(s.IntVars[iv::HighestNodeNumber]) + " would pass 9999." +
-             s.NewLine + "Please type in the end node number.";
+    m.text = "No node number is left after" + node(s.IntVars[iv::HighestNodeNumber]) + ": a pipe may start at node" +
+             node(highestNodeTaken(true)) + " at most." + s.NewLine + "Please type in the " + box + ".";
     m.icon = MsgIcon::Information;
     return m;
 }

@@ -40,14 +40,22 @@ struct EndNodeCheck {
 // EndNodeUsed (also after a same-pipe refusal).
 EndNodeCheck checkEndNode(Session& s, double value);
 
-// "Auto": the next node number after the highest in use, or nothing when the
-// field holds a number already or the next one would pass 9999 (`full`).
+// The number a command offers for a new node after `highest`, the highest
+// in use: `highest` + `step`, or, where that passes the highest node a pipe
+// may start from (the next pipe goes on from it), the number after
+// `highest`; nothing when no number is left.
+std::optional<int> offeredNodeNumber(int highest, int step);
+
+// "Auto": the offered node number, or nothing when the field holds a number
+// already or no number is left (`full`).
 struct AutoNodeNumber {
     std::optional<std::string> text;
     bool full = false;
 };
 AutoNodeNumber autoEndNodeNumber(Session& s, std::string_view endNodeText);
-MessageRequest noNodeNumberLeftMessage(const Session& s);
+// No number is left after the highest in use: the user types one into the
+// box named ("end node number").
+MessageRequest noNodeNumberLeftMessage(const Session& s, const std::string& box);
 
 // An earlier pipe's details for the add dialog's fields. The start and end
 // node are not part of them.

@@ -8,6 +8,7 @@
 #include "core/node_number_field.h"
 #include "checker/checker.h"
 #include "checker/edit_road.h"
+#include "checker/node_limits.h"
 #include "checker/pipe_line.h"
 #include "checker/pipe_run.h"
 #include "checker/project_end.h"
@@ -30,6 +31,19 @@ bool anyPipe(const Session& s, int column, int node) {
     for (int i = 1; i <= pipeCount(s); ++i)
         if (s.net.PipeInts(i, column) == node) return true;
     return false;
+}
+
+// A direction turned by the pair `from` -> `to`: one within 0.1 degrees of
+// `from`, measured round the circle, turns by exactly `to` - `from`, so that
+// its copy points where it pointed, turned (its slope is its own). A pair of
+// two equal angles, and an upright pipe, turn nothing.
+double turnedDirection(double direction, double from, double to) {
+    if (from == to || std::fabs(direction) > 360) return direction;
+    const double off = std::remainder(direction - from, 360.0);
+    if (!(std::fabs(off) < 0.1)) return direction;
+    double turned = std::fmod(to + off, 360.0);
+    if (turned < 0) turned += 360;
+    return turned;
 }
 
 } // namespace
@@ -97,10 +111,16 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
 
     const int offset = target - n.PipeInts(first, pi::StartNode);
     int clashes = 0;
-    bool outOfRange = false;
+    // The copies' node numbers beyond what the check takes: the lowest and
+    // the highest needed.
+    bool tooLow = false, tooHigh = false;
+    int lowest = NodeNumberTop, highest = 0;
     for (int i = first; i <= last; ++i) {
         const int a = n.PipeInts(i, pi::StartNode) + offset, b = n.PipeInts(i, pi::EndNode) + offset;
-        if (a < 1 || a > NodeNumberTop || b < 1 || b > NodeNumberTop) outOfRange = true;
+        tooLow = tooLow || a < LowestStartNode || b < LowestEndNode;
+        tooHigh = tooHigh || a > highestNodeTaken(true) || b > highestNodeTaken(false);
+        lowest = std::min({lowest, a, b});
+        highest = std::max({highest, a, b});
         int same = 0;
         for (int j = 1; j <= pipeCount(s); ++j) {
             const int js = n.PipeInts(j, pi::StartNode), je = n.PipeInts(j, pi::EndNode);
@@ -121,10 +141,14 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
                MsgButtons::OK, MsgIcon::Critical, "Sorry - please retry the node numbers used");
         return RepeatOutcome::Clashes;
     }
-    if (outOfRange) {
+    if (tooLow || tooHigh) {
+        const std::string needed = tooHigh ? "numbers up to" + num(highest) : "numbers down to" + num(lowest);
         msgBox(s,
-               "Hung from node" + num(target) + " the repeated pipes would need node numbers outside 1 to " +
-                   std::to_string(NodeNumberTop) + "." + s.NewLine + "Nothing has been copied.",
+               "Hung from node" + num(target) + " the repeated pipes would need node " + needed +
+                   ", and a pipe starts at node " + std::to_string(LowestStartNode) + " to " +
+                   std::to_string(highestNodeTaken(true)) + " and ends at node " + std::to_string(LowestEndNode) +
+                   " to " + std::to_string(highestNodeTaken(false)) + ": no node number is left for them." +
+                   s.NewLine + "Nothing has been copied.",
                MsgButtons::OK, MsgIcon::Critical, "Incorrect node number " + num(target));
         return RepeatOutcome::OutOfRange;
     }
@@ -186,9 +210,12 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
         n.PipeInts(r, pi::ProjectLineNo) = firstLine + (i - first);
         n.PipeInts(r, pi::GroupSelected) = 1;
         n.PipeInts(r, pi::PipeMark) = 0;
+        // The copy of a loop's closing pipe closes no loop of its own unless
+        // the check finds one: it is written the way the pipe goes, in full.
+        n.PipeInts(r, pi::LoopPartner) = 0;
         for (int pair = 0; pair < 3; ++pair)
-            if (directionsApart(angle[std::size_t(2 * pair)], n.PipeFloats(r, pf::Direction)) < 0.1)
-                n.PipeFloats(r, pf::Direction) = angle[std::size_t(2 * pair + 1)];
+            n.PipeFloats(r, pf::Direction) =
+                turnedDirection(n.PipeFloats(r, pf::Direction), angle[std::size_t(2 * pair)], angle[std::size_t(2 * pair + 1)]);
         lines.push_back(composePipeLine(s, r));
     }
     const Insertion inserted =

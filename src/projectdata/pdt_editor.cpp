@@ -1,7 +1,9 @@
 #include "projectdata/pdt_editor.h"
 
 #include "core/file_helpers.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/file_errors.h"
+#include "projectfiles/pipe_data.h"
 
 namespace qor {
 
@@ -30,7 +32,14 @@ bool loadPdtText(const std::string& path, std::string& bytes, std::string& error
     return false;
 }
 
-bool savePdtText(const std::string& path, const std::string& bytes, std::string& error) {
+bool savePdtText(const Session& s, const std::string& path, const std::string& bytes, std::string& error) {
+    // A file the program would then refuse (and give way to STD_PIPE.PDT)
+    // is not written: the reader's own rules decide, before anything is.
+    if (const std::string why = pipeDataTextRefusal(s, bytes); !why.empty()) {
+        error = path + " has not been saved: the program would not read it as a pipe data file.\r\n\r\n" +
+                utf8FromText(why) + "\r\n\r\nThe text stays in the editor to be mended.";
+        return false;
+    }
     FileFailure f;
     if (writeFileAtomically(path, bytes, f)) return true;
     error = failureText(path, f);

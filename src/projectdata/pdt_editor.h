@@ -1,10 +1,13 @@
 // The pipe data table editor's file work: which file a list entry names, and
-// reading and writing it as plain bytes. The editor never parses the tables;
-// an edited file takes effect the next time the pipe data file is read.
+// reading and writing it as plain bytes. The editor fills no tables (an
+// edited file takes effect the next time the pipe data file is read), but
+// what it saves is read first by the pipe data reader's rules.
 #pragma once
 #include <string>
 
 namespace qor {
+
+struct Session;
 
 // The full path of a listed entry in the pipe data folder. Empty when the
 // entry is not a plain file name (empty, a separator, "." or ".."), so that
@@ -15,7 +18,9 @@ std::string pdtEditorFile(const std::string& pdtFolder, const std::string& entry
 bool loadPdtText(const std::string& path, std::string& bytes, std::string& error);
 
 // Writes the bytes over the file through a temporary file beside it, so a full
-// disk leaves the old file whole. On failure returns false with a message.
-bool savePdtText(const std::string& path, const std::string& bytes, std::string& error);
+// disk leaves the old file whole. Bytes the pipe data reader would refuse
+// are not written. On failure returns false with a message for the user,
+// which names the file and, for a refused text, the line and the value.
+bool savePdtText(const Session& s, const std::string& path, const std::string& bytes, std::string& error);
 
 } // namespace qor

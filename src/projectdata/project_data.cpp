@@ -21,6 +21,7 @@
 #include "projectdata/water_supplies.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
@@ -252,7 +253,7 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     // back, and every line after it would be lost.
     for (int i = 0; i <= HeaderFieldCount; ++i) {
         const std::string text = i < HeaderFieldCount ? Trim(f.fields[std::size_t(i)]) : Trim(f.comments);
-        if (text != "END") continue;
+        if (!endsProjectLines(text)) continue;
         msgBox(s, std::string("The field \"") + (i < HeaderFieldCount ? fieldCaption(i) : "Comments") +
                    "\" cannot hold the text END alone: the project file would end there." + s.NewLine +
                    "Nothing has been changed.",

@@ -3,16 +3,19 @@
 
 #include "core/header_lines.h"
 #include "core/session.h"
-#include "core/settings_io.h"
 #include "platform/text.h"
 #include "platform/uihost.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/project_reader.h"
 
 namespace qor {
 
 namespace {
 
-bool isEndLine(const std::string& line) { return settings_io::upper1252(Trim(line)) == "END"; }
+// The end line, which Apply writes itself after the pipe lines. A line
+// that only looks like it ("end", "End of main") is a line of the user's:
+// it stays on the page, and the check names it.
+bool isEndLine(const std::string& line) { return endsProjectLines(line); }
 
 void warnA(const Session& s, int length, bool second) {
     std::string t = "You now have typed in " + std::to_string(length) + " characters - " +

@@ -29,13 +29,14 @@ struct PageFill {
 
 // Fills the pages from pipe lines 19..LastProjectLine. The lines that follow
 // a third full page all go on page 4, so no line is left off a page. Lines
-// beginning "Z!Z!" are never shown; a lone "END" line is left out when the
-// window opens (atOpening) and shown by a rebuild.
+// beginning "Z!Z!" are never shown; the end line (endsProjectLines) is left
+// out when the window opens (atOpening) and shown by a rebuild.
 PageFill fillTextPages(const Session& s, bool atOpening);
 
 // The lines of the pages in order: each page split at its line breaks (CR LF,
 // or a lone LF or CR), a last line without a break kept when it holds more
-// than blanks, lines reading "END" left out, every line trimmed of blanks.
+// than blanks, the end line (endsProjectLines) left out, every line trimmed
+// of blanks.
 std::vector<std::string> pageLines(const std::array<std::string, TextPageCount>& pages);
 
 // Most pipe lines a project holds: the header, the lines and "END" fill

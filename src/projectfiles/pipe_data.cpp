@@ -207,18 +207,13 @@ bool isPlainFileName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-std::string readWholeFile(const std::string& path) {
-    if (!isFileAnyCase(path)) throw ReadFailure{};
-    std::string bytes;
-    int error = 0;
-    switch (readRegularFile(resolvePath(path), bytes, MaxPdtFileBytes, error)) {
-    case FileRead::Ok: break;
-    case FileRead::TooLarge:
-        throw ReadFailure{"It is larger than " + std::to_string(MaxPdtFileBytes) +
-                          " bytes, far more than a pipe data file holds."};
-    default: throw ReadFailure{};
-    }
-    // Read and refused as every reader of our text files does.
+[[noreturn]] void tooLarge() {
+    throw ReadFailure{"It is larger than " + std::to_string(MaxPdtFileBytes) +
+                      " bytes, far more than a pipe data file holds."};
+}
+
+// Read and refused as every reader of our text files does.
+void checkWholeText(const std::string& bytes) {
     const TextCheck check = checkText(bytes);
     if (check.binaryLine)
         throw ReadFailure{"Line " + std::to_string(check.binaryLine) +
@@ -226,17 +221,36 @@ std::string readWholeFile(const std::string& path) {
     if (check.unendedLine)
         throw ReadFailure{"The file ends inside its line " + std::to_string(check.unendedLine) +
                           ", which has no line break: it has been cut short."};
+}
+
+std::string readWholeFile(const std::string& path) {
+    if (!isFileAnyCase(path)) throw ReadFailure{};
+    std::string bytes;
+    int error = 0;
+    switch (readRegularFile(resolvePath(path), bytes, MaxPdtFileBytes, error)) {
+    case FileRead::Ok: break;
+    case FileRead::TooLarge: tooLarge();
+    default: throw ReadFailure{};
+    }
+    checkWholeText(bytes);
     return bytes;
 }
 
+// Reads into working tables. A live read warns through the session's
+// warning dialog and sets what the read leaves in its registers; a read
+// that only tests a text (live is null) changes nothing of the session and
+// warns of nothing, so that it meets exactly the refusals a live read meets.
 class Reader {
 public:
-    Reader(Session& s, PipeDataTables& w) : s_(s), w_(w) {}
+    Reader(const Session& s, PipeDataTables& w, Session* live) : s_(s), w_(w), live_(live) {}
 
     // Reads one file into the working tables. Throws ReadFailure; a Cancel
     // ends the read early and is recorded in WarningReply.
-    void read(const std::string& path) {
-        ValueReader in(readWholeFile(path));
+    void read(const std::string& path) { readText(readWholeFile(path)); }
+
+    // The same over the bytes of a file.
+    void readText(const std::string& bytes) {
+        ValueReader in(bytes);
         try {
             readAll(in);
         } catch (const Cancelled&) {
@@ -252,24 +266,27 @@ public:
     int valves() const { return V_; }
 
 private:
-    Session& s_;
+    const Session& s_;
     PipeDataTables& w_;
+    Session* live_;
     int T_ = 0, S_ = 0, V_ = 0;
 
     void warn(const std::string& location, const std::string& problem, const std::string& reason,
               std::string correction = std::string()) {
-        s_.IntVars[iv::PdtWarningCount] += 1;
-        ui(s_).yield();
-        s_.sd[sdv::WarningNumber] =
-            LTrim(num(s_.IntVars[iv::PdtWarningCount]) + " in Pipe / Fittings Data File " +
-                        s_.sd[sdv::PipeDataFileName]);
+        if (!live_) return;
+        Session& s = *live_;
+        s.IntVars[iv::PdtWarningCount] += 1;
+        ui(s).yield();
+        s.sd[sdv::WarningNumber] =
+            LTrim(num(s.IntVars[iv::PdtWarningCount]) + " in Pipe / Fittings Data File " +
+                        s.sd[sdv::PipeDataFileName]);
         if (correction.empty()) correction = "Refer to listing of file or the user manual";
-        s_.sd[sdv::WarningLocation] = location;
-        s_.sd[sdv::WarningProblem] = problem;
-        s_.sd[sdv::WarningReason] = reason;
-        s_.sd[sdv::WarningCorrection] = correction;
-        if (s_.hosts.warningDialog) s_.hosts.warningDialog(s_);
-        if (s_.IntVars[iv::WarningReply] > 1) throw Cancelled{};
+        s.sd[sdv::WarningLocation] = location;
+        s.sd[sdv::WarningProblem] = problem;
+        s.sd[sdv::WarningReason] = reason;
+        s.sd[sdv::WarningCorrection] = correction;
+        if (s.hosts.warningDialog) s.hosts.warningDialog(s);
+        if (s.IntVars[iv::WarningReply] > 1) throw Cancelled{};
     }
 
     std::string typeLocation(int t) const {
@@ -329,7 +346,7 @@ private:
 
         const bool noBoreCheck = upperAscii(s_.ProjectLines[hl::Comments]).find("-EP") != std::string::npos;
         w_.PdtOptionFlag = noBoreCheck;
-        s_.pipeData.PdtOptionFlag = noBoreCheck;
+        if (live_) live_->pipeData.PdtOptionFlag = noBoreCheck;
 
         for (int t = 1; t <= T_; ++t) {
             for (int i = 1; i <= S_; ++i) {
@@ -387,7 +404,7 @@ private:
         } catch (const Cancelled&) {
             // A Cancel in the feet block still applies the material rules.
         }
-        if (feetRules) applyMaterialRules(nfpa);
+        if (feetRules && live_) applyMaterialRules(*live_, nfpa);
     }
 
     void readTypeRecord(ValueReader& in, int t) {
@@ -451,12 +468,12 @@ private:
                  " can be retained as required.");
     }
 
-    void applyMaterialRules(int nfpa) {
+    void applyMaterialRules(Session& s, int nfpa) {
         for (int t = 1; t <= T_; ++t) {
             auto& m = w_.PipeMaterialTable[t];
             const std::string name = LTrim(upperAscii(w_.PipeTypeNames[t][1]));
-            if (nfpa == 2 && upperAscii(w_.PipeTypeNames[t][0]) == "S40") s_.IntVars[iv::Schedule40PipeType] = t;
-            if (nfpa == 2 && contains(name, "SCHEDULE 40")) s_.IntVars[iv::Schedule40PipeType] = t;
+            if (nfpa == 2 && upperAscii(w_.PipeTypeNames[t][0]) == "S40") s.IntVars[iv::Schedule40PipeType] = t;
+            if (nfpa == 2 && contains(name, "SCHEDULE 40")) s.IntVars[iv::Schedule40PipeType] = t;
             auto rule = [&](const char* word, double c, double newC, double factor) {
                 if (contains(name, word) && m[pmt::HazenC] == c) {
                     m[pmt::HazenC] = newC;
@@ -492,7 +509,7 @@ void readPipeDataFile(Session& s) {
         // Rows beyond the new counts must not keep another file's figures
         // (the calculation reads the elbow and tee rows whatever the count).
         PipeDataTables work;
-        Reader reader(s, work);
+        Reader reader(s, work, &s);
         try {
             if (!isPlainFileName(s.sd[sdv::PipeDataFileName])) throw ReadFailure{};
             reader.read(path);
@@ -531,6 +548,18 @@ void readPipeDataFile(Session& s) {
         }
         return;
     }
+}
+
+std::string pipeDataTextRefusal(const Session& s, const std::string& bytes) {
+    PipeDataTables work;
+    try {
+        if (bytes.size() > MaxPdtFileBytes) tooLarge();
+        checkWholeText(bytes);
+        Reader(s, work, nullptr).readText(bytes);
+    } catch (const ReadFailure& failure) {
+        return failure.why.empty() ? std::string("It cannot be read as a pipe data file.") : failure.why;
+    }
+    return {};
 }
 
 namespace {
@@ -619,6 +648,12 @@ void writePipeDataFile(Session& s) {
     for (int v = 1; v <= V; ++v) out += d.FittingNames[v][0] + "," + d.FittingNames[v][1] + nl;
     block([&](int v, int i) { return d.EqLengthTable[eql::Metres][v][i]; }, V, 2, 5, 6, ",");
     block([&](int v, int i) { return d.EqLengthTable[eql::Feet][v][i]; }, V, 0, 5, 6, ",");
+
+    // What is written must read back, by the reader's own rules.
+    if (const std::string why = pipeDataTextRefusal(s, out); !why.empty())
+        throw QorError(err::InvalidProcedureCall, "QOR.writePipeDataFile",
+                       path + " would not be read back as a pipe data file: " + utf8FromText(why) +
+                           " Nothing has been written.");
 
     const std::string backup = path.substr(0, path.size() - 3) + "BAK";
     s.sd[sdv::PipeDataBackupPath] = backup;

@@ -81,7 +81,7 @@ std::vector<WrittenLine> writtenProjectLines(const Session& s, int mode) {
     for (int i = 1; i <= last && i < int(s.ProjectLines.size()); ++i) {
         std::string line = s.ProjectLines[std::size_t(i)];
         if (i > hl::Last) line = RTrim(line);
-        if (mode == savemode::Minimal && startsWith(line, "END")) continue;
+        if (mode == savemode::Minimal && i > hl::Last && endsProjectLines(line)) continue;
         if (i > hl::Last && leftOut(line)) continue;
         out.push_back({i, oneLine(line)});
         if (mode != savemode::Minimal && i > hl::Last && endsProjectLines(out.back().text)) return out;

@@ -123,7 +123,9 @@ bool beginsAsNumber(const std::string& text) {
     return t.empty() || (t[0] >= '0' && t[0] <= '9') || t[0] == '+' || t[0] == '-' || t[0] == '.';
 }
 
-// The checker's end mark: a line that begins with "END" in any letter case.
+// A line that begins with "END" in any letter case: the end line, or one
+// written for it otherwise ("end", "End of data"), which the check reads as
+// no pipe.
 bool endMark(std::string_view line) { return upperAscii(line.substr(0, 3)) == "END"; }
 
 // What the checker reads in the place of the first pipe line without taking
@@ -468,9 +470,9 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     };
 
     // The end mark written otherwise ("end", "END" and a tab) as the last
-    // line of the file, with nothing after it: the checker ends the pipe
-    // lines there, and it is read as the "END" line it is, so that a save
-    // writes one "END" and counts it once.
+    // line of the file, with no "END" line before it and nothing after it:
+    // it can only be the end, and it is read as the "END" line it is meant
+    // for (told), so that a save writes one "END" and counts it once.
     const auto takeEndWrittenOtherwise = [&](int fileLine) {
         if (img.lines.size() <= std::size_t(hl::Last) || fileLine != int(file.size()) ||
             upperAscii(trimBlanksAndTabs(img.lines.back())) != "END" ||
@@ -493,7 +495,8 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             img.lines.push_back(Trim(file[next]));
         }
         // This layout counts nothing, but every writer of it ends the pipes
-        // with the checker's end mark: a file without one has lost its tail.
+        // with an end mark, in capitals or not: a file without one has lost
+        // its tail.
         takeEndWrittenOtherwise(int(file.size()));
         for (std::size_t i = hl::Last; i < img.lines.size() && !img.endSeen; ++i)
             img.endSeen = endMark(img.lines[i]);

@@ -78,12 +78,15 @@ enum class ReadProblem {
                      // pipe line that no pipe reads as: a line added above has moved them down
     MovedHeaderLine, // a pipe line stands where the comment line belongs and an empty line among the pipe
                      // lines, which no writer puts there: a header line has been moved down
-    UnreadEndLine,   // versions 1 to 3: no "END" line, head-code records missing, and a line the checker takes
-                     // for the end mark ("end", "END" and a tab): the records were read as project lines
+    UnreadEndLine,   // versions 1 to 3: no "END" line, head-code records missing, and a line beginning as the
+                     // end line does ("end", "END" and a tab): the records were read as project lines
 };
 
-// The line that ends the project lines of versions 1 to 3: "END" once its
-// blanks are trimmed.
+// The end line: "END" in capitals, alone on its line once its blanks are
+// trimmed. It ends the project lines of versions 1 to 3 here, and it is the
+// one end the check, the node / pipe pages, the writer and every command
+// that inserts pipe lines know: a line such as "end of main" or "END300" is
+// no end (the check names it), since the file would not end there.
 bool endsProjectLines(const std::string& line);
 
 // The last guard of a writer: the text of a project file of the version

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checker/checker.h"
+#include "checker/node_limits.h"
 #include "checker/pipe_run.h"
 #include "checker/edit_road.h"
 #include "checker/project_end.h"
@@ -148,6 +149,8 @@ private:
             ++out_.heads;
         }
         out_.lines.push_back(line);
+        out_.highestStart = std::max(out_.highestStart, start);
+        out_.highestEnd = std::max(out_.highestEnd, end);
         riserOffset_ = 0;
         lastEnd_ = end;
     }
@@ -165,12 +168,11 @@ std::string& treeInput(Session& s, int slot) { return s.sd[std::size_t(slot)]; }
 std::vector<int> treeEndNodes(Session& s) { return nodeNumbersInUse(s, true); }
 
 namespace {
-constexpr int HighestStartNode = 9900; // the check's
 
 // The source node a new network's first pipe starts from, as the check takes it.
 int newSourceNode(const Session& s) {
     const int n = s.IntVars[iv::SourceNode];
-    return n >= 1 && n <= HighestStartNode ? n : 1;
+    return n >= 1 && n <= highestNodeTaken(true) ? n : 1;
 }
 } // namespace
 
@@ -178,7 +180,7 @@ std::vector<int> treeMainStarts(Session& s) {
     std::vector<int> nodes = treeEndNodes(s);
     if (s.IntVars[iv::PipeCount] < 1) return {newSourceNode(s)};
     // An end node above the highest start node could start no pipe.
-    std::erase_if(nodes, [](int n) { return n > HighestStartNode; });
+    std::erase_if(nodes, [](int n) { return n > highestNodeTaken(true); });
     return nodes;
 }
 
@@ -252,7 +254,7 @@ TreePlanting plantTree(Session& s, const std::function<void()>& closed) {
     const std::vector<int> ends = treeEndNodes(s);
     const bool fromNetwork = s.IntVars[iv::PipeCount] < 1 ||
                              std::find(ends.begin(), ends.end(), plan.mainStart) != ends.end();
-    if (!fromNetwork || plan.mainStart < 1 || plan.mainStart > HighestStartNode) {
+    if (!fromNetwork || plan.mainStart < LowestStartNode || plan.mainStart > highestNodeTaken(true)) {
         msgBox(s,
                "The main cannot start from node" + numText(static_cast<long long>(plan.mainStart)) + "." + s.NewLine +
                    "Choose its start node from the list \"Start node number for main\".",
@@ -269,6 +271,20 @@ TreePlanting plantTree(Session& s, const std::function<void()>& closed) {
                         : "The project has no head codes yet: add them in the project data."),
                MsgButtons::OK, MsgIcon::Exclamation, "Tree planter");
         return TreePlanting::NoHeadCode;
+    }
+    // The nodes after the main's start are numbered here: each one the check
+    // would replace would tie the tree to another place.
+    if (t.highestStart > highestNodeTaken(true) || t.highestEnd > highestNodeTaken(false)) {
+        msgBox(s,
+               "The tree would need node numbers up to" +
+                   numText(static_cast<long long>(std::max(t.highestStart, t.highestEnd))) +
+                   ", and a pipe starts at node" + numText(static_cast<long long>(highestNodeTaken(true))) +
+                   " and ends at node" + numText(static_cast<long long>(highestNodeTaken(false))) +
+                   " at most: no node number is left for it after node" +
+                   numText(static_cast<long long>(plan.mainStart)) + "." + s.NewLine +
+                   "Nothing has been planted: choose a lower \"First node no\", or fewer ranges or heads.",
+               MsgButtons::OK, MsgIcon::Exclamation, "Tree planter");
+        return TreePlanting::NoNodeNumberLeft;
     }
     const Insertion inserted = insertPipeLinesKeepingRuns(s, t.lines, int(t.lines.size()), t.heads, "Tree planter");
     if (inserted != Insertion::Inserted)

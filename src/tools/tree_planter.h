@@ -78,6 +78,8 @@ TreePlan readTreePlan(Session& s);
 struct TreeLines {
     std::vector<std::string> lines;
     int heads = 0;
+    // The highest start and end node of the generated pipes.
+    int highestStart = 0, highestEnd = 0;
 };
 TreeLines treePipeLines(const TreePlan& plan);
 
@@ -86,10 +88,11 @@ TreeLines treePipeLines(const TreePlan& plan);
 // full re-check. Nothing changes when the main's start is no node the
 // network can take it from (told, naming the list), when the tree has heads
 // but no head code of the project (told, naming the list to choose it from)
-// or when the project cannot hold the lines (told), or when its main, read
+// or when the tree would need node numbers beyond those the check takes (told:
+// no number is left for it), or when the project cannot hold the lines (told), or when its main, read
 // after the last pipe, would move that pipe's end (under "+WR") where no
 // length of its line keeps it (told, the start node to choose again).
-enum class TreePlanting { Planted, NoStartNode, NoHeadCode, NoRoom, WouldMoveNodes };
+enum class TreePlanting { Planted, NoStartNode, NoHeadCode, NoNodeNumberLeft, NoRoom, WouldMoveNodes };
 TreePlanting plantTree(Session& s, const std::function<void()>& closed = {});
 
 } // namespace qor

@@ -155,9 +155,10 @@ TEST(SummaryOpening, ASupplyNotStoredHereIsNamedAsDemandOnly) {
                                                          "   Design Efficiency:    80 %"}));
     }
     for (const char* named : {"None", "NONE", "", "  Pump A "}) {
-        Summary t; // no supply, or one that is stored: no note
+        Summary t; // no supply, or one that is stored and used: no note
         t.s->IntVars[iv::WaterSupplyCount] = 1;
         t.s->WaterSupplyNames[1][0] = "Pump A";
+        t.s->WaterSupplyPoints[1][1] = 4.5;
         t.s->ProjectLines[hl::WaterSupply] = named;
         EXPECT_EQ(t.opening(), std::vector<std::string>{"   Design Efficiency:    80 %"}) << named;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calculation/calc_internal.h"
+#include "calculation/calc_options.h"
 #include "calculation/calc_ui.h"
 #include "support/scripted_uihost.h"
 #include "test_network.h"
@@ -169,6 +170,52 @@ TEST(CalcSetup, SupplySelection) {
         EXPECT_EQ(r.run->SupplyRow, c.row);
         EXPECT_EQ(r.run->SupplyInUse, c.inUse);
         EXPECT_EQ(r.s->IntVars[iv::SelectedWaterSupply], c.selected);
+    }
+}
+
+// Whatever name header line 10 holds, the note under the options window's
+// box and atop the summary says why the run balances to the demand alone,
+// exactly when the run uses no supply; "None" and an empty line stay silent.
+TEST(CalcSetup, ASupplyNamedButNotUsedHasItsNoteAndOnlyThen) {
+    const std::string low = " is not used: its first pressure is 0.5 bar or less: demand only";
+    const std::string non = " is not used: its name begins with Non: demand only";
+    struct Case {
+        const char* line10;
+        int inUse;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"Town main", 1, ""},
+        {"Barely", 1, ""}, // 0.5001 bar
+        {"Weak", 0, "Supply Weak" + low},
+        {" Weak ", 0, "Supply Weak" + low},
+        {"Dry", 0, "Supply Dry" + low}, // 0 bar
+        {"None 2", 0, "Supply None 2" + non},
+        {"nonesuch pump", 0, "Supply nonesuch pump" + non},
+        {"None", 0, ""},
+        {"NONE", 0, ""},
+        {"", 0, ""},
+        {"Unknown", 0, "Supply Unknown not found: demand only"},
+        {"Nonsuch Road main", 0, "Supply Nonsuch Road main not found: demand only"},
+    };
+    ScopedScriptedUi scripted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line10);
+        auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
+            storeSupplies(s);
+            s.IntVars[iv::WaterSupplyCount] = 8;
+            const std::pair<const char*, double> more[] = {{"Barely", 0.5001}, {"Dry", 0}, {"nonesuch pump", 5}};
+            for (int k = 0; k < 3; ++k) {
+                const auto row = std::size_t(6 + k);
+                s.WaterSupplyNames[row][0] = more[k].first;
+                s.WaterSupplyPoints[row] = {};
+                s.WaterSupplyPoints[row][1] = more[k].second;
+                s.WaterSupplyPoints[row][2] = 1000;
+            }
+            s.ProjectLines[hl::WaterSupply] = c.line10;
+        });
+        EXPECT_EQ(r.run->SupplyInUse, c.inUse);
+        EXPECT_EQ(supplyNotUsedNote(*r.s, c.line10), c.note);
     }
 }
 

@@ -349,9 +349,19 @@ TEST(PipeLine, LineKinds) {
     EXPECT_EQ(pipeLineKind("12"), LineKind::Short);
     EXPECT_EQ(pipeLineKind("Z!Z! 10 20"), LineKind::Deleted);
     EXPECT_EQ(pipeLineKind("' a comment"), LineKind::Comment);
-    EXPECT_EQ(pipeLineKind("end of data"), LineKind::End);
-    EXPECT_EQ(pipeLineKind("  END"), LineKind::Pipe);
     EXPECT_EQ(pipeLineKind(" 'x"), LineKind::Pipe);
+    // The end is the line a project file's reader ends the project lines
+    // at, and no other: what only begins as it does is no pipe and no end.
+    const struct {
+        const char* line;
+        LineKind kind;
+    } ends[] = {
+        {"END", LineKind::End},           {"  END  ", LineKind::End},          {"end", LineKind::NotAPipe},
+        {"End", LineKind::NotAPipe},      {"end of data", LineKind::NotAPipe}, {"END300", LineKind::NotAPipe},
+        {"END\t", LineKind::NotAPipe},    {"  ???END", LineKind::NotAPipe},    {"  ???end of main", LineKind::NotAPipe},
+        {"  End300  40 1.5 E", LineKind::NotAPipe}, {"' END", LineKind::Comment}, {"10 ENDS 25 1 E", LineKind::Pipe},
+    };
+    for (const auto& c : ends) EXPECT_EQ(pipeLineKind(c.line), c.kind) << "[" << c.line << "]";
 }
 
 TEST(PipeLine, TokensEndWithTheLineAndPassOverTheErrorMarker) {

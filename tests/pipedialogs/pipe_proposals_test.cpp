@@ -123,7 +123,10 @@ TEST(AutoNode, NextNumberAfterTheHighest) {
     s.NodeStep = 10;
     struct Case { int highest; const char* field; const char* proposed; int highestAfter; };
     const Case cases[] = {{240, "0", "250", 240}, {240, "", "250", 240}, {240, "245", nullptr, 240},
-                          {0, "0", "110", 100}, {9990, "", nullptr, 9990}};
+                          {0, "0", "110", 100}, {9990, "", nullptr, 9990},
+                          // Past 9900, where the next pipe could not start, the number after the highest.
+                          {9890, "", "9900", 9890}, {9895, "", "9896", 9895}, {9899, "0", "9900", 9899},
+                          {9900, "", nullptr, 9900}, {9901, "", nullptr, 9901}};
     for (const Case& c : cases) {
         s.IntVars[iv::HighestNodeNumber] = c.highest;
         const AutoNodeNumber a = autoEndNodeNumber(s, c.field);

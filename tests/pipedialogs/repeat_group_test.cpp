@@ -77,9 +77,11 @@ TEST_F(RepeatGroup, CopiesAppendedWithTheNodesShifted) {
 TEST_F(RepeatGroup, AnglePairsTurnInOrder) {
     Session& s = p.s();
     findRepeatGroup(s, "110", "115");
-    // 90 -> 180, then 180 -> 270: east ends up west; north stays.
+    // 90.05 -> 180, then 180 -> 270: east, 0.05 short of the first pair's
+    // angle, is turned by exactly 89.95 and then 90, and ends up 0.05 short
+    // of west; north stays.
     ASSERT_EQ(commitRepeatGroup(s, input("210", {"90.05", "180", "180", "270", "400", "-10"})), RepeatOutcome::Copied);
-    EXPECT_DOUBLE_EQ(s.net.PipeFloats(8, pf::Direction), 270);
+    EXPECT_FLOAT_EQ(float(s.net.PipeFloats(8, pf::Direction)), 269.95f);
     EXPECT_DOUBLE_EQ(s.net.PipeFloats(10, pf::Direction), 0);
 
     // 400 and -10 are read as 360 and 0: a pipe at 360 ... none here; a pair 0 -> 90 turns north.

@@ -32,13 +32,16 @@ TEST_F(Pages, LinesOfExactly60000CharactersFillOnePage) {
     EXPECT_EQ(p.tabShown, (std::array<bool, 4>{true, true, false, false}));
 }
 
+// The end line is the one the file's reader ends at, "END" alone: a lone
+// "end" in small letters is a line of the user's, shown for the check to
+// name, never dropped in silence.
 TEST_F(Pages, DeletedPlaceholdersAndALoneEndAreNotShownAtOpening) {
-    project({"   10   20 25 3.000 E", "Z!Z!   20   30 25 1.0 N", "z!z! kept", "   end  ", "'comment"});
+    project({"   10   20 25 3.000 E", "Z!Z!   20   30 25 1.0 N", "z!z! kept", "   END  ", "   end  ", "'comment"});
     PageFill p = fillTextPages(s, true);
-    EXPECT_EQ(p.pages[0], "   10   20 25 3.000 E\r\nz!z! kept\r\n'comment\r\n");
+    EXPECT_EQ(p.pages[0], "   10   20 25 3.000 E\r\nz!z! kept\r\n   end  \r\n'comment\r\n");
     // A rebuild shows the lone end inside the pipe range (and the closing line).
     p = fillTextPages(s, false);
-    EXPECT_EQ(p.pages[0], "   10   20 25 3.000 E\r\nz!z! kept\r\n   end  \r\n'comment\r\nEND\r\n");
+    EXPECT_EQ(p.pages[0], "   10   20 25 3.000 E\r\nz!z! kept\r\n   END  \r\n   end  \r\n'comment\r\nEND\r\n");
 }
 
 TEST_F(Pages, AProjectWithoutPipesHasOneEmptyPage) {
@@ -69,7 +72,8 @@ TEST_F(Pages, PagesBackToLines) {
         {{"a\r\nlast without break", "", "", ""}, {"a", "last without break"}},
         {{"a\r\n\r\nb\r\n", "", "", ""}, {"a", "", "b"}},
         {{"a\nb\rc\r\n", "", "", ""}, {"a", "b", "c"}},
-        {{"a\r\n End \r\nb\r\n", "", "", ""}, {"a", "b"}},
+        {{"a\r\n END \r\nb\r\n", "", "", ""}, {"a", "b"}},
+        {{"a\r\n End \r\nend of main\r\nEND300\r\nb\r\n", "", "", ""}, {"a", "End", "end of main", "END300", "b"}},
         {{"a\r\n   ", "", "", ""}, {"a"}},
         {{"a", "b\r\n", "", "c"}, {"a", "b", "c"}},
     };

@@ -292,6 +292,44 @@ TEST_F(PipeDataWriteTest, TextsThatWouldSplitAValueAreRefusedAndNothingIsWritten
     }
 }
 
+// Tables whose text the reader would refuse (a control character in a
+// name, a value longer than any a file holds, a bore below 0) are not
+// written: the error names the file and the line, and the file and its
+// backup stay as they were.
+TEST_F(PipeDataWriteTest, TablesThatWouldNotReadBackAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* what;
+        void (*change)(PipeDataTables&);
+        const char* told;
+    } cases[] = {
+        {"a control character in a type name", [](PipeDataTables& d) { d.PipeTypeNames[2][1] = "Copper\x01"; },
+         "Line 4 holds binary data"},
+        {"a fitting name of 300 letters", [](PipeDataTables& d) { d.FittingNames[1][1] = std::string(300, 'E'); },
+         "holds a value of 300 characters"},
+        {"a bore below 0", [](PipeDataTables& d) { d.BoreTable[2][3] = -1; }, "holds the bore -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PdtBuilder b;
+        writePdt(b);
+        std::filesystem::remove(pdtPath("TEST.BAK"));
+        read();
+        c.change(s->pipeData);
+        ui.host.clear();
+        try {
+            writePipeDataFile(*s);
+            ADD_FAILURE() << "written";
+        } catch (const QorError& e) {
+            EXPECT_NE(e.description().find(pdtPath("TEST.PDT")), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find(c.told), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find("Nothing has been written"), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(readFile(pdtPath("TEST.PDT")), b.text());
+        EXPECT_FALSE(std::filesystem::exists(pdtPath("TEST.BAK")));
+        EXPECT_TRUE(ui.host.messages.empty());
+    }
+}
+
 // A write that fails while the backup is copied or the file is written
 // leaves the earlier backup and the file as they were, and the error names
 // the cause: the system's file-size limit for the backup copy (a real

@@ -634,10 +634,10 @@ TEST_F(Reader, AFileWhoseLastLineLacksOnlyItsBreakOpensAndSaysSo) {
     }
 }
 
-// "END" written otherwise ("end", "END" and a tab) ends the pipe lines for
-// the checker but not for the reader, which would read the records after it
-// as project lines: the file is refused, naming that line as it stands, not
-// as a file cut off. A file without any "END" line says so.
+// "END" written otherwise ("end", "END" and a tab) ends the project lines
+// neither for the reader nor for the check, and the reader would read the
+// records after it as project lines: the file is refused, naming that line
+// as it stands, not as a file cut off. A file without any "END" line says so.
 TEST_F(Reader, AnEndLineWrittenOtherwiseIsNamedAsItStands) {
     const std::string example = readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR");
     const std::string small = readFile(fixture("projects/v3_small.QOR"));

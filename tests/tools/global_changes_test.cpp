@@ -109,6 +109,40 @@ TEST_F(GlobalChangesTest, NodeShiftsThatWouldBreakTheNetworkAreRefused) {
     }
 }
 
+// Node numbers run from 1 to 9999: a shift onto either end is made, one past
+// either end is refused (node 0 would be read as another node, 10000 lies
+// beyond every node table).
+TEST_F(GlobalChangesTest, AShiftReachesTheEndsOfTheNodeNumbersAndNoFurther) {
+    struct Case {
+        std::array<std::string, 3> boxes;
+        const char* first;  // pipe 1 afterwards
+        const char* third;  // pipe 3 afterwards
+        const char* refused; // the refusal's words, or nullptr when made
+    } cases[] = {
+        {{"50", "50", "-49"}, "1-100", "150-9500", nullptr},
+        {{"50", "50", "-50"}, "50-100", "150-9500", "Node 50 would become 0: node numbers run from 1 to 9999."},
+        {{"9500", "9500", "499"}, "50-100", "150-9999", nullptr},
+        {{"9500", "9500", "500"}, "50-100", "150-9500",
+         "Node 9500 would become 10000: node numbers run from 1 to 9999."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes[0] + " " + c.boxes[2]);
+        load({"50 100 50 3 E 1 0", "100 150 50 3 E 1 0", "150 9500 50 3 E 1 0"}, {1, 3});
+        const NodeShift r = applyNodeNumbers(s(), c.boxes);
+        EXPECT_EQ(nodes(1), c.first);
+        EXPECT_EQ(nodes(3), c.third);
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(r.changes, 0);
+            EXPECT_NE(p.ui.host.messages[0].text.find(c.refused), std::string::npos) << p.ui.host.messages[0].text;
+            EXPECT_EQ(p.ui.host.messages[0].title, "No changes made");
+        } else {
+            EXPECT_EQ(r.changes, 1);
+            EXPECT_EQ(p.ui.host.messages[0].text, " 1 changes made");
+        }
+    }
+}
+
 TEST_F(GlobalChangesTest, BoxRules) {
     struct Case {
         int box;

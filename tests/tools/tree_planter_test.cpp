@@ -219,7 +219,8 @@ TEST_F(TreeCommitTest, TheMainStartsWhereTheCheckTakesIt) {
         {{" 90 100 50 3 E 1 0"}, "105", TreePlanting::NoStartNode},
         {{" 90 100 50 3 E 1 0"}, "", TreePlanting::NoStartNode},
         {{}, "100", TreePlanting::Planted},
-        {{}, "9900", TreePlanting::Planted},
+        {{}, "9880", TreePlanting::Planted}, // its nodes run up to 9900
+        {{}, "9900", TreePlanting::NoNodeNumberLeft}, // a start the check takes, but no node after it
         {{}, "", TreePlanting::NoStartNode},
         {{}, "9901", TreePlanting::NoStartNode},
         {{}, "-5", TreePlanting::NoStartNode},
@@ -239,9 +240,15 @@ TEST_F(TreeCommitTest, TheMainStartsWhereTheCheckTakesIt) {
         EXPECT_EQ(plantTree(q.s()), c.planted);
         if (c.planted == TreePlanting::Planted) continue;
         ASSERT_EQ(q.ui.host.messages.size(), 1u);
-        EXPECT_EQ(q.ui.host.messages[0].text, "The main cannot start from node" +
-                                                  numText(static_cast<long long>(Val(c.start))) + "." + "\r\n" +
-                                                  "Choose its start node from the list \"Start node number for main\".");
+        if (c.planted == TreePlanting::NoNodeNumberLeft) {
+            EXPECT_NE(q.ui.host.messages[0].text.find("no node number is left for it after node 9900."),
+                      std::string::npos)
+                << q.ui.host.messages[0].text;
+        } else {
+            EXPECT_EQ(q.ui.host.messages[0].text, "The main cannot start from node" +
+                                                      numText(static_cast<long long>(Val(c.start))) + "." + "\r\n" +
+                                                      "Choose its start node from the list \"Start node number for main\".");
+        }
         EXPECT_EQ(q.s().ProjectLines, before);
     }
 }

@@ -163,7 +163,7 @@ frmCalc::frmCalc(Session& s, QWidget* parent) : QDialog(parent), s_(s) {
 }
 
 void frmCalc::showSupplyNote() {
-    const QString note = qtFromCp1252(supplyNotFoundNote(s_, textFromQt(ComWaterSupply->currentText())));
+    const QString note = qtFromCp1252(supplyNotUsedNote(s_, textFromQt(ComWaterSupply->currentText())));
     lblSupplyNote->setText(note);
     lblSupplyNote->setVisible(!note.isEmpty());
 }

@@ -182,6 +182,12 @@ public:
         return taken(input, pos);
     }
 
+    // What a paste of text enters where it replaces the whole text (as a
+    // pick from the box's list does): empty where nothing of it enters.
+    QString enteredOver(const QString& text) const {
+        return entered(text, QString(), QString(), Came::Whole).value_or(QString());
+    }
+
     // Text an assistive tool writes over [from, to) of the box's text: a
     // paste there, or where the text is empty a deletion as Delete makes it.
     // What enters nothing leaves the box, its cursor and selection as they
@@ -1132,6 +1138,11 @@ void filterPageEntry(QPlainTextEdit* page, KeyFilter filter) {
 void pastePage(QPlainTextEdit* page) {
     if (PageFilter* filter = pageFilterOf(page)) filter->paste(QClipboard::Clipboard);
     else if (page) page->paste();
+}
+
+QString pastedOver(const QComboBox* box, const QString& text) {
+    const auto* filter = box && box->lineEdit() ? dynamic_cast<const EntryFilter*>(box->lineEdit()->validator()) : nullptr;
+    return filter ? filter->enteredOver(text) : text;
 }
 
 bool hasEntryFilter(const QLineEdit* box) { return box && dynamic_cast<const EntryFilter*>(box->validator()); }

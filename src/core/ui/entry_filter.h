@@ -92,6 +92,14 @@ void filterPageEntry(QPlainTextEdit* page, KeyFilter filter);
 // The page's paste, as its Ctrl+V makes it.
 void pastePage(QPlainTextEdit* page);
 
+// What a paste of text enters into the box where it replaces all the box
+// holds, as a pick from the box's list does: the text as the box's filter
+// lets it in (a paste's first cell), or an empty text where nothing of it
+// enters. A list that offers texts from outside (a file from another hand)
+// shows them so, and a pick enters nothing the box's filter refuses. A box
+// without a filter takes the text as it stands.
+QString pastedOver(const QComboBox* box, const QString& text);
+
 // Whether what enters the box passes a filter put on it above.
 bool hasEntryFilter(const QLineEdit* box);
 bool hasEntryFilter(const QPlainTextEdit* page);

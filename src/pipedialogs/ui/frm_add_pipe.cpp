@@ -320,6 +320,7 @@ void frmAddPipe::Form_Load() {
     Label22->clear();
     SSTab1->setCurrentIndex(page::PipeData);
     CheckAddedLength();
+    if (f.noNodeNumberLeft) tell(s_, noNodeNumberLeftMessage(s_, "end node number"));
 }
 
 void frmAddPipe::select(int list, int index) {
@@ -622,7 +623,7 @@ void frmAddPipe::cmdHelp_Click() {
 
 void frmAddPipe::cmdAutoNumber_Click() {
     const AutoNodeNumber a = autoEndNodeNumber(s_, utf8FromQt(et[et::EndNode]->text()));
-    if (a.full) tell(s_, noNodeNumberLeftMessage(s_));
+    if (a.full) tell(s_, noNodeNumberLeftMessage(s_, "end node number"));
     if (a.text) et[et::EndNode]->setText(qtFromUtf8(*a.text));
 }
 

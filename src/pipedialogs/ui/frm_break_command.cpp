@@ -16,6 +16,7 @@
 #include "core/ui/window_helpers.h"
 #include "core/app_services.h"
 #include "core/session.h"
+#include "pipedialogs/pipe_proposals.h"
 #include "platform/text_encoding.h"
 #include "platform/ui/qt_text.h"
 #include "platform/uihost.h"
@@ -159,6 +160,10 @@ void frmBreakCommand::Form_Load() {
     tb[breaktb::NewNode]->setText(q(f.newNode));
     adjustSize();
     winhelp::centre(this);
+    if (f.noNodeNumberLeft) {
+        const MessageRequest m = noNodeNumberLeftMessage(s_, "new node number");
+        msgBox(s_, m.text, m.buttons, m.icon, m.title);
+    }
 }
 
 void frmBreakCommand::cmdThirdPipeLength_Click() {

@@ -233,7 +233,7 @@ bool frmEditText::saveText() {
     // and the file is not written.
     if (!winhelp::lettersKept(s_, {{RicPage, "Pipe data"}}, "Save File", "save", "A pipe data file")) return false;
     std::string error;
-    if (!savePdtText(currentFile_, fromEditorText(RicPage->toPlainText(), crlf_), error)) {
+    if (!savePdtText(s_, currentFile_, fromEditorText(RicPage->toPlainText(), crlf_), error)) {
         msgBox(s_, error, MsgButtons::OK, MsgIcon::Exclamation, "Save File");
         return false;
     }

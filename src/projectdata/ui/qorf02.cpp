@@ -446,7 +446,14 @@ void QORF02::showForm() {
         QComboBox* c = pcombo[std::size_t(i)];
         setColours(c->lineEdit(), false);
         c->clear();
-        for (const auto& item : form_.lists[std::size_t(i)]) c->addItem(qtFromCp1252(item));
+        const bool replies = i != pf::PipeDataFile && i != pf::DesignAuthority;
+        for (const auto& item : form_.lists[std::size_t(i)]) {
+            // A remembered reply from another hand or an older version may
+            // hold what the box never takes (a tab, DEL): it is offered as a
+            // paste of it would enter, and not at all where nothing would.
+            const QString shown = replies ? winhelp::pastedOver(c, qtFromCp1252(item)) : qtFromCp1252(item);
+            if (!shown.isEmpty() || item.empty()) c->addItem(shown);
+        }
         showWhole(c->lineEdit(), qtFromCp1252(form_.fields[std::size_t(i)]));
     }
     for (QPushButton* b : {cmdAddHeadCode, cmdSaveHeadCode, cmdEdit, cmdSave, cmdLoad, cmdCompact, cmdPumpAdd})

@@ -241,6 +241,7 @@ void QORF37::Command1_Click() {
     case TreePlanting::NoStartNode:
     case TreePlanting::WouldMoveNodes: cb1[treelist::MainStart]->setFocus(); break;
     case TreePlanting::NoHeadCode: cb1[treelist::HeadCode]->setFocus(); break;
+    case TreePlanting::NoNodeNumberLeft: tb1[treebox::FirstNode]->setFocus(); break;
     case TreePlanting::NoRoom: reject(); break;
     }
 }

@@ -496,6 +496,7 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
     auto s = optionsSession();
     s->IntVars[iv::WaterSupplyCount] = 2;
     s->WaterSupplyNames[1][0] = "Pump A  ";
+    s->WaterSupplyPoints[1][1] = 4.5; // a supply the run uses
     s->WaterSupplyNames[2][0] = "None";
     s->ProjectLines[hl::WaterSupply] = "Town main";
     frmCalc dialog(*s);

@@ -3,6 +3,7 @@
 // gives, as an independent balance of the same network does, and its boxes
 // and summary say what was used. A pipe data file that cannot be read stops
 // F12 at its own word.
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "calculation/ui/calc_windows.h"
 #include "checker/checker.h"
 #include "core/format.h"
+#include "platform/text.h"
 #include "mainwindow/ui/main_window_fixture.h"
 #include "projectfiles/project_reader.h"
 #include "reference_solver.h"
+#include "tools/quick_grid.h"
 #include "support/user_locale.h"
 #include "test_network.h"
 
@@ -43,6 +47,21 @@ double figure(const std::string& summary, const std::string& label) {
 struct SupplyF12 : test::MainWindowCommandsFixture {
     std::vector<std::string> boxes; // "[title] text" of every message of F12
     std::string summary, duty;
+    // The supply picked from the options window's list before OK (none when
+    // empty), and the note the window shows under it at OK.
+    std::string chosenSupply, optionsNote;
+
+    // The calculation's own windows (options, progress, lists), as the
+    // program's start-up attaches them; F12 runs without them otherwise.
+    std::unique_ptr<CalcWindows> calcWindows;
+    void withCalcWindows() {
+        calcWindows = std::make_unique<CalcWindows>();
+        calcWindows->attach(s);
+    }
+    void TearDown() override {
+        if (calcWindows) calcWindows->detach(s);
+        MainWindowCommandsFixture::TearDown();
+    }
 
     void SetUp() override {
         MainWindowCommandsFixture::SetUp();
@@ -50,6 +69,14 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
         // The options answered OK; the summary read and closed.
         modal.otherwise = [this](QDialog& d) {
             if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
+                auto* box = d.findChild<QComboBox*>("ComWaterSupply");
+                if (!chosenSupply.empty() && box) {
+                    const int at = box->findText(QString::fromStdString(chosenSupply));
+                    EXPECT_GE(at, 0) << chosenSupply << " is not in the list";
+                    box->setCurrentIndex(at);
+                }
+                const auto* note = d.findChild<QLabel*>("lblSupplyNote");
+                optionsNote = note && note->isVisibleTo(&d) ? note->text().toStdString() : "";
                 ok->click();
                 return;
             }
@@ -84,10 +111,33 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
         for (const auto& m : ui.host.messages) told.push_back("[" + m.title + "] " + m.text);
         return told;
     }
+    // A Quick Grid project made and opened, with the supply stored as above.
+    void openQuickGrid(const std::string& supply, const std::vector<std::pair<double, double>>& curve) {
+        s.IntVars[iv::WaterSupplyCount] = 1;
+        s.WaterSupplyNames[1][0] = supply;
+        s.WaterSupplyPoints[1] = {};
+        for (std::size_t k = 0; k < curve.size(); ++k) {
+            s.WaterSupplyPoints[1][2 * k] = curve[k].first;
+            s.WaterSupplyPoints[1][2 * k + 1] = curve[k].second;
+        }
+        fs::create_directories(s.LibraryFolder);
+        fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
+                      fs::path(s.LibraryFolder) / "user.hcl", fs::copy_options::overwrite_existing);
+        s.UserDocFolder = (jobs / "My QOR").string();
+        QuickGridForm form;
+        form.boxes = {"Depot", "10", "260", "4", "10", "40", "30", "8", "10", "0", "0", "0.5", "1",
+                      "150", "50", "100", "100"};
+        form.mostUnfavourable = true;
+        form.slopesLeftRight = true;
+        form.headCode = "02 15.0  80.000 0.500 Std K80";
+        ui.host.clear();
+        ASSERT_TRUE(runQuickGrid(s, form)) << ::testing::PrintToString(ui.host.texts());
+    }
     void pressF12() {
         ui.host.clear();
         summary.clear();
         duty.clear();
+        optionsNote.clear();
         w->click("Ccall");
         boxes.clear();
         for (const auto& m : ui.host.messages) boxes.push_back("[" + m.title + "] " + m.text);
@@ -207,6 +257,113 @@ TEST_F(SupplyF12, AFlowBeyondTheCurveTakesTheLastPointsPressureAndSaysSo) {
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), beyond), boxes.end()) << ::testing::PrintToString(boxes);
     EXPECT_NE(summary.find("WARNING! Flow is beyond pump curve"), std::string::npos) << summary;
     EXPECT_NEAR(figure(summary, "     Source pressure: "), 1.9, 0.0005);
+}
+
+// The first line of a summary.
+std::string firstLine(const std::string& summary) {
+    std::string line = summary.substr(0, summary.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// The flow and pressure of a summary's "Source Duty: " line (-1 when none).
+std::pair<double, double> sourceDuty(const std::string& summary) {
+    const std::string label = "Source Duty: ", unit = " L/min ";
+    const auto at = summary.find(label);
+    if (at == std::string::npos) return {-1, -1};
+    const auto flowEnd = summary.find(unit, at);
+    if (flowEnd == std::string::npos) return {-1, -1};
+    return {cStrtod(summary.substr(at + label.size())), cStrtod(summary.substr(flowEnd + unit.size()))};
+}
+
+// A project whose header names no supply (every Quick Grid project, or one
+// where "None" was picked once), calculated with a stored supply chosen in
+// the options window: the summary's duty is what the system asks without the
+// supply, as an independent balance without it finds, and the same as F12
+// finds again once the header names the supply.
+TEST_F(SupplyF12, ASupplyChosenInTheOptionsWindowHasItsSourceDutyFound) {
+    struct Case {
+        const char* what;
+        const char* example; // nullptr: a Quick Grid project
+        const char* supply;
+        std::vector<std::pair<double, double>> curve;
+    };
+    const Case cases[] = {
+        {"Example1", "Example1.QOR", "Town main - Riverside", Example1Supply},
+        {"Example2", "Example2.QOR", "Example fire pump", {{0, 5.6}, {1000, 5.3}, {2000, 4.6}, {3500, 2.2}}},
+        {"Example3", "Example3.QOR", "Town main - Meadow Court", {{0, 5.2}, {2000, 3.8}, {3500, 1.7}}},
+        {"a Quick Grid project", nullptr, "Town main - Riverside", {{0, 8}, {2000, 7}, {4000, 5}}},
+    };
+    withCalcWindows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.example) {
+            const auto opened = openExample(c.example, c.supply, c.curve);
+            EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
+            s.ProjectLines[hl::WaterSupply] = "None";
+        } else {
+            openQuickGrid(c.supply, c.curve);
+        }
+        ASSERT_EQ(Trim(s.ProjectLines[hl::WaterSupply]), "None");
+        chosenSupply = c.supply;
+        pressF12();
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(s.ProjectLines[hl::WaterSupply], c.supply);
+        EXPECT_NE(summary.find("\nBalanced to " + std::string(c.supply)), std::string::npos) << summary;
+
+        const test::RefSolution demand = test::referenceSolve(test::calculatedNetwork(s, 0));
+        const auto [flow, pressure] = sourceDuty(summary);
+        EXPECT_NEAR(flow, demand.sourceFlow, demand.sourceFlow * 0.005) << summary;
+        EXPECT_NEAR(pressure, demand.sourcePressure, 0.005) << summary;
+
+        // F12 again, the header now naming the supply.
+        chosenSupply.clear();
+        const std::string first = summary;
+        pressF12();
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(sourceDuty(summary), sourceDuty(first));
+    }
+}
+
+// A stored supply the run leaves aside (its first pressure 0.5 bar or less,
+// or its name beginning "Non") is named where a supply not found is: under
+// the options window's box and on the summary's first line; the run balances
+// to the heads' demand alone, as an independent balance without the supply
+// does, and shows no curve it did not balance to.
+TEST_F(SupplyF12, AStoredSupplyTheRunLeavesAsideIsNamed) {
+    const std::string lowNote = " is not used: its first pressure is 0.5 bar or less: demand only";
+    const std::string nonNote = " is not used: its name begins with Non: demand only";
+    struct Case {
+        const char* example;
+        const char* supply;
+        std::vector<std::pair<double, double>> curve;
+        std::string note; // after "Supply " and the name
+    };
+    const Case cases[] = {
+        {"Example1.QOR", "Town main - Riverside", {{0, 0.5}, {435, 0}}, lowNote},
+        {"Example3.QOR", "Town main - Meadow Court", {{0, 0.5}, {1366, 0}}, lowNote},
+        {"Example1.QOR", "Town main - Riverside", {{0, 0}, {435, 0}}, lowNote},
+        {"Example1.QOR", "Nonsuch Road main", Example1Supply, nonNote},
+        {"Example2.QOR", "NONSUCH pump", {{0, 5.6}, {3500, 2.2}}, nonNote},
+    };
+    withCalcWindows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.example) + " " + c.supply + " " + c.note);
+        openExample(c.example, c.supply, c.curve);
+        chosenSupply = c.supply;
+        pressF12();
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        const std::string note = "Supply " + std::string(c.supply) + c.note;
+        EXPECT_EQ(optionsNote, note);
+        EXPECT_EQ(firstLine(summary), note) << summary;
+        EXPECT_EQ(summary.find("Balanced to"), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("Source Duty:"), std::string::npos) << summary;
+
+        const test::RefSolution demand = test::referenceSolve(test::calculatedNetwork(s, 0));
+        EXPECT_NEAR(s.FloatVars[fv::SourceFlow], demand.sourceFlow, demand.sourceFlow * 0.005);
+        EXPECT_NEAR(s.FloatVars[fv::SourcePressure], demand.sourcePressure, 0.005);
+        EXPECT_EQ(duty.rfind("Source Duty =", 0), 0u) << duty;
+    }
 }
 
 } // namespace

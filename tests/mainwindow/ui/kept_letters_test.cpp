@@ -61,12 +61,18 @@ QWidget* entryOf(QWidget* box) {
 
 // The text entered by the road: in place of the box's text, or, in a page
 // of many lines, as a new first line.
-void enter(QWidget* box, const QString& text, Road road, bool firstLine) {
+// Where a text goes into a box: over all it holds, as a page's new first
+// line, or into a page's first line before what it holds (a pipe data
+// file's first line, whose values the reader skips).
+enum class Place { Over, NewFirstLine, StartOfFirstLine };
+
+void enter(QWidget* box, const QString& text, Road road, Place place) {
     QWidget* line = entryOf(box);
     line->setFocus();
     auto* page = qobject_cast<QPlainTextEdit*>(line);
     if (page) page->moveCursor(QTextCursor::Start);
     else QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    const bool firstLine = place == Place::NewFirstLine;
     const QString whole = firstLine ? text + "\n" : text;
     switch (road) {
     case Road::Typed:
@@ -82,7 +88,7 @@ void enter(QWidget* box, const QString& text, Road road, bool firstLine) {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(line);
         ASSERT_TRUE(access && access->editableTextInterface()) << "no editable text for an assistive tool";
         QAccessibleEditableTextInterface* editable = access->editableTextInterface();
-        if (firstLine) editable->insertText(0, whole);
+        if (place != Place::Over) editable->insertText(0, whole);
         else editable->replaceText(0, access->textInterface()->characterCount(), whole);
         break;
     }
@@ -99,7 +105,7 @@ struct Row {
     std::function<std::string(KeptLetters&)> store; // what the commit stores into
     const char* title;
     const char* caption;
-    bool firstLine = false; // a page: the text goes in as its first line
+    Place place = Place::Over; // a page: where the text goes in
     bool holdsPlainText = true; // the store takes a text of the user's (not a pipe line's fields)
     const char* refused = nullptr; // the letters refused, as the box takes them; null: a sentence
     bool keysOnly = false; // the box's filter lets such letters in by the keys alone
@@ -153,7 +159,7 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          [](KeptLetters& f) { return f.line(hl::Comments); }, "Project data", "Comments"},
         {"project data, the nodes / pipes page", projectData,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.Text[0]; }), press(&QORF02::cmdApply),
-         [](KeptLetters& f) { return f.pipeLines(); }, "Project data", "Nodes / pipes", true},
+         [](KeptLetters& f) { return f.pipeLines(); }, "Project data", "Nodes / pipes", Place::NewFirstLine},
         {"project data, water supply name, Save", supplyAdded,
          boxOf<QORF02>([](QORF02& d) -> QWidget* { return d.wtext[wt::SupplyName]; }), press(&QORF02::cmbPumpSave),
          [](KeptLetters& f) {
@@ -189,10 +195,10 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
              return new QORF34(f.s, f.w.get());
          },
          boxOf<QORF34>([](QORF34& d) -> QWidget* { return d.Text1; }), press(&QORF34::Command1),
-         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Pipe line", false, false},
+         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Pipe line", Place::Over, false},
         {"pipe record form, direction, Next", [](KeptLetters& f) -> QWidget* { return new QORF38(f.s, f.w.get()); },
          boxOf<QORF38>([](QORF38& d) -> QWidget* { return d.et[rec::Direction]; }), press(&QORF38::Command3),
-         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", false, false,
+         [](KeptLetters& f) { return f.pipeLines(); }, nullptr, "Direction@slope", Place::Over, false,
          // The field takes no blank; a word pasted enters as typed.
          "E@\u0130\u0131\u011F\u015F\u8A2D"},
         {"quick grid, project name, OK",
@@ -222,7 +228,7 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
          boxOf<frmEditText>([](frmEditText& d) -> QWidget* { return d.RicPage; }),
          [](QWidget* w) { static_cast<frmEditText*>(w)->mnuSave->trigger(); },
          [](KeptLetters& f) { return readFile(std::filesystem::path(f.s.PdtFolder) / "STD_PIPE.PDT"); }, "Save File",
-         "Pipe data", true},
+         "Pipe data", Place::StartOfFirstLine},
     };
     const std::map<std::string, std::pair<std::string, std::string>> aboutFileAndCommand = {
         {"project data, project name", {"A project file", "apply"}},
@@ -255,7 +261,7 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             QWidget* box = row.box(window);
             const std::string before = row.store(*this);
-            enter(box, refused, road, row.firstLine);
+            enter(box, refused, road, row.place);
             if (row.keysOnly && road != Road::Typed) {
                 EXPECT_FALSE(winhelp::shownText(box).contains(refused)) << "the filter takes none of it";
                 delete window;
@@ -288,13 +294,17 @@ TEST_F(KeptLetters, ALetterTheCodePageCannotKeepIsRefusedInEveryBoxByEveryRoad) 
             if (row.holdsPlainText) {
                 // Mended with letters the code page holds: stored as typed.
                 if (auto* page = qobject_cast<QPlainTextEdit*>(box)) {
-                    // The refused line taken out as the user would.
+                    // The refused text taken out as the user would.
                     page->moveCursor(QTextCursor::Start);
-                    QTest::keyClick(page, Qt::Key_Down, Qt::ShiftModifier);
+                    if (row.place == Place::StartOfFirstLine)
+                        for (qsizetype k = 0; k < refused.size(); ++k)
+                            QTest::keyClick(page, Qt::Key_Right, Qt::ShiftModifier);
+                    else
+                        QTest::keyClick(page, Qt::Key_Down, Qt::ShiftModifier);
                     QTest::keyClick(page, Qt::Key_Delete);
                     ASSERT_FALSE(page->toPlainText().contains(refused));
                 }
-                enter(box, kept, road, row.firstLine);
+                enter(box, kept, road, row.place);
                 ui.host.clear();
                 row.commit(window);
                 QApplication::processEvents();
@@ -392,7 +402,7 @@ TEST_F(KeptLetters, TheRefusedBoxIsShownWithTheFocus) {
     QApplication::setActiveWindow(d);
     ASSERT_TRUE(QTest::qWaitForWindowActive(d));
     d->SSTab1->setCurrentIndex(QORF02::TabProject);
-    enter(d->pcombo[pf::ProjectName], QString::fromUtf8("\u0130zmir"), Road::Pasted, false);
+    enter(d->pcombo[pf::ProjectName], QString::fromUtf8("\u0130zmir"), Road::Pasted, Place::Over);
     d->SSTab1->setCurrentIndex(QORF02::TabDesign);
     ui.host.clear();
     QTest::mouseClick(d->cmdApply, Qt::LeftButton);

@@ -264,9 +264,10 @@ TEST(BreakDialogLoop, TheClosingPipesPartsCloseTheLoopAsItDid) {
     }
 }
 
-// Where keeping every node would take a line no pipe can have, or a part of a
-// loop's closing pipe the check takes as upright, Break says why and changes
-// nothing; the dialog stays, the length selected for another.
+// Where keeping every node would take a line no pipe can have (a part
+// shorter than 0.01 m among them), or a part of a loop's closing pipe the
+// check takes as upright, Break says why and changes nothing; the dialog
+// stays, the length selected for another.
 TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
     namespace fs = std::filesystem;
     const struct {
@@ -301,6 +302,19 @@ TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
          },
          2, "0.512",
          "this pipe would move the node 30: to keep it where it is, pipe 20 to 30 after it would need a length of"},
+        // The check reads a part shorter than 0.01 m as 0.01 m long: every
+        // node after it would move.
+        {"a drop 50 mm long broken 5 mm down",
+         [](CheckerProject& p) { p.lines({"1 10 80 2 N", "10 20 50 0.050 D", "20 30 50 3 E"}); }, 2, "0.005",
+         "Broken at 0.005 m, the first part of this pipe, from node 10 to the new node, would be 0.005 m long, and a "
+         "pipe is 0.01 m to 999.9 m long."},
+        {"a level pipe 50 mm long broken 9 mm along",
+         [](CheckerProject& p) { p.lines({"1 10 80 2 N", "10 20 50 0.050 E", "20 30 50 3 E"}); }, 2, "0.009",
+         "the first part of this pipe, from node 10 to the new node, would be 0.009 m long"},
+        {"a drop 50 mm long broken 5 mm short of its end",
+         [](CheckerProject& p) { p.lines({"1 10 80 2 N", "10 20 50 0.050 D", "20 30 50 3 E"}); }, 2, "0.045",
+         "Broken at 0.045 m, the rest of this pipe, from the new node to node 20 would need a length of 0.005 m, and "
+         "a pipe is 0.01 m to 999.9 m long."},
         {"Example2, its closing pipe 44-140 broken 15 mm short of its end",
          [](CheckerProject& p) {
              Session& s = p.s();

@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <array>
+#include <cmath>
+#include <cstdio>
 
 #include "../../checker/example_projects.h"
 #include "number_box_table.h"
@@ -303,6 +306,112 @@ TEST(RepeatDialogWalk, EveryGroupRepeatedPassesTheCheck) {
         EXPECT_EQ(s.IntVars[iv::PipeCount], pipes + c.pipes);
         EXPECT_EQ(s.IntVars[iv::HeadCount], heads + c.heads);
     }
+}
+
+// A pipe pointing within 0.2 degrees either side of every angle the angle
+// boxes can hold (the compass points, 360, and angles typed into them),
+// level and sloping, 999 m long so that a hundredth of a degree is 0.17 m,
+// repeated onto node 30 through the window: with the boxes as shown (0 to 0
+// three times) its copy points as it did; with a pair from that angle, its
+// copy is turned by exactly the pair's turn, and the pair after it turns it
+// again. Where the copied pipe points is worked out here from its angle,
+// slope and length, and node 40 must lie there within the rounding the check
+// allows, after a full check of the lines written.
+TEST(RepeatDialogDirections, EveryCopiedNodeLiesWhereTheCopiedPipePoints) {
+    constexpr double Length = 999, Rad = 3.14159265358979 / 180;
+    constexpr double Within = KeptPlace + 0.0002; // the rounding the check allows, and a single's at 1 km
+    const double angles[] = {0, 45, 90, 135, 180, 225, 270, 315, 360, 22.5, 10.3, 123.4, 359.9};
+    // 0.1 itself is left out: there the single the angle is read as decides.
+    const double offsets[] = {0, 0.01, -0.01, 0.05, -0.05, 0.09, -0.09, 0.11, -0.11, 0.2, -0.2};
+    const double slopes[] = {0, 5.55};
+    auto text = [](double v, int decimals) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.*f", decimals, v);
+        return std::string(b);
+    };
+    auto round360 = [](double a) { return std::fmod(std::fmod(a, 360) + 360, 360); };
+    int copies = 0, turned = 0;
+    for (const double angle : angles)
+        for (const double off : offsets)
+            for (const double slope : slopes)
+                for (const bool turning : {false, true}) {
+                    const double way = round360(angle + off);
+                    // The pairs: angle -> 90 degrees on, then that -> 45 degrees on.
+                    const double to = round360(angle + 90), then = round360(angle + 135);
+                    const std::array<std::string, 6> boxes =
+                        turning ? std::array<std::string, 6>{text(angle, 2), text(to, 2), text(to, 2), text(then, 2), "0", "0"}
+                                : std::array<std::string, 6>{"0", "0", "0", "0", "0", "0"};
+                    const std::string written = "*" + text(way, 2) + (slope != 0 ? "@" + text(slope, 2) : "");
+                    SCOPED_TRACE("10 20 999.000 " + written + (turning ? ", turned " + boxes[0] + " -> " + boxes[1] +
+                                                                             " -> " + boxes[3]
+                                                                       : ", the boxes as shown"));
+                    PipeProject p({"1 10 80 2.000 N", "10 20 50 999.000 " + written, "10 30 50 3.000 E"});
+                    Session& s = p.s();
+                    ASSERT_EQ(wordBeyond(p), "");
+                    QORF31 f(s);
+                    f.show();
+                    QApplication::setActiveWindow(&f);
+                    QTest::keyClicks(f.Text1, "10");
+                    QTest::keyClicks(f.Text2, "20");
+                    ASSERT_TRUE(f.Frame2->isVisible());
+                    QTest::keyClicks(f.Text4, "30");
+                    for (int k = 0; k < 6; ++k) {
+                        f.angles[std::size_t(k)]->selectAll();
+                        QTest::keyClicks(f.angles[std::size_t(k)], QString::fromStdString(boxes[std::size_t(k)]));
+                    }
+                    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+                    ASSERT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+                    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+                    EXPECT_TRUE(checksWithoutAWord(p));
+                    // The way as the check reads "*a": a single.
+                    double expected = double(float(way));
+                    if (turning && std::fabs(off) < 0.1) {
+                        expected = round360(then + (double(float(way)) - angle));
+                        ++turned;
+                    }
+                    const NodePlaces at = nodePlaces(s);
+                    ASSERT_EQ(at.count({30, 40}), 1u) << "the copy 30 to 40";
+                    const auto& from = at.at({10, 30});
+                    const auto& end = at.at({30, 40});
+                    const double dx = Length * std::sin(expected * Rad), dy = Length * std::cos(expected * Rad),
+                                 dz = Length * std::tan(double(float(slope)) * Rad);
+                    EXPECT_NEAR(end[0] - from[0], dx, Within) << "east of node 30, the copy written " << p.line(22);
+                    EXPECT_NEAR(end[1] - from[1], dy, Within) << "north of node 30, the copy written " << p.line(22);
+                    EXPECT_NEAR(end[2] - from[2], dz, Within) << "above node 30, the copy written " << p.line(22);
+                    ++copies;
+                }
+    EXPECT_EQ(copies, 13 * 11 * 2 * 2);
+    EXPECT_EQ(turned, 13 * 7 * 2);
+}
+
+// A loop's closing pipe copied where its copy closes no loop: the copy
+// points the way the check found between the nodes the pipe joins (3 m west
+// over 999 m north), not that way rounded to a tenth of a degree, which
+// would put node 50 half a metre off.
+TEST(RepeatDialogDirections, AClosingPipeCopiedWhereItClosesNoLoopPointsAsItDid) {
+    constexpr double Rad = 3.14159265358979 / 180;
+    PipeProject p({"1 10 100 2.000 N", "10 20 50 3.000 E", "10 30 50 999.000 N", "20 30 50 999.005 *359.83",
+                   "30 40 50 2.000 N 1 0 1 9.000"});
+    Session& s = p.s();
+    ASSERT_EQ(wordBeyond(p), "");
+    ASSERT_NE(s.net.PipeInts(4, pi::LoopPartner), 0) << "20 to 30 closes a loop";
+    QORF31 f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(f.Text1, "20");
+    QTest::keyClicks(f.Text2, "30");
+    ASSERT_TRUE(f.Frame2->isVisible());
+    QTest::keyClicks(f.Text4, "40");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    ASSERT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+    EXPECT_TRUE(checksWithoutAWord(p));
+    const NodePlaces at = nodePlaces(s);
+    const auto& from = at.at({30, 40});
+    const auto& end = at.at({40, 50});
+    const double way = std::atan2(-3.0, 999.0) / Rad;
+    EXPECT_NEAR(end[0] - from[0], 999.005 * std::sin(way * Rad), KeptPlace + 0.0002) << p.line(24);
+    EXPECT_NEAR(end[1] - from[1], 999.005 * std::cos(way * Rad), KeptPlace + 0.0002) << p.line(24);
 }
 
 } // namespace

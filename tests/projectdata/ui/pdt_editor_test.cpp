@@ -10,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolBar>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <tuple>
@@ -30,8 +32,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Alpha = "ALPHA PIPE\r\n25,26.6\r\n";
-const std::string Beta = "BETA PIPE\r\n32,35.1\r\n";
+// Two small pipe data files, each of one pipe type, one size and one
+// fitting, which the pipe data reader takes without a warning.
+const std::string Alpha = "08:00,\r\n 1, 1, 1\r\n 1,120,1.000,0.0460,1,MS ,Alpha steel\r\n15\r\n15\r\n15\r\n"
+                          "16.10\r\nSE,Elbow 90 deg screwed\r\n 0.76\r\n    2\r\n";
+const std::string Beta = "09:15,\r\n 1, 1, 1\r\n 1,140,1.330,0.0015,1,CU ,Beta copper\r\n32\r\n32\r\n32\r\n"
+                         "35.10\r\nTE,Tee flow turned 90 deg\r\n 1.50\r\n    6\r\n";
+// A file's text as the editor shows it, in LF.
+QString shown(const std::string& bytes) { return QString::fromStdString(bytes).replace("\r\n", "\n"); }
 
 TEST(PdtEditorFile, OnlyPlainNamesOfTheFolder) {
     struct Case {
@@ -46,6 +54,15 @@ TEST(PdtEditorFile, OnlyPlainNamesOfTheFolder) {
         if (c.accepted) {
             EXPECT_EQ(p, std::string("/data/pipedata/") + c.entry);
         }
+    }
+}
+
+// Types a text into the page key by key, Enter for each line break.
+void typeLines(QPlainTextEdit* page, const std::string& text) {
+    const QStringList lines = shown(text).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(page, Qt::Key_Return);
+        QTest::keyClicks(page, lines[i]);
     }
 }
 
@@ -78,7 +95,7 @@ TEST_F(PdtEditorTest, OpeningBacksUpAndLoadsTheOnlyFile) {
     editor = open();
     ASSERT_EQ(editor->ComFileList->count(), 1);
     EXPECT_EQ(editor->ComFileList->itemText(0), "STD_PIPE.PDT");
-    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n");
+    EXPECT_EQ(editor->RicPage->toPlainText(), shown(Alpha));
     EXPECT_EQ(editor->fileNamePanel->text(), "STD_PIPE.PDT");
     EXPECT_EQ(readFile(pdt / "STD_PIPE.bak"), Alpha);
     EXPECT_EQ(readFile(program / "tmp/STD_PIPE.PDT"), Alpha);
@@ -99,7 +116,7 @@ TEST_F(PdtEditorTest, ASecondOpeningAsksBeforeReplacingTheBackup) {
     EXPECT_EQ(ui.host.messages[0].text, "The backup file already exist, shall I replace it? ");
     EXPECT_EQ(ui.host.messages[0].title, "Backup existing file");
     EXPECT_EQ(readFile(pdt / "STD_PIPE.bak"), "older backup");
-    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n"); // loaded all the same
+    EXPECT_EQ(editor->RicPage->toPlainText(), shown(Alpha)); // loaded all the same
 }
 
 TEST_F(PdtEditorTest, ChangingFileWithEditsSavesIntoTheFileTheyCameFrom) {
@@ -110,8 +127,10 @@ TEST_F(PdtEditorTest, ChangingFileWithEditsSavesIntoTheFileTheyCameFrom) {
     const fs::path firstPath = pdt / first.toStdString(), secondPath = pdt / second.toStdString();
     const std::string firstBytes = readFile(firstPath), secondBytes = readFile(secondPath);
 
+    // The last value changed from 2 to 20, its line's break taken away.
     editor->RicPage->moveCursor(QTextCursor::End);
-    QTest::keyClicks(editor->RicPage, "40,42.0");
+    QTest::keyClick(editor->RicPage, Qt::Key_Backspace);
+    QTest::keyClicks(editor->RicPage, "0");
     ui.host.replies = {MsgReply::Yes};
     editor->ComFileList->setCurrentIndex(1);
     editor->ComFileList_Click();
@@ -120,7 +139,7 @@ TEST_F(PdtEditorTest, ChangingFileWithEditsSavesIntoTheFileTheyCameFrom) {
     EXPECT_EQ(ui.host.messages[0].text, "The file has been modified do you wish to save\r\nyour changes before you exit?\r\n");
     EXPECT_EQ(ui.host.messages[0].title, "Save File");
     EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0\r\n"); // CR LF kept, the last line ended
+    EXPECT_EQ(readFile(firstPath), firstBytes.substr(0, firstBytes.size() - 2) + "0\r\n"); // CR LF kept, the last line ended
     EXPECT_EQ(readFile(secondPath), secondBytes);             // the new one unchanged
     EXPECT_EQ(editor->currentFile(), pdt.str() + "/" + second.toStdString());
     EXPECT_EQ(editor->fileNamePanel->text(), second);
@@ -150,9 +169,9 @@ TEST_F(PdtEditorTest, SaveWritesOverTheFileAndAFailureIsReported) {
     writeFile(pdt / "a.pdt", Alpha);
     editor = open();
     editor->RicPage->selectAll();
-    QTest::keyClicks(editor->RicPage, "NEW");
+    typeLines(editor->RicPage, Beta);
     editor->toolButton("save")->trigger();
-    EXPECT_EQ(readFile(pdt / "a.pdt"), "NEW\r\n");
+    EXPECT_EQ(readFile(pdt / "a.pdt"), Beta);
     EXPECT_TRUE(ui.host.messages.empty());
 
     // The folder taken away: the save says so and the program goes on.
@@ -173,10 +192,11 @@ TEST_F(PdtEditorTest, AFailedSaveKeepsTheFileAndItsEditsOnScreen) {
     const QString first = editor->ComFileList->itemText(0);
     const fs::path firstPath = pdt / first.toStdString();
     const std::string firstBytes = readFile(firstPath);
-    const QString edited = editor->RicPage->toPlainText() + "40,42.0";
+    const QString edited = editor->RicPage->toPlainText().chopped(1) + "0";
     editor->RicPage->setFocus();
     editor->RicPage->moveCursor(QTextCursor::End);
-    QTest::keyClicks(editor->RicPage, "40,42.0");
+    QTest::keyClick(editor->RicPage, Qt::Key_Backspace);
+    QTest::keyClicks(editor->RicPage, "0");
     fs::permissions(firstPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     auto stillThere = [&](const char* when) {
@@ -215,7 +235,7 @@ TEST_F(PdtEditorTest, AFailedSaveKeepsTheFileAndItsEditsOnScreen) {
     editor->close();
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(readFile(firstPath), firstBytes + "40,42.0\r\n");
+    EXPECT_EQ(readFile(firstPath), firstBytes.substr(0, firstBytes.size() - 2) + "0\r\n");
 }
 
 // A text whose last line the user left without its break is saved with
@@ -274,6 +294,96 @@ TEST_F(PdtEditorTest, ALastLineLeftWithoutItsBreakIsSavedEndedAndReadsBack) {
     }
 }
 
+// Save reads the text through the pipe data reader first. A text it would
+// refuse (and give way to STD_PIPE.PDT) is named with its file, line and
+// value, and nothing is written: the text and its edits stay, the save
+// question on closing is asked again and refused again. A text it reads,
+// warnings and all, is saved.
+TEST_F(PdtEditorTest, ATextThePipeDataReaderWouldRefuseIsNamedAndNotSaved) {
+    const std::string shipped = readFile(fs::path(QOR_SOURCE_DIR) / "data/program/pipedata/STD_PIPE.PDT");
+    struct Edit {
+        int line;
+        const char* was;
+        const char* typed;
+    };
+    const struct {
+        const char* what;
+        std::vector<Edit> edits;
+        std::vector<std::string> told; // empty: the text is saved
+    } cases[] = {
+        {"more valve types than the file holds, a first row of words",
+         {{2, "11,14, 7", "11,14, 99"}, {3, " 1,120", "x1,abc"}},
+         {"line 2", "valve types 99", "call for 873 values", "it holds 483"}},
+        {"a count that is no number", {{2, "11,14, 7", "11,1x, 7"}}, {"Line 2", "\"1x\"", "not a number"}},
+        {"a length that is no number", {{35, " 0.76", "abc"}}, {"Line 35", "\"abc\"", "not a number"}},
+        {"a bore below 0", {{17, "16.10", "-16.10"}}, {"Line 17", "-16.1", "cannot be below 0"}},
+        {"a number beyond the tables", {{42, "    2", "1e999"}}, {"Line 42", "1e999", "beyond the range"}},
+        {"a first row of words, warned of when read", {{3, " 1,120", "x1,abc"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(pdt / "TEST.PDT", shipped);
+        fs::remove(pdt / "TEST.bak");
+        ui.host.clear();
+        editor = open();
+        ASSERT_EQ(editor->ComFileList->currentText(), "TEST.PDT");
+        for (const Edit& e : c.edits) {
+            const QTextBlock block = editor->RicPage->document()->findBlockByNumber(e.line - 1);
+            const int at = int(block.text().indexOf(QString::fromLatin1(e.was)));
+            ASSERT_GE(at, 0) << e.was;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + at);
+            cursor.setPosition(block.position() + at + int(std::strlen(e.was)), QTextCursor::KeepAnchor);
+            editor->RicPage->setTextCursor(cursor);
+            QTest::keyClicks(editor->RicPage, QString::fromLatin1(e.typed));
+        }
+        const QString edited = editor->RicPage->toPlainText();
+        const std::string path = editor->currentFile();
+        ui.host.replies = {MsgReply::OK};
+        editor->toolButton("save")->trigger();
+        if (c.told.empty()) {
+            EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+            EXPECT_EQ(shown(readFile(pdt / "TEST.PDT")), edited);
+            Session reader;
+            ScopedScriptedUi readerUi{reader};
+            reader.ProgramFolder = program.str();
+            reader.PdtFolder = pdt.str() + "/";
+            reader.sd[sdv::PipeDataFolder] = reader.sd[sdv::PipeDataHomeFolder] = pdt.str();
+            reader.sd[sdv::PipeDataFileName] = "TEST.PDT";
+            int warnings = 0;
+            reader.hosts.warningDialog = [&](Session&) { ++warnings; };
+            readPipeDataFile(reader);
+            EXPECT_EQ(warnings, 2); // [Error 21] and [Error 22]
+            EXPECT_EQ(reader.IntVars[iv::PipeSizeCount], 14);
+            EXPECT_TRUE(readerUi.host.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_EQ(ui.host.messages[0].title, "Save File");
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("has not been saved"), std::string::npos) << text;
+        for (const std::string& told : c.told) EXPECT_NE(text.find(told), std::string::npos) << told << " in " << text;
+        EXPECT_TRUE(readFile(pdt / "TEST.PDT") == shipped);
+        EXPECT_EQ(editor->RicPage->toPlainText(), edited);
+        EXPECT_TRUE(editor->RicPage->document()->isModified());
+
+        // Yes to the question on closing: refused again, the window stays.
+        ui.host.clear();
+        ui.host.replies = {MsgReply::Yes, MsgReply::OK};
+        editor->close();
+        ASSERT_EQ(ui.host.messages.size(), 2u);
+        EXPECT_NE(ui.host.messages[1].text.find(c.told.front()), std::string::npos);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->RicPage->toPlainText(), edited);
+        EXPECT_TRUE(readFile(pdt / "TEST.PDT") == shipped);
+        ui.host.clear();
+        ui.host.replies = {MsgReply::No};
+        editor->close();
+        EXPECT_FALSE(editor->isVisible());
+    }
+}
+
 TEST_F(PdtEditorTest, AnEmptyFolderLoadsNothingAndAsksNothing) {
     editor = open();
     EXPECT_EQ(editor->ComFileList->count(), 0);
@@ -290,9 +400,9 @@ TEST_F(PdtEditorTest, AListedFileThatIsGoneLeavesAnEmptyPageAndIsCreatedBySave) 
     editor->ComFileList_Click();
     EXPECT_TRUE(editor->RicPage->toPlainText().isEmpty());
     EXPECT_TRUE(editor->fileNamePanel->text().isEmpty());
-    QTest::keyClicks(editor->RicPage, "Z");
+    typeLines(editor->RicPage, Beta);
     editor->mnuSave_Click();
-    EXPECT_EQ(readFile(pdt / "a.pdt"), "Z\r\n");
+    EXPECT_EQ(readFile(pdt / "a.pdt"), Beta);
 }
 
 TEST_F(PdtEditorTest, ATypedNameOutsideTheListIsNotOpened) {
@@ -304,7 +414,7 @@ TEST_F(PdtEditorTest, ATypedNameOutsideTheListIsNotOpened) {
     editor->ComFileList_Click();
     EXPECT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(editor->currentFile(), pdt.str() + "/a.pdt");
-    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n");
+    EXPECT_EQ(editor->RicPage->toPlainText(), shown(Alpha));
 }
 
 TEST_F(PdtEditorTest, ToolbarAndEditCommandsFollowTheTextWindow) {
@@ -325,7 +435,7 @@ TEST_F(PdtEditorTest, ToolbarAndEditCommandsFollowTheTextWindow) {
     EXPECT_TRUE(editor->toolButton("undo")->isEnabled());
     EXPECT_TRUE(editor->toolButton("paste")->isEnabled());
     editor->toolButton("undo")->trigger();
-    EXPECT_EQ(editor->RicPage->toPlainText(), "ALPHA PIPE\n25,26.6\n");
+    EXPECT_EQ(editor->RicPage->toPlainText(), shown(Alpha));
     editor->mnuEdit_Click();
     EXPECT_TRUE(editor->mnuPaste->isEnabled());
 }

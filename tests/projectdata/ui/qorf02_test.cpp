@@ -1,5 +1,6 @@
 // The project data window: its tabs and fields, typing, the Issue button,
 // find and replace on a page, Apply and Cancel, and the main window's command.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -535,6 +536,142 @@ TEST_F(Qorf02, RepliesSavedAsUtf8KeepEveryLetterThroughApply) {
     EXPECT_EQ(kept.substr(0, file.size()), file);
     EXPECT_EQ(kept.find('?'), std::string::npos) << kept;
     EXPECT_EQ(kept.find("Hala", file.size()), std::string::npos) << "the chosen reply is remembered once";
+}
+
+// A qorjobs.dat from another hand or an older version may hold control
+// characters in its replies: a tab, a next-line, DEL, a line separator (a
+// file in UTF-8), a C1 control (a byte Windows-1252 leaves undefined).
+// Every text field that offers replies offers each as a paste of it enters
+// the box, and none of which a paste enters nothing; picked by the Down
+// arrow, the mouse on the list or typing in the open list, a reply enters
+// just that, and Apply stores no control character in the project.
+TEST_F(Qorf02, ARememberedReplyEntersFromItsListAsAPasteOfItDoes) {
+    project4();
+    const auto path = titled();
+    const auto holdsControl = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                   c.category() == QChar::Separator_Paragraph;
+        });
+    };
+    const struct {
+        const char* what;
+        bool utf8;
+        std::vector<std::string> replies;
+    } files[] = {
+        {"UTF-8", true,
+         {"tab\there", "Zeile\xC2\x85NEL", "bell\x7F" "DEL", "Linie\xE2\x80\xA8zwei", "\tfirst cell empty"}},
+        {"Windows-1252", false, {"ctl\x81" "C1", "Stra\xDF" "e\x9D" "x", "caf\xE9\t2"}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        std::string bytes = "Started afresh\r\n";
+        std::vector<int> fields;
+        for (int i = 0; i < HeaderFieldCount; ++i) {
+            const std::string key = replyKeyOfField(i);
+            if (key.empty() || i == pf::PipeDataFile || isNumberField(i)) continue;
+            fields.push_back(i);
+            for (const std::string& r : file.replies) bytes += key + "=" + r + "\r\n";
+        }
+        ASSERT_EQ(fields.size(), 11u);
+        writeFile(repliesFile(), bytes);
+        ui.host.clear();
+        openShown();
+        ASSERT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        for (int i : fields) {
+            SCOPED_TRACE(fieldCaption(i));
+            QComboBox* box = w->pcombo[std::size_t(i)];
+            QLineEdit* entry = box->lineEdit();
+            w->SSTab1->setCurrentIndex(i <= pf::PipeDataFile ? QORF02::TabProject : QORF02::TabDesign);
+            // What a paste of each reply enters into the emptied box.
+            QStringList pasted;
+            for (const std::string& r : file.replies) {
+                enterByRoad(entry, file.utf8 ? QString::fromUtf8(r) : qtFromCp1252(r), Road::Pasted);
+                if (!entry->text().isEmpty()) pasted << entry->text();
+            }
+            ASSERT_EQ(pasted.size(), file.utf8 ? 3 : 1);
+            QStringList offered;
+            for (int k = 0; k < box->count(); ++k) offered << box->itemText(k);
+            EXPECT_EQ(offered, pasted);
+
+            const auto picked = [&](const char* road) {
+                EXPECT_FALSE(holdsControl(entry->text())) << road << ": " << entry->text().toStdString();
+                EXPECT_TRUE(pasted.contains(entry->text())) << road << ": " << entry->text().toStdString();
+            };
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            for (int k = 0; k < box->count(); ++k) QTest::keyClick(box, Qt::Key_Up);
+            for (int k = 0; k < box->count(); ++k) {
+                if (k > 0) QTest::keyClick(box, Qt::Key_Down);
+                picked("Down arrow");
+            }
+            for (int k = 0; k < box->count(); ++k) {
+                box->showPopup();
+                QAbstractItemView* list = box->view();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(k, 0)).center());
+                picked("the mouse on the list");
+            }
+            for (const QString& p : pasted) {
+                box->showPopup();
+                box->view()->keyboardSearch(QString()); // as a pause after the last word typed
+                QTest::keyClicks(box->view(), p.left(3));
+                QTest::keyClick(box->view(), Qt::Key_Return);
+                picked("typed in the open list");
+                EXPECT_EQ(entry->text(), p);
+            }
+        }
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        for (int i : fields) EXPECT_FALSE(holdsControl(qtFromCp1252(line(headerLineOfField(i))))) << fieldCaption(i);
+        QString saved = qtFromCp1252(readFile(path));
+        saved.remove(u'\r').remove(u'\n');
+        EXPECT_FALSE(holdsControl(saved)) << saved.toStdString();
+    }
+
+    // The number fields' replies: one holding a control character is no
+    // number, named as the window opens and offered nowhere.
+    writeFile(repliesFile(), "Started afresh\r\nWELD=6\t5\r\nDENS=5.00\x7F\r\nAMAO=2\xC2\x85" "16\r\nDENS=7.50\r\n");
+    ui.host.clear();
+    open();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    for (const char* told : {"line 2: WELD=", "line 3: DENS=", "line 4: AMAO="})
+        EXPECT_NE(ui.host.messages[0].text.find(told), std::string::npos) << told;
+    for (int i : {pf::WeldedElbows, pf::DesignDensity, pf::DesignArea}) {
+        QComboBox* box = w->pcombo[std::size_t(i)];
+        for (int k = 0; k < box->count(); ++k) EXPECT_FALSE(holdsControl(box->itemText(k))) << fieldCaption(i);
+        EXPECT_EQ(box->count(), i == pf::DesignDensity ? 1 : 0) << fieldCaption(i);
+    }
+}
+
+// With no replies file yet, the window makes one in Windows-1252. A project
+// line in letters it has not (from a project saved as UTF-8) stays in the
+// project but is remembered neither in the list nor in the file, which
+// would then hold two encodings and read back as neither; a line in its
+// own letters is remembered as it stands.
+TEST_F(Qorf02, WithNoRepliesFileYetALineInLettersTheFileLacksIsNotRemembered) {
+    project4();
+    const std::string name = textFromUtf8("Hala Łódź Północ");
+    line(hl::ProjectName) = name;
+    line(hl::Address) = textFromUtf8("Müllerstraße 5");
+    ASSERT_FALSE(std::filesystem::exists(repliesFile()));
+    open();
+    w->cmdApply->click();
+    ASSERT_TRUE(w->applied());
+    EXPECT_EQ(line(hl::ProjectName), name);
+    const int count = s.IntVars[iv::RememberedReplyCount];
+    ASSERT_GT(count, 1);
+    for (int i = 1; i <= count; ++i)
+        EXPECT_NE(s.RememberedReplies[std::size_t(i)].substr(0, 5), "PROJ=") << s.RememberedReplies[std::size_t(i)];
+    const std::string kept = readFile(repliesFile());
+    EXPECT_EQ(fileEncodingOf(kept), FileEncoding::Cp1252);
+    EXPECT_EQ(kept.rfind("Started afresh\r\n", 0), 0u) << kept;
+    EXPECT_NE(kept.find("\r\nADDR=M\xFCllerstra\xDF" "e 5\r\n"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("PROJ="), std::string::npos) << kept;
+
+    // Opened again: the address is offered as it was, no project name.
+    open();
+    EXPECT_EQ(w->pcombo[pf::ProjectName]->count(), 0);
+    EXPECT_GE(w->pcombo[1]->findText(QString::fromUtf8("Müllerstraße 5")), 0);
 }
 
 // A project file holds Windows-1252 text. Letters it cannot keep, typed

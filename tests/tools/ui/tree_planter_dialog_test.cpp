@@ -67,8 +67,9 @@ TEST_F(TreeCommitTest, TheDialogOffersEndNodesAndClampsItsBoxes) {
 }
 
 // The list offers only the end nodes a main may start from, and OK plants
-// from each of them: the end node 9901, above the 9900 where the check takes
-// a start node, is not offered.
+// from each of them where a node is left for the main's end: the end node
+// 9901, above the 9900 where the check takes a start node, is not offered;
+// from 9900 OK says no node number is left and plants nothing.
 TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
     // A network whose end nodes are 100, 9900 and 9901, and a tree of one head.
     auto open = [](CheckerProject& q) {
@@ -99,8 +100,15 @@ TEST(TreePlannerDialog, EveryStartNodeOfferedIsTakenByOk) {
         QORF37 w(q.s());
         w.cb1[treelist::MainStart]->setCurrentText(start);
         w.Command1->click();
-        EXPECT_EQ(w.result(), QDialog::Accepted);
         for (const auto& m : q.ui.host.messages) EXPECT_EQ(m.text.find("cannot start"), std::string::npos) << m.text;
+        if (start == "9900") {
+            EXPECT_NE(w.result(), QDialog::Accepted);
+            ASSERT_EQ(q.ui.host.messages.size(), 1u);
+            EXPECT_NE(q.ui.host.messages[0].text.find("no node number is left"), std::string::npos);
+            EXPECT_EQ(q.s().IntVars[iv::LastProjectLine], last);
+            continue;
+        }
+        EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(pipeOf(q.line(last)).substr(0, std::size_t(start.size()) + 1), start.toStdString() + "-");
     }
 }
@@ -287,6 +295,63 @@ TEST(TreePlannerDialog, EveryTreeItPlantsPassesTheCheckWithoutAWord) {
             EXPECT_EQ(p.s().IntVars[iv::HeadCount], heads + c.heads);
             EXPECT_EQ(p.s().IntVars[iv::PipeCount], last - hl::FirstPipeLine);
         }
+}
+
+// The main from an end node near 9900: a tree whose nodes the check takes
+// (its last head at the end node 9901) is planted without a word; one that
+// would need node 9902 or more is told, naming the box to change, and the
+// window stays with the focus there, nothing planted.
+TEST(TreePlannerDialog, ATreeIsPlantedOnlyOnNodesTheCheckTakes) {
+    const struct {
+        const char* from;
+        const char* side2;     // heads on side 2 of the one range
+        const char* ranges;
+        const char* needed;    // the highest node told, or nullptr when planted
+    } cases[] = {
+        {"9880", "5", "1", nullptr},   // 9890, 9891-9896, 9897-9901
+        {"9880", "6", "1", "9902"},
+        {"9890", "0", "1", "9906"},    // the first node 9900, the heads after it
+        {"9890", "4", "4", "9943"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("from ") + c.from + ", " + c.ranges + " ranges, side 2 " + c.side2);
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        setTreeInputs(p.s());
+        p.lines({std::string(" 90 ") + c.from + " 50 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        startUndoHistory(p.s().undo);
+        recordProjectStart(p.s(), "Opened");
+        treeInput(p.s(), sdv::TreeRangeCount) = c.ranges;
+        treeInput(p.s(), sdv::TreeSide2Heads) = c.side2;
+        const ProjectState state = projectState(p.s());
+        p.ui.host.clear();
+        p.shown.clear();
+        QORF37 w(p.s());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_EQ(w.cb1[treelist::MainStart]->currentText().toStdString(), c.from);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        if (!c.needed) {
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+            EXPECT_EQ(wordBeyond(p), "");
+            EXPECT_TRUE(checksWithoutAWord(p));
+            EXPECT_EQ(p.s().IntVars[iv::HighestNodeNumber], 9901);
+            continue;
+        }
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        EXPECT_EQ(p.ui.host.messages[0].text,
+                  std::string("The tree would need node numbers up to ") + c.needed +
+                      ", and a pipe starts at node 9900 and ends at node 9901 at most: no node number is left for it "
+                      "after node " + c.from + ".\r\nNothing has been planted: choose a lower \"First node no\", or "
+                      "fewer ranges or heads.");
+        EXPECT_EQ(p.ui.host.messages[0].title, "Tree planter");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_NE(w.result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), w.tb1[treebox::FirstNode]);
+        EXPECT_EQ(stateChange(state, projectState(p.s())), "");
+    }
 }
 
 // With no head code to choose, OK tells so, naming the list, and the window
