@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checker/compass.h"
 #include "checker/pdt_access.h"
 #include "checker/phases.h"
 #include "platform/numbers.h"
@@ -28,7 +29,7 @@ void phaseElbowsTees(CheckRun& run) {
         const int startNode = n.PipeInts(p, pi::StartNode);
         int uses = n.NodeUse(startNode, nu::Starts) + n.NodeUse(startNode, nu::Ends);
         const int f = n.PipeInts(p, pi::LastFeedPipe);
-        const double d = std::abs(n.PipeFloats(p, pf::Direction) - n.PipeFloats(f, pf::Direction));
+        const double d = directionsApart(n.PipeFloats(p, pf::Direction), n.PipeFloats(f, pf::Direction));
         if (n.PipeInts(f, pi::HeadRow) > 0 && uses == 2) uses = 3; // the head is a third branch
         if (d > 60 && uses == 2) n.PipeInts(p, pi::GeometryElbows) += 1;
         if (d > 60 && uses > 2) n.PipeInts(p, pi::GeometryTees) += 1;
@@ -39,7 +40,7 @@ void phaseElbowsTees(CheckRun& run) {
         const int endNode = n.PipeInts(p, pi::EndNode);
         uses = n.NodeUse(endNode, nu::Starts) + n.NodeUse(endNode, nu::Ends);
         const int q = n.PipeInts(p, pi::LoopPartner);
-        const double diff = std::abs(n.PipeFloats(p, pf::Direction) - n.PipeFloats(q, pf::Direction));
+        const double diff = directionsApart(n.PipeFloats(p, pf::Direction), n.PipeFloats(q, pf::Direction));
         const bool inLine = diff == 0 || diff == 180; // straight on or straight back
         if (diff > 60 && uses > 2 && q > 0) n.PipeInts(q, pi::GeometryTees) += 1;
         if (!inLine && uses == 2 && q > 0) {

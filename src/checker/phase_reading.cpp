@@ -452,7 +452,7 @@ void LineReader::loopGeometry() {
     const ClosingWay way = closingWay(B_[0] - A_[0], B_[1] - A_[1], B_[2] - A_[2], dir_);
     const double dir = way.direction, h = way.length, newSlope = way.slope;
     rise_ = B_[2] - A_[2];
-    fits_ = !(std::fabs(L_ - h) > 0.1 || std::fabs(dirRead_ - dir) > 1.0 || std::fabs(slopeRead_ - newSlope) > 1.0);
+    fits_ = closingFits(way, L_, dirRead_, slopeRead_);
     h_ = h;
     dir_ = dir;
     slope_ = newSlope;

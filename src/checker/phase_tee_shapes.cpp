@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "checker/compass.h"
 #include "checker/phases.h"
 #include "core/format.h"
 #include "platform/numbers.h"
@@ -41,7 +42,7 @@ void phaseTeeShapes(CheckRun& run) {
         if (headAtNode && uses == 2) uses = 3;
 
         if (uses > 2) {
-            const double diff = std::abs(a - b);
+            const double diff = directionsApart(a, b);
             if (diff > 5) bad = true;
             if (vertical(a)) {
                 bad = false;
@@ -51,7 +52,7 @@ void phaseTeeShapes(CheckRun& run) {
                 bad = false;
                 su = 0;
             }
-            if (rounded(diff) == 90 || rounded(diff) == 270) {
+            if (rounded(diff) == 90) { // 270 apart is 90 round the circle
                 bad = false;
                 square = true;
             }
@@ -113,7 +114,9 @@ void phaseDuplicateDirs(CheckRun& run) {
         if (q1 == 0 || q2 == 0) continue;
         const long long d1 = roundHalfEven(n.PipeFloats(q1, pf::Direction));
         const long long d2 = roundHalfEven(n.PipeFloats(q2, pf::Direction));
-        if (d1 == d2 && std::abs(n.PipeFloats(q2, pf::Slope) - n.PipeFloats(q1, pf::Slope)) < 0.5)
+        // 0 and 360 are one way.
+        if (directionsApart(double(d1), double(d2)) == 0 &&
+            std::abs(n.PipeFloats(q2, pf::Slope) - n.PipeFloats(q1, pf::Slope)) < 0.5)
             run.noteSilently("2 pipes from node" + numText(node) + " have the same direction", p, 14);
     }
 }

@@ -28,9 +28,9 @@ PipeRun storedRun(double length, double slope) {
 double runPerRiseBefore(const PipeBefore& before, int start, double direction, double slope, bool noSlopeRules) {
     if (noSlopeRules) return 0;
     const double sum = std::fabs(slope) + std::fabs(before.slope);
-    const double back = std::floor(before.direction - direction);
+    const double back = std::floor(directionTurn(direction, before.direction));
     // Turning back from a steep pipe that ends where this one starts.
-    const bool turningBack = (back == 180 || back == -180) && before.slope > 45 && before.endNode == start &&
+    const bool turningBack = back == 180 && before.slope > 45 && before.endNode == start &&
                              sum > 89 && sum < 91;
     // Going on the same way, rising.
     const bool goingOn = back == 0 && slope > 0 && slope < 45 && std::floor(sum) == 90;
@@ -46,7 +46,7 @@ SlopeTags slopeTags(const Session& s) {
 std::optional<double> beforeRunPerRise(const PipeBefore& before, double direction, double slope, SlopeTags tags) {
     if (tags.off || !tags.movesBefore) return std::nullopt;
     const double sum = std::fabs(slope) + std::fabs(before.slope);
-    const double turn = std::floor(direction - before.direction);
+    const double turn = std::floor(directionTurn(before.direction, direction));
     const bool steep = (turn == 0 && std::floor(sum) == 90 && before.slope < 0 && slope > 45) ||
                        (turn == 180 && slope < -45);
     if (!steep || !(sum > 89 && sum < 91)) return std::nullopt;
@@ -271,17 +271,24 @@ ClosingWay closingWay(double dx, double dy, double dz, double read) {
         if (dy < 0) dir += 180;
         if (dy > 0 && dx < 0) dir += 360;
     }
+    // North is 0; a way just west of it stays as the nodes give it, as one
+    // just east of it does: taken round to north, the pipe's end would lie
+    // beside the node it closes on.
     if (dir >= 360) dir = 0;
     if (std::fabs(dy) < 0.02) {
         dir = dx > 0 ? 90 : 270;
         if (std::fabs(dx) < 0.02) dir = dz < 0 ? dir::Down : dir::Up;
     }
-    if (std::fabs(dir - 360) < 0.1) dir = 0;
     const bool vertical = std::fabs(dir) > 360;
     double h = std::sqrt(dx * dx + dy * dy);
     if (vertical) h = std::sqrt(h * h + dz * dz);
     if (h < 0.01) h = 0.01;
     return {dir, h, vertical ? 0 : std::atan(dz / h) / rad};
+}
+
+bool closingFits(const ClosingWay& way, double run, double direction, double slope) {
+    return !(std::fabs(run - way.length) > 0.1 || directionsApart(direction, way.direction) > 1.0 ||
+             std::fabs(slope - way.slope) > 1.0);
 }
 
 } // namespace qor

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/compass.h"
 #include "checker/pipe_line.h"
 
 namespace qor {
@@ -146,11 +147,17 @@ namespace qor {
 // The way the check gives a pipe that closes a loop, from where it starts to
 // the node it closes on (dx, dy, dz): its direction (up or down when the two
 // lie within 0.02 m of each other in plan; `read`, the direction as read,
-// where neither test holds), its length between them (along the vertical for
-// an upright one, at least 0.01 m) and its slope (0 upright).
+// where neither test holds; north as 0, never 360), its length between them
+// (along the vertical for an upright one, at least 0.01 m) and its slope (0
+// upright).
 struct ClosingWay {
     double direction = 0, length = 0, slope = 0;
 };
 ClosingWay closingWay(double dx, double dy, double dz, double read);
+
+// Whether a closing pipe read with the run, direction and slope given fits
+// the way between its nodes: its run within 0.1 m of that length, its
+// direction (round the circle) and slope each within 1 degree.
+bool closingFits(const ClosingWay& way, double run, double direction, double slope);
 
 } // namespace qor

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "checker/compass.h"
 #include "core/error_log.h"
 #include "core/format.h"
 #include "core/ini_file.h"
@@ -220,7 +221,7 @@ private:
             });
             trap(330, [&] {
                 const int up = n.PipeInts(p, pi::UpstreamPipe);
-                if (n.PipeFloats(p, pf::Direction) == n.PipeFloats(up, pf::Direction) &&
+                if (directionsApart(n.PipeFloats(p, pf::Direction), n.PipeFloats(up, pf::Direction)) == 0 &&
                     n.PipeInts(up, pi::HeadRow) == 0 && n.PipeInts(p, pi::GeometryElbows) <= 0)
                     pic.circle(a.x, a.y, 1, qbColor(0));
             });

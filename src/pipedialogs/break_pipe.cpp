@@ -86,8 +86,7 @@ Closing closingFrom(const Place& a, const Place& b, const DirectionField& way, d
     const ClosingWay w = closingWay(b[0] - a[0], b[1] - a[1], dz, way.direction);
     Closing c;
     c.direction = w.direction;
-    c.fits = !(std::fabs(run - w.length) > 0.1 || std::fabs(way.direction - w.direction) > 1.0 ||
-               std::fabs(way.slope - w.slope) > 1.0);
+    c.fits = closingFits(w, run, way.direction, way.slope);
     c.end = placed(a, w.direction, {run, upright(w.direction) ? (w.direction > 0 ? run : -run) : dz});
     return c;
 }

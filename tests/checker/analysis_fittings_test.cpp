@@ -19,7 +19,8 @@ TEST(AnalysisFittings, TurnAtATwoEndNode) {
         int elbows, tees;
     } cases[] = {
         {0, 90, false, 1, 0},  {0, 45, false, 0, 0}, {0, 61, false, 1, 0}, {0, 60, false, 0, 0},
-        {350, 10, false, 1, 0}, // 340 apart: not reduced modulo 360
+        // Round the circle: 350 and 10 lie 20 apart, 300 and 10 70.
+        {350, 10, false, 0, 0}, {10, 350, false, 0, 0}, {300, 10, false, 1, 0}, {359.5, 0.5, true, 0, 0},
         {0, 90, true, 0, 1},    // the head is a third branch
         {0, 0, true, 0, 0},
     };
@@ -61,6 +62,7 @@ TEST(AnalysisFittings, LoopClosingPipePutsTheFittingOnItsPartner) {
     } cases[] = {
         {180, 1, 1, false, 0, 0}, // head-on
         {0, 1, 1, false, 0, 0},   // in line
+        {360, 1, 1, false, 0, 0}, // in line, north written 360
         {270, 1, 1, false, 1, 0}, {270, 1, 2, false, 1, 0},
         {270, 2, 1, false, 0, 1}, // the larger closing pipe makes a tee
         {30, 1, 1, false, 1, 0},  // any other difference

@@ -34,6 +34,10 @@ TEST(AnalysisTeeShapes, BranchAnglesAndSlopes) {
         {0, 0, 270, 0, false},  {10, 0, 350, 0, true},  {0, 0, 999, 0, false}, {0, 0, -999, 0, false},
         {999, 0, 45, 0, false}, {0, 0, 0, 10, true},    {0, 0, 0, 4, false},   {0, 0, 3, 10, true},
         {0, 45, 45, 45, false}, {0, 0, 0, 90, false},
+        // Round the circle: in line across north, square across it, and a
+        // slope changed in line across it.
+        {359.5, 0, 0.5, 0, false}, {2, 0, 358, 0, false}, {358, 0, 2, 0, false}, {359, 0, 89, 0, false},
+        {0.5, 0, 270.5, 0, false}, {359.5, 0, 0.5, 10, true},  {0, 0, 359, 10, true},
     };
     for (const Case& c : cases) {
         ShownProblems shown;
@@ -123,6 +127,8 @@ TEST(AnalysisDuplicateDirs, TwoPipesLeavingInOneDirection) {
     } cases[] = {
         {44.6, 45.4, 0, 0, true},  {44.5, 45.5, 0, 0, false}, // halves round to the even degree
         {90, 90, 0, 0.4, true},    {90, 90, 0, 0.5, false},   {999, 999, 0, 0, true},
+        {359.6, 0.2, 0, 0, true},  {0.2, 359.6, 0, 0, true},  {360, 0, 0, 0, true}, // north, 360 or 0
+        {359.4, 0.2, 0, 0, false}, {999, -999, 0, 0, false},
     };
     for (const Case& c : cases) {
         AnalysisNet net;

@@ -285,6 +285,44 @@ TEST(PipeLine, AFullCheckWritesADirectionOnlyInAFormThatKeepsItsPlace) {
     }
 }
 
+// A loop's closing pipe takes the way each check works out from the nodes it
+// joins, whatever its line says: a full check writes it as the compass code
+// or the angle with one decimal and the slope with two (44.63 as "NE"), and
+// the next checks read that back as closing the loop, north written 0 or 360
+// alike, the pipe's own end on that node from either side of north.
+TEST(PipeLine, ALoopsClosingPipeIsWrittenTheWayTheCheckFindsIt) {
+    const struct {
+        const char *feed, *partner, *side, *closer, *written;
+    } cases[] = {
+        {"NE", "10 20 50 50.000 NE", "10 30 50 0.321 SE", "30 20 50 50.001 *44.632713", "NE"},
+        {"NE", "10 20 50 50.000 NE@2.50", "10 30 50 0.321 SE", "30 20 50 50.001 *44.632713@2.49997", "NE@2.50"},
+        {"N", "10 20 50 10 N", "10 30 50 0.050 E", "30 20 50 10.0001 *359.714", "N"},
+        {"N", "10 20 50 10 N", "10 30 50 0.050 W", "30 20 50 10.0001 *0.286", "N"},
+        {"N", "10 20 50 50 N@3", "10 30 50 0.436 E", "30 20 50 50.002 *359.5004@2.9997", "N@3.00"},
+        {"E", "10 20 50 50 E", "10 30 50 0.436 N", "30 20 50 50.002 *90.4996", "E"},
+        {"N", "10 20 50 50 N", "10 30 50 0.611 E", "30 20 50 50.004 *359.2", "*359.3"},
+        {"N", "10 20 50 50 N", "10 30 50 0.050 E", "30 20 50 50.000 *359.9427", "N"},
+        {"N", "10 20 50 50 N", "10 30 50 0.050 W", "30 20 50 50.000 *0.0573", "N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closer);
+        CheckerProject pr;
+        pr.lines({std::string("1 10 100 2.000 ") + c.feed, c.partner, c.side, c.closer});
+        for (const CheckMode mode : {CheckMode::Full, CheckMode::Recheck, CheckMode::Full}) {
+            ASSERT_TRUE(pr.check(mode));
+            EXPECT_TRUE(pr.shown.empty()) << pr.shown.front().problem;
+            EXPECT_EQ(pr.n().PipeInts(4, pi::LoopPartner), 2);
+            // The closing pipe ends on the node it closes on, as far as its
+            // length as read (to the millimetre) takes it.
+            for (const int c : {pf::EndNodeX, pf::EndNodeY, pf::EndNodeZ})
+                EXPECT_NEAR(pr.n().PipeFloats(4, c), pr.n().PipeFloats(2, c), 0.001) << "coordinate " << c;
+            LineTokens tokens(pr.line(22));
+            for (int i = 0; i < 4; ++i) tokens.next();
+            EXPECT_EQ(tokens.next(), c.written) << pr.line(22);
+        }
+    }
+}
+
 // A direction and slope the tables hold, written so that they read back
 // the same: the compass code or the angle with one decimal and the slope
 // with two where those do, else the angle and slope in their shortest such

@@ -78,6 +78,8 @@ TEST(SlopeRules, EachRuleHoldsWithinItsWindowAndNowhereElse) {
         {"", 90, -60, 2, 90, -30, 3, Rule::None, "B: falling after a drop"},
         {"", 90.6, 60, 2, 90, 30, 3, Rule::RunGrows, "B: 0.6 rounds down to 0"},
         {"", 89.4, 60, 2, 90, 30, 3, Rule::None, "B: -0.6 rounds down to -1"},
+        {"", 0.4, 60, 2, 359.8, 30, 3, Rule::RunGrows, "B: 0.6 round the circle past north"},
+        {"", 359.6, 60, 2, 0.2, 30, 3, Rule::None, "B: -0.6 round the circle past north"},
         // "-LC" switches A and B off, whatever its letters' case.
         {"-LC", 90, 60, 2, 90, 30, 3, Rule::None, "B under -LC"},
         {"-lc", 90, 60, 2, 90, 30, 3, Rule::None, "B under -lc"},
@@ -87,6 +89,8 @@ TEST(SlopeRules, EachRuleHoldsWithinItsWindowAndNowhereElse) {
         {"+wr", 90, -30, 3, 90, 60, 2, Rule::FirstMoves, "C: +wr"},
         {"+Wr", 90, 30, 3, 270, -60, 2, Rule::FirstMoves, "C: dropping back from a rise"},
         {"+WR", 90, 30, 3, 270, -60.5, 2, Rule::FirstMoves, "C: 90.5 lies within"},
+        {"+WR", 270, 30, 3, 90, -60, 2, Rule::FirstMoves, "C: dropping back from a rise, west then east"},
+        {"+WR", 359.5, -30, 3, 0.3, 60, 2, Rule::FirstMoves, "C: climbing out of a fall, past north"},
         {"+WR", 90, 30, 3, 270, -61, 2, Rule::None, "C: 91 lies outside"},
         {"+WR", 90, 30, 3, 270, -70, 2, Rule::None, "C: 100 lies outside"},
         {"+WR", 90, 29, 3, 270, -60, 2, Rule::None, "C: 89 lies outside"},
