@@ -204,22 +204,30 @@ bool frmCalc::lettersKept(bool withSupply) {
     return winhelp::lettersKept(s_, boxes, "Calculate - Options", withSupply ? "press OK" : "close");
 }
 
-// The comment becomes header line 18 on every way out: one the project
-// file cannot hold there is refused as the project data window refuses it,
-// and the dialog stays.
-bool frmCalc::commentTaken() {
-    const std::string refused =
-        headerTextRefusal("Report Comment", textFromQt(txtComment->text(), {commentFilled_}));
-    if (refused.empty()) return true;
-    msgBox(s_, refused + s_.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
-           "Calculate - Options");
-    txtComment->setFocus();
-    txtComment->selectAll();
-    return false;
+// The comment becomes header line 18 on every way out, and the supply's name
+// header line 10 at OK: a text the project file cannot hold there is refused
+// as the project data window refuses it, and the dialog stays.
+bool frmCalc::headerTextsTaken(bool withSupply) {
+    struct Box { QWidget* box; const char* caption; std::string text; };
+    std::vector<Box> boxes;
+    if (withSupply)
+        boxes.push_back({ComWaterSupply, "Water Supply", textFromQt(ComWaterSupply->currentText(), suppliesFilled_)});
+    boxes.push_back({txtComment, "Report Comment", textFromQt(txtComment->text(), {commentFilled_})});
+    for (const Box& b : boxes) {
+        const std::string refused = headerTextRefusal(b.caption, b.text);
+        if (refused.empty()) continue;
+        msgBox(s_, refused + s_.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+               "Calculate - Options");
+        b.box->setFocus();
+        if (b.box == txtComment) txtComment->selectAll();
+        else ComWaterSupply->lineEdit()->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void frmCalc::cmbOK_Click() {
-    if (!lettersKept(true) || !commentTaken()) return;
+    if (!lettersKept(true) || !headerTextsTaken(true)) return;
     CalcOptionsInput in;
     in.supplyText = textFromQt(ComWaterSupply->currentText(), suppliesFilled_);
     // Every box is read before anything is stored: a text one cannot take is
@@ -250,7 +258,7 @@ void frmCalc::cmbOK_Click() {
 }
 
 void frmCalc::cmbCancel_Click() {
-    if (!unloaded_ && (!lettersKept(false) || !commentTaken())) return;
+    if (!unloaded_ && (!lettersKept(false) || !headerTextsTaken(false))) return;
     cancelCalcOptions(s_);
     unload();
 }
@@ -288,7 +296,7 @@ void frmCalc::unload() {
 // The close box: the comment is stored, CancelRequested stays 1 from the
 // load, and the report menus are left as they are.
 void frmCalc::closeEvent(QCloseEvent* e) {
-    if (!unloaded_ && (!lettersKept(false) || !commentTaken())) {
+    if (!unloaded_ && (!lettersKept(false) || !headerTextsTaken(false))) {
         e->ignore();
         return;
     }
@@ -298,7 +306,7 @@ void frmCalc::closeEvent(QCloseEvent* e) {
 }
 
 void frmCalc::reject() {
-    if (!unloaded_ && (!lettersKept(false) || !commentTaken())) return;
+    if (!unloaded_ && (!lettersKept(false) || !headerTextsTaken(false))) return;
     Form_Unload();
     QDialog::reject();
 }

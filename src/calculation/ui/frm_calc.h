@@ -80,7 +80,7 @@ private:
     // holds Windows-1252: a letter it cannot keep is refused, the dialog
     // stays, and the box keeps what was typed.
     bool lettersKept(bool withSupply);
-    bool commentTaken();
+    bool headerTextsTaken(bool withSupply);
     void Form_Unload();
     void unload();
     Session& s_;

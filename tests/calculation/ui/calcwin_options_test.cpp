@@ -642,6 +642,57 @@ TEST(CalcwinOptions, ACommentTheProjectFileCannotHoldIsRefusedOnEveryWayOut) {
     }
 }
 
+// The supply's name is stored at OK alone: there a name the project file
+// cannot hold is refused, the box named and given the focus; Cancel stores
+// nothing of it and goes.
+TEST(CalcwinOptions, ASupplyNameTheProjectFileCannotHoldIsRefusedAtOk) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
+    s->ProjectLines[hl::WaterSupply] = "None";
+    for (const char* typed : {"END", "  END "}) {
+        SCOPED_TRACE(typed);
+        s->IntVars[iv::DataChanged] = 0;
+        ui.host.clear();
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.ot[0]->setText("2");
+        dialog.ComWaterSupply->setEditText(typed);
+        click(dialog.cmbOK);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
+        EXPECT_EQ(ui.host.messages[0].text,
+                  "The field \"Water Supply\" cannot hold the text END alone: the project file would end "
+                  "there.\r\nNothing has been changed.");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.unloaded());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.ComWaterSupply);
+        EXPECT_EQ(dialog.ComWaterSupply->lineEdit()->selectedText(), QString(typed));
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "None");
+        EXPECT_EQ(s->IntVars[iv::DataChanged], 0);
+        ui.host.clear();
+        click(dialog.cmbCancel);
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
+        EXPECT_TRUE(dialog.unloaded());
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "None");
+    }
+    // A name that only begins so is a name like any other.
+    ui.host.clear();
+    frmCalc dialog(*s);
+    dialog.Form_Load();
+    dialog.show();
+    dialog.ot[0]->setText("2");
+    dialog.ComWaterSupply->setEditText("END of the town main");
+    click(dialog.cmbOK);
+    EXPECT_TRUE(dialog.unloaded());
+    EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "END of the town main");
+}
+
 TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea) {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
