@@ -10,12 +10,17 @@ bool upright(double direction) { return std::fabs(direction) > 360; }
 
 } // namespace
 
+double turnedBy(double direction, double turn) {
+    if (upright(direction)) return direction;
+    double turned = std::fmod(direction + turn, 360.0);
+    if (turned < 0) turned += 360;
+    return turned >= 360 ? 0 : turned;
+}
+
 double directionTurn(double from, double to) {
     if (upright(from) || upright(to)) return to - from;
-    double turn = std::fmod(to - from, 360.0);
-    if (turn < 0) turn += 360;
     // A turn a hair short of nothing, once 360 was added, is none.
-    return turn >= 360 ? 0 : turn;
+    return turnedBy(0, to - from);
 }
 
 double directionsApart(double a, double b) {

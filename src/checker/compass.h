@@ -18,4 +18,8 @@ double directionTurn(double from, double to);
 // point as its code, and up and down are 1998 apart.
 double directionsApart(double a, double b);
 
+// A direction turned clockwise by `turn` degrees, from 0 up to (not
+// including) 360; an upright direction stays as it is.
+double turnedBy(double direction, double turn);
+
 } // namespace qor

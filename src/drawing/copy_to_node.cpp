@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checker/checker.h"
+#include "checker/compass.h"
 #include "checker/pipe_run.h"
 #include "checker/edit_road.h"
 #include "checker/node_limits.h"
@@ -71,10 +72,7 @@ void clearMarks(Session& s) {
 // the turn, so that the copy points where its pipe points, turned. Up and
 // down stay.
 double turnedDirection(double direction, int rotation) {
-    if (rotation == 0 || std::fabs(direction) > 360) return direction;
-    double turned = std::fmod(direction + rotation, 360.0);
-    if (turned < 0) turned += 360;
-    return turned;
+    return rotation == 0 ? direction : turnedBy(direction, rotation);
 }
 
 bool giveUp(Session& s, DrawingHost& host) {

@@ -7,6 +7,7 @@
 
 #include "core/node_number_field.h"
 #include "checker/checker.h"
+#include "checker/compass.h"
 #include "checker/edit_road.h"
 #include "checker/node_limits.h"
 #include "checker/pipe_line.h"
@@ -38,12 +39,8 @@ bool anyPipe(const Session& s, int column, int node) {
 // its copy points where it pointed, turned (its slope is its own). A pair of
 // two equal angles, and an upright pipe, turn nothing.
 double turnedDirection(double direction, double from, double to) {
-    if (from == to || std::fabs(direction) > 360) return direction;
-    const double off = std::remainder(direction - from, 360.0);
-    if (!(std::fabs(off) < 0.1)) return direction;
-    double turned = std::fmod(to + off, 360.0);
-    if (turned < 0) turned += 360;
-    return turned;
+    if (from == to || !(directionsApart(direction, from) < 0.1)) return direction;
+    return turnedBy(direction, to - from);
 }
 
 } // namespace

@@ -40,5 +40,16 @@ TEST(Compass, TheTurnFromOneDirectionToAnotherIsClockwise) {
     EXPECT_GE(directionTurn(1e-15, 0), 0);
 }
 
+TEST(Compass, ADirectionTurnedStaysOnTheCircle) {
+    const struct {
+        double direction, turn, turned;
+    } cases[] = {
+        {22.5, 90, 112.5},  {359.95, 90, 89.95}, {270, 90, 0},      {0.05, -0.05, 0},
+        {0.05, -0.1, 359.95}, {10, -370, 0},     {44.6, 720, 44.6}, {999, 90, 999},  {-999, 270, -999},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(turnedBy(c.direction, c.turn), c.turned, 1e-9) << c.direction << " by " << c.turn;
+}
+
 } // namespace
 } // namespace qor::test
