@@ -75,6 +75,7 @@ file(COPY_FILE "${SANITIZE}" "${repo}/scripts/sanitize")
 get_filename_component(scripts "${SANITIZE}" DIRECTORY)
 file(COPY_FILE "${scripts}/leak_suppressions.txt" "${repo}/scripts/leak_suppressions.txt")
 file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
+file(COPY_FILE "${scripts}/build_lock.bash" "${repo}/scripts/build_lock.bash")
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
 file(WRITE "${repo}/build-asan/build.ninja" "")
 file(WRITE "${WORK}/bin/clang++" "#!/bin/sh\n")
@@ -206,4 +207,43 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
+
+# While another build holds build-asan/, the script says once that it waits
+# and builds only after it: two builds would rewrite each other's ninja
+# files. The holder keeps the lock until it is told to let go.
+unset(ENV{STEP})
+file(WRITE "${WORK}/held build" [=[
+cd "$1" || exit 1
+mkfifo holding release words
+( exec 9>>build-asan/build.lock; flock 9; echo held > holding; read -r _ < release ) &
+holder=$!
+read -r _ < holding
+bash scripts/sanitize > /dev/null 2> words &
+run=$!
+exec 3< words
+said=""
+while IFS= read -r line <&3; do
+  said="$line"
+  [[ $line != Waiting* ]] || break
+done
+# Still waiting: ctest has not run.
+[ ! -e "$SEEN" ] || { echo "ran while the build tree was held"; exit 1; }
+echo > release
+wait "$holder"
+cat <&3 > /dev/null
+wait "$run"
+status=$?
+echo "$said"
+[ -e "$SEEN" ] || { echo "never ran once the tree was let go"; exit 1; }
+exit "$status"
+]=])
+file(REMOVE "${WORK}/seen")
+execute_process(COMMAND bash "${WORK}/held build" "${repo}" RESULT_VARIABLE result OUTPUT_VARIABLE output
+                ERROR_VARIABLE output TIMEOUT 120)
+file(REAL_PATH "${repo}" realRepo)
+if(NOT result EQUAL 8 OR NOT output STREQUAL
+   "Waiting for another build in ${realRepo}/build-asan to end (it holds build-asan/build.lock).\n")
+  message(FATAL_ERROR "a second build of build-asan/ did not wait for the first (status ${result}): ${output}")
+endif()
+file(REMOVE "${repo}/holding" "${repo}/release" "${repo}/words")
 file(REMOVE_RECURSE "${WORK}")
