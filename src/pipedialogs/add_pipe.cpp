@@ -212,7 +212,7 @@ AddPipeResult commitAddPipe(Session& s, const AddPipeValues& v, const std::funct
         slope = 0;
     }
     if (direction == -1)
-        direction = int(std::clamp<long long>(roundHalfEven(std::clamp(typedValue(v.direction), -1e9, 1e9)), 0, 359));
+        direction = wholeDirection(roundHalfEven(std::clamp(typedValue(v.direction), -1e9, 1e9)));
     else if (!cd.up && !cd.down) slope = std::clamp(slope, -89.0, 89.0);
 
     // The checks of the fields also run here: the Add button need not have

@@ -163,7 +163,7 @@ int editDirection(std::string_view text) {
     if (begins("NW")) a = 315;
     if (begins("U")) a = 999;
     if (begins("D")) a = -999;
-    if (a == -1) a = std::clamp(fieldWhole(text), 0, 359);
+    if (a == -1) a = wholeDirection(fieldWhole(text));
     return a;
 }
 

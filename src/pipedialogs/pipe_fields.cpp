@@ -181,6 +181,8 @@ bool beginsWithNumber(std::string_view text) {
     return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]));
 }
 
+int wholeDirection(long long degrees) { return degrees == 360 ? 0 : int(std::clamp<long long>(degrees, 0, 359)); }
+
 int fieldWhole(std::string_view text) {
     const double v = std::clamp(typedValue(text), -32768.0, 32767.0);
     return int(roundHalfEven(v));
@@ -494,8 +496,8 @@ DirectionLeave leaveDirectionField(std::string_view text, std::string_view slope
     if (d == 999 || d == -999) v = 0;
     if (d == -1) {
         const long long n = roundHalfEven(std::clamp(typedValue(text), -1e9, 1e9));
-        d = int(std::clamp<long long>(n, 0, 359));
-        r.limited = d != n;
+        d = wholeDirection(n);
+        r.limited = d != n && n != 360;
         c = plainInt(d);
     }
     r.text = c;

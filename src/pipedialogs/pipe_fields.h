@@ -114,6 +114,9 @@ double fieldValue(std::string_view text);
 bool beginsWithNumber(std::string_view text);
 // Whole number of a field for a 16-bit column: half to even, kept in range.
 int fieldWhole(std::string_view text);
+// A direction typed as a number, in whole degrees: 360 is north, as 0 is;
+// a number beyond either end is taken to that end.
+int wholeDirection(long long degrees);
 // fmtNum(value, 9, decimals) without its leading blanks.
 std::string fieldText(double value, int decimals);
 // An integer as plain text ("25").

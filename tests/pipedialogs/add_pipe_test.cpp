@@ -87,7 +87,7 @@ TEST_F(AddPipe, DirectionTexts) {
     Session& s = p.s();
     struct Case { const char* text; double direction; };
     const Case cases[] = {{"north", 0},  {"Se", 135}, {"NW - North West  315 deg", 315}, {"30", 30}, {"-30", 0},
-                          {"400", 359},  {"x", 0},    {"E  - East         90 deg", 90},   {"s", 180}, {"sw", 225},
+                          {"400", 359},  {"360", 0}, {"359.6", 0}, {"359.4", 359}, {"x", 0},    {"E  - East         90 deg", 90},   {"s", 180}, {"sw", 225},
                           {"U  - Upwards", 999}, {"d", -999}};
     int end = 110;
     for (const Case& c : cases) {

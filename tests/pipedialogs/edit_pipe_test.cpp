@@ -98,7 +98,7 @@ TEST(EditPipeLoad, UnsizedPipeOffersZero) {
 TEST(EditPipeDirection, TextToAngle) {
     const std::pair<const char*, int> cases[] = {
         {"ne", 45}, {"SE = South East = 135 deg", 135}, {"UP", 999}, {"Down", -999}, {"-20", 0},
-        {"400", 359}, {"999", 359}, {"22.5", 22}, {"30", 30}, {"", 0}, {"W", 270},
+        {"400", 359}, {"360", 0}, {"359.6", 0}, {"999", 359}, {"22.5", 22}, {"30", 30}, {"", 0}, {"W", 270},
         {"NW = North West = 315 deg", 315}, {"s", 180}, {"N  = North       =  0 deg", 0}, {"E", 90}};
     for (const auto& [text, angle] : cases) EXPECT_EQ(editDirection(text), angle) << text;
 }

@@ -237,7 +237,7 @@ TEST(PipeSizes, ChoosingATypeKeepsOrReplacesTheSize) {
 TEST(PipeListFields, DirectionSlopeAndAreaWhenLeft) {
     struct Case { const char* in; const char* text; int dir; bool limited; };
     const Case cases[] = {{"ne", "NE", 45, false}, {"u", "U ", 999, false}, {"22.5", "22", 22, false},
-                          {"400", "359", 359, true}, {"-45", "0", 0, true}, {"NE - North East   45 deg", "NE", 45, false},
+                          {"400", "359", 359, true}, {"360", "0", 0, false}, {"359.5", "0", 0, false}, {"-45", "0", 0, true}, {"NE - North East   45 deg", "NE", 45, false},
                           {"North", "0", 0, false}};
     for (const Case& c : cases) {
         const DirectionLeave r = leaveDirectionField(c.in, "12.5");
