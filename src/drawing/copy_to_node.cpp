@@ -172,7 +172,7 @@ bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y) {
         n.PipeInts(r, pi::LoopPartner) = 0;
         lines.push_back(composePipeLine(s, r));
     }
-    if (insertPipeLinesKeepingRuns(s, lines, count, heads, "Copy") != Insertion::Inserted) return false;
+    if (insertPipeLinesKeepingRuns(s, lines, count, heads, "Copy") != Insertion::Inserted) return giveUp(s, host);
     I[iv::PipeCount] = count0 + count;
     s.drawing.CopyRotation = 0;
 

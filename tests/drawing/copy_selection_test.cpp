@@ -195,6 +195,32 @@ TEST(CopySelectionDirections, AClosingPipeCopiedWhereItClosesNoLoopPointsAsItDid
 // node 9900 and ends at node 9901 at most. A copy whose numbers fit is made
 // and passes the check; one that would need a number beyond is refused,
 // naming the highest number it would need, and changes nothing.
+// Under "+WR" a steep copy appended after a long rise would lengthen that
+// rise beyond what a pipe line holds: the copy is refused as the other
+// refusals of the command are, the marks and the turn gone, back in view
+// mode, nothing written.
+TEST(CopySelectionRefusal, ACopyTheSlopeRulesWouldReadElsewhereEndsTheCommand) {
+    Copying c({"    1   10  100    2.000 N       1   0", "   10   20   50    2.000 W@-68.00 1   0",
+               "   10   30   50  999.500 E@22.00 1   0   1   9.000"});
+    c.s.ProjectLines[hl::InstallationNumbers] = "+WR";
+    c.p.check();
+    c.p.ui.host.clear();
+    DrawView(c.s, c.host);
+    c.s.IntVars[iv::CommandMode] = 7;
+    const auto before = c.s.ProjectLines;
+    const int pipes = c.s.IntVars[iv::PipeCount], history = c.s.undo.HistoryCurrent;
+    c.copy(10, 20, "mnuRotate0", 30);
+    ASSERT_EQ(c.p.ui.host.messages.size(), 1u);
+    EXPECT_EQ(c.p.ui.host.messages[0].text.rfind("Pipe 10 to 30 would be read at another place", 0), 0u)
+        << c.p.ui.host.messages[0].text;
+    EXPECT_EQ(c.s.ProjectLines, before);
+    EXPECT_EQ(c.s.IntVars[iv::PipeCount], pipes);
+    EXPECT_EQ(c.s.undo.HistoryCurrent, history);
+    EXPECT_EQ(c.s.IntVars[iv::CommandMode], 7);
+    EXPECT_EQ(c.s.drawing.CopyRotation, 0);
+    for (int i = 1; i <= pipes; ++i) EXPECT_EQ(c.s.net.PipeInts(i, pi::PipeMark), 0) << "the marks go, pipe " << i;
+}
+
 TEST(CopySelectionNodeNumbers, NearTheTopACopyFitsOrIsRefused) {
     const std::vector<std::string> lines = {"1 10 80 2.000 N",      "10 20 50 3.000 E",     "20 30 50 3.000 N",
                                             "10 9880 50 3.000 W",   "9880 9881 50 3.000 N", "9881 9890 50 3.000 W",
