@@ -584,6 +584,24 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
     }
 }
 
+// The options window as F12 shows it, a first limit typed so that OK gets
+// as far as the texts.
+void showOptions(frmCalc& dialog) {
+    dialog.Form_Load();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.ot[0]->setText("2");
+}
+
+// The one refusal told: the box named, nothing changed.
+void expectHeaderTextRefused(const ScopedScriptedUi& ui, const std::string& box) {
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
+    EXPECT_EQ(ui.host.messages[0].text, "The field \"" + box +
+                                            "\" cannot hold the text END alone: the project file would end "
+                                            "there.\r\nNothing has been changed.");
+}
+
 // The comment becomes header line 18, where "END" alone would end the
 // project lines of the saved file: OK, Cancel and the close box, which all
 // store it, refuse it as the project data window refuses it, naming the
@@ -612,17 +630,10 @@ TEST(CalcwinOptions, ACommentTheProjectFileCannotHoldIsRefusedOnEveryWayOut) {
             s->FloatVars[fv::MinVelocity] = 0;
             ui.host.clear();
             frmCalc dialog(*s);
-            dialog.Form_Load();
-            dialog.show();
-            QApplication::setActiveWindow(&dialog);
-            dialog.ot[0]->setText("2");
+            showOptions(dialog);
             dialog.txtComment->setText(typed);
             ways[w](dialog);
-            ASSERT_EQ(ui.host.messages.size(), 1u);
-            EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
-            EXPECT_EQ(ui.host.messages[0].text,
-                      "The field \"Report Comment\" cannot hold the text END alone: the project file would end "
-                      "there.\r\nNothing has been changed.");
+            expectHeaderTextRefused(ui, "Report Comment");
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_FALSE(dialog.unloaded());
             EXPECT_EQ(s->ProjectLines[hl::Comments], "issued for tender");
@@ -658,17 +669,10 @@ TEST(CalcwinOptions, ASupplyNameTheProjectFileCannotHoldIsRefusedAtOk) {
         s->IntVars[iv::DataChanged] = 0;
         ui.host.clear();
         frmCalc dialog(*s);
-        dialog.Form_Load();
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        dialog.ot[0]->setText("2");
+        showOptions(dialog);
         dialog.ComWaterSupply->setEditText(typed);
         click(dialog.cmbOK);
-        ASSERT_EQ(ui.host.messages.size(), 1u);
-        EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
-        EXPECT_EQ(ui.host.messages[0].text,
-                  "The field \"Water Supply\" cannot hold the text END alone: the project file would end "
-                  "there.\r\nNothing has been changed.");
+        expectHeaderTextRefused(ui, "Water Supply");
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.unloaded());
         EXPECT_EQ(QApplication::focusWidget(), dialog.ComWaterSupply);
@@ -684,9 +688,7 @@ TEST(CalcwinOptions, ASupplyNameTheProjectFileCannotHoldIsRefusedAtOk) {
     // A name that only begins so is a name like any other.
     ui.host.clear();
     frmCalc dialog(*s);
-    dialog.Form_Load();
-    dialog.show();
-    dialog.ot[0]->setText("2");
+    showOptions(dialog);
     dialog.ComWaterSupply->setEditText("END of the town main");
     click(dialog.cmbOK);
     EXPECT_TRUE(dialog.unloaded());
