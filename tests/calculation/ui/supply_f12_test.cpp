@@ -88,12 +88,9 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
             d.reject();
         };
     }
-    // A shipped example opened, its supply stored with the points given
-    // (flow, pressure), as the supply tab stores it; with the pipe data
-    // file's text when given. The messages of the opening are returned.
-    std::vector<std::string> openExample(const std::string& example, const std::string& supply,
-                                         const std::vector<std::pair<double, double>>& curve,
-                                         const std::string& pipeData = {}) {
+    // The one stored supply, with the points given (flow, pressure), as the
+    // supply tab stores it.
+    void storeSupply(const std::string& supply, const std::vector<std::pair<double, double>>& curve) {
         s.IntVars[iv::WaterSupplyCount] = 1;
         s.WaterSupplyNames[1][0] = supply;
         s.WaterSupplyPoints[1] = {};
@@ -101,6 +98,14 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
             s.WaterSupplyPoints[1][2 * k] = curve[k].first;
             s.WaterSupplyPoints[1][2 * k + 1] = curve[k].second;
         }
+    }
+    // A shipped example opened, its supply stored with the points given
+    // (flow, pressure), as the supply tab stores it; with the pipe data
+    // file's text when given. The messages of the opening are returned.
+    std::vector<std::string> openExample(const std::string& example, const std::string& supply,
+                                         const std::vector<std::pair<double, double>>& curve,
+                                         const std::string& pipeData = {}) {
+        storeSupply(supply, curve);
         fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / example, jobs / example,
                       fs::copy_options::overwrite_existing);
         if (!pipeData.empty()) test::writeFile(fs::path(s.PdtFolder) / "STD_PIPE.PDT", pipeData);
@@ -113,13 +118,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
     }
     // A Quick Grid project made and opened, with the supply stored as above.
     void openQuickGrid(const std::string& supply, const std::vector<std::pair<double, double>>& curve) {
-        s.IntVars[iv::WaterSupplyCount] = 1;
-        s.WaterSupplyNames[1][0] = supply;
-        s.WaterSupplyPoints[1] = {};
-        for (std::size_t k = 0; k < curve.size(); ++k) {
-            s.WaterSupplyPoints[1][2 * k] = curve[k].first;
-            s.WaterSupplyPoints[1][2 * k + 1] = curve[k].second;
-        }
+        storeSupply(supply, curve);
         fs::create_directories(s.LibraryFolder);
         fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "program" / "Library" / "user.hcl",
                       fs::path(s.LibraryFolder) / "user.hcl", fs::copy_options::overwrite_existing);
