@@ -1131,3 +1131,98 @@ TEST(ToolWalk, LoopsClosedNearEveryCompassPointStayClosedThroughEveryTool) {
 
 } // namespace
 } // namespace qor::test
+
+
+namespace qor::test {
+namespace {
+
+// Example1 with a note that begins as the end line does after its sixth
+// pipe line, as Apply of the nodes / pipes page stores it, checked in full
+// (which names the note), its first undo snapshot recorded.
+void openExample1WithNote(CheckerProject& p, const std::string& note) {
+    openStartingProject(p, StartingProject::Example1);
+    Session& s = p.s();
+    int& last = s.IntVars[iv::LastProjectLine];
+    int sixth = 0;
+    for (int i = hl::FirstPipeLine, seen = 0; i <= last && seen < 6; ++i)
+        if (pipeLineKind(s.ProjectLines[std::size_t(i)]) == LineKind::Pipe && ++seen == 6) sixth = i;
+    ASSERT_GT(sixth, 0);
+    for (int i = last; i > sixth; --i) s.ProjectLines[std::size_t(i + 1)] = s.ProjectLines[std::size_t(i)];
+    s.ProjectLines[std::size_t(sixth + 1)] = note;
+    ++last;
+    p.ui.host.allowUnscripted = true;
+    p.check(CheckMode::Full);
+    p.shown.clear();
+    p.ui.host.clear();
+    startUndoHistory(s.undo);
+    recordProjectStart(s, "Opened");
+}
+
+// "" when the lines hold every pipe the check counts, the note once and
+// whole, and the end line last; else what is wrong.
+std::string noteAndPipesKept(const Session& s, const std::string& note, int pipesAtLeast) {
+    int pipeLinesRead = 0, notes = 0;
+    const int last = s.IntVars[iv::LastProjectLine];
+    for (int i = hl::FirstPipeLine; i < last; ++i) {
+        const std::string& line = s.ProjectLines[std::size_t(i)];
+        const LineKind kind = pipeLineKind(line);
+        if (kind == LineKind::Pipe) ++pipeLinesRead;
+        if (kind == LineKind::End) return "the end line stands at line " + std::to_string(i) + " of " + std::to_string(last);
+        if (kind == LineKind::NotAPipe) {
+            std::string text = Trim(line);
+            if (text.rfind("???", 0) == 0) text = Trim(text.substr(3));
+            if (text != note) return "the note reads " + line;
+            ++notes;
+        }
+    }
+    if (s.ProjectLines[std::size_t(last)] != "END") return "the last line reads " + s.ProjectLines[std::size_t(last)];
+    if (notes != 1) return std::to_string(notes) + " notes";
+    if (pipes(s) != pipeLinesRead)
+        return std::to_string(pipes(s)) + " pipes read of " + std::to_string(pipeLinesRead) + " pipe lines";
+    if (pipes(s) < pipesAtLeast) return std::to_string(pipes(s)) + " pipes, " + std::to_string(pipesAtLeast) + " before";
+    return "";
+}
+
+// A note that looks like the end, after a pipe line, through every tool
+// that writes lines (Delete aside, which takes pipes away as asked) on
+// every pipe: every pipe line kept and read, the note kept once and named
+// by the check, nothing written over it, also once saved and reopened.
+TEST(ToolWalk, ANoteThatLooksLikeTheEndIsKeptByEveryTool) {
+    std::vector<Tool> tools = toolsThatCheckAgain();
+    std::erase_if(tools, [](const Tool& t) { return std::string(t.name) == "Delete"; });
+    std::map<std::string, int> changed;
+    for (const std::string note : {"end", "End300", "end of cross main"}) {
+        SCOPED_TRACE(note);
+        for (const Tool& tool : tools)
+            for (int pipe = 1; pipe <= 22; ++pipe) {
+                CheckerProject p;
+                openExample1WithNote(p, note);
+                Session& s = p.s();
+                ASSERT_EQ(pipes(s), 22);
+                ASSERT_EQ(noteAndPipesKept(s, note, 22), "") << "opened";
+                const std::vector<std::string> before = pipeLines(s);
+                SCOPED_TRACE(std::string(tool.name) + " on row " + std::to_string(pipe));
+                if (!tool.run(p, pipe) || pipeLines(s) == before) continue;
+                ++changed[tool.name];
+                const int now = pipes(s);
+                EXPECT_EQ(noteAndPipesKept(s, note, 22), "");
+                ProjectFileImage image;
+                ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+                takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+                p.shown.clear();
+                p.check(CheckMode::Full);
+                EXPECT_EQ(noteAndPipesKept(s, note, now), "") << "saved and reopened";
+                const bool named = std::any_of(p.shown.begin(), p.shown.end(), [&](const ShownWarning& w) {
+                    return w.problem.find(note + "\", which is neither a pipe line") != std::string::npos;
+                });
+                EXPECT_TRUE(named) << "saved and reopened";
+            }
+    }
+    for (const char* name : {"Move to the first free end", "Copy - By Selection", "Tree planter",
+                             "The record form, a record added", "Global changes of size", "Renumber", "Resequence",
+                             "Global changes on part of the network, its nodes moved on by 1000"})
+        EXPECT_GT(changed[name], 0) << name;
+}
+
+} // namespace
+} // namespace qor::test
