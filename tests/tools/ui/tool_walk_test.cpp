@@ -1136,16 +1136,16 @@ TEST(ToolWalk, LoopsClosedNearEveryCompassPointStayClosedThroughEveryTool) {
 namespace qor::test {
 namespace {
 
-// Example1 with a note that begins as the end line does after its sixth
-// pipe line, as Apply of the nodes / pipes page stores it, checked in full
+// Example1 with a note that begins as the end line does after its pipe line
+// `after` (the sixth, or the last: just before the end line), as Apply of the nodes / pipes page stores it, checked in full
 // (which names the note), its first undo snapshot recorded.
-void openExample1WithNote(CheckerProject& p, const std::string& note) {
+void openExample1WithNote(CheckerProject& p, const std::string& note, int after) {
     openStartingProject(p, StartingProject::Example1);
     Session& s = p.s();
     int& last = s.IntVars[iv::LastProjectLine];
     int sixth = 0;
-    for (int i = hl::FirstPipeLine, seen = 0; i <= last && seen < 6; ++i)
-        if (pipeLineKind(s.ProjectLines[std::size_t(i)]) == LineKind::Pipe && ++seen == 6) sixth = i;
+    for (int i = hl::FirstPipeLine, seen = 0; i <= last && seen < after; ++i)
+        if (pipeLineKind(s.ProjectLines[std::size_t(i)]) == LineKind::Pipe && ++seen == after) sixth = i;
     ASSERT_GT(sixth, 0);
     for (int i = last; i > sixth; --i) s.ProjectLines[std::size_t(i + 1)] = s.ProjectLines[std::size_t(i)];
     s.ProjectLines[std::size_t(sixth + 1)] = note;
@@ -1191,33 +1191,34 @@ TEST(ToolWalk, ANoteThatLooksLikeTheEndIsKeptByEveryTool) {
     std::vector<Tool> tools = toolsThatCheckAgain();
     std::erase_if(tools, [](const Tool& t) { return std::string(t.name) == "Delete"; });
     std::map<std::string, int> changed;
-    for (const std::string note : {"end", "End300", "end of cross main"}) {
-        SCOPED_TRACE(note);
-        for (const Tool& tool : tools)
-            for (int pipe = 1; pipe <= 22; ++pipe) {
-                CheckerProject p;
-                openExample1WithNote(p, note);
-                Session& s = p.s();
-                ASSERT_EQ(pipes(s), 22);
-                ASSERT_EQ(noteAndPipesKept(s, note, 22), "") << "opened";
-                const std::vector<std::string> before = pipeLines(s);
-                SCOPED_TRACE(std::string(tool.name) + " on row " + std::to_string(pipe));
-                if (!tool.run(p, pipe) || pipeLines(s) == before) continue;
-                ++changed[tool.name];
-                const int now = pipes(s);
-                EXPECT_EQ(noteAndPipesKept(s, note, 22), "");
-                ProjectFileImage image;
-                ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
-                takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
-                p.shown.clear();
-                p.check(CheckMode::Full);
-                EXPECT_EQ(noteAndPipesKept(s, note, now), "") << "saved and reopened";
-                const bool named = std::any_of(p.shown.begin(), p.shown.end(), [&](const ShownWarning& w) {
-                    return w.problem.find(note + "\", which is neither a pipe line") != std::string::npos;
-                });
-                EXPECT_TRUE(named) << "saved and reopened";
-            }
-    }
+    for (const std::string note : {"end", "End300", "end of cross main"})
+        for (const int after : {6, 22}) {
+            SCOPED_TRACE(note + " after pipe line " + std::to_string(after));
+            for (const Tool& tool : tools)
+                for (int pipe = 1; pipe <= 22; ++pipe) {
+                    CheckerProject p;
+                    openExample1WithNote(p, note, after);
+                    Session& s = p.s();
+                    ASSERT_EQ(pipes(s), 22);
+                    ASSERT_EQ(noteAndPipesKept(s, note, 22), "") << "opened";
+                    const std::vector<std::string> before = pipeLines(s);
+                    SCOPED_TRACE(std::string(tool.name) + " on row " + std::to_string(pipe));
+                    if (!tool.run(p, pipe) || pipeLines(s) == before) continue;
+                    ++changed[tool.name];
+                    const int now = pipes(s);
+                    EXPECT_EQ(noteAndPipesKept(s, note, 22), "");
+                    ProjectFileImage image;
+                    ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+                    takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+                    p.shown.clear();
+                    p.check(CheckMode::Full);
+                    EXPECT_EQ(noteAndPipesKept(s, note, now), "") << "saved and reopened";
+                    const bool named = std::any_of(p.shown.begin(), p.shown.end(), [&](const ShownWarning& w) {
+                        return w.problem.find(note + "\", which is neither a pipe line") != std::string::npos;
+                    });
+                    EXPECT_TRUE(named) << "saved and reopened";
+                }
+        }
     for (const char* name : {"Move to the first free end", "Copy - By Selection", "Tree planter",
                              "The record form, a record added", "Global changes of size", "Renumber", "Resequence",
                              "Global changes on part of the network, its nodes moved on by 1000"})
