@@ -26,7 +26,10 @@
 #include "core/format.h"
 #include "drawing/copy_to_node.h"
 #include "drawing/dialog_commands.h"
+#include "drawing/draw_view.h"
 #include "drawing/edit_commands.h"
+#include "drawing/mode_commands.h"
+#include "drawing/mouse_modes.h"
 #include "pipedialogs/add_pipe.h"
 #include "pipedialogs/break_pipe.h"
 #include "pipedialogs/edit_pipe.h"
@@ -913,6 +916,313 @@ TEST(ToolWalk, RepeatOfGroupsWhoseRowsHangFromOutsideThemKeepsEveryNode) {
         }
     EXPECT_GT(groups, 50);
     EXPECT_GT(refused, 0);
+}
+
+} // namespace
+} // namespace qor::test
+
+
+namespace qor::test {
+namespace {
+
+const double Deg = 3.14159265358979323846 / 180;
+const char* const Points[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+
+// The main window's drawing host as far as Copy - By Selection goes: the
+// press in command mode 23 is handed to the copy.
+struct CopyingHost : RecordingHost {
+    Session* s = nullptr;
+    bool copyPipesToPoint(double x, double y) override {
+        CopyPipesToPoint(*s, *this, x, y);
+        return true;
+    }
+};
+
+// Draw > "Copy - By Selection", a press on the middle of `pipe`, the turn
+// item, a press on the end of the last free end outside the pipe's branch.
+ToolRun copyBySelection(const char* turn) {
+    return [turn](CheckerProject& p, int pipe) -> std::optional<Asked> {
+        Session& s = p.s();
+        const NetworkTables& n = s.net;
+        int target = 0;
+        for (int r = pipes(s); r >= 1 && target == 0; --r)
+            if (IsNodeFree(s, n.PipeInts(r, pi::EndNode)) && !liesDownstream(s, r, pipe)) target = r;
+        if (target == 0) return std::nullopt;
+        CopyingHost host;
+        host.s = &s;
+        s.IntVars[iv::ViewKind] = view::Plan;
+        s.sd[sdv::ViewTitle] = "Plan";
+        DrawView(s, host);
+        s.IntVars[iv::CommandMode] = 7;
+        auto press = [&](double x, double y) {
+            pic1_MouseDown(s, host, mouse::Left, 0, x, y);
+            pic1_MouseUp(s, host, mouse::Left, 0, x, y);
+        };
+        if (!runModeCommand(s, host, "dcsel")) return std::nullopt;
+        press((n.PipeScreenXY(pipe, sxy::StartX) + n.PipeScreenXY(pipe, sxy::EndX)) / 2,
+              (n.PipeScreenXY(pipe, sxy::StartY) + n.PipeScreenXY(pipe, sxy::EndY)) / 2);
+        if (s.IntVars[iv::CommandMode] != 23) return std::nullopt;
+        runModeCommand(s, host, turn);
+        press(n.PipeScreenXY(target, sxy::EndX), n.PipeScreenXY(target, sxy::EndY));
+        return Asked{};
+    };
+}
+
+// Repeat of the rows from the project's second row through `pipe` (for a
+// loop's closer: the whole loop) onto the last free end outside them.
+std::optional<Asked> repeatFromTheSecondRow(CheckerProject& p, int pipe) {
+    Session& s = p.s();
+    const NetworkTables& n = s.net;
+    if (pipe < 2) return std::nullopt;
+    const std::string start = std::to_string(n.PipeInts(2, pi::StartNode));
+    const std::string end = std::to_string(n.PipeInts(pipe, pi::EndNode));
+    if (!findRepeatGroup(s, start, end).groupFound) return std::nullopt;
+    int target = 0;
+    for (int r = pipes(s); r >= 1 && target == 0; --r)
+        if (IsNodeFree(s, n.PipeInts(r, pi::EndNode)) && r > pipe) target = n.PipeInts(r, pi::EndNode);
+    if (target == 0) return std::nullopt;
+    p.ui.host.allowUnscripted = true;
+    commitRepeatGroup(s, {start, end, std::to_string(target), {"0", "0", "0", "0", "0", "0"}});
+    return Asked{};
+}
+
+// Every tool of the walk, the copies by selection and a Repeat of groups
+// holding a whole loop.
+std::vector<Tool> toolsThatCheckAgain() {
+    std::vector<Tool> tools = everyTool();
+    // A loop with two free ends: the last is the second.
+    std::erase_if(tools, [](const Tool& t) { return std::string(t.name) == "Move to the last free end"; });
+    tools.push_back({"Copy - By Selection", copyBySelection("mnuRotate0")});
+    tools.push_back({"Copy - By Selection turned 90", copyBySelection("mnuRotate90")});
+    tools.push_back({"Repeat from the second row", repeatFromTheSecondRow});
+    return tools;
+}
+
+// A loop closing on node 20 within half a degree of a compass point: 10-20
+// runs `point` (sloping or level), 10-30 goes `aside` square to its right
+// (left when negative), 30-20 closes it as written between its nodes; 20-40
+// and 20-50 hang after it for the tools to work on.
+struct NearLoop {
+    int point = 0;
+    double aside = 0, slope = 0;
+    static constexpr double Length = 50;
+
+    double direction() const { return 45.0 * point; }
+    double rise() const { return Length * std::tan(slope * Deg); }
+    std::vector<std::string> lines() const {
+        const double closing = std::fmod(direction() + std::atan2(-aside, Length) / Deg + 360, 360.0);
+        const double run = std::hypot(Length, aside);
+        char partner[80], side[80], closer[80];
+        std::snprintf(partner, sizeof partner, "10 20 50 %.3f %s@%.2f", Length, Points[point], slope);
+        std::snprintf(side, sizeof side, "10 30 50 %.3f %s", std::fabs(aside), Points[(point + (aside > 0 ? 2 : 6)) % 8]);
+        std::snprintf(closer, sizeof closer, "30 20 50 %.4f *%.4f@%.4f", run, closing,
+                      std::atan(rise() / run) / Deg);
+        return {"1 10 80 2.000 N", partner, side, closer, "20 40 50 2.000 E 1 0 1 9.000",
+                "20 50 50 1.500 W 1 0 1 9.000"};
+    }
+    // Where the lines put every node, from node 1, worked out here.
+    NodeAt places() const {
+        const double d = direction() * Deg, r = (direction() + 90) * Deg;
+        const std::array<double, 3> n10{0, 2, 0};
+        const std::array<double, 3> n20{Length * std::sin(d), 2 + Length * std::cos(d), rise()};
+        return {{10, n10},
+                {20, n20},
+                {30, {aside * std::sin(r), 2 + aside * std::cos(r), 0}},
+                {40, {n20[0] + 2, n20[1], n20[2]}},
+                {50, {n20[0] - 1.5, n20[1], n20[2]}}};
+    }
+    std::string name() const {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s, %.3f m aside, slope %.0f", Points[point], aside, slope);
+        return text;
+    }
+};
+
+// "" when the check named no connection and marked no line, else the first.
+std::string loopWord(CheckerProject& p) {
+    if (std::string w = connectionWordOf(p); !w.empty()) return w;
+    const Session& s = p.s();
+    for (int l = hl::FirstPipeLine; l <= s.IntVars[iv::LastProjectLine]; ++l)
+        if (hasErrorMarker(s.ProjectLines[std::size_t(l)])) return "marked: " + s.ProjectLines[std::size_t(l)];
+    return "";
+}
+
+// The tool on a fresh copy of the loop: every node (under the number the
+// tool gave it) where the lines as written put it, no word of the
+// connection and no line marked, after the tool, its undo and redo, and a
+// save and reopening. A tool asked to move a node of the loop leaves the
+// closer to meet it no longer, as the user chose.
+void walkTheLoop(const NearLoop& loop, const Tool& tool, int pipe, int& ran, int& changed) {
+    const WalkProject w{"a loop", StartingProject::NoPipes, loop.lines()};
+    CheckerProject p;
+    openWalkProject(p, w, false);
+    Session& s = p.s();
+    const NodeAt truth = loop.places();
+    const std::vector<std::string> linesBefore = pipeLines(s);
+    std::vector<int> endsBefore;
+    for (int r = 1; r <= pipes(s); ++r) endsBefore.push_back(s.net.PipeInts(r, pi::EndNode));
+    SCOPED_TRACE(std::string(tool.name) + " on row " + std::to_string(pipe));
+    const std::optional<Asked> asked = tool.run(p, pipe);
+    if (!asked) return;
+    ++ran;
+    if (pipeLines(s) == linesBefore) {
+        // Refused, or checked again with nothing to write: still whole.
+        EXPECT_EQ(movedNode(truth, nodesAt(s)), "") << "nothing changed";
+        EXPECT_EQ(loopWord(p), "") << "nothing changed";
+        return;
+    }
+    ++changed;
+    const bool loopMoved = std::any_of(asked->moved.begin(), asked->moved.end(),
+                                       [](int node) { return node == 20 || node == 30; });
+    const NodeAt expected = expectedPlaces(s, truth, endsBefore, *asked);
+    auto expectWhole = [&](const char* when) {
+        EXPECT_EQ(movedNode(expected, nodesAt(s), asked->moved), "") << when;
+        if (!loopMoved) {
+            EXPECT_EQ(loopWord(p), "") << when;
+        }
+    };
+    expectWhole("after the tool");
+    const int entry = s.undo.HistoryCurrent;
+    const NodeAt after = nodesAt(s);
+    p.shown.clear();
+    ASSERT_TRUE(undoOneStep(s));
+    EXPECT_EQ(movedNode(truth, nodesAt(s)), "") << "undone";
+    EXPECT_EQ(loopWord(p), "") << "undone";
+    p.shown.clear();
+    ASSERT_TRUE(restoreFromUndoList(s, entry));
+    EXPECT_EQ(movedNode(after, nodesAt(s)), "") << "redone";
+    if (!loopMoved) {
+        EXPECT_EQ(loopWord(p), "") << "redone";
+    }
+    ProjectFileImage image;
+    ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+    takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+    p.shown.clear();
+    p.check(CheckMode::Full);
+    expectWhole("saved and reopened");
+}
+
+// Loops closed within half a degree either side of every compass point,
+// level and sloping, through every tool that checks again, on every row.
+TEST(ToolWalk, LoopsClosedNearEveryCompassPointStayClosedThroughEveryTool) {
+    const std::vector<Tool> tools = toolsThatCheckAgain();
+    std::map<std::string, int> ran;
+    int changed = 0;
+    // 50 m on, 0.436 m aside is 0.4996 degrees off.
+    for (int point = 0; point < 8; ++point)
+        for (const double aside : {0.436, -0.05, -0.436})
+            for (const double slope : {0.0, 3.0}) {
+                NearLoop loop;
+                loop.point = point;
+                loop.aside = aside;
+                loop.slope = point % 2 == 0 ? slope : -slope;
+                SCOPED_TRACE(loop.name());
+                {
+                    CheckerProject p;
+                    openWalkProject(p, {"a loop", StartingProject::NoPipes, loop.lines()}, false);
+                    ASSERT_EQ(movedNode(loop.places(), nodesAt(p.s())), "") << "opened";
+                }
+                for (const Tool& tool : tools)
+                    for (int pipe = 1; pipe <= 6; ++pipe) walkTheLoop(loop, tool, pipe, ran[tool.name], changed);
+            }
+    for (const Tool& tool : tools) EXPECT_GT(ran[tool.name], 0) << tool.name << " never ran on a loop";
+    EXPECT_GT(changed, 1000);
+}
+
+} // namespace
+} // namespace qor::test
+
+
+namespace qor::test {
+namespace {
+
+// Example1 with a note that begins as the end line does after its pipe line
+// `after` (the sixth, or the last: just before the end line), as Apply of the nodes / pipes page stores it, checked in full
+// (which names the note), its first undo snapshot recorded.
+void openExample1WithNote(CheckerProject& p, const std::string& note, int after) {
+    openStartingProject(p, StartingProject::Example1);
+    Session& s = p.s();
+    int& last = s.IntVars[iv::LastProjectLine];
+    int sixth = 0;
+    for (int i = hl::FirstPipeLine, seen = 0; i <= last && seen < after; ++i)
+        if (pipeLineKind(s.ProjectLines[std::size_t(i)]) == LineKind::Pipe && ++seen == after) sixth = i;
+    ASSERT_GT(sixth, 0);
+    for (int i = last; i > sixth; --i) s.ProjectLines[std::size_t(i + 1)] = s.ProjectLines[std::size_t(i)];
+    s.ProjectLines[std::size_t(sixth + 1)] = note;
+    ++last;
+    p.ui.host.allowUnscripted = true;
+    p.check(CheckMode::Full);
+    p.shown.clear();
+    p.ui.host.clear();
+    startUndoHistory(s.undo);
+    recordProjectStart(s, "Opened");
+}
+
+// "" when the lines hold every pipe the check counts, the note once and
+// whole, and the end line last; else what is wrong.
+std::string noteAndPipesKept(const Session& s, const std::string& note, int pipesAtLeast) {
+    int pipeLinesRead = 0, notes = 0;
+    const int last = s.IntVars[iv::LastProjectLine];
+    for (int i = hl::FirstPipeLine; i < last; ++i) {
+        const std::string& line = s.ProjectLines[std::size_t(i)];
+        const LineKind kind = pipeLineKind(line);
+        if (kind == LineKind::Pipe) ++pipeLinesRead;
+        if (kind == LineKind::End) return "the end line stands at line " + std::to_string(i) + " of " + std::to_string(last);
+        if (kind == LineKind::NotAPipe) {
+            std::string text = Trim(line);
+            if (text.rfind("???", 0) == 0) text = Trim(text.substr(3));
+            if (text != note) return "the note reads " + line;
+            ++notes;
+        }
+    }
+    if (s.ProjectLines[std::size_t(last)] != "END") return "the last line reads " + s.ProjectLines[std::size_t(last)];
+    if (notes != 1) return std::to_string(notes) + " notes";
+    if (pipes(s) != pipeLinesRead)
+        return std::to_string(pipes(s)) + " pipes read of " + std::to_string(pipeLinesRead) + " pipe lines";
+    if (pipes(s) < pipesAtLeast) return std::to_string(pipes(s)) + " pipes, " + std::to_string(pipesAtLeast) + " before";
+    return "";
+}
+
+// A note that looks like the end, after a pipe line, through every tool
+// that writes lines (Delete aside, which takes pipes away as asked) on
+// every pipe: every pipe line kept and read, the note kept once and named
+// by the check, nothing written over it, also once saved and reopened.
+TEST(ToolWalk, ANoteThatLooksLikeTheEndIsKeptByEveryTool) {
+    std::vector<Tool> tools = toolsThatCheckAgain();
+    std::erase_if(tools, [](const Tool& t) { return std::string(t.name) == "Delete"; });
+    std::map<std::string, int> changed;
+    for (const std::string note : {"end", "End300", "end of cross main"})
+        for (const int after : {6, 22}) {
+            SCOPED_TRACE(note + " after pipe line " + std::to_string(after));
+            for (const Tool& tool : tools)
+                for (int pipe = 1; pipe <= 22; ++pipe) {
+                    CheckerProject p;
+                    openExample1WithNote(p, note, after);
+                    Session& s = p.s();
+                    ASSERT_EQ(pipes(s), 22);
+                    ASSERT_EQ(noteAndPipesKept(s, note, 22), "") << "opened";
+                    const std::vector<std::string> before = pipeLines(s);
+                    SCOPED_TRACE(std::string(tool.name) + " on row " + std::to_string(pipe));
+                    if (!tool.run(p, pipe) || pipeLines(s) == before) continue;
+                    ++changed[tool.name];
+                    const int now = pipes(s);
+                    EXPECT_EQ(noteAndPipesKept(s, note, 22), "");
+                    ProjectFileImage image;
+                    ASSERT_EQ(parseProjectFile(projectFileText(s, 3), image), ReadProblem::None);
+                    takeInProjectFile(s, s.sd[sdv::ProjectFilePath], image, false);
+                    p.shown.clear();
+                    p.check(CheckMode::Full);
+                    EXPECT_EQ(noteAndPipesKept(s, note, now), "") << "saved and reopened";
+                    const bool named = std::any_of(p.shown.begin(), p.shown.end(), [&](const ShownWarning& w) {
+                        return w.problem.find(note + "\", which is neither a pipe line") != std::string::npos;
+                    });
+                    EXPECT_TRUE(named) << "saved and reopened";
+                }
+        }
+    for (const char* name : {"Move to the first free end", "Copy - By Selection", "Tree planter",
+                             "The record form, a record added", "Global changes of size", "Renumber", "Resequence",
+                             "Global changes on part of the network, its nodes moved on by 1000"})
+        EXPECT_GT(changed[name], 0) << name;
 }
 
 } // namespace
