@@ -353,12 +353,20 @@ bool saveProject(Session& s, int mode, const std::string& path, FileFailure* qui
 
 bool saveQorProj(Session& s, int mode, const std::string& path) { return saveProject(s, mode, path, nullptr); }
 
+namespace {
+// The guarded text of a save that is not this session's save: line 1's
+// fields stay as the session holds them, whatever the text says.
+SaveText guardedTextOnly(Session& s, int mode, const std::string& path) {
+    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
+    SaveText guarded = guardedSaveText(s, mode, path);
+    restoreLineOneFields(s, fieldsBefore);
+    return guarded;
+}
+} // namespace
+
 std::optional<FileFailure> saveRefusal(Session& s, int mode, const std::string& path) {
     if (mode < savemode::Minimal || mode > savemode::WithSupply) return std::nullopt;
-    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
-    const SaveText guarded = guardedSaveText(s, mode, path.empty() ? s.sd[sdv::ProjectFilePath] : path);
-    restoreLineOneFields(s, fieldsBefore);
-    return guarded.refused;
+    return guardedTextOnly(s, mode, path.empty() ? s.sd[sdv::ProjectFilePath] : path).refused;
 }
 
 bool backupBeforeSave(Session& s, int mode) {
@@ -374,13 +382,20 @@ bool autoSaveProject(Session& s, FileFailure& failure) {
 }
 
 void writeProjectCopy(Session& s, const std::string& path) {
-    const std::array<std::string, 4> fieldsBefore = lineOneFields(s);
-    const SaveText guarded = guardedSaveText(s, savemode::Version3, path);
-    restoreLineOneFields(s, fieldsBefore);
+    const SaveText guarded = guardedTextOnly(s, savemode::Version3, path);
     if (guarded.refused) throw QorError(guarded.refused->code, "QOR", guarded.refused->description);
     const std::string& text = guarded.text;
     FileFailure f;
     if (!writeFileAtomically(s, path, text, f)) throw QorError(f.code, "QOR", f.description);
+}
+
+std::string fileLineNamed(const std::string& bytes, int line, int linesBeforeHeader) {
+    const std::vector<std::string> file = splitFileLines(bytes);
+    const std::string text = line >= 1 && line <= int(file.size()) ? file[std::size_t(line) - 1] : std::string();
+    const int header = line - linesBeforeHeader;
+    if (header >= hl::First && header <= hl::Last)
+        return "header line " + std::to_string(header) + " (" + hl::caption(header) + ") " + quoted(text);
+    return "line " + std::to_string(line) + " of the file " + quoted(text);
 }
 
 void PartSave(Session& s, const std::string& path, const PipeLineComposer& compose) {
@@ -420,14 +435,8 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
     std::string why;
     if (const int line = lineNotReadBack(out, 3, why)) {
         restoreLineOneFields(s, fieldsBefore); // nothing is written
-        const std::string text = splitFileLines(out)[std::size_t(line) - 1];
-        const int header = line - 4;
-        const std::string place =
-            header >= hl::First && header <= hl::Last
-                ? "header line " + std::to_string(header) + " (" + hl::caption(header) + ") " + quoted(text)
-                : "line " + std::to_string(line) + " of the file " + quoted(text);
         throw QorError(err::BadFileMode, "QOR",
-                       ReturnFileName(path) + " is not written: " + place + " " + why +
+                       ReturnFileName(path) + " is not written: " + fileLineNamed(out, line, 4) + " " + why +
                            "; written so, the file would not open again as it is.");
     }
 

@@ -65,6 +65,11 @@ void PartSave(Session& s, const std::string& path, const PipeLineComposer& compo
 // QorError on failure. Installed as the support archive's writer.
 void writeProjectCopy(Session& s, const std::string& path);
 
+// Line `line` (from 1) of a project file's text, named for a message: its
+// header line and box where it is one (the header begins after
+// `linesBeforeHeader` lines), else its number, and its text quoted.
+std::string fileLineNamed(const std::string& bytes, int line, int linesBeforeHeader);
+
 // The text of the file saveQorProj writes in a mode, with line 1 from the
 // four field registers as they stand; changes nothing. Throws QorError 9
 // when the counts are outside the tables.

@@ -20,6 +20,7 @@
 #include "platform/text_encoding.h"
 #include "platform/typed_number.h"
 #include "projectfiles/file_errors.h"
+#include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 
 namespace qor {
@@ -122,16 +123,8 @@ std::string notReadBack(const std::string& path, const std::string& bytes) {
     std::string why;
     const int at = lineNotReadBack(bytes, 0, why);
     if (at == 0) return {};
-    const std::vector<std::string> file = splitFileLines(bytes);
-    const std::string line = at <= int(file.size()) ? file[std::size_t(at) - 1] : std::string();
-    const int header = at - 1; // line 1 holds the owner, stamp and counts
-    const std::string place = header >= hl::First && header <= hl::Last
-                                  ? "header line " + std::to_string(header) + " (" + hl::caption(header) + ")"
-                                  : "line " + std::to_string(at) + " of the file";
-    std::string shown;
-    for (char c : line)
-        if (!isBinaryByte(c)) shown += c;
-    return ReturnFileName(path) + " is not written: " + place + " \"" + cp1252ToUtf8(shown) + "\" " + why + ".";
+    // Line 1 holds the owner, stamp and counts; the header follows.
+    return ReturnFileName(path) + " is not written: " + fileLineNamed(bytes, at, 1) + " " + why + ".";
 }
 
 void writeAll(const Session& s, const std::string& path, const std::string& bytes) {
