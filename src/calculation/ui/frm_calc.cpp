@@ -13,6 +13,7 @@
 
 #include "calculation/calc_options.h"
 #include "core/ui/box_number.h"
+#include "core/ui/entry_filter.h"
 #include "core/ui/kept_letters.h"
 #include "core/ui/window_helpers.h"
 #include "core/session.h"
@@ -174,7 +175,11 @@ void frmCalc::Form_Load() {
     LoadFormPos(s_, this);
     const CalcOptionsView v = loadCalcOptions(s_);
     ComWaterSupply->clear();
-    for (const auto& name : v.supplies) ComWaterSupply->addItem(qtFromCp1252(name));
+    // A stored supply's name from a hand-edited file may hold what the box
+    // never takes: it is offered as a paste of it would enter, or not at all.
+    for (const auto& name : v.supplies)
+        if (const QString shown = winhelp::pastedOver(ComWaterSupply, qtFromCp1252(name)); !shown.isEmpty())
+            ComWaterSupply->addItem(shown);
     suppliesFilled_ = v.supplies;
     suppliesFilled_.push_back(v.supplyText);
     commentFilled_ = v.comment;

@@ -43,6 +43,24 @@ void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 // On the box itself: the check boxes carry their captions in labels beside them.
 void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
+// The options window as F12 shows it, a first limit typed so that OK gets
+// as far as the texts.
+void showOptions(frmCalc& dialog) {
+    dialog.Form_Load();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.ot[0]->setText("2");
+}
+
+// The one refusal told: the box named, nothing changed.
+void expectHeaderTextRefused(const ScopedScriptedUi& ui, const std::string& box) {
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
+    EXPECT_EQ(ui.host.messages[0].text, "The field \"" + box +
+                                            "\" cannot hold the text END alone: the project file would end "
+                                            "there.\r\nNothing has been changed.");
+}
+
 // The options window's session with its hosts; the window is the test's.
 struct OptionsWindow {
     ScopedScriptedUi ui;
@@ -516,6 +534,43 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
     dialog.grab().save(qor::test::screenshotPath("calc_options_supply_not_found.png"));
 }
 
+// The stored supplies come from a file another hand may have written: a
+// name holding a tab, DEL or ESC is offered as a paste of it would enter the
+// box (a tab ends it, as a pasted row's first cell), or not at all, so that
+// no pick by the Down arrow puts a control character into header line 10.
+TEST(CalcwinOptions, AStoredSupplyIsOfferedAsAPasteOfItsNameWouldEnter) {
+    ScopedScriptedUi ui;
+    ScopedSettingsFolder settings;
+    CalcWinApp app;
+    auto s = optionsSession();
+    ui.attach(*s);
+    app.attach(*s);
+    s->IntVars[iv::WaterSupplyCount] = 4;
+    s->WaterSupplyNames[1][0] = "Pump\tA";
+    s->WaterSupplyNames[2][0] = "bell\x7F" "DEL";
+    s->WaterSupplyNames[3][0] = "escape\x1B" "ESC";
+    s->WaterSupplyNames[4][0] = "Tank B";
+    s->ProjectLines[hl::WaterSupply] = "None";
+    std::vector<QString> offered;
+    {
+        frmCalc dialog(*s);
+        showOptions(dialog);
+        for (int k = 0; k < dialog.ComWaterSupply->count(); ++k) offered.push_back(dialog.ComWaterSupply->itemText(k));
+    }
+    EXPECT_EQ(offered, (std::vector<QString>{"Pump", "Tank B"}));
+    for (std::size_t k = 0; k < offered.size(); ++k) {
+        SCOPED_TRACE(offered[k].toStdString());
+        frmCalc dialog(*s);
+        showOptions(dialog);
+        dialog.ComWaterSupply->setFocus();
+        for (std::size_t down = 0; down <= k; ++down) QTest::keyClick(dialog.ComWaterSupply, Qt::Key_Down);
+        EXPECT_EQ(dialog.ComWaterSupply->currentText(), offered[k]);
+        click(dialog.cmbOK);
+        EXPECT_TRUE(dialog.unloaded());
+        EXPECT_EQ(s->ProjectLines[hl::WaterSupply], offered[k].toStdString());
+    }
+}
+
 TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;
@@ -582,24 +637,6 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
         EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
         EXPECT_EQ(s->IntVars[iv::CancelRequested], 1);
     }
-}
-
-// The options window as F12 shows it, a first limit typed so that OK gets
-// as far as the texts.
-void showOptions(frmCalc& dialog) {
-    dialog.Form_Load();
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    dialog.ot[0]->setText("2");
-}
-
-// The one refusal told: the box named, nothing changed.
-void expectHeaderTextRefused(const ScopedScriptedUi& ui, const std::string& box) {
-    ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].title, "Calculate - Options");
-    EXPECT_EQ(ui.host.messages[0].text, "The field \"" + box +
-                                            "\" cannot hold the text END alone: the project file would end "
-                                            "there.\r\nNothing has been changed.");
 }
 
 // The comment becomes header line 18, where "END" alone would end the
