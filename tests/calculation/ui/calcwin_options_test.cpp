@@ -539,12 +539,9 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
 // box (a tab ends it, as a pasted row's first cell), or not at all, so that
 // no pick by the Down arrow puts a control character into header line 10.
 TEST(CalcwinOptions, AStoredSupplyIsOfferedAsAPasteOfItsNameWouldEnter) {
-    ScopedScriptedUi ui;
-    ScopedSettingsFolder settings;
-    CalcWinApp app;
-    auto s = optionsSession();
-    ui.attach(*s);
-    app.attach(*s);
+    OptionsWindow w;
+    auto& s = w.s;
+    auto& ui = w.ui;
     s->IntVars[iv::WaterSupplyCount] = 4;
     s->WaterSupplyNames[1][0] = "Pump\tA";
     s->WaterSupplyNames[2][0] = "bell\x7F" "DEL";
@@ -694,12 +691,9 @@ TEST(CalcwinOptions, ACommentTheProjectFileCannotHoldIsRefusedOnEveryWayOut) {
 // cannot hold is refused, the box named and given the focus; Cancel stores
 // nothing of it and goes.
 TEST(CalcwinOptions, ASupplyNameTheProjectFileCannotHoldIsRefusedAtOk) {
-    ScopedScriptedUi ui;
-    ScopedSettingsFolder settings;
-    CalcWinApp app;
-    auto s = optionsSession();
-    ui.attach(*s);
-    app.attach(*s);
+    OptionsWindow w;
+    auto& s = w.s;
+    auto& ui = w.ui;
     s->ProjectLines[hl::WaterSupply] = "None";
     for (const char* typed : {"END", "  END "}) {
         SCOPED_TRACE(typed);
