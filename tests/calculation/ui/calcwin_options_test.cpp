@@ -541,7 +541,6 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
 TEST(CalcwinOptions, AStoredSupplyIsOfferedAsAPasteOfItsNameWouldEnter) {
     OptionsWindow w;
     auto& s = w.s;
-    auto& ui = w.ui;
     s->IntVars[iv::WaterSupplyCount] = 4;
     s->WaterSupplyNames[1][0] = "Pump\tA";
     s->WaterSupplyNames[2][0] = "bell\x7F" "DEL";
