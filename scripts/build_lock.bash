@@ -1,13 +1,68 @@
-# One build at a time in a build tree: two would rewrite each other's
-# .ninja_log and .ninja_deps, and the next build redo much of the work. The
-# lock goes with the script and everything it started, however it ends.
-# holdBuildTree FOLDER: waits, saying so once, while another build holds
-# FOLDER/build.lock.
-holdBuildTree() {
+# One run at a time in a build tree: two builds would rewrite each other's
+# .ninja_log and .ninja_deps, and the next build redo much of the work; two
+# runs of the tests would write each other's ctest logs (Testing/) and keep
+# each other's log. Every script holds its tree through holdTree for all it
+# does there, its build and its tests alike. The lock goes with the script
+# and everything it started, however it ends; a script that a holder starts
+# (scripts/test starting scripts/build) finds the tree held by its own run
+# and goes on.
+
+# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock,
+# waiting, saying so once, while another run holds it. A hang-up, Ctrl+C or
+# TERM to the script's own process while it waits ends the wait and the
+# script at once, with the signal's status, as a signal to its whole group
+# would: nothing of it waits on to build later.
+holdTree() {
+  local lock="$1/build.lock" fd saved bang status=0
   mkdir -p "$1"
-  exec {buildLock}>>"$1/build.lock"
-  if ! flock -n "$buildLock"; then
-    echo "Waiting for another build in $PWD/$1 to end (it holds $1/build.lock)." >&2
-    flock "$buildLock"
+  treeLock=
+  # A descriptor of this lock that the script was started with is its
+  # holder's: the same open lock, which is then this script's at once.
+  if [ -e "$lock" ]; then
+    for fd in "/proc/$BASHPID/fd/"*; do
+      if [ "$fd" -ef "$lock" ]; then
+        treeLock=${fd##*/}
+        break
+      fi
+    done
   fi
+  [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
+  flock -n "$treeLock" && return 0
+  echo "Waiting for another build or test run in $PWD/$1 to end (it holds $1/build.lock)." >&2
+  # The wait runs beside the script, so that a signal reaches the script's
+  # trap at once rather than when the other run ends; the trap ends the
+  # wait first. Set before the wait starts: a signal in between still ends
+  # it (treeWaiter stays "starting" until $! is the wait's).
+  saved=$(trap -p HUP INT TERM)
+  bang=${!-}
+  treeWaiter=starting
+  trap 'stopWaitingForTree 129 "$bang"' HUP
+  trap 'stopWaitingForTree 130 "$bang"' INT
+  trap 'stopWaitingForTree 143 "$bang"' TERM
+  flock "$treeLock" &
+  treeWaiter=$!
+  wait "$treeWaiter" || status=$?
+  treeWaiter=
+  trap - HUP INT TERM
+  eval "$saved"
+  return "$status"
+}
+# Ends the wait for the tree (started after the background job $2) and the
+# script with the status $1.
+stopWaitingForTree() {
+  if [ "$treeWaiter" = starting ]; then
+    treeWaiter=
+    [ "${!-}" = "$2" ] || treeWaiter=$!
+  fi
+  if [ -n "$treeWaiter" ]; then
+    kill "$treeWaiter" 2>/dev/null || :
+    wait "$treeWaiter" 2>/dev/null || :
+  fi
+  exit "$1"
+}
+# Lets the tree go (before the script becomes a program that outlives the
+# run); a holder that started the script keeps it.
+releaseTree() {
+  [ -z "${treeLock-}" ] || exec {treeLock}>&-
+  treeLock=
 }

@@ -47,15 +47,22 @@ openOwnFolder() {
   fi
   ownFolder=$fd
 }
-# Empties the folder open on the descriptor $2, read-only parts too (tests
-# leave them on purpose), through that descriptor, then removes its entry
-# $1, which is gone only while empty: nothing put in its place meanwhile
-# is followed or emptied. The descriptor is closed.
+# Empties the folder open on the descriptor $2 (named $1 when opened),
+# read-only parts too (tests leave them on purpose), through that
+# descriptor, then removes its entry, which is gone only while empty:
+# nothing put in its place meanwhile is followed or emptied. The entry
+# removed is the one the folder has now, and only while it is that very
+# folder: in a shared temporary folder another user may have moved it and
+# put a folder of their own under its name, which stays. The descriptor is
+# closed.
 clearOpenFolder() {
-  local at="/proc/$BASHPID/fd/$2/" fd=$2
+  local at="/proc/$BASHPID/fd/$2/" fd=$2 now
   chmod -R u+rwx "$at" 2>/dev/null || :
   find "$at" -mindepth 1 -delete 2>/dev/null || :
-  rmdir -- "$1" 2>/dev/null || :
+  now=$(readlink -- "/proc/$BASHPID/fd/$fd" 2>/dev/null) || now=
+  if [ -n "$now" ] && [ "$now" -ef "/proc/$BASHPID/fd/$fd" ]; then
+    rmdir -- "$now" 2>/dev/null || :
+  fi
   exec {fd}<&-
 }
 
@@ -63,12 +70,13 @@ clearOpenFolder() {
 # that only the script holds open (the steps close their copy): its end is
 # the script's end, however it came.
 watchRun() {
-  local kind value group= folder= deadline
+  local kind value group= folder= identity= deadline
   echo ready
   while IFS= read -r -d '' kind && IFS= read -r -d '' value; do
     case $kind in
       group) group=$value ;;
       folder) folder=$value ;;
+      identity) identity=$value ;;
     esac
   done
   if [ -n "$group" ]; then
@@ -79,10 +87,21 @@ watchRun() {
     done
     kill -KILL -- "-$group" "$group" 2>/dev/null
   fi
-  [ -n "$folder" ] && openOwnFolder "$folder" && clearOpenFolder "$folder" "$ownFolder"
+  # Only the folder the run made (its device and inode), not one put under
+  # its name since.
+  if [ -n "$folder" ] && openOwnFolder "$folder"; then
+    if [ "$(stat -Lc %d:%i "/proc/$BASHPID/fd/$ownFolder" 2>/dev/null)" = "$identity" ]; then
+      clearOpenFolder "$folder" "$ownFolder"
+    else
+      exec {ownFolder}<&-
+    fi
+  fi
 }
-# The script goes on only once the watcher has left its process group.
+# The script goes on only once the watcher has left its process group. The
+# watcher does not hold the script's build tree (build_lock.bash): the next
+# run there would wait for it as it ends.
 coproc WATCHER {
+  [ -z "${treeLock-}" ] || exec {treeLock}>&-
   exec setsid bash -c "$(declare -f groupRuns clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
 }
 read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; exit 1; }
@@ -119,13 +138,16 @@ runFolder() {
     [ "$(stat -Lc %d:%i "/proc/$$/fd/$runLock")" != "$(stat -c %d:%i "$runFolder" 2>/dev/null)" ] || break
     exec {runLock}<&-
   done
+  tellWatcher identity "$(stat -Lc %d:%i "/proc/$$/fd/$runLock")"
   tellWatcher folder "$runFolder"
 }
-# Removes the run's folder, through the descriptor the run holds it by.
+# Removes the run's folder, through the descriptor the run holds it by; the
+# watcher then has no folder left to remove.
 removeRunFolder() {
   [ -n "${runLock-}" ] || return 0
   clearOpenFolder "$runFolder" "$runLock"
   runLock=
+  tellWatcher folder ""
 }
 
 group=

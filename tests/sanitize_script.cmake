@@ -242,7 +242,7 @@ execute_process(COMMAND bash "${WORK}/held build" "${repo}" RESULT_VARIABLE resu
                 ERROR_VARIABLE output TIMEOUT 120)
 file(REAL_PATH "${repo}" realRepo)
 if(NOT result EQUAL 8 OR NOT output STREQUAL
-   "Waiting for another build in ${realRepo}/build-asan to end (it holds build-asan/build.lock).\n")
+   "Waiting for another build or test run in ${realRepo}/build-asan to end (it holds build-asan/build.lock).\n")
   message(FATAL_ERROR "a second build of build-asan/ did not wait for the first (status ${result}): ${output}")
 endif()
 file(REMOVE "${repo}/holding" "${repo}/release" "${repo}/words")

@@ -49,6 +49,7 @@ get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
 file(COPY_FILE "${TEST_SCRIPT}" "${repo}/scripts/test")
 file(COPY_FILE "${scripts}/../.ci/run" "${repo}/.ci/run")
 file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
+file(COPY_FILE "${scripts}/build_lock.bash" "${repo}/scripts/build_lock.bash")
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
 # A child that signals the script as a job runner would and, when the
 # signal comes on to it, notes it in the folder $3 and copies the note out,
@@ -374,6 +375,7 @@ set(stopped "${run}/stopped repo")
 file(MAKE_DIRECTORY "${stopped}/scripts")
 file(COPY_FILE "${TEST_SCRIPT}" "${stopped}/scripts/test")
 file(COPY_FILE "${scripts}/run_group.bash" "${stopped}/scripts/run_group.bash")
+file(COPY_FILE "${scripts}/build_lock.bash" "${stopped}/scripts/build_lock.bash")
 file(WRITE "${stopped}/scripts/setup" "#!/bin/sh\n")
 file(WRITE "${stopped}/scripts/build" "#!/bin/sh\n")
 foreach(f setup build)
@@ -571,7 +573,7 @@ endforeach()
 # Each waiting run says once that it waits, and nothing else.
 set(wantSaid "")
 foreach(waiting "stopped by INT" "stopped by TERM" second)
-  list(APPEND wantSaid "${waiting}: Waiting for another build in ${realBuilt}/build to end (it holds build/build.lock).")
+  list(APPEND wantSaid "${waiting}: Waiting for another build or test run in ${realBuilt}/build to end (it holds build/build.lock).")
 endforeach()
 if(NOT result EQUAL 0 OR EXISTS "${run}/ctest"
    OR NOT order STREQUAL "start first;end first;start second;end second"
