@@ -210,14 +210,37 @@ endforeach()
 
 # While another build holds build-asan/, the script says once that it waits
 # and builds only after it: two builds would rewrite each other's ninja
-# files. The holder keeps the lock until it is told to let go.
+# files. Stopped while it waits, by a hang-up, Ctrl+C or TERM to its own
+# process, it ends at once with the signal's status, leaving nothing it
+# started running, and never runs the tests. The holder keeps the lock
+# until it is told to let go.
 unset(ENV{STEP})
+set(ENV{WAITS} "${CMAKE_CURRENT_LIST_DIR}/script_waits.bash")
 file(WRITE "${WORK}/held build" [=[
 cd "$1" || exit 1
-mkfifo holding release words
+source "$WAITS"
+mkfifo holding release
 ( exec 9>>build-asan/build.lock; flock 9; echo held > holding; read -r _ < release ) &
 holder=$!
 read -r _ < holding
+# signal | the status
+for c in INT:130 TERM:143 HUP:129; do
+  name="stopped by ${c%:*}"
+  mkfifo words
+  ( trap - INT QUIT; QOR_WAITING_RUN=$name exec bash scripts/sanitize ) > /dev/null 2> words &
+  run=$!
+  exec 3< words
+  ! saysItWaits "$name" || ! waitsForTree "$run" build-asan/build.lock "$SEEN" || kill -s "${c%:*}" "$run"
+  wait "$run"
+  status=$?
+  restSaid "$name"
+  left=$(marked "$name")
+  [ -z "$left" ] || kill -KILL $left
+  [ "$status" = "${c#*:}" ] && [ -z "$left" ] && [ ! -e "$SEEN" ] ||
+    { echo "$name: ended with $status, leaving running '$left'"; cat said; exit 1; }
+done
+rm -f said
+mkfifo words
 bash scripts/sanitize > /dev/null 2> words &
 run=$!
 exec 3< words
@@ -245,5 +268,5 @@ if(NOT result EQUAL 8 OR NOT output STREQUAL
    "Waiting for another build or test run in ${realRepo}/build-asan to end (it holds build-asan/build.lock).\n")
   message(FATAL_ERROR "a second build of build-asan/ did not wait for the first (status ${result}): ${output}")
 endif()
-file(REMOVE "${repo}/holding" "${repo}/release" "${repo}/words")
+file(REMOVE "${repo}/holding" "${repo}/release" "${repo}/words" "${repo}/said")
 file(REMOVE_RECURSE "${WORK}")

@@ -46,6 +46,25 @@ file(REMOVE_RECURSE "${runs}")
 set(repo "${run}/repo")
 file(MAKE_DIRECTORY "${run}/bin" "${repo}/scripts" "${repo}/build" "${repo}/.ci" "${run}/tmp" "${run}/elsewhere")
 get_filename_component(scripts "${TEST_SCRIPT}" DIRECTORY)
+# One door to a build tree: every script that builds in it or runs its
+# tests (cmake --build, ctest, scripts/build) holds it through holdTree
+# (scripts/build_lock.bash) for all it does there, and no other script
+# takes its lock file by itself.
+set(doors [=[
+for f in "$0"/*; do
+  case ${f##*/} in *.cmake | *.txt | build_lock.bash) continue ;; esac
+  code=$(grep -Ev '^[[:space:]]*#' "$f")
+  if grep -Eq '(^|[[:space:];&|(])(cmake --build|ctest|scripts/build)([[:space:];)]|$)' <<< "$code" &&
+     ! grep -Eq '(^|[[:space:];&|])holdTree( |$)' <<< "$code"; then
+    echo "${f##*/} builds or tests without holdTree"
+  fi
+  ! grep -q 'build\.lock' <<< "$code" || echo "${f##*/} takes build.lock by itself"
+done]=])
+execute_process(COMMAND bash -c "${doors}" "${scripts}" OUTPUT_VARIABLE around)
+if(around)
+  message(FATAL_ERROR "scripts that go around the tree's lock:\n${around}")
+endif()
+
 file(COPY_FILE "${TEST_SCRIPT}" "${repo}/scripts/test")
 file(COPY_FILE "${scripts}/../.ci/run" "${repo}/.ci/run")
 file(COPY_FILE "${scripts}/run_group.bash" "${repo}/scripts/run_group.bash")
@@ -88,8 +107,12 @@ file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
 wait
 ]=])
 # ctest is the real one where REAL_CTEST names it. Else it notes that it
-# ran, and where; without SIGNAL it then ends with the
-# status CTEST_STATUS gives. With GRACE set it first starts a test that
+# ran, and where; with LOGGED_RUN it writes its log as the tests of that
+# run (see logged_run_log), holding it until it is let go where HOLD_TESTS
+# names the folder of the pipes, and ends with 0 once it has moved the run's
+# folder to SWAP_TO and made a folder under its name, as SWAP_AS (a command
+# that runs one as another user) where that is given; without SIGNAL it
+# then ends with the status CTEST_STATUS gives. With GRACE set it first starts a test that
 # ignores the signal and one that takes two seconds to clean up after it,
 # each once its trap is set; then it starts the test that signals the
 # script, in the tests' temporary folder. It ends with the signal, as ctest
@@ -97,6 +120,17 @@ wait
 file(WRITE "${run}/bin/ctest" [=[#!/usr/bin/env bash
 [ -z "${REAL_CTEST-}" ] || exec "$REAL_CTEST" "$@"
 echo "ran in $PWD" > "$SEEN/ctest"
+if [ -n "${LOGGED_RUN-}" ]; then
+  echo "start the tests of $LOGGED_RUN" >> "$SEEN/order"
+  mkdir -p Testing/Temporary
+  printf 'Start testing: the tests of %s\n' "$LOGGED_RUN" > Testing/Temporary/LastTest.log
+  [ -z "${HOLD_TESTS-}" ] || { echo > "$HOLD_TESTS/testing"; read -r _ < "$HOLD_TESTS/tests released"; }
+  for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> Testing/Temporary/LastTest.log
+  printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> Testing/Temporary/LastTest.log
+  echo "end the tests of $LOGGED_RUN" >> "$SEEN/order"
+  [ -z "${SWAP_AS-}" ] || $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO"
+  exit 0
+fi
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
 [ -n "${SIGNAL-}" ] || exit "${CTEST_STATUS:-0}"
 start() {
@@ -120,6 +154,16 @@ endforeach()
 set(ENV{PATH} "${run}/bin:$ENV{PATH}")
 set(ENV{TMPDIR} "${run}/tmp")
 set(ENV{SEEN} "${run}")
+
+# The log the stand-in ctest writes for the tests of the run `name`, into
+# `out`.
+function(logged_run_log out name)
+  set(log "Start testing: the tests of ${name}\n")
+  foreach(i RANGE 1 8)
+    string(APPEND log "entry ${i} of ${name} passed\n")
+  endforeach()
+  set(${out} "${log}End testing: the tests of ${name}\n" PARENT_SCOPE)
+endfunction()
 
 # True (into `out`) while the process whose id the file `idFile` holds runs.
 function(still_runs out idFile)
@@ -305,6 +349,41 @@ execute_process(COMMAND chmod -R u+rwx "${run}/tmp" "${targets}")
 file(REMOVE_RECURSE "${run}/tmp" "${targets}")
 file(MAKE_DIRECTORY "${run}/tmp")
 
+# In a temporary folder of mode 0777 another user may move the run's folder
+# away and make a folder of their own under its name while the tests run:
+# the run removes its own folder, where it now lies, and leaves theirs (as
+# root, the other user is nobody; else the run's own user stands in).
+set(ENV{LOGGED_RUN} "moved")
+set(ENV{SWAP_TO} "${run}/tmp/moved away")
+set(ENV{SWAP_AS} env)
+if(uid EQUAL 0)
+  set(ENV{SWAP_AS} "runuser -u nobody --")
+  # The other user reaches the temporary folder through the test's own.
+  file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+endif()
+execute_process(COMMAND chmod 0777 "${run}/tmp")
+execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(GLOB left LIST_DIRECTORIES true RELATIVE "${run}/tmp" "${run}/tmp/*")
+set(owner "")
+if(left MATCHES "^qor tests\\.[^;]*$")
+  execute_process(COMMAND stat -c %U "${run}/tmp/${left}" OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+execute_process(COMMAND id -un OUTPUT_VARIABLE self OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(wantOwner "${self}")
+if(uid EQUAL 0)
+  set(wantOwner nobody)
+endif()
+if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner)
+  message(FATAL_ERROR "a run whose folder was moved away, another made under its name, ended with ${result} and left "
+                      "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}')\n${output}")
+endif()
+file(REMOVE_RECURSE "${run}/tmp")
+file(MAKE_DIRECTORY "${run}/tmp")
+unset(ENV{LOGGED_RUN})
+unset(ENV{SWAP_TO})
+unset(ENV{SWAP_AS})
+
 # The run's log is kept where no later ctest command writes over it (a
 # listing, a run of one entry), with a verdict for each entry: a skip, by
 # its status or by its word, is a skip there, not a pass. Its entries here:
@@ -427,6 +506,80 @@ endforeach()
 unset(ENV{SIGNAL})
 unset(ENV{REAL_CTEST})
 
+# A stop at any moment of the keeping of the log (a Ctrl+C to the script's
+# whole group, or a signal to its own process, as its copy starts, halfway
+# and at its end) leaves this run's whole log, and the script ends with the
+# signal's status once it is kept; killed outright meanwhile, the run
+# leaves the log that says its tests have not ended, never an empty or a
+# partial one, and the next run clears what it was writing. The copy's awk
+# stops the run once the given part of its lines is out.
+find_program(REAL_AWK awk REQUIRED)
+set(ENV{REAL_AWK} "${REAL_AWK}")
+file(WRITE "${run}/copying/awk" [=[#!/usr/bin/env bash
+[ -n "${STOP-}" ] || exec "$REAL_AWK" "$@"
+"$REAL_AWK" "$@" > "$SEEN/copied" || exit
+lines=$(wc -l < "$SEEN/copied")
+case $STOP_AT in start) n=0 ;; half) n=$((lines / 2)) ;; end) n=$lines ;; esac
+head -n "$n" "$SEEN/copied"
+group=$(sed 's/.*) //' "/proc/$$/stat" | cut -d' ' -f3)
+if [ "$STOP_TO" = group ]; then kill -s "$STOP" -- "-$group"; else kill -s "$STOP" "$group"; fi
+tail -n "+$((n + 1))" "$SEEN/copied"
+]=])
+file(CHMOD "${run}/copying/awk" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{LOGGED_RUN} "copied")
+logged_run_log(whole copied)
+set(kept "${stopped}/build/test-run.log")
+# signal (- none) | to whom (the script's group, or the script) | when | the status (killed: none)
+foreach(c "INT|group|start|130" "INT|group|half|130" "TERM|group|end|143" "HUP|script|half|129"
+          "TERM|script|start|143" "KILL|group|half|killed" "-|-|-|0")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 signal)
+  list(GET c 1 whom)
+  list(GET c 2 when)
+  list(GET c 3 want)
+  set(name "${signal} to the ${whom} at the ${when} of the log's copy")
+  set(ENV{STOP} "${signal}")
+  if(signal STREQUAL "-")
+    set(name "a run after them")
+    unset(ENV{STOP})
+  endif()
+  set(ENV{STOP_TO} "${whom}")
+  set(ENV{STOP_AT} "${when}")
+  file(WRITE "${kept}" "an older run's log: every entry passed\n")
+  # Its output goes to a file: killed outright, the run's watcher holds
+  # the pipes until it has ended.
+  execute_process(COMMAND env "PATH=${run}/copying:$ENV{PATH}" setsid bash "${stopped}/scripts/test"
+                  RESULT_VARIABLE result OUTPUT_FILE "${run}/copy.out" ERROR_FILE "${run}/copy.out" TIMEOUT 120)
+  file(READ "${run}/copy.out" output)
+  file(READ "${kept}" log)
+  file(GLOB writing "${stopped}/build/test-run.log.*")
+  if(want STREQUAL "killed")
+    if(NOT log MATCHES "^The tests started at [^\n]* have not ended, or their run was killed outright before it kept their log\\.\n$")
+      message(FATAL_ERROR "${name}, the run (ended with ${result}) kept this log:\n${log}\n${output}")
+    endif()
+  elseif(NOT result STREQUAL want OR NOT log STREQUAL whole OR writing)
+    message(FATAL_ERROR "${name}, the run ended with ${result}, not ${want}, and kept this log, not its own whole one:\n"
+                        "${log}\nleaving ${writing}\n${output}")
+  endif()
+endforeach()
+unset(ENV{STOP})
+unset(ENV{LOGGED_RUN})
+# The killed run's watcher removes its folder, by the clock within the
+# grace time: a minute is room on a loaded machine.
+string(TIMESTAMP deadline "%s" UTC)
+math(EXPR deadline "${deadline} + 60")
+foreach(poll RANGE 100000)
+  file(GLOB left "${run}/tmp/*")
+  string(TIMESTAMP now "%s" UTC)
+  if(NOT left OR now GREATER deadline)
+    break()
+  endif()
+  execute_process(COMMAND sleep 0.2)
+endforeach()
+if(left)
+  message(FATAL_ERROR "the runs stopped as they kept their log left files in the caller's temporary folder: ${left}")
+endif()
+
 # CI's entry runs the tests of its own repository from whatever folder it is
 # started in, and ends as they do.
 unset(ENV{STEP})
@@ -493,13 +646,18 @@ foreach(c "ci|ctest|ran in ${realRepo}/build" "ci again|ctest|ran in ${realRepo}
 endforeach()
 
 # Two builds in one tree: the second waits for the first, saying so once,
-# and builds only once the first has ended; a run of the tests stopped
-# while its build waits (Ctrl+C, TERM) ends at once with the signal's
-# status, having built and tested nothing, and the first builds on. The
-# first build's compiler holds it until the test lets it go, through
-# named pipes: no clock decides.
+# and builds only once the first has ended: it is seen waiting for the
+# tree's lock before the first lets go. Each script that waits for the tree
+# (scripts/test, scripts/build, scripts/run), stopped while it waits by a
+# hang-up, Ctrl+C or TERM to its own process, ends at once with the
+# signal's status, leaving nothing it started running, and builds, tests
+# and starts nothing, then or later; the first builds on. The first build's
+# compiler holds it until the test lets it go, through named pipes: no
+# clock decides.
 file(COPY_FILE "${TEST_SCRIPT}" "${built}/scripts/test")
 file(COPY_FILE "${scripts}/run_group.bash" "${built}/scripts/run_group.bash")
+file(COPY_FILE "${scripts}/run" "${built}/scripts/run")
+file(CHMOD "${built}/scripts/run" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(WRITE "${run}/holding/cmake" [=[#!/bin/sh
 [ "$1" = --build ] || exit 0
 echo "start $BUILD" >> "$SEEN/order"
@@ -507,47 +665,43 @@ echo "start $BUILD" >> "$SEEN/order"
 echo "end $BUILD" >> "$SEEN/order"
 ]=])
 file(CHMOD "${run}/holding/cmake" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{WAITS} "${CMAKE_CURRENT_LIST_DIR}/script_waits.bash")
 # $1: the repository; $2: a folder for the pipes. Each waiting run's words
 # go to said (the run, then the line), the statuses to statuses.
 file(WRITE "${run}/two builds" [=[
 repo=$1
 cd "$2" || exit 1
+source "$WAITS"
 mkfifo building release
-# Reads the words of the run $1 from descriptor 3 until it says it waits
-# (true) or ends without saying so.
-saysItWaits() {
-  local line
-  while IFS= read -r line <&3; do
-    echo "$1: $line" >> said
-    [[ $line != Waiting* ]] || return 0
-  done
-  return 1
-}
-# The rest of the words of the run $1, once it has ended.
-restSaid() {
-  local line
-  while IFS= read -r line <&3; do echo "$1: $line" >> said; done
-  exec 3<&-
-  rm -f words
-}
 BUILD=first HOLD=$PWD bash "$repo/scripts/build" > /dev/null 2>&1 &
 first=$!
 read -r _ < building
-for signal in INT TERM; do
-  mkfifo words
-  ( trap - INT QUIT; BUILD="stopped by $signal" exec bash "$repo/scripts/test" ) > /dev/null 2> words &
-  stopped=$!
-  exec 3< words
-  ! saysItWaits "stopped by $signal" || kill -s "$signal" "$stopped"
-  wait "$stopped"
-  echo "stopped by $signal: $?" >> statuses
-  restSaid "stopped by $signal"
+for script in test build run; do
+  for signal in INT TERM HUP; do
+    name="$script stopped by $signal"
+    mkfifo words
+    ( trap - INT QUIT; BUILD=$name QOR_WAITING_RUN=$name exec bash "$repo/scripts/$script" ) > /dev/null 2> words &
+    stopped=$!
+    exec 3< words
+    if saysItWaits "$name" && waitsForTree "$stopped" "$repo/build/build.lock" "$SEEN/order" "start $name"; then
+      kill -s "$signal" "$stopped"
+    fi
+    wait "$stopped"
+    echo "$name: $?" >> statuses
+    left=$(marked "$name")
+    if [ -n "$left" ]; then
+      echo "$name left running: $left" >> statuses
+      kill -KILL $left
+    fi
+    restSaid "$name"
+  done
 done
 mkfifo words
 BUILD=second bash "$repo/scripts/build" > /dev/null 2> words &
 second=$!
 exec 3< words
-saysItWaits second
+saysItWaits second && waitsForTree "$second" "$repo/build/build.lock" "$SEEN/order" "start second" ||
+  echo "second: not seen waiting" >> statuses
 echo > release
 wait "$first"
 echo "first: $?" >> statuses
@@ -556,7 +710,7 @@ echo "second: $?" >> statuses
 restSaid second
 ]=])
 file(MAKE_DIRECTORY "${run}/pipes")
-file(REMOVE "${run}/ctest" "${run}/order")
+file(REMOVE "${run}/ctest" "${run}/order" "${run}/ran")
 execute_process(COMMAND env "PATH=${run}/holding:$ENV{PATH}" bash "${run}/two builds" "${built}" "${run}/pipes"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
 set(order "(none)")
@@ -572,19 +726,83 @@ foreach(f statuses said)
 endforeach()
 # Each waiting run says once that it waits, and nothing else.
 set(wantSaid "")
-foreach(waiting "stopped by INT" "stopped by TERM" second)
-  list(APPEND wantSaid "${waiting}: Waiting for another build or test run in ${realBuilt}/build to end (it holds build/build.lock).")
+set(wantStatuses "")
+foreach(script test build run)
+  # signal | the status
+  foreach(c "INT|130" "TERM|143" "HUP|129")
+    string(REPLACE "|" ";" c "${c}")
+    list(GET c 0 signal)
+    list(GET c 1 status)
+    list(APPEND wantSaid "${script} stopped by ${signal}: Waiting for another build or test run in ${realBuilt}/build to end (it holds build/build.lock).")
+    list(APPEND wantStatuses "${script} stopped by ${signal}: ${status}")
+  endforeach()
 endforeach()
-if(NOT result EQUAL 0 OR EXISTS "${run}/ctest"
+list(APPEND wantSaid "second: Waiting for another build or test run in ${realBuilt}/build to end (it holds build/build.lock).")
+list(APPEND wantStatuses "first: 0" "second: 0")
+if(NOT result EQUAL 0 OR EXISTS "${run}/ctest" OR EXISTS "${run}/ran"
    OR NOT order STREQUAL "start first;end first;start second;end second"
-   OR NOT statuses STREQUAL "stopped by INT: 130;stopped by TERM: 143;first: 0;second: 0"
+   OR NOT statuses STREQUAL wantStatuses
    OR NOT said STREQUAL wantSaid)
   set(tested "no")
-  if(EXISTS "${run}/ctest")
+  if(EXISTS "${run}/ctest" OR EXISTS "${run}/ran")
     set(tested "yes")
   endif()
   message(FATAL_ERROR "two builds in one tree, and runs stopped while they wait: the builds ran in the order\n"
-                      "${order}\nended\n${statuses}\nsaid\n${said}\n(the stopped runs' tests ran: ${tested})\n${output}")
+                      "${order}\nended\n${statuses}\nsaid\n${said}\n(the stopped runs' tests or program ran: ${tested})\n${output}")
+endif()
+
+# Two runs of the tests in one tree: the second waits for the whole first,
+# its tests and the keeping of their log too, not only its build, so that
+# each run's kept log is its own and whole (ctest's logs are one per tree).
+# The first run's tests hold it until the test lets them go.
+file(WRITE "${run}/two test runs" [=[
+repo=$1
+cd "$2" || exit 1
+source "$WAITS"
+rm -f said statuses
+mkfifo testing "tests released"
+BUILD=first LOGGED_RUN=first HOLD_TESTS=$PWD bash "$repo/scripts/test" > /dev/null 2>&1 &
+first=$!
+read -r _ < testing
+mkfifo words
+BUILD=second LOGGED_RUN=second bash "$repo/scripts/test" > /dev/null 2> words &
+second=$!
+exec 3< words
+saysItWaits second && waitsForTree "$second" "$repo/build/build.lock" "$SEEN/order" "start second" ||
+  echo "second: not seen waiting" >> statuses
+echo > "tests released"
+wait "$first"
+echo "first: $?" >> statuses
+cp "$repo/build/test-run.log" first.log
+wait "$second"
+echo "second: $?" >> statuses
+restSaid second
+cp "$repo/build/test-run.log" second.log
+]=])
+file(REMOVE "${run}/order")
+execute_process(COMMAND env "PATH=${run}/holding:$ENV{PATH}" bash "${run}/two test runs" "${built}" "${run}/pipes"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
+foreach(f order statuses said first.log second.log)
+  set(${f} "(none)")
+endforeach()
+if(EXISTS "${run}/order")
+  file(READ "${run}/order" order)
+endif()
+foreach(f statuses said first.log second.log)
+  if(EXISTS "${run}/pipes/${f}")
+    file(READ "${run}/pipes/${f}" ${f})
+  endif()
+endforeach()
+set(wantOrder "")
+foreach(r first second)
+  logged_run_log(want.${r} ${r})
+  string(APPEND wantOrder "start ${r}\nend ${r}\nstart the tests of ${r}\nend the tests of ${r}\n")
+endforeach()
+if(NOT result EQUAL 0 OR NOT order STREQUAL wantOrder OR NOT statuses STREQUAL "first: 0\nsecond: 0\n"
+   OR NOT said STREQUAL "second: Waiting for another build or test run in ${realBuilt}/build to end (it holds build/build.lock).\n"
+   OR NOT first.log STREQUAL want.first OR NOT second.log STREQUAL want.second)
+  message(FATAL_ERROR "two runs of the tests in one tree ran in the order\n${order}\nended\n${statuses}\nsaid\n${said}\n"
+                      "and kept as the first's log\n${first.log}\nas the second's\n${second.log}\n${output}")
 endif()
 
 # The check of the map's table of entries, which runs during the suite,
