@@ -64,6 +64,7 @@ TEST(RunScript, WithoutADisplaySaysWhatIsMissingBeforeItBuilds) {
     qor::test::TempDir tree;
     fs::create_directories(tree / "scripts");
     fs::copy_file(fs::path(QOR_SOURCE_DIR) / "scripts" / "run", tree / "scripts" / "run");
+    fs::copy_file(fs::path(QOR_SOURCE_DIR) / "scripts" / "build_lock.bash", tree / "scripts" / "build_lock.bash");
     qor::test::writeFile(tree / "scripts" / "build", "#!/usr/bin/env bash\ntouch \"$(dirname \"$0\")/../built\"\n");
     fs::permissions(tree / "scripts" / "build", fs::perms::owner_all);
     struct Case {
