@@ -8,10 +8,14 @@
 # process group at once, in the build or the tests, it leaves nothing
 # running and no folder, and a later run removes the folders of runs whose
 # every process is gone, passing over links named like them. A run stopped
-# while ctest runs keeps its own log, saying so. Started through a link, each
-# script finds its repository; two builds in one tree take turns; the suite's
-# check of the map's entries leaves the run's log as it is, and a test
-# executable's status tells skipped tests.
+# while ctest runs keeps its own log, saying so, and one stopped or killed
+# as it keeps the log leaves it whole or the one before, never cut short; a
+# run removes only the folder it made, even where another user swapped it.
+# Started through a link, each script finds its repository; two builds, and
+# two runs of the tests, in one tree take turns, every script holding its
+# tree through one helper, and a script stopped while it waits ends at once;
+# the suite's check of the map's entries leaves the run's log as it is, and
+# a test executable's status tells skipped tests.
 #   cmake -DTEST_SCRIPT=<scripts/test> -DCTEST=<ctest> -DSKIPPING=<a test executable: test_pipedialogs_ui>
 #         -DWORK=<folder> -P test_script.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/run_folder.cmake")
