@@ -3,7 +3,9 @@
 // gives, as an independent balance of the same network does, and its boxes
 // and summary say what was used. A pipe data file that cannot be read stops
 // F12 at its own word.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,9 @@
 #include "platform/text.h"
 #include "mainwindow/ui/main_window_fixture.h"
 #include "projectfiles/project_reader.h"
+#include "platform/paths.h"
 #include "reference_solver.h"
+#include "support/recording_print_host.h"
 #include "tools/quick_grid.h"
 #include "support/user_locale.h"
 #include "test_network.h"
@@ -50,6 +55,8 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
     // The supply picked from the options window's list before OK (none when
     // empty), and the note the window shows under it at OK.
     std::string chosenSupply, optionsNote;
+    // What is done in the summary window before it is closed.
+    std::function<void(QDialog&)> atSummary;
 
     // The calculation's own windows (options, progress, lists), as the
     // program's start-up attaches them; F12 runs without them otherwise.
@@ -84,6 +91,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
                 if (auto* t = d.findChild<QTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
                 if (auto* t = d.findChild<QPlainTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
                 if (auto* l = d.findChild<QLabel*>("Label1")) duty = l->text().toStdString();
+                if (atSummary) atSummary(d);
             }
             d.reject();
         };
@@ -363,6 +371,92 @@ TEST_F(SupplyF12, AStoredSupplyTheRunLeavesAsideIsNamed) {
         EXPECT_NEAR(s.FloatVars[fv::SourcePressure], demand.sourcePressure, 0.005);
         EXPECT_EQ(duty.rfind("Source Duty =", 0), 0u) << duty;
     }
+}
+
+// A supply the run leaves aside is said wherever the summary's figures go:
+// the clipboard, the results log, the calculation report that the summary's
+// Print gives, the report-data export and the HAS file. A supply used is
+// said by none of them, and the export lists its curve.
+TEST_F(SupplyF12, TheNoteOfASupplyLeftAsideGoesWhereverTheSummarysFiguresGo) {
+    test::RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    struct Case {
+        const char* what;
+        const char* stored;      // the one stored supply
+        std::vector<std::pair<double, double>> curve;
+        const char* header;      // header line 10 after the opening (none: the example's own)
+        const char* picked;      // picked in the options window (none: the header's)
+        std::string note;
+    };
+    const std::string riverside = "Town main - Riverside";
+    const Case cases[] = {
+        {"not stored here", "Mill Road main", Example1Supply, nullptr, nullptr,
+         "Supply Town main - Riverside not found: demand only"},
+        {"first pressure too low", "Town main - Riverside", {{0, 0.5}, {435, 0}}, nullptr, nullptr,
+         "Supply Town main - Riverside is not used: its first pressure is 0.5 bar or less: demand only"},
+        {"named Non", "Nonsuch Road main", Example1Supply, nullptr, "Nonsuch Road main",
+         "Supply Nonsuch Road main is not used: its name begins with Non: demand only"},
+        {"used", "Town main - Riverside", Example1Supply, nullptr, nullptr, ""},
+    };
+    withCalcWindows();
+    const fs::path log = jobs / "Example1.CSV";
+    const fs::path rpt = fs::path(appDataFolder()) / "QOR" / "rpt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openExample("Example1.QOR", c.stored, c.curve);
+        if (c.header) s.ProjectLines[hl::WaterSupply] = c.header;
+        chosenSupply = c.picked ? c.picked : "";
+        fs::remove(log);
+        printer.shown.clear();
+        QGuiApplication::clipboard()->clear();
+        atSummary = [](QDialog& d) {
+            for (const char* button : {"cmdClip", "cmdCopyToCSV", "cmdPrint"}) {
+                auto* b = d.findChild<QPushButton*>(button);
+                ASSERT_NE(b, nullptr) << button;
+                b->click();
+            }
+        };
+        pressF12();
+        atSummary = nullptr;
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(firstLine(summary) == c.note, !c.note.empty()) << summary;
+
+        const std::string clip = QGuiApplication::clipboard()->text().toStdString();
+        const std::string duty = test::cFormat("%.1f L/min @ %.3f bar", s.FloatVars[fv::SourceFlow],
+                                               s.FloatVars[fv::SourcePressure]);
+        EXPECT_EQ(clip, c.note.empty() ? duty : duty + " (" + c.note + ")");
+
+        const std::vector<std::string> logged = test::crlfLines(test::readFile(log));
+        ASSERT_EQ(logged.size(), 1u);
+        // The comments are the last field, or the note after them.
+        const std::string& line = logged[0];
+        const std::string end = s.ProjectLines[hl::Comments] + (c.note.empty() ? "" : "," + c.note);
+        EXPECT_TRUE(line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0)
+            << line;
+
+        ASSERT_EQ(printer.shown.size(), 1u);
+        const std::vector<std::string> printed = printer.shown[0].allTexts();
+        const auto said = std::find_if(printed.begin(), printed.end(), [&](const std::string& line) {
+            return line.find(c.note.empty() ? std::string("demand only") : c.note) != std::string::npos;
+        });
+        EXPECT_EQ(said != printed.end(), !c.note.empty()) << ::testing::PrintToString(printed);
+
+        const std::vector<std::string> exported = test::crlfLines(test::readFile(rpt / "rptProjDat.txt"));
+        ASSERT_EQ(exported.size(), 46u);
+        if (c.note.empty()) {
+            EXPECT_EQ(exported[43].rfind("Flow rates (lpm) : 0, 250, 500", 0), 0u) << exported[43];
+        } else {
+            EXPECT_EQ(exported[43], c.note);
+            EXPECT_EQ(exported[44], "");
+        }
+
+        w->munExport_Click();
+        const std::vector<std::string> has = test::crlfLines(test::readFile(jobs / "Example1.HAS"));
+        ASSERT_GT(has.size(), 5u);
+        EXPECT_EQ(has[4].rfind("'QOR Source Flow & Pressure: ", 0), 0u) << has[4];
+        EXPECT_EQ(has[5], c.note.empty() ? "'Calculation Parameters" : "'" + c.note);
+    }
+    s.hosts.print = nullptr;
 }
 
 } // namespace
