@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "core/format.h"
 #include "platform/text.h"
 #include "mainwindow/ui/main_window_fixture.h"
+#include "projectdata/ui/frm_edit_text.h"
 #include "projectfiles/project_reader.h"
 #include "platform/paths.h"
 #include "reference_solver.h"
@@ -471,6 +474,51 @@ std::string pipeDataWithFirstCFactor(const std::string& c) {
     EXPECT_NE(at, std::string::npos);
     if (at != std::string::npos) text.replace(at, record.size(), "\n 1," + c + ",");
     return text;
+}
+
+// Tools > Utilities > Pipe data files, a C factor changed and saved: a file
+// the open project does not use changes nothing of its run; its own
+// STD_PIPE.PDT, with the C factor of MS (pipe type 1) taken from 120 to 060,
+// is what F12 calculates with at once, as it is once the project is opened
+// again.
+TEST_F(SupplyF12, APipeDataFileSavedInItsEditorIsTheOneF12Uses) {
+    const std::string shipped = test::readFile(fs::path(s.PdtFolder) / "STD_PIPE.PDT");
+    test::writeFile(fs::path(s.PdtFolder) / "OTHER.PDT", shipped);
+    const char* const ms = " 1,120,1.000,0.0460,1,MS ";
+    auto save = [&](const char* file, const char* to) {
+        modal.expect("frmEditText", [&](QDialog& d) {
+            auto& editor = static_cast<frmEditText&>(d);
+            const int at = editor.ComFileList->findText(file);
+            ASSERT_GE(at, 0) << file;
+            editor.ComFileList->setCurrentIndex(at);
+            editor.ComFileList_Click();
+            QTextCursor typed = editor.RicPage->document()->find(ms);
+            ASSERT_FALSE(typed.isNull()) << file;
+            typed.insertText(to);
+            editor.mnuSave_Click();
+            d.reject();
+        });
+        w->click("mnuPdtEdit");
+        EXPECT_FALSE(modal.pending());
+        ASSERT_NE(test::readFile(fs::path(s.PdtFolder) / file).find(to), std::string::npos) << file;
+    };
+    auto duty = [&] {
+        pressF12();
+        EXPECT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        return std::pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
+    };
+
+    openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
+    const auto shippedDuty = duty();
+    save("OTHER.PDT", " 1,060,1.000,0.0460,1,MS ");
+    EXPECT_EQ(duty(), shippedDuty);
+
+    save("STD_PIPE.PDT", " 1,060,1.000,0.0460,1,MS ");
+    EXPECT_NE(s.IntVars[iv::CalcState], 3); // the figures before it are no result of the file
+    const auto savedDuty = duty();
+    EXPECT_GT(std::fabs(savedDuty.first - shippedDuty.first), 1.0);
+    openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
+    EXPECT_EQ(duty(), savedDuty);
 }
 
 // A C factor beyond what the reader holds makes the pipe data file
