@@ -126,14 +126,11 @@ bool appendResultsCsv(const Session& s) {
     else if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
     // The log stays in one encoding: a line that needs UTF-8 turns a
     // Windows-1252 log into UTF-8 whole; a UTF-8 log takes every line so.
-    FileEncoding encoding = bytes.empty() ? exportFileEncoding(line) : fileEncodingOf(bytes);
-    if (encoding == FileEncoding::Cp1252 && exportFileEncoding(line) != FileEncoding::Cp1252) {
-        bytes = encodeExportText(bytes, FileEncoding::Utf8WithMark);
-        encoding = FileEncoding::Utf8WithMark;
-    } else if (encoding != FileEncoding::Cp1252) {
-        encoding = FileEncoding::Utf8; // the mark, if any, is in the bytes already
-    }
-    bytes += encodeExportText(line, encoding);
+    const bool cp1252 = bytes.empty() || fileEncodingOf(bytes) == FileEncoding::Cp1252;
+    const bool needsUtf8 = exportFileEncoding(line) != FileEncoding::Cp1252;
+    if (cp1252 && needsUtf8) bytes = encodeExportText(bytes, FileEncoding::Utf8WithMark);
+    // A UTF-8 log has its mark, if any, at its start already.
+    bytes += encodeExportText(line, cp1252 && !needsUtf8 ? FileEncoding::Cp1252 : FileEncoding::Utf8);
     if (!writeFileAtomically(s, path, bytes, f)) throw QorError(f.code, "QOR", notWrittenText("results log", path, f));
     return true;
 }

@@ -438,11 +438,12 @@ TEST_F(SupplyF12, TheNoteOfASupplyLeftAsideGoesWhereverTheSummarysFiguresGo) {
             << line;
 
         ASSERT_EQ(printer.shown.size(), 1u);
-        const std::vector<std::string> printed = printer.shown[0].allTexts();
-        const auto said = std::find_if(printed.begin(), printed.end(), [&](const std::string& line) {
-            return line.find(c.note.empty() ? std::string("demand only") : c.note) != std::string::npos;
-        });
-        EXPECT_EQ(said != printed.end(), !c.note.empty()) << ::testing::PrintToString(printed);
+        // A long note goes on under itself: its pieces read as one.
+        std::string printed;
+        for (const std::string& text : printer.shown[0].allTexts()) printed += " " + Trim(text);
+        EXPECT_EQ(printed.find(c.note.empty() ? std::string("demand only") : c.note) != std::string::npos,
+                  !c.note.empty())
+            << printed;
 
         const std::vector<std::string> exported = test::crlfLines(test::readFile(rpt / "rptProjDat.txt"));
         ASSERT_EQ(exported.size(), 46u);

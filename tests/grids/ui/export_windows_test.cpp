@@ -380,12 +380,13 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
         const char* folder;
         const char* file;
         const char* area; // the program's text
-        bool utf8;
+        bool projUtf8;    // rptProjDat.txt holds the path and the area reference
+        bool logUtf8;     // the results log the area reference
     } cases[] = {
-        {"plain", "Site A.QOR", "Zone 1", false},
-        {"B\xC3\xBCro M\xC3\xBCller", "Site \xC3\xBC.QOR", "Zone \xFC", false},
-        {"\xE8\xA8\xAD\xE8\xA8\x88\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF", "Site A.QOR", "Zone 1", true},
-        {"plain", "Site A.QOR", "Zone \xE8\xA8\xAD", true},
+        {"plain", "Site A.QOR", "Zone 1", false, false},
+        {"B\xC3\xBCro M\xC3\xBCller", "Site \xC3\xBC.QOR", "Zone \xFC", false, false},
+        {"\xE8\xA8\xAD\xE8\xA8\x88\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF", "Site A.QOR", "Zone 1", true, false},
+        {"plain", "Site A.QOR", "Zone \xE8\xA8\xAD", true, true},
     };
     const std::string mark = "\xEF\xBB\xBF";
     for (const auto& c : cases) {
@@ -404,7 +405,8 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
         checkPrjData(s, CheckMode::Full);
         ASSERT_TRUE(calculateCommand(s).ran);
         ASSERT_EQ(s.IntVars[iv::CalcState], 3);
-        fs::remove(folder / (file.stem().string() + ".CSV"));
+        // A line logged before, in Windows-1252.
+        test::writeFile(folder / (file.stem().string() + ".CSV"), "Caf\xE9 earlier,1\r\n");
         exportReportCommand(s);
         exportHasFileCommand(s);
         ASSERT_TRUE(appendResultsCsv(s));
@@ -415,10 +417,11 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
                                   rpt / "rptHeadData.csv", folder / hasName, folder / logName}) {
             SCOPED_TRACE(f.filename().string());
             const std::string bytes = test::readFile(f);
-            const bool texts = f.filename() == "rptProjDat.txt" || f.extension() == ".HAS" ||
-                               f.filename().string() == logName;
-            // Files of figures only are plain ASCII whatever the folder.
-            const bool utf8 = texts && c.utf8 && f.extension() != ".HAS";
+            // The HAS file names the project file, not its folder; the files
+            // of figures are plain ASCII.
+            const bool utf8 = f.filename() == "rptProjDat.txt" ? c.projUtf8
+                              : f.filename().string() == logName ? c.logUtf8
+                                                                 : false;
             std::string text;
             if (utf8) {
                 ASSERT_EQ(bytes.substr(0, 3), mark);
@@ -438,9 +441,10 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
             } else if (f.extension() == ".HAS") {
                 EXPECT_EQ(lines[3], "'File: " + std::string(c.file));
             } else if (f.filename().string() == logName) {
-                ASSERT_EQ(lines.size(), 1u);
-                EXPECT_EQ(lines[0].rfind(utf8FromText(c.area), 0), 0u) << lines[0];
-                EXPECT_EQ(lines[0].substr(lines[0].size() - 5), "Caf\xC3\xA9") << lines[0];
+                ASSERT_EQ(lines.size(), 2u);
+                EXPECT_EQ(lines[0], "Caf\xC3\xA9 earlier,1");
+                EXPECT_EQ(lines[1].rfind(utf8FromText(c.area), 0), 0u) << lines[1];
+                EXPECT_EQ(lines[1].substr(lines[1].size() - 5), "Caf\xC3\xA9") << lines[1];
             } else {
                 for (unsigned char ch : bytes) EXPECT_LT(ch, 0x80);
             }
