@@ -413,8 +413,8 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
 
         const fs::path rpt = reportFolderPath();
         const std::string hasName = file.stem().string() + ".HAS", logName = file.stem().string() + ".CSV";
-        for (const fs::path& f : {rpt / "rptProjDat.txt", rpt / "rptNodeData.csv", rpt / "rptPipeData.csv",
-                                  rpt / "rptHeadData.csv", folder / hasName, folder / logName}) {
+        // Each file checked on its own: one that fails stops only its own checks.
+        const auto check = [&](const fs::path& f) {
             SCOPED_TRACE(f.filename().string());
             const std::string bytes = test::readFile(f);
             // The HAS file names the project file, not its folder; the files
@@ -448,6 +448,9 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
             } else {
                 for (unsigned char ch : bytes) EXPECT_LT(ch, 0x80);
             }
-        }
+        };
+        for (const fs::path& f : {rpt / "rptProjDat.txt", rpt / "rptNodeData.csv", rpt / "rptPipeData.csv",
+                                  rpt / "rptHeadData.csv", folder / hasName, folder / logName})
+            check(f);
     }
 }
