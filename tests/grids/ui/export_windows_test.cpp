@@ -354,7 +354,7 @@ TEST_F(ExportWindows, EverySummaryWindowWritesTheReportFilesAndExitAloneClearsTh
     ASSERT_TRUE(w->showSummaryModeless());
     EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv"), headDataText(s));
     EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv").substr(0, 8), "Node|KF|");
-    EXPECT_EQ(test::readFile(rpt / "rptProjDat.txt"), projInfoText(s));
+    EXPECT_EQ(test::readFile(rpt / "rptProjDat.txt"), exportFileBytes(projInfoText(s)));
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "frmCalcSummary") top->close();
 
@@ -389,6 +389,10 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
         {"plain", "Site A.QOR", "Zone \xE8\xA8\xAD", true, true},
     };
     const std::string mark = "\xEF\xBB\xBF";
+    // A temporary folder named in letters beyond Latin-1 (as the suite's is)
+    // puts the path of every case beyond Windows-1252.
+    const QString jobsPath = QString::fromStdString(jobs.str());
+    const bool jobsBeyond = std::any_of(jobsPath.begin(), jobsPath.end(), [](QChar ch) { return ch.unicode() > 0xFF; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder + std::string(" ") + c.area);
         const fs::path folder = jobs / c.folder;
@@ -419,7 +423,7 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
             const std::string bytes = test::readFile(f);
             // The HAS file names the project file, not its folder; the files
             // of figures are plain ASCII.
-            const bool utf8 = f.filename() == "rptProjDat.txt" ? c.projUtf8
+            const bool utf8 = f.filename() == "rptProjDat.txt" ? c.projUtf8 || jobsBeyond
                               : f.filename().string() == logName ? c.logUtf8
                                                                  : false;
             std::string text;
