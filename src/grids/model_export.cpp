@@ -165,7 +165,8 @@ bool ExportHasFile(Session& s) {
     const std::string text = hasFileText(s);
     FileFailure f;
     const std::string file = resolvePath(hasFileName(s));
-    if (!writeFileAtomically(s, file, exportFileBytes(text), f)) throw QorError(f.code, "QOR", notWrittenText("HAS file", file, f));
+    if (!writeFileAtomically(s, file, exportFileBytes(text), f))
+        throw QorError(f.code, "QOR", notWrittenText("HAS file", file, f));
     return true;
 }
 
