@@ -90,6 +90,8 @@ std::string supplyNotUsedNote(const Session& s, const std::string& name) {
     return {};
 }
 
+std::string projectSupplyNote(const Session& s) { return supplyNotUsedNote(s, s.ProjectLines[hl::WaterSupply]); }
+
 CalcOptionsView loadCalcOptions(Session& s) {
     trace(s, "Start Calc");
     CalcOptionsView v;

@@ -46,6 +46,10 @@ SupplyChoice chooseSupply(const Session& s, const std::string& name);
 // silence: the note that says so, or an empty text when the supply is used
 // or the name is empty or "None".
 std::string supplyNotUsedNote(const Session& s, const std::string& name);
+// That note for the supply the project names (header line 10): what every
+// output of the run's figures carries with them (the summary, its clipboard
+// text and results log, the printouts and the report-data export).
+std::string projectSupplyNote(const Session& s);
 
 // Form_Load without the window: the view above, the status text, and
 // CancelRequested 1 (any way out but an accepted OK cancels the run).

@@ -61,7 +61,7 @@ void summaryOpening(const CalcRun& run, ResultsState& st) {
 
     // The designer must not take a demand-only result for a balance to the
     // supply the project names.
-    const std::string note = supplyNotUsedNote(s, s.ProjectLines[hl::WaterSupply]);
+    const std::string note = projectSupplyNote(s);
     if (!note.empty()) line(st, note);
     // A duty the run without the supply never reached is not shown as one.
     if (supply && s.PrelimSourceUnbalanced)

@@ -1,5 +1,6 @@
 #include "calculation/summary_actions.h"
 
+#include "calculation/calc_options.h"
 #include "platform/errors.h"
 #include "core/file_helpers.h"
 #include "core/format.h"
@@ -38,8 +39,11 @@ SummaryVariant summaryVariant(const Session& s) {
 }
 
 std::string clipboardDutyText(const Session& s) {
-    return formatLocalFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " +
-           formatLocalFixed(s.FloatVars[fv::SourcePressure], 3) + " bar";
+    std::string text = formatLocalFixed(s.FloatVars[fv::SourceFlow], 1) + " L/min @ " +
+                       formatLocalFixed(s.FloatVars[fv::SourcePressure], 3) + " bar";
+    // A demand-only duty pasted elsewhere must not pass for the supply's.
+    if (const std::string note = projectSupplyNote(s); !note.empty()) text += " (" + note + ")";
+    return text;
 }
 
 std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
@@ -58,7 +62,10 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
     toNextZone(line);
     line += CsvField(figure(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
     toNextZone(line);
-    line += CsvField(s.ProjectLines[hl::Comments], delimiter, quotes, true);
+    // A supply left aside is said in a field of its own after the comments.
+    const std::string note = projectSupplyNote(s);
+    line += CsvField(s.ProjectLines[hl::Comments], delimiter, quotes, note.empty());
+    if (!note.empty()) line += CsvField(note, delimiter, quotes, true);
     return line + "\r\n";
 }
 
@@ -117,7 +124,13 @@ bool appendResultsCsv(const Session& s) {
     // there only lacks its LF, or the log would get a blank row.
     if (!bytes.empty() && bytes.back() == '\r') bytes += "\n";
     else if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
-    bytes += line;
+    // The log stays in one encoding: a line that needs UTF-8 turns a
+    // Windows-1252 log into UTF-8 whole; a UTF-8 log takes every line so.
+    const bool cp1252 = bytes.empty() || fileEncodingOf(bytes) == FileEncoding::Cp1252;
+    const bool needsUtf8 = exportFileEncoding(line) != FileEncoding::Cp1252;
+    if (cp1252 && needsUtf8) bytes = encodeExportText(bytes, FileEncoding::Utf8WithMark);
+    // A UTF-8 log has its mark, if any, at its start already.
+    bytes += encodeExportText(line, cp1252 && !needsUtf8 ? FileEncoding::Cp1252 : FileEncoding::Utf8);
     if (!writeFileAtomically(s, path, bytes, f)) throw QorError(f.code, "QOR", notWrittenText("results log", path, f));
     return true;
 }

@@ -18,7 +18,8 @@ enum class SummaryVariant {
 };
 SummaryVariant summaryVariant(const Session& s);
 
-// "95.3 L/min @ 2.500 bar".
+// "95.3 L/min @ 2.500 bar", followed by the note of a supply left aside in
+// brackets (projectSupplyNote).
 std::string clipboardDutyText(const Session& s);
 
 // The results log of the project: ChangeFileExt(ProjectFilePath, "CSV").
@@ -26,7 +27,8 @@ std::string resultsCsvPath(const Session& s);
 
 // One line of the results log with CR LF: area reference, flow, pressure and
 // comments, each of the first three with its delimiter and blanks up to the
-// next print-zone start (columns 1, 15, 29, ...). The figures are in the
+// next print-zone start (columns 1, 15, 29, ...), then the note of a supply
+// left aside as a fifth field when there is one. The figures are in the
 // regional form, but a figure never holds the delimiter unquoted
 // (csvFigure): under a decimal comma with "," they take the point.
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes);
@@ -46,6 +48,8 @@ std::string quoteCsvDelimiter(const std::string& delimiter);
 std::string unquoteCsvDelimiter(const std::string& stored);
 
 // Appends the line to the results log, creating the file when it is missing.
+// The log is kept in one encoding (exportFileBytes): Windows-1252 until a
+// line needs UTF-8, which turns the whole log into UTF-8 with a mark.
 // The log is replaced by its copy with the line only once that is whole, so
 // a failed append leaves it as it was; a read-only log is refused. An
 // untitled project has no folder for it: false without writing; so is a

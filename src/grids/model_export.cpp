@@ -1,5 +1,6 @@
 #include "grids/model_export.h"
 
+#include "calculation/calc_options.h"
 #include "calculation/calc_results.h"
 #include "calculation/summary_actions.h"
 #include "core/file_helpers.h"
@@ -75,6 +76,8 @@ std::string hasFileText(const Session& s) {
     // A comment, which the reading program passes over: the duty above and
     // the figures below come from a run that did not balance.
     if (resultsIncomplete(s)) line(std::string("'") + IncompleteDuty);
+    // So is a duty of the demand alone where the project names a supply.
+    if (const std::string note = projectSupplyNote(s); !note.empty()) line("'" + note);
     line("'Calculation Parameters");
     if (iv[iv::PressureLossRule] == 0) {
         line("EQ=HW");
@@ -162,7 +165,8 @@ bool ExportHasFile(Session& s) {
     const std::string text = hasFileText(s);
     FileFailure f;
     const std::string file = resolvePath(hasFileName(s));
-    if (!writeFileAtomically(s, file, text, f)) throw QorError(f.code, "QOR", notWrittenText("HAS file", file, f));
+    if (!writeFileAtomically(s, file, exportFileBytes(text), f))
+        throw QorError(f.code, "QOR", notWrittenText("HAS file", file, f));
     return true;
 }
 

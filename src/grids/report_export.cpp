@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "calculation/calc_options.h"
 #include "calculation/calc_results.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -123,7 +124,7 @@ bool writeExportFile(Session& s, const std::string& path, const char* procedure,
         return false;
     }
     FileFailure f;
-    if (writeFileAtomically(s, file, text, f)) return true;
+    if (writeFileAtomically(s, file, exportFileBytes(text), f)) return true;
     const std::string told = notWrittenText("report file", file, f);
     const std::string before = notWrittenText("report file", file, FileFailure{});
     kept.files.push_back({file, told.substr(before.size()), told, procedure, 2}); // the cause after the file
@@ -294,7 +295,11 @@ std::string projInfoText(const Session& s) {
     L.push_back(groupedText(fv[fv::SourcePressure], 3));
     L.push_back(plainText(iv[iv::SourceNode]));
     L.push_back(s.sd[sdv::ProjectFilePath]);
-    L.push_back(supplyLine(s, "Flow rates (lpm) : ", 0, plainText));
+    // A supply named and left aside has no curve to list: its note stands in
+    // the flow rates' line, so the name above is not read as the pump used.
+    const std::string flows = supplyLine(s, "Flow rates (lpm) : ", 0, plainText);
+    const std::string note = projectSupplyNote(s);
+    L.push_back(flows.empty() && !note.empty() ? note : flows);
     L.push_back(supplyLine(s, "Pressure (Bar) : ", 1, [](double v) { return groupedText(v, 3); }));
     L.push_back(longDateFileText());
     // A line break inside a stored value would shift every later line.

@@ -5,8 +5,9 @@
 // reads the tables. Each file is built whole in memory and replaces the old
 // one only once it is complete on disk; a file that cannot be written is
 // reported once in the standard error box and the other files are still
-// written. Text is Windows-1252 bytes, lines end in CR LF, and every field
-// of a CSV file is separated by the one delimiter; a number field never
+// written. Text is Windows-1252 bytes (the whole file UTF-8 with a byte-order
+// mark where a letter needs it, exportFileBytes), lines end in CR LF, and
+// every field of a CSV file is separated by the one delimiter; a number field never
 // holds it (csvFigure), so no field is quoted but a number no mark can keep
 // apart from the delimiter.
 #pragma once

@@ -273,4 +273,21 @@ std::string encodeFileText(std::string_view text, FileEncoding encoding) {
     return std::string(text);
 }
 
+FileEncoding exportFileEncoding(std::string_view text) {
+    return lettersCp1252Loses(utf8FromText(text)).empty() ? FileEncoding::Cp1252 : FileEncoding::Utf8WithMark;
+}
+
+std::string encodeExportText(std::string_view text, FileEncoding encoding) {
+    const std::string utf8 = utf8FromText(text);
+    switch (encoding) {
+    case FileEncoding::Utf8: return utf8;
+    case FileEncoding::Utf8WithMark: return std::string(ByteOrderMark) + utf8;
+    case FileEncoding::Cp1252: break;
+    }
+    // A file-system name's "ü" comes as its two UTF-8 bytes: its one byte here.
+    return textFromUtf8(utf8);
+}
+
+std::string exportFileBytes(std::string_view text) { return encodeExportText(text, exportFileEncoding(text)); }
+
 } // namespace qor

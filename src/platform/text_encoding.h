@@ -56,6 +56,15 @@ struct DecodedFile {
 DecodedFile decodeFileText(std::string_view bytes);
 // The program's text as the bytes of a file kept in encoding.
 std::string encodeFileText(std::string_view text, FileEncoding encoding);
+// The bytes of a file the program writes for other programs to read (the
+// report-data export, the HAS file, a line of the results log): Windows-1252
+// while every letter of the text has a byte there, else the whole text as
+// UTF-8 after a byte-order mark, so that a path the file system gives in
+// UTF-8 never sits beside Windows-1252 letters in one file.
+FileEncoding exportFileEncoding(std::string_view text);
+std::string encodeExportText(std::string_view text, FileEncoding encoding);
+// A whole such file: its text in the encoding it needs.
+std::string exportFileBytes(std::string_view text);
 // The encoding of the file at path, for a writer that replaces it; a file
 // that is not there (or cannot be read) is written as Windows-1252.
 FileEncoding keptFileEncoding(const std::string& path);

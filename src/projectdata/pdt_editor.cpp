@@ -1,6 +1,12 @@
 #include "projectdata/pdt_editor.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "checker/checker.h"
 #include "core/file_helpers.h"
+#include "core/session.h"
+#include "platform/paths.h"
 #include "platform/text_encoding.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/pipe_data.h"
@@ -44,6 +50,18 @@ bool savePdtText(const Session& s, const std::string& path, const std::string& b
     if (writeFileAtomically(path, bytes, f)) return true;
     error = failureText(path, f);
     return false;
+}
+
+bool takeSavedPipeData(Session& s, const std::string& path) {
+    // No tables held: the next check reads the file anyway.
+    const std::string& used = s.sd[sdv::PipeDataFilePath];
+    if (used.empty() || s.IntVars[iv::PipeSizeCount] == 0) return false;
+    std::error_code ec;
+    if (!std::filesystem::equivalent(resolvePath(path), used, ec)) return false;
+    // The check reads the tables when none are held, as after an opening.
+    s.IntVars[iv::PipeSizeCount] = 0;
+    if (s.IntVars[iv::LastProjectLine] > 5) checkPrjData(s, CheckMode::Recheck);
+    return true;
 }
 
 } // namespace qor

@@ -1,7 +1,7 @@
 // The pipe data table editor's file work: which file a list entry names, and
-// reading and writing it as plain bytes. The editor fills no tables (an
-// edited file takes effect the next time the pipe data file is read), but
-// what it saves is read first by the pipe data reader's rules.
+// reading and writing it as plain bytes. What it saves is read first by the
+// pipe data reader's rules; a save of the file the open project's tables
+// came from reads them again (takeSavedPipeData).
 #pragma once
 #include <string>
 
@@ -22,5 +22,11 @@ bool loadPdtText(const std::string& path, std::string& bytes, std::string& error
 // are not written. On failure returns false with a message for the user,
 // which names the file and, for a refused text, the line and the value.
 bool savePdtText(const Session& s, const std::string& path, const std::string& bytes, std::string& error);
+
+// After a save at path: when the open project's pipe data tables came from
+// that file, they are read again and the project checked again, as its
+// opening reads and checks them, so that F12 calculates with what was saved.
+// False, with nothing done, for any other file.
+bool takeSavedPipeData(Session& s, const std::string& path);
 
 } // namespace qor

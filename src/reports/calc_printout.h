@@ -52,6 +52,10 @@ std::string sourceDutyText(const Session& s);
 // The supply block: its title, the flow rates and the pressures (with the
 // pump adjustment added); empty when the project has no supply.
 std::vector<std::string> waterSupplyLines(const Session& s);
+// What the printouts print under the source duty: the supply block, or for
+// a supply the project names and the run left aside the same title with its
+// note (projectSupplyNote); empty when neither.
+std::vector<std::string> supplyBlockLines(const Session& s);
 
 // Column headers of the tables.
 const std::array<std::string, 2>& headTableHeader();

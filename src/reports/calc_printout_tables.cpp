@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "calculation/calc_columns.h"
+#include "calculation/calc_options.h"
 #include "checker/pipe_line.h"
 #include "calculation/option_tokens.h"
 #include "core/file_helpers.h"
@@ -140,6 +141,16 @@ std::vector<std::string> waterSupplyLines(const Session& s) {
         pressures += float(p) < 99.9f ? fmtNum(p, 7, 3) : fmtNum(p, 7, 2);
     }
     return {"Water supply / pump curve : " + s.ProjectLines[hl::WaterSupply], flows + " L/min", pressures + " bar"};
+}
+
+std::vector<std::string> supplyBlockLines(const Session& s) {
+    std::vector<std::string> lines = waterSupplyLines(s);
+    if (!lines.empty()) return lines;
+    // A demand-only duty printed under a supply's name would pass for its
+    // balance.
+    const std::string note = projectSupplyNote(s);
+    if (!note.empty()) lines.push_back("Water supply / pump curve : " + note);
+    return lines;
 }
 
 const std::array<std::string, 2>& headTableHeader() {
@@ -322,18 +333,17 @@ void projectPage(Run& r) {
     r.printColumn(6, sourceDutyText(s));
     r.printColumn(6, " ");
 
-    const std::vector<std::string> supply = waterSupplyLines(s);
+    const std::vector<std::string> supply = supplyBlockLines(s);
     if (!supply.empty()) {
         reportFont();
         const std::string lead = "Water supply / pump curve : ";
         const double x = 11 * p.averageCharWidth();
         const std::vector<std::string> title = r.wrapped(lead, supply[0].substr(lead.size()), x);
         // The supply block stays together.
-        keepRoom(double(title.size() + 2) * p.lineHeight() + 0.1, reportFont);
+        keepRoom(double(title.size() + supply.size() - 1) * p.lineHeight() + 0.1, reportFont);
         for (const std::string& piece : title) r.printAt(x, piece);
         r.lineAdvance();
-        r.printColumn(4, supply[1]);
-        r.printColumn(4, supply[2]);
+        for (std::size_t i = 1; i < supply.size(); ++i) r.printColumn(4, supply[i]);
     }
     if (!r.onePage) p.newPage();
 }

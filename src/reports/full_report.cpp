@@ -327,21 +327,21 @@ private:
             e_.PrintTextAt("", std::nullopt, std::nullopt, 0, 1);
             // The source duty and the supply points below it stay together:
             // when long values have filled the page they begin the next.
-            if (s_.IntVars[iv::SelectedWaterSupply] != 0 && e_.GetCurrentY() + SupplyBlock > e_.GetPageBottom()) {
+            if (!supplyBlockLines(s_).empty() && e_.GetCurrentY() + SupplyBlock > e_.GetPageBottom()) {
                 e_.NewPage("");
                 e_.SetCurrentX(left + 500);
             }
             place_.blockTop = e_.GetCurrentY();
         });
         trap_(27, [&] { e_.PrintText("<ce> " + sourceDutyText(s_), std::nullopt, place_.blockTop); });
-        if (s_.IntVars[iv::SelectedWaterSupply] == 0) return;
+        if (supplyBlockLines(s_).empty()) return;
         std::vector<std::string> supply;
         trap_(28, [&] {
             e_.SetFontName("Courier New");
             e_.SetFontBold(false);
             e_.SetFontSize(10);
             e_.SetCurrentY(place_.blockTop + 800);
-            supply = waterSupplyLines(s_);
+            supply = supplyBlockLines(s_);
         });
         const std::size_t lead = std::string("Water supply / pump curve : ").size();
         for (std::size_t i = 0; i < supply.size(); ++i)

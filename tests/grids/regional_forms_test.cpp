@@ -12,6 +12,7 @@
 #include "grids/report_export.h"
 #include "grids/summary_grids.h"
 #include "grids_fixture.h"
+#include "platform/text_encoding.h"
 #include "support/user_locale.h"
 
 namespace qor::test {
@@ -38,7 +39,9 @@ Written example1Under(const std::string& locale) {
     const fs::path out = env.tmp.path() / "rpt";
     fs::create_directory(out);
     EXPECT_EQ(exportReportData(s, out.string() + "/"), 4);
-    w.project = crlfLines(readFile(out / "rptProjDat.txt"));
+    // Read back by its encoding: a path with letters Windows-1252 lacks
+    // makes the whole file UTF-8.
+    w.project = crlfLines(decodeFileText(readFile(out / "rptProjDat.txt")).text);
     const FlexGrid grid = pipeSummaryGrid(s);
     for (int r = 2; r < grid.Rows(); ++r) w.statics.push_back(grid.TextMatrix(r, pg::Static));
     for (int c = 0; c < grid.Cols(); ++c) w.pipeRow.push_back(grid.TextMatrix(2, c));

@@ -9,6 +9,7 @@
 #include "core/last_state.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "platform/text.h"
 #include "reports/calc_printout.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
@@ -459,6 +460,40 @@ TEST_F(CalcPrintout, ProjectPage) {
     ASSERT_NE(first, texts.end());
     EXPECT_DOUBLE_EQ(first->y, 5.8);
     EXPECT_NEAR((first + 1)->y, 6.4, 1e-9);
+}
+
+// A supply the project names and the run left aside: the page says so under
+// the source duty, as the summary does, and lists no curve.
+TEST_F(CalcPrintout, ASupplyLeftAsideIsSaidUnderTheSourceDuty) {
+    const struct {
+        const char* stored; // the one stored supply
+        double firstPressure;
+        std::string note;
+    } cases[] = {
+        {"Mill Road main", 4.0, "Supply Town main not found: demand only"},
+        {"Town main", 0.4, "Supply Town main is not used: its first pressure is 0.5 bar or less: demand only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        reset();
+        s->ProjectLines[hl::WaterSupply] = "Town main";
+        s->IntVars[iv::WaterSupplyCount] = 1;
+        s->WaterSupplyNames[1][0] = c.stored;
+        s->WaterSupplyPoints[1][1] = c.firstPressure;
+        s->IntVars[iv::SelectedWaterSupply] = 0;
+        print();
+        // After the duty and its blank line, the note (a long one goes on
+        // under itself), and nothing else.
+        const auto& lines = page.pages[0];
+        const auto duty = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.rfind("Source duty =", 0) == 0; });
+        ASSERT_NE(duty, lines.end());
+        ASSERT_GE(lines.end() - duty, 3);
+        EXPECT_EQ(*(duty + 1), " ");
+        std::string after = *(duty + 2);
+        for (auto it = duty + 3; it != lines.end(); ++it) after += " " + Trim(*it);
+        EXPECT_EQ(after, "Water supply / pump curve : " + c.note);
+    }
 }
 
 TEST_F(CalcPrintout, LongValuesOfTheProjectPageGoOnUnderThemselvesInsideThePage) {

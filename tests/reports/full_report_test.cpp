@@ -282,6 +282,22 @@ TEST_F(FullReport, SourceDutyAndSupplyPoints) {
     EXPECT_TRUE(waterSupplyLines(*s).empty());
 }
 
+// A supply the project names and the run left aside: its note in the
+// supply block's place under the source duty, no curve.
+TEST_F(FullReport, ASupplyLeftAsideIsSaidUnderTheSourceDuty) {
+    s->IntVars[iv::SelectedWaterSupply] = 0;
+    s->IntVars[iv::WaterSupplyCount] = 0;
+    fullReport(*s);
+    const PrintDocument& d = printed();
+    const auto [dp, duty] = find(d, " Source duty =   190.5 l/min @   3.250 bar at node no    1");
+    ASSERT_TRUE(duty);
+    const auto [np, note] = find(d, "Water supply / pump curve : Supply Town main not found: demand only");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(np, dp);
+    EXPECT_GE(note->y, duty->y + 800);
+    EXPECT_FALSE(find(d, "Flow rates =", true).second);
+}
+
 TEST_F(FullReport, HeadLinesAndWhichHeadsAreListed) {
     EXPECT_EQ(headTableLine(*s, 1),
               "   1   10  15.0    80.00    61.2   9.000   5.00   6.80   0.50   0.586   1.500    1");

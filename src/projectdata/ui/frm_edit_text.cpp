@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "platform/errors.h"
+#include "core/error_log.h"
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "core/ui/combo_helpers.h"
@@ -238,6 +239,7 @@ bool frmEditText::saveText() {
         return false;
     }
     RicPage->document()->setModified(false);
+    trapStep(s_, "frmEditText", "mnuSave_Click", 2, [&] { takeSavedPipeData(s_, currentFile_); });
     return true;
 }
 

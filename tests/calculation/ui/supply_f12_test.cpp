@@ -3,16 +3,21 @@
 // gives, as an independent balance of the same network does, and its boxes
 // and summary say what was used. A pipe data file that cannot be read stops
 // F12 at its own word.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +26,11 @@
 #include "core/format.h"
 #include "platform/text.h"
 #include "mainwindow/ui/main_window_fixture.h"
+#include "projectdata/ui/frm_edit_text.h"
 #include "projectfiles/project_reader.h"
+#include "platform/paths.h"
 #include "reference_solver.h"
+#include "support/recording_print_host.h"
 #include "tools/quick_grid.h"
 #include "support/user_locale.h"
 #include "test_network.h"
@@ -50,6 +58,8 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
     // The supply picked from the options window's list before OK (none when
     // empty), and the note the window shows under it at OK.
     std::string chosenSupply, optionsNote;
+    // What is done in the summary window before it is closed.
+    std::function<void(QDialog&)> atSummary;
 
     // The calculation's own windows (options, progress, lists), as the
     // program's start-up attaches them; F12 runs without them otherwise.
@@ -84,6 +94,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
                 if (auto* t = d.findChild<QTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
                 if (auto* t = d.findChild<QPlainTextEdit*>("txtDisplay")) summary = t->toPlainText().toStdString();
                 if (auto* l = d.findChild<QLabel*>("Label1")) duty = l->text().toStdString();
+                if (atSummary) atSummary(d);
             }
             d.reject();
         };
@@ -365,6 +376,93 @@ TEST_F(SupplyF12, AStoredSupplyTheRunLeavesAsideIsNamed) {
     }
 }
 
+// A supply the run leaves aside is said wherever the summary's figures go:
+// the clipboard, the results log, the calculation report that the summary's
+// Print gives, the report-data export and the HAS file. A supply used is
+// said by none of them, and the export lists its curve.
+TEST_F(SupplyF12, TheNoteOfASupplyLeftAsideGoesWhereverTheSummarysFiguresGo) {
+    test::RecordingPrintHost printer;
+    s.hosts.print = &printer;
+    struct Case {
+        const char* what;
+        const char* stored;      // the one stored supply
+        std::vector<std::pair<double, double>> curve;
+        const char* header;      // header line 10 after the opening (none: the example's own)
+        const char* picked;      // picked in the options window (none: the header's)
+        std::string note;
+    };
+    const std::string riverside = "Town main - Riverside";
+    const Case cases[] = {
+        {"not stored here", "Mill Road main", Example1Supply, nullptr, nullptr,
+         "Supply Town main - Riverside not found: demand only"},
+        {"first pressure too low", "Town main - Riverside", {{0, 0.5}, {435, 0}}, nullptr, nullptr,
+         "Supply Town main - Riverside is not used: its first pressure is 0.5 bar or less: demand only"},
+        {"named Non", "Nonsuch Road main", Example1Supply, nullptr, "Nonsuch Road main",
+         "Supply Nonsuch Road main is not used: its name begins with Non: demand only"},
+        {"used", "Town main - Riverside", Example1Supply, nullptr, nullptr, ""},
+    };
+    withCalcWindows();
+    const fs::path log = jobs / "Example1.CSV";
+    const fs::path rpt = fs::path(appDataFolder()) / "QOR" / "rpt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openExample("Example1.QOR", c.stored, c.curve);
+        if (c.header) s.ProjectLines[hl::WaterSupply] = c.header;
+        chosenSupply = c.picked ? c.picked : "";
+        fs::remove(log);
+        printer.shown.clear();
+        QGuiApplication::clipboard()->clear();
+        atSummary = [](QDialog& d) {
+            for (const char* button : {"cmdClip", "cmdCopyToCSV", "cmdPrint"}) {
+                auto* b = d.findChild<QPushButton*>(button);
+                ASSERT_NE(b, nullptr) << button;
+                b->click();
+            }
+        };
+        pressF12();
+        atSummary = nullptr;
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(firstLine(summary) == c.note, !c.note.empty()) << summary;
+
+        const std::string clip = QGuiApplication::clipboard()->text().toStdString();
+        const std::string duty = test::cFormat("%.1f L/min @ %.3f bar", s.FloatVars[fv::SourceFlow],
+                                               s.FloatVars[fv::SourcePressure]);
+        EXPECT_EQ(clip, c.note.empty() ? duty : duty + " (" + c.note + ")");
+
+        const std::vector<std::string> logged = test::crlfLines(test::readFile(log));
+        ASSERT_EQ(logged.size(), 1u);
+        // The comments are the last field, or the note after them.
+        const std::string& line = logged[0];
+        const std::string end = s.ProjectLines[hl::Comments] + (c.note.empty() ? "" : "," + c.note);
+        EXPECT_TRUE(line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0)
+            << line;
+
+        ASSERT_EQ(printer.shown.size(), 1u);
+        // A long note goes on under itself: its pieces read as one.
+        std::string printed;
+        for (const std::string& text : printer.shown[0].allTexts()) printed += " " + Trim(text);
+        EXPECT_EQ(printed.find(c.note.empty() ? std::string("demand only") : c.note) != std::string::npos,
+                  !c.note.empty())
+            << printed;
+
+        const std::vector<std::string> exported = test::crlfLines(test::readFile(rpt / "rptProjDat.txt"));
+        ASSERT_EQ(exported.size(), 46u);
+        if (c.note.empty()) {
+            EXPECT_EQ(exported[43].rfind("Flow rates (lpm) : 0, 250, 500", 0), 0u) << exported[43];
+        } else {
+            EXPECT_EQ(exported[43], c.note);
+            EXPECT_EQ(exported[44], "");
+        }
+
+        w->munExport_Click();
+        const std::vector<std::string> has = test::crlfLines(test::readFile(jobs / "Example1.HAS"));
+        ASSERT_GT(has.size(), 5u);
+        EXPECT_EQ(has[4].rfind("'QOR Source Flow & Pressure: ", 0), 0u) << has[4];
+        EXPECT_EQ(has[5], c.note.empty() ? "'Calculation Parameters" : "'" + c.note);
+    }
+    s.hosts.print = nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -377,6 +475,51 @@ std::string pipeDataWithFirstCFactor(const std::string& c) {
     EXPECT_NE(at, std::string::npos);
     if (at != std::string::npos) text.replace(at, record.size(), "\n 1," + c + ",");
     return text;
+}
+
+// Tools > Utilities > Pipe data files, a C factor changed and saved: a file
+// the open project does not use changes nothing of its run; its own
+// STD_PIPE.PDT, with the C factor of MS (pipe type 1) taken from 120 to 060,
+// is what F12 calculates with at once, as it is once the project is opened
+// again.
+TEST_F(SupplyF12, APipeDataFileSavedInItsEditorIsTheOneF12Uses) {
+    const std::string shipped = test::readFile(fs::path(s.PdtFolder) / "STD_PIPE.PDT");
+    test::writeFile(fs::path(s.PdtFolder) / "OTHER.PDT", shipped);
+    const char* const ms = " 1,120,1.000,0.0460,1,MS ";
+    auto save = [&](const char* file, const char* to) {
+        modal.expect("frmEditText", [&](QDialog& d) {
+            auto& editor = static_cast<frmEditText&>(d);
+            const int at = editor.ComFileList->findText(file);
+            ASSERT_GE(at, 0) << file;
+            editor.ComFileList->setCurrentIndex(at);
+            editor.ComFileList_Click();
+            QTextCursor typed = editor.RicPage->document()->find(ms);
+            ASSERT_FALSE(typed.isNull()) << file;
+            typed.insertText(to);
+            editor.mnuSave_Click();
+            d.reject();
+        });
+        w->click("mnuPdtEdit");
+        EXPECT_FALSE(modal.pending());
+        ASSERT_NE(test::readFile(fs::path(s.PdtFolder) / file).find(to), std::string::npos) << file;
+    };
+    auto duty = [&] {
+        pressF12();
+        EXPECT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        return std::pair(s.FloatVars[fv::SourceFlow], s.FloatVars[fv::SourcePressure]);
+    };
+
+    openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
+    const auto shippedDuty = duty();
+    save("OTHER.PDT", " 1,060,1.000,0.0460,1,MS ");
+    EXPECT_EQ(duty(), shippedDuty);
+
+    save("STD_PIPE.PDT", " 1,060,1.000,0.0460,1,MS ");
+    EXPECT_NE(s.IntVars[iv::CalcState], 3); // the figures before it are no result of the file
+    const auto savedDuty = duty();
+    EXPECT_GT(std::fabs(savedDuty.first - shippedDuty.first), 1.0);
+    openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
+    EXPECT_EQ(duty(), savedDuty);
 }
 
 // A C factor beyond what the reader holds makes the pipe data file

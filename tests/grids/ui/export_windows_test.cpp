@@ -25,6 +25,7 @@
 #include "mainwindow/report_commands.h"
 #include "mainwindow/ui/frm_startup.h"
 #include "mainwindow/ui/main_window_fixture.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_reader.h"
 #include "support/file_size_limit.h"
@@ -353,7 +354,7 @@ TEST_F(ExportWindows, EverySummaryWindowWritesTheReportFilesAndExitAloneClearsTh
     ASSERT_TRUE(w->showSummaryModeless());
     EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv"), headDataText(s));
     EXPECT_EQ(test::readFile(rpt / "rptHeadData.csv").substr(0, 8), "Node|KF|");
-    EXPECT_EQ(test::readFile(rpt / "rptProjDat.txt"), projInfoText(s));
+    EXPECT_EQ(test::readFile(rpt / "rptProjDat.txt"), exportFileBytes(projInfoText(s)));
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == "frmCalcSummary") top->close();
 
@@ -367,4 +368,93 @@ TEST_F(ExportWindows, EverySummaryWindowWritesTheReportFilesAndExitAloneClearsTh
     w->Fexit_Click();
     EXPECT_TRUE(fs::is_directory(rpt));
     EXPECT_TRUE(fs::is_empty(rpt));
+}
+
+// A project in a folder whose name Windows-1252 holds or lacks, with a
+// designer's reference and comments in Windows-1252 and an area reference
+// holding letters it lacks (kept from a UTF-8 file): each export file reads
+// back whole in the one encoding it is written in, Windows-1252 with no mark
+// or UTF-8 after one, its path and its texts as they are.
+TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
+    const struct {
+        const char* folder;
+        const char* file;
+        const char* area; // the program's text
+        bool projUtf8;    // rptProjDat.txt holds the path and the area reference
+        bool logUtf8;     // the results log the area reference
+    } cases[] = {
+        {"plain", "Site A.QOR", "Zone 1", false, false},
+        {"B\xC3\xBCro M\xC3\xBCller", "Site \xC3\xBC.QOR", "Zone \xFC", false, false},
+        {"\xE8\xA8\xAD\xE8\xA8\x88\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF", "Site A.QOR", "Zone 1", true, false},
+        {"plain", "Site A.QOR", "Zone \xE8\xA8\xAD", true, true},
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    // A temporary folder named in letters beyond Latin-1 (as the suite's is)
+    // puts the path of every case beyond Windows-1252.
+    const QString jobsPath = QString::fromStdString(jobs.str());
+    const bool jobsBeyond = std::any_of(jobsPath.begin(), jobsPath.end(), [](QChar ch) { return ch.unicode() > 0xFF; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + std::string(" ") + c.area);
+        const fs::path folder = jobs / c.folder;
+        fs::create_directories(folder);
+        const fs::path file = folder / c.file;
+        fs::copy_file(project("Site A.QOR"), file, fs::copy_options::overwrite_existing);
+        s.hosts.warningDialog = [](Session& x) { x.IntVars[iv::WarningReply] = 0; };
+        ui.host.allowUnscripted = true;
+        ASSERT_TRUE(readin(s, file.string()));
+        s.ProjectLines[hl::DesignerReference] = "T\xF4ky\xF4";
+        s.ProjectLines[hl::Comments] = "Caf\xE9";
+        s.ProjectLines[hl::AreaReference] = c.area;
+        s.ProjectLines[hl::WaterSupply] = "None";
+        checkPrjData(s, CheckMode::Full);
+        ASSERT_TRUE(calculateCommand(s).ran);
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+        // A line logged before, in Windows-1252.
+        test::writeFile(folder / (file.stem().string() + ".CSV"), "Caf\xE9 earlier,1\r\n");
+        exportReportCommand(s);
+        exportHasFileCommand(s);
+        ASSERT_TRUE(appendResultsCsv(s));
+
+        const fs::path rpt = reportFolderPath();
+        const std::string hasName = file.stem().string() + ".HAS", logName = file.stem().string() + ".CSV";
+        // Each file checked on its own: one that fails stops only its own checks.
+        const auto check = [&](const fs::path& f) {
+            SCOPED_TRACE(f.filename().string());
+            const std::string bytes = test::readFile(f);
+            // The HAS file names the project file, not its folder; the files
+            // of figures are plain ASCII.
+            const bool utf8 = f.filename() == "rptProjDat.txt" ? c.projUtf8 || jobsBeyond
+                              : f.filename().string() == logName ? c.logUtf8
+                                                                 : false;
+            std::string text;
+            if (utf8) {
+                ASSERT_EQ(bytes.substr(0, 3), mark);
+                ASSERT_EQ(fileEncodingOf(bytes), FileEncoding::Utf8WithMark);
+                text = bytes.substr(3);
+            } else {
+                ASSERT_NE(bytes.substr(0, 3), mark);
+                text = cp1252ToUtf8(bytes);
+            }
+            const std::vector<std::string> lines = test::crlfLines(text);
+            if (f.filename() == "rptProjDat.txt") {
+                ASSERT_EQ(lines.size(), 46u);
+                // Header line n is the file's line 12 + n; the path its line 43.
+                EXPECT_EQ(lines[11 + hl::DesignerReference], "T\xC3\xB4ky\xC3\xB4");
+                EXPECT_EQ(lines[11 + hl::AreaReference], utf8FromText(c.area));
+                EXPECT_EQ(lines[42], file.string());
+            } else if (f.extension() == ".HAS") {
+                EXPECT_EQ(lines[3], "'File: " + std::string(c.file));
+            } else if (f.filename().string() == logName) {
+                ASSERT_EQ(lines.size(), 2u);
+                EXPECT_EQ(lines[0], "Caf\xC3\xA9 earlier,1");
+                EXPECT_EQ(lines[1].rfind(utf8FromText(c.area), 0), 0u) << lines[1];
+                EXPECT_EQ(lines[1].substr(lines[1].size() - 5), "Caf\xC3\xA9") << lines[1];
+            } else {
+                for (unsigned char ch : bytes) EXPECT_LT(ch, 0x80);
+            }
+        };
+        for (const fs::path& f : {rpt / "rptProjDat.txt", rpt / "rptNodeData.csv", rpt / "rptPipeData.csv",
+                                  rpt / "rptHeadData.csv", folder / hasName, folder / logName})
+            check(f);
+    }
 }
