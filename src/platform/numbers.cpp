@@ -340,14 +340,6 @@ std::string regionalForm(std::string_view pointText, bool grouped, FigureTarget 
 
 char userDecimalPoint() { return regionalMarks(FigureTarget::Cp1252File).decimal; }
 
-bool commaGroupsThousands() {
-    // The C locale is no designer's own: a comma there stays the decimal
-    // mark it has always been.
-    if (QLocale().language() == QLocale::C) return false;
-    const RegionalMarks m = regionalMarks(FigureTarget::Shown);
-    return m.decimal == '.' && m.group == ",";
-}
-
 std::string csvFigure(std::string_view pointText, char mark, const std::string& delimiter) {
     auto with = [&](char c) {
         std::string t(pointText);

@@ -72,12 +72,6 @@ std::string regionalForm(std::string_view pointText, bool grouped, FigureTarget 
 // The regional decimal mark, the same for every target.
 char userDecimalPoint();
 
-// Whether the user's locale writes a point for decimals and groups
-// thousands with a comma (en_US, en_GB, ja_JP; not the C locale): there
-// "2,500" may be meant as 2500, where a designer used to a decimal comma
-// means 2.5.
-bool commaGroupsThousands();
-
 // A figure as a field of a CSV file whose fields the delimiter parts: a
 // number field never holds the delimiter unquoted. The figure (ASCII
 // digits and "." as given by the formatting helpers) with the decimal mark

@@ -1,5 +1,7 @@
 #include "platform/typed_number.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -180,6 +182,14 @@ std::string readingText(double v) {
 }
 
 } // namespace
+
+bool commaGroupsThousands() {
+    // The C locale is no designer's own: a comma there stays the decimal
+    // mark it has always been.
+    if (QLocale().language() == QLocale::C) return false;
+    const RegionalMarks m = regionalMarks(FigureTarget::Shown);
+    return m.decimal == '.' && m.group == ",";
+}
 
 TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
     if (text.find(',') == std::string_view::npos || !commaGroupsThousands()) return readMarked(text, field);

@@ -44,6 +44,12 @@ struct TypedNumber {
     explicit operator bool() const { return fault == TypedFault::None; }
 };
 
+// Whether the user's locale writes a point for decimals and groups
+// thousands with a comma (en_US, en_GB, ja_JP; not the C locale): there
+// "2,500" may be meant as 2500, where a designer used to a decimal comma
+// means 2.5.
+bool commaGroupsThousands();
+
 // The text (ASCII, as the box's helpers give it: the user's digits as ASCII
 // digits, every kind of blank a blank) read for the field.
 TypedNumber readTypedNumber(std::string_view text, const NumberField& field);

@@ -1,7 +1,6 @@
 #include "core/ui/entry_filter.h"
 
 #include "core/ui/box_number.h"
-#include "platform/numbers.h"
 #include "platform/typed_number.h"
 
 #include <QAccessibleWidget>

@@ -1960,6 +1960,85 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
 }
 
 
+// A number with a comma in the design area and in a supply's flow: where
+// the locale groups thousands with a comma, "1,000" is told naming both
+// readings, the box keeping it and the focus, nothing stored (never the
+// area 1, or a flow of 1.2 told only as less than the point before); a
+// grouped number with its point is read as grouped; where the comma is the
+// decimal mark it is read so; "1.234,5" is no number anywhere.
+TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
+    auto whole = [](double v) { return cFormat("%.0f", v); };
+    auto expectWord = [&](const CommaCase& c, const std::string& words) {
+        ASSERT_FALSE(ui.host.messages.empty());
+        const MessageRequest& m = ui.host.messages[0];
+        if (c.reading.kind == CommaReading::InDoubt) {
+            EXPECT_EQ(m.title, "Thousands or decimals?");
+            EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, words), 0), 0u) << m.text;
+        } else {
+            EXPECT_EQ(m.title, "Not a number") << m.text;
+        }
+    };
+    forEachCommaEntry([&](const CommaCase& c) {
+        {
+            SCOPED_TRACE("the design area");
+            titled();
+            open();
+            show(QORF02::TabDesign);
+            const std::string before = line(hl::DesignArea);
+            QComboBox* box = w->pcombo[pf::DesignArea];
+            enterByRoad(box->lineEdit(), c.entry.text, c.road);
+            ui.host.clear();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+            QApplication::processEvents();
+            if (c.reading.kind != CommaReading::Number) {
+                expectWord(c, "the design area");
+                EXPECT_TRUE(focusIn(box)) << "the box keeps the focus";
+                EXPECT_EQ(box->lineEdit()->text(), c.entry.text);
+                ui.host.clear();
+                w->cmdApply->click();
+                expectWord(c, "the design area");
+                EXPECT_FALSE(w->applied());
+                EXPECT_EQ(line(hl::DesignArea), before) << "nothing stored";
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                w->cmdApply->click();
+                ASSERT_TRUE(w->applied());
+                EXPECT_EQ(line(hl::DesignArea), whole(c.value()));
+            }
+            w.reset();
+        }
+        {
+            SCOPED_TRACE("the flow of point 1");
+            open();
+            show(QORF02::TabSupply);
+            QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+            QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+            QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
+            QLineEdit* box = w->wtext[wt::FirstPoint];
+            enterByRoad(box, c.entry.text, c.road);
+            ui.host.clear();
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            if (c.reading.kind != CommaReading::Number) {
+                expectWord(c, "the flow of point 1");
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(box->text(), c.entry.text);
+                ui.host.clear();
+                QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                expectWord(c, "the flow of point 1");
+                EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+                EXPECT_EQ(s.WaterSupplyPoints[4][0], cStrtod(whole(c.value())));
+            }
+            w.reset();
+        }
+    });
+}
+
 // A number at the edge of what its field keeps is taken, one beyond it told
 // in the box, which keeps it and the focus, with nothing stored: the design
 // density keeps up to 999.99, a head code's orifice size up to 99.9.
