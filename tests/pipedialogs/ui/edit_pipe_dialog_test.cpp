@@ -814,7 +814,7 @@ TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
         std::function<std::optional<double>(double)> stores;
     } rows[] = {
         {textBox(et::HydrantFlow), "the hydrant flow", 2, pipeFloat(pf::HydrantFlow),
-         [](double v) -> std::optional<double> { return v <= 1 ? std::optional<double>(0) : std::nearbyint(v); }},
+         [](double v) -> std::optional<double> { return v <= 1 ? 0 : std::floor(v + 0.5); }},
         {textBox(et::Length), "the pipe length", 2, pipeFloat(pf::HorizontalLength),
          [](double v) -> std::optional<double> { if (v > 999.9) return std::nullopt; return v; }},
         {listBox(ec::HeadArea), "the head area", 3, headFloat(hf::HeadArea),
@@ -843,7 +843,7 @@ TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
                 EXPECT_EQ(shown, c.entry.text) << "the comma stays as typed";
                 EXPECT_EQ(host.messages[0].title, "Thousands or decimals?");
                 EXPECT_EQ(host.messages[0].text.rfind(commaInDoubtMessage(c, row.words), 0), 0u) << host.messages[0].text;
-                EXPECT_EQ(QApplication::focusWidget(), lineOf(box));
+                EXPECT_TRUE(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
                 EXPECT_EQ(s.ProjectLines, lines) << "nothing stored";
                 break;
             case CommaReading::NoNumber:

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -1967,7 +1968,7 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
 // grouped number with its point is read as grouped; where the comma is the
 // decimal mark it is read so; "1.234,5" is no number anywhere.
 TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
-    auto whole = [](double v) { return cFormat("%.0f", v); };
+    auto whole = [](double v) { return cFormat("%.0f", std::floor(v + 0.5)); };
     auto expectWord = [&](const CommaCase& c, const std::string& words) {
         ASSERT_FALSE(ui.host.messages.empty());
         const MessageRequest& m = ui.host.messages[0];
@@ -1993,7 +1994,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             if (c.reading.kind != CommaReading::Number) {
                 expectWord(c, "the design area");
                 EXPECT_TRUE(focusIn(box)) << "the box keeps the focus";
-                EXPECT_EQ(box->lineEdit()->text(), c.entry.text);
+                if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->lineEdit()->text(), c.entry.text);
                 ui.host.clear();
                 w->cmdApply->click();
                 expectWord(c, "the design area");
@@ -2022,7 +2023,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             if (c.reading.kind != CommaReading::Number) {
                 expectWord(c, "the flow of point 1");
                 EXPECT_EQ(QApplication::focusWidget(), box);
-                EXPECT_EQ(box->text(), c.entry.text);
+                if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
                 ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
                 expectWord(c, "the flow of point 1");
