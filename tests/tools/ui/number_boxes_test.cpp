@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -272,6 +273,29 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
             EXPECT_NEAR(p.n().PipeFloats(1, pf::HorizontalLength), kept, 1e-3);
         }
         w.close();
+    });
+}
+
+// A number with a comma pasted into a box of digits (the pipe record
+// form's hydrant flow) enters its whole part as read in the locale: where
+// the comma is in doubt nothing enters, never the 2 of 2.5 nor 2500.
+TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
+    forEachCommaEntry([](const CommaCase& c) {
+        if (c.road != Road::Pasted) return;
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        p.lines({" 100 101 25 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        p.ui.host.clear();
+        Trapped trapped(p.s());
+        QORF38 w(p.s());
+        showActive(w);
+        QLineEdit* box = w.et[rec::HydrantFlow];
+        enterByRoad(box, c.entry.text, c.road);
+        const std::string entered =
+            c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value())) : std::string();
+        EXPECT_EQ(box->text().toStdString(), entered);
+        EXPECT_TRUE(p.ui.host.messages.empty()) << all(p.ui.host);
     });
 }
 
