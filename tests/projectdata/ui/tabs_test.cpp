@@ -1961,7 +1961,8 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
 }
 
 
-// A number with a comma in the design area and in a supply's flow: where
+// A number with a comma in the design area, a supply's flow and a head
+// code's K factor: where
 // the locale groups thousands with a comma, "1,000" is told naming both
 // readings, the box keeping it and the focus, nothing stored (never the
 // area 1, or a flow of 1.2 told only as less than the point before); a
@@ -2034,6 +2035,31 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                 ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
                 EXPECT_EQ(s.WaterSupplyPoints[4][0], cStrtod(whole(c.value())));
+            }
+            w.reset();
+        }
+        {
+            SCOPED_TRACE("the K factor of a head code");
+            open();
+            show(QORF02::TabHeadCodes);
+            QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
+            QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[hcf::KFactor])];
+            enterByRoad(box, c.entry.text, c.road);
+            QTest::keyClick(box, Qt::Key_Tab);
+            ui.host.clear();
+            w->cmdSaveHeadCode->click();
+            if (c.reading.kind != CommaReading::Number) {
+                expectWord(c, "the K factor");
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+            } else if (c.value() > 999.99) {
+                ASSERT_FALSE(ui.host.messages.empty());
+                EXPECT_EQ(ui.host.messages[0].title, "Number too large");
+                EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+                EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeKFactorCols(2)), c.value(), 0.006);
             }
             w.reset();
         }
