@@ -1,10 +1,14 @@
 #include "platform/typed_number.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
+#include "platform/numbers.h"
 #include "platform/text_encoding.h"
 
 namespace qor {
@@ -62,9 +66,8 @@ private:
     std::size_t i_ = 0;
 };
 
-} // namespace
-
-TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
+// Reads the text with a comma or a point as its one decimal mark.
+TypedNumber readMarked(std::string_view text, const NumberField& field) {
     // A control character is neither a blank, nor a word, nor the text's end.
     if (std::any_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127; }))
         return {TypedFault::NoNumber, 0};
@@ -133,6 +136,79 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
     return {TypedFault::None, v == 0 ? 0.0 : v};
 }
 
+// What a comma does in a text (its blanks taken out) where the locale
+// groups thousands with it.
+enum class CommaRole { DecimalMark, Groups, InDoubt };
+
+struct CommaReading {
+    CommaRole role = CommaRole::DecimalMark;
+    std::string ungrouped; // the text without its grouping commas
+};
+
+// A comma groups thousands where it stands after one to three digits (not a
+// lone 0 or a leading 0) and before three digits and the number's end or
+// another such comma; groups that a decimal point follows, or two groups and
+// more, are grouping; a single group with no point is in doubt ("2,500":
+// 2500, or 2.5 typed with a decimal comma). Any other comma is the decimal
+// mark, as everywhere.
+CommaReading commaReading(const std::string& t) {
+    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    const std::size_t lead = i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    if (i == lead || i - lead > 3 || t[lead] == '0') return {};
+    int groups = 0;
+    std::string ungrouped = t.substr(0, i);
+    while (i + 3 < t.size() && t[i] == ',' && isDigit(t[i + 1]) && isDigit(t[i + 2]) && isDigit(t[i + 3]) &&
+           (i + 4 == t.size() || !isDigit(t[i + 4]))) {
+        ungrouped += t.substr(i + 1, 3);
+        i += 4;
+        ++groups;
+    }
+    if (groups == 0 || (i < t.size() && t[i] == ',')) return {};
+    ungrouped += t.substr(i);
+    const bool point = i < t.size() && t[i] == '.';
+    return {point || groups > 1 ? CommaRole::Groups : CommaRole::InDoubt, ungrouped};
+}
+
+// A reading for a message: plain digits, as short as the number allows.
+std::string readingText(double v) {
+    char buf[400];
+    const bool plain = std::fabs(v) < 1e15 && (v == 0 || std::fabs(v) >= 1e-6);
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, plain ? std::chars_format::fixed : std::chars_format::general).ptr;
+    std::string t(buf, end);
+    for (char& c : t)
+        if (c == 'e') c = 'E';
+    return t;
+}
+
+} // namespace
+
+bool commaGroupsThousands() {
+    // The C locale is no designer's own: a comma there stays the decimal
+    // mark it has always been.
+    if (QLocale().language() == QLocale::C) return false;
+    const RegionalMarks m = regionalMarks(FigureTarget::Shown);
+    return m.decimal == '.' && m.group == ",";
+}
+
+TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
+    if (text.find(',') == std::string_view::npos || !commaGroupsThousands()) return readMarked(text, field);
+    // Blanks are skipped everywhere in a number: the same number without them.
+    std::string compact;
+    for (const char c : text)
+        if (!isBlank(c)) compact += c;
+    const CommaReading comma = commaReading(compact);
+    if (comma.role == CommaRole::DecimalMark) return readMarked(text, field);
+    if (comma.role == CommaRole::Groups) return readMarked(comma.ungrouped, field);
+    const TypedNumber asPoint = readMarked(compact, field);
+    if (!asPoint) return asPoint;
+    static const NumberField anySize{"", std::numeric_limits<double>::max(), true};
+    TypedNumber doubt{TypedFault::CommaInDoubt, 0};
+    doubt.commaAsPoint = asPoint.value;
+    doubt.commaAsGroup = readMarked(comma.ungrouped, anySize).value;
+    return doubt;
+}
+
 double typedValue(std::string_view text) {
     static const NumberField leading{"", NumberField{}.largest, true};
     return readTypedNumber(text, leading).value;
@@ -140,8 +216,20 @@ double typedValue(std::string_view text) {
 
 std::string typedNumberMessage(TypedFault fault, const std::string& typed, const NumberField& field,
                                const std::string& newLine) {
+    return typedNumberMessage(TypedNumber{fault, 0}, typed, field, newLine);
+}
+
+std::string typedNumberMessage(const TypedNumber& reading, const std::string& typed, const NumberField& field,
+                               const std::string& newLine) {
+    const TypedFault fault = reading.fault;
     // 300 digits would run past the box's edge on one line.
     const std::string shown = shortForMessage(typed);
+    if (fault == TypedFault::CommaInDoubt) {
+        const std::string grouped = readingText(reading.commaAsGroup), decimal = readingText(reading.commaAsPoint);
+        return "The number \"" + shown + "\" in " + field.words + " reads as " + grouped +
+               " where the comma groups thousands, or as " + decimal + " where the comma is the decimal mark." +
+               newLine + "Please type the number meant without the comma: " + grouped + " or " + decimal + ".";
+    }
     if (fault == TypedFault::TooLarge) {
         // Written with a point whatever the C library's locale, as every
         // figure of the program's messages.
@@ -160,6 +248,7 @@ std::string typedNumberMessage(TypedFault fault, const std::string& typed, const
 }
 
 std::string typedNumberTitle(TypedFault fault) {
+    if (fault == TypedFault::CommaInDoubt) return "Thousands or decimals?";
     return fault == TypedFault::TooLarge ? "Number too large" : "Not a number";
 }
 

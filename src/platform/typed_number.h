@@ -1,5 +1,10 @@
 // What a user types into a box that takes a number, read one way for every
-// box. A comma is the decimal point; blanks anywhere are skipped, as the
+// box. A comma is the decimal point, but where the user's locale groups
+// thousands with a comma and writes a point for decimals: there a comma
+// before groups of three digits that a point follows, or before two or more
+// such groups, groups thousands ("1,500.0", "1,000,000"), and one comma
+// before a single group of three with no point ("2,500") is in doubt,
+// refused naming both readings; blanks anywhere are skipped, as the
 // runtime's Val skips them; what follows the number decides whether it is
 // one: a second decimal mark ("1.234.5", a grouped number the box cannot
 // tell from two) or, in a box that takes no words after the number, any
@@ -27,13 +32,23 @@ struct NumberField {
     double namedLargest = 0;
 };
 
-enum class TypedFault { None, NoNumber, TooLarge };
+// CommaInDoubt: a comma that may group thousands or be the decimal mark.
+enum class TypedFault { None, NoNumber, TooLarge, CommaInDoubt };
 
 struct TypedNumber {
     TypedFault fault = TypedFault::None;
     double value = 0; // 0 for a box left empty, or holding only a sign or a point
+    // The two readings of a comma in doubt: as the decimal mark, and as
+    // grouping thousands.
+    double commaAsPoint = 0, commaAsGroup = 0;
     explicit operator bool() const { return fault == TypedFault::None; }
 };
+
+// Whether the user's locale writes a point for decimals and groups
+// thousands with a comma (en_US, en_GB, ja_JP; not the C locale): there
+// "2,500" may be meant as 2500, where a designer used to a decimal comma
+// means 2.5.
+bool commaGroupsThousands();
 
 // The text (ASCII, as the box's helpers give it: the user's digits as ASCII
 // digits, every kind of blank a blank) read for the field.
@@ -47,7 +62,10 @@ TypedNumber readTypedNumber(std::string_view text, const NumberField& field);
 double typedValue(std::string_view text);
 
 // The message telling why the text typed is refused, and its title. A long
-// text is quoted as a message quotes a long path (shortForMessage).
+// text is quoted as a message quotes a long path (shortForMessage). A comma
+// in doubt is told with the reading it gave.
+std::string typedNumberMessage(const TypedNumber& reading, const std::string& typed, const NumberField& field,
+                               const std::string& newLine);
 std::string typedNumberMessage(TypedFault fault, const std::string& typed, const NumberField& field,
                                const std::string& newLine);
 std::string typedNumberTitle(TypedFault fault);

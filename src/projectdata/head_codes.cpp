@@ -44,7 +44,7 @@ bool numbersTaken(const Session& s, const std::array<std::string, 4>& f) {
     for (int k : {hcf::Orifice, hcf::KFactor, hcf::MinPressure}) {
         const NumberField field = headCodeNumberField(k);
         if (const TypedNumber n = readTypedNumber(f[std::size_t(k)], field); !n) {
-            msgBox(s, typedNumberMessage(n.fault, utf8FromText(f[std::size_t(k)]), field, s.NewLine), MsgButtons::OK,
+            msgBox(s, typedNumberMessage(n, utf8FromText(f[std::size_t(k)]), field, s.NewLine), MsgButtons::OK,
                    MsgIcon::Exclamation, typedNumberTitle(n.fault));
             return false;
         }

@@ -134,12 +134,19 @@ int supplyPressureWithoutFlow(const ProjectDataForm& f) {
 
 namespace {
 
-void tellNoNumber(const Session& s, int index, const std::string& text) {
-    msgBox(s, typedNumberMessage(TypedFault::NoNumber, utf8FromText(text), NumberField{boxWords(index)}, s.NewLine),
-           MsgButtons::OK, MsgIcon::Exclamation, typedNumberTitle(TypedFault::NoNumber));
+// A text that is no number, or whose comma is in doubt ("1,200": 1200 or
+// 1.2?). A number too large is no such text: the box brings it to its end.
+bool holdsANumber(int index, const std::string& text) {
+    const TypedFault fault = supplyBoxNumber(index, text).fault;
+    return fault != TypedFault::NoNumber && fault != TypedFault::CommaInDoubt;
 }
 
-bool holdsANumber(int index, const std::string& text) { return supplyBoxNumber(index, text).fault != TypedFault::NoNumber; }
+void tellNoNumber(const Session& s, int index, const std::string& text) {
+    TypedNumber n = supplyBoxNumber(index, text);
+    if (n.fault != TypedFault::CommaInDoubt) n.fault = TypedFault::NoNumber;
+    msgBox(s, typedNumberMessage(n, utf8FromText(text), NumberField{boxWords(index)}, s.NewLine), MsgButtons::OK,
+           MsgIcon::Exclamation, typedNumberTitle(n.fault));
+}
 
 // The first supply box that holds no number: -1 when every one does.
 int boxWithoutANumber(const ProjectDataForm& f) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/typed_number.h"
+#include "support/user_locale.h"
 
 #include <clocale>
 #include <string>
@@ -131,6 +132,80 @@ TEST(TypedNumber, TheMessageQuotesALongTextByItsStartAndItsEnd) {
             (c.fault == TypedFault::TooLarge ? "The number \"" : "The text \"") + c.quoted + "\" in the length is ";
         EXPECT_EQ(said.rfind(opening, 0), 0u) << said;
     }
+}
+
+// Where the locale groups thousands with a comma and writes a point for
+// decimals, a comma before a single group of three digits with no point is
+// in doubt, both readings kept for the message; groups that a point
+// follows, or more than one group, are grouping; every other comma is the
+// decimal mark, as in the C locale and where the comma is the decimal mark.
+TEST(TypedNumber, ACommaReadsAsTheLocaleGroupsOrIsInDoubt) {
+    const NumberField plain{"the length", 1e6, false};
+    const NumberField area{"the design area", 999999, true};
+    constexpr TypedFault N = TypedFault::None, X = TypedFault::NoNumber, D = TypedFault::CommaInDoubt,
+                         L = TypedFault::TooLarge;
+    const struct Case {
+        const char* text;
+        const NumberField* field;
+        TypedFault grouping; // en_US, en_GB, ja_JP
+        double value, asPoint; // a doubt: the comma grouping, the comma a decimal mark
+        TypedFault decimal;    // C, de_DE, fr_FR
+        double decimalValue;
+    } cases[] = {
+        {"1,000", &plain, D, 1000, 1, N, 1},
+        {"2,500", &plain, D, 2500, 2.5, N, 2.5},
+        {"12,345", &plain, D, 12345, 12.345, N, 12.345},
+        {"-999,999", &plain, D, -999999, -999.999, N, -999.999},
+        {" 2 , 500 ", &plain, D, 2500, 2.5, N, 2.5}, // blanks skipped
+        {"1,000 sq.m", &area, D, 1000, 1, N, 1},      // the words' point is none of the number's
+        {"999,999,999", &area, L, 0, 0, X, 0},        // grouping beyond the field
+        {"2,5", &plain, N, 2.5, 0, N, 2.5},
+        {"2,50", &plain, N, 2.5, 0, N, 2.5},
+        {"2,5000", &plain, N, 2.5, 0, N, 2.5},
+        {"0,500", &plain, N, 0.5, 0, N, 0.5}, // no group begins with 0
+        {",500", &plain, N, 0.5, 0, N, 0.5},
+        {"1234,567", &plain, N, 1234.567, 0, N, 1234.567},
+        {"1,500.0", &plain, N, 1500, 0, X, 0},
+        {"12,345.67", &plain, N, 12345.67, 0, X, 0},
+        {"1,000.", &plain, N, 1000, 0, X, 0},
+        {"1,000,000", &plain, N, 1000000, 0, X, 0},
+        {"1,234,567.5 sq.m", &area, L, 0, 0, X, 0},
+        {"1,500.0 sq.m", &area, N, 1500, 0, X, 0},
+        {"1.234,5", &plain, X, 0, 0, X, 0},
+        {"1,23.4", &plain, X, 0, 0, X, 0},
+        {"1,000,5", &plain, X, 0, 0, X, 0},
+        {"1,000.5.5", &plain, X, 0, 0, X, 0},
+        {"1,000abc", &plain, X, 0, 0, X, 0},
+    };
+    for (const char* locale : {"en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8", "C.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        test::ScopedUserLocale user(locale);
+        const bool grouping = locale[0] == 'e' || locale[0] == 'j';
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " \"" + c.text + "\"");
+            const TypedNumber n = readTypedNumber(c.text, *c.field);
+            EXPECT_EQ(n.fault, grouping ? c.grouping : c.decimal);
+            if (n.fault == TypedFault::CommaInDoubt) {
+                EXPECT_EQ(n.value, 0);
+                EXPECT_DOUBLE_EQ(n.commaAsGroup, c.value);
+                EXPECT_DOUBLE_EQ(n.commaAsPoint, c.asPoint);
+            } else if (n) {
+                EXPECT_DOUBLE_EQ(n.value, grouping ? c.value : c.decimalValue);
+            }
+        }
+    }
+}
+
+// The message of a comma in doubt names the box, the text and both
+// readings, and asks for the one meant.
+TEST(TypedNumber, ACommaInDoubtIsToldWithBothReadings) {
+    test::ScopedUserLocale user("en_US.UTF-8");
+    const NumberField flow{"the hydrant flow", 99999, false};
+    const TypedNumber n = readTypedNumber("2,500", flow);
+    ASSERT_EQ(n.fault, TypedFault::CommaInDoubt);
+    EXPECT_EQ(typedNumberMessage(n, "2,500", flow, "\r\n"),
+              "The number \"2,500\" in the hydrant flow reads as 2500 where the comma groups thousands, or as 2.5 "
+              "where the comma is the decimal mark.\r\nPlease type the number meant without the comma: 2500 or 2.5.");
+    EXPECT_EQ(typedNumberTitle(n.fault), "Thousands or decimals?");
 }
 
 } // namespace

@@ -69,7 +69,7 @@ std::optional<double> tellOrGive(const Session& s, QWidget* box, const QString& 
     const TypedNumber n = boxNumber(text, field);
     if (n) return n.value;
     QPointer<QWidget> focusBack(box);
-    msgBox(s, typedNumberMessage(n.fault, utf8FromQt(text), field, s.NewLine), MsgButtons::OK, MsgIcon::Exclamation,
+    msgBox(s, typedNumberMessage(n, utf8FromQt(text), field, s.NewLine), MsgButtons::OK, MsgIcon::Exclamation,
            typedNumberTitle(n.fault));
     if (focusBack) takeFocusBack(focusBack);
     return std::nullopt;

@@ -497,7 +497,11 @@ private:
                 work_.remove(at_, 1);
                 return {};
             }
-            const QChar k = entered == code ? c : QChar(char16_t(entered));
+            // Where the locale groups thousands with a comma, a comma the
+            // keys take as a decimal mark stays what it is: the reader tells
+            // "2,500" (2500 or 2.5?) only from the comma.
+            const bool keptComma = f_.rule_ == Rule::Number && c == u',' && entered == '.' && commaGroupsThousands();
+            const QChar k = entered == code || keptComma ? c : QChar(char16_t(entered));
             work_[at_++] = k;
             return k;
         }

@@ -309,7 +309,7 @@ void QORF38::Command8_Click() {
             const TypedNumber v = winhelp::boxNumber(qtFromUtf8(*reply), SearchField);
             if (v) n = int(roundHalfEven(v.value));
             else
-                msgBox(s_, typedNumberMessage(v.fault, *reply, SearchField, s_.NewLine), MsgButtons::OK,
+                msgBox(s_, typedNumberMessage(v, *reply, SearchField, s_.NewLine), MsgButtons::OK,
                        MsgIcon::Exclamation, typedNumberTitle(v.fault));
         }
         editor_->search(n);

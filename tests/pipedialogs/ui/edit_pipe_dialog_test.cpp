@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include <functional>
@@ -789,6 +790,80 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxIsReadWholeOrTold) {
             expectOutcome(outcomeFor(row.outcomes, c, shown), fresh.ui.host, box, row.words, shown, s.ProjectLines == lines,
                           [&] { return row.column(s, row.pipe); });
             EXPECT_EQ(untrapped(), trapped);
+        });
+    }
+}
+
+// A number with a comma in a box of the dialog: where the locale groups
+// thousands with a comma, one comma before three digits and no point
+// ("2,500") is told in the box naming both readings, the box keeping it and
+// the focus, and Apply stores nothing; a grouped number with its point
+// ("1,500.0") is read as grouped. Where the comma is the decimal mark it is
+// read so. A second decimal mark ("1.234,5") is no number anywhere. Never a
+// value 1,000 times smaller in silence.
+TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
+    auto textBox = [](int k) { return [k](frmEditPipe& f) -> QWidget* { return f.et[std::size_t(k)]; }; };
+    auto listBox = [](int k) { return [k](frmEditPipe& f) -> QWidget* { return f.ec[std::size_t(k)]; }; };
+    const struct {
+        std::function<QWidget*(frmEditPipe&)> box;
+        std::string words;
+        int pipe; // 2 has no head, 3 a head with code 01
+        std::function<double(Session&, int)> column;
+        // What the box stores of a number read (nothing: refused by the
+        // dialog's own range).
+        std::function<std::optional<double>(double)> stores;
+    } rows[] = {
+        {textBox(et::HydrantFlow), "the hydrant flow", 2, pipeFloat(pf::HydrantFlow),
+         [](double v) -> std::optional<double> { return v <= 1 ? 0 : std::floor(v + 0.5); }},
+        {textBox(et::Length), "the pipe length", 2, pipeFloat(pf::HorizontalLength),
+         [](double v) -> std::optional<double> { if (v > 999.9) return std::nullopt; return v; }},
+        {listBox(ec::HeadArea), "the head area", 3, headFloat(hf::HeadArea),
+         [](double v) -> std::optional<double> { return v; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.words);
+        forEachCommaEntry([&](const CommaCase& c) {
+            PipeProject fresh(Network);
+            Session& s = fresh.s();
+            s.IntVars[iv::SelectedPipe] = row.pipe;
+            s.IntVars[iv::CommandMode] = 5;
+            frmEditPipe f(s);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            QWidget* box = row.box(f);
+            enterByRoad(lineOf(box), c.entry.text, c.road);
+            const QString shown = shownIn(box);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const auto lines = s.ProjectLines;
+            QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+            const auto& host = fresh.ui.host;
+            switch (c.reading.kind) {
+            case CommaReading::InDoubt:
+                ASSERT_FALSE(host.messages.empty());
+                EXPECT_EQ(shown, c.entry.text) << "the comma stays as typed";
+                EXPECT_EQ(host.messages[0].title, "Thousands or decimals?");
+                EXPECT_EQ(host.messages[0].text.rfind(commaInDoubtMessage(c, row.words), 0), 0u) << host.messages[0].text;
+                EXPECT_TRUE(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
+                EXPECT_EQ(s.ProjectLines, lines) << "nothing stored";
+                break;
+            case CommaReading::NoNumber:
+                ASSERT_FALSE(host.messages.empty());
+                EXPECT_EQ(host.messages[0].title, "Not a number");
+                EXPECT_EQ(s.ProjectLines, lines) << "nothing stored";
+                break;
+            case CommaReading::Number: {
+                const std::optional<double> kept = row.stores(c.value());
+                if (!kept) {
+                    ASSERT_FALSE(host.messages.empty());
+                    EXPECT_EQ(s.ProjectLines, lines);
+                    break;
+                }
+                for (const auto& m : host.messages)
+                    EXPECT_TRUE(m.title != "Not a number" && m.title != "Thousands or decimals?") << m.text;
+                EXPECT_NEAR(row.column(s, row.pipe), *kept, 1e-4);
+                break;
+            }
+            }
         });
     }
 }

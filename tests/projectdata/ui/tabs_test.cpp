@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -1959,6 +1960,111 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
     EXPECT_EQ(QorApplication::instance()->untrapped(), untrapped) << "nothing reached the last trap";
 }
 
+
+// A number with a comma in the design area, a supply's flow and a head
+// code's K factor: where
+// the locale groups thousands with a comma, "1,000" is told naming both
+// readings, the box keeping it and the focus, nothing stored (never the
+// area 1, or a flow of 1.2 told only as less than the point before); a
+// grouped number with its point is read as grouped; where the comma is the
+// decimal mark it is read so; "1.234,5" is no number anywhere.
+TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
+    auto whole = [](double v) { return cFormat("%.0f", std::floor(v + 0.5)); };
+    auto expectWord = [&](const CommaCase& c, const std::string& words) {
+        ASSERT_FALSE(ui.host.messages.empty());
+        const MessageRequest& m = ui.host.messages[0];
+        if (c.reading.kind == CommaReading::InDoubt) {
+            EXPECT_EQ(m.title, "Thousands or decimals?");
+            EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, words), 0), 0u) << m.text;
+        } else {
+            EXPECT_EQ(m.title, "Not a number") << m.text;
+        }
+    };
+    forEachCommaEntry([&](const CommaCase& c) {
+        {
+            SCOPED_TRACE("the design area");
+            titled();
+            open();
+            show(QORF02::TabDesign);
+            const std::string before = line(hl::DesignArea);
+            QComboBox* box = w->pcombo[pf::DesignArea];
+            enterByRoad(box->lineEdit(), c.entry.text, c.road);
+            ui.host.clear();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+            QApplication::processEvents();
+            if (c.reading.kind != CommaReading::Number) {
+                expectWord(c, "the design area");
+                EXPECT_TRUE(focusIn(box)) << "the box keeps the focus";
+                if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->lineEdit()->text(), c.entry.text);
+                ui.host.clear();
+                w->cmdApply->click();
+                expectWord(c, "the design area");
+                EXPECT_FALSE(w->applied());
+                EXPECT_EQ(line(hl::DesignArea), before) << "nothing stored";
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                w->cmdApply->click();
+                ASSERT_TRUE(w->applied());
+                EXPECT_EQ(line(hl::DesignArea), whole(c.value()));
+            }
+            w.reset();
+        }
+        {
+            SCOPED_TRACE("the flow of point 1");
+            open();
+            show(QORF02::TabSupply);
+            QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
+            QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
+            QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
+            QLineEdit* box = w->wtext[wt::FirstPoint];
+            enterByRoad(box, c.entry.text, c.road);
+            ui.host.clear();
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            if (c.reading.kind != CommaReading::Number) {
+                expectWord(c, "the flow of point 1");
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
+                ui.host.clear();
+                QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                expectWord(c, "the flow of point 1");
+                EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
+                EXPECT_EQ(s.WaterSupplyPoints[4][0], cStrtod(whole(c.value())));
+            }
+            w.reset();
+        }
+        {
+            SCOPED_TRACE("the K factor of a head code");
+            open();
+            show(QORF02::TabHeadCodes);
+            QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
+            QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[hcf::KFactor])];
+            enterByRoad(box, c.entry.text, c.road);
+            QTest::keyClick(box, Qt::Key_Tab);
+            ui.host.clear();
+            w->cmdSaveHeadCode->click();
+            if (c.reading.kind != CommaReading::Number) {
+                expectWord(c, "the K factor");
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+            } else if (c.value() > 999.99) {
+                ASSERT_FALSE(ui.host.messages.empty());
+                EXPECT_EQ(ui.host.messages[0].title, "Number too large");
+                EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1) << "nothing stored";
+            } else {
+                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+                EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeKFactorCols(2)), c.value(), 0.006);
+            }
+            w.reset();
+        }
+    });
+}
 
 // A number at the edge of what its field keeps is taken, one beyond it told
 // in the box, which keeps it and the focus, with nothing stored: the design

@@ -73,4 +73,68 @@ inline void forEachEntry(const std::function<void(const EntryCase&)>& body) {
     }
 }
 
+// Numbers with a comma, under the desktops that group thousands with a
+// comma and write a point for decimals, and those whose decimal mark is the
+// comma (the French grouping with narrow no-break spaces).
+inline constexpr const char* CommaLocales[] = {"en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8",
+                                               "fr_FR.UTF-8"};
+
+// What a text with a comma reads as in a locale: a number, no number, or a
+// comma in doubt, told with both readings (as thousands, as a decimal
+// mark) as a message writes them.
+struct CommaReading {
+    enum Kind { Number, NoNumber, InDoubt } kind = Number;
+    const char* value = "";   // Number: the value; InDoubt: the comma grouping thousands
+    const char* asPoint = ""; // InDoubt: the comma as the decimal mark
+};
+
+struct CommaEntry {
+    QString text;
+    CommaReading grouping; // where the comma groups thousands
+    CommaReading decimal;  // where the comma is the decimal mark
+};
+
+inline const std::vector<CommaEntry>& commaEntries() {
+    using R = CommaReading;
+    static const std::vector<CommaEntry> entries{
+        {"1,000", {R::InDoubt, "1000", "1"}, {R::Number, "1"}},
+        {"2,500", {R::InDoubt, "2500", "2.5"}, {R::Number, "2.5"}},
+        {"12,345", {R::InDoubt, "12345", "12.345"}, {R::Number, "12.345"}},
+        {"2,5", {R::Number, "2.5"}, {R::Number, "2.5"}},
+        {"1.234,5", {R::NoNumber}, {R::NoNumber}},
+        {"1,500.0", {R::Number, "1500"}, {R::NoNumber}},
+        {"12,345.67", {R::Number, "12345.67"}, {R::NoNumber}},
+    };
+    return entries;
+}
+
+struct CommaCase {
+    const char* locale;
+    const CommaEntry& entry;
+    Road road;
+    const CommaReading& reading; // in this locale
+    double value() const { return cStrtod(reading.value); }
+};
+
+// Runs the body for every comma entry, typed and pasted, under every locale
+// of CommaLocales.
+inline void forEachCommaEntry(const std::function<void(const CommaCase&)>& body) {
+    for (const char* locale : CommaLocales) {
+        ScopedUserLocale user(locale);
+        const bool grouping = std::string(locale).rfind("en_", 0) == 0 || std::string(locale).rfind("ja_", 0) == 0;
+        for (const CommaEntry& e : commaEntries())
+            for (Road road : {Road::Typed, Road::Pasted}) {
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + ", \"" + e.text.toStdString() + "\"");
+                body({locale, e, road, grouping ? e.grouping : e.decimal});
+            }
+    }
+}
+
+// The message of a comma in doubt names the box, the text and both readings.
+inline std::string commaInDoubtMessage(const CommaCase& c, const std::string& words) {
+    return std::string("The number \"") + c.entry.text.toStdString() + "\" in " + words + " reads as " +
+           c.reading.value + " where the comma groups thousands, or as " + c.reading.asPoint +
+           " where the comma is the decimal mark.";
+}
+
 } // namespace qor::test

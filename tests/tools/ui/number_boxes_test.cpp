@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -228,6 +229,73 @@ TEST(NumberBoxes, GlobalChangesReadEachBoxWholeOrTellIt) {
             }
             w.close();
         }
+    });
+}
+
+// A number with a comma in Global changes' new length, left with Tab and
+// applied: where the locale groups thousands with a comma, "2,500" is told
+// naming both readings and nothing is applied; "1,500.0" is 1500, brought
+// to the length's 999.9; where the comma is the decimal mark it is read so.
+TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
+    forEachCommaEntry([](const CommaCase& c) {
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        p.lines({"100 110 50 3 E 1 0", "110 120 50 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        p.ui.host.clear();
+        for (int i = 1; i <= 2; ++i) p.n().PipeInts(i, pi::GroupSelected) = 1;
+        Trapped trapped(p.s());
+        QORF19 w(p.s());
+        showActive(w);
+        w.SSTab1->setCurrentIndex(2);
+        QLineEdit* box = w.tb[gbox::NewLength];
+        enterByRoad(box, c.entry.text, c.road);
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (c.reading.kind != CommaReading::Number) {
+            ASSERT_EQ(p.ui.host.messages.size(), 1u) << all(p.ui.host);
+            const MessageRequest& m = p.ui.host.messages[0];
+            if (c.reading.kind == CommaReading::InDoubt) {
+                EXPECT_EQ(m.title, "Thousands or decimals?");
+                EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, "the new length"), 0), 0u) << m.text;
+            } else {
+                EXPECT_EQ(m.title, "Not a number");
+            }
+            if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            EXPECT_EQ(p.ui.host.messages.size(), 2u) << "Apply tells it again";
+            for (int i = 1; i <= 2; ++i) EXPECT_EQ(p.n().PipeInts(i, pi::GlobalRevised), 0) << i;
+        } else {
+            EXPECT_TRUE(p.ui.host.messages.empty()) << all(p.ui.host);
+            const double kept = std::min(c.value(), 999.9);
+            EXPECT_EQ(box->text().toStdString(), cFormat("%.3f", kept));
+            QTest::mouseClick(w.Command2, Qt::LeftButton);
+            EXPECT_NEAR(p.n().PipeFloats(1, pf::HorizontalLength), kept, 1e-3);
+        }
+        w.close();
+    });
+}
+
+// A number with a comma pasted into a box of digits (the pipe record
+// form's hydrant flow) enters its whole part as read in the locale: where
+// the comma is in doubt nothing enters, never the 2 of 2.5 nor 2500.
+TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
+    forEachCommaEntry([](const CommaCase& c) {
+        if (c.road != Road::Pasted) return;
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true;
+        p.lines({" 100 101 25 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        p.ui.host.clear();
+        Trapped trapped(p.s());
+        QORF38 w(p.s());
+        showActive(w);
+        QLineEdit* box = w.et[rec::HydrantFlow];
+        enterByRoad(box, c.entry.text, c.road);
+        const std::string entered =
+            c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value())) : std::string();
+        EXPECT_EQ(box->text().toStdString(), entered);
+        EXPECT_TRUE(p.ui.host.messages.empty()) << all(p.ui.host);
     });
 }
 
