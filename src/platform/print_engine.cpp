@@ -375,6 +375,18 @@ int PrintEngine::lineHeight() const {
     return int(std::lround(spacingMode_ == 1 ? single * spacing_ / 100.0 : single));
 }
 
+PrintEngine::Reach PrintEngine::reachOf(const std::string& text, const PrintFont& font) const {
+    if (!presenter_ || text.empty()) return {};
+    // A text is measured once in each font (the header's texts on every line
+    // of the body).
+    std::string key = font.name + '\n' + std::to_string(font.points) + (font.bold ? "b\n" : "\n") + text;
+    if (const auto known = reaches_.find(key); known != reaches_.end()) return known->second;
+    const TextReach r = presenter_->textReach(font, text);
+    // Up to the next twip: a line is never a hair short of its letters.
+    auto twips = [](double points) { return points > 0 ? int(std::ceil(points * TwipsPerPoint)) : 0; };
+    return reaches_[std::move(key)] = Reach{twips(r.above), twips(r.below)};
+}
+
 int PrintEngine::apart() const {
     const int single = int(std::lround(font_.points * TwipsPerPoint * 1.2));
     return std::max(0, single - lineHeight());
@@ -408,7 +420,10 @@ int PrintEngine::bodyTop() const {
     int bottom = 0;
     for (const PrintItem& it : header_.items) {
         if (it.kind == PrintItem::Kind::Line) bottom = std::max({bottom, it.y, it.y2});
-        else bottom = std::max(bottom, it.y + int(std::lround(it.font.points * TwipsPerPoint * 1.2)));
+        else {
+            const Reach r = reachOf(it.text, it.font);
+            bottom = std::max(bottom, it.y + int(std::lround(it.font.points * TwipsPerPoint * 1.2)) + r.above + r.below);
+        }
     }
     return std::max(bandTop(), bottom > 0 ? bottom + 60 : 0);
 }
@@ -503,13 +518,15 @@ void PrintEngine::putText(const std::string& text, std::optional<int> x, std::op
             // closer than the font's height.
             if (!first) yy += apart();
             first = false;
+            const Reach reach = reachOf(line, font_);
+            const int height = lh + reach.above + reach.below;
             if (body) {
                 // A second part of a line that went over to a new page follows it.
                 if (brokeAt && yy == *brokeAt) {
                     yy = breakTo_;
                     breakFrom_ = brokeAt; // a third part may follow
                 }
-                if (yy + lh > bandBottom() && yy > bodyTop()) {
+                if (yy + height > bandBottom() && yy > bodyTop()) {
                     const int from = yy;
                     const int lineStart = body_.x; // the text goes on in its column
                     NewPage();
@@ -530,7 +547,7 @@ void PrintEngine::putText(const std::string& text, std::optional<int> x, std::op
             (body ? pages_.back().page.items : sec.items).push_back(it);
             if (current_ == 0) headerDirty_ = true;
             if (current_ == 1) footerDirty_ = true;
-            yy += lh;
+            yy += height;
         }
     }
     sec.y = yy;
@@ -551,37 +568,53 @@ int PrintEngine::PrintLineParts(int y, const PrintLinePart& left, const std::str
     const int l = GetLeftX(), r = GetRightX(), w = r - l;
     const int gap = TwipsPerCm / 3; // between two parts of a line
     auto width = [&](const std::string& t) { return textWidthIn(t, font_); };
-    int bottom = y, sideY = y;
     int leftRoom = 0, rightRoom = 0;
+    bool sidesBelow = false;
     if (!centre.empty()) {
-        putText(centre, l + w / 2, y, 2, false);
-        bottom = section().y;
         leftRoom = rightRoom = (w - std::min(width(centre), w)) / 2 - gap;
+        sidesBelow = leftRoom < w / 4;
     }
-    if (centre.empty() || leftRoom < w / 4) {
-        if (!centre.empty()) sideY = bottom;
+    if (centre.empty() || sidesBelow) {
         const int half = (w - gap) / 2;
         leftRoom = std::max(half, w - gap - width(right.text));
         rightRoom = std::max(half, w - gap - width(left.text));
     }
-    auto side = [&](const PrintLinePart& part, int room, int x, int align) {
-        if (part.text.empty()) return;
+    auto pieces = [&](const PrintLinePart& part, int room) {
+        if (part.text.empty()) return std::vector<std::string>();
         auto fits = [&](const std::string& t) { return width(t) <= room; };
         std::string text = part.text;
         if (part.pathFrom != std::string::npos && part.pathFrom <= text.size())
             text = shortenedPath(text.substr(0, part.pathFrom), text.substr(part.pathFrom), fits);
+        return wrapInColumn("", text, fits);
+    };
+    const std::vector<std::string> leftPieces = pieces(left, leftRoom), rightPieces = pieces(right, rightRoom);
+    const int centreX = l + w / 2;
+    const std::string centreFirst = centre.empty() ? std::string() : fitted(centre, 2 * std::min(centreX - l, r - centreX), font_).front();
+    // The first lines of the parts side by side share a base line: each
+    // stands as low as the one whose fonts reach highest.
+    int above = 0;
+    for (const std::string* t : {&centreFirst, leftPieces.empty() ? nullptr : &leftPieces.front(),
+                                 rightPieces.empty() ? nullptr : &rightPieces.front()})
+        if (t && !(sidesBelow && t == &centreFirst)) above = std::max(above, reachOf(*t, font_).above);
+    int bottom = y, sideY = y;
+    if (!centre.empty()) {
+        putText(centre, centreX, sidesBelow ? y : y + above - reachOf(centreFirst, font_).above, 2, false);
+        bottom = section().y;
+        if (sidesBelow) sideY = bottom;
+    }
+    auto side = [&](const std::vector<std::string>& part, int x, int align) {
         int yy = sideY;
         bool first = true;
-        for (const std::string& piece : wrapInColumn("", text, fits)) {
+        for (const std::string& piece : part) {
             if (!first) yy += apart();
-            putText(piece, x, yy, align, false);
+            putText(piece, x, first ? yy + above - reachOf(piece, font_).above : yy, align, false);
             yy = section().y;
             first = false;
         }
         bottom = std::max(bottom, yy);
     };
-    side(left, leftRoom, l, 0);
-    side(right, rightRoom, r, 1);
+    side(leftPieces, l, 0);
+    side(rightPieces, r, 1);
     section().y = bottom;
     section().lastBottom = bottom;
     return bottom;
@@ -615,6 +648,36 @@ int PrintEngine::cellRoom(std::size_t index, int align, int width, int cellX) {
     return width;
 }
 
+PrintEngine::RowLines PrintEngine::rowLines(const TableRow& row, int x) const {
+    std::vector<CellFormat> formats;
+    for (const std::string& fm : row.formats) formats.push_back(parseFormat(fm));
+    if (formats.empty()) formats.push_back(CellFormat{});
+    RowLines out;
+    std::size_t lines = 1;
+    int cx = x;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const CellFormat& cf = formats[std::min(i, formats.size() - 1)];
+        out.pieces.push_back(fitted(row.cells[i], cellRoom(i, cf.align, cf.width, cx), row.font));
+        lines = std::max(lines, out.pieces.back().size());
+        cx += cf.width + cf.gap;
+    }
+    // A row is as high as its tallest cell; each of its lines as high as
+    // the fonts that draw the cells' texts on it reach.
+    out.tops.push_back(0);
+    for (std::size_t k = 0; k < lines; ++k) {
+        Reach line;
+        for (const auto& cell : out.pieces)
+            if (k < cell.size()) {
+                const Reach r = reachOf(cell[k], row.font);
+                line.above = std::max(line.above, r.above);
+                line.below = std::max(line.below, r.below);
+            }
+        out.above.push_back(line.above);
+        out.tops.push_back(out.tops.back() + row.lineHeight + line.above + line.below);
+    }
+    return out;
+}
+
 void PrintEngine::putRow(const TableRow& row) {
     Section& sec = section();
     const bool body = current_ == 2;
@@ -623,49 +686,41 @@ void PrintEngine::putRow(const TableRow& row) {
     for (const std::string& fm : row.formats) formats.push_back(parseFormat(fm));
     if (formats.empty()) formats.push_back(CellFormat{});
     int cx = row.x.value_or(sec.x);
+    const RowLines lines = rowLines(row, cx);
     const int y = sec.y;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
         const CellFormat& cf = formats[std::min(i, formats.size() - 1)];
-        int ly = y;
-        for (const std::string& piece : fitted(row.cells[i], cellRoom(i, cf.align, cf.width, cx), f)) {
+        for (std::size_t k = 0; k < lines.pieces[i].size(); ++k) {
+            const std::string& piece = lines.pieces[i][k];
             PrintItem it;
             it.kind = PrintItem::Kind::Text;
             it.align = cf.align;
             it.x = cf.align == 1 ? cx + cf.width : cf.align == 2 ? cx + cf.width / 2 : cx;
-            it.y = ly;
+            // On the base line of its row's line.
+            it.y = y + lines.tops[k] + lines.above[k] - reachOf(piece, f).above;
             it.text = piece;
             it.font = f;
             it.colour = cf.colour;
             (body ? pages_.back().page.items : sec.items).push_back(it);
-            ly += row.lineHeight;
         }
         cx += cf.width + cf.gap;
     }
-    sec.y = y + row.height;
+    sec.y = y + lines.height();
     sec.lastBottom = sec.y;
 }
 
 void PrintEngine::AddTableRow(const std::vector<std::string>& cells, const std::vector<std::string>& formats,
                               std::optional<int> x, bool header, int, bool bold) {
     if (finished_) throw PrintEngineError("The document is finished");
-    TableRow row{cells, formats, x, font_, lineHeight(), lineHeight()};
+    TableRow row{cells, formats, x, font_, lineHeight()};
     row.font.bold = bold;
-    std::vector<CellFormat> parsed;
-    for (const std::string& fm : formats) parsed.push_back(parseFormat(fm)); // a bad format fails before anything is placed
-    // A row is as high as its tallest cell.
-    std::size_t lines = 1;
-    int cx = x.value_or(section().x);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const CellFormat cf = parsed.empty() ? CellFormat{} : parsed[std::min(i, parsed.size() - 1)];
-        lines = std::max(lines, fitted(cells[i], cellRoom(i, cf.align, cf.width, cx), row.font).size());
-        cx += cf.width + cf.gap;
-    }
-    row.height = row.lineHeight * int(lines);
+    // A bad format fails before anything is placed.
+    const int height = rowLines(row, x.value_or(section().x)).height();
     const bool body = current_ == 2;
     if (body) {
         touchBody();
         breakFrom_.reset();
-        if (body_.y + row.height > bandBottom() && body_.y > bodyTop()) {
+        if (body_.y + height > bandBottom() && body_.y > bodyTop()) {
             const int lineStart = body_.x;
             NewPage();
             body_.x = lineStart;

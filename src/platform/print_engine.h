@@ -33,7 +33,13 @@
 // text becomes the page number. After a text the current y is the line below
 // it (GetNextLineY) and the current x the line start.
 // The height of a line is the font size x 1.2 (x the line spacing percentage
-// in spacing mode 1), so layout is the same on every printer. A text wider
+// in spacing mode 1), so layout is the same on every printer, and what the
+// fonts that draw its text reach beyond the named font's line (a letter the
+// font lacks is drawn in a fallback font, which may stand higher or lower),
+// as the presenter measures it: the text stands that much lower in its
+// line, the next line that much further down. Texts side by side on a line
+// (the cells of a table row, the parts of PrintLineParts) share its height
+// and their base line. A text wider
 // than the room it has (from its x to the right edge when flush left, the
 // width between the edges when centred) goes on over the next lines, broken
 // at blanks, aligned as its first line: nothing runs off the page. Widths are
@@ -64,10 +70,13 @@
 // without showing it (tests, direct PDF output).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/print_surface.h"
 
 namespace qor {
 
@@ -77,7 +86,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class PrintSurface;
 
 // One side part of a line for PrintEngine::PrintLineParts. pathFrom, where
 // given, is where a file path begins in the text (a label before it).
@@ -145,6 +153,10 @@ public:
     virtual ~DocumentPresenter() = default;
     // mode and wait as ShowDocument passed them.
     virtual void showDocument(const PrintDocument& doc, int mode, bool wait) = 0;
+    // What the fonts that draw text in font reach beyond its line, points,
+    // where the document is drawn; a presenter that draws no letters has
+    // none.
+    virtual TextReach textReach(const PrintFont& font, const std::string& text) const { return {}; }
 };
 
 class PrintEngine {
@@ -267,7 +279,20 @@ private:
         std::optional<int> x;
         PrintFont font; // header rows repeat in the font they were added in
         int lineHeight = 0;
-        int height = 0;
+    };
+    // What the fonts that draw a text reach beyond the line of its font,
+    // twips.
+    struct Reach {
+        int above = 0, below = 0;
+    };
+    // A table row laid out from x: the pieces of each cell, the top of each
+    // of its lines from the row's top (one more: the row's height), and
+    // what each line's texts reach above their font's ascent.
+    struct RowLines {
+        std::vector<std::vector<std::string>> pieces;
+        std::vector<int> tops;
+        std::vector<int> above;
+        int height() const { return tops.back(); }
     };
 
     static void keepOffTheEdge(Layout& l);
@@ -285,6 +310,8 @@ private:
     // The pieces of a text, each at most room twips wide in the font.
     static std::vector<std::string> fitted(const std::string& text, int room, const PrintFont& font);
     int lineHeight() const;
+    Reach reachOf(const std::string& text, const PrintFont& font) const;
+    RowLines rowLines(const TableRow& row, int x) const;
     // What the next line of the same text moves down beyond the line
     // height, where the spacing sets lines closer than the font is high.
     int apart() const;
@@ -311,6 +338,7 @@ private:
     std::vector<TableRow> tableHeader_;
     bool lastRowWasHeader_ = false;
     std::string outputFile_;
+    mutable std::map<std::string, Reach> reaches_; // measured texts by font
     std::string watermark_;
     std::uint32_t watermarkColour_ = 0;
     bool switchA_ = false, switchB_ = false;

@@ -14,6 +14,16 @@ namespace qor {
 // Where a placed text stands against its x: left edge, right edge or centre.
 enum class TextAlign { Left = 0, Right = 1, Centre = 2 };
 
+// How far the fonts that draw a text reach beyond the line of the font it is
+// set in: above that font's ascent and below its descent (never less than
+// 0). A letter the font lacks is drawn in a fallback font, which may stand
+// higher or lower (Japanese in a CJK font, Arabic beside a Latin font); a
+// printed line must be that much higher, its text that much lower, or it
+// runs into the lines beside it.
+struct TextReach {
+    double above = 0, below = 0;
+};
+
 class PrintSurface {
 public:
     virtual ~PrintSurface() = default;
@@ -25,11 +35,13 @@ public:
     virtual void setCurrentX(double cm) = 0;
     virtual void setCurrentY(double cm) = 0;
     // Prints Windows-1252 text at the current position and moves to the left
-    // edge of the next line (a new page when the page is full).
+    // edge of the next line, lineHeightOf(text) below (a new page when the
+    // page is full).
     virtual void printLine(const std::string& text) = 0;
     // Places Windows-1252 text with the top of its line at y, aligned on x,
-    // in the current font and the given colour (RGB, red in the low byte).
-    // The current position does not move. A surface that only prints lines
+    // in the current font and the given colour (RGB, red in the low byte);
+    // its base line lies below the font's ascent by what the fonts that draw
+    // it reach above that (textReach). The current position does not move. A surface that only prints lines
     // prints the text as a line from (x, y).
     virtual void drawText(double x, double y, const std::string& text, TextAlign align = TextAlign::Left,
                           std::uint32_t colour = 0) {
@@ -76,6 +88,16 @@ public:
     virtual double averageCharWidth() const { return 0.2; }
     virtual double textWidth(const std::string& text) const { return double(text.size()) * averageCharWidth(); }
     virtual double lineHeight() const { return 0.5; }
+    // What the fonts that draw text in the current font reach beyond its
+    // line, cm. A surface that draws no letters has none.
+    virtual TextReach textReach(const std::string& text) const { return {}; }
+    // The height of a printed line of text in the current font: the font's
+    // line and what the fonts that draw the text reach beyond it. Every
+    // layout of printed lines measures a line by it.
+    double lineHeightOf(const std::string& text) const {
+        const TextReach r = textReach(text);
+        return lineHeight() + r.above + r.below;
+    }
 };
 
 // Passes everything on to another surface: the base of surfaces that add a
@@ -120,6 +142,7 @@ public:
     double averageCharWidth() const override { return to_.averageCharWidth(); }
     double textWidth(const std::string& text) const override { return to_.textWidth(text); }
     double lineHeight() const override { return to_.lineHeight(); }
+    TextReach textReach(const std::string& text) const override { return to_.textReach(text); }
 
 private:
     PrintSurface& to_;

@@ -103,10 +103,10 @@ void drawingPage(Run& r) {
     const double top = 1.1 + room, foot = s.FloatVars[fv::PageHeight] - 1 - room;
     auto text = [&](double x, double y, const std::string& t) {
         pr.drawText(x, y, t);
-        taken.push_back({x, y, x + pr.textWidth(t), y + pr.lineHeight()});
+        taken.push_back({x, y, x + pr.textWidth(t), y + pr.lineHeightOf(t)});
     };
     auto placedText = [&](double x, double y, const std::string& t) {
-        const double w = pr.textWidth(t), h = pr.lineHeight();
+        const double w = pr.textWidth(t), h = pr.lineHeightOf(t);
         x = std::max(left, std::min(x, right - w));
         y = std::max(top, std::min(y, foot - h));
         // The nearest free place above or below in the column from atX, if
@@ -175,7 +175,7 @@ void drawingPage(Run& r) {
         if (!pipeDrawn(s, p)) continue;
         const PagePoint b = printoutPagePoint(s, n.PipeScreenXY(p, sxy::EndX), n.PipeScreenXY(p, sxy::EndY));
         if (const auto at = hydrantMark(p, b))
-            taken.push_back({at->x, at->y, at->x + pr.textWidth("H"), at->y + pr.lineHeight()});
+            taken.push_back({at->x, at->y, at->x + pr.textWidth("H"), at->y + pr.lineHeightOf("H")});
     }
 
     for (int p = 1; p <= pipes; ++p) {

@@ -315,7 +315,7 @@ void projectPage(Run& r) {
         // A long value goes on under itself, after the colons.
         const std::size_t labelled = std::string_view(Labels[0]).size();
         for (const std::string& piece : r.wrapped(lines[i].substr(0, labelled), lines[i].substr(labelled))) {
-            keepRoom(p.lineHeight(), reportFont);
+            keepRoom(p.lineHeightOf(piece), reportFont);
             p.setCurrentX(0.1);
             p.printLine(piece);
         }
@@ -328,9 +328,10 @@ void projectPage(Run& r) {
 
     auto dutyFont = [&] { p.setFont(s.sd[sdv::ScreenFont], 18, false); };
     dutyFont();
-    keepRoom(3 * p.lineHeight(), dutyFont);
+    const std::string duty = sourceDutyText(s);
+    keepRoom(2 * p.lineHeightOf(" ") + p.lineHeightOf(duty), dutyFont);
     r.printColumn(6, " ");
-    r.printColumn(6, sourceDutyText(s));
+    r.printColumn(6, duty);
     r.printColumn(6, " ");
 
     const std::vector<std::string> supply = supplyBlockLines(s);
@@ -340,7 +341,10 @@ void projectPage(Run& r) {
         const double x = 11 * p.averageCharWidth();
         const std::vector<std::string> title = r.wrapped(lead, supply[0].substr(lead.size()), x);
         // The supply block stays together.
-        keepRoom(double(title.size() + supply.size() - 1) * p.lineHeight() + 0.1, reportFont);
+        double block = 0.1;
+        for (const std::string& piece : title) block += p.lineHeightOf(piece);
+        for (std::size_t i = 1; i < supply.size(); ++i) block += p.lineHeightOf(supply[i]);
+        keepRoom(block, reportFont);
         for (const std::string& piece : title) r.printAt(x, piece);
         r.lineAdvance();
         for (std::size_t i = 1; i < supply.size(); ++i) r.printColumn(4, supply[i]);

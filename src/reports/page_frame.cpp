@@ -134,38 +134,48 @@ void DrawPrintoutPage(Session& s, PrintSurface& p, PrintProgress* progress, Prin
             // Each text keeps to its own column: a left text goes on under
             // itself before the column line, a right text under itself after
             // its label and inside the page; a row takes the lines of its
-            // longer text and the rows below move down. A block that then
+            // longer text and the rows below move down. A line is as much
+            // higher as the fonts that draw its letters reach beyond the
+            // report font, its two texts on one base line. A block that then
             // passes the section band is set in a smaller size.
             const std::size_t labelled = 11;
             auto fitsLeft = [&](const std::string& t) { return 0.2 + p.textWidth(t) <= ColumnLine - 0.1; };
             auto fitsRight = [&](const std::string& t) { return tab + p.textWidth(t) <= W - 0.1; };
             std::vector<std::string> left[8], right[8];
-            std::vector<double> rowY(8);
-            double pitch = 0.4;
+            std::vector<double> lineTop[8], lineAbove[8];
             for (double points = 10; points >= 5; points -= 1) {
                 p.setFont(reportFont, points, true);
-                pitch = 0.4 * points / 10;
-                double y = 1.2;
+                const double pitch = 0.4 * points / 10;
+                double y = 1.2, bottom = y;
                 for (int r = 0; r < 8; ++r) {
-                    rowY[std::size_t(r)] = y;
                     const std::size_t lead = r == 0 ? userLead.size() : 0;
                     left[r] = wrapInColumn(rows[r][0].substr(0, lead), rows[r][0].substr(lead), fitsLeft);
                     right[r] = wrapInColumn(rows[r][1].substr(0, labelled), rows[r][1].substr(labelled), fitsRight);
-                    y += pitch * double(std::max(left[r].size(), right[r].size()));
+                    lineTop[r].clear();
+                    lineAbove[r].clear();
+                    for (std::size_t k = 0; k < std::max(left[r].size(), right[r].size()); ++k) {
+                        TextReach reach;
+                        for (const auto* side : {&left[r], &right[r]})
+                            if (k < side->size()) {
+                                const TextReach t = p.textReach((*side)[k]);
+                                reach.above = std::max(reach.above, t.above);
+                                reach.below = std::max(reach.below, t.below);
+                            }
+                        lineTop[r].push_back(y);
+                        lineAbove[r].push_back(reach.above);
+                        bottom = y + reach.above + p.lineHeight() + reach.below;
+                        y += pitch + reach.above + reach.below;
+                    }
                 }
-                if (y - pitch + p.lineHeight() <= 4.45) break;
+                if (bottom <= 4.45) break;
             }
             for (int r = 0; r < 8; ++r) {
-                double y = rowY[std::size_t(r)];
-                for (const std::string& piece : left[r]) {
-                    p.drawText(0.2, y, piece);
-                    y += pitch;
-                }
-                y = rowY[std::size_t(r)];
-                for (const std::string& piece : right[r]) {
-                    p.drawText(tab, y, piece);
-                    y += pitch;
-                }
+                auto put = [&](double x, const std::vector<std::string>& pieces) {
+                    for (std::size_t k = 0; k < pieces.size(); ++k)
+                        p.drawText(x, lineTop[r][k] + lineAbove[r][k] - p.textReach(pieces[k]).above, pieces[k]);
+                };
+                put(0.2, left[r]);
+                put(tab, right[r]);
             }
             line = 10;
             p.drawLine(ColumnLine, 1.1, ColumnLine, 4.5);

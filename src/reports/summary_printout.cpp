@@ -26,7 +26,12 @@ std::string lineNumber(long n) {
 
 } // namespace
 
+bool wholeSummaryLine(const std::string& line) {
+    return line.starts_with("Balanced to ") || (line.starts_with("Supply ") && line.ends_with(": demand only"));
+}
+
 std::pair<std::string, std::string> summaryRow(const std::string& line) {
+    if (wholeSummaryLine(line)) return {std::string(), line};
     const auto colon = line.find(':');
     if (colon == std::string::npos) return {std::string(), line};
     return {Trim(line.substr(0, colon + 1)), line.substr(colon + 1)};

@@ -12,9 +12,14 @@
 
 namespace qor {
 
+// The lines of a run that name its supply ("Balanced to …" and the note of
+// a supply left aside, "Supply … : demand only"): the name may hold a
+// colon, so such a line is never split at one.
+bool wholeSummaryLine(const std::string& line);
+
 // A summary line as a table row: the label up to and including the first
-// ":", blanks trimmed, and the rest untrimmed; a line without a colon is
-// all value. "Flow: 12" gives ("Flow:", " 12").
+// ":", blanks trimmed, and the rest untrimmed; a line without a colon, or
+// one printed whole, is all value. "Flow: 12" gives ("Flow:", " 12").
 std::pair<std::string, std::string> summaryRow(const std::string& line);
 
 // The rows of a summary text: one trailing "," removed, then one row per

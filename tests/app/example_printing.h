@@ -111,9 +111,23 @@ private:
     std::size_t page_ = 0;
 };
 
+// Words in scripts that the report fonts lack or hold, as designers name
+// their folders and offices their companies: Japanese (drawn in a fallback
+// font that stands higher and lower than the report fonts), Arabic (in
+// another fallback, right to left) and Greek.
+inline const std::string JapaneseWords = "設計データ 倉庫";
+inline const std::string ArabicWords = "مخطط الموقع";
+inline const std::string GreekWords = "Σχέδια αποθήκης";
+
+// A document's lines measured for the fonts that draw them, as the
+// program's print host measures them: for a test host whose documents a
+// test writes as PDF files.
+inline TextReach measuredAsPrinted(const PrintFont& font, const std::string& text) { return textReachOf(font, text); }
+
 // The printers of a desktop with one laser printer: the program's PDF
 // printer writes real files, the reports' preview keeps the documents it is
-// handed, and the file-name question is answered from a queue (none left:
+// handed (laid out for the fonts that draw them, as the program's host does),
+// and the file-name question is answered from a queue (none left:
 // cancelled) and recorded.
 class PdfWritingPrintHost final : public PrintHost {
 public:
@@ -138,6 +152,11 @@ public:
     }
     void openFile(const std::string& path) override { opened.push_back(path); }
     void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
+    // The documents are laid out for the fonts that draw them, as the
+    // program's host lays them out.
+    TextReach textReach(const PrintFont& font, const std::string& text) const override {
+        return measuredAsPrinted(font, text);
+    }
 };
 
 // The reports a calculated project prints through the preview, as a user

@@ -33,7 +33,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FullReportExamples : ::testing::TestWithParam<const char*>, test::ExampleFolders {
-    FullReportExamples() { ui.host.allowUnscripted = true; }
+    FullReportExamples() {
+        ui.host.allowUnscripted = true;
+        printer.measure = test::measuredAsPrinted;
+    }
     test::ScopedScriptedUi ui;
     test::RecordingPrintHost printer;
     static QStringList pdfLines(const std::string& pdf) { return test::pdfToText(pdf).split('\n'); }

@@ -92,9 +92,11 @@ struct LongValuesPrintouts : ::testing::Test, test::ExampleFolders {
 
 TEST_F(LongValuesPrintouts, EveryPrintoutKeepsItsWordsApartAndInsideThePage) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
-    // The project under a path of 160 characters, or longer where the
-    // temporary folder alone takes most of that.
-    const fs::path base = out.path() / "Mill Lane warehouse extension";
+    // The project under a path of 160 bytes, or longer where the temporary
+    // folder alone takes most of that, its folders named in Japanese, Arabic
+    // and Greek too.
+    const fs::path base =
+        out.path() / ("Mill Lane warehouse extension " + test::JapaneseWords + " " + test::ArabicWords + " " + test::GreekWords);
     const std::string file = "Racking in-rack sprinklers issue C.QOR";
     const std::size_t length = std::max<std::size_t>(160, base.string().size() + file.size() + 2 + 20);
     const std::size_t room = length - base.string().size() - file.size() - 2;
@@ -425,7 +427,8 @@ TEST_F(LongValuesPrintouts, RingMainNodeNumbersStayInsideTheDrawingFrame) {
 }
 
 // Company details as offices have them: a user number of 24 or 28
-// characters and a company name of 45, 60 or 100. Every printout keeps each
+// characters and a company name of 45, 60 or 100, or both in Japanese,
+// Greek and Arabic letters. Every printout keeps each
 // company value in its own column, whole, apart from the project's texts
 // and inside the page.
 struct CompanyValues {
@@ -544,7 +547,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Northern Fire Protection & Sprinkler Engineering Service Ltd"},
                       CompanyValues{"NFP-UK-2024-000417-LEEDS-017",
                                     "Northern Fire Protection and Sprinkler Engineering Services Ltd (Yorkshire and "
-                                    "North East Division)."}),
+                                    "North East Division)."},
+                      // In letters the report fonts lack, drawn in fallback
+                      // fonts that stand higher and lower.
+                      CompanyValues{"JP-東京-0417-Αθήνα-القاهرة",
+                                    "北日本防災設備株式会社 - Πυροπροστασία Βορρά - شركة الحماية من الحريق"}),
     [](const ::testing::TestParamInfo<CompanyValues>& i) {
         return "Number" + std::to_string(std::string(i.param.number).size()) + "Name" +
                std::to_string(std::string(i.param.name).size());

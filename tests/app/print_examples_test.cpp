@@ -40,10 +40,22 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PrintExamples : ::testing::TestWithParam<const char*>, test::ExampleFolders {
-    PrintExamples() { ui.host.allowUnscripted = true; }
+    PrintExamples() {
+        ui.host.allowUnscripted = true;
+        printer.measure = test::measuredAsPrinted;
+    }
     test::ScopedScriptedUi ui;
     test::RecordingPrintHost printer;
     static QString pdfText(const std::string& pdf) { return test::pdfToText(pdf); }
+};
+
+struct SupplyNotePrintout : ::testing::Test, test::ExampleFolders {
+    SupplyNotePrintout() {
+        ui.host.allowUnscripted = true;
+        printer.measure = test::measuredAsPrinted;
+    }
+    test::ScopedScriptedUi ui;
+    test::RecordingPrintHost printer;
 };
 
 TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
@@ -128,9 +140,10 @@ TEST_P(PrintExamples, SummaryProjectDataListingAndPageFrame) {
     r.mainWindow->close();
 }
 
-// Every printout of the example with long values in its fields: each word
-// of each page inside the printable area, each long value printed whole, and
-// no rule through a line of text.
+// Every printout of the example with long values in its fields, saved in
+// folders named in Japanese, Arabic and Greek: each word of each page inside
+// the printable area and apart from the others, each long value printed
+// whole, and no rule through a line of text.
 TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
     const std::string name = fs::path(GetParam()).stem().string();
@@ -146,8 +159,12 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     const std::string supply = "Town main at Mill Lane hydrant, flow test of 12 March with the booster set running";
     const std::string headCodeFile = "/home/designer/Projects/Mill Lane warehouse extension/"
                                      "Sprinkler heads/Library of the heads used on site.QOR";
-    const fs::path folderPath = fs::path(folder()) / "Mill Lane warehouse extension, second phase, racking" /
-                                "Hydraulic calculations of the racking area";
+    // Folders named in Japanese, Arabic and Greek too: the lines of the path
+    // drawn in fallback fonts keep apart from the lines beside them.
+    const fs::path folderPath = fs::path(folder()) /
+                                ("Mill Lane warehouse extension, " + test::JapaneseWords + ", second phase, racking") /
+                                ("Hydraulic calculations " + test::ArabicWords + " " + test::GreekWords +
+                                 " of the racking area");
     fs::create_directories(folderPath);
     const std::string path = (folderPath / (name + " racking in-rack sprinklers issue B.QOR")).string();
     s.ProjectLines[hl::DesignAuthority] = authority;
@@ -240,6 +257,42 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     EXPECT_EQ(test::wholeCount(calc[0], "Comment : " + comment), 1);
     EXPECT_EQ(test::wholeCount(calc[0], "Water supply / pump curve : " + supply), 1);
     EXPECT_EQ(test::wholeCount(calc[1], "Authority: " + authority), 1); // every page header
+    r.mainWindow->close();
+}
+
+// A supply named with a colon and stored nowhere: the run balances the
+// demand only, and its note saying so, printed from the summary window,
+// reads whole on the page.
+TEST_F(SupplyNotePrintout, TheNoteOfASupplyLeftAsidePrintsWhole) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    Session s;
+    StartupResult r = openExample(s, ui, printer, "Example1.QOR");
+    ASSERT_NE(r.mainWindow, nullptr);
+    ASSERT_TRUE(r.projectOpened);
+    s.ProjectLines[hl::WaterSupply] = "Riverside Estate north ring main, Unit 4: town";
+    test::ScriptedModalHost modal;
+    modal.attach(s);
+    modal.otherwise = test::confirmOrClose;
+    r.mainWindow->click("Ccall");
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+    const std::string note = "Supply Riverside Estate north ring main, Unit 4: town not found: demand only";
+    ASSERT_NE(s.sd[sdv::CalcSummaryText].find(note), std::string::npos) << s.sd[sdv::CalcSummaryText];
+    r.mainWindow->click("Dcalc");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<frmCalcSummary*>(w); f && f->isVisible()) {
+            f->cmdPrint->click();
+            f->close();
+        }
+    ASSERT_EQ(printer.shown.size(), 1u);
+    const std::string pdf = folder() + "/supply-note-summary.pdf";
+    {
+        QtPrintSurface surface("", pdf);
+        renderDocument(printer.shown[0], surface);
+        surface.endDoc();
+    }
+    const auto pages = test::pdfWords(pdf);
+    EXPECT_TRUE(test::laidOutCleanly(pages));
+    EXPECT_EQ(test::wholeCount(pages, note), 1);
     r.mainWindow->close();
 }
 

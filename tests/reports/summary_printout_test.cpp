@@ -22,6 +22,23 @@ TEST(SummaryRows, SplitAtTheFirstColon) {
     for (const auto& [line, row] : cases) EXPECT_EQ(summaryRow(line), row) << line;
 }
 
+// A line that names the supply is no label and value: the name may hold a
+// colon, where such a line is not split; the other lines still are.
+TEST(SummaryRows, TheLinesThatNameTheSupplyAreNeverSplit) {
+    const std::string name = "Riverside Estate north ring main, Unit 4: town";
+    const std::vector<std::pair<std::string, Row>> cases = {
+        {"Supply " + name + " not found: demand only", {"", "Supply " + name + " not found: demand only"}},
+        {"Supply " + name + " is not used: its first pressure is 0.5 bar or less: demand only",
+         {"", "Supply " + name + " is not used: its first pressure is 0.5 bar or less: demand only"}},
+        {"Supply " + name + " is not used: its name begins with Non: demand only",
+         {"", "Supply " + name + " is not used: its name begins with Non: demand only"}},
+        {"Balanced to " + name, {"", "Balanced to " + name}},
+        {"Source Duty: 870.4 L/min 1.163 bar", {"Source Duty:", " 870.4 L/min 1.163 bar"}},
+        {"         1000 L/min :     3.000 bars", {"1000 L/min :", "     3.000 bars"}},
+    };
+    for (const auto& [line, row] : cases) EXPECT_EQ(summaryRow(line), row) << line;
+}
+
 TEST(SummaryRows, OneTrailingCommaGoesAndEveryLineBreakMakesARow) {
     EXPECT_EQ(summaryRows("A: 1\r\nB: 2,,"), (std::vector<Row>{{"A:", " 1"}, {"B:", " 2,"}}));
     EXPECT_EQ(summaryRows("A: 1\r\n"), (std::vector<Row>{{"A:", " 1"}, {"", ""}}));

@@ -138,6 +138,14 @@ inline bool drawable(char32_t c) {
     return known[c] = any;
 }
 
+// Letters of a right-to-left script (Arabic, Hebrew): a reading of the page
+// finds them as the shapes drawn, in the order drawn, so neither a value nor
+// a page is read for them.
+inline bool rightToLeft(char32_t c) {
+    const QChar::Direction d = QChar::direction(c);
+    return d == QChar::DirR || d == QChar::DirAL;
+}
+
 // A value as a reading of the page finds it: without its blanks and the
 // letters no font of the system draws.
 inline QString printedLetters(const std::string& value) {
@@ -147,13 +155,22 @@ inline QString printedLetters(const std::string& value) {
     return out;
 }
 
+// Words or a value as a value is looked for among the page's words: without
+// the letters of right-to-left scripts.
+inline QString readableLine(const QString& line) {
+    QString out;
+    for (const char32_t c : line.toUcs4())
+        if (!rightToLeft(c)) out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
 // How often a value is printed whole on a page: its characters, blanks left
 // aside, in order among the page's words read line by line down the page and
 // left to right (a value broken over lines, even inside a word, still counts).
 inline int wholeCount(const PdfPage& page, const std::string& value) {
     QString all;
-    for (const QString& line : pageLines(page)) all += line;
-    const QString want = printedLetters(value);
+    for (const QString& line : pageLines(page)) all += readableLine(line);
+    const QString want = readableLine(printedLetters(value));
     return want.isEmpty() ? 0 : int(all.count(want));
 }
 
@@ -163,9 +180,11 @@ inline int wholeCount(const PdfPage& page, const std::string& value) {
 inline int wholeCount(const std::vector<PdfPage>& pages, const std::string& value) {
     int n = 0;
     for (const PdfPage& p : pages) n += wholeCount(p, value);
-    const QString want = printedLetters(value);
+    const QString want = readableLine(printedLetters(value));
     for (std::size_t i = 0; i + 1 < pages.size() && want.size() > 1; ++i) {
-        const std::vector<QString> before = pageLines(pages[i]), after = pageLines(pages[i + 1]);
+        std::vector<QString> before = pageLines(pages[i]), after = pageLines(pages[i + 1]);
+        for (auto* lines : {&before, &after})
+            for (QString& line : *lines) line = readableLine(line);
         QString head;
         bool found = false;
         for (std::size_t a = 0; a < before.size() && !found; ++a) {

@@ -3,6 +3,7 @@
 // opened.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ public:
     std::deque<std::optional<std::string>> answers; // replies to them (none left: the suggestion)
     std::vector<std::string> opened;   // files opened in a viewer
     bool failOpen = false;
+    // How the documents' lines are measured for the fonts that draw them:
+    // not at all by default (the recorded pages draw no letters); a test that
+    // writes the documents as PDF files measures as the program's host does.
+    std::function<TextReach(const PrintFont&, const std::string&)> measure;
 
     std::vector<std::string> printers() override { return installed; }
     std::string defaultPrinter() override { return defaultName; }
@@ -46,6 +51,9 @@ public:
     }
     void openFile(const std::string& path) override { opened.push_back(path); }
     void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
+    TextReach textReach(const PrintFont& font, const std::string& text) const override {
+        return measure ? measure(font, text) : TextReach{};
+    }
 
     // The pages the last job printed.
     RecordingPrintSurface& lastJob() { return *jobs.back().surface; }

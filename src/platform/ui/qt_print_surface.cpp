@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include "platform/errors.h"
 #include "platform/file_write.h"
@@ -60,6 +63,35 @@ QFont mapFont(const std::string& name, double points, bool bold) {
     return f;
 }
 
+TextReach textReachOf(const QFont& font, const QString& text) {
+    if (text.isEmpty()) return {};
+    // Measured at a large size without hinting, as shares of the size, so
+    // that one measure serves every device and resolution.
+    constexpr int Em = 1000;
+    QFont f(font);
+    f.setPixelSize(Em);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF own(f);
+    QTextLayout layout(text, f);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    double ascent = own.ascent(), descent = own.descent();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1.0e6);
+        ascent = std::max(ascent, line.ascent());
+        descent = std::max(descent, line.descent());
+    }
+    layout.endLayout();
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    return {(ascent - own.ascent()) * points / Em, (descent - own.descent()) * points / Em};
+}
+
+TextReach textReachOf(const PrintFont& font, const std::string& text) {
+    return textReachOf(mapFont(font.name, font.points, font.bold), qtFromCp1252(text));
+}
 
 std::vector<std::string> installedPrinters() {
     std::vector<std::string> names;
@@ -93,9 +125,21 @@ double QtPainterSurface::lineHeight() const {
     return fm.lineSpacing() / pixelsPerCm();
 }
 
+TextReach QtPainterSurface::textReach(const std::string& text) const {
+    const TextReach r = textReachOf(font_, qtFromCp1252(text));
+    constexpr double cmPerPoint = 2.54 / 72.0;
+    return {r.above * cmPerPoint, r.below * cmPerPoint};
+}
+
+void QtPainterSurface::drawLineText(QPainter& p, double px, double y, const QString& t) {
+    const QFontMetricsF fm(font_, device());
+    const double above = textReachOf(font_, t).above * 2.54 / 72.0;
+    p.drawText(QPointF(px, (y + above) * pixelsPerCm() + fm.ascent()), t);
+}
+
 void QtPainterSurface::printLine(const std::string& text) {
     painter(); // the first output begins the document
-    const double lineCm = lineHeight();
+    const double lineCm = lineHeightOf(text);
     if (y_ > 0 && y_ + lineCm > pageHeight()) newPage();
     const QString t = qtFromCp1252(text);
     if (!t.isEmpty()) {
@@ -103,8 +147,7 @@ void QtPainterSurface::printLine(const std::string& text) {
         textFrom(p);
         p.setFont(font_);
         p.setPen(Qt::black);
-        const QFontMetricsF fm(font_, device());
-        p.drawText(QPointF(x_ * pixelsPerCm(), y_ * pixelsPerCm() + fm.ascent()), t);
+        drawLineText(p, x_ * pixelsPerCm(), y_, t);
     }
     x_ = 0;
     y_ += lineCm;
@@ -122,7 +165,7 @@ void QtPainterSurface::drawText(double x, double y, const std::string& text, Tex
     const double w = fm.horizontalAdvance(t);
     if (align == TextAlign::Right) px -= w;
     else if (align == TextAlign::Centre) px -= w / 2;
-    p.drawText(QPointF(px, y * pixelsPerCm() + fm.ascent()), t);
+    drawLineText(p, px, y, t);
 }
 
 void QtPainterSurface::drawLine(double x1, double y1, double x2, double y2, std::uint32_t colour) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_write.h"
+#include "platform/print_engine.h"
 #include "platform/print_surface.h"
 
 class QBuffer;
@@ -24,6 +25,14 @@ namespace qor {
 // "Arial" are the metric-compatible Liberation Mono and Liberation Sans,
 // "Fixedsys" is the system's fixed font.
 QFont mapFont(const std::string& name, double points, bool bold = false);
+
+// What the fonts that draw text reach beyond the line of font, points: the
+// fallback fonts Qt takes for the letters font lacks, measured as the PDF
+// files and printers draw them. Every printed line's height and base line
+// come from it (the surfaces here and the program's print host for the
+// engine's layout).
+TextReach textReachOf(const QFont& font, const QString& text);
+TextReach textReachOf(const PrintFont& font, const std::string& text);
 
 // The installed printers by name, in the system's order, and the default.
 std::vector<std::string> installedPrinters();
@@ -54,6 +63,7 @@ public:
     double textWidth(const std::string& text) const override;
     double averageCharWidth() const override;
     double lineHeight() const override;
+    TextReach textReach(const std::string& text) const override;
 
 protected:
     QtPainterSurface();
@@ -62,6 +72,10 @@ protected:
     virtual QPaintDevice* device() const = 0;
     virtual double pixelsPerCm() const = 0;
     QPointF at(double x, double y) const;
+    // Draws t with the top of its line at y (device pixels from the x of
+    // its left end): its base line below the font's ascent by what the
+    // fonts that draw it reach above that.
+    void drawLineText(QPainter& p, double px, double y, const QString& t);
 
     QFont font_;
     double x_ = 0, y_ = 0;

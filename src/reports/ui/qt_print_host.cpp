@@ -23,6 +23,10 @@ std::string QtPrintHost::printerPort(const std::string& name) {
     return info.isNull() ? std::string() : info.location().toStdString();
 }
 
+TextReach QtPrintHost::textReach(const PrintFont& font, const std::string& text) const {
+    return textReachOf(font, text);
+}
+
 std::unique_ptr<PrintSurface> QtPrintHost::openPrinter(const std::string& printer, const std::string& pdfFile) {
     if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(std::string(), pdfFile, &s_.hosts.fileFault);
     if (installedPrinters().empty()) throw PrintEngineError("Printer error: no printer is installed");

@@ -24,6 +24,8 @@ public:
     void openFile(const std::string& path) override;
     // Shows the preview modally.
     void showDocument(const PrintDocument& doc, int mode, bool wait) override;
+    // As the printers and PDF files here draw the text.
+    TextReach textReach(const PrintFont& font, const std::string& text) const override;
 
 private:
     Session& s_;

@@ -13,6 +13,7 @@
 #include "platform/print_engine.h"
 #include "platform/print_surface.h"
 #include "platform/ui/qt_print_surface.h"
+#include "support/pdf_layout.h"
 #include "support/test_paths.h"
 #include "support/user_locale.h"
 
@@ -455,6 +456,108 @@ TEST(PrintEngine, APdfOfTheDocumentHoldsItsText) {
     EXPECT_EQ(text.count(QChar('\f')), int(d.pages.size()));
 }
 
+
+// Lines in Japanese and Arabic are drawn in fallback fonts that stand higher
+// and lower than the fonts the reports name; Greek in those fonts.
+const std::string OtherScripts[] = {"設計データ/倉庫/Mill Lane.QOR", "مخطط الموقع Mill Lane", "Σχέδια αποθήκης Mill",
+                                    "File: /home/設計/مخطط/Σχέδια/Mill.QOR"};
+
+// The program's print host lays documents out for the fonts that draw them.
+class MeasuringPresenter final : public DocumentPresenter {
+public:
+    void showDocument(const PrintDocument&, int, bool) override {}
+    TextReach textReach(const PrintFont& font, const std::string& text) const override {
+        return textReachOf(font, text);
+    }
+};
+
+// However lines are set (single, at 110 or 60 percent, as table rows, as
+// the parts of a header line), a line in any script keeps apart from the
+// lines above and below it on the written page.
+TEST(PrintEngine, LinesInEveryScriptKeepApart) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    MeasuringPresenter measure;
+    PrintEngine e(&measure);
+    e.SetPageLayout("2.0 cm", "2.0 cm", "1.0 cm", "1.0 cm", "1.5 cm", "1.5 cm", 9);
+    e.SelectSection("header");
+    e.SetFontBold(true);
+    e.SetFontSize(8);
+    e.SetFontName("Arial");
+    e.PrintLineParts(e.GetCurrentY(), {"Project: " + OtherScripts[0], 9}, "", OtherScripts[1]);
+    e.PrintText("<rr>Area: " + OtherScripts[2], std::nullopt, e.GetCurrentY() + 100);
+    e.SelectSection("footer");
+    e.PrintLineParts(e.GetCurrentY() + 50, std::string("QOR Ver: 2.4.1"), "", OtherScripts[2]);
+    e.PrintLineParts(e.GetCurrentY() + 50, OtherScripts[3], "", std::string("Page: <pg>"));
+    e.SelectSection("inside");
+    const struct {
+        const char* font;
+        double points;
+        int spacing; // percent; 0 single
+        int gap;     // twips put between two lines by the report
+    } settings[] = {{"Arial", 8, 0, 0}, {"Courier New", 12, 110, 0}, {"Courier New", 10, 60, 100}, {"Arial", 16, 130, 0}};
+    for (const auto& set : settings) {
+        e.SetFontName(set.font);
+        e.SetFontSize(set.points);
+        e.SetLineSpacingMode(set.spacing ? 1 : 0);
+        if (set.spacing) e.SetLineSpacing(set.spacing);
+        for (const std::string& text : OtherScripts) {
+            e.PrintTextAt("End of summary for", std::nullopt, e.GetCurrentY() + set.gap, 0, 1);
+            e.PrintTextAt(text, std::nullopt, e.GetCurrentY() + set.gap, 0, 1);
+        }
+        if (set.gap) continue; // rows set closer than the font's height overlap in any script
+        for (const std::string& text : OtherScripts) {
+            e.AddTableRow({"Source flow:", text}, {"r 3000;200", "l 6000;200"});
+            e.AddTableRow({text, " 870.4 L/min"}, {"r 3000;200", "l 6000;200"});
+        }
+    }
+    const PrintDocument d = e.Take();
+    ASSERT_GE(d.pages.size(), 2u);
+    test::TempDir dir;
+    const std::string pdf = (dir / "scripts.pdf").string();
+    {
+        QtPrintSurface surface("", pdf);
+        renderDocument(d, surface);
+        surface.endDoc();
+    }
+    const auto pages = test::pdfWords(pdf);
+    EXPECT_TRUE(test::laidOutCleanly(pages));
+    // The letters the fonts draw are all there.
+    EXPECT_GE(test::wholeCount(pages, "Project: " + OtherScripts[0]), 1);
+    for (const std::string& text : OtherScripts) EXPECT_GE(test::wholeCount(pages, text), 3) << text;
+}
+
+// A printer's lines printed one below the other, as the input listing and
+// the calculation printout print them, keep apart in every script too.
+TEST(PrintEngine, PrinterLinesInEveryScriptKeepApart) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    test::TempDir dir;
+    const std::string pdf = (dir / "lines.pdf").string();
+    {
+        QtPrintSurface surface("", pdf);
+        bool first = true;
+        for (const auto& [font, points] : {std::pair{"Courier New", 12.0}, {"Arial", 8.0}, {"Courier New", 18.0}})
+            for (bool bold : {false, true}) {
+                if (!first) surface.newPage(); // a page for each font
+                first = false;
+                surface.setFont(font, points, bold);
+                for (const std::string& text : OtherScripts) {
+                    surface.printLine("End of summary for");
+                    surface.printLine(text);
+                }
+                // Texts placed one line height apart.
+                double y = surface.currentY();
+                for (const std::string& text : OtherScripts) {
+                    surface.drawText(0.5, y, "Data file");
+                    y += surface.lineHeightOf("Data file");
+                    surface.drawText(0.5, y, text);
+                    y += surface.lineHeightOf(text);
+                }
+                surface.setCurrentY(y);
+            }
+        surface.endDoc();
+    }
+    EXPECT_TRUE(test::laidOutCleanly(pdf));
+}
 
 // A PDF report is written whole or not at all: a full disk half-way through
 // (or past the file-size limit) leaves the older report as it was and is

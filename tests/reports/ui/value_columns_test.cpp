@@ -1,7 +1,7 @@
 // The project page of the full report and of the calculation printout, as
 // PDF files read back word by word: a value too long for its line goes on
 // under itself in its own column, whatever the letters its next line begins
-// with.
+// with, and keeps apart from the lines beside it.
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
@@ -61,7 +61,12 @@ TEST_F(ValueColumns, AFileNameGoesOnUnderItselfInItsColumnWhateverTheScriptOfIts
         {"digits, then Arabic", "2024 \xD9\x85\xD8\xB3\xD8\xAA\xD9\x88\xD8\xAF\xD8\xB9 \xD8\xA7\xD9\x84\xD8\xB1\xD9\x81"
                                 "\xD9\x88\xD9\x81 \xD8\xA7\xD9\x84\xD8\xAC\xD8\xAF\xD9\x8A\xD8\xAF"},
         {"Latin", "Racking and in-rack sprinklers of the second phase"},
+        {"Japanese", "設計データ 倉庫 第二期 ラック式スプリンクラー"},
+        {"Greek", "Σχέδια αποθήκης δεύτερη φάση"},
     };
+    // The engine's document laid out for the fonts that draw it, as the
+    // program's print host lays it out.
+    printer.measure = [](const PrintFont& font, const std::string& text) { return textReachOf(font, text); };
     const std::pair<const char*, std::function<std::vector<PdfPage>(const std::string&)>> printouts[] = {
         {"full report",
          [&](const std::string& pdf) {
@@ -99,9 +104,7 @@ TEST_F(ValueColumns, AFileNameGoesOnUnderItselfInItsColumnWhateverTheScriptOfIts
             s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / name).string();
             const std::vector<PdfPage> pages = print((tmp.path() / "jobs" / "columns.pdf").string());
             ASSERT_FALSE(pages.empty());
-            // (The boxes of letters from a fallback font run higher than the
-            // line: words apart is for the printouts' own tests.)
-            EXPECT_TRUE(insidePrintableArea(pages));
+            EXPECT_TRUE(laidOutCleanly(pages));
             const Rows rows = valueRows(pages[0], "File", "Hazard");
             ASSERT_GT(rows.valueX, 0);
             ASSERT_FALSE(rows.following.empty()) << "the name goes on over the next line";
