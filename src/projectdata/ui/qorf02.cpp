@@ -721,10 +721,20 @@ void QORF02::lstPumpList_Click() {
         loading_ = was;
         return;
     }
+    bool chosen = false;
     try {
-        selectSupply(s_, form_, row);
+        chosen = selectSupply(s_, form_, row);
     } catch (const std::exception& e) {
         WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.List1_Click", 1, &ui(s_));
+    }
+    if (!chosen && form_.selectedSupply != row) {
+        // A refused choice leaves the list at the project's supply.
+        const bool was = loading_;
+        loading_ = true;
+        if (form_.selectedSupply >= 0) lstPumpList->setCurrentRow(form_.selectedSupply);
+        else lstPumpList->setCurrentRow(-1);
+        loading_ = was;
+        return;
     }
     const bool was = loading_;
     loading_ = true; // showing a supply is no edit of its fields
