@@ -166,7 +166,10 @@ TEST_F(HeaderBoxes, ARememberedReplyTheBoxWouldRefuseTypedIsNotOffered) {
     QTest::mouseClick(w->cmdApply, Qt::LeftButton);
     EXPECT_FALSE(w->applied());
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find(std::string(fieldCaption(pf::ProjectName)) + ":"), std::string::npos)
+    // Named by its code: the character itself shows nothing and turns the
+    // text after it around.
+    EXPECT_NE(ui.host.messages[0].text.find(std::string(fieldCaption(pf::ProjectName)) + ": U+202E\r\n"),
+              std::string::npos)
         << ui.host.messages[0].text;
     EXPECT_EQ(line(hl::ProjectName), name);
 }

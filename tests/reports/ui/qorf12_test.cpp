@@ -144,20 +144,25 @@ TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
 }
 
 // The comment becomes header line 18 and the area reference, while heads
-// are selected, header line 11: a text the project file cannot hold there
-// is refused at Print or PDF, naming its box, before anything is taken (the
-// printer, the options, the lines); the window stays at the box.
+// are selected, header line 11: a text the project file cannot hold there,
+// and a letter Windows-1252 lacks or a format character (named by its
+// code), is refused at Print or PDF, naming its box, before anything is
+// taken (the printer, the options, the lines); the window stays at the box.
 TEST_F(PrintoutOptionsWindow, ACommentOrAreaTheProjectFileCannotHoldIsRefusedAtTheBox) {
     const struct {
         bool area;
         const char* text;
         const char* said;
     } cases[] = {
-        {false, "END", "cannot hold the text END alone"},
-        {false, "  END  ", "cannot hold the text END alone"},
-        {false, "issue\x1b" "C", "holds the control character ESC (0x1B)"},
-        {true, "END", "cannot hold the text END alone"},
-        {true, " END", "cannot hold the text END alone"},
+        {false, "END", "The field \"Comment\" cannot hold the text END alone"},
+        {false, "  END  ", "The field \"Comment\" cannot hold the text END alone"},
+        {false, "issue\x1b" "C", "The field \"Comment\" holds the control character ESC (0x1B)"},
+        {false, "RLO\xE2\x80\xAE" "evil", "Comment: U+202E\r\n"},
+        {false, "zero\xE2\x80\x8Bwidth", "Comment: U+200B\r\n"},
+        {false, "\xEF\xBB\xBF" "BOM", "Comment: U+FEFF\r\n"},
+        {true, "END", "The field \"Area reference\" cannot hold the text END alone"},
+        {true, " END", "The field \"Area reference\" cannot hold the text END alone"},
+        {true, "\xE8\xA8\xAD", "Area reference: \xE8\xA8\xAD\r\n"},
     };
     s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
     s->IntVars[iv::HeadSelectionOn] = 1;
@@ -172,15 +177,14 @@ TEST_F(PrintoutOptionsWindow, ACommentOrAreaTheProjectFileCannotHoldIsRefusedAtT
             QApplication::setActiveWindow(w.get());
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
             QLineEdit* box = c.area ? w->txtAreaRef : w->txtComment;
-            box->setText(qtFromCp1252(c.text));
+            box->setText(QString::fromUtf8(c.text));
             ui.host.clear();
             QTest::mouseClick(pdf ? w->cmdPDF : w->cmdPrint, Qt::LeftButton);
             ASSERT_EQ(ui.host.messages.size(), 1u);
             const std::string& said = ui.host.messages[0].text;
             EXPECT_EQ(ui.host.messages[0].title, "Printout options");
-            EXPECT_EQ(said.rfind(std::string("The field \"") + (c.area ? "Area reference" : "Comment") + "\" " + c.said, 0), 0u)
-                << said;
-            EXPECT_NE(said.find("Nothing has been changed."), std::string::npos) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_NE(said.find("Nothing has been changed"), std::string::npos) << said;
             EXPECT_EQ(printouts, 0);
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), box);
