@@ -12,27 +12,12 @@
 
 namespace qor {
 
-namespace {
-constexpr const char* CrLf = "\r\n";
-
-// A saved project of no pipes whose header line `line` holds text and every
-// other header line is empty, as the save writes it in today's layout.
-std::string fileWithHeaderLine(int line, const std::string& text) {
-    std::string out = ",," + fileCountsText(0, hl::Last + 1) + ",3" + CrLf;
-    out += std::string(",") + CrLf + CrLf + CrLf;
-    for (int i = hl::First; i <= hl::Last; ++i) out += (i == line ? text : std::string()) + CrLf;
-    return out + "END" + CrLf;
-}
-} // namespace
-
 std::string headerLineRefusal(int line, const std::string& box, const std::string& text) {
     if (line < hl::First || line > hl::Last) return "The field \"" + box + "\" is no header line of the project.";
     std::string why;
     if (lineNotReadBack(fileWithHeaderLine(line, text), 3, why) == 0) return {};
     if (endsProjectLines(text))
         return "The field \"" + box + "\" cannot hold the text END alone: the project file would end there.";
-    if (text.find_first_of("\r\n") != std::string::npos)
-        return "The field \"" + box + "\" cannot hold a line break: the project file would read the rest as the next line.";
     return "The field \"" + box + "\" " + why + ".";
 }
 

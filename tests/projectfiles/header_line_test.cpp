@@ -25,8 +25,8 @@ const struct {
     {"END", false},
     {"  END ", false},
     {"esc\x1b" "ape", false},
-    {"two\r\nlines", false},
-    {"line\nfeed", false},
+    {"two\r\nlines", true}, // written with a blank for the break
+    {"line\nfeed", true},
 };
 
 // Every header line in turn given each text: the setter refuses exactly
@@ -66,7 +66,6 @@ TEST_F(HeaderLineDoor, NamesWhyInTheBoxsWords) {
     } cases[] = {
         {" END ", "The field \"Water supply\" cannot hold the text END alone: the project file would end there."},
         {"a\x1b", "The field \"Water supply\" holds the control character ESC (0x1B), which the project file cannot hold."},
-        {"a\rb", "The field \"Water supply\" cannot hold a line break"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

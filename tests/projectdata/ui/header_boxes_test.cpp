@@ -193,7 +193,7 @@ TEST_F(HeaderBoxes, ApplyMakesNoBackupForASaveTheGuardRefuses) {
     const std::string bytes = readFile(job);
     ui.host.allowUnscripted = true;
     open();
-    w->pcombo[pf::ProjectNumber]->setEditText("P-2077");
+    w->pcombo[pf::Issue]->setEditText("Issue 3");
     ui.host.clear();
     QTest::mouseClick(w->cmdApply, Qt::LeftButton);
     ASSERT_TRUE(w->applied());
