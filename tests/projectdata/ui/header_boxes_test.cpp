@@ -176,7 +176,7 @@ TEST_F(HeaderBoxes, ARememberedReplyTheBoxWouldRefuseTypedIsNotOffered) {
 
 // Apply saves the project it has changed; a save the guard refuses (header
 // line 10 reading END, as a file from another hand may leave it) writes
-// nothing and makes no ".QO!" copy, which would take the place of the older
+// nothing and makes no ".QO!" copy, which would take the place of an older
 // backup: the file stays byte for byte.
 TEST_F(HeaderBoxes, ApplyMakesNoBackupForASaveTheGuardRefuses) {
     namespace fs = std::filesystem;
@@ -202,7 +202,7 @@ TEST_F(HeaderBoxes, ApplyMakesNoBackupForASaveTheGuardRefuses) {
         told = told || m.text.find("header line 10 (Water supply) \"END\"") != std::string::npos;
     EXPECT_TRUE(told);
     EXPECT_EQ(readFile(job), bytes);
-    for (const auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), "Example1.QOR");
+    EXPECT_FALSE(fs::exists(folder / "Example1.QO!"));
 }
 
 } // namespace

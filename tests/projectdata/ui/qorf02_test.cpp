@@ -532,7 +532,7 @@ TEST_F(Qorf02, RepliesSavedAsUtf8KeepEveryLetterThroughApply) {
     address->setCurrentIndex(address->findText(QString::fromUtf8("Mühlenstraße 5")));
     w->cmdApply->click();
     ASSERT_TRUE(w->applied());
-    EXPECT_EQ(line(hl::ProjectName), "Halle S\xFCd");
+    EXPECT_EQ(line(hl::ProjectName), "Halle S\xFC" "d");
     EXPECT_EQ(line(hl::Address), "M\xFChlenstra\xDF" "e 5");
     const std::string kept = readFile(repliesFile());
     EXPECT_EQ(kept.substr(0, file.size()), file);
