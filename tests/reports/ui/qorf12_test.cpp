@@ -159,7 +159,7 @@ TEST_F(PrintoutOptionsWindow, ACommentOrAreaTheProjectFileCannotHoldIsRefusedAtT
         {false, "issue\x1b" "C", "The field \"Comment\" holds the control character ESC (0x1B)"},
         {false, "RLO\xE2\x80\xAE" "evil", "Comment: U+202E\r\n"},
         {false, "zero\xE2\x80\x8Bwidth", "Comment: U+200B\r\n"},
-        {false, "\xEF\xBB\xBF" "BOM", "Comment: U+FEFF\r\n"},
+        {false, "B\xEF\xBB\xBF" "OM", "Comment: U+FEFF\r\n"},
         {true, "END", "The field \"Area reference\" cannot hold the text END alone"},
         {true, " END", "The field \"Area reference\" cannot hold the text END alone"},
         {true, "\xE8\xA8\xAD", "Area reference: \xE8\xA8\xAD\r\n"},
@@ -170,13 +170,16 @@ TEST_F(PrintoutOptionsWindow, ACommentOrAreaTheProjectFileCannotHoldIsRefusedAtT
         for (bool pdf : {true, false}) {
             SCOPED_TRACE(std::string(c.area ? "area " : "comment ") + c.text + (pdf ? " PDF" : " Print"));
             const std::string comment = s->ProjectLines[hl::Comments], area = s->ProjectLines[hl::AreaReference];
-            const std::string printer = s->PrinterName, label = s->sd[sdv::OperationLabel];
-            const int requested = s->IntVars[iv::PrintRequested], changed = s->IntVars[iv::DataChanged];
             auto w = open();
             w->show();
             QApplication::setActiveWindow(w.get());
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            // Into the box as a user goes: the printer box left behind takes
+            // its printer then, as it always does.
             QLineEdit* box = c.area ? w->txtAreaRef : w->txtComment;
+            QTest::mouseClick(box, Qt::LeftButton);
+            const std::string printer = s->PrinterName, label = s->sd[sdv::OperationLabel];
+            const int requested = s->IntVars[iv::PrintRequested], changed = s->IntVars[iv::DataChanged];
             box->setText(QString::fromUtf8(c.text));
             ui.host.clear();
             QTest::mouseClick(pdf ? w->cmdPDF : w->cmdPrint, Qt::LeftButton);
