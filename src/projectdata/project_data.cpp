@@ -223,11 +223,7 @@ void openProjectData(Session& s, ProjectDataForm& f) {
         for (int i = 1; i <= count; ++i) {
             const std::string& r = s.RememberedReplies[std::size_t(i)];
             const int field = fieldOfReplyKey(r);
-            if (field < 0) continue;
-            // A reply from another hand that the box would refuse typed (END,
-            // a letter Windows-1252 lacks, a format character) is not offered.
-            const std::string reply = r.size() > 5 ? r.substr(5) : std::string();
-            if (headerTextOffered(headerLineOfField(field), reply)) f.lists[std::size_t(field)].push_back(reply);
+            if (field >= 0) f.lists[std::size_t(field)].push_back(r.size() > 5 ? r.substr(5) : std::string());
         }
     });
     step(13, [&] {

@@ -181,10 +181,11 @@ void frmCalc::Form_Load() {
     // and only where the box would take it typed.
     suppliesFilled_.clear();
     for (const auto& name : v.supplies) {
-        if (!headerTextOffered(hl::WaterSupply, name)) continue;
-        if (const QString shown = winhelp::pastedOver(ComWaterSupply, qtFromCp1252(name)); !shown.isEmpty()) {
+        if (const QString shown = winhelp::pastedOver(ComWaterSupply, qtFromCp1252(name));
+            !shown.isEmpty() && headerTextOffered(hl::WaterSupply, textFromQt(shown))) {
             ComWaterSupply->addItem(shown);
-            suppliesFilled_.push_back(name);
+            // A pick stores what is offered, never the bytes behind it.
+            suppliesFilled_.push_back(textFromQt(shown));
         }
     }
     suppliesFilled_.push_back(v.supplyText);

@@ -575,7 +575,7 @@ TEST(CalcwinOptions, AStoredSupplyIsOfferedAsAPasteOfItsNameWouldEnter) {
 TEST(CalcwinOptions, AStoredSupplyTheBoxWouldRefuseTypedIsNotOffered) {
     OptionsWindow w;
     auto& s = w.s;
-    const char* names[] = {"END", " END ", "RLO\xE2\x80\xAE" "evil", "zero\xE2\x80\x8Bwidth", "\xEF\xBB\xBF" "BOM",
+    const char* names[] = {"END", " END ", "RLO\xE2\x80\xAE" "evil", "zero\xE2\x80\x8Bwidth", "B\xEF\xBB\xBF" "OM",
                            "\xE8\xA8\xAD\xE5\x82\x99", "Tank B"};
     s->IntVars[iv::WaterSupplyCount] = int(std::size(names));
     for (std::size_t k = 0; k < std::size(names); ++k) s->WaterSupplyNames[k + 1][0] = names[k];

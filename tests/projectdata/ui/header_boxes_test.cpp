@@ -32,7 +32,7 @@ const char* const Refused[] = {
     " END ",
     "RLO\xE2\x80\xAE" "evil",
     "zero\xE2\x80\x8Bwidth",
-    "\xEF\xBB\xBF" "BOM",
+    "B\xEF\xBB\xBF" "OM",
     "L\xE2\x80\x8ERM",
     "\xE2\x81\xA6LRI",
     "tag\xF3\xA0\x81\x81",
@@ -134,8 +134,8 @@ TEST_F(HeaderBoxes, AStoredSupplyTheNameBoxWouldRefuseIsNotChosenFromTheList) {
 }
 
 // Remembered replies from a UTF-8 qorjobs.dat that a field's box would
-// refuse typed are not offered in any field's list, so no pick brings one
-// in; typing one of those letters is refused at Apply, naming the box, and
+// refuse typed, as they stand or as a paste of them enters, are not offered
+// in any field's list, so no pick brings one in; typing one of those letters is refused at Apply, naming the box, and
 // the project keeps its line.
 TEST_F(HeaderBoxes, ARememberedReplyTheBoxWouldRefuseTypedIsNotOffered) {
     project({"1   10   80    3.000 E       1   0   0"});
@@ -148,6 +148,8 @@ TEST_F(HeaderBoxes, ARememberedReplyTheBoxWouldRefuseTypedIsNotOffered) {
         if (key.empty() || i == pf::PipeDataFile || isNumberField(i)) continue;
         fields.push_back(i);
         for (const char* r : Refused) file += key + "=" + r + "\r\n";
+        file += key + "=END\tits paste enters END\r\n";
+        file += key + "=\xEF\xBB\xBF" "Lead mark\r\n"; // a paste leaves the mark out
         file += key + "=Kept reply\r\n";
     }
     ASSERT_FALSE(fields.empty());
@@ -158,7 +160,8 @@ TEST_F(HeaderBoxes, ARememberedReplyTheBoxWouldRefuseTypedIsNotOffered) {
         QComboBox* box = w->pcombo[std::size_t(i)];
         QStringList offered;
         for (int k = 0; k < box->count(); ++k) offered << box->itemText(k);
-        EXPECT_EQ(offered, QStringList{"Kept reply"});
+        offered.sort();
+        EXPECT_EQ(offered, (QStringList{"Kept reply", "Lead mark"}));
     }
     const std::string name = line(hl::ProjectName);
     w->pcombo[pf::ProjectName]->setEditText(QString::fromUtf8("RLO\xE2\x80\xAE" "evil"));
@@ -172,6 +175,13 @@ TEST_F(HeaderBoxes, ARememberedReplyTheBoxWouldRefuseTypedIsNotOffered) {
               std::string::npos)
         << ui.host.messages[0].text;
     EXPECT_EQ(line(hl::ProjectName), name);
+    // Picked, a reply stores what it was offered as, not the mark behind it.
+    QComboBox* box = w->pcombo[pf::ProjectName];
+    box->setCurrentIndex(box->findText("Lead mark"));
+    ui.host.clear();
+    QTest::mouseClick(w->cmdApply, Qt::LeftButton);
+    ASSERT_TRUE(w->applied());
+    EXPECT_EQ(line(hl::ProjectName), "Lead mark");
 }
 
 // Apply saves the project it has changed; a save the guard refuses (header
