@@ -14,6 +14,7 @@
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
 #include "platform/text.h"
+#include "projectfiles/header_line.h"
 
 namespace qor {
 
@@ -178,7 +179,12 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
         return CalcOptionsResult::LimitRefused;
     }
     if (s.ProjectLines[hl::WaterSupply] != in.supplyText) {
-        s.ProjectLines[hl::WaterSupply] = in.supplyText;
+        std::string refused;
+        if (!setHeaderLine(s, hl::WaterSupply, in.supplyText, "Water Supply", &refused)) {
+            msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+                   "Calculate - Options");
+            return CalcOptionsResult::SupplyRefused;
+        }
         s.IntVars[iv::DataChanged] = 1;
     }
     s.IntVars[iv::SelectedWaterSupply] = 1;
@@ -221,11 +227,13 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
     return CalcOptionsResult::Accepted;
 }
 
-void storeCalcComment(Session& s, const std::string& comment) {
+bool storeCalcComment(Session& s, const std::string& comment) {
     trace(s, "Calc - Unload");
+    const bool changed = Trim(s.ProjectLines[hl::Comments]) != Trim(comment);
+    if (!setHeaderLine(s, hl::Comments, comment, "Report Comment")) return false;
     // Blanks round the comment are not a change worth the save question.
-    if (Trim(s.ProjectLines[hl::Comments]) != Trim(comment)) s.IntVars[iv::DataChanged] = 1;
-    s.ProjectLines[hl::Comments] = comment;
+    if (changed) s.IntVars[iv::DataChanged] = 1;
+    return true;
 }
 
 void cancelCalcOptions(Session& s) {

@@ -77,6 +77,7 @@ enum class CalcOptionsResult {
     Accepted,        // CancelRequested 0: the dialog unloads
     LimitRefused,    // the message was shown, nothing stored; the dialog stays open
     NodeWithoutHead, // the message was shown; the dialog stays open
+    SupplyRefused,   // the supply's name is no header line the file holds: told, nothing stored
 };
 
 // cmbOK_Click without the window, once its boxes are read. Writes header
@@ -91,7 +92,9 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
 
 // Form_Unload: header line 18 = the comment as typed; DataChanged when the
 // comment changes, so a new comment is never lost without the save question.
-void storeCalcComment(Session& s, const std::string& comment);
+// False, and nothing stored, for a comment the project file cannot hold
+// there (the window refuses it before it unloads).
+bool storeCalcComment(Session& s, const std::string& comment);
 
 // cmbCancel_Click without the window: the report menus disabled and
 // CancelRequested 1. The close box cancels as well but leaves the menus.

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "projectfiles/header_line.h"
 
 namespace qor {
 
@@ -19,10 +20,11 @@ bool findSourceDuty(Session& s, CalcOutcome& outcome) {
     s.PrelimSourceSought = true;
     s.PrelimSourceFlow = 0;
     s.PrelimSourcePressure = 0;
-    const std::string kept = s.ProjectLines[hl::WaterSupply];
-    s.ProjectLines[hl::WaterSupply] = "None";
-    const bool ran = trapStep(s, Object, Procedure, 6, [&] { outcome = RunHydraulicCalculation(s, calcmode::Silent); });
-    s.ProjectLines[hl::WaterSupply] = kept;
+    bool ran = false;
+    {
+        const HeaderLineStandIn noSupply(s, hl::WaterSupply, "None", "Water supply");
+        ran = trapStep(s, Object, Procedure, 6, [&] { outcome = RunHydraulicCalculation(s, calcmode::Silent); });
+    }
     bool dutyKept = false;
     if (ran && outcome.end == CalcEnd::SilentDone && outcome.converged()) {
         // A fitting thousands of kilometres long balances near 1e30 bar,

@@ -15,6 +15,7 @@
 #include "core/network_tables.h"
 #include "core/session.h"
 #include "platform/text.h"
+#include "projectfiles/header_line.h"
 
 namespace qor {
 
@@ -245,7 +246,7 @@ KeptRunsGuard::KeptRunsGuard(Session& s)
 bool KeptRunsGuard::keep(const std::string& title) {
     const std::optional<UnkeptPipe> unkept = keepRunsAsRead(s_, was);
     if (!unkept) return true;
-    s_.ProjectLines = lines_;
+    restoreProjectLines(s_, lines_, int(lines_.size()) - 1);
     s_.IntVars[iv::LastProjectLine] = lastLine_;
     msgBox(s_, unkeptPipeText(s_, *unkept), MsgButtons::OK, MsgIcon::Exclamation, title);
     return false;

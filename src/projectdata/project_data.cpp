@@ -20,6 +20,9 @@
 #include "projectdata/remembered_replies.h"
 #include "projectdata/water_supplies.h"
 #include "projectfiles/design_auth.h"
+#include "core/kept_letters.h"
+#include "platform/text_encoding.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 
@@ -33,7 +36,7 @@ void trace(const Session& s, const std::string& text) {
     if (s.VerboseErrLog) WriteErrorLog(s, text, Window, 0, nullptr);
 }
 
-std::string& line(Session& s, int n) { return s.ProjectLines[std::size_t(n)]; }
+const std::string& line(const Session& s, int n) { return s.ProjectLines[std::size_t(n)]; }
 
 // A header line is one line of the file: a line break in a field would
 // shift every line after it when the project is saved.
@@ -42,6 +45,11 @@ std::string oneLine(std::string t) {
     std::replace(t.begin(), t.end(), '\n', ' ');
     return t;
 }
+
+// A header field's text as its line holds it.
+std::string storedField(const std::string& field) { return Trim(oneLine(field)); }
+
+constexpr const char* SupplyTitle = "Water supply / pump reference";
 
 // Fluid text proposed for Darcy-Weisbach by the water temperature setting.
 std::string darcyFluidText(const std::string& temperature) {
@@ -142,22 +150,31 @@ void showSupply(const Session& s, ProjectDataForm& f, int row) {
         f.supplyLabel = path.rfind("[Un", 0) == 0 ? " " : "Last used on " + messagePath(path);
 }
 
-void selectSupply(Session& s, ProjectDataForm& f, int position) {
+bool selectSupply(Session& s, ProjectDataForm& f, int position) {
     auto& iv = s.IntVars;
     // A supply being entered keeps its row until it is saved.
-    if (iv[iv::SupplyAddMode] == 1 || iv[iv::SupplyEditMode] == 1) return;
+    if (iv[iv::SupplyAddMode] == 1 || iv[iv::SupplyEditMode] == 1) return false;
     const int row = position + 1;
-    if (row < 1 || row > std::min(iv[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1)) return;
-    f.selectedSupply = position;
-    ++iv[iv::ProjectDataEdits];
+    if (row < 1 || row > std::min(iv[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1)) return false;
     const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
     // Line 10 changes now, whatever becomes of the window: the project is
-    // marked changed with it, or a Cancel would leave it unsaved.
+    // marked changed with it, or a Cancel would leave it unsaved. A stored
+    // name the name box would refuse typed is refused here too.
     if (line(s, hl::WaterSupply) != name) {
-        line(s, hl::WaterSupply) = name;
+        if (refuseLettersNotKept(s, {{"Water supply name", utf8FromText(name)}}, SupplyTitle, "choose it") >= 0)
+            return false;
+        std::string refused;
+        if (!setHeaderLine(s, hl::WaterSupply, name, "Water supply name", &refused)) {
+            msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+                   SupplyTitle);
+            return false;
+        }
         iv[iv::DataChanged] = 1;
     }
+    f.selectedSupply = position;
+    ++iv[iv::ProjectDataEdits];
     showSupply(s, f, row);
+    return true;
 }
 
 void openProjectData(Session& s, ProjectDataForm& f) {
@@ -226,7 +243,9 @@ void openProjectData(Session& s, ProjectDataForm& f) {
             if (!text.empty()) f.fields[pf::Fluid] = text;
         }
         const std::string fallback = DesignAuth::getDefaultDesignAuth(s);
-        line(s, hl::DesignAuthority) = iniSettingOr(s, "ProjData", "DesignAth", fallback);
+        // A setting the line cannot hold gives way to the program's own.
+        if (!setHeaderLine(s, hl::DesignAuthority, iniSettingOr(s, "ProjData", "DesignAth", fallback), "Design authority"))
+            setHeaderLine(s, hl::DesignAuthority, fallback, "Design authority");
     });
     step(15, [&] {
         auto& list = f.lists[pf::DesignAuthority];
@@ -249,11 +268,16 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     ApplyResult r;
     auto step = [&s](long n, auto&& fn) { trapStep(s, Window, "Command1_Click", n, fn); };
 
-    // A header line reading END would end the project when the file is read
-    // back, and every line after it would be lost.
+    // A header line the project file cannot hold (END would end the project
+    // when the file is read back, and every line after it would be lost) is
+    // refused before anything is stored.
     for (int i = 0; i <= HeaderFieldCount; ++i) {
-        const std::string refused = headerTextRefusal(i < HeaderFieldCount ? fieldCaption(i) : "Comments",
-                                                      i < HeaderFieldCount ? f.fields[std::size_t(i)] : f.comments);
+        const std::string refused =
+            i < HeaderFieldCount
+                ? headerLineRefusal(headerLineOfField(i), fieldCaption(i),
+                                    storedField(Trim(f.fields[std::size_t(i)]).empty() ? fieldDefault(s, i)
+                                                                                        : f.fields[std::size_t(i)]))
+                : headerLineRefusal(hl::Comments, "Comments", oneLine(f.comments));
         if (refused.empty()) continue;
         msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
                "Project data");
@@ -297,7 +321,13 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     for (int i = 0; i < HeaderFieldCount; ++i) {
         step(7, [&] {
             const int l = headerLineOfField(i);
-            line(s, l) = Trim(oneLine(f.fields[std::size_t(i)]));
+            // A default put in an empty field is checked here, as it is stored.
+            std::string refused;
+            if (!setHeaderLine(s, l, storedField(f.fields[std::size_t(i)]), fieldCaption(i), &refused)) {
+                msgBox(s, refused + s.NewLine + "The line keeps what it held.", MsgButtons::OK, MsgIcon::Exclamation,
+                       "Project data");
+                return;
+            }
             const std::string key = replyKeyOfField(i);
             if (key.empty() || replyRemembered(s, key, line(s, l))) return;
             // A line a file brought in letters Windows-1252 lacks stays in the
@@ -314,10 +344,8 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     step(8, [&] {
         if (f.comments.empty()) f.comments = "---";
         const std::string comments = oneLine(f.comments);
-        if (comments != line(s, hl::Comments)) {
-            line(s, hl::Comments) = comments;
+        if (comments != line(s, hl::Comments) && setHeaderLine(s, hl::Comments, comments, "Comments"))
             ++iv[iv::ProjectDataEdits];
-        }
     });
     step(9, [&] {
         if (line(s, hl::DesignAuthority) != s.sd[sdv::DesignAuthAtOpen]) {
@@ -326,15 +354,15 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
         }
     });
     step(10, [&] {
-        if (line(s, hl::WaterSupply).empty()) line(s, hl::WaterSupply) = "None";
+        if (line(s, hl::WaterSupply).empty()) setHeaderLine(s, hl::WaterSupply, "None", "Water supply");
     });
     step(11, [&] { SaveQORJobData(s); });
     step(12, [&] {
         const int oldLast = std::min(iv[iv::LastProjectLine], int(s.ProjectLines.size()) - 1);
         int n = hl::Last;
-        for (const std::string& p : pipes) line(s, ++n) = p;
-        line(s, ++n) = "END";
-        for (int i = n + 1; i <= oldLast; ++i) line(s, i).clear();
+        for (const std::string& p : pipes) s.ProjectLines[std::size_t(++n)] = p;
+        s.ProjectLines[std::size_t(++n)] = "END";
+        for (int i = n + 1; i <= oldLast; ++i) s.ProjectLines[std::size_t(i)].clear();
         iv[iv::LastProjectLine] = n;
     });
     iv[iv::DataChanged] = 1;

@@ -129,8 +129,11 @@ char filterWtextKey(int index, char key, MinusPlace minus);
 void showSupply(const Session& s, ProjectDataForm& f, int row);
 // A choice in the supply list: the supply becomes the project's supply at
 // once (header line 10, the project then marked changed) and the choice
-// counts as an edit. Ignored while a supply is being added or edited.
-void selectSupply(Session& s, ProjectDataForm& f, int position);
+// counts as an edit. Ignored while a supply is being added or edited. A
+// name the name box would refuse typed (one the project file cannot hold
+// as line 10, a letter Windows-1252 lacks) is told and nothing changes.
+// True when the supply was chosen.
+bool selectSupply(Session& s, ProjectDataForm& f, int position);
 
 struct ApplyResult {
     bool applied = false;    // false: refused, nothing changed, the window stays

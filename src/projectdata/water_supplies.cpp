@@ -19,6 +19,7 @@
 #include "platform/typed_number.h"
 #include "platform/uihost.h"
 #include "projectdata/project_data.h"
+#include "projectfiles/header_line.h"
 
 namespace qor {
 
@@ -165,6 +166,14 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
         return false;
     };
     if (adding || editing) {
+        // The name becomes header line 10 at once: one the project file
+        // cannot hold there is refused before anything is stored.
+        if (const std::string refused = headerLineRefusal(hl::WaterSupply, "Water supply name", f.supplyName);
+            !refused.empty()) {
+            msgBox(s, refused + s.NewLine + "The supply has not been saved.", MsgButtons::OK, MsgIcon::Exclamation,
+                   "Water supply / pump reference");
+            return refuse(wt::SupplyName);
+        }
         if (const int box = boxWithoutANumber(f); box >= 0) {
             tellNoNumber(s, box, box == wt::PumpAdjustment ? f.pumpAdjustment : f.supplyPoints[std::size_t(box)]);
             return refuse(box);
@@ -215,7 +224,7 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
         if (supplyCount(s) >= MaxWaterSupplies) return true; // Add refuses a full table
         const int row = supplyCount(s) + 1;
         iv[iv::WaterSupplyCount] = row;
-        s.ProjectLines[hl::WaterSupply] = f.supplyName;
+        setHeaderLine(s, hl::WaterSupply, f.supplyName, "Water supply name");
         iv[iv::DataChanged] = 1; // line 10 and the project's curve change now
         ++iv[iv::ProjectDataEdits];
         storeRow(s, f, row);
@@ -227,7 +236,7 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
         const int row = iv[iv::SupplyEditRow];
         if (row >= 1 && row <= supplyCount(s)) {
             storeRow(s, f, row);
-            s.ProjectLines[hl::WaterSupply] = f.supplyName;
+            setHeaderLine(s, hl::WaterSupply, f.supplyName, "Water supply name");
             iv[iv::DataChanged] = 1;
             ++iv[iv::ProjectDataEdits];
             if (row - 1 < int(f.supplies.size())) f.supplies[std::size_t(row - 1)] = f.supplyName;

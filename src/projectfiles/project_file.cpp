@@ -209,6 +209,15 @@ void appendRecords(const Session& s, std::string& out) {
 }
 } // namespace
 
+std::string fileWithHeaderLine(int line, const std::string& text) {
+    // Header lines, one pipe line, "END": a header line read as the end
+    // would leave the pipe line to be read as a record.
+    std::string out = ",," + fileCountsText(0, hl::FirstPipeLine + 1) + ",3" + CrLf;
+    out += std::string(",") + CrLf + CrLf + CrLf;
+    for (int i = hl::First; i <= hl::Last; ++i) out += (i == line ? oneLine(text) : std::string()) + CrLf;
+    return out + "1 10 25 3.000 E" + CrLf + "END" + CrLf;
+}
+
 std::string fileCountsText(int headCodeCount, int lastProjectLine) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%03d000%05d", headCodeCount, lastProjectLine);

@@ -76,6 +76,11 @@ std::string fileLineNamed(const std::string& bytes, int line, int linesBeforeHea
 std::string projectFileText(Session& s, int mode);
 
 // F3: HeadCodeCount as 3 digits, "000", LastProjectLine as 5 digits.
+// A saved project of one pipe, in today's layout, whose header line `line`
+// holds text and every other header line nothing, written as the save
+// writes a header line: what the header lines' setter reads back by the
+// save's guard.
+std::string fileWithHeaderLine(int line, const std::string& text);
 std::string fileCountsText(int headCodeCount, int lastProjectLine);
 
 // Line 3 of the mode-4 layout: header line 10, then the 17 points of its

@@ -638,11 +638,6 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
 
 bool endsProjectLines(const std::string& line) { return Trim(line) == "END"; }
 
-std::string headerTextRefusal(const std::string& box, const std::string& text) {
-    if (!endsProjectLines(text)) return {};
-    return "The field \"" + box + "\" cannot hold the text END alone: the project file would end there.";
-}
-
 namespace {
 // A control character by the name a user meets it under (ESC, NUL), and
 // its code.

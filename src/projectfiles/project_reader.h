@@ -89,12 +89,6 @@ enum class ReadProblem {
 // no end (the check names it), since the file would not end there.
 bool endsProjectLines(const std::string& line);
 
-// The one check of a box's text that becomes a header line, made by every
-// window that writes one before anything changes: empty when the project
-// file can hold the text there; else the sentence that names the box and
-// says why ("END" alone would end the project lines when the file is read).
-std::string headerTextRefusal(const std::string& box, const std::string& text);
-
 // The last guard of a writer: the text of a project file of the version
 // given that it is about to write, read by the reader's own rules. 0 when it
 // opens again as written (in version 3 every line it counts on line 1 read

@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/uihost.h"
 #include "projectfiles/file_errors.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/project_file.h"
 
 namespace qor {
@@ -137,7 +138,7 @@ bool restoreUndoEntry(Session& s, int h) {
     if (!undoEntryRestorable(u, h)) return false;
     const int slot = u.UndoHistory[h][0];
     const int count = u.UndoHistory[h][1];
-    for (int i = 1; i <= count; ++i) s.ProjectLines[i] = u.UndoSnapshots[slot][i];
+    restoreProjectLines(s, u.UndoSnapshots[slot], count);
     s.IntVars[iv::LastProjectLine] = count;
     u.HistoryCurrent = h;
     u.cver = slot;

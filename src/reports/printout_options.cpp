@@ -1,6 +1,7 @@
 #include "reports/printout_options.h"
 
 #include <cctype>
+#include <tuple>
 
 #include "calculation/auto_pipe_size.h"
 #include "calculation/summary_actions.h"
@@ -11,6 +12,8 @@
 #include "platform/numbers.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/uihost.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/project_file.h"
 #include "reports/pdf_settings.h"
 
@@ -21,8 +24,38 @@ int printViewOf(int viewOption) {
     return viewOption >= 0 && viewOption < 6 ? views[viewOption] : 0;
 }
 
-void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
+namespace {
+// The comment is stored with one blank after it; the box shows it with that
+// blank, so a comment left as it was stays as it is, and printing again and
+// again adds nothing to it.
+std::string storedComment(const PrintoutOptions& o) { return RTrim(o.comment) + " "; }
+std::string storedAreaReference(const PrintoutOptions& o) {
+    const auto a = o.areaRef.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : o.areaRef.substr(a);
+}
+} // namespace
+
+bool printoutHeaderTextsTaken(const Session& s, const PrintoutOptions& o, int* refusedLine) {
+    const bool areaStored = s.IntVars[iv::HeadSelectionOn] == 1;
+    for (const auto& [line, box, text] :
+         {std::tuple<int, const char*, std::string>{hl::Comments, "Comment", storedComment(o)},
+          {hl::AreaReference, "Area reference", storedAreaReference(o)}}) {
+        if (line == hl::AreaReference && !areaStored) continue;
+        const std::string refused = headerLineRefusal(line, box, text);
+        if (refused.empty()) continue;
+        msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+               "Printout options");
+        if (refusedLine) *refusedLine = line;
+        return false;
+    }
+    return true;
+}
+
+bool ApplyPrintoutOptions(Session& s, const PrintoutOptions& o, int* refusedLine) {
     auto& iv = s.IntVars;
+    if (!printoutHeaderTextsTaken(s, o, refusedLine)) return false;
+    const std::string comment = storedComment(o), area = storedAreaReference(o);
+    const bool areaStored = iv[iv::HeadSelectionOn] == 1;
     iv[iv::PrintRequested] = 1;
     iv[iv::PrintParts] = o.projectData ? 1 : 0;
     iv[iv::PrintView] = printViewOf(o.view);
@@ -31,25 +64,21 @@ void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o) {
         app(s).drawView();
     }
     // The header lines belong to the project: a change is a change to save.
-    // The comment is stored with one blank after it; the box shows it with
-    // that blank, so a comment left as it was stays as it is, and printing
-    // again and again adds nothing to it.
     bool changed = false;
     if (RTrim(o.comment) != RTrim(s.ProjectLines[hl::Comments])) {
-        s.ProjectLines[hl::Comments] = RTrim(o.comment) + " ";
+        setHeaderLine(s, hl::Comments, comment, "Comment");
         changed = true;
     }
     iv[iv::PrintCopies] = o.copies < 1 ? 1 : o.copies > 3 ? 3 : o.copies;
-    if (iv[iv::HeadSelectionOn] == 1) {
-        const auto a = o.areaRef.find_first_not_of(' ');
-        const std::string area = a == std::string::npos ? std::string() : o.areaRef.substr(a);
+    if (areaStored) {
         if (s.ProjectLines[hl::AreaReference] != area) changed = true;
-        s.ProjectLines[hl::AreaReference] = area;
+        setHeaderLine(s, hl::AreaReference, area, "Area reference");
     }
     EditCommit c;
     c.label = "Printed out" + numText((long long)iv[iv::PrintCopies]) + " copies of results";
     c.changed = changed ? MarksChanged::BeforeSnapshot : MarksChanged::No;
     commitEdit(s, c);
+    return true;
 }
 
 bool printSuppressedByComment(const Session& s) {

@@ -19,6 +19,12 @@ struct PrintoutOptions {
     std::string areaRef;     // header line 11, used only while heads are selected
 };
 
+// The check Apply makes first, for the window to make before it sets up a
+// printer: true when the project file holds the comment (and, while heads
+// are selected, the area reference) as header lines; else the box is named
+// in a message and *refusedLine is the line refused.
+bool printoutHeaderTextsTaken(const Session& s, const PrintoutOptions& o, int* refusedLine = nullptr);
+
 // PrintView of a node-drawing choice: 0, 1, 4, 5, 6, 7.
 int printViewOf(int viewOption);
 
@@ -26,8 +32,10 @@ int printViewOf(int viewOption);
 // ViewKind with a redraw), header line 18 (the comment and a blank), the
 // copies, header line 11 while heads are selected, then the undo step
 // "Printed out N copies of results". DataChanged is set when a header line
-// changed.
-void ApplyPrintoutOptions(Session& s, const PrintoutOptions& o);
+// changed. A comment or area reference the project file cannot hold there is
+// told, naming its box, and nothing is applied: false, with *refusedLine the
+// header line refused.
+bool ApplyPrintoutOptions(Session& s, const PrintoutOptions& o, int* refusedLine = nullptr);
 
 // True when header line 18 holds "HTML" (any case): the Print button then
 // prints nothing.

@@ -21,6 +21,7 @@
 #include "platform/typed_number.h"
 #include "projectfiles/file_errors.h"
 #include "projectfiles/project_file.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/project_reader.h"
 
 namespace qor {
@@ -547,7 +548,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
     std::vector<std::string> lines;
     // The name becomes header line 1: refused as the project data window
     // refuses it, before anything is kept or written.
-    if (const std::string refused = headerTextRefusal("Project name", form.boxes[qg::ProjectName]); !refused.empty()) {
+    if (const std::string refused = headerLineRefusal(hl::ProjectName, "Project name", form.boxes[qg::ProjectName]); !refused.empty()) {
         msgBox(s, refused + "\r\nNothing has been written.", MsgButtons::OK, MsgIcon::Exclamation, Title);
         return false;
     }

@@ -21,7 +21,8 @@
 #include "platform/ui/qt_print_surface.h"
 #include "platform/ui/qt_text.h"
 #include "core/hosts.h"
-#include "projectfiles/project_reader.h"
+#include "core/header_lines.h"
+#include "projectfiles/header_line.h"
 
 namespace qor {
 
@@ -176,11 +177,17 @@ void frmCalc::Form_Load() {
     const CalcOptionsView v = loadCalcOptions(s_);
     ComWaterSupply->clear();
     // A stored supply's name from a hand-edited file may hold what the box
-    // never takes: it is offered as a paste of it would enter, or not at all.
-    for (const auto& name : v.supplies)
-        if (const QString shown = winhelp::pastedOver(ComWaterSupply, qtFromCp1252(name)); !shown.isEmpty())
+    // never takes: it is offered as a paste of it would enter, or not at all,
+    // and only where the box would take it typed.
+    suppliesFilled_.clear();
+    for (const auto& name : v.supplies) {
+        if (const QString shown = winhelp::pastedOver(ComWaterSupply, qtFromCp1252(name));
+            !shown.isEmpty() && headerTextOffered(hl::WaterSupply, textFromQt(shown))) {
             ComWaterSupply->addItem(shown);
-    suppliesFilled_ = v.supplies;
+            // A pick stores what is offered, never the bytes behind it.
+            suppliesFilled_.push_back(textFromQt(shown));
+        }
+    }
     suppliesFilled_.push_back(v.supplyText);
     commentFilled_ = v.comment;
     ComWaterSupply->setCurrentIndex(-1);
@@ -213,13 +220,14 @@ bool frmCalc::lettersKept(bool withSupply) {
 // header line 10 at OK: a text the project file cannot hold there is refused
 // as the project data window refuses it, and the dialog stays.
 bool frmCalc::headerTextsTaken(bool withSupply) {
-    struct Box { QWidget* box; const char* caption; std::string text; };
+    struct Box { QWidget* box; int line; const char* caption; std::string text; };
     std::vector<Box> boxes;
     if (withSupply)
-        boxes.push_back({ComWaterSupply, "Water Supply", textFromQt(ComWaterSupply->currentText(), suppliesFilled_)});
-    boxes.push_back({txtComment, "Report Comment", textFromQt(txtComment->text(), {commentFilled_})});
+        boxes.push_back({ComWaterSupply, hl::WaterSupply, "Water Supply",
+                         textFromQt(ComWaterSupply->currentText(), suppliesFilled_)});
+    boxes.push_back({txtComment, hl::Comments, "Report Comment", textFromQt(txtComment->text(), {commentFilled_})});
     for (const Box& b : boxes) {
-        const std::string refused = headerTextRefusal(b.caption, b.text);
+        const std::string refused = headerLineRefusal(b.line, b.caption, b.text);
         if (refused.empty()) continue;
         msgBox(s_, refused + s_.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
                "Calculate - Options");
@@ -253,6 +261,9 @@ void frmCalc::cmbOK_Click() {
     case CalcOptionsResult::LimitRefused:
         ot[refused]->clear();
         ot[refused]->setFocus();
+        return;
+    case CalcOptionsResult::SupplyRefused:
+        ComWaterSupply->setFocus();
         return;
     case CalcOptionsResult::NodeWithoutHead:
         ot[calcbox::RemoteHeadNode]->clear();

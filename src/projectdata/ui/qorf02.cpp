@@ -43,6 +43,7 @@
 #include "projectdata/head_codes.h"
 #include "projectdata/ui/fluid_dialogs.h"
 #include "projectdata/water_supplies.h"
+#include "projectfiles/header_line.h"
 
 namespace qor {
 
@@ -447,12 +448,28 @@ void QORF02::showForm() {
         setColours(c->lineEdit(), false);
         c->clear();
         const bool replies = i != pf::PipeDataFile && i != pf::DesignAuthority;
-        for (const auto& item : form_.lists[std::size_t(i)]) {
+        auto& list = form_.lists[std::size_t(i)];
+        for (auto item = list.begin(); item != list.end();) {
             // A remembered reply from another hand or an older version may
             // hold what the box never takes (a tab, DEL): it is offered as a
-            // paste of it would enter, and not at all where nothing would.
-            const QString shown = replies ? winhelp::pastedOver(c, qtFromCp1252(item)) : qtFromCp1252(item);
-            if (!shown.isEmpty() || item.empty()) c->addItem(shown);
+            // paste of it would enter, and not at all where nothing would, or
+            // where the box would refuse that typed (END, a letter
+            // Windows-1252 lacks, a format character).
+            const QString shown = replies ? winhelp::pastedOver(c, qtFromCp1252(*item)) : qtFromCp1252(*item);
+            const bool offered = replies ? (!shown.isEmpty() && headerTextOffered(headerLineOfField(i), textFromQt(shown))) ||
+                                               item->empty()
+                                         : true;
+            if (!offered) {
+                // Nor does it stand for what was filled in, which the
+                // letters' rule lets pass.
+                item = list.erase(item);
+                continue;
+            }
+            c->addItem(shown);
+            // The list holds what it offers: a pick stores that, never the
+            // reply's bytes behind it (a mark a paste leaves out).
+            if (replies) *item = textFromQt(shown);
+            ++item;
         }
         showWhole(c->lineEdit(), qtFromCp1252(form_.fields[std::size_t(i)]));
     }
@@ -721,10 +738,20 @@ void QORF02::lstPumpList_Click() {
         loading_ = was;
         return;
     }
+    bool chosen = false;
     try {
-        selectSupply(s_, form_, row);
+        chosen = selectSupply(s_, form_, row);
     } catch (const std::exception& e) {
         WriteErrorLog(s_, errorDescription(e), "QOR.QORF02.List1_Click", 1, &ui(s_));
+    }
+    if (!chosen && form_.selectedSupply != row) {
+        // A refused choice leaves the list at the project's supply.
+        const bool was = loading_;
+        loading_ = true;
+        if (form_.selectedSupply >= 0) lstPumpList->setCurrentRow(form_.selectedSupply);
+        else lstPumpList->setCurrentRow(-1);
+        loading_ = was;
+        return;
     }
     const bool was = loading_;
     loading_ = true; // showing a supply is no edit of its fields

@@ -179,6 +179,22 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
     if (!winhelp::lettersKept(s_, {{txtComment, "Comment", {comment}}, {txtAreaRef, "Area reference", {areaRef}}},
                               "Printout options", pdf ? "make the PDF" : "print"))
         return;
+    PrintoutOptions o;
+    o.projectData = Check1->isChecked();
+    for (int i = 0; i < dopt::Count; ++i)
+        if (dopt[i]->isChecked()) o.view = i;
+    for (int i = 0; i < copt::Count; ++i)
+        if (copt[i]->isChecked()) o.copies = i + 1;
+    o.comment = textFromQt(txtComment->text(), {comment});
+    o.areaRef = textFromQt(txtAreaRef->text(), {areaRef});
+    // A text the project file cannot hold is told before anything is taken,
+    // the printer included: the dialog stays at the box refused.
+    if (int refusedLine = 0; !printoutHeaderTextsTaken(s_, o, &refusedLine)) {
+        QLineEdit* box = refusedLine == hl::AreaReference ? txtAreaRef : txtComment;
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     int line = 1;
     try {
         if (pdf) {
@@ -186,15 +202,7 @@ void QORF12::applyAndPrint(const char* procedure, const char* logName, bool pdf)
             SetPrinter(s_, PdfPrinterName);
         }
         line = 2;
-        PrintoutOptions o;
-        o.projectData = Check1->isChecked();
-        for (int i = 0; i < dopt::Count; ++i)
-            if (dopt[i]->isChecked()) o.view = i;
-        for (int i = 0; i < copt::Count; ++i)
-            if (copt[i]->isChecked()) o.copies = i + 1;
-        o.comment = textFromQt(txtComment->text(), {comment});
-        o.areaRef = textFromQt(txtAreaRef->text(), {areaRef});
-        ApplyPrintoutOptions(s_, o);
+        if (!ApplyPrintoutOptions(s_, o)) return;
         line = 3;
         accept();
         line = 4;

@@ -567,6 +567,30 @@ TEST(CalcwinOptions, AStoredSupplyIsOfferedAsAPasteOfItsNameWouldEnter) {
     }
 }
 
+// A stored supply the name box would refuse typed is not offered: "END",
+// which would end the project lines, and names from a UTF-8 file holding a
+// letter Windows-1252 lacks or a format character (RLO, a zero-width space,
+// a byte-order mark), which would reach header line 10 as bytes that read
+// back as other letters. The Down arrow reaches only the names offered.
+TEST(CalcwinOptions, AStoredSupplyTheBoxWouldRefuseTypedIsNotOffered) {
+    OptionsWindow w;
+    auto& s = w.s;
+    const char* names[] = {"END", " END ", "RLO\xE2\x80\xAE" "evil", "zero\xE2\x80\x8Bwidth", "B\xEF\xBB\xBF" "OM",
+                           "\xE8\xA8\xAD\xE5\x82\x99", "Tank B"};
+    s->IntVars[iv::WaterSupplyCount] = int(std::size(names));
+    for (std::size_t k = 0; k < std::size(names); ++k) s->WaterSupplyNames[k + 1][0] = names[k];
+    s->ProjectLines[hl::WaterSupply] = "None";
+    frmCalc dialog(*s);
+    showOptions(dialog);
+    ASSERT_EQ(dialog.ComWaterSupply->count(), 1);
+    EXPECT_EQ(dialog.ComWaterSupply->itemText(0), "Tank B");
+    dialog.ComWaterSupply->setFocus();
+    for (std::size_t down = 0; down < std::size(names); ++down) QTest::keyClick(dialog.ComWaterSupply, Qt::Key_Down);
+    click(dialog.cmbOK);
+    EXPECT_TRUE(dialog.unloaded());
+    EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "Tank B");
+}
+
 TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) {
     ScopedScriptedUi ui;
     ScopedSettingsFolder settings;

@@ -507,14 +507,14 @@ TEST_F(Qorf02, ARememberedNumberThatIsNoNumberIsNamedAndApplyGoesOn) {
 }
 
 // Replies typed into qorjobs.dat by a Linux editor (UTF-8) are offered with
-// every letter, also those Windows-1252 has not; one chosen goes into the
-// project as it stands, and Apply writes the file back with every letter
-// it held.
+// the letters Windows-1252 has ("Halle Süd"); one holding a letter it has
+// not is not offered, since the box would refuse it typed. Apply writes the
+// file back with every letter it held.
 TEST_F(Qorf02, RepliesSavedAsUtf8KeepEveryLetterThroughApply) {
     project4();
     titled();
     const std::string file = "Started afresh\r\nPROJ=Hala Łódź Północ\r\nADDR=ul. Piotrkowska 5, Łódź\r\n"
-                             "PROJ=Halle Süd\r\n";
+                             "PROJ=Halle Süd\r\nADDR=Mühlenstraße 5\r\n";
     writeFile(repliesFile(), file);
     open();
     QComboBox* name = w->pcombo[pf::ProjectName];
@@ -523,19 +523,21 @@ TEST_F(Qorf02, RepliesSavedAsUtf8KeepEveryLetterThroughApply) {
         if (headerLineOfField(i) == hl::Address) addressField = i;
     ASSERT_GE(addressField, 0);
     QComboBox* address = w->pcombo[std::size_t(addressField)];
-    const QString hala = QString::fromUtf8("Hala Łódź Północ");
-    ASSERT_GE(name->findText(hala), 0);
-    EXPECT_GE(name->findText(QString::fromUtf8("Halle Süd")), 0);
-    ASSERT_GE(address->findText(QString::fromUtf8("ul. Piotrkowska 5, Łódź")), 0);
-    name->setCurrentIndex(name->findText(hala));
-    address->setCurrentIndex(address->findText(QString::fromUtf8("ul. Piotrkowska 5, Łódź")));
+    const QString halle = QString::fromUtf8("Halle Süd");
+    EXPECT_LT(name->findText(QString::fromUtf8("Hala Łódź Północ")), 0);
+    EXPECT_LT(address->findText(QString::fromUtf8("ul. Piotrkowska 5, Łódź")), 0);
+    ASSERT_GE(name->findText(halle), 0);
+    ASSERT_GE(address->findText(QString::fromUtf8("Mühlenstraße 5")), 0);
+    name->setCurrentIndex(name->findText(halle));
+    address->setCurrentIndex(address->findText(QString::fromUtf8("Mühlenstraße 5")));
     w->cmdApply->click();
     ASSERT_TRUE(w->applied());
-    EXPECT_EQ(qtFromCp1252(line(hl::ProjectName)), hala);
+    EXPECT_EQ(line(hl::ProjectName), "Halle S\xFC" "d");
+    EXPECT_EQ(line(hl::Address), "M\xFChlenstra\xDF" "e 5");
     const std::string kept = readFile(repliesFile());
     EXPECT_EQ(kept.substr(0, file.size()), file);
     EXPECT_EQ(kept.find('?'), std::string::npos) << kept;
-    EXPECT_EQ(kept.find("Hala", file.size()), std::string::npos) << "the chosen reply is remembered once";
+    EXPECT_EQ(kept.find("Halle", file.size()), std::string::npos) << "the chosen reply is remembered once";
 }
 
 // A qorjobs.dat from another hand or an older version may hold control

@@ -26,6 +26,7 @@
 #include "reports/full_report.h"
 #include "platform/print_engine.h"
 #include "platform/ui/qt_print_surface.h"
+#include "platform/ui/qt_text.h"
 #include "support/pdf_layout.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
@@ -140,6 +141,64 @@ TEST_F(PrintoutOptionsWindow, PdfAppliesTheOptionsAndPrintsToTheProjectsPdf) {
     EXPECT_EQ(s->ProjectLines[hl::Comments], "Issue C ");
     EXPECT_EQ(s->sd[sdv::OperationLabel], "Printed out 2 copies of results");
     EXPECT_EQ(services.viewModes, 1);
+}
+
+// The comment becomes header line 18 and the area reference, while heads
+// are selected, header line 11: a text the project file cannot hold there,
+// and a letter Windows-1252 lacks or a format character (named by its
+// code), is refused at Print or PDF, naming its box, before anything is
+// taken (the printer, the options, the lines); the window stays at the box.
+TEST_F(PrintoutOptionsWindow, ACommentOrAreaTheProjectFileCannotHoldIsRefusedAtTheBox) {
+    const struct {
+        bool area;
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {false, "END", "The field \"Comment\" cannot hold the text END alone"},
+        {false, "  END  ", "The field \"Comment\" cannot hold the text END alone"},
+        {false, "issue\x1b" "C", "The field \"Comment\" holds the control character ESC (0x1B)"},
+        {false, "RLO\xE2\x80\xAE" "evil", "Comment: U+202E\r\n"},
+        {false, "zero\xE2\x80\x8Bwidth", "Comment: U+200B\r\n"},
+        {false, "B\xEF\xBB\xBF" "OM", "Comment: U+FEFF\r\n"},
+        {true, "END", "The field \"Area reference\" cannot hold the text END alone"},
+        {true, " END", "The field \"Area reference\" cannot hold the text END alone"},
+        {true, "\xE8\xA8\xAD", "Area reference: \xE8\xA8\xAD\r\n"},
+    };
+    s->sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+    s->IntVars[iv::HeadSelectionOn] = 1;
+    for (const auto& c : cases) {
+        for (bool pdf : {true, false}) {
+            SCOPED_TRACE(std::string(c.area ? "area " : "comment ") + c.text + (pdf ? " PDF" : " Print"));
+            const std::string comment = s->ProjectLines[hl::Comments], area = s->ProjectLines[hl::AreaReference];
+            auto w = open();
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            // Into the box as a user goes: the printer box left behind takes
+            // its printer then, as it always does.
+            QLineEdit* box = c.area ? w->txtAreaRef : w->txtComment;
+            QTest::mouseClick(box, Qt::LeftButton);
+            const std::string printer = s->PrinterName, label = s->sd[sdv::OperationLabel];
+            const int requested = s->IntVars[iv::PrintRequested], changed = s->IntVars[iv::DataChanged];
+            box->setText(QString::fromUtf8(c.text));
+            ui.host.clear();
+            QTest::mouseClick(pdf ? w->cmdPDF : w->cmdPrint, Qt::LeftButton);
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            const std::string& said = ui.host.messages[0].text;
+            EXPECT_EQ(ui.host.messages[0].title, "Printout options");
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_NE(said.find("Nothing has been changed"), std::string::npos) << said;
+            EXPECT_EQ(printouts, 0);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(s->ProjectLines[hl::Comments], comment);
+            EXPECT_EQ(s->ProjectLines[hl::AreaReference], area);
+            EXPECT_EQ(s->PrinterName, printer);
+            EXPECT_EQ(s->sd[sdv::OperationLabel], label);
+            EXPECT_EQ(s->IntVars[iv::PrintRequested], requested);
+            EXPECT_EQ(s->IntVars[iv::DataChanged], changed);
+        }
+    }
 }
 
 // An untitled project has no folder for its report: the PDF button asks for
