@@ -190,16 +190,18 @@ std::string linesAfterEndText(const ProjectFileImage& img, const std::string& na
                                             : std::string(", the first") + (pipes > 0 && others > 0 ? " pipe line" : "") +
                                                   " on its line ") +
                        std::to_string(img.firstAfterEndLine) + ": " + asItStands(img.firstAfterEndText) + "." + newLine;
-    const std::string they = pipes + others == 1 ? "it" : "they";
+    const bool one = pipes + others == 1;
+    const std::string they = one ? "it is" : "they are", them = one ? "it" : "them";
     if (img.pipeLinesAsRecords)
-        return text + "Its line 1 counts " + count(img.countOnLine1, "head code") + ", which the file holds only with them: " +
-               they + (pipes == 1 ? " is" : " are") + " read as head-code records, and the next save writes " +
-               (pipes == 1 ? "it" : "them") + " so. Check the head codes before you save.";
-    return text + "The project lines end at the first \"END\" line: " +
-           (img.version == 0 ? they + (pipes + others == 1 ? " is" : " are") + " not read"
-                             : they + (pipes + others == 1 ? " is" : " are") + " read neither as pipes nor as head-code records") +
-           ", and the next save leaves " + (pipes + others == 1 ? "it" : "them") +
-           " out. To keep " + (pipes + others == 1 ? "it" : "them") +
+        return text + "Its line 1 counts " + count(img.countOnLine1, "head code") +
+               ", which the file holds only with " + them + ": " + they + " read as " +
+               (one ? "a head-code record" : "head-code records") + ", and the next save writes " + them +
+               " so. Check the head codes before you save.";
+    return text + "The project lines end at the first \"END\" line: " + they +
+           (img.version == 0 ? std::string(" not read")
+                             : one ? std::string(" read neither as a pipe nor as a head-code record")
+                                   : std::string(" read neither as pipes nor as head-code records")) +
+           ", and the next save leaves " + them + " out. To keep " + them +
            ", close the project without saving and take that \"END\" line out of the file.";
 }
 
