@@ -153,6 +153,58 @@ std::string asItStands(const std::string& line) {
            cp1252ToUtf8(line.substr(first, last + 1 - first)) + "\"" + (after.empty() ? std::string() : " followed by " + after);
 }
 
+// Where a file's project lines end is one rule for every layout: at the
+// first line below the 18 header lines that reads as the end line
+// (endsProjectLines). A header line that reads so would end them inside the
+// header, every line after it read as a head-code record or never saved
+// again: the file is refused, naming that line.
+ReadProblem headerReadsAsEnd(ProjectFileImage& img, int headerLine, int fileLine, const std::string& asWritten) {
+    img.headerEndLine = headerLine;
+    img.faultLine = fileLine;
+    img.movedText = asItStands(asWritten);
+    return ReadProblem::HeaderEndLine;
+}
+
+// A line after the first end line that the project does not take as its
+// own, counted; the first pipe line among them is the one named, else the
+// first line.
+void noteAfterEnd(ProjectFileImage& img, int fileLine, const std::string& line, bool pipe) {
+    ++(pipe ? img.pipeLinesAfterEnd : img.otherLinesAfterEnd);
+    if (img.firstAfterEndLine != 0 && !(pipe && img.pipeLinesAfterEnd == 1)) return;
+    img.firstAfterEndLine = fileLine;
+    img.firstAfterEndText = line.size() > 60 ? line.substr(0, 60) + "..." : line;
+}
+
+// What the opening tells of the lines after the first end line.
+std::string linesAfterEndText(const ProjectFileImage& img, const std::string& name, const std::string& newLine) {
+    const auto count = [](int n, const std::string& what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    const int pipes = img.pipeLinesAfterEnd, others = img.otherLinesAfterEnd;
+    const std::string what = pipes > 0 && others > 0 ? count(pipes, "pipe line") + " and " + count(others, "other line")
+                             : pipes > 0             ? count(pipes, "pipe line")
+                                                     : count(others, "line");
+    std::string text = name + " holds " + what + " after its \"END\" line on its line " +
+                       std::to_string(img.endFileLine) +
+                       (pipes + others == 1 ? std::string(", on its line ")
+                                            : std::string(", the first") + (pipes > 0 && others > 0 ? " pipe line" : "") +
+                                                  " on its line ") +
+                       std::to_string(img.firstAfterEndLine) + ": " + asItStands(img.firstAfterEndText) + "." + newLine;
+    const bool one = pipes + others == 1;
+    const std::string they = one ? "it is" : "they are", them = one ? "it" : "them";
+    if (img.pipeLinesAsRecords)
+        return text + "Its line 1 counts " + count(img.countOnLine1, "head code") +
+               ", which the file holds only with " + them + ": " + they + " read as " +
+               (one ? "a head-code record" : "head-code records") + ", and the next save writes " + them +
+               " so. Check the head codes before you save.";
+    return text + "The project lines end at the first \"END\" line: " + they +
+           (img.version == 0 ? std::string(" not read")
+                             : one ? std::string(" read neither as a pipe nor as a head-code record")
+                                   : std::string(" read neither as pipes nor as head-code records")) +
+           ", and the next save leaves " + them + " out. To keep " + them +
+           ", close the project without saving and take that \"END\" line out of the file.";
+}
+
 // The lines among the pipe lines that a hand or another program added and
 // no writer of the format puts there: a comment line, a line written twice
 // in a row, and an empty line between the comment line and the lines of
@@ -300,6 +352,13 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                                            : "its " + std::to_string(img.headCodeCount) +
                                                                  " head-code records") +
                                    " would be read as project lines; the file is not opened"};
+        break;
+    case ReadProblem::HeaderEndLine:
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds " + img.movedText +
+                                   " on its line " + std::to_string(img.faultLine) + ", where its header line " +
+                                   std::to_string(img.headerEndLine) + " (" + hl::caption(img.headerEndLine) +
+                                   ") belongs: \"END\" ends the project lines, so the header would end there and "
+                                   "every line after it would be lost; the file is not opened"};
         break;
     case ReadProblem::Binary:
         f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
@@ -494,6 +553,9 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back(Trim(file[next]));
         }
+        // Line 1 is no project line here.
+        for (std::size_t i = 0; i < img.lines.size() && i < std::size_t(hl::Last); ++i)
+            if (endsProjectLines(img.lines[i])) return headerReadsAsEnd(img, int(i) + 1, int(i) + 2, file[i + 1]);
         // This layout counts nothing, but every writer of it ends the pipes
         // with an end mark, in capitals or not: a file without one has lost
         // its tail.
@@ -501,7 +563,19 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
         for (std::size_t i = hl::Last; i < img.lines.size() && !img.endSeen; ++i)
             img.endSeen = endMark(img.lines[i]);
         if (!img.endSeen) return ReadProblem::CutShort;
-        // Line 1 is no project line here.
+        // The project lines end at the first "END" line, as in every other
+        // layout (the check and every save end them there): what follows
+        // it is no part of the project, and is told.
+        const auto end = std::find_if(img.lines.begin() + std::min<std::ptrdiff_t>(hl::Last, std::ssize(img.lines)),
+                                      img.lines.end(), [](const std::string& l) { return endsProjectLines(l); });
+        if (end != img.lines.end()) {
+            const std::size_t at = std::size_t(end - img.lines.begin());
+            img.endFileLine = int(at) + 2;
+            for (std::size_t i = at + 1; i < img.lines.size(); ++i)
+                if (!img.lines[i].empty() && !endsProjectLines(img.lines[i]))
+                    noteAfterEnd(img, int(i) + 2, img.lines[i], shapedLikePipeLine(img.lines[i]));
+            img.lines.resize(at + 1);
+        }
         return lostHeaderLine(hl::Comments + 1) ? ReadProblem::LostHeaderLine : ReadProblem::None;
     }
 
@@ -531,6 +605,13 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     bool inRecords = false;
     int commentFileLine = 0; // the line of the file read as the comment line
     std::vector<int> fileLineOf; // the line of the file each project line before "END" was read from
+    struct AfterEnd {
+        std::string line;
+        int fileLine;
+        bool pipe;
+    };
+    std::vector<AfterEnd> afterEnd; // the lines after "END", "END" lines and empty lines aside
+    int endBeforeHeader = 0;        // the line of the file of an empty project's "END"
     while (next < file.size()) {
         std::string line = file[next++];
         if (!keepEmpty && line.empty()) {
@@ -539,6 +620,14 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             continue;
         }
         if (endsProjectLines(line)) {
+            // Only a project saved before its header was stored ends
+            // before it: at its first line, its line 1 counting no more,
+            // and no more than the records it counts after it (below).
+            const bool emptyProject = img.lines.empty() && img.countedLines >= 0 && img.countedLines <= 1;
+            if (!inRecords && img.lines.size() < std::size_t(hl::Last) && !emptyProject)
+                return headerReadsAsEnd(img, int(img.lines.size()) + 1, int(next), line);
+            if (!inRecords && emptyProject) endBeforeHeader = int(next);
+            if (!inRecords) img.endFileLine = int(next);
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back("END");
             ++img.writtenLines;
@@ -560,10 +649,28 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             if (img.lines.size() >= std::size_t(hl::FirstPipeLine) && img.lines.back().empty() && img.emptyPipeLine == 0)
                 img.emptyPipeLine = int(next);
         } else if (!endsProjectLines(line) && !line.empty()) {
-            if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
-            img.records.push_back(headCodeRecordAsRead(line));
+            afterEnd.push_back({line, int(next), shapedLikePipeLine(line)});
         }
     }
+    // What follows "END" is the head-code records. A line there that reads
+    // as a pipe line stands after an "END" written too early: it is no
+    // record while the records line 1 counts stand without it, and it is
+    // left out; else the count needs it, and it is read as a record. Either
+    // way the opening tells of it.
+    if (endBeforeHeader != 0 && int(afterEnd.size()) > img.countOnLine1)
+        return headerReadsAsEnd(img, hl::First, endBeforeHeader, file[std::size_t(endBeforeHeader) - 1]);
+    const int pipesAfterEnd =
+        int(std::count_if(afterEnd.begin(), afterEnd.end(), [](const AfterEnd& a) { return a.pipe; }));
+    const bool leaveOut = pipesAfterEnd > 0 && int(afterEnd.size()) - pipesAfterEnd >= img.countOnLine1;
+    for (const AfterEnd& a : afterEnd) {
+        if (a.pipe) {
+            noteAfterEnd(img, a.fileLine, a.line, true);
+            if (leaveOut) continue;
+        }
+        if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
+        img.records.push_back(headCodeRecordAsRead(a.line));
+    }
+    img.pipeLinesAsRecords = pipesAfterEnd > 0 && !leaveOut;
     if (img.headCodeCount == 0 && !fileLineOf.empty()) takeEndWrittenOtherwise(fileLineOf.back());
     // A file cut off (a full disk, a copy broken off) still starts with a
     // good first line: its own counts tell that something is missing.
@@ -610,7 +717,11 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
                               int(img.lines.size()) == img.writtenLines && img.lines.back() == "END";
     // Versions 1 and 2 read past empty lines, which their writers may or may
     // not have counted.
-    const bool counted = img.countedLines >= img.writtenLines && img.countedLines <= img.writtenLines + img.skippedLines;
+    // Pipe lines left out after an "END" written too early may be counted
+    // too: they are told as such.
+    const int leftOut = img.pipeLinesAsRecords ? 0 : img.pipeLinesAfterEnd;
+    const bool counted = img.countedLines >= img.writtenLines &&
+                         img.countedLines <= img.writtenLines + std::max(img.skippedLines, leftOut);
     if ((img.writtenLines < img.countedLines || (!counted && !uncountedEnd)) && lostHeaderLine(commentFileLine))
         return ReadProblem::LostHeaderLine;
     if (!counted && !uncountedEnd) {
@@ -675,19 +786,16 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
                                             : 1;
         return std::max(1, std::min(at, int(file.size())));
     };
-    if (version == 0) {
-        if (p != ReadProblem::None || img.version != 0 || !img.endWrittenOtherwise.empty() ||
-            img.unendedWhole != ProjectFileImage::Unended::No)
-            return readOtherwise();
-        // Line 1 is no project line in this layout.
-        for (int i = 0; i < hl::Last && i < int(img.lines.size()); ++i)
-            if (endsProjectLines(img.lines[std::size_t(i)])) {
-                why = "reads \"END\", which ends the project lines of a saved project: it would open, but "
-                      "never be saved again";
-                return i + 2;
-            }
-        return 0;
+    if (p == ReadProblem::HeaderEndLine && (version == 0) == (img.version == 0)) {
+        why = std::string("reads \"END\", which ends the project lines") + (version == 0 ? " of a saved project" : "") +
+              ": the header would end there, and every line after it would be lost";
+        return img.faultLine;
     }
+    if (version == 0)
+        return p != ReadProblem::None || img.version != 0 || !img.endWrittenOtherwise.empty() ||
+                       img.unendedWhole != ProjectFileImage::Unended::No
+                   ? readOtherwise()
+                   : 0;
     // Versions 1 and 2 are read past their empty lines, which they may not
     // count: only what the reader refuses is told there.
     if (p == ReadProblem::None && img.version == version && version != 3) return 0;
@@ -818,6 +926,9 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
                       " head-code records after its \"END\" line; all " + std::to_string(img.headCodeCount) +
                       " are read, and the next save counts them on line 1",
                MsgButtons::OK, MsgIcon::Exclamation, appTitle(s));
+    if (img.pipeLinesAfterEnd + img.otherLinesAfterEnd > 0)
+        msgBox(s, linesAfterEndText(img, ReturnFileName(file), s.NewLine), MsgButtons::OK, MsgIcon::Exclamation,
+               appTitle(s));
     const std::string otherwise = img.endWrittenOtherwise;
     if (img.unendedWhole != ProjectFileImage::Unended::No)
         msgBox(s, ReturnFileName(file) + " ends without a line break after its line " + std::to_string(img.unendedLine) +

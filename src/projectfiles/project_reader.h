@@ -55,6 +55,18 @@ struct ProjectFileImage {
     Unended unendedWhole = Unended::No; // the last line has no line break, yet the file shows it whole: the
                                         // "END" line, or the last of the records line 1 counts with its
                                         // figures whole (unendedLine names it): opened, and told
+    int headerEndLine = 0;              // HeaderEndLine: the header line (1 to 18) that reads as the end line
+    // What stands after the first "END" line below the header (endFileLine,
+    // its line of the file): the lines that read as pipe lines, and in the
+    // old layout, which reads nothing there, every other line too. Left out
+    // of the project (versions 1 to 3 while the records line 1 counts stand
+    // without them), or read as head-code records (pipeLinesAsRecords):
+    // either way told as the file opens, the first of them named.
+    int endFileLine = 0;
+    int pipeLinesAfterEnd = 0, otherLinesAfterEnd = 0;
+    int firstAfterEndLine = 0;          // the first pipe line among them, else the first line
+    std::string firstAfterEndText;      // and that line as it stands
+    bool pipeLinesAsRecords = false;
 };
 
 enum class ReadProblem {
@@ -80,6 +92,8 @@ enum class ReadProblem {
                      // lines, which no writer puts there: a header line has been moved down
     UnreadEndLine,   // versions 1 to 3: no "END" line, head-code records missing, and a line beginning as the
                      // end line does ("end", "END" and a tab): the records were read as project lines
+    HeaderEndLine,   // a header line reads as the end line: the project lines would end inside the header
+                     // (faultLine names the line of the file, headerEndLine the header line)
 };
 
 // The end line: "END" in capitals, alone on its line once its blanks are

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <regex>
 
+#include "core/head_code_record.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "projectfiles/project_reader.h"
@@ -1387,6 +1388,42 @@ TEST_F(Reader, FoldersAndNamedPipesAreRefusedAtOnce) {
         EXPECT_EQ(ui.host.messages[0].buttons, MsgButtons::OK);
         expectUntouched();
     }
+}
+
+// Head-code records whose reference reads as a direction ("N", "SW", "UP")
+// after the numbers the program writes are records, not pipe lines after
+// an early "END": saved and read back, every one is in its place and the
+// file opens without a word. One typed by hand with whole numbers reads as
+// a pipe line; while line 1's count needs it, it is read as a record, and
+// the opening says so, naming its line.
+TEST_F(Reader, RecordsThatBeginAsPipeLinesStayRecords) {
+    setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
+    std::vector<std::string> made;
+    for (const char* reference : {"N", "SW", "UP", "E 2"})
+        made.push_back(makeHeadCodeRecord(int(made.size()) + 1, 15, 80, 0.5, reference, "").substr(0, 30));
+    setRecords(made);
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("MADE.QOR")));
+    ui.host.clear();
+    ASSERT_TRUE(readin(*s, path("MADE.QOR")));
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(records(), made);
+
+    std::vector<std::string> typed = made;
+    typed.push_back("05 15 80 0.5 SW");
+    setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
+    setRecords(typed);
+    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("TYPED.QOR")));
+    ui.host.clear();
+    ASSERT_TRUE(readin(*s, path("TYPED.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text.rfind("TYPED.QOR holds 1 pipe line after its \"END\" line on its line 25, on "
+                                              "its line 30: \"05 15 80 0.5 SW\".",
+                                              0),
+              0u)
+        << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find("it is read as a head-code record"), std::string::npos);
+    ASSERT_EQ(records().size(), 5u);
+    EXPECT_EQ(Trim(records()[4]), "05 15 80 0.5 SW");
 }
 
 } // namespace

@@ -299,7 +299,11 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
 }
 
 TEST_F(ProjectManagerTest, OpenAfterSavingAnUntitledProjectStillOpensTheChosenFile) {
-    job("Short.qor", "00001,d,00000000003,3\r\nme,box\r\n\r\n\r\nOnly\r\nTwo\r\nEND\r\n");
+    // A project of its header alone: one that ends inside its header is
+    // refused as it opens.
+    std::string shortJob = "00001,d,00000000019,3\r\nme,box\r\n\r\n\r\n";
+    for (const std::string& h : header("Short")) shortJob += h + "\r\n";
+    job("Short.qor", shortJob + "END\r\n");
     for (int i = 1; i <= 18; ++i) s.ProjectLines[i] = header("New")[size_t(i - 1)];
     s.IntVars[iv::LastProjectLine] = 18;
     s.sd[sdv::ProjectFilePath] = UntitledProject;
@@ -309,9 +313,10 @@ TEST_F(ProjectManagerTest, OpenAfterSavingAnUntitledProjectStillOpensTheChosenFi
     w->cmdOpen->click();
     EXPECT_TRUE(fs::exists(tmp.path() / "Saved.qor"));
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], (jobs() / "Short.qor").string());
-    // Three lines are too few to check: read, not checked.
-    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 3);
-    EXPECT_EQ(s.IntVars[iv::CalcState], 1);
+    EXPECT_EQ(s.IntVars[iv::LastProjectLine], 19);
+    EXPECT_EQ(s.ProjectLines[hl::ProjectName], "Short");
+    // Read and checked.
+    EXPECT_EQ(s.IntVars[iv::CalcState], 2);
     EXPECT_FALSE(w->isVisible());
 }
 
