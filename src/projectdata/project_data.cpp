@@ -61,14 +61,7 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
     f.supplies.clear();
     for (int k = 1; k <= count; ++k) f.supplies.push_back(s.WaterSupplyNames[std::size_t(k)][0]);
     // The supply the project names, if it is stored; the line itself stays.
-    const std::string wanted = supplyNameKey(line(s, hl::WaterSupply));
-    f.selectedSupply = -1;
-    for (int k = count; k >= 1; --k) {
-        if (supplyNameKey(f.supplies[std::size_t(k - 1)]) == wanted) {
-            f.selectedSupply = k - 1;
-            break;
-        }
-    }
+    f.selectedSupply = projectSupplyRow(s) - 1;
     if (f.selectedSupply >= 0) showSupply(s, f, f.selectedSupply + 1);
     f.supplyName = line(s, hl::WaterSupply);
 }
@@ -78,8 +71,8 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
 CalculationInputs calculationInputs(const Session& s) {
     CalculationInputs in;
     in.supplyLine = s.ProjectLines[hl::WaterSupply];
-    // The row the run would take (calculation/calc_options.h), 0: none.
-    const int row = storedSupplyRow(s, in.supplyLine);
+    // The row the run takes, 0: none.
+    const int row = projectSupplyRow(s);
     if (row > 0) in.supply = s.WaterSupplyPoints[std::size_t(row)];
     const int count = std::clamp(s.IntVars[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
     for (int k = 1; k <= count; ++k) {
@@ -152,8 +145,9 @@ void selectSupply(Session& s, ProjectDataForm& f, int position) {
     ++iv[iv::ProjectDataEdits];
     const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
     // Line 10 changes now, whatever becomes of the window: the project is
-    // marked changed with it, or a Cancel would leave it unsaved.
-    if (line(s, hl::WaterSupply) != name) {
+    // marked changed with it, or a Cancel would leave it unsaved. A line that
+    // finds this supply already stays as it is.
+    if (!sameSupplyName(line(s, hl::WaterSupply), name)) {
         line(s, hl::WaterSupply) = name;
         iv[iv::DataChanged] = 1;
     }
