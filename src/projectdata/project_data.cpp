@@ -145,9 +145,8 @@ void selectSupply(Session& s, ProjectDataForm& f, int position) {
     ++iv[iv::ProjectDataEdits];
     const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
     // Line 10 changes now, whatever becomes of the window: the project is
-    // marked changed with it, or a Cancel would leave it unsaved. A line that
-    // finds this supply already stays as it is.
-    if (!sameSupplyName(line(s, hl::WaterSupply), name)) {
+    // marked changed with it, or a Cancel would leave it unsaved.
+    if (line(s, hl::WaterSupply) != name) {
         line(s, hl::WaterSupply) = name;
         iv[iv::DataChanged] = 1;
     }
