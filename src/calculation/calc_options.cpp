@@ -51,15 +51,6 @@ const NumberField& remoteHeadNodeField() {
     return field;
 }
 
-int storedSupplyRow(const Session& s, const std::string& name) {
-    const std::string wanted = Trim(name);
-    const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
-    int row = 0;
-    for (int r = 1; r <= count; ++r)
-        if (Trim(s.WaterSupplyNames[std::size_t(r)][0]) == wanted) row = r;
-    return row;
-}
-
 SupplyChoice chooseSupply(const Session& s, const std::string& name) {
     SupplyChoice c;
     c.row = storedSupplyRow(s, name);
@@ -99,12 +90,8 @@ CalcOptionsView loadCalcOptions(Session& s) {
 
     const std::string& supplyLine = s.ProjectLines[hl::WaterSupply];
     const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
-    int matched = 0;
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = Trim(s.WaterSupplyNames[std::size_t(i)][0]);
-        v.supplies.push_back(name);
-        if (name == supplyLine) matched = i;
-    }
+    for (int i = 1; i <= count; ++i) v.supplies.push_back(Trim(s.WaterSupplyNames[std::size_t(i)][0]));
+    const int matched = projectSupplyRow(s);
     // A supply that no stored row holds is shown as the project names it, so
     // that OK keeps the project's own supply.
     v.supplyText = matched > 0 ? s.WaterSupplyNames[std::size_t(matched)][0] : supplyLine;
@@ -178,7 +165,8 @@ CalcOptionsResult acceptCalcOptions(Session& s, const CalcOptionsInput& in, int*
         if (refusedLimit) *refusedLimit = i;
         return CalcOptionsResult::LimitRefused;
     }
-    if (s.ProjectLines[hl::WaterSupply] != in.supplyText) {
+    // A text that finds the supply the line finds leaves the line as it is.
+    if (!sameSupplyName(s.ProjectLines[hl::WaterSupply], in.supplyText)) {
         std::string refused;
         if (!setHeaderLine(s, hl::WaterSupply, in.supplyText, "Water Supply", &refused)) {
             msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,

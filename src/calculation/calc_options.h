@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "core/supply_curve.h"
 #include "platform/typed_number.h"
 
 namespace qor {
@@ -14,7 +15,7 @@ namespace qor {
 // What frmCalc shows after Form_Load.
 struct CalcOptionsView {
     std::vector<std::string> supplies; // combo entries: trimmed names of rows 1..WaterSupplyCount
-    std::string supplyText;            // combo text
+    std::string supplyText;            // combo text: the stored name of the supply line 10 finds, else the line
     std::string limits[3];             // ot(0..2): minimum velocity, maximum velocity, maximum pressure drop
     std::string nodeText;              // ot(3)
     bool nodeEnabled = false;
@@ -28,10 +29,8 @@ struct CalcOptionsView {
     bool calcSource = false;
 };
 
-// The last stored supply row (1..WaterSupplyCount) whose trimmed name is the
-// trimmed name given; 0 when this machine stores no such supply.
-int storedSupplyRow(const Session& s, const std::string& name);
-// How a run takes the supply a name gives: the stored row it finds (0 for
+// How a run takes the supply a name gives: the stored row storedSupplyRow
+// finds (core/supply_curve.h; 0 for
 // none) and whether its curve is used. A stored supply whose first pressure
 // is 0.5 bar or less, or whose name begins "NON" in any letter case, is not
 // used; the run then balances to the demand alone.

@@ -6,8 +6,10 @@
 #include "calculation/calc_run.h"
 #include "checker/pipe_line.h"
 
+#include <array>
 #include <cmath>
 #include <ctime>
+#include <memory>
 
 #include "calculation/calc_internal.h"
 #include "calculation/calc_options.h"
@@ -296,19 +298,40 @@ bool supplyCurveInOrder(CalcRun& run) {
     return false;
 }
 
-// A supply chosen in the options window when the project named none before
-// it opened: its summary still gives the duty the system asks without it.
-// The silent run sets the registers up afresh for itself; this run's are
-// set again as its own set-up and the supply choice left them.
-void seekDutyOfChosenSupply(CalcRun& run) {
+// The run without the supply that gives the summary's source duty, made
+// once the network is balanced when the calculate command has not made it
+// before the run (a supply chosen in the options window, or unsized pipes,
+// which only this run sizes as its sizing window says): the same network,
+// every unsized pipe at the size this run gave it, without the supply. All
+// that run leaves in the tables and registers is put back.
+void findDutyOfBalancedNetwork(CalcRun& run) {
     Session& s = run.s;
     if (run.SupplyInUse != 1 || !s.CalcSourceOn || s.PrelimSourceSought) return;
+    struct Kept {
+        NetworkTables net;
+        std::array<int, RegisterSlots> IntVars;
+        std::array<double, RegisterSlots> FloatVars;
+        std::array<std::string, RegisterSlots> sd;
+    };
+    const auto kept = std::make_unique<Kept>(Kept{s.net, s.IntVars, s.FloatVars, s.sd});
+    struct PutBack {
+        Session& s;
+        const Kept& k;
+        ~PutBack() {
+            s.net = k.net;
+            s.IntVars = k.IntVars;
+            s.FloatVars = k.FloatVars;
+            s.sd = k.sd;
+        }
+    };
     CalcOutcome silent;
-    findSourceDuty(s, silent);
-    for (int i = fv::SourceFlow; i <= fv::HeadPressureMismatch; ++i)
-        s.FloatVars[i] = 0;
-    s.IntVars[iv::CalcState] = 2;
-    selectWaterSupply(run);
+    {
+        PutBack putBack{s, *kept};
+        const int pipes = s.IntVars[iv::PipeCount];
+        for (int p = 1; p <= pipes; ++p) s.net.PipeInts(p, pi::Unsized) = 0;
+        findSourceDuty(s, silent);
+    }
+    if (silent.end == CalcEnd::Cancelled) throw CalcCancelled{};
 }
 
 // Phase show box (mode 1) and the start of the computation. False when the
@@ -325,7 +348,6 @@ bool showBoxAndStart(CalcRun& run) {
         yieldAndTestCancel(run);
     }
     if (!supplyCurveInOrder(run)) return false;
-    if (run.CalcMode == calcmode::Interactive) seekDutyOfChosenSupply(run);
     if (run.CalcMode == calcmode::Interactive)
         calcUi(run.s).statusText(s, "Started on calculations for " + s.sd[sdv::ProjectFilePath] + " ...");
 
@@ -427,6 +449,7 @@ CalcOutcome RunHydraulicCalculation(Session& s, int mode) {
             run.outcome.end = CalcEnd::SilentDone;
             return run.outcome;
         }
+        findDutyOfBalancedNetwork(run);
         runResultPhases(run);
         run.outcome.end = CalcEnd::Complete;
     } catch (const CalcCancelled&) {

@@ -1,5 +1,7 @@
 #include "calculation/calculate_command.h"
 
+#include "calculation/calc_options.h"
+
 #include "checker/checker.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -54,7 +56,7 @@ CalculateCommandResult calculateCommand(Session& s) {
     s.PrelimSourceFlow = 0;
     s.PrelimSourceUnbalanced = false;
     s.PrelimSourceSought = false;
-    const bool supplyNamed = Trim(s.ProjectLines[hl::WaterSupply]) != "None";
+    const bool supplyNamed = chooseSupply(s, s.ProjectLines[hl::WaterSupply]).use == SupplyUse::Used;
     if (s.IntVars[iv::HeadSelectionOn] == 1 && s.IntVars[iv::OperatingHeadCount] >= 1) {
         s.IntVars[iv::CalcState] = 2;
         s.IntVars[iv::RecheckNeeded] = 0;
@@ -83,7 +85,9 @@ CalculateCommandResult calculateCommand(Session& s) {
         for (int h = 1; h <= HeadRowsTop; ++h) s.net.HeadSelected[h] = 1;
         app(s).drawView();
     }
-    if (supplyNamed && s.CalcSourceOn) {
+    // Unsized pipes take their sizes in the run, as its sizing window says:
+    // the run finds their duty itself, on the network it balances.
+    if (supplyNamed && s.CalcSourceOn && s.IntVars[iv::UnsizedPipeCount] == 0) {
         r.preRun = true;
         const bool ran = findSourceDuty(s, r.preRunOutcome);
         if (!ran || r.preRunOutcome.end == CalcEnd::Cancelled) return r; // a cancelled pre-run ends the command

@@ -2,7 +2,8 @@
 // windows calls it: every head operating unless a choice of heads is on, the
 // silent pre-run without the named supply that finds the system's own demand
 // (the source duty of the summary), then the interactive run with its result
-// phases.
+// phases. Where pipes are unsized, or the supply is chosen in the options
+// window, the run itself finds the duty once it has balanced the network.
 #pragma once
 #include "calculation/calc_run.h"
 
@@ -13,7 +14,8 @@ struct CalculateCommandResult {
     bool noHeadsChosen = false;
     // No pipe data could be read: the check named the file, nothing is run.
     bool noPipeData = false;
-    // The pre-run was made (a supply or pump is named in header line 10).
+    // The pre-run was made (header line 10 names a supply the run uses, and
+    // every pipe has its size).
     bool preRun = false;
     CalcOutcome preRunOutcome;
     // The interactive run was started; its outcome.

@@ -8,6 +8,7 @@
 #include "checker/phases.h"
 #include "checker/pipe_line.h"
 #include "core/format.h"
+#include "core/supply_curve.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "projectfiles/pipe_data.h"
@@ -46,11 +47,7 @@ struct SummaryWriter {
 // "YES" when the supply named in header line 10 has a pump curve; records
 // the project against that supply (row 0 when none is stored under the name).
 std::string pumpCurveAnswer(Session& s) {
-    const std::string wanted = padded(s.ProjectLines[hl::WaterSupply], 26).substr(0, 26);
-    const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
-    int supply = 0;
-    for (int i = 1; i <= count; ++i)
-        if (padded(s.WaterSupplyNames[i][0], 26).substr(0, 26) == wanted) supply = i;
+    const int supply = projectSupplyRow(s);
 
     std::string answer = "NO";
     if (s.WaterSupplyPoints[supply][1] > 0.5) {

@@ -1,7 +1,31 @@
 // The points a supply curve uses and whether their flows keep their order.
 #include "core/supply_curve.h"
 
+#include <algorithm>
+
+#include "core/session.h"
+#include "core/settings_io.h"
+#include "platform/text.h"
+
 namespace qor {
+
+std::string supplyNameKey(const std::string& name) {
+    std::string key = settings_io::upper1252(Trim(name).substr(0, SupplyNameMatch));
+    key.resize(SupplyNameMatch, ' ');
+    return key;
+}
+
+bool sameSupplyName(const std::string& a, const std::string& b) { return supplyNameKey(a) == supplyNameKey(b); }
+
+int storedSupplyRow(const Session& s, const std::string& name) {
+    const std::string wanted = supplyNameKey(name);
+    const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
+    for (int row = count; row >= 1; --row)
+        if (supplyNameKey(s.WaterSupplyNames[std::size_t(row)][0]) == wanted) return row;
+    return 0;
+}
+
+int projectSupplyRow(const Session& s) { return storedSupplyRow(s, s.ProjectLines[hl::WaterSupply]); }
 
 int supplyCurveLastPoint(const std::array<double, SupplyCurvePoints>& flows) {
     int last = 1;

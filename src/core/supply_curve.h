@@ -8,8 +8,27 @@
 // curve: the pressure falls there at that flow, and the curve goes on.
 #pragma once
 #include <array>
+#include <string>
 
 namespace qor {
+
+struct Session;
+
+// A project finds its supply by the first 26 letters of the name, blanks at
+// either end and letter case aside: header line 10 and a stored name that
+// agree in these find each other, wherever the supply is looked for (the
+// check, the water supply tab, Calculate - Options, the run, the printouts,
+// the save with the curve).
+inline constexpr int SupplyNameMatch = 26;
+// Those letters of a name, capitals, filled with blanks to 26.
+std::string supplyNameKey(const std::string& name);
+// True when two names find the same supply.
+bool sameSupplyName(const std::string& a, const std::string& b);
+// The stored supply row (1..WaterSupplyCount) a name finds, the last such
+// row; 0 when this machine stores none.
+int storedSupplyRow(const Session& s, const std::string& name);
+// The stored supply header line 10 names; 0 when none.
+int projectSupplyRow(const Session& s);
 
 inline constexpr int SupplyCurvePoints = 8;
 

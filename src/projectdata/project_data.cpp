@@ -69,14 +69,7 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
     f.supplies.clear();
     for (int k = 1; k <= count; ++k) f.supplies.push_back(s.WaterSupplyNames[std::size_t(k)][0]);
     // The supply the project names, if it is stored; the line itself stays.
-    const std::string wanted = supplyNameKey(line(s, hl::WaterSupply));
-    f.selectedSupply = -1;
-    for (int k = count; k >= 1; --k) {
-        if (supplyNameKey(f.supplies[std::size_t(k - 1)]) == wanted) {
-            f.selectedSupply = k - 1;
-            break;
-        }
-    }
+    f.selectedSupply = projectSupplyRow(s) - 1;
     if (f.selectedSupply >= 0) showSupply(s, f, f.selectedSupply + 1);
     f.supplyName = line(s, hl::WaterSupply);
 }
@@ -86,8 +79,8 @@ void fillSupplies(Session& s, ProjectDataForm& f) {
 CalculationInputs calculationInputs(const Session& s) {
     CalculationInputs in;
     in.supplyLine = s.ProjectLines[hl::WaterSupply];
-    // The row the run would take (calculation/calc_options.h), 0: none.
-    const int row = storedSupplyRow(s, in.supplyLine);
+    // The row the run takes, 0: none.
+    const int row = projectSupplyRow(s);
     if (row > 0) in.supply = s.WaterSupplyPoints[std::size_t(row)];
     const int count = std::clamp(s.IntVars[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
     for (int k = 1; k <= count; ++k) {

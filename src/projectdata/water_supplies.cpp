@@ -112,16 +112,9 @@ int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected) {
     return row;
 }
 
-std::string supplyNameKey(const std::string& name) {
-    std::string key = settings_io::upper1252(name.substr(0, SupplyNameMatch));
-    key.resize(SupplyNameMatch, ' ');
-    return key;
-}
-
 int supplyNamedAlike(const Session& s, const std::string& name, int except) {
-    const std::string key = supplyNameKey(Trim(name));
     for (int k = 1; k <= supplyCount(s); ++k)
-        if (k != except && supplyNameKey(Trim(s.WaterSupplyNames[std::size_t(k)][0])) == key) return k;
+        if (k != except && sameSupplyName(s.WaterSupplyNames[std::size_t(k)][0], name)) return k;
     return 0;
 }
 
@@ -179,10 +172,12 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
             return refuse(box);
         }
         // A project names its supply by these letters alone: a second supply
-        // named alike could never be reached. A supply edited under the name
-        // it has keeps it, as an older file may hold two named alike.
+        // named alike could never be reached. A supply edited under a name
+        // that agrees with its own in them keeps it, as an older file may
+        // hold two named alike.
         const int row = editing ? iv[iv::SupplyEditRow] : 0;
-        const bool named = adding || row < 1 || row > supplyCount(s) || s.WaterSupplyNames[std::size_t(row)][0] != f.supplyName;
+        const bool named = adding || row < 1 || row > supplyCount(s) ||
+                           !sameSupplyName(s.WaterSupplyNames[std::size_t(row)][0], f.supplyName);
         if (const int other = named ? supplyNamedAlike(s, f.supplyName, row) : 0) {
             msgBox(s, "The name \"" + utf8FromText(f.supplyName) + "\" agrees with the stored supply \"" +
                        utf8FromText(s.WaterSupplyNames[std::size_t(other)][0]) + "\" in its first " + std::to_string(SupplyNameMatch) +

@@ -22,14 +22,9 @@ bool startSupplyAdd(Session& s, ProjectDataForm& f);
 // is to be edited.
 int startSupplyEdit(Session& s, const ProjectDataForm& f, int selected);
 
-// The letters of a supply name that count where a project's header line 10
-// is matched with the stored supplies: the first 26, without regard to case.
-inline constexpr int SupplyNameMatch = 26;
-std::string supplyNameKey(const std::string& name);
-
 // The stored supply other than row `except` whose name agrees with `name` in
-// the letters that count (blanks at either end aside: the calculation finds
-// its supply by the name trimmed), 0 when there is none.
+// the letters a project finds its supply by (supplyNameKey), 0 when there is
+// none.
 int supplyNamedAlike(const Session& s, const std::string& name, int except);
 
 // The first point (2..8) whose flow lies below the one before it, among the

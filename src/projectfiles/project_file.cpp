@@ -14,6 +14,7 @@
 #include "core/file_helpers.h"
 #include "core/session.h"
 #include "core/support_archives.h"
+#include "core/supply_curve.h"
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
 #include "platform/uihost.h"
@@ -228,12 +229,7 @@ std::string creationStamp() { return dateText() + " " + timeText(); }
 
 namespace {
 // The stored supply that header line 10 names, 0 when none has that name.
-int curveRow(const Session& s) {
-    const std::string& name = s.ProjectLines[hl::WaterSupply];
-    for (int i = 1; i <= 50; ++i)
-        if (Trim(s.WaterSupplyNames[i][0]) == name) return i;
-    return 0;
-}
+int curveRow(const Session& s) { return projectSupplyRow(s); }
 } // namespace
 
 std::string waterSupplyCurveLine(const Session& s) {
@@ -255,7 +251,7 @@ std::string keptSupplyLine(const Session& s) {
     if (curveRow(s) > 0) return waterSupplyCurveLine(s);
     // This machine stores no supply of that name: the curve stays as the
     // file brought it, as long as the project still names it.
-    if (carried.substr(0, carried.find('|')) == s.ProjectLines[hl::WaterSupply]) return carried;
+    if (sameSupplyName(carried.substr(0, carried.find('|')), s.ProjectLines[hl::WaterSupply])) return carried;
     return {};
 }
 

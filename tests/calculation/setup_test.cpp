@@ -153,7 +153,9 @@ TEST(CalcSetup, SupplySelection) {
     const Case cases[] = {
         {"Town main", 5, 1, 5},  // the later of two rows with the name
         {"  Pump ", 2, 1, 2},    // trimmed on both sides
-        {"pump", 1, 0, 0},       // names compare with their letter case
+        {"pump", 2, 1, 2},       // letter case aside
+        {"TOWN MAIN", 5, 1, 5},
+        {"Pumps", 1, 0, 0},      // the first 26 letters must agree
         {"Weak", 3, 0, 0},       // a first pressure of 0.5 bar is no supply
         {"None 2", 4, 0, 0},     // "NON" names are never used
         {"None", 1, 0, 0},       // no stored supply of that name: no supply

@@ -203,8 +203,10 @@ TEST(AnalysisSummary, PumpCurveAndTheProjectsSupply) {
         int recorded; // supply row that remembers the project
     } cases[] = {
         {"Pump A", "Pump A", 3.5, "YES", 2, 2},
-        {"Pump A    ", "Pump A", 3.5, "YES", 2, 2},  // trailing blanks do not matter
-        {"pump a", "Pump A", 3.5, "NO", 7, 0},       // letter case does
+        {"Pump A    ", "Pump A", 3.5, "YES", 2, 2},  // blanks at either end do not matter
+        {"  Pump A", "Pump A", 3.5, "YES", 2, 2},
+        {"pump a", "Pump A", 3.5, "YES", 2, 2},      // nor does letter case
+        {"Pump B", "Pump A", 3.5, "NO", 7, 0},
         {"Pump A", "Pump A", 0.5, "NO", 7, 2},
         {"None", "None", 2.0, "NO", 2, 2},           // "NON..." is never a pump curve
         {"nonesuch", "nonesuch", 2.0, "NO", 2, 2},

@@ -67,6 +67,7 @@ TEST_F(Writer, LayoutOfEachMode) {
     setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
     setRecords({"01 a", "02 b"});
     s->ProjectLines[hl::WaterSupply] = "Town main";
+    s->IntVars[iv::WaterSupplyCount] = 3;
     s->WaterSupplyNames[3][0] = "  Town main ";
     s->WaterSupplyPoints[3][0] = 0.5;
     s->WaterSupplyPoints[3][1] = -0.25;
@@ -144,6 +145,9 @@ TEST_F(Writer, SavesKeepTheSupplyCurveTheFileCarried) {
         {"another supply, stored here", carried, "Pump P2", "Pump P2", "Pump P2" + points},
         {"the file carried none", "", "Town main", "Town main", ""},
         {"a line of blanks", "   ", "Town main", "", ""},
+        // The supply is found by its first 26 letters, case and blanks aside.
+        {"stored here in capitals", carried, "TOWN MAIN", "Town main", "TOWN MAIN" + points},
+        {"carried, named in capitals", carried, " TOWN MAIN", "", carried},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +156,7 @@ TEST_F(Writer, SavesKeepTheSupplyCurveTheFileCarried) {
         s->ProjectLines[hl::WaterSupply] = c.line10;
         for (auto& row : s->WaterSupplyNames) row = {};
         for (auto& row : s->WaterSupplyPoints) row = {};
+        s->IntVars[iv::WaterSupplyCount] = 2;
         if (!c.storedAs.empty()) {
             s->WaterSupplyNames[2][0] = c.storedAs;
             s->WaterSupplyPoints[2][1] = 5;

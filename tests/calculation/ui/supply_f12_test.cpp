@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -23,10 +26,14 @@
 
 #include "calculation/ui/calc_windows.h"
 #include "checker/checker.h"
+#include "checker/pipe_line.h"
 #include "core/format.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "mainwindow/ui/main_window_fixture.h"
 #include "projectdata/ui/frm_edit_text.h"
+#include "projectdata/project_data.h"
+#include "projectdata/ui/qorf02.h"
 #include "projectfiles/project_reader.h"
 #include "platform/paths.h"
 #include "reference_solver.h"
@@ -56,8 +63,13 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
     std::vector<std::string> boxes; // "[title] text" of every message of F12
     std::string summary, duty;
     // The supply picked from the options window's list before OK (none when
-    // empty), and the note the window shows under it at OK.
-    std::string chosenSupply, optionsNote;
+    // empty), and the note and the supply text the window shows at OK.
+    std::string chosenSupply, optionsNote, optionsSupply;
+    // The sizing window's answer: the criterion (1..3) picked and its limit
+    // typed into its box; criterion 0 leaves the window as it opens.
+    int sizingCriterion = 0;
+    std::string sizingLimit;
+    int sizingWindows = 0;
     // What is done in the summary window before it is closed.
     std::function<void(QDialog&)> atSummary;
 
@@ -78,6 +90,18 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
         ui.host.allowUnscripted = true;
         // The options answered OK; the summary read and closed.
         modal.otherwise = [this](QDialog& d) {
+            if (d.objectName() == "frmCalcAutoSize") {
+                ++sizingWindows;
+                if (sizingCriterion > 0) {
+                    auto* option = d.findChild<QRadioButton*>("Option" + QString::number(sizingCriterion));
+                    auto* box = d.findChild<QLineEdit*>(QString("ot(%1)").arg(sizingCriterion - 1));
+                    EXPECT_TRUE(option && box);
+                    if (option) option->click();
+                    if (box) box->setText(QString::fromStdString(sizingLimit));
+                }
+                if (auto* ok = d.findChild<QPushButton*>("cmdOK")) ok->click();
+                return;
+            }
             if (auto* ok = d.findChild<QPushButton*>("cmbOK")) {
                 auto* box = d.findChild<QComboBox*>("ComWaterSupply");
                 if (!chosenSupply.empty() && box) {
@@ -87,6 +111,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
                 }
                 const auto* note = d.findChild<QLabel*>("lblSupplyNote");
                 optionsNote = note && note->isVisibleTo(&d) ? note->text().toStdString() : "";
+                if (box) optionsSupply = box->currentText().toStdString();
                 ok->click();
                 return;
             }
@@ -148,6 +173,8 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
         summary.clear();
         duty.clear();
         optionsNote.clear();
+        optionsSupply.clear();
+        sizingWindows = 0;
         w->click("Ccall");
         boxes.clear();
         for (const auto& m : ui.host.messages) boxes.push_back("[" + m.title + "] " + m.text);
@@ -461,6 +488,159 @@ TEST_F(SupplyF12, TheNoteOfASupplyLeftAsideGoesWhereverTheSummarysFiguresGo) {
         EXPECT_EQ(has[5], c.note.empty() ? "'Calculation Parameters" : "'" + c.note);
     }
     s.hosts.print = nullptr;
+
+// Every pipe of 50 mm and less given no size, as the designer leaves them for
+// the run to size; the check read again.
+void unsizeSmallPipes(Session& s) {
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) {
+        if (s.net.PipeInts(p, pi::NominalSize) > 50) continue;
+        s.net.PipeInts(p, pi::SizeIndex) = 0;
+        s.net.PipeInts(p, pi::NominalSize) = 0;
+        makePipeLine(s, p);
+    }
+    checkPrjData(s, CheckMode::Full);
+}
+
+// The nominal size of every pipe, as the last run left them.
+std::vector<int> pipeSizes(const Session& s) {
+    std::vector<int> sizes;
+    for (int p = 1; p <= s.IntVars[iv::PipeCount]; ++p) sizes.push_back(s.net.PipeInts(p, pi::NominalSize));
+    return sizes;
+}
+
+// The three examples with their pipes of 50 mm and less unsized, F12 after
+// F12, the sizing window answered each time with a criterion and a limit
+// other than the ones stored before it (6 m/s): the summary's source duty is
+// the demand of the network the run balanced, at the sizes this run gave
+// it, without the supply, as an independent balance of that network finds
+// it; the run itself balances it to the supply.
+TEST_F(SupplyF12, TheSourceDutyOfUnsizedPipesIsThatOfTheNetworkTheRunSized) {
+    struct Case {
+        const char* example;
+        const char* supply;
+        std::vector<std::pair<double, double>> curve;
+    };
+    const Case cases[] = {
+        {"Example1.QOR", "Town main - Riverside", Example1Supply},
+        {"Example2.QOR", "Example fire pump", {{0, 5.6}, {1000, 5.3}, {2000, 4.6}, {3500, 2.2}}},
+        {"Example3.QOR", "Town main - Meadow Court", {{0, 5.2}, {2000, 3.8}, {3500, 1.7}}},
+    };
+    const struct {
+        int criterion;
+        const char* limit;
+    } answers[] = {{1, "3"}, {1, "10"}, {2, "20"}, {3, "1.5"}, {1, "1.5"}};
+    withCalcWindows();
+    for (const Case& c : cases) {
+        openExample(c.example, c.supply, c.curve);
+        s.ProjectLines[hl::WaterSupply] = c.supply;
+        unsizeSmallPipes(s);
+        ASSERT_GT(s.IntVars[iv::UnsizedPipeCount], 0) << c.example;
+        s.IntVars[iv::SizingCriterion] = 1;
+        s.FloatVars[fv::MaxVelocity] = 6;
+        std::vector<std::vector<int>> sized;
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(c.example) + ", criterion " + std::to_string(a.criterion) + " at " + a.limit);
+            sizingCriterion = a.criterion;
+            sizingLimit = a.limit;
+            pressF12();
+            EXPECT_EQ(sizingWindows, 1);
+            ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+            EXPECT_EQ(s.IntVars[iv::SizingCriterion], a.criterion);
+            EXPECT_NE(summary.find("\nBalanced to " + std::string(c.supply)), std::string::npos) << summary;
+            sized.push_back(pipeSizes(s));
+
+            const test::RefSolution demand = test::referenceSolve(test::calculatedNetwork(s, 0));
+            const auto [flow, pressure] = sourceDuty(summary);
+            EXPECT_NEAR(flow, demand.sourceFlow, demand.sourceFlow * 0.005) << summary;
+            EXPECT_NEAR(pressure, demand.sourcePressure, 0.005) << summary;
+            const test::RefSolution supplied = test::referenceSolve(test::calculatedNetwork(s, 1));
+            EXPECT_NEAR(s.FloatVars[fv::SourceFlow], supplied.sourceFlow, supplied.sourceFlow * 0.005);
+            EXPECT_NEAR(s.FloatVars[fv::SourcePressure], supplied.sourcePressure, 0.005);
+        }
+        // The answers size the network apart: 3 and 10 m/s give other sizes.
+        EXPECT_NE(sized[0], sized[1]) << c.example;
+    }
+}
+
+// Header line 10 naming a stored supply in other letter case, with blanks
+// around it, or agreeing with it in the first 26 letters alone: the check,
+// the water supply tab, the options window and F12 all find that supply,
+// show its name and use its curve. A name that differs within the 26 letters
+// finds none of them anywhere: the run balances to the demand alone and says
+// so.
+TEST_F(SupplyF12, TheTabTheOptionsWindowAndF12FindTheSameSupply) {
+    const std::string riverside = "Town main - Riverside";
+    const std::string north = "Riverside Estate ring main north";
+    const std::string chateau = "Ch\xE2teau Road main";
+    const struct {
+        const char* what;
+        std::string stored; // row 2, after "None"
+        std::string header;
+        bool found;
+    } cases[] = {
+        {"capitals", riverside, "TOWN MAIN - RIVERSIDE", true},
+        {"small letters", riverside, "town main - riverside", true},
+        {"blanks around", riverside, "  Town main - Riverside  ", true},
+        {"agreeing in 26 letters", north, "Riverside Estate ring main south", true},
+        {"a Windows-1252 letter in capitals", chateau, "CH\xC2TEAU ROAD MAIN", true},
+        {"differing in the 26th letter", north, "Riverside Estate ring mail", false},
+        {"differing in the first letter", riverside, "Gown main - Riverside", false},
+    };
+    withCalcWindows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openExample("Example1.QOR", c.stored, Example1Supply);
+        // "None" first, as the shipped list has it; the supply second.
+        s.IntVars[iv::WaterSupplyCount] = 2;
+        s.WaterSupplyNames[2] = s.WaterSupplyNames[1];
+        s.WaterSupplyPoints[2] = s.WaterSupplyPoints[1];
+        s.WaterSupplyNames[1] = {"None", ""};
+        s.WaterSupplyPoints[1] = {};
+        s.ProjectLines[hl::WaterSupply] = c.header;
+        s.IntVars[iv::SelectedWaterSupply] = 0;
+        checkPrjData(s, CheckMode::Full);
+        EXPECT_EQ(s.IntVars[iv::SelectedWaterSupply], c.found ? 2 : 0);
+
+        pressF12();
+        ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(s.ProjectLines[hl::WaterSupply], c.header) << "OK keeps the line that finds the supply";
+        const std::string shownStored = cp1252ToUtf8(c.stored);
+        if (c.found) {
+            EXPECT_EQ(optionsSupply, shownStored);
+            EXPECT_EQ(optionsNote, "");
+            EXPECT_NE(summary.find("\nBalanced to " + shownStored), std::string::npos) << summary;
+            EXPECT_EQ(summary.find("not found"), std::string::npos) << summary;
+            const test::RefSolution ref = test::referenceSolve(test::calculatedNetwork(s, 2));
+            EXPECT_NEAR(s.FloatVars[fv::SourceFlow], ref.sourceFlow, ref.sourceFlow * 0.005);
+            EXPECT_NEAR(s.FloatVars[fv::SourcePressure], ref.sourcePressure, 0.005);
+            const test::RefSolution demand = test::referenceSolve(test::calculatedNetwork(s, 0));
+            const auto [flow, pressure] = sourceDuty(summary);
+            EXPECT_NEAR(flow, demand.sourceFlow, demand.sourceFlow * 0.005) << summary;
+            EXPECT_NEAR(pressure, demand.sourcePressure, 0.005) << summary;
+        } else {
+            const std::string note = "Supply " + Trim(c.header) + " not found: demand only";
+            EXPECT_EQ(optionsSupply, c.header);
+            EXPECT_EQ(optionsNote, note);
+            EXPECT_EQ(firstLine(summary), note) << summary;
+            EXPECT_EQ(summary.find("Balanced to"), std::string::npos) << summary;
+            const test::RefSolution demand = test::referenceSolve(test::calculatedNetwork(s, 0));
+            EXPECT_NEAR(s.FloatVars[fv::SourceFlow], demand.sourceFlow, demand.sourceFlow * 0.005);
+            EXPECT_NEAR(s.FloatVars[fv::SourcePressure], demand.sourcePressure, 0.005);
+        }
+
+        // The water supply tab shows the same supply selected in its list,
+        // with its curve, or none.
+        QORF02 tab(s);
+        tab.Form_Load();
+        if (c.found) {
+            ASSERT_NE(tab.lstPumpList->currentItem(), nullptr);
+            EXPECT_EQ(tab.lstPumpList->currentRow(), 1);
+            EXPECT_EQ(tab.lstPumpList->currentItem()->text().toStdString(), shownStored);
+            EXPECT_EQ(Trim(tab.wtext[wt::FirstPoint + 10]->text().toStdString()), "1250");
+        } else {
+            EXPECT_EQ(tab.lstPumpList->currentItem(), nullptr);
+        }
+    }
 }
 
 } // namespace
