@@ -488,6 +488,8 @@ TEST_F(SupplyF12, TheNoteOfASupplyLeftAsideGoesWhereverTheSummarysFiguresGo) {
         EXPECT_EQ(has[5], c.note.empty() ? "'Calculation Parameters" : "'" + c.note);
     }
     s.hosts.print = nullptr;
+}
+
 
 // Every pipe of 50 mm and less given no size, as the designer leaves them for
 // the run to size; the check read again.
