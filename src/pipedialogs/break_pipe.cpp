@@ -126,14 +126,15 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     const PipeBefore before = pipeBefore(n, p - 1);
     const bool closes = n.PipeInts(p, pi::LoopPartner) > 0;
     // The pipe as read. Its parts go its way as its line gives it; the parts
-    // of a loop's closing pipe go the way the check derived from the nodes it
-    // joins, so that the first part ends on the line between them.
+    // of a loop's closing pipe go the way written for it as for every closing
+    // pipe, that of the nodes it joins, so that the first part ends on the
+    // line between them.
     const DirectionField asRead = wayOfLine(lineOf(s, p));
     BrokenLines b;
     // A way the check did not take (it read north) is written as it read it.
-    b.way = closes || !asRead.recognised
-                ? exactDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
-                : directionFieldOf(lineOf(s, p));
+    b.way = closes             ? closingDirectionText(s, p)
+            : !asRead.recognised ? exactDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
+                                 : directionFieldOf(lineOf(s, p));
     const DirectionField written = readDirectionField(b.way);
     b.first = length;
     const PipeRun wholeRun = slopedRunAfter(before, start, whole, asRead.direction, asRead.slope, tags.off);
