@@ -307,26 +307,16 @@ std::string decimalText(double value, int decimals) {
 
 } // namespace
 
-std::string closingDirectionText(const Session& s, int pipe) {
-    const NetworkTables& n = s.net;
-    const double direction = n.PipeFloats(pipe, pf::Direction), slope = n.PipeFloats(pipe, pf::Slope);
-    const ClosingWays ways = closingWayOfPipe(n, pipe);
-    const ClosingWay& way = ways.lying;
-    // The check gives the pipe the way it derives (to a hair once the
-    // network is shifted); a way given it since was given as asked.
-    if (directionsApart(direction, ways.derived.direction) > 1e-6 || std::fabs(slope - ways.derived.slope) > 1e-6)
-        return exactDirectionText(direction, slope);
+std::string closingWayText(const ClosingWay& way, double length, std::string_view written) {
     if (std::fabs(way.direction) > 360) return directionText(way.direction, 0);
-
-    const double length = n.PipeFloats(pipe, pf::HorizontalLength);
     const Offset lie = alongWay(way.direction, way.slope, length);
-    auto keepsPlace = [&](const std::string& text) {
+    auto keepsPlace = [&](std::string_view text) {
         const DirectionField f = readDirectionField(text);
         if (text.empty() || !f.recognised || std::fabs(f.direction) > 360) return false;
         const Offset at = alongWay(f.direction, f.slope, length);
         return std::hypot(at[0] - lie[0], at[1] - lie[1], at[2] - lie[2]) <= ClosingPlaceTolerance;
     };
-    if (std::string written = directionAsWritten(s, pipe); keepsPlace(written)) return written;
+    if (keepsPlace(written)) return std::string(written);
     if (std::string composed = directionText(way.direction, way.slope); keepsPlace(composed)) return composed;
     std::string text;
     for (int decimals = 1; decimals <= 12; ++decimals) {
@@ -335,6 +325,17 @@ std::string closingDirectionText(const Session& s, int pipe) {
         if (keepsPlace(text)) break;
     }
     return text;
+}
+
+std::string closingDirectionText(const Session& s, int pipe) {
+    const NetworkTables& n = s.net;
+    const double direction = n.PipeFloats(pipe, pf::Direction), slope = n.PipeFloats(pipe, pf::Slope);
+    const ClosingWays ways = closingWayOfPipe(n, pipe);
+    // The check gives the pipe the way it derives (to a hair once the
+    // network is shifted); a way given it since was given as asked.
+    if (directionsApart(direction, ways.derived.direction) > 1e-6 || std::fabs(slope - ways.derived.slope) > 1e-6)
+        return exactDirectionText(direction, slope);
+    return closingWayText(ways.lying, n.PipeFloats(pipe, pf::HorizontalLength), directionAsWritten(s, pipe));
 }
 
 std::string composedDirectionText(const Session& s, int pipe) {

@@ -179,6 +179,12 @@ inline constexpr double ClosingPlaceTolerance = 0.00001;
 // written as exactDirectionText.
 std::string closingDirectionText(const Session& s, int pipe);
 
+// The composition closingDirectionText makes, for a closing pipe of
+// `length` whose nodes lie `way` apart (ClosingWays::lying) and whose line
+// holds `written`.
+struct ClosingWay;
+std::string closingWayText(const ClosingWay& way, double length, std::string_view written);
+
 // The composed line of a pipe row, from its current table values.
 std::string composePipeLine(const Session& s, int pipe);
 

@@ -288,11 +288,15 @@ ClosingWay closingWay(double dx, double dy, double dz, double read) {
 
 ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe) {
     const int from = n.PipeInts(pipe, pi::UpstreamPipe), onto = n.PipeInts(pipe, pi::LoopPartner);
-    const double dx = n.PipeFloats(onto, pf::EndNodeX) - n.PipeFloats(from, pf::EndNodeX);
-    const double dy = n.PipeFloats(onto, pf::EndNodeY) - n.PipeFloats(from, pf::EndNodeY);
-    const double dz = n.PipeFloats(onto, pf::EndNodeZ) - n.PipeFloats(from, pf::EndNodeZ);
+    return closingWays(n.PipeFloats(onto, pf::EndNodeX) - n.PipeFloats(from, pf::EndNodeX),
+                       n.PipeFloats(onto, pf::EndNodeY) - n.PipeFloats(from, pf::EndNodeY),
+                       n.PipeFloats(onto, pf::EndNodeZ) - n.PipeFloats(from, pf::EndNodeZ),
+                       n.PipeFloats(pipe, pf::Direction));
+}
+
+ClosingWays closingWays(double dx, double dy, double dz, double read) {
     ClosingWays ways;
-    ways.derived = ways.lying = closingWay(dx, dy, dz, n.PipeFloats(pipe, pf::Direction));
+    ways.derived = ways.lying = closingWay(dx, dy, dz, read);
     if (std::fabs(ways.lying.direction) > 360) return ways;
     // In the check's own degrees, so that the way read back places the end
     // where the nodes are.

@@ -169,6 +169,8 @@ bool closingFits(const ClosingWay& way, double run, double direction, double slo
 struct ClosingWays {
     ClosingWay derived, lying;
 };
+// Both ways from where a closing pipe starts to the node it closes on.
+ClosingWays closingWays(double dx, double dy, double dz, double read);
 ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe);
 
 // For a copy (row `copy`) of the pipe at row `pipe`, its columns copied:
