@@ -369,7 +369,7 @@ TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
 }
 
 // A part exactly as short as a pipe may be is a pipe: 10-20 (3 m east)
-// broken 0.01 m from either end is broken, its parts 0.010 and 2.990 m long,
+// broken 0.01 m from either end is broken, into 0.010 m and 2.990 m,
 // every node where it was and the new one that far along.
 TEST(BreakDialogLimits, APartOfTheShortestLengthIsBroken) {
     const struct {
