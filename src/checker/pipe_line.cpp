@@ -4,6 +4,7 @@
 #include "checker/pipe_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -280,11 +281,69 @@ std::string exactDirectionText(double direction, double slope) {
     return text;
 }
 
-std::string composedDirectionText(const Session& s, int pipe) {
+namespace {
+
+using Offset = std::array<double, 3>;
+
+// Where a pipe of `length` going `direction` at `slope` ends from its start,
+// as the check places a pipe that closes no loop.
+Offset alongWay(double direction, double slope, double length) {
+    const PipeRun r = storedRun(length, slope);
+    return {r.run * std::sin(direction * CheckDegToRad), r.run * std::cos(direction * CheckDegToRad), r.rise};
+}
+
+// The number with `decimals` decimals at most, its trailing zeros dropped.
+std::string decimalText(double value, int decimals) {
+    char digits[64];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+    std::string text(digits, end);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+} // namespace
+
+std::string closingWayText(const ClosingWay& way, double length, std::string_view written) {
+    if (std::fabs(way.direction) > 360) return directionText(way.direction, 0);
+    const Offset lie = alongWay(way.direction, way.slope, length);
+    auto keepsPlace = [&](std::string_view text) {
+        const DirectionField f = readDirectionField(text);
+        if (text.empty() || !f.recognised || std::fabs(f.direction) > 360) return false;
+        const Offset at = alongWay(f.direction, f.slope, length);
+        return std::hypot(at[0] - lie[0], at[1] - lie[1], at[2] - lie[2]) <= ClosingPlaceTolerance;
+    };
+    if (keepsPlace(written)) return std::string(written);
+    if (std::string composed = directionText(way.direction, way.slope); keepsPlace(composed)) return composed;
+    std::string text;
+    for (int decimals = 1; decimals <= 12; ++decimals) {
+        text = "*" + decimalText(way.direction, decimals);
+        if (way.slope != 0) text += "@" + decimalText(way.slope, decimals);
+        if (keepsPlace(text)) break;
+    }
+    return text;
+}
+
+std::string closingDirectionText(const Session& s, int pipe) {
     const NetworkTables& n = s.net;
     const double direction = n.PipeFloats(pipe, pf::Direction), slope = n.PipeFloats(pipe, pf::Slope);
+    const ClosingWays ways = closingWayOfPipe(n, pipe);
+    // The check gives the pipe the way it derives (to a hair once the
+    // network is shifted); a way given it since was given as asked.
+    if (directionsApart(direction, ways.derived.direction) > 1e-6 || std::fabs(slope - ways.derived.slope) > 1e-6)
+        return exactDirectionText(direction, slope);
+    return closingWayText(ways.lying, n.PipeFloats(pipe, pf::HorizontalLength), directionAsWritten(s, pipe));
+}
+
+std::string composedDirectionText(const Session& s, int pipe) {
+    const NetworkTables& n = s.net;
+    if (n.PipeInts(pipe, pi::LoopPartner) != 0) return closingDirectionText(s, pipe);
+    const double direction = n.PipeFloats(pipe, pf::Direction), slope = n.PipeFloats(pipe, pf::Slope);
     const std::string composed = directionText(direction, slope);
-    if (n.PipeInts(pipe, pi::LoopPartner) != 0 || readsBackExactly(composed, direction, slope)) return composed;
+    if (readsBackExactly(composed, direction, slope)) return composed;
     // A level pipe's way rules nothing but its end's place; a slope's enters
     // the slope rules, which the pipes beside it read.
     if (slope == 0 && keepsLevelPlace(composed, direction, n.PipeFloats(pipe, pf::HorizontalLength)))

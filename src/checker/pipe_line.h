@@ -157,9 +157,33 @@ inline constexpr double KeptPlaceTolerance = 0.0005;
 // KeptPlaceTolerance; a sloping or upright pipe only to the same direction
 // and slope, as the slope rules and the rise read them); else the text its
 // line holds, as the user wrote it, when that reads back to its direction
-// and slope; else exactDirectionText. A loop's closing pipe, whose way each
-// check works out again from the node it closes on, takes directionText.
+// and slope; else exactDirectionText. A loop's closing pipe takes
+// closingDirectionText.
 std::string composedDirectionText(const Session& s, int pipe);
+
+// How far the way written for a loop's closing pipe may put its end, at its
+// length, from where the nodes it joins lie: a hundredth of a millimetre, so
+// that the loop opened (the pipe it closes onto deleted, moved, or the node
+// renumbered in it alone) leaves the node where it was to the rounding of
+// the length.
+inline constexpr double ClosingPlaceTolerance = 0.00001;
+
+// The direction text of a loop's closing pipe, the one form every command
+// writes it in: the text its line holds, as the user wrote it, where that
+// keeps ClosingPlaceTolerance of the way between its nodes
+// (closingWayOfPipe); else the compass code or angle of directionText where
+// that does; else that way with the fewest decimals that do. Never a
+// rounding that puts the pipe's end elsewhere once it closes the loop no
+// longer. An upright closing pipe is written "U" or "D"; a way given the
+// pipe since the check derived it (a command that turns it as asked) is
+// written as exactDirectionText.
+std::string closingDirectionText(const Session& s, int pipe);
+
+// The composition closingDirectionText makes, for a closing pipe of
+// `length` whose nodes lie `way` apart (ClosingWays::lying) and whose line
+// holds `written`.
+struct ClosingWay;
+std::string closingWayText(const ClosingWay& way, double length, std::string_view written);
 
 // The composed line of a pipe row, from its current table values.
 std::string composePipeLine(const Session& s, int pipe);

@@ -287,6 +287,35 @@ ClosingWay closingWay(double dx, double dy, double dz, double read) {
     return {dir, h, vertical ? 0 : std::atan(dz / h) / rad};
 }
 
+ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe) {
+    const int from = n.PipeInts(pipe, pi::UpstreamPipe), onto = n.PipeInts(pipe, pi::LoopPartner);
+    return closingWays(n.PipeFloats(onto, pf::EndNodeX) - n.PipeFloats(from, pf::EndNodeX),
+                       n.PipeFloats(onto, pf::EndNodeY) - n.PipeFloats(from, pf::EndNodeY),
+                       n.PipeFloats(onto, pf::EndNodeZ) - n.PipeFloats(from, pf::EndNodeZ),
+                       n.PipeFloats(pipe, pf::Direction));
+}
+
+ClosingWays closingWays(double dx, double dy, double dz, double read) {
+    ClosingWays ways;
+    ways.derived = ways.lying = closingWay(dx, dy, dz, read);
+    if (std::fabs(ways.lying.direction) > 360) return ways;
+    // In the check's own degrees, so that the way read back places the end
+    // where the nodes are.
+    double dir = std::atan2(dx, dy) / CheckDegToRad;
+    if (dir < 0) dir += 360;
+    ways.lying.direction = dir >= 360 ? 0 : dir;
+    return ways;
+}
+
+void copyClosingWay(NetworkTables& n, int pipe, int copy) {
+    if (n.PipeInts(pipe, pi::LoopPartner) != 0) {
+        const ClosingWay way = closingWayOfPipe(n, pipe).lying;
+        n.PipeFloats(copy, pf::Direction) = way.direction;
+        n.PipeFloats(copy, pf::Slope) = way.slope;
+    }
+    n.PipeInts(copy, pi::LoopPartner) = 0;
+}
+
 bool closingFits(const ClosingWay& way, double run, double direction, double slope) {
     return !(std::fabs(run - way.length) > 0.1 || directionsApart(direction, way.direction) > 1.0 ||
              std::fabs(slope - way.slope) > 1.0);

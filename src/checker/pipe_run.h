@@ -13,6 +13,7 @@
 namespace qor {
 
 struct Session;
+struct NetworkTables;
 
 // Degrees to radians as the check takes them: in single precision.
 inline constexpr double CheckDegToRad = double(float(3.1415926 / 180.0));
@@ -159,5 +160,22 @@ ClosingWay closingWay(double dx, double dy, double dz, double read);
 // the way between its nodes: its run within 0.1 m of that length, its
 // direction (round the circle) and slope each within 1 degree.
 bool closingFits(const ClosingWay& way, double run, double direction, double slope);
+
+// The way between the nodes a loop's closing pipe joins as the last check
+// placed them, from the end of the pipe feeding its start to that of its
+// partner: as the check derives it (closingWay), and as the two lie, which
+// differs only where closingWay takes the direction round to east or west
+// (within 0.02 m in plan).
+struct ClosingWays {
+    ClosingWay derived, lying;
+};
+// Both ways from where a closing pipe starts to the node it closes on.
+ClosingWays closingWays(double dx, double dy, double dz, double read);
+ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe);
+
+// For a copy (row `copy`) of the pipe at row `pipe`, its columns copied:
+// a copy of a loop's closing pipe closes no loop of its own unless the
+// check finds one, and goes the way the pipe's nodes lie, in full.
+void copyClosingWay(NetworkTables& n, int pipe, int copy);
 
 } // namespace qor

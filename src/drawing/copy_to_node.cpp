@@ -161,15 +161,16 @@ bool CopyPipesToPoint(Session& s, DrawingHost& host, double x, double y) {
         const int r = count0 + 1 + k;
         for (int col = 0; col < PipeIntCols; ++col) n.PipeInts(r, col) = n.PipeInts(c.row, col);
         for (int col = 0; col < PipeFloatCols; ++col) n.PipeFloats(r, col) = n.PipeFloats(c.row, col);
+        // The copy of a loop's closing pipe closes no loop of its own unless
+        // the check finds one: it is written the way the pipe goes, in full,
+        // as its nodes lie.
+        copyClosingWay(n, c.row, r);
         n.PipeFloats(r, pf::Direction) = turnedDirection(n.PipeFloats(r, pf::Direction), rotation);
         n.PipeInts(r, pi::StartNode) = c.start;
         n.PipeInts(r, pi::EndNode) = c.end;
         n.PipeInts(r, pi::ProjectLineNo) = firstLine + k;
         n.PipeInts(r, pi::GroupSelected) = 1;
         n.PipeInts(r, pi::PipeMark) = 0;
-        // The copy of a loop's closing pipe closes no loop of its own unless
-        // the check finds one: it is written the way the pipe goes, in full.
-        n.PipeInts(r, pi::LoopPartner) = 0;
         lines.push_back(composePipeLine(s, r));
     }
     if (insertPipeLinesKeepingRuns(s, lines, count, heads, "Copy") != Insertion::Inserted) return giveUp(s, host);

@@ -98,6 +98,7 @@ Closing closingFrom(const Place& a, const Place& b, const DirectionField& way, d
 struct BrokenLines {
     double first = 0, second = 0;
     std::string way;
+    std::string secondWay; // a loop's closing pipe's second part's, else empty: `way`
     int beforeLineNo = 0, nextLineNo = 0;
     std::string before, next;
     std::string refusal;
@@ -125,15 +126,20 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
     const double whole = n.PipeFloats(p, pf::HorizontalLength);
     const PipeBefore before = pipeBefore(n, p - 1);
     const bool closes = n.PipeInts(p, pi::LoopPartner) > 0;
-    // The pipe as read. Its parts go its way as its line gives it; the parts
-    // of a loop's closing pipe go the way the check derived from the nodes it
-    // joins, so that the first part ends on the line between them.
+    // The pipe as read. Its parts go its way as its line gives it; the first
+    // part of a loop's closing pipe goes the way the check derived from the
+    // nodes it joins, written as every closing pipe is where that is the way
+    // they lie, so that it ends on the line the check draws between them;
+    // the second part, which closes the loop, is written as every closing
+    // pipe is.
     const DirectionField asRead = wayOfLine(lineOf(s, p));
     BrokenLines b;
+    const ClosingWays ways = closes ? closingWayOfPipe(n, p) : ClosingWays{};
+    const bool lying = directionsApart(ways.derived.direction, ways.lying.direction) <= 1e-6;
     // A way the check did not take (it read north) is written as it read it.
-    b.way = closes || !asRead.recognised
-                ? exactDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
-                : directionFieldOf(lineOf(s, p));
+    b.way = closes && lying        ? closingDirectionText(s, p)
+            : closes || !asRead.recognised ? exactDirectionText(n.PipeFloats(p, pf::Direction), n.PipeFloats(p, pf::Slope))
+                                           : directionFieldOf(lineOf(s, p));
     const DirectionField written = readDirectionField(b.way);
     b.first = length;
     const PipeRun wholeRun = slopedRunAfter(before, start, whole, asRead.direction, asRead.slope, tags.off);
@@ -169,8 +175,10 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
                                                                     : std::sqrt(std::max(0.0, length * length - rise * rise));
         const Closing was = closingFrom(from, onto, asRead, run);
         const Place at = placed(from, written.direction, {first.run, firstRise});
-        const Closing now =
-            closingFrom(at, onto, written, storedRun(b.second, written.slope).run);
+        b.secondWay = closingWayText(
+            closingWays(onto[0] - at[0], onto[1] - at[1], onto[2] - at[2], written.direction).lying, b.second, b.way);
+        const DirectionField second = readDirectionField(b.secondWay);
+        const Closing now = closingFrom(at, onto, second, storedRun(b.second, second.slope).run);
         const double off = std::max({std::fabs(now.end[0] - was.end[0]), std::fabs(now.end[1] - was.end[1]),
                                      std::fabs(now.end[2] - was.end[2])});
         if (upright(now.direction) && !upright(was.direction)) {
@@ -392,7 +400,9 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbArea) = device[2];
     if (!broken.before.empty()) s.ProjectLines[std::size_t(broken.beforeLineNo)] = broken.before;
     if (!broken.next.empty()) s.ProjectLines[std::size_t(broken.nextLineNo)] = broken.next;
-    insertPipeLinesAfter(s, line, {withDirectionField(composePipeLine(s, q), broken.way)}, 1, 0);
+    insertPipeLinesAfter(
+        s, line, {withDirectionField(composePipeLine(s, q), broken.secondWay.empty() ? broken.way : broken.secondWay)},
+        1, 0);
 
     EditCommit c;
     c.label = "Pipe " + shown.startNode + " to " + shown.endNode + " broken in two";

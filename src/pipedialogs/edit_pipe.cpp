@@ -197,6 +197,10 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     // A negative size is no size: keep it within what the stored line holds.
     n.PipeInts(p, pi::NominalSize) = std::clamp(fieldWhole(v.size), 0, 1000);
     n.PipeFloats(p, pf::HorizontalLength) = fieldValue(v.et[et::Length]);
+    // A loop's closing pipe left as it was is written as every command
+    // writes one, from the way the check gave it.
+    const bool closes = n.PipeInts(p, pi::LoopPartner) != 0;
+    const std::string closingWay = closes ? closingDirectionText(s, p) : std::string();
     const int a = editDirection(v.direction);
     // The boxes show the way to whole degrees and the slope to two decimals:
     // what the user left as shown keeps what the line gives, to the last
@@ -254,7 +258,9 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
 
     makePipeLine(s, p);
     std::string& line = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
-    line = withDirectionField(line, directionLeft && slopeLeft ? way : exactDirectionText(direction, slope));
+    line = withDirectionField(line, !(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
+                                    : closes                      ? closingWay
+                                                                  : way);
     EditCommit edit;
     edit.label = "Edited " + pipeName(id.startNode, id.endNode);
     edit.calcState = 1;

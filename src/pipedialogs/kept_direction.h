@@ -1,6 +1,7 @@
 // The direction field of a pipe line, read and replaced in place. A command
 // that rewrites a line the user did not ask to turn writes its way with
-// exactDirectionText (checker/pipe_line.h), so that no node moves.
+// exactDirectionText (checker/pipe_line.h), and that of a loop's closing
+// pipe with closingDirectionText, so that no node moves.
 #pragma once
 #include <string>
 #include <string_view>

@@ -208,8 +208,9 @@ RepeatOutcome commitRepeatGroup(Session& s, const RepeatInput& in, const std::fu
         n.PipeInts(r, pi::GroupSelected) = 1;
         n.PipeInts(r, pi::PipeMark) = 0;
         // The copy of a loop's closing pipe closes no loop of its own unless
-        // the check finds one: it is written the way the pipe goes, in full.
-        n.PipeInts(r, pi::LoopPartner) = 0;
+        // the check finds one: it is written the way the pipe goes, in full,
+        // as its nodes lie.
+        copyClosingWay(n, i, r);
         for (int pair = 0; pair < 3; ++pair)
             n.PipeFloats(r, pf::Direction) =
                 turnedDirection(n.PipeFloats(r, pf::Direction), angle[std::size_t(2 * pair)], angle[std::size_t(2 * pair + 1)]);

@@ -632,6 +632,9 @@ GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close)
     for (std::size_t k = 0; k < revised.size(); ++k) {
         const int p = revised[k];
         makePipeLine(s, p);
+        // A loop's closing pipe whose way is left is written as the composer
+        // writes every one.
+        if (wayKept[k] && s.net.PipeInts(p, pi::LoopPartner) != 0) continue;
         // A way left as it was keeps the user's words; a new slope is written
         // so that it reads back to the very direction and slope.
         std::string& line = s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))];

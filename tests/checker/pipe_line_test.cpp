@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "checker/pipe_line.h"
 #include "checker_project.h"
 #include "node_places.h"
@@ -285,24 +287,37 @@ TEST(PipeLine, AFullCheckWritesADirectionOnlyInAFormThatKeepsItsPlace) {
     }
 }
 
-// A loop's closing pipe takes the way each check works out from the nodes it
-// joins, whatever its line says: a full check writes it as the compass code
-// or the angle with one decimal and the slope with two (44.63 as "NE"), and
-// the next checks read that back as closing the loop, north written 0 or 360
-// alike, the pipe's own end on that node from either side of north.
-TEST(PipeLine, ALoopsClosingPipeIsWrittenTheWayTheCheckFindsIt) {
+// A loop's closing pipe is written as typed where that puts its end, at its
+// length, within a hundredth of a millimetre of the way between the nodes it
+// joins, else exactly that way in the fewest decimals (never rounded to a
+// compass code or one decimal that lies elsewhere: 44.63 is no "NE"). The
+// next checks read it back as closing the loop, north written 0 or 360
+// alike; opened (the pipe it closes onto deleted), it leaves the node where
+// it was, to the millimetre its length is written to.
+TEST(PipeLine, ALoopsClosingPipeIsWrittenAsTypedOrAsItsNodesLie) {
     const struct {
         const char *feed, *partner, *side, *closer, *written;
+        double ownEnd = 0.001; // how near the node the check puts the pipe's own end
     } cases[] = {
-        {"NE", "10 20 50 50.000 NE", "10 30 50 0.321 SE", "30 20 50 50.001 *44.632713", "NE"},
-        {"NE", "10 20 50 50.000 NE@2.50", "10 30 50 0.321 SE", "30 20 50 50.001 *44.632713@2.49997", "NE@2.50"},
-        {"N", "10 20 50 10 N", "10 30 50 0.050 E", "30 20 50 10.0001 *359.714", "N"},
-        {"N", "10 20 50 10 N", "10 30 50 0.050 W", "30 20 50 10.0001 *0.286", "N"},
-        {"N", "10 20 50 50 N@3", "10 30 50 0.436 E", "30 20 50 50.002 *359.5004@2.9997", "N@3.00"},
-        {"E", "10 20 50 50 E", "10 30 50 0.436 N", "30 20 50 50.002 *90.4996", "E"},
-        {"N", "10 20 50 50 N", "10 30 50 0.611 E", "30 20 50 50.004 *359.2", "*359.3"},
-        {"N", "10 20 50 50 N", "10 30 50 0.050 E", "30 20 50 50.000 *359.9427", "N"},
-        {"N", "10 20 50 50 N", "10 30 50 0.050 W", "30 20 50 50.000 *0.0573", "N"},
+        {"NE", "10 20 50 50.000 NE", "10 30 50 0.321 SE", "30 20 50 50.001 *44.632713", "*44.63217"},
+        {"NE", "10 20 50 50.000 NE@2.50", "10 30 50 0.321 SE", "30 20 50 50.001 *44.632713@2.49997",
+         "*44.63217@2.49995"},
+        {"N", "10 20 50 10 N", "10 30 50 0.050 E", "30 20 50 10.0001 *359.714", "*359.7135"},
+        {"N", "10 20 50 10 N", "10 30 50 0.050 W", "30 20 50 10.0001 *0.286", "*0.2865"},
+        {"N", "10 20 50 50 N@3", "10 30 50 0.436 E", "30 20 50 50.002 *359.5004@2.9997", "*359.50039@2.99989"},
+        {"E", "10 20 50 50 E", "10 30 50 0.436 N", "30 20 50 50.002 *90.4996", "*90.4996"},
+        {"N", "10 20 50 50 N", "10 30 50 0.611 E", "30 20 50 50.004 *359.2", "*359.29988"},
+        {"N", "10 20 50 50 N", "10 30 50 0.050 E", "30 20 50 50.000 *359.9427", "*359.9427"},
+        {"N", "10 20 50 50 N", "10 30 50 0.050 W", "30 20 50 50.000 *0.0573", "*0.0573"},
+        {"N", "10 20 50 999 N", "10 30 50 5.000 E", "30 20 50 999.013 *359.713", "*359.713237"},
+        {"N", "10 20 50 8 N", "10 30 50 0.064 W", "30 20 50 8.000 *0.459", "*0.4584"},
+        {"E", "10 20 50 20 E", "10 30 50 2.000 N", "30 20 50 20.100 *95.7106", "*95.7106"},
+        // 15 mm apart across east over 999 m: the check takes the way as east
+        // (its own end 15 mm beside the node), the line keeps it as the nodes
+        // lie.
+        {"E", "10 20 50 999 E", "10 30 50 0.015 N", "30 20 50 999.000 *90.001", "*90.00086", 0.016},
+        {"N", "10 20 50 5 N", "10 30 50 5.000 E", "30 20 50 7.071 nw", "NW"},
+        {"N", "10 20 50 5 N", "10 30 50 5.000 E", "30 20 50 7.071 *315", "*315"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closer);
@@ -314,12 +329,19 @@ TEST(PipeLine, ALoopsClosingPipeIsWrittenTheWayTheCheckFindsIt) {
             EXPECT_EQ(pr.n().PipeInts(4, pi::LoopPartner), 2);
             // The closing pipe ends on the node it closes on, as far as its
             // length as read (to the millimetre) takes it.
-            for (const int c : {pf::EndNodeX, pf::EndNodeY, pf::EndNodeZ})
-                EXPECT_NEAR(pr.n().PipeFloats(4, c), pr.n().PipeFloats(2, c), 0.001) << "coordinate " << c;
+            for (const int col : {pf::EndNodeX, pf::EndNodeY, pf::EndNodeZ})
+                EXPECT_NEAR(pr.n().PipeFloats(4, col), pr.n().PipeFloats(2, col), c.ownEnd) << "coordinate " << col;
             LineTokens tokens(pr.line(22));
             for (int i = 0; i < 4; ++i) tokens.next();
             EXPECT_EQ(tokens.next(), c.written) << pr.line(22);
         }
+        const NodePlaces closed = nodePlaces(pr.s());
+        pr.line(20) = "Z!Z!";
+        ASSERT_TRUE(pr.check(CheckMode::Full));
+        EXPECT_EQ(pr.n().PipeInts(3, pi::LoopPartner), 0) << "opened";
+        const auto& was = closed.at({10, 20});
+        const auto& now = nodePlaces(pr.s()).at({30, 20});
+        EXPECT_LE(std::hypot(now[0] - was[0], now[1] - was[1], now[2] - was[2]), 0.0005) << "node 20, opened";
     }
 }
 

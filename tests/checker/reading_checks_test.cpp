@@ -785,6 +785,43 @@ TEST(ReadingChecks, LoopClosingPipeThatDoesNotFitIsReported) {
     EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], "Pipe 20 40 didn't connect to 40"));
 }
 
+// A closing pipe fits within 0.1 m of the length and 1 degree of the way
+// between its nodes (4.243 m at 45 degrees here): one 0.157 m longer, or
+// 1.5 degrees off, is told with its correction and marked; one 0.057 m
+// longer, or 0.9 degrees off, is taken without a word of the connection.
+// (The tee of 10-30 on the main going north is told apart.)
+TEST(ReadingChecks, ALoopClosingPipeOffItsNodesByMoreThanTheToleranceIsCorrectedAndTold) {
+    const struct {
+        const char *closer, *entered; // none: taken
+    } cases[] = {
+        {"10 30 25 4.400 *45", "Entered as length =    4.400 m direction = 45.0 and slope =  0.0 deg"},
+        {"10 30 25 4.300 *45", nullptr},
+        {"10 30 25 4.243 *46.5", "Entered as length =    4.243 m direction = 46.5 and slope =  0.0 deg"},
+        {"10 30 25 4.243 *45.9", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closer);
+        CheckerProject pr;
+        pr.lines({"1 10 100 2 N", "10 20 50 3 E", "20 30 50 3 N", c.closer});
+        ASSERT_TRUE(pr.check(CheckMode::Full));
+        std::vector<ShownWarning> connection;
+        for (const ShownWarning& w : pr.shown)
+            if (w.problem.rfind("[Error 9]", 0) == 0) connection.push_back(w);
+        if (!c.entered) {
+            EXPECT_TRUE(connection.empty()) << connection.front().problem;
+            EXPECT_FALSE(hasErrorMarker(pr.line(22))) << pr.line(22);
+            continue;
+        }
+        ASSERT_EQ(connection.size(), 1u);
+        EXPECT_EQ(connection[0].problem, std::string("[Error 9]                              x        y        z\r\n"
+                                                     "Previous pipe   20   30 finished at    3.000    5.000    0.000 m\r\n"
+                                                     "Start node      10 begins at           0.000    2.000    0.000 m\r\n") +
+                                             c.entered + "\r\n");
+        EXPECT_EQ(connection[0].reason, "It has been corrected to    4.243 m long at  45.0 deg and slope =  0.0\r\n");
+        EXPECT_TRUE(hasErrorMarker(pr.line(22))) << pr.line(22);
+    }
+}
+
 TEST(ReadingChecks, VerticalPipeAndFirstPipesCoordinates) {
     CheckerProject pr;
     pr.lines({"10 20 25 5 E", "20 30 25 3 N", "30 40 25 3 U"});

@@ -3,6 +3,7 @@
 // mode switch at the end; SetViewMode.
 #include <gtest/gtest.h>
 
+#include "checker/checker_project.h"
 #include "core/error_log.h"
 
 #include "core/ini_file.h"
@@ -139,6 +140,41 @@ TEST(DrawView, PlanPipesInColourAndWidthWithTheirMarks) {
     EXPECT_EQ(b.colour, Black);
     EXPECT_EQ(out.texts(), std::vector<std::string>{"H"});
     EXPECT_EQ(s.IntVars[iv::CommandMode], 0) << "no mode switch without head choice";
+}
+
+// The joint of two pipes going one way, as the lines give it, carries the
+// black dot of a straight run: north after north written 0 or 360 either
+// way round; a turn of a tenth of a degree carries none.
+TEST(DrawView, AStraightJointIsDottedWhicheverWayNorthIsWritten) {
+    const struct {
+        const char *first, *second;
+        bool dot;
+    } cases[] = {
+        {"1 10 80 2 N", "10 20 50 3 *360", true},
+        {"1 10 80 2 *360", "10 20 50 3 N", true},
+        {"1 10 80 2 *0", "10 20 50 3 *360", true},
+        {"1 10 80 2 N", "10 20 50 3 *359.9", false},
+        {"1 10 80 2 N", "10 20 50 3 *0.1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+        ScopedConfigHome config;
+        CheckerProject p;
+        p.lines({c.first, c.second});
+        ASSERT_TRUE(p.check());
+        ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
+        Session& s = p.s();
+        s.IntVars[iv::ViewKind] = view::Plan;
+        s.sd[sdv::ViewTitle] = "Plan";
+        RecordingHost host;
+        DrawView(s, host);
+        const ScreenPoint joint{p.n().PipeScreenXY(2, sxy::StartX), p.n().PipeScreenXY(2, sxy::StartY)};
+        int dots = 0;
+        for (const Op& o : host.surface.of("circle"))
+            if (o.r == 1 && o.colour == Black && std::fabs(o.x1 - joint.x) < 1e-6 && std::fabs(o.y1 - joint.y) < 1e-6)
+                ++dots;
+        EXPECT_EQ(dots, c.dot ? 1 : 0);
+    }
 }
 
 TEST(DrawView, HeadsFilledWhenOperatingAndTheFillStaysForLaterMarks) {

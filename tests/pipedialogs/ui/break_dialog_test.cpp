@@ -368,5 +368,41 @@ TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
     }
 }
 
+// A part exactly as short as a pipe may be is a pipe: 10-20 (3 m east)
+// broken 0.01 m from either end is broken, into 0.010 m and 2.990 m,
+// every node where it was and the new one that far along.
+TEST(BreakDialogLimits, APartOfTheShortestLengthIsBroken) {
+    const struct {
+        const char *typed, *first, *second;
+    } cases[] = {
+        {"0.01", "  10   30  50   0.010 E           1  0", "  30   20  50   2.990 E           1  0"},
+        {"2.99", "  10   30  50   2.990 E           1  0", "  30   20  50   0.010 E           1  0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PipeProject p({"1 10 80 2 N", "10 20 50 3 E"});
+        Session& s = p.s();
+        ASSERT_EQ(wordBeyond(p), "");
+        const NodePlaces before = nodePlaces(s);
+        s.IntVars[iv::SelectedPipe] = 2;
+        frmBreakCommand f(s);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.tb[breaktb::NewNode]->setText("30");
+        f.txtPipeLength->setFocus();
+        f.txtPipeLength->selectAll();
+        QTest::keyClicks(f.txtPipeLength, c.typed);
+        QTest::mouseClick(f.cmbBreak, Qt::LeftButton);
+        ASSERT_EQ(f.lastOutcome(), BreakOutcome::Broken)
+            << (p.ui.host.messages.empty() ? std::string() : p.ui.host.messages.back().text);
+        EXPECT_TRUE(p.ui.host.messages.empty());
+        EXPECT_EQ(p.line(20), c.first);
+        EXPECT_EQ(p.line(21), c.second);
+        EXPECT_EQ(wordBeyond(p), "");
+        EXPECT_EQ(movedEnd(before, nodePlaces(s), 10, 20, 30), "");
+        EXPECT_NEAR(nodesAt(s).at(30)[0] - nodesAt(s).at(10)[0], Val(c.typed), 1e-9);
+    }
+}
+
 } // namespace
 } // namespace qor::test

@@ -118,42 +118,53 @@ TEST(OfferedNodes, AddPipeOffersAnEndNodeTheCheckTakes) {
 }
 
 // Repeat shifts every node of the group by one offset: a copy whose nodes
-// the check takes (up to the end node 9901) is made without a word; one that
-// would need node 9902 is told, naming it, and nothing is copied.
+// the check takes (from the end node 2 up to 9901) is made without a word;
+// one that would need node 9902, or end node 1, is told, naming the number,
+// and nothing is copied.
 TEST(OfferedNodes, RepeatCopiesOnlyToNodesTheCheckTakes) {
+    const std::vector<std::string> high = {"1 9890 80 2.000 N", "9890 9895 50 3.000 E", "9890 9896 50 3.000 N",
+                                           "9890 9897 50 3.000 W"};
+    const std::vector<std::string> low = {"1 10 80 2.000 N", "10 9 50 3.000 E", "10 2 50 3.000 W"};
     const struct {
-        const char* onto;
-        bool copied;
-    } cases[] = {{"9896", true}, {"9897", false}};
+        const std::vector<std::string>* lines;
+        const char *first, *last, *onto, *needed; // no need: copied
+        int copiedEnd;
+    } cases[] = {
+        {&high, "9890", "9895", "9896", nullptr, 9901},
+        {&high, "9890", "9895", "9897", "numbers up to 9902", 0},
+        {&low, "10", "9", "2", "numbers down to 1", 0},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("9890 to 9895 onto ") + c.onto);
-        PipeProject p({"1 9890 80 2.000 N", "9890 9895 50 3.000 E", "9890 9896 50 3.000 N", "9890 9897 50 3.000 W"});
+        SCOPED_TRACE(std::string(c.first) + " to " + c.last + " onto " + c.onto);
+        PipeProject p(*c.lines);
         Session& s = p.s();
         ASSERT_EQ(wordBeyond(p), "");
         recordProjectStart(s, "Opened");
         const ProjectState state = projectState(s);
+        const int pipes = s.IntVars[iv::PipeCount];
         QORF31 f(s);
         f.show();
         QApplication::setActiveWindow(&f);
-        QTest::keyClicks(f.Text1, "9890");
-        QTest::keyClicks(f.Text2, "9895");
+        QTest::keyClicks(f.Text1, c.first);
+        QTest::keyClicks(f.Text2, c.last);
         ASSERT_TRUE(f.Frame2->isVisible());
         QTest::keyClicks(f.Text4, c.onto);
         QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
-        if (c.copied) {
+        if (!c.needed) {
             EXPECT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
             EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
             EXPECT_EQ(wordBeyond(p), "");
             EXPECT_TRUE(checksWithoutAWord(p));
-            EXPECT_EQ(s.net.PipeInts(5, pi::EndNode), 9901);
+            EXPECT_EQ(s.net.PipeInts(pipes + 1, pi::EndNode), c.copiedEnd);
             continue;
         }
         EXPECT_EQ(f.lastOutcome(), RepeatOutcome::OutOfRange);
         ASSERT_EQ(p.ui.host.messages.size(), 1u);
         EXPECT_EQ(p.ui.host.messages[0].text,
-                  "Hung from node 9897 the repeated pipes would need node numbers up to 9902, and a pipe starts at node "
-                  "1 to 9900 and ends at node 2 to 9901: no node number is left for them.\r\nNothing has been copied.");
-        EXPECT_EQ(p.ui.host.messages[0].title, "Incorrect node number  9897");
+                  std::string("Hung from node ") + c.onto + " the repeated pipes would need node " + c.needed +
+                      ", and a pipe starts at node 1 to 9900 and ends at node 2 to 9901: no node number is left for "
+                      "them.\r\nNothing has been copied.");
+        EXPECT_EQ(p.ui.host.messages[0].title, std::string("Incorrect node number  ") + c.onto);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(stateChange(state, projectState(s)), "");
     }

@@ -414,5 +414,31 @@ TEST(RepeatDialogDirections, AClosingPipeCopiedWhereItClosesNoLoopPointsAsItDid)
     EXPECT_NEAR(end[1] - from[1], 999.005 * std::cos(way * Rad), KeptPlace + 0.0002) << p.line(24);
 }
 
+// A closing pipe whose nodes lie 15 mm across east over 999 m, which the
+// check reads as going east: its copy goes the way its nodes lie, node 35
+// 15 mm north of east from node 40, not due east.
+TEST(RepeatDialogDirections, AClosingPipeReadAsEastIsCopiedTheWayItsNodesLie) {
+    PipeProject p({"1 10 100 2.000 E", "10 25 50 999.000 E", "10 30 50 0.015 N", "30 25 50 999.000 *90.001",
+                   "25 40 50 2.000 E 1 0 1 9.000"});
+    Session& s = p.s();
+    ASSERT_EQ(wordBeyond(p), "");
+    ASSERT_NE(s.net.PipeInts(4, pi::LoopPartner), 0) << "30 to 25 closes a loop";
+    EXPECT_EQ(s.net.PipeFloats(4, pf::Direction), 90) << "read as east";
+    QORF31 f(s);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(f.Text1, "30");
+    QTest::keyClicks(f.Text2, "25");
+    ASSERT_TRUE(f.Frame2->isVisible());
+    QTest::keyClicks(f.Text4, "40");
+    QTest::mouseClick(f.cmdCopy, Qt::LeftButton);
+    ASSERT_EQ(f.lastOutcome(), RepeatOutcome::Copied);
+    EXPECT_TRUE(p.ui.host.messages.empty()) << p.ui.host.messages.front().text;
+    EXPECT_TRUE(checksWithoutAWord(p));
+    const NodeAt at = nodesAt(s);
+    EXPECT_NEAR(at.at(35)[0] - at.at(40)[0], at.at(25)[0] - at.at(30)[0], KeptPlace);
+    EXPECT_NEAR(at.at(35)[1] - at.at(40)[1], at.at(25)[1] - at.at(30)[1], KeptPlace);
+}
+
 } // namespace
 } // namespace qor::test

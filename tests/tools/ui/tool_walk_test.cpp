@@ -1227,3 +1227,190 @@ TEST(ToolWalk, ANoteThatLooksLikeTheEndIsKeptByEveryTool) {
 
 } // namespace
 } // namespace qor::test
+
+
+namespace qor::test {
+namespace {
+
+const double Degree = 3.14159265358979323846 / 180;
+
+// A loop whose closing pipe 30-20 runs `way` degrees for `length` metres,
+// as a designer types it: its length and angle to three decimals, from
+// where the lines before it put its nodes. 10-30 runs 2 m or so at 73
+// degrees to it, 10-20 is typed to meet both (its angle to six decimals, its
+// run a hair from a whole millimetre, so that the closing pipe's typed
+// length is its nodes' distance to 0.05 mm); 10-40 hangs after the loop for
+// a pipe to be moved onto.
+struct OpenedLoop {
+    double way = 0, length = 1;
+
+    static std::string angle(double d, int decimals) {
+        d = std::fmod(d + 720, 360.0);
+        char text[40];
+        std::snprintf(text, sizeof text, "*%.*f", decimals, d);
+        return text;
+    }
+    std::vector<std::string> lines() const {
+        const double sideWay = way + 73;
+        double side = 2, dx = 0, dy = 0, run = 0;
+        for (int k = 0;; ++k) {
+            side = 2 + 0.001 * k;
+            dx = side * std::sin(sideWay * Degree) + length * std::sin(way * Degree);
+            dy = side * std::cos(sideWay * Degree) + length * std::cos(way * Degree);
+            run = std::hypot(dx, dy);
+            if (std::fabs(run - std::round(run * 1000) / 1000) < 0.00005 || k == 5000) break;
+        }
+        EXPECT_LT(std::fabs(run - std::round(run * 1000) / 1000), 0.00005) << "no side found";
+        char partner[80], sideLine[80], closer[80];
+        std::snprintf(partner, sizeof partner, "10 20 50 %.3f %s", run, angle(std::atan2(dx, dy) / Degree, 6).c_str());
+        std::snprintf(sideLine, sizeof sideLine, "10 30 50 %.3f %s", side, angle(sideWay, 3).c_str());
+        std::snprintf(closer, sizeof closer, "30 20 50 %.3f %s", length, angle(way, 3).c_str());
+        return {"1 10 80 2.000 N", partner, sideLine, closer, "10 40 50 2.000 " + angle(way + 180, 1)};
+    }
+    std::string name() const {
+        char text[80];
+        std::snprintf(text, sizeof text, "closed at %.4f deg over %.3f m", way, length);
+        return text;
+    }
+};
+
+int rowJoining(const Session& s, int start, int end) {
+    for (int r = 1; r <= s.IntVars[iv::PipeCount]; ++r)
+        if (s.net.PipeInts(r, pi::StartNode) == start && s.net.PipeInts(r, pi::EndNode) == end) return r;
+    return 0;
+}
+
+// Draw > Delete Pipes on 10-20, Yes: the loop opened.
+void deleteThePartner(CheckerProject& p) {
+    Session& s = p.s();
+    s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 20);
+    ASSERT_GT(s.IntVars[iv::SelectedPipe], 0);
+    p.ui.host.replies.push_back(MsgReply::Yes);
+    DeletingHost host;
+    deleteDownstream(s, host);
+    ASSERT_EQ(rowJoining(s, 10, 20), 0) << "deleted";
+}
+
+// The first node of `before` (under the number it now has) that is not within
+// half a millimetre of where it was, or "".
+std::string nodeMovedFrom(const NodeAt& before, const NodeAt& after, const std::map<int, int>& renamed = {}) {
+    for (const auto& [node, at] : before) {
+        const auto name = renamed.find(node);
+        const int now = name == renamed.end() ? node : name->second;
+        const auto it = after.find(now);
+        if (it == after.end()) return "node " + std::to_string(now) + " is gone";
+        const auto& b = it->second;
+        const double moved = std::hypot(b[0] - at[0], b[1] - at[1], b[2] - at[2]);
+        if (moved > 0.0005) return "node " + std::to_string(now) + " moved " + std::to_string(moved * 1000) + " mm";
+    }
+    return "";
+}
+
+struct Opening {
+    const char* name;
+    std::function<void(CheckerProject&)> run;
+    std::map<int, int> renamed;
+};
+
+std::vector<Opening> openings() {
+    return {
+        {"Delete", deleteThePartner, {}},
+        {"Break the closing pipe, then Delete",
+         [](CheckerProject& p) {
+             Session& s = p.s();
+             const int closer = rowJoining(s, 30, 20);
+             s.IntVars[iv::SelectedPipe] = closer;
+             const BreakForm f = loadBreakPipe(s);
+             const double length = s.net.PipeFloats(closer, pf::HorizontalLength);
+             // A second part whose ends lie within 0.02 m in plan, or 0.02 m
+             // across east or west (which the check reads as east or west),
+             // would be read upright or more than a degree from the way its
+             // nodes lie: refused, saying so, nothing changed.
+             const std::vector<std::string> lines = pipeLines(s);
+             if (commitBreakPipe(s, f.newNode, strNum(RoundTo(length / 2, 3))) != BreakOutcome::Broken) {
+                 ASSERT_EQ(p.ui.host.messages.size(), 1u);
+                 const std::string& text = p.ui.host.messages[0].text;
+                 EXPECT_TRUE(text.find("would be read as upright") != std::string::npos ||
+                             text.find("would be read at another way") != std::string::npos)
+                     << text;
+                 ASSERT_EQ(pipeLines(s), lines);
+             }
+             deleteThePartner(p);
+         },
+         {}},
+        // 10-20 hung from node 40, read after the closing pipe: 30-20 now
+        // places node 20, and 40-20 closes the loop.
+        {"Move 10-20 onto node 40",
+         [](CheckerProject& p) {
+             Session& s = p.s();
+             s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 20);
+             loadMovePipe(s);
+             ASSERT_EQ(commitMovePipe(s, "40"), MoveOutcome::Moved);
+             ASSERT_EQ(s.net.PipeInts(rowJoining(s, 30, 20), pi::LoopPartner), 0) << "opened";
+         },
+         {}},
+        {"Renumber node 20, then Delete",
+         [](CheckerProject& p) {
+             ASSERT_EQ(renumberNode(p.s(), 20, 9500), NodeRenumber::Renumbered);
+             p.check();
+             ASSERT_EQ(renumberNode(p.s(), 9500, 20), NodeRenumber::Renumbered);
+             p.check();
+             deleteThePartner(p);
+         },
+         {}},
+        {"Global changes of the closing pipe's size, then Delete",
+         [](CheckerProject& p) {
+             Session& s = p.s();
+             const int closer = rowJoining(s, 30, 20);
+             for (int r = 1; r <= pipes(s); ++r) s.net.PipeInts(r, pi::GroupSelected) = r == closer ? 1 : 0;
+             s.IntVars[iv::BoxPipeCount] = 1;
+             p.ui.host.allowUnscripted = true;
+             const std::string name = s.pipeData.PipeTypeNames[1][1];
+             const std::vector<std::string> sizes = newSizesOfType(s, 1);
+             const auto other = std::find_if(sizes.begin(), sizes.end(),
+                                             [](const std::string& e) { return e != sizeEntry(50); });
+             ASSERT_NE(other, sizes.end());
+             applySizesTypes(s, sizeEntry(50), *other, name, name);
+             commitGlobalChanges(s);
+             ASSERT_NE(s.net.PipeInts(rowJoining(s, 30, 20), pi::NominalSize), 50);
+             deleteThePartner(p);
+         },
+         {}},
+    };
+}
+
+// Loops closed within half a degree of every point of the compass and at
+// angles far from any, 0.05 m to 999 m long, opened by each tool (or
+// written again by one, then opened): every node stays within half a
+// millimetre of where the lines put it, after the tool and after a save
+// and an opening.
+TEST(ToolWalk, LoopsOpenedByAnyToolLeaveEveryNodeWhereItWas) {
+    std::vector<double> ways;
+    for (int point = 0; point < 360; point += 45)
+        for (const double off : {-0.5, -0.0573, -0.001, 0.0, 0.001, 0.0573, 0.5}) ways.push_back(point + off);
+    for (const double way : {22.5, 123.4567, 301.7}) ways.push_back(way);
+    const double lengths[] = {0.05, 0.3, 8, 50, 999};
+    int opened = 0;
+    for (std::size_t k = 0; k < ways.size(); ++k)
+        for (const double length : {lengths[k % 5], lengths[(k + 2) % 5]}) {
+            const OpenedLoop loop{std::fmod(ways[k] + 360, 360.0), length};
+            SCOPED_TRACE(loop.name());
+            for (const Opening& o : openings()) {
+                SCOPED_TRACE(o.name);
+                CheckerProject p;
+                openWalkProject(p, {"a loop", StartingProject::NoPipes, loop.lines()}, false);
+                ASSERT_NE(p.n().PipeInts(rowJoining(p.s(), 30, 20), pi::LoopPartner), 0) << "closes the loop";
+                const NodeAt before = nodesAt(p.s());
+                o.run(p);
+                if (::testing::Test::HasFatalFailure()) return;
+                EXPECT_EQ(nodeMovedFrom(before, nodesAt(p.s()), o.renamed), "");
+                saveAndReopen(p);
+                EXPECT_EQ(nodeMovedFrom(before, nodesAt(p.s()), o.renamed), "") << "saved and opened again";
+                ++opened;
+            }
+        }
+    EXPECT_EQ(opened, int(ways.size()) * 2 * int(openings().size()));
+}
+
+} // namespace
+} // namespace qor::test
