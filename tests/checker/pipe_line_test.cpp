@@ -340,7 +340,7 @@ TEST(PipeLine, ALoopsClosingPipeIsWrittenAsTypedOrAsItsNodesLie) {
         ASSERT_TRUE(pr.check(CheckMode::Full));
         EXPECT_EQ(pr.n().PipeInts(3, pi::LoopPartner), 0) << "opened";
         const auto& was = closed.at({10, 20});
-        const auto& now = nodePlaces(pr.s()).at({30, 20});
+        const auto now = nodePlaces(pr.s()).at({30, 20});
         EXPECT_LE(std::hypot(now[0] - was[0], now[1] - was[1], now[2] - was[2]), 0.0005) << "node 20, opened";
     }
 }
