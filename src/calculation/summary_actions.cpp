@@ -56,7 +56,7 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
         return quotes ? regionalForm(point, false, FigureTarget::Cp1252File)
                       : csvFigure(point, userDecimalPoint(), delimiter);
     };
-    std::string line = CsvField(s.ProjectLines[hl::AreaReference], delimiter, quotes, false);
+    std::string line = csvTextField(s.ProjectLines[hl::AreaReference], delimiter, quotes, false);
     toNextZone(line);
     line += CsvField(figure(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
     toNextZone(line);
@@ -64,9 +64,26 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
     toNextZone(line);
     // A supply left aside is said in a field of its own after the comments.
     const std::string note = projectSupplyNote(s);
-    line += CsvField(s.ProjectLines[hl::Comments], delimiter, quotes, note.empty());
-    if (!note.empty()) line += CsvField(note, delimiter, quotes, true);
+    line += csvTextField(s.ProjectLines[hl::Comments], delimiter, quotes, note.empty());
+    if (!note.empty()) line += csvTextField(note, delimiter, quotes, true);
     return line + "\r\n";
+}
+
+std::string resultsCsvLineRefusal(const Session& s, const std::string& line, const std::string& delimiter) {
+    std::string body = line;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
+    std::vector<std::string> meant = {s.ProjectLines[hl::AreaReference], "", "", s.ProjectLines[hl::Comments]};
+    if (const std::string note = projectSupplyNote(s); !note.empty()) meant.push_back(note);
+    const std::vector<std::string> read = csvLineFields(body, delimiter);
+    if (read.size() != meant.size() || body.find_first_of("\r\n") != std::string::npos)
+        return "its line would read as " + std::to_string(read.size()) + " fields where " +
+               std::to_string(meant.size()) + " are written (delimiter \"" + delimiter + "\")";
+    static const char* const names[] = {"area reference", "", "", "comments", "supply note"};
+    for (std::size_t i = 0; i < meant.size(); ++i)
+        if (!meant[i].empty() || i == 0 || i >= 3)
+            if (Trim(read[i]) != Trim(meant[i]))
+                return std::string("its ") + names[i] + " would read back as \"" + Trim(read[i]) + "\"";
+    return {};
 }
 
 CsvSettings readCalcCsvSettings(const Session& s) {
@@ -105,6 +122,10 @@ bool appendResultsCsv(const Session& s) {
         return false;
     const std::string line = resultsCsvLine(s, settings.delimiter, settings.quotes);
     const std::string path = resolvePath(resultsCsvPath(s));
+    // The line is read back as a spreadsheet reads it before anything is
+    // written: a log whose columns slip is worse than none.
+    if (const std::string why = resultsCsvLineRefusal(s, line, settings.delimiter); !why.empty())
+        throw QorError(err::PathFileAccess, "QOR", "The results log " + toNativePath(path) + " was not written: " + why + ".");
     // The log is copied with the new line into a temporary file that replaces
     // it only when whole: an append in place that fails half-way (a full
     // disk) would leave a torn line for the next one to be glued onto, and a

@@ -32,6 +32,9 @@ std::string resultsCsvPath(const Session& s);
 // regional form, but a figure never holds the delimiter unquoted
 // (csvFigure): under a decimal comma with "," they take the point.
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes);
+// Why the results line, read back by the delimiter as a spreadsheet reads
+// it, would not give the fields written (empty when it would).
+std::string resultsCsvLineRefusal(const Session& s, const std::string& line, const std::string& delimiter);
 
 // The "CalcCSV" settings: the delimiter (default ",") and the quote switch.
 // A "Quotes" value that is not a Boolean raises QorError 13.

@@ -333,6 +333,48 @@ std::string CsvField(const std::string& value, const std::string& delimiter, boo
     return (quote ? AddQuotes(value) : value) + (last ? std::string() : delimiter);
 }
 
+std::string csvTextField(const std::string& value, const std::string& delimiter, bool quote, bool last) {
+    const bool needs = quote || value.find('"') != std::string::npos ||
+                       (!delimiter.empty() && value.find(delimiter) != std::string::npos);
+    if (!needs) return CsvField(value, delimiter, false, last);
+    std::string quoted;
+    for (char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return CsvField(quoted, delimiter, true, last);
+}
+
+std::vector<std::string> csvLineFields(const std::string& line, const std::string& delimiter) {
+    std::vector<std::string> fields;
+    // A blank delimiter runs into the blanks that pad a field to its zone.
+    const bool blanks = !delimiter.empty() && delimiter.find_first_not_of(' ') == std::string::npos;
+    std::size_t i = 0;
+    while (true) {
+        std::string field;
+        std::size_t start = i;
+        while (start < line.size() && line[start] == ' ') ++start;
+        if (start < line.size() && line[start] == '"') {
+            i = start + 1;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+        }
+        const std::size_t next = delimiter.empty() ? std::string::npos : line.find(delimiter, i);
+        field += line.substr(i, next == std::string::npos ? std::string::npos : next - i);
+        fields.push_back(field);
+        if (next == std::string::npos) return fields;
+        i = next + delimiter.size();
+        while (blanks && i < line.size() && line[i] == ' ') ++i;
+    }
+}
+
 bool findStr(const std::string& text, const std::string& part) {
     if (part.size() > text.size()) return false;
     return text.find(part) != std::string::npos;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include "../core/settings_test_env.h"
+#include "core/file_helpers.h"
 #include "core/ini_file.h"
+#include "platform/text.h"
 #include "calculation/summary_actions.h"
 #include "grids/csv_settings.h"
 #include "support/scripted_uihost.h"
@@ -87,6 +89,38 @@ TEST_F(CalcCsvSettings, LogToCsvNamesADelimiterTheLogCannotKeep) {
     EXPECT_TRUE(appendResultsCsv(s));
     EXPECT_TRUE(ui.host.messages.empty());
     EXPECT_NE(test::readFile(log).find("Area A\xA7"), std::string::npos) << test::readFile(log);
+}
+
+// What Log to CSV writes reads back, by its delimiter, as the fields it
+// wrote: a text holding the delimiter or a quote is quoted, whatever the
+// quotes setting. A delimiter no line can be read back by writes nothing.
+TEST_F(CalcCsvSettings, LogToCsvReadsBackAsTheFieldsItWrote) {
+    makeIni();
+    s.ProjectLines[hl::AreaReference] = "Area A, level 1";
+    s.ProjectLines[hl::Comments] = "Phase 2; north wing | \"B\" #3";
+    const fs::path log = jobs / "Site A.CSV";
+    for (const char* delimiter : {",", ";", " ", " | ", "#"})
+        for (const char* quotes : {"0", "1"}) {
+            SCOPED_TRACE(std::string(delimiter) + " quotes " + quotes);
+            SaveIniSetting(s, "CalcCSV", "Deliniter", delimiter[0] == ' ' ? "\"" + std::string(delimiter) + "\"" : delimiter);
+            SaveIniSetting(s, "CalcCSV", "Quotes", quotes);
+            fs::remove(log);
+            ui.host.clear();
+            ASSERT_TRUE(appendResultsCsv(s));
+            EXPECT_TRUE(ui.host.messages.empty());
+            std::string line = test::readFile(log);
+            ASSERT_GE(line.size(), 2u);
+            line.resize(line.size() - 2);
+            const std::vector<std::string> fields = csvLineFields(line, delimiter);
+            ASSERT_EQ(fields.size(), 4u) << line;
+            EXPECT_EQ(Trim(fields[0]), "Area A, level 1") << line;
+            EXPECT_EQ(Trim(fields[3]), "Phase 2; north wing | \"B\" #3") << line;
+        }
+    // A quote as the delimiter: no line reads back by it.
+    test::writeFile(log, "x\r\n");
+    SaveIniSetting(s, "CalcCSV", "Deliniter", "\"");
+    EXPECT_THROW(appendResultsCsv(s), QorError);
+    EXPECT_EQ(test::readFile(log), "x\r\n");
 }
 
 TEST_F(CalcCsvSettings, OkStoresTheDelimiterAndTheQuotesUnderTheirOwnKeys) {
