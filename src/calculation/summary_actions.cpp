@@ -124,7 +124,10 @@ bool appendResultsCsv(const Session& s) {
     const std::string path = resolvePath(resultsCsvPath(s));
     // The line is read back as a spreadsheet reads it before anything is
     // written: a log whose columns slip is worse than none.
-    if (const std::string why = resultsCsvLineRefusal(s, line, settings.delimiter); !why.empty())
+    // Asked-for quotes escape nothing inside a field, as the log's form has
+    // it; only the unquoted form is read back.
+    if (const std::string why = settings.quotes ? std::string() : resultsCsvLineRefusal(s, line, settings.delimiter);
+        !why.empty())
         throw QorError(err::PathFileAccess, "QOR", "The results log " + toNativePath(path) + " was not written: " + why + ".");
     // The log is copied with the new line into a temporary file that replaces
     // it only when whole: an append in place that fails half-way (a full

@@ -334,7 +334,9 @@ std::string CsvField(const std::string& value, const std::string& delimiter, boo
 }
 
 std::string csvTextField(const std::string& value, const std::string& delimiter, bool quote, bool last) {
-    const bool needs = quote || value.find('"') != std::string::npos ||
+    // Asked-for quotes keep the log's own form, which escapes nothing.
+    if (quote) return CsvField(value, delimiter, true, last);
+    const bool needs = value.find('"') != std::string::npos ||
                        (!delimiter.empty() && value.find(delimiter) != std::string::npos);
     if (!needs) return CsvField(value, delimiter, false, last);
     std::string quoted;
