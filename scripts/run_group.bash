@@ -114,15 +114,33 @@ tellWatcher() {
   trap - PIPE
 }
 
-# Makes a folder "$1/$2.XXXXXX" for the run into $runFolder, locked while
-# the script or any process it started lives, which removeRunFolder or,
-# once the script is gone, the watcher removes. Folders of that name whose
-# lock nobody holds are those of runs killed with their watcher, and go
-# first; another user's, and links, are passed over (openOwnFolder). A
-# folder removed between its making and its lock (another run took it for
-# a dead one) is made again.
+# Runs "$@" where a hang-up, Ctrl+C or TERM does not reach it (a Ctrl+C
+# reaches the script's whole group), and again where one came before it
+# could ignore them (it then ends with that signal's status); its status.
+unstopped() {
+  local try status=0
+  for try in 1 2 3; do
+    ( trap '' HUP INT TERM; "$@" ) && return 0
+    status=$?
+    [ "$status" = 129 ] || [ "$status" = 130 ] || [ "$status" = 143 ] || break
+  done
+  return "$status"
+}
+
+# Makes a folder "$1/$2.XXXXXX" for the run into $runFolder, held open on
+# $runLock and locked while the script or any process it started lives,
+# which removeRunFolder or, once the script is gone, the watcher removes.
+# Folders of that name whose lock nobody holds are those of runs killed
+# with their watcher, and go first; another user's, and links, are passed
+# over (openOwnFolder). A folder removed between its making and its lock
+# (another run took it for a dead one), something else put under its name
+# since, is made again: the run never takes another's folder for its own.
+# What the run writes there it reaches through $runAt, the folder it holds
+# open, whatever name the folder has by then. A stop meanwhile ends the
+# script (with its status) only once the folder is held, so that its EXIT
+# trap removes it (see keepRun).
 runFolder() {
-  local old ownFolder
+  local old ownFolder made fd try
   for old in "$1/$2".*; do
     openOwnFolder "$old" || continue
     if flock -n "$ownFolder"; then
@@ -131,36 +149,52 @@ runFolder() {
       exec {ownFolder}<&-
     fi
   done
-  while :; do
-    runFolder=$(mktemp -d "$1/$2.XXXXXX")
-    { exec {runLock}<"$runFolder"; } 2>/dev/null || continue
-    flock "$runLock"
-    [ "$(stat -Lc %d:%i "/proc/$$/fd/$runLock")" != "$(stat -c %d:%i "$runFolder" 2>/dev/null)" ] || break
-    exec {runLock}<&-
+  runFolder=
+  for try in 1 2 3 4 5; do
+    made=$(unstopped mktemp -d "$1/$2.XXXXXX") || continue
+    { exec {fd}<"$made"; } 2>/dev/null || continue
+    if unstopped flock "$fd" && [ "/proc/$$/fd/$fd" -ef "$made" ]; then
+      runFolder=$made
+      runLock=$fd
+      runAt=/proc/$$/fd/$fd
+      break
+    fi
+    exec {fd}<&-
   done
-  tellWatcher identity "$(stat -Lc %d:%i "/proc/$$/fd/$runLock")"
+  [ -n "$runFolder" ] || { echo "no folder of the run's own in $1" >&2; exit 1; }
+  tellWatcher identity "$(stat -Lc %d:%i "$runAt")"
   tellWatcher folder "$runFolder"
+  [ -z "$caught" ] || exit "$caught"
 }
-# Removes the run's folder, through the descriptor the run holds it by; the
-# watcher then has no folder left to remove.
+# Removes the run's folder, through the descriptor the run holds it by,
+# where no stop cuts it short; the watcher then has no folder left to
+# remove.
 removeRunFolder() {
   [ -n "${runLock-}" ] || return 0
-  clearOpenFolder "$runFolder" "$runLock"
+  unstopped clearOpenFolder "$runFolder" "$runLock" || :
+  exec {runLock}<&-
   runLock=
   tellWatcher folder ""
 }
 
 group=
 starting=
+runLock=
+runAt=
 caught=
 caughtSignal=
+# Set by a script once it has something to keep or remove at its end (its
+# EXIT trap): a stop then only says so (the first one's status is the
+# script's), and the script ends at the next step, its EXIT trap done
+# whole: a stop never cuts that trap short.
+keeping=
 stopGroup() {
-  # Nothing runs beside the script: nothing to wait for.
-  [ -n "$group" ] || [ -n "$starting" ] || exit "$2"
-  caught=$2
-  caughtSignal=$1
+  [ -n "$caught" ] || { caught=$2; caughtSignal=$1; }
   # The step's own id too, in case it has not made its group yet.
   [ -z "$group" ] || kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
+  # Nothing runs beside the script and nothing is to be kept: nothing to
+  # wait for.
+  [ -n "$group$starting$keeping" ] || exit "$2"
 }
 trap 'stopGroup HUP 129' HUP
 trap 'stopGroup INT 130' INT
@@ -185,6 +219,8 @@ endStopped() {
 # that, it is gone with it.
 runGroup() {
   local tell=
+  # Stopped before it starts, it does not.
+  [ -z "$caught" ] || exit "$caught"
   [ -z "${WATCHER[1]-}" ] || exec {tell}>&"${WATCHER[1]}"
   starting=1
   ( trap - INT QUIT
