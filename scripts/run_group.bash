@@ -138,7 +138,7 @@ unstopped() {
 # What the run writes there it reaches through $runAt, the folder it holds
 # open, whatever name the folder has by then. A stop meanwhile ends the
 # script (with its status) only once the folder is held, so that its EXIT
-# trap removes it (see keepRun).
+# trap removes it.
 runFolder() {
   local old ownFolder made fd try
   for old in "$1/$2".*; do
@@ -153,7 +153,10 @@ runFolder() {
   for try in 1 2 3 4 5; do
     made=$(unstopped mktemp -d "$1/$2.XXXXXX") || continue
     { exec {fd}<"$made"; } 2>/dev/null || continue
-    if unstopped flock "$fd" && [ "/proc/$$/fd/$fd" -ef "$made" ]; then
+    # The folder held is the run's own (a user who moved it away and made
+    # theirs under its name would own theirs) and still the one under its
+    # name.
+    if unstopped flock "$fd" && [ -O "/proc/$$/fd/$fd" ] && [ "/proc/$$/fd/$fd" -ef "$made" ]; then
       runFolder=$made
       runLock=$fd
       runAt=/proc/$$/fd/$fd
@@ -175,6 +178,13 @@ removeRunFolder() {
   exec {runLock}<&-
   runLock=
   tellWatcher folder ""
+}
+# An EXIT trap that removes the run's folder and ends the script with the
+# status of the stop that came, if one did.
+endWithRunFolder() {
+  local status=$?
+  removeRunFolder
+  exit "${caught:-$status}"
 }
 
 group=

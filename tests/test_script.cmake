@@ -112,7 +112,7 @@ wait
 ]=])
 # ctest is the real one where REAL_CTEST names it. Else it notes that it
 # ran, and where; with LOGGED_RUN it writes its log as the tests of that
-# run (see logged_run_log), holding it until it is let go where HOLD_TESTS
+# run (see logged_run_log) into the folder --test-dir names, holding it until it is let go where HOLD_TESTS
 # names the folder of the pipes, and ends with 0 once it has moved the run's
 # folder to SWAP_TO and made a folder under its name, as SWAP_AS (a command
 # that runs one as another user) where that is given; without SIGNAL it
@@ -126,11 +126,14 @@ file(WRITE "${run}/bin/ctest" [=[#!/usr/bin/env bash
 echo "ran in $PWD" > "$SEEN/ctest"
 if [ -n "${LOGGED_RUN-}" ]; then
   echo "start the tests of $LOGGED_RUN" >> "$SEEN/order"
-  mkdir -p Testing/Temporary
-  printf 'Start testing: the tests of %s\n' "$LOGGED_RUN" > Testing/Temporary/LastTest.log
+  dir=.
+  while [ $# -gt 0 ]; do [ "$1" != --test-dir ] || dir=$2; shift; done
+  log=$dir/Testing/Temporary/LastTest.log
+  mkdir -p "$dir/Testing/Temporary"
+  printf 'Start testing: the tests of %s\n' "$LOGGED_RUN" > "$log"
   [ -z "${HOLD_TESTS-}" ] || { echo > "$HOLD_TESTS/testing"; read -r _ < "$HOLD_TESTS/tests released"; }
-  for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> Testing/Temporary/LastTest.log
-  printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> Testing/Temporary/LastTest.log
+  for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> "$log"
+  printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> "$log"
   echo "end the tests of $LOGGED_RUN" >> "$SEEN/order"
   [ -z "${SWAP_AS-}" ] || $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO"
   exit 0
@@ -388,15 +391,27 @@ unset(ENV{LOGGED_RUN})
 unset(ENV{SWAP_TO})
 unset(ENV{SWAP_AS})
 
-# The run's log is kept where no later ctest command writes over it (a
-# listing, a run of one entry), with a verdict for each entry: a skip, by
-# its status or by its word, is a skip there, not a pass. Its entries here:
+# The run's log is kept where no other ctest command writes over it (a
+# listing, a run of one entry, started by hand in build/ while the run's
+# ctest runs or after it) and where no other user changes it (one who moves
+# the run's folder away and makes a folder of their own under its name as
+# the tests run, in a temporary folder of mode 0777), with a verdict for
+# each entry: a skip, by its status or by its word, is a skip there, not a
+# pass. Its entries here, the last two run once the others have ended:
 # entry | what it says | its exit status | its verdict in the kept log
 set(entries
   "passes|fine|0|Test Passed."
   "skips_by_status|only root can make one|77|Test Skipped."
   "skips_by_word|-- Skipped: no tool for it|0|Test Skipped. Reason:"
-  "fails|wrong|3|Test Failed.")
+  "fails|wrong|3|Test Failed."
+  "by_hand|listed by hand|0|Test Passed."
+  "swaps|swapped|0|Test Passed.")
+file(WRITE "${run}/by_hand" [=[
+cd "$1" && "$2" -N > /dev/null && "$2" -R '^passes$' > /dev/null && echo 'listed by hand'
+]=])
+file(WRITE "${run}/swaps" [=[
+$SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO" && echo swapped
+]=])
 set(tree "${run}/logged")
 set(lists "cmake_minimum_required(VERSION 3.25)\nproject(logged NONE)\nenable_testing()\n")
 foreach(e IN LISTS entries)
@@ -404,21 +419,50 @@ foreach(e IN LISTS entries)
   list(GET e 0 name)
   list(GET e 1 said)
   list(GET e 2 status)
-  string(APPEND lists "add_test(NAME ${name} COMMAND sh -c \"echo '${said}' && exit ${status}\")\n")
+  if(NOT name MATCHES "^(by_hand|swaps)$")
+    string(APPEND lists "add_test(NAME ${name} COMMAND sh -c \"echo '${said}' && exit ${status}\")\n")
+  endif()
 endforeach()
 string(APPEND lists "set_tests_properties(skips_by_status PROPERTIES SKIP_RETURN_CODE 77)\n"
-                    "set_tests_properties(skips_by_word PROPERTIES SKIP_REGULAR_EXPRESSION \"-- Skipped: \")\n")
+                    "set_tests_properties(skips_by_word PROPERTIES SKIP_REGULAR_EXPRESSION \"-- Skipped: \")\n"
+                    "add_test(NAME by_hand COMMAND sh \"${run}/by_hand\" \"${repo}/build\" \"${CTEST}\")\n"
+                    "set_tests_properties(by_hand PROPERTIES DEPENDS \"passes;skips_by_status;skips_by_word;fails\")\n"
+                    "add_test(NAME swaps COMMAND sh \"${run}/swaps\")\n"
+                    "set_tests_properties(swaps PROPERTIES DEPENDS by_hand)\n")
 file(WRITE "${tree}/CMakeLists.txt" "${lists}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${tree}" -B "${repo}/build" RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "no build tree of the logged entries: ${output}")
 endif()
 set(ENV{REAL_CTEST} "${CTEST}")
+set(ENV{SWAP_TO} "${run}/tmp/moved away")
+set(ENV{SWAP_AS} env)
+if(uid EQUAL 0)
+  set(ENV{SWAP_AS} "runuser -u nobody --")
+  file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+endif()
+execute_process(COMMAND chmod 0777 "${run}/tmp")
 execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND chmod 0755 "${run}/tmp")
+unset(ENV{SWAP_TO})
+unset(ENV{SWAP_AS})
 set(kept "${repo}/build/test-run.log")
 if(NOT result EQUAL 8 OR NOT EXISTS "${kept}")
   message(FATAL_ERROR "the run of the logged entries ended with ${result}, not 8, and kept no log: ${output}")
 endif()
+# The other user's folder stays, and nothing else.
+file(GLOB left LIST_DIRECTORIES true RELATIVE "${run}/tmp" "${run}/tmp/*")
+set(owner "")
+if(left MATCHES "^qor tests\\.[^;]*$")
+  execute_process(COMMAND stat -c %U "${run}/tmp/${left}" OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(NOT owner STREQUAL wantOwner)
+  message(FATAL_ERROR "the run of the logged entries, its folder moved away and another made under its name, left "
+                      "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}')\n${output}")
+endif()
+file(REMOVE_RECURSE "${run}/tmp")
+file(MAKE_DIRECTORY "${run}/tmp")
 file(READ "${kept}" log)
 foreach(e IN LISTS entries)
   string(REPLACE "|" ";" e "${e}")
@@ -508,6 +552,176 @@ foreach(c "INT|130" "TERM|143" "HUP|129")
   endif()
 endforeach()
 unset(ENV{SIGNAL})
+unset(ENV{REAL_CTEST})
+
+# A stop at every step of the script from the making of its run folder to
+# the keeping of its log and the folder's removal (a hang-up or TERM to the
+# script, or a Ctrl+C to its whole group, in turn; tests/script_stops.bash
+# sends it from within): the script ends with the signal's status, never
+# hangs (two minutes bound each run), and keeps this run's log, whole or
+# saying last that it was stopped, never an older run's or the note of a
+# run killed outright; it leaves nothing in the caller's temporary folder,
+# no file it was writing the log into, and the tree's lock free; and
+# nothing it started outlives it. The runs share the steps among three
+# trees of a passing and a skipped entry, side by side.
+set(ENV{REAL_CTEST} "${CTEST}")
+file(WRITE "${run}/swept/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(swept NONE)
+enable_testing()
+add_test(NAME passes COMMAND sh -c "echo fine")
+add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+]=])
+set(lanes "")
+foreach(i 1 2 3)
+  set(lane "${run}/lane ${i}")
+  file(MAKE_DIRECTORY "${lane}/repo/scripts" "${lane}/tmp")
+  foreach(f test run_group.bash build_lock.bash setup build)
+    file(COPY_FILE "${stopped}/scripts/${f}" "${lane}/repo/scripts/${f}")
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${run}/swept" -B "${lane}/repo/build"
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "no build tree of the swept entries: ${output}")
+  endif()
+  list(APPEND lanes "${lane}")
+endforeach()
+# $1: the hook; then the lanes' folders. Says each fault, and "steps N".
+file(WRITE "${run}/stops" [=[
+hook=$1
+shift
+export BASH_ENV=$hook QOR_STOPPED_RUN=$RANDOM$RANDOM$RANDOM
+older="an older run's log: every entry passed"
+# Runs the script of the lane $1 once, stopped at step $STOP_AT where that
+# is set, its status into $status; false where it has not ended in two
+# minutes (it is then killed).
+runOnce() {
+  local ended
+  printf '%s\n' "$older" > "$1/repo/build/test-run.log"
+  rm -f "$1/steps"
+  [ -p "$1/ended" ] || mkfifo "$1/ended"
+  exec {ended}<> "$1/ended"
+  ( trap - INT QUIT
+    TMPDIR=$1/tmp STOP_STEPS=$1/steps setsid bash "$1/repo/scripts/test" > "$1/out" 2>&1
+    echo "$?" 1<> "$1/ended" ) &
+  if ! read -t 120 -r status <&"$ended"; then
+    exec {ended}<&-
+    kill -KILL $(grep -lzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) 2>/dev/null
+    return 1
+  fi
+  exec {ended}<&-
+}
+# What is wrong after a run stopped by $1 that ends with $2 in the lane $3.
+faults() {
+  local log left
+  log=$(cat "$3/repo/build/test-run.log")
+  [ "$status" = "$2" ] || echo " ended with $status"
+  case $log in
+    *"have not ended, or their run was killed outright"* | *"$older"*) echo " kept another log" ;;
+    *"
+Stopped by SIG$1 (status $2) while ctest ran: the entries not in this log had not ended.") ;;
+    "Stopped by SIG$1 (status $2) before ctest ran: no entry ran.") ;;
+    *"Stopped by"*) echo " said it was stopped amiss" ;;
+    *"
+End testing: "*)
+      [[ $log == *"
+Test Passed."* && $log == *"
+Test Skipped."* ]] || echo " kept a log without each entry's verdict" ;;
+    *) echo " kept a log cut short" ;;
+  esac
+  left=$(ls -A "$3/tmp"; cd "$3/repo/build" && ls -d test-run.log.* 2>/dev/null)
+  [ -z "$left" ] || echo " left $left"
+  flock -n "$3/repo/build/build.lock" true || echo " left the tree's lock held"
+}
+lane() {
+  local at signal group want what
+  for ((at = $2; at <= steps; at += $3)); do
+    case $((at % 3)) in
+      0) signal=INT group=1 want=130 ;;
+      1) signal=TERM group= want=143 ;;
+      2) signal=HUP group= want=129 ;;
+    esac
+    if ! STOP_AT=$at STOP_SIGNAL=$signal STOP_GROUP=$group runOnce "$1"; then
+      what=" hangs"
+    else
+      what=$(faults "$signal" "$want" "$1")
+    fi
+    [ -z "$what" ] || echo "$signal at step $(sed -n "${at}p" "$all")":$what
+    chmod -R u+rwx "$1/tmp" 2>/dev/null
+    rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
+  done
+}
+STOP_AT= runOnce "$1" || { echo "an unstopped run hangs"; exit; }
+what=$(faults - 0 "$1")
+[ -z "$what" ] || echo "an unstopped run:$what"
+steps=$(wc -l < "$1/steps")
+echo "steps $steps"
+all="$1/all steps"
+cp "$1/steps" "$all"
+i=0
+for l in "$@"; do
+  lane "$l" $((++i)) $# > "$l/faults" 2>&1 &
+done
+wait
+for l in "$@"; do cat "$l/faults"; done
+# Every watcher ends once its script has: by the clock, a minute is room.
+for ((poll = 0; poll < 300; poll++)); do
+  grep -qlzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null || exit 0
+  sleep 0.2
+done
+echo "processes of the runs outlived them"
+]=])
+execute_process(COMMAND bash "${run}/stops" "${CMAKE_CURRENT_LIST_DIR}/script_stops.bash" ${lanes}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1500)
+string(REGEX REPLACE "^steps ([0-9]+)\n" "" faults "${output}")
+if(NOT result EQUAL 0 OR NOT CMAKE_MATCH_1 GREATER 50 OR faults)
+  message(FATAL_ERROR "stopped at each step from the run folder's making to the log's keeping, the runs "
+                      "(${CMAKE_MATCH_1} steps) ended so:\n${output}")
+endif()
+
+# Between the making of the run's folder and its lock, another run may take
+# it for a dead run's and remove it, and another user make a folder under
+# its name (in a temporary folder of mode 0777): the run makes a folder of
+# its own anew, and leaves theirs as it is. The race is played by the
+# run's flock (as root, the other user is nobody).
+find_program(REAL_FLOCK flock REQUIRED)
+file(WRITE "${run}/racing/flock" [=[#!/usr/bin/env bash
+if [ "$1" != -n ] && [ ! -e "$SEEN/raced" ]; then
+  : > "$SEEN/raced"
+  folder=$(readlink "/proc/$$/fd/$1")
+  rmdir "$folder" && $SWAP_AS sh -c 'mkdir "$0" && echo theirs > "$0/mark"' "$folder"
+fi
+exec "$REAL_FLOCK" "$@"
+]=])
+file(CHMOD "${run}/racing/flock" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(lane "${run}/lane 1")
+set(ENV{SWAP_AS} env)
+if(uid EQUAL 0)
+  set(ENV{SWAP_AS} "runuser -u nobody --")
+  file(CHMOD "${run}" "${lane}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+endif()
+execute_process(COMMAND chmod 0777 "${lane}/tmp")
+file(REMOVE "${run}/raced")
+file(WRITE "${lane}/repo/build/test-run.log" "an older run's log: every entry passed\n")
+execute_process(COMMAND env "PATH=${run}/racing:$ENV{PATH}" "REAL_FLOCK=${REAL_FLOCK}" "TMPDIR=${lane}/tmp"
+                        bash "${lane}/repo/scripts/test"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
+file(CHMOD "${run}" "${lane}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+unset(ENV{SWAP_AS})
+file(GLOB left LIST_DIRECTORIES true "${lane}/tmp/*")
+set(theirs "(none)")
+if(left MATCHES "^[^;]*/qor tests\\.[^;/]*$" AND EXISTS "${left}/mark")
+  file(GLOB theirs RELATIVE "${left}" "${left}/*")
+endif()
+file(READ "${lane}/repo/build/test-run.log" log)
+if(NOT EXISTS "${run}/raced" OR NOT result EQUAL 0 OR NOT theirs STREQUAL "mark"
+   OR NOT log MATCHES "\nTest Skipped\\.\n.*\nEnd testing: ")
+  message(FATAL_ERROR "a run whose folder was taken and another made under its name before its lock ended with ${result}, "
+                      "left in the temporary folder\n${left}\n(holding ${theirs}) and kept\n${log}\n${output}")
+endif()
+execute_process(COMMAND chmod -R u+rwx "${lane}/tmp")
+file(REMOVE_RECURSE "${lane}/tmp")
 unset(ENV{REAL_CTEST})
 
 # A stop at any moment of the keeping of the log (a Ctrl+C to the script's
