@@ -690,7 +690,7 @@ file(WRITE "${run}/racing/flock" [=[#!/usr/bin/env bash
 if [ "$1" != -n ] && [ ! -e "$SEEN/raced" ]; then
   : > "$SEEN/raced"
   folder=$(readlink "/proc/$$/fd/$1")
-  rmdir "$folder" && $SWAP_AS sh -c 'mkdir "$0" && echo theirs > "$0/mark"' "$folder"
+  rmdir "$folder" && $SWAP_AS sh -c 'mkdir "$0" && echo theirs > "$0/their file"' "$folder"
 fi
 exec "$REAL_FLOCK" "$@"
 ]=])
@@ -711,11 +711,11 @@ file(CHMOD "${run}" "${lane}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 unset(ENV{SWAP_AS})
 file(GLOB left LIST_DIRECTORIES true "${lane}/tmp/*")
 set(theirs "(none)")
-if(left MATCHES "^[^;]*/qor tests\\.[^;/]*$" AND EXISTS "${left}/mark")
+if(left MATCHES "^[^;]*/qor tests\\.[^;/]*$" AND EXISTS "${left}/their file")
   file(GLOB theirs RELATIVE "${left}" "${left}/*")
 endif()
 file(READ "${lane}/repo/build/test-run.log" log)
-if(NOT EXISTS "${run}/raced" OR NOT result EQUAL 0 OR NOT theirs STREQUAL "mark"
+if(NOT EXISTS "${run}/raced" OR NOT result EQUAL 0 OR NOT theirs STREQUAL "their file"
    OR NOT log MATCHES "\nTest Skipped\\.\n.*\nEnd testing: ")
   message(FATAL_ERROR "a run whose folder was taken and another made under its name before its lock ended with ${result}, "
                       "left in the temporary folder\n${left}\n(holding ${theirs}) and kept\n${log}\n${output}")
