@@ -674,10 +674,14 @@ echo "processes of the runs outlived them"
 ]=])
 execute_process(COMMAND bash "${run}/stops" "${CMAKE_CURRENT_LIST_DIR}/script_stops.bash" ${lanes}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1500)
-string(REGEX REPLACE "^steps ([0-9]+)\n" "" faults "${output}")
-if(NOT result EQUAL 0 OR NOT CMAKE_MATCH_1 GREATER 50 OR faults)
+set(steps 0)
+if(output MATCHES "(^|\n)steps ([0-9]+)\n")
+  set(steps "${CMAKE_MATCH_2}")
+endif()
+string(REGEX REPLACE "(^|\n)steps [0-9]+\n" "\\1" faults "${output}")
+if(NOT result EQUAL 0 OR steps LESS 50 OR faults)
   message(FATAL_ERROR "stopped at each step from the run folder's making to the log's keeping, the runs "
-                      "(${CMAKE_MATCH_1} steps) ended so:\n${output}")
+                      "(${steps} steps) ended so:\n${output}")
 endif()
 
 # Between the making of the run's folder and its lock, another run may take
