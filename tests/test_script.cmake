@@ -10,7 +10,12 @@
 # every process is gone, passing over links named like them. A run stopped
 # while ctest runs keeps its own log, saying so, and one stopped or killed
 # as it keeps the log leaves it whole or the one before, never cut short; a
-# run removes only the folder it made, even where another user swapped it.
+# ctest started by hand in the tree, and another user who swaps the run's
+# folder, change nothing of the log kept; a stop at each step from the
+# folder's making to the log's keeping ends the run with its status, its
+# log its own, nothing left and the tree free, never a hang; a run removes
+# only the folder it made, even where another user swapped it, and never
+# takes another's made under its folder's name before its lock.
 # Started through a link, each script finds its repository; two builds, and
 # two runs of the tests, in one tree take turns, every script holding its
 # tree through one helper, and a script stopped while it waits ends at once;
