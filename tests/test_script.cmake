@@ -666,7 +666,8 @@ all="$1/all steps"
 cp "$1/steps" "$all"
 i=0
 for l in "$@"; do
-  lane "$l" $((++i)) $# > "$l/faults" 2>&1 &
+  i=$((i + 1))
+  lane "$l" "$i" $# > "$l/faults" 2>&1 &
 done
 wait
 for l in "$@"; do cat "$l/faults"; done
