@@ -607,8 +607,9 @@ runOnce() {
   rm -f "$1/steps"
   [ -p "$1/ended" ] || mkfifo "$1/ended"
   exec {ended}<> "$1/ended"
-  ( trap - INT QUIT
-    TMPDIR=$1/tmp STOP_STEPS=$1/steps setsid bash "$1/repo/scripts/test" > "$1/out" 2>&1
+  # Started as a shell's command is, whatever this one ignores: a Ctrl+C
+  # reaches it.
+  ( TMPDIR=$1/tmp STOP_STEPS=$1/steps env --default-signal=INT,QUIT setsid bash "$1/repo/scripts/test" > "$1/out" 2>&1
     echo "$?" 1<> "$1/ended" ) &
   if ! read -t 120 -r status <&"$ended"; then
     exec {ended}<&-
