@@ -37,6 +37,7 @@ TEST(SupplyFinder, HeaderLineTenFindsTheStoredSupplyByItsFirst26Letters) {
         {"  Town main - Riverside  ", 2},
         {"Riverside Estate ring main south", 3},
         {"RIVERSIDE ESTATE RING MAIN", 3},
+        {"Riverside Estate ring main-south", 3},
         {"Riverside Estate ring mai", 0},
         {"Riverside Estate ring mail", 0},
         {"CH\xC2TEAU ROAD MAIN", 4},
