@@ -356,6 +356,20 @@ TEST_F(SupplyF12, ASupplyChosenInTheOptionsWindowHasItsSourceDutyFound) {
         const auto [flow, pressure] = sourceDuty(summary);
         EXPECT_NEAR(flow, demand.sourceFlow, demand.sourceFlow * 0.005) << summary;
         EXPECT_NEAR(pressure, demand.sourcePressure, 0.005) << summary;
+        // The results are the balanced network's, not those of the run
+        // without the supply: the source, every head and every pipe as an
+        // independent balance on the curve gives them.
+        const test::TNetwork supplied = test::calculatedNetwork(s, 1);
+        const test::RefSolution balanced = test::referenceSolve(supplied);
+        EXPECT_NEAR(s.FloatVars[fv::SourceFlow], balanced.sourceFlow, balanced.sourceFlow * 0.005);
+        EXPECT_NEAR(s.FloatVars[fv::SourcePressure], balanced.sourcePressure, 0.005);
+        for (std::size_t h = 1; h <= supplied.heads.size(); ++h)
+            EXPECT_NEAR(s.net.HeadFloats(int(h), hf::HeadFlow), balanced.headFlow[h], balanced.headFlow[h] * 0.005)
+                << "head " << h;
+        for (std::size_t p = 1; p <= supplied.pipes.size(); ++p)
+            EXPECT_NEAR(s.net.PipeFloats(int(p), pf::PipeFlow), balanced.pipeFlow[p],
+                        std::max(0.5, 0.005 * std::fabs(balanced.pipeFlow[p])))
+                << "pipe " << p;
 
         // F12 again, the header now naming the supply.
         chosenSupply.clear();
