@@ -69,6 +69,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
     // The supply picked from the options window's list before OK (none when
     // empty), and the note and the supply text the window shows at OK.
     std::string chosenSupply, optionsNote, optionsSupply;
+    std::vector<std::string> optionsSupplies; // the supplies the options window offers
     // The sizing window's answer: the criterion (1..3) picked and its limit
     // typed into its box; criterion 0 leaves the window as it opens.
     int sizingCriterion = 0;
@@ -116,6 +117,8 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
                 const auto* note = d.findChild<QLabel*>("lblSupplyNote");
                 optionsNote = note && note->isVisibleTo(&d) ? note->text().toStdString() : "";
                 if (box) optionsSupply = box->currentText().toStdString();
+                optionsSupplies.clear();
+                for (int k = 0; box && k < box->count(); ++k) optionsSupplies.push_back(box->itemText(k).toStdString());
                 ok->click();
                 return;
             }
@@ -703,7 +706,7 @@ TEST_F(SupplyF12, TheTabTheOptionsWindowAndF12FindTheSameSupply) {
 // supply tab refuses the earlier one, naming the later; the later one chosen
 // is the curve the tab shows, the one F12 balances to (as an independent
 // balance of the network on that curve does) and the one the Apply's save
-// writes with the project.
+// writes with the project. The options window offers only the later one.
 TEST_F(SupplyF12, OfTwoSuppliesNamedAlikeTheTabF12AndTheSaveTakeTheSameOne) {
     withCalcWindows();
     openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
@@ -747,6 +750,8 @@ TEST_F(SupplyF12, OfTwoSuppliesNamedAlikeTheTabF12AndTheSaveTakeTheSameOne) {
 
     pressF12();
     ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(optionsSupplies, (std::vector<std::string>{"Town main - Riverside", "TWIN PUMP"}))
+        << "the options window offers no supply it would calculate with the other's curve";
     EXPECT_NE(summary.find("\nBalanced to TWIN PUMP"), std::string::npos) << summary;
     const test::RefSolution ref = test::referenceSolve(test::calculatedNetwork(s, 3));
     EXPECT_NEAR(s.FloatVars[fv::SourceFlow], ref.sourceFlow, ref.sourceFlow * 0.005);
