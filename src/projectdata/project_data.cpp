@@ -150,6 +150,19 @@ bool selectSupply(Session& s, ProjectDataForm& f, int position) {
     const int row = position + 1;
     if (row < 1 || row > std::min(iv[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1)) return false;
     const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
+    // Line 10 changes now, whatever becomes of the window: the project is
+    // marked changed with it, or a Cancel would leave it unsaved. A stored
+    // name the name box would refuse typed is refused here too.
+    const bool renamed = line(s, hl::WaterSupply) != name;
+    if (renamed) {
+        if (refuseLettersNotKept(s, {{"Water supply name", utf8FromText(name)}}, SupplyTitle, "choose it") >= 0)
+            return false;
+        if (const std::string refused = headerLineRefusal(hl::WaterSupply, "Water supply name", name); !refused.empty()) {
+            msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+                   SupplyTitle);
+            return false;
+        }
+    }
     // Of rows named alike (an older last-state file) a project finds the
     // last one: an earlier one chosen would show and save a curve that no
     // run uses. It stays stored, reached again once the other is renamed.
@@ -163,12 +176,7 @@ bool selectSupply(Session& s, ProjectDataForm& f, int position) {
                MsgButtons::OK, MsgIcon::Exclamation, SupplyTitle);
         return false;
     }
-    // Line 10 changes now, whatever becomes of the window: the project is
-    // marked changed with it, or a Cancel would leave it unsaved. A stored
-    // name the name box would refuse typed is refused here too.
-    if (line(s, hl::WaterSupply) != name) {
-        if (refuseLettersNotKept(s, {{"Water supply name", utf8FromText(name)}}, SupplyTitle, "choose it") >= 0)
-            return false;
+    if (renamed) {
         std::string refused;
         if (!setHeaderLine(s, hl::WaterSupply, name, "Water supply name", &refused)) {
             msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,

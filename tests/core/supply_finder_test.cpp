@@ -102,7 +102,7 @@ TEST(SupplyFinder, NoSourceMatchesASupplyNameOutsideTheFinder) {
     // Comparisons that find no supply: a row picked in the tab is written
     // into the line as picked, and only when the line differs from it.
     const std::vector<std::pair<std::string, std::string>> writes = {
-        {"project_data.cpp", "if (line(s, hl::WaterSupply) != name) {"},
+        {"project_data.cpp", "const bool renamed = line(s, hl::WaterSupply) != name;"},
     };
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
