@@ -90,7 +90,12 @@ CalcOptionsView loadCalcOptions(Session& s) {
 
     const std::string& supplyLine = s.ProjectLines[hl::WaterSupply];
     const int count = std::min(s.IntVars[iv::WaterSupplyCount], int(s.WaterSupplyNames.size()) - 1);
-    for (int i = 1; i <= count; ++i) v.supplies.push_back(Trim(s.WaterSupplyNames[std::size_t(i)][0]));
+    // Of rows named alike the run takes the last: an earlier one offered
+    // would be picked by its name and calculated with the other's curve.
+    for (int i = 1; i <= count; ++i) {
+        const std::string& stored = s.WaterSupplyNames[std::size_t(i)][0];
+        if (const int found = storedSupplyRow(s, stored); found == i) v.supplies.push_back(Trim(stored));
+    }
     const int matched = projectSupplyRow(s);
     // A supply that no stored row holds is shown as the project names it, so
     // that OK keeps the project's own supply.

@@ -14,7 +14,7 @@ namespace qor {
 
 // What frmCalc shows after Form_Load.
 struct CalcOptionsView {
-    std::vector<std::string> supplies; // combo entries: trimmed names of rows 1..WaterSupplyCount
+    std::vector<std::string> supplies; // combo entries: trimmed names of rows 1..WaterSupplyCount, each the row its name finds
     std::string supplyText;            // combo text: the stored name of the supply line 10 finds, else the line
     std::string limits[3];             // ot(0..2): minimum velocity, maximum velocity, maximum pressure drop
     std::string nodeText;              // ot(3)

@@ -126,8 +126,8 @@ char filterWtextKey(int index, char key, MinusPlace minus) {
 void showSupply(const Session& s, ProjectDataForm& f, int row) {
     const int count = std::clamp(s.IntVars[iv::WaterSupplyCount], 0, int(s.WaterSupplyNames.size()) - 1);
     if (row < 1 || row > count) return;
-    // The row selected is the one shown, and the one Edit and Save address,
-    // whatever other row shares the letters of its name that count.
+    // The row selected is the one shown, and the one Edit and Save address;
+    // choosing and saving keep it the row the project's name finds.
     const std::string& name = s.WaterSupplyNames[std::size_t(row)][0];
     const auto& p = s.WaterSupplyPoints[std::size_t(row)];
     for (int i = 0; i < SupplyPointBoxes; ++i)
@@ -153,9 +153,30 @@ bool selectSupply(Session& s, ProjectDataForm& f, int position) {
     // Line 10 changes now, whatever becomes of the window: the project is
     // marked changed with it, or a Cancel would leave it unsaved. A stored
     // name the name box would refuse typed is refused here too.
-    if (line(s, hl::WaterSupply) != name) {
+    const bool renamed = line(s, hl::WaterSupply) != name;
+    if (renamed) {
         if (refuseLettersNotKept(s, {{"Water supply name", utf8FromText(name)}}, SupplyTitle, "choose it") >= 0)
             return false;
+        if (const std::string refused = headerLineRefusal(hl::WaterSupply, "Water supply name", name); !refused.empty()) {
+            msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
+                   SupplyTitle);
+            return false;
+        }
+    }
+    // Of rows named alike (an older last-state file) a project finds the
+    // last one: an earlier one chosen would show and save a curve that no
+    // run uses. It stays stored, reached again once the other is renamed.
+    if (const int found = storedSupplyRow(s, name); found != row) {
+        const std::string other = utf8FromText(s.WaterSupplyNames[std::size_t(found)][0]);
+        msgBox(s, "The stored supply \"" + utf8FromText(name) + "\" agrees with the stored supply \"" + other +
+                   "\" in its first " + std::to_string(SupplyNameMatch) +
+                   " letters, which are all a project keeps to find its supply: the calculation and the saved project"
+                   " would take the curve of \"" + other + "\"." + s.NewLine + "To use this supply, choose \"" + other +
+                   "\" and give it a name of its own with Edit. Nothing has been changed.",
+               MsgButtons::OK, MsgIcon::Exclamation, SupplyTitle);
+        return false;
+    }
+    if (renamed) {
         std::string refused;
         if (!setHeaderLine(s, hl::WaterSupply, name, "Water supply name", &refused)) {
             msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,

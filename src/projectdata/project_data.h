@@ -123,15 +123,16 @@ struct MinusPlace {
 MinusPlace minusPlace(std::string_view text);
 char filterWtextKey(int index, char key, MinusPlace minus);
 
-// Shows supply row (from 1) in the form: the points of the last row whose
-// name agrees in its first 26 characters, the name box, the pump adjustment
-// and the label.
+// Shows supply row (from 1) in the form: its points, the name box, the pump
+// adjustment and the label.
 void showSupply(const Session& s, ProjectDataForm& f, int row);
 // A choice in the supply list: the supply becomes the project's supply at
 // once (header line 10, the project then marked changed) and the choice
 // counts as an edit. Ignored while a supply is being added or edited. A
 // name the name box would refuse typed (one the project file cannot hold
-// as line 10, a letter Windows-1252 lacks) is told and nothing changes.
+// as line 10, a letter Windows-1252 lacks) is told and nothing changes, as is
+// a row that a later stored supply named alike hides (the finder takes the
+// later one, storedSupplyRow): the message names that one.
 // True when the supply was chosen.
 bool selectSupply(Session& s, ProjectDataForm& f, int position);
 

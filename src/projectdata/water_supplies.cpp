@@ -174,11 +174,14 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
         // A project names its supply by these letters alone: a second supply
         // named alike could never be reached. A supply edited under a name
         // that agrees with its own in them keeps it, as an older file may
-        // hold two named alike.
+        // hold two named alike, as long as it is the one the name finds (the
+        // last): saved into an earlier one, the name would take the other's
+        // curve.
         const int row = editing ? iv[iv::SupplyEditRow] : 0;
         const bool named = adding || row < 1 || row > supplyCount(s) ||
                            !sameSupplyName(s.WaterSupplyNames[std::size_t(row)][0], f.supplyName);
-        if (const int other = named ? supplyNamedAlike(s, f.supplyName, row) : 0) {
+        const int found = named ? supplyNamedAlike(s, f.supplyName, row) : storedSupplyRow(s, f.supplyName);
+        if (const int other = found != row ? found : 0) {
             msgBox(s, "The name \"" + utf8FromText(f.supplyName) + "\" agrees with the stored supply \"" +
                        utf8FromText(s.WaterSupplyNames[std::size_t(other)][0]) + "\" in its first " + std::to_string(SupplyNameMatch) +
                        " letters, which are all a project keeps to find its supply." + s.NewLine +

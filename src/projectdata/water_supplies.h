@@ -45,8 +45,9 @@ int supplyPressureWithoutFlow(const ProjectDataForm& f);
 // entry. Each box is read as every number box is (platform/typed_number.h),
 // a sign or a point alone being no number. Refused with a message, nothing
 // stored and the entry going on at box *goOnAt: a box that holds no number,
-// a name that agrees with another stored supply's in the letters that count,
-// a curve whose flows fall, a pressure at a point the curve does not reach.
+// a name that agrees with another stored supply's in the letters that count
+// (an edited supply may keep a name that agrees with its own when no later
+// row shares it: the finder takes the last), a curve whose flows fall, a pressure at a point the curve does not reach.
 bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt = nullptr);
 
 // Leaving box wtext(index) of the supply tab. Flows (even boxes 0..14) are

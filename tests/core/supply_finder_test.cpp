@@ -37,6 +37,7 @@ TEST(SupplyFinder, HeaderLineTenFindsTheStoredSupplyByItsFirst26Letters) {
         {"  Town main - Riverside  ", 2},
         {"Riverside Estate ring main south", 3},
         {"RIVERSIDE ESTATE RING MAIN", 3},
+        {"Riverside Estate ring main-south", 3},
         {"Riverside Estate ring mai", 0},
         {"Riverside Estate ring mail", 0},
         {"CH\xC2TEAU ROAD MAIN", 4},
@@ -101,7 +102,7 @@ TEST(SupplyFinder, NoSourceMatchesASupplyNameOutsideTheFinder) {
     // Comparisons that find no supply: a row picked in the tab is written
     // into the line as picked, and only when the line differs from it.
     const std::vector<std::pair<std::string, std::string>> writes = {
-        {"project_data.cpp", "if (line(s, hl::WaterSupply) != name) {"},
+        {"project_data.cpp", "const bool renamed = line(s, hl::WaterSupply) != name;"},
     };
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(src)) {

@@ -1,5 +1,7 @@
 // The project data window's opening, Apply and Cancel as logic.
 #include "core/ini_file.h"
+#include "core/supply_curve.h"
+#include "projectdata/water_supplies.h"
 #include "projectdata_fixture.h"
 
 namespace qor::test {
@@ -77,6 +79,40 @@ TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
     EXPECT_EQ(line(hl::WaterSupply), "None");
     EXPECT_EQ(s.IntVars[iv::ProjectDataEdits], 1);
     EXPECT_FALSE(f.supplyEditEnabled);
+}
+
+// Edit of the later of two supplies named alike may keep its name; the
+// earlier one, which the project never finds, cannot be saved under it: the
+// name would take the later one's curve.
+TEST_F(OpenApply, AnEditedSupplyKeepsANameSharedOnlyWhenItIsTheOneTheNameFinds) {
+    const struct {
+        int row;
+        const char* name;
+        bool saved;
+    } cases[] = {{3, "TWIN PUMP", true},  {3, "twin pump", true},    {2, "Twin pump", false},
+                 {2, "TWIN PUMP", false}, {2, "Twin pump B", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.name);
+        project(Pipes);
+        supplies({"None", "Twin pump", "TWIN PUMP  "});
+        const auto before = s.WaterSupplyPoints;
+        ProjectDataForm f;
+        openProjectData(s, f);
+        ASSERT_EQ(startSupplyEdit(s, f, c.row - 1), c.row);
+        f.supplyName = c.name;
+        f.supplyPoints = {"0", "5", "1000", "4"};
+        ui.host.clear();
+        EXPECT_EQ(saveSupply(s, f), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(s.WaterSupplyNames[std::size_t(c.row)][0], c.name);
+            EXPECT_EQ(projectSupplyRow(s), c.row);
+            continue;
+        }
+        EXPECT_EQ(s.WaterSupplyPoints, before);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_NE(ui.host.messages[0].text.find("agrees with the stored supply \"TWIN PUMP  \""), std::string::npos)
+            << ui.host.messages[0].text;
+    }
 }
 
 TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {

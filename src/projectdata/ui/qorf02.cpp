@@ -913,8 +913,14 @@ void QORF02::cmdPumpAdd_Click() {
 
 void QORF02::cmbPumpEdit_Click() {
     trapStep(s_, "QORF02", "cmbPumpEdit_Click", 1, [&] {
+        // The supply shown is the one edited: a row the keys alone moved to
+        // in the list was never chosen, and its boxes were never filled.
+        const bool was = loading_;
+        loading_ = true;
+        lstPumpList->setCurrentRow(form_.selectedSupply);
+        loading_ = was;
         setSupplyEntry(true);
-        if (startSupplyEdit(s_, form_, lstPumpList->currentRow()) > 0) focusForEntry(wtext[wt::FirstPoint]);
+        if (startSupplyEdit(s_, form_, form_.selectedSupply) > 0) focusForEntry(wtext[wt::FirstPoint]);
     });
 }
 

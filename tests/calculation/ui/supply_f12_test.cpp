@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,8 @@
 #include <vector>
 
 #include "calculation/ui/calc_windows.h"
+#include "calculation/ui/qorf09.h"
+#include "calcwin_support.h"
 #include "checker/checker.h"
 #include "checker/pipe_line.h"
 #include "core/format.h"
@@ -65,6 +69,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
     // The supply picked from the options window's list before OK (none when
     // empty), and the note and the supply text the window shows at OK.
     std::string chosenSupply, optionsNote, optionsSupply;
+    std::vector<std::string> optionsSupplies; // the supplies the options window offers
     // The sizing window's answer: the criterion (1..3) picked and its limit
     // typed into its box; criterion 0 leaves the window as it opens.
     int sizingCriterion = 0;
@@ -112,6 +117,8 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
                 const auto* note = d.findChild<QLabel*>("lblSupplyNote");
                 optionsNote = note && note->isVisibleTo(&d) ? note->text().toStdString() : "";
                 if (box) optionsSupply = box->currentText().toStdString();
+                optionsSupplies.clear();
+                for (int k = 0; box && k < box->count(); ++k) optionsSupplies.push_back(box->itemText(k).toStdString());
                 ok->click();
                 return;
             }
@@ -352,6 +359,20 @@ TEST_F(SupplyF12, ASupplyChosenInTheOptionsWindowHasItsSourceDutyFound) {
         const auto [flow, pressure] = sourceDuty(summary);
         EXPECT_NEAR(flow, demand.sourceFlow, demand.sourceFlow * 0.005) << summary;
         EXPECT_NEAR(pressure, demand.sourcePressure, 0.005) << summary;
+        // The results are the balanced network's, not those of the run
+        // without the supply: the source, every head and every pipe as an
+        // independent balance on the curve gives them.
+        const test::TNetwork supplied = test::calculatedNetwork(s, 1);
+        const test::RefSolution balanced = test::referenceSolve(supplied);
+        EXPECT_NEAR(s.FloatVars[fv::SourceFlow], balanced.sourceFlow, balanced.sourceFlow * 0.005);
+        EXPECT_NEAR(s.FloatVars[fv::SourcePressure], balanced.sourcePressure, 0.005);
+        for (std::size_t h = 1; h <= supplied.heads.size(); ++h)
+            EXPECT_NEAR(s.net.HeadFloats(int(h), hf::HeadFlow), balanced.headFlow[h], balanced.headFlow[h] * 0.005)
+                << "head " << h;
+        for (std::size_t p = 1; p <= supplied.pipes.size(); ++p)
+            EXPECT_NEAR(s.net.PipeFloats(int(p), pf::PipeFlow), balanced.pipeFlow[p],
+                        std::max(0.5, 0.005 * std::fabs(balanced.pipeFlow[p])))
+                << "pipe " << p;
 
         // F12 again, the header now naming the supply.
         chosenSupply.clear();
@@ -360,6 +381,40 @@ TEST_F(SupplyF12, ASupplyChosenInTheOptionsWindowHasItsSourceDutyFound) {
         ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
         EXPECT_EQ(sourceDuty(summary), sourceDuty(first));
     }
+}
+
+// Cancel in the progress box while the run without the supply finds the
+// summary's duty (a supply chosen in the options window) cancels F12 as
+// Cancel anywhere else in the run does: nothing counts as calculated, no
+// figures, no summary.
+TEST_F(SupplyF12, CancelWhileTheSourceDutyIsFoundCancelsTheRun) {
+    withCalcWindows();
+    test::YieldingUiHost yielding;
+    yielding.scripted.allowUnscripted = true;
+    s.hosts.ui = &yielding;
+    openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
+    s.ProjectLines[hl::WaterSupply] = "None";
+    chosenSupply = "Town main - Riverside";
+    int dutyYields = 0;
+    bool cancelled = false;
+    yielding.onYield = [&] {
+        if (!s.PrelimSourceSought) return;
+        ++dutyYields;
+        QORF09* box = calcWindows->progressBox();
+        if (cancelled || !box || !box->isVisible()) return;
+        QTest::mouseClick(box->Command1, Qt::LeftButton);
+        cancelled = true;
+    };
+    w->click("Ccall");
+    s.hosts.ui = &ui.host;
+    ASSERT_TRUE(cancelled) << "the progress box was not shown while the duty was found";
+    EXPECT_GT(dutyYields, 0);
+    EXPECT_EQ(s.IntVars[iv::CalcState], 1);
+    EXPECT_EQ(s.FloatVars[fv::SourceFlow], 0);
+    EXPECT_EQ(s.FloatVars[fv::SourcePressure], 0);
+    EXPECT_TRUE(summary.empty()) << summary;
+    EXPECT_TRUE(s.sd[sdv::CalcSummaryText].empty());
+    EXPECT_EQ(calcWindows->progressBox(), nullptr);
 }
 
 // A stored supply the run leaves aside (its first pressure 0.5 bar or less,
@@ -584,6 +639,7 @@ TEST_F(SupplyF12, TheTabTheOptionsWindowAndF12FindTheSameSupply) {
         {"small letters", riverside, "town main - riverside", true},
         {"blanks around", riverside, "  Town main - Riverside  ", true},
         {"agreeing in 26 letters", north, "Riverside Estate ring main south", true},
+        {"differing from the 27th letter", north, "Riverside Estate ring main-south", true},
         {"a Windows-1252 letter in capitals", chateau, "CH\xC2TEAU ROAD MAIN", true},
         {"differing in the 26th letter", north, "Riverside Estate ring mail", false},
         {"differing in the first letter", riverside, "Gown main - Riverside", false},
@@ -645,6 +701,70 @@ TEST_F(SupplyF12, TheTabTheOptionsWindowAndF12FindTheSameSupply) {
     }
 }
 
+// Two stored supplies whose names agree in the letters a project finds its
+// supply by, the later one's curve a bar below the earlier's: the water
+// supply tab refuses the earlier one, naming the later; the later one chosen
+// is the curve the tab shows, the one F12 balances to (as an independent
+// balance of the network on that curve does) and the one the Apply's save
+// writes with the project. The options window offers only the later one.
+TEST_F(SupplyF12, OfTwoSuppliesNamedAlikeTheTabF12AndTheSaveTakeTheSameOne) {
+    withCalcWindows();
+    openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
+    s.IntVars[iv::WaterSupplyCount] = 3;
+    s.WaterSupplyNames[2] = {"Twin pump", ""};
+    s.WaterSupplyNames[3] = {"TWIN PUMP  ", ""};
+    s.WaterSupplyPoints[2] = s.WaterSupplyPoints[3] = s.WaterSupplyPoints[1];
+    for (int k = 1; k < 16; k += 2) s.WaterSupplyPoints[3][std::size_t(k)] -= 1;
+    checkPrjData(s, CheckMode::Full);
+
+    std::vector<std::string> refused;
+    std::vector<std::string> shown; // the tab's pressures once the later one is chosen
+    modal.expect("QORF02", [&](QDialog& d) {
+        auto& q = static_cast<QORF02&>(d);
+        q.show();
+        q.SSTab1->setCurrentIndex(QORF02::TabSupply);
+        QApplication::processEvents();
+        auto clickRow = [&](int row) {
+            QListWidget* list = q.lstPumpList;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        ui.host.clear();
+        clickRow(1);
+        for (const auto& m : ui.host.messages) refused.push_back(m.text);
+        EXPECT_EQ(q.lstPumpList->currentRow(), 0);
+        EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "Town main - Riverside");
+        clickRow(2);
+        for (int k = 1; k < 16; k += 2) shown.push_back(Trim(q.wtext[std::size_t(k)]->text().toStdString()));
+        QTest::mouseClick(q.cmdApply, Qt::LeftButton);
+    });
+    w->click("Fedit");
+    EXPECT_FALSE(modal.pending());
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].rfind("The stored supply \"Twin pump\" agrees with the stored supply \"TWIN PUMP  \" in its "
+                               "first 26 letters",
+                               0),
+              0u)
+        << refused[0];
+    EXPECT_EQ(shown, (std::vector<std::string>{"3.600", "3.500", "3.300", "3.000", "2.600", "2.100", "1.500", "0.800"}));
+    EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "TWIN PUMP  ");
+
+    pressF12();
+    ASSERT_EQ(s.IntVars[iv::CalcState], 3) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(optionsSupplies, (std::vector<std::string>{"Town main - Riverside", "TWIN PUMP"}))
+        << "the options window offers no supply it would calculate with the other's curve";
+    EXPECT_NE(summary.find("\nBalanced to TWIN PUMP"), std::string::npos) << summary;
+    const test::RefSolution ref = test::referenceSolve(test::calculatedNetwork(s, 3));
+    EXPECT_NEAR(s.FloatVars[fv::SourceFlow], ref.sourceFlow, ref.sourceFlow * 0.005);
+    EXPECT_NEAR(s.FloatVars[fv::SourcePressure], ref.sourcePressure, 0.005);
+    const test::RefSolution earlier = test::referenceSolve(test::calculatedNetwork(s, 2));
+    EXPECT_GT(earlier.sourcePressure - ref.sourcePressure, 0.1) << "the two curves give other duties";
+
+    const std::string saved = test::readFile(jobs / "Example1.QOR");
+    const auto third = saved.find("\r\n", saved.find("\r\n") + 2) + 2;
+    EXPECT_EQ(saved.substr(third, saved.find("\r\n", third) - third),
+              "TWIN PUMP  |0|3.6|250|3.5|500|3.3|750|3|1000|2.6|1250|2.1|1500|1.5|1750|.8|0");
+}
+
 } // namespace
 
 namespace {
@@ -694,6 +814,7 @@ TEST_F(SupplyF12, APipeDataFileSavedInItsEditorIsTheOneF12Uses) {
     openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
     const auto shippedDuty = duty();
     save("OTHER.PDT", " 1,060,1.000,0.0460,1,MS ");
+    EXPECT_EQ(s.IntVars[iv::CalcState], 3) << "a file the project does not use leaves its results standing";
     EXPECT_EQ(duty(), shippedDuty);
 
     save("STD_PIPE.PDT", " 1,060,1.000,0.0460,1,MS ");

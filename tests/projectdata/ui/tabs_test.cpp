@@ -1218,37 +1218,75 @@ TEST_F(Tabs, ASupplyNameWithLettersTheFilesCannotKeepIsNamedAtSave) {
 }
 
 // Two stored supplies named alike in their first 26 letters (as an older
-// last-state file may hold them): each shows its own curve when selected,
-// and Edit and Save store into the one selected, leaving the other alone.
-TEST_F(Tabs, SuppliesNamedAlikeEachShowAndKeepTheirOwnCurve) {
+// last-state file may hold them): the project finds the last of them, so a
+// click on the earlier one is refused, naming the later, and nothing
+// changes; the later one is shown, edited and saved into its own row. Edit
+// after the keys alone moved the list edits the supply shown. Once the later
+// one has a name of its own, the earlier one is chosen with its own curve.
+TEST_F(Tabs, OfSuppliesNamedAlikeOnlyTheOneTheProjectFindsIsShownAndSaved) {
     project({"1   10   80    3.000 E       1   0   0"});
-    supplies({"None", "Town main - Riverside Road A", "Town main - Riverside Road B"});
-    s.WaterSupplyPoints[2] = {0, 6, 800, 5};
-    s.WaterSupplyPoints[3] = {0, 3, 400, 2};
-    const auto a = s.WaterSupplyPoints[2], b = s.WaterSupplyPoints[3];
+    supplies({"None", "Town main", "Twin pump", "TWIN PUMP  "});
+    s.WaterSupplyPoints[3] = {0, 4.6, 1000, 3.6, 1750, 1.8};
+    s.WaterSupplyPoints[4] = {0, 3.6, 1000, 2.6, 1750, 0.8};
+    const auto twin = s.WaterSupplyPoints[3], later = s.WaterSupplyPoints[4];
     w = std::make_unique<QORF02>(s);
     w->Form_Load();
     show(QORF02::TabSupply);
-    const struct {
-        int row;
-        const char* pressure1;
-        const char* flow2;
-    } shown[] = {{1, "  6.000", "   800"}, {2, "  3.000", "   400"}};
-    for (const auto& c : shown) {
-        SCOPED_TRACE(c.row);
-        clickRow(w->lstPumpList, c.row);
-        EXPECT_EQ(line(hl::WaterSupply), s.WaterSupplyNames[std::size_t(c.row + 1)][0]);
-        EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), c.pressure1);
-        EXPECT_EQ(w->wtext[wt::FirstPoint + 2]->text(), c.flow2);
-        ui.host.clear();
-        QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
-        QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
-        EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "saved";
-        EXPECT_EQ(s.WaterSupplyPoints[2], a);
-        EXPECT_EQ(s.WaterSupplyPoints[3], b);
-        EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), c.pressure1);
-    }
+    ASSERT_EQ(w->lstPumpList->currentRow(), 1) << "Town main";
+    const QString townPressure = w->wtext[wt::FirstPoint + 1]->text();
+
+    ui.host.clear();
+    clickRow(w->lstPumpList, 2);
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Water supply / pump reference");
+    EXPECT_EQ(ui.host.messages[0].text.rfind("The stored supply \"Twin pump\" agrees with the stored supply \"TWIN PUMP  \""
+                                             " in its first 26 letters",
+                                             0),
+              0u)
+        << ui.host.messages[0].text;
+    EXPECT_NE(ui.host.messages[0].text.find("Nothing has been changed."), std::string::npos);
+    EXPECT_EQ(line(hl::WaterSupply), "Town main");
+    EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+    EXPECT_EQ(w->lstPumpList->currentRow(), 1);
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), townPressure);
+
+    ui.host.clear();
+    clickRow(w->lstPumpList, 3);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(line(hl::WaterSupply), "TWIN PUMP  ");
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), "  3.600");
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 5]->text(), "  0.800");
+
+    // The keys move the list to the earlier one; Edit and Save keep to the
+    // one shown.
+    w->lstPumpList->setFocus();
+    QTest::keyClick(w->lstPumpList, Qt::Key_Up);
+    ASSERT_EQ(w->lstPumpList->currentRow(), 2);
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    EXPECT_EQ(w->lstPumpList->currentRow(), 3);
+    retypeFlow(2, "1100");
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_FALSE(w->cmbPumpSave->isEnabled()) << "saved";
+    EXPECT_EQ(s.WaterSupplyPoints[3], twin);
+    auto edited = later;
+    edited[2] = 1100;
+    EXPECT_EQ(s.WaterSupplyPoints[4], edited);
+    EXPECT_EQ(s.WaterSupplyNames[4][0], "TWIN PUMP  ");
+
+    // The later one renamed: the earlier one is chosen, with its own curve.
+    QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
+    QLineEdit* name = w->wtext[wt::SupplyName];
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "Twin pump - standby");
+    QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    clickRow(w->lstPumpList, 2);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(line(hl::WaterSupply), "Twin pump");
+    EXPECT_EQ(w->wtext[wt::FirstPoint + 1]->text(), "  4.600");
+    EXPECT_EQ(s.WaterSupplyPoints[3], twin);
 }
 
 // A last-state file refused at start-up leaves no supply, and the file the
