@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "reports/calc_printout.h"
+#include "projectfiles/header_line.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 
@@ -554,6 +555,28 @@ TEST_F(CalcPrintout, HeaderLinesThatAloneFillTheProjectPageGoOnToTheNextFramedPa
     ASSERT_NE(first, lines.end());
     EXPECT_DOUBLE_EQ(first->y, 5.8);
     EXPECT_NE(std::find(second.begin(), second.end(), sourceDutyText(*s)), second.end());
+}
+
+// The project page keeps a line whose fonts reach beyond the report font's
+// line above the footer band: the test for a new page counts what they
+// reach, wherever the line falls.
+TEST_F(CalcPrintout, TheProjectPageBreaksBeforeALineWhoseFontsReachIntoTheFooterBand) {
+    for (int filler = 0; filler < 12; ++filler) {
+        SCOPED_TRACE(filler);
+        reset();
+        std::string words;
+        while (words.size() < 300 + 7 * std::size_t(filler)) words += "Tall bay " + std::to_string(words.size()) + " ";
+        for (int h : {hl::Address, hl::DesignAuthority, hl::InsuranceCompany, hl::Comments})
+            ASSERT_TRUE(setHeaderLine(*s, h, words, "Project line"));
+        ReachingPrintSurface reaching(page);
+        print(&reaching);
+        ASSERT_GE(page.pages.size(), 3u);
+        for (std::size_t i = 0; i + 2 < page.pages.size(); ++i)
+            for (const Item& it : page.itemsOf(i, Kind::Text))
+                if (it.font.name == "Courier New" && it.font.points == 11)
+                    EXPECT_LE(ReachingPrintSurface::bottomOf(it), s->FloatVars[fv::PageHeight] - 1 + 1e-9)
+                        << "page " << i + 1 << ": " << it.text;
+    }
 }
 
 TEST_F(CalcPrintout, ProjectPageVariants) {

@@ -69,4 +69,31 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
 };
 
+// A printer whose fonts draw some letters higher and lower than the report
+// fonts' line, as a fallback font draws Japanese: a text holding "Tall"
+// reaches 0.3 cm above its line and 0.2 cm below it, and a line printed
+// with it is that much higher, as on the program's printers.
+class ReachingPrintSurface final : public ForwardingPrintSurface {
+public:
+    explicit ReachingPrintSurface(RecordingPrintSurface& to) : ForwardingPrintSurface(to), to_(to) {}
+    static TextReach reachOf(const std::string& t) {
+        return t.find("Tall") != std::string::npos ? TextReach{0.3, 0.2} : TextReach{};
+    }
+    TextReach textReach(const std::string& t) const override { return reachOf(t); }
+    void printLine(const std::string& t) override {
+        ForwardingPrintSurface::printLine(t);
+        const TextReach r = reachOf(t);
+        setCurrentY(currentY() + r.above + r.below);
+    }
+    // Where the letters of a recorded text end below: its line in its font
+    // and what its fonts reach beyond it.
+    static double bottomOf(const RecordingPrintSurface::Item& it) {
+        const TextReach r = reachOf(it.text);
+        return it.y + it.font.points * 1.2 / 72 * 2.54 + r.above + r.below;
+    }
+
+private:
+    RecordingPrintSurface& to_;
+};
+
 } // namespace qor::test
