@@ -561,20 +561,23 @@ TEST_F(CalcPrintout, HeaderLinesThatAloneFillTheProjectPageGoOnToTheNextFramedPa
 // line above the footer band: the test for a new page counts what they
 // reach, wherever the line falls.
 TEST_F(CalcPrintout, TheProjectPageBreaksBeforeALineWhoseFontsReachIntoTheFooterBand) {
-    for (int filler = 0; filler < 12; ++filler) {
-        SCOPED_TRACE(filler);
+    std::string words;
+    while (words.size() < 400) words += "Tall bay " + std::to_string(words.size()) + " ";
+    // Fonts that reach further or less put the lines at other places down
+    // the page.
+    for (int k = 1; k <= 12; ++k) {
+        const double reach = 0.07 * k;
+        SCOPED_TRACE(reach);
         reset();
-        std::string words;
-        while (words.size() < 300 + 7 * std::size_t(filler)) words += "Tall bay " + std::to_string(words.size()) + " ";
         for (int h : {hl::Address, hl::DesignAuthority, hl::InsuranceCompany, hl::Comments})
             ASSERT_TRUE(setHeaderLine(*s, h, words, "Project line"));
-        ReachingPrintSurface reaching(page);
+        ReachingPrintSurface reaching(page, reach * 0.6, reach * 0.4);
         print(&reaching);
         ASSERT_GE(page.pages.size(), 3u);
         for (std::size_t i = 0; i + 2 < page.pages.size(); ++i)
             for (const Item& it : page.itemsOf(i, Kind::Text))
                 if (it.font.name == "Courier New" && it.font.points == 11)
-                    EXPECT_LE(ReachingPrintSurface::bottomOf(it), s->FloatVars[fv::PageHeight] - 1 + 1e-9)
+                    EXPECT_LE(reaching.bottomOf(it), s->FloatVars[fv::PageHeight] - 1 + 1e-9)
                         << "page " << i + 1 << ": " << it.text;
     }
 }

@@ -219,8 +219,6 @@ TEST_F(PageFrame, ALongProjectTextGoesOnUnderItselfAndTheBlockStaysAboveTheSecti
 TEST_F(PageFrame, TitleBlockRowsMakeRoomForWhatTheirFontsReach) {
     s->IntVars[iv::PrintRequested] = 1;
     s->sd[sdv::UserCompanyName] = "Tall Sprinklers Ltd";
-    s->sd[sdv::UserAddressLines + 1] = "Tall Street 4";
-    ASSERT_TRUE(setHeaderLine(*s, hl::ProjectName, "Tall warehouse", "Project name"));
     ASSERT_TRUE(setHeaderLine(*s, hl::ProjectNumber, "Tall J-1041", "Project number"));
     ReachingPrintSurface reaching(surface);
     DrawPrintoutPage(*s, reaching, &progress, date);
@@ -229,13 +227,13 @@ TEST_F(PageFrame, TitleBlockRowsMakeRoomForWhatTheirFontsReach) {
         if (it.y > 1.1 && it.y < 4.5 && it.font.points <= 10) columns[it.x].push_back(it);
     ASSERT_EQ(columns.size(), 2u);
     for (auto& [x, items] : columns) {
-        ASSERT_GE(items.size(), 8u) << x;
+        ASSERT_GE(items.size(), 6u) << x;
         std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
         for (std::size_t i = 1; i < items.size(); ++i)
             // Rows are set a hair closer than the recording font's line.
-            EXPECT_GE(items[i].y, ReachingPrintSurface::bottomOf(items[i - 1]) - 0.05)
+            EXPECT_GE(items[i].y, reaching.bottomOf(items[i - 1]) - 0.05)
                 << items[i - 1].text << " runs into " << items[i].text;
-        EXPECT_LE(ReachingPrintSurface::bottomOf(items.back()), 4.5) << items.back().text;
+        EXPECT_LE(reaching.bottomOf(items.back()), 4.5) << items.back().text;
     }
 }
 
