@@ -571,6 +571,9 @@ const std::string AnyScript[] = {
     "\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x97 21",                                      // Thai
     "\xD9\x85\xD8\xAE\xD8\xB7\xD8\xB7 \xD8\xA7\xD9\x84\xD9\x85\xD9\x88\xD9\x82\xD8\xB9 7", // Arabic
     "\xE8\xA8\xAD\xE8\xA8\x88\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF \xE5\x80\x89\xE5\xBA\xAB", // Japanese
+    // A value's next line, indented to its column by blanks.
+    "                    \xE0\xA4\xA8\xE0\xA4\x88 \xE0\xA4\xA6\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x8D\xE0\xA4\xB2\xE0\xA5\x80",
+    "                    \xE0\xB8\x96\xE0\xB8\x99\xE0\xB8\x99\xE0\xB8\xAA\xE0\xB8\xB8\xE0\xB8\x82",
 };
 
 // What a line's letters cover on the page is what the surface measures for
@@ -592,13 +595,15 @@ TEST(PrintEngine, APlacedLineCoversWhatItsMeasuresSayInEveryScript) {
             std::string text;
             TextAlign align;
             double x, y, w, h;
+            double blanks; // the width of the blanks it begins with
         };
         std::vector<Placed> placed;
         for (const std::string& text : AnyScript)
             for (const TextAlign align : {TextAlign::Left, TextAlign::Right}) {
                 const double x = align == TextAlign::Right ? 15.0 : 1.0, y = 1.0 + Pitch * double(placed.size());
                 page.drawText(x, y, text, align);
-                placed.push_back({text, align, x, y, page.textWidth(text), page.lineHeightOf(text)});
+                placed.push_back({text, align, x, y, page.textWidth(text), page.lineHeightOf(text),
+                                  page.textWidth(text.substr(0, text.find_first_not_of(' ')))});
             }
         page.endDoc();
         ASSERT_EQ(page.pages.size(), 1u);
@@ -621,7 +626,8 @@ TEST(PrintEngine, APlacedLineCoversWhatItsMeasuresSayInEveryScript) {
             ASSERT_GE(x2, 0) << "nothing drawn";
             const double left = p.align == TextAlign::Right ? p.x - p.w : p.x;
             // A pixel either side for the anti-aliased edge.
-            EXPECT_GE(x1, (ox + left) * ppcm - 1.5);
+            // Nothing is drawn for the blanks a line begins with.
+            EXPECT_GE(x1, (ox + left + p.blanks) * ppcm - 1.5);
             EXPECT_LE(x2, (ox + left + p.w) * ppcm + 1.5) << "measured " << p.w << " cm wide";
             EXPECT_GE(y1, (oy + p.y) * ppcm - 1.5);
             EXPECT_LE(y2, (oy + p.y + p.h) * ppcm + 1.5) << "measured " << p.h << " cm high";
