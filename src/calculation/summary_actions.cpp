@@ -95,7 +95,7 @@ std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool 
             values[i].isText ? csvTextField(v, delimiter, quotes, last)
                              : CsvField(v, delimiter, quotes || (!delimiter.empty() && v.find(delimiter) != std::string::npos),
                                         last);
-        if (pads && i > 0 && i < 4 && field.front() != '"') toNextZone(line);
+        if (pads && i > 0 && i < 4 && (field.empty() || field.front() != '"')) toNextZone(line);
         line += field;
     }
     return line + "\r\n";

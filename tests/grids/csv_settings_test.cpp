@@ -146,6 +146,7 @@ TEST_F(CalcCsvSettings, LogToCsvReadsBackAsASpreadsheetReadsIt) {
         {" Area A ", "  two blanks before, one after "},
         {"Area A", "Branched system"},
         {"\"Quoted\"", "ends with a quote \""},
+        {"Area A", ""},
     };
     for (const char* delimiter : {",", ";", "#", "\t", " "})
         for (const bool quotes : {false, true})
@@ -171,7 +172,8 @@ TEST_F(CalcCsvSettings, LogToCsvReadsBackAsASpreadsheetReadsIt) {
                     // The print zone's blanks, only before an unquoted text
                     // that begins with none.
                     const std::size_t pad = c.find_first_not_of(' ');
-                    EXPECT_TRUE(pad != std::string::npos && pad > 0 && c.substr(pad) == meant && meant.front() != ' ')
+                    const std::string rest = pad == std::string::npos ? std::string() : c.substr(pad);
+                    EXPECT_TRUE(rest == meant && (meant.empty() || meant.front() != ' '))
                         << "cell " << i << " [" << c << "] of " << line;
                 };
                 cellOf(0, x.area);
