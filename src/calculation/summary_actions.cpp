@@ -1,5 +1,7 @@
 #include "calculation/summary_actions.h"
 
+#include <algorithm>
+
 #include "calculation/calc_options.h"
 #include "platform/errors.h"
 #include "core/file_helpers.h"
@@ -48,41 +50,74 @@ std::string clipboardDutyText(const Session& s) {
 
 std::string resultsCsvPath(const Session& s) { return ChangeFileExt(s.sd[sdv::ProjectFilePath], "CSV"); }
 
-std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes) {
+namespace {
+
+// What each field of the results line holds as a spreadsheet shows it, and
+// whether it is a text (quoted where csvTextField says) or a figure.
+struct CsvValue {
+    std::string text;
+    bool isText = true;
+};
+
+std::vector<CsvValue> resultsCsvValues(const Session& s, const std::string& delimiter, bool quotes) {
     // A figure whose decimal mark is the delimiter would read as two fields
     // (1463,6 under a decimal comma): unquoted, it takes a mark that is not.
     const auto figure = [&](double value, int places) {
         const std::string point = formatFixed(value, places);
-        return quotes ? regionalForm(point, false, FigureTarget::Cp1252File)
-                      : csvFigure(point, userDecimalPoint(), delimiter);
+        if (quotes) return regionalForm(point, false, FigureTarget::Cp1252File);
+        std::string t = csvFigure(point, userDecimalPoint(), delimiter);
+        if (t.size() >= 2 && t.front() == '"') t = t.substr(1, t.size() - 2);
+        return t;
     };
-    std::string line = csvTextField(s.ProjectLines[hl::AreaReference], delimiter, quotes, false);
-    toNextZone(line);
-    line += CsvField(figure(s.FloatVars[fv::SourceFlow], 1), delimiter, quotes, false);
-    toNextZone(line);
-    line += CsvField(figure(s.FloatVars[fv::SourcePressure], 3), delimiter, quotes, false);
-    toNextZone(line);
+    std::vector<CsvValue> v = {{s.ProjectLines[hl::AreaReference], true},
+                               {figure(s.FloatVars[fv::SourceFlow], 1), false},
+                               {figure(s.FloatVars[fv::SourcePressure], 3), false},
+                               {s.ProjectLines[hl::Comments], true}};
     // A supply left aside is said in a field of its own after the comments.
-    const std::string note = projectSupplyNote(s);
-    line += csvTextField(s.ProjectLines[hl::Comments], delimiter, quotes, note.empty());
-    if (!note.empty()) line += csvTextField(note, delimiter, quotes, true);
+    if (const std::string note = projectSupplyNote(s); !note.empty()) v.push_back({note, true});
+    return v;
+}
+
+} // namespace
+
+std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes) {
+    const std::vector<CsvValue> values = resultsCsvValues(s, delimiter, quotes);
+    // Blanks up to the next print zone follow the delimiter of each of the
+    // first three fields, but never stand before a quote, which opens a
+    // field only as its first letter, nor beside a delimiter with a blank,
+    // whose fields they would split.
+    const bool pads = delimiter.find(' ') == std::string::npos;
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const bool last = i + 1 == values.size();
+        const std::string& v = values[i].text;
+        const std::string field =
+            values[i].isText ? csvTextField(v, delimiter, quotes, last)
+                             : CsvField(v, delimiter, quotes || (!delimiter.empty() && v.find(delimiter) != std::string::npos),
+                                        last);
+        if (pads && i > 0 && i < 4 && (field.empty() || field.front() != '"')) toNextZone(line);
+        line += field;
+    }
     return line + "\r\n";
 }
 
-std::string resultsCsvLineRefusal(const Session& s, const std::string& line, const std::string& delimiter) {
+std::string resultsCsvLineRefusal(const Session& s, const std::string& line, const std::string& delimiter,
+                                  bool quotes) {
     std::string body = line;
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-    std::vector<std::string> meant = {s.ProjectLines[hl::AreaReference], "", "", s.ProjectLines[hl::Comments]};
-    if (const std::string note = projectSupplyNote(s); !note.empty()) meant.push_back(note);
+    const std::vector<CsvValue> meant = resultsCsvValues(s, delimiter, quotes);
     const std::vector<std::string> read = csvLineFields(body, delimiter);
     if (read.size() != meant.size() || body.find_first_of("\r\n") != std::string::npos)
         return "its line would read as " + std::to_string(read.size()) + " fields where " +
                std::to_string(meant.size()) + " are written (delimiter \"" + delimiter + "\")";
-    static const char* const names[] = {"area reference", "", "", "comments", "supply note"};
-    for (std::size_t i = 0; i < meant.size(); ++i)
-        if (!meant[i].empty() || i == 0 || i >= 3)
-            if (Trim(read[i]) != Trim(meant[i]))
-                return std::string("its ") + names[i] + " would read back as \"" + Trim(read[i]) + "\"";
+    static const char* const names[] = {"area reference", "flow", "pressure", "comments", "supply note"};
+    for (std::size_t i = 0; i < meant.size(); ++i) {
+        // Blanks before a field that begins with none are the print zone's.
+        std::string got = read[i];
+        if (meant[i].text.empty() || meant[i].text.front() != ' ')
+            got.erase(0, std::min(got.size(), got.find_first_not_of(' ')));
+        if (got != meant[i].text) return std::string("its ") + names[i] + " would read back as \"" + got + "\"";
+    }
     return {};
 }
 
@@ -98,7 +133,9 @@ CsvSettings readCalcCsvSettings(const Session& s) {
 }
 
 std::string quoteCsvDelimiter(const std::string& delimiter) {
-    if (delimiter.empty() || (delimiter.front() != ' ' && delimiter.back() != ' ')) return delimiter;
+    // A tab is trimmed as a blank is.
+    const auto trimmed = [](char c) { return c == ' ' || c == '\t'; };
+    if (delimiter.empty() || (!trimmed(delimiter.front()) && !trimmed(delimiter.back()))) return delimiter;
     return "\"" + delimiter + "\"";
 }
 
@@ -124,10 +161,7 @@ bool appendResultsCsv(const Session& s) {
     const std::string path = resolvePath(resultsCsvPath(s));
     // The line is read back as a spreadsheet reads it before anything is
     // written: a log whose columns slip is worse than none.
-    // Asked-for quotes escape nothing inside a field, as the log's form has
-    // it; only the unquoted form is read back.
-    if (const std::string why = settings.quotes ? std::string() : resultsCsvLineRefusal(s, line, settings.delimiter);
-        !why.empty())
+    if (const std::string why = resultsCsvLineRefusal(s, line, settings.delimiter, settings.quotes); !why.empty())
         throw QorError(err::PathFileAccess, "QOR", "The results log " + toNativePath(path) + " was not written: " + why + ".");
     // The log is copied with the new line into a temporary file that replaces
     // it only when whole: an append in place that fails half-way (a full

@@ -28,13 +28,18 @@ std::string resultsCsvPath(const Session& s);
 // One line of the results log with CR LF: area reference, flow, pressure and
 // comments, each of the first three with its delimiter and blanks up to the
 // next print-zone start (columns 1, 15, 29, ...), then the note of a supply
-// left aside as a fifth field when there is one. The figures are in the
-// regional form, but a figure never holds the delimiter unquoted
-// (csvFigure): under a decimal comma with "," they take the point.
+// left aside as a fifth field when there is one. No blanks stand before a
+// field in double quotes (a quote opens a field only as its first letter)
+// nor beside a delimiter that holds a blank. Texts are quoted as
+// csvTextField says. The figures are in the regional form, but a figure
+// never holds the delimiter unquoted (csvFigure): under a decimal comma
+// with "," they take the point.
 std::string resultsCsvLine(const Session& s, const std::string& delimiter, bool quotes);
 // Why the results line, read back by the delimiter as a spreadsheet reads
-// it, would not give the fields written (empty when it would).
-std::string resultsCsvLineRefusal(const Session& s, const std::string& line, const std::string& delimiter);
+// it (csvLineFields), would not give the fields written (empty when it
+// would); the print zone's blanks before a field are not the field's.
+std::string resultsCsvLineRefusal(const Session& s, const std::string& line, const std::string& delimiter,
+                                  bool quotes);
 
 // The "CalcCSV" settings: the delimiter (default ",") and the quote switch.
 // A "Quotes" value that is not a Boolean raises QorError 13.
@@ -45,7 +50,7 @@ struct CsvSettings {
 CsvSettings readCalcCsvSettings(const Session& s);
 
 // The settings file trims blanks from a value, so a delimiter with a blank
-// at either end (the single blank among them) is stored in double quotes,
+// or tab at either end (the single blank among them) is stored in double quotes,
 // which reading removes again.
 std::string quoteCsvDelimiter(const std::string& delimiter);
 std::string unquoteCsvDelimiter(const std::string& stored);

@@ -334,9 +334,9 @@ std::string CsvField(const std::string& value, const std::string& delimiter, boo
 }
 
 std::string csvTextField(const std::string& value, const std::string& delimiter, bool quote, bool last) {
-    // Asked-for quotes keep the log's own form, which escapes nothing.
-    if (quote) return CsvField(value, delimiter, true, last);
-    const bool needs = value.find('"') != std::string::npos ||
+    // A leading blank is quoted too: blanks that pad the line before a field
+    // would run into it.
+    const bool needs = quote || value.find('"') != std::string::npos || (!value.empty() && value.front() == ' ') ||
                        (!delimiter.empty() && value.find(delimiter) != std::string::npos);
     if (!needs) return CsvField(value, delimiter, false, last);
     std::string quoted;
@@ -346,15 +346,13 @@ std::string csvTextField(const std::string& value, const std::string& delimiter,
 
 std::vector<std::string> csvLineFields(const std::string& line, const std::string& delimiter) {
     std::vector<std::string> fields;
-    // A blank delimiter runs into the blanks that pad a field to its zone.
-    const bool blanks = !delimiter.empty() && delimiter.find_first_not_of(' ') == std::string::npos;
     std::size_t i = 0;
     while (true) {
         std::string field;
-        std::size_t start = i;
-        while (start < line.size() && line[start] == ' ') ++start;
-        if (start < line.size() && line[start] == '"') {
-            i = start + 1;
+        // A quote opens a field only as its first letter; anywhere else it
+        // is a letter of the field, as are blanks.
+        if (i < line.size() && line[i] == '"') {
+            ++i;
             while (i < line.size()) {
                 if (line[i] == '"') {
                     if (i + 1 < line.size() && line[i + 1] == '"') {
@@ -373,7 +371,6 @@ std::vector<std::string> csvLineFields(const std::string& line, const std::strin
         fields.push_back(field);
         if (next == std::string::npos) return fields;
         i = next + delimiter.size();
-        while (blanks && i < line.size() && line[i] == ' ') ++i;
     }
 }
 

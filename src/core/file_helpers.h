@@ -78,13 +78,14 @@ std::string CompactPath(const std::string& path, int length, bool shortForm);
 bool FindFiles(Session& s, const std::string& folder, const std::string& pattern, std::vector<std::string>& list);
 
 std::string CsvField(const std::string& value, const std::string& delimiter, bool quote, bool last);
-// A text field: in double quotes where the line asks for them (as the log
-// has always written them, nothing inside escaped); else in double quotes,
-// a quote inside doubled, where the text holds the delimiter or a quote,
-// which would otherwise read as more fields or lose a letter.
+// A text field: in double quotes, a quote inside doubled, where the line
+// asks for quotes or where the text holds the delimiter or a quote or
+// begins with a blank, which would otherwise read as more fields, lose a
+// letter or run into the blanks before it.
 std::string csvTextField(const std::string& value, const std::string& delimiter, bool quote, bool last);
-// The fields of a CSV line as a spreadsheet reads them: a field in double
-// quotes (blanks before it aside) keeps its delimiters, "" is a quote.
+// The fields of a CSV line as a spreadsheet reads them: a double quote as
+// a field's first letter opens it, and it keeps its delimiters and "" is a
+// quote; a quote anywhere else, and every blank, is a letter of the field.
 std::vector<std::string> csvLineFields(const std::string& line, const std::string& delimiter);
 std::string AddQuotes(const std::string& text);
 // True when part occurs in text, letter case significant.

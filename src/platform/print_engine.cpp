@@ -203,11 +203,20 @@ int PrintEngine::ParseMeasure(const std::string& measure) {
     return int(std::lround(twips));
 }
 
-int PrintEngine::TextWidth(const std::string& text) const { return textWidthIn(text, font_); }
+int PrintEngine::TextWidth(const std::string& text) const { return widthOf(text, font_); }
 
-std::vector<std::string> PrintEngine::fitted(const std::string& text, int room, const PrintFont& font) {
-    if (room <= 0 || textWidthIn(text, font) <= room) return {text};
-    return wrapInColumn("", text, [&](const std::string& t) { return textWidthIn(t, font) <= room; });
+int PrintEngine::widthOf(const std::string& text, const PrintFont& font) const {
+    const int table = textWidthIn(text, font);
+    if (!presenter_ || text.empty()) return table;
+    std::string key = font.name + '\n' + std::to_string(font.points) + (font.bold ? "b\n" : "\n") + text;
+    if (const auto known = widths_.find(key); known != widths_.end()) return known->second;
+    const int drawn = int(std::ceil(presenter_->textWidth(font, text) * TwipsPerPoint));
+    return widths_[std::move(key)] = std::max(table, drawn);
+}
+
+std::vector<std::string> PrintEngine::fitted(const std::string& text, int room, const PrintFont& font) const {
+    if (room <= 0 || widthOf(text, font) <= room) return {text};
+    return wrapInColumn("", text, [&](const std::string& t) { return widthOf(t, font) <= room; });
 }
 
 int PrintEngine::ToEngineUnits(int unit, double value) const {
@@ -567,7 +576,7 @@ void PrintEngine::PrintTextAt(const std::string& text, std::optional<int> x, std
 int PrintEngine::PrintLineParts(int y, const PrintLinePart& left, const std::string& centre, const PrintLinePart& right) {
     const int l = GetLeftX(), r = GetRightX(), w = r - l;
     const int gap = TwipsPerCm / 3; // between two parts of a line
-    auto width = [&](const std::string& t) { return textWidthIn(t, font_); };
+    auto width = [&](const std::string& t) { return widthOf(t, font_); };
     int leftRoom = 0, rightRoom = 0;
     bool sidesBelow = false;
     if (!centre.empty()) {

@@ -44,7 +44,9 @@
 // width between the edges when centred) goes on over the next lines, broken
 // at blanks, aligned as its first line: nothing runs off the page. Widths are
 // those of the fonts the names stand for ("Courier New" fixed pitch, others
-// as "Arial").
+// as "Arial"), or what the presenter measures as drawn where that is wider
+// (letters no installed font draws are drawn as boxes, a blank among them
+// too).
 //
 // Tables: AddTableRow(cells, formats ...) puts one row at the current y,
 // cells side by side from the line start; a cell text wider than its cell
@@ -157,6 +159,10 @@ public:
     // where the document is drawn; a presenter that draws no letters has
     // none.
     virtual TextReach textReach(const PrintFont& font, const std::string& text) const { return {}; }
+    // The width of text in font as drawn where the document is drawn,
+    // points (letters no font draws take the boxes drawn for them); 0 where
+    // the presenter draws no letters.
+    virtual double textWidth(const PrintFont& font, const std::string& text) const { return 0; }
 };
 
 class PrintEngine {
@@ -308,7 +314,11 @@ private:
     int bandBottom() const;
     int bodyTop() const;
     // The pieces of a text, each at most room twips wide in the font.
-    static std::vector<std::string> fitted(const std::string& text, int room, const PrintFont& font);
+    std::vector<std::string> fitted(const std::string& text, int room, const PrintFont& font) const;
+    // The width of a text in a font, twips: the widths of the fonts the
+    // names stand for, or what the presenter measures as drawn where that is
+    // wider.
+    int widthOf(const std::string& text, const PrintFont& font) const;
     int lineHeight() const;
     Reach reachOf(const std::string& text, const PrintFont& font) const;
     RowLines rowLines(const TableRow& row, int x) const;
@@ -339,6 +349,7 @@ private:
     bool lastRowWasHeader_ = false;
     std::string outputFile_;
     mutable std::map<std::string, Reach> reaches_; // measured texts by font
+    mutable std::map<std::string, int> widths_;    // measured texts by font
     std::string watermark_;
     std::uint32_t watermarkColour_ = 0;
     bool switchA_ = false, switchB_ = false;

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/program_printer.h"
 #include "core/session.h"
 #include "platform/print_surface.h"
 
 namespace qor {
-
-inline constexpr const char* PdfPrinterName = "MorvexPDF";
-inline constexpr const char* PdfDriverKey = "Software\\MorvexPDF";
 
 // The string writer: four settings that stay in force until changed, then
 // SetRegistryValue writes a text (an expandable string when it holds a "%"
@@ -55,31 +53,5 @@ void SetExistingKeyValue(std::uint32_t root, const std::string& keyPath, const s
 // Copies qor.ini [MorvexPDF] LeftMargin (default 30; a text that is not a
 // number gives 30) to the printer's "LeftMargin", when its key exists.
 void ApplyPdfLeftMargin(Session& s);
-
-// A value of the PDF printer's key as stored ("" when missing).
-std::string pdfDriverValue(const std::string& valueName);
-
-// The printers the program offers: the installed ones in the system's order,
-// then the PDF printer.
-std::vector<std::string> programPrinters(Session& s);
-// The program's current printer: the one chosen last, else the default.
-std::string currentPrinterName(Session& s);
-
-// A surface printing on the program's current printer. With the PDF printer
-// the job is written to "outputfile" without a question only when that is
-// the printing report's own file (reportFile) and "BypassSaveAS" is "1";
-// otherwise the file name is asked for first, starting from the report's own
-// file or, for a report without one, in the folder of "outputfile", so that
-// one report never replaces another's file unasked (nullptr when the user
-// cancels the question). The report's own file, when it is there but not as
-// this report last wrote it in this run, is replaced only when the user says
-// so (No asks for another file, Cancel prints nothing). The file is opened
-// when the document ends and "ViewPDF" is "1"; pdfFile, when given, learns
-// the file. Throws PrintEngineError when no printer can be opened.
-std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& reportFile = std::string(),
-                                                 std::string* pdfFile = nullptr);
-// The PDF printer writing the given file (opened when written and "ViewPDF"
-// is "1"); reportsOwn: the file is the printing report's own.
-std::unique_ptr<PrintSurface> openPdfPrinter(Session& s, const std::string& file, bool reportsOwn);
 
 } // namespace qor

@@ -157,6 +157,7 @@ public:
     TextReach textReach(const PrintFont& font, const std::string& text) const override {
         return measuredAsPrinted(font, text);
     }
+    double textWidth(const PrintFont& font, const std::string& text) const override { return textWidthOf(font, text); }
 };
 
 // The reports a calculated project prints through the preview, as a user

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "calculation/summary_actions.h"
 #include "grids/csv_settings.h"
+#include "projectfiles/header_line.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 
@@ -91,31 +92,112 @@ TEST_F(CalcCsvSettings, LogToCsvNamesADelimiterTheLogCannotKeep) {
     EXPECT_NE(test::readFile(log).find("Area A\xA7"), std::string::npos) << test::readFile(log);
 }
 
-// What Log to CSV writes without asked-for quotes reads back, by its
-// delimiter, as the fields it wrote: a text holding the delimiter or a
-// quote is quoted.
-TEST_F(CalcCsvSettings, LogToCsvReadsBackAsTheFieldsItWrote) {
-    makeIni();
-    s.ProjectLines[hl::AreaReference] = "Area A, level 1";
-    s.ProjectLines[hl::Comments] = "Phase 2; north wing | \"B\" #3";
-    const fs::path log = jobs / "Site A.CSV";
-    for (const char* delimiter : {",", ";", " ", " | ", "#"})
-        for (const char* quotes : {"0"}) {
-            SCOPED_TRACE(std::string(delimiter) + " quotes " + quotes);
-            SaveIniSetting(s, "CalcCSV", "Deliniter", delimiter[0] == ' ' ? "\"" + std::string(delimiter) + "\"" : delimiter);
-            SaveIniSetting(s, "CalcCSV", "Quotes", quotes);
-            fs::remove(log);
-            ui.host.clear();
-            ASSERT_TRUE(appendResultsCsv(s));
-            EXPECT_TRUE(ui.host.messages.empty());
-            std::string line = test::readFile(log);
-            ASSERT_GE(line.size(), 2u);
-            line.resize(line.size() - 2);
-            const std::vector<std::string> fields = csvLineFields(line, delimiter);
-            ASSERT_EQ(fields.size(), 4u) << line;
-            EXPECT_EQ(Trim(fields[0]), "Area A, level 1") << line;
-            EXPECT_EQ(Trim(fields[3]), "Phase 2; north wing | \"B\" #3") << line;
+// A CSV line read as a spreadsheet reads it, on its own here so that the
+// program's reading cannot vouch for itself: a double quote opens a field
+// only as the field's first letter (then "" is a quote and the delimiter a
+// letter until the closing quote); anywhere else a quote, like a blank, is
+// a letter of the field.
+static std::vector<std::string> spreadsheetFields(const std::string& line, const std::string& delimiter) {
+    std::vector<std::string> fields(1);
+    bool inQuotes = false, atStart = true;
+    for (std::size_t i = 0; i < line.size();) {
+        if (inQuotes) {
+            if (line.compare(i, 2, "\"\"") == 0) {
+                fields.back() += '"';
+                i += 2;
+            } else if (line[i] == '"') {
+                inQuotes = false;
+                ++i;
+            } else {
+                fields.back() += line[i++];
+            }
+        } else if (line.compare(i, delimiter.size(), delimiter) == 0) {
+            fields.emplace_back();
+            atStart = true;
+            i += delimiter.size();
+        } else {
+            if (atStart && line[i] == '"') inQuotes = true;
+            else fields.back() += line[i];
+            atStart = false;
+            ++i;
         }
+    }
+    return fields;
+}
+
+// Every line Log to CSV writes reads back, by its delimiter as a
+// spreadsheet reads it, as the fields it wrote: a text holding the
+// delimiter, quotes or blanks is quoted with its quotes doubled and no
+// blanks between the delimiter and its opening quote, whether quotes were
+// asked for or not. Unquoted cells may carry the print zone's blanks before
+// them, nothing else.
+TEST_F(CalcCsvSettings, LogToCsvReadsBackAsASpreadsheetReadsIt) {
+    makeIni();
+    s.FloatVars[fv::SourceFlow] = 1463.58;
+    s.FloatVars[fv::SourcePressure] = 2.587;
+    const fs::path log = jobs / "Site A.CSV";
+    struct Texts {
+        const char* area;
+        const char* comments;
+    };
+    const Texts texts[] = {
+        {"Area A", "first, \"line\""},
+        {"Area A, level 1; \"B\"", "Phase 2; north wing # \"B\"\t#3"},
+        {" Area A ", "  two blanks before, one after "},
+        {"Area A", "Branched system"},
+        {"\"Quoted\"", "ends with a quote \""},
+        {"Area A", ""},
+    };
+    for (const char* delimiter : {",", ";", "#", "\t", " "})
+        for (const bool quotes : {false, true})
+            for (const Texts& x : texts) {
+                SCOPED_TRACE(std::string("[") + delimiter + "] quotes " + (quotes ? "on " : "off ") + x.comments);
+                ASSERT_TRUE(setHeaderLine(s, hl::AreaReference, x.area, "Area reference"));
+                ASSERT_TRUE(setHeaderLine(s, hl::Comments, x.comments, "Comments"));
+                saveCalcCsvSettings(s, delimiter, quotes);
+                ASSERT_EQ(readCalcCsvSettings(s).delimiter, delimiter);
+                fs::remove(log);
+                ui.host.clear();
+                ASSERT_TRUE(appendResultsCsv(s));
+                EXPECT_TRUE(ui.host.messages.empty());
+                std::string line = test::readFile(log);
+                ASSERT_GE(line.size(), 2u);
+                ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
+                line.resize(line.size() - 2);
+                const std::vector<std::string> cells = spreadsheetFields(line, delimiter);
+                ASSERT_EQ(cells.size(), 4u) << line;
+                const auto cellOf = [&](std::size_t i, const std::string& meant) {
+                    const std::string& c = cells[i];
+                    if (c == meant) return;
+                    // The print zone's blanks, only before an unquoted text
+                    // that begins with none.
+                    const std::size_t pad = c.find_first_not_of(' ');
+                    const std::string rest = pad == std::string::npos ? std::string() : c.substr(pad);
+                    EXPECT_TRUE(rest == meant && (meant.empty() || meant.front() != ' '))
+                        << "cell " << i << " [" << c << "] of " << line;
+                };
+                cellOf(0, x.area);
+                cellOf(1, "1463.6");
+                cellOf(2, "2.587");
+                cellOf(3, x.comments);
+            }
+}
+
+// The line of a comment with a comma after the print zone's blanks: the
+// quote follows the delimiter at once.
+TEST_F(CalcCsvSettings, AQuotedFieldFollowsItsDelimiterAtOnce) {
+    makeIni();
+    s.FloatVars[fv::SourceFlow] = 1463.58;
+    s.FloatVars[fv::SourcePressure] = 2.587;
+    ASSERT_TRUE(setHeaderLine(s, hl::AreaReference, "Area A", "Area reference"));
+    ASSERT_TRUE(setHeaderLine(s, hl::Comments, "first, \"line\"", "Comments"));
+    EXPECT_EQ(resultsCsvLine(s, ",", false), "Area A,       1463.6,       2.587,\"first, \"\"line\"\"\"\r\n");
+    EXPECT_EQ(resultsCsvLine(s, ";", true), "\"Area A\";\"1463.6\";\"2.587\";\"first, \"\"line\"\"\"\r\n");
+    // A line with blanks before a quote is one the program's reading
+    // refuses, as a spreadsheet would split it.
+    EXPECT_NE(resultsCsvLineRefusal(s, "Area A,       1463.6,       2.587,        \"first, \"\"line\"\"\"\r\n", ",", false),
+              "");
+    EXPECT_EQ(resultsCsvLineRefusal(s, resultsCsvLine(s, ",", false), ",", false), "");
 }
 
 TEST_F(CalcCsvSettings, OkStoresTheDelimiterAndTheQuotesUnderTheirOwnKeys) {

@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/text.h"
 #include "reports/calc_printout.h"
+#include "projectfiles/header_line.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
 
@@ -554,6 +555,31 @@ TEST_F(CalcPrintout, HeaderLinesThatAloneFillTheProjectPageGoOnToTheNextFramedPa
     ASSERT_NE(first, lines.end());
     EXPECT_DOUBLE_EQ(first->y, 5.8);
     EXPECT_NE(std::find(second.begin(), second.end(), sourceDutyText(*s)), second.end());
+}
+
+// The project page keeps a line whose fonts reach beyond the report font's
+// line above the footer band: the test for a new page counts what they
+// reach, wherever the line falls.
+TEST_F(CalcPrintout, TheProjectPageBreaksBeforeALineWhoseFontsReachIntoTheFooterBand) {
+    std::string words;
+    while (words.size() < 400) words += "Tall bay " + std::to_string(words.size()) + " ";
+    // Fonts that reach further or less put the lines at other places down
+    // the page.
+    for (int k = 1; k <= 12; ++k) {
+        const double reach = 0.07 * k;
+        SCOPED_TRACE(reach);
+        reset();
+        for (int h : {hl::Address, hl::DesignAuthority, hl::InsuranceCompany, hl::Comments})
+            ASSERT_TRUE(setHeaderLine(*s, h, words, "Project line"));
+        ReachingPrintSurface reaching(page, reach * 0.6, reach * 0.4);
+        print(&reaching);
+        ASSERT_GE(page.pages.size(), 3u);
+        for (std::size_t i = 0; i + 2 < page.pages.size(); ++i)
+            for (const Item& it : page.itemsOf(i, Kind::Text))
+                if (it.font.name == "Courier New" && it.font.points == 11)
+                    EXPECT_LE(reaching.bottomOf(it), s->FloatVars[fv::PageHeight] - 1 + 1e-9)
+                        << "page " << i + 1 << ": " << it.text;
+    }
 }
 
 TEST_F(CalcPrintout, ProjectPageVariants) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "calculation/calc_results.h"
 #include "platform/text.h"
+#include "projectfiles/header_line.h"
 #include "reports/page_frame.h"
 #include "reports_fixture.h"
 
@@ -209,6 +212,29 @@ TEST_F(PageFrame, ALongProjectTextGoesOnUnderItselfAndTheBlockStaysAboveTheSecti
     }
     EXPECT_EQ(read, authority);
     EXPECT_GE(pieces, 2u);
+}
+
+// Title-block rows whose fonts reach beyond the report font's line are as
+// much higher: no row's letters run into the row below in either column.
+TEST_F(PageFrame, TitleBlockRowsMakeRoomForWhatTheirFontsReach) {
+    s->IntVars[iv::PrintRequested] = 1;
+    s->sd[sdv::UserCompanyName] = "Tall Sprinklers Ltd";
+    ASSERT_TRUE(setHeaderLine(*s, hl::ProjectNumber, "Tall J-1041", "Project number"));
+    ReachingPrintSurface reaching(surface);
+    DrawPrintoutPage(*s, reaching, &progress, date);
+    std::map<double, std::vector<RecordingPrintSurface::Item>> columns;
+    for (const auto& it : surface.itemsOf(0, Kind::Text))
+        if (it.y > 1.1 && it.y < 4.5 && it.font.points <= 10) columns[it.x].push_back(it);
+    ASSERT_EQ(columns.size(), 2u);
+    for (auto& [x, items] : columns) {
+        ASSERT_GE(items.size(), 6u) << x;
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+        for (std::size_t i = 1; i < items.size(); ++i)
+            // Rows are set a hair closer than the recording font's line.
+            EXPECT_GE(items[i].y, reaching.bottomOf(items[i - 1]) - 0.05)
+                << items[i - 1].text << " runs into " << items[i].text;
+        EXPECT_LE(reaching.bottomOf(items.back()), 4.5) << items.back().text;
+    }
 }
 
 TEST_F(PageFrame, APageSizeMovesTheRightEdgeAndTheFooter) {

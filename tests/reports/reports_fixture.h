@@ -69,4 +69,31 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> oldEnv_;
 };
 
+// A printer whose fonts draw some letters higher and lower than the report
+// fonts' line, as a fallback font draws Japanese: a text holding "Tall"
+// reaches `above` cm above its line and `below` below it, and a line
+// printed with it is that much higher, as on the program's printers.
+class ReachingPrintSurface final : public ForwardingPrintSurface {
+public:
+    explicit ReachingPrintSurface(RecordingPrintSurface& to, double above = 0.3, double below = 0.2)
+        : ForwardingPrintSurface(to), above_(above), below_(below) {}
+    TextReach textReach(const std::string& t) const override {
+        return t.find("Tall") != std::string::npos ? TextReach{above_, below_} : TextReach{};
+    }
+    void printLine(const std::string& t) override {
+        ForwardingPrintSurface::printLine(t);
+        const TextReach r = textReach(t);
+        setCurrentY(currentY() + r.above + r.below);
+    }
+    // Where the letters of a recorded text end below: its line in its font
+    // and what its fonts reach beyond it.
+    double bottomOf(const RecordingPrintSurface::Item& it) const {
+        const TextReach r = textReach(it.text);
+        return it.y + it.font.points * 1.2 / 72 * 2.54 + r.above + r.below;
+    }
+
+private:
+    double above_, below_;
+};
+
 } // namespace qor::test

@@ -33,6 +33,7 @@ public:
     // not at all by default (the recorded pages draw no letters); a test that
     // writes the documents as PDF files measures as the program's host does.
     std::function<TextReach(const PrintFont&, const std::string&)> measure;
+    std::function<double(const PrintFont&, const std::string&)> measureWidth;
 
     std::vector<std::string> printers() override { return installed; }
     std::string defaultPrinter() override { return defaultName; }
@@ -53,6 +54,9 @@ public:
     void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
     TextReach textReach(const PrintFont& font, const std::string& text) const override {
         return measure ? measure(font, text) : TextReach{};
+    }
+    double textWidth(const PrintFont& font, const std::string& text) const override {
+        return measureWidth ? measureWidth(font, text) : 0;
     }
 
     // The pages the last job printed.

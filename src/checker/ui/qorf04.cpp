@@ -11,6 +11,7 @@
 #include "checker/ui/print_wrapped_text.h"
 #include "checker/warning_presenter.h"
 #include "core/error_log.h"
+#include "core/program_printer.h"
 #include "core/session.h"
 #include "core/ui/run_modal.h"
 #include "core/ui/window_helpers.h"
@@ -142,19 +143,21 @@ void QORF04::pbut_Click() {
     ui(s_).setBusy(true);
     std::string failure;
     try {
-        // The default printer of the session's print host.
-        std::unique_ptr<PrintSurface> printer = printHostOr(s_.hosts.print).openPrinter(std::string(), std::string());
-        printer->setFont(s_.sd[sdv::ReportFont], 10);
-        s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText(s_).substr(0, 5) + " on " + dateText(s_);
-        const std::string& nl = s_.NewLine;
-        std::string body = caption_ + nl + nl;
-        body += "Location : " + texts_[warnpart::Location] + nl + nl;
-        body += "Problem  : " + texts_[warnpart::Problem] + nl + nl;
-        body += "Reason   : " + texts_[warnpart::Reason] + nl + nl;
-        body += "Help     : " + texts_[warnpart::Help] + nl + nl;
-        s_.sd[sdv::PrintBodyText] = body;
-        PrintWrappedText(s_, *printer, sdv::PrintBodyText, -1);
-        printer->endDoc();
+        // The printer the other printouts go to, the PDF printer included;
+        // none when its question for a file was cancelled.
+        if (std::unique_ptr<PrintSurface> printer = openProgramPrinter(s_)) {
+            printer->setFont(s_.sd[sdv::ReportFont], 10);
+            s_.sd[sdv::PrintTextBuffer] = "Error message printout at " + timeText(s_).substr(0, 5) + " on " + dateText(s_);
+            const std::string& nl = s_.NewLine;
+            std::string body = caption_ + nl + nl;
+            body += "Location : " + texts_[warnpart::Location] + nl + nl;
+            body += "Problem  : " + texts_[warnpart::Problem] + nl + nl;
+            body += "Reason   : " + texts_[warnpart::Reason] + nl + nl;
+            body += "Help     : " + texts_[warnpart::Help] + nl + nl;
+            s_.sd[sdv::PrintBodyText] = body;
+            PrintWrappedText(s_, *printer, sdv::PrintBodyText, -1);
+            printer->endDoc();
+        }
     } catch (const std::exception& e) {
         failure = errorDescription(e);
     }

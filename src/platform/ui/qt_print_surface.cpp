@@ -89,6 +89,40 @@ TextReach textReachOf(const QFont& font, const QString& text) {
     return {(ascent - own.ascent()) * points / Em, (descent - own.descent()) * points / Em};
 }
 
+namespace {
+
+// How many blanks a line begins with. They are set apart from the letters
+// after them: run together with letters no font draws, the blanks too would
+// be drawn as boxes, a bar over the column the line's indent keeps free.
+int leadingBlanks(const QString& t) {
+    int n = 0;
+    while (n < t.size() && t[n] == QChar(' ')) ++n;
+    return n;
+}
+
+// The width of a line as the painter draws it (drawLineText): its leading
+// blanks in the font's own blank, then the rest with whatever fonts, or
+// boxes, draw its letters.
+double drawnWidth(const QFontMetricsF& fm, const QString& t) {
+    const int lead = leadingBlanks(t);
+    if (lead == 0) return fm.horizontalAdvance(t);
+    return lead * fm.horizontalAdvance(QChar(' ')) + fm.horizontalAdvance(t.mid(lead));
+}
+
+} // namespace
+
+double textWidthOf(const PrintFont& font, const std::string& text) {
+    const QString t = qtFromCp1252(text);
+    if (t.isEmpty()) return 0;
+    // At a large size without hinting, as a share of the size, as the reach.
+    constexpr int Em = 1000;
+    QFont f = mapFont(font.name, font.points, font.bold);
+    const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+    f.setPixelSize(Em);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return drawnWidth(QFontMetricsF(f), t) * points / Em;
+}
+
 TextReach textReachOf(const PrintFont& font, const std::string& text) {
     return textReachOf(mapFont(font.name, font.points, font.bold), qtFromCp1252(text));
 }
@@ -112,7 +146,7 @@ void QtPainterSurface::setFont(const std::string& name, double points, bool bold
 
 double QtPainterSurface::textWidth(const std::string& text) const {
     const QFontMetricsF fm(font_, device());
-    return fm.horizontalAdvance(qtFromCp1252(text)) / pixelsPerCm();
+    return drawnWidth(fm, qtFromCp1252(text)) / pixelsPerCm();
 }
 
 double QtPainterSurface::averageCharWidth() const {
@@ -134,7 +168,9 @@ TextReach QtPainterSurface::textReach(const std::string& text) const {
 void QtPainterSurface::drawLineText(QPainter& p, double px, double y, const QString& t) {
     const QFontMetricsF fm(font_, device());
     const double above = textReachOf(font_, t).above * 2.54 / 72.0;
-    p.drawText(QPointF(px, (y + above) * pixelsPerCm() + fm.ascent()), t);
+    const int lead = leadingBlanks(t);
+    p.drawText(QPointF(px + lead * fm.horizontalAdvance(QChar(' ')), (y + above) * pixelsPerCm() + fm.ascent()),
+               t.mid(lead));
 }
 
 void QtPainterSurface::printLine(const std::string& text) {
@@ -162,7 +198,7 @@ void QtPainterSurface::drawText(double x, double y, const std::string& text, Tex
     p.setPen(rgb(colour));
     const QFontMetricsF fm(font_, device());
     double px = x * pixelsPerCm();
-    const double w = fm.horizontalAdvance(t);
+    const double w = drawnWidth(fm, t);
     if (align == TextAlign::Right) px -= w;
     else if (align == TextAlign::Centre) px -= w / 2;
     drawLineText(p, px, y, t);

@@ -33,6 +33,9 @@ QFont mapFont(const std::string& name, double points, bool bold = false);
 // engine's layout).
 TextReach textReachOf(const QFont& font, const QString& text);
 TextReach textReachOf(const PrintFont& font, const std::string& text);
+// The width of a text in a report font as the printer surfaces draw it
+// (letters no font draws as boxes), points, the same on every device.
+double textWidthOf(const PrintFont& font, const std::string& text);
 
 // The installed printers by name, in the system's order, and the default.
 std::vector<std::string> installedPrinters();

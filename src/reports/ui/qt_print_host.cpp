@@ -27,6 +27,8 @@ TextReach QtPrintHost::textReach(const PrintFont& font, const std::string& text)
     return textReachOf(font, text);
 }
 
+double QtPrintHost::textWidth(const PrintFont& font, const std::string& text) const { return textWidthOf(font, text); }
+
 std::unique_ptr<PrintSurface> QtPrintHost::openPrinter(const std::string& printer, const std::string& pdfFile) {
     if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(std::string(), pdfFile, &s_.hosts.fileFault);
     if (installedPrinters().empty()) throw PrintEngineError("Printer error: no printer is installed");

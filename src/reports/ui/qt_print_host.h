@@ -25,6 +25,7 @@ public:
     // Shows the preview modally.
     void showDocument(const PrintDocument& doc, int mode, bool wait) override;
     // As the printers and PDF files here draw the text.
+    double textWidth(const PrintFont& font, const std::string& text) const override;
     TextReach textReach(const PrintFont& font, const std::string& text) const override;
 
 private:

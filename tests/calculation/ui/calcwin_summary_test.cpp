@@ -182,12 +182,12 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     SaveIniSetting(*s, "CalcCSV", "Deliniter", ";");
     SaveIniSetting(*s, "CalcCSV", "Quotes", "1");
     click(w.cmdCopyToCSV);
-    // A field longer than its zone runs on to the next zone start; nothing
-    // inside a field is escaped.
+    // Quoted fields follow their delimiters at once (a quote opens a field
+    // only as its first letter) and a quote inside a field is doubled.
     s->ProjectLines[hl::AreaReference] = "Area \"B\"; east";
     click(w.cmdCopyToCSV);
-    const std::string quoted = "\"REF001\";     \"95.3\";       \"2.500\";      \"Issued for tender\"\r\n"
-                               "\"Area \"B\"; east\";           \"95.3\";       \"2.500\";      \"Issued for tender\"\r\n";
+    const std::string quoted = "\"REF001\";\"95.3\";\"2.500\";\"Issued for tender\"\r\n"
+                               "\"Area \"\"B\"\"; east\";\"95.3\";\"2.500\";\"Issued for tender\"\r\n";
     EXPECT_EQ(readFile(dir / "JOB1.CSV"), line + line + quoted);
     EXPECT_TRUE(ui.host.messages.empty());
 

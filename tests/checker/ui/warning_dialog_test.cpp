@@ -10,9 +10,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <QStandardPaths>
 
 #include "checker/ui/qorf04.h"
 #include "checker/warning_presenter.h"
+#include "core/program_printer.h"
 #include "core/session.h"
 #include "platform/print_host.h"
 #include "platform/print_surface.h"
@@ -43,16 +46,23 @@ struct SharedPrinter final : PrintSurface {
 };
 
 // The session's print host: its default printer is the test's recording one,
-// a PDF file, or none at all.
+// a PDF file, or none at all; a PDF file named by the printout is written.
 struct WarningPrintHost final : PrintHost {
     RecordingPrintSurface* recording = nullptr;
     std::string pdf;
+    std::vector<std::pair<std::string, std::string>> opened; // printer, PDF file
+    std::vector<std::string> asked;                           // PDF names suggested
+    std::optional<std::string> answer;                        // the PDF name chosen
     std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override {
-        EXPECT_EQ(printer, "");
-        EXPECT_EQ(pdfFile, "");
+        opened.push_back({printer, pdfFile});
+        if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(pdfFile);
         if (recording) return std::make_unique<SharedPrinter>(recording);
         if (!pdf.empty()) return std::make_unique<QtPrintSurface>(pdf);
         throw PrintEngineError("Printer error: no printer is installed");
+    }
+    std::optional<std::string> askPdfFileName(const std::string& suggested) override {
+        asked.push_back(suggested);
+        return answer;
     }
 };
 
@@ -205,6 +215,43 @@ TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_GT(std::filesystem::file_size(pdf), 500u);
     EXPECT_EQ(readFile(pdf).rfind("%PDF", 0), 0u);
+}
+
+// The printout goes where the program's printer choice sends the other
+// printouts: a printer chosen by name, or the PDF printer, which asks for
+// the file (and prints nothing when that is cancelled); never the system's
+// default printer behind the choice's back.
+TEST_F(WarningDialogTest, PrintsOnThePrinterThePrintoutsAreSentTo) {
+    auto d = open();
+    s.PrinterName = "Plotter";
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    ASSERT_EQ(printHost.opened.size(), 1u);
+    EXPECT_EQ(printHost.opened[0], (std::pair<std::string, std::string>{"Plotter", ""}));
+    EXPECT_EQ(printer.endDocCount, 1);
+
+    TempDir dir;
+    const std::string pdf = (dir / "Warning.pdf").string();
+    s.PrinterName = PdfPrinterName;
+    printHost.recording = nullptr; // the system's printer is not there
+    printHost.opened.clear();
+    printHost.answer = std::nullopt; // the question for the file cancelled
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    EXPECT_TRUE(ui.host.messages.empty());
+    EXPECT_TRUE(printHost.opened.empty());
+    EXPECT_EQ(printHost.asked.size(), 1u);
+
+    printHost.answer = pdf;
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+    ASSERT_EQ(printHost.opened.size(), 1u);
+    EXPECT_EQ(printHost.opened[0], (std::pair<std::string, std::string>{PdfPrinterName, pdf}));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(readFile(pdf).rfind("%PDF", 0), 0u);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const auto pages = pdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(wholeCount(pages[0], "QOR Warning No: 3 in Pipe / Fittings Data File STD_PIPE.PDT"), 1);
+    EXPECT_TRUE(d->cbut->isVisible() && d->pbut->isVisible() && d->Canbut->isVisible());
 }
 
 // A company name wider than the page goes on under itself: on the PDF

@@ -3,7 +3,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -557,6 +559,148 @@ TEST(PrintEngine, PrinterLinesInEveryScriptKeepApart) {
         surface.endDoc();
     }
     EXPECT_TRUE(test::laidOutCleanly(pdf));
+}
+
+// Lines in every script, those that no font of the system draws (a box for
+// each letter) among them, as addresses and folder names hold them.
+const std::string AnyScript[] = {
+    "Mill Lane 4, Leeds",
+    "\xE0\xA4\xA8\xE0\xA4\x88 \xE0\xA4\xA6\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x8D\xE0\xA4\xB2\xE0\xA5\x80 "
+    "\xE0\xA4\xAE\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\x97 12",            // Devanagari
+    "\xE0\xB8\x96\xE0\xB8\x99\xE0\xB8\x99\xE0\xB8\xAA\xE0\xB8\xB8\xE0\xB8\x82\xE0\xB8\xB8\xE0\xB8\xA1"
+    "\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x97 21",                                      // Thai
+    "\xD9\x85\xD8\xAE\xD8\xB7\xD8\xB7 \xD8\xA7\xD9\x84\xD9\x85\xD9\x88\xD9\x82\xD8\xB9 7", // Arabic
+    "\xE8\xA8\xAD\xE8\xA8\x88\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF \xE5\x80\x89\xE5\xBA\xAB", // Japanese
+    // A value's next line, indented to its column by blanks.
+    "                    \xE0\xA4\xA8\xE0\xA4\x88 \xE0\xA4\xA6\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x8D\xE0\xA4\xB2\xE0\xA5\x80",
+    "                    \xE0\xB8\x96\xE0\xB8\x99\xE0\xB8\x99\xE0\xB8\xAA\xE0\xB8\xB8\xE0\xB8\x82",
+};
+
+// What a line's letters cover on the page is what the surface measures for
+// it, in every script and report font, whether a font draws its letters or
+// none does: from its x to its measured width (to its x when flush right),
+// from its top down its measured height.
+TEST(PrintEngine, APlacedLineCoversWhatItsMeasuresSayInEveryScript) {
+    const struct {
+        const char* font;
+        double points;
+        bool bold;
+    } fonts[] = {{"Arial", 10, false}, {"Courier New", 11, true}, {"Fixedsys", 10, false}, {"Arial", 18, false}};
+    constexpr double Dpi = 200, Pitch = 1.4; // cm between the lines' tops
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(std::string(f.font) + " " + std::to_string(f.points) + (f.bold ? " bold" : ""));
+        QtImageSurface page(Dpi);
+        page.setFont(f.font, f.points, f.bold);
+        struct Placed {
+            std::string text;
+            TextAlign align;
+            double x, y, w, h;
+            double blanks; // the width of the blanks it begins with
+        };
+        std::vector<Placed> placed;
+        for (const std::string& text : AnyScript)
+            for (const TextAlign align : {TextAlign::Left, TextAlign::Right}) {
+                const double x = align == TextAlign::Right ? 15.0 : 1.0, y = 1.0 + Pitch * double(placed.size());
+                page.drawText(x, y, text, align);
+                placed.push_back({text, align, x, y, page.textWidth(text), page.lineHeightOf(text),
+                                  page.textWidth(text.substr(0, text.find_first_not_of(' ')))});
+            }
+        page.endDoc();
+        ASSERT_EQ(page.pages.size(), 1u);
+        const QImage& img = page.pages[0];
+        const double ppcm = Dpi / 2.54, ox = page.originX(), oy = page.originY();
+        for (const Placed& p : placed) {
+            SCOPED_TRACE(p.text + (p.align == TextAlign::Right ? " flush right" : ""));
+            ASSERT_LT(p.h, Pitch);
+            // The ink in the band of this line alone.
+            const int from = int((oy + p.y - 0.2) * ppcm), to = int((oy + p.y + Pitch - 0.2) * ppcm);
+            int x1 = img.width(), x2 = -1, y1 = img.height(), y2 = -1;
+            for (int py = std::max(0, from); py < std::min(img.height(), to); ++py) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(py));
+                for (int px = 0; px < img.width(); ++px)
+                    if (qGray(row[px]) < 200) {
+                        x1 = std::min(x1, px), x2 = std::max(x2, px);
+                        y1 = std::min(y1, py), y2 = std::max(y2, py);
+                    }
+            }
+            ASSERT_GE(x2, 0) << "nothing drawn";
+            const double left = p.align == TextAlign::Right ? p.x - p.w : p.x;
+            // A pixel either side for the anti-aliased edge.
+            // Nothing is drawn for the blanks a line begins with.
+            EXPECT_GE(x1, (ox + left + p.blanks) * ppcm - 1.5);
+            EXPECT_LE(x2, (ox + left + p.w) * ppcm + 1.5) << "measured " << p.w << " cm wide";
+            EXPECT_GE(y1, (oy + p.y) * ppcm - 1.5);
+            EXPECT_LE(y2, (oy + p.y + p.h) * ppcm + 1.5) << "measured " << p.h << " cm high";
+        }
+    }
+}
+
+// A presenter whose fonts draw some letters higher and lower than the
+// named font's line, as a fallback font draws Japanese: a text holding
+// "Tall" reaches 6 points above the line and 4 below it.
+class TallPresenter final : public DocumentPresenter {
+public:
+    void showDocument(const PrintDocument&, int, bool) override {}
+    TextReach textReach(const PrintFont&, const std::string& text) const override {
+        return text.find("Tall") != std::string::npos ? TextReach{6, 4} : TextReach{};
+    }
+};
+
+// The twips a placed text's letters take down the page: its line in its
+// font and what its fonts reach beyond it.
+std::pair<int, int> inkOf(const PrintItem& it) {
+    const int reach = it.text.find("Tall") != std::string::npos ? 200 : 0;
+    return {it.y, it.y + int(std::lround(it.font.points * TwipsPerPoint * 1.2)) + reach};
+}
+
+// Table rows, the parts of header and footer lines, and the page break
+// before a row make room for what the fonts of their texts reach: no two
+// lines of one column run into each other, the body starts below the
+// header's letters and no row reaches into the footer band.
+TEST(PrintEngine, RowsAndLinePartsMakeRoomForWhatTheirFontsReach) {
+    // Rows in other sizes fall at other places down the page.
+    for (const double rowPoints : {9.0, 9.5, 10.0, 10.5, 11.0, 11.5, 12.0, 12.5}) {
+        SCOPED_TRACE(rowPoints);
+        TallPresenter tall;
+        PrintEngine e(&tall);
+        e.SetPageLayout("2.0 cm", "2.0 cm", "1.0 cm", "1.0 cm", "1.5 cm", "1.5 cm", 9);
+        e.SetFontName("Arial");
+        e.SetFontSize(10);
+        e.SelectSection("header");
+        int y = e.PrintLineParts(e.GetCurrentY(), std::string("Tall project name"), "", std::string());
+        y = e.PrintLineParts(y, std::string("Tall area"), "", std::string());
+        e.PrintLineParts(y, std::string("Tall designer"), "", std::string());
+        e.SelectSection("footer");
+        y = e.PrintLineParts(e.GetCurrentY(), std::string("Tall version"), "", std::string());
+        e.PrintLineParts(y, std::string("Page <pg>"), "", std::string());
+        e.SelectSection("inside");
+        e.SetFontSize(rowPoints);
+        for (int i = 0; i < 60; ++i)
+            e.AddTableRow({i % 3 ? "row " + std::to_string(i) : "Tall row " + std::to_string(i)}, {"l 6000;200"});
+        const int bottom = e.GetPageBottom();
+        const PrintDocument d = e.Take();
+        ASSERT_GE(d.pages.size(), 2u);
+        for (std::size_t p = 0; p < d.pages.size(); ++p) {
+            std::vector<std::pair<std::pair<int, int>, std::string>> header, body, footer;
+            for (const PrintItem& it : d.pages[p].items) {
+                if (it.kind != PrintItem::Kind::Text) continue;
+                const bool inFooter = it.text == "Tall version" || it.text.rfind("Page ", 0) == 0;
+                auto& part = it.text.find("row") != std::string::npos ? body : inFooter ? footer : header;
+                part.push_back({inkOf(it), it.text});
+            }
+            ASSERT_EQ(header.size(), 3u) << p;
+            ASSERT_EQ(footer.size(), 2u) << p;
+            for (auto* part : {&header, &body, &footer}) {
+                std::sort(part->begin(), part->end());
+                for (std::size_t i = 1; i < part->size(); ++i)
+                    EXPECT_GE((*part)[i].first.first, (*part)[i - 1].first.second)
+                        << "page " << p + 1 << ": " << (*part)[i - 1].second << " runs into " << (*part)[i].second;
+            }
+            ASSERT_FALSE(body.empty());
+            EXPECT_GE(body.front().first.first, header.back().first.second) << "page " << p + 1;
+            EXPECT_LE(body.back().first.second, bottom) << "page " << p + 1 << ": " << body.back().second;
+        }
+    }
 }
 
 // A PDF report is written whole or not at all: a full disk half-way through

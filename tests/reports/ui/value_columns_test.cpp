@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <functional>
 
 #include "platform/print_engine.h"
 #include "platform/ui/qt_print_surface.h"
 #include "reports/calc_printout.h"
 #include "reports/full_report.h"
+#include "reports/input_listing.h"
+#include "projectfiles/header_line.h"
 #include "reports_fixture.h"
 #include "support/pdf_layout.h"
 
@@ -111,6 +114,125 @@ TEST_F(ValueColumns, AFileNameGoesOnUnderItselfInItsColumnWhateverTheScriptOfIts
             for (const PdfWord& w : rows.following)
                 EXPECT_GE(w.xMin, rows.valueX - 0.5) << w.text.toStdString() << " left of the value's column at "
                                                      << rows.valueX;
+        }
+    }
+}
+
+// A printer that keeps where each text went and how far it reaches as the
+// printer draws it (its measures, tied to the ink by the print engine's
+// tests), page by page.
+class Placing final : public ForwardingPrintSurface {
+public:
+    explicit Placing(PrintSurface& to) : ForwardingPrintSurface(to) {}
+    struct Placed {
+        std::size_t page;
+        double left, right, top, bottom;
+        std::string text;
+    };
+    std::vector<Placed> placed;
+    void drawText(double x, double y, const std::string& text, TextAlign align, std::uint32_t colour) override {
+        const double w = textWidth(text);
+        const double left = align == TextAlign::Right ? x - w : align == TextAlign::Centre ? x - w / 2 : x;
+        if (!text.empty()) placed.push_back({page_, left, left + w, y, y + lineHeightOf(text), text});
+        ForwardingPrintSurface::drawText(x, y, text, align, colour);
+    }
+    void printLine(const std::string& text) override {
+        const double x = currentX(), y = currentY();
+        if (text.find_first_not_of(' ') != std::string::npos)
+            placed.push_back({page_, x, x + textWidth(text), y, y + lineHeightOf(text), text});
+        ForwardingPrintSurface::printLine(text);
+    }
+    void newPage() override {
+        ++page_;
+        ForwardingPrintSurface::newPage();
+    }
+
+private:
+    std::size_t page_ = 0;
+};
+
+// Every printout keeps each line inside its frame and off the lines beside
+// it in every script, whether a font of the system draws it or none does (a
+// box for each letter): an address and a folder in Devanagari, Thai, Arabic,
+// Japanese or Latin letters, on the calculation printout, the full report
+// and the input listing.
+TEST_F(ValueColumns, EveryPrintoutKeepsALineInsideItsFrameInEveryScript) {
+    struct Case {
+        const char* what;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"Devanagari", "\xE0\xA4\xA8\xE0\xA4\x88 \xE0\xA4\xA6\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x8D\xE0\xA4\xB2\xE0\xA5\x80 "
+                       "\xE0\xA4\xAE\xE0\xA4\xBE\xE0\xA4\xB0\xE0\xA5\x8D\xE0\xA4\x97 \xE0\xA4\x97\xE0\xA5\x8B\xE0\xA4\xA6"
+                       "\xE0\xA4\xBE\xE0\xA4\xAE \xE0\xA4\xB5\xE0\xA4\xBF\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA4\xBE"
+                       "\xE0\xA4\xB0"},
+        {"Thai", "\xE0\xB8\x96\xE0\xB8\x99\xE0\xB8\x99\xE0\xB8\xAA\xE0\xB8\xB8\xE0\xB8\x82\xE0\xB8\xB8\xE0\xB8\xA1"
+                 "\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x97\xE0\xB8\x81\xE0\xB8\xA3\xE0\xB8\xB8\xE0\xB8\x87\xE0\xB9\x80"
+                 "\xE0\xB8\x97\xE0\xB8\x9E\xE0\xB8\xA1\xE0\xB8\xAB\xE0\xB8\xB2\xE0\xB8\x99\xE0\xB8\x84\xE0\xB8\xA3"},
+        {"Arabic", "\xD9\x85\xD8\xB3\xD8\xAA\xD9\x88\xD8\xAF\xD8\xB9 \xD8\xA7\xD9\x84\xD8\xB1\xD9\x81\xD9\x88\xD9\x81 "
+                   "\xD8\xA7\xD9\x84\xD8\xAC\xD8\xAF\xD9\x8A\xD8\xAF \xD8\xA7\xD9\x84\xD9\x85\xD8\xB1\xD8\xAD\xD9\x84\xD8\xA9"},
+        {"Japanese", "設計データ倉庫第二期ラック式スプリンクラー設備"},
+        {"Latin", "Racking and in-rack sprinklers of the second phase"},
+    };
+    // Laid out for what the fonts draw, as the program's print host lays out.
+    printer.measure = [](const PrintFont& font, const std::string& text) { return textReachOf(font, text); };
+    printer.measureWidth = [](const PrintFont& font, const std::string& text) { return textWidthOf(font, text); };
+    s->IntVars[iv::CalcState] = 3;
+    const std::string pdf = (tmp.path() / "jobs" / "frame.pdf").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The words thrice without a blank between them: a folder's name.
+        const std::string folder = c.words + c.words + c.words;
+        s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / folder / ("Mill " + c.words + ".QOR")).string();
+        ASSERT_TRUE(setHeaderLine(*s, hl::Address, c.words + " " + c.words, "Address"));
+        const auto inside = [&](const char* printout, const Placing& p, double right, double bottom) {
+            SCOPED_TRACE(printout);
+            ASSERT_FALSE(p.placed.empty());
+            for (const Placing::Placed& a : p.placed) {
+                EXPECT_GE(a.left, -0.01) << a.text;
+                EXPECT_LE(a.right, right + 0.01) << a.text << " on page " << a.page + 1;
+                EXPECT_LE(a.bottom, bottom + 0.01) << a.text << " on page " << a.page + 1;
+            }
+            // No text runs over another beside it.
+            for (std::size_t i = 0; i < p.placed.size(); ++i)
+                for (std::size_t k = i + 1; k < p.placed.size(); ++k) {
+                    const Placing::Placed &a = p.placed[i], &b = p.placed[k];
+                    if (a.page != b.page) continue;
+                    const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+                    const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                    EXPECT_FALSE(across > 0.03 && down > 0.03) << a.text << " runs over " << b.text << " on page "
+                                                               << a.page + 1;
+                }
+        };
+        {
+            s->IntVars[iv::PrintParts] = 1;
+            s->IntVars[iv::PrintView] = 0;
+            s->IntVars[iv::PrintCopies] = 1;
+            ASSERT_TRUE(setHeaderLine(*s, hl::Comments, "onepage", "Comments"));
+            QtPrintSurface surface("", pdf);
+            Placing placing(surface);
+            PrintCalcReport(*s, nullptr, &placing);
+            inside("calculation printout", placing, s->FloatVars[fv::PageWidth], s->FloatVars[fv::PageHeight]);
+        }
+        {
+            printer.shown.clear();
+            fullReport(*s);
+            ASSERT_EQ(printer.shown.size(), 1u);
+            QtPrintSurface surface("", pdf);
+            Placing placing(surface);
+            renderDocument(printer.shown.back(), placing);
+            surface.endDoc();
+            inside("full report", placing, surface.pageWidth(), surface.pageHeight());
+        }
+        {
+            InputDataTexts t;
+            for (int i = 1; i <= 18; ++i) t.items[std::size_t(i)] = s->ProjectLines[std::size_t(i)];
+            t.items[9] = folder;
+            t.pipeText = "1 2 50 3.5 N 1 0\r\n2 3 40 2 E 1 0 1 9\r\n";
+            QtPrintSurface surface("", pdf);
+            Placing placing(surface);
+            ASSERT_TRUE(PrintInputData(*s, t, &placing));
+            inside("input listing", placing, surface.pageWidth(), surface.pageHeight());
         }
     }
 }
