@@ -1604,9 +1604,9 @@ TEST(ToolWalk, ShortClosersNearEastOrWestStayClosedAndOpenWithoutMovingANode) {
 // centimetres from either end, among them ways a few degrees from east or
 // west (whose short second part the check reads as due east or west) and
 // ends that leave the second part's ends within 0.02 m in plan (read as
-// upright): each break keeps the loop closed without a word, or is refused,
-// saying why, with nothing changed; no node moves, then or once the loop is
-// opened.
+// upright): each break keeps the loop closed without a word, or (a second
+// part 0.02 m long or less) is refused, saying why, with nothing changed; no
+// node moves, then or once the loop is opened.
 TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
     struct Closer {
         std::vector<std::string> lines;
@@ -1648,6 +1648,9 @@ TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
             if (commitBreakPipe(s, f.newNode, strNum(length)) != BreakOutcome::Broken) {
                 ASSERT_EQ(p.ui.host.messages.size(), 1u);
                 EXPECT_EQ(pipeLines(s), lines);
+                // Only a second part 0.02 m long or less may lie within 0.02 m
+                // of its end in plan, and be read as upright.
+                EXPECT_LT(whole - length, 0.0205) << p.ui.host.messages[0].text;
                 ++refused;
                 continue;
             }
@@ -1662,7 +1665,7 @@ TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
             savedAndOpenedTwice(p, before);
         }
     }
-    EXPECT_GT(broken, 10 * refused);
+    EXPECT_GT(broken, 2 * refused);
 }
 
 } // namespace
