@@ -23,6 +23,7 @@
 #include "../tree_fixture.h"
 #include "checker/node_places.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "core/format.h"
 #include "drawing/copy_to_node.h"
 #include "drawing/dialog_commands.h"
@@ -1489,6 +1490,20 @@ std::string linesOf(const Session& s) {
     return out;
 }
 
+// How far the closing pipe 30-20's way, as its line stands, would put its end
+// from node 20 at the distance between its nodes, read as a pipe that closes
+// no loop: what a tool that opens the loop leaves of a way the command
+// stored without composing it.
+double storedWayOffBy(const Session& s) {
+    const NetworkTables& n = s.net;
+    const int side = rowJoining(s, 10, 30), partner = rowJoining(s, 10, 20), closer = rowJoining(s, 30, 20);
+    const double dx = n.PipeFloats(partner, pf::EndNodeX) - n.PipeFloats(side, pf::EndNodeX);
+    const double dy = n.PipeFloats(partner, pf::EndNodeY) - n.PipeFloats(side, pf::EndNodeY);
+    const DirectionField way = wayOfLine(s.ProjectLines[std::size_t(n.PipeInts(closer, pi::ProjectLineNo))]);
+    const double apart = std::hypot(dx, dy);
+    return std::hypot(apart * std::sin(way.direction * Degree) - dx, apart * std::cos(way.direction * Degree) - dy);
+}
+
 // After a check: no pipe said not to connect, and no line marked.
 void closesWithoutAWord(CheckerProject& p, const char* when) {
     EXPECT_EQ(connectionWordOf(p), "") << when;
@@ -1539,6 +1554,7 @@ TEST(ToolWalk, LoopsClosedByTypeOrAddOpenedByAnyToolLeaveEveryNodeWhereItWas) {
                 ASSERT_EQ(commitTypePipe(p.s(), hanging + " 1 0"), TypePipeOutcome::Added);
                 ASSERT_NE(p.n().PipeInts(rowJoining(p.s(), 30, 20), pi::LoopPartner), 0) << "closes the loop";
                 closesWithoutAWord(p, "closed");
+                EXPECT_LT(storedWayOffBy(p.s()), 0.0005) << "as stored" << linesOf(p.s());
                 const NodeAt before = nodesAt(p.s());
                 p.shown.clear();
                 o.run(p);
@@ -1605,12 +1621,14 @@ TEST(ToolWalk, ShortClosersNearEastOrWestStayClosedAndOpenWithoutMovingANode) {
 // west (whose short second part the check reads as due east or west) and
 // ends that leave the second part's ends within 0.02 m in plan (read as
 // upright): each break keeps the loop closed without a word, or (a second
-// part 0.02 m long or less) is refused, saying why, with nothing changed; no
-// node moves, then or once the loop is opened.
+// part read upright, or due east or west more than a degree from where its
+// ends lie) is refused, saying why, with nothing changed; no node moves,
+// then or once the loop is opened.
 TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
     struct Closer {
         std::vector<std::string> lines;
         std::string name;
+        double way; // as its nodes lie
     };
     std::vector<Closer> closers;
     for (const double way : {0.0, 90.0, 180.0, 268.8, 91.5, 45.3, 123.4567, 359.7})
@@ -1620,12 +1638,13 @@ TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
             const double fromEastOrWest = std::fabs(std::fmod(way, 180.0) - 90);
             if (length < 1 && fromEastOrWest > 1 && fromEastOrWest < 5) continue;
             const OpenedLoop loop{way, length};
-            closers.push_back({loop.lines(), loop.name()});
+            closers.push_back({loop.lines(), loop.name(), way});
         }
     closers.push_back({{"1 10 100 2.000 N", "10 20 50 0.300 S", "10 30 50 0.500 E", "30 20 50 0.583 *239.036",
                         "10 40 50 2.000 N"},
-                       "a short closer south-west"});
-    for (const double across : {0.01, 0.019}) closers.push_back({eastOrWestLoop(across, 0.3, "W"), "near west"});
+                       "a short closer south-west", 239.036});
+    for (const double across : {0.01, 0.019})
+        closers.push_back({eastOrWestLoop(across, 0.3, "W"), "near west", 270 - std::atan(across / 0.3) / Degree});
     int broken = 0, refused = 0;
     for (const Closer& c : closers) {
         SCOPED_TRACE(c.name);
@@ -1648,9 +1667,15 @@ TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
             if (commitBreakPipe(s, f.newNode, strNum(length)) != BreakOutcome::Broken) {
                 ASSERT_EQ(p.ui.host.messages.size(), 1u);
                 EXPECT_EQ(pipeLines(s), lines);
-                // Only a second part 0.02 m long or less may lie within 0.02 m
-                // of its end in plan, and be read as upright.
-                EXPECT_LT(whole - length, 0.0205) << p.ui.host.messages[0].text;
+                // Only a second part whose ends lie within 0.02 m of each
+                // other both ways in plan is read as upright; only one whose
+                // ends lie within 0.02 m across east or west, more than a
+                // degree from it, is read as due east or west.
+                const double second = whole - length;
+                const double fromEastOrWest = std::fabs(std::fmod(c.way, 180.0) - 90);
+                EXPECT_TRUE(second < 0.0285 ||
+                            (second * std::fabs(std::cos(c.way * Degree)) < 0.0205 && fromEastOrWest > 1))
+                    << p.ui.host.messages[0].text;
                 ++refused;
                 continue;
             }
@@ -1665,7 +1690,7 @@ TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
             savedAndOpenedTwice(p, before);
         }
     }
-    EXPECT_GT(broken, 2 * refused);
+    EXPECT_GT(broken, refused);
 }
 
 } // namespace
