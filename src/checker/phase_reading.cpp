@@ -449,10 +449,10 @@ void LineReader::loopGeometry() {
         A_[c] = n_.PipeFloats(upstream_, pf::EndNodeX + c);
         B_[c] = n_.PipeFloats(partner_, pf::EndNodeX + c);
     }
-    const ClosingWay way = closingWay(B_[0] - A_[0], B_[1] - A_[1], B_[2] - A_[2], dir_);
-    const double dir = way.direction, h = way.length, newSlope = way.slope;
+    const ClosingRead read = readClosing(B_[0] - A_[0], B_[1] - A_[1], B_[2] - A_[2], dirRead_, slopeRead_, L_);
+    const double dir = read.way.direction, h = read.way.length, newSlope = read.way.slope;
     rise_ = B_[2] - A_[2];
-    fits_ = closingFits(way, L_, dirRead_, slopeRead_);
+    fits_ = read.fits;
     h_ = h;
     dir_ = dir;
     slope_ = newSlope;

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/errors.h"
 #include "core/format.h"
@@ -307,24 +309,75 @@ std::string decimalText(double value, int decimals) {
 
 } // namespace
 
-std::string closingWayText(const ClosingWay& way, double length, std::string_view written) {
-    if (std::fabs(way.direction) > 360) return directionText(way.direction, 0);
-    const Offset lie = alongWay(way.direction, way.slope, length);
-    auto keepsPlace = [&](std::string_view text) {
-        const DirectionField f = readDirectionField(text);
-        if (text.empty() || !f.recognised || std::fabs(f.direction) > 360) return false;
-        const Offset at = alongWay(f.direction, f.slope, length);
-        return std::hypot(at[0] - lie[0], at[1] - lie[1], at[2] - lie[2]) <= ClosingPlaceTolerance;
-    };
-    if (keepsPlace(written)) return std::string(written);
-    if (std::string composed = directionText(way.direction, way.slope); keepsPlace(composed)) return composed;
-    std::string text;
+namespace {
+
+// The texts a closing pipe's way may be written in, in the order they are
+// taken: as written, the compass code or angle of directionText, then the
+// way between its nodes with fewer decimals first.
+std::vector<std::string> closingCandidates(const ClosingWay& lying, std::string_view written) {
+    std::vector<std::string> out;
+    if (!written.empty()) out.emplace_back(written);
+    out.push_back(directionText(lying.direction, lying.slope));
     for (int decimals = 1; decimals <= 12; ++decimals) {
-        text = "*" + decimalText(way.direction, decimals);
-        if (way.slope != 0) text += "@" + decimalText(way.slope, decimals);
-        if (keepsPlace(text)) break;
+        std::string text = "*" + decimalText(lying.direction, decimals);
+        if (lying.slope != 0) text += "@" + decimalText(lying.slope, decimals);
+        out.push_back(std::move(text));
     }
-    return text;
+    return out;
+}
+
+// True when a pipe of `length` given the text ends within
+// ClosingPlaceTolerance of the place `lie` (dx, dy, dz from its start).
+bool keepsClosingPlace(std::string_view text, double length, const Offset& lie) {
+    const DirectionField f = readDirectionField(text);
+    if (text.empty() || !f.recognised || std::fabs(f.direction) > 360) return false;
+    const Offset at = alongWay(f.direction, f.slope, length);
+    return std::hypot(at[0] - lie[0], at[1] - lie[1], at[2] - lie[2]) <= ClosingPlaceTolerance;
+}
+
+} // namespace
+
+bool closingTextReadsBack(std::string_view text, double length, double dx, double dy, double dz) {
+    const DirectionField f = readDirectionField(text);
+    if (text.empty() || !f.recognised) return false;
+    const double run = storedRun(length, f.slope).run;
+    // The check reads the places again after shifting the network: a way
+    // that fits only to the last bit of them (nodes 0.02 m apart to a hair)
+    // may not fit then.
+    constexpr double hair = 1e-9;
+    for (const double ex : {0.0, -hair, hair})
+        for (const double ey : {0.0, -hair, hair})
+            if (!readClosing(dx + ex, dy + ey, dz, f.direction, f.slope, run).fits) return false;
+    return true;
+}
+
+std::string closingWayText(double dx, double dy, double dz, double length, std::string_view written) {
+    const ClosingWays ways = closingWays(dx, dy, dz, 0);
+    auto readsBack = [&](std::string_view text) { return closingTextReadsBack(text, length, dx, dy, dz); };
+    if (std::fabs(ways.lying.direction) > 360) {
+        if (readsBack(written)) return std::string(written);
+        return directionText(ways.lying.direction, 0);
+    }
+    const Offset lie = alongWay(ways.lying.direction, ways.lying.slope, length);
+    const std::vector<std::string> candidates = closingCandidates(ways.lying, written);
+    for (const std::string& text : candidates)
+        if (readsBack(text) && keepsClosingPlace(text, length, lie)) return text;
+    // Nodes within 0.02 m of east or west of each other in plan are read as
+    // due east or west, and no way within the check's degree of that keeps
+    // the place: the loop stays closed, written as typed where that fits,
+    // else the way the check gives it.
+    if (readsBack(written)) return std::string(written);
+    return exactDirectionText(ways.derived.direction, ways.derived.slope);
+}
+
+std::string placingWayText(double dx, double dy, double dz, double length, std::string_view written) {
+    const ClosingWays ways = closingWays(dx, dy, dz, 0);
+    if (std::fabs(ways.lying.direction) > 360) return directionText(ways.lying.direction, 0);
+    const Offset lie = alongWay(ways.lying.direction, ways.lying.slope, length);
+    const std::vector<std::string> candidates = closingCandidates(ways.lying, written);
+    for (const std::string& text : candidates)
+        if (keepsClosingPlace(text, length, lie)) return text;
+    return candidates.back();
 }
 
 std::string closingDirectionText(const Session& s, int pipe) {
@@ -335,7 +388,9 @@ std::string closingDirectionText(const Session& s, int pipe) {
     // network is shifted); a way given it since was given as asked.
     if (directionsApart(direction, ways.derived.direction) > 1e-6 || std::fabs(slope - ways.derived.slope) > 1e-6)
         return exactDirectionText(direction, slope);
-    return closingWayText(ways.lying, n.PipeFloats(pipe, pf::HorizontalLength), directionAsWritten(s, pipe));
+    const Offset between = closingOffsetOfPipe(n, pipe);
+    return closingWayText(between[0], between[1], between[2], n.PipeFloats(pipe, pf::HorizontalLength),
+                          directionAsWritten(s, pipe));
 }
 
 std::string composedDirectionText(const Session& s, int pipe) {
@@ -406,12 +461,87 @@ std::string composePipeLine(const Session& s, int pipe) {
 
 bool hydrantFlowKept(double flow) { return std::fabs(flow) > 1.0; }
 
+void storePipeLine(Session& s, int row, std::string text) {
+    if (row < hl::FirstPipeLine || row >= int(s.ProjectLines.size())) tableIndexError();
+    s.ProjectLines[std::size_t(row)] = std::move(text);
+}
+
+namespace {
+
+// Where the last check placed `node`, when a line read before line
+// `afterLine` placed it (or it is the source).
+std::optional<Offset> placedBefore(const Session& s, int node, int afterLine) {
+    const NetworkTables& n = s.net;
+    const int pipes = std::clamp(s.IntVars[iv::PipeCount], 0, PipeRowsTop);
+    if (node < 1 || node > NodeNumberTop || pipes < 1) return std::nullopt;
+    int row = -1;
+    if (node == s.IntVars[iv::SourceNode]) row = 0;
+    else if (const int r = n.NodeUse(node, nu::FirstEndPipe); r >= 1 && r <= pipes &&
+                                                              n.PipeInts(r, pi::EndNode) == node &&
+                                                              n.PipeInts(r, pi::PipeMark) != mark::Deleted &&
+                                                              n.PipeInts(r, pi::ProjectLineNo) <= afterLine)
+        row = r;
+    if (row < 0) return std::nullopt;
+    return Offset{n.PipeFloats(row, pf::EndNodeX), n.PipeFloats(row, pf::EndNodeY), n.PipeFloats(row, pf::EndNodeZ)};
+}
+
+// Where the fifth field stands: [from, to).
+struct FieldPlace {
+    std::size_t from = std::string_view::npos, to = 0;
+};
+
+FieldPlace directionPlace(std::string_view line) {
+    LineTokens tokens(line);
+    for (int i = 0; i < 4; ++i) tokens.next();
+    if (tokens.ended() || tokens.exhausted()) return {};
+    const std::size_t from = line.find_first_not_of(' ', tokens.position());
+    tokens.next();
+    return {from, tokens.position()};
+}
+
+} // namespace
+
+std::string directionFieldOf(std::string_view line) {
+    const FieldPlace at = directionPlace(line);
+    if (at.from == std::string_view::npos) return {};
+    return std::string(line.substr(at.from, at.to - at.from));
+}
+
+std::string withDirectionField(std::string_view line, std::string_view text) {
+    const FieldPlace at = directionPlace(line);
+    if (at.from == std::string_view::npos) return std::string(line);
+    const std::size_t next = line.find_first_not_of(' ', at.to);
+    std::string field(text);
+    if (next == std::string_view::npos) return std::string(line.substr(0, at.from)) + field;
+    // Keep the column of the field after it, and a blank before that field.
+    if (field.size() + 1 < next - at.from) field.resize(next - at.from - 1, ' ');
+    return std::string(line.substr(0, at.from)) + field + " " + std::string(line.substr(next));
+}
+
+std::string closedLine(const Session& s, const std::string& line, int afterLine) {
+    if (pipeLineKind(line) != LineKind::Pipe || hasErrorMarker(line)) return line;
+    LineTokens tokens(line);
+    const KeptNumber start = keptFieldVal(tokens.next(), FieldKind::Whole);
+    const KeptNumber end = keptFieldVal(tokens.next(), FieldKind::Whole);
+    tokens.next();
+    const KeptNumber length = keptFieldVal(tokens.next(), FieldKind::Single);
+    const std::string written = directionFieldOf(line);
+    if (start.beyond || start.outside || end.beyond || end.outside || length.beyond) return line;
+    if (!(length.value >= 0.01 && length.value <= 999.9) || written.empty()) return line;
+    const std::optional<Offset> from = placedBefore(s, int(start.value), afterLine);
+    const std::optional<Offset> onto = placedBefore(s, int(end.value), afterLine);
+    if (!from || !onto || int(start.value) == int(end.value)) return line;
+    const double dx = (*onto)[0] - (*from)[0], dy = (*onto)[1] - (*from)[1], dz = (*onto)[2] - (*from)[2];
+    // A way that does not close the loop is the user's to hear of ([Error 9]).
+    if (!closingTextReadsBack(written, length.value, dx, dy, dz)) return line;
+    const std::string text = closingWayText(dx, dy, dz, length.value, written);
+    return text == written ? line : withDirectionField(line, text);
+}
+
 void makePipeLine(Session& s, int pipe) {
     std::string line = composePipeLine(s, pipe);
     if (s.sd[sdv::ComposeOnlyTag].empty()) {
-        const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
-        if (row < 0 || row >= int(s.ProjectLines.size())) tableIndexError();
-        s.ProjectLines[std::size_t(row)] = std::move(line);
+        storePipeLine(s, s.net.PipeInts(pipe, pi::ProjectLineNo), std::move(line));
     } else {
         s.sd[sdv::ComposedPipeLine] = std::move(line);
     }

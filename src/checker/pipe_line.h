@@ -169,21 +169,52 @@ std::string composedDirectionText(const Session& s, int pipe);
 inline constexpr double ClosingPlaceTolerance = 0.00001;
 
 // The direction text of a loop's closing pipe, the one form every command
-// writes it in: the text its line holds, as the user wrote it, where that
-// keeps ClosingPlaceTolerance of the way between its nodes
-// (closingWayOfPipe); else the compass code or angle of directionText where
-// that does; else that way with the fewest decimals that do. Never a
-// rounding that puts the pipe's end elsewhere once it closes the loop no
-// longer. An upright closing pipe is written "U" or "D"; a way given the
-// pipe since the check derived it (a command that turns it as asked) is
-// written as exactDirectionText.
+// writes it in (closingWayText, from the way between the nodes it joins as
+// the last check placed them, closingWayOfPipe). An upright closing pipe is
+// written "U" or "D"; a way given the pipe since the check derived it (a
+// command that turns it as asked) is written as exactDirectionText.
 std::string closingDirectionText(const Session& s, int pipe);
 
-// The composition closingDirectionText makes, for a closing pipe of
-// `length` whose nodes lie `way` apart (ClosingWays::lying) and whose line
-// holds `written`.
-struct ClosingWay;
-std::string closingWayText(const ClosingWay& way, double length, std::string_view written);
+// Whether the check, reading `text` as the way of a closing pipe of
+// `length` whose nodes lie (dx, dy, dz) apart, takes it as closing the loop
+// (readClosing): the check's own reading, through which every composed
+// closing pipe's way is read back before its line is stored.
+bool closingTextReadsBack(std::string_view text, double length, double dx, double dy, double dz);
+
+// The composition of a closing pipe's way, for one of `length` whose nodes
+// lie (dx, dy, dz) apart and whose line holds `written`: of the text as
+// written, the compass code or angle of directionText, and the way the nodes
+// lie with the fewest decimals, the first that reads back as closing the
+// loop (closingTextReadsBack) and keeps ClosingPlaceTolerance of where the
+// nodes lie, so that the loop opened leaves every node where it was. Where
+// none does (nodes within 0.02 m of east or west of each other in plan,
+// which the check reads as due east or west, more than its degree from
+// where they lie): the written text when it reads back, else the way the
+// check gives. Never a text that would read the loop as open.
+std::string closingWayText(double dx, double dy, double dz, double length, std::string_view written);
+
+// The way of a pipe that closed a loop and closes it no longer, from where
+// its nodes lay (dx, dy, dz): the first of the same texts that keeps
+// ClosingPlaceTolerance of that place, so that its end node stays.
+std::string placingWayText(double dx, double dy, double dz, double length, std::string_view written);
+
+// A pipe line about to be inserted directly after line `afterLine`, with
+// its way composed as a closing pipe's (closingWayText) when it would close
+// a loop onto nodes the last check placed from lines before it, and its
+// written way reads back as closing it; else the line as it is. Every
+// insertion of pipe lines takes its lines through it (insertPipeLinesAfter).
+std::string closedLine(const Session& s, const std::string& line, int afterLine);
+
+// The line's direction field as it stands (its fifth field); empty when the
+// line has none.
+std::string directionFieldOf(std::string_view line);
+
+// The line with its direction field replaced by `text`, the fields after it
+// where they stood when the new text leaves room.
+std::string withDirectionField(std::string_view line, std::string_view text);
+
+// The one store of a pipe line: ProjectLines(row) takes the text.
+void storePipeLine(Session& s, int row, std::string text);
 
 // The composed line of a pipe row, from its current table values.
 std::string composePipeLine(const Session& s, int pipe);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -148,6 +149,7 @@ std::vector<RunLine> runLinesAsRead(const Session& s) {
         l.slope = n.PipeFloats(p, pf::PipeFlow);
         l.closesLoop = n.PipeInts(p, pi::LoopPartner) != 0;
         l.closingRise = n.PipeFloats(p, pf::StaticHead);
+        if (l.closesLoop) l.closingOffset = closingOffsetOfPipe(n, p);
         out.push_back(l);
     }
     return out;
@@ -209,6 +211,39 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
     }
 
     std::vector<std::pair<int, std::string>> rewritten;
+    // A closing pipe whose end node no line before it places any more now
+    // places it: written the way its nodes lay, it leaves it there.
+    std::set<int> placed{s.IntVars[iv::SourceNode]};
+    for (Now& l : now) {
+        const bool opened = l.was && l.line.closesLoop && !placed.count(l.line.end);
+        placed.insert(l.line.end);
+        if (!opened) continue;
+        const std::string& text = s.ProjectLines[std::size_t(l.lineNo)];
+        const std::string written = directionFieldOf(text);
+        const std::array<double, 3>& d = was[*l.was].closingOffset;
+        // Its length too, where the run it was read with is not the one
+        // between its nodes (a way read as due east or west).
+        const double perLength = runPerLength(closingWays(d[0], d[1], d[2], 0).lying.slope);
+        const double apart = std::hypot(d[0], d[1]);
+        double length = l.line.length;
+        if (!upright(closingWays(d[0], d[1], d[2], 0).lying.direction) && perLength > 1e-9 &&
+            std::fabs(storedRun(length, l.line.way.slope).run - apart) > KeptPlaceTolerance) {
+            const double to = storedLength(apart / perLength);
+            if (to >= 0.01 && to <= 999.9) length = to;
+        }
+        const std::string way = placingWayText(d[0], d[1], d[2], length, written);
+        l.line.closesLoop = false;
+        l.line.way = readDirectionField(way);
+        l.line.direction = l.line.way.direction;
+        l.line.slope = l.line.way.slope;
+        l.was.reset();
+        if (length != l.line.length) {
+            l.line.length = length;
+            rewritten.emplace_back(l.lineNo, withLengthField(withDirectionField(text, way), length));
+        } else if (way != written) {
+            rewritten.emplace_back(l.lineNo, withDirectionField(text, way));
+        }
+    }
     PipeBefore before;
     for (std::size_t i = 0; i < now.size(); ++i) {
         RunLine& l = now[i].line;
@@ -229,7 +264,7 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
         }
         before = beforeNext(l, riseRead(l, before, tags));
     }
-    for (auto& [line, text] : rewritten) s.ProjectLines[std::size_t(line)] = std::move(text);
+    for (auto& [line, text] : rewritten) storePipeLine(s, line, std::move(text));
     return std::nullopt;
 }
 
@@ -287,12 +322,16 @@ ClosingWay closingWay(double dx, double dy, double dz, double read) {
     return {dir, h, vertical ? 0 : std::atan(dz / h) / rad};
 }
 
-ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe) {
+std::array<double, 3> closingOffsetOfPipe(const NetworkTables& n, int pipe) {
     const int from = n.PipeInts(pipe, pi::UpstreamPipe), onto = n.PipeInts(pipe, pi::LoopPartner);
-    return closingWays(n.PipeFloats(onto, pf::EndNodeX) - n.PipeFloats(from, pf::EndNodeX),
-                       n.PipeFloats(onto, pf::EndNodeY) - n.PipeFloats(from, pf::EndNodeY),
-                       n.PipeFloats(onto, pf::EndNodeZ) - n.PipeFloats(from, pf::EndNodeZ),
-                       n.PipeFloats(pipe, pf::Direction));
+    return {n.PipeFloats(onto, pf::EndNodeX) - n.PipeFloats(from, pf::EndNodeX),
+            n.PipeFloats(onto, pf::EndNodeY) - n.PipeFloats(from, pf::EndNodeY),
+            n.PipeFloats(onto, pf::EndNodeZ) - n.PipeFloats(from, pf::EndNodeZ)};
+}
+
+ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe) {
+    const std::array<double, 3> d = closingOffsetOfPipe(n, pipe);
+    return closingWays(d[0], d[1], d[2], n.PipeFloats(pipe, pf::Direction));
 }
 
 ClosingWays closingWays(double dx, double dy, double dz, double read) {
@@ -319,6 +358,13 @@ void copyClosingWay(NetworkTables& n, int pipe, int copy) {
 bool closingFits(const ClosingWay& way, double run, double direction, double slope) {
     return !(std::fabs(run - way.length) > 0.1 || directionsApart(direction, way.direction) > 1.0 ||
              std::fabs(slope - way.slope) > 1.0);
+}
+
+ClosingRead readClosing(double dx, double dy, double dz, double direction, double slope, double run) {
+    ClosingRead r;
+    r.way = closingWay(dx, dy, dz, direction);
+    r.fits = closingFits(r.way, run, direction, slope);
+    return r;
 }
 
 } // namespace qor

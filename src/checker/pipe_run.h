@@ -2,7 +2,7 @@
 // horizontal run and a rise. What breaks or rewrites pipe lines asks it too,
 // so that the lines it writes are read into the same network.
 #pragma once
-
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +78,8 @@ struct RunLine {
     double direction = 0, slope = 0;
     bool closesLoop = false;
     double closingRise = 0;
+    // A closing pipe's: from its start to the node it closes on.
+    std::array<double, 3> closingOffset{};
     // The start node the pipe will have after a change (a moved pipe's).
     int startNow = 0;
     // The change gives the pipe a run of its own (another length): its line
@@ -103,7 +105,9 @@ struct UnkeptPipe {
 // another, has its length written again so that it keeps its run, and so
 // every node stays where it was. A line that was not read before is read as
 // it comes. When a run cannot be kept nothing is written and the pipe is
-// returned.
+// returned. A loop's closing pipe that the change leaves closing no loop
+// (its end node no longer placed by a line before it) has its way written
+// as its nodes lay (placingWayText), so that its end node stays.
 std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>& was);
 
 // The refusal of a change that would move the pipe's end.
@@ -161,6 +165,16 @@ ClosingWay closingWay(double dx, double dy, double dz, double read);
 // direction (round the circle) and slope each within 1 degree.
 bool closingFits(const ClosingWay& way, double run, double direction, double slope);
 
+// How the check reads a closing pipe whose line gives `direction`, `slope`
+// and the run `run`, its nodes (dx, dy, dz) apart: the way it gives the pipe
+// and whether that fits the line, or is told as [Error 9]. The check and
+// every composition of a closing pipe's line read it so.
+struct ClosingRead {
+    ClosingWay way;
+    bool fits = false;
+};
+ClosingRead readClosing(double dx, double dy, double dz, double direction, double slope, double run);
+
 // The way between the nodes a loop's closing pipe joins as the last check
 // placed them, from the end of the pipe feeding its start to that of its
 // partner: as the check derives it (closingWay), and as the two lie, which
@@ -172,6 +186,9 @@ struct ClosingWays {
 // Both ways from where a closing pipe starts to the node it closes on.
 ClosingWays closingWays(double dx, double dy, double dz, double read);
 ClosingWays closingWayOfPipe(const NetworkTables& n, int pipe);
+// From the end of the pipe feeding a closing pipe's start to that of its
+// partner, as the last check placed them: dx, dy, dz.
+std::array<double, 3> closingOffsetOfPipe(const NetworkTables& n, int pipe);
 
 // For a copy (row `copy`) of the pipe at row `pipe`, its columns copied:
 // a copy of a loop's closing pipe closes no loop of its own unless the

@@ -50,10 +50,15 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     const int n = int(lines.size());
     if (!roomForPipeLines(s, n, addedPipes, addedHeads)) return false;
     const int at = std::clamp(afterLine, hl::Last, e.endLine - 1);
+    // A line that closes a loop is composed as every closing pipe is, read
+    // against the places of the last check (the lines keep their numbers
+    // until they move down).
+    std::vector<std::string> composed;
+    for (const std::string& line : lines) composed.push_back(closedLine(s, line, at));
     // Everything after the insertion point, "END" included, moves down.
     for (int i = e.endLine; i > at; --i)
         s.ProjectLines[std::size_t(i + n)] = std::move(s.ProjectLines[std::size_t(i)]);
-    for (int k = 0; k < n; ++k) s.ProjectLines[std::size_t(at + 1 + k)] = lines[std::size_t(k)];
+    for (int k = 0; k < n; ++k) storePipeLine(s, at + 1 + k, std::move(composed[std::size_t(k)]));
     // There stands the end line, or the empty line after the last used one:
     // never a line of the user's.
     std::string& endLine = s.ProjectLines[std::size_t(e.endLine + n)];

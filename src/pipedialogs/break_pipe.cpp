@@ -175,8 +175,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
                                                                     : std::sqrt(std::max(0.0, length * length - rise * rise));
         const Closing was = closingFrom(from, onto, asRead, run);
         const Place at = placed(from, written.direction, {first.run, firstRise});
-        b.secondWay = closingWayText(
-            closingWays(onto[0] - at[0], onto[1] - at[1], onto[2] - at[2], written.direction).lying, b.second, b.way);
+        b.secondWay = closingWayText(onto[0] - at[0], onto[1] - at[1], onto[2] - at[2], b.second, b.way);
         const DirectionField second = readDirectionField(b.secondWay);
         const Closing now = closingFrom(at, onto, second, storedRun(b.second, second.slope).run);
         const double off = std::max({std::fabs(now.end[0] - was.end[0]), std::fabs(now.end[1] - was.end[1]),
@@ -187,7 +186,9 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
                         "It would no longer close the loop as this pipe does.";
             return b;
         }
-        if ((was.fits && !now.fits) || off > 0.001) {
+        const bool readsBack =
+            closingTextReadsBack(b.secondWay, b.second, onto[0] - at[0], onto[1] - at[1], onto[2] - at[2]);
+        if ((was.fits && !(now.fits && readsBack)) || off > 0.001) {
             b.refusal = brokenAt + restOf + ", would be read at another way than this pipe and would no longer close" +
                         " the loop as it does.";
             return b;
@@ -374,8 +375,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(p, pf::HydrantFlow) = 0;
     n.PipeFloats(p, pf::AbFlow) = n.PipeFloats(p, pf::AbPressure) = n.PipeFloats(p, pf::AbArea) = 0;
     makePipeLine(s, p);
-    std::string& firstLine = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
-    firstLine = withDirectionField(firstLine, broken.way);
+    const int firstRow = n.PipeInts(p, pi::ProjectLineNo);
+    storePipeLine(s, firstRow, withDirectionField(s.ProjectLines[std::size_t(firstRow)], broken.way));
 
     const int count = pipeCount(s);
     for (int k = count; k >= p; --k) n.PipeInts(k + 1, pi::GroupSelected) = n.PipeInts(k, pi::GroupSelected);
@@ -398,8 +399,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbFlow) = device[0];
     n.PipeFloats(q, pf::AbPressure) = device[1];
     n.PipeFloats(q, pf::AbArea) = device[2];
-    if (!broken.before.empty()) s.ProjectLines[std::size_t(broken.beforeLineNo)] = broken.before;
-    if (!broken.next.empty()) s.ProjectLines[std::size_t(broken.nextLineNo)] = broken.next;
+    if (!broken.before.empty()) storePipeLine(s, broken.beforeLineNo, broken.before);
+    if (!broken.next.empty()) storePipeLine(s, broken.nextLineNo, broken.next);
     insertPipeLinesAfter(
         s, line, {withDirectionField(composePipeLine(s, q), broken.secondWay.empty() ? broken.way : broken.secondWay)},
         1, 0);

@@ -45,7 +45,7 @@ void keepBranchBelow(Session& s, int p, int from, int after) {
     others.push_back(std::move(s.ProjectLines[std::size_t(after + 1)])); // the copy
     int line = from + 1;
     for (auto* part : {&others, &hanging})
-        for (auto& l : *part) s.ProjectLines[std::size_t(line++)] = std::move(l);
+        for (auto& l : *part) storePipeLine(s, line++, std::move(l));
 }
 } // namespace
 

@@ -2,10 +2,12 @@
 #include "projectdata/project_data.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "calculation/calc_options.h"
 #include "checker/checker.h"
 #include "checker/edit_road.h"
+#include "checker/pipe_line.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -374,7 +376,14 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     step(12, [&] {
         const int oldLast = std::min(iv[iv::LastProjectLine], int(s.ProjectLines.size()) - 1);
         int n = hl::Last;
-        for (const std::string& p : pipes) s.ProjectLines[std::size_t(++n)] = p;
+        // A line typed anew that closes a loop is composed as every closing
+        // pipe is, against the places of the last check.
+        std::vector<std::string> composed;
+        for (const std::string& p : pipes) {
+            const int at = hl::Last + 1 + int(composed.size());
+            composed.push_back(at <= oldLast && p == line(s, at) ? p : closedLine(s, p, at - 1));
+        }
+        for (std::string& p : composed) storePipeLine(s, ++n, std::move(p));
         s.ProjectLines[std::size_t(++n)] = "END";
         for (int i = n + 1; i <= oldLast; ++i) s.ProjectLines[std::size_t(i)].clear();
         iv[iv::LastProjectLine] = n;

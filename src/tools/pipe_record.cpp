@@ -304,9 +304,9 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
                    MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
             return false;
         }
-        s_.ProjectLines[std::size_t(shownLineNo_)] = line;
+        storePipeLine(s_, shownLineNo_, closedLine(s_, line, shownLineNo_ - 1));
     }
-    shownLine_ = line;
+    shownLine_ = s_.ProjectLines[std::size_t(shownLineNo_)];
     s_.IntVars[iv::DataChanged] = 1;
     s_.IntVars[iv::SaveWithoutPrompt] = 0;
     s_.IntVars[iv::CalcState] = 1;

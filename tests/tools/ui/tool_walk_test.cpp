@@ -23,6 +23,7 @@
 #include "../tree_fixture.h"
 #include "checker/node_places.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
 #include "core/format.h"
 #include "drawing/copy_to_node.h"
 #include "drawing/dialog_commands.h"
@@ -34,6 +35,7 @@
 #include "pipedialogs/break_pipe.h"
 #include "pipedialogs/edit_pipe.h"
 #include "pipedialogs/move_pipe.h"
+#include "pipedialogs/pipe_proposals.h"
 #include "pipedialogs/repeat_group.h"
 #include "pipedialogs/type_pipe.h"
 #include "pipedialogs/ui/qorf31.h"
@@ -43,6 +45,7 @@
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/undo_store.h"
+#include "projectdata/project_data.h"
 #include "tools/global_changes.h"
 #include "tools/node_numbering.h"
 #include "tools/pipe_record.h"
@@ -1410,6 +1413,284 @@ TEST(ToolWalk, LoopsOpenedByAnyToolLeaveEveryNodeWhereItWas) {
             }
         }
     EXPECT_EQ(opened, int(ways.size()) * 2 * int(openings().size()));
+}
+
+// The way a designer types toward a node: the compass code within half a
+// degree of a point, else the angle to a tenth. Each reads as closing the
+// loop; few keep its nodes where they lie.
+std::string typedWay(double way) {
+    static const char* const codes[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    const double w = std::fmod(way + 360, 360.0);
+    const long point = std::lround(w / 45);
+    if (std::fabs(w - 45.0 * double(point)) <= 0.5) return codes[point % 8];
+    return OpenedLoop::angle(w, 1);
+}
+
+struct ClosingRoad {
+    const char* name;
+    std::function<void(CheckerProject&, const OpenedLoop&)> close;
+};
+
+// Closing 30-20 from node 30 (10-30 picked): typed, or added with the
+// values Add pipe offers for an end node that exists.
+std::vector<ClosingRoad> closingRoads() {
+    return {
+        {"Type a pipe",
+         [](CheckerProject& p, const OpenedLoop& loop) {
+             Session& s = p.s();
+             s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 30);
+             loadTypePipe(s);
+             char text[80];
+             std::snprintf(text, sizeof text, "20 50 %.3f %s 1 0", loop.length, typedWay(loop.way).c_str());
+             ASSERT_EQ(commitTypePipe(s, text), TypePipeOutcome::Added) << text;
+         }},
+        {"Add pipe, with the values it offers",
+         [](CheckerProject& p, const OpenedLoop&) {
+             Session& s = p.s();
+             s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 30);
+             const AddPipeForm f = loadAddPipe(s);
+             const EndNodeCheck end = checkEndNode(s, 20);
+             ASSERT_TRUE(end.proposal.has_value());
+             AddPipeValues v;
+             v.et = f.et;
+             v.et[et::EndNode] = "20";
+             v.et[et::Length] = end.proposal->lengthText;
+             v.direction = end.proposal->directionText;
+             v.slope = end.proposal->slopeText;
+             v.size = f.sizeText;
+             v.typePos = f.typeIndex;
+             ASSERT_EQ(commitAddPipe(s, v).outcome, AddPipeOutcome::Added);
+         }},
+        {"the pages",
+         [](CheckerProject& p, const OpenedLoop& loop) {
+             Session& s = p.s();
+             p.ui.host.allowUnscripted = true;
+             // An untitled project: Apply saves no file.
+             const std::string path = s.sd[sdv::ProjectFilePath];
+             s.sd[sdv::ProjectFilePath] = UntitledProject;
+             ProjectDataForm f;
+             openProjectData(s, f);
+             char text[80];
+             std::snprintf(text, sizeof text, "30 20 50 %.3f %s 1 0", loop.length, typedWay(loop.way).c_str());
+             std::string& page = f.pages.pages[0];
+             if (!page.empty() && page.back() != '\n') page += "\r\n";
+             page += std::string(text) + "\r\n";
+             applyProjectData(s, f);
+             finishProjectDataApply(s);
+             s.sd[sdv::ProjectFilePath] = path;
+             p.ui.host.clear();
+         }},
+    };
+}
+
+// The pipe lines, one a line, for a failure's message.
+std::string linesOf(const Session& s) {
+    std::string out;
+    for (const std::string& line : pipeLines(s)) out += "\n" + line;
+    return out;
+}
+
+// How far the closing pipe 30-20's way, as its line stands, would put its end
+// from node 20 at the distance between its nodes, read as a pipe that closes
+// no loop: what a tool that opens the loop leaves of a way the command
+// stored without composing it.
+double storedWayOffBy(const Session& s) {
+    const NetworkTables& n = s.net;
+    const int side = rowJoining(s, 10, 30), partner = rowJoining(s, 10, 20), closer = rowJoining(s, 30, 20);
+    const double dx = n.PipeFloats(partner, pf::EndNodeX) - n.PipeFloats(side, pf::EndNodeX);
+    const double dy = n.PipeFloats(partner, pf::EndNodeY) - n.PipeFloats(side, pf::EndNodeY);
+    const DirectionField way = wayOfLine(s.ProjectLines[std::size_t(n.PipeInts(closer, pi::ProjectLineNo))]);
+    const double apart = std::hypot(dx, dy);
+    return std::hypot(apart * std::sin(way.direction * Degree) - dx, apart * std::cos(way.direction * Degree) - dy);
+}
+
+// After a check: no pipe said not to connect, and no line marked.
+void closesWithoutAWord(CheckerProject& p, const char* when) {
+    EXPECT_EQ(connectionWordOf(p), "") << when;
+    for (const std::string& line : pipeLines(p.s())) EXPECT_FALSE(hasErrorMarker(line)) << when << ": " << line;
+}
+
+// Saved and opened twice, each checked in full: nothing said, no node moved.
+void savedAndOpenedTwice(CheckerProject& p, const NodeAt& before, const std::map<int, int>& renamed = {},
+                         bool withoutAWord = true) {
+    for (int k = 0; k < 2; ++k) {
+        p.shown.clear();
+        saveAndReopen(p);
+        if (withoutAWord) closesWithoutAWord(p, "saved and opened again");
+        EXPECT_EQ(nodeMovedFrom(before, nodesAt(p.s()), renamed), "") << "saved and opened again" << linesOf(p.s());
+    }
+}
+
+// Loops closed by typing the closing pipe or adding it at every point of the
+// compass and off it, 0.05 m to 999 m long, then opened by each tool: the
+// line the command stores closes the loop without a word, and once the loop
+// is opened every node stays within half a millimetre of where it was, as the
+// tool commits and after two saves and openings.
+TEST(ToolWalk, LoopsClosedByTypeOrAddOpenedByAnyToolLeaveEveryNodeWhereItWas) {
+    std::vector<double> ways;
+    for (int point = 0; point < 360; point += 45)
+        for (const double off : {-0.5, -0.0573, 0.0, 0.3}) ways.push_back(point + off);
+    for (const double way : {22.5, 123.4567, 301.7}) ways.push_back(way);
+    const double lengths[] = {0.05, 0.3, 8, 50, 999};
+    int opened = 0;
+    const std::vector<ClosingRoad> roads = closingRoads();
+    for (std::size_t r = 0; r < roads.size(); ++r)
+        for (std::size_t k = 0; k < ways.size(); ++k) {
+            const OpenedLoop loop{std::fmod(ways[k] + 360, 360.0), lengths[(k + r) % 5]};
+            SCOPED_TRACE(std::string(roads[r].name) + ", " + loop.name());
+            // The closing pipe is left to the command, and 10-40 typed after
+            // it, so that a pipe moved onto node 40 is read after it.
+            std::vector<std::string> lines = loop.lines();
+            const std::string hanging = lines[4].substr(lines[4].find(' ') + 1);
+            lines.erase(lines.begin() + 3, lines.end());
+            for (const Opening& o : openings()) {
+                SCOPED_TRACE(o.name);
+                CheckerProject p;
+                openWalkProject(p, {"a loop", StartingProject::NoPipes, lines}, false);
+                roads[r].close(p, loop);
+                if (::testing::Test::HasFatalFailure()) return;
+                p.s().IntVars[iv::SelectedPipe] = rowJoining(p.s(), 1, 10);
+                loadTypePipe(p.s());
+                ASSERT_EQ(commitTypePipe(p.s(), hanging + " 1 0"), TypePipeOutcome::Added);
+                ASSERT_NE(p.n().PipeInts(rowJoining(p.s(), 30, 20), pi::LoopPartner), 0) << "closes the loop";
+                closesWithoutAWord(p, "closed");
+                EXPECT_LT(storedWayOffBy(p.s()), 0.0005) << "as stored" << linesOf(p.s());
+                const NodeAt before = nodesAt(p.s());
+                p.shown.clear();
+                o.run(p);
+                if (::testing::Test::HasFatalFailure()) return;
+                // A pipe moved onto another node keeps its length and way: where
+                // it then closes the loop, its length may not fit, as the check
+                // says; the nodes stay.
+                const bool moves = std::string(o.name).rfind("Move", 0) == 0;
+                if (!moves) closesWithoutAWord(p, "opened");
+                EXPECT_EQ(nodeMovedFrom(before, nodesAt(p.s()), o.renamed), "") << linesOf(p.s());
+                savedAndOpenedTwice(p, before, o.renamed, !moves);
+                ++opened;
+            }
+        }
+    EXPECT_EQ(opened, int(roads.size() * ways.size() * openings().size()));
+}
+
+// A loop whose closing pipe 30-20 runs `length` m due east or west, from a
+// node `across` m north of the start of 10-20, which runs the same way and
+// as long: its nodes lie within 0.02 m of each other across east or west,
+// which the check reads as due east or west, up to a few degrees from where
+// they lie.
+std::vector<std::string> eastOrWestLoop(double across, double length, const char* way) {
+    char partner[80], side[80], closer[80];
+    std::snprintf(partner, sizeof partner, "10 20 50 %.3f %s", length, way);
+    std::snprintf(side, sizeof side, "10 30 50 %.3f N", across);
+    std::snprintf(closer, sizeof closer, "30 20 50 %.3f %s", length, way);
+    return {"1 10 100 2.000 N", partner, side, closer, "10 40 50 2.000 S"};
+}
+
+// Short closing pipes near east and west, opened from their file: checked,
+// saved and opened twice, the loop stays closed without a word; opened by
+// each tool, no node moves.
+TEST(ToolWalk, ShortClosersNearEastOrWestStayClosedAndOpenWithoutMovingANode) {
+    int runs = 0;
+    for (const char* way : {"W", "E"})
+        for (const double across : {0.004, 0.01, 0.019})
+            for (const double length : {0.05, 0.3, 1.0}) {
+                const std::vector<std::string> lines = eastOrWestLoop(across, length, way);
+                SCOPED_TRACE(lines[3] + " from " + lines[2]);
+                for (const Opening& o : openings()) {
+                    SCOPED_TRACE(o.name);
+                    CheckerProject p;
+                    openWalkProject(p, {"a loop", StartingProject::NoPipes, lines}, false);
+                    ASSERT_NE(p.n().PipeInts(rowJoining(p.s(), 30, 20), pi::LoopPartner), 0) << "closes the loop";
+                    closesWithoutAWord(p, "opened from its file");
+                    const NodeAt before = nodesAt(p.s());
+                    savedAndOpenedTwice(p, before);
+                    p.shown.clear();
+                    o.run(p);
+                    if (::testing::Test::HasFatalFailure()) return;
+                    const bool moves = std::string(o.name).rfind("Move", 0) == 0;
+                    if (!moves) closesWithoutAWord(p, "opened by the tool");
+                    EXPECT_EQ(nodeMovedFrom(before, nodesAt(p.s()), o.renamed), "") << linesOf(p.s());
+                    savedAndOpenedTwice(p, before, o.renamed, !moves);
+                    ++runs;
+                }
+            }
+    EXPECT_EQ(runs, 2 * 3 * 3 * int(openings().size()));
+}
+
+// Closing pipes broken at fractions of their length and at a few
+// centimetres from either end, among them ways a few degrees from east or
+// west (whose short second part the check reads as due east or west) and
+// ends that leave the second part's ends within 0.02 m in plan (read as
+// upright): each break keeps the loop closed without a word, or (a second
+// part read upright, or due east or west more than a degree from where its
+// ends lie) is refused, saying why, with nothing changed; no node moves,
+// then or once the loop is opened.
+TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
+    struct Closer {
+        std::vector<std::string> lines;
+        std::string name;
+        double way; // as its nodes lie
+    };
+    std::vector<Closer> closers;
+    for (const double way : {0.0, 90.0, 180.0, 268.8, 91.5, 45.3, 123.4567, 359.7})
+        for (const double length : {0.3, 8.0, 999.0}) {
+            // Typed a degree and more from east or west over 0.3 m, the
+            // closing pipe itself would not fit.
+            const double fromEastOrWest = std::fabs(std::fmod(way, 180.0) - 90);
+            if (length < 1 && fromEastOrWest > 1 && fromEastOrWest < 5) continue;
+            const OpenedLoop loop{way, length};
+            closers.push_back({loop.lines(), loop.name(), way});
+        }
+    closers.push_back({{"1 10 100 2.000 N", "10 20 50 0.300 S", "10 30 50 0.500 E", "30 20 50 0.583 *239.036",
+                        "10 40 50 2.000 N"},
+                       "a short closer south-west", 239.036});
+    for (const double across : {0.01, 0.019})
+        closers.push_back({eastOrWestLoop(across, 0.3, "W"), "near west", 270 - std::atan(across / 0.3) / Degree});
+    int broken = 0, refused = 0;
+    for (const Closer& c : closers) {
+        SCOPED_TRACE(c.name);
+        CheckerProject probe;
+        openWalkProject(probe, {"a loop", StartingProject::NoPipes, c.lines}, false);
+        const double whole = probe.n().PipeFloats(rowJoining(probe.s(), 30, 20), pf::HorizontalLength);
+        std::vector<double> at;
+        for (const double f : {0.1, 1.0 / 3, 0.5, 0.9}) at.push_back(RoundTo(whole * f, 3));
+        for (const double fromEnd : {0.025, 0.021, 0.02, 0.019, 0.015})
+            if (whole - fromEnd >= 0.01) at.push_back(RoundTo(whole - fromEnd, 3));
+        for (const double length : at) {
+            SCOPED_TRACE("broken at " + strNum(length));
+            CheckerProject p;
+            openWalkProject(p, {"a loop", StartingProject::NoPipes, c.lines}, false);
+            Session& s = p.s();
+            const NodeAt before = nodesAt(s);
+            const std::vector<std::string> lines = pipeLines(s);
+            s.IntVars[iv::SelectedPipe] = rowJoining(s, 30, 20);
+            const BreakForm f = loadBreakPipe(s);
+            if (commitBreakPipe(s, f.newNode, strNum(length)) != BreakOutcome::Broken) {
+                ASSERT_EQ(p.ui.host.messages.size(), 1u);
+                EXPECT_EQ(pipeLines(s), lines);
+                // Only a second part whose ends lie within 0.02 m of each
+                // other both ways in plan is read as upright; only one whose
+                // ends lie within 0.02 m across east or west, more than a
+                // degree from it, is read as due east or west.
+                const double second = whole - length;
+                const double fromEastOrWest = std::fabs(std::fmod(c.way, 180.0) - 90);
+                EXPECT_TRUE(second < 0.0285 ||
+                            (second * std::fabs(std::cos(c.way * Degree)) < 0.0205 && fromEastOrWest > 1))
+                    << p.ui.host.messages[0].text;
+                ++refused;
+                continue;
+            }
+            ++broken;
+            closesWithoutAWord(p, "broken");
+            EXPECT_EQ(nodeMovedFrom(before, nodesAt(s)), "") << "broken";
+            savedAndOpenedTwice(p, before);
+            p.shown.clear();
+            deleteThePartner(p);
+            closesWithoutAWord(p, "opened");
+            EXPECT_EQ(nodeMovedFrom(before, nodesAt(s)), "") << "opened";
+            savedAndOpenedTwice(p, before);
+        }
+    }
+    EXPECT_GT(broken, refused);
 }
 
 } // namespace
