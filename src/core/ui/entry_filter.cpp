@@ -34,9 +34,20 @@ namespace qor::winhelp {
 
 namespace {
 
-// Characters a sheet writes inside a number that do not change it: blanks of
-// every kind (as plainNumberChar gives them) and a grouping apostrophe.
-bool isGroupingOnly(QChar c) { return c == u' ' || c == u'\'' || c == QChar(0x2019); }
+// A mark that only groups digits, as plainNumberChar gives it (a blank or
+// an apostrophe).
+bool isGroupingOnly(QChar c) { return onlyGroups(c.unicode()); }
+
+// Whether a grouping mark stands between two digits of the text.
+bool groupsDigits(const QString& text) {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (!isGroupingOnly(text[i]) || !text[i - 1].isDigit()) continue;
+        qsizetype j = i;
+        while (j < text.size() && isGroupingOnly(text[j])) ++j;
+        if (j < text.size() && text[j].isDigit()) return true;
+    }
+    return false;
+}
 
 // A line break of any kind, a tab among them: where a pasted cell ends.
 bool endsACell(QChar c) {
@@ -492,6 +503,13 @@ private:
         QChar key(QChar c) {
             const int code = c.unicode() < 128 ? c.unicode() : 255;
             work_.insert(at_, c);
+            // A grouping mark enters a number box whatever its keys take:
+            // dropped, it would join the digits either side into another
+            // number ("2٬5" as 25), where the reader tells it.
+            if (f_.rule_ == Rule::Number && isGroupingOnly(c)) {
+                ++at_;
+                return c;
+            }
             const int entered = f_.filter_(code, work_);
             if (entered == 0) {
                 work_.remove(at_, 1);
@@ -578,16 +596,18 @@ private:
                 return std::nullopt;
             return whole(text, before, after);
         }
-        if (text.size() <= room)
+        // A number grouped as the reader takes it enters as the box writes
+        // numbers ("1 234,5" as 1234.5); one grouped otherwise enters as it
+        // stands, to be told when the box is read ("2٬5" never as 25).
+        const bool grouped = groupsDigits(text);
+        if (text.size() <= room && !grouped)
             if (auto asItStands = whole(text, before, after)) return asItStands;
-        QString plain;
-        for (QChar c : text)
-            if (!isGroupingOnly(c)) plain += c;
         static const NumberField anyNumber{"", std::numeric_limits<double>::max(), false};
-        const TypedNumber n = readTypedNumber(plain.toStdString(), anyNumber);
+        const TypedNumber n = readTypedNumber(text.toStdString(), anyNumber);
+        if (n.misgrouped) return text.size() <= room ? whole(text, before, after) : std::nullopt;
         // Read as a double, a number with more digits than it keeps, or too
         // small to be told from 0, would enter as another number.
-        if (!n || significantDigits(plain) != significantDigits(plainForm(n.value))) return std::nullopt;
+        if (!n || significantDigits(text) != significantDigits(plainForm(n.value))) return std::nullopt;
         QString form = plainForm(n.value);
         if (const auto written = whole(form, before, after)) return written;
         // A box that takes no decimal mark takes the number's whole part, or
