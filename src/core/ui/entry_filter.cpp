@@ -38,16 +38,6 @@ namespace {
 // an apostrophe).
 bool isGroupingOnly(QChar c) { return onlyGroups(c.unicode()); }
 
-// Whether a grouping mark stands between two digits of the text.
-bool groupsDigits(const QString& text) {
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        if (!isGroupingOnly(text[i]) || !text[i - 1].isDigit()) continue;
-        qsizetype j = i;
-        while (j < text.size() && isGroupingOnly(text[j])) ++j;
-        if (j < text.size() && text[j].isDigit()) return true;
-    }
-    return false;
-}
 
 // A line break of any kind, a tab among them: where a pasted cell ends.
 bool endsACell(QChar c) {
@@ -497,16 +487,17 @@ private:
     // buffer so that a long paste costs its length, not its length squared.
     class Placing {
     public:
-        Placing(const EntryFilter& f, const QString& before, const QString& after)
-            : f_(f), work_(before + after), at_(before.size()) {}
+        // keepMarks: a grouping mark enters whatever the box's keys take.
+        Placing(const EntryFilter& f, const QString& before, const QString& after, bool keepMarks = false)
+            : f_(f), work_(before + after), at_(before.size()), keepMarks_(keepMarks) {}
         // One character through the box's key filter; null where refused.
         QChar key(QChar c) {
             const int code = c.unicode() < 128 ? c.unicode() : 255;
             work_.insert(at_, c);
-            // A grouping mark enters a number box whatever its keys take:
-            // dropped, it would join the digits either side into another
-            // number ("2٬5" as 25), where the reader tells it.
-            if (f_.rule_ == Rule::Number && isGroupingOnly(c)) {
+            // A grouping mark typed enters a number box whatever its keys
+            // take: dropped, it would join the digits either side into
+            // another number ("2٬5" as 25), where the reader tells it.
+            if (keepMarks_ && isGroupingOnly(c)) {
                 ++at_;
                 return c;
             }
@@ -528,12 +519,14 @@ private:
         const EntryFilter& f_;
         QString work_;
         qsizetype at_;
+        bool keepMarks_;
     };
 
     // The text through the filter, character by character; none where a
     // character is refused.
-    std::optional<QString> whole(const QString& text, const QString& before, const QString& after) const {
-        Placing place(*this, before, after);
+    std::optional<QString> whole(const QString& text, const QString& before, const QString& after,
+                                 bool keepMarks = false) const {
+        Placing place(*this, before, after, keepMarks);
         QString kept;
         for (QChar c : text) {
             const QChar k = place.key(c);
@@ -579,7 +572,7 @@ private:
                 if (const QChar k = place.key(text[i]); !k.isNull()) kept += k;
             return kept;
         }
-        if (came == Came::Key) return whole(text, before, after);
+        if (came == Came::Key) return whole(text, before, after, true);
         const std::optional<QString> n = number(text, before, after, room);
         if (n && n->size() > room) return std::nullopt;
         return n;
@@ -596,15 +589,14 @@ private:
                 return std::nullopt;
             return whole(text, before, after);
         }
-        // A number grouped as the reader takes it enters as the box writes
-        // numbers ("1 234,5" as 1234.5); one grouped otherwise enters as it
-        // stands, to be told when the box is read ("2٬5" never as 25).
-        const bool grouped = groupsDigits(text);
-        if (text.size() <= room && !grouped)
+        if (text.size() <= room)
             if (auto asItStands = whole(text, before, after)) return asItStands;
         static const NumberField anyNumber{"", std::numeric_limits<double>::max(), false};
         const TypedNumber n = readTypedNumber(text.toStdString(), anyNumber);
-        if (n.misgrouped) return text.size() <= room ? whole(text, before, after) : std::nullopt;
+        // A grouping mark before other than three digits enters as it
+        // stands, whatever the box's keys take, to be told when the box is
+        // read: never its digits run together ("2٬5" as 25).
+        if (n.misgrouped) return text.size() <= room ? whole(text, before, after, true) : std::nullopt;
         // Read as a double, a number with more digits than it keeps, or too
         // small to be told from 0, would enter as another number.
         if (!n || significantDigits(text) != significantDigits(plainForm(n.value))) return std::nullopt;

@@ -831,7 +831,7 @@ TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             f.show();
             QApplication::setActiveWindow(&f);
             QWidget* box = row.box(f);
-            enterByRoad(lineOf(box), c.entry.text, c.road);
+            enterComma(lineOf(box), c);
             const QString shown = shownIn(box);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const auto lines = s.ProjectLines;
@@ -849,6 +849,9 @@ TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             case CommaReading::NoNumber:
                 ASSERT_FALSE(host.messages.empty());
                 EXPECT_EQ(host.messages[0].title, "Not a number");
+                if (c.entry.misgrouped) {
+                    EXPECT_EQ(host.messages[0].text.rfind(misgroupedMessage(c, row.words), 0), 0u) << host.messages[0].text;
+                }
                 EXPECT_EQ(s.ProjectLines, lines) << "nothing stored";
                 break;
             case CommaReading::Number: {

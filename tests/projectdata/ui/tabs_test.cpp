@@ -1967,7 +1967,9 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
 // readings, the box keeping it and the focus, nothing stored (never the
 // area 1, or a flow of 1.2 told only as less than the point before); a
 // grouped number with its point is read as grouped; where the comma is the
-// decimal mark it is read so; "1.234,5" is no number anywhere.
+// decimal mark it is read so; "1.234,5" is no number anywhere. The same in
+// a curve's pressure and the pump adjustment, and for the Arabic thousands
+// mark: "١٬٥٠٠" is 1500, "٢٬٥" told, never 25.
 TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
     auto whole = [](double v) { return cFormat("%.0f", std::floor(v + 0.5)); };
     auto expectWord = [&](const CommaCase& c, const std::string& words) {
@@ -1978,6 +1980,9 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, words), 0), 0u) << m.text;
         } else {
             EXPECT_EQ(m.title, "Not a number") << m.text;
+            if (c.entry.misgrouped) {
+                EXPECT_EQ(m.text.rfind(misgroupedMessage(c, words), 0), 0u) << m.text;
+            }
         }
     };
     forEachCommaEntry([&](const CommaCase& c) {
@@ -1988,7 +1993,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             show(QORF02::TabDesign);
             const std::string before = line(hl::DesignArea);
             QComboBox* box = w->pcombo[pf::DesignArea];
-            enterByRoad(box->lineEdit(), c.entry.text, c.road);
+            enterComma(box->lineEdit(), c);
             ui.host.clear();
             QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
             QApplication::processEvents();
@@ -2009,32 +2014,49 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             }
             w.reset();
         }
-        {
-            SCOPED_TRACE("the flow of point 1");
+        // A curve's flow and pressure, and the pump adjustment: each stores
+        // the number read, a pressure beyond 300 bar brought to it (told).
+        const struct {
+            int index;
+            const char* words;
+            std::function<double(double)> stored;
+            double highest;
+        } supplyBoxes[] = {
+            {wt::FirstPoint, "the flow of point 1", [&](double v) { return cStrtod(whole(v)); }, 99999},
+            {wt::FirstPoint + 1, "the pressure of point 1", [](double v) { return v; }, 300},
+            {wt::PumpAdjustment, "the pump adjustment", [](double v) { return v; }, 9999999},
+        };
+        for (const auto& supply : supplyBoxes) {
+            SCOPED_TRACE(supply.words);
             open();
             show(QORF02::TabSupply);
             QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
             QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
             QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
-            QLineEdit* box = w->wtext[wt::FirstPoint];
-            enterByRoad(box, c.entry.text, c.road);
+            QLineEdit* box = w->wtext[std::size_t(supply.index)];
+            enterComma(box, c);
             ui.host.clear();
             QTest::keyClick(box, Qt::Key_Tab);
             QApplication::processEvents();
             if (c.reading.kind != CommaReading::Number) {
-                expectWord(c, "the flow of point 1");
+                expectWord(c, supply.words);
                 EXPECT_EQ(QApplication::focusWidget(), box);
                 if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
                 ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-                expectWord(c, "the flow of point 1");
+                expectWord(c, supply.words);
                 EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
             } else {
-                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                const bool beyond = c.value() > supply.highest;
+                for (const auto& m : ui.host.messages)
+                    if (!beyond || m.title != "Value out of range") ADD_FAILURE() << m.text;
+                ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                 ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
-                EXPECT_EQ(s.WaterSupplyPoints[4][0], cStrtod(whole(c.value())));
+                const int column = supply.index == wt::PumpAdjustment ? 16 : supply.index - wt::FirstPoint;
+                EXPECT_NEAR(s.WaterSupplyPoints[4][std::size_t(column)],
+                            supply.stored(std::min(c.value(), supply.highest)), 1e-3);
             }
             w.reset();
         }
@@ -2044,7 +2066,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             show(QORF02::TabHeadCodes);
             QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
             QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[hcf::KFactor])];
-            enterByRoad(box, c.entry.text, c.road);
+            enterComma(box, c);
             QTest::keyClick(box, Qt::Key_Tab);
             ui.host.clear();
             w->cmdSaveHeadCode->click();

@@ -249,7 +249,7 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
         showActive(w);
         w.SSTab1->setCurrentIndex(2);
         QLineEdit* box = w.tb[gbox::NewLength];
-        enterByRoad(box, c.entry.text, c.road);
+        enterComma(box, c);
         QTest::keyClick(box, Qt::Key_Tab);
         if (c.reading.kind != CommaReading::Number) {
             ASSERT_EQ(p.ui.host.messages.size(), 1u) << all(p.ui.host);
@@ -259,6 +259,9 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
                 EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, "the new length"), 0), 0u) << m.text;
             } else {
                 EXPECT_EQ(m.title, "Not a number");
+                if (c.entry.misgrouped) {
+                    EXPECT_EQ(m.text.rfind(misgroupedMessage(c, "the new length"), 0), 0u) << m.text;
+                }
             }
             if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
             EXPECT_EQ(QApplication::focusWidget(), box);
@@ -278,7 +281,8 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
 
 // A number with a comma pasted into a box of digits (the pipe record
 // form's hydrant flow) enters its whole part as read in the locale: where
-// the comma is in doubt nothing enters, never the 2 of 2.5 nor 2500.
+// the comma is in doubt nothing enters, never the 2 of 2.5 nor 2500; "٢٬٥"
+// enters as "2 5", never 25.
 TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
     forEachCommaEntry([](const CommaCase& c) {
         if (c.road != Road::Pasted) return;
@@ -291,9 +295,12 @@ TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
         QORF38 w(p.s());
         showActive(w);
         QLineEdit* box = w.et[rec::HydrantFlow];
-        enterByRoad(box, c.entry.text, c.road);
-        const std::string entered =
-            c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value())) : std::string();
+        enterComma(box, c);
+        // A grouping mark before other than three digits enters as it
+        // stands, the box to tell it when read, never the digits joined.
+        const std::string entered = c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value()))
+                                    : c.entry.misgrouped                   ? std::string(c.entry.misgrouped)
+                                                                           : std::string();
         EXPECT_EQ(box->text().toStdString(), entered);
         EXPECT_TRUE(p.ui.host.messages.empty()) << all(p.ui.host);
     });
