@@ -300,6 +300,7 @@ TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
         // stands, the box to tell it when read, never the digits joined.
         const std::string entered = c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value()))
                                     : c.entry.misgrouped                   ? std::string(c.entry.misgrouped)
+                                    : c.overSelection                      ? std::string("7") // untouched
                                                                            : std::string();
         EXPECT_EQ(box->text().toStdString(), entered);
         EXPECT_TRUE(p.ui.host.messages.empty()) << all(p.ui.host);
