@@ -1582,9 +1582,10 @@ TEST_F(Tabs, InstallationOptionsDialog) {
 }
 
 // A number typed, pasted, dropped or committed by an input method passes the
-// one key filter: a comma is a point, the typographic minus a minus in front
-// of the pump adjustment; what the box shows is what Save and Apply store, in
-// every locale.
+// one key filter: a comma is a point (where the desktop groups thousands
+// with a comma, ar_EG and fa_IR, it stays a comma for the reader), the
+// typographic minus a minus in front of the pump adjustment; what the box
+// shows is what Save and Apply store, in every locale.
 TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
     const struct {
         const char* entered;
@@ -1603,6 +1604,14 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
     } density[] = {{"2,5", "2.5"}, {"12,75", "12.75"}, {"\u22122,5", "2.5", true}, {"\u22122,5", "", false}};
     for (const char* locale : TableLocales) {
         ScopedUserLocale user(locale);
+        // What the box shows here: a comma stays where the desktop groups
+        // thousands with one.
+        auto here = [&](const char* entered, const char* shown) {
+            std::string t = shown;
+            if (commaGroupsIn(locale) && std::string(entered).find(',') != std::string::npos)
+                std::replace(t.begin(), t.end(), '.', ',');
+            return t;
+        };
         for (Road road : Roads) {
             for (const auto& c : pump) {
                 if (c.typedOnly.has_value() && *c.typedOnly != (road == Road::Typed)) continue;
@@ -1613,7 +1622,7 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
                 QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
                 QLineEdit* box = w->wtext[wt::PumpAdjustment];
                 enterByRoad(box, QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(box->text().toStdString(), c.shown);
+                EXPECT_EQ(box->text().toStdString(), here(c.entered, c.shown));
                 ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
@@ -1627,11 +1636,13 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
                 show(QORF02::TabDesign);
                 QLineEdit* box = w->pcombo[pf::DesignDensity]->lineEdit();
                 enterByRoad(box, QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(box->text().toStdString(), c.shown);
+                EXPECT_EQ(box->text().toStdString(), here(c.entered, c.shown));
                 w->cmdApply->click();
                 ASSERT_TRUE(w->applied());
-                // A box left empty stores 0.
-                EXPECT_EQ(s.ProjectLines[hl::DesignDensity], *c.shown ? c.shown : "0.00");
+                // A box left empty stores 0; a comma is written as the field
+                // writes its number.
+                if (here(c.entered, c.shown) != c.shown) EXPECT_DOUBLE_EQ(cStrtod(s.ProjectLines[hl::DesignDensity]), cStrtod(c.shown));
+                else EXPECT_EQ(s.ProjectLines[hl::DesignDensity], *c.shown ? c.shown : "0.00");
             }
         }
     }
@@ -1882,7 +1893,10 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
                 } else {
                     for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                     ASSERT_TRUE(w->applied());
-                    EXPECT_EQ(line(headerLineOfField(row.field)), tabAway ? x.stored : x.atOnce);
+                    // A comma the box keeps (where the desktop groups with
+                    // one) is written as the field writes its number.
+                    const bool commaKept = commaGroupsIn(entryCase.locale) && typed.find(',') != std::string::npos;
+                    EXPECT_EQ(line(headerLineOfField(row.field)), tabAway || commaKept ? x.stored : x.atOnce);
                 }
                 w.reset();
             }
@@ -1921,7 +1935,9 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
             } else {
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
             }
-            EXPECT_EQ(shownText(box), x.shown);
+            // The pump adjustment keeps the text as entered where it reads
+            // as the value kept (its blanks, a comma kept for the reader).
+            EXPECT_EQ(shownText(box), row.box == wt::PumpAdjustment && !x.brought ? typed : x.shown);
             ui.host.clear();
             QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
             for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;

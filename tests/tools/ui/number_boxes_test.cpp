@@ -75,7 +75,12 @@ Outcome outcomeOf(const NumberEntry& e, Keys keys, Road road) {
     if (e.name == "grouped")
         return keys == Keys::Digits ? Outcome{{}, wholePart ? 6 : 2} : Outcome{TypedFault::NoNumber};
     if (e.name == "row of cells" || e.name == "decimal comma") return {{}, wholePart ? 4 : 1};
-    if (e.name == "no-break spaces" || e.name == "narrow no-break spaces") return {{}, wholePart ? 5 : 2};
+    if (e.name == "no-break spaces" || e.name == "narrow no-break spaces") {
+        // Typed into a box of digits, its comma refused, "1 2345" groups
+        // four digits: told, never 12345.
+        if (keys == Keys::Digits && road == Road::Typed) return {TypedFault::NoNumber};
+        return {{}, wholePart ? 5 : 2};
+    }
     if (e.name == "Arabic-Indic digits") return {{}, 3};
     ADD_FAILURE() << "no outcome for " << e.name;
     return {};
