@@ -1018,7 +1018,9 @@ void startingANetwork(Session& s) {
 // left empty is told and taken as node 1 by OK.
 TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     auto S = [](double v) { return stored(v); };
-    const Outcomes typed{S(1400), S(9990), S(9990), S(9990), S(25), S(9990), S(9990), S(25), S(12)};
+    // Typed, "1 234,5" is "1 2345" (its comma refused): no number, told as
+    // outside the range, the node 1; never 12345 brought to 9990.
+    const Outcomes typed{S(1400), S(9990), S(9990), S(9990), S(25), S(1), S(1), S(25), S(12)};
     const Outcomes pasted{S(1), S(9990), S(9990), S(1), S(2), S(1234), S(1234), S(2), S(12)};
     auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
         PipeProject p(std::vector<std::string>{});

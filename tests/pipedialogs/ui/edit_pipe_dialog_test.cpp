@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -684,9 +685,9 @@ TEST_F(AddPipeEndNode, CopyAnotherFillsTheFields) {
 }
 
 // A number typed, pasted, dropped or committed by an input method is entered
-// by the one key filter: a comma is a point, the typographic minus a minus
-// where a minus is allowed; what the box shows is what Apply stores, in every
-// locale.
+// by the one key filter: a comma is a point (a comma where the desktop
+// groups thousands with one), the typographic minus a minus where a minus is
+// allowed; what the box shows is what Apply stores, in every locale.
 TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
     const std::string before = " 100  101  50   2.000 N@2.00      1  0";
     const struct {
@@ -720,7 +721,11 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
                 f.show();
                 QApplication::setActiveWindow(&f);
                 enterByRoad(f.et[std::size_t(c.field)], QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(text(f.et[std::size_t(c.field)]), c.shown);
+                // Where the desktop groups thousands with a comma (ar_EG,
+                // fa_IR) the comma stays for the reader.
+                std::string shown = c.shown;
+                if (commaGroupsIn(locale)) std::replace(shown.begin(), shown.end(), '.', ',');
+                EXPECT_EQ(text(f.et[std::size_t(c.field)]), shown);
                 f.cmdApply->click();
                 ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
                 EXPECT_EQ(s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))], c.stored);

@@ -88,7 +88,9 @@ inline constexpr const char* CommaLocales[] = {"en_US.UTF-8", "en_GB.UTF-8", "ja
 
 // Whether the desktop groups thousands with a comma and writes a point.
 inline bool commaGroupsIn(const std::string& locale) {
-    return locale.rfind("de_", 0) != 0 && locale.rfind("fr_", 0) != 0 && locale.rfind("C.", 0) != 0;
+    for (const char* l : {"en_", "ja_", "hi_", "ar_", "fa_"})
+        if (locale.rfind(l, 0) == 0) return true;
+    return false;
 }
 
 // What a text with a comma reads as in a locale: a number, no number, or a
