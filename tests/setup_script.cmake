@@ -58,9 +58,9 @@ function(run_setup missing updateLocked installLocked fails)
   # The test locales there unless the caller said otherwise: then de_DE and
   # ar_EG are missing.
   if(NOT noLocale)
-    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nde_DE.utf8\nfr_FR.utf8\nru_RU.utf8\nar_EG.utf8\nfa_IR.utf8\nen_US.utf8\nen_GB.utf8\nja_JP.utf8\n")
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nde_DE.utf8\nfr_FR.utf8\nru_RU.utf8\nar_EG.utf8\nfa_IR.utf8\nhi_IN.utf8\nen_US.utf8\nen_GB.utf8\nja_JP.utf8\n")
   else()
-    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nfr_FR.utf8\nru_RU.utf8\nfa_IR.utf8\nen_US.utf8\nen_GB.utf8\nja_JP.utf8\n")
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nfr_FR.utf8\nru_RU.utf8\nfa_IR.utf8\nhi_IN.utf8\nen_US.utf8\nen_GB.utf8\nja_JP.utf8\n")
   endif()
   file(WRITE "${WORK}/locked-update" "${updateLocked}")
   file(WRITE "${WORK}/locked-install" "${installLocked}")

@@ -1,12 +1,13 @@
 #include "platform/typed_number.h"
 
-#include <QLocale>
+#include <langinfo.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "platform/numbers.h"
 #include "platform/text_encoding.h"
@@ -18,6 +19,34 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isMark(int c) { return c == '.' || c == ','; }
+// A grouping mark as the box's helpers give it (onlyGroups).
+bool groupsOnly(char c) { return isBlank(c) || c == '\''; }
+
+// The text without the grouping marks that stand between digits, each of
+// which must stand before exactly three digits; none where one does not
+// ("2 5" is never 25). A mark elsewhere stays: a blank is skipped as ever,
+// an apostrophe before or after the number is no number.
+std::optional<std::string> withoutGrouping(std::string_view t) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (!groupsOnly(t[i])) {
+            out += t[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < t.size() && groupsOnly(t[j])) ++j;
+        if (i > 0 && isDigit(t[i - 1]) && j < t.size() && isDigit(t[j])) {
+            std::size_t k = j;
+            while (k < t.size() && isDigit(t[k])) ++k;
+            if (k - j != 3) return std::nullopt;
+        } else {
+            out.append(t.substr(i, j - i));
+        }
+        i = j;
+    }
+    return out;
+}
 
 // Whether a number from_chars finds out of range is a tiny one: its
 // exponent, counting the digits before the point, is below zero.
@@ -184,14 +213,36 @@ std::string readingText(double v) {
 } // namespace
 
 bool commaGroupsThousands() {
-    // The C locale is no designer's own: a comma there stays the decimal
-    // mark it has always been.
-    if (QLocale().language() == QLocale::C) return false;
-    const RegionalMarks m = regionalMarks(FigureTarget::Shown);
-    return m.decimal == '.' && m.group == ",";
+    // What the desktop writes, not the toolkit's own table: for ar_EG and
+    // fa_IR the toolkit names the Arabic marks, while the C library, as the
+    // desktop's programs, writes "1,500.5". The C locale groups with nothing:
+    // a comma there stays the decimal mark it has always been.
+    const char* point = nl_langinfo(RADIXCHAR);
+    const char* group = nl_langinfo(THOUSEP);
+    return point && group && std::string_view(point) == "." && std::string_view(group) == ",";
 }
 
-TypedNumber readTypedNumber(std::string_view text, const NumberField& field) {
+bool onlyGroups(char32_t c) {
+    switch (c) {
+    case U' ': case U'\t': case U'\'':
+    case 0x00A0: // no-break space
+    case 0x066C: // Arabic thousands separator
+    case 0x2019: // right single quotation mark, the typographic apostrophe
+    case 0x202F: // narrow no-break space
+    case 0x205F: case 0x3000:
+        return true;
+    default: return c >= 0x2000 && c <= 0x200A; // the spaces of typography
+    }
+}
+
+TypedNumber readTypedNumber(std::string_view typed, const NumberField& field) {
+    const std::optional<std::string> ungrouped = withoutGrouping(typed);
+    if (!ungrouped) {
+        TypedNumber misgrouped{TypedFault::NoNumber, 0};
+        misgrouped.misgrouped = true;
+        return misgrouped;
+    }
+    const std::string_view text = *ungrouped;
     if (text.find(',') == std::string_view::npos || !commaGroupsThousands()) return readMarked(text, field);
     // Blanks are skipped everywhere in a number: the same number without them.
     std::string compact;
@@ -242,7 +293,9 @@ std::string typedNumberMessage(const TypedNumber& reading, const std::string& ty
         return "The number \"" + shown + "\" in " + field.words + " is larger than " + field.words +
                " can take (at most " + limit + ")." + newLine + "Please type a smaller value.";
     }
-    return "The text \"" + shown + "\" in " + field.words + " is no number." + newLine +
+    const std::string cause =
+        reading.misgrouped ? ": a mark grouping thousands stands between its digits before more or fewer than three." : ".";
+    return "The text \"" + shown + "\" in " + field.words + " is no number" + cause + newLine +
            "Please type the value again in digits, with a point or a comma for decimals and no grouping" +
            (field.wordsAfter ? ", before any words." : ".");
 }

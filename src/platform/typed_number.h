@@ -1,16 +1,23 @@
 // What a user types into a box that takes a number, read one way for every
-// box. A comma is the decimal point, but where the user's locale groups
-// thousands with a comma and writes a point for decimals: there a comma
-// before groups of three digits that a point follows, or before two or more
-// such groups, groups thousands ("1,500.0", "1,000,000"), and one comma
-// before a single group of three with no point ("2,500") is in doubt,
-// refused naming both readings; blanks anywhere are skipped, as the
-// runtime's Val skips them; what follows the number decides whether it is
-// one: a second decimal mark ("1.234.5", a grouped number the box cannot
-// tell from two) or, in a box that takes no words after the number, any
-// other letter makes the text no number, never a number cut short. A number
-// beyond what the field keeps is named as such, never an overflow. A control
-// character (a NUL among them) makes the text no number, never its end.
+// box. A point is the decimal mark, as the program writes every figure. A
+// comma is the decimal mark too, but where the desktop (the C library's
+// locale, which the toolkit takes from it) writes a point for decimals and
+// groups thousands with a comma: there a comma before groups of three
+// digits that a point follows, or before two or more such groups, groups
+// thousands ("1,500.0", "1,000,000"), and one comma before a single group
+// of three with no point ("2,500") is in doubt, refused naming both
+// readings. A mark that only ever groups (a blank of any kind, an
+// apostrophe, the Arabic thousands mark, each as the box's helpers give it:
+// a blank or an apostrophe) groups digits only before exactly three of
+// them ("1 500", "1'500", "١٬٥٠٠" are 1500); before any other count of
+// digits ("2 5", "٢٬٥") the text is no number, never the digits run
+// together. Blanks elsewhere are skipped, as the runtime's Val skips them;
+// what follows the number decides whether it is one: a second decimal mark
+// ("1.234.5", a grouped number the box cannot tell from two) or, in a box
+// that takes no words after the number, any other letter makes the text no
+// number, never a number cut short. A number beyond what the field keeps is
+// named as such, never an overflow. A control character (a NUL among them)
+// makes the text no number, never its end.
 #pragma once
 #include <string>
 #include <string_view>
@@ -41,14 +48,28 @@ struct TypedNumber {
     // The two readings of a comma in doubt: as the decimal mark, and as
     // grouping thousands.
     double commaAsPoint = 0, commaAsGroup = 0;
+    // NoNumber: a grouping mark stands between digits before more or fewer
+    // than three of them.
+    bool misgrouped = false;
     explicit operator bool() const { return fault == TypedFault::None; }
 };
 
-// Whether the user's locale writes a point for decimals and groups
-// thousands with a comma (en_US, en_GB, ja_JP; not the C locale): there
-// "2,500" may be meant as 2500, where a designer used to a decimal comma
-// means 2.5.
+// The one decision of what a typed comma is: whether the desktop writes a
+// point for decimals and groups thousands with a comma, as the C library's
+// locale (the desktop's, which the toolkit sets at start-up) writes numbers:
+// en_US, en_GB, ja_JP, hi_IN, ar_EG and fa_IR (whose C library writes
+// ASCII digits so, whatever the toolkit's own Arabic marks); not de_DE,
+// fr_FR, ru_RU, nor the C locale. There "2,500" may be meant as 2500, where
+// a designer used to a decimal comma means 2.5. The entry filter, the reader
+// and the message all ask this, so that they never disagree.
 bool commaGroupsThousands();
+
+// A mark that only ever groups digits, never the decimal mark: a blank of
+// any kind (the no-break and narrow no-break spaces of a French or Russian
+// sheet, the thin space), an apostrophe (Swiss; the typographic one too) and
+// the Arabic thousands mark. A box that takes a number takes each as typed
+// so that the reader sees where it stands.
+bool onlyGroups(char32_t c);
 
 // The text (ASCII, as the box's helpers give it: the user's digits as ASCII
 // digits, every kind of blank a blank) read for the field.

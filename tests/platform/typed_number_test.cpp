@@ -7,6 +7,7 @@
 #include "support/user_locale.h"
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace qor {
@@ -46,7 +47,7 @@ TEST(TypedNumber, ReadsTheWholeTextOrNamesWhyNot) {
         {"1e", &plain, TypedFault::NoNumber, 0},
         {"1e+", &plain, TypedFault::NoNumber, 0},
         {"--5", &plain, TypedFault::NoNumber, 0},
-        {"1'234.5", &plain, TypedFault::NoNumber, 0},
+        {"1'234.5", &plain, TypedFault::None, 1234.5}, // a Swiss grouping
         {"&H1F", &plain, TypedFault::NoNumber, 0},
         {"inf", &plain, TypedFault::NoNumber, 0},
         {"NaN", &plain, TypedFault::NoNumber, 0},
@@ -147,7 +148,7 @@ TEST(TypedNumber, ACommaReadsAsTheLocaleGroupsOrIsInDoubt) {
     const struct Case {
         const char* text;
         const NumberField* field;
-        TypedFault grouping; // en_US, en_GB, ja_JP
+        TypedFault grouping; // en_US, en_GB, ja_JP, hi_IN, ar_EG, fa_IR
         double value, asPoint; // a doubt: the comma grouping, the comma a decimal mark
         TypedFault decimal;    // C, de_DE, fr_FR
         double decimalValue;
@@ -177,9 +178,11 @@ TEST(TypedNumber, ACommaReadsAsTheLocaleGroupsOrIsInDoubt) {
         {"1,000.5.5", &plain, X, 0, 0, X, 0},
         {"1,000abc", &plain, X, 0, 0, X, 0},
     };
-    for (const char* locale : {"en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8", "C.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    for (const char* locale : {"en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8", "hi_IN.UTF-8", "ar_EG.UTF-8", "fa_IR.UTF-8",
+                               "C.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
         test::ScopedUserLocale user(locale);
-        const bool grouping = locale[0] == 'e' || locale[0] == 'j';
+        const std::string l = locale;
+        const bool grouping = l.rfind("C.", 0) != 0 && l.rfind("de_", 0) != 0 && l.rfind("fr_", 0) != 0;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(locale) + " \"" + c.text + "\"");
             const TypedNumber n = readTypedNumber(c.text, *c.field);
@@ -193,6 +196,72 @@ TEST(TypedNumber, ACommaReadsAsTheLocaleGroupsOrIsInDoubt) {
             }
         }
     }
+}
+
+// The comma's role is what the desktop writes (the C library's locale),
+// whatever the toolkit's table says: ar_EG and fa_IR write "1,500.5" with
+// ASCII digits, though the toolkit names the Arabic marks for them; with
+// the toolkit's form C the C library alone decides.
+TEST(TypedNumber, TheCommaIsDecidedByWhatTheDesktopWrites) {
+    const struct {
+        const char* locale;
+        bool groups;
+    } cases[] = {{"en_US.UTF-8", true}, {"hi_IN.UTF-8", true}, {"ar_EG.UTF-8", true}, {"fa_IR.UTF-8", true},
+                 {"de_DE.UTF-8", false}, {"fr_FR.UTF-8", false}, {"ru_RU.UTF-8", false}, {"C.UTF-8", false}};
+    for (const auto& c : cases)
+        for (const QLocale& regional : {QLocale(QString::fromLatin1(c.locale).left(5)), QLocale::c()}) {
+            SCOPED_TRACE(std::string(c.locale) + ", the toolkit's form " + regional.name().toStdString());
+            test::ScopedUserLocale user(c.locale, regional);
+            EXPECT_EQ(commaGroupsThousands(), c.groups);
+            const TypedNumber n = readTypedNumber("2,500", NumberField{"the flow"});
+            EXPECT_EQ(n.fault, c.groups ? TypedFault::CommaInDoubt : TypedFault::None);
+            if (!c.groups) EXPECT_DOUBLE_EQ(n.value, 2.5);
+        }
+}
+
+// A mark that only groups (a blank, an apostrophe, as the box's helpers
+// give the no-break spaces, the Arabic thousands mark and the typographic
+// apostrophe) groups digits before exactly three of them, in every locale;
+// before any other count the text is no number, told so, never the digits
+// run together. Blanks that part no digits are skipped as ever.
+TEST(TypedNumber, AGroupingMarkStandsBeforeExactlyThreeDigitsOrTheTextIsNoNumber) {
+    const NumberField plain{"the pump adjustment", 1e9, false};
+    const NumberField area{"the design area", 1e9, true};
+    const struct {
+        const char* text;
+        const NumberField* field;
+        std::optional<double> value; // none: no number, its grouping told
+    } cases[] = {
+        {"1 500", &plain, 1500},          {"1'500", &plain, 1500},       {"12 345.5", &plain, 12345.5},
+        {"1 000 000", &plain, 1000000},   {"-1 500", &plain, -1500},     {"1  500", &plain, 1500},
+        {" 12 ", &plain, 12},             {"216 sq.m", &area, 216},      {"1 500 sq.m", &area, 1500},
+        {"2 5", &plain, std::nullopt},              {"2'5", &plain, std::nullopt},           {"1 5000", &plain, std::nullopt},
+        {"1 50", &plain, std::nullopt},             {"1 500 00", &plain, std::nullopt},      {"2.5 5", &plain, std::nullopt},
+        {"12 5 sq.m", &area, std::nullopt},         {"1\t5", &plain, std::nullopt},
+    };
+    for (const char* locale : {"C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "ar_EG.UTF-8", "fa_IR.UTF-8", "hi_IN.UTF-8"}) {
+        test::ScopedUserLocale user(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " \"" + c.text + "\"");
+            const TypedNumber n = readTypedNumber(c.text, *c.field);
+            if (!c.value) {
+                EXPECT_EQ(n.fault, TypedFault::NoNumber);
+                EXPECT_TRUE(n.misgrouped);
+                EXPECT_EQ(typedNumberMessage(n, c.text, *c.field, "\r\n"),
+                          std::string("The text \"") + c.text + "\" in " + c.field->words +
+                              " is no number: a mark grouping thousands stands between its digits before more or "
+                              "fewer than three.\r\nPlease type the value again in digits, with a point or a comma "
+                              "for decimals and no grouping" + (c.field->wordsAfter ? ", before any words." : "."));
+                EXPECT_EQ(typedNumberTitle(n.fault), "Not a number");
+            } else {
+                EXPECT_EQ(n.fault, TypedFault::None);
+                EXPECT_DOUBLE_EQ(n.value, *c.value);
+            }
+        }
+    }
+    for (const char32_t c : {U' ', U'\'', char32_t(0xA0), char32_t(0x202F), char32_t(0x2009), char32_t(0x066C), char32_t(0x2019)})
+        EXPECT_TRUE(onlyGroups(c)) << std::hex << unsigned(c);
+    for (const char32_t c : {U',', U'.', char32_t(0x066B), U'5', U'-'}) EXPECT_FALSE(onlyGroups(c)) << std::hex << unsigned(c);
 }
 
 // The message of a comma in doubt names the box, the text and both

@@ -90,6 +90,8 @@ QChar plainNumberChar(QChar c) {
         return u',';
     case 0x066C: // Arabic thousands separator
         return u' ';
+    case 0x2019: // the typographic apostrophe, grouping as the plain one
+        return u'\'';
     case 0x2212: // minus sign
     case 0xFF0D: // fullwidth hyphen-minus
         return u'-';

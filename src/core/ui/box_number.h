@@ -24,7 +24,8 @@ namespace winhelp {
 // One character as a number box takes it: the user's own digits (Arabic-
 // Indic, Persian, fullwidth …) as ASCII digits, their decimal marks as a
 // point or a comma, the Arabic thousands mark and every kind of blank (a
-// no-break space from a French sheet) as a blank, a typographic minus as "-".
+// no-break space from a French sheet) as a blank, the typographic apostrophe
+// as "'", a typographic minus as "-".
 QChar plainNumberChar(QChar c);
 
 // A character no box's value holds: the control characters (DEL and the C1

@@ -34,9 +34,10 @@ namespace qor::winhelp {
 
 namespace {
 
-// Characters a sheet writes inside a number that do not change it: blanks of
-// every kind (as plainNumberChar gives them) and a grouping apostrophe.
-bool isGroupingOnly(QChar c) { return c == u' ' || c == u'\'' || c == QChar(0x2019); }
+// A mark that only groups digits, as plainNumberChar gives it (a blank or
+// an apostrophe).
+bool isGroupingOnly(QChar c) { return onlyGroups(c.unicode()); }
+
 
 // A line break of any kind, a tab among them: where a pasted cell ends.
 bool endsACell(QChar c) {
@@ -486,12 +487,20 @@ private:
     // buffer so that a long paste costs its length, not its length squared.
     class Placing {
     public:
-        Placing(const EntryFilter& f, const QString& before, const QString& after)
-            : f_(f), work_(before + after), at_(before.size()) {}
+        // keepMarks: a grouping mark enters whatever the box's keys take.
+        Placing(const EntryFilter& f, const QString& before, const QString& after, bool keepMarks = false)
+            : f_(f), work_(before + after), at_(before.size()), keepMarks_(keepMarks) {}
         // One character through the box's key filter; null where refused.
         QChar key(QChar c) {
             const int code = c.unicode() < 128 ? c.unicode() : 255;
             work_.insert(at_, c);
+            // A grouping mark typed enters a number box whatever its keys
+            // take: dropped, it would join the digits either side into
+            // another number ("2٬5" as 25), where the reader tells it.
+            if (keepMarks_ && isGroupingOnly(c)) {
+                ++at_;
+                return c;
+            }
             const int entered = f_.filter_(code, work_);
             if (entered == 0) {
                 work_.remove(at_, 1);
@@ -510,12 +519,14 @@ private:
         const EntryFilter& f_;
         QString work_;
         qsizetype at_;
+        bool keepMarks_;
     };
 
     // The text through the filter, character by character; none where a
     // character is refused.
-    std::optional<QString> whole(const QString& text, const QString& before, const QString& after) const {
-        Placing place(*this, before, after);
+    std::optional<QString> whole(const QString& text, const QString& before, const QString& after,
+                                 bool keepMarks = false) const {
+        Placing place(*this, before, after, keepMarks);
         QString kept;
         for (QChar c : text) {
             const QChar k = place.key(c);
@@ -561,7 +572,7 @@ private:
                 if (const QChar k = place.key(text[i]); !k.isNull()) kept += k;
             return kept;
         }
-        if (came == Came::Key) return whole(text, before, after);
+        if (came == Came::Key) return whole(text, before, after, true);
         const std::optional<QString> n = number(text, before, after, room);
         if (n && n->size() > room) return std::nullopt;
         return n;
@@ -580,14 +591,15 @@ private:
         }
         if (text.size() <= room)
             if (auto asItStands = whole(text, before, after)) return asItStands;
-        QString plain;
-        for (QChar c : text)
-            if (!isGroupingOnly(c)) plain += c;
         static const NumberField anyNumber{"", std::numeric_limits<double>::max(), false};
-        const TypedNumber n = readTypedNumber(plain.toStdString(), anyNumber);
+        const TypedNumber n = readTypedNumber(text.toStdString(), anyNumber);
+        // A grouping mark before other than three digits enters as it
+        // stands, whatever the box's keys take, to be told when the box is
+        // read: never its digits run together ("2٬5" as 25).
+        if (n.misgrouped) return text.size() <= room ? whole(text, before, after, true) : std::nullopt;
         // Read as a double, a number with more digits than it keeps, or too
         // small to be told from 0, would enter as another number.
-        if (!n || significantDigits(plain) != significantDigits(plainForm(n.value))) return std::nullopt;
+        if (!n || significantDigits(text) != significantDigits(plainForm(n.value))) return std::nullopt;
         QString form = plainForm(n.value);
         if (const auto written = whole(form, before, after)) return written;
         // A box that takes no decimal mark takes the number's whole part, or

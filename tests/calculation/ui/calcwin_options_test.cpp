@@ -244,7 +244,7 @@ TEST(CalcwinOptions, LoadShowsTheLimitsAndATypedCommaEntersAPoint) {
 
 // A limit typed, pasted, dropped or committed by an input method passes the
 // boxes' one key filter: what the box shows is what OK keeps and writes to
-// the settings file, in every locale.
+// the settings file (with its point), in every locale.
 TEST(CalcwinOptions, ALimitEnteredByAnyRoadIsWhatOkKeeps) {
     const struct {
         int box;
@@ -274,7 +274,11 @@ TEST(CalcwinOptions, ALimitEnteredByAnyRoadIsWhatOkKeeps) {
                 dialog.show();
                 QLineEdit* box = dialog.ot[std::size_t(c.box)];
                 enterByRoad(box, QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(box->text().toStdString(), c.shown);
+                // Where the desktop groups thousands with a comma the comma
+                // stays for the reader; the file keeps the number's point.
+                std::string shown = c.shown;
+                if (commaGroupsIn(locale)) std::replace(shown.begin(), shown.end(), '.', ',');
+                EXPECT_EQ(box->text().toStdString(), shown);
                 click(dialog.cmbOK);
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                 EXPECT_FLOAT_EQ(float(s->FloatVars[std::size_t(c.slot)]), c.kept);
@@ -503,6 +507,53 @@ TEST(CalcwinOptions, WhatEntersALimitOrTheNodeIsReadWholeOrTold) {
         {calcbox::MaxVelocity, "7.25x", "Not a number"},
     };
     for (const auto& c : told) enter("the run's locale", boxes[c.box], c.text, Road::Typed, std::nullopt, c.title);
+}
+
+// A number with a comma or a grouping mark as the maximum velocity, typed,
+// pasted and pasted over a selection, then OK: where the desktop groups
+// thousands with a comma (ar_EG and fa_IR among them) "2,500" is told naming
+// both readings and the run keeps 6 m/s, never 2.5 in silence; "٢٬٥" is
+// told as no number, never 25; one read above 1000 m/s is the dialog's own
+// refusal.
+TEST(CalcwinOptions, TheMaximumVelocityReadsACommaAndAGroupingMarkAsTheDesktopWritesOrTellsThem) {
+    forEachCommaEntry([&](const CommaCase& c) {
+        ScopedScriptedUi ui;
+        ui.host.allowUnscripted = true;
+        ScopedSettingsFolder settings;
+        CalcWinApp recording;
+        auto s = optionsSession();
+        ui.attach(*s);
+        recording.attach(*s);
+        frmCalc dialog(*s);
+        dialog.Form_Load();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* box = dialog.ot[calcbox::MaxVelocity];
+        enterComma(box, c);
+        const QString shown = box->text();
+        click(dialog.cmbOK);
+        const auto& said = ui.host.messages;
+        if (c.reading.kind == CommaReading::Number && c.value() <= 1000) {
+            for (const auto& m : said) ADD_FAILURE() << m.text;
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_FLOAT_EQ(float(s->FloatVars[fv::MaxVelocity]), float(c.value()));
+            return;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_DOUBLE_EQ(s->FloatVars[fv::MaxVelocity], 6) << "the run's limit as it was";
+        if (c.reading.kind == CommaReading::InDoubt) {
+            EXPECT_EQ(shown, c.entry.text);
+            EXPECT_EQ(said[0].title, "Thousands or decimals?");
+            EXPECT_EQ(said[0].text.rfind(commaInDoubtMessage(c, "the maximum velocity"), 0), 0u) << said[0].text;
+        } else if (c.reading.kind == CommaReading::NoNumber) {
+            EXPECT_EQ(said[0].title, "Not a number");
+            if (c.entry.misgrouped) {
+                EXPECT_EQ(shown.toStdString(), c.entry.misgrouped);
+                EXPECT_EQ(said[0].text.rfind(misgroupedMessage(c, "the maximum velocity"), 0), 0u) << said[0].text;
+            }
+        }
+    });
 }
 
 // The supply the project names is not stored on this machine: the dialog

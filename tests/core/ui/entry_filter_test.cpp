@@ -101,20 +101,24 @@ TEST(EntryFilter, ANumberBoxTakesTheFirstCellAndTheUsersDigitsByEveryRoad) {
     const struct {
         const char* entered;
         const char* shown;
+        // Where the desktop groups thousands with a comma (ar_EG): the comma
+        // stays for the reader to tell.
+        const char* commaGroups = nullptr;
     } cases[] = {
         {"2.5\t7", "2.5"},
         {"2.5\r\n7\r\n", "2.5"},
-        {"\n2,5\n", "2.5"},
+        {"\n2,5\n", "2.5", "2,5"},
         {"\u0661\u0662", "12"},                 // Arabic-Indic
         {"\u06f1\u06f2\u066b\u06f5", "12.5"}, // Persian with the Arabic decimal mark
         {"\uff12\uff0e\uff15", "2.5"},         // fullwidth
         {"\u0661\u066c\u0662\u0663\u0664", "1 234"},
-        {"1\u00a0234,5", "1 234.5"},
-        {"1\u202f234,5", "1 234.5"},
+        {"1\u00a0234,5", "1 234.5", "1 234,5"},
+        {"1\u202f234,5", "1 234.5", "1 234,5"},
         {"\u22125.5", "-5.5"},
     };
     for (const char* locale : {"C.UTF-8", "de_DE.UTF-8", "ar_EG.UTF-8"}) {
         ScopedUserLocale user(locale);
+        const bool commaGroups = std::string(locale) == "ar_EG.UTF-8";
         for (Road road : Roads) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(std::string(locale) + " " + roadName(road) + " \"" + c.entered + "\"");
@@ -125,7 +129,7 @@ TEST(EntryFilter, ANumberBoxTakesTheFirstCellAndTheUsersDigitsByEveryRoad) {
                 winhelp::filterNumberEntry(&box);
                 box.show();
                 enterByRoad(&box, QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(box.text().toStdString(), c.shown);
+                EXPECT_EQ(box.text().toStdString(), commaGroups && c.commaGroups ? c.commaGroups : c.shown);
             }
         }
     }

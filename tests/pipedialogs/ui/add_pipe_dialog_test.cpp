@@ -830,6 +830,51 @@ TEST(AddPipeDialogBoxes, WhatEntersANumberBoxIsReadWholeOrTold) {
     }
 }
 
+// A number with a comma or a grouping mark in Add pipe's length, typed,
+// pasted and pasted over a selection: where the desktop groups thousands
+// with a comma (ar_EG and fa_IR among them) "2,500" is told naming both
+// readings and nothing is added; "٢٬٥" is told as no number, never 25;
+// "١٬٥٠٠" is 1500, brought to the length's 999.9.
+TEST(AddPipeDialogBoxes, TheLengthReadsACommaAndAGroupingMarkAsTheDesktopWritesOrTellsThem) {
+    forEachCommaEntry([&](const CommaCase& c) {
+        PipeProject fresh({"    1  100   80    3.000 E          1   0", "  100  101   50    2.000 N@2.00     1   0"});
+        Session& s = fresh.s();
+        fresh.ui.host.allowUnscripted = true;
+        s.IntVars[iv::SelectedPipe] = 2;
+        s.IntVars[iv::CommandMode] = 1;
+        frmAddPipe f(s);
+        openActive(f);
+        f.et[et::EndNode]->setText("150");
+        f.SSTab1->setCurrentIndex(page::PipeData);
+        QLineEdit* box = f.et[et::Length];
+        enterComma(box, c);
+        const QString shown = box->text();
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        const auto lines = s.ProjectLines;
+        QTest::mouseClick(f.cmdAddPipe, Qt::LeftButton);
+        const auto& said = fresh.ui.host.messages;
+        if (c.reading.kind == CommaReading::Number) {
+            for (const auto& m : said) EXPECT_TRUE(m.title != "Not a number" && m.title != "Thousands or decimals?") << m.text;
+            ASSERT_NE(s.ProjectLines, lines);
+            EXPECT_NEAR(s.net.PipeFloats(s.IntVars[iv::PipeCount], pf::HorizontalLength), std::min(c.value(), 999.9), 1e-3);
+            return;
+        }
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(s.ProjectLines, lines) << "nothing added";
+        if (c.reading.kind == CommaReading::InDoubt) {
+            EXPECT_EQ(shown, c.entry.text) << "the comma stays as typed";
+            EXPECT_EQ(said[0].title, "Thousands or decimals?");
+            EXPECT_EQ(said[0].text.rfind(commaInDoubtMessage(c, "the pipe length"), 0), 0u) << said[0].text;
+        } else {
+            EXPECT_EQ(said[0].title, "Not a number");
+            if (c.entry.misgrouped) {
+                EXPECT_EQ(shown.toStdString(), c.entry.misgrouped);
+                EXPECT_EQ(said[0].text.rfind(misgroupedMessage(c, "the pipe length"), 0), 0u) << said[0].text;
+            }
+        }
+    });
+}
+
 // The end node's column holds a whole number up to 32767: one above it is
 // told as too large where it is typed, the box keeping it and the focus, and
 // Add adds nothing; 32767 itself is no fault of the box, and the dialog
@@ -973,7 +1018,9 @@ void startingANetwork(Session& s) {
 // left empty is told and taken as node 1 by OK.
 TEST(StartNodeDialog, WhatEntersTheStartNodeBoxIsReadWhole) {
     auto S = [](double v) { return stored(v); };
-    const Outcomes typed{S(1400), S(9990), S(9990), S(9990), S(25), S(9990), S(9990), S(25), S(12)};
+    // Typed, "1 234,5" is "1 2345" (its comma refused): no number, told as
+    // outside the range, the node 1; never 12345 brought to 9990.
+    const Outcomes typed{S(1400), S(9990), S(9990), S(9990), S(25), S(1), S(1), S(25), S(12)};
     const Outcomes pasted{S(1), S(9990), S(9990), S(1), S(2), S(1234), S(1234), S(2), S(12)};
     auto startWith = [](const QString& text, Road road, const std::function<void(Session&, ScriptedUiHost&)>& check) {
         PipeProject p(std::vector<std::string>{});

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -684,9 +685,9 @@ TEST_F(AddPipeEndNode, CopyAnotherFillsTheFields) {
 }
 
 // A number typed, pasted, dropped or committed by an input method is entered
-// by the one key filter: a comma is a point, the typographic minus a minus
-// where a minus is allowed; what the box shows is what Apply stores, in every
-// locale.
+// by the one key filter: a comma is a point (a comma where the desktop
+// groups thousands with one), the typographic minus a minus where a minus is
+// allowed; what the box shows is what Apply stores, in every locale.
 TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
     const std::string before = " 100  101  50   2.000 N@2.00      1  0";
     const struct {
@@ -720,7 +721,11 @@ TEST_F(EditPipeDialog, WhatEntersANumberBoxByAnyRoadIsWhatApplyStores) {
                 f.show();
                 QApplication::setActiveWindow(&f);
                 enterByRoad(f.et[std::size_t(c.field)], QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(text(f.et[std::size_t(c.field)]), c.shown);
+                // Where the desktop groups thousands with a comma (ar_EG,
+                // fa_IR) the comma stays for the reader.
+                std::string shown = c.shown;
+                if (commaGroupsIn(locale)) std::replace(shown.begin(), shown.end(), '.', ',');
+                EXPECT_EQ(text(f.et[std::size_t(c.field)]), shown);
                 f.cmdApply->click();
                 ASSERT_EQ(f.lastOutcome(), EditPipeOutcome::Applied);
                 EXPECT_EQ(s.ProjectLines[std::size_t(s.net.PipeInts(2, pi::ProjectLineNo))], c.stored);
@@ -831,7 +836,7 @@ TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             f.show();
             QApplication::setActiveWindow(&f);
             QWidget* box = row.box(f);
-            enterByRoad(lineOf(box), c.entry.text, c.road);
+            enterComma(lineOf(box), c);
             const QString shown = shownIn(box);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const auto lines = s.ProjectLines;
@@ -849,6 +854,9 @@ TEST_F(EditPipeDialog, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             case CommaReading::NoNumber:
                 ASSERT_FALSE(host.messages.empty());
                 EXPECT_EQ(host.messages[0].title, "Not a number");
+                if (c.entry.misgrouped) {
+                    EXPECT_EQ(host.messages[0].text.rfind(misgroupedMessage(c, row.words), 0), 0u) << host.messages[0].text;
+                }
                 EXPECT_EQ(s.ProjectLines, lines) << "nothing stored";
                 break;
             case CommaReading::Number: {

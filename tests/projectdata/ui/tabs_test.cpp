@@ -1620,9 +1620,10 @@ TEST_F(Tabs, InstallationOptionsDialog) {
 }
 
 // A number typed, pasted, dropped or committed by an input method passes the
-// one key filter: a comma is a point, the typographic minus a minus in front
-// of the pump adjustment; what the box shows is what Save and Apply store, in
-// every locale.
+// one key filter: a comma is a point (where the desktop groups thousands
+// with a comma, ar_EG and fa_IR, it stays a comma for the reader), the
+// typographic minus a minus in front of the pump adjustment; what the box
+// shows is what Save and Apply store, in every locale.
 TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
     const struct {
         const char* entered;
@@ -1641,6 +1642,14 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
     } density[] = {{"2,5", "2.5"}, {"12,75", "12.75"}, {"\u22122,5", "2.5", true}, {"\u22122,5", "", false}};
     for (const char* locale : TableLocales) {
         ScopedUserLocale user(locale);
+        // What the box shows here: a comma stays where the desktop groups
+        // thousands with one.
+        auto here = [&](const char* entered, const char* shown) {
+            std::string t = shown;
+            if (commaGroupsIn(locale) && std::string(entered).find(',') != std::string::npos)
+                std::replace(t.begin(), t.end(), '.', ',');
+            return t;
+        };
         for (Road road : Roads) {
             for (const auto& c : pump) {
                 if (c.typedOnly.has_value() && *c.typedOnly != (road == Road::Typed)) continue;
@@ -1651,7 +1660,7 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
                 QTest::mouseClick(w->cmbPumpEdit, Qt::LeftButton);
                 QLineEdit* box = w->wtext[wt::PumpAdjustment];
                 enterByRoad(box, QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(box->text().toStdString(), c.shown);
+                EXPECT_EQ(box->text().toStdString(), here(c.entered, c.shown));
                 ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
@@ -1665,11 +1674,13 @@ TEST_F(Tabs, WhatEntersANumberBoxByAnyRoadIsWhatIsStored) {
                 show(QORF02::TabDesign);
                 QLineEdit* box = w->pcombo[pf::DesignDensity]->lineEdit();
                 enterByRoad(box, QString::fromUtf8(c.entered), road);
-                EXPECT_EQ(box->text().toStdString(), c.shown);
+                EXPECT_EQ(box->text().toStdString(), here(c.entered, c.shown));
                 w->cmdApply->click();
                 ASSERT_TRUE(w->applied());
-                // A box left empty stores 0.
-                EXPECT_EQ(s.ProjectLines[hl::DesignDensity], *c.shown ? c.shown : "0.00");
+                // A box left empty stores 0; a comma is written as the field
+                // writes its number.
+                if (here(c.entered, c.shown) != c.shown) EXPECT_DOUBLE_EQ(cStrtod(s.ProjectLines[hl::DesignDensity]), cStrtod(c.shown));
+                else EXPECT_EQ(s.ProjectLines[hl::DesignDensity], *c.shown ? c.shown : "0.00");
             }
         }
     }
@@ -1920,7 +1931,10 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
                 } else {
                     for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                     ASSERT_TRUE(w->applied());
-                    EXPECT_EQ(line(headerLineOfField(row.field)), tabAway ? x.stored : x.atOnce);
+                    // A comma the box keeps (where the desktop groups with
+                    // one) is written as the field writes its number.
+                    const bool commaKept = commaGroupsIn(entryCase.locale) && typed.find(',') != std::string::npos;
+                    EXPECT_EQ(line(headerLineOfField(row.field)), tabAway || commaKept ? x.stored : x.atOnce);
                 }
                 w.reset();
             }
@@ -1959,7 +1973,9 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
             } else {
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
             }
-            EXPECT_EQ(shownText(box), x.shown);
+            // The pump adjustment keeps the text as entered where it reads
+            // as the value kept (its blanks, a comma kept for the reader).
+            EXPECT_EQ(shownText(box), row.box == wt::PumpAdjustment && !x.brought ? typed : x.shown);
             ui.host.clear();
             QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
             for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
@@ -2005,7 +2021,9 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
 // readings, the box keeping it and the focus, nothing stored (never the
 // area 1, or a flow of 1.2 told only as less than the point before); a
 // grouped number with its point is read as grouped; where the comma is the
-// decimal mark it is read so; "1.234,5" is no number anywhere.
+// decimal mark it is read so; "1.234,5" is no number anywhere. The same in
+// a curve's pressure and the pump adjustment, and for the Arabic thousands
+// mark: "١٬٥٠٠" is 1500, "٢٬٥" told, never 25.
 TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
     auto whole = [](double v) { return cFormat("%.0f", std::floor(v + 0.5)); };
     auto expectWord = [&](const CommaCase& c, const std::string& words) {
@@ -2016,6 +2034,9 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, words), 0), 0u) << m.text;
         } else {
             EXPECT_EQ(m.title, "Not a number") << m.text;
+            if (c.entry.misgrouped) {
+                EXPECT_EQ(m.text.rfind(misgroupedMessage(c, words), 0), 0u) << m.text;
+            }
         }
     };
     forEachCommaEntry([&](const CommaCase& c) {
@@ -2026,7 +2047,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             show(QORF02::TabDesign);
             const std::string before = line(hl::DesignArea);
             QComboBox* box = w->pcombo[pf::DesignArea];
-            enterByRoad(box->lineEdit(), c.entry.text, c.road);
+            enterComma(box->lineEdit(), c);
             ui.host.clear();
             QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
             QApplication::processEvents();
@@ -2047,32 +2068,49 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             }
             w.reset();
         }
-        {
-            SCOPED_TRACE("the flow of point 1");
+        // A curve's flow and pressure, and the pump adjustment: each stores
+        // the number read, a pressure beyond 300 bar brought to it (told).
+        const struct {
+            int index;
+            const char* words;
+            std::function<double(double)> stored;
+            double highest;
+        } supplyBoxes[] = {
+            {wt::FirstPoint, "the flow of point 1", [&](double v) { return cStrtod(whole(v)); }, 99999},
+            {wt::FirstPoint + 1, "the pressure of point 1", [](double v) { return v; }, 300},
+            {wt::PumpAdjustment, "the pump adjustment", [](double v) { return v; }, 9999999},
+        };
+        for (const auto& supply : supplyBoxes) {
+            SCOPED_TRACE(supply.words);
             open();
             show(QORF02::TabSupply);
             QTest::mouseClick(w->cmdPumpAdd, Qt::LeftButton);
             QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
             QTest::keyClicks(w->wtext[wt::SupplyName], "New pump");
-            QLineEdit* box = w->wtext[wt::FirstPoint];
-            enterByRoad(box, c.entry.text, c.road);
+            QLineEdit* box = w->wtext[std::size_t(supply.index)];
+            enterComma(box, c);
             ui.host.clear();
             QTest::keyClick(box, Qt::Key_Tab);
             QApplication::processEvents();
             if (c.reading.kind != CommaReading::Number) {
-                expectWord(c, "the flow of point 1");
+                expectWord(c, supply.words);
                 EXPECT_EQ(QApplication::focusWidget(), box);
                 if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
                 ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
-                expectWord(c, "the flow of point 1");
+                expectWord(c, supply.words);
                 EXPECT_EQ(s.IntVars[iv::WaterSupplyCount], 3) << "nothing stored";
             } else {
-                for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+                const bool beyond = c.value() > supply.highest;
+                for (const auto& m : ui.host.messages)
+                    if (!beyond || m.title != "Value out of range") ADD_FAILURE() << m.text;
+                ui.host.clear();
                 QTest::mouseClick(w->cmbPumpSave, Qt::LeftButton);
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                 ASSERT_EQ(s.IntVars[iv::WaterSupplyCount], 4);
-                EXPECT_EQ(s.WaterSupplyPoints[4][0], cStrtod(whole(c.value())));
+                const int column = supply.index == wt::PumpAdjustment ? 16 : supply.index - wt::FirstPoint;
+                EXPECT_NEAR(s.WaterSupplyPoints[4][std::size_t(column)],
+                            supply.stored(std::min(c.value(), supply.highest)), 1e-3);
             }
             w.reset();
         }
@@ -2082,7 +2120,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             show(QORF02::TabHeadCodes);
             QTest::mouseClick(w->cmdAddHeadCode, Qt::LeftButton);
             QLineEdit* box = w->wtext[std::size_t(HeadCodeBoxes[hcf::KFactor])];
-            enterByRoad(box, c.entry.text, c.road);
+            enterComma(box, c);
             QTest::keyClick(box, Qt::Key_Tab);
             ui.host.clear();
             w->cmdSaveHeadCode->click();

@@ -6,7 +6,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
+#include <clocale>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -73,11 +78,20 @@ inline void forEachEntry(const std::function<void(const EntryCase&)>& body) {
     }
 }
 
-// Numbers with a comma, under the desktops that group thousands with a
-// comma and write a point for decimals, and those whose decimal mark is the
-// comma (the French grouping with narrow no-break spaces).
-inline constexpr const char* CommaLocales[] = {"en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8",
-                                               "fr_FR.UTF-8"};
+// Numbers with a comma or a grouping mark, under the desktops that group
+// thousands with a comma and write a point for decimals (as the C library
+// writes them: ar_EG and fa_IR too, whatever the toolkit's Arabic marks),
+// and those whose decimal mark is the comma (the French grouping with
+// narrow no-break spaces).
+inline constexpr const char* CommaLocales[] = {"en_US.UTF-8", "en_GB.UTF-8", "ja_JP.UTF-8", "hi_IN.UTF-8",
+                                               "ar_EG.UTF-8", "fa_IR.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"};
+
+// Whether the desktop groups thousands with a comma and writes a point.
+inline bool commaGroupsIn(const std::string& locale) {
+    for (const char* l : {"en_", "ja_", "hi_", "ar_", "fa_"})
+        if (locale.rfind(l, 0) == 0) return true;
+    return false;
+}
 
 // What a text with a comma reads as in a locale: a number, no number, or a
 // comma in doubt, told with both readings (as thousands, as a decimal
@@ -92,6 +106,10 @@ struct CommaEntry {
     QString text;
     CommaReading grouping; // where the comma groups thousands
     CommaReading decimal;  // where the comma is the decimal mark
+    // A mark that only groups stands before other than three digits: no
+    // number anywhere, told so; the box holds the text as the box's helpers
+    // give it (its digits ASCII, its mark a blank).
+    const char* misgrouped = nullptr;
 };
 
 inline const std::vector<CommaEntry>& commaEntries() {
@@ -104,6 +122,10 @@ inline const std::vector<CommaEntry>& commaEntries() {
         {"1.234,5", {R::NoNumber}, {R::NoNumber}},
         {"1,500.0", {R::Number, "1500"}, {R::NoNumber}},
         {"12,345.67", {R::Number, "12345.67"}, {R::NoNumber}},
+        // The Arabic thousands mark, in Arabic-Indic and in Persian digits.
+        {QString::fromUtf8("\u0662\u066c\u0665"), {R::NoNumber}, {R::NoNumber}, "2 5"},
+        {QString::fromUtf8("\u06f2\u066c\u06f5"), {R::NoNumber}, {R::NoNumber}, "2 5"},
+        {QString::fromUtf8("\u0661\u066c\u0665\u0660\u0660"), {R::Number, "1500"}, {R::Number, "1500"}},
     };
     return entries;
 }
@@ -113,21 +135,41 @@ struct CommaCase {
     const CommaEntry& entry;
     Road road;
     const CommaReading& reading; // in this locale
+    bool overSelection = false;  // pasted over the text the box held, selected
     double value() const { return cStrtod(reading.value); }
 };
 
-// Runs the body for every comma entry, typed and pasted, under every locale
-// of CommaLocales.
+// Runs the body for every comma entry, typed, pasted into the emptied box
+// and pasted over a selection, under every locale of CommaLocales; one the
+// machine lacks skips the test, naming it.
 inline void forEachCommaEntry(const std::function<void(const CommaCase&)>& body) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : CommaLocales) {
+        const bool there = std::setlocale(LC_ALL, locale) != nullptr;
+        std::setlocale(LC_ALL, before.c_str());
+        if (!there) GTEST_SKIP() << "The locale " << locale << " is missing; scripts/setup makes it.";
+    }
     for (const char* locale : CommaLocales) {
         ScopedUserLocale user(locale);
-        const bool grouping = std::string(locale).rfind("en_", 0) == 0 || std::string(locale).rfind("ja_", 0) == 0;
+        const bool grouping = commaGroupsIn(locale);
         for (const CommaEntry& e : commaEntries())
-            for (Road road : {Road::Typed, Road::Pasted}) {
-                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + ", \"" + e.text.toStdString() + "\"");
-                body({locale, e, road, grouping ? e.grouping : e.decimal});
+            for (int way = 0; way < 3; ++way) {
+                const Road road = way == 0 ? Road::Typed : Road::Pasted;
+                SCOPED_TRACE(std::string(locale) + ", " + roadName(road) + (way == 2 ? " over a selection" : "") +
+                             ", \"" + e.text.toStdString() + "\"");
+                body({locale, e, road, grouping ? e.grouping : e.decimal, way == 2});
             }
     }
+}
+
+// The case's text entered into the box by its road: the box emptied first,
+// or, over a selection, holding "7" all selected (as Tab leaves a box).
+inline void enterComma(QLineEdit* box, const CommaCase& c) {
+    if (!c.overSelection) return enterByRoad(box, c.entry.text, c.road);
+    enterByRoad(box, "7", Road::Typed);
+    box->selectAll();
+    QApplication::clipboard()->setText(c.entry.text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
 // The message of a comma in doubt names the box, the text and both readings.
@@ -135,6 +177,13 @@ inline std::string commaInDoubtMessage(const CommaCase& c, const std::string& wo
     return std::string("The number \"") + c.entry.text.toStdString() + "\" in " + words + " reads as " +
            c.reading.value + " where the comma groups thousands, or as " + c.reading.asPoint +
            " where the comma is the decimal mark.";
+}
+
+// The message of a text whose grouping mark stands before other than three
+// digits names the box and the text as the box holds it.
+inline std::string misgroupedMessage(const CommaCase& c, const std::string& words) {
+    return std::string("The text \"") + c.entry.misgrouped + "\" in " + words +
+           " is no number: a mark grouping thousands stands between its digits before more or fewer than three.";
 }
 
 } // namespace qor::test

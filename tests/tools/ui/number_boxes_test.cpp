@@ -75,7 +75,12 @@ Outcome outcomeOf(const NumberEntry& e, Keys keys, Road road) {
     if (e.name == "grouped")
         return keys == Keys::Digits ? Outcome{{}, wholePart ? 6 : 2} : Outcome{TypedFault::NoNumber};
     if (e.name == "row of cells" || e.name == "decimal comma") return {{}, wholePart ? 4 : 1};
-    if (e.name == "no-break spaces" || e.name == "narrow no-break spaces") return {{}, wholePart ? 5 : 2};
+    if (e.name == "no-break spaces" || e.name == "narrow no-break spaces") {
+        // Typed into a box of digits, its comma refused, "1 2345" groups
+        // four digits: told, never 12345.
+        if (keys == Keys::Digits && road == Road::Typed) return {TypedFault::NoNumber};
+        return {{}, wholePart ? 5 : 2};
+    }
     if (e.name == "Arabic-Indic digits") return {{}, 3};
     ADD_FAILURE() << "no outcome for " << e.name;
     return {};
@@ -249,7 +254,7 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
         showActive(w);
         w.SSTab1->setCurrentIndex(2);
         QLineEdit* box = w.tb[gbox::NewLength];
-        enterByRoad(box, c.entry.text, c.road);
+        enterComma(box, c);
         QTest::keyClick(box, Qt::Key_Tab);
         if (c.reading.kind != CommaReading::Number) {
             ASSERT_EQ(p.ui.host.messages.size(), 1u) << all(p.ui.host);
@@ -259,6 +264,9 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
                 EXPECT_EQ(m.text.rfind(commaInDoubtMessage(c, "the new length"), 0), 0u) << m.text;
             } else {
                 EXPECT_EQ(m.title, "Not a number");
+                if (c.entry.misgrouped) {
+                    EXPECT_EQ(m.text.rfind(misgroupedMessage(c, "the new length"), 0), 0u) << m.text;
+                }
             }
             if (c.reading.kind == CommaReading::InDoubt) EXPECT_EQ(box->text(), c.entry.text);
             EXPECT_EQ(QApplication::focusWidget(), box);
@@ -278,7 +286,8 @@ TEST(NumberBoxes, GlobalChangesReadACommaAsTheLocaleWritesNumbersOrTellIt) {
 
 // A number with a comma pasted into a box of digits (the pipe record
 // form's hydrant flow) enters its whole part as read in the locale: where
-// the comma is in doubt nothing enters, never the 2 of 2.5 nor 2500.
+// the comma is in doubt nothing enters, never the 2 of 2.5 nor 2500; "٢٬٥"
+// enters as "2 5", never 25.
 TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
     forEachCommaEntry([](const CommaCase& c) {
         if (c.road != Road::Pasted) return;
@@ -291,9 +300,13 @@ TEST(NumberBoxes, ACommaInDoubtPastedIntoABoxOfDigitsEntersNothing) {
         QORF38 w(p.s());
         showActive(w);
         QLineEdit* box = w.et[rec::HydrantFlow];
-        enterByRoad(box, c.entry.text, c.road);
-        const std::string entered =
-            c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value())) : std::string();
+        enterComma(box, c);
+        // A grouping mark before other than three digits enters as it
+        // stands, the box to tell it when read, never the digits joined.
+        const std::string entered = c.reading.kind == CommaReading::Number ? cFormat("%.0f", std::floor(c.value()))
+                                    : c.entry.misgrouped                   ? std::string(c.entry.misgrouped)
+                                    : c.overSelection                      ? std::string("7") // untouched
+                                                                           : std::string();
         EXPECT_EQ(box->text().toStdString(), entered);
         EXPECT_TRUE(p.ui.host.messages.empty()) << all(p.ui.host);
     });
