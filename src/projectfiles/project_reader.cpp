@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -63,7 +62,7 @@ bool cutPipeLine(const std::string& line) {
            (tokens.size() < 4 || pipeNumberTaken(tokens[3], FieldKind::Single));
 }
 
-// A pipe line with one of its leading fields damaged ("+5" or "NaN" for its
+// A pipe line with one of its leading fields damaged ("-5" or "NaN" for its
 // size), or cut short: still a pipe line, which no comment line moved down
 // resembles.
 bool damagedPipeLine(const std::string& line) { return pipeFieldsTaken(line) == 4 || cutPipeLine(line); }
