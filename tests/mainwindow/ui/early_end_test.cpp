@@ -425,7 +425,7 @@ TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
             openNow = file;
             for (const std::string& t : told()) ADD_FAILURE() << t;
             EXPECT_EQ(s.IntVars[iv::LastProjectLine], 1);
-            EXPECT_EQ(s.ProjectLines[1], "END");
+            EXPECT_EQ(s.ProjectLines[std::size_t(s.IntVars[iv::LastProjectLine])], "END");
             EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
         }
 }
