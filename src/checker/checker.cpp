@@ -359,6 +359,11 @@ void CheckRun::reportField(FieldFault fault, int line, int pipe, const std::stri
         reason = "A pipe line gives its start node, end node, size, length and direction; the line may have been cut "
                  "or damaged";
         correction = "It has not been read as a pipe, and stays in your data for you to put right";
+    } else if (fault == FieldFault::NotANode) {
+        what = "which is no node number";
+        summaryLine = place + " " + field + " is no node number: " + shown;
+        reason = "A node is numbered with digits alone, without a point, a sign or an exponent; the text may have "
+                 "been damaged or mistyped, or be a head-code record's";
     } else if (fault == FieldFault::NotAPipe) {
         what = "which is neither a pipe line, a comment nor the end line";
         summaryLine = place + " is not a pipe line: " + shown;

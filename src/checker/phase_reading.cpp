@@ -70,6 +70,17 @@ private:
         return k.value;
     }
     int intField(const char* field) { return toInt16(numberField(field, FieldKind::Whole)); }
+    // A node number written otherwise than in digits ("15.0", "+5") is named:
+    // read rounded, it would join the pipe where the text does not say, and
+    // such a line is no pipe line to the project file's reader either.
+    int nodeField(const char* field) {
+        const int node = intField(field);
+        if (!fieldNamed_ && !stop() && plainNumberText(fieldText_) && !nodeNumberText(fieldText_)) {
+            noteField(FieldFault::NotANode, fieldText_, field, node);
+            fieldNamed_ = true;
+        }
+        return node;
+    }
     double realField(const char* field) { return numberField(field, FieldKind::Single); }
     void directionNumbers(const std::string& token);
     void locationL1(int start) { run_.location = "Pipe" + numText(p_) + " start node" + numText(start); }
@@ -125,7 +136,7 @@ LineEnd LineReader::read() {
     run_.pipeIndex = p_;
 
     // 1-3: start node.
-    start_ = intField("start node");
+    start_ = nodeField("start node");
     if (stop()) return LineEnd::Stop;
     if (p_ > 1 && start_ == s_.IntVars[iv::SourceNode]) {
         const int old = start_;
@@ -149,7 +160,7 @@ LineEnd LineReader::read() {
     if (stop()) return LineEnd::Stop;
 
     // 4-6: end node.
-    end_ = intField("end node");
+    end_ = nodeField("end node");
     if (stop()) return LineEnd::Stop;
     locationL2();
     if (end_ < LowestEndNode || end_ > HighestEndNode) {
@@ -352,9 +363,7 @@ LineEnd LineReader::read() {
 // The numbers of a direction: the angle after "*" and the slope after "@".
 void LineReader::directionNumbers(const std::string& token) {
     const std::size_t at = token.find('@', 1);
-    auto noNumber = [](const std::string& text) {
-        return keptFieldVal(text, FieldKind::Single).beyond || !plainNumberText(text);
-    };
+    auto noNumber = [](const std::string& text) { return !directionNumberTaken(text); };
     if (!token.empty() && token[0] == '*') {
         const std::string angle = token.substr(1, at == std::string::npos ? std::string::npos : at - 1);
         if (noNumber(angle)) {

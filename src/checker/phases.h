@@ -39,7 +39,7 @@ namespace qor {
 // direction (isPipeLineRemains), read as no pipe. NotAPipe: a line that
 // begins as the end line does but is not it (LineKind::NotAPipe), read
 // neither as a pipe nor as the end.
-enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest, Remains, NotAPipe };
+enum class FieldFault { NotANumber, Negative, StrayText, NotKept, BeyondWhole, AboveLargest, Remains, NotAPipe, NotANode };
 
 // The fault the check names a number field's text by, as keptFieldVal read
 // it: a number beyond what the field keeps, or no number. None for an absent

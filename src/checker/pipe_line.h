@@ -1,93 +1,25 @@
-// The stored pipe line: one text line per pipe in ProjectLines. The reader
-// side (line kinds, tokens, direction codes, keyword fields) is used by the
-// checker's reading phase; makePipeLine composes the line from the tables.
+// The stored pipe line: one text line per pipe in ProjectLines. Its reading
+// (line kinds, tokens, direction codes, what text is a pipe line) is
+// projectfiles/pipe_line_text.h, which the project file's reader shares;
+// makePipeLine composes the line from the tables.
 #pragma once
 #include <string>
 #include <string_view>
 
+#include "projectfiles/pipe_line_text.h" // the reading of a pipe line's text, shared with the reader
+
 namespace qor {
 
 struct Session;
-
-// NotAPipe: a line that begins with "END" in any letter case (after blanks
-// and the marker of a line read with errors) but is not the end line: a
-// note, or the end mark written otherwise. No start node can be read from
-// it, and it does not end the pipes either: the check names it.
-enum class LineKind { Short, Deleted, Comment, End, NotAPipe, Pipe };
-
-// Kind of a line in the pipe part of ProjectLines, tested on the line as stored.
-// A line of blanks alone is as empty as a short one: reading a file and the
-// node / pipe pages both store it as an empty line. The end is the line the
-// file's reader ends the project lines at (endsProjectLines), and no other.
-LineKind pipeLineKind(std::string_view line);
 
 // What a cut leaves of a pipe line: text that ends before its direction,
 // the fifth field, which no field after it can stand in for. A comment is
 // none, however short.
 bool isPipeLineRemains(std::string_view line);
 
-// The marker a full check puts in front of a line read with errors.
-inline constexpr std::string_view ErrorMarker = "  ???";
-// True when the line already carries the marker (blanks, then "???").
-bool hasErrorMarker(std::string_view line);
-// The line with exactly one marker in front: a marker it carries already
-// (also one that lost its blanks in a saved file) is not doubled.
-std::string withErrorMarker(std::string_view line);
-
-// Blank-separated tokens of a pipe line, left to right. Only the space
-// separates; a tab belongs to a token. A leading "???" marker is passed over.
-class LineTokens {
-public:
-    explicit LineTokens(std::string_view line);
-    // Skips blanks and takes the characters up to the next blank. Reaching the
-    // end of the line while taking it marks the line as ended.
-    std::string next();
-    bool ended() const { return ended_; }
-    // True when nothing but blanks is left.
-    bool exhausted() const;
-    // Puts the reading position on a character (0-based); the next token
-    // starts at the character after it.
-    void placeOn(std::size_t index);
-    // The tokens taken so far, and the index just past the last one.
-    int taken() const { return taken_; }
-    std::size_t position() const { return pos_; }
-
-private:
-    std::string_view line_;
-    std::size_t pos_ = 0;  // index of the next character to examine
-    bool ended_ = false;
-    int taken_ = 0;
-};
-
 // A hydrant flow the composed line keeps ("HY"): one of 1 L/min or less
 // either way is left out of it.
 bool hydrantFlowKept(double flow);
-
-// The value of a field's text as Val reads it; a text beyond any number
-// (Val's overflow) reads as 0 with beyond set, so that the reader names it
-// instead of ending the check.
-double fieldVal(std::string_view text, bool& beyond);
-
-// What a field's number is kept as in the tables: a 16-bit whole number, or
-// a single, as every figure of the program is.
-enum class FieldKind { Whole, Single };
-// A field's number as the tables keep it. A text beyond any number, or a
-// number beyond a single, reads as 0 with beyond set; a whole number
-// outside -32768..32767 reads as 0 with outside set. The check names either
-// with its line and text and goes on.
-struct KeptNumber {
-    double value = 0;
-    bool beyond = false;
-    bool outside = false;
-};
-KeptNumber keptFieldVal(std::string_view text, FieldKind kind);
-// True when the text, blanks at either end aside, is a number written
-// plainly, as a composed line or the project data writes one: digits with a
-// sign, a point and an exponent "E" at most. "&H10", "1d2" and "5e" read as
-// numbers but are no plain number.
-bool plainNumberText(std::string_view text);
-// True when a number rounds to a whole number beyond 16 bits.
-bool outsideWhole(double value);
 
 // A number of the project's header (welded elbows from, design density,
 // design area); one beyond any number reads as 0, as the check names it.
@@ -113,14 +45,6 @@ double designAreaNumber(std::string_view text);
 // check names it.
 double headCodeColumnNumber(std::string_view text, bool& beyond);
 
-// Direction field: compass code, "U", "D" or "*" angle, with "@" slope.
-struct DirectionField {
-    bool recognised = false;
-    double direction = 0;  // degrees clockwise from north; 999 up, -999 down
-    double slope = 0;      // degrees, -90..90
-};
-DirectionField readDirectionField(std::string_view token);
-
 // Value of a keyword found anywhere in the upper-cased line (first occurrence
 // only): the number read from the text directly after its two letters, kept
 // as a single (keptFieldVal). Returns false when the keyword is absent.
@@ -131,10 +55,6 @@ bool keywordValue(std::string_view upperLine, std::string_view keyword, KeptNumb
 // number of tokens the positional fields took; after a keyword only its
 // number may follow. Empty when there is none.
 std::string strayText(std::string_view line, int positional);
-
-// True when the token begins with one of the keywords: where a line stops
-// giving positional fields, a field reads it as no number (0), as it should.
-bool isKeywordToken(std::string_view token);
 
 // Direction text of a composed line ("NE", "U", "*123.4@-2.50" ...). An
 // upright pipe keeps its slope ("U@68.00", "DOWN@68.00"), which the reading

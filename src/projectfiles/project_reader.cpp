@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "core/app_services.h"
 #include "core/error_log.h"
@@ -18,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "projectfiles/file_errors.h"
+#include "projectfiles/pipe_line_text.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
 #include "platform/text.h"
@@ -49,71 +49,23 @@ int countedProjectLines(const std::string& counts) {
     return std::stoi(counts.substr(6));
 }
 
-// A number as pipe lines give their fields: digits with at most one point
-// (none for a whole number), a sign only where asked for.
-bool plainNumber(std::string_view t, bool whole, bool sign = false) {
-    if (sign && !t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
-    std::size_t digits = 0, points = 0;
-    for (char c : t) {
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.' && !whole) ++points;
-        else return false;
-    }
-    return digits > 0 && points <= 1;
-}
-
-// A direction as pipe lines give it: a compass code, up or down, or "*" and
-// an angle, each with an optional "@" and a slope.
-bool directionToken(const std::string& token) {
-    std::string t = upperAscii(token);
-    if (const std::size_t at = t.find('@'); at != std::string::npos && at > 0) {
-        if (!plainNumber(std::string_view(t).substr(at + 1), false, true)) return false;
-        t.resize(at);
-    }
-    if (t.size() > 1 && t[0] == '*') return plainNumber(std::string_view(t).substr(1), false, true);
-    for (const char* code : {"N", "NE", "E", "SE", "S", "SW", "W", "NW", "U", "D", "UP", "DOWN", "NORTH", "SOUTH",
-                             "EAST", "WEST"})
-        if (t == code) return true;
-    return false;
-}
-
-// How many of the five leading fields of a pipe line (start node, end node,
-// size, length, direction) the line gives as such, the mark "???" of a line
-// read with errors before them aside.
-int pipeFieldsShaped(std::string line) {
-    if (line.rfind("???", 0) == 0) line.erase(0, 3);
-    std::vector<std::string> tokens;
-    for (std::size_t pos = 0; tokens.size() < 5;) {
-        pos = line.find_first_not_of(' ', pos);
-        if (pos == std::string::npos) break;
-        const std::size_t end = std::min(line.find(' ', pos), line.size());
-        tokens.push_back(line.substr(pos, end - pos));
-        pos = end;
-    }
-    if (tokens.size() < 5) return 0;
-    return int(plainNumber(tokens[0], true)) + int(plainNumber(tokens[1], true)) + int(plainNumber(tokens[2], true)) +
-           int(plainNumber(tokens[3], false)) + int(directionToken(tokens[4]));
-}
-
-// Start node, end node, size, length and a direction, as the checker reads a
-// pipe. A comment of the designer's words does not read so; a pipe line does.
-bool shapedLikePipeLine(const std::string& line) { return pipeFieldsShaped(line) == 5; }
-
 // A pipe line cut short after its nodes ("1   10"): the numbers of its
-// leading fields and nothing else, the mark "???" aside.
+// leading fields and nothing else, as the check takes them, the mark "???"
+// aside.
 bool cutPipeLine(const std::string& line) {
-    std::istringstream fields(line.rfind("???", 0) == 0 ? line.substr(3) : line);
+    LineTokens fields(line);
     std::vector<std::string> tokens;
-    for (std::string t; tokens.size() < 5 && fields >> t;) tokens.push_back(t);
-    if (tokens.size() < 2 || tokens.size() > 4 || !plainNumber(tokens[0], true) || !plainNumber(tokens[1], true))
+    while (tokens.size() < 5 && !fields.exhausted()) tokens.push_back(fields.next());
+    if (tokens.size() < 2 || tokens.size() > 4 || !nodeNumberText(tokens[0]) || !nodeNumberText(tokens[1]))
         return false;
-    return std::all_of(tokens.begin() + 2, tokens.end(), [](const std::string& t) { return plainNumber(t, false); });
+    return (tokens.size() < 3 || pipeNumberTaken(tokens[2], FieldKind::Whole)) &&
+           (tokens.size() < 4 || pipeNumberTaken(tokens[3], FieldKind::Single));
 }
 
-// A pipe line with one of its leading fields damaged ("+5" or "NaN" for its
+// A pipe line with one of its leading fields damaged ("-5" or "NaN" for its
 // size), or cut short: still a pipe line, which no comment line moved down
 // resembles.
-bool damagedPipeLine(const std::string& line) { return pipeFieldsShaped(line) == 4 || cutPipeLine(line); }
+bool damagedPipeLine(const std::string& line) { return pipeFieldsTaken(line) == 4 || cutPipeLine(line); }
 
 // A header value that the program keeps as a number begins as one, or as
 // a designer leaves it unknown (blank, "-", "."); the text of the header
@@ -135,7 +87,7 @@ bool endMark(std::string_view line) { return upperAscii(line.substr(0, 3)) == "E
 // above it has moved it down.
 bool readsAsFirstPipeLine(const std::string& line) {
     return (!line.empty() && line.size() <= 2) || (!line.empty() && line[0] == '\'') || line.rfind("Z!Z!", 0) == 0 ||
-           endMark(line) || shapedLikePipeLine(line);
+           endMark(line) || readsAsPipeLine(line);
 }
 
 // A line as it stands, for a message: its text in quotes, and the tabs
@@ -173,6 +125,27 @@ void noteAfterEnd(ProjectFileImage& img, int fileLine, const std::string& line, 
     if (img.firstAfterEndLine != 0 && !(pipe && img.pipeLinesAfterEnd == 1)) return;
     img.firstAfterEndLine = fileLine;
     img.firstAfterEndText = line.size() > 60 ? line.substr(0, 60) + "..." : line;
+}
+
+// A line after the first end line, "END" lines and empty lines aside.
+struct AfterEnd {
+    std::string line;
+    int fileLine;
+    bool pipe; // readsAsPipeLine
+};
+
+// An "END" before the header is the whole of a project saved before its
+// header was stored only where nothing after it is a project line: no
+// further "END" line (writtenLines counts every one), no pipe line, and no more
+// lines than the records line 1 counts, each numbered in its place as every
+// writer numbers them. Anything else after it is the header and the pipes,
+// which the records would take in, cut to their width, and the next save
+// would lose.
+bool onlyRecordsAfter(const ProjectFileImage& img, const std::vector<AfterEnd>& afterEnd) {
+    if (img.writtenLines != 1 || int(afterEnd.size()) > img.countOnLine1) return false;
+    for (std::size_t k = 0; k < afterEnd.size(); ++k)
+        if (afterEnd[k].pipe || !headCodeInPlace(headCodeRecordAsRead(afterEnd[k].line), int(k) + 1)) return false;
+    return true;
 }
 
 // What the opening tells of the lines after the first end line.
@@ -522,7 +495,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     const int doubled = lineEndedTwice(bytes);
     const auto lostHeaderLine = [&img](int fileLine) {
         if (img.lines.size() < std::size_t(hl::Comments) ||
-            !(shapedLikePipeLine(img.lines[hl::Comments - 1]) || cutPipeLine(img.lines[hl::Comments - 1])))
+            !(readsAsPipeLine(img.lines[hl::Comments - 1]) || cutPipeLine(img.lines[hl::Comments - 1])))
             return false;
         img.faultLine = fileLine;
         return true;
@@ -573,7 +546,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             img.endFileLine = int(at) + 2;
             for (std::size_t i = at + 1; i < img.lines.size(); ++i)
                 if (!img.lines[i].empty() && !endsProjectLines(img.lines[i]))
-                    noteAfterEnd(img, int(i) + 2, img.lines[i], shapedLikePipeLine(img.lines[i]));
+                    noteAfterEnd(img, int(i) + 2, img.lines[i], readsAsPipeLine(img.lines[i]));
             img.lines.resize(at + 1);
         }
         return lostHeaderLine(hl::Comments + 1) ? ReadProblem::LostHeaderLine : ReadProblem::None;
@@ -605,11 +578,6 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     bool inRecords = false;
     int commentFileLine = 0; // the line of the file read as the comment line
     std::vector<int> fileLineOf; // the line of the file each project line before "END" was read from
-    struct AfterEnd {
-        std::string line;
-        int fileLine;
-        bool pipe;
-    };
     std::vector<AfterEnd> afterEnd; // the lines after "END", "END" lines and empty lines aside
     int endBeforeHeader = 0;        // the line of the file of an empty project's "END"
     while (next < file.size()) {
@@ -649,7 +617,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             if (img.lines.size() >= std::size_t(hl::FirstPipeLine) && img.lines.back().empty() && img.emptyPipeLine == 0)
                 img.emptyPipeLine = int(next);
         } else if (!endsProjectLines(line) && !line.empty()) {
-            afterEnd.push_back({line, int(next), shapedLikePipeLine(line)});
+            afterEnd.push_back({line, int(next), readsAsPipeLine(line)});
         }
     }
     // What follows "END" is the head-code records. A line there that reads
@@ -657,7 +625,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     // record while the records line 1 counts stand without it, and it is
     // left out; else the count needs it, and it is read as a record. Either
     // way the opening tells of it.
-    if (endBeforeHeader != 0 && int(afterEnd.size()) > img.countOnLine1)
+    if (endBeforeHeader != 0 && !onlyRecordsAfter(img, afterEnd))
         return headerReadsAsEnd(img, hl::First, endBeforeHeader, file[std::size_t(endBeforeHeader) - 1]);
     const int pipesAfterEnd =
         int(std::count_if(afterEnd.begin(), afterEnd.end(), [](const AfterEnd& a) { return a.pipe; }));

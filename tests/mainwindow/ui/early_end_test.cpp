@@ -5,14 +5,17 @@
 // writes one back as a head-code record unsaid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/head_code_record.h"
 #include "core/header_lines.h"
 #include "core/session.h"
 #include "main_window_fixture.h"
 #include "platform/text.h"
+#include "projectfiles/pipe_line_text.h"
 
 namespace qor::test {
 namespace {
@@ -55,11 +58,15 @@ struct EarlyEnd : MainWindowCommandsFixture {
     // head codes and Example 1's 41 project lines.
     std::vector<std::string> before(Layout l, int records = 1) const {
         const std::string counts = "00" + std::to_string(records) + "00000041";
+        return beforeCounting(l, counts.substr(counts.size() - 11));
+    }
+    // The same, line 1 giving the counts as written.
+    std::vector<std::string> beforeCounting(Layout l, const std::string& counts) const {
         switch (l) {
         case Layout::Old: return {"00:00,14/03/2024 09:30:00,,"};
-        case Layout::V1: return {"00001,14/03/2024 09:30:00," + counts.substr(counts.size() - 11) + ",1"};
-        case Layout::V2: return {"00001,14/03/2024 09:30:00," + counts.substr(counts.size() - 11) + ",2", example[1], "", ""};
-        default: return {"00001,14/03/2024 09:30:00," + counts.substr(counts.size() - 11) + ",3", example[1], example[2], ""};
+        case Layout::V1: return {"00001,14/03/2024 09:30:00," + counts + ",1"};
+        case Layout::V2: return {"00001,14/03/2024 09:30:00," + counts + ",2", example[1], "", ""};
+        default: return {"00001,14/03/2024 09:30:00," + counts + ",3", example[1], example[2], ""};
         }
     }
     // The file: the header, then the lines given, "END" and (but in the old
@@ -230,6 +237,197 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
             EXPECT_EQ(t.find("after its \"END\" line"), std::string::npos) << t;
         EXPECT_EQ(s.IntVars[iv::PipeCount], 6);
     }
+}
+
+// Example 1 with one line after its "END", before its record, in every
+// layout, and the same line as its 23rd pipe line instead: the reader tells
+// it as a pipe line after "END", leaves it out of the records and no save
+// writes it back, exactly where the check reads it as a pipe with its
+// fields as written (a pipe line in every form the check takes: compass
+// codes and words, "*" angles, slopes, the marker of a line read with
+// errors). Head-code records and texts that only look like pipe lines (a
+// node with a point or sign, a direction or number the check names, a line
+// cut before its direction) are read as records, which the opening counts,
+// and the check names them among the pipes. The old layout reads nothing
+// after "END": it tells of every line there, and no save keeps one.
+TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
+    const struct {
+        std::string line;
+        bool pipe;
+    } rows[] = {
+        {"420 440 25.0 3.000 E 1 0 1 9.000", true},
+        {"420 450 25 3.000 EAST1 1 0 1 9.000", true},
+        {"420 460 25 3.000 north", true},
+        {"  420  470 25   3.000 west        1  0", true},
+        {"420 480 25 3.000 *45", true},
+        {"420 490 25 3.000 *123.5@-2.5", true},
+        {"420 500 25 3.000 N@10 1 0 1 9.000", true},
+        {"420 510 25 3.000 UP", true},
+        {"420 520 25 3.000 D", true},
+        {"  ???420 530 25 3.000 SW", true},
+        {"420 540 25 3 s 1 0 1 9.000 DD 7.5", true},
+        {RTrim(makeHeadCodeRecord(1, 15, 80, 0.5, "N", "")), false},
+        {RTrim(makeHeadCodeRecord(1, 15, 80, 0.5, "STD1", "")), false},
+        {"01 15.0  80.000 0.500 Std 15 K", false},
+        {"420 440.0 25 3.000 E", false},
+        {"420 +450 25 3.000 E", false},
+        {"420 440 25 3.000 XY", false},
+        {"420 440 25 3.000 *abc", false},
+        {"420 440 25 3.000 N@x", false},
+        {"420 440 25 -3.000 E", false},
+        {"420 440 25 3.000", false},
+    };
+    for (const auto& row : rows) {
+        const std::string shown = Trim(row.line);
+        // The check's judgement: the line as the 23rd pipe line, the counts
+        // on line 1 raised to match.
+        {
+            SCOPED_TRACE("\"" + row.line + "\" among the pipe lines");
+            std::vector<std::string> body = pipes();
+            body.push_back(row.line);
+            std::vector<std::string> all = beforeCounting(Layout::V3, "00100000042");
+            const std::vector<std::string> head = header();
+            all.insert(all.end(), head.begin(), head.end());
+            all.insert(all.end(), body.begin(), body.end());
+            all.push_back("END");
+            all.push_back(record());
+            const fs::path file = jobs / "Among.QOR";
+            writeFile(file, crlfText(all));
+            ASSERT_TRUE(open(file));
+            const bool taken = s.IntVars[iv::PipeCount] == 23 && !hasErrorMarker(s.ProjectLines[hl::Last + 23]);
+            EXPECT_EQ(taken, row.pipe) << s.sd[sdv::WarningsText];
+        }
+        for (Layout l : Layouts) {
+            SCOPED_TRACE(std::string(nameOf(l)) + ", \"" + row.line + "\" after \"END\"");
+            std::vector<std::string> all = before(l);
+            const std::vector<std::string> head = header(), body = pipes();
+            all.insert(all.end(), head.begin(), head.end());
+            all.insert(all.end(), body.begin(), body.end());
+            all.push_back("END");
+            all.push_back(row.line);
+            if (l != Layout::Old) all.push_back(record());
+            const fs::path file = jobs / "After.QOR";
+            writeFile(file, crlfText(all));
+            ASSERT_TRUE(open(file));
+            const int endLine = linesBefore(l) + hl::Last + 23;
+            std::vector<std::string> toldOf;
+            for (const std::string& t : told())
+                if (t.find("after its \"END\" line on its line") != std::string::npos) toldOf.push_back(t);
+            // The project lines end at that "END" in every layout.
+            EXPECT_EQ(s.IntVars[iv::LastProjectLine], hl::Last + 23);
+            EXPECT_EQ(s.ProjectLines[hl::Last + 23], "END");
+            EXPECT_EQ(s.IntVars[iv::PipeCount], 22);
+            if (row.pipe || l == Layout::Old) {
+                ASSERT_EQ(toldOf.size(), 1u) << ::testing::PrintToString(told());
+                EXPECT_EQ(toldOf[0].rfind("After.QOR holds 1 " + std::string(row.pipe ? "pipe line" : "line") +
+                                              " after its \"END\" line on its line " + std::to_string(endLine) +
+                                              ", on its line " + std::to_string(endLine + 1) + ": \"" + shown + "\".",
+                                          0),
+                          0u)
+                    << toldOf[0];
+                EXPECT_NE(toldOf[0].find("the next save leaves it out"), std::string::npos) << toldOf[0];
+                if (l != Layout::Old) {
+                    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+                    EXPECT_EQ(Trim(headCodeCut(s.HeadCodeTable[1], HeadCodeRecordWidth)), Trim(record()));
+                }
+            } else {
+                EXPECT_TRUE(toldOf.empty()) << ::testing::PrintToString(told());
+                // A record: counted, and said to be more than line 1 counts.
+                EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 2);
+                EXPECT_EQ(headCodeCut(s.HeadCodeTable[1], HeadCodeRecordWidth), headCodeRecordAsRead(row.line));
+                const std::vector<std::string> all2 = told();
+                EXPECT_TRUE(std::any_of(all2.begin(), all2.end(), [](const std::string& t) {
+                    return t.find("counts 1 head codes on its line 1 but holds 2 head-code records") !=
+                           std::string::npos;
+                })) << ::testing::PrintToString(all2);
+            }
+            // The save writes the pipe lines before "END" and after it only
+            // the records the project holds.
+            const Saved out = split(saved());
+            EXPECT_EQ(nodesOf(out.pipeLines), nodesOf(pipes()));
+            std::vector<std::string> records;
+            for (const std::string& r : out.afterEnd) records.push_back(Trim(r));
+            if (row.pipe || l == Layout::Old)
+                EXPECT_EQ(records, std::vector<std::string>{Trim(record())});
+            else
+                EXPECT_EQ(records, (std::vector<std::string>{Trim(headCodeRecordAsRead(row.line)), Trim(record())}));
+            ASSERT_TRUE(open(copy));
+            for (const std::string& t : told())
+                EXPECT_EQ(t.find("after its \"END\" line"), std::string::npos) << t;
+        }
+    }
+}
+
+// "END" where the header begins, the header and the pipes after it, as the
+// reported file has it (line 1 counting the 41 lines after it as head
+// codes, and one project line): refused in every layout, naming the file,
+// the line and why, the project open before staying open, since the
+// header and the pipe lines would become head-code records cut to their
+// width. So is such an "END" before the header's lines alone, before lines
+// that are no records numbered in their places, before a pipe line, and
+// where line 1 counts more than that one line. A project saved before its
+// header was stored, "END" and its records, opens.
+TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
+    const fs::path previous = jobs / "Warehouse.QOR";
+    writeFile(previous, crlfText(example));
+    ASSERT_TRUE(open(previous));
+    std::string second = record();
+    second.replace(0, 2, "02");
+    const std::vector<std::string> head = header(), body = pipes();
+    std::vector<std::string> whole = head;
+    whole.insert(whole.end(), body.begin(), body.end());
+    whole.push_back("END");
+    whole.push_back(record());
+    std::vector<std::string> headOnly = head;
+    headOnly.push_back(record());
+    const struct {
+        const char* what;
+        std::string counts;
+        std::vector<std::string> after; // the lines after the "END"
+        int records;                     // opens with so many records; 0: refused
+    } cases[] = {
+        {"the header and the pipes", "04100000001", whole, 0},
+        {"the header alone", "01900000001", headOnly, 0},
+        {"a pipe line", "00100000001", {"1 10 25 3.000 E"}, 0},
+        {"a record, line 1 counting two lines", "00100000002", {record()}, 0},
+        {"a record", "00100000001", {record()}, 1},
+        {"two records, line 1 counting no line", "00200000000", {record(), second}, 2},
+    };
+    fs::path openNow = previous;
+    int made = 0;
+    for (Layout l : Layouts)
+        for (const auto& c : cases) {
+            // The old layout counts nothing: its "END" line is always the header's.
+            if (l == Layout::Old && c.records != 0) continue;
+            SCOPED_TRACE(std::string(nameOf(l)) + ", \"END\" before " + c.what);
+            std::vector<std::string> all = beforeCounting(l, c.counts);
+            all.push_back("END");
+            all.insert(all.end(), c.after.begin(), c.after.end());
+            const std::string name = "Early" + std::to_string(++made) + ".QOR";
+            const fs::path file = jobs / name;
+            const std::string bytes = crlfText(all);
+            writeFile(file, bytes);
+            if (c.records == 0) {
+                const int pipesBefore = s.IntVars[iv::PipeCount];
+                EXPECT_FALSE(open(file));
+                ASSERT_EQ(ui.host.messages.size(), 1u) << ::testing::PrintToString(told());
+                EXPECT_EQ(ui.host.messages[0].text,
+                          "Bad file mode: " + name + " holds \"END\" on its line " + std::to_string(linesBefore(l) + 1) +
+                              ", where its header line 1 (" + hl::caption(1) +
+                              ") belongs: \"END\" ends the project lines, so the header would end there and every "
+                              "line after it would be lost; the file is not opened");
+                EXPECT_EQ(s.sd[sdv::ProjectFilePath], openNow.string());
+                EXPECT_EQ(s.IntVars[iv::PipeCount], pipesBefore);
+                EXPECT_EQ(readFile(file), bytes);
+                continue;
+            }
+            ASSERT_TRUE(open(file)) << ::testing::PrintToString(told());
+            openNow = file;
+            for (const std::string& t : told()) ADD_FAILURE() << t;
+            EXPECT_EQ(s.IntVars[iv::LastProjectLine], 1);
+            EXPECT_EQ(s.ProjectLines[std::size_t(s.IntVars[iv::LastProjectLine])], "END");
+            EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
+        }
 }
 
 } // namespace
