@@ -411,7 +411,7 @@ void makePipeLine(Session& s, int pipe) {
     if (s.sd[sdv::ComposeOnlyTag].empty()) {
         const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
         if (row < 0 || row >= int(s.ProjectLines.size())) tableIndexError();
-        s.ProjectLines[std::size_t(row)] = std::move(line);
+        s.ProjectLines.setLine(row, std::move(line));
     } else {
         s.sd[sdv::ComposedPipeLine] = std::move(line);
     }

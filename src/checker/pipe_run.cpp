@@ -229,7 +229,7 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
         }
         before = beforeNext(l, riseRead(l, before, tags));
     }
-    for (auto& [line, text] : rewritten) s.ProjectLines[std::size_t(line)] = std::move(text);
+    for (auto& [line, text] : rewritten) s.ProjectLines.setLine(line, std::move(text));
     return std::nullopt;
 }
 
@@ -241,7 +241,7 @@ std::string unkeptPipeText(const Session& s, const UnkeptPipe& pipe) {
 }
 
 KeptRunsGuard::KeptRunsGuard(Session& s)
-    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines), lastLine_(s.IntVars[iv::LastProjectLine]) {}
+    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines.lines()), lastLine_(s.IntVars[iv::LastProjectLine]) {}
 
 bool KeptRunsGuard::keep(const std::string& title) {
     const std::optional<UnkeptPipe> unkept = keepRunsAsRead(s_, was);

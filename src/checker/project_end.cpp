@@ -51,13 +51,12 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     if (!roomForPipeLines(s, n, addedPipes, addedHeads)) return false;
     const int at = std::clamp(afterLine, hl::Last, e.endLine - 1);
     // Everything after the insertion point, "END" included, moves down.
-    for (int i = e.endLine; i > at; --i)
-        s.ProjectLines[std::size_t(i + n)] = std::move(s.ProjectLines[std::size_t(i)]);
-    for (int k = 0; k < n; ++k) s.ProjectLines[std::size_t(at + 1 + k)] = lines[std::size_t(k)];
+    s.ProjectLines.moveDown(at + 1, e.endLine, n);
+    for (int k = 0; k < n; ++k) s.ProjectLines.setLine(at + 1 + k, lines[std::size_t(k)]);
     // There stands the end line, or the empty line after the last used one:
     // never a line of the user's.
-    std::string& endLine = s.ProjectLines[std::size_t(e.endLine + n)];
-    if (endLine.empty() || endsProjectLines(endLine)) endLine = "END";
+    const std::string& endLine = s.ProjectLines[std::size_t(e.endLine + n)];
+    if (endLine.empty() || endsProjectLines(endLine)) s.ProjectLines.setLine(e.endLine + n, "END");
     s.IntVars[iv::LastProjectLine] = e.endLine + n;
     return true;
 }

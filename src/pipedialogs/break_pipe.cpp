@@ -374,8 +374,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(p, pf::HydrantFlow) = 0;
     n.PipeFloats(p, pf::AbFlow) = n.PipeFloats(p, pf::AbPressure) = n.PipeFloats(p, pf::AbArea) = 0;
     makePipeLine(s, p);
-    std::string& firstLine = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
-    firstLine = withDirectionField(firstLine, broken.way);
+    const int firstLine = n.PipeInts(p, pi::ProjectLineNo);
+    s.ProjectLines.setLine(firstLine, withDirectionField(s.ProjectLines[std::size_t(firstLine)], broken.way));
 
     const int count = pipeCount(s);
     for (int k = count; k >= p; --k) n.PipeInts(k + 1, pi::GroupSelected) = n.PipeInts(k, pi::GroupSelected);
@@ -398,8 +398,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbFlow) = device[0];
     n.PipeFloats(q, pf::AbPressure) = device[1];
     n.PipeFloats(q, pf::AbArea) = device[2];
-    if (!broken.before.empty()) s.ProjectLines[std::size_t(broken.beforeLineNo)] = broken.before;
-    if (!broken.next.empty()) s.ProjectLines[std::size_t(broken.nextLineNo)] = broken.next;
+    if (!broken.before.empty()) s.ProjectLines.setLine(broken.beforeLineNo, broken.before);
+    if (!broken.next.empty()) s.ProjectLines.setLine(broken.nextLineNo, broken.next);
     insertPipeLinesAfter(
         s, line, {withDirectionField(composePipeLine(s, q), broken.secondWay.empty() ? broken.way : broken.secondWay)},
         1, 0);

@@ -257,10 +257,11 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     }
 
     makePipeLine(s, p);
-    std::string& line = s.ProjectLines[std::size_t(n.PipeInts(p, pi::ProjectLineNo))];
-    line = withDirectionField(line, !(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
-                                    : closes                      ? closingWay
-                                                                  : way);
+    const int lineNo = n.PipeInts(p, pi::ProjectLineNo);
+    s.ProjectLines.setLine(lineNo, withDirectionField(s.ProjectLines[std::size_t(lineNo)],
+                                                      !(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
+                                                      : closes                      ? closingWay
+                                                                                    : way));
     EditCommit edit;
     edit.label = "Edited " + pipeName(id.startNode, id.endNode);
     edit.calcState = 1;

@@ -41,11 +41,11 @@ void keepBranchBelow(Session& s, int p, int from, int after) {
     if (!any) return;
     std::vector<std::string> others, hanging;
     for (int line = from + 1; line <= after; ++line)
-        (branch[std::size_t(line)] ? hanging : others).push_back(std::move(s.ProjectLines[std::size_t(line)]));
-    others.push_back(std::move(s.ProjectLines[std::size_t(after + 1)])); // the copy
+        (branch[std::size_t(line)] ? hanging : others).push_back(s.ProjectLines[std::size_t(line)]);
+    others.push_back(s.ProjectLines[std::size_t(after + 1)]); // the copy
     int line = from + 1;
     for (auto* part : {&others, &hanging})
-        for (auto& l : *part) s.ProjectLines[std::size_t(line++)] = std::move(l);
+        for (auto& l : *part) s.ProjectLines.setLine(line++, std::move(l));
 }
 } // namespace
 

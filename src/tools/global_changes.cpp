@@ -637,11 +637,11 @@ GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close)
         if (wayKept[k] && s.net.PipeInts(p, pi::LoopPartner) != 0) continue;
         // A way left as it was keeps the user's words; a new slope is written
         // so that it reads back to the very direction and slope.
-        std::string& line = s.ProjectLines[std::size_t(s.net.PipeInts(p, pi::ProjectLineNo))];
+        const int lineNo = s.net.PipeInts(p, pi::ProjectLineNo);
         const std::string way =
             wayKept[k] ? directionFieldOf(oldLines[k])
                        : exactDirectionText(s.net.PipeFloats(p, pf::Direction), s.net.PipeFloats(p, pf::Slope));
-        if (!way.empty()) line = withDirectionField(line, way);
+        if (!way.empty()) s.ProjectLines.setLine(lineNo, withDirectionField(s.ProjectLines[std::size_t(lineNo)], way));
     }
     if (!kept.keep("No changes made")) {
         leaveUnchanged(s, close, true);

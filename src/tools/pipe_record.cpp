@@ -304,7 +304,7 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
                    MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
             return false;
         }
-        s_.ProjectLines[std::size_t(shownLineNo_)] = line;
+        s_.ProjectLines.setLine(shownLineNo_, line);
     }
     shownLine_ = line;
     s_.IntVars[iv::DataChanged] = 1;

@@ -11,6 +11,7 @@
 #include "grids/csv_settings.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ TEST_F(CalcCsvSettings, TheFormShowsWhatIsStored) {
 // nothing is written; one it keeps is written as its byte.
 TEST_F(CalcCsvSettings, LogToCsvNamesADelimiterTheLogCannotKeep) {
     makeIni();
-    s.ProjectLines[hl::AreaReference] = "Area A";
+    qor::test::setHeader(s, hl::AreaReference, "Area A");
     const fs::path log = jobs / "Site A.CSV";
     test::writeFile(log, "x\r\n");
     for (const char* delimiter : {"\xCE\xA9", "\xCE\xBB"}) { // "Ω", "λ" as qor.ini keeps them
@@ -96,8 +97,8 @@ TEST_F(CalcCsvSettings, LogToCsvNamesADelimiterTheLogCannotKeep) {
 // quote is quoted.
 TEST_F(CalcCsvSettings, LogToCsvReadsBackAsTheFieldsItWrote) {
     makeIni();
-    s.ProjectLines[hl::AreaReference] = "Area A, level 1";
-    s.ProjectLines[hl::Comments] = "Phase 2; north wing | \"B\" #3";
+    qor::test::setHeader(s, hl::AreaReference, "Area A, level 1");
+    qor::test::storeAsRead(s, hl::Comments, "Phase 2; north wing | \"B\" #3");
     const fs::path log = jobs / "Site A.CSV";
     for (const char* delimiter : {",", ";", " ", " | ", "#"})
         for (const char* quotes : {"0"}) {

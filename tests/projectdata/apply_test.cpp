@@ -56,7 +56,7 @@ TEST_F(OpenApply, TheOpeningShowsTheProjectAndCountsNoEdits) {
 TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
     project(Pipes);
     supplies({"None", "Town main"});
-    line(hl::WaterSupply) = "Hydrant test 2019";
+    putLine(hl::WaterSupply, "Hydrant test 2019");
     ProjectDataForm f;
     openProjectData(s, f);
     EXPECT_EQ(line(hl::WaterSupply), "Hydrant test 2019");
@@ -67,7 +67,7 @@ TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
 
     // A name that agrees in its first 26 characters, without regard to case,
     // is shown selected, and the line still keeps its own text.
-    line(hl::WaterSupply) = "TOWN MAIN";
+    putLine(hl::WaterSupply, "TOWN MAIN");
     openProjectData(s, f);
     EXPECT_EQ(f.selectedSupply, 1);
     EXPECT_EQ(line(hl::WaterSupply), "TOWN MAIN");
@@ -97,7 +97,7 @@ TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
     // A temperature not in the table proposes nothing; Apply then writes Water.
     SaveIniSetting(s, "ProjData", "DWTemp", "15.60");
     SaveIniSetting(s, "ProjData", "DesignAth", "BS 9251 : Residential and domestic sprinklers");
-    line(hl::DesignAuthority).clear();
+    putLine(hl::DesignAuthority, "");
     ProjectDataForm g;
     openProjectData(s, g);
     EXPECT_EQ(g.fields[pf::Fluid], "");
@@ -114,7 +114,7 @@ TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
 TEST_F(OpenApply, AnExistingProjectReadsNoSetting) {
     project(Pipes);
     SaveIniSetting(s, "ProjData", "PLF", "Darcy-Weisbach");
-    line(hl::FluidText) = "Foam";
+    putLine(hl::FluidText, "Foam");
     ProjectDataForm f;
     openProjectData(s, f);
     EXPECT_EQ(f.fields[pf::Fluid], "Foam");

@@ -248,7 +248,7 @@ void expectSame(const TablesAndRegisters& a, const Session& s) {
 
 TEST_F(Optimiser, ApplyRightAfterOpeningClosesQuietly) {
     const TablesAndRegisters before(s());
-    const std::vector<std::string> lines = s().ProjectLines;
+    const std::vector<std::string> lines = s().ProjectLines.lines();
     auto w = open();
     w->Command1_Click();
     EXPECT_TRUE(env.ui.host.messages.empty());
@@ -260,7 +260,7 @@ TEST_F(Optimiser, ApplyRightAfterOpeningClosesQuietly) {
 
 TEST_F(Optimiser, ApplyAfterMovesThatCameBackLeavesTheTablesAsBeforeOpening) {
     const TablesAndRegisters before(s());
-    const std::vector<std::string> lines = s().ProjectLines;
+    const std::vector<std::string> lines = s().ProjectLines.lines();
     auto w = open();
     w->List1->setCurrentRow(entryOf(*w, 32));
     w->Command3_Click();

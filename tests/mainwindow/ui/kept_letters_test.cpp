@@ -38,6 +38,7 @@
 #include "tools/pipe_record.h"
 #include "tools/ui/qorf13.h"
 #include "tools/ui/qorf38.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -355,7 +356,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
          press(&QORF02::cmdApply), [](KeptLetters& f) { return f.pipeLines().substr(0, 17); }, "' first\n' second\n"},
         {"project data, a name line as the file gave it",
          [&](KeptLetters& f) -> QWidget* {
-             f.s.ProjectLines[hl::ProjectName] = greek;
+             qor::test::storeAsRead(f.s, hl::ProjectName, greek);
              auto* d = new QORF02(f.s, f.w.get());
              d->Form_Load();
              return d;
@@ -363,7 +364,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
          press(&QORF02::cmdApply), [](KeptLetters& f) { return f.line(hl::ProjectName); }, greek},
         {"calculation options, the report comment as loaded",
          [&](KeptLetters& f) -> QWidget* {
-             f.s.ProjectLines[hl::Comments] = greek;
+             qor::test::storeAsRead(f.s, hl::Comments, greek);
              auto* d = new frmCalc(f.s, f.w.get());
              d->Form_Load();
              return d;
@@ -371,7 +372,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
          press(&frmCalc::cmbOK), [](KeptLetters& f) { return f.line(hl::Comments); }, greek},
         {"printout options, the comment as loaded",
          [&](KeptLetters& f) -> QWidget* {
-             f.s.ProjectLines[hl::Comments] = greek;
+             qor::test::storeAsRead(f.s, hl::Comments, greek);
              return new QORF12(f.s, [](Session&) {}, f.w.get());
          },
          press(&QORF12::cmdPDF), [](KeptLetters& f) { return f.line(hl::Comments); }, greek},

@@ -29,6 +29,7 @@
 #include "platform/numbers.h"
 #include "support/user_locale.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -335,7 +336,7 @@ TEST_F(EditPipeDialog, AHeadLeftAtDensityZeroTakesTheDesignDensityAsTheCheckRead
         SCOPED_TRACE(header);
         PipeProject q(Network);
         Session& s = q.s();
-        s.ProjectLines[hl::DesignDensity] = header;
+        qor::test::storeAsRead(s, hl::DesignDensity, header);
         s.IntVars[iv::SelectedPipe] = 3;
         frmEditPipe f(s);
         f.show();
@@ -431,7 +432,7 @@ TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {
     EXPECT_EQ(window.findChildren<frmEditPipe*>().size(), 1);
 
     // Meanwhile another command takes out pipe 2: row 3 is now 101 -> 103.
-    s().ProjectLines[hl::FirstPipeLine + 1] = "Z!Z!"; // pipe 2
+    s().ProjectLines.setLine(hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
     p.check();
     const auto lines = s().ProjectLines;
     f->ec[ec::Size]->setEditText("100");

@@ -391,8 +391,8 @@ TEST_F(Qorf02, ApplyWritesTheProjectAndClosesTheWindow) {
 TEST_F(Qorf02, ApplyKeepsALongHeaderLineWhole) {
     project4();
     const std::string name(1 << 20, 'N'), comments(40000, 'c');
-    line(hl::ProjectName) = name;
-    line(hl::Comments) = comments;
+    putLine(hl::ProjectName, name);
+    putLine(hl::Comments, comments);
     const auto path = titled();
     open();
     EXPECT_EQ(w->pcombo[pf::ProjectName]->currentText().size(), name.size());
@@ -653,8 +653,8 @@ TEST_F(Qorf02, ARememberedReplyEntersFromItsListAsAPasteOfItDoes) {
 TEST_F(Qorf02, WithNoRepliesFileYetALineInLettersTheFileLacksIsNotRemembered) {
     project4();
     const std::string name = textFromUtf8("Hala Łódź Północ");
-    line(hl::ProjectName) = name;
-    line(hl::Address) = textFromUtf8("Müllerstraße 5");
+    putLine(hl::ProjectName, name);
+    putLine(hl::Address, textFromUtf8("Müllerstraße 5"));
     ASSERT_FALSE(std::filesystem::exists(repliesFile()));
     open();
     w->cmdApply->click();
@@ -787,8 +787,8 @@ TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
     {
         SCOPED_TRACE("untouched UTF-8");
         project4();
-        line(hl::ProjectName) = utf8Name;
-        line(hl::Comments) = utf8Comments;
+        putLine(hl::ProjectName, utf8Name);
+        putLine(hl::Comments, utf8Comments);
         const auto path = titled();
         open();
         w->pcombo[pf::AreaReference]->setEditText("Area B");

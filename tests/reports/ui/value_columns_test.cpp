@@ -13,6 +13,7 @@
 #include "reports/full_report.h"
 #include "reports_fixture.h"
 #include "support/pdf_layout.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ValueColumns, AFileNameGoesOnUnderItselfInItsColumnWhateverTheScriptOfIts
              s->IntVars[iv::PrintParts] = 1;
              s->IntVars[iv::PrintView] = 0;
              s->IntVars[iv::PrintCopies] = 1;
-             s->ProjectLines[hl::Comments] = "onepage"; // the project page alone
+             qor::test::setHeader(*s, hl::Comments, "onepage"); // the project page alone
              {
                  QtPrintSurface surface("", pdf);
                  PrintCalcReport(*s, nullptr, &surface);

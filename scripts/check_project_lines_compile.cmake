@@ -1,0 +1,48 @@
+# Shows that the type of the project lines (src/core/project_lines.h) keeps
+# its header lines, run by ctest project_lines_compile: each case under
+# tests/fixtures/project_lines_writes/ compiles as it stands, and with PLANT
+# defined adds one write. A refused_* case must then fail to compile (a
+# header line written past its door), a taken_* case must still compile (the
+# reads, and the writes below the header, everyone may make): so the check
+# cannot pass because nothing compiles.
+#   cmake -DCXX=<c++ compiler> -DROOT=<source tree> -P check_project_lines_compile.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT CXX OR NOT ROOT)
+  message(FATAL_ERROR "check_project_lines_compile: give -DCXX and -DROOT")
+endif()
+set(_dir ${ROOT}/tests/fixtures/project_lines_writes)
+file(GLOB _cases ${_dir}/*.cpp)
+set(_faults "")
+set(_refused 0)
+set(_taken 0)
+foreach(case IN LISTS _cases)
+  get_filename_component(_name ${case} NAME_WE)
+  set(_compile ${CXX} -std=c++20 -fsyntax-only -I${ROOT}/src -I${_dir} ${case})
+  execute_process(COMMAND ${_compile} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(NOT _rc EQUAL 0)
+    list(APPEND _faults "${_name}: does not compile without its planted write:\n${_out}")
+    continue()
+  endif()
+  execute_process(COMMAND ${_compile} -DPLANT RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(_name MATCHES "^refused_")
+    math(EXPR _refused "${_refused} + 1")
+    if(_rc EQUAL 0)
+      list(APPEND _faults "${_name}: a header line written past its door compiles")
+    endif()
+  elseif(_name MATCHES "^taken_")
+    math(EXPR _taken "${_taken} + 1")
+    if(NOT _rc EQUAL 0)
+      list(APPEND _faults "${_name}: what everyone may do does not compile:\n${_out}")
+    endif()
+  else()
+    list(APPEND _faults "${_name}: neither refused_ nor taken_")
+  endif()
+endforeach()
+if(_refused EQUAL 0 OR _taken EQUAL 0)
+  list(APPEND _faults "no refused_ or no taken_ case under ${_dir}")
+endif()
+if(_faults)
+  list(JOIN _faults "\n" _text)
+  message(FATAL_ERROR "${_text}")
+endif()
+message(STATUS "${_refused} writes past the header lines' door refused, ${_taken} reads taken.")
