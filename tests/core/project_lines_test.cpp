@@ -16,7 +16,9 @@ TEST(ProjectLineTable, WritesBelowTheHeaderRefuseAHeaderLineAndStoreNothing) {
     for (int i : {0, hl::First, hl::DesignAuthority, hl::PipeDataFile, hl::Last, MaxProjectLines + 1, -1}) {
         SCOPED_TRACE(i);
         EXPECT_THROW(t.setLine(i, "written past the setter"), std::logic_error);
-        if (i <= hl::Last) EXPECT_THROW(t.clearLines(i, hl::FirstPipeLine + 2), std::logic_error);
+        if (i <= hl::Last) {
+            EXPECT_THROW(t.clearLines(i, hl::FirstPipeLine + 2), std::logic_error);
+        }
     }
     // A move that would reach into the header, or past the last line.
     EXPECT_THROW(t.moveDown(hl::Last, hl::FirstPipeLine + 3, 2), std::logic_error);
