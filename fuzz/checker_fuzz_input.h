@@ -92,7 +92,8 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
 inline Session& checkerSession() {
     static const Session blank;
     static Session s;
-    s = blank;
+    static_cast<SessionState&>(s) = blank;
+    takeProjectFileLines(s, {}); // the lines, through the reader's door
     return s;
 }
 
