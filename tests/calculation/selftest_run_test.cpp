@@ -309,7 +309,7 @@ TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
     EXPECT_EQ(cases.size(), 12u);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], projectPath);
     EXPECT_TRUE(fs::exists(s.sd[sdv::ProjectFilePath]));
-    EXPECT_EQ(s.ProjectLines, lines);
+    EXPECT_EQ(s.ProjectLines.lines(), lines);
     EXPECT_EQ(s.IntVars, intVars);
     EXPECT_EQ(s.FloatVars, floatVars);
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);

@@ -63,7 +63,8 @@ protected:
     }
     // Back to the state SetUp left, for the next case of a table.
     void reset() {
-        *s = *base_;
+        static_cast<SessionState&>(*s) = *base_;
+        qor::test::headerAsRead(*s, std::vector<std::string>((*base_).ProjectLines.begin() + 1, (*base_).ProjectLines.end()));
         page = RecordingPrintSurface();
         ui.host.clear();
         services = RecordingApp();

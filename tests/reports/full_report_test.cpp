@@ -427,7 +427,8 @@ TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
     const Session base = *s;
     for (const auto& [what, set] : cases) {
         SCOPED_TRACE(what);
-        *s = base;
+        static_cast<SessionState&>(*s) = base;
+        qor::test::headerAsRead(*s, std::vector<std::string>((base).ProjectLines.begin() + 1, (base).ProjectLines.end()));
         set(*s);
         for (int p : {1, 3}) {
             const auto printout = pipeTableLines(*s, p), record = pipeRecord(*s, p);
@@ -440,7 +441,8 @@ TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
     }
     // Without metres per bar there is no static pressure to print: the
     // report says so in its error box instead of printing a figure.
-    *s = base;
+    static_cast<SessionState&>(*s) = base;
+    qor::test::headerAsRead(*s, std::vector<std::string>((base).ProjectLines.begin() + 1, (base).ProjectLines.end()));
     s->FloatVars[fv::WaterMetresPerBar] = 0;
     s->IntVars[iv::SelectedWaterSupply] = 0; // no supply points to turn into bar either
     ui.host.replies = {MsgReply::Abort};

@@ -255,7 +255,7 @@ TEST_F(Optimiser, ApplyRightAfterOpeningClosesQuietly) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(summary.window.isVisible());
     expectSame(before, s());
-    EXPECT_EQ(s().ProjectLines, lines);
+    EXPECT_EQ(s().ProjectLines.lines(), lines);
 }
 
 TEST_F(Optimiser, ApplyAfterMovesThatCameBackLeavesTheTablesAsBeforeOpening) {
@@ -272,7 +272,7 @@ TEST_F(Optimiser, ApplyAfterMovesThatCameBackLeavesTheTablesAsBeforeOpening) {
     w->Command1_Click();
     EXPECT_TRUE(env.ui.host.messages.empty());
     expectSame(before, s());
-    EXPECT_EQ(s().ProjectLines, lines);
+    EXPECT_EQ(s().ProjectLines.lines(), lines);
     EXPECT_EQ(s().IntVars[iv::OptimiserChanges], 2);
 }
 
