@@ -338,7 +338,7 @@ TEST_F(SelfTestProgram, WithoutThePasswordSettingTheLoadFailsAndTheProjectStays)
     writeFile(env.programDir() / "QOR_install.ini", "[DesignAuth]\r\nPassword=XX\r\n");
     const std::vector<std::string> lines = env.s().ProjectLines.lines();
     expectLoadError([&] { runSelfTest(env.s()); });
-    EXPECT_EQ(env.s().ProjectLines, lines);
+    EXPECT_EQ(env.s().ProjectLines.lines(), lines);
     EXPECT_EQ(env.s().sd[sdv::ProjectFilePath], projectPath);
 }
 
