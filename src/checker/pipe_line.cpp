@@ -411,7 +411,8 @@ void makePipeLine(Session& s, int pipe) {
     if (s.sd[sdv::ComposeOnlyTag].empty()) {
         const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
         if (row < 0 || row >= int(s.ProjectLines.size())) tableIndexError();
-        s.ProjectLines.setLine(row, std::move(line));
+        // A pipe of the tables alone (row 0, the unused slot) has no line.
+        if (row != 0) s.ProjectLines.setLine(row, std::move(line));
     } else {
         s.sd[sdv::ComposedPipeLine] = std::move(line);
     }
