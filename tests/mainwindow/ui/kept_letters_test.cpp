@@ -332,9 +332,12 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
         std::function<std::string(KeptLetters&)> store;
         std::string stored; // what the store then holds
     };
-    const std::string path = (jobs / "\xC5\x9Eirket" / "STD_PIPE.PDT").string(); // "…/Şirket/…"
+    // A name of the file system whose letters Windows-1252 holds, kept as
+    // the file system's bytes (one it lacks is refused as in every header
+    // box: see the project data window's tests).
+    const std::string path = "Soci\xC3\xA9t\xC3\xA9.PDT"; // "Société.PDT"
     const Case cases[] = {
-        {"project data, the pipe data file named by a path",
+        {"project data, the pipe data file named beyond ASCII",
          [&](KeptLetters& f) -> QWidget* {
              auto* d = new QORF02(f.s, f.w.get());
              d->Form_Load();
