@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "support/header_lines_in.h"
 
 namespace qor::bench {
 
@@ -29,13 +30,13 @@ inline void pipeData(Session& s) {
 inline std::unique_ptr<Session> emptyProject(const char* name) {
     auto sp = std::make_unique<Session>();
     Session& s = *sp;
-    s.ProjectLines[hl::ProjectName] = name;
-    s.ProjectLines[hl::DesignAuthority] = "BS EN 12845";
-    s.ProjectLines[hl::FluidText] = "Water";
-    s.ProjectLines[hl::WeldedElbowsFrom] = "65";
-    s.ProjectLines[hl::PipeDataFile] = "STD_PIPE.PDT";
-    s.ProjectLines[hl::WaterSupply] = "None";
-    s.ProjectLines[hl::DesignDensity] = "5.0";
+    qor::test::storeAsRead(s, hl::ProjectName, name);
+    qor::test::setHeader(s, hl::DesignAuthority, "BS EN 12845");
+    qor::test::setHeader(s, hl::FluidText, "Water");
+    qor::test::setHeader(s, hl::WeldedElbowsFrom, "65");
+    qor::test::setHeader(s, hl::PipeDataFile, "STD_PIPE.PDT");
+    qor::test::setHeader(s, hl::WaterSupply, "None");
+    qor::test::setHeader(s, hl::DesignDensity, "5.0");
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     s.designAuth.rows = {{"BS EN 12845", "10P2", "1", "1", "0"}};
     s.HeadCodeTable[1] = "01 15.0    80.0  0.50  bench head";
@@ -49,12 +50,12 @@ struct LineWriter {
     Session& s;
     int line = 19;
     void pipe(int from, int to, int size, double length, const char* dir, const char* head = "") {
-        s.ProjectLines[std::size_t(line++)] = std::to_string(from) + " " + std::to_string(to) + " " +
+        s.ProjectLines.setLine(line++, std::to_string(from) + " " + std::to_string(to) + " " +
                                               std::to_string(size) + " " + std::to_string(length) + " " + dir +
-                                              " 1 0" + head;
+                                              " 1 0" + head);
     }
     void end() {
-        s.ProjectLines[std::size_t(line)] = "END";
+        s.ProjectLines.setLine(line, "END");
         s.IntVars[iv::LastProjectLine] = line;
     }
 };
@@ -68,7 +69,7 @@ inline std::unique_ptr<Session> ladderProject() {
     int line = 19;
     int node = 1;
     auto add = [&](int a, int b, const char* size, const char* rest) {
-        s.ProjectLines[std::size_t(line++)] = std::to_string(a) + " " + std::to_string(b) + " " + size + " " + rest;
+        s.ProjectLines.setLine(line++, std::to_string(a) + " " + std::to_string(b) + " " + size + " " + rest);
     };
     const int loops = 1000;
     std::vector<int> A(loops + 1), B(loops + 1);

@@ -20,6 +20,7 @@
 #include "calculation/calculate_command.h"
 #include "checker/checker.h"
 #include "bench_networks.h"
+#include "support/header_lines_in.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ struct Gen {
         s.IntVars[iv::PipeSizeCount] = 12;
         s.FloatVars[fv::WaterMetresPerBar] = 10.2;
         s.IntVars[iv::PipeDataNfpaType] = 1;
-        s.ProjectLines[hl::FluidText] = "Water";
-        s.ProjectLines[hl::WeldedElbowsFrom] = "65";
-        s.ProjectLines[hl::WaterSupply] = "None";
-        s.ProjectLines[hl::DesignDensity] = "5";
+        qor::test::setHeader(s, hl::FluidText, "Water");
+        qor::test::setHeader(s, hl::WeldedElbowsFrom, "65");
+        qor::test::setHeader(s, hl::WaterSupply, "None");
+        qor::test::setHeader(s, hl::DesignDensity, "5");
         z[1] = 0;
     }
     int pipe(int from, int to, int size, double length, double rise = 0) {

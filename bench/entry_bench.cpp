@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/header_lines.h"
+#include "support/header_lines_in.h"
 #include "core/session.h"
 #include "core/ui/entry_filter.h"
 #include "pipedialogs/ui/qorf34.h"
@@ -74,9 +75,9 @@ struct ProjectData {
         const char* header[] = {"Warehouse", "Quay Road", "P-1", "JW", "BS EN 12845", "Mutual", "Water", "65",
                                 "STD_PIPE.PDT", "Town main", "Area A", "1", "OH3", "5.00", "216", "DRG 101",
                                 "Issue 2", "Checked"};
-        for (int i = 0; i < hl::Last; ++i) s.ProjectLines[std::size_t(i + 1)] = header[i];
-        s.ProjectLines[hl::FirstPipeLine] = "1   10   80    3.000 E       1   0   0";
-        s.ProjectLines[hl::FirstPipeLine + 1] = "END";
+        for (int i = 0; i < hl::Last; ++i) qor::test::setHeader(s, i + 1, header[i]);
+        s.ProjectLines.setLine(hl::FirstPipeLine, "1   10   80    3.000 E       1   0   0");
+        s.ProjectLines.setLine(hl::FirstPipeLine + 1, "END");
         s.IntVars[iv::LastProjectLine] = hl::FirstPipeLine + 1;
         s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
         s.IntVars[iv::HeadCodeCount] = 1;

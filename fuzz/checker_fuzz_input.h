@@ -15,6 +15,7 @@
 #include "checker/pipe_line.h"
 #include "core/session.h"
 #include "platform/numbers.h"
+#include "support/header_lines_in.h"
 
 namespace qor::fuzz {
 
@@ -51,17 +52,17 @@ inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
 // Runs the input on the session given (its hosts as the caller set them).
 inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     const std::vector<std::string> in = splitLines(data, size);
-    s.ProjectLines[hl::ProjectName] = "Fuzz";
-    s.ProjectLines[hl::DesignAuthority] = "BS EN 12845";
+    qor::test::setHeader(s, hl::ProjectName, "Fuzz");
+    qor::test::setHeader(s, hl::DesignAuthority, "BS EN 12845");
     s.designAuth.rows = {{"BS EN 12845", "10P2", "1", "1", "0"}};
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     pipeData(s);
 
     const int mode = in[0].empty() ? 1 : (unsigned char)in[0][0] % 5;
     auto at = [&](std::size_t i) { return i < in.size() ? in[i] : std::string(); };
-    s.ProjectLines[hl::WeldedElbowsFrom] = at(1);
-    s.ProjectLines[hl::InstallationNumbers] = at(2);
-    s.ProjectLines[hl::DesignDensity] = at(3);
+    qor::test::storeAsRead(s, hl::WeldedElbowsFrom, at(1));
+    qor::test::storeAsRead(s, hl::InstallationNumbers, at(2));
+    qor::test::storeAsRead(s, hl::DesignDensity, at(3));
     double codes = 0;
     try {
         codes = Val(at(4).substr(0, 6));
@@ -71,7 +72,7 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     for (int k = 1; k <= 3; ++k) s.HeadCodeTable[std::size_t(k)] = at(4 + std::size_t(k));
 
     int line = hl::FirstPipeLine;
-    for (std::size_t i = 8; i < in.size() && line <= MaxProjectLines; ++i) s.ProjectLines[std::size_t(line++)] = in[i];
+    for (std::size_t i = 8; i < in.size() && line <= MaxProjectLines; ++i) s.ProjectLines.setLine(line++, in[i]);
     s.IntVars[iv::LastProjectLine] = line - 1;
 
     checkPrjData(s, static_cast<CheckMode>(mode));
@@ -91,7 +92,8 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
 inline Session& checkerSession() {
     static const Session blank;
     static Session s;
-    s = blank;
+    static_cast<SessionState&>(s) = blank;
+    takeProjectFileLines(s, {}); // the lines, through the reader's door
     return s;
 }
 

@@ -30,6 +30,7 @@
 #include "core/session.h"
 #include "core/startup_defaults.h"
 #include "platform/paths.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
@@ -218,7 +219,7 @@ inline Session& fuzzSession(std::size_t which) {
     s->IntVars.fill(0);
     s->FloatVars.fill(0);
     for (auto& t : s->sd) t.clear();
-    for (auto& l : s->ProjectLines) l.clear();
+    takeProjectFileLines(*s, {});
     for (auto& r : s->HeadCodeTable) r.clear();
     s->WaterSupplyPoints = {};
     s->WaterSupplyNames = {};

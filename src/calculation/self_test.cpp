@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/zip.h"
 #include "projectfiles/design_auth.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 
@@ -249,7 +250,8 @@ namespace {
 // The user's project back; the record of the run's folder stays.
 void restore(Session& s, Session& saved) {
     std::string folder = std::move(s.LastSelfTestFolder);
-    s = std::move(saved);
+    static_cast<SessionState&>(s) = std::move(static_cast<SessionState&>(saved));
+    restoreProjectLines(s, saved.ProjectLines.lines(), MaxProjectLines);
     s.LastSelfTestFolder = std::move(folder);
 }
 } // namespace

@@ -353,8 +353,7 @@ LineEnd LineReader::read() {
         if (errorCode_ == 0) {
             makePipeLine(s_, p_);
         } else {
-            std::string& text = s_.ProjectLines[std::size_t(i_)];
-            text = withErrorMarker(text);
+            s_.ProjectLines.setLine(i_, withErrorMarker(s_.ProjectLines[std::size_t(i_)]));
         }
     }
     return LineEnd::Next;
@@ -619,7 +618,7 @@ void phaseReadingInPipes(CheckRun& run) {
     const int last = std::min(s.IntVars[iv::LastProjectLine], int(s.ProjectLines.size()) - 1);
     for (int i = run.lineIndex; i <= last; ++i) {
         run.lineIndex = i;
-        std::string& text = s.ProjectLines[std::size_t(i)];
+        const std::string& text = s.ProjectLines[std::size_t(i)];
         const LineKind kind = pipeLineKind(text);
         if (kind == LineKind::End) break;
         // A line cut short holds too little to place a pipe: any pipe read
@@ -631,7 +630,7 @@ void phaseReadingInPipes(CheckRun& run) {
         if (notAPipe || isPipeLineRemains(text)) {
             run.reportField(notAPipe ? FieldFault::NotAPipe : FieldFault::Remains, i, 0, "pipe line", text, 0);
             if (run.cancelled()) break;
-            if (run.fullCheck()) text = withErrorMarker(text);
+            if (run.fullCheck()) s.ProjectLines.setLine(i, withErrorMarker(text));
             continue;
         }
         if (kind != LineKind::Pipe) continue;

@@ -346,7 +346,7 @@ bool hydrantFlowKept(double flow) { return std::fabs(flow) > 1.0; }
 
 void storePipeLine(Session& s, int row, std::string text) {
     if (row < hl::FirstPipeLine || row >= int(s.ProjectLines.size())) tableIndexError();
-    s.ProjectLines[std::size_t(row)] = std::move(text);
+    s.ProjectLines.setLine(row, std::move(text));
 }
 
 namespace {
@@ -424,7 +424,10 @@ std::string closedLine(const Session& s, const std::string& line, int afterLine)
 void makePipeLine(Session& s, int pipe) {
     std::string line = composePipeLine(s, pipe);
     if (s.sd[sdv::ComposeOnlyTag].empty()) {
-        storePipeLine(s, s.net.PipeInts(pipe, pi::ProjectLineNo), std::move(line));
+        const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
+        if (row < 0 || row >= int(s.ProjectLines.size())) tableIndexError();
+        // A pipe of the tables alone (row 0, the unused slot) has no line.
+        if (row != 0) storePipeLine(s, row, std::move(line));
     } else {
         s.sd[sdv::ComposedPipeLine] = std::move(line);
     }

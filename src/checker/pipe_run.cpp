@@ -276,7 +276,7 @@ std::string unkeptPipeText(const Session& s, const UnkeptPipe& pipe) {
 }
 
 KeptRunsGuard::KeptRunsGuard(Session& s)
-    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines), lastLine_(s.IntVars[iv::LastProjectLine]) {}
+    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines.lines()), lastLine_(s.IntVars[iv::LastProjectLine]) {}
 
 bool KeptRunsGuard::keep(const std::string& title) {
     const std::optional<UnkeptPipe> unkept = keepRunsAsRead(s_, was);

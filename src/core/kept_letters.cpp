@@ -32,6 +32,12 @@ std::string namedLetter(const std::string& letter) {
 }
 } // namespace
 
+std::string lettersNotKeptNamed(const std::string& utf8) {
+    std::string named;
+    for (const std::string& letter : lettersCp1252Loses(utf8)) named += " " + namedLetter(letter);
+    return named;
+}
+
 int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, const std::string& title,
                          const std::string& command, const std::string& holder) {
     int first = -1;
@@ -40,8 +46,7 @@ int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, 
         const std::vector<std::string> lost = lettersCp1252Loses(typed[i].utf8);
         if (lost.empty()) continue;
         if (first < 0) first = int(i);
-        list += s.NewLine + typed[i].caption + ":";
-        for (const std::string& letter : lost) list += " " + namedLetter(letter);
+        list += s.NewLine + typed[i].caption + ":" + lettersNotKeptNamed(typed[i].utf8);
     }
     if (first < 0) return -1;
     msgBox(s,

@@ -21,6 +21,11 @@ struct TypedText {
 // command named ("apply", "save"); holder names the file the texts go into
 // when it is not a project. Returns the position of the first text refused,
 // -1 when every letter can be kept (and nothing is said).
+// The letters lettersCp1252Loses finds in utf8, as the messages name them:
+// " Ω U+202E" (a format character, which shows nothing, by its code); empty
+// when there is none.
+std::string lettersNotKeptNamed(const std::string& utf8);
+
 int refuseLettersNotKept(const Session& s, const std::vector<TypedText>& typed, const std::string& title,
                          const std::string& command, const std::string& holder = "A project file");
 

@@ -17,6 +17,7 @@
 #include "core/header_lines.h"
 #include "core/hosts.h"
 #include "core/network_tables.h"
+#include "core/project_lines.h"
 #include "core/pipe_data_tables.h"
 #include "core/registers.h"
 #include "core/undo_tables.h"
@@ -25,10 +26,11 @@
 namespace qor {
 
 inline constexpr int RegisterSlots = 401;     // 0..400
-// The highest line a project holds: ProjectLines 1..5019 (slot 0 unused).
-inline constexpr int MaxProjectLines = 5019;
 
-struct Session {
+// Everything of the session but its project lines: assignable whole (the
+// self-test puts the user's session back so), where the project lines are
+// written only through their doors.
+struct SessionState {
     // The user interface and windows the logic asks (message boxes, the main
     // window, the calculation's windows ...). Set once by start-up or a test.
     Hosts hosts;
@@ -36,7 +38,6 @@ struct Session {
     std::array<int, RegisterSlots> IntVars{};
     std::array<double, RegisterSlots> FloatVars{};
     std::array<std::string, RegisterSlots> sd{};
-    std::vector<std::string> ProjectLines = std::vector<std::string>(MaxProjectLines + 1);
 
     std::string NewLine = "\r\n";
     bool HavePrinter = false;
@@ -135,6 +136,11 @@ struct Session {
     DesignAuthTable designAuth; // design authorities from the shipped archive
     UndoStore undo;          // undo snapshots and history
     DrawingTables drawing;   // what the drawing keeps between redraws
+};
+
+struct Session : SessionState {
+    // Header lines are written only through projectfiles/header_line.h.
+    ProjectLineTable ProjectLines;
 };
 
 } // namespace qor

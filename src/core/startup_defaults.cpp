@@ -37,7 +37,9 @@ void StartUpfrm(Session& s) {
         }
     });
     trapStep(s, obj, proc, __LINE__, [&] {
-        for (auto& line : s.ProjectLines) line.clear();
+        // The header lines of a new session are empty, and only their setter
+        // (projectfiles) writes them; the lines below are emptied here.
+        s.ProjectLines.clearLines(hl::FirstPipeLine);
     });
     trapStep(s, obj, proc, __LINE__, [&] {
         s.sd[sdv::ProductTitle] = "QOR";

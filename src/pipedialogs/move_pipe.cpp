@@ -41,8 +41,8 @@ void keepBranchBelow(Session& s, int p, int from, int after) {
     if (!any) return;
     std::vector<std::string> others, hanging;
     for (int line = from + 1; line <= after; ++line)
-        (branch[std::size_t(line)] ? hanging : others).push_back(std::move(s.ProjectLines[std::size_t(line)]));
-    others.push_back(std::move(s.ProjectLines[std::size_t(after + 1)])); // the copy
+        (branch[std::size_t(line)] ? hanging : others).push_back(s.ProjectLines[std::size_t(line)]);
+    others.push_back(s.ProjectLines[std::size_t(after + 1)]); // the copy
     int line = from + 1;
     for (auto* part : {&others, &hanging})
         for (auto& l : *part) storePipeLine(s, line++, std::move(l));

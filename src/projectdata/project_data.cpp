@@ -250,7 +250,23 @@ void openProjectData(Session& s, ProjectDataForm& f) {
     });
     step(14, [&] {
         if (!line(s, hl::DesignAuthority).empty()) return;
-        f.fields[pf::PipeDataFile] = iniSettingOr(s, "ProjData", "PDT", "STD_PIPE.PDT");
+        // What qor.ini keeps for new projects passes the header lines' door
+        // as typed text does; one it refuses is said and not taken.
+        auto refusedSetting = [&](const std::string& key, int l, const std::string& fallback, const std::string& refused) {
+            msgBox(s,
+                   "The " + std::string(l == hl::DesignAuthority ? "design authority" : "pipe data file") +
+                       " qor.ini keeps for new projects ([ProjData] " + key + ") is not taken:" + s.NewLine + refused +
+                       s.NewLine + "\"" + fallback + "\" stands in its place.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Project data");
+        };
+        const std::string pdt = iniSettingOr(s, "ProjData", "PDT", "STD_PIPE.PDT");
+        if (const std::string refused = headerTextRefusal(s, hl::PipeDataFile, fieldCaption(pf::PipeDataFile), pdt);
+            refused.empty()) {
+            f.fields[pf::PipeDataFile] = pdt;
+        } else {
+            f.fields[pf::PipeDataFile] = "STD_PIPE.PDT";
+            refusedSetting("PDT", hl::PipeDataFile, "STD_PIPE.PDT", refused);
+        }
         const std::string rule = iniSettingOr(s, "ProjData", "PLF", "Hazen Williams");
         if (rule == "Hazen Williams") {
             f.fields[pf::Fluid] = "Water";
@@ -260,8 +276,12 @@ void openProjectData(Session& s, ProjectDataForm& f) {
         }
         const std::string fallback = DesignAuth::getDefaultDesignAuth(s);
         // A setting the line cannot hold gives way to the program's own.
-        if (!setHeaderLine(s, hl::DesignAuthority, iniSettingOr(s, "ProjData", "DesignAth", fallback), "Design authority"))
-            setHeaderLine(s, hl::DesignAuthority, fallback, "Design authority");
+        std::string refused;
+        if (!setHeaderLine(s, hl::DesignAuthority, iniSettingOr(s, "ProjData", "DesignAth", fallback),
+                           fieldCaption(pf::DesignAuthority), &refused)) {
+            setHeaderLine(s, hl::DesignAuthority, fallback, fieldCaption(pf::DesignAuthority));
+            refusedSetting("DesignAth", hl::DesignAuthority, fallback, refused);
+        }
     });
     step(15, [&] {
         auto& list = f.lists[pf::DesignAuthority];
@@ -290,10 +310,10 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
     for (int i = 0; i <= HeaderFieldCount; ++i) {
         const std::string refused =
             i < HeaderFieldCount
-                ? headerLineRefusal(headerLineOfField(i), fieldCaption(i),
+                ? headerTextRefusal(s, headerLineOfField(i), fieldCaption(i),
                                     storedField(Trim(f.fields[std::size_t(i)]).empty() ? fieldDefault(s, i)
                                                                                         : f.fields[std::size_t(i)]))
-                : headerLineRefusal(hl::Comments, "Comments", oneLine(f.comments));
+                : headerTextRefusal(s, hl::Comments, "Comments", oneLine(f.comments.empty() ? "---" : f.comments));
         if (refused.empty()) continue;
         msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
                "Project data");
@@ -384,8 +404,8 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
             composed.push_back(at <= oldLast && p == line(s, at) ? p : closedLine(s, p, at - 1));
         }
         for (std::string& p : composed) storePipeLine(s, ++n, std::move(p));
-        s.ProjectLines[std::size_t(++n)] = "END";
-        for (int i = n + 1; i <= oldLast; ++i) s.ProjectLines[std::size_t(i)].clear();
+        s.ProjectLines.setLine(++n, "END");
+        s.ProjectLines.clearLines(n + 1, oldLast);
         iv[iv::LastProjectLine] = n;
     });
     iv[iv::DataChanged] = 1;

@@ -161,7 +161,7 @@ bool saveSupply(Session& s, ProjectDataForm& f, int* goOnAt) {
     if (adding || editing) {
         // The name becomes header line 10 at once: one the project file
         // cannot hold there is refused before anything is stored.
-        if (const std::string refused = headerLineRefusal(hl::WaterSupply, "Water supply name", f.supplyName);
+        if (const std::string refused = headerTextRefusal(s, hl::WaterSupply, "Water supply name", f.supplyName);
             !refused.empty()) {
             msgBox(s, refused + s.NewLine + "The supply has not been saved.", MsgButtons::OK, MsgIcon::Exclamation,
                    "Water supply / pump reference");

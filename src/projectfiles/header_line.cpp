@@ -5,12 +5,20 @@
 #include <utility>
 
 #include "core/header_lines.h"
+#include "core/kept_letters.h"
 #include "core/session.h"
 #include "platform/text_encoding.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 
 namespace qor {
+
+// The table's one friend: the only code that reaches a header line to write
+// it. Defined here alone (checked by ctest header_lines).
+class HeaderLineDoor {
+public:
+    static std::string& line(Session& s, int i) { return s.ProjectLines.lines_.at(std::size_t(i)); }
+};
 
 std::string headerLineRefusal(int line, const std::string& box, const std::string& text) {
     if (line < hl::First || line > hl::Last) return "The field \"" + box + "\" is no header line of the project.";
@@ -21,11 +29,19 @@ std::string headerLineRefusal(int line, const std::string& box, const std::strin
     return "The field \"" + box + "\" " + why + ".";
 }
 
-bool setHeaderLine(Session& s, int line, const std::string& text, const std::string& box, std::string* refusal) {
+std::string headerTextRefusal(const Session& s, int line, const std::string& box, const std::string& text) {
     std::string refused = headerLineRefusal(line, box, text);
+    if (!refused.empty() || text == s.ProjectLines[std::size_t(line)]) return refused;
+    const std::string letters = lettersNotKeptNamed(utf8FromText(text));
+    if (letters.empty()) return {};
+    return "The field \"" + box + "\" holds letters a project file (Windows-1252) cannot keep:" + letters + ".";
+}
+
+bool setHeaderLine(Session& s, int line, const std::string& text, const std::string& box, std::string* refusal) {
+    std::string refused = headerTextRefusal(s, line, box, text);
     if (refusal) *refusal = refused;
     if (!refused.empty()) return false;
-    s.ProjectLines[std::size_t(line)] = text;
+    HeaderLineDoor::line(s, line) = text;
     return true;
 }
 
@@ -38,11 +54,22 @@ HeaderLineStandIn::HeaderLineStandIn(Session& s, int line, const std::string& te
     setHeaderLine(s, line, text, box);
 }
 
-HeaderLineStandIn::~HeaderLineStandIn() { s_.ProjectLines[std::size_t(line_)] = std::move(kept_); }
+HeaderLineStandIn::~HeaderLineStandIn() { HeaderLineDoor::line(s_, line_) = std::move(kept_); }
 
+void takeProjectFileLines(Session& s, const std::vector<std::string>& lines) {
+    for (int i = 1; i < int(s.ProjectLines.size()); ++i)
+        HeaderLineDoor::line(s, i) = i <= int(lines.size()) ? lines[std::size_t(i) - 1] : std::string();
+}
+
+void clearProjectLines(Session& s) {
+    for (int i = hl::First; i <= hl::Last; ++i) setHeaderLine(s, i, "", hl::caption(i));
+    s.ProjectLines.clearLines(hl::FirstPipeLine);
+}
+
+// The lines were taken from the table itself, each through its door.
 void restoreProjectLines(Session& s, const std::vector<std::string>& snapshot, int count) {
     for (int i = 1; i <= count && i < int(snapshot.size()) && i < int(s.ProjectLines.size()); ++i)
-        s.ProjectLines[std::size_t(i)] = snapshot[std::size_t(i)];
+        HeaderLineDoor::line(s, i) = snapshot[std::size_t(i)];
 }
 
 } // namespace qor

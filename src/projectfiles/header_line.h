@@ -2,8 +2,11 @@
 // the reader stores a header line through setHeaderLine, which makes the
 // save's own check first: a text the project file could not hold there, or
 // would not read back as written, is refused with the box's name and nothing
-// is stored. scripts/check_header_lines.cmake (ctest header_lines) refuses
-// any other write of a header line.
+// is stored. The table (core/project_lines.h) lets no other code write a
+// header line: this module's HeaderLineDoor is its one friend.
+// scripts/check_header_lines.cmake (ctest header_lines) keeps what the type
+// cannot say: that friend alone, defined here alone, the reader's door
+// called by the reader alone, and no const_cast around the table.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,9 +20,17 @@ struct Session;
 // made of it); else the sentence that names the box and says why.
 std::string headerLineRefusal(int line, const std::string& box, const std::string& text);
 
-// Stores text as header line `line` when headerLineRefusal has nothing
+// What setHeaderLine refuses: what headerLineRefusal refuses, and a new
+// text (one the line does not hold already) with a letter Windows-1252
+// lacks, a format character such as U+202E or U+200B among them, as every
+// box of a header line refuses it typed. A line a file brought stays as it
+// came, stored again unchanged. Empty when the text may be stored.
+std::string headerTextRefusal(const Session& s, int line, const std::string& box, const std::string& text);
+
+// Stores text as header line `line` when headerTextRefusal has nothing
 // against it and returns true; else stores nothing, returns false and puts
-// the refusal in *refusal.
+// the refusal in *refusal. Every text that becomes a header line, from a
+// box, a list, a settings file or a default, comes in here.
 bool setHeaderLine(Session& s, int line, const std::string& text, const std::string& box,
                    std::string* refusal = nullptr);
 
@@ -44,6 +55,16 @@ private:
     int line_;
     std::string kept_;
 };
+
+// The reader's door: the lines of a file in as lines 1..n (lines[0] is line
+// 1), every other line emptied. Only the reader calls it in the program, on
+// a file it has taken apart; a test stores through it a line as a file
+// would hold it, such as one the setter refuses.
+void takeProjectFileLines(Session& s, const std::vector<std::string>& lines);
+
+// Every project line emptied, the header lines through setHeaderLine: the
+// lines a new project starts from.
+void clearProjectLines(Session& s);
 
 // The lines 1..count of an undo snapshot back into ProjectLines, as they
 // were taken from it.

@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/status_panels.h"
 #include "platform/paths.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/save_request.h"
 #include "projectfiles/undo_store.h"
@@ -61,7 +62,7 @@ bool newProject(Session& s) {
     trapStep(s, Object, Procedure, 1, [&] { go = SaveProjectAs(s); });
     if (!go) return false;
     for (int i = iv::LastProjectLine; i <= iv::HeadsAbove2Bar; ++i) s.IntVars[size_t(i)] = 0;
-    for (int i = 1; i <= MaxProjectLines; ++i) s.ProjectLines[size_t(i)].clear();
+    clearProjectLines(s);
     s.sd[sdv::ProjectFilePath] = "[Untitled]";
     // No file yet: its first save stamps the owner and creation afresh,
     // instead of carrying the last project's over, and it carries no supply

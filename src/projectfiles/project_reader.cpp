@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "projectfiles/file_errors.h"
+#include "projectfiles/header_line.h"
 #include "projectfiles/pipe_line_text.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
@@ -960,7 +961,6 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     app(s).setStatusText(1, "Reading in: " + CompactPath(file, 40, true));
     app(s).setCaption(sd[sdv::ProductTitle] + ": " + ReturnFileName(file));
 
-    for (auto& line : s.ProjectLines) line.clear();
     s.net.PipeInts.fill(0);
     s.net.PipeFloats.fill(0);
     s.net.HeadSelected.fill(0);
@@ -981,8 +981,14 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
     iv[iv::HeadCodeCount] = img.headCodeCount;
 
     const int n = int(img.lines.size());
-    for (int i = 1; i <= n; ++i) s.ProjectLines[i] = img.lines[std::size_t(i) - 1];
-    if (img.version != 3) s.ProjectLines[hl::DesignAuthority] = Trim(FixDesignAuthorityName(s.ProjectLines[hl::DesignAuthority]));
+    if (img.version != 3 && n >= hl::DesignAuthority) {
+        std::vector<std::string> lines = img.lines;
+        std::string& authority = lines[std::size_t(hl::DesignAuthority) - 1];
+        authority = Trim(FixDesignAuthorityName(authority));
+        takeProjectFileLines(s, lines);
+    } else {
+        takeProjectFileLines(s, img.lines);
+    }
 
     iv[iv::LastProjectLine] = n;
     // The lines are as on disk: the snapshots below must not count as a

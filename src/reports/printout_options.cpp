@@ -41,7 +41,7 @@ bool printoutHeaderTextsTaken(const Session& s, const PrintoutOptions& o, int* r
          {std::tuple<int, const char*, std::string>{hl::Comments, "Comment", storedComment(o)},
           {hl::AreaReference, "Area reference", storedAreaReference(o)}}) {
         if (line == hl::AreaReference && !areaStored) continue;
-        const std::string refused = headerLineRefusal(line, box, text);
+        const std::string refused = headerTextRefusal(s, line, box, text);
         if (refused.empty()) continue;
         msgBox(s, refused + s.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
                "Printout options");

@@ -52,6 +52,7 @@
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
 #include "tools/ui/qorf13.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -228,7 +229,7 @@ TEST_F(OpenSave, ARefusedOpenKeepsTheOpenProjectAndItsSaveGoesToItsOwnFile) {
     for (const char* route : {"File > Open", "recent files"}) {
         SCOPED_TRACE(route);
         // The designer has changed the project and not saved it yet.
-        s.ProjectLines[hl::ProjectName] = std::string("Warehouse revised via ") + route;
+        qor::test::storeAsRead(s, hl::ProjectName, std::string("Warehouse revised via ") + route);
         s.IntVars[iv::DataChanged] = 1;
         const QString caption = w().windowTitle();
         const int pipes = s.IntVars[iv::PipeCount];
@@ -1280,7 +1281,7 @@ void OpenSave::saveKeepsTheCurve(bool storedHere) {
     const fs::path job = jobs / "Warehouse.QOR";
     fs::copy_file(example(1), job);
     start(job);
-    s.ProjectLines[hl::ProjectNumber] = "EX-001 rev A";
+    qor::test::setHeader(s, hl::ProjectNumber, "EX-001 rev A");
     s.IntVars[iv::DataChanged] = 1;
     w().click("Fsav");
     const auto lines = fileLines(test::readFile(job));
@@ -1762,7 +1763,7 @@ TEST_F(OpenSave, ReadOnlyBackupsAreKeptAndTheProjectStillSavedAndOpened) {
         test::writeFile(b, "an older backup\r\n");
         fs::permissions(b, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
-    s.ProjectLines[hl::ProjectNumber] = "EX-002";
+    qor::test::setHeader(s, hl::ProjectNumber, "EX-002");
     s.IntVars[iv::DataChanged] = 1;
     ui.host.clear();
     w().click("Fsav");
@@ -1884,7 +1885,7 @@ TEST_F(OpenSave, AWriteBeyondTheFileSizeLimitIsRefusedAndTheProgramGoesOn) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
 
     start(job);
-    s.ProjectLines[hl::ProjectNumber] = "EX-002";
+    qor::test::setHeader(s, hl::ProjectNumber, "EX-002");
     s.IntVars[iv::DataChanged] = 1;
     w().click("Fsav");
     std::vector<std::string> disk;
@@ -2011,7 +2012,7 @@ TEST_F(OpenSave, ASaveShortOfRoomGivesTheRoomOfItsBackupBack) {
         blocked = c.blocked;
         if (blocked == Blocked::FromTheStart) block();
         const std::string old = test::readFile(job);
-        s.ProjectLines[hl::ProjectNumber] = std::string("EX-") + c.what;
+        qor::test::storeAsRead(s, hl::ProjectNumber, std::string("EX-") + c.what);
         s.IntVars[iv::DataChanged] = 1;
         ui.host.clear();
         ui.host.replies = c.replies;
@@ -2242,7 +2243,7 @@ TEST_F(OpenRoads, AProjectWithTheLongestNameSavesAndOpensAgain) {
             return 0;
         };
         for (int save = 1; save <= 2; ++save) {
-            q.ProjectLines[hl::ProjectNumber] = "EX-00" + std::to_string(save);
+            qor::test::storeAsRead(q, hl::ProjectNumber, "EX-00" + std::to_string(save));
             q.IntVars[iv::DataChanged] = 1;
             ui.host.clear();
             p->w().click("Fsav");

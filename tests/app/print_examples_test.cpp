@@ -33,6 +33,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "example_printing.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -167,8 +168,8 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
                                  " of the racking area");
     fs::create_directories(folderPath);
     const std::string path = (folderPath / (name + " racking in-rack sprinklers issue B.QOR")).string();
-    s.ProjectLines[hl::DesignAuthority] = authority;
-    s.ProjectLines[hl::Comments] = comment + " ";
+    qor::test::storeAsRead(s, hl::DesignAuthority, authority);
+    qor::test::storeAsRead(s, hl::Comments, comment + " ");
     // The example's own supply curve (line 3 of its file) stored under a long name.
     std::ifstream in(prog.str() + "/Examples/" + GetParam());
     std::string curve;
@@ -181,7 +182,7 @@ TEST_P(PrintExamples, EveryPrintoutKeepsLongValuesWholeInsideThePage) {
     s.IntVars[iv::WaterSupplyCount] = row;
     s.WaterSupplyNames[std::size_t(row)][0] = supply;
     for (std::size_t k = 0; k < 17; ++k) s.WaterSupplyPoints[std::size_t(row)][k] = points[k];
-    s.ProjectLines[hl::WaterSupply] = supply;
+    qor::test::storeAsRead(s, hl::WaterSupply, supply);
     ASSERT_GE(s.IntVars[iv::HeadCodeCount], 1);
     s.HeadCodeTable[1] = s.HeadCodeTable[1].substr(0, std::size_t(headCodePathColumn(1) - 3)) + "  " + headCodeFile;
     // Saved under a long path, as with the program's save as.
@@ -269,7 +270,7 @@ TEST_F(SupplyNotePrintout, TheNoteOfASupplyLeftAsidePrintsWhole) {
     StartupResult r = openExample(s, ui, printer, "Example1.QOR");
     ASSERT_NE(r.mainWindow, nullptr);
     ASSERT_TRUE(r.projectOpened);
-    s.ProjectLines[hl::WaterSupply] = "Riverside Estate north ring main, Unit 4: town";
+    qor::test::setHeader(s, hl::WaterSupply, "Riverside Estate north ring main, Unit 4: town");
     test::ScriptedModalHost modal;
     modal.attach(s);
     modal.otherwise = test::confirmOrClose;

@@ -10,6 +10,7 @@
 #include "core/supply_curve.h"
 #include "support/scripted_uihost.h"
 #include "test_network.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -372,8 +373,8 @@ TEST(NozzleBalance, RelaxationFactorRules) {
     for (const Case& c : cases) {
         ScopedScriptedUi scripted;
         Fixture f(squareLoop(), scripted.host);
-        f.s->ProjectLines[hl::DesignDensity] = c.density;
-        f.s->ProjectLines[hl::Comments] = c.comments;
+        qor::test::storeAsRead(*f.s, hl::DesignDensity, c.density);
+        qor::test::storeAsRead(*f.s, hl::Comments, c.comments);
         calc::readBalanceOptions(*f.run);
         calc::startBalancing(*f.run);
         calc::passFirstSteps(*f.run);
@@ -382,7 +383,7 @@ TEST(NozzleBalance, RelaxationFactorRules) {
     }
     ScopedScriptedUi scripted;
     Fixture f(squareLoop(), scripted.host);
-    f.s->ProjectLines[hl::DesignDensity] = "10";
+    qor::test::setHeader(*f.s, hl::DesignDensity, "10");
     for (int p = 1; p <= 5; ++p)
         f.s->net.PipeInts(p, pi::SizeIndex) = 2; // no pipe of the first size
     calc::readBalanceOptions(*f.run);
@@ -397,13 +398,13 @@ TEST(NozzleBalance, RelaxationFactorRules) {
 TEST(NozzleBalance, OptionsAreReadOncePerRun) {
     ScopedScriptedUi scripted;
     Fixture f(squareLoop(), scripted.host);
-    f.s->ProjectLines[hl::DesignDensity] = "10";
-    f.s->ProjectLines[hl::Comments] = "RF=0.5";
+    qor::test::setHeader(*f.s, hl::DesignDensity, "10");
+    qor::test::setHeader(*f.s, hl::Comments, "RF=0.5");
     calc::readBalanceOptions(*f.run);
     EXPECT_DOUBLE_EQ(f.run->DesignDensity, 10.0);
     EXPECT_DOUBLE_EQ(f.run->RelaxationOption, 0.5);
-    f.s->ProjectLines[hl::DesignDensity] = "4";
-    f.s->ProjectLines[hl::Comments] = "RF=0.7";
+    qor::test::setHeader(*f.s, hl::DesignDensity, "4");
+    qor::test::setHeader(*f.s, hl::Comments, "RF=0.7");
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);
     calc::headBalance(*f.run);
@@ -418,7 +419,7 @@ TEST(NozzleBalance, HeadWithoutAvailablePressureGetsTheFloor) {
     n.pipes[4].rise = -30;
     n.supply = {{0, 1.5}, {2000, 1.0}};
     Fixture f(n, scripted.host);
-    f.s->ProjectLines[hl::Comments] = "RF=0.0001"; // take the available pressure at once
+    qor::test::setHeader(*f.s, hl::Comments, "RF=0.0001"); // take the available pressure at once
     calc::readBalanceOptions(*f.run);
     calc::startBalancing(*f.run);
     calc::passFirstSteps(*f.run);

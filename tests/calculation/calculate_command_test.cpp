@@ -21,6 +21,7 @@
 #include "projectfiles/project_reader.h"
 #include "selftest_support.h"
 #include "support/user_locale.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -100,7 +101,7 @@ TEST(CalculateCommand, AShippedExampleWithEveryHeadOperatingAndItsSourceDuty) {
 
     // Worked apart: the same heads run silently without the main need that
     // duty, to the summary's decimals.
-    demand->ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(*demand, hl::WaterSupply, "None");
     for (int h = 1; h <= demand->IntVars[iv::HeadCount]; ++h) demand->net.HeadSelected[h] = 1;
     const CalcOutcome alone = RunHydraulicCalculation(*demand, calcmode::Silent);
     ASSERT_EQ(alone.end, CalcEnd::SilentDone);
@@ -303,7 +304,7 @@ std::pair<double, double> calculatedWithHeader(int line, const char* text, std::
     Session& s = env.s();
     openExample(env, "Example1.QOR");
     EXPECT_TRUE(env.warnings.empty());
-    s.ProjectLines[std::size_t(line)] = text;
+    qor::test::storeAsRead(s, line, text);
     checkPrjData(s, CheckMode::Full);
     EXPECT_EQ(env.warnings.size(), warnings);
     for (const auto& w : env.warnings) EXPECT_NE(w.find("[Error 17]"), std::string::npos) << w;
@@ -383,19 +384,19 @@ TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
         std::size_t checkWarnings;
         std::vector<std::string> told; // parts of the one message
     } cases[] = {
-        {"design density 3.4e38", [](Session& s) { s.ProjectLines[hl::DesignDensity] = "3.4e38"; }, 0,
+        {"design density 3.4e38", [](Session& s) { qor::test::setHeader(s, hl::DesignDensity, "3.4e38"); }, 0,
          {"L/min at the source, beyond what can be calculated", "a density of 3.4E+38 mm/min"}},
         {"DD 3.4e38 on pipe 22",
-         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = pipe22 + " DD 3.4e38"; }, 0,
+         [&](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 21, pipe22 + " DD 3.4e38"); }, 0,
          {"beyond what can be calculated", "the head at node 430 (pipe 22)", "a density of 3.4E+38 mm/min"}},
         {"K factor 3.4e38",
          [](Session& s) { refdata::headCodeRecord(s, 1) = "01 15.0 3.4e38  0.35 K80 Pend"; }, 0,
          {"beyond what can be calculated", "a K factor of 3.4E+38 (head code 1)"}},
         {"size -5 on pipe 22",
-         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = " 420  430  -5   3.000 E           1  0   1  9.000"; },
+         [&](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 21, " 420  430  -5   3.000 E           1  0   1  9.000"); },
          1, {"Pipe 22 (node 420 to node 430) has a size of -5 mm", "no bore in the pipe data file STD_PIPE.PDT"}},
         {"size 1 on pipe 22",
-         [&](Session& s) { s.ProjectLines[hl::FirstPipeLine + 21] = " 420  430   1   3.000 E           1  0   1  9.000"; },
+         [&](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 21, " 420  430   1   3.000 E           1  0   1  9.000"); },
          0, {"Pipe 22 (node 420 to node 430) has a size of 1 mm"}},
     };
     for (const auto& c : cases) {
@@ -434,12 +435,12 @@ TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
 TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCause) {
     const std::string pipe22 = " 420  430  25   3.000 E           1  0   1  9.000";
     auto header = [](int line, const char* text) {
-        return [=](Session& s) { s.ProjectLines[std::size_t(line)] = text; };
+        return [=](Session& s) { qor::test::storeAsRead(s, line, text); };
     };
     auto onPipe22 = [&](const std::string& line) {
         return [=](Session& s) {
             ASSERT_EQ(s.ProjectLines[hl::FirstPipeLine + 21], pipe22);
-            s.ProjectLines[hl::FirstPipeLine + 21] = line;
+            s.ProjectLines.setLine(hl::FirstPipeLine + 21, line);
         };
     };
     auto kFactor = [](const char* k) {
@@ -493,7 +494,7 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
         // A pipe far too small for the flow the heads ask of it under the
         // town main: the pipe, not the heads.
         {"size 15 on pipe 3", "Example1.QOR",
-         [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 2] = "  20   30  15   4.500 N           1  0"; },
+         [](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 2, "  20   30  15   4.500 N           1  0"); },
          {"Pipe 3 (node 20 to node 30): the pressure at node 30", "Check the pipe's size, length and height"}, 0,
          nullptr, nullptr,
          "no such line", "The flows of the heads"},
@@ -563,7 +564,7 @@ TEST(CalculateCommand, ADutyThePreRunDidNotReachIsNeverShownAsOne) {
     SelfTestEnvironment env;
     Session& s = env.s();
     openExample(env, "Example1.QOR");
-    s.ProjectLines[hl::FirstPipeLine + 21] = "420 430 15 0.01 N 1 0 1 0";
+    s.ProjectLines.setLine(hl::FirstPipeLine + 21, "420 430 15 0.01 N 1 0 1 0");
     checkPrjData(s, CheckMode::Full);
     env.ui.host.allowUnscripted = true;
     const CalculateCommandResult r = calculateCommand(s);
@@ -615,7 +616,7 @@ TEST(CalculateCommand, AModelBeyondAnyOneLimitIsRefusedBeforeTheCheckRuns) {
         {"a pipe shorter than 0 m",
          [](Session& s) {
              // Typed into the project data and applied: the check tells it then.
-             s.ProjectLines[hl::FirstPipeLine + 1] += " AL -5";
+             s.ProjectLines.setLine(hl::FirstPipeLine + 1, s.ProjectLines[hl::FirstPipeLine + 1] + " AL -5");
              checkPrjData(s, CheckMode::Full);
          },
          "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -5 m"},

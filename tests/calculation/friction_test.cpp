@@ -6,6 +6,7 @@
 
 #include "calculation/calc_internal.h"
 #include "test_network.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -24,7 +25,7 @@ struct OnePipe {
         p.length = 10;
         n.pipes.push_back(p);
         loadNetwork(*s, n);
-        s->ProjectLines[hl::FluidText] = fluidLine;
+        qor::test::storeAsRead(*s, hl::FluidText, fluidLine);
         s->FloatVars[fv::FluidSg] = sg;
         s->FloatVars[fv::FluidDensity] = 998;
         s->FloatVars[fv::FluidViscosity] = 0.95;

@@ -42,6 +42,8 @@ protected:
         // type's name, the sizes it read and the length per type and size.
         s->pipeData.PipeTypeNames[1] = {"MS", "Medium steel"};
         for (int p = 1; p <= 3; ++p) {
+            // Each pipe's line, as the checker numbers them.
+            s->net.PipeInts(p, pi::ProjectLineNo) = hl::FirstPipeLine + p - 1;
             s->net.PipeInts(p, pi::SavedSizeIndex) = s->net.PipeInts(p, pi::SizeIndex);
             s->net.PipeInts(p, pi::SavedNominalSize) = s->net.PipeInts(p, pi::NominalSize);
             s->net.LengthByTypeSize(1, s->net.PipeInts(p, pi::SizeIndex)) += s->net.PipeFloats(p, pf::PipeLength);

@@ -14,6 +14,7 @@
 #include "results_support.h"
 #include "selftest_support.h"
 #include "support/scripted_uihost.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -222,7 +223,7 @@ TEST(AfterRunChecks, ShortDensityOverTheRemoteHeadsBoxD) {
     iv[iv::RemoteHeadNodeNumbers + 1] = 12;
     iv[iv::RemoteHeadNodeNumbers + 2] = 21;
     iv[iv::RemoteHeadNodeNumbers + 3] = 22;
-    c.s->ProjectLines[hl::DesignDensity] = "5.0";
+    qor::test::setHeader(*c.s, hl::DesignDensity, "5.0");
     c.check();
     ASSERT_EQ(c.ui.host.messages.size(), 1u);
     const auto& m = c.ui.host.messages[0];

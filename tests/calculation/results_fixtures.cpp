@@ -1,4 +1,5 @@
 #include "results_fixtures.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -100,12 +101,12 @@ std::unique_ptr<Session> loadProject(const ResultsProject& p) {
     auto s = newCalcSession();
     loadNetwork(*s, p.network);
     addHeadDetails(*s, p.network, p.plan);
-    s->ProjectLines[hl::ProjectName] = "Results test " + p.name;
-    s->ProjectLines[hl::DesignAuthority] = "LPC Rules for Automatic Sprinkler Installations";
-    s->ProjectLines[hl::AreaReference] = p.areaReference;
+    qor::test::storeAsRead(*s, hl::ProjectName, "Results test " + p.name);
+    qor::test::setHeader(*s, hl::DesignAuthority, "LPC Rules for Automatic Sprinkler Installations");
+    qor::test::storeAsRead(*s, hl::AreaReference, p.areaReference);
     if (!p.supplyName.empty()) {
         s->WaterSupplyNames[1][0] = p.supplyName;
-        s->ProjectLines[hl::WaterSupply] = p.supplyName;
+        qor::test::storeAsRead(*s, hl::WaterSupply, p.supplyName);
     }
     s->sd[sdv::ProjectFilePath] = "/projects/" + p.name + ".QOR";
     return s;

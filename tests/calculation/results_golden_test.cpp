@@ -20,6 +20,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/user_locale.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -64,11 +65,11 @@ Finished calculate(const ResultsProject& p) {
     ui.host.allowUnscripted = true;
     ResultsApp app(&s);
     if (!p.supplyName.empty()) {
-        s.ProjectLines[hl::WaterSupply] = "None";
+        qor::test::setHeader(s, hl::WaterSupply, "None");
         RunHydraulicCalculation(s, calcmode::Silent);
         s.PrelimSourceFlow = std::round(s.FloatVars[fv::SourceFlow] * 10) / 10;
         s.PrelimSourcePressure = std::round(s.FloatVars[fv::SourcePressure] * 1000) / 1000;
-        s.ProjectLines[hl::WaterSupply] = p.supplyName;
+        qor::test::storeAsRead(s, hl::WaterSupply, p.supplyName);
     }
     s.IntVars[iv::CalcState] = 2;
     f.outcome = RunHydraulicCalculation(s, calcmode::Interactive);

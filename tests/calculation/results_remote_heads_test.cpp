@@ -10,6 +10,7 @@
 #include "results_fixtures.h"
 #include "results_support.h"
 #include "support/scripted_uihost.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -41,7 +42,7 @@ struct Grid {
         s->IntVars[iv::PipeCount] = heads;
         s->IntVars[iv::ReferenceHead] = std::min(5, heads);
         s->FloatVars[fv::LargestHeadArea] = 9;
-        s->ProjectLines[hl::DesignAuthority] = "LPC Rules";
+        qor::test::setHeader(*s, hl::DesignAuthority, "LPC Rules");
     }
     std::set<int> rows() const {
         std::set<int> r;
@@ -102,9 +103,9 @@ TEST(RemoteHeads, SkipsLeaveEveryRegisterClearedAndSayNothing) {
         bool skipped;
     };
     const std::vector<Row> rows = {
-        {"BS 9251 in line 5", [](Session& s) { s.ProjectLines[hl::DesignAuthority] = "BS 9251:2014"; }, true},
-        {"bs 9251 in line 5", [](Session& s) { s.ProjectLines[hl::DesignAuthority] = "bs 9251:2014"; }, false},
-        {"-4MRH in line 12", [](Session& s) { s.ProjectLines[hl::InstallationNumbers] = "1 -4MRH"; }, true},
+        {"BS 9251 in line 5", [](Session& s) { qor::test::setHeader(s, hl::DesignAuthority, "BS 9251:2014"); }, true},
+        {"bs 9251 in line 5", [](Session& s) { qor::test::setHeader(s, hl::DesignAuthority, "bs 9251:2014"); }, false},
+        {"-4MRH in line 12", [](Session& s) { qor::test::setHeader(s, hl::InstallationNumbers, "1 -4MRH"); }, true},
         {"node text 0", [](Session& s) { s.sd[sdv::RemoteHeadNodeText] = "0"; }, true},
         {"empty node text", [](Session& s) { s.sd[sdv::RemoteHeadNodeText] = ""; }, false},
         {"NFPA 2", [](Session& s) { s.IntVars[iv::PipeDataNfpaType] = 2; }, true},
@@ -150,7 +151,7 @@ TEST(RemoteHeads, AGivenHeadIsTheCentreAndTheReferenceEvenWhenSkipped) {
     {
         Grid g;
         g.s->IntVars[iv::RemoteHeadGiven] = 1;
-        g.s->ProjectLines[hl::DesignAuthority] = "BS 9251";
+        qor::test::setHeader(*g.s, hl::DesignAuthority, "BS 9251");
         FindRemoteHeads(*g.s);
         EXPECT_EQ(g.s->IntVars[iv::ReferenceHead], 1);
     }

@@ -7,6 +7,7 @@
 #include "calculation/calc_results.h"
 #include "results_support.h"
 #include "support/scripted_uihost.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -57,7 +58,7 @@ struct StatsCase {
         fv[fv::ComputedOutflow] = fv[fv::TotalHydrantFlow];
         fv[fv::HeadPressureMismatch] = 0;
         fv[fv::FluidSg] = 1.0;
-        s->ProjectLines[hl::InstallationNumbers] = "-4MRH"; // no most remote heads search here
+        qor::test::setHeader(*s, hl::InstallationNumbers, "-4MRH"); // no most remote heads search here
         run = std::make_unique<CalcRun>(*s, calcmode::Interactive);
     }
     void velocity(int p, double v) { s->net.PipeFloats(p, pf::PipeFlow) = v * AreaFactor; }

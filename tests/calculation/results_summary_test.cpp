@@ -11,6 +11,7 @@
 #include "results_support.h"
 #include "support/scripted_uihost.h"
 #include "support/user_locale.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -35,7 +36,7 @@ struct Summary {
         s->WaterSupplyNames[1][0] = " Town main ";
         s->WaterSupplyPoints[1] = {0, 4.5, 800, 4.0, 1600, 3.2};
         s->WaterSupplyPoints[1][16] = 1.5;
-        s->ProjectLines[hl::AreaReference] = "Most Unfavourable";
+        qor::test::setHeader(*s, hl::AreaReference, "Most Unfavourable");
     }
     std::vector<std::string> opening() {
         summaryOpening(*run, st);
@@ -87,7 +88,7 @@ TEST(SummaryOpening, RowsThatDependOnSupplyCurveRuleAndAreaReference) {
         Summary t;
         t.supply();
         t.s->IntVars[iv::SupplyCurveExceeded] = 1;
-        t.s->ProjectLines[hl::AreaReference] = "Theorem"; // merely holds the letters rem
+        qor::test::setHeader(*t.s, hl::AreaReference, "Theorem"); // merely holds the letters rem
         t.s->FloatVars[fv::SourceFlow] = 1000;
         const auto lines = t.opening();
         EXPECT_EQ(lines[0], "Source Duty: 0 L/min 0 bar"); // no pre-run kept
@@ -99,7 +100,7 @@ TEST(SummaryOpening, RowsThatDependOnSupplyCurveRuleAndAreaReference) {
     {
         Summary t;
         t.supply();
-        t.s->ProjectLines[hl::AreaReference] = "Area B";
+        qor::test::setHeader(*t.s, hl::AreaReference, "Area B");
         EXPECT_TRUE(has(t.opening(), "Flow rate = Qmax as tank ht of   1.5 m included"));
     }
     {
@@ -150,7 +151,7 @@ TEST(SummaryOpening, ASupplyNotStoredHereIsNamedAsDemandOnly) {
         Summary t;
         t.s->IntVars[iv::WaterSupplyCount] = 1;
         t.s->WaterSupplyNames[1][0] = "Pump A";
-        t.s->ProjectLines[hl::WaterSupply] = "Town main  ";
+        qor::test::setHeader(*t.s, hl::WaterSupply, "Town main  ");
         EXPECT_EQ(t.opening(), (std::vector<std::string>{"Supply Town main not found: demand only",
                                                          "   Design Efficiency:    80 %"}));
     }
@@ -159,7 +160,7 @@ TEST(SummaryOpening, ASupplyNotStoredHereIsNamedAsDemandOnly) {
         t.s->IntVars[iv::WaterSupplyCount] = 1;
         t.s->WaterSupplyNames[1][0] = "Pump A";
         t.s->WaterSupplyPoints[1][1] = 4.5;
-        t.s->ProjectLines[hl::WaterSupply] = named;
+        qor::test::storeAsRead(*t.s, hl::WaterSupply, named);
         EXPECT_EQ(t.opening(), std::vector<std::string>{"   Design Efficiency:    80 %"}) << named;
     }
 }
@@ -297,7 +298,7 @@ TEST(SummaryHeads, GriddedSystemVerdicts) {
         t.s->FloatVars[fv::RangeFeedFlow] = r.start;
         t.s->FloatVars[fv::RangeOtherEndFlow] = r.other;
         t.s->FloatVars[fv::RangeFlowDifference] = -1; // untouched without the lines
-        t.s->ProjectLines[hl::AreaReference] = r.area;
+        qor::test::storeAsRead(*t.s, hl::AreaReference, r.area);
         const auto lines = t.middle();
         if (!r.verdict) {
             EXPECT_FALSE(has(lines, "If this is a GRIDDED system, then"));
@@ -354,7 +355,7 @@ void closingRegisters(Summary& t) {
     fv[fv::CalcStartTime] = 0.25;
     iv[iv::IterationsUsed] = 12;
     t.run->NozzleFactor = 0.8f;
-    t.s->ProjectLines[hl::DesignDensity] = "5";
+    qor::test::setHeader(*t.s, hl::DesignDensity, "5");
     t.s->sd[sdv::ProjectFilePath] = "/p/x.QOR";
     t.st.VelocityBandCounts[0] = 2;
     t.st.VelocityBandCounts[1] = 1;
@@ -480,7 +481,7 @@ TEST(SummaryClosing, GradientAreaAndProfileEdges) {
     for (const char* density : {"", "0"}) {
         Summary t;
         closingRegisters(t);
-        t.s->ProjectLines[hl::DesignDensity] = density;
+        qor::test::storeAsRead(*t.s, hl::DesignDensity, density);
         const auto lines = t.closing();
         EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
                                  [](const std::string& l) { return l.rfind("  Hydraulic gradient:", 0) == 0; }));

@@ -15,6 +15,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "test_network.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -452,7 +453,7 @@ TEST(InteractiveRun, SupplyChosenInTheOptionsDialogIsUsed) {
     s->WaterSupplyPoints[1][3] = 4.0;
     RecordingUi windows;
     s->hosts.calc = &windows;
-    windows.onOptions = [](CalcRun& run) { run.s.ProjectLines[hl::WaterSupply] = "Town main"; };
+    windows.onOptions = [](CalcRun& run) { qor::test::setHeader(run.s, hl::WaterSupply, "Town main"); };
     RunHydraulicCalculation(*s, calcmode::Interactive);
     EXPECT_EQ(s->IntVars[iv::SelectedWaterSupply], 1);
     const double q = s->FloatVars[fv::SourceFlow];

@@ -15,6 +15,7 @@
 #include "platform/zip.h"
 #include "selftest_support.h"
 #include "support/recording_app.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -291,9 +292,9 @@ TEST_F(SelfTestProgram, NothingOfTheArchiveStaysOnDisk) {
 TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
     openUsersProject();
     Session& s = env.s();
-    s.ProjectLines[hl::ProjectName] = "Warehouse - changed, not saved";
+    qor::test::setHeader(s, hl::ProjectName, "Warehouse - changed, not saved");
     s.IntVars[iv::DataChanged] = 1;
-    const std::vector<std::string> lines = s.ProjectLines;
+    const std::vector<std::string> lines = s.ProjectLines.lines();
     const auto intVars = s.IntVars;
     const auto floatVars = s.FloatVars;
     const int pipes = s.IntVars[iv::PipeCount];
@@ -308,7 +309,7 @@ TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
     EXPECT_EQ(cases.size(), 12u);
     EXPECT_EQ(s.sd[sdv::ProjectFilePath], projectPath);
     EXPECT_TRUE(fs::exists(s.sd[sdv::ProjectFilePath]));
-    EXPECT_EQ(s.ProjectLines, lines);
+    EXPECT_EQ(s.ProjectLines.lines(), lines);
     EXPECT_EQ(s.IntVars, intVars);
     EXPECT_EQ(s.FloatVars, floatVars);
     EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
@@ -323,7 +324,7 @@ TEST_F(SelfTestProgram, AChangedProjectIsOfferedForSavingAndComesBackUnsaved) {
 
 TEST_F(SelfTestProgram, AChangedProjectSavedOnRequest) {
     openUsersProject();
-    env.s().ProjectLines[hl::ProjectName] = "Warehouse - changed and saved";
+    qor::test::setHeader(env.s(), hl::ProjectName, "Warehouse - changed and saved");
     env.s().IntVars[iv::DataChanged] = 1;
     env.ui.host.replies.push_back(MsgReply::Yes);
     runSelfTest(env.s());
@@ -335,9 +336,9 @@ TEST_F(SelfTestProgram, AChangedProjectSavedOnRequest) {
 TEST_F(SelfTestProgram, WithoutThePasswordSettingTheLoadFailsAndTheProjectStays) {
     openUsersProject();
     writeFile(env.programDir() / "QOR_install.ini", "[DesignAuth]\r\nPassword=XX\r\n");
-    const std::vector<std::string> lines = env.s().ProjectLines;
+    const std::vector<std::string> lines = env.s().ProjectLines.lines();
     expectLoadError([&] { runSelfTest(env.s()); });
-    EXPECT_EQ(env.s().ProjectLines, lines);
+    EXPECT_EQ(env.s().ProjectLines.lines(), lines);
     EXPECT_EQ(env.s().sd[sdv::ProjectFilePath], projectPath);
 }
 

@@ -7,6 +7,7 @@
 #include "calculation/calc_ui.h"
 #include "support/scripted_uihost.h"
 #include "test_network.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -79,7 +80,7 @@ TEST(CalcSetup, FluidLineGivesRuleDensityViscosityAndDryPart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
-            s.ProjectLines[hl::FluidText] = c.line;
+            qor::test::storeAsRead(s, hl::FluidText, c.line);
             s.FloatVars[fv::FluidDensity] = -1;
             s.FloatVars[fv::FluidViscosity] = -1;
         });
@@ -95,9 +96,9 @@ TEST(CalcSetup, FluidLineGivesRuleDensityViscosityAndDryPart) {
 TEST(CalcSetup, OptionTokensAndRunStartValues) {
     ScopedScriptedUi scripted;
     auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [](Session& s) {
-        s.ProjectLines[hl::FluidText] = "WATER SG=1.2";
-        s.ProjectLines[hl::Comments] = "VJ=.5";
-        s.ProjectLines[hl::WeldedElbowsFrom] = "65";
+        qor::test::setHeader(s, hl::FluidText, "WATER SG=1.2");
+        qor::test::setHeader(s, hl::Comments, "VJ=.5");
+        qor::test::setHeader(s, hl::WeldedElbowsFrom, "65");
         s.FloatVars[fv::SourceFlow] = 123;
         s.FloatVars[fv::HeadPressureMismatch] = 4;
         s.net.PipeInts(1, pi::PipeMark) = 1;
@@ -167,7 +168,7 @@ TEST(CalcSetup, SupplySelection) {
         SCOPED_TRACE(c.line10);
         auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [&](Session& s) {
             storeSupplies(s);
-            s.ProjectLines[hl::WaterSupply] = c.line10;
+            qor::test::storeAsRead(s, hl::WaterSupply, c.line10);
         });
         EXPECT_EQ(r.run->SupplyRow, c.row);
         EXPECT_EQ(r.run->SupplyInUse, c.inUse);
@@ -214,7 +215,7 @@ TEST(CalcSetup, ASupplyNamedButNotUsedHasItsNoteAndOnlyThen) {
                 s.WaterSupplyPoints[row][1] = more[k].second;
                 s.WaterSupplyPoints[row][2] = 1000;
             }
-            s.ProjectLines[hl::WaterSupply] = c.line10;
+            qor::test::storeAsRead(s, hl::WaterSupply, c.line10);
         });
         EXPECT_EQ(r.run->SupplyInUse, c.inUse);
         EXPECT_EQ(supplyNotUsedNote(*r.s, c.line10), c.note);
@@ -225,21 +226,21 @@ TEST(CalcSetup, RepeatedSupplySelectionStartsAfresh) {
     ScopedScriptedUi scripted;
     auto r = setUpWith(scripted.host, onePipe(), calcmode::Silent, [](Session& s) {
         storeSupplies(s);
-        s.ProjectLines[hl::WaterSupply] = "Town main";
+        qor::test::setHeader(s, hl::WaterSupply, "Town main");
     });
     ASSERT_EQ(r.run->SupplyInUse, 1);
     // The options dialog chose the weak supply and its OK set 1.
-    r.s->ProjectLines[hl::WaterSupply] = "Weak";
+    qor::test::setHeader(*r.s, hl::WaterSupply, "Weak");
     r.s->IntVars[iv::SelectedWaterSupply] = 1;
     selectWaterSupply(*r.run);
     EXPECT_EQ(r.run->SupplyRow, 3);
     EXPECT_EQ(r.run->SupplyInUse, 0);
     EXPECT_EQ(r.s->IntVars[iv::SelectedWaterSupply], 0);
     // A name that is not stored drops the supply chosen before.
-    r.s->ProjectLines[hl::WaterSupply] = "Town main";
+    qor::test::setHeader(*r.s, hl::WaterSupply, "Town main");
     selectWaterSupply(*r.run);
     ASSERT_EQ(r.run->SupplyInUse, 1);
-    r.s->ProjectLines[hl::WaterSupply] = "Gone";
+    qor::test::setHeader(*r.s, hl::WaterSupply, "Gone");
     selectWaterSupply(*r.run);
     EXPECT_EQ(r.run->SupplyInUse, 0);
     EXPECT_EQ(r.s->IntVars[iv::SelectedWaterSupply], 0);
@@ -251,7 +252,7 @@ TEST(CalcSetup, PumpCurveWarningInBothModes) {
         scripted.host.replies.push_back(MsgReply::OK);
         auto r = setUpWith(scripted.host, smallTree(), mode, [](Session& s) {
             storeSupplies(s);
-            s.ProjectLines[hl::WaterSupply] = "Pump";
+            qor::test::setHeader(s, hl::WaterSupply, "Pump");
         });
         EXPECT_TRUE(r.goesOn);
         ASSERT_EQ(scripted.host.messages.size(), 1u) << "mode " << mode;
@@ -270,7 +271,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
         SCOPED_TRACE(line);
         ScopedScriptedUi scripted;
         scripted.host.replies.push_back(MsgReply::OK);
-        auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) { s.ProjectLines[hl::FluidText] = line; });
+        auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) { qor::test::storeAsRead(s, hl::FluidText, line); });
         EXPECT_FALSE(r.goesOn);
         EXPECT_EQ(r.run->outcome.end, CalcEnd::Refused);
         ASSERT_EQ(scripted.host.messages.size(), 1u);
@@ -282,7 +283,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
         scripted.attach(*s);
         silent.attach(*s);
         loadNetwork(*s, smallTree());
-        s->ProjectLines[hl::FluidText] = line;
+        qor::test::storeAsRead(*s, hl::FluidText, line);
         const CalcOutcome out = RunHydraulicCalculation(*s, calcmode::Silent);
         EXPECT_EQ(out.end, CalcEnd::Refused);
         EXPECT_TRUE(silent.host.messages.empty());
@@ -292,7 +293,7 @@ TEST(CalcSetup, FluidWithoutWeightOrViscosityIsRefused) {
     // Under Hazen-Williams density and viscosity are not used.
     ScopedScriptedUi scripted;
     auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) {
-        s.ProjectLines[hl::FluidText] = "Water";
+        qor::test::setHeader(s, hl::FluidText, "Water");
         s.FloatVars[fv::FluidViscosity] = 0;
     });
     EXPECT_TRUE(r.goesOn);
@@ -355,7 +356,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
         scripted.host.allowUnscripted = true;
         auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [&](Session& s) {
             s.FloatVars[fv::HighestHeadLevel] = c.highest;
-            s.ProjectLines[hl::DesignDensity] = c.density;
+            qor::test::storeAsRead(s, hl::DesignDensity, c.density);
         });
         EXPECT_TRUE(r.goesOn);
         ASSERT_EQ(scripted.host.messages.size(), c.titles.size());
@@ -364,7 +365,7 @@ TEST(CalcSetup, WarningsLetTheRunContinue) {
     }
     ScopedScriptedUi scripted;
     scripted.host.replies.push_back(MsgReply::OK);
-    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) { s.ProjectLines[hl::DesignDensity] = "120"; });
+    auto r = setUpWith(scripted.host, smallTree(), calcmode::Interactive, [](Session& s) { qor::test::setHeader(s, hl::DesignDensity, "120"); });
     ASSERT_EQ(scripted.host.messages.size(), 1u);
     EXPECT_EQ(scripted.host.messages[0].text,
               "Density specified =120 mm/min means that your source flow and pressure will be quite high.");

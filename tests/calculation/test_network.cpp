@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "calculation/calc_columns.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -22,11 +23,11 @@ std::unique_ptr<Session> newCalcSession() {
     s->IntVars[iv::PipeDataNfpaType] = 1;
     s->IntVars[iv::CalcState] = 2;
     for (int i = 1; i <= 18; ++i)
-        s->ProjectLines[i] = "";
-    s->ProjectLines[hl::FluidText] = "Water";
-    s->ProjectLines[hl::WeldedElbowsFrom] = "65";
-    s->ProjectLines[hl::WaterSupply] = "None";
-    s->ProjectLines[hl::DesignDensity] = "5";
+        qor::test::setHeader(*s, i, "");
+    qor::test::setHeader(*s, hl::FluidText, "Water");
+    qor::test::setHeader(*s, hl::WeldedElbowsFrom, "65");
+    qor::test::setHeader(*s, hl::WaterSupply, "None");
+    qor::test::setHeader(*s, hl::DesignDensity, "5");
     return s;
 }
 
@@ -126,8 +127,8 @@ void loadNetwork(Session& s, const TNetwork& n) {
     }
     s.IntVars[iv::LoopCount] = int(n.loops.size());
 
-    s.ProjectLines[hl::FluidText] = n.fluidLine;
-    s.ProjectLines[hl::Comments] = n.commentLine;
+    qor::test::storeAsRead(s, hl::FluidText, n.fluidLine);
+    qor::test::storeAsRead(s, hl::Comments, n.commentLine);
     s.FloatVars[fv::WaterMetresPerBar] = n.metresPerBar;
     if (!n.supply.empty()) {
         s.IntVars[iv::WaterSupplyCount] = 1;
@@ -138,7 +139,7 @@ void loadNetwork(Session& s, const TNetwork& n) {
             s.WaterSupplyPoints[1][2 * k + 1] = n.supply[k].second;
         }
         s.WaterSupplyPoints[1][16] = n.pumpAdjustment;
-        s.ProjectLines[hl::WaterSupply] = "Test supply";
+        qor::test::setHeader(s, hl::WaterSupply, "Test supply");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "checker/phases.h"
 #include "core/session.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -103,7 +104,7 @@ public:
         s().IntVars[iv::HighestNodeNumber] = hi;
     }
 
-    void header(int line, const std::string& text) { s().ProjectLines[line] = text; }
+    void header(int line, const std::string& text) { qor::test::storeAsRead(s(), line, text); }
     // Header line 12 with its option tags, as the initialisation reads it.
     void tags(const std::string& text) {
         header(12, text);

@@ -61,7 +61,7 @@ TEST(AnalysisRun, GridGivesFourLoopsAndNoSizeWarning) {
 TEST(AnalysisRun, SizeWarningAndItsSwitch) {
     for (const char* tags : {"", "-FC"}) {
         CheckerProject pr;
-        pr.line(12) = tags;
+        pr.putLine(12, tags);
         pr.lines({"100 110 40 3 E", "110 120 50 3 E 1 0 1 9"});
         pr.check();
         if (*tags) {

@@ -18,6 +18,7 @@
 #include "projectfiles/project_reader.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -42,11 +43,11 @@ public:
             s.IntVars[iv::WarningReply] = reply;
         };
         Session& s = *session;
-        s.ProjectLines[hl::ProjectName] = "Test project";
-        s.ProjectLines[hl::DesignAuthority] = "BS EN 12845";
-        s.ProjectLines[hl::WeldedElbowsFrom] = "65";
-        s.ProjectLines[hl::PipeDataFile] = "STD_PIPE.PDT";
-        s.ProjectLines[hl::DesignDensity] = "5.0";
+        qor::test::setHeader(s, hl::ProjectName, "Test project");
+        qor::test::setHeader(s, hl::DesignAuthority, "BS EN 12845");
+        qor::test::setHeader(s, hl::WeldedElbowsFrom, "65");
+        qor::test::setHeader(s, hl::PipeDataFile, "STD_PIPE.PDT");
+        qor::test::setHeader(s, hl::DesignDensity, "5.0");
         s.sd[sdv::ProjectFilePath] = "[Untitled]";
         s.designAuth.rows = {{"Name", "MetresPerBar", "Show", "Default", "NFPA"},
                              {"BS EN 12845", "10P2", "1", "1", "0"}};
@@ -65,11 +66,17 @@ public:
     // Pipe lines from line 19 on, then "END".
     void lines(const std::vector<std::string>& pipeLines) {
         int i = 19;
-        for (const auto& l : pipeLines) s().ProjectLines[std::size_t(i++)] = l;
-        s().ProjectLines[std::size_t(i)] = "END";
+        for (const auto& l : pipeLines) s().ProjectLines.setLine(i++, l);
+        s().ProjectLines.setLine(i, "END");
         s().IntVars[iv::LastProjectLine] = i;
     }
-    std::string& line(int i) { return s().ProjectLines[std::size_t(i)]; }
+    const std::string& line(int i) { return s().ProjectLines[std::size_t(i)]; }
+    // Line i as a file holds it: a header line through the reader's door,
+    // a pipe line through setLine.
+    void putLine(int i, const std::string& text) {
+        if (i <= hl::Last) qor::test::storeAsRead(s(), i, text);
+        else s().ProjectLines.setLine(i, text);
+    }
 
     bool check(CheckMode mode = CheckMode::Recheck) { return checkPrjData(s(), mode); }
 

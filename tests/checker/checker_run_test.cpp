@@ -8,6 +8,7 @@
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -193,7 +194,7 @@ TEST(CheckerRun, UnlistedAuthorityRefusesTheCheckAndKeepsTheTables) {
     pr.check();
     ASSERT_EQ(pr.s().IntVars[iv::PipeCount], 2);
     const int draws = pr.app.draws;
-    pr.s().ProjectLines[hl::DesignAuthority] = "Unknown body";
+    qor::test::setHeader(pr.s(), hl::DesignAuthority, "Unknown body");
     pr.lines({"10 20 25 1 E"});
     pr.check();
     ASSERT_EQ(pr.ui.host.messages.size(), 1u);
@@ -249,11 +250,11 @@ TEST(CheckerRun, ProjectFileSizeInTheStatusText) {
 
 TEST(CheckerRun, InitialisationReadsTheHeaderLines) {
     CheckerProject pr;
-    pr.s().ProjectLines[hl::WeldedElbowsFrom] = " 80.5mm";
-    pr.s().ProjectLines[hl::PipeDataFile] = "  my_pipes ";
-    pr.s().ProjectLines[hl::InstallationNumbers] = "1 2 pend";
+    qor::test::setHeader(pr.s(), hl::WeldedElbowsFrom, " 80.5mm");
+    qor::test::setHeader(pr.s(), hl::PipeDataFile, "  my_pipes ");
+    qor::test::setHeader(pr.s(), hl::InstallationNumbers, "1 2 pend");
     pr.s().designAuth.rows.push_back({"US body", "9P7", "1", "0", "1"});
-    pr.s().ProjectLines[hl::DesignAuthority] = "US body";
+    qor::test::setHeader(pr.s(), hl::DesignAuthority, "US body");
     pr.s().IntVars[iv::PipeCount] = 77;
     pr.s().FloatVars[fv::SourceFlow] = 1234;
     CheckRun run(pr.s(), CheckMode::Recheck);

@@ -10,6 +10,7 @@
 #include "checker_project.h"
 #include "projectfiles/undo_store.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -82,8 +83,8 @@ TEST(EditRoad, TheCheckRunsInTheNamedMode) {
     for (const Case& k : cases) {
         RoadProject pr;
         pr.s().ErrorsShown = -1;
-        pr.line(21) = "30 30 25 1 N";
-        pr.line(22) = "END";
+        pr.putLine(21, "30 30 25 1 N");
+        pr.putLine(22, "END");
         pr.s().IntVars[iv::LastProjectLine] = 22;
         EditCommit c;
         c.label = "Pipe 30 to 30 typed in";
@@ -118,7 +119,7 @@ TEST(EditRoad, RedrawOnlyWhereTheCommandAsksForOne) {
     }
     // The design authority missing: the check stops before its end, no redraw.
     RoadProject pr;
-    pr.s().ProjectLines[hl::DesignAuthority] = "Nobody";
+    qor::test::setHeader(pr.s(), hl::DesignAuthority, "Nobody");
     pr.ui.host.allowUnscripted = true;
     EditCommit c;
     c.label = "Project data amended";

@@ -14,6 +14,7 @@
 #include "projectfiles/project_reader.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -108,19 +109,19 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
     if (kind == StartingProject::NoPipes || kind == StartingProject::Generated || kind == StartingProject::Steep ||
         kind == StartingProject::SteepMovingBefore) {
-        for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s.ProjectLines[std::size_t(i)].clear();
+        for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s.ProjectLines.setLine(i, "");
         p.lines(kind == StartingProject::Generated           ? generatedPipes()
                 : kind == StartingProject::Steep             ? steepPipes()
                 : kind == StartingProject::SteepMovingBefore ? steepPipesMovingBefore()
                                                              : std::vector<std::string>{});
     }
-    if (kind == StartingProject::SteepMovingBefore) s.ProjectLines[hl::InstallationNumbers] += " +WR";
+    if (kind == StartingProject::SteepMovingBefore) qor::test::setHeader(s, hl::InstallationNumbers, s.ProjectLines[hl::InstallationNumbers] + " +WR");
     p.ui.host.clear();
     p.check(CheckMode::Full);
     if (kind == StartingProject::WithoutEnd) {
         int& last = s.IntVars[iv::LastProjectLine];
         ASSERT_EQ(s.ProjectLines[std::size_t(last)], "END");
-        s.ProjectLines[std::size_t(last)].clear();
+        s.ProjectLines.setLine(last, "");
         --last;
         p.check();
         ASSERT_TRUE(s.ProjectLines[std::size_t(last + 1)].empty()) << "the check has not put END back";

@@ -2,6 +2,7 @@
 
 #include "checker_project.h"
 #include "platform/text.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -127,7 +128,7 @@ TEST(HeadChecks, AreaLimitRisesWithEachReportedArea) {
     EXPECT_EQ(pr.n().PipeInts(1, pi::PipeMark), 0);
 
     CheckerProject ac;
-    ac.s().ProjectLines[hl::InstallationNumbers] = "x -ac";
+    qor::test::setHeader(ac.s(), hl::InstallationNumbers, "x -ac");
     ac.lines({"10 20 25 1 E 1 0 1 40"});
     ac.readOnly();
     EXPECT_TRUE(ac.shown.empty());

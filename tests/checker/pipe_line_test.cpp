@@ -88,7 +88,7 @@ TEST(PipeLine, TheComposedLineReadsTheDesignDensityAsTheCheckReadsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.density);
         CheckerProject pr;
-        pr.line(hl::DesignDensity) = c.density;
+        pr.putLine(hl::DesignDensity, c.density);
         pr.lines({"10 20 25 1 N 1 0 1 9 DD 7.5"});
         pr.check(CheckMode::Full);
         EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
@@ -336,7 +336,7 @@ TEST(PipeLine, ALoopsClosingPipeIsWrittenAsTypedOrAsItsNodesLie) {
             EXPECT_EQ(tokens.next(), c.written) << pr.line(22);
         }
         const NodePlaces closed = nodePlaces(pr.s());
-        pr.line(20) = "Z!Z!";
+        pr.putLine(20, "Z!Z!");
         ASSERT_TRUE(pr.check(CheckMode::Full));
         EXPECT_EQ(pr.n().PipeInts(3, pi::LoopPartner), 0) << "opened";
         const auto& was = closed.at({10, 20});

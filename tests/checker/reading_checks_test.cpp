@@ -5,6 +5,7 @@
 #include "checker/pipe_line.h"
 #include "checker_project.h"
 #include "support/user_locale.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -257,7 +258,7 @@ TEST(ReadingChecks, SlopeRulesAtAChangeOfSlope) {
     };
     for (const auto& c : cases) {
         CheckerProject pr;
-        pr.s().ProjectLines[hl::InstallationNumbers] = c.tags;
+        qor::test::storeAsRead(pr.s(), hl::InstallationNumbers, c.tags);
         pr.lines(c.lines);
         pr.readOnly();
         const NetworkTables& n = pr.n();
@@ -399,9 +400,9 @@ TEST(ReadingChecks, ANumberBelowTheSmallestNormalSingleIsReadAsItIs) {
         SCOPED_TRACE(tiny);
         const std::string t = tiny;
         CheckerProject pr;
-        pr.line(hl::WeldedElbowsFrom) = t;
-        pr.line(hl::DesignDensity) = t;
-        pr.line(hl::DesignArea) = t;
+        pr.putLine(hl::WeldedElbowsFrom, t);
+        pr.putLine(hl::DesignDensity, t);
+        pr.putLine(hl::DesignArea, t);
         pr.lines({"1 10 25 1 E", "10 20 25 " + t + " E 1 0 1 9 AL " + t, "20 30 25 1 E@" + t + " 1 0 1 9 DD " + t});
         pr.check(CheckMode::Full);
         for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;
@@ -536,7 +537,7 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnBeyondAnyNumberIsNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
         CheckerProject pr;
-        if (c.line > 0) pr.line(c.line) = c.text;
+        if (c.line > 0) pr.putLine(c.line, c.text);
         else pr.s().HeadCodeTable[1] = c.text;
         pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
         pr.check(CheckMode::Full);
@@ -596,7 +597,7 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnThatHoldsNoPlainNumberIsNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CheckerProject pr;
-        if (c.line > 0) pr.line(c.line) = c.text;
+        if (c.line > 0) pr.putLine(c.line, c.text);
         else pr.s().HeadCodeTable[1] = c.text;
         pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
         pr.check(CheckMode::Full);
@@ -616,7 +617,7 @@ TEST(ReadingChecks, AHeaderValueOrHeadCodeColumnThatHoldsNoPlainNumberIsNamed) {
     for (const auto& c : silent) {
         SCOPED_TRACE(c.text);
         CheckerProject pr;
-        if (c.line > 0) pr.line(c.line) = c.text;
+        if (c.line > 0) pr.putLine(c.line, c.text);
         else pr.s().HeadCodeTable[1] = c.text;
         pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
         pr.check(CheckMode::Full);
@@ -665,7 +666,7 @@ TEST(ReadingChecks, AHeaderNumberHoldingACommaIsNamedUnderEveryLocale) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(locale) + " line " + std::to_string(c.line) + " " + c.text);
             CheckerProject pr; // its head-code records written in the C locale, as a file holds them
-            pr.line(c.line) = c.text;
+            pr.putLine(c.line, c.text);
             pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
             ScopedUserLocale user(locale);
             pr.check(CheckMode::Full);
@@ -698,7 +699,7 @@ TEST(ReadingChecks, AHeaderNumberIsReadAndNamedAlikeOnEveryHeaderLine) {
         for (const auto& l : lines) {
             SCOPED_TRACE(std::string(l.field) + " " + t.text);
             CheckerProject pr;
-            pr.line(l.line) = t.text;
+            pr.putLine(l.line, t.text);
             pr.lines({"1 10 25 1 E", "10 20 25 1 N 1 0 1 9.000"});
             pr.check(CheckMode::Full);
             expectHeaderNumberTold(pr, l.line, t.readAs ? l.field : nullptr, t.text, t.readAs);
@@ -878,7 +879,7 @@ TEST(ReadingChecks, ReadingPassesOverTheErrorMarkerAndNeverDoublesIt) {
     EXPECT_TRUE(pr.shown.empty());
 
     // A marked line whose fault was mended is composed again without the marker.
-    pr.line(20) = "  ???20 30 25 12 N";
+    pr.putLine(20, "  ???20 30 25 12 N");
     pr.check(CheckMode::Full);
     EXPECT_EQ(pr.line(20), "  20   30  25  12.000 N           1  0");
 }
@@ -926,7 +927,7 @@ TEST(ReadingChecks, AWholeNumberBeyondItsFieldIsNamedAndTheRestChecked) {
         SCOPED_TRACE(c.line);
         CheckerProject pr;
         const bool header = c.lineNo == hl::WeldedElbowsFrom;
-        if (header) pr.line(hl::WeldedElbowsFrom) = c.line;
+        if (header) pr.putLine(hl::WeldedElbowsFrom, c.line);
         pr.lines({"1 10 25 1 E", header ? "10 20 25 1 N" : c.line, "10 30 25 1 N 1 0 1 9.000"});
         pr.check(CheckMode::Full);
         EXPECT_TRUE(pr.ui.host.messages.empty()) << pr.ui.host.messages.front().title;
@@ -953,7 +954,7 @@ TEST(ReadingChecks, AWholeNumberBeyondItsFieldIsNamedAndTheRestChecked) {
     // The largest and smallest whole numbers are read without a word, and so
     // is a fraction that rounds to one of them.
     CheckerProject pr;
-    pr.line(hl::WeldedElbowsFrom) = "32767";
+    pr.putLine(hl::WeldedElbowsFrom, "32767");
     pr.lines({"1 10 25 1 E", "10 20 25 1 E 1 0 AE32767 AT-32768", "10 30 25 1 N 1 0 AE32767.4 AT-32768.4"});
     pr.check(CheckMode::Full);
     for (const ShownWarning& w : pr.shown) EXPECT_EQ(w.problem.find("[Error 17]"), std::string::npos) << w.problem;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "checker_project.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -101,7 +102,7 @@ TEST(SlopeRules, EachRuleHoldsWithinItsWindowAndNowhereElse) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.why) + " [" + r.tags + "]");
         CheckerProject pr;
-        pr.s().ProjectLines[hl::InstallationNumbers] = r.tags;
+        qor::test::storeAsRead(pr.s(), hl::InstallationNumbers, r.tags);
         char l1[80], l2[80];
         std::snprintf(l1, sizeof l1, "10 20 25 %g *%g@%g", r.len1, r.dir1, r.slope1);
         std::snprintf(l2, sizeof l2, "20 30 25 %g *%g@%g", r.len2, r.dir2, r.slope2);

@@ -24,7 +24,7 @@ std::vector<std::string> g_paths;
 void writeProject(Session& s, const std::string& path) {
     ++g_writes;
     g_paths.push_back(path);
-    writeFile(path, s.ProjectLines[hl::ProjectName] + "\r\nEND\r\n");
+    writeFile(path, s.ProjectLines[hl::FirstPipeLine] + "\r\nEND\r\n");
 }
 void writeNothing(Session&, const std::string&) { ++g_writes; }
 void failWriting(Session&, const std::string&) { throw QorError(61, "QOR", "Disk full"); }
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         s.ProgramFolder = program.str();
         writeFile(home.dir / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop.string() + "\"\n");
-        s.ProjectLines[hl::ProjectName] = "Warehouse sprinklers";
+        s.ProjectLines.setLine(hl::FirstPipeLine, "Warehouse sprinklers");
         g_writes = 0;
         g_paths.clear();
     }
@@ -62,7 +62,7 @@ TEST_F(SupportArchivesTest, ProjectCopyGoesIntoTheArchiveAndTheTemporaryFileIsRe
     EXPECT_EQ(zipReadEntry(prog("QOR_prj_err_dat.zip"), entry), "Warehouse sprinklers\r\nEND\r\n");
 
     // A later call adds its own copy (or replaces the one of the same second).
-    s.ProjectLines[hl::ProjectName] = "Changed";
+    s.ProjectLines.setLine(hl::FirstPipeLine, "Changed");
     savePrjDataToZIP(s, writeProject);
     const std::string second = fs::path(g_paths[1]).filename().string();
     const auto names = zipList(prog("QOR_prj_err_dat.zip"));

@@ -32,7 +32,9 @@ TEST_F(StartUpDefaults, ClearsEverySlotAndSetsTheDefaults) {
         s->FloatVars[size_t(i)] = 7.5;
         s->sd[size_t(i)] = "old";
     }
-    for (auto& l : s->ProjectLines) l = "old line";
+    // Header lines are written only through projectfiles, above this layer;
+    // a new session's are empty.
+    for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s->ProjectLines.setLine(i, "old line");
 
     StartUpfrm(*s);
 

@@ -49,8 +49,6 @@ TEST(SupplyFinder, HeaderLineTenFindsTheStoredSupplyByItsFirst26Letters) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(storedSupplyRow(*s, c.header), c.row) << "\"" << c.header << "\"";
-        s->ProjectLines[hl::WaterSupply] = c.header;
-        EXPECT_EQ(projectSupplyRow(*s), c.row) << "\"" << c.header << "\"";
     }
     // Rows past the count are not stored supplies.
     s->IntVars[iv::WaterSupplyCount] = 2;

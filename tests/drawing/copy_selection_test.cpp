@@ -18,6 +18,7 @@
 #include "drawing/mouse_modes.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/undo_store.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -202,7 +203,7 @@ TEST(CopySelectionDirections, AClosingPipeCopiedWhereItClosesNoLoopPointsAsItDid
 TEST(CopySelectionRefusal, ACopyTheSlopeRulesWouldReadElsewhereEndsTheCommand) {
     Copying c({"    1   10  100    2.000 N       1   0", "   10   20   50    2.000 W@-68.00 1   0",
                "   10   30   50  999.500 E@22.00 1   0   1   9.000"});
-    c.s.ProjectLines[hl::InstallationNumbers] = "+WR";
+    qor::test::setHeader(c.s, hl::InstallationNumbers, "+WR");
     c.p.check();
     c.p.ui.host.clear();
     DrawView(c.s, c.host);

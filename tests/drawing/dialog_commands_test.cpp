@@ -21,13 +21,13 @@ protected:
         startUndoHistory(s.undo);
         p.lines({"   1  100  80   3.000 E           1  0", " 100  110  50   2.000 N           1  0"});
         p.check();
-        opened = s.ProjectLines;
+        opened = s.ProjectLines.lines();
         // Opening a project records its first snapshot.
         s.sd[sdv::OperationLabel] = "Opened";
         Revert(s);
     }
     void change(int k) {
-        p.line(20) = " 100  110  50   " + std::to_string(k) + ".000 N           1  0";
+        p.putLine(20, " 100  110  50   " + std::to_string(k) + ".000 N           1  0");
         p.s().sd[sdv::OperationLabel] = "Change " + std::to_string(k);
         Revert(p.s());
         p.check();
@@ -51,12 +51,12 @@ TEST_F(UndoOneStep, TwiceAfterTwoChangesGivesTheProjectAsOpened) {
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1);
     EXPECT_GT(p.app.viewModes, viewModes);
     ASSERT_TRUE(undoOneStep(s));
-    EXPECT_EQ(s.ProjectLines, opened);
+    EXPECT_EQ(s.ProjectLines.lines(), opened);
     EXPECT_EQ(s.IntVars[iv::DataChanged], 1) << "the state as saved is still marked changed";
     EXPECT_EQ(s.undo.HistoryCurrent, 1);
     // At the first slot nothing more is undone.
     EXPECT_FALSE(undoOneStep(s));
-    EXPECT_EQ(s.ProjectLines, opened);
+    EXPECT_EQ(s.ProjectLines.lines(), opened);
 }
 
 // A view switch that fails, to see the step's error report.

@@ -12,6 +12,7 @@
 #include "projectfiles/header_line.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -71,7 +72,7 @@ TEST_F(CalcCsvSettings, TheFormShowsWhatIsStored) {
 // nothing is written; one it keeps is written as its byte.
 TEST_F(CalcCsvSettings, LogToCsvNamesADelimiterTheLogCannotKeep) {
     makeIni();
-    s.ProjectLines[hl::AreaReference] = "Area A";
+    qor::test::setHeader(s, hl::AreaReference, "Area A");
     const fs::path log = jobs / "Site A.CSV";
     test::writeFile(log, "x\r\n");
     for (const char* delimiter : {"\xCE\xA9", "\xCE\xBB"}) { // "Ω", "λ" as qor.ini keeps them

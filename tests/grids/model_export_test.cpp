@@ -9,6 +9,7 @@
 #include "grids/model_export.h"
 #include "platform/errors.h"
 #include "projectfiles/file_errors.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ TEST_F(ModelExport, SmallNetworkGivesEveryRecordInOrder) {
 TEST_F(ModelExport, OptionalBlocksAndParameters) {
     auto& iv = s.IntVars;
     auto& fv = s.FloatVars;
-    s.ProjectLines[hl::ProjectName] = "Site A";
+    qor::test::setHeader(s, hl::ProjectName, "Site A");
     iv[iv::PressureLossRule] = 2;
     fv[fv::FluidDensity] = 998;
     fv[fv::FluidViscosity] = 0.95;

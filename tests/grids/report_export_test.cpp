@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/text_encoding.h"
 #include "projectfiles/file_errors.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -27,8 +28,8 @@ struct ReportExport : test::ExportNetwork {
         for (int i = 0; i < 5; ++i) s.Company.address[i] = "Address " + std::to_string(i + 1);
         s.Company.telephone = "0161 000 0000";
         s.Company.fax = "0161 000 0001";
-        for (int l = hl::First; l <= hl::Last; ++l) s.ProjectLines[size_t(l)] = "Header " + std::to_string(l);
-        s.ProjectLines[hl::WaterSupply] = "None";
+        for (int l = hl::First; l <= hl::Last; ++l) qor::test::setHeader(s, l, "Header " + std::to_string(l));
+        qor::test::setHeader(s, hl::WaterSupply, "None");
         s.sd[sdv::ProjectFilePath] = "/jobs/Site A.QOR";
         auto& fv = s.FloatVars;
         fv[fv::MaxZ] = 4;
@@ -110,7 +111,7 @@ TEST_F(ReportExport, ProjectFileCountsHeadsAndHydrantsAndNamesTheSupply) {
     EXPECT_EQ(L[44], "Pressure (Bar) : 4.600, 4.500, 4.300, 4.000, 3.600, 3.100, 2.500, 1.800");
 
     // A line break typed into a header line cannot add a line.
-    s.ProjectLines[hl::Comments] = "first\r\nsecond";
+    qor::test::storeAsRead(s, hl::Comments, "first\r\nsecond");
     L = projLines();
     ASSERT_EQ(L.size(), 46u);
     EXPECT_EQ(L[29], "first  second");
@@ -257,8 +258,8 @@ TEST_F(ReportExport, NoNumberFieldOfAnyCsvHoldsItsDelimiter) {
     s.pipeData.PipeMaterialTable[1][0] = 120.5;
     s.FloatVars[fv::SourceFlow] = 1463.58;
     s.FloatVars[fv::SourcePressure] = 2.587;
-    s.ProjectLines[hl::AreaReference] = "Most Unfavourable";
-    s.ProjectLines[hl::Comments] = "Branched system";
+    qor::test::setHeader(s, hl::AreaReference, "Most Unfavourable");
+    qor::test::setHeader(s, hl::Comments, "Branched system");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " [" + c.delimiter + "]");
         test::ScopedUserLocale user(c.locale);
@@ -325,7 +326,7 @@ TEST_F(ReportExport, PerPipeValues) {
 }
 
 TEST_F(ReportExport, ExportWritesTheFourFilesIntoTheReportFolderAndExitClearsThem) {
-    s.ProjectLines[hl::ProjectName] = "Caf\xE9 extension";
+    qor::test::storeAsRead(s, hl::ProjectName, "Caf\xE9 extension");
     EXPECT_EQ(exportReportData(s, ""), 4);
     const fs::path rpt = config.dir / "QOR" / "rpt";
     EXPECT_EQ(fs::path(reportFolderPath()), rpt / "");

@@ -11,6 +11,7 @@
 #include "grids/summary_grids.h"
 #include "grids_fixture.h"
 #include "platform/print_engine.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -223,8 +224,8 @@ TEST(SummaryGrids, PrintedWithTheProjectInTheHeaderLines) {
     GridSession env;
     Session& s = env.s();
     headNetwork(env);
-    s.ProjectLines[hl::ProjectName] = "Mill Lane Warehouse";
-    s.ProjectLines[hl::AreaReference] = "Area 2 racking";
+    qor::test::setHeader(s, hl::ProjectName, "Mill Lane Warehouse");
+    qor::test::setHeader(s, hl::AreaReference, "Area 2 racking");
     s.sd[sdv::ProjectFilePath] = "/jobs/Site A.QOR";
     const FlexGrid g = headSummaryGrid(s);
     printSummaryGrid(s, g, HeadGridPrint, "www.morvex.example");
@@ -244,9 +245,9 @@ TEST(SummaryGrids, PrintedWithTheProjectInTheHeaderLines) {
 
     // Header line 11 "---" leaves the area out; any other text, the empty
     // one too, is printed after "Area: ".
-    s.ProjectLines[hl::AreaReference] = "---";
+    qor::test::setHeader(s, hl::AreaReference, "---");
     EXPECT_EQ(gridPrintAreaText(s), "");
-    s.ProjectLines[hl::AreaReference] = "";
+    qor::test::setHeader(s, hl::AreaReference, "");
     EXPECT_EQ(gridPrintAreaText(s), "Area: ");
     // A path of 30 characters is printed as it is.
     s.sd[sdv::ProjectFilePath] = "/jobs/abcdefghijklmnopqrst.QOR";
@@ -261,8 +262,8 @@ TEST(SummaryGrids, AGridPrintoutShortensTheFilePathInTheMiddleAndKeepsTheLinePar
     GridSession env;
     Session& s = env.s();
     headNetwork(env);
-    s.ProjectLines[hl::ProjectName] = "Mill Lane Warehouse, racking extension for the second phase of the works";
-    s.ProjectLines[hl::AreaReference] = "Area 2 racking";
+    qor::test::setHeader(s, hl::ProjectName, "Mill Lane Warehouse, racking extension for the second phase of the works");
+    qor::test::setHeader(s, hl::AreaReference, "Area 2 racking");
     s.sd[sdv::ProjectFilePath] =
         "/home/designer/projects/2024/Mill Lane Warehouse/Phase 2 extension/racking area B/issue C/Site A.QOR";
     printSummaryGrid(s, headSummaryGrid(s), HeadGridPrint, "www.morvex.example");
@@ -315,7 +316,7 @@ TEST(SummaryGrids, AGridPrintoutOfAFileNameLongerThanItsLineKeepsThePathsStartAn
     GridSession env;
     Session& s = env.s();
     headNetwork(env);
-    s.ProjectLines[hl::AreaReference] = "Area 2 racking";
+    qor::test::setHeader(s, hl::AreaReference, "Area 2 racking");
     std::string name = "Mill Lane Warehouse racking extension second phase issue C";
     while (name.size() < 246) name += " and revision " + std::to_string(name.size());
     name.resize(246);

@@ -21,6 +21,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/user_locale.h"
+#include "projectfiles/header_line.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -162,7 +163,8 @@ TEST_F(DxfFixture, LabelsTurnWithThePipeAndVerticalPipesGetNoArrow) {
                           {180, "270.0", true},  {181, "89.0", true},  {270, "0.0", true},  {271, "359.0", true},
                           {360, "270.0", true},  {89.5, "0.0", true},  {999, "0.0", false}, {-999, "0.0", false}};
     for (const Case& c : cases) {
-        s = Session();
+        static_cast<SessionState&>(s) = SessionState();
+        takeProjectFileLines(s, {}); // the lines, through the reader's door
         s.IntVars[iv::CalcState] = 3;
         pipe(1, 0, 100, 110, 1, 1, 1, c.direction);
         s.net.PipeFloats(1, pf::PipeFlow) = 10;

@@ -20,6 +20,7 @@
 #include "projectfiles/project_reader.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "projectfiles/header_line.h"
 
 namespace qor::test {
 namespace {
@@ -108,7 +109,8 @@ TEST_P(ExamplesTest, ReadsAndChecksWithoutAWarning) {
     const ExampleCase& c = GetParam();
     for (const char* table : {"DesignAuth.csv", "ResDesignAuth.csv"}) {
         SCOPED_TRACE(std::string(c.file) + " with " + table);
-        s = Session();
+        static_cast<SessionState&>(s) = SessionState();
+        takeProjectFileLines(s, {}); // the lines, through the reader's door
         s.sd[sdv::ProductTitle] = "QOR";
         s.PdtFolder = (Source / "data" / "program" / "pipedata").string() + "/";
         DesignAuth::loadCsvText(s, readFile(Source / "data" / "designauth" / table));

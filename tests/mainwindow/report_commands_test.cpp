@@ -9,6 +9,7 @@
 #include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 
@@ -91,7 +92,7 @@ TEST_F(ReportCommands, DesignAreaIsTheNumberAtTheStartOfLine15) {
         double area;
     };
     for (const Case& c : {Case{"216 sq.m", 216}, Case{"  72.5m2", 72.5}, Case{"AMAO 216", 0}, Case{"", 0}}) {
-        s.ProjectLines[hl::DesignArea] = c.line;
+        qor::test::storeAsRead(s, hl::DesignArea, c.line);
         EXPECT_DOUBLE_EQ(designArea(s), c.area) << c.line;
     }
 }
@@ -130,7 +131,7 @@ TEST_F(ReportCommands, PrintoutAsksOnlyWhereTheResultsFallShort) {
         f[fv::RemoteDesignDensity] = c.design;
         f[fv::RemoteHeadsDensity] = c.reached;
         f[fv::TotalHeadArea] = c.area;
-        s.ProjectLines[hl::DesignArea] = c.line15;
+        qor::test::storeAsRead(s, hl::DesignArea, c.line15);
         s.IntVars[iv::PrintRequested] = 0;
         for (MsgReply r : c.replies) ui.host.replies.push_back(r);
         printoutCommand(s);
@@ -152,7 +153,7 @@ TEST_F(ReportCommands, PrintoutQuestionTextsQuoteTheFigures) {
     f[fv::RemoteDesignDensity] = 5;
     f[fv::RemoteHeadsDensity] = 4.5;
     f[fv::TotalHeadArea] = 180;
-    s.ProjectLines[hl::DesignArea] = "216";
+    qor::test::setHeader(s, hl::DesignArea, "216");
     for (int i = 0; i < 3; ++i) ui.host.replies.push_back(MsgReply::Yes);
     printoutCommand(s);
     EXPECT_EQ(ui.host.texts(),

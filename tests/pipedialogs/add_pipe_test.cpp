@@ -3,6 +3,7 @@
 #include "checker/pipe_line.h"
 #include "pipe_project.h"
 #include "pipedialogs/add_pipe.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(AddPipe, AHeadTakesTheDesignDensityAsTheCheckReadsIt) {
         SCOPED_TRACE(line);
         PipeProject q2;
         Session& s = q2.s();
-        s.ProjectLines[hl::DesignDensity] = line;
+        qor::test::storeAsRead(s, hl::DesignDensity, line);
         s.IntVars[iv::SelectedPipe] = 1;
         loadAddPipe(s);
         AddPipeValues v = values("110", "3");

@@ -7,6 +7,7 @@
 #include "pipedialogs/break_pipe.h"
 #include "pipedialogs/kept_direction.h"
 #include "platform/numbers.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(BreakPipe, LastPipeAndNewNetworkGiveTheSameLines) {
 
     // No "END" after the pipes (the project data window's Apply): none is overwritten.
     PipeProject r(kNet);
-    r.line(22) = "";
+    r.putLine(22, "");
     r.s().IntVars[iv::LastProjectLine] = 21;
     r.s().IntVars[iv::SelectedPipe] = 2;
     ASSERT_EQ(commitBreakPipe(r.s(), "105", "4"), BreakOutcome::Broken);
@@ -289,7 +290,7 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
             for (const double fraction : {1.0 / 3, 0.5, 2.0 / 3, 0.1, 0.95}) {
                 PipeProject p(net.lines);
                 Session& s = p.s();
-                s.ProjectLines[hl::InstallationNumbers] = tags;
+                qor::test::storeAsRead(s, hl::InstallationNumbers, tags);
                 s.ErrorsShown = 0;
                 // Read again under the tags.
                 p.check();
@@ -323,7 +324,7 @@ TEST(BreakSteepPipe, EveryNodeStaysWhereItWas) {
     // Under "+WR" the fall before them is written shorter by what the second
     // piece's rise took off it, the pipe after them as without the tag.
     PipeProject wr(outOfAFall);
-    wr.s().ProjectLines[hl::InstallationNumbers] = "1 +WR";
+    qor::test::setHeader(wr.s(), hl::InstallationNumbers, "1 +WR");
     wr.check();
     wr.s().IntVars[iv::SelectedPipe] = 2;
     ASSERT_EQ(commitBreakPipe(wr.s(), "500", "0.512"), BreakOutcome::Broken);
@@ -402,7 +403,7 @@ TEST(BreakTiedPipes, EveryNodeStaysAndEveryOtherLineIsAsWritten) {
         for (const double fraction : {1.0 / 3, 0.5, 2.0 / 3}) {
             PipeProject p(c.lines);
             Session& s = p.s();
-            s.ProjectLines[hl::InstallationNumbers] = c.tags;
+            qor::test::storeAsRead(s, hl::InstallationNumbers, c.tags);
             s.ErrorsShown = 0;
             p.check();
             const NetworkTables& n = s.net;

@@ -197,7 +197,7 @@ TEST_F(EditPipe, ARowThatNowHoldsAnotherPipeIsNotWritten) {
     const PipeIdentity id = identifyPipe(s(), 3);
     EditPipeValues v = valuesOf(s(), 3);
     v.size = "100";
-    s().ProjectLines[hl::FirstPipeLine + 1] = "Z!Z!"; // pipe 2
+    s().ProjectLines.setLine(hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
     p.check();
     ASSERT_EQ(s().net.PipeInts(3, pi::EndNode), 103);
     const auto lines = s().ProjectLines;

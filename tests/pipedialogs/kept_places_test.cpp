@@ -14,6 +14,7 @@
 #include "pipedialogs/move_pipe.h"
 #include "pipedialogs/repeat_group.h"
 #include "pipedialogs/type_pipe.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -154,7 +155,7 @@ TEST(KeptPlaces, ToolsKeepEveryNodeTheyWereNotAskedToMoveOrRefuse) {
         SCOPED_TRACE(r.what);
         PipeProject p(r.lines);
         Session& s = p.s();
-        s.ProjectLines[hl::InstallationNumbers] = r.tags;
+        qor::test::storeAsRead(s, hl::InstallationNumbers, r.tags);
         p.check(CheckMode::Full);
         ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
         const NodeAt before = nodesAt(s);

@@ -133,8 +133,8 @@ TEST_F(MovePipe, InsertionPastTheLastLineIsRefused) {
     Session& s = p.s();
     pick(2);
     // The project's lines are full up to the last slot: comments, then "END".
-    for (int i = 22; i < MaxProjectLines; ++i) s.ProjectLines[std::size_t(i)] = "' comment";
-    s.ProjectLines[MaxProjectLines] = "END";
+    for (int i = 22; i < MaxProjectLines; ++i) s.ProjectLines.setLine(i, "' comment");
+    s.ProjectLines.setLine(MaxProjectLines, "END");
     s.IntVars[iv::LastProjectLine] = MaxProjectLines;
     const auto full = s.ProjectLines;
     EXPECT_EQ(commitMovePipe(s, "103"), MoveOutcome::ProjectFull);

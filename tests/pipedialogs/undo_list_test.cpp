@@ -12,7 +12,7 @@ protected:
     void changes(int n) {
         for (int k = 1; k <= n; ++k) {
             ++made;
-            p.line(19) = "   1  100  80 " + std::to_string(made) + " E       1   0   0";
+            p.putLine(19, "   1  100  80 " + std::to_string(made) + " E       1   0   0");
             p.s().sd[sdv::OperationLabel] = "Change " + std::to_string(made);
             Revert(p.s());
         }

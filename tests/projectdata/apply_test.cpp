@@ -55,10 +55,56 @@ TEST_F(OpenApply, TheOpeningShowsTheProjectAndCountsNoEdits) {
         EXPECT_EQ(s.IntVars[r], 0) << r;
 }
 
+// Apply stores a header field through the door every text passes, wherever
+// the field's text came from (typed, a list, qor.ini, a default): a new text
+// with a format character or a letter Windows-1252 lacks is refused before
+// anything is stored; a line the file brought so stays as it came.
+TEST_F(OpenApply, ApplyRefusesANewHeaderTextTheBoxesRefuseAndKeepsOneTheFileBrought) {
+    const struct {
+        int field;
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {pf::PipeDataFile, "STD\u202EFDP.PDT", "U+202E"},
+        {pf::PipeDataFile, "STD\u200B_PIPE.PDT", "U+200B"},
+        {pf::PipeDataFile, "\uFF33\uFF34\uFF24_PIPE.PDT", "\uFF33"},
+        {pf::DesignAuthority, "BS EN 12845\u202E", "U+202E"},
+        {pf::ProjectName, "Hala \u0141\u00F3d\u017A", "\u0141"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        project(Pipes);
+        const auto path = titled();
+        const auto before = s.ProjectLines;
+        ProjectDataForm f;
+        openProjectData(s, f);
+        f.fields[std::size_t(c.field)] = c.text;
+        ui.host.clear();
+        ui.host.replies = {MsgReply::OK};
+        const ApplyResult r = applyProjectData(s, f);
+        EXPECT_FALSE(r.applied);
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_NE(text.find(std::string("\"") + fieldCaption(c.field) + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_EQ(s.ProjectLines, before);
+        EXPECT_EQ(readFile(path), "old contents\r\n");
+
+        // The same text brought by the file is stored again as it came.
+        putLine(headerLineOfField(c.field), c.text);
+        ProjectDataForm g;
+        openProjectData(s, g);
+        ui.host.clear();
+        EXPECT_TRUE(applyProjectData(s, g).applied);
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(line(headerLineOfField(c.field)), c.text);
+    }
+}
+
 TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
     project(Pipes);
     supplies({"None", "Town main"});
-    line(hl::WaterSupply) = "Hydrant test 2019";
+    putLine(hl::WaterSupply, "Hydrant test 2019");
     ProjectDataForm f;
     openProjectData(s, f);
     EXPECT_EQ(line(hl::WaterSupply), "Hydrant test 2019");
@@ -69,7 +115,7 @@ TEST_F(OpenApply, TheOpeningNeverChangesTheWaterSupplyLine) {
 
     // A name that agrees in its first 26 characters, without regard to case,
     // is shown selected, and the line still keeps its own text.
-    line(hl::WaterSupply) = "TOWN MAIN";
+    putLine(hl::WaterSupply, "TOWN MAIN");
     openProjectData(s, f);
     EXPECT_EQ(f.selectedSupply, 1);
     EXPECT_EQ(line(hl::WaterSupply), "TOWN MAIN");
@@ -133,7 +179,7 @@ TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
     // A temperature not in the table proposes nothing; Apply then writes Water.
     SaveIniSetting(s, "ProjData", "DWTemp", "15.60");
     SaveIniSetting(s, "ProjData", "DesignAth", "BS 9251 : Residential and domestic sprinklers");
-    line(hl::DesignAuthority).clear();
+    putLine(hl::DesignAuthority, "");
     ProjectDataForm g;
     openProjectData(s, g);
     EXPECT_EQ(g.fields[pf::Fluid], "");
@@ -150,7 +196,7 @@ TEST_F(OpenApply, ANewProjectTakesItsDefaultsFromTheSettings) {
 TEST_F(OpenApply, AnExistingProjectReadsNoSetting) {
     project(Pipes);
     SaveIniSetting(s, "ProjData", "PLF", "Darcy-Weisbach");
-    line(hl::FluidText) = "Foam";
+    putLine(hl::FluidText, "Foam");
     ProjectDataForm f;
     openProjectData(s, f);
     EXPECT_EQ(f.fields[pf::Fluid], "Foam");

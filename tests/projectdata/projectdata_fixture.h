@@ -22,6 +22,7 @@
 #include "support/scripted_uihost.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -54,7 +55,13 @@ struct ProjectDataFixture : ::testing::Test {
         else setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     }
 
-    std::string& line(int n) { return s.ProjectLines[std::size_t(n)]; }
+    const std::string& line(int n) { return s.ProjectLines[std::size_t(n)]; }
+    // Line n as a file holds it: a header line through the reader's door,
+    // a pipe line through setLine.
+    void putLine(int n, const std::string& text) {
+        if (n <= hl::Last) qor::test::storeAsRead(s, n, text);
+        else s.ProjectLines.setLine(n, text);
+    }
     std::filesystem::path repliesFile() const { return user / "qorjobs.dat"; }
 
     // Header lines 1..18 of a small project, pipe lines from 19 and "END".
@@ -63,10 +70,10 @@ struct ProjectDataFixture : ::testing::Test {
                                 "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems",
                                 "Northern Mutual", "Water", "65", "STD_PIPE.PDT", "Town main", "Area A", "1", "OH3",
                                 "5.00", "216", "DRG 101 rev B", "Issue 2 : 1 March 2024", "Checked"};
-        for (int i = 0; i < 18; ++i) line(i + 1) = header[i];
+        for (int i = 0; i < 18; ++i) putLine(i + 1, header[i]);
         int n = hl::Last;
-        for (const auto& p : pipes) line(++n) = p;
-        line(++n) = "END";
+        for (const auto& p : pipes) putLine(++n, p);
+        putLine(++n, "END");
         s.IntVars[iv::LastProjectLine] = n;
     }
     // The project saved as a file in the jobs folder and named as the open one.

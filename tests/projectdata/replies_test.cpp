@@ -73,7 +73,7 @@ TEST_F(Replies, ANameInLettersTheListsEncodingLacksIsNotRememberedInIt) {
         rememberAll();
         if (utf8) writeFile(repliesFile(), readFile(repliesFile()) + cp1252ToUtf8("PROJ=Halle S\xFC" "d\r\n"));
         const std::string before = readFile(repliesFile());
-        line(hl::ProjectName) = greek;
+        putLine(hl::ProjectName, greek);
         ProjectDataForm f;
         openProjectData(s, f);
         applyProjectData(s, f);

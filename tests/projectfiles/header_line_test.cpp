@@ -3,11 +3,12 @@
 #include "projectfiles/header_line.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles_support.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
 
-using HeaderLineDoor = ProjectFilesTest;
+using HeaderLineSetter = ProjectFilesTest;
 
 // Texts a header line may be given, with whether the project file holds
 // them there (and reads them back as written).
@@ -32,7 +33,7 @@ const struct {
 // Every header line in turn given each text: the setter refuses exactly
 // what a save of the project would refuse, names the box, and then leaves
 // the line as it was.
-TEST_F(HeaderLineDoor, RefusesExactlyWhatTheSaveRefusesOnEveryHeaderLine) {
+TEST_F(HeaderLineSetter, RefusesExactlyWhatTheSaveRefusesOnEveryHeaderLine) {
     const std::string target = path("Job.QOR");
     for (int line = hl::First; line <= hl::Last; ++line) {
         for (const auto& c : Texts) {
@@ -49,7 +50,7 @@ TEST_F(HeaderLineDoor, RefusesExactlyWhatTheSaveRefusesOnEveryHeaderLine) {
                 EXPECT_EQ(s->ProjectLines[std::size_t(line)], before);
                 EXPECT_EQ(refusal.rfind("The field \"Box of line\" ", 0), 0u) << refusal;
                 // What the save would have made of it.
-                s->ProjectLines[std::size_t(line)] = c.text;
+                qor::test::storeAsRead(*s, line, c.text);
             } else {
                 EXPECT_TRUE(refusal.empty()) << refusal;
                 EXPECT_EQ(s->ProjectLines[std::size_t(line)], c.text);
@@ -59,7 +60,7 @@ TEST_F(HeaderLineDoor, RefusesExactlyWhatTheSaveRefusesOnEveryHeaderLine) {
     }
 }
 
-TEST_F(HeaderLineDoor, NamesWhyInTheBoxsWords) {
+TEST_F(HeaderLineSetter, NamesWhyInTheBoxsWords) {
     const struct {
         const char* text;
         const char* said;
@@ -78,7 +79,7 @@ TEST_F(HeaderLineDoor, NamesWhyInTheBoxsWords) {
 // text the save refuses, no letter Windows-1252 lacks, no format character
 // (bidirectional marks, zero-width letters, a byte-order mark, tags). The
 // texts come as a UTF-8 file from another hand leaves them (their bytes).
-TEST_F(HeaderLineDoor, AListOffersOnlyWhatTheBoxTakesTyped) {
+TEST_F(HeaderLineSetter, AListOffersOnlyWhatTheBoxTakesTyped) {
     const struct {
         const char* text;
         bool offered;
@@ -104,9 +105,9 @@ TEST_F(HeaderLineDoor, AListOffersOnlyWhatTheBoxTakesTyped) {
 }
 
 // A header line standing in for a run gets back exactly what it held.
-TEST_F(HeaderLineDoor, AStandInGivesTheLineBackAsItWas) {
+TEST_F(HeaderLineSetter, AStandInGivesTheLineBackAsItWas) {
     setProject({"1 10 25 3 E"}, true);
-    s->ProjectLines[hl::WaterSupply] = "  Town main \xE2\x80\xAE";
+    qor::test::storeAsRead(*s, hl::WaterSupply, "  Town main \xE2\x80\xAE");
     {
         const HeaderLineStandIn none(*s, hl::WaterSupply, "None", "Water supply");
         EXPECT_EQ(s->ProjectLines[hl::WaterSupply], "None");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "pipedata_env.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -211,13 +212,13 @@ TEST_F(PipeDataTest, EpTagInTheCommentLineSuppressesOnlyTheBoreCheck) {
     PdtBuilder b;
     b.bores[0][3] = "34.9";
     b.types[1].c = "80";
-    s->ProjectLines[hl::Comments] = "checked by JS -ep";
+    qor::test::setHeader(*s, hl::Comments, "checked by JS -ep");
     readBuilt(b);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_CONTAINS(warnings[0].problem, "[Error 22]");
     EXPECT_TRUE(s->pipeData.PdtOptionFlag);
 
-    s->ProjectLines[hl::Comments] = "no tag";
+    qor::test::setHeader(*s, hl::Comments, "no tag");
     warnings.clear();
     readBuilt(b);
     EXPECT_EQ(warnings.size(), 2u);

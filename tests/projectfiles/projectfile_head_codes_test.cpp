@@ -14,7 +14,7 @@ protected:
             ++composed;
             const std::string line = "pipe " + std::to_string(p) + " code " +
                                      std::to_string(int(ss.net.HeadFloats(p, hf::HeadCodeRow)));
-            if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[hl::Last + p] = line;
+            if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines.setLine(hl::Last + p, line);
             else ss.sd[sdv::ComposedPipeLine] = line;
         };
     }

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles_support.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(Writer, TwelveCodesAndTwoHundredFortyLinesWriteAndReadBack) {
 TEST_F(Writer, LayoutOfEachMode) {
     setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
     setRecords({"01 a", "02 b"});
-    s->ProjectLines[hl::WaterSupply] = "Town main";
+    qor::test::setHeader(*s, hl::WaterSupply, "Town main");
     s->IntVars[iv::WaterSupplyCount] = 3;
     s->WaterSupplyNames[3][0] = "  Town main ";
     s->WaterSupplyPoints[3][0] = 0.5;
@@ -116,7 +117,7 @@ TEST_F(Writer, LayoutOfEachMode) {
 
 TEST_F(Writer, SupplyLineTakesRowZeroWhenNoSupplyHasTheName) {
     setProject({});
-    s->ProjectLines[hl::WaterSupply] = "Pump P1";
+    qor::test::setHeader(*s, hl::WaterSupply, "Pump P1");
     s->WaterSupplyNames[1][0] = "Pump P2";
     s->WaterSupplyPoints[0][0] = 12;
     s->WaterSupplyPoints[1][0] = 99;
@@ -153,7 +154,7 @@ TEST_F(Writer, SavesKeepTheSupplyCurveTheFileCarried) {
         SCOPED_TRACE(c.what);
         setProject({"1 10 25 3 E"}, true);
         s->ProjectSupplyLine = c.carried;
-        s->ProjectLines[hl::WaterSupply] = c.line10;
+        qor::test::storeAsRead(*s, hl::WaterSupply, c.line10);
         for (auto& row : s->WaterSupplyNames) row = {};
         for (auto& row : s->WaterSupplyPoints) row = {};
         s->IntVars[iv::WaterSupplyCount] = 2;
@@ -178,8 +179,8 @@ TEST_F(Writer, SavesKeepTheSupplyCurveTheFileCarried) {
 
 TEST_F(Writer, WhatIsWrittenOfEachLine) {
     setProject({"1 10 25 3 E   ", "", "Z!Z! 10 20 25 3 N", "  ", "20 30 25 3 W", "END  "});
-    s->ProjectLines[hl::Address] = "";
-    s->ProjectLines[hl::ProjectNumber] = "Number with trailing blanks  ";
+    qor::test::setHeader(*s, hl::Address, "");
+    qor::test::setHeader(*s, hl::ProjectNumber, "Number with trailing blanks  ");
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
     const auto lines = fileLines(readFile(path("A.QOR")));
     const std::vector<std::string> body(lines.begin() + 4, lines.end());
@@ -210,7 +211,7 @@ TEST_F(Writer, ProjectWithoutHeadCodesEndsWithEnd) {
 
 TEST_F(Writer, LineBreakInsideALineCannotShiftTheFile) {
     setProject({"1 10 25 3 E"}, true);
-    s->ProjectLines[hl::DesignerReference] = "JW\r\n7";
+    qor::test::storeAsRead(*s, hl::DesignerReference, "JW\r\n7");
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
     ASSERT_TRUE(readin(*s, path("A.QOR")));
     EXPECT_EQ(s->ProjectLines[hl::DesignerReference], "JW  7");
@@ -229,21 +230,21 @@ TEST_F(Writer, ALineTheReaderWouldRefuseIsNamedAndNothingIsWritten) {
         std::function<void(Session&)> mend;
     };
     const Case cases[] = {
-        {"ESC in the comments", [](Session& s) { s.ProjectLines[hl::Comments] = "AB\x1b" "CD"; },
+        {"ESC in the comments", [](Session& s) { qor::test::storeAsRead(s, hl::Comments, "AB\x1b" "CD"); },
          "header line 18 (Comments) \"ABCD\"", "holds the control character ESC (0x1B)",
-         [](Session& s) { s.ProjectLines[hl::Comments] = "ABCD"; }},
-        {"NUL in the project name", [](Session& s) { s.ProjectLines[hl::ProjectName] = std::string("Job\0A", 5); },
+         [](Session& s) { qor::test::setHeader(s, hl::Comments, "ABCD"); }},
+        {"NUL in the project name", [](Session& s) { qor::test::storeAsRead(s, hl::ProjectName, std::string("Job\0A", 5)); },
          "header line 1 (Project name) \"JobA\"", "holds the control character NUL (0x00)",
-         [](Session& s) { s.ProjectLines[hl::ProjectName] = "JobA"; }},
-        {"ESC in the water supply's name", [](Session& s) { s.ProjectLines[hl::WaterSupply] = "Town\x1bmain"; },
+         [](Session& s) { qor::test::setHeader(s, hl::ProjectName, "JobA"); }},
+        {"ESC in the water supply's name", [](Session& s) { qor::test::storeAsRead(s, hl::WaterSupply, "Town\x1bmain"); },
          "header line 10 (Water supply)", "ESC (0x1B)",
-         [](Session& s) { s.ProjectLines[hl::WaterSupply] = "Town main"; }},
-        {"a header line reading END", [](Session& s) { s.ProjectLines[hl::Address] = "  END "; },
+         [](Session& s) { qor::test::setHeader(s, hl::WaterSupply, "Town main"); }},
+        {"a header line reading END", [](Session& s) { qor::test::storeAsRead(s, hl::Address, "  END "); },
          "header line 2 (Address / location) \"  END \"", "reads \"END\", which ends the project lines",
-         [](Session& s) { s.ProjectLines[hl::Address] = "END of the road"; }},
-        {"ESC in a pipe line", [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 1] = "10 20 25 3 N\x1b"; },
+         [](Session& s) { qor::test::storeAsRead(s, hl::Address, "END of the road"); }},
+        {"ESC in a pipe line", [](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 1, "10 20 25 3 N\x1b"); },
          "project line 20 \"10 20 25 3 N\"", "ESC (0x1B)",
-         [](Session& s) { s.ProjectLines[hl::FirstPipeLine + 1] = "10 20 25 3 N"; }},
+         [](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 1, "10 20 25 3 N"); }},
         {"a control character in a head-code record",
          [](Session& s) { s.HeadCodeTable[2] = "02 15.0  80.00   0.50 ST\x07" "D"; },
          "head-code record 2 \"02 15.0  80.00   0.50 STD\"", "BEL (0x07)",
@@ -329,7 +330,7 @@ TEST_F(Writer, ARefusedSaveLeavesLineOneAsTheSessionHeldIt) {
         SCOPED_TRACE(c.what);
         setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
         setRecords({"01 15.0  80.00   0.50 STD1"});
-        s->ProjectLines[hl::ProjectName] = "END";
+        qor::test::storeAsRead(*s, hl::ProjectName, "END");
         s->IntVars[iv::DataChanged] = 1;
         s->IntVars[iv::PipeCount] = 2;
         s->sd[sdv::FileOwnerRef] = c.fields[0];
@@ -355,7 +356,7 @@ TEST_F(Writer, ARefusedSaveLeavesLineOneAsTheSessionHeldIt) {
         EXPECT_FALSE(std::filesystem::exists(path("PART.QOR")));
 
         // Mended, the save fills them as it fills them for every save.
-        s->ProjectLines[hl::ProjectName] = "END of the line";
+        qor::test::storeAsRead(*s, hl::ProjectName, "END of the line");
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, target));
         EXPECT_EQ(s->sd[sdv::FileOwnerRef], c.fields[3].empty() ? "U4711" : c.fields[0]);
         EXPECT_EQ(s->sd[sdv::FileCounts], "00100000021");
@@ -455,7 +456,7 @@ TEST_F(Writer, TheGuardNamesEachWayAFileWouldNotReadBack) {
 // What the reader takes (a tab, DEL) is no cause to refuse a save.
 TEST_F(Writer, WhatTheReaderTakesIsSaved) {
     setProject({"1 10 25 3 E\tx"}, true);
-    s->ProjectLines[hl::Comments] = "AB\x7f" "CD\tEF";
+    qor::test::storeAsRead(*s, hl::Comments, "AB\x7f" "CD\tEF");
     ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("A.QOR")));
     const auto lines = projectLines();
     ASSERT_TRUE(readin(*s, path("A.QOR")));
@@ -839,7 +840,7 @@ TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
     s->sd[sdv::OperationLabel] = "Edit pipe";
     const PipeLineComposer compose = [](Session& ss, int p) {
         const std::string line = p == 2 ? "Z!Z! deleted" : "composed " + std::to_string(p);
-        if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines[hl::Last + p] = line;
+        if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines.setLine(hl::Last + p, line);
         else ss.sd[sdv::ComposedPipeLine] = line;
     };
     s->sd[sdv::ComposeOnlyTag] = path("PART.QOR");
@@ -888,7 +889,7 @@ TEST_F(Writer, PartSaveRefusesALineTheReaderWouldRefuse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setProject({}, true);
-        s->ProjectLines[hl::Comments] = c.header18;
+        qor::test::storeAsRead(*s, hl::Comments, c.header18);
         s->IntVars[iv::PipeCount] = 1;
         writeFile(path("PART.QOR"), "old\r\n");
         const std::string composed = c.composed;

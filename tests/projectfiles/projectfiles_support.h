@@ -21,6 +21,7 @@
 #include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -52,10 +53,10 @@ protected:
 
     // Header lines "H1".."H18", the pipe lines given, and LastProjectLine.
     void setProject(const std::vector<std::string>& pipes, bool withEnd = false) {
-        for (int i = 1; i <= hl::Last; ++i) s->ProjectLines[i] = "H" + std::to_string(i);
+        for (int i = 1; i <= hl::Last; ++i) qor::test::setHeader(*s, i, "H" + std::to_string(i));
         int n = hl::Last;
-        for (const auto& p : pipes) s->ProjectLines[++n] = p;
-        if (withEnd) s->ProjectLines[++n] = "END";
+        for (const auto& p : pipes) s->ProjectLines.setLine(++n, p);
+        if (withEnd) s->ProjectLines.setLine(++n, "END");
         s->IntVars[iv::LastProjectLine] = n;
     }
     void setRecords(const std::vector<std::string>& records) {

@@ -333,7 +333,7 @@ TEST_F(Reader, ReadLeavesAFreshEditingStateAndTwoSnapshots) {
     s->sd[sdv::TreeMainStart + 2] = "x";
     s->FloatVars[fv::HeightFilterMax] = 99;
     const int leftOverLine = 400; // far below the fixture's lines
-    s->ProjectLines[leftOverLine] = "left over";
+    s->ProjectLines.setLine(leftOverLine, "left over");
     const std::string file = copyFixture("v3_small.QOR");
 
     ASSERT_TRUE(readin(*s, file));

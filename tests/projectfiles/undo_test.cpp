@@ -7,6 +7,7 @@
 #include "platform/zip.h"
 #include "projectfiles/undo_store.h"
 #include "projectfiles_support.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -15,7 +16,7 @@ class Undo : public ProjectFilesTest {
 protected:
     // One committed edit: the line of pipe 1 names the commit.
     void commit(int k, const std::string& label = "Edit pipe") {
-        s->ProjectLines[hl::FirstPipeLine] = "commit " + std::to_string(k);
+        s->ProjectLines.setLine(hl::FirstPipeLine, "commit " + std::to_string(k));
         s->IntVars[iv::DataChanged] = 1;
         s->sd[sdv::OperationLabel] = label;
         Revert(*s);
@@ -205,7 +206,7 @@ TEST_F(Undo, RestoreContinuesTheRingAfterTheRestoredEntry) {
     setProject({"start"}, true);
     startUndoHistory(s->undo);
     for (int k = 1; k <= 5; ++k) commit(k);
-    s->ProjectLines[hl::FirstPipeLine + 1] = "extra";
+    s->ProjectLines.setLine(hl::FirstPipeLine + 1, "extra");
     s->IntVars[iv::LastProjectLine] = 21;
     commit(6);
     ASSERT_TRUE(restoreUndoEntry(*s, 3));
@@ -227,7 +228,7 @@ TEST_F(Undo, RestoreGivesBackTheWholeProjectOfItsEntry) {
     std::vector<std::vector<std::string>> kept;
     auto edit = [&](const std::vector<std::string>& pipes, const std::string& title) {
         setProject(pipes, true);
-        s->ProjectLines[hl::ProjectName] = title;
+        qor::test::storeAsRead(*s, hl::ProjectName, title);
         s->IntVars[iv::DataChanged] = 1;
         s->sd[sdv::OperationLabel] = "Edit";
         Revert(*s);

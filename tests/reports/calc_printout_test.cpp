@@ -14,6 +14,7 @@
 #include "projectfiles/header_line.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -63,7 +64,8 @@ protected:
     }
     // Back to the state SetUp left, for the next case of a table.
     void reset() {
-        *s = *base_;
+        static_cast<SessionState&>(*s) = *base_;
+        qor::test::headerAsRead(*s, std::vector<std::string>((*base_).ProjectLines.begin() + 1, (*base_).ProjectLines.end()));
         page = RecordingPrintSurface();
         ui.host.clear();
         services = RecordingApp();
@@ -316,10 +318,10 @@ TEST_F(CalcPrintout, PipeFields) {
         {"start height of the upstream end", [](Session& x) { x.net.PipeFloats(1, pf::EndNodeZ) = 2.5; }, 0, 57, 9, "    2.500"},
         {"type", [](Session& x) {}, 0, 9, 13, "   25mm   Med"},
         {"bore and C", [](Session& x) {}, 1, 9, 13, "   27.30  120"},
-        {"wet C", [](Session& x) { x.ProjectLines[hl::FluidText] = "WATER"; x.IntVars[iv::FirstDryPipe] = 2; }, 1, 17, 5, "  120"},
-        {"dry from this pipe", [](Session& x) { x.ProjectLines[hl::FluidText] = "Dry #2"; x.IntVars[iv::FirstDryPipe] = 2; },
+        {"wet C", [](Session& x) { qor::test::setHeader(x, hl::FluidText, "WATER"); x.IntVars[iv::FirstDryPipe] = 2; }, 1, 17, 5, "  120"},
+        {"dry from this pipe", [](Session& x) { qor::test::setHeader(x, hl::FluidText, "Dry #2"); x.IntVars[iv::FirstDryPipe] = 2; },
          1, 17, 5, "  100"},
-        {"dry from a later pipe", [](Session& x) { x.ProjectLines[hl::FluidText] = "DRY #3"; x.IntVars[iv::FirstDryPipe] = 3; },
+        {"dry from a later pipe", [](Session& x) { qor::test::setHeader(x, hl::FluidText, "DRY #3"); x.IntVars[iv::FirstDryPipe] = 3; },
          1, 17, 5, "  120"},
     };
     for (const Case& c : cases) {
@@ -335,7 +337,7 @@ TEST_F(CalcPrintout, PipeFields) {
 
 TEST_F(CalcPrintout, DrySystemPrintsC100FromItsFirstDryPipeOn) {
     network(14);
-    s->ProjectLines[hl::FluidText] = "DRY #12";
+    qor::test::setHeader(*s, hl::FluidText, "DRY #12");
     s->IntVars[iv::FirstDryPipe] = 12;
     print();
     const auto pipes = rows(2);
@@ -378,10 +380,10 @@ TEST_F(CalcPrintout, PipesTableHeaderAndBalanceErrors) {
 TEST_F(CalcPrintout, ProjectPage) {
     auto& I = s->IntVars;
     auto& F = s->FloatVars;
-    s->ProjectLines[hl::DesignDensity] = "5.0 mm/min";
-    s->ProjectLines[hl::WeldedElbowsFrom] = "65";
-    s->ProjectLines[hl::FluidText] = "WATER";
-    s->ProjectLines[hl::WaterSupply] = "Town main";
+    qor::test::setHeader(*s, hl::DesignDensity, "5.0 mm/min");
+    qor::test::setHeader(*s, hl::WeldedElbowsFrom, "65");
+    qor::test::setHeader(*s, hl::FluidText, "WATER");
+    qor::test::setHeader(*s, hl::WaterSupply, "Town main");
     s->sd[sdv::PipeDataFileName] = "STEEL.PDT";
     I[iv::HydrantCount] = 2;
     I[iv::MinNominalSize] = 25;
@@ -477,7 +479,7 @@ TEST_F(CalcPrintout, ASupplyLeftAsideIsSaidUnderTheSourceDuty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);
         reset();
-        s->ProjectLines[hl::WaterSupply] = "Town main";
+        qor::test::setHeader(*s, hl::WaterSupply, "Town main");
         s->IntVars[iv::WaterSupplyCount] = 1;
         s->WaterSupplyNames[1][0] = c.stored;
         s->WaterSupplyPoints[1][1] = c.firstPressure;
@@ -502,9 +504,9 @@ TEST_F(CalcPrintout, LongValuesOfTheProjectPageGoOnUnderThemselvesInsideThePage)
         "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems - Design, installation and maintenance";
     const std::string comment = "Issued for the insurer's review with the revised drawings of the mezzanine racking";
     const std::string supply = "Town main at Mill Lane hydrant, flow test of 12 March with the booster set running";
-    s->ProjectLines[hl::DesignAuthority] = authority;
-    s->ProjectLines[hl::Comments] = comment;
-    s->ProjectLines[hl::WaterSupply] = supply;
+    qor::test::storeAsRead(*s, hl::DesignAuthority, authority);
+    qor::test::storeAsRead(*s, hl::Comments, comment);
+    qor::test::storeAsRead(*s, hl::WaterSupply, supply);
     s->IntVars[iv::SelectedWaterSupply] = 1;
     print();
     // Every fixed-pitch text of the project page ends inside the page.
@@ -531,7 +533,7 @@ TEST_F(CalcPrintout, HeaderLinesThatAloneFillTheProjectPageGoOnToTheNextFramedPa
     std::string words;
     while (words.size() < 400) words += "racking bay " + std::to_string(words.size()) + " ";
     for (std::size_t h : {hl::Address, hl::DesignAuthority, hl::InsuranceCompany, hl::Comments})
-        s->ProjectLines[h] = words;
+        qor::test::storeAsRead(*s, int(h), words);
     print();
     // Two project pages, then the heads and the pipes.
     ASSERT_EQ(page.pages.size(), 4u);
@@ -606,14 +608,14 @@ TEST_F(CalcPrintout, ProjectPageVariants) {
          "   Assumed maximum", "   Assumed maximum area of operation :    48.00 m2"},
         {"water mist", [](Session& x) { x.IntVars[iv::PressureLossRule] = 1; }, "         Pressure loss",
          "         Pressure loss equation used : Darcy-Weisbach"},
-        {"no density number", [](Session& x) { x.ProjectLines[hl::DesignDensity] = "see note"; }, "      Specified",
+        {"no density number", [](Session& x) { qor::test::setHeader(x, hl::DesignDensity, "see note"); }, "      Specified",
          "      Specified density of discharge :     0.00 mm/min (l/min/m2)"},
         // Welded elbows as the check and the calculation read line 8.
-        {"welded elbows beyond a whole number", [](Session& x) { x.ProjectLines[hl::WeldedElbowsFrom] = "40000"; },
+        {"welded elbows beyond a whole number", [](Session& x) { qor::test::setHeader(x, hl::WeldedElbowsFrom, "40000"); },
          "               Elbows", "               Elbows are welded for :     0    mm and above"},
-        {"welded elbows beyond any number", [](Session& x) { x.ProjectLines[hl::WeldedElbowsFrom] = "1e30"; },
+        {"welded elbows beyond any number", [](Session& x) { qor::test::setHeader(x, hl::WeldedElbowsFrom, "1e30"); },
          "               Elbows", "               Elbows are welded for :     0    mm and above"},
-        {"welded elbows with a fraction", [](Session& x) { x.ProjectLines[hl::WeldedElbowsFrom] = "80.5"; },
+        {"welded elbows with a fraction", [](Session& x) { qor::test::setHeader(x, hl::WeldedElbowsFrom, "80.5"); },
          "               Elbows", "               Elbows are welded for :    80    mm and above"},
         {"no remote heads evaluation", [](Session& x) { x.FloatVars[fv::RemoteHeadsArea] = 1.0; }, "         Actual density", ""},
         {"no remote heads nodes", [](Session& x) { x.FloatVars[fv::RemoteHeadsArea] = 1.0; }, "          Over 4", ""},
@@ -715,7 +717,7 @@ TEST_F(CalcPrintout, CopiesPartsAndPageNumbers) {
         s->IntVars[iv::PrintParts] = c.parts;
         s->IntVars[iv::PrintView] = c.view;
         s->IntVars[iv::PrintCopies] = c.copies;
-        s->ProjectLines[hl::Comments] = c.comment;
+        qor::test::storeAsRead(*s, hl::Comments, c.comment);
         print();
         std::vector<std::string> numbers;
         for (const auto& P : page.pages)

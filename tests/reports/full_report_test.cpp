@@ -13,6 +13,7 @@
 #include "reports/full_report.h"
 #include "reports_fixture.h"
 #include "support/recording_app.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -28,16 +29,15 @@ class FullReport : public ReportsTest {
 protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        auto& L = s->ProjectLines;
-        L[hl::InstallationNumbers] = "INST-7";
-        L[hl::DrawingNumbers] = "D-100";
-        L[hl::IssueText] = "Issue 2";
-        L[hl::DesignerReference] = "PR";
-        L[hl::InsuranceCompany] = "FM Global";
-        L[hl::FluidText] = "Water";
-        L[hl::WeldedElbowsFrom] = "65";
-        L[hl::DesignDensity] = "12.5";
-        L[hl::WaterSupply] = "Town main";
+        qor::test::setHeader(*s, hl::InstallationNumbers, "INST-7");
+        qor::test::setHeader(*s, hl::DrawingNumbers, "D-100");
+        qor::test::setHeader(*s, hl::IssueText, "Issue 2");
+        qor::test::setHeader(*s, hl::DesignerReference, "PR");
+        qor::test::setHeader(*s, hl::InsuranceCompany, "FM Global");
+        qor::test::setHeader(*s, hl::FluidText, "Water");
+        qor::test::setHeader(*s, hl::WeldedElbowsFrom, "65");
+        qor::test::setHeader(*s, hl::DesignDensity, "12.5");
+        qor::test::setHeader(*s, hl::WaterSupply, "Town main");
         s->sd[sdv::UserAddressLines] = "1 Dock Road";
         s->sd[sdv::UserPhoneFax] = "Tel:0113 496 0000 Fax:0113 496 0001";
         s->sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
@@ -248,7 +248,7 @@ TEST_F(FullReport, ProjectDataLinesThatDependOnTheState) {
         s->IntVars[iv::PressureLossRule] = rule;
         EXPECT_EQ(line("Pressure loss equation used : "), name) << rule;
     }
-    s->ProjectLines[hl::DesignDensity] = "mm/min 5";
+    qor::test::setHeader(*s, hl::DesignDensity, "mm/min 5");
     EXPECT_EQ(line("Specified density of discharge : "), "    0.00 mm/min (l/min/m2)");
 
     // The remote heads' density, only over an area above 1 m2.
@@ -263,7 +263,7 @@ TEST_F(FullReport, ProjectDataLinesThatDependOnTheState) {
     // beyond a whole number's field is 0, a fraction its nearest whole.
     for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
              {"40000", "    0    mm and above"}, {"1e30", "    0    mm and above"}, {"80.5", "   80    mm and above"}}) {
-        s->ProjectLines[hl::WeldedElbowsFrom] = text;
+        qor::test::storeAsRead(*s, hl::WeldedElbowsFrom, text);
         EXPECT_EQ(line("Elbows are welded for : "), shown) << text;
     }
     const auto all = projectDataLines(*s);
@@ -403,7 +403,7 @@ TEST_F(FullReport, PipeRecordColumnsThatDependOnThePipe) {
         {"Water", 0, 120, "  120"}, {"DRY pipe #1", 1, 120, "  100"}, {"Dry #2", 2, 120, "  120"},
         {"dry", 0, 140, "  140"}};
     for (const auto& [fluid, first, hazen, want] : dry) {
-        s->ProjectLines[hl::FluidText] = fluid;
+        qor::test::storeAsRead(*s, hl::FluidText, fluid);
         s->IntVars[iv::FirstDryPipe] = first;
         s->pipeData.PipeMaterialTable[1][pmt::HazenC] = hazen;
         EXPECT_EQ(c(), want) << fluid;
@@ -416,7 +416,7 @@ TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
     const std::vector<std::pair<const char*, std::function<void(Session&)>>> cases = {
         {"as set up", [](Session&) {}},
         {"dry from the first pipe",
-         [](Session& x) { x.ProjectLines[hl::FluidText] = "dry #1"; x.IntVars[iv::FirstDryPipe] = 1; }},
+         [](Session& x) { qor::test::setHeader(x, hl::FluidText, "dry #1"); x.IntVars[iv::FirstDryPipe] = 1; }},
         {"orifice plate", [](Session& x) { x.net.PipeFloats(1, pf::OrificeK) = 80; }},
         {"extra drop", [](Session& x) { x.net.PipeFloats(1, pf::OrificeK) = 80; x.net.PipeFloats(1, pf::ExtraDrop) = 0.2; }},
         {"valve", [](Session& x) { x.net.PipeInts(1, pi::ValveType) = 3; }},
@@ -427,7 +427,8 @@ TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
     const Session base = *s;
     for (const auto& [what, set] : cases) {
         SCOPED_TRACE(what);
-        *s = base;
+        static_cast<SessionState&>(*s) = base;
+        qor::test::headerAsRead(*s, std::vector<std::string>((base).ProjectLines.begin() + 1, (base).ProjectLines.end()));
         set(*s);
         for (int p : {1, 3}) {
             const auto printout = pipeTableLines(*s, p), record = pipeRecord(*s, p);
@@ -440,7 +441,8 @@ TEST_F(FullReport, PipeRecordsAreTheCalculationPrintoutsPipeLines) {
     }
     // Without metres per bar there is no static pressure to print: the
     // report says so in its error box instead of printing a figure.
-    *s = base;
+    static_cast<SessionState&>(*s) = base;
+    qor::test::headerAsRead(*s, std::vector<std::string>((base).ProjectLines.begin() + 1, (base).ProjectLines.end()));
     s->FloatVars[fv::WaterMetresPerBar] = 0;
     s->IntVars[iv::SelectedWaterSupply] = 0; // no supply points to turn into bar either
     ui.host.replies = {MsgReply::Abort};

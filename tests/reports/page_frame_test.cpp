@@ -9,6 +9,7 @@
 #include "projectfiles/header_line.h"
 #include "reports/page_frame.h"
 #include "reports_fixture.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -180,7 +181,7 @@ TEST_F(PageFrame, ALongProjectTextGoesOnUnderItselfAndTheBlockStaysAboveTheSecti
     s->IntVars[iv::PrintRequested] = 1;
     const std::string authority =
         "BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems - Design, installation and maintenance";
-    s->ProjectLines[hl::DesignAuthority] = authority;
+    qor::test::storeAsRead(*s, hl::DesignAuthority, authority);
     DrawPrintoutPage(*s, surface, nullptr, date);
     const double W = s->FloatVars[fv::PageWidth];
     std::vector<const RecordingPrintSurface::Item*> right;

@@ -9,6 +9,7 @@
 #include "reports/pdf_settings.h"
 #include "reports/printout_options.h"
 #include "reports_fixture.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(PrintoutOptionsTest, TheAreaReferenceWhileHeadsAreSelected) {
 TEST_F(PrintoutOptionsTest, HtmlInTheCommentStopsThePrintButton) {
     for (const auto& [comment, stop] : std::vector<std::pair<std::string, bool>>{
              {"see the hTmL report", true}, {"HTML", true}, {"H T M L", false}, {"", false}}) {
-        s->ProjectLines[hl::Comments] = comment + " ";
+        qor::test::storeAsRead(*s, hl::Comments, comment + " ");
         EXPECT_EQ(printSuppressedByComment(*s), stop) << comment;
     }
 }

@@ -17,6 +17,7 @@
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 
@@ -44,13 +45,13 @@ protected:
         s->sd[sdv::ScreenFont] = "Arial";
         s->FloatVars[fv::PageWidth] = 19.7;
         s->FloatVars[fv::PageHeight] = 28.4;
-        s->ProjectLines[hl::ProjectName] = "Mill Lane Warehouse";
-        s->ProjectLines[hl::Address] = "Mill Lane, Leeds";
-        s->ProjectLines[hl::ProjectNumber] = "J-1041";
-        s->ProjectLines[hl::DesignAuthority] = "BS EN 12845";
-        s->ProjectLines[hl::AreaReference] = "Area 2 racking";
-        s->ProjectLines[hl::HazardClass] = "HHS3";
-        s->ProjectLines[hl::Comments] = "First issue ";
+        qor::test::setHeader(*s, hl::ProjectName, "Mill Lane Warehouse");
+        qor::test::setHeader(*s, hl::Address, "Mill Lane, Leeds");
+        qor::test::setHeader(*s, hl::ProjectNumber, "J-1041");
+        qor::test::setHeader(*s, hl::DesignAuthority, "BS EN 12845");
+        qor::test::setHeader(*s, hl::AreaReference, "Area 2 racking");
+        qor::test::setHeader(*s, hl::HazardClass, "HHS3");
+        qor::test::setHeader(*s, hl::Comments, "First issue ");
         s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / "site.QOR").string();
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include "reports/summary_printout.h"
 #include "reports_fixture.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(SummaryPrintout, ALongSummaryRunsOnWithHeaderAndFooterOnEachPage) {
 }
 
 TEST_F(SummaryPrintout, AnEngineErrorIsReportedAndAbortShowsNothing) {
-    s->ProjectLines[hl::ProjectName] = "Mill";
+    qor::test::setHeader(*s, hl::ProjectName, "Mill");
     ui.host.replies = {MsgReply::Abort};
     // An output file of the printer is no trouble, but a print host that
     // fails to show is: the error box names PrintSummary.
@@ -180,7 +181,7 @@ TEST_F(ProjectDataPrintout, EveryLineOfTheFileNumbered) {
     std::string file = "QOR3,U4711\r\nMill Lane Warehouse\r\n";
     for (int i = 3; i <= 130; ++i) file += "line " + std::to_string(i) + "\r\n";
     writeFile(s->sd[sdv::ProjectFilePath], file);
-    s->ProjectLines[hl::ProjectName] = "edited since the save"; // the header shows the session, the body the disk
+    qor::test::setHeader(*s, hl::ProjectName, "edited since the save"); // the header shows the session, the body the disk
     printQorData(*s);
     const PrintDocument& d = printed();
     ASSERT_GE(d.pages.size(), 2u);

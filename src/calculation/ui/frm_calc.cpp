@@ -227,7 +227,7 @@ bool frmCalc::headerTextsTaken(bool withSupply) {
                          textFromQt(ComWaterSupply->currentText(), suppliesFilled_)});
     boxes.push_back({txtComment, hl::Comments, "Report Comment", textFromQt(txtComment->text(), {commentFilled_})});
     for (const Box& b : boxes) {
-        const std::string refused = headerLineRefusal(b.line, b.caption, b.text);
+        const std::string refused = headerTextRefusal(s_, b.line, b.caption, b.text);
         if (refused.empty()) continue;
         msgBox(s_, refused + s_.NewLine + "Nothing has been changed.", MsgButtons::OK, MsgIcon::Exclamation,
                "Calculate - Options");

@@ -454,11 +454,12 @@ void QORF02::showForm() {
             // hold what the box never takes (a tab, DEL): it is offered as a
             // paste of it would enter, and not at all where nothing would, or
             // where the box would refuse that typed (END, a letter
-            // Windows-1252 lacks, a format character).
+            // Windows-1252 lacks, a format character). So is a file name of
+            // the pipe data folder, or a design authority of the archive.
             const QString shown = replies ? winhelp::pastedOver(c, qtFromCp1252(*item)) : qtFromCp1252(*item);
             const bool offered = replies ? (!shown.isEmpty() && headerTextOffered(headerLineOfField(i), textFromQt(shown))) ||
                                                item->empty()
-                                         : true;
+                                         : headerTextOffered(headerLineOfField(i), *item);
             if (!offered) {
                 // Nor does it stand for what was filled in, which the
                 // letters' rule lets pass.
@@ -545,10 +546,9 @@ void QORF02::gatherForm() {
 bool QORF02::lettersKept() {
     // Every box Apply stores into the project, as the user left it; one that
     // still shows what it was filled with keeps its bytes. The pipe data
-    // file is a name of the file system.
+    // file's name goes into header line 9 as every other header line does.
     std::vector<winhelp::TypedBox> boxes;
-    for (int i = 0; i < HeaderFieldCount; ++i)
-        if (i != pf::PipeDataFile) boxes.push_back({pcombo[std::size_t(i)], fieldCaption(i), filledWith(form_, i)});
+    for (int i = 0; i < HeaderFieldCount; ++i) boxes.push_back({pcombo[std::size_t(i)], fieldCaption(i), filledWith(form_, i)});
     boxes.push_back({wtext[wt::Comments], "Comments", {form_.comments}});
     for (int k = 0; k < TextPageCount; ++k)
         if (boxText(Text[std::size_t(k)]) != pageToBox(form_.pages.pages[std::size_t(k)]))

@@ -27,6 +27,7 @@
 #include "support/ui/number_entries.h"
 #include "support/user_locale.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -78,9 +79,9 @@ struct OptionsWindow {
 // reference, design density and design area are given.
 struct DesignLoaded : OptionsWindow {
     DesignLoaded(const char* density, const char* area) {
-        s->ProjectLines[hl::AreaReference] = "Area 1";
-        s->ProjectLines[hl::DesignDensity] = density;
-        s->ProjectLines[hl::DesignArea] = area;
+        qor::test::setHeader(*s, hl::AreaReference, "Area 1");
+        qor::test::storeAsRead(*s, hl::DesignDensity, density);
+        qor::test::storeAsRead(*s, hl::DesignArea, area);
         s->FloatVars[fv::TotalHeadArea] = 36;
         dialog = std::make_unique<frmCalc>(*s);
         EXPECT_NO_THROW(dialog->Form_Load());
@@ -568,7 +569,7 @@ TEST(CalcwinOptions, ASupplyNotStoredHereIsNamedUnderTheBox) {
     s->WaterSupplyNames[1][0] = "Pump A  ";
     s->WaterSupplyPoints[1][1] = 4.5; // a supply the run uses
     s->WaterSupplyNames[2][0] = "None";
-    s->ProjectLines[hl::WaterSupply] = "Town main";
+    qor::test::setHeader(*s, hl::WaterSupply, "Town main");
     frmCalc dialog(*s);
     dialog.Form_Load();
     dialog.show();
@@ -597,7 +598,7 @@ TEST(CalcwinOptions, AStoredSupplyIsOfferedAsAPasteOfItsNameWouldEnter) {
     s->WaterSupplyNames[2][0] = "bell\x7F" "DEL";
     s->WaterSupplyNames[3][0] = "escape\x1B" "ESC";
     s->WaterSupplyNames[4][0] = "Tank B";
-    s->ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(*s, hl::WaterSupply, "None");
     std::vector<QString> offered;
     {
         frmCalc dialog(*s);
@@ -630,7 +631,7 @@ TEST(CalcwinOptions, AStoredSupplyTheBoxWouldRefuseTypedIsNotOffered) {
                            "\xE8\xA8\xAD\xE5\x82\x99", "Tank B"};
     s->IntVars[iv::WaterSupplyCount] = int(std::size(names));
     for (std::size_t k = 0; k < std::size(names); ++k) s->WaterSupplyNames[k + 1][0] = names[k];
-    s->ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(*s, hl::WaterSupply, "None");
     frmCalc dialog(*s);
     showOptions(dialog);
     ASSERT_EQ(dialog.ComWaterSupply->count(), 1);
@@ -652,8 +653,8 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
     s->IntVars[iv::WaterSupplyCount] = 2;
     s->WaterSupplyNames[1][0] = "Pump A  ";
     s->WaterSupplyNames[2][0] = "Pump B";
-    s->ProjectLines[hl::WaterSupply] = "Town main";
-    s->ProjectLines[hl::Comments] = "  issued for tender ";
+    qor::test::setHeader(*s, hl::WaterSupply, "Town main");
+    qor::test::setHeader(*s, hl::Comments, "  issued for tender ");
 
     // No stored supply has the project's name: the box shows the project's
     // own supply, and OK leaves it (and the changed flag) alone.
@@ -683,7 +684,7 @@ TEST(CalcwinOptions, SupplyBoxAndCommentReachTheHeaderAndMarkTheProjectChanged) 
     }
     // A stored supply named by line 10 is shown as stored.
     s->IntVars[iv::DataChanged] = 0;
-    s->ProjectLines[hl::WaterSupply] = "Pump B";
+    qor::test::setHeader(*s, hl::WaterSupply, "Pump B");
     {
         frmCalc dialog(*s);
         dialog.Form_Load();
@@ -722,7 +723,7 @@ TEST(CalcwinOptions, ACommentTheProjectFileCannotHoldIsRefusedOnEveryWayOut) {
     auto s = optionsSession();
     ui.attach(*s);
     app.attach(*s);
-    s->ProjectLines[hl::Comments] = "issued for tender";
+    qor::test::setHeader(*s, hl::Comments, "issued for tender");
     const std::function<void(frmCalc&)> ways[] = {
         [](frmCalc& d) { click(d.cmbOK); },
         [](frmCalc& d) { click(d.cmbCancel); },
@@ -756,7 +757,7 @@ TEST(CalcwinOptions, ACommentTheProjectFileCannotHoldIsRefusedOnEveryWayOut) {
             EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
             EXPECT_TRUE(dialog.unloaded());
             EXPECT_EQ(s->ProjectLines[hl::Comments], "END of phase 1");
-            s->ProjectLines[hl::Comments] = "issued for tender";
+            qor::test::setHeader(*s, hl::Comments, "issued for tender");
         }
     }
 }
@@ -768,7 +769,7 @@ TEST(CalcwinOptions, ASupplyNameTheProjectFileCannotHoldIsRefusedAtOk) {
     OptionsWindow w;
     auto& s = w.s;
     auto& ui = w.ui;
-    s->ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(*s, hl::WaterSupply, "None");
     for (const char* typed : {"END", "  END "}) {
         SCOPED_TRACE(typed);
         s->IntVars[iv::DataChanged] = 0;
@@ -807,9 +808,9 @@ TEST(CalcwinOptions, DesignParametersWarnWhenTheHeadsCoverLessThanTheDesignArea)
     auto s = optionsSession();
     ui.attach(*s);
     app.attach(*s);
-    s->ProjectLines[hl::AreaReference] = "Area 1";
-    s->ProjectLines[hl::DesignDensity] = "5";
-    s->ProjectLines[hl::DesignArea] = "100";
+    qor::test::setHeader(*s, hl::AreaReference, "Area 1");
+    qor::test::setHeader(*s, hl::DesignDensity, "5");
+    qor::test::setHeader(*s, hl::DesignArea, "100");
     s->FloatVars[fv::TotalHeadArea] = 36;
     frmCalc dialog(*s);
     dialog.Form_Load();
@@ -886,7 +887,7 @@ TEST(CalcwinOptions, TheCloseBoxCancelsTheRunAndLeavesTheReportMenus) {
         ui.attach(*s);
         app.attach(*s);
         windows.attach(*s);
-        s->ProjectLines[hl::Comments] = "kept";
+        qor::test::setHeader(*s, hl::Comments, "kept");
         windows.expect("frmCalc", [viaCloseBox](QDialog& d) {
             auto& dialog = static_cast<frmCalc&>(d);
             dialog.txtComment->setText("typed before closing");

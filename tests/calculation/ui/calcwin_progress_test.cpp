@@ -21,6 +21,7 @@
 #include "projectfiles/project_reader.h"
 #include "calcwin_support.h"
 #include "selftest_support.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -89,7 +90,7 @@ TEST(CalcwinProgress, CancelEndsTheRunWhileTheMainWindowTakesNoInput) {
     app.attach(*s);
     windows.attach(*s);
     loadNetwork(*s, headsOnBranches(11));
-    s->ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(*s, hl::WaterSupply, "None");
     int clicks = 0;
     ui.host.onYield = [&] {
         QORF09* box = windows.windows.progressBox();

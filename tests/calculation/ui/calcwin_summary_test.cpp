@@ -22,6 +22,7 @@
 #include "core/ini_file.h"
 #include "platform/errors.h"
 #include "platform/file_write.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -37,10 +38,10 @@ std::unique_ptr<Session> summarySession(int calcState, int summaryKind) {
     s->sd[sdv::CheckSummaryText] = "check line 1\r\ncheck line 2\r\n";
     s->sd[sdv::CalcSummaryTitle] = "Source Duty =    95.3 L/min @   2.500 bar";
     s->sd[sdv::CalcSummaryText] = "calc line 1\r\n";
-    s->ProjectLines[hl::ProjectName] = "Warehouse";
-    s->ProjectLines[hl::Address] = "1 Dock Road";
-    s->ProjectLines[hl::AreaReference] = "REF001";
-    s->ProjectLines[hl::Comments] = "Issued for tender";
+    qor::test::setHeader(*s, hl::ProjectName, "Warehouse");
+    qor::test::setHeader(*s, hl::Address, "1 Dock Road");
+    qor::test::setHeader(*s, hl::AreaReference, "REF001");
+    qor::test::setHeader(*s, hl::Comments, "Issued for tender");
     s->FloatVars[fv::SourceFlow] = 95.26;
     s->FloatVars[fv::SourcePressure] = 2.5;
     s->IntVars[iv::OperatingHeadCount] = 3;
@@ -184,7 +185,7 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     click(w.cmdCopyToCSV);
     // Quoted fields follow their delimiters at once (a quote opens a field
     // only as its first letter) and a quote inside a field is doubled.
-    s->ProjectLines[hl::AreaReference] = "Area \"B\"; east";
+    qor::test::storeAsRead(*s, hl::AreaReference, "Area \"B\"; east");
     click(w.cmdCopyToCSV);
     const std::string quoted = "\"REF001\";\"95.3\";\"2.500\";\"Issued for tender\"\r\n"
                                "\"Area \"\"B\"\"; east\";\"95.3\";\"2.500\";\"Issued for tender\"\r\n";
@@ -194,7 +195,7 @@ TEST(CalcwinSummary, TheResultsLogIsCreatedThenAppendedInPrintZones) {
     // A Quotes value that is no Boolean (a number with more after it, or
     // with a decimal comma, is none either) is named with its key and file,
     // once a run, and the line is logged without quotes, as by default.
-    s->ProjectLines[hl::AreaReference] = "REF001";
+    qor::test::setHeader(*s, hl::AreaReference, "REF001");
     const std::string plain = "REF001;       95.3;         2.500;        Issued for tender\r\n";
     std::string logged = line + line + quoted;
     for (const char* quotes : {"maybe", "1x", "1,0"}) {

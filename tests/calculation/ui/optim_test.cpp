@@ -248,19 +248,19 @@ void expectSame(const TablesAndRegisters& a, const Session& s) {
 
 TEST_F(Optimiser, ApplyRightAfterOpeningClosesQuietly) {
     const TablesAndRegisters before(s());
-    const std::vector<std::string> lines = s().ProjectLines;
+    const std::vector<std::string> lines = s().ProjectLines.lines();
     auto w = open();
     w->Command1_Click();
     EXPECT_TRUE(env.ui.host.messages.empty());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(summary.window.isVisible());
     expectSame(before, s());
-    EXPECT_EQ(s().ProjectLines, lines);
+    EXPECT_EQ(s().ProjectLines.lines(), lines);
 }
 
 TEST_F(Optimiser, ApplyAfterMovesThatCameBackLeavesTheTablesAsBeforeOpening) {
     const TablesAndRegisters before(s());
-    const std::vector<std::string> lines = s().ProjectLines;
+    const std::vector<std::string> lines = s().ProjectLines.lines();
     auto w = open();
     w->List1->setCurrentRow(entryOf(*w, 32));
     w->Command3_Click();
@@ -272,7 +272,7 @@ TEST_F(Optimiser, ApplyAfterMovesThatCameBackLeavesTheTablesAsBeforeOpening) {
     w->Command1_Click();
     EXPECT_TRUE(env.ui.host.messages.empty());
     expectSame(before, s());
-    EXPECT_EQ(s().ProjectLines, lines);
+    EXPECT_EQ(s().ProjectLines.lines(), lines);
     EXPECT_EQ(s().IntVars[iv::OptimiserChanges], 2);
 }
 

@@ -45,6 +45,7 @@
 #include "tools/quick_grid.h"
 #include "support/user_locale.h"
 #include "test_network.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -344,7 +345,7 @@ TEST_F(SupplyF12, ASupplyChosenInTheOptionsWindowHasItsSourceDutyFound) {
         if (c.example) {
             const auto opened = openExample(c.example, c.supply, c.curve);
             EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
-            s.ProjectLines[hl::WaterSupply] = "None";
+            qor::test::setHeader(s, hl::WaterSupply, "None");
         } else {
             openQuickGrid(c.supply, c.curve);
         }
@@ -393,7 +394,7 @@ TEST_F(SupplyF12, CancelWhileTheSourceDutyIsFoundCancelsTheRun) {
     yielding.scripted.allowUnscripted = true;
     s.hosts.ui = &yielding;
     openExample("Example1.QOR", "Town main - Riverside", Example1Supply);
-    s.ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(s, hl::WaterSupply, "None");
     chosenSupply = "Town main - Riverside";
     int dutyYields = 0;
     bool cancelled = false;
@@ -489,7 +490,7 @@ TEST_F(SupplyF12, TheNoteOfASupplyLeftAsideGoesWhereverTheSummarysFiguresGo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openExample("Example1.QOR", c.stored, c.curve);
-        if (c.header) s.ProjectLines[hl::WaterSupply] = c.header;
+        if (c.header) qor::test::storeAsRead(s, hl::WaterSupply, c.header);
         chosenSupply = c.picked ? c.picked : "";
         fs::remove(log);
         printer.shown.clear();
@@ -589,7 +590,7 @@ TEST_F(SupplyF12, TheSourceDutyOfUnsizedPipesIsThatOfTheNetworkTheRunSized) {
     withCalcWindows();
     for (const Case& c : cases) {
         openExample(c.example, c.supply, c.curve);
-        s.ProjectLines[hl::WaterSupply] = c.supply;
+        qor::test::storeAsRead(s, hl::WaterSupply, c.supply);
         unsizeSmallPipes(s);
         ASSERT_GT(s.IntVars[iv::UnsizedPipeCount], 0) << c.example;
         s.IntVars[iv::SizingCriterion] = 1;
@@ -654,7 +655,7 @@ TEST_F(SupplyF12, TheTabTheOptionsWindowAndF12FindTheSameSupply) {
         s.WaterSupplyPoints[2] = s.WaterSupplyPoints[1];
         s.WaterSupplyNames[1] = {"None", ""};
         s.WaterSupplyPoints[1] = {};
-        s.ProjectLines[hl::WaterSupply] = c.header;
+        qor::test::storeAsRead(s, hl::WaterSupply, c.header);
         s.IntVars[iv::SelectedWaterSupply] = 0;
         checkPrjData(s, CheckMode::Full);
         EXPECT_EQ(s.IntVars[iv::SelectedWaterSupply], c.found ? 2 : 0);

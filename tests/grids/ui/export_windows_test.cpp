@@ -30,6 +30,7 @@
 #include "projectfiles/project_reader.h"
 #include "support/file_size_limit.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -402,10 +403,10 @@ TEST_F(ExportWindows, EveryExportFileReadsBackWholeInItsOneEncoding) {
         s.hosts.warningDialog = [](Session& x) { x.IntVars[iv::WarningReply] = 0; };
         ui.host.allowUnscripted = true;
         ASSERT_TRUE(readin(s, file.string()));
-        s.ProjectLines[hl::DesignerReference] = "T\xF4ky\xF4";
-        s.ProjectLines[hl::Comments] = "Caf\xE9";
-        s.ProjectLines[hl::AreaReference] = c.area;
-        s.ProjectLines[hl::WaterSupply] = "None";
+        qor::test::storeAsRead(s, hl::DesignerReference, "T\xF4ky\xF4");
+        qor::test::storeAsRead(s, hl::Comments, "Caf\xE9");
+        qor::test::storeAsRead(s, hl::AreaReference, c.area);
+        qor::test::setHeader(s, hl::WaterSupply, "None");
         checkPrjData(s, CheckMode::Full);
         ASSERT_TRUE(calculateCommand(s).ran);
         ASSERT_EQ(s.IntVars[iv::CalcState], 3);

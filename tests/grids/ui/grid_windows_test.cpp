@@ -16,6 +16,7 @@
 #include "grids_fixture.h"
 #include "platform/ui/flex_grid_view.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -176,8 +177,8 @@ TEST(GridWindows, PrintButtonPrintsAndTheLocalPrinterRuleHidesIt) {
     GridSession env;
     pipeNetwork(env);
     env.s().sd[sdv::ProjectFilePath] = "/jobs/Site A.QOR";
-    env.s().ProjectLines[hl::ProjectName] = "Mill Lane";
-    env.s().ProjectLines[hl::AreaReference] = "---";
+    qor::test::setHeader(env.s(), hl::ProjectName, "Mill Lane");
+    qor::test::setHeader(env.s(), hl::AreaReference, "---");
     frmPipeRpt w(env.s(), "www.morvex.example");
     w.Form_Load();
     w.show();

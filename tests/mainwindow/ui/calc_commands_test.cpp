@@ -25,6 +25,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "main_window_fixture.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -44,8 +45,8 @@ struct CalcCommandsFixture : test::MainWindowCommandsFixture {
     void chain(int heads) {
         int n = hl::Last;
         for (int i = 1; i <= heads; ++i)
-            s.ProjectLines[++n] = std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9";
-        s.ProjectLines[++n] = "END";
+            s.ProjectLines.setLine(++n, std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9");
+        s.ProjectLines.setLine(++n, "END");
         s.IntVars[iv::LastProjectLine] = n;
     }
     // What the check of a model beyond the head limit tells.
@@ -95,7 +96,7 @@ TEST_F(CalcCommandsFixture, CalculateAfterAnEmptyChoiceDoesNothing) {
 
 TEST_F(CalcCommandsFixture, PreRunPutsHeaderLineTenBackExactly) {
     // A named supply (any text but "None") runs the pre-run first.
-    s.ProjectLines[hl::WaterSupply] = "  Town main 3 bar ";
+    qor::test::setHeader(s, hl::WaterSupply, "  Town main 3 bar ");
     ui.host.allowUnscripted = true;
     w->Ccall_Click();
     EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "  Town main 3 bar ");
@@ -110,7 +111,7 @@ TEST_F(CalcCommandsFixture, PreRunPutsHeaderLineTenBackExactly) {
 // no supply. A stored supply then gives the final run another duty.
 TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
     ui.host.allowUnscripted = true;
-    s.ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(s, hl::WaterSupply, "None");
     ASSERT_EQ(RunHydraulicCalculation(s, calcmode::Silent).end, CalcEnd::SilentDone);
     const double demandFlow = RoundTo(s.FloatVars[fv::SourceFlow], 1);
     const double demandPressure = RoundTo(s.FloatVars[fv::SourcePressure], 3);
@@ -120,7 +121,7 @@ TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
     s.IntVars[iv::WaterSupplyCount] = 1;
     s.WaterSupplyNames[1][0] = "Town main 3 bar";
     s.WaterSupplyPoints[1] = {0, 3.0, 1000, 2.8, 2000, 2.0};
-    s.ProjectLines[hl::WaterSupply] = "Town main 3 bar";
+    qor::test::setHeader(s, hl::WaterSupply, "Town main 3 bar");
     checkPrjData(s, CheckMode::Full);
     w->Ccall_Click();
     EXPECT_EQ(s.ProjectLines[hl::WaterSupply], "Town main 3 bar");
@@ -138,7 +139,7 @@ TEST_F(CalcCommandsFixture, PreRunKeepsTheDemandWithoutTheSupply) {
 TEST_F(CalcCommandsFixture, CalculateOnAModelBeyondTheHeadLimitIsRefusedWithTheWordOfTheCheck) {
     const std::string& told = beyondHeadLimit;
     ui.host.allowUnscripted = true;
-    s.ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(s, hl::WaterSupply, "None");
     chain(1501);
     checkPrjData(s, CheckMode::Full);
     ASSERT_EQ(s.IntVars[iv::HeadCount], 1501);
@@ -181,7 +182,7 @@ TEST_F(CalcCommandsFixture, CalculateOnAModelBeyondTheHeadLimitIsRefusedWithTheW
 // that offers F12, which would refuse the calculation.
 TEST_F(CalcCommandsFixture, ChoosingHeadsOnAModelBeyondTheHeadLimitIsRefusedWithTheWordOfTheCheck) {
     ui.host.allowUnscripted = true;
-    s.ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(s, hl::WaterSupply, "None");
     chain(1501);
     checkPrjData(s, CheckMode::Full);
     ASSERT_EQ(s.IntVars[iv::HeadCount], 1501);
@@ -244,7 +245,7 @@ TEST_F(CalcCommandsFixture, ResultGridsCloseWhenTheNetworkIsCheckedAgain) {
         return n;
     };
     ui.host.allowUnscripted = true;
-    s.ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(s, hl::WaterSupply, "None");
     ASSERT_EQ(RunHydraulicCalculation(s, calcmode::Silent).end, CalcEnd::SilentDone);
     w->Dheads_Click();
     w->Dpipes_Click();
@@ -276,7 +277,7 @@ TEST_F(CalcCommandsFixture, ResultReportsOfAProjectNotCalculatedSaySo) {
     test::RecordingPrintHost printer;
     s.hosts.print = &printer;
     ui.host.allowUnscripted = true;
-    s.ProjectLines[hl::WaterSupply] = "None";
+    qor::test::setHeader(s, hl::WaterSupply, "None");
     auto grid = [](const char* name) -> SummaryGridWindow* {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == name && top->isVisible()) return qobject_cast<SummaryGridWindow*>(top);

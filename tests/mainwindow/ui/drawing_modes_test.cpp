@@ -27,6 +27,7 @@
 #include "projectfiles/project_reader.h"
 #include "tools/ui/qorf36.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 
@@ -47,7 +48,7 @@ struct DrawingModes : test::MainWindowCommandsFixture {
         test::writeFile(path, t);
         ui.host.allowUnscripted = true;
         ASSERT_TRUE(readin(s, path.string()));
-        s.ProjectLines[hl::WaterSupply] = "None"; // no pump pre-run
+        qor::test::setHeader(s, hl::WaterSupply, "None"); // no pump pre-run
         checkPrjData(s, CheckMode::Full);
         ASSERT_EQ(s.IntVars[iv::PipeCount], 5);
         ASSERT_EQ(s.IntVars[iv::HeadCount], 3);

@@ -17,6 +17,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "main_window_fixture.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -175,7 +176,7 @@ TEST_F(FileCommandsFixture, VersionSaveWritesACopyAndLeavesTheProjectChanged) {
     ui.host.allowUnscripted = true;
     w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
     w->Fopen_Click();
-    s.ProjectLines[hl::ProjectName] = "Riverside Warehouse - revised";
+    qor::test::setHeader(s, hl::ProjectName, "Riverside Warehouse - revised");
     s.IntVars[iv::DataChanged] = 1;
     s.sd[sdv::OperationLabel] = "Project data edited";
     ui.host.clear();
@@ -339,7 +340,7 @@ TEST_F(FileCommandsFixture, SaveRefusesALineTheFileCouldNotBeOpenedWith) {
     w->Fopen_Click();
     ASSERT_GT(s.IntVars[iv::PipeCount], 0);
     const std::string onDisk = test::readFile(job);
-    s.ProjectLines[hl::Comments] = "Tank\x1b" "fed\x7f";
+    qor::test::storeAsRead(s, hl::Comments, "Tank\x1b" "fed\x7f");
     s.IntVars[iv::DataChanged] = 1;
     std::vector<std::string> lines(s.ProjectLines.begin() + 1, s.ProjectLines.begin() + 1 + s.IntVars[iv::LastProjectLine]);
 
@@ -360,7 +361,7 @@ TEST_F(FileCommandsFixture, SaveRefusesALineTheFileCouldNotBeOpenedWith) {
     EXPECT_EQ(std::vector<std::string>(s.ProjectLines.begin() + 1, s.ProjectLines.begin() + 1 + s.IntVars[iv::LastProjectLine]),
               lines);
 
-    s.ProjectLines[hl::Comments] = "Tank fed";
+    qor::test::setHeader(s, hl::Comments, "Tank fed");
     ui.host.clear();
     save->trigger();
     EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
@@ -380,9 +381,9 @@ TEST_F(FileCommandsFixture, ARefusedSaveMakesNoBackupCopy) {
         std::function<void(Session&)> spoil;
         const char* named;
     } cases[] = {
-        {"comments reading END", [](Session& ss) { ss.ProjectLines[hl::Comments] = "END"; },
+        {"comments reading END", [](Session& ss) { qor::test::storeAsRead(ss, hl::Comments, "END"); },
          "Job.QOR is not saved: header line 18 (Comments) \"END\" reads \"END\""},
-        {"a control character in the address", [](Session& ss) { ss.ProjectLines[hl::Address] = "Quay\x1b Road"; },
+        {"a control character in the address", [](Session& ss) { qor::test::storeAsRead(ss, hl::Address, "Quay\x1b Road"); },
          "Job.QOR is not saved: header line 2 (Address / location) \"Quay Road\" holds the control character ESC"},
     };
     for (const auto& c : cases) {
@@ -429,9 +430,9 @@ TEST_F(FileCommandsFixture, ARefusedSaveMakesNoBackupCopy) {
         // Mended: the copy of the file replaced, then the file.
         ProjectFileImage opened;
         ASSERT_TRUE(loadProjectFile(s, job.string(), opened));
-        s.ProjectLines[hl::Comments] = opened.lines[hl::Comments - 1];
-        s.ProjectLines[hl::Address] = opened.lines[hl::Address - 1];
-        s.ProjectLines[hl::ProjectName] = "Riverside Warehouse 2";
+        qor::test::storeAsRead(s, hl::Comments, opened.lines[hl::Comments - 1]);
+        qor::test::storeAsRead(s, hl::Address, opened.lines[hl::Address - 1]);
+        qor::test::setHeader(s, hl::ProjectName, "Riverside Warehouse 2");
         ui.host.clear();
         w->menuItem("Fsav")->trigger();
         EXPECT_EQ(s.IntVars[iv::DataChanged], 0);

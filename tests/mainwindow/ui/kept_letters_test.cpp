@@ -38,6 +38,7 @@
 #include "tools/pipe_record.h"
 #include "tools/ui/qorf13.h"
 #include "tools/ui/qorf38.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -331,9 +332,12 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
         std::function<std::string(KeptLetters&)> store;
         std::string stored; // what the store then holds
     };
-    const std::string path = (jobs / "\xC5\x9Eirket" / "STD_PIPE.PDT").string(); // "…/Şirket/…"
+    // A name of the file system whose letters Windows-1252 holds, kept as
+    // the file system's bytes (one it lacks is refused as in every header
+    // box: see the project data window's tests).
+    const std::string path = "Soci\xC3\xA9t\xC3\xA9.PDT"; // "Société.PDT"
     const Case cases[] = {
-        {"project data, the pipe data file named by a path",
+        {"project data, the pipe data file named beyond ASCII",
          [&](KeptLetters& f) -> QWidget* {
              auto* d = new QORF02(f.s, f.w.get());
              d->Form_Load();
@@ -355,7 +359,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
          press(&QORF02::cmdApply), [](KeptLetters& f) { return f.pipeLines().substr(0, 17); }, "' first\n' second\n"},
         {"project data, a name line as the file gave it",
          [&](KeptLetters& f) -> QWidget* {
-             f.s.ProjectLines[hl::ProjectName] = greek;
+             qor::test::storeAsRead(f.s, hl::ProjectName, greek);
              auto* d = new QORF02(f.s, f.w.get());
              d->Form_Load();
              return d;
@@ -363,7 +367,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
          press(&QORF02::cmdApply), [](KeptLetters& f) { return f.line(hl::ProjectName); }, greek},
         {"calculation options, the report comment as loaded",
          [&](KeptLetters& f) -> QWidget* {
-             f.s.ProjectLines[hl::Comments] = greek;
+             qor::test::storeAsRead(f.s, hl::Comments, greek);
              auto* d = new frmCalc(f.s, f.w.get());
              d->Form_Load();
              return d;
@@ -371,7 +375,7 @@ TEST_F(KeptLetters, NamesOfFilesLineBreaksAndTextsAsLoadedAreNotRefused) {
          press(&frmCalc::cmbOK), [](KeptLetters& f) { return f.line(hl::Comments); }, greek},
         {"printout options, the comment as loaded",
          [&](KeptLetters& f) -> QWidget* {
-             f.s.ProjectLines[hl::Comments] = greek;
+             qor::test::storeAsRead(f.s, hl::Comments, greek);
              return new QORF12(f.s, [](Session&) {}, f.w.get());
          },
          press(&QORF12::cmdPDF), [](KeptLetters& f) { return f.line(hl::Comments); }, greek},

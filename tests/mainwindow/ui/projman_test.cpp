@@ -26,6 +26,7 @@
 #include "support/recording_app.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -268,8 +269,8 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     fs::copy_file(fs::path(QOR_SOURCE_DIR) / "data" / "examples" / "Example1.QOR", jobs() / "Example1.QOR");
     // The open project, changed since its last save.
     const std::string current = (tmp.path() / "Current.qor").string();
-    for (int i = 1; i <= 18; ++i) s.ProjectLines[i] = header("Current")[size_t(i - 1)];
-    s.ProjectLines[hl::FirstPipeLine] = "END";
+    qor::test::headerAsRead(s, header("Current"));
+    s.ProjectLines.setLine(hl::FirstPipeLine, "END");
     s.IntVars[iv::LastProjectLine] = 19;
     s.sd[sdv::ProjectFilePath] = current;
     s.IntVars[iv::DataChanged] = 1;
@@ -304,7 +305,7 @@ TEST_F(ProjectManagerTest, OpenAfterSavingAnUntitledProjectStillOpensTheChosenFi
     std::string shortJob = "00001,d,00000000019,3\r\nme,box\r\n\r\n\r\n";
     for (const std::string& h : header("Short")) shortJob += h + "\r\n";
     job("Short.qor", shortJob + "END\r\n");
-    for (int i = 1; i <= 18; ++i) s.ProjectLines[i] = header("New")[size_t(i - 1)];
+    qor::test::headerAsRead(s, header("New"));
     s.IntVars[iv::LastProjectLine] = 18;
     s.sd[sdv::ProjectFilePath] = UntitledProject;
     s.IntVars[iv::DataChanged] = 1;

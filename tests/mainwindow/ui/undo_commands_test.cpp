@@ -22,7 +22,7 @@ TEST_F(MainWindowCommandsFixture, UndoTwiceAfterTwoChangesGivesTheProjectAsOpene
     const std::vector<std::string> opened(snapshot.begin() + 1, snapshot.begin() + 1 + s.IntVars[iv::LastProjectLine]);
     const int line = s.net.PipeInts(1, pi::ProjectLineNo);
     for (const char* label : {"First change", "Second change"}) {
-        s.ProjectLines[std::size_t(line)] += " AL 1";
+        s.ProjectLines.setLine(line, s.ProjectLines[std::size_t(line)] + " AL 1");
         s.sd[sdv::OperationLabel] = label;
         Revert(s);
     }

@@ -940,7 +940,7 @@ TEST(AddPipeDialogBoxes, AnEndNodeBeyondItsColumnIsToldAndNothingAdded) {
 TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     PipeProject p(std::vector<std::string>{});
     Session& s = p.s();
-    for (int i = 19; i < 30; ++i) s.ProjectLines[std::size_t(i)].clear();
+    for (int i = 19; i < 30; ++i) s.ProjectLines.setLine(i, "");
     s.IntVars[iv::LastProjectLine] = 18;
     s.IntVars[iv::PipeCount] = 0;
     s.IntVars[iv::CommandMode] = 1;

@@ -16,6 +16,7 @@
 #include "pipedialogs/ui/frm_break_command.h"
 #include "support/ui/clicks.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -281,7 +282,7 @@ TEST(BreakDialogRefusal, ABreakThatWouldMoveANodeIsToldAndChangesNothing) {
          [](CheckerProject& p) {
              p.lines({"1 10 100 2.000 N", "10 20 50 4.750 W@68.00", "20 30 50 0.050 E@22.00",
                       "30 40 50 2.000 W@-68.00 1 0 1 9.000"});
-             p.s().ProjectLines[hl::InstallationNumbers] = "\"+WR\"";
+             qor::test::storeAsRead(p.s(), hl::InstallationNumbers, "\"+WR\"");
          },
          4, nullptr, "this pipe would move the node 30: to keep it where it is, pipe 20 to 30 before it would need a length of"},
         // The closing pipe is 4.330 m long and its nodes 4.243 m apart:

@@ -30,6 +30,7 @@
 #include "platform/numbers.h"
 #include "support/user_locale.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -336,7 +337,7 @@ TEST_F(EditPipeDialog, AHeadLeftAtDensityZeroTakesTheDesignDensityAsTheCheckRead
         SCOPED_TRACE(header);
         PipeProject q(Network);
         Session& s = q.s();
-        s.ProjectLines[hl::DesignDensity] = header;
+        qor::test::storeAsRead(s, hl::DesignDensity, header);
         s.IntVars[iv::SelectedPipe] = 3;
         frmEditPipe f(s);
         f.show();
@@ -432,7 +433,7 @@ TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {
     EXPECT_EQ(window.findChildren<frmEditPipe*>().size(), 1);
 
     // Meanwhile another command takes out pipe 2: row 3 is now 101 -> 103.
-    s().ProjectLines[hl::FirstPipeLine + 1] = "Z!Z!"; // pipe 2
+    s().ProjectLines.setLine(hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
     p.check();
     const auto lines = s().ProjectLines;
     f->ec[ec::Size]->setEditText("100");

@@ -19,6 +19,7 @@
 #include "pipedialogs/ui/qorf31.h"
 #include "pipedialogs/ui/qorf34.h"
 #include "project_state.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -113,7 +114,7 @@ TEST(RefusalGoesOn, ANewPipeThatWouldMoveANodeIsRefusedAndTheNextOneAdded) {
         SCOPED_TRACE(w.name);
         PipeProject p(kDropAfterALongRise);
         Session& s = p.s();
-        s.ProjectLines[hl::InstallationNumbers] = "+WR";
+        qor::test::setHeader(s, hl::InstallationNumbers, "+WR");
         s.ErrorsShown = 0;
         p.check(CheckMode::Full);
         ASSERT_EQ(wordBeyond(p), "");

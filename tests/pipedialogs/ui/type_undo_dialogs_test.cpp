@@ -115,7 +115,7 @@ class UndoDialog : public ::testing::Test {
 protected:
     UndoDialog() {
         for (int k = 1; k <= 3; ++k) {
-            p.line(19) = "    1  100   80    " + std::to_string(k) + ".000 E       1   0   0";
+            p.putLine(19, "    1  100   80    " + std::to_string(k) + ".000 E       1   0   0");
             p.s().sd[sdv::OperationLabel] = "Change " + std::to_string(k);
             Revert(p.s());
         }

@@ -199,7 +199,7 @@ TEST_F(HeaderBoxes, ApplyMakesNoBackupForASaveTheGuardRefuses) {
     ReadInQORLast(s);
     ASSERT_TRUE(readin(s, job.string()));
     checkPrjData(s, CheckMode::Full);
-    line(hl::WaterSupply) = "END";
+    putLine(hl::WaterSupply, "END");
     const std::string bytes = readFile(job);
     ui.host.allowUnscripted = true;
     open();

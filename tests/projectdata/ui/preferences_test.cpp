@@ -18,6 +18,7 @@
 #include "projectdata_fixture.h"
 #include "support/ui/scripted_modal_host.h"
 #include "support/ui/screenshots.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(Prefs, APipeDataFileNamedBeyondAsciiIsFoundByNewProjects) {
         }
         EXPECT_NE(readFile(ini()).find("PDT=" + name + "\r\n"), std::string::npos) << readFile(ini());
         // A new project: header line 5 is empty until the window proposes it.
-        s.ProjectLines[hl::DesignAuthority].clear();
+        qor::test::setHeader(s, hl::DesignAuthority, "");
         ProjectDataForm f;
         openProjectData(s, f);
         EXPECT_EQ(f.fields[pf::PipeDataFile], name);

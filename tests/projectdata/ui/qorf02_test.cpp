@@ -26,6 +26,7 @@
 #include "calculation/ui/frm_calc_summary.h"
 #include "checker/checker.h"
 #include "checker/project_end.h"
+#include "core/ini_file.h"
 #include "core/last_state.h"
 #include "projectfiles/project_reader.h"
 #include "support/recording_print_host.h"
@@ -391,8 +392,8 @@ TEST_F(Qorf02, ApplyWritesTheProjectAndClosesTheWindow) {
 TEST_F(Qorf02, ApplyKeepsALongHeaderLineWhole) {
     project4();
     const std::string name(1 << 20, 'N'), comments(40000, 'c');
-    line(hl::ProjectName) = name;
-    line(hl::Comments) = comments;
+    putLine(hl::ProjectName, name);
+    putLine(hl::Comments, comments);
     const auto path = titled();
     open();
     EXPECT_EQ(w->pcombo[pf::ProjectName]->currentText().size(), name.size());
@@ -653,8 +654,8 @@ TEST_F(Qorf02, ARememberedReplyEntersFromItsListAsAPasteOfItDoes) {
 TEST_F(Qorf02, WithNoRepliesFileYetALineInLettersTheFileLacksIsNotRemembered) {
     project4();
     const std::string name = textFromUtf8("Hala Łódź Północ");
-    line(hl::ProjectName) = name;
-    line(hl::Address) = textFromUtf8("Müllerstraße 5");
+    putLine(hl::ProjectName, name);
+    putLine(hl::Address, textFromUtf8("Müllerstraße 5"));
     ASSERT_FALSE(std::filesystem::exists(repliesFile()));
     open();
     w->cmdApply->click();
@@ -787,8 +788,8 @@ TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
     {
         SCOPED_TRACE("untouched UTF-8");
         project4();
-        line(hl::ProjectName) = utf8Name;
-        line(hl::Comments) = utf8Comments;
+        putLine(hl::ProjectName, utf8Name);
+        putLine(hl::Comments, utf8Comments);
         const auto path = titled();
         open();
         w->pcombo[pf::AreaReference]->setEditText("Area B");
@@ -809,9 +810,9 @@ TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
         ASSERT_TRUE(w->applied());
         EXPECT_EQ(line(hl::ProjectName), "Halle S\xFC" "d");
     }
-    // A name of the file system, not of the project's code page: Apply's
-    // check of the letters a project file keeps leaves it alone.
-    for (const char* name : {"Röhre.PDT", "Трубы.PDT"}) {
+    // A name of the file system beyond ASCII that the project's code page
+    // holds ("Трубы.PDT" is refused: see ThePipeDataFileBoxRefuses...).
+    for (const char* name : {"Röhre.PDT"}) {
         SCOPED_TRACE(std::string("a pipe data file named beyond ASCII: ") + name);
         project4();
         titled();
@@ -832,6 +833,99 @@ TEST_F(Qorf02, NamesKeepTheirBytesAndTypedTextTakesTheProjectsCodePage) {
         for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
         EXPECT_GT(s.IntVars[iv::PipeSizeCount], 0) << "the pipe data file was found and read";
         EXPECT_EQ(s.IntVars[iv::PipeCount], 4);
+    }
+}
+
+// The pipe data file's box is a header line's box as every other: a name
+// typed with a format character (U+202E turns the text after it around,
+// U+200B shows nothing) or a letter Windows-1252 lacks is named at Apply and
+// nothing is stored; a file of the pipe data folder so named is not offered
+// in its list.
+TEST_F(Qorf02, ThePipeDataFileBoxRefusesWhatEveryHeaderBoxRefuses) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        const char* named; // as the message names the letter
+    } cases[] = {
+        {"STD\u202EFDP.PDT", "U+202E"},
+        {"STD\u200B_PIPE.PDT", "U+200B"},
+        {"\uFF33\uFF34\uFF24_PIPE.PDT", "\uFF33"},
+        {"\u0422\u0440\u0443\u0431\u044B.PDT", "\u0422"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project4();
+        const auto path = titled();
+        const std::string fileBefore = readFile(path);
+        const auto linesBefore = s.ProjectLines;
+        fs::copy_file(fs::path(s.PdtFolder) / "STD_PIPE.PDT", fs::path(s.PdtFolder) / c.name,
+                      fs::copy_options::overwrite_existing);
+        openShown();
+        QComboBox* box = w->pcombo[pf::PipeDataFile];
+        EXPECT_EQ(box->findText(QString::fromUtf8(c.name)), -1) << "offered in the list";
+        EXPECT_GE(box->findText("STD_PIPE.PDT"), 0);
+        box->setEditText(QString::fromUtf8(c.name));
+        ui.host.clear();
+        ui.host.replies = {MsgReply::OK};
+        w->cmdApply->click();
+        EXPECT_FALSE(w->applied());
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_NE(text.find(std::string("Pipe types data file: ") + c.named), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing has been changed"), std::string::npos) << text;
+        EXPECT_EQ(s.ProjectLines, linesBefore);
+        EXPECT_TRUE(readFile(path) == fileBefore);
+        w.reset();
+        fs::remove(fs::path(s.PdtFolder) / c.name);
+    }
+}
+
+// What qor.ini keeps for a new project's design authority and pipe data
+// file passes the header lines' door as typed text does: one with U+202E,
+// U+200B or a letter Windows-1252 lacks is said as the window opens and not
+// taken, so neither Apply nor the save that follows writes it.
+TEST_F(Qorf02, AQorIniSettingTheBoxWouldRefuseIsToldAndNotTaken) {
+    const struct {
+        const char* authority;
+        const char* pdt;
+        const char* named;
+    } cases[] = {
+        {"BS EN 12845\u202E : reversed", "STD_PIPE.PDT", "U+202E"},
+        {"BS EN\u200B12845", "STD_PIPE.PDT", "U+200B"},
+        {"\uFF22\uFF33 EN 12845", "STD_PIPE.PDT", "\uFF22"},
+        {"BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems", "STD\u202EFDP.PDT", "U+202E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.authority) + " / " + c.pdt);
+        project4();
+        putLine(hl::DesignAuthority, ""); // a new project's
+        SaveIniSetting(s, "ProjData", "DesignAth", c.authority);
+        SaveIniSetting(s, "ProjData", "PDT", c.pdt);
+        const auto path = titled();
+        ui.host.clear();
+        ui.host.replies = {MsgReply::OK};
+        open();
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        const std::string& text = ui.host.messages[0].text;
+        EXPECT_NE(text.find("qor.ini"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_EQ(ui.host.messages[0].title, "Project data");
+        const bool authorityRefused = std::string(c.pdt) == "STD_PIPE.PDT";
+        const std::string authority =
+            authorityRefused ? DesignAuth::getDefaultDesignAuth(s) : std::string(c.authority);
+        EXPECT_EQ(line(hl::DesignAuthority), authority);
+        EXPECT_EQ(edit(pf::PipeDataFile)->text().toStdString(), "STD_PIPE.PDT");
+        ui.host.clear();
+        w->pcombo[pf::AreaReference]->setEditText("Area B"); // an edit, so Apply saves
+        w->cmdApply->click();
+        ASSERT_TRUE(w->applied());
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(line(hl::DesignAuthority), authority);
+        EXPECT_EQ(line(hl::PipeDataFile), "STD_PIPE.PDT");
+        const std::string file = readFile(path);
+        EXPECT_NE(file.find("\r\n" + authority + "\r\n"), std::string::npos);
+        for (const char* mark : {"\u202E", "\u200B", "\uFF22"}) EXPECT_EQ(file.find(mark), std::string::npos) << mark;
+        w.reset();
     }
 }
 

@@ -1068,7 +1068,7 @@ TEST_F(Tabs, ASupplyRenamedInLetterCaseIsNoClashWithItself) {
     project({"1   10   80    3.000 E       1   0   0"});
     supplies({"None", "Town main", "pump a"});
     for (int k = 0; k < 8; ++k) s.WaterSupplyPoints[3][std::size_t(2 * k + 1)] = 6 - 0.5 * k;
-    line(hl::WaterSupply) = "pump a";
+    putLine(hl::WaterSupply, "pump a");
     w = std::make_unique<QORF02>(s);
     w->Form_Load();
     show(QORF02::TabSupply);
@@ -1105,7 +1105,7 @@ TEST_F(Tabs, TheProjectsSupplyIsChosenWhateverBlanksEndItsStoredName) {
         SCOPED_TRACE(std::string("\"") + c.stored + "\" for \"" + c.line10 + "\"");
         project({"1   10   80    3.000 E       1   0   0"});
         supplies({"None", "Town main", c.stored});
-        line(hl::WaterSupply) = c.line10;
+        putLine(hl::WaterSupply, c.line10);
         w = std::make_unique<QORF02>(s);
         w->Form_Load();
         show(QORF02::TabSupply);

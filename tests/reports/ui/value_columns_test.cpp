@@ -16,6 +16,7 @@
 #include "projectfiles/header_line.h"
 #include "reports_fixture.h"
 #include "support/pdf_layout.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(ValueColumns, AFileNameGoesOnUnderItselfInItsColumnWhateverTheScriptOfIts
              s->IntVars[iv::PrintParts] = 1;
              s->IntVars[iv::PrintView] = 0;
              s->IntVars[iv::PrintCopies] = 1;
-             s->ProjectLines[hl::Comments] = "onepage"; // the project page alone
+             qor::test::setHeader(*s, hl::Comments, "onepage"); // the project page alone
              {
                  QtPrintSurface surface("", pdf);
                  PrintCalcReport(*s, nullptr, &surface);

@@ -159,8 +159,8 @@ TEST(PipeRecordFormAdd, ARecordJustAddedIsAmendedInItsOwnLine) {
 }
 
 TEST_F(PipeRecordFormTest, SearchReadsTheEndNodeToken) {
-    p.line(25) = "5 7 50 3 E 1 0"; // single blanks: its end node is 7
-    p.line(30) = " 109 750 25 3 E 1 0";
+    p.putLine(25, "5 7 50 3 E 1 0"); // single blanks: its end node is 7
+    p.putLine(30, " 109 750 25 3 E 1 0");
     QORF38 w(p.s());
     p.ui.host.inputs = {std::string("750")};
     w.Command8->click();
@@ -179,7 +179,7 @@ TEST_F(PipeRecordFormTest, ALineChangedElsewhereIsNeverWrittenOver) {
     QORF38 w(p.s());
     w.Command3->click(); // pipe 2, line 20
     w.et[rec::Length]->setText("9");
-    p.line(20) = " 101 102 25 7 W 1 0"; // another command changed it meanwhile
+    p.putLine(20, " 101 102 25 7 W 1 0"); // another command changed it meanwhile
     p.ui.host.replies = {MsgReply::OK};
     w.Command3->click();
     EXPECT_EQ(p.line(20), " 101 102 25 7 W 1 0");
@@ -236,7 +236,7 @@ TEST_F(PipeRecordFormTest, ARefusalNamesThePipeTheFormShows) {
         const std::string before = p.line(hl::FirstPipeLine), second = p.line(hl::FirstPipeLine + 1);
         QORF38 w(p.s());
         w.et[rec::Length]->setText("9");
-        if (c.lineChanged) p.line(hl::FirstPipeLine) = " 100 101 25 7 W 1 0";
+        if (c.lineChanged) p.putLine(hl::FirstPipeLine, " 100 101 25 7 W 1 0");
         p.s().IntVars[iv::ListPipe] = c.listPipe;
         p.ui.host.clear();
         p.ui.host.replies = {MsgReply::OK};
@@ -250,7 +250,7 @@ TEST_F(PipeRecordFormTest, ARefusalNamesThePipeTheFormShows) {
         }
         EXPECT_EQ(p.line(hl::FirstPipeLine), c.line);
         EXPECT_EQ(p.line(hl::FirstPipeLine + 1), second);
-        p.line(hl::FirstPipeLine) = before;
+        p.putLine(hl::FirstPipeLine, before);
         p.ui.host.clear();
     }
 }
@@ -432,8 +432,8 @@ TEST_F(PipeRecordFormTest, TheLengthIsHeldToItsRangeAtItsEdges) {
 // The search reply is read as a number and rounded: "12.6" finds the pipe
 // that ends at 13.
 TEST_F(PipeRecordFormTest, TheSearchRoundsTheReply) {
-    p.line(23) = "  11   12  25   3.000 E           1  0"; // pipe 5
-    p.line(24) = "  12   13  25   3.000 E           1  0"; // pipe 6
+    p.putLine(23, "  11   12  25   3.000 E           1  0"); // pipe 5
+    p.putLine(24, "  12   13  25   3.000 E           1  0"); // pipe 6
     const struct {
         const char* reply;
         int pipe;

@@ -14,6 +14,7 @@
 #include "projectfiles/undo_store.h"
 #include "support/test_paths.h"
 #include "tools/quick_grid.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -50,7 +51,7 @@ TEST(QuickGridBreakWalk, EveryPipeOfAPitchedRoofBrokenMovesNoNode) {
                     p.s().sd[sdv::PipeDataFileName] = "STD_PIPE.PDT";
                     readPipeDataFile(p.s());
                     p.lines(lines);
-                    p.s().ProjectLines[hl::InstallationNumbers] = tags;
+                    qor::test::storeAsRead(p.s(), hl::InstallationNumbers, tags);
                     p.check(CheckMode::Full);
                     ASSERT_TRUE(p.shown.empty()) << p.shown.front().problem;
                     ASSERT_EQ(p.s().IntVars[iv::LoopCount], climbs - 1) << "the back track closes a loop on each range after the first";

@@ -56,6 +56,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -134,9 +135,10 @@ void openWalkProject(CheckerProject& p, const WalkProject& w, bool movesBefore) 
     openStartingProject(p, w.base);
     Session& s = p.s();
     if (!w.lines.empty()) p.lines(w.lines);
-    std::string& tags = s.ProjectLines[hl::InstallationNumbers];
+    std::string tags = s.ProjectLines[hl::InstallationNumbers];
     for (std::size_t at; (at = upperAscii(tags).find("+WR")) != std::string::npos;) tags.erase(at, 3);
     if (movesBefore) tags += " +WR";
+    qor::test::setHeader(s, hl::InstallationNumbers, tags);
     p.shown.clear();
     p.check(CheckMode::Full);
     // A tee whose shape the check names is the drawing's own, not a tool's.
@@ -1150,8 +1152,8 @@ void openExample1WithNote(CheckerProject& p, const std::string& note, int after)
     for (int i = hl::FirstPipeLine, seen = 0; i <= last && seen < after; ++i)
         if (pipeLineKind(s.ProjectLines[std::size_t(i)]) == LineKind::Pipe && ++seen == after) sixth = i;
     ASSERT_GT(sixth, 0);
-    for (int i = last; i > sixth; --i) s.ProjectLines[std::size_t(i + 1)] = s.ProjectLines[std::size_t(i)];
-    s.ProjectLines[std::size_t(sixth + 1)] = note;
+    for (int i = last; i > sixth; --i) s.ProjectLines.setLine(i + 1, s.ProjectLines[std::size_t(i)]);
+    s.ProjectLines.setLine(sixth + 1, note);
     ++last;
     p.ui.host.allowUnscripted = true;
     p.check(CheckMode::Full);
