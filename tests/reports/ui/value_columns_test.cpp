@@ -185,7 +185,7 @@ TEST_F(ValueColumns, EveryPrintoutKeepsALineInsideItsFrameInEveryScript) {
         // The words thrice without a blank between them: a folder's name.
         const std::string folder = c.words + c.words + c.words;
         s->sd[sdv::ProjectFilePath] = (tmp.path() / "jobs" / folder / ("Mill " + c.words + ".QOR")).string();
-        ASSERT_TRUE(setHeaderLine(*s, hl::Address, c.words + " " + c.words, "Address"));
+        qor::test::storeAsRead(*s, hl::Address, c.words + " " + c.words);
         const auto inside = [&](const char* printout, const Placing& p, double right, double bottom) {
             SCOPED_TRACE(printout);
             ASSERT_FALSE(p.placed.empty());
