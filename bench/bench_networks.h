@@ -7,6 +7,7 @@
 
 #include "core/session.h"
 #include "support/header_lines_in.h"
+#include "support/project_lines_in.h"
 
 namespace qor::bench {
 
@@ -50,12 +51,12 @@ struct LineWriter {
     Session& s;
     int line = 19;
     void pipe(int from, int to, int size, double length, const char* dir, const char* head = "") {
-        s.ProjectLines.setLine(line++, std::to_string(from) + " " + std::to_string(to) + " " +
+        qor::test::setBodyLine(s, line++, std::to_string(from) + " " + std::to_string(to) + " " +
                                               std::to_string(size) + " " + std::to_string(length) + " " + dir +
                                               " 1 0" + head);
     }
     void end() {
-        s.ProjectLines.setLine(line, "END");
+        qor::test::setBodyLine(s, line, "END");
         s.IntVars[iv::LastProjectLine] = line;
     }
 };
@@ -69,7 +70,7 @@ inline std::unique_ptr<Session> ladderProject() {
     int line = 19;
     int node = 1;
     auto add = [&](int a, int b, const char* size, const char* rest) {
-        s.ProjectLines.setLine(line++, std::to_string(a) + " " + std::to_string(b) + " " + size + " " + rest);
+        qor::test::setBodyLine(s, line++, std::to_string(a) + " " + std::to_string(b) + " " + size + " " + rest);
     };
     const int loops = 1000;
     std::vector<int> A(loops + 1), B(loops + 1);

@@ -19,6 +19,7 @@
 
 #include "core/header_lines.h"
 #include "support/header_lines_in.h"
+#include "support/project_lines_in.h"
 #include "core/session.h"
 #include "core/ui/entry_filter.h"
 #include "pipedialogs/ui/qorf34.h"
@@ -76,8 +77,8 @@ struct ProjectData {
                                 "STD_PIPE.PDT", "Town main", "Area A", "1", "OH3", "5.00", "216", "DRG 101",
                                 "Issue 2", "Checked"};
         for (int i = 0; i < hl::Last; ++i) qor::test::setHeader(s, i + 1, header[i]);
-        s.ProjectLines.setLine(hl::FirstPipeLine, "1   10   80    3.000 E       1   0   0");
-        s.ProjectLines.setLine(hl::FirstPipeLine + 1, "END");
+        qor::test::setBodyLine(s, hl::FirstPipeLine, "1   10   80    3.000 E       1   0   0");
+        qor::test::setBodyLine(s, hl::FirstPipeLine + 1, "END");
         s.IntVars[iv::LastProjectLine] = hl::FirstPipeLine + 1;
         s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
         s.IntVars[iv::HeadCodeCount] = 1;

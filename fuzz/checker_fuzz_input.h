@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "support/header_lines_in.h"
+#include "support/project_lines_in.h"
 
 namespace qor::fuzz {
 
@@ -72,7 +73,7 @@ inline void runCheckerInput(const uint8_t* data, size_t size, Session& s) {
     for (int k = 1; k <= 3; ++k) s.HeadCodeTable[std::size_t(k)] = at(4 + std::size_t(k));
 
     int line = hl::FirstPipeLine;
-    for (std::size_t i = 8; i < in.size() && line <= MaxProjectLines; ++i) s.ProjectLines.setLine(line++, in[i]);
+    for (std::size_t i = 8; i < in.size() && line <= MaxProjectLines; ++i) qor::test::setBodyLine(s, line++, in[i]);
     s.IntVars[iv::LastProjectLine] = line - 1;
 
     checkPrjData(s, static_cast<CheckMode>(mode));
@@ -93,7 +94,7 @@ inline Session& checkerSession() {
     static const Session blank;
     static Session s;
     static_cast<SessionState&>(s) = blank;
-    takeProjectFileLines(s, {}); // the lines, through the reader's door
+    qor::test::noLinesAsRead(s); // the lines, through the reader's door
     return s;
 }
 

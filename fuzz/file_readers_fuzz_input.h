@@ -34,6 +34,7 @@
 #include "projectfiles/pipe_data.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
+#include "support/header_lines_in.h"
 
 namespace qor::fuzz {
 
@@ -219,7 +220,7 @@ inline Session& fuzzSession(std::size_t which) {
     s->IntVars.fill(0);
     s->FloatVars.fill(0);
     for (auto& t : s->sd) t.clear();
-    takeProjectFileLines(*s, {});
+    qor::test::noLinesAsRead(*s);
     for (auto& r : s->HeadCodeTable) r.clear();
     s->WaterSupplyPoints = {};
     s->WaterSupplyNames = {};

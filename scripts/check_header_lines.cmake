@@ -1,94 +1,378 @@
-# Header-line check, run by ctest: what the type of the project lines
-# (src/core/project_lines.h) cannot say itself. The type lets no code write a
-# header line but its one friend, HeaderLineDoor, which the setter's module
-# (src/projectfiles/header_line.cpp) defines; ctest project_lines_compile
-# shows the writes the type refuses. Fails, in src/, tests/, bench/ and
-# fuzz/ (the planted cases under tests/fixtures/ left out), on
-#   - a friend of the table other than HeaderLineDoor,
-#   - HeaderLineDoor named outside the table and the setter's module (a
-#     second definition would be a second door),
+# Project-line check, run by ctest header_lines: what the type of the
+# project lines (src/core/project_lines.h) cannot say itself. The type lets
+# no code write a line but its doors (HeaderLineDoor in
+# src/projectfiles/header_line.cpp for the header lines, PipeLineDoor in
+# src/checker/pipe_line_door.cpp for the lines below, StartUpfrm, and the
+# tests' stand-in for a file); ctest project_lines_compile shows the writes
+# the type refuses. What no type can refuse is a cast, and a door defined a
+# second time. This check reads every file of the tree that the build may
+# compile or include (whatever its name; the planted cases under
+# tests/fixtures/, and the data and documents, left out) as whole statements
+# of tokens, comments and literals taken out, and fails on
+#   - a friend of the table, of its snapshot or of the reader's lines other
+#     than their doors,
+#   - a door named outside its files (a second definition would be a second
+#     door), the tests' doors named in src/,
 #   - the reader's door (takeProjectFileLines) called in src/ outside the
 #     reader,
-#   - a const_cast of a line or of the table, or a cast to a string
-#     reference or pointer that drops const,
-#   - the table reached past its type: reinterpret_cast, memcpy, memset,
-#     std::construct_at, placement new, `#define private`.
+#   - every spelling of a cast on anything that reaches the table (the
+#     table, a line of it, or a name bound to one of them in the same file):
+#     a C-style or functional cast to a reference or pointer (through an
+#     alias or a macro too), const_cast, reinterpret_cast, std::bit_cast,
+#     memcpy, memmove, memset, std::destroy_at, std::construct_at, placement
+#     new, an explicit destructor call, std::launder; and the raw ones on a
+#     whole session,
+#   - access opened by the preprocessor (`#define private`), or by the
+#     compiler's options (-fno-access-control, -Dprivate=...).
 #   cmake -DROOT=<source tree> -P check_header_lines.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/source_lines.cmake)
 if(NOT ROOT)
   message(FATAL_ERROR "check_header_lines: give -DROOT")
 endif()
 
 set(_table_file src/core/project_lines.h)
-set(_door_file src/projectfiles/header_line.cpp)
+set(_read_lines_file src/projectfiles/header_line.h)
+# Each door, and the files that may name it.
+set(_door_names HeaderLineDoor PipeLineDoor)
+set(_files_HeaderLineDoor src/core/project_lines.h src/projectfiles/header_line.cpp)
+set(_files_PipeLineDoor src/core/project_lines.h src/checker/pipe_line_door.cpp)
+# The tests' doors: named only outside src/, defined in one file.
+set(_test_door_names ProjectLinesForTests FileLinesMaker)
+set(_home_ProjectLinesForTests tests/support/project_lines_in.h)
+set(_home_FileLinesMaker tests/support/header_lines_in.h)
 set(_reader_door_files
   src/projectfiles/header_line.h
   src/projectfiles/header_line.cpp
   src/projectfiles/project_reader.cpp)
+# The friends each type may have, as their statements read with single
+# blanks.
+set(_friends_allowed
+  "friend class HeaderLineDoor"
+  "friend class PipeLineDoor"
+  "friend void StartUpfrm(Session& s)"
+  "friend struct test::ProjectLinesForTests"
+  "friend class ProjectLineTable"
+  "friend void takeInProjectFile(Session& s, const std::string& file, const ProjectFileImage& image, bool backup)"
+  "friend struct test::FileLinesMaker")
 
 set(_w "[A-Za-z_0-9]")
-set(_lines_re "(^|[^A-Za-z_0-9])(ProjectLines|ProjectLineTable)([^A-Za-z_0-9]|$)")
-set(_const_cast_re "const_cast[ \t]*<[^>]*(std::string|ProjectLineTable|std::vector[ \t]*<[ \t]*std::string)")
-set(_past_type_re "(reinterpret_cast|memcpy|memmove|memset|construct_at|new[ \t]*\\()")
+set(_nw "[^A-Za-z_0-9]")
+set(_s "[ \t\r\n]")
+# What reaches the table to begin with: the table, its lines and snapshots,
+# and the lines the reader hands in.
+set(_table_roots ProjectLines ProjectLineTable ProjectLineSnapshot ProjectFileLines lines_ stores_)
+# The casts that need no type to name.
+set(_cast_words
+  const_cast reinterpret_cast bit_cast memcpy memmove memset memccpy bzero wmemcpy wmemmove wmemset
+  __builtin_memcpy __builtin_memmove __builtin_memset construct_at destroy_at destroy_n destroy launder
+  start_lifetime_as start_lifetime_as_array uninitialized_copy uninitialized_move uninitialized_fill
+  uninitialized_default_construct uninitialized_value_construct)
+list(JOIN _cast_words "|" _cast_words_re)
+set(_cast_words_re "(^|${_nw})(${_cast_words_re})(${_nw}|$)")
+# Placement new, and a destructor called by hand.
+set(_placement_re "(^|${_nw})new${_s}*\\(|(\\.|->)${_s}*~")
+# A C-style cast to a reference or a pointer: a parenthesised type ending in
+# & or * (const or volatile after it), and an operand after it.
+set(_c_cast_re
+    "\\(${_s}*((const|volatile)${_s}+)*[A-Za-z_:][A-Za-z_0-9:<>, \t\r\n]*[&*]+${_s}*((const|volatile)${_s}*)*\\)${_s}*([A-Za-z_][A-Za-z_0-9]*|[(*&:])")
+set(_not_operand "^(const|volatile|override|noexcept|final|mutable|throw|requires|try|and|or|xor|bitand|bitor)$")
+# The type traits that make a reference or pointer, or drop const.
+set(_trait_re "(^|${_nw})(add_lvalue_reference|add_rvalue_reference|add_pointer|remove_const|remove_cv|remove_cvref|decay)(_t)?${_s}*<")
+set(_keywords "^(return|if|while|for|switch|case|sizeof|alignof|decltype|const|auto|new|delete|throw|co_return|co_yield|else|do|not|and|or|this|true|false|nullptr|operator|std|static_cast|typename|template|using|typedef|friend|class|struct|public|private|protected|namespace|static|inline|constexpr|void|int|bool|char|double|float|long|unsigned|signed|short)$")
 
 set(_faults "")
-file(GLOB_RECURSE _files RELATIVE "${ROOT}"
-     "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp"
-     "${ROOT}/bench/*.h" "${ROOT}/bench/*.cpp" "${ROOT}/fuzz/*.h" "${ROOT}/fuzz/*.cpp")
+
+# A file's code as a list of statements: comments and literals out, the
+# statement ends (; { }) the list's separators, each preprocessor line a
+# statement of its own. Brackets become the digraphs <: and :>, which a
+# CMake list leaves alone.
+function(code_text path out)
+  file(READ "${path}" text)
+  string(REPLACE "\r" "" text "${text}")
+  string(REPLACE "\\\n" " " text "${text}")
+  # Digit separators, which would read as a character literal.
+  string(REGEX REPLACE "([0-9])'([0-9A-Fa-f])" "\\1\\2" text "${text}")
+  string(REGEX REPLACE "([0-9])'([0-9A-Fa-f])" "\\1\\2" text "${text}")
+  # The first of them to begin wins, as the compiler reads them: raw
+  # strings, strings, characters, block and line comments.
+  string(REGEX REPLACE
+    "R\"\\(([^)]|\\)+[^)\"])*\\)+\"|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|/\\*([^*]|\\*+[^*/])*\\*+/|//[^\n]*"
+    " " text "${text}")
+  string(REPLACE "\\" " " text "${text}")
+  string(REPLACE "[" "<:" text "${text}")
+  string(REPLACE "]" ":>" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+function(code_statements path out)
+  code_text("${path}" text)
+  string(REGEX REPLACE "(^|\n)([ \t]*#[^\n]*)" "\\1\\2;" text "${text}")
+  string(REPLACE "{" "{;" text "${text}")
+  string(REPLACE "}" ";" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(names_regex out)
+  list(REMOVE_DUPLICATES ARGN)
+  list(JOIN ARGN "|" _j)
+  set(${out} "(^|[^A-Za-z_0-9])(${_j})([^A-Za-z_0-9]|$)" PARENT_SCOPE)
+endfunction()
+
+# Every file of the tree the build may compile or include.
+file(GLOB_RECURSE _files RELATIVE "${ROOT}" "${ROOT}/*")
+set(_code_files "")
+set(_k 0)
 foreach(rel IN LISTS _files)
-  if(rel MATCHES "^tests/fixtures/")
+  if(rel MATCHES "^(\\.git|build[^/]*|tests/fixtures|data|docs)/" OR rel MATCHES "^expect_[a-z_]*\\.txt$"
+     OR rel MATCHES "\\.(md|png|ico|svg|QOR|qor|PDT|csv|ini|zip|pdf)$")
     continue()
   endif()
   file(READ "${ROOT}/${rel}" text)
-  if(NOT text MATCHES "ProjectLine|HeaderLineDoor|takeProjectFileLines|const_cast|#[ \t]*define")
+  # The compiler's options that open access.
+  if(rel MATCHES "(^|/)CMakeLists\\.txt$|\\.cmake$")
+    if(NOT rel MATCHES "^scripts/check_" AND text MATCHES "fno-access-control|-D[ \t]*(private|protected|class|struct)[ \t]*=|(COMPILE_DEFINITIONS|compile_definitions)[^)]*(private|protected)[ \t]*=")
+      list(APPEND _faults "${rel}: access opened by the compiler's options")
+    endif()
     continue()
   endif()
-  qor_source_lines("${ROOT}/${rel}" lines)
-  set(n 0)
-  foreach(l IN LISTS lines)
-    math(EXPR n "${n} + 1")
-    string(REGEX REPLACE "//.*$" "" code "${l}")
-    string(STRIP "${code}" shown)
+  if(NOT text MATCHES "ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
+    continue()
+  endif()
+  code_statements("${ROOT}/${rel}" statements)
+  math(EXPR _k "${_k} + 1")
+  set(_code_${_k} "${statements}")
+  set(_rel_${_k} "${rel}")
+  list(APPEND _code_files ${_k})
+endforeach()
+
+# Pass 1, over the whole tree: the aliases of a type that can hold a line
+# (a cast to one spells a cast to a line), the aliases of a reference or
+# pointer and the macros whose body casts (each a cast of its own).
+set(_line_types "string|basic_string|char|vector|ProjectLine[A-Za-z]*|ProjectFileLines|Session|void|auto|decltype|byte")
+set(_cast_names "")
+foreach(k IN LISTS _code_files)
+  foreach(st IN LISTS _code_${k})
+    if(NOT st MATCHES "using|typedef|define")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t\n]+" " " flat "${st}")
+    string(STRIP "${flat}" flat)
+    if(flat MATCHES "^(template ?<.*> ?)?using ([A-Za-z_][A-Za-z_0-9]*) ?= ?(.*)$")
+      set(_name "${CMAKE_MATCH_2}")
+      set(_type "${CMAKE_MATCH_3}")
+      if(_type MATCHES "[&*] ?(const|volatile)? ?$" OR _type MATCHES "${_trait_re}" OR CMAKE_MATCH_1)
+        list(APPEND _cast_names "${_name}")
+      elseif(_type MATCHES "(^|[^A-Za-z_0-9])(${_line_types})([^A-Za-z_0-9]|$)")
+        set(_line_types "${_line_types}|${_name}")
+      endif()
+    elseif(flat MATCHES "^typedef (.*[^A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9]*)$")
+      set(_type "${CMAKE_MATCH_1}")
+      set(_name "${CMAKE_MATCH_2}")
+      if(_type MATCHES "[&*] ?(const)? ?$")
+        list(APPEND _cast_names "${_name}")
+      elseif(_type MATCHES "(^|[^A-Za-z_0-9])(${_line_types})([^A-Za-z_0-9]|$)")
+        set(_line_types "${_line_types}|${_name}")
+      endif()
+    elseif(flat MATCHES "^# ?define ([A-Za-z_][A-Za-z_0-9]*)(.*)$")
+      set(_name "${CMAKE_MATCH_1}")
+      set(_body "${CMAKE_MATCH_2}")
+      if(_body MATCHES "${_cast_words_re}" OR _body MATCHES "${_placement_re}" OR _body MATCHES "${_c_cast_re}"
+         OR _body MATCHES "${_trait_re}" OR _body MATCHES "(^|[^A-Za-z_0-9])(static_cast|dynamic_cast)")
+        list(APPEND _cast_names "${_name}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+set(_cn_re "")
+if(_cast_names)
+  names_regex(_cn_re ${_cast_names})
+endif()
+set(_line_type_re "(^|[^A-Za-z_0-9])(${_line_types})([^A-Za-z_0-9]|$)")
+# A named cast, its target type.
+set(_named_cast_re "(const_cast|reinterpret_cast|bit_cast) ?< ?([^;]*)")
+# What the first argument of a raw write may not hold: an address, a line's
+# storage, the table or a session.
+set(_raw_first_re "[&]|(^|[^A-Za-z_0-9])(data|c_str|begin|end|addressof|ProjectLine[A-Za-z]*|Session|lines_|s|ss)([^A-Za-z_0-9]|$)")
+
+# Whether a cast to `type` makes a line writable: a reference or pointer,
+# not to const, to a type that can hold one (or an alias of a reference).
+function(writable_line_target type out)
+  set(${out} FALSE PARENT_SCOPE)
+  string(STRIP "${type}" type)
+  if(type MATCHES "^const " OR type MATCHES "[^A-Za-z_0-9]const ?[&*]+ ?$")
+    return()
+  endif()
+  if(_cn_re AND type MATCHES "${_cn_re}")
+    set(${out} TRUE PARENT_SCOPE)
+  elseif(type MATCHES "${_line_type_re}" AND type MATCHES "[&*] ?(volatile ?)?$")
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Pass 2: file by file, the names that reach the table (bound in a statement
+# that reaches it), and the faults.
+foreach(k IN LISTS _code_files)
+  set(rel "${_rel_${k}}")
+  set(tainted ${_table_roots})
+  names_regex(_taint_re ${tainted})
+  set(_lines_read FALSE)
+  foreach(st IN LISTS _code_${k})
+    string(REGEX REPLACE "[ \t\n]+" " " flat "${st}")
+    string(STRIP "${flat}" flat)
+    if(flat STREQUAL "")
+      continue()
+    endif()
+    set(_reaches FALSE)
+    if(flat MATCHES "${_taint_re}")
+      set(_reaches TRUE)
+      # Names bound here reach the table too.
+      string(REGEX MATCHALL "(^|[&*>]|[A-Za-z_0-9] )[ ]?[A-Za-z_][A-Za-z_0-9]* ?(=[^=]|\\(|:[^:]|,|\\)|<:|{|$)" _decl "${flat}")
+      set(_grew FALSE)
+      foreach(d IN LISTS _decl)
+        string(REGEX REPLACE "^([&*>]|[A-Za-z_0-9] )? ?([A-Za-z_][A-Za-z_0-9]*).*$" "\\2" d "${d}")
+        if(NOT d MATCHES "${_keywords}" AND NOT d IN_LIST tainted)
+          list(APPEND tainted "${d}")
+          set(_grew TRUE)
+        endif()
+      endforeach()
+      if(_grew)
+        names_regex(_taint_re ${tainted})
+      endif()
+    endif()
+
     set(_fault "")
-    if(rel STREQUAL _table_file AND code MATCHES "(^|[^A-Za-z_0-9])friend[^A-Za-z_0-9]"
-       AND NOT code MATCHES "^[ \t]*friend[ \t]+class[ \t]+HeaderLineDoor[ \t]*;?[ \t]*$")
-      set(_fault "a friend of the project lines other than HeaderLineDoor")
-    elseif(code MATCHES "(^|[^A-Za-z_0-9])HeaderLineDoor([^A-Za-z_0-9]|$)"
-           AND NOT rel STREQUAL _table_file AND NOT rel STREQUAL _door_file)
-      set(_fault "HeaderLineDoor named outside the setter's module")
-    elseif(rel MATCHES "^src/" AND code MATCHES "(^|[^A-Za-z_0-9])takeProjectFileLines([^A-Za-z_0-9]|$)"
-           AND NOT rel IN_LIST _reader_door_files)
+    # Every spelling of a cast, and whether it makes a line writable.
+    set(_casts FALSE)
+    set(_to_line FALSE)
+    set(_raw FALSE)
+    if(flat MATCHES "${_cast_words_re}" OR flat MATCHES "${_placement_re}" OR flat MATCHES "${_trait_re}")
+      set(_casts TRUE)
+    endif()
+    # Ways no code of ours takes for anything: a destructor called by hand,
+    # an object made in place, an object's storage taken for another's.
+    if(flat MATCHES "(\\.|->) ?~|(^|[^A-Za-z_0-9])(construct_at|destroy_at|destroy_n|launder|start_lifetime_as[a-z_]*|(std|ranges)::(destroy|uninitialized_[a-z_]+)) ?[(<]"
+       OR (flat MATCHES "(^|[^A-Za-z_0-9])new ?\\(" AND NOT flat MATCHES "(^|[^A-Za-z_0-9])new ?\\( ?std::nothrow ?\\)"))
+      set(_raw TRUE)
+    endif()
+    if(flat MATCHES "cast")
+      string(REGEX MATCHALL "${_named_cast_re}" _nc "${flat}")
+      foreach(c IN LISTS _nc)
+        if(c MATCHES "${_named_cast_re}")
+          set(_type "${CMAKE_MATCH_2}")
+          # The type ends at the > that closes it.
+          string(REGEX REPLACE "> ?\\(.*$" "" _type "${_type}")
+          writable_line_target("${_type}" _wl)
+          if(_wl)
+            set(_to_line TRUE)
+          endif()
+        endif()
+      endforeach()
+    endif()
+    if(flat MATCHES "\\(")
+      string(REGEX MATCHALL "${_c_cast_re}" _cc "${flat}")
+      foreach(c IN LISTS _cc)
+        string(REGEX REPLACE "^.*\\) ?" "" _after "${c}")
+        if(NOT _after MATCHES "${_not_operand}")
+          set(_casts TRUE)
+          string(REGEX REPLACE "^\\( ?(.*)\\).*$" "\\1" _type "${c}")
+          writable_line_target("${_type}" _wl)
+          if(_wl)
+            set(_to_line TRUE)
+          endif()
+        endif()
+      endforeach()
+    endif()
+    if(_cn_re AND flat MATCHES "${_cn_re}" AND NOT flat MATCHES "^(template ?<.*> ?)?(using|typedef|# ?define) ")
+      set(_casts TRUE)
+      set(_to_line TRUE)
+    endif()
+    # Raw writes whose first argument is an address, a line's storage, the
+    # table or a session.
+    if(flat MATCHES "(^|[^A-Za-z_0-9])(mem(cpy|move|set|ccpy)|wmem(cpy|move|set)|bzero|__builtin_mem(cpy|move|set)) ?\\(([^,)]*)")
+      set(_first "${CMAKE_MATCH_6}")
+      if(_first MATCHES "${_raw_first_re}" OR _first MATCHES "${_taint_re}")
+        set(_raw TRUE)
+      endif()
+    endif()
+
+    if(flat MATCHES "^friend " AND (rel STREQUAL _table_file OR rel STREQUAL _read_lines_file))
+      if(NOT flat IN_LIST _friends_allowed)
+        set(_fault "a friend of the project lines other than their doors")
+      endif()
+    endif()
+    if(NOT _fault)
+      foreach(door IN LISTS _door_names)
+        if(flat MATCHES "(^|${_nw})${door}(${_nw}|$)" AND NOT rel IN_LIST _files_${door})
+          set(_fault "${door} named outside its module")
+        endif()
+      endforeach()
+    endif()
+    if(NOT _fault)
+      foreach(door IN LISTS _test_door_names)
+        if(flat MATCHES "(^|${_nw})${door}(${_nw}|$)")
+          if(rel MATCHES "^src/" AND NOT rel STREQUAL _table_file AND NOT rel STREQUAL _read_lines_file)
+            set(_fault "the tests' door ${door} named in the program")
+          elseif(flat MATCHES "(struct|class) ${door} ?(:.*)?{$" AND NOT rel STREQUAL _home_${door})
+            set(_fault "the tests' door ${door} defined outside ${_home_${door}}")
+          endif()
+        endif()
+      endforeach()
+    endif()
+    if(NOT _fault AND rel MATCHES "^src/" AND flat MATCHES "(^|${_nw})takeProjectFileLines(${_nw}|$)"
+       AND NOT rel IN_LIST _reader_door_files)
       set(_fault "the reader's door called outside the reader")
-    elseif(code MATCHES "const_cast" AND (code MATCHES "${_lines_re}" OR code MATCHES "${_const_cast_re}"))
-      set(_fault "const cast around the project lines")
-    elseif(code MATCHES "${_lines_re}" AND code MATCHES "${_past_type_re}")
+    endif()
+    if(NOT _fault AND ((_casts AND _reaches) OR _to_line))
+      set(_fault "a cast around the project lines")
+    endif()
+    if(NOT _fault AND _raw)
       set(_fault "the project lines reached past their type")
-    elseif(code MATCHES "^[ \t]*#[ \t]*define[ \t]+(private|protected|class|struct)([^A-Za-z_0-9]|$)")
+    endif()
+    if(NOT _fault AND flat MATCHES "^# ?(define|undef) (private|protected|public|class|struct|friend)( |$)")
       set(_fault "access opened by the preprocessor")
     endif()
     if(_fault)
-      list(APPEND _faults "${rel}:${n}: ${_fault}: ${shown}")
+      # Its line: where the statement stands in the file.
+      if(NOT _lines_read)
+        code_text("${ROOT}/${rel}" _code_text)
+        set(_lines_read TRUE)
+      endif()
+      string(REGEX MATCH "[^ \t\n]" _first_char "${st}")
+      string(FIND "${st}" "${_first_char}" _lead)
+      string(SUBSTRING "${st}" ${_lead} -1 _from)
+      string(FIND "${_code_text}" "${_from}" _pos)
+      set(at "?")
+      if(_pos GREATER_EQUAL 0)
+        string(SUBSTRING "${_code_text}" 0 ${_pos} _before)
+        string(REGEX REPLACE "[^\n]" "" _before "${_before}")
+        string(LENGTH "${_before}" at)
+        math(EXPR at "${at} + 1")
+      endif()
+      string(SUBSTRING "${flat}" 0 120 _shown)
+      list(APPEND _faults "${rel}:${at}: ${_fault}: ${_shown}")
     endif()
   endforeach()
 endforeach()
 
-# The table keeps its one friend.
+# The table keeps its doors.
 if(EXISTS "${ROOT}/${_table_file}")
   file(READ "${ROOT}/${_table_file}" _table)
   # Semicolons would split the matches as a list.
   string(REPLACE ";" "," _table "${_table}")
-  string(REGEX MATCHALL "friend[ \t]+class[ \t]+HeaderLineDoor[ \t]*," _friends "${_table}")
-  list(LENGTH _friends _count)
-  if(NOT _count EQUAL 1)
-    list(APPEND _faults "${_table_file}: HeaderLineDoor is to be the one friend of the project lines (found ${_count})")
-  endif()
+  foreach(door IN ITEMS HeaderLineDoor PipeLineDoor)
+    string(REGEX MATCHALL "friend[ \t]+class[ \t]+${door}[ \t]*," _friends "${_table}")
+    list(LENGTH _friends _count)
+    if(NOT _count EQUAL 1)
+      list(APPEND _faults "${_table_file}: ${door} is to be a friend of the project lines once (found ${_count})")
+    endif()
+  endforeach()
 endif()
 
 if(_faults)
+  list(REMOVE_DUPLICATES _faults)
   list(LENGTH _faults _count)
   list(JOIN _faults "\n" _text)
-  message(FATAL_ERROR "${_count} way(s) around the header lines' door; "
-                      "write a header line through setHeaderLine (src/projectfiles/header_line.h):\n${_text}")
+  message(FATAL_ERROR "${_count} way(s) around the project lines' doors; write a header line through "
+                      "setHeaderLine (src/projectfiles/header_line.h), a pipe line through the composer "
+                      "(src/checker/pipe_line.h):\n${_text}")
 endif()
-message(STATUS "Every header line is written through its door.")
+message(STATUS "Every project line is written through its doors.")

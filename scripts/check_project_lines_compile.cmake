@@ -1,9 +1,11 @@
 # Shows that the type of the project lines (src/core/project_lines.h) keeps
-# its header lines, run by ctest project_lines_compile: each case under
-# tests/fixtures/project_lines_writes/ compiles as it stands, and with PLANT
-# defined adds one write. A refused_* case must then fail to compile (a
-# header line written past its door), a taken_* case must still compile (the
-# reads, and the writes below the header, everyone may make): so the check
+# its lines at their doors, run by ctest project_lines_compile: each case
+# under tests/fixtures/project_lines_writes/ compiles as it stands, and with
+# PLANT defined adds one write. A refused_* case must then fail to compile (a
+# header line written past its setter, a pipe line past the composer, an
+# undo restore of lines no table took, the reader's door given lines the
+# reader never took apart), a taken_* case must still compile (the reads,
+# the snapshots and the composer's doors everyone may use): so the check
 # cannot pass because nothing compiles.
 #   cmake -DCXX=<c++ compiler> -DROOT=<source tree> -P check_project_lines_compile.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -39,7 +41,7 @@ foreach(case IN LISTS _cases)
   if(_name MATCHES "^refused_")
     math(EXPR _refused "${_refused} + 1")
     if(_rc EQUAL 0)
-      list(APPEND _faults "${_name}: a header line written past its door compiles")
+      list(APPEND _faults "${_name}: a line written past its door compiles")
     endif()
   elseif(_name MATCHES "^taken_")
     math(EXPR _taken "${_taken} + 1")
@@ -57,4 +59,4 @@ if(_faults)
   list(JOIN _faults "\n" _text)
   message(FATAL_ERROR "${_text}")
 endif()
-message(STATUS "${_refused} writes past the header lines' door refused, ${_taken} reads taken.")
+message(STATUS "${_refused} writes past the project lines' doors refused, ${_taken} taken.")

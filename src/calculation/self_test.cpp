@@ -251,7 +251,7 @@ namespace {
 void restore(Session& s, Session& saved) {
     std::string folder = std::move(s.LastSelfTestFolder);
     static_cast<SessionState&>(s) = std::move(static_cast<SessionState&>(saved));
-    restoreProjectLines(s, saved.ProjectLines.lines(), MaxProjectLines);
+    restoreProjectLines(s, saved.ProjectLines.snapshot());
     s.LastSelfTestFolder = std::move(folder);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "checker/phase_heads.h"
 #include "checker/phases.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_line_door.h"
 #include "checker/pipe_run.h"
 #include "checker/reference_data.h"
 #include "core/format.h"
@@ -353,7 +354,7 @@ LineEnd LineReader::read() {
         if (errorCode_ == 0) {
             makePipeLine(s_, p_);
         } else {
-            s_.ProjectLines.setLine(i_, withErrorMarker(s_.ProjectLines[std::size_t(i_)]));
+            markLineInError(s_, i_);
         }
     }
     return LineEnd::Next;
@@ -630,7 +631,7 @@ void phaseReadingInPipes(CheckRun& run) {
         if (notAPipe || isPipeLineRemains(text)) {
             run.reportField(notAPipe ? FieldFault::NotAPipe : FieldFault::Remains, i, 0, "pipe line", text, 0);
             if (run.cancelled()) break;
-            if (run.fullCheck()) s.ProjectLines.setLine(i, withErrorMarker(text));
+            if (run.fullCheck()) markLineInError(s, i);
             continue;
         }
         if (kind != LineKind::Pipe) continue;

@@ -344,11 +344,6 @@ std::string composePipeLine(const Session& s, int pipe) {
 
 bool hydrantFlowKept(double flow) { return std::fabs(flow) > 1.0; }
 
-void storePipeLine(Session& s, int row, std::string text) {
-    if (row < hl::FirstPipeLine || row >= int(s.ProjectLines.size())) tableIndexError();
-    s.ProjectLines.setLine(row, std::move(text));
-}
-
 namespace {
 
 // Where the last check placed `node`, when a line read before line

@@ -276,12 +276,12 @@ std::string unkeptPipeText(const Session& s, const UnkeptPipe& pipe) {
 }
 
 KeptRunsGuard::KeptRunsGuard(Session& s)
-    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines.lines()), lastLine_(s.IntVars[iv::LastProjectLine]) {}
+    : was(runLinesAsRead(s)), s_(s), lines_(s.ProjectLines.snapshot()), lastLine_(s.IntVars[iv::LastProjectLine]) {}
 
 bool KeptRunsGuard::keep(const std::string& title) {
     const std::optional<UnkeptPipe> unkept = keepRunsAsRead(s_, was);
     if (!unkept) return true;
-    restoreProjectLines(s_, lines_, int(lines_.size()) - 1);
+    restoreProjectLines(s_, lines_);
     s_.IntVars[iv::LastProjectLine] = lastLine_;
     msgBox(s_, unkeptPipeText(s_, *unkept), MsgButtons::OK, MsgIcon::Exclamation, title);
     return false;

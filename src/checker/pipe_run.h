@@ -9,6 +9,7 @@
 
 #include "checker/compass.h"
 #include "checker/pipe_line.h"
+#include "core/project_lines.h"
 
 namespace qor {
 
@@ -126,7 +127,7 @@ public:
 
 private:
     Session& s_;
-    std::vector<std::string> lines_;
+    ProjectLineSnapshot lines_;
     int lastLine_ = 0;
 };
 

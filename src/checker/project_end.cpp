@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "checker/pipe_line.h"
+#include "checker/pipe_line_door.h"
 #include "core/session.h"
 #include "platform/numbers.h"
 #include "platform/uihost.h"
@@ -56,12 +57,12 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     std::vector<std::string> composed;
     for (const std::string& line : lines) composed.push_back(closedLine(s, line, at));
     // Everything after the insertion point, "END" included, moves down.
-    s.ProjectLines.moveDown(at + 1, e.endLine, n);
+    moveLinesDown(s, at + 1, e.endLine, n);
     for (int k = 0; k < n; ++k) storePipeLine(s, at + 1 + k, std::move(composed[std::size_t(k)]));
     // There stands the end line, or the empty line after the last used one:
     // never a line of the user's.
     const std::string& endLine = s.ProjectLines[std::size_t(e.endLine + n)];
-    if (endLine.empty() || endsProjectLines(endLine)) s.ProjectLines.setLine(e.endLine + n, "END");
+    if (endLine.empty() || endsProjectLines(endLine)) storeEndLine(s, e.endLine + n);
     s.IntVars[iv::LastProjectLine] = e.endLine + n;
     return true;
 }

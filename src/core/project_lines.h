@@ -1,15 +1,22 @@
 // The project lines 1..MaxProjectLines (slot 0 unused): the 18 header lines
 // (core/header_lines.h), the pipe lines after them, "END", and what a file
-// may hold after it. Everyone reads every line; the lines below the header
-// are written through setLine and the few moves below. A header line has
-// two writers only, both in src/projectfiles: the setter (header_line.cpp,
-// which makes the save's check on each text first; the undo restore and the
-// stand-in go through it too) and the reader (the lines of a file in,
-// through the same module's door). They reach the lines through the one
-// friend, HeaderLineDoor, which only header_line.cpp defines; so a header
-// line written anywhere else does not compile (checks/project_lines_compile).
+// may hold after it. Everyone reads every line; nobody but the table's
+// doors writes one:
+//  - HeaderLineDoor (src/projectfiles/header_line.cpp): the header lines'
+//    setter, which makes the save's check on each text first, the reader's
+//    door (the lines of a file in) and the undo store's restore;
+//  - PipeLineDoor (src/checker/pipe_line_door.cpp): the lines below the
+//    header, written by the composer's store and the few narrow doors
+//    beside it (the end line, a line marked in error, the lines emptied);
+//  - StartUpfrm, which empties the lines below the header of a new session;
+//  - and for the tests alone, their stand-in for a file
+//    (tests/support/project_lines_in.h).
+// Each door is defined in its one file alone, so a line written anywhere
+// else does not compile (ctest project_lines_compile); the source check
+// (ctest header_lines) keeps what a type cannot say, the casts around it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,14 +26,51 @@
 
 namespace qor {
 
+struct Session;
+void StartUpfrm(Session& s);
+namespace test {
+struct ProjectLinesForTests;
+}
+
 // The highest line a project holds: ProjectLines 1..5019 (slot 0 unused).
 inline constexpr int MaxProjectLines = 5019;
+
+class ProjectLineTable;
+
+// Lines 1..count of the table as they stood when it took them. Only the
+// table makes one (ProjectLineTable::snapshot), so a restore puts back only
+// lines the doors had written; an empty one holds no line.
+class ProjectLineSnapshot {
+public:
+    ProjectLineSnapshot() = default;
+    // The lines taken (1..count).
+    int count() const { return lines_.empty() ? 0 : int(lines_.size()) - 1; }
+    // Line i as taken; a line past the count reads empty.
+    const std::string& operator[](std::size_t i) const {
+        static const std::string none;
+        return i < lines_.size() ? lines_[i] : none;
+    }
+    // Slots 0..count.
+    std::vector<std::string>::const_iterator begin() const { return lines_.cbegin(); }
+    std::vector<std::string>::const_iterator end() const { return lines_.cend(); }
+    // The composer's serial of line i when the table took it (see
+    // ProjectLineTable::composedSerial).
+    std::uint64_t composedSerial(std::size_t i) const { return i < stores_.size() ? stores_[i] : 0; }
+    bool operator==(const ProjectLineSnapshot& o) const { return lines_ == o.lines_; }
+
+private:
+    friend class ProjectLineTable;
+    ProjectLineSnapshot(std::vector<std::string> lines, std::vector<std::uint64_t> stores)
+        : lines_(std::move(lines)), stores_(std::move(stores)) {}
+    std::vector<std::string> lines_;
+    std::vector<std::uint64_t> stores_;
+};
 
 class ProjectLineTable {
 public:
     using const_iterator = std::vector<std::string>::const_iterator;
 
-    ProjectLineTable() : lines_(std::size_t(MaxProjectLines) + 1) {}
+    ProjectLineTable() : lines_(std::size_t(MaxProjectLines) + 1), stores_(lines_.size()) {}
     // A copy is a table of its own (kept to compare, or to read); no table
     // is ever written whole over another.
     ProjectLineTable(const ProjectLineTable&) = default;
@@ -40,17 +84,49 @@ public:
     const_iterator end() const { return lines_.cend(); }
     const_iterator cbegin() const { return lines_.cbegin(); }
     const_iterator cend() const { return lines_.cend(); }
-    // Every slot as it stands, 0 included: what an undo snapshot copies.
+    // Every slot as it stands, 0 included: to compare.
     const std::vector<std::string>& lines() const { return lines_; }
     bool operator==(const ProjectLineTable& o) const { return lines_ == o.lines_; }
+
+    // Lines 1..count as they stand (count clamped to the last line): what
+    // an undo snapshot keeps, and all a restore takes.
+    ProjectLineSnapshot snapshot(int count = MaxProjectLines) const {
+        if (count < 0) count = 0;
+        if (count > MaxProjectLines) count = MaxProjectLines;
+        return ProjectLineSnapshot(std::vector<std::string>(lines_.begin(), lines_.begin() + count + 1),
+                                   std::vector<std::uint64_t>(stores_.begin(), stores_.begin() + count + 1));
+    }
+
+    // The serial of the composer's last store into line i (0: none since
+    // the table was made), and of its last store anywhere: every line a
+    // command commits below the header carries a serial above the one the
+    // table had before it (a line moved down takes its serial along).
+    std::uint64_t composedSerial(std::size_t i) const { return i < stores_.size() ? stores_[i] : 0; }
+    std::uint64_t lastComposedSerial() const { return serial_; }
+
+private:
+    friend class HeaderLineDoor;
+    friend class PipeLineDoor;
+    friend void StartUpfrm(Session& s);
+    // The tests' stand-in for a file (tests/support/project_lines_in.h).
+    friend struct test::ProjectLinesForTests;
 
     // Line i below the header (hl::FirstPipeLine..MaxProjectLines) becomes
     // text. Any other line, a header line above all, is a fault of the
     // caller: std::logic_error, and nothing stored.
     void setLine(int i, std::string text) { lines_[bodyIndex(i)] = std::move(text); }
+    // As setLine, by the composer: the line takes the next serial.
+    void storeComposed(int i, std::string text) {
+        const std::size_t at = bodyIndex(i);
+        lines_[at] = std::move(text);
+        stores_[at] = ++serial_;
+    }
     // Lines from..to below the header emptied (to clamped to the last line).
     void clearLines(int from, int to = MaxProjectLines) {
-        for (int i = from; i <= to && i <= MaxProjectLines; ++i) lines_[bodyIndex(i)].clear();
+        for (int i = from; i <= to && i <= MaxProjectLines; ++i) {
+            lines_[bodyIndex(i)].clear();
+            stores_[std::size_t(i)] = 0;
+        }
     }
     // Lines from..to below the header move down by n (to + n at most the
     // last line); the n lines they leave are emptied.
@@ -59,12 +135,28 @@ public:
         if (n == 0 || from > to) return;
         bodyIndex(from);
         bodyIndex(to + n);
-        for (int i = to; i >= from; --i) lines_[std::size_t(i + n)] = std::move(lines_[std::size_t(i)]);
-        for (int i = from; i < from + n && i <= to; ++i) lines_[std::size_t(i)].clear();
+        for (int i = to; i >= from; --i) {
+            lines_[std::size_t(i + n)] = std::move(lines_[std::size_t(i)]);
+            stores_[std::size_t(i + n)] = stores_[std::size_t(i)];
+        }
+        for (int i = from; i < from + n && i <= to; ++i) {
+            lines_[std::size_t(i)].clear();
+            stores_[std::size_t(i)] = 0;
+        }
     }
-
-private:
-    friend class HeaderLineDoor;
+    // Any line, header lines among them: for HeaderLineDoor alone.
+    std::string& anyLine(std::size_t i) {
+        if (i < stores_.size()) stores_[i] = 0;
+        return lines_.at(i);
+    }
+    // Lines 1..count of a snapshot back, each with its serial
+    // (HeaderLineDoor's restore).
+    void restore(const ProjectLineSnapshot& snap) {
+        for (std::size_t i = 1; i < snap.lines_.size() && i < lines_.size(); ++i) {
+            lines_[i] = snap.lines_[i];
+            stores_[i] = snap.composedSerial(i);
+        }
+    }
 
     static std::size_t bodyIndex(int i) {
         if (i < hl::FirstPipeLine || i > MaxProjectLines)
@@ -75,6 +167,8 @@ private:
     }
 
     std::vector<std::string> lines_;
+    std::vector<std::uint64_t> stores_;
+    std::uint64_t serial_ = 0;
 };
 
 } // namespace qor

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/project_lines.h"
+
 namespace qor {
 
 inline constexpr int UndoSlotCount = 50;      // slots 1..50
 inline constexpr int UndoHistorySize = 1000;  // entries 1..1000
 
 struct UndoStore {
-    // Slot k (1..50) holds ProjectLines(1..count) of one snapshot at lines
-    // 1..count; a slot grows to the longest snapshot it has held, and lines
-    // above the count keep what an earlier snapshot left there.
-    std::array<std::vector<std::string>, UndoSlotCount + 1> UndoSnapshots{};
+    // Slot k (1..50) holds ProjectLines(1..count) of one snapshot, as the
+    // table took it (only the table makes one).
+    std::array<ProjectLineSnapshot, UndoSlotCount + 1> UndoSnapshots{};
     std::array<std::string, UndoSlotCount + 1> UndoSlotLabels{};
     // Entry h (1..1000): column 0 the slot, column 1 the number of lines.
     std::array<std::array<int, 2>, UndoHistorySize + 1> UndoHistory{};

@@ -8,6 +8,7 @@
 #include "checker/checker.h"
 #include "checker/edit_road.h"
 #include "checker/pipe_line.h"
+#include "checker/pipe_line_door.h"
 #include "core/app_services.h"
 #include "core/error_log.h"
 #include "core/file_helpers.h"
@@ -404,8 +405,7 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
             composed.push_back(at <= oldLast && p == line(s, at) ? p : closedLine(s, p, at - 1));
         }
         for (std::string& p : composed) storePipeLine(s, ++n, std::move(p));
-        s.ProjectLines.setLine(++n, "END");
-        s.ProjectLines.clearLines(n + 1, oldLast);
+        endPipeLinesAt(s, ++n, oldLast);
         iv[iv::LastProjectLine] = n;
     });
     iv[iv::DataChanged] = 1;

@@ -17,7 +17,9 @@ namespace qor {
 // it. Defined here alone (checked by ctest header_lines).
 class HeaderLineDoor {
 public:
-    static std::string& line(Session& s, int i) { return s.ProjectLines.lines_.at(std::size_t(i)); }
+    static std::string& line(Session& s, int i) { return s.ProjectLines.anyLine(std::size_t(i)); }
+    static void clearBody(Session& s) { s.ProjectLines.clearLines(hl::FirstPipeLine); }
+    static void restore(Session& s, const ProjectLineSnapshot& snap) { s.ProjectLines.restore(snap); }
 };
 
 std::string headerLineRefusal(int line, const std::string& box, const std::string& text) {
@@ -56,20 +58,18 @@ HeaderLineStandIn::HeaderLineStandIn(Session& s, int line, const std::string& te
 
 HeaderLineStandIn::~HeaderLineStandIn() { HeaderLineDoor::line(s_, line_) = std::move(kept_); }
 
-void takeProjectFileLines(Session& s, const std::vector<std::string>& lines) {
+void takeProjectFileLines(Session& s, const ProjectFileLines& file) {
+    const std::vector<std::string>& lines = file.lines();
     for (int i = 1; i < int(s.ProjectLines.size()); ++i)
         HeaderLineDoor::line(s, i) = i <= int(lines.size()) ? lines[std::size_t(i) - 1] : std::string();
 }
 
 void clearProjectLines(Session& s) {
     for (int i = hl::First; i <= hl::Last; ++i) setHeaderLine(s, i, "", hl::caption(i));
-    s.ProjectLines.clearLines(hl::FirstPipeLine);
+    HeaderLineDoor::clearBody(s);
 }
 
-// The lines were taken from the table itself, each through its door.
-void restoreProjectLines(Session& s, const std::vector<std::string>& snapshot, int count) {
-    for (int i = 1; i <= count && i < int(snapshot.size()) && i < int(s.ProjectLines.size()); ++i)
-        HeaderLineDoor::line(s, i) = snapshot[std::size_t(i)];
-}
+// The lines were taken by the table itself, each written through its door.
+void restoreProjectLines(Session& s, const ProjectLineSnapshot& snapshot) { HeaderLineDoor::restore(s, snapshot); }
 
 } // namespace qor

@@ -6,14 +6,36 @@
 // header line: this module's HeaderLineDoor is its one friend.
 // scripts/check_header_lines.cmake (ctest header_lines) keeps what the type
 // cannot say: that friend alone, defined here alone, the reader's door
-// called by the reader alone, and no const_cast around the table.
+// called by the reader alone, and no cast around the table.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "core/project_lines.h"
 
 namespace qor {
 
 struct Session;
+struct ProjectFileImage;
+namespace test {
+struct FileLinesMaker;
+}
+
+// The lines of a file as the reader took them apart (lines()[0] is line 1).
+// Only the reader makes them (takeInProjectFile), and a test's stand-in for
+// a file (tests/support/header_lines_in.h): the reader's door takes nothing
+// else.
+class ProjectFileLines {
+public:
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    friend void takeInProjectFile(Session& s, const std::string& file, const ProjectFileImage& image, bool backup);
+    friend struct test::FileLinesMaker;
+    explicit ProjectFileLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    std::vector<std::string> lines_;
+};
 
 // Empty when a project file holding text as header line `line` opens again
 // with that line as written (the save's guard, lineNotReadBack, on a file
@@ -56,18 +78,19 @@ private:
     std::string kept_;
 };
 
-// The reader's door: the lines of a file in as lines 1..n (lines[0] is line
-// 1), every other line emptied. Only the reader calls it in the program, on
-// a file it has taken apart; a test stores through it a line as a file
-// would hold it, such as one the setter refuses.
-void takeProjectFileLines(Session& s, const std::vector<std::string>& lines);
+// The reader's door: the lines of a file in as lines 1..n, every other line
+// emptied. Only the reader calls it in the program, on a file it has taken
+// apart; a test stores through it a line as a file would hold it, such as
+// one the setter refuses.
+void takeProjectFileLines(Session& s, const ProjectFileLines& file);
 
 // Every project line emptied, the header lines through setHeaderLine: the
 // lines a new project starts from.
 void clearProjectLines(Session& s);
 
-// The lines 1..count of an undo snapshot back into ProjectLines, as they
-// were taken from it.
-void restoreProjectLines(Session& s, const std::vector<std::string>& snapshot, int count);
+// The lines of a snapshot the table took (ProjectLineTable::snapshot) back
+// into ProjectLines, as they were taken: the undo store's restore. Lines
+// past the snapshot's count stay as they are.
+void restoreProjectLines(Session& s, const ProjectLineSnapshot& snapshot);
 
 } // namespace qor

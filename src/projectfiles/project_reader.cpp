@@ -985,9 +985,9 @@ void takeInProjectFile(Session& s, const std::string& file, const ProjectFileIma
         std::vector<std::string> lines = img.lines;
         std::string& authority = lines[std::size_t(hl::DesignAuthority) - 1];
         authority = Trim(FixDesignAuthorityName(authority));
-        takeProjectFileLines(s, lines);
+        takeProjectFileLines(s, ProjectFileLines(std::move(lines)));
     } else {
-        takeProjectFileLines(s, img.lines);
+        takeProjectFileLines(s, ProjectFileLines(img.lines));
     }
 
     iv[iv::LastProjectLine] = n;

@@ -86,9 +86,8 @@ void Revert(Session& s) {
         step = 6;
         u.UndoSlotLabels[u.cver] = s.sd[sdv::OperationLabel] + " at " + timeText();
         step = 7;
-        auto& slot = u.UndoSnapshots[u.cver];
-        if (int(slot.size()) < count + 1) slot.resize(std::size_t(count) + 1);
-        for (copied = 1; copied <= count; ++copied) slot[copied] = s.ProjectLines[copied];
+        u.UndoSnapshots[u.cver] = s.ProjectLines.snapshot(count);
+        copied = count + 1;
         u.SnapshotSerial += 1;
         u.SlotSerial[u.cver] = u.SnapshotSerial;
         u.EntrySerial[u.HistoryCurrent] = u.SnapshotSerial;
@@ -138,7 +137,7 @@ bool restoreUndoEntry(Session& s, int h) {
     if (!undoEntryRestorable(u, h)) return false;
     const int slot = u.UndoHistory[h][0];
     const int count = u.UndoHistory[h][1];
-    restoreProjectLines(s, u.UndoSnapshots[slot], count);
+    restoreProjectLines(s, u.UndoSnapshots[slot]);
     s.IntVars[iv::LastProjectLine] = count;
     u.HistoryCurrent = h;
     u.cver = slot;

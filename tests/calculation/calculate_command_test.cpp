@@ -21,6 +21,7 @@
 #include "projectfiles/project_reader.h"
 #include "selftest_support.h"
 #include "support/user_locale.h"
+#include "support/project_lines_in.h"
 #include "support/header_lines_in.h"
 
 namespace qor::test {
@@ -387,16 +388,16 @@ TEST(CalculateCommand, AValueNoFlowCanBeCalculatedFromIsNamedOnce) {
         {"design density 3.4e38", [](Session& s) { qor::test::setHeader(s, hl::DesignDensity, "3.4e38"); }, 0,
          {"L/min at the source, beyond what can be calculated", "a density of 3.4E+38 mm/min"}},
         {"DD 3.4e38 on pipe 22",
-         [&](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 21, pipe22 + " DD 3.4e38"); }, 0,
+         [&](Session& s) { qor::test::setBodyLine(s, hl::FirstPipeLine + 21, pipe22 + " DD 3.4e38"); }, 0,
          {"beyond what can be calculated", "the head at node 430 (pipe 22)", "a density of 3.4E+38 mm/min"}},
         {"K factor 3.4e38",
          [](Session& s) { refdata::headCodeRecord(s, 1) = "01 15.0 3.4e38  0.35 K80 Pend"; }, 0,
          {"beyond what can be calculated", "a K factor of 3.4E+38 (head code 1)"}},
         {"size -5 on pipe 22",
-         [&](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 21, " 420  430  -5   3.000 E           1  0   1  9.000"); },
+         [&](Session& s) { qor::test::setBodyLine(s, hl::FirstPipeLine + 21, " 420  430  -5   3.000 E           1  0   1  9.000"); },
          1, {"Pipe 22 (node 420 to node 430) has a size of -5 mm", "no bore in the pipe data file STD_PIPE.PDT"}},
         {"size 1 on pipe 22",
-         [&](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 21, " 420  430   1   3.000 E           1  0   1  9.000"); },
+         [&](Session& s) { qor::test::setBodyLine(s, hl::FirstPipeLine + 21, " 420  430   1   3.000 E           1  0   1  9.000"); },
          0, {"Pipe 22 (node 420 to node 430) has a size of 1 mm"}},
     };
     for (const auto& c : cases) {
@@ -440,7 +441,7 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
     auto onPipe22 = [&](const std::string& line) {
         return [=](Session& s) {
             ASSERT_EQ(s.ProjectLines[hl::FirstPipeLine + 21], pipe22);
-            s.ProjectLines.setLine(hl::FirstPipeLine + 21, line);
+            qor::test::setBodyLine(s, hl::FirstPipeLine + 21, line);
         };
     };
     auto kFactor = [](const char* k) {
@@ -494,7 +495,7 @@ TEST(CalculateCommand, AValueTheCheckTookIsCalculatedAsReadOrRefusedNamingItsCau
         // A pipe far too small for the flow the heads ask of it under the
         // town main: the pipe, not the heads.
         {"size 15 on pipe 3", "Example1.QOR",
-         [](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 2, "  20   30  15   4.500 N           1  0"); },
+         [](Session& s) { qor::test::setBodyLine(s, hl::FirstPipeLine + 2, "  20   30  15   4.500 N           1  0"); },
          {"Pipe 3 (node 20 to node 30): the pressure at node 30", "Check the pipe's size, length and height"}, 0,
          nullptr, nullptr,
          "no such line", "The flows of the heads"},
@@ -564,7 +565,7 @@ TEST(CalculateCommand, ADutyThePreRunDidNotReachIsNeverShownAsOne) {
     SelfTestEnvironment env;
     Session& s = env.s();
     openExample(env, "Example1.QOR");
-    s.ProjectLines.setLine(hl::FirstPipeLine + 21, "420 430 15 0.01 N 1 0 1 0");
+    qor::test::setBodyLine(s, hl::FirstPipeLine + 21, "420 430 15 0.01 N 1 0 1 0");
     checkPrjData(s, CheckMode::Full);
     env.ui.host.allowUnscripted = true;
     const CalculateCommandResult r = calculateCommand(s);
@@ -616,7 +617,7 @@ TEST(CalculateCommand, AModelBeyondAnyOneLimitIsRefusedBeforeTheCheckRuns) {
         {"a pipe shorter than 0 m",
          [](Session& s) {
              // Typed into the project data and applied: the check tells it then.
-             s.ProjectLines.setLine(hl::FirstPipeLine + 1, s.ProjectLines[hl::FirstPipeLine + 1] + " AL -5");
+             qor::test::setBodyLine(s, hl::FirstPipeLine + 1, s.ProjectLines[hl::FirstPipeLine + 1] + " AL -5");
              checkPrjData(s, CheckMode::Full);
          },
          "Pipe 2 (node 10 to node 20) at line 20 has an added length (AL) of -5 m"},

@@ -14,6 +14,7 @@
 #include "checker/warning_presenter.h"
 #include "core/app_services.h"
 #include "support/recording_app.h"
+#include "support/project_lines_in.h"
 #include "core/session.h"
 #include "projectfiles/project_reader.h"
 #include "support/scripted_uihost.h"
@@ -66,8 +67,8 @@ public:
     // Pipe lines from line 19 on, then "END".
     void lines(const std::vector<std::string>& pipeLines) {
         int i = 19;
-        for (const auto& l : pipeLines) s().ProjectLines.setLine(i++, l);
-        s().ProjectLines.setLine(i, "END");
+        for (const auto& l : pipeLines) qor::test::setBodyLine(s(), i++, l);
+        qor::test::setBodyLine(s(), i, "END");
         s().IntVars[iv::LastProjectLine] = i;
     }
     const std::string& line(int i) { return s().ProjectLines[std::size_t(i)]; }
@@ -75,7 +76,7 @@ public:
     // a pipe line through setLine.
     void putLine(int i, const std::string& text) {
         if (i <= hl::Last) qor::test::storeAsRead(s(), i, text);
-        else s().ProjectLines.setLine(i, text);
+        else qor::test::setBodyLine(s(), i, text);
     }
 
     bool check(CheckMode mode = CheckMode::Recheck) { return checkPrjData(s(), mode); }

@@ -13,6 +13,7 @@
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
 #include "support/program_folder.h"
+#include "support/project_lines_in.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
 
@@ -109,7 +110,7 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     s.designAuth.rows.push_back({s.ProjectLines[hl::DesignAuthority], "10P2", "1", "1", "0"});
     if (kind == StartingProject::NoPipes || kind == StartingProject::Generated || kind == StartingProject::Steep ||
         kind == StartingProject::SteepMovingBefore) {
-        for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s.ProjectLines.setLine(i, "");
+        for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) qor::test::setBodyLine(s, i, "");
         p.lines(kind == StartingProject::Generated           ? generatedPipes()
                 : kind == StartingProject::Steep             ? steepPipes()
                 : kind == StartingProject::SteepMovingBefore ? steepPipesMovingBefore()
@@ -121,7 +122,7 @@ inline void openStartingProject(CheckerProject& p, StartingProject kind) {
     if (kind == StartingProject::WithoutEnd) {
         int& last = s.IntVars[iv::LastProjectLine];
         ASSERT_EQ(s.ProjectLines[std::size_t(last)], "END");
-        s.ProjectLines.setLine(last, "");
+        qor::test::setBodyLine(s, last, "");
         --last;
         p.check();
         ASSERT_TRUE(s.ProjectLines[std::size_t(last + 1)].empty()) << "the check has not put END back";

@@ -6,39 +6,42 @@
 
 #include "core/header_lines.h"
 #include "core/project_lines.h"
+#include "support/project_lines_in.h"
 
 namespace qor {
 namespace {
+
+using TestDoor = test::ProjectLinesForTests;
 
 TEST(ProjectLineTable, WritesBelowTheHeaderRefuseAHeaderLineAndStoreNothing) {
     ProjectLineTable t;
     const ProjectLineTable empty;
     for (int i : {0, hl::First, hl::DesignAuthority, hl::PipeDataFile, hl::Last, MaxProjectLines + 1, -1}) {
         SCOPED_TRACE(i);
-        EXPECT_THROW(t.setLine(i, "written past the setter"), std::logic_error);
+        EXPECT_THROW(TestDoor::setLine(t, i, "written past the setter"), std::logic_error);
         if (i <= hl::Last) {
-            EXPECT_THROW(t.clearLines(i, hl::FirstPipeLine + 2), std::logic_error);
+            EXPECT_THROW(TestDoor::clearLines(t, i, hl::FirstPipeLine + 2), std::logic_error);
         }
     }
     // A move that would reach into the header, or past the last line.
-    EXPECT_THROW(t.moveDown(hl::Last, hl::FirstPipeLine + 3, 2), std::logic_error);
-    EXPECT_THROW(t.moveDown(hl::FirstPipeLine, MaxProjectLines, 1), std::logic_error);
+    EXPECT_THROW(TestDoor::moveDown(t, hl::Last, hl::FirstPipeLine + 3, 2), std::logic_error);
+    EXPECT_THROW(TestDoor::moveDown(t, hl::FirstPipeLine, MaxProjectLines, 1), std::logic_error);
     EXPECT_TRUE(t == empty);
 }
 
 TEST(ProjectLineTable, LinesBelowTheHeaderAreSetClearedAndMovedDown) {
     ProjectLineTable t;
-    t.setLine(hl::FirstPipeLine, "1 10 80 3 E 1 0");
-    t.setLine(hl::FirstPipeLine + 1, "END");
-    t.setLine(MaxProjectLines, "last");
+    TestDoor::setLine(t, hl::FirstPipeLine, "1 10 80 3 E 1 0");
+    TestDoor::setLine(t, hl::FirstPipeLine + 1, "END");
+    TestDoor::setLine(t, MaxProjectLines, "last");
     EXPECT_EQ(t[hl::FirstPipeLine], "1 10 80 3 E 1 0");
     EXPECT_EQ(t.at(std::size_t(MaxProjectLines)), "last");
-    t.moveDown(hl::FirstPipeLine, hl::FirstPipeLine + 1, 2);
+    TestDoor::moveDown(t, hl::FirstPipeLine, hl::FirstPipeLine + 1, 2);
     EXPECT_EQ(t[hl::FirstPipeLine], "");
     EXPECT_EQ(t[hl::FirstPipeLine + 1], "");
     EXPECT_EQ(t[hl::FirstPipeLine + 2], "1 10 80 3 E 1 0");
     EXPECT_EQ(t[hl::FirstPipeLine + 3], "END");
-    t.clearLines(hl::FirstPipeLine + 3);
+    TestDoor::clearLines(t, hl::FirstPipeLine + 3);
     EXPECT_EQ(t[hl::FirstPipeLine + 2], "1 10 80 3 E 1 0");
     EXPECT_EQ(t[hl::FirstPipeLine + 3], "");
     EXPECT_EQ(t[std::size_t(MaxProjectLines)], "");

@@ -10,6 +10,7 @@
 #include "platform/zip.h"
 #include "settings_test_env.h"
 #include "support/scripted_uihost.h"
+#include "support/project_lines_in.h"
 #include "support/test_paths.h"
 
 namespace qor {
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         s.ProgramFolder = program.str();
         writeFile(home.dir / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop.string() + "\"\n");
-        s.ProjectLines.setLine(hl::FirstPipeLine, "Warehouse sprinklers");
+        qor::test::setBodyLine(s, hl::FirstPipeLine, "Warehouse sprinklers");
         g_writes = 0;
         g_paths.clear();
     }
@@ -62,7 +63,7 @@ TEST_F(SupportArchivesTest, ProjectCopyGoesIntoTheArchiveAndTheTemporaryFileIsRe
     EXPECT_EQ(zipReadEntry(prog("QOR_prj_err_dat.zip"), entry), "Warehouse sprinklers\r\nEND\r\n");
 
     // A later call adds its own copy (or replaces the one of the same second).
-    s.ProjectLines.setLine(hl::FirstPipeLine, "Changed");
+    qor::test::setBodyLine(s, hl::FirstPipeLine, "Changed");
     savePrjDataToZIP(s, writeProject);
     const std::string second = fs::path(g_paths[1]).filename().string();
     const auto names = zipList(prog("QOR_prj_err_dat.zip"));

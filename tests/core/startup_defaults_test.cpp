@@ -6,6 +6,7 @@
 #include "core/startup_defaults.h"
 #include "program_folder_env.h"
 #include "support/scripted_uihost.h"
+#include "support/project_lines_in.h"
 
 using namespace qor;
 
@@ -34,7 +35,7 @@ TEST_F(StartUpDefaults, ClearsEverySlotAndSetsTheDefaults) {
     }
     // Header lines are written only through projectfiles, above this layer;
     // a new session's are empty.
-    for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) s->ProjectLines.setLine(i, "old line");
+    for (int i = hl::FirstPipeLine; i <= MaxProjectLines; ++i) qor::test::setBodyLine(*s, i, "old line");
 
     StartUpfrm(*s);
 

@@ -22,6 +22,7 @@
 #include "support/test_paths.h"
 #include "support/user_locale.h"
 #include "projectfiles/header_line.h"
+#include "support/header_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -164,7 +165,7 @@ TEST_F(DxfFixture, LabelsTurnWithThePipeAndVerticalPipesGetNoArrow) {
                           {360, "270.0", true},  {89.5, "0.0", true},  {999, "0.0", false}, {-999, "0.0", false}};
     for (const Case& c : cases) {
         static_cast<SessionState&>(s) = SessionState();
-        takeProjectFileLines(s, {}); // the lines, through the reader's door
+        qor::test::noLinesAsRead(s); // the lines, through the reader's door
         s.IntVars[iv::CalcState] = 3;
         pipe(1, 0, 100, 110, 1, 1, 1, c.direction);
         s.net.PipeFloats(1, pf::PipeFlow) = 10;

@@ -21,6 +21,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "projectfiles/header_line.h"
+#include "support/header_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -110,7 +111,7 @@ TEST_P(ExamplesTest, ReadsAndChecksWithoutAWarning) {
     for (const char* table : {"DesignAuth.csv", "ResDesignAuth.csv"}) {
         SCOPED_TRACE(std::string(c.file) + " with " + table);
         static_cast<SessionState&>(s) = SessionState();
-        takeProjectFileLines(s, {}); // the lines, through the reader's door
+        qor::test::noLinesAsRead(s); // the lines, through the reader's door
         s.sd[sdv::ProductTitle] = "QOR";
         s.PdtFolder = (Source / "data" / "program" / "pipedata").string() + "/";
         DesignAuth::loadCsvText(s, readFile(Source / "data" / "designauth" / table));

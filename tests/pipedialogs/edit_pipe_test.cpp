@@ -3,6 +3,7 @@
 #include "checker/pipe_line.h"
 #include "pipe_project.h"
 #include "pipedialogs/edit_pipe.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -197,7 +198,7 @@ TEST_F(EditPipe, ARowThatNowHoldsAnotherPipeIsNotWritten) {
     const PipeIdentity id = identifyPipe(s(), 3);
     EditPipeValues v = valuesOf(s(), 3);
     v.size = "100";
-    s().ProjectLines.setLine(hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
+    qor::test::setBodyLine(s(), hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
     p.check();
     ASSERT_EQ(s().net.PipeInts(3, pi::EndNode), 103);
     const auto lines = s().ProjectLines;

@@ -3,6 +3,7 @@
 #include "checker/project_end.h"
 #include "pipe_project.h"
 #include "pipedialogs/move_pipe.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -133,8 +134,8 @@ TEST_F(MovePipe, InsertionPastTheLastLineIsRefused) {
     Session& s = p.s();
     pick(2);
     // The project's lines are full up to the last slot: comments, then "END".
-    for (int i = 22; i < MaxProjectLines; ++i) s.ProjectLines.setLine(i, "' comment");
-    s.ProjectLines.setLine(MaxProjectLines, "END");
+    for (int i = 22; i < MaxProjectLines; ++i) qor::test::setBodyLine(s, i, "' comment");
+    qor::test::setBodyLine(s, MaxProjectLines, "END");
     s.IntVars[iv::LastProjectLine] = MaxProjectLines;
     const auto full = s.ProjectLines;
     EXPECT_EQ(commitMovePipe(s, "103"), MoveOutcome::ProjectFull);

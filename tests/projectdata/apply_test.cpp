@@ -3,6 +3,7 @@
 #include "core/supply_curve.h"
 #include "projectdata/water_supplies.h"
 #include "projectdata_fixture.h"
+#include "support/composer_witness.h"
 
 namespace qor::test {
 namespace {
@@ -265,7 +266,14 @@ TEST_F(OpenApply, AnEditBacksUpAndSavesAndClearsDataChanged) {
     openProjectData(s, f);
     f.pages.pages[0] += "   30   40   25    3.000 N       1   0   1   12.000\r\n";
     ++s.IntVars[iv::ProjectDataEdits]; // the page change
+    const LinesBefore storedBefore(s.ProjectLines);
     const ApplyResult r = applyProjectData(s, f);
+    // The pages' lines went in through the composer, as the commit took them
+    // and as they stand.
+    const ProjectLineSnapshot& committed = s.undo.UndoSnapshots[std::size_t(s.undo.cver)];
+    EXPECT_EQ(linesPastTheComposer(storedBefore, committed, std::size_t(committed.count())), std::vector<std::string>{});
+    EXPECT_EQ(linesPastTheComposer(storedBefore, s.ProjectLines, s.ProjectLines.size() - 1), std::vector<std::string>{});
+    EXPECT_EQ(linesComposedSince(storedBefore, committed, std::size_t(committed.count())), 4);
     EXPECT_TRUE(r.backupMade);
     EXPECT_TRUE(r.saved);
     EXPECT_EQ(readFile(jobs / "job.QO!"), "old contents\r\n");

@@ -19,6 +19,7 @@
 #include "projectfiles/design_auth.h"
 #include "projectfiles/file_errors.h"
 #include "support/recording_app.h"
+#include "support/project_lines_in.h"
 #include "support/scripted_uihost.h"
 #include "support/program_folder.h"
 #include "support/test_paths.h"
@@ -60,7 +61,7 @@ struct ProjectDataFixture : ::testing::Test {
     // a pipe line through setLine.
     void putLine(int n, const std::string& text) {
         if (n <= hl::Last) qor::test::storeAsRead(s, n, text);
-        else s.ProjectLines.setLine(n, text);
+        else qor::test::setBodyLine(s, n, text);
     }
     std::filesystem::path repliesFile() const { return user / "qorjobs.dat"; }
 

@@ -1,6 +1,7 @@
 // Head-code compaction.
 #include "projectfiles/head_code_compaction.h"
 #include "projectfiles_support.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -14,7 +15,7 @@ protected:
             ++composed;
             const std::string line = "pipe " + std::to_string(p) + " code " +
                                      std::to_string(int(ss.net.HeadFloats(p, hf::HeadCodeRow)));
-            if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines.setLine(hl::Last + p, line);
+            if (ss.sd[sdv::ComposeOnlyTag].empty()) qor::test::setBodyLine(ss, hl::Last + p, line);
             else ss.sd[sdv::ComposedPipeLine] = line;
         };
     }

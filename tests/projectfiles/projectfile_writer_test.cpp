@@ -12,6 +12,7 @@
 #include "projectfiles/project_reader.h"
 #include "projectfiles_support.h"
 #include "support/header_lines_in.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -242,9 +243,9 @@ TEST_F(Writer, ALineTheReaderWouldRefuseIsNamedAndNothingIsWritten) {
         {"a header line reading END", [](Session& s) { qor::test::storeAsRead(s, hl::Address, "  END "); },
          "header line 2 (Address / location) \"  END \"", "reads \"END\", which ends the project lines",
          [](Session& s) { qor::test::storeAsRead(s, hl::Address, "END of the road"); }},
-        {"ESC in a pipe line", [](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 1, "10 20 25 3 N\x1b"); },
+        {"ESC in a pipe line", [](Session& s) { qor::test::setBodyLine(s, hl::FirstPipeLine + 1, "10 20 25 3 N\x1b"); },
          "project line 20 \"10 20 25 3 N\"", "ESC (0x1B)",
-         [](Session& s) { s.ProjectLines.setLine(hl::FirstPipeLine + 1, "10 20 25 3 N"); }},
+         [](Session& s) { qor::test::setBodyLine(s, hl::FirstPipeLine + 1, "10 20 25 3 N"); }},
         {"a control character in a head-code record",
          [](Session& s) { s.HeadCodeTable[2] = "02 15.0  80.00   0.50 ST\x07" "D"; },
          "head-code record 2 \"02 15.0  80.00   0.50 STD\"", "BEL (0x07)",
@@ -840,7 +841,7 @@ TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
     s->sd[sdv::OperationLabel] = "Edit pipe";
     const PipeLineComposer compose = [](Session& ss, int p) {
         const std::string line = p == 2 ? "Z!Z! deleted" : "composed " + std::to_string(p);
-        if (ss.sd[sdv::ComposeOnlyTag].empty()) ss.ProjectLines.setLine(hl::Last + p, line);
+        if (ss.sd[sdv::ComposeOnlyTag].empty()) qor::test::setBodyLine(ss, hl::Last + p, line);
         else ss.sd[sdv::ComposedPipeLine] = line;
     };
     s->sd[sdv::ComposeOnlyTag] = path("PART.QOR");

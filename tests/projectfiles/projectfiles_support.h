@@ -19,6 +19,7 @@
 #include "projectfiles/project_file.h"
 #include "projectfiles/save_request.h"
 #include "support/recording_app.h"
+#include "support/project_lines_in.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
@@ -55,8 +56,8 @@ protected:
     void setProject(const std::vector<std::string>& pipes, bool withEnd = false) {
         for (int i = 1; i <= hl::Last; ++i) qor::test::setHeader(*s, i, "H" + std::to_string(i));
         int n = hl::Last;
-        for (const auto& p : pipes) s->ProjectLines.setLine(++n, p);
-        if (withEnd) s->ProjectLines.setLine(++n, "END");
+        for (const auto& p : pipes) qor::test::setBodyLine(*s, ++n, p);
+        if (withEnd) qor::test::setBodyLine(*s, ++n, "END");
         s->IntVars[iv::LastProjectLine] = n;
     }
     void setRecords(const std::vector<std::string>& records) {

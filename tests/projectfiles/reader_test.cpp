@@ -11,6 +11,7 @@
 #include "projectfiles/project_reader.h"
 #include "projectfiles/undo_store.h"
 #include "projectfiles_support.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -333,7 +334,7 @@ TEST_F(Reader, ReadLeavesAFreshEditingStateAndTwoSnapshots) {
     s->sd[sdv::TreeMainStart + 2] = "x";
     s->FloatVars[fv::HeightFilterMax] = 99;
     const int leftOverLine = 400; // far below the fixture's lines
-    s->ProjectLines.setLine(leftOverLine, "left over");
+    qor::test::setBodyLine(*s, leftOverLine, "left over");
     const std::string file = copyFixture("v3_small.QOR");
 
     ASSERT_TRUE(readin(*s, file));

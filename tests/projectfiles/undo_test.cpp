@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "support/file_size_limit.h"
+#include "support/project_lines_in.h"
 #include "projectfiles/project_reader.h"
 #include "platform/zip.h"
 #include "projectfiles/undo_store.h"
@@ -16,7 +17,7 @@ class Undo : public ProjectFilesTest {
 protected:
     // One committed edit: the line of pipe 1 names the commit.
     void commit(int k, const std::string& label = "Edit pipe") {
-        s->ProjectLines.setLine(hl::FirstPipeLine, "commit " + std::to_string(k));
+        qor::test::setBodyLine(*s, hl::FirstPipeLine, "commit " + std::to_string(k));
         s->IntVars[iv::DataChanged] = 1;
         s->sd[sdv::OperationLabel] = label;
         Revert(*s);
@@ -206,7 +207,7 @@ TEST_F(Undo, RestoreContinuesTheRingAfterTheRestoredEntry) {
     setProject({"start"}, true);
     startUndoHistory(s->undo);
     for (int k = 1; k <= 5; ++k) commit(k);
-    s->ProjectLines.setLine(hl::FirstPipeLine + 1, "extra");
+    qor::test::setBodyLine(*s, hl::FirstPipeLine + 1, "extra");
     s->IntVars[iv::LastProjectLine] = 21;
     commit(6);
     ASSERT_TRUE(restoreUndoEntry(*s, 3));

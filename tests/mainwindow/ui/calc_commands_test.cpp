@@ -22,6 +22,7 @@
 #include "platform/ui/flex_grid_view.h"
 #include "projectfiles/project_reader.h"
 #include "support/recording_print_host.h"
+#include "support/project_lines_in.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "main_window_fixture.h"
@@ -45,8 +46,8 @@ struct CalcCommandsFixture : test::MainWindowCommandsFixture {
     void chain(int heads) {
         int n = hl::Last;
         for (int i = 1; i <= heads; ++i)
-            s.ProjectLines.setLine(++n, std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9");
-        s.ProjectLines.setLine(++n, "END");
+            qor::test::setBodyLine(s, ++n, std::to_string(i) + " " + std::to_string(i + 1) + " 25 1 E 1 0 1 9");
+        qor::test::setBodyLine(s, ++n, "END");
         s.IntVars[iv::LastProjectLine] = n;
     }
     // What the check of a model beyond the head limit tells.

@@ -24,6 +24,7 @@
 #include "projectfiles/project_file.h"
 #include "projectfiles/save_request.h"
 #include "support/recording_app.h"
+#include "support/project_lines_in.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
@@ -270,7 +271,7 @@ TEST_F(ProjectManagerTest, OpenOffersToSaveTheChangedProjectThenReadsAndChecks) 
     // The open project, changed since its last save.
     const std::string current = (tmp.path() / "Current.qor").string();
     qor::test::headerAsRead(s, header("Current"));
-    s.ProjectLines.setLine(hl::FirstPipeLine, "END");
+    qor::test::setBodyLine(s, hl::FirstPipeLine, "END");
     s.IntVars[iv::LastProjectLine] = 19;
     s.sd[sdv::ProjectFilePath] = current;
     s.IntVars[iv::DataChanged] = 1;

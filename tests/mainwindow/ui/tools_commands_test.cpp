@@ -19,6 +19,7 @@
 #include "mainwindow/node_numbering.h"
 #include "main_window_fixture.h"
 #include "support/header_lines_in.h"
+#include "support/project_lines_in.h"
 
 using namespace qor;
 namespace fs = std::filesystem;
@@ -238,7 +239,7 @@ TEST_F(ToolsFixture, SaveTestWritesTheCopyAndTheProjectStaysChanged) {
     const fs::path p = project("Job.QOR");
     s.sd[sdv::ProjectFilePath] = p.string();
     for (int i = 1; i <= 18; ++i) qor::test::setHeader(s, i, "line " + std::to_string(i));
-    s.ProjectLines.setLine(hl::FirstPipeLine, "END");
+    qor::test::setBodyLine(s, hl::FirstPipeLine, "END");
     s.IntVars[iv::LastProjectLine] = 19;
     s.IntVars[iv::DataChanged] = 1;
     s.sd[sdv::OperationLabel] = "Pipe added";

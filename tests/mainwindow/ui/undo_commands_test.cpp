@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/ui/main_drawing.h"
 #include "projectfiles/undo_store.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(MainWindowCommandsFixture, UndoTwiceAfterTwoChangesGivesTheProjectAsOpene
     const std::vector<std::string> opened(snapshot.begin() + 1, snapshot.begin() + 1 + s.IntVars[iv::LastProjectLine]);
     const int line = s.net.PipeInts(1, pi::ProjectLineNo);
     for (const char* label : {"First change", "Second change"}) {
-        s.ProjectLines.setLine(line, s.ProjectLines[std::size_t(line)] + " AL 1");
+        qor::test::setBodyLine(s, line, s.ProjectLines[std::size_t(line)] + " AL 1");
         s.sd[sdv::OperationLabel] = label;
         Revert(s);
     }

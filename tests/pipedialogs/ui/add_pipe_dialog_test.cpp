@@ -26,6 +26,7 @@
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "pipedialogs/ui/frm_start_node.h"
 #include "support/program_folder.h"
+#include "support/project_lines_in.h"
 #include "support/ui/clicks.h"
 #include "support/ui/screenshots.h"
 
@@ -940,7 +941,7 @@ TEST(AddPipeDialogBoxes, AnEndNodeBeyondItsColumnIsToldAndNothingAdded) {
 TEST(StartNodeDialog, NewProjectFirstPipeOnLine19) {
     PipeProject p(std::vector<std::string>{});
     Session& s = p.s();
-    for (int i = 19; i < 30; ++i) s.ProjectLines.setLine(i, "");
+    for (int i = 19; i < 30; ++i) qor::test::setBodyLine(s, i, "");
     s.IntVars[iv::LastProjectLine] = 18;
     s.IntVars[iv::PipeCount] = 0;
     s.IntVars[iv::CommandMode] = 1;

@@ -27,6 +27,7 @@
 #include "pipedialogs/ui/frm_edit_pipe.h"
 #include "number_box_table.h"
 #include "support/ui/entry_roads.h"
+#include "support/project_lines_in.h"
 #include "platform/numbers.h"
 #include "support/user_locale.h"
 #include "support/ui/screenshots.h"
@@ -433,7 +434,7 @@ TEST_F(EditPipeDialog, ModelessDialogStaysWithItsPipe) {
     EXPECT_EQ(window.findChildren<frmEditPipe*>().size(), 1);
 
     // Meanwhile another command takes out pipe 2: row 3 is now 101 -> 103.
-    s().ProjectLines.setLine(hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
+    qor::test::setBodyLine(s(), hl::FirstPipeLine + 1, "Z!Z!"); // pipe 2
     p.check();
     const auto lines = s().ProjectLines;
     f->ec[ec::Size]->setEditText("100");

@@ -21,6 +21,7 @@
 #include "opening_app.h"
 #include "projectfiles/design_auth.h"
 #include "projectfiles/project_file.h"
+#include "support/composer_witness.h"
 #include "support/recording_print_host.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
@@ -477,6 +478,7 @@ TEST_F(QuickGridWindow, EveryGeneratedProjectChecksWithoutAWordAboutItsLines) {
                 EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages.front().text;
 
                 told.clear();
+                const LinesBefore storedBefore(s.ProjectLines);
                 QORF13 w(s);
                 w.show();
                 QApplication::setActiveWindow(&w);
@@ -499,6 +501,10 @@ TEST_F(QuickGridWindow, EveryGeneratedProjectChecksWithoutAWordAboutItsLines) {
                 const std::string path = s.sd[sdv::ProjectFilePath];
                 EXPECT_EQ(path, (tmp / "My QOR" / "Projects" / "Quick Grid" / (name + ".QOR")).string());
                 checkedClean(row);
+                // Every pipe line of the generated project is the composer's.
+                EXPECT_EQ(linesPastTheComposer(storedBefore, s.ProjectLines, s.ProjectLines.size() - 1),
+                          std::vector<std::string>{});
+                EXPECT_GT(linesComposedSince(storedBefore, s.ProjectLines, s.ProjectLines.size() - 1), 0);
 
                 // Saved as it stands after its check, reopened, checked again.
                 told.clear();

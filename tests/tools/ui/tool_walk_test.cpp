@@ -57,6 +57,8 @@
 #include <QPushButton>
 #include <QTest>
 #include "support/header_lines_in.h"
+#include "support/composer_witness.h"
+#include "support/project_lines_in.h"
 
 namespace qor::test {
 namespace {
@@ -514,8 +516,21 @@ void walkOne(const WalkProject& w, bool movesBefore, const Tool& tool, int pipe,
     for (int r = 1; r <= pipes(s); ++r)
         if (s.net.PipeInts(r, pi::LoopPartner) != 0)
             loopNodes.insert(loopNodes.end(), {s.net.PipeInts(r, pi::StartNode), s.net.PipeInts(r, pi::EndNode)});
+    const LinesBefore storedBefore(s.ProjectLines);
+    const int entryBefore = s.undo.HistoryCurrent;
     const std::optional<Asked> asked = tool.run(p, pipe);
     if (!asked) return;
+    // Every line the tool stored went in through the composer: as each of
+    // its commits' snapshots holds them (before the re-check), and as they
+    // stand.
+    for (int h = entryBefore; h != s.undo.HistoryCurrent;) {
+        h = h % UndoHistorySize + 1;
+        const ProjectLineSnapshot& committed = s.undo.UndoSnapshots[std::size_t(s.undo.UndoHistory[h][0])];
+        EXPECT_EQ(linesPastTheComposer(storedBefore, committed, std::size_t(committed.count())),
+                  std::vector<std::string>{})
+            << "committed";
+    }
+    EXPECT_EQ(linesPastTheComposer(storedBefore, s.ProjectLines, s.ProjectLines.size() - 1), std::vector<std::string>{});
     if (pipeLines(s) == linesBefore) {
         refused += !p.ui.host.messages.empty();
         EXPECT_EQ(movedNode(before, nodesAt(s)), "") << "nothing changed";
@@ -1152,8 +1167,8 @@ void openExample1WithNote(CheckerProject& p, const std::string& note, int after)
     for (int i = hl::FirstPipeLine, seen = 0; i <= last && seen < after; ++i)
         if (pipeLineKind(s.ProjectLines[std::size_t(i)]) == LineKind::Pipe && ++seen == after) sixth = i;
     ASSERT_GT(sixth, 0);
-    for (int i = last; i > sixth; --i) s.ProjectLines.setLine(i + 1, s.ProjectLines[std::size_t(i)]);
-    s.ProjectLines.setLine(sixth + 1, note);
+    for (int i = last; i > sixth; --i) qor::test::setBodyLine(s, i + 1, s.ProjectLines[std::size_t(i)]);
+    qor::test::setBodyLine(s, sixth + 1, note);
     ++last;
     p.ui.host.allowUnscripted = true;
     p.check(CheckMode::Full);
