@@ -430,5 +430,97 @@ TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
         }
 }
 
+// A line put after Example 1's "END" line, as a hand or another program
+// may leave it (File > Open, then the check as every opening runs it): a
+// line the check reads as no head-code record (a note, the text of a pipe
+// line written with a sign, words, a record with a letter in its K factor)
+// is refused with the line quoted, wherever it stands among the records,
+// the project open before staying open, so that no head takes its values
+// and no record moves to another code. A line of blanks beyond the records
+// line 1 counts holds nothing: read past, without a word. A record added
+// after the last is read, told by the count. What opens saves (File >
+// Version Save) and opens again with the same records, every head of
+// Example 1 with the K factor of its code 1, 80.
+TEST_F(EarlyEnd, ALineAfterTheEndThatIsNoRecordIsNamedAndNeverOne) {
+    const fs::path previous = jobs / "Warehouse.QOR";
+    writeFile(previous, crlfText(example));
+    ASSERT_TRUE(open(previous));
+    const auto headsK = [this] {
+        std::vector<double> k;
+        for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) k.push_back(s.net.HeadFloats(h, hf::KFactor));
+        return k;
+    };
+    const std::vector<double> exampleK = headsK();
+    ASSERT_FALSE(exampleK.empty());
+    for (double k : exampleK) ASSERT_EQ(k, 80);
+    const std::string added = "02 20.0 115.00   0.50 K115";
+    const struct {
+        std::string line;
+        bool beforeRecord; // put directly after "END", else after Example 1's record
+        std::string why;   // empty: opens
+        std::vector<std::string> records;
+    } cases[] = {
+        {"' note", true, "it begins with \"'\", where a head-code record begins with its code"},
+        {"+5   40  50   3.000 N  1 0", true, "it begins with \"+5\", where a head-code record begins with its code"},
+        {"heads on level 2 to follow", true,
+         "it begins with \"heads\", where a head-code record begins with its code"},
+        {"' note", false, "it begins with \"'\", where a head-code record begins with its code"},
+        {"01 15.0  8O.00   0.35 K80 Pend", true,
+         "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
+        {added.substr(0, 14) + "  -1.00 K115", false,
+         "its minimum pressure (columns 16 to 21) reads \"-1.00\", below 0"},
+        {"      ", true, "", {record()}},
+        {added, false, "", {record(), added}},
+    };
+    int made = 0;
+    fs::path openNow = previous;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.line + "\"" + (c.beforeRecord ? " before" : " after") + " the record");
+        std::vector<std::string> all = example;
+        const int fileLine = c.beforeRecord ? 46 : 47;
+        all.insert(all.begin() + (fileLine - 1), c.line);
+        const std::string name = "Stray" + std::to_string(++made) + ".QOR";
+        const fs::path file = jobs / name;
+        const std::string bytes = crlfText(all);
+        writeFile(file, bytes);
+        if (!c.why.empty()) {
+            EXPECT_FALSE(open(file));
+            ASSERT_EQ(ui.host.messages.size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(ui.host.messages[0].text,
+                      "Bad file mode: " + name + " holds \"" + Trim(c.line) + "\" on its line " +
+                          std::to_string(fileLine) +
+                          ", after its \"END\" line on its line 45, where only its head-code records belong: " +
+                          c.why +
+                          ", so it is no head-code record; the file is not opened. Take that line out of the file, or "
+                          "move it above the \"END\" line as a comment line (beginning with \"'\"), and open it "
+                          "again.");
+            EXPECT_EQ(s.sd[sdv::ProjectFilePath], openNow.string());
+            EXPECT_EQ(readFile(file), bytes);
+            continue;
+        }
+        ASSERT_TRUE(open(file)) << ::testing::PrintToString(told());
+        openNow = file;
+        if (c.records.size() == 1) {
+            for (const std::string& t : told()) ADD_FAILURE() << t;
+        } else {
+            ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(told()[0], name + " counts 1 head codes on its line 1 but holds 2 head-code records after its "
+                                        "\"END\" line; all 2 are read, and the next save counts them on line 1");
+        }
+        std::vector<std::string> records;
+        for (int k = 1; k <= s.IntVars[iv::HeadCodeCount]; ++k) records.push_back(RTrim(headCodeCut(s.HeadCodeTable[k], 30)));
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(headsK(), exampleK);
+        const Saved out = split(saved());
+        std::vector<std::string> savedRecords;
+        for (const std::string& r : out.afterEnd) savedRecords.push_back(RTrim(r));
+        EXPECT_EQ(savedRecords, c.records);
+        ASSERT_TRUE(open(copy)) << ::testing::PrintToString(told());
+        openNow = copy;
+        for (const std::string& t : told()) ADD_FAILURE() << t;
+        EXPECT_EQ(headsK(), exampleK);
+    }
+}
+
 } // namespace
 } // namespace qor::test
