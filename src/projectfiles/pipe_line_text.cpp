@@ -189,10 +189,13 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
         return false;
     };
     const std::string written = headCodeWrittenNumber(record);
-    if (!headCodeNumberText(written)) {
-        const std::string shown = written.size() > 20 ? written.substr(0, 20) + "..." : written;
-        return none("it begins with \"" + cp1252ToUtf8(shown) + "\", where a head-code record begins with its code");
-    }
+    const std::string shown = "it begins with \"" + cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) + "\"";
+    if (!headCodeNumberText(written)) return none(shown + ", where a head-code record begins with its code");
+    // The figures stand in columns after the code's: a code of other width
+    // moves them where the check does not read them.
+    const std::size_t width = headCodeNumber(code).size();
+    if (!written.empty() && written.size() != width)
+        return none(shown + ", where a head-code record begins with its code in " + std::to_string(width) + " digits");
     for (const HeadCodeNumberColumn& c : headCodeNumberColumns(code)) {
         const std::string text = Trim(headCodeColumns(record, c.cols));
         const HeadColumnFault fault = headCodeColumnFault(text, c.negativeIsFault);

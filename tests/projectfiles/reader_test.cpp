@@ -218,7 +218,7 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
     std::string recs = "A,B,40000000019,3\r\nu,c\r\n\r\n\r\n";
     for (int i = 0; i < 18; ++i) recs += "h\r\n";
     recs += "END\r\n";
-    for (int i = 0; i < 401; ++i) recs += "01 15.0\r\n";
+    for (int i = 1; i <= 401; ++i) recs += headCodeNumber(i) + " 15.0\r\n";
     writeFile(path("RECORDS.QOR"), recs);
     writeFile(path("COUNT.QOR"), "A,B,50000000019,3\r\nu,c\r\n\r\n\r\nEND\r\n");
 
@@ -256,7 +256,7 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
     for (int i = 0; i < hl::Last; ++i) full += "h\r\n";
     for (int i = hl::Last; i < 5018; ++i) full += "1 2 25 3 E\r\n";
     full += "END\r\n";
-    for (int i = 0; i < 400; ++i) full += "01 15.0\r\n";
+    for (int i = 1; i <= 400; ++i) full += headCodeNumber(i) + " 15.0\r\n";
     writeFile(path("FULL.QOR"), full);
     ui.host.clear();
     ASSERT_TRUE(readin(*s, path("FULL.QOR")));

@@ -189,7 +189,8 @@ TEST_F(EarlyEnd, AHeaderLineReadingTheEndLineIsRefusedAsTheFileOpens) {
 // lines stand after that "END" line and which is the first; its save writes
 // the six, and none of the others as a head-code record; the file saved
 // opens again without a word of them. When line 1 counts records that only
-// the pipe lines make up, they are read as records, and that is said.
+// the pipe lines could make up, the file is refused, naming the first: the
+// check reads none of them as a head-code record.
 TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
     const std::vector<std::string> all = pipes();
     const std::vector<std::string> first(all.begin(), all.begin() + 6), rest(all.begin() + 6, all.end());
@@ -206,8 +207,20 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
         SCOPED_TRACE(std::string(nameOf(c.layout)) + ", " + std::to_string(c.records) + " head codes counted");
         const fs::path file = jobs / "Early.QOR";
         writeFile(file, text(c.layout, header(), body, c.records));
-        ASSERT_TRUE(open(file));
         const int endLine = linesBefore(c.layout) + hl::Last + 7;
+        if (c.asRecords) {
+            // No pipe line reads as a record: the count cannot be made up.
+            EXPECT_FALSE(open(file));
+            ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(told()[0].rfind("Bad file mode: Early.QOR holds \"" + Trim(rest[0]) + "\" on its line " +
+                                          std::to_string(endLine + 1) + ", after its \"END\" line on its line " +
+                                          std::to_string(endLine) + ", where only its head-code records belong: ",
+                                      0),
+                      0u)
+                << told()[0];
+            continue;
+        }
+        ASSERT_TRUE(open(file));
         const std::string said = "Early.QOR holds 16 pipe lines after its \"END\" line on its line " +
                                  std::to_string(endLine) + ", the first on its line " + std::to_string(endLine + 1) +
                                  ": \"" + Trim(rest[0]) + "\".";
@@ -216,10 +229,7 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
             if (t.find("after its \"END\" line on its line") != std::string::npos) toldOf.push_back(t);
         ASSERT_EQ(toldOf.size(), 1u) << ::testing::PrintToString(told());
         EXPECT_EQ(toldOf[0].rfind(said, 0), 0u) << toldOf[0];
-        const std::string fate = c.asRecords ? "they are read as head-code records, and the next save writes them so"
-                                             : "the next save leaves them out";
-        EXPECT_NE(toldOf[0].find(fate), std::string::npos) << toldOf[0];
-        if (c.asRecords) continue;
+        EXPECT_NE(toldOf[0].find("the next save leaves them out"), std::string::npos) << toldOf[0];
         EXPECT_EQ(s.IntVars[iv::PipeCount], 6);
         if (c.layout != Layout::Old) EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
 
@@ -245,15 +255,17 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
 // writes it back, exactly where the check reads it as a pipe with its
 // fields as written (a pipe line in every form the check takes: compass
 // codes and words, "*" angles, slopes, the marker of a line read with
-// errors). Head-code records and texts that only look like pipe lines (a
-// node with a point or sign, a direction or number the check names, a line
-// cut before its direction) are read as records, which the opening counts,
-// and the check names them among the pipes. The old layout reads nothing
-// after "END": it tells of every line there, and no save keeps one.
+// errors). Head-code records are read as records, which the opening
+// counts. Texts that only look like pipe lines (a node with a point or
+// sign, a direction or number the check names, a line cut before its
+// direction), which the check names among the pipes, are no records either:
+// the file is refused, naming the line. The old layout reads nothing after
+// "END": it tells of every line there, and no save keeps one.
 TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
     const struct {
         std::string line;
         bool pipe;
+        bool record = true; // no pipe: a head-code record by the check's reading, else the file is refused
     } rows[] = {
         {"420 440 25.0 3.000 E 1 0 1 9.000", true},
         {"420 450 25 3.000 EAST1 1 0 1 9.000", true},
@@ -269,13 +281,13 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
         {RTrim(makeHeadCodeRecord(1, 15, 80, 0.5, "N", "")), false},
         {RTrim(makeHeadCodeRecord(1, 15, 80, 0.5, "STD1", "")), false},
         {"01 15.0  80.000 0.500 Std 15 K", false},
-        {"420 440.0 25 3.000 E", false},
-        {"420 +450 25 3.000 E", false},
-        {"420 440 25 3.000 XY", false},
-        {"420 440 25 3.000 *abc", false},
-        {"420 440 25 3.000 N@x", false},
-        {"420 440 25 -3.000 E", false},
-        {"420 440 25 3.000", false},
+        {"420 440.0 25 3.000 E", false, false},
+        {"420 +450 25 3.000 E", false, false},
+        {"420 440 25 3.000 XY", false, false},
+        {"420 440 25 3.000 *abc", false, false},
+        {"420 440 25 3.000 N@x", false, false},
+        {"420 440 25 -3.000 E", false, false},
+        {"420 440 25 3.000", false, false},
     };
     for (const auto& row : rows) {
         const std::string shown = Trim(row.line);
@@ -308,8 +320,19 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
             if (l != Layout::Old) all.push_back(record());
             const fs::path file = jobs / "After.QOR";
             writeFile(file, crlfText(all));
-            ASSERT_TRUE(open(file));
             const int endLine = linesBefore(l) + hl::Last + 23;
+            if (!row.pipe && !row.record && l != Layout::Old) {
+                EXPECT_FALSE(open(file));
+                ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+                EXPECT_EQ(told()[0].rfind("Bad file mode: After.QOR holds \"" + shown + "\" on its line " +
+                                              std::to_string(endLine + 1) + ", after its \"END\" line on its line " +
+                                              std::to_string(endLine) + ", where only its head-code records belong: ",
+                                          0),
+                          0u)
+                    << told()[0];
+                continue;
+            }
+            ASSERT_TRUE(open(file));
             std::vector<std::string> toldOf;
             for (const std::string& t : told())
                 if (t.find("after its \"END\" line on its line") != std::string::npos) toldOf.push_back(t);
