@@ -1485,6 +1485,7 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         {"+5   40  50   3.000 N  1 0", true, "it begins with \"+5" + begins},
         {"heads on level 2 to follow", false, "it begins with \"heads" + begins},
         {"2nd floor heads", true, "it begins with \"2nd" + begins},
+        {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits"},
         {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
         {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number"},
         {"02 15.0  80.00  -0.35", false, "its minimum pressure (columns 16 to 21) reads \"-0.35\", below 0"},

@@ -389,7 +389,8 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
 // width. So is such an "END" before the header's lines alone, before lines
 // that are no records numbered in their places, before a pipe line, and
 // where line 1 counts more than that one line. A project saved before its
-// header was stored, "END" and its records, opens.
+// header was stored, "END" and its records, opens, and saves as it was read
+// (File > Version Save), opening again.
 TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
     const fs::path previous = jobs / "Warehouse.QOR";
     writeFile(previous, crlfText(example));
@@ -449,6 +450,21 @@ TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
             for (const std::string& t : told()) ADD_FAILURE() << t;
             EXPECT_EQ(s.IntVars[iv::LastProjectLine], 1);
             EXPECT_EQ(s.ProjectLines[std::size_t(s.IntVars[iv::LastProjectLine])], "END");
+            EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
+            // It saves as it was read: its "END" and its records.
+            std::vector<std::string> expected = {"END"};
+            for (const std::string& r : c.after) expected.push_back(r);
+            std::vector<std::string> written = saved();
+            ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(told()[0].rfind("The QOR project has just been saved as:", 0), 0u) << told()[0];
+            ASSERT_GE(written.size(), 4u);
+            written.erase(written.begin(), written.begin() + 4);
+            for (std::string& w : written) w = RTrim(w);
+            EXPECT_EQ(written, expected);
+            ASSERT_TRUE(open(copy)) << ::testing::PrintToString(told());
+            openNow = copy;
+            for (const std::string& t : told()) ADD_FAILURE() << t;
+            EXPECT_EQ(s.IntVars[iv::LastProjectLine], 1);
             EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
         }
 }
