@@ -216,18 +216,16 @@ static void namedHeaderValues(CheckRun& run) {
     // A K factor below 0.01 is named with each head that uses it.
     for (int k = 1; k <= run.headCodeCount; ++k) {
         const std::string& rec = refdata::headCodeRecord(s, k);
-        const struct {
-            HeadCodeColumns cols;
-            const char* field;
-            int stat;
-            bool belowZero;
-        } columns[] = {{headCodeOrificeCols(k), "orifice", hcs::Orifice, true},
-                       {headCodeKFactorReadCols(k), "K factor", hcs::KFactor, false},
-                       {headCodeMinPressureCols(k), "minimum pressure", hcs::MinPressure, true}};
-        for (const auto& c : columns) {
+        const HeadCodeNumberColumns columns = headCodeNumberColumns(k);
+        const std::pair<const HeadCodeNumberColumn&, int> stats[] = {
+            {columns.orifice, hcs::Orifice}, {columns.kFactor, hcs::KFactor}, {columns.minPressure, hcs::MinPressure}};
+        for (const auto& [c, stat] : stats) {
+            // The reader takes a line after "END" as a record by this same reading.
             const std::string text = Trim(headCodeColumns(rec, c.cols));
-            if (const auto fault = valueFault(text, keptFieldVal(text, FieldKind::Single), true, c.belowZero))
-                run.reportField(*fault, 0, 0, c.field, text, run.net.HeadCodeStats(k, c.stat), k);
+            const HeadColumnFault fault = headCodeColumnFault(text, c.negativeIsFault);
+            if (fault != HeadColumnFault::None)
+                run.reportField(fault == HeadColumnFault::Negative ? FieldFault::Negative : FieldFault::NotANumber, 0,
+                                0, c.field, text, run.net.HeadCodeStats(k, stat), k);
             if (run.cancelled()) return;
         }
     }

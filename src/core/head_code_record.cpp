@@ -20,10 +20,14 @@ std::string headCodeWrittenNumber(const std::string& record) {
     return lead.substr(0, lead.find(' '));
 }
 
+bool headCodeNumberText(const std::string& written) {
+    return written.size() <= 4 && written.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool headCodeInPlace(const std::string& record, int code) {
     const std::string written = headCodeWrittenNumber(record);
     if (written.empty()) return true;
-    if (written.size() > 4 || written.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (!headCodeNumberText(written)) return false;
     return std::stoi(written) == code;
 }
 

@@ -49,6 +49,9 @@ inline int headCodeKeptReferenceWidth(int code) { return HeadCodeRecordWidth - h
 // The code a record is numbered with: its text up to the first blank,
 // leading blanks aside.
 std::string headCodeWrittenNumber(const std::string& record);
+// A record's written number as a code: digits alone, at most four; empty
+// for a record that holds nothing at all.
+bool headCodeNumberText(const std::string& written);
 // Heads take the record in their code's place: true when the record there
 // is numbered with that code (or holds nothing at all).
 bool headCodeInPlace(const std::string& record, int code);

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 #include "projectfiles/project_reader.h"
 
 namespace qor {
@@ -165,6 +166,45 @@ int pipeFieldsTaken(std::string_view line) {
 
 bool readsAsPipeLine(std::string_view line) {
     return pipeLineKind(line) == LineKind::Pipe && pipeFieldsTaken(line) == 5;
+}
+
+HeadColumnFault headCodeColumnFault(std::string_view text, bool negativeIsFault) {
+    const KeptNumber kept = keptFieldVal(text, FieldKind::Single);
+    if (kept.beyond) return HeadColumnFault::NotANumber;
+    if (text.empty()) return HeadColumnFault::None;
+    if (!plainNumberText(text)) return HeadColumnFault::NotANumber;
+    if (negativeIsFault && kept.value < 0) return HeadColumnFault::Negative;
+    return HeadColumnFault::None;
+}
+
+HeadCodeNumberColumns headCodeNumberColumns(int code) {
+    return {{headCodeOrificeCols(code), "orifice", true},
+            {headCodeKFactorReadCols(code), "K factor", false},
+            {headCodeMinPressureCols(code), "minimum pressure", true}};
+}
+
+bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why) {
+    const auto none = [why](const std::string& said) {
+        if (why) *why = said;
+        return false;
+    };
+    const std::string written = headCodeWrittenNumber(record);
+    const std::string shown = "it begins with \"" + cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) + "\"";
+    if (!headCodeNumberText(written)) return none(shown + ", where a head-code record begins with its code");
+    // The figures stand in columns after the code's: a code of other width
+    // moves them where the check does not read them.
+    const std::size_t width = headCodeNumber(code).size();
+    if (!written.empty() && written.size() != width)
+        return none(shown + ", where a head-code record begins with its code in " + std::to_string(width) + " digits");
+    for (const HeadCodeNumberColumn& c : headCodeNumberColumns(code)) {
+        const std::string text = Trim(headCodeColumns(record, c.cols));
+        const HeadColumnFault fault = headCodeColumnFault(text, c.negativeIsFault);
+        if (fault == HeadColumnFault::None) continue;
+        return none("its " + std::string(c.field) + " (columns " + std::to_string(c.cols.first) + " to " +
+                    std::to_string(c.cols.first + c.cols.count - 1) + ") reads \"" + cp1252ToUtf8(text) + "\", " +
+                    (fault == HeadColumnFault::Negative ? "below 0" : "which is no number"));
+    }
+    return true;
 }
 
 } // namespace qor

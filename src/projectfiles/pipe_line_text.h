@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/head_code_record.h"
+
 namespace qor {
 
 // NotAPipe: a line that begins with "END" in any letter case (after blanks
@@ -122,5 +124,35 @@ int pipeFieldsTaken(std::string_view line);
 // written with a point where the end node stands) are none; "420 450 25
 // 3.000 EAST1", "1 10 25.0 3 *45@2" and "01 15 80 0.5 SW" typed by hand are.
 bool readsAsPipeLine(std::string_view line);
+
+// How the check takes the text of a number column of a head-code record
+// (orifice, K factor, minimum pressure): a blank reads as 0 and says
+// nothing; otherwise a plain number within a single, and not below 0 where
+// nothing can be (a K factor below 0.01 is told with the heads that use it).
+// Anything else the check names, with the record's code.
+enum class HeadColumnFault { None, NotANumber, Negative };
+HeadColumnFault headCodeColumnFault(std::string_view text, bool negativeIsFault);
+
+// The three number columns of the record of a code, as the check reads them.
+struct HeadCodeNumberColumn {
+    HeadCodeColumns cols;
+    const char* field;
+    bool negativeIsFault;
+};
+struct HeadCodeNumberColumns {
+    HeadCodeNumberColumn orifice, kFactor, minPressure;
+    const HeadCodeNumberColumn* begin() const { return &orifice; }
+    const HeadCodeNumberColumn* end() const { return &minPressure + 1; }
+};
+HeadCodeNumberColumns headCodeNumberColumns(int code);
+
+// The one judgement of what text is the head-code record of a code's place
+// (record as headCodeRecordAsRead gives it): a record left empty, or one
+// numbered with a code in the digits of its place's code (a record moved by
+// hand is still one; the check names it at its heads) whose number columns
+// the check takes as written. A note, a pipe line's text or a record with a damaged figure is
+// none: read as one, every head of its code would take a value no one wrote.
+// When it is none, *why says so, naming what it holds.
+bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why = nullptr);
 
 } // namespace qor

@@ -71,7 +71,8 @@ bool leftOut(const std::string& line) {
 // come back as a project line (a reader takes what follows for head-code
 // records), so the count on line 1 is exactly what a reader finds.
 // A header line reading "END" is written in its place, for the last guard
-// to refuse: cut there, the file would lose every line after it.
+// to refuse: cut there, the file would lose every line after it; only the
+// "END" of a project that holds nothing else ends it there.
 struct WrittenLine {
     int projectLine; // in ProjectLines; 0 for the "END" the writer adds
     std::string text;
@@ -87,6 +88,10 @@ std::vector<WrittenLine> writtenProjectLines(const Session& s, int mode) {
         out.push_back({i, oneLine(line)});
         if (mode != savemode::Minimal && i > hl::Last && endsProjectLines(out.back().text)) return out;
     }
+    // A project saved before its header was stored opens as its "END" line
+    // alone: it is written so again, not with a second "END" the reader
+    // would take for a header line.
+    if (mode != savemode::Minimal && last == 1 && out.size() == 1 && out.back().text == "END") return out;
     out.push_back({0, "END"});
     return out;
 }

@@ -401,6 +401,14 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                                 std::to_string(MaxHeadCodeRecords) +
                                                 " head-code records, the most a project can hold; the file is not opened"};
         break;
+    case ReadProblem::NoHeadCodeRecord:
+        f = {err::BadFileMode,
+             fileErrorDescription(err::BadFileMode) + ": " + name + " holds " + img.movedText + " on its line " +
+                 std::to_string(img.faultLine) + ", after its \"END\" line on its line " +
+                 std::to_string(img.endFileLine) + ", where only its head-code records belong: " + img.notRecordWhy +
+                 ", so it is no head-code record; the file is not opened. Take that line out of the file, or move "
+                 "it above the \"END\" line as a comment line (beginning with \"'\"), and open it again."};
+        break;
     case ReadProblem::None: return;
     }
     showFileFailure(s, f, appTitle(s), 10);
@@ -624,26 +632,46 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     // What follows "END" is the head-code records. A line there that reads
     // as a pipe line stands after an "END" written too early: it is no
     // record while the records line 1 counts stand without it, and it is
-    // left out; else the count needs it, and it is read as a record. Either
-    // way the opening tells of it.
+    // left out; else the count needs it, and it is read as a record where
+    // the check reads it as one. Either way the opening tells of it. Any
+    // other line the check reads as no record refuses the file: taken as
+    // one, the heads of its code would take values no one wrote, and left
+    // out, every record after it would move to another code.
     if (endBeforeHeader != 0 && !onlyRecordsAfter(img, afterEnd))
         return headerReadsAsEnd(img, hl::First, endBeforeHeader, file[std::size_t(endBeforeHeader) - 1]);
     const int pipesAfterEnd =
         int(std::count_if(afterEnd.begin(), afterEnd.end(), [](const AfterEnd& a) { return a.pipe; }));
     const bool leaveOut = pipesAfterEnd > 0 && int(afterEnd.size()) - pipesAfterEnd >= img.countOnLine1;
+    // A line of blanks is how every writer writes a record left empty; one
+    // the records line 1 counts stand without holds nothing, and is read
+    // past as an empty line is, so that no record after it moves.
+    const auto blank = [](const AfterEnd& a) { return trimBlanksAndTabs(a.line).empty(); };
+    const int blanks = int(std::count_if(afterEnd.begin(), afterEnd.end(), blank));
+    const bool skipBlanks =
+        int(afterEnd.size()) - blanks - (leaveOut ? pipesAfterEnd : 0) >= img.countOnLine1;
     for (const AfterEnd& a : afterEnd) {
         if (a.pipe) {
             noteAfterEnd(img, a.fileLine, a.line, true);
             if (leaveOut) continue;
         }
+        if (skipBlanks && blank(a)) continue;
         if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
-        img.records.push_back(headCodeRecordAsRead(a.line));
+        const std::string record = headCodeRecordAsRead(a.line);
+        if (!readsAsHeadCodeRecord(record, int(img.records.size()) + 1, &img.notRecordWhy)) {
+            img.faultLine = a.fileLine;
+            img.movedText = asItStands(a.line);
+            return ReadProblem::NoHeadCodeRecord;
+        }
+        img.records.push_back(record);
     }
     img.pipeLinesAsRecords = pipesAfterEnd > 0 && !leaveOut;
     if (img.headCodeCount == 0 && !fileLineOf.empty()) takeEndWrittenOtherwise(fileLineOf.back());
     // A file cut off (a full disk, a copy broken off) still starts with a
     // good first line: its own counts tell that something is missing.
     if (!img.endSeen && img.countedLines > 0 && int(img.lines.size()) < img.countedLines) return ReadProblem::CutShort;
+    // Without an "END" line, lines that end inside the header were cut off
+    // there: saved, the "END" every writer adds would stand in the header.
+    if (!img.endSeen && !img.lines.empty() && img.lines.size() < std::size_t(hl::Last)) return ReadProblem::Truncated;
     if (int(img.records.size()) < img.headCodeCount) {
         // Nothing is missing when the end mark stands written otherwise
         // ("end", "END" and a tab): the records after it were read as
@@ -755,6 +783,10 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
                                             : 1;
         return std::max(1, std::min(at, int(file.size())));
     };
+    if (p == ReadProblem::NoHeadCodeRecord) {
+        why = "is not read back as a head-code record: " + img.notRecordWhy;
+        return img.faultLine;
+    }
     if (p == ReadProblem::HeaderEndLine && (version == 0) == (img.version == 0)) {
         why = std::string("reads \"END\", which ends the project lines") + (version == 0 ? " of a saved project" : "") +
               ": the header would end there, and every line after it would be lost";
@@ -875,6 +907,21 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
             return false;
         }
         problem = addLibraryRecords(decodeFileText(library).text, img);
+        // The records are saved with the project after its "END" line, where
+        // a line the check reads as no record refuses the file.
+        for (std::size_t k = 0; problem == ReadProblem::None && k < img.records.size(); ++k) {
+            std::string why;
+            if (readsAsHeadCodeRecord(headCodeRecordAsRead(img.records[k]), int(k) + 1, &why)) continue;
+            const FileFailure f{err::BadFileMode,
+                                fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
+                                    " takes its head codes from " + toNativePath(resolvePath(libraryPath)) +
+                                    ", which holds " + asItStands(img.records[k]) + " on its line " +
+                                    std::to_string(k + 1) + ": " + why +
+                                    ", so it is no head-code record; the file is not opened"};
+            showFileFailure(s, f, appTitle(s), 10);
+            WriteErrorLog(s, f.description, "QOR readin", f.code, nullptr);
+            return false;
+        }
         if (problem == ReadProblem::None) {
             // Kept as the project will save them, so that the tab, the
             // choosers and the saved file show one text.

@@ -67,6 +67,9 @@ struct ProjectFileImage {
     int firstAfterEndLine = 0;          // the first pipe line among them, else the first line
     std::string firstAfterEndText;      // and that line as it stands
     bool pipeLinesAsRecords = false;
+    // NoHeadCodeRecord: why the line after "END" (faultLine, movedText as it
+    // stands) is no head-code record.
+    std::string notRecordWhy;
 };
 
 enum class ReadProblem {
@@ -94,6 +97,9 @@ enum class ReadProblem {
                      // end line does ("end", "END" and a tab): the records were read as project lines
     HeaderEndLine,   // a header line reads as the end line: the project lines would end inside the header
                      // (faultLine names the line of the file, headerEndLine the header line)
+    NoHeadCodeRecord, // versions 1 to 3: a line after "END" that the check reads as no head-code record (a
+                      // note, a record with a damaged figure), where only records are read: read as one, it
+                      // would give every head of its code values no one wrote, and move the records after it
 };
 
 // The end line: "END" in capitals, alone on its line once its blanks are

@@ -67,7 +67,7 @@ TEST_F(Writer, TwelveCodesAndTwoHundredFortyLinesWriteAndReadBack) {
 
 TEST_F(Writer, LayoutOfEachMode) {
     setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
-    setRecords({"01 a", "02 b"});
+    setRecords({"01 15.0", "02 20.0"});
     qor::test::setHeader(*s, hl::WaterSupply, "Town main");
     s->IntVars[iv::WaterSupplyCount] = 3;
     s->WaterSupplyNames[3][0] = "  Town main ";
@@ -108,8 +108,8 @@ TEST_F(Writer, LayoutOfEachMode) {
         EXPECT_EQ(lines[at + 20], "END");
         if (c.records) {
             ASSERT_EQ(lines.size(), at + 23);
-            EXPECT_EQ(lines[at + 21], "01 a");
-            EXPECT_EQ(lines[at + 22], "02 b");
+            EXPECT_EQ(lines[at + 21], "01 15.0");
+            EXPECT_EQ(lines[at + 22], "02 20.0");
         } else {
             EXPECT_EQ(lines.size(), at + 21);
         }
@@ -835,7 +835,7 @@ TEST_F(Writer, ASaveClearsWhatAKilledSaveLeftInItsFolder) {
 
 TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
     setProject({"stored line 1", "stored line 2", "stored line 3"}, true);
-    setRecords({"01 a"});
+    setRecords({"01 15.0"});
     s->IntVars[iv::PipeCount] = 3;
     s->IntVars[iv::DataChanged] = 1;
     s->sd[sdv::OperationLabel] = "Edit pipe";
@@ -852,7 +852,7 @@ TEST_F(Writer, PartSaveWritesComposedLinesAndLeavesTheProjectAlone) {
     const auto lines = fileLines(readFile(path("PART.QOR")));
     EXPECT_EQ(lines[0].substr(lines[0].size() - 14), ",00100000022,3");
     const std::vector<std::string> tail(lines.begin() + 22, lines.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"composed 1", "Z!Z! deleted", "composed 3", "END", "01 a"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"composed 1", "Z!Z! deleted", "composed 3", "END", "01 15.0"}));
     EXPECT_EQ(projectLines(), before);
     EXPECT_EQ(s->IntVars[iv::DataChanged], 1);
     EXPECT_EQ(s->sd[sdv::OperationLabel], "Edit pipe");

@@ -8,6 +8,7 @@
 #include "core/head_code_record.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "projectfiles/pipe_line_text.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/undo_store.h"
 #include "projectfiles_support.h"
@@ -218,7 +219,7 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
     std::string recs = "A,B,40000000019,3\r\nu,c\r\n\r\n\r\n";
     for (int i = 0; i < 18; ++i) recs += "h\r\n";
     recs += "END\r\n";
-    for (int i = 0; i < 401; ++i) recs += "01 record\r\n";
+    for (int i = 1; i <= 401; ++i) recs += headCodeNumber(i) + " 15.0\r\n";
     writeFile(path("RECORDS.QOR"), recs);
     writeFile(path("COUNT.QOR"), "A,B,50000000019,3\r\nu,c\r\n\r\n\r\nEND\r\n");
 
@@ -256,7 +257,7 @@ TEST_F(Reader, CutShortEnormousOrMissingFilesAreReportedAndChangeNothing) {
     for (int i = 0; i < hl::Last; ++i) full += "h\r\n";
     for (int i = hl::Last; i < 5018; ++i) full += "1 2 25 3 E\r\n";
     full += "END\r\n";
-    for (int i = 0; i < 400; ++i) full += "01 record\r\n";
+    for (int i = 1; i <= 400; ++i) full += headCodeNumber(i) + " 15.0\r\n";
     writeFile(path("FULL.QOR"), full);
     ui.host.clear();
     ASSERT_TRUE(readin(*s, path("FULL.QOR")));
@@ -307,7 +308,7 @@ TEST_F(Reader, RecordsBeyondTheCountInTheFileAreCounted) {
 }
 
 TEST_F(Reader, RecordsArePaddedOrCutToThirtyAndEveryEndIsAProjectLine) {
-    // After the pipes: END, "01 short", END, a long record, END, END.
+    // After the pipes: END, "01 15.0", END, a long record, END, END.
     ASSERT_TRUE(readin(*s, copyFixture("second_end.QOR")));
     const auto lines = projectLines();
     ASSERT_EQ(lines.size(), 24u);
@@ -318,7 +319,7 @@ TEST_F(Reader, RecordsArePaddedOrCutToThirtyAndEveryEndIsAProjectLine) {
     EXPECT_EQ(s->IntVars[iv::LastProjectLine], 24);
     // The line after an "END" is taken at once: the last "END" is dropped.
     EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 2);
-    EXPECT_EQ(s->HeadCodeTable[1], "01 short                      ");
+    EXPECT_EQ(s->HeadCodeTable[1], "01 15.0                       ");
     EXPECT_EQ(s->HeadCodeTable[2], "02 15.0  80.000 0.500 a record");
     EXPECT_EQ(s->HeadCodeTable[3], "");
 }
@@ -954,15 +955,15 @@ TEST_F(Reader, FilesTheProgramWroteBeforeOpenWhereTheirCountCanBeTold) {
         int lines; // read, 0: refused
         bool told = false;
     } cases[] = {
-        {"NEW.QOR", head + "0000,3" + start + "END\r\n01 a\r\n", 1},
-        {"HEADER.QOR", head + "0018,3" + start + header + "END\r\n01 a\r\n", 19},
-        {"TWICE.QOR", head + "0021,3" + start + header + "1 10 25 3 E\r\nEND\r\nEND\r\n01 a\r\n", 20},
+        {"NEW.QOR", head + "0000,3" + start + "END\r\n01 15.0\r\n", 1},
+        {"HEADER.QOR", head + "0018,3" + start + header + "END\r\n01 15.0\r\n", 19},
+        {"TWICE.QOR", head + "0021,3" + start + header + "1 10 25 3 E\r\nEND\r\nEND\r\n01 15.0\r\n", 20},
         {"V2COUNTED.QOR", v2.substr(0, 37) + "25" + v2.substr(39), 23},
         {"V2.QOR", v2, 23},
-        {"PIPE.QOR", head + "0019,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
-        {"DELETED.QOR", head + "0023,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
+        {"PIPE.QOR", head + "0019,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 15.0\r\n", 20, true},
+        {"DELETED.QOR", head + "0023,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 15.0\r\n", 20, true},
         {"V2BEYOND.QOR", v2.substr(0, 37) + "26" + v2.substr(39), 23, true},
-        {"TWOMORE.QOR", head + "0018,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 a\r\n", 20, true},
+        {"TWOMORE.QOR", head + "0018,3" + start + header + "1 10 25 3 E\r\nEND\r\n01 15.0\r\n", 20, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1394,9 +1395,13 @@ TEST_F(Reader, FoldersAndNamedPipesAreRefusedAtOnce) {
 // Head-code records whose reference reads as a direction ("N", "SW", "UP")
 // after the numbers the program writes are records, not pipe lines after
 // an early "END": saved and read back, every one is in its place and the
-// file opens without a word. One typed by hand with whole numbers reads as
-// a pipe line; while line 1's count needs it, it is read as a record, and
-// the opening says so, naming its line.
+// file opens without a word. A line typed by hand with a pipe line's fields
+// where the record's figures belong ("05 15 80 0.5 SW", its orifice
+// columns reading "15 8") is no record by the check's reading: the save
+// refuses to write it, naming it, and a file holding it where line 1's
+// count needs it is refused as it opens, naming its line. Only a line that
+// reads both as a pipe line and, its figures in their columns, as a record
+// is read as one while the count needs it, and the opening says so.
 TEST_F(Reader, RecordsThatBeginAsPipeLinesStayRecords) {
     setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
     std::vector<std::string> made;
@@ -1409,22 +1414,211 @@ TEST_F(Reader, RecordsThatBeginAsPipeLinesStayRecords) {
     for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
     EXPECT_EQ(records(), made);
 
+    const std::string typedLine = "05 15 80 0.5 SW";
+    ASSERT_TRUE(readsAsPipeLine(typedLine));
     std::vector<std::string> typed = made;
-    typed.push_back("05 15 80 0.5 SW");
+    typed.push_back(typedLine);
     setProject({"1 10 25 3 E", "10 20 25 3 N"}, true);
     setRecords(typed);
-    ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("TYPED.QOR")));
     ui.host.clear();
-    ASSERT_TRUE(readin(*s, path("TYPED.QOR")));
+    EXPECT_FALSE(saveQorProj(*s, savemode::Version3, path("TYPED.QOR")));
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_EQ(ui.host.messages[0].text.rfind("TYPED.QOR holds 1 pipe line after its \"END\" line on its line 25, on "
-                                              "its line 30: \"05 15 80 0.5 SW\".",
+    EXPECT_NE(ui.host.messages[0].text.find(
+                  "TYPED.QOR is not saved: head-code record 5 \"05 15 80 0.5 SW\" is not read back as a head-code "
+                  "record: its orifice (columns 4 to 7) reads \"15 8\", which is no number"),
+              std::string::npos)
+        << ui.host.messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(path("TYPED.QOR")));
+
+    // The same lines by hand, line 1 counting five records.
+    std::string madeBytes = readFile(path("MADE.QOR"));
+    const std::size_t counts = madeBytes.find(",004") + 1;
+    ASSERT_NE(counts, std::string::npos + 1);
+    madeBytes.replace(counts, 3, "005");
+    writeFile(path("HAND.QOR"), madeBytes + typedLine + "\r\n");
+    ui.host.clear();
+    openSomething();
+    EXPECT_FALSE(readin(*s, path("HAND.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text.rfind("Bad file mode: HAND.QOR holds \"05 15 80 0.5 SW\" on its line 30, after "
+                                              "its \"END\" line on its line 25, where only its head-code records "
+                                              "belong: its orifice (columns 4 to 7) reads \"15 8\", which is no number",
+                                              0),
+              0u)
+        << ui.host.messages[0].text;
+    expectUntouched();
+
+    const std::string both = "05  15    80     1.0   N";
+    ASSERT_TRUE(readsAsPipeLine(both));
+    writeFile(path("BOTH.QOR"), madeBytes + both + "\r\n");
+    ui.host.clear();
+    ASSERT_TRUE(readin(*s, path("BOTH.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text.rfind("BOTH.QOR holds 1 pipe line after its \"END\" line on its line 25, on "
+                                              "its line 30: \"" + both + "\".",
                                               0),
               0u)
         << ui.host.messages[0].text;
     EXPECT_NE(ui.host.messages[0].text.find("it is read as a head-code record"), std::string::npos);
     ASSERT_EQ(records().size(), 5u);
-    EXPECT_EQ(Trim(records()[4]), "05 15 80 0.5 SW");
+    EXPECT_EQ(Trim(records()[4]), both);
+}
+
+// A line after "END" that the check reads as no head-code record, put
+// after Example 1's "END" or after its record, in versions 1 to 3: the file
+// is refused, quoting the line with its line number and why, and the open
+// project stays as it was; so no head takes its values and no record
+// moves to another code. A line of blanks beyond the records counted is
+// read past; one the count needs is a record left empty, as the writer
+// writes one.
+TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
+    const std::vector<std::string> example =
+        fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
+    ASSERT_EQ(example[44], "END");
+    const std::string begins = "\", where a head-code record begins with its code";
+    const struct {
+        std::string line;
+        bool first; // directly after "END", else after the record
+        std::string why; // empty: opens
+        int records = 1;
+    } cases[] = {
+        {"' note", true, "it begins with \"'" + begins},
+        {"+5   40  50   3.000 N  1 0", true, "it begins with \"+5" + begins},
+        {"heads on level 2 to follow", false, "it begins with \"heads" + begins},
+        {"2nd floor heads", true, "it begins with \"2nd" + begins},
+        {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits"},
+        {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
+        {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number"},
+        {"02 15.0  80.00  -0.35", false, "its minimum pressure (columns 16 to 21) reads \"-0.35\", below 0"},
+        {"02 -5.0  80.00   0.35", false, "its orifice (columns 4 to 7) reads \"-5.0\", below 0"},
+        {"   ", true, ""},
+        {"\t", false, ""},
+        {"02 20.0 115.00   0.50 K115", false, "", 2},
+        {"02", false, "", 2},
+    };
+    for (int version = 1; version <= 3; ++version)
+        for (const auto& c : cases) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", \"" + c.line + "\"");
+            std::vector<std::string> lines = example;
+            const int at = c.first ? 45 : 46; // index in the file
+            lines.insert(lines.begin() + at, c.line);
+            lines[0].back() = char('0' + version);
+            if (version == 1) lines.erase(lines.begin() + 1, lines.begin() + 4);
+            const int fileLine = at + 1 - (version == 1 ? 3 : 0);
+            std::string bytes;
+            for (const auto& l : lines) bytes += l + "\r\n";
+            writeFile(path("STRAY.QOR"), bytes);
+            ui.host.clear();
+            openSomething();
+            if (!c.why.empty()) {
+                EXPECT_FALSE(readin(*s, path("STRAY.QOR")));
+                ASSERT_EQ(ui.host.messages.size(), 1u);
+                EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+                EXPECT_EQ(ui.host.messages[0].text,
+                          "Bad file mode: STRAY.QOR holds \"" + c.line + "\" on its line " + std::to_string(fileLine) +
+                              ", after its \"END\" line on its line " + std::to_string(fileLine - (c.first ? 1 : 2)) +
+                              ", where only its head-code records belong: " + c.why +
+                              ", so it is no head-code record; the file is not opened. Take that line out of the file, "
+                              "or move it above the \"END\" line as a comment line (beginning with \"'\"), and open it "
+                              "again.");
+                expectUntouched();
+                continue;
+            }
+            ASSERT_TRUE(readin(*s, path("STRAY.QOR")));
+            EXPECT_EQ(ui.host.messages.size(), c.records == 1 ? 0u : 1u);
+            ASSERT_EQ(s->IntVars[iv::HeadCodeCount], c.records);
+            EXPECT_EQ(s->HeadCodeTable[1], headCodeRecordAsRead(example[45]));
+            if (c.records == 2) EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.line));
+        }
+}
+
+// The old layout takes its head codes from the library, which its save
+// writes after "END": a library line the check reads as no record refuses
+// the file, naming the library, the line and why.
+TEST_F(Reader, AnOldLayoutWhoseLibraryHoldsNoRecordIsRefused) {
+    const std::string library = (tmp.path() / "prog" / "Library" / "user.hcl").string();
+    writeFile(library, "01 10.0  57.000 0.500 K57\r\n' sprinklers of level 2\r\n");
+    openSomething();
+    EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].text,
+              "Bad file mode: old_layout.QOR takes its head codes from " + library +
+                  ", which holds \"' sprinklers of level 2\" on its line 2: it begins with \"'\", where a head-code "
+                  "record begins with its code, so it is no head-code record; the file is not opened");
+    expectUntouched();
+}
+
+// Every file the reader opens saves as read: each project shipped or kept
+// among the fixtures, and layouts made by hand (a project saved before its
+// header was stored, "END" and its records, in versions 1 to 3, line 1
+// counting its one line or none; a record left empty; a line of blanks
+// beyond the records counted; a record beyond the count) is opened, saved
+// without a word and opened again with the lines and records it was read
+// with, as the writer keeps them (pipe lines without trailing blanks, the
+// lines of deleted pipes and empty ones left out).
+TEST_F(Reader, EveryFileThatOpensSavesAsRead) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::path& folder : {fs::path(QOR_SOURCE_DIR) / "data", fs::path(QOR_SOURCE_DIR) / "tests" / "fixtures",
+                                   fs::path(QOR_SOURCE_DIR) / "fuzz" / "corpus" / "project_file"})
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file() && upperAscii(e.path().extension().string()) == ".QOR")
+                files.emplace_back(e.path().lexically_relative(QOR_SOURCE_DIR).string(), readFile(e.path()));
+    const std::string recs = "01 15.0  80.00   0.35 K80 Pend\r\n02 20.0 115.00   0.50 K115\r\n";
+    const std::string stamp = "QOR0001,01/01/2020 10:00:00,";
+    for (const char* count : {"00200000001", "00200000000"}) {
+        files.emplace_back(std::string("empty project, version 3, ") + count,
+                           stamp + count + ",3\r\nuser,PC\r\n\r\n\r\nEND\r\n" + recs);
+        files.emplace_back(std::string("empty project, version 2, ") + count,
+                           stamp + count + ",2\r\nuser,PC\r\n\r\n\r\nEND\r\n" + recs);
+        files.emplace_back(std::string("empty project, version 1, ") + count, stamp + count + ",1\r\nEND\r\n" + recs);
+    }
+    files.emplace_back("empty project without records", stamp + "00000000001,3\r\nuser,PC\r\n\r\n\r\nEND\r\n");
+    const std::string example = readFile(fs::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR");
+    const std::size_t afterEnd = example.find("\r\nEND\r\n") + 7;
+    const std::string empty(30, ' ');
+    files.emplace_back("a record left empty", "00001,14/03/2024 09:30:00,00300000041" + example.substr(37) + empty +
+                                                  "\r\n03 20.0 115.00   0.50 K115\r\n");
+    files.emplace_back("a line of blanks beyond the count",
+                       example.substr(0, afterEnd) + "     \r\n" + example.substr(afterEnd));
+    files.emplace_back("a record beyond the count", example + "02 20.0 115.00   0.50 K115\r\n");
+    const auto padded = [](std::string r) {
+        r = headCodeCut(r, HeadCodeRecordWidth);
+        return r + std::string(std::size_t(HeadCodeRecordWidth) - std::min<std::size_t>(r.size(), HeadCodeRecordWidth), ' ');
+    };
+    int opened = 0;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        writeFile(path("READ.QOR"), bytes);
+        ui.host.clear();
+        if (!readin(*s, path("READ.QOR"))) continue;
+        ++opened;
+        std::vector<std::string> lines;
+        for (int i = 1; i <= s->IntVars[iv::LastProjectLine]; ++i) {
+            std::string line = s->ProjectLines[std::size_t(i)];
+            if (i > hl::Last && (RTrim(line).empty() || line.rfind("Z!Z!", 0) == 0)) continue;
+            lines.push_back(i > hl::Last ? RTrim(line) : line);
+            // "END" lines in a row: only the first is the end.
+            if (i > hl::Last && line == "END") break;
+        }
+        std::vector<std::string> read;
+        for (const std::string& r : records()) read.push_back(padded(r));
+        ui.host.clear();
+        const bool saved = saveQorProj(*s, savemode::Version3, path("SAVED.QOR"));
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        if (!saved) {
+            ADD_FAILURE() << "not saved";
+            continue;
+        }
+        ui.host.clear();
+        EXPECT_TRUE(readin(*s, path("SAVED.QOR")));
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(projectLines(), lines);
+        std::vector<std::string> back;
+        for (const std::string& r : records()) back.push_back(padded(r));
+        EXPECT_EQ(back, read);
+    }
+    EXPECT_GT(opened, 30);
 }
 
 } // namespace

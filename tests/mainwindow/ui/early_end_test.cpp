@@ -189,7 +189,8 @@ TEST_F(EarlyEnd, AHeaderLineReadingTheEndLineIsRefusedAsTheFileOpens) {
 // lines stand after that "END" line and which is the first; its save writes
 // the six, and none of the others as a head-code record; the file saved
 // opens again without a word of them. When line 1 counts records that only
-// the pipe lines make up, they are read as records, and that is said.
+// the pipe lines could make up, the file is refused, naming the first: the
+// check reads none of them as a head-code record.
 TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
     const std::vector<std::string> all = pipes();
     const std::vector<std::string> first(all.begin(), all.begin() + 6), rest(all.begin() + 6, all.end());
@@ -206,8 +207,20 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
         SCOPED_TRACE(std::string(nameOf(c.layout)) + ", " + std::to_string(c.records) + " head codes counted");
         const fs::path file = jobs / "Early.QOR";
         writeFile(file, text(c.layout, header(), body, c.records));
-        ASSERT_TRUE(open(file));
         const int endLine = linesBefore(c.layout) + hl::Last + 7;
+        if (c.asRecords) {
+            // No pipe line reads as a record: the count cannot be made up.
+            EXPECT_FALSE(open(file));
+            ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(told()[0].rfind("Bad file mode: Early.QOR holds \"" + Trim(rest[0]) + "\" on its line " +
+                                          std::to_string(endLine + 1) + ", after its \"END\" line on its line " +
+                                          std::to_string(endLine) + ", where only its head-code records belong: ",
+                                      0),
+                      0u)
+                << told()[0];
+            continue;
+        }
+        ASSERT_TRUE(open(file));
         const std::string said = "Early.QOR holds 16 pipe lines after its \"END\" line on its line " +
                                  std::to_string(endLine) + ", the first on its line " + std::to_string(endLine + 1) +
                                  ": \"" + Trim(rest[0]) + "\".";
@@ -216,10 +229,7 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
             if (t.find("after its \"END\" line on its line") != std::string::npos) toldOf.push_back(t);
         ASSERT_EQ(toldOf.size(), 1u) << ::testing::PrintToString(told());
         EXPECT_EQ(toldOf[0].rfind(said, 0), 0u) << toldOf[0];
-        const std::string fate = c.asRecords ? "they are read as head-code records, and the next save writes them so"
-                                             : "the next save leaves them out";
-        EXPECT_NE(toldOf[0].find(fate), std::string::npos) << toldOf[0];
-        if (c.asRecords) continue;
+        EXPECT_NE(toldOf[0].find("the next save leaves them out"), std::string::npos) << toldOf[0];
         EXPECT_EQ(s.IntVars[iv::PipeCount], 6);
         if (c.layout != Layout::Old) EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
 
@@ -245,15 +255,17 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
 // writes it back, exactly where the check reads it as a pipe with its
 // fields as written (a pipe line in every form the check takes: compass
 // codes and words, "*" angles, slopes, the marker of a line read with
-// errors). Head-code records and texts that only look like pipe lines (a
-// node with a point or sign, a direction or number the check names, a line
-// cut before its direction) are read as records, which the opening counts,
-// and the check names them among the pipes. The old layout reads nothing
-// after "END": it tells of every line there, and no save keeps one.
+// errors). Head-code records are read as records, which the opening
+// counts. Texts that only look like pipe lines (a node with a point or
+// sign, a direction or number the check names, a line cut before its
+// direction), which the check names among the pipes, are no records either:
+// the file is refused, naming the line. The old layout reads nothing after
+// "END": it tells of every line there, and no save keeps one.
 TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
     const struct {
         std::string line;
         bool pipe;
+        bool record = true; // no pipe: a head-code record by the check's reading, else the file is refused
     } rows[] = {
         {"420 440 25.0 3.000 E 1 0 1 9.000", true},
         {"420 450 25 3.000 EAST1 1 0 1 9.000", true},
@@ -269,13 +281,13 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
         {RTrim(makeHeadCodeRecord(1, 15, 80, 0.5, "N", "")), false},
         {RTrim(makeHeadCodeRecord(1, 15, 80, 0.5, "STD1", "")), false},
         {"01 15.0  80.000 0.500 Std 15 K", false},
-        {"420 440.0 25 3.000 E", false},
-        {"420 +450 25 3.000 E", false},
-        {"420 440 25 3.000 XY", false},
-        {"420 440 25 3.000 *abc", false},
-        {"420 440 25 3.000 N@x", false},
-        {"420 440 25 -3.000 E", false},
-        {"420 440 25 3.000", false},
+        {"420 440.0 25 3.000 E", false, false},
+        {"420 +450 25 3.000 E", false, false},
+        {"420 440 25 3.000 XY", false, false},
+        {"420 440 25 3.000 *abc", false, false},
+        {"420 440 25 3.000 N@x", false, false},
+        {"420 440 25 -3.000 E", false, false},
+        {"420 440 25 3.000", false, false},
     };
     for (const auto& row : rows) {
         const std::string shown = Trim(row.line);
@@ -308,8 +320,19 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
             if (l != Layout::Old) all.push_back(record());
             const fs::path file = jobs / "After.QOR";
             writeFile(file, crlfText(all));
-            ASSERT_TRUE(open(file));
             const int endLine = linesBefore(l) + hl::Last + 23;
+            if (!row.pipe && !row.record && l != Layout::Old) {
+                EXPECT_FALSE(open(file));
+                ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+                EXPECT_EQ(told()[0].rfind("Bad file mode: After.QOR holds \"" + shown + "\" on its line " +
+                                              std::to_string(endLine + 1) + ", after its \"END\" line on its line " +
+                                              std::to_string(endLine) + ", where only its head-code records belong: ",
+                                          0),
+                          0u)
+                    << told()[0];
+                continue;
+            }
+            ASSERT_TRUE(open(file));
             std::vector<std::string> toldOf;
             for (const std::string& t : told())
                 if (t.find("after its \"END\" line on its line") != std::string::npos) toldOf.push_back(t);
@@ -366,7 +389,8 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
 // width. So is such an "END" before the header's lines alone, before lines
 // that are no records numbered in their places, before a pipe line, and
 // where line 1 counts more than that one line. A project saved before its
-// header was stored, "END" and its records, opens.
+// header was stored, "END" and its records, opens, and saves as it was read
+// (File > Version Save), opening again.
 TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
     const fs::path previous = jobs / "Warehouse.QOR";
     writeFile(previous, crlfText(example));
@@ -427,7 +451,114 @@ TEST_F(EarlyEnd, AnEndBeforeTheHeaderOpensOnlyBeforeTheRecordsAlone) {
             EXPECT_EQ(s.IntVars[iv::LastProjectLine], 1);
             EXPECT_EQ(s.ProjectLines[std::size_t(s.IntVars[iv::LastProjectLine])], "END");
             EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
+            // It saves as it was read: its "END" and its records.
+            std::vector<std::string> expected = {"END"};
+            for (const std::string& r : c.after) expected.push_back(r);
+            std::vector<std::string> written = saved();
+            ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(told()[0].rfind("The QOR project has just been saved as:", 0), 0u) << told()[0];
+            ASSERT_GE(written.size(), 4u);
+            written.erase(written.begin(), written.begin() + 4);
+            for (std::string& w : written) w = RTrim(w);
+            EXPECT_EQ(written, expected);
+            ASSERT_TRUE(open(copy)) << ::testing::PrintToString(told());
+            openNow = copy;
+            for (const std::string& t : told()) ADD_FAILURE() << t;
+            EXPECT_EQ(s.IntVars[iv::LastProjectLine], 1);
+            EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.records);
         }
+}
+
+// A line put after Example 1's "END" line, as a hand or another program
+// may leave it (File > Open, then the check as every opening runs it): a
+// line the check reads as no head-code record (a note, the text of a pipe
+// line written with a sign, words, a record with a letter in its K factor)
+// is refused with the line quoted, wherever it stands among the records,
+// the project open before staying open, so that no head takes its values
+// and no record moves to another code. A line of blanks beyond the records
+// line 1 counts holds nothing: read past, without a word. A record added
+// after the last is read, told by the count. What opens saves (File >
+// Version Save) and opens again with the same records, every head of
+// Example 1 with the K factor of its code 1, 80.
+TEST_F(EarlyEnd, ALineAfterTheEndThatIsNoRecordIsNamedAndNeverOne) {
+    const fs::path previous = jobs / "Warehouse.QOR";
+    writeFile(previous, crlfText(example));
+    ASSERT_TRUE(open(previous));
+    const auto headsK = [this] {
+        std::vector<double> k;
+        for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) k.push_back(s.net.HeadFloats(h, hf::KFactor));
+        return k;
+    };
+    const std::vector<double> exampleK = headsK();
+    ASSERT_FALSE(exampleK.empty());
+    for (double k : exampleK) ASSERT_EQ(k, 80);
+    const std::string added = "02 20.0 115.00   0.50 K115";
+    const struct {
+        std::string line;
+        bool beforeRecord; // put directly after "END", else after Example 1's record
+        std::string why;   // empty: opens
+        std::vector<std::string> records;
+    } cases[] = {
+        {"' note", true, "it begins with \"'\", where a head-code record begins with its code"},
+        {"+5   40  50   3.000 N  1 0", true, "it begins with \"+5\", where a head-code record begins with its code"},
+        {"heads on level 2 to follow", true,
+         "it begins with \"heads\", where a head-code record begins with its code"},
+        {"' note", false, "it begins with \"'\", where a head-code record begins with its code"},
+        {"01 15.0  8O.00   0.35 K80 Pend", true,
+         "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
+        {added.substr(0, 14) + "  -1.00 K115", false,
+         "its minimum pressure (columns 16 to 21) reads \"-1.00\", below 0"},
+        {"      ", true, "", {record()}},
+        {added, false, "", {record(), added}},
+    };
+    int made = 0;
+    fs::path openNow = previous;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.line + "\"" + (c.beforeRecord ? " before" : " after") + " the record");
+        std::vector<std::string> all = example;
+        const int fileLine = c.beforeRecord ? 46 : 47;
+        all.insert(all.begin() + (fileLine - 1), c.line);
+        const std::string name = "Stray" + std::to_string(++made) + ".QOR";
+        const fs::path file = jobs / name;
+        const std::string bytes = crlfText(all);
+        writeFile(file, bytes);
+        if (!c.why.empty()) {
+            EXPECT_FALSE(open(file));
+            ASSERT_EQ(ui.host.messages.size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(ui.host.messages[0].text,
+                      "Bad file mode: " + name + " holds \"" + Trim(c.line) + "\" on its line " +
+                          std::to_string(fileLine) +
+                          ", after its \"END\" line on its line 45, where only its head-code records belong: " +
+                          c.why +
+                          ", so it is no head-code record; the file is not opened. Take that line out of the file, or "
+                          "move it above the \"END\" line as a comment line (beginning with \"'\"), and open it "
+                          "again.");
+            EXPECT_EQ(s.sd[sdv::ProjectFilePath], openNow.string());
+            EXPECT_EQ(readFile(file), bytes);
+            continue;
+        }
+        ASSERT_TRUE(open(file)) << ::testing::PrintToString(told());
+        openNow = file;
+        if (c.records.size() == 1) {
+            for (const std::string& t : told()) ADD_FAILURE() << t;
+        } else {
+            ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+            EXPECT_EQ(told()[0], name + " counts 1 head codes on its line 1 but holds 2 head-code records after its "
+                                        "\"END\" line; all 2 are read, and the next save counts them on line 1");
+        }
+        std::vector<std::string> records;
+        for (int k = 1; k <= s.IntVars[iv::HeadCodeCount]; ++k) records.push_back(RTrim(headCodeCut(s.HeadCodeTable[k], 30)));
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(headsK(), exampleK);
+        const Saved out = split(saved());
+        std::vector<std::string> savedRecords;
+        for (const std::string& r : out.afterEnd) savedRecords.push_back(RTrim(r));
+        EXPECT_EQ(savedRecords, c.records);
+        ASSERT_TRUE(open(copy)) << ::testing::PrintToString(told());
+        openNow = copy;
+        for (const std::string& t : told()) ADD_FAILURE() << t;
+        EXPECT_EQ(headsK(), exampleK);
+    }
 }
 
 } // namespace
