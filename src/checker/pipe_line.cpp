@@ -218,6 +218,26 @@ bool keepsClosingPlace(std::string_view text, double length, const Offset& lie) 
     return std::hypot(at[0] - lie[0], at[1] - lie[1], at[2] - lie[2]) <= ClosingPlaceTolerance;
 }
 
+// The way from a pipe's start to a point (dx, dy, dz) off the vertical,
+// for a pipe of `length`: a steep one's length is its rise, its slope
+// giving the run; another's its run, its slope giving the rise. With the
+// length the nearest a line holds, the point it reaches is the nearest it
+// can.
+ClosingWay wayAtLength(double dx, double dy, double dz, double length) {
+    double direction = std::atan2(dx, dy) / CheckDegToRad;
+    if (direction < 0) direction += 360;
+    if (direction >= 360) direction = 0;
+    const double apart = std::hypot(dx, dy);
+    double slope = 0;
+    if (std::fabs(dz) > apart) {
+        slope = 90 - std::atan(apart / length) / CheckDegToRad;
+        if (dz < 0) slope = -slope;
+    } else {
+        slope = std::atan(dz / length) / CheckDegToRad;
+    }
+    return {direction, length, slope};
+}
+
 } // namespace
 
 bool closingTextReadsBack(std::string_view text, double length, double dx, double dy, double dz) {
@@ -254,10 +274,16 @@ std::string closingWayText(double dx, double dy, double dz, double length, std::
 }
 
 std::string placingWayText(double dx, double dy, double dz, double length, std::string_view written) {
-    const ClosingWays ways = closingWays(dx, dy, dz, 0);
-    if (std::fabs(ways.lying.direction) > 360) return directionText(ways.lying.direction, 0);
-    const Offset lie = alongWay(ways.lying.direction, ways.lying.slope, length);
-    const std::vector<std::string> candidates = closingCandidates(ways.lying, written);
+    ClosingWay lying = closingWays(dx, dy, dz, 0).lying;
+    if (std::fabs(lying.direction) > 360) {
+        // Read upright while it closed the loop, it now places its end node
+        // itself: upright only where that node lies above or below its start.
+        const double apart = std::hypot(dx, dy);
+        if (apart <= ClosingPlaceTolerance) return directionText(lying.direction, 0);
+        lying = wayAtLength(dx, dy, dz, length);
+    }
+    const Offset lie = alongWay(lying.direction, lying.slope, length);
+    const std::vector<std::string> candidates = closingCandidates(lying, written);
     for (const std::string& text : candidates)
         if (keepsClosingPlace(text, length, lie)) return text;
     return candidates.back();

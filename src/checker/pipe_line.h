@@ -115,7 +115,10 @@ std::string closingWayText(double dx, double dy, double dz, double length, std::
 
 // The way of a pipe that closed a loop and closes it no longer, from where
 // its nodes lay (dx, dy, dz): the first of the same texts that keeps
-// ClosingPlaceTolerance of that place, so that its end node stays.
+// ClosingPlaceTolerance of that place, so that its end node stays. One the
+// check read upright (its nodes within 0.02 m in plan) is written upright
+// only where its end node lies above or below its start; else the way its
+// nodes lay, its length taken as a steep pipe's rise or another's run.
 std::string placingWayText(double dx, double dy, double dz, double length, std::string_view written);
 
 // A pipe line about to be inserted directly after line `afterLine`, with

@@ -168,6 +168,10 @@ std::string withLengthField(const std::string& line, double length) {
     return out + line.substr(to);
 }
 
+bool nearerThanAnyLine(double dx, double dy, double dz) {
+    return storedLength(std::max(std::hypot(dx, dy), std::fabs(dz))) < 0.01;
+}
+
 std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>& was) {
     const SlopeTags tags = slopeTags(s);
     const std::vector<PipeRun> wanted = readRuns(was, tags);
@@ -223,11 +227,21 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
         const std::array<double, 3>& d = was[*l.was].closingOffset;
         // Its length too, where the run it was read with is not the one
         // between its nodes (a way read as due east or west).
-        const double perLength = runPerLength(closingWays(d[0], d[1], d[2], 0).lying.slope);
+        const ClosingWay lying = closingWays(d[0], d[1], d[2], 0).lying;
+        const double perLength = runPerLength(lying.slope);
         const double apart = std::hypot(d[0], d[1]);
         double length = l.line.length;
-        if (!upright(closingWays(d[0], d[1], d[2], 0).lying.direction) && perLength > 1e-9 &&
-            std::fabs(storedRun(length, l.line.way.slope).run - apart) > KeptPlaceTolerance) {
+        if (upright(lying.direction)) {
+            // Read upright, it fitted to 0.1 m: it now goes the way its
+            // nodes lay, as long as the longer of their run and rise (a
+            // steep pipe's length is its rise). Nodes nearer than the
+            // shortest line reaches cannot be kept apart.
+            if (nearerThanAnyLine(d[0], d[1], d[2])) return UnkeptPipe{l.line.start, l.line.end, true};
+            const double along = std::max(apart, std::fabs(d[2]));
+            const double to = std::min(storedLength(along), 999.9);
+            if (std::fabs(length - along) > KeptPlaceTolerance) length = to;
+        } else if (perLength > 1e-9 &&
+                   std::fabs(storedRun(length, l.line.way.slope).run - apart) > KeptPlaceTolerance) {
             const double to = storedLength(apart / perLength);
             if (to >= 0.01 && to <= 999.9) length = to;
         }
@@ -269,6 +283,13 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
 }
 
 std::string unkeptPipeText(const Session& s, const UnkeptPipe& pipe) {
+    if (pipe.closesOnNear)
+        return "Pipe" + numText(static_cast<long long>(pipe.start)) + " to" +
+               numText(static_cast<long long>(pipe.end)) + " closes a loop onto node" +
+               numText(static_cast<long long>(pipe.end)) + ", which lies less than 0.01 m from node" +
+               numText(static_cast<long long>(pipe.start)) +
+               ": with the loop opened, no pipe line is short enough to keep it where it is." + s.NewLine +
+               "Nothing has been changed.";
     return "Pipe" + numText(static_cast<long long>(pipe.start)) + " to" + numText(static_cast<long long>(pipe.end)) +
            " would be read at another place: the slope rules measure it with the pipe line before or after it," +
            " which this change alters, and no length of its line keeps node" +

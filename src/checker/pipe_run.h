@@ -95,9 +95,17 @@ std::vector<PipeRun> readRuns(const std::vector<RunLine>& lines, SlopeTags tags)
 // The pipes as the last check read them, in the order of their lines.
 std::vector<RunLine> runLinesAsRead(const Session& s);
 
+// Whether two nodes (dx, dy, dz) apart lie nearer than the shortest pipe
+// line reaches (0.01 m as a stored length holds it, along its run or, for a
+// steep pipe, its rise): a loop closed between them cannot be opened without
+// moving one.
+bool nearerThanAnyLine(double dx, double dy, double dz);
+
 // A pipe a change of the lines would move, and no length of its line keeps.
 struct UnkeptPipe {
     int start = 0, end = 0;
+    // A loop's closing pipe whose nodes lie nearer than the shortest line.
+    bool closesOnNear = false;
 };
 
 // After a change of the pipe lines: every pipe of `was` (the lines as the
@@ -108,7 +116,8 @@ struct UnkeptPipe {
 // it comes. When a run cannot be kept nothing is written and the pipe is
 // returned. A loop's closing pipe that the change leaves closing no loop
 // (its end node no longer placed by a line before it) has its way written
-// as its nodes lay (placingWayText), so that its end node stays.
+// as its nodes lay (placingWayText), so that its end node stays; one read
+// upright whose nodes lie nearer than the shortest line reaches is returned.
 std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>& was);
 
 // The refusal of a change that would move the pipe's end.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checker/node_limits.h"
+#include "checker/pipe_run.h"
 #include "core/format.h"
 #include "core/session.h"
 #include "platform/numbers.h"
@@ -33,16 +34,20 @@ GeometryProposal proposeGeometry(const Session& s, double x, double y, double z,
     const float zs = float(s.FloatVars[fv::NewPipeStartZ]);
     const float dx = float(x) - xs, dy = float(y) - ys, dz = float(z) - zs;
 
+    // Nodes within 0.02 m of each other north-south are taken as the check
+    // takes a closing pipe's ends: due east or west, and within 0.02 m both
+    // ways, straight up or down. The pipe offered then closes the loop as
+    // the check reads it, without a word.
     float b = 0;
-    if (std::fabs(dy) > 0.001f) {
+    if (std::fabs(dy) > 0.02f) {
         b = std::atan(dx / dy) / k;
         if (dy < 0) b += 180;
         else if (dx < 0) b += 360;
         if (b >= 360) b -= 360;
     }
-    if (std::fabs(dy) < 0.001f) {
+    if (std::fabs(dy) <= 0.02f) {
         b = float(x) > xs ? 90 : 270;
-        if (std::fabs(dx) < 0.001f) b = float(z) < zs ? -999 : 999;
+        if (std::fabs(dx) <= 0.02f) b = float(z) < zs ? -999 : 999;
     }
     const bool vertical = b == 999 || b == -999;
     float l = std::sqrt(dx * dx + dy * dy);
@@ -121,6 +126,21 @@ EndNodeCheck checkEndNode(Session& s, double value) {
     // The node's point: the end of the pipe that ends there. A pipe without
     // an upstream pipe starts at the source point, row 0.
     const int q = std::clamp(f > 0 ? n.PipeInts(f, pi::UpstreamPipe) : -f, 0, PipeRowsTop);
+    // The new pipe closes a loop onto N. Nodes nearer than the shortest line
+    // reaches are offered no pipe: once the loop were opened, its line would
+    // move one of them.
+    if (nearerThanAnyLine(n.PipeFloats(q, pf::EndNodeX) - s.FloatVars[fv::NewPipeStartX],
+                          n.PipeFloats(q, pf::EndNodeY) - s.FloatVars[fv::NewPipeStartY],
+                          n.PipeFloats(q, pf::EndNodeZ) - s.FloatVars[fv::NewPipeStartZ])) {
+        MessageRequest m;
+        m.title = "Nodes too close together";
+        m.text = "Node" + node(N) + " lies less than 0.01 m from node" + node(start) +
+                 ", nearer than any pipe line can keep them apart once a loop between them is opened, so no pipe " +
+                 "is proposed." + s.NewLine + "Please check the end node number.";
+        m.icon = MsgIcon::Information;
+        r.notice = std::move(m);
+        return r;
+    }
     r.proposal = proposeGeometry(s, n.PipeFloats(q, pf::EndNodeX), n.PipeFloats(q, pf::EndNodeY),
                                  n.PipeFloats(q, pf::EndNodeZ), n.PipeInts(q, pi::HeadRow) > 0);
     return r;

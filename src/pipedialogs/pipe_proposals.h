@@ -35,6 +35,9 @@ struct EndNodeCheck {
     std::optional<MessageRequest> refusal; // the field is emptied and keeps the focus
     std::string label;                     // caption of Label22
     std::optional<GeometryProposal> proposal;
+    // In place of a proposal, for an end node nearer the start node than any
+    // pipe line can keep them apart: told, the field kept.
+    std::optional<MessageRequest> notice;
 };
 // The end-node field when left, its value already kept within 0..9999. Sets
 // EndNodeUsed (also after a same-pipe refusal).

@@ -304,7 +304,16 @@ bool PipeRecordEditor::writeBack(const PipeRecordFields& f, bool changed) {
                    MsgButtons::OK, MsgIcon::Exclamation, "Pipe record");
             return false;
         }
+        // A record given other nodes may open a loop (the node it closed on
+        // renumbered in its partner alone): the closing pipe then places its
+        // end node itself, written the way the nodes lay. The runs of other
+        // lines are the user's to change here, as typed in this form.
+        KeptRunsGuard kept(s_);
+        for (RunLine& w : kept.was)
+            if (!w.closesLoop) w.runChanged = true;
+        if (p <= int(kept.was.size())) kept.was[std::size_t(p - 1)].runChanged = true;
         storePipeLine(s_, shownLineNo_, closedLine(s_, line, shownLineNo_ - 1));
+        if (!kept.keep("Pipe record")) return false;
     }
     shownLine_ = s_.ProjectLines[std::size_t(shownLineNo_)];
     s_.IntVars[iv::DataChanged] = 1;

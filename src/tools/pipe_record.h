@@ -80,8 +80,8 @@ public:
     // is dropped). False when its line was changed elsewhere since it was
     // shown, or when an added record would move the last pipe's end (under
     // "+WR") where no length of its line keeps it, or when its direction
-    // cannot stand in the line (recordDirectionRefusal): told, nothing
-    // written.
+    // cannot stand in the line (recordDirectionRefusal), or when it opens a
+    // loop whose closing pipe no line keeps in place: told, nothing written.
     bool writeBack(const PipeRecordFields& f, bool changed);
 
     void first();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "checker/pipe_line.h"
+#include "checker/pipe_run.h"
+#include "checker/project_end.h"
 #include "checker_project.h"
 #include "node_places.h"
 
@@ -342,6 +345,83 @@ TEST(PipeLine, ALoopsClosingPipeIsWrittenAsTypedOrAsItsNodesLie) {
         const auto& was = closed.at({10, 20});
         const auto now = nodePlaces(pr.s()).at({30, 20});
         EXPECT_LE(std::hypot(now[0] - was[0], now[1] - was[1], now[2] - was[2]), 0.0005) << "node 20, opened";
+    }
+}
+
+// The way composed for a loop's closing pipe is one the check reads as
+// closing the loop, wherever the nodes lie: across east or west within
+// 0.02 m (read as due east or west, degrees from where they lie) and within
+// 0.02 m in plan (read upright). Opened, the pipe goes the way its nodes
+// lay: one read upright is written upright only where they lie one above
+// the other.
+TEST(PipeLine, AClosingPipesWayReadsBackAsClosingAndOpenedKeepsItsNodes) {
+    const struct {
+        double dx, dy, dz, length;
+        const char* written;
+    } closing[] = {
+        {0.3, 0.015, 0, 0.3, "E"},      {0.05, -0.019, 0, 0.053, "E"}, {-0.3, 0.01, 0.02, 0.3, "W"},
+        {0.019, 0, 0.5, 0.5, "U"},      {0, 0.015, -0.8, 0.8, "D"},     {3, 4, 0, 5, "*36.87"},
+        {0.05, 0.0005, 0, 0.05, "*90.5"},
+    };
+    for (const auto& c : closing) {
+        const std::string way = closingWayText(c.dx, c.dy, c.dz, c.length, c.written);
+        EXPECT_TRUE(closingTextReadsBack(way, c.length, c.dx, c.dy, c.dz))
+            << way << " for " << c.dx << ", " << c.dy << ", " << c.dz;
+    }
+    const struct {
+        double dx, dy, dz, length;
+        bool upright;
+    } opened[] = {
+        {0.019, 0, 0.5, 0.5, false},     {0, 0.015, -0.8, 0.8, false}, {-0.012, -0.009, 1.6, 1.6, false},
+        {0.01, 0.01, 0, 0.014, false},   {0, 0, 1.2, 1.2, true},       {0, 0, -0.3, 0.3, true},
+        {0.000004, 0, 2, 2, true},
+    };
+    for (const auto& c : opened) {
+        const std::string way = placingWayText(c.dx, c.dy, c.dz, c.length, c.dz < 0 ? "D" : "U");
+        SCOPED_TRACE(way);
+        const DirectionField f = readDirectionField(way);
+        ASSERT_TRUE(f.recognised);
+        EXPECT_EQ(std::fabs(f.direction) > 360, c.upright);
+        std::array<double, 3> end{0, 0, f.direction < 0 ? -c.length : c.length};
+        if (!c.upright) {
+            const PipeRun r = storedRun(c.length, f.slope);
+            end = {r.run * std::sin(f.direction * CheckDegToRad), r.run * std::cos(f.direction * CheckDegToRad), r.rise};
+        }
+        EXPECT_LE(std::hypot(end[0] - c.dx, end[1] - c.dy, end[2] - c.dz), 0.0005);
+    }
+}
+
+// A closing pipe's line about to be inserted keeps a way or length that
+// does not close the loop, for the check to tell ([Error 9]); one that
+// closes it is composed as every closing pipe is.
+TEST(PipeLine, AClosingLineThatDoesNotCloseTheLoopIsLeftForTheCheckToTell) {
+    CheckerProject pr;
+    pr.lines({"1 10 80 2.000 N", "10 30 50 1.000 E", "10 20 50 1.019 E@26.134", "10 40 50 2.000 S"});
+    ASSERT_TRUE(pr.check(CheckMode::Full));
+    for (const char* line : {"30 20 50 0.500 E 1 0", "30 20 50 0.800 U 1 0", "30 20 50 0.500 D 1 0",
+                             "30 20 50 0.500 N@60 1 0"})
+        EXPECT_EQ(closedLine(pr.s(), line, 22), line);
+    EXPECT_EQ(closedLine(pr.s(), "30 20 50 0.500 U 1 0", 22), "30 20 50 0.500 U 1 0");
+    // Across east, 2.9 degrees from it: the check reads it due east.
+    CheckerProject east;
+    east.lines({"1 10 80 2.000 N", "10 30 50 0.015 N", "10 20 50 0.300 E", "10 40 50 2.000 S"});
+    ASSERT_TRUE(east.check(CheckMode::Full));
+    EXPECT_EQ(closedLine(east.s(), "30 20 50 0.300 N 1 0", 22), "30 20 50 0.300 N 1 0");
+    EXPECT_EQ(directionFieldOf(closedLine(east.s(), "30 20 50 0.300 E 1 0", 22)), "E");
+}
+
+// A closing pipe's line inserted at the end of the pipe lines or among
+// them is composed before it is stored: typed "NE" toward a node that lies
+// at 44.63 degrees, it is written the way the node lies.
+TEST(PipeLine, ClosingLinesInsertedAnywhereAreComposed) {
+    for (const bool atEnd : {true, false}) {
+        SCOPED_TRACE(atEnd ? "at the end" : "among the lines");
+        CheckerProject pr;
+        pr.lines({"1 10 100 2.000 NE", "10 20 50 50.000 NE", "10 30 50 0.321 SE", "10 40 50 2.000 S"});
+        ASSERT_TRUE(pr.check(CheckMode::Full));
+        const std::vector<std::string> line = {"30 20 50 50.001 NE 1 0"};
+        ASSERT_TRUE(atEnd ? insertPipeLines(pr.s(), line, 1, 0) : insertPipeLinesAfter(pr.s(), 21, line, 1, 0));
+        EXPECT_EQ(directionFieldOf(pr.line(atEnd ? 23 : 22)), "*44.63217");
     }
 }
 

@@ -427,6 +427,7 @@ void frmAddPipe::et_LostFocus(int index) {
             return;
         }
         r.value = n.node;
+        if (n.notice) tell(s_, *n.notice);
         if (n.proposal && msgBox(s_, n.proposal->box.text, n.proposal->box.buttons, n.proposal->box.icon,
                                  n.proposal->box.title) == MsgReply::Yes) {
             et[et::Length]->setText(qtFromUtf8(n.proposal->lengthText));

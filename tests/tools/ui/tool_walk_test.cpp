@@ -1345,13 +1345,15 @@ std::vector<Opening> openings() {
              // A second part whose ends lie within 0.02 m in plan, or 0.02 m
              // across east or west (which the check reads as east or west),
              // would be read upright or more than a degree from the way its
-             // nodes lie: refused, saying so, nothing changed.
+             // nodes lie, and one too short for a pipe: refused, saying so,
+             // nothing changed.
              const std::vector<std::string> lines = pipeLines(s);
              if (commitBreakPipe(s, f.newNode, strNum(RoundTo(length / 2, 3))) != BreakOutcome::Broken) {
                  ASSERT_EQ(p.ui.host.messages.size(), 1u);
                  const std::string& text = p.ui.host.messages[0].text;
                  EXPECT_TRUE(text.find("would be read as upright") != std::string::npos ||
-                             text.find("would be read at another way") != std::string::npos)
+                             text.find("would be read at another way") != std::string::npos ||
+                             text.find("a pipe is 0.01 m to 999.9 m long") != std::string::npos)
                      << text;
                  ASSERT_EQ(pipeLines(s), lines);
              }
@@ -1708,6 +1710,227 @@ TEST(ToolWalk, ClosingPipesBrokenAnywhereStayClosedWithoutAWord) {
         }
     }
     EXPECT_GT(broken, refused);
+}
+
+// A loop closed by an upright pipe: 30-20 joins node 30 to node 20, which
+// lies (dx, dy, dz) from it, within 0.02 m in plan, so that the check reads
+// the closing pipe as going straight up or down. 10-40 hangs after the
+// loop, for 10-20 to be moved onto.
+struct UprightLoop {
+    const char* name;
+    std::vector<std::string> lines; // the loop, its closing pipe fourth
+    double dx = 0, dy = 0, dz = 0;
+};
+
+UprightLoop uprightLoop(const char* name, double dx, double dy, double dz) {
+    const double east = 3 + dx, run = std::hypot(east, dy);
+    char partner[80], closer[80];
+    std::snprintf(partner, sizeof partner, "10 20 50 %.3f %s@%.4f", run,
+                  OpenedLoop::angle(std::atan2(east, dy) / Degree, 6).c_str(), std::atan(dz / run) / Degree);
+    std::snprintf(closer, sizeof closer, "30 20 50 %.3f %s", std::hypot(dx, dy, dz), dz < 0 ? "D" : "U");
+    return {name, {"1 10 80 2.000 N", partner, "10 30 50 3.000 E", closer, "10 40 50 2.000 S"}, dx, dy, dz};
+}
+
+std::vector<UprightLoop> uprightLoops() {
+    return {
+        {"19 mm east of upright, 0.5 m up",
+         {"1 10 80 2.000 N", "10 30 50 1.000 E", "10 20 50 1.019 E@26.134", "30 20 50 0.500 U", "10 40 50 2.000 S"},
+         0.019, 0, 0.5},
+        uprightLoop("15 mm north of downright, 0.8 m down", 0, 0.015, -0.8),
+        uprightLoop("15 mm south-west of upright, 1.6 m up", -0.012, -0.009, 1.6),
+        uprightLoop("0.5 mm off upright, 0.3 m up", 0.0004, -0.0003, 0.3),
+        uprightLoop("upright, 1.2 m up", 0, 0, 1.2),
+        uprightLoop("14 mm apart at one height", 0.01, 0.01, 0),
+        uprightLoop("25 mm north-west of downright, 50 mm down", -0.018, 0.017, -0.05),
+    };
+}
+
+// Closing 30-20 as a file holds it, typed at node 30, or added there with
+// the values Add pipe offers for node 20.
+struct UprightRoad {
+    const char* name;
+    std::function<void(CheckerProject&, const UprightLoop&)> close;
+};
+
+std::vector<UprightRoad> uprightRoads() {
+    // Typed or added, the closing pipe is left to the command, and 10-40
+    // typed after it, so that a pipe moved onto node 40 is read after it.
+    auto opened = [](CheckerProject& p, const UprightLoop& loop, bool withCloser) {
+        std::vector<std::string> lines = loop.lines;
+        if (!withCloser) lines.erase(lines.begin() + 3, lines.end());
+        openWalkProject(p, {"an upright loop", StartingProject::NoPipes, lines}, false);
+    };
+    auto hang = [](CheckerProject& p, const UprightLoop& loop) {
+        Session& s = p.s();
+        s.IntVars[iv::SelectedPipe] = rowJoining(s, 1, 10);
+        loadTypePipe(s);
+        const std::string& hanging = loop.lines[4];
+        ASSERT_EQ(commitTypePipe(s, hanging.substr(hanging.find(' ') + 1) + " 1 0"), TypePipeOutcome::Added);
+    };
+    return {
+        {"from a file", [opened](CheckerProject& p, const UprightLoop& loop) { opened(p, loop, true); }},
+        {"Type a pipe",
+         [opened, hang](CheckerProject& p, const UprightLoop& loop) {
+             opened(p, loop, false);
+             Session& s = p.s();
+             s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 30);
+             loadTypePipe(s);
+             const std::string closer = loop.lines[3];
+             const std::string typed = closer.substr(closer.find(' ') + 1) + " 1 0";
+             ASSERT_EQ(commitTypePipe(s, typed), TypePipeOutcome::Added) << typed;
+             hang(p, loop);
+         }},
+        {"Add pipe, with the values it offers",
+         [opened, hang](CheckerProject& p, const UprightLoop& loop) {
+             opened(p, loop, false);
+             Session& s = p.s();
+             s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 30);
+             const AddPipeForm f = loadAddPipe(s);
+             const EndNodeCheck end = checkEndNode(s, 20);
+             ASSERT_TRUE(end.proposal.has_value());
+             EXPECT_EQ(end.proposal->directionText, loop.dz < 0 ? "D" : "U");
+             AddPipeValues v;
+             v.et = f.et;
+             v.et[et::EndNode] = "20";
+             v.et[et::Length] = end.proposal->lengthText;
+             v.direction = end.proposal->directionText;
+             v.slope = end.proposal->slopeText;
+             v.size = f.sizeText;
+             v.typePos = f.typeIndex;
+             ASSERT_EQ(commitAddPipe(s, v).outcome, AddPipeOutcome::Added);
+             hang(p, loop);
+         }},
+    };
+}
+
+// Every road that opens a loop: those of the loops closed at any way, and
+// Edit pipe and the record form, which write the closing pipe again or give
+// the partner's end another number.
+std::vector<Opening> uprightOpenings() {
+    std::vector<Opening> out = openings();
+    out.push_back({"Edit pipe on the closing pipe, nothing changed, then Delete",
+                   [](CheckerProject& p) {
+                       Session& s = p.s();
+                       const int closer = rowJoining(s, 30, 20);
+                       s.IntVars[iv::SelectedPipe] = closer;
+                       loadEditPipe(s, closer);
+                       ASSERT_EQ(applyPipeEdit(s, closer, valuesOf(s, closer)), EditPipeOutcome::Applied);
+                       deleteThePartner(p);
+                   },
+                   {}});
+    out.push_back({"The record form, node 20 of 10-20 renumbered alone",
+                   [](CheckerProject& p) {
+                       Session& s = p.s();
+                       PipeRecordEditor ed(s);
+                       s.IntVars[iv::ListPipe] = rowJoining(s, 10, 20);
+                       PipeRecordFields f = ed.display();
+                       f[rec::EndNode] = "25";
+                       ASSERT_TRUE(ed.writeBack(f, true));
+                       ed.commit();
+                       ASSERT_EQ(rowJoining(s, 10, 20), 0) << "renumbered";
+                       ASSERT_EQ(s.net.PipeInts(rowJoining(s, 30, 20), pi::LoopPartner), 0) << "opened";
+                   },
+                   {}});
+    return out;
+}
+
+// Loops closed by an upright pipe, as read from a file, typed or added with
+// what Add pipe offers, opened by every tool: the loop closes without a
+// word, and once it is opened, every node stays where it was, as the tool
+// commits and after two saves and openings; the closing pipe then goes the
+// way its nodes lay.
+TEST(ToolWalk, UprightClosersKeepTheirNodesWhenTheLoopIsOpened) {
+    int opened = 0;
+    const std::vector<Opening> tools = uprightOpenings();
+    for (const UprightLoop& loop : uprightLoops())
+        for (const UprightRoad& road : uprightRoads()) {
+            SCOPED_TRACE(std::string(loop.name) + ", " + road.name);
+            for (const Opening& o : tools) {
+                SCOPED_TRACE(o.name);
+                CheckerProject p;
+                road.close(p, loop);
+                if (::testing::Test::HasFatalFailure()) return;
+                const int closer = rowJoining(p.s(), 30, 20);
+                ASSERT_NE(p.n().PipeInts(closer, pi::LoopPartner), 0) << "closes the loop" << linesOf(p.s());
+                EXPECT_GT(std::fabs(p.n().PipeFloats(closer, pf::Direction)), 360) << "read upright";
+                closesWithoutAWord(p, "closed");
+                const NodeAt before = nodesAt(p.s());
+                p.shown.clear();
+                o.run(p);
+                if (::testing::Test::HasFatalFailure()) return;
+                const bool moves = std::string(o.name).rfind("Move", 0) == 0;
+                if (!moves) closesWithoutAWord(p, "opened");
+                EXPECT_EQ(nodeMovedFrom(before, nodesAt(p.s()), o.renamed), "") << linesOf(p.s());
+                savedAndOpenedTwice(p, before, o.renamed, !moves);
+                ++opened;
+            }
+        }
+    EXPECT_EQ(opened, int(uprightLoops().size() * uprightRoads().size() * uprightOpenings().size()));
+}
+
+// Nodes 0.2 mm apart at one height: Add pipe offers no pipe between them,
+// and says why; a closing pipe typed between them closes the loop, but no
+// line can keep the node once the loop is opened, so a Delete of its
+// partner is refused, saying why, and nothing changes.
+TEST(ToolWalk, NodesNearerThanAnyLineAreOfferedNoClosingPipeAndTheirLoopIsNotOpened) {
+    const std::vector<std::string> lines = {"1 10 80 2.000 N", "10 20 50 3.000 *89.996180", "10 30 50 3.000 E",
+                                            "10 40 50 2.000 S"};
+    CheckerProject p;
+    openWalkProject(p, {"nodes 0.2 mm apart", StartingProject::NoPipes, lines}, false);
+    Session& s = p.s();
+    s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 30);
+    loadAddPipe(s);
+    const EndNodeCheck end = checkEndNode(s, 20);
+    EXPECT_FALSE(end.proposal.has_value());
+    ASSERT_TRUE(end.notice.has_value());
+    EXPECT_EQ(end.notice->text, "Node 20 lies less than 0.01 m from node 30, nearer than any pipe line can keep them "
+                                "apart once a loop between them is opened, so no pipe is proposed.\r\n"
+                                "Please check the end node number.");
+
+    loadTypePipe(s);
+    ASSERT_EQ(commitTypePipe(s, "20 50 0.010 U 1 0"), TypePipeOutcome::Added);
+    ASSERT_NE(p.n().PipeInts(rowJoining(s, 30, 20), pi::LoopPartner), 0);
+    closesWithoutAWord(p, "closed");
+    const NodeAt before = nodesAt(s);
+    const std::vector<std::string> closed = pipeLines(s);
+    p.ui.host.clear();
+    s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 20);
+    p.ui.host.replies.push_back(MsgReply::Yes);
+    DeletingHost host;
+    deleteDownstream(s, host);
+    EXPECT_EQ(pipeLines(s), closed);
+    bool told = false;
+    for (const auto& m : p.ui.host.messages)
+        told = told || m.text == "Pipe 30 to 20 closes a loop onto node 20, which lies less than 0.01 m from node 30: "
+                                 "with the loop opened, no pipe line is short enough to keep it where it is.\r\n"
+                                 "Nothing has been changed.";
+    EXPECT_TRUE(told);
+    p.check();
+    EXPECT_EQ(nodeMovedFrom(before, nodesAt(s)), "");
+}
+
+// A closing pipe typed a way or a length that does not close the loop is the
+// user's to hear of: stored as typed, and the check says it does not
+// connect.
+TEST(ToolWalk, AClosingPipeTypedAWayThatDoesNotCloseTheLoopIsToldNotReplaced) {
+    const UprightLoop loop = uprightLoops()[0];
+    for (const char* typed : {"20 50 0.500 E 1 0", "20 50 0.800 U 1 0", "20 50 0.500 D 1 0", "20 50 0.500 N@60 1 0"}) {
+        SCOPED_TRACE(typed);
+        CheckerProject p;
+        std::vector<std::string> lines = loop.lines;
+        lines.erase(lines.begin() + 3);
+        openWalkProject(p, {"an upright loop", StartingProject::NoPipes, lines}, false);
+        Session& s = p.s();
+        s.IntVars[iv::SelectedPipe] = rowJoining(s, 10, 30);
+        loadTypePipe(s);
+        ASSERT_EQ(commitTypePipe(s, typed), TypePipeOutcome::Added);
+        EXPECT_NE(connectionWordOf(p), "");
+        const std::string line =
+            s.ProjectLines[std::size_t(s.net.PipeInts(rowJoining(s, 30, 20), pi::ProjectLineNo))];
+        LineTokens tokens(line), wanted(typed);
+        tokens.next();
+        for (int field = 2; field <= 5; ++field) EXPECT_EQ(tokens.next(), wanted.next()) << line;
+    }
 }
 
 } // namespace
