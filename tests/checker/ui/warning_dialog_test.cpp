@@ -45,17 +45,25 @@ struct SharedPrinter final : PrintSurface {
     double pageHeight() const override { return to->pageHeight(); }
 };
 
-// The session's print host: its default printer is the test's recording one,
-// a PDF file, or none at all; a PDF file named by the printout is written.
+// The session's print host: its default printer prints on the test's
+// recording one or into a PDF file, cannot be opened (broken), or there is
+// no printer at all; a PDF file named by the printout is written.
 struct WarningPrintHost final : PrintHost {
     RecordingPrintSurface* recording = nullptr;
     std::string pdf;
+    bool broken = false;
     std::vector<std::pair<std::string, std::string>> opened; // printer, PDF file
     std::vector<std::string> asked;                           // PDF names suggested
     std::optional<std::string> answer;                        // the PDF name chosen
+    bool installed() const { return recording || !pdf.empty() || broken; }
+    std::vector<std::string> printers() override {
+        return installed() ? std::vector<std::string>{"Office Laser"} : std::vector<std::string>{};
+    }
+    std::string defaultPrinter() override { return installed() ? "Office Laser" : ""; }
     std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override {
         opened.push_back({printer, pdfFile});
         if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(pdfFile);
+        if (broken) throw PrintEngineError("Printer error: the printer is not ready");
         if (recording) return std::make_unique<SharedPrinter>(recording);
         if (!pdf.empty()) return std::make_unique<QtPrintSurface>(pdf);
         throw PrintEngineError("Printer error: no printer is installed");
@@ -193,11 +201,12 @@ TEST_F(WarningDialogTest, PrintPrintsTheWarningAndKeepsTheDialogOpen) {
 }
 
 TEST_F(WarningDialogTest, AFailedPrintIsReportedAndTheDialogStays) {
-    printHost.recording = nullptr; // no printer at all
+    printHost.recording = nullptr;
+    printHost.broken = true; // the system's printer cannot be opened
     auto d = open();
     QTest::mouseClick(d->pbut, Qt::LeftButton);
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("no printer is installed"), std::string::npos);
+    EXPECT_NE(ui.host.messages[0].text.find("the printer is not ready"), std::string::npos);
     EXPECT_NE(ui.host.messages[0].text.find("in QOR.QORF04.pbut_Click"), std::string::npos);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->cbut->isVisible() && d->pbut->isVisible() && d->Canbut->isVisible());
