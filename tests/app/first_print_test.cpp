@@ -167,8 +167,8 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
          "cmdPrint", "Pipe Data"},
         {"Quick Grid's Print this screen", menu("Fquic"), "QORF13", "Command3", "", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // One case from start-up to the end; a failed step ends only its case.
+    auto run = [&](const Case& c) {
         // A session of its own: a new user's settings (no PDF printer set
         // up, no printer chosen) and the example opened at start-up.
         test::TempDir config, pdfs;
@@ -213,7 +213,9 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
             w->close();
         }
         EXPECT_TRUE(pressed) << c.window << " was not shown";
-        for (const auto& m : ui.host.messages) ADD_FAILURE() << "[" << m.title << "] " << m.text;
+        // The calculation printout says when it is done; nothing else is said.
+        for (const auto& m : ui.host.messages)
+            if (m.text != "QOR has finished your print job!\r\r") ADD_FAILURE() << "[" << m.title << "] " << m.text;
         ASSERT_EQ(desktop.jobs.size(), 1u);
         const auto& j = desktop.jobs[0];
         EXPECT_EQ(j.printer, PdfPrinterName);
@@ -230,8 +232,11 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         } else {
             EXPECT_FALSE(j.pages->itemsOf(0, RecordingPrintSurface::Kind::Image).empty());
         }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(c);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != r.mainWindow.get()) w->close();
-        r.mainWindow->close();
+            if (w->isVisible()) w->close();
     }
 }
