@@ -213,6 +213,24 @@ TEST_F(WarningDialogTest, AFailedPrintIsReportedAndTheDialogStays) {
     EXPECT_EQ(s.IntVars[iv::WarningReply], 7);
 }
 
+// A desktop with no printer, a session that never printed: the first Print
+// goes to the PDF printer, the one the printout options show, and asks for
+// its file; it never says that no printer is installed.
+TEST_F(WarningDialogTest, WithNoPrinterAtAllTheFirstPrintGoesToThePdfPrinter) {
+    TempDir dir;
+    const std::string pdf = (dir / "Warning.pdf").string();
+    printHost.recording = nullptr; // nothing installed
+    printHost.answer = pdf;
+    ASSERT_TRUE(s.PrinterName.empty());
+    auto d = open();
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(printHost.asked.size(), 1u);
+    EXPECT_EQ(printHost.opened, (std::vector<std::pair<std::string, std::string>>{{PdfPrinterName, pdf}}));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(readFile(pdf).rfind("%PDF", 0), 0u);
+}
+
 TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {
     TempDir dir;
     const std::string pdf = (dir / "QORF04.pdf").string();
