@@ -84,7 +84,15 @@ std::vector<std::string> programPrinters(Session& s) {
 }
 
 std::string currentPrinterName(Session& s) {
-    return s.PrinterName.empty() ? printHostOr(s.hosts.print).defaultPrinter() : s.PrinterName;
+    if (!s.PrinterName.empty()) return s.PrinterName;
+    // Nothing chosen yet this session: the system's default printer, else
+    // the first printer offered, which on a desktop without printers is the
+    // PDF printer. The choice window shows the same one selected.
+    const std::string def = printHostOr(s.hosts.print).defaultPrinter();
+    const std::vector<std::string> offered = programPrinters(s);
+    for (const std::string& n : offered)
+        if (n == def) return def;
+    return offered.front();
 }
 
 std::unique_ptr<PrintSurface> openPdfPrinter(Session& s, const std::string& file, bool reportsOwn) {
@@ -92,9 +100,14 @@ std::unique_ptr<PrintSurface> openPdfPrinter(Session& s, const std::string& file
     return std::make_unique<PdfJob>(std::move(surface), s, file, reportsOwn, pdfDriverValue("ViewPDF") == "1");
 }
 
+std::unique_ptr<PrintSurface> openPdfFile(Session& s, const std::string& file) {
+    return printHostOr(s.hosts.print).openPrinter(PdfPrinterName, file);
+}
+
 std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& reportFile, std::string* pdfFile) {
     PrintHost& host = printHostOr(s.hosts.print);
-    if (s.PrinterName != PdfPrinterName) return host.openPrinter(s.PrinterName, std::string());
+    const std::string printer = currentPrinterName(s);
+    if (printer != PdfPrinterName) return host.openPrinter(printer, std::string());
     std::string file = pdfDriverValue("outputfile");
     // The stored file was named for one report (the calculation printout);
     // any other report on this printer picks a file of its own.
@@ -111,7 +124,11 @@ std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& 
         ask = reply != MsgReply::Yes;
     }
     if (ask) {
-        const std::string suggested = !reportFile.empty() ? reportFile : file.empty() ? file : ReturnFolder(file);
+        // A report without a file of its own starts in the stored file's
+        // folder; before any PDF set-up (a new desktop), in the project's.
+        const std::string suggested = !reportFile.empty() ? reportFile
+                                      : !file.empty()      ? ReturnFolder(file)
+                                                           : ReturnFolder(s.sd[sdv::ProjectFilePath]);
         const std::optional<std::string> chosen = host.askPdfFileName(suggested);
         if (!chosen || chosen->empty()) return nullptr;
         file = *chosen;

@@ -21,7 +21,9 @@ std::string pdfDriverValue(const std::string& valueName);
 // The printers the program offers: the installed ones in the system's order,
 // then the PDF printer.
 std::vector<std::string> programPrinters(Session& s);
-// The program's current printer: the one chosen last, else the default.
+// The program's current printer: the one chosen last, else the system's
+// default printer, else the first printer offered (the PDF printer when no
+// printer is installed). Every printout of the session prints on it.
 std::string currentPrinterName(Session& s);
 
 // A surface printing on the program's current printer. With the PDF printer
@@ -40,5 +42,9 @@ std::unique_ptr<PrintSurface> openProgramPrinter(Session& s, const std::string& 
 // The PDF printer writing the given file (opened when written and "ViewPDF"
 // is "1"); reportsOwn: the file is the printing report's own.
 std::unique_ptr<PrintSurface> openPdfPrinter(Session& s, const std::string& file, bool reportsOwn);
+// A PDF file the user named for a finished document (the preview's PDF
+// button): written as it stands, not a job of the PDF printer, so its
+// settings neither note nor open it.
+std::unique_ptr<PrintSurface> openPdfFile(Session& s, const std::string& file);
 
 } // namespace qor

@@ -16,7 +16,7 @@ bool printDocument(Session& s, const PrintDocument& doc) {
 }
 
 void writeDocumentPdf(Session& s, const PrintDocument& doc, const std::string& file) {
-    std::unique_ptr<PrintSurface> pdf = printHostOr(s.hosts.print).openPrinter(PdfPrinterName, file);
+    std::unique_ptr<PrintSurface> pdf = openPdfFile(s, file);
     renderDocument(doc, *pdf);
     pdf->endDoc();
 }

@@ -88,6 +88,38 @@ TEST_F(PrintoutOptionsTest, PrintersOnOfferAndTheChoice) {
     EXPECT_TRUE(SetPrinter(*s, "MorvexPDF"));
 }
 
+// Before any choice in a session the printouts print where the options
+// window shows the choice: the system's default printer, else the first
+// printer offered, which without an installed printer is the PDF printer.
+TEST_F(PrintoutOptionsTest, BeforeAnyChoiceThePrinterIsTheOneTheOptionsShow) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> installed;
+        std::string defaultName;
+        std::string current;
+    };
+    const std::vector<Case> cases = {
+        {"the system's default", {"Office Laser", "Plotter"}, "Plotter", "Plotter"},
+        {"no default: the first installed", {"Office Laser", "Plotter"}, "", "Office Laser"},
+        {"a default no longer installed", {"Office Laser"}, "Gone", "Office Laser"},
+        {"no printer installed: the PDF printer", {}, "", PdfPrinterName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.installed = c.installed;
+        printer.defaultName = c.defaultName;
+        printer.jobs.clear();
+        ASSERT_TRUE(s->PrinterName.empty());
+        EXPECT_EQ(currentPrinterName(*s), c.current);
+        auto page = openProgramPrinter(*s, "/jobs/FR-site.pdf");
+        ASSERT_TRUE(page);
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        EXPECT_EQ(printer.jobs[0].printer, c.current);
+        // The PDF printer, not yet set up, asks for the file of the report.
+        EXPECT_EQ(printer.jobs[0].pdfFile, c.current == PdfPrinterName ? "/jobs/FR-site.pdf" : "");
+    }
+}
+
 TEST_F(PrintoutOptionsTest, RememberingTheSizesOfUnsizedPipes) {
     s->IntVars[iv::PipeCount] = 2;
     for (int p = 1; p <= 2; ++p) s->net.PipeInts(p, pi::ProjectLineNo) = 18 + p;

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace qor {
 
-class QtPrintHost final : public PrintHost {
+class QtPrintHost : public PrintHost {
 public:
     // opener: how finished files are handed to the desktop.
     explicit QtPrintHost(Session& s, ShellOpener opener = desktopOpener) : s_(s), opener_(std::move(opener)) {}
@@ -18,7 +18,6 @@ public:
     std::vector<std::string> printers() override;
     std::string defaultPrinter() override;
     std::string printerPort(const std::string& name) override;
-    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override;
     std::optional<std::string> askPdfFileName(const std::string& suggested) override;
     // A file the desktop cannot open is named in a message: it was written.
     void openFile(const std::string& path) override;
@@ -29,6 +28,9 @@ public:
     TextReach textReach(const PrintFont& font, const std::string& text) const override;
 
 private:
+    // Reached only through the program's printer door, as every host's.
+    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override;
+
     Session& s_;
     ShellOpener opener_;
 };

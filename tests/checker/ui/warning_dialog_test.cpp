@@ -45,17 +45,25 @@ struct SharedPrinter final : PrintSurface {
     double pageHeight() const override { return to->pageHeight(); }
 };
 
-// The session's print host: its default printer is the test's recording one,
-// a PDF file, or none at all; a PDF file named by the printout is written.
+// The session's print host: its default printer prints on the test's
+// recording one or into a PDF file, cannot be opened (broken), or there is
+// no printer at all; a PDF file named by the printout is written.
 struct WarningPrintHost final : PrintHost {
     RecordingPrintSurface* recording = nullptr;
     std::string pdf;
+    bool broken = false;
     std::vector<std::pair<std::string, std::string>> opened; // printer, PDF file
     std::vector<std::string> asked;                           // PDF names suggested
     std::optional<std::string> answer;                        // the PDF name chosen
+    bool installed() const { return recording || !pdf.empty() || broken; }
+    std::vector<std::string> printers() override {
+        return installed() ? std::vector<std::string>{"Office Laser"} : std::vector<std::string>{};
+    }
+    std::string defaultPrinter() override { return installed() ? "Office Laser" : ""; }
     std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override {
         opened.push_back({printer, pdfFile});
         if (!pdfFile.empty()) return std::make_unique<QtPrintSurface>(pdfFile);
+        if (broken) throw PrintEngineError("Printer error: the printer is not ready");
         if (recording) return std::make_unique<SharedPrinter>(recording);
         if (!pdf.empty()) return std::make_unique<QtPrintSurface>(pdf);
         throw PrintEngineError("Printer error: no printer is installed");
@@ -193,15 +201,34 @@ TEST_F(WarningDialogTest, PrintPrintsTheWarningAndKeepsTheDialogOpen) {
 }
 
 TEST_F(WarningDialogTest, AFailedPrintIsReportedAndTheDialogStays) {
-    printHost.recording = nullptr; // no printer at all
+    printHost.recording = nullptr;
+    printHost.broken = true; // the system's printer cannot be opened
     auto d = open();
     QTest::mouseClick(d->pbut, Qt::LeftButton);
     ASSERT_EQ(ui.host.messages.size(), 1u);
-    EXPECT_NE(ui.host.messages[0].text.find("no printer is installed"), std::string::npos);
+    EXPECT_NE(ui.host.messages[0].text.find("the printer is not ready"), std::string::npos);
     EXPECT_NE(ui.host.messages[0].text.find("in QOR.QORF04.pbut_Click"), std::string::npos);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->cbut->isVisible() && d->pbut->isVisible() && d->Canbut->isVisible());
     EXPECT_EQ(s.IntVars[iv::WarningReply], 7);
+}
+
+// A desktop with no printer, a session that never printed: the first Print
+// goes to the PDF printer, the one the printout options show, and asks for
+// its file; it never says that no printer is installed.
+TEST_F(WarningDialogTest, WithNoPrinterAtAllTheFirstPrintGoesToThePdfPrinter) {
+    TempDir dir;
+    const std::string pdf = (dir / "Warning.pdf").string();
+    printHost.recording = nullptr; // nothing installed
+    printHost.answer = pdf;
+    ASSERT_TRUE(s.PrinterName.empty());
+    auto d = open();
+    QTest::mouseClick(d->pbut, Qt::LeftButton);
+    for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+    EXPECT_EQ(printHost.asked.size(), 1u);
+    EXPECT_EQ(printHost.opened, (std::vector<std::pair<std::string, std::string>>{{PdfPrinterName, pdf}}));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(readFile(pdf).rfind("%PDF", 0), 0u);
 }
 
 TEST_F(WarningDialogTest, PrintsToThePdfFileOfThePdfPrinter) {

@@ -31,16 +31,16 @@ namespace {
 
 // The program's print host writing real PDF files, with the file question
 // answered and the previews recorded by the test.
-class AnsweringPrintHost final : public PrintHost {
+class AnsweringPrintHost final : public QtPrintHost {
 public:
-    explicit AnsweringPrintHost(Session& s) : real_(s, [](const ShellRequest&) { return shellCode::Ok; }) {}
+    explicit AnsweringPrintHost(Session& s) : QtPrintHost(s, [](const ShellRequest&) { return shellCode::Ok; }) {}
     std::vector<std::string> asked;                 // suggested names asked about
     std::deque<std::optional<std::string>> answers; // replies (none left: the suggestion)
     std::vector<PrintDocument> shown;
 
-    std::unique_ptr<PrintSurface> openPrinter(const std::string& printer, const std::string& pdfFile) override {
-        return real_.openPrinter(printer, pdfFile);
-    }
+    // No system printer, whatever the machine has.
+    std::vector<std::string> printers() override { return {}; }
+    std::string defaultPrinter() override { return {}; }
     std::optional<std::string> askPdfFileName(const std::string& suggested) override {
         asked.push_back(suggested);
         if (answers.empty()) return suggested;
@@ -49,9 +49,6 @@ public:
         return a;
     }
     void showDocument(const PrintDocument& doc, int, bool) override { shown.push_back(doc); }
-
-private:
-    QtPrintHost real_;
 };
 
 class ProgramPrintHost : public ReportsTest {
