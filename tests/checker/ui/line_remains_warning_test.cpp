@@ -36,6 +36,28 @@ TEST(LineRemainsWarning, TheWarningDialogNamesTheLineAndItsText) {
          "[Error 17] The added length at line 20 is given as \"1d2\", which is not a number",
          20,
          "  ???10 20 25 1 N 1 0 1 9.000 AL 1d2"},
+        // A node written with a point, a sign or an exponent: read rounded,
+        // it would join the pipe where the text does not say.
+        {{"1 10 100 2 E 1 4", "10 15.5 25 1 N 1 0"},
+         "Pipe 2 at line 20",
+         "[Error 17] The end node at line 20 is given as \"15.5\", which is no node number",
+         20,
+         "  ???10 15.5 25 1 N 1 0"},
+        {{"1 10 100 2 E 1 4", "10.0 20 25 1 N 1 0"},
+         "Pipe 2 at line 20",
+         "[Error 17] The start node at line 20 is given as \"10.0\", which is no node number",
+         20,
+         "  ???10.0 20 25 1 N 1 0"},
+        {{"1 10 100 2 E 1 4", "10 +20 25 1 N 1 0"},
+         "Pipe 2 at line 20",
+         "[Error 17] The end node at line 20 is given as \"+20\", which is no node number",
+         20,
+         "  ???10 +20 25 1 N 1 0"},
+        {{"1 10 100 2 E 1 4", "10 2e1 25 1 N 1 0"},
+         "Pipe 2 at line 20",
+         "[Error 17] The end node at line 20 is given as \"2e1\", which is no node number",
+         20,
+         "  ???10 2e1 25 1 N 1 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.problem);

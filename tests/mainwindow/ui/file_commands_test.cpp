@@ -1,5 +1,8 @@
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +17,9 @@
 #include "mainwindow/ui/qorf03.h"
 #include "platform/paths.h"
 #include "projectfiles/design_auth.h"
+#include "projectdata/header_fields.h"
+#include "projectdata/project_data.h"
+#include "projectdata/ui/qorf02.h"
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "main_window_fixture.h"
@@ -328,6 +334,45 @@ TEST_F(FileCommandsFixture, NewShowsItsOwnErrorPanelBeforeApply) {
     });
     w->Fnew_Click();
     EXPECT_EQ(shown, "[ON]");
+}
+
+// File > New after a project was open: the project data window of the new
+// project shows none of the last project's header (its name, address,
+// authority, supply, comments ...), and, applied, nothing of it stays in the
+// lines a save writes.
+TEST_F(FileCommandsFixture, NewKeepsNoHeaderLineOfTheLastProject) {
+    const fs::path job = project("Job.QOR");
+    ui.host.allowUnscripted = true;
+    w->openFileDialog = [&](const SaveDialogSettings&) { return job.string(); };
+    w->Fopen_Click();
+    // The header lines the last project holds that no new project starts with.
+    std::vector<std::pair<int, std::string>> old;
+    for (int i = hl::First; i <= hl::Last; ++i)
+        if (const std::string& l = s.ProjectLines[std::size_t(i)];
+            !l.empty() && l != "STD_PIPE.PDT" && l != "1" && l != "0" && l != DesignAuth::getDefaultDesignAuth(s))
+            old.emplace_back(i, l);
+    ASSERT_GE(old.size(), 12u) << "the project's header as the fixture writes it";
+    std::vector<std::string> shown;
+    bool applied = false;
+    modal.expect("QORF02", [&](QDialog& d) {
+        auto& q = static_cast<QORF02&>(d);
+        for (QComboBox* box : q.pcombo) shown.push_back(box->currentText().toStdString());
+        shown.push_back(q.wtext[wt::Comments]->text().toStdString());
+        shown.push_back(q.wtext[wt::SupplyName]->text().toStdString());
+        QTest::mouseClick(q.cmdApply, Qt::LeftButton);
+        applied = q.applied();
+    });
+    ui.host.clear();
+    ui.host.allowUnscripted = true;
+    w->Fnew_Click();
+    EXPECT_FALSE(modal.pending());
+    EXPECT_TRUE(applied);
+    ASSERT_EQ(shown.size(), std::size_t(HeaderFieldCount) + 2);
+    for (const auto& [line, text] : old) {
+        SCOPED_TRACE("line " + std::to_string(line) + ": " + text);
+        for (const std::string& box : shown) EXPECT_NE(box, text) << "shown in the new project's window";
+        EXPECT_NE(s.ProjectLines[std::size_t(line)], text);
+    }
 }
 
 // File > Save of a project holding a line the reader would refuse: nothing

@@ -894,6 +894,8 @@ TEST_F(Qorf02, AQorIniSettingTheBoxWouldRefuseIsToldAndNotTaken) {
         {"BS EN\u200B12845", "STD_PIPE.PDT", "U+200B"},
         {"\uFF22\uFF33 EN 12845", "STD_PIPE.PDT", "\uFF22"},
         {"BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems", "STD\u202EFDP.PDT", "U+202E"},
+        {"BS EN 12845 : Fixed firefighting systems - Automatic sprinkler systems", "\u0422\u0440\u0443\u0431\u044B.PDT",
+         "\u0422"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.authority) + " / " + c.pdt);
@@ -924,7 +926,8 @@ TEST_F(Qorf02, AQorIniSettingTheBoxWouldRefuseIsToldAndNotTaken) {
         EXPECT_EQ(line(hl::PipeDataFile), "STD_PIPE.PDT");
         const std::string file = readFile(path);
         EXPECT_NE(file.find("\r\n" + authority + "\r\n"), std::string::npos);
-        for (const char* mark : {"\u202E", "\u200B", "\uFF22"}) EXPECT_EQ(file.find(mark), std::string::npos) << mark;
+        for (const char* mark : {"\u202E", "\u200B", "\uFF22", "\u0422"}) EXPECT_EQ(file.find(mark), std::string::npos) << mark;
+        EXPECT_EQ(file.find("?.PDT"), std::string::npos) << "a name with ? for its letters";
         w.reset();
     }
 }

@@ -119,6 +119,41 @@ TEST_F(ValueColumns, AFileNameGoesOnUnderItselfInItsColumnWhateverTheScriptOfIts
     }
 }
 
+// The full report's title in letters the report fonts lack and no font of
+// the system draws, words apart by blanks: each letter is drawn as a box,
+// and so is each blank among them, far wider than the fonts' tables give a
+// blank. The title is broken where it is too wide as drawn, so the words at
+// its ends stay on the page. Read back from the PDF word by word. (Where a
+// font draws the letters they are narrower than the tables say, and the
+// title fits either way.)
+TEST_F(ValueColumns, ATitleDrawnWiderThanTheFontTablesSayIsBrokenToStayOnThePage) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::string word = "\xE0\xA4\xA8" + std::string(6, ' '); // Devanagari NA
+    std::string title = "Zeta ";
+    for (int i = 0; i < 7; ++i) title += word;
+    title += "Omega";
+    // Laid out for what the fonts draw, as the program's print host lays out.
+    printer.measure = [](const PrintFont& font, const std::string& text) { return textReachOf(font, text); };
+    printer.measureWidth = [](const PrintFont& font, const std::string& text) { return textWidthOf(font, text); };
+    s->IntVars[iv::CalcState] = 3;
+    writeFile(tmp.path() / "prog" / "QOR_config.ini", "[Report]\r\nheader=" + title + "\r\nfooterLeft2=QOR\r\n");
+    printer.shown.clear();
+    fullReport(*s);
+    ASSERT_EQ(printer.shown.size(), 1u);
+    const std::string pdf = (tmp.path() / "jobs" / "title.pdf").string();
+    {
+        QtPrintSurface surface("", pdf);
+        renderDocument(printer.shown.back(), surface);
+        surface.endDoc();
+    }
+    const std::vector<PdfPage> pages = pdfWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    int ends = 0;
+    for (const PdfWord& w : pages[0].words) ends += w.text == "Zeta" || w.text == "Omega";
+    EXPECT_EQ(ends, 2) << "the title's end words on the first page";
+    EXPECT_TRUE(laidOutCleanly(pages));
+}
+
 // A printer that keeps where each text went and how far it reaches as the
 // printer draws it (its measures, tied to the ink by the print engine's
 // tests), page by page.
