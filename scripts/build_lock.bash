@@ -7,6 +7,39 @@
 # (scripts/test starting scripts/build) finds the tree held by its own run
 # and goes on.
 
+# Microseconds by the clock, whatever the locale's decimal mark (date's
+# where bash is older than 5).
+clockNow() {
+  if [ -n "${EPOCHREALTIME-}" ]; then
+    echo "${EPOCHREALTIME//[!0-9]/}"
+  else
+    echo $(($(date +%s%N) / 1000))
+  fi
+}
+# The state letter of the process $1 into $childState while it is a child
+# of this shell (Z once it has ended and waits to be reaped), else "".
+readChildState() {
+  local stat
+  childState=
+  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 0
+  [[ ${stat##*) } =~ ^([A-Za-z])\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[2]}" = "$BASHPID" ] || return 0
+  childState=${BASH_REMATCH[1]}
+}
+# Waits for the child $1 to end, $2 seconds by the clock at most, and reaps
+# it where it is there to reap. The shell may have reaped it already as a
+# stop came (its own wait cut short): a `wait` for it then waits for any
+# other child, the run's watcher among them, for good; so it waits only for
+# a child seen ended and not yet reaped.
+reapChild() {
+  local deadline=$(($(clockNow) + $2 * 1000000)) childState
+  readChildState "$1"
+  while [ -n "$childState" ] && [ "$childState" != Z ] && [ "$(clockNow)" -lt "$deadline" ]; do
+    sleep 0.05
+    readChildState "$1"
+  done
+  [ "$childState" != Z ] || wait "$1" 2>/dev/null || :
+}
+
 # holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock,
 # waiting, saying so once, while another run holds it. A hang-up, Ctrl+C or
 # TERM to the script's own process while it waits ends the wait and the
@@ -56,7 +89,7 @@ stopWaitingForTree() {
   fi
   if [ -n "$treeWaiter" ]; then
     kill "$treeWaiter" 2>/dev/null || :
-    wait "$treeWaiter" 2>/dev/null || :
+    reapChild "$treeWaiter" 10
   fi
   exit "$1"
 }

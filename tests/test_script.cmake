@@ -140,7 +140,11 @@ if [ -n "${LOGGED_RUN-}" ]; then
   for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> "$log"
   printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> "$log"
   echo "end the tests of $LOGGED_RUN" >> "$SEEN/order"
-  [ -z "${SWAP_AS-}" ] || $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO"
+  if [ -n "${SWAP_AS-}" ]; then
+    $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${SWAP_TO%/*}/qor tests."* "$SWAP_TO"
+    # A test writes its files into its temporary folder.
+    mkdir -p "$TMPDIR" && echo > "$TMPDIR/written after the swap" || exit 1
+  fi
   exit 0
 fi
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
@@ -363,8 +367,10 @@ file(MAKE_DIRECTORY "${run}/tmp")
 
 # In a temporary folder of mode 0777 another user may move the run's folder
 # away and make a folder of their own under its name while the tests run:
-# the run removes its own folder, where it now lies, and leaves theirs (as
-# root, the other user is nobody; else the run's own user stands in).
+# the tests go on writing into their own folder, where it now lies, never
+# into theirs; the run removes its own folder and leaves theirs as they
+# made it (as root, the other user is nobody; else the run's own user
+# stands in).
 set(ENV{LOGGED_RUN} "moved")
 set(ENV{SWAP_TO} "${run}/tmp/moved away")
 set(ENV{SWAP_AS} env)
@@ -378,17 +384,20 @@ execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPU
 file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(GLOB left LIST_DIRECTORIES true RELATIVE "${run}/tmp" "${run}/tmp/*")
 set(owner "")
+set(inTheirs "")
 if(left MATCHES "^qor tests\\.[^;]*$")
   execute_process(COMMAND stat -c %U "${run}/tmp/${left}" OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(GLOB_RECURSE inTheirs LIST_DIRECTORIES true "${run}/tmp/${left}/*")
 endif()
 execute_process(COMMAND id -un OUTPUT_VARIABLE self OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(wantOwner "${self}")
 if(uid EQUAL 0)
   set(wantOwner nobody)
 endif()
-if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner)
+if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner OR inTheirs)
   message(FATAL_ERROR "a run whose folder was moved away, another made under its name, ended with ${result} and left "
-                      "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}')\n${output}")
+                      "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}'), as they "
+                      "made it (the tests wrote there: ${inTheirs})\n${output}")
 endif()
 file(REMOVE_RECURSE "${run}/tmp")
 file(MAKE_DIRECTORY "${run}/tmp")
@@ -415,7 +424,7 @@ file(WRITE "${run}/by_hand" [=[
 cd "$1" && "$2" -N > /dev/null && "$2" -R '^passes$' > /dev/null && echo 'listed by hand'
 ]=])
 file(WRITE "${run}/swaps" [=[
-$SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO" && echo swapped
+$SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${SWAP_TO%/*}/qor tests."* "$SWAP_TO" && echo swapped
 ]=])
 set(tree "${run}/logged")
 set(lists "cmake_minimum_required(VERSION 3.25)\nproject(logged NONE)\nenable_testing()\n")
