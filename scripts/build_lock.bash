@@ -40,8 +40,9 @@ reapChild() {
   [ "$childState" != Z ] || wait "$1" 2>/dev/null || :
 }
 
-# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock,
-# waiting, saying so once, while another run holds it. A hang-up, Ctrl+C or
+# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock
+# ($treeHeld set once it does), waiting, saying so once, while another run
+# holds it. A hang-up, Ctrl+C or
 # TERM to the script's own process while it waits ends the wait and the
 # script at once, with the signal's status, as a signal to its whole group
 # would: nothing of it waits on to build later.
@@ -60,7 +61,8 @@ holdTree() {
     done
   fi
   [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
-  flock -n "$treeLock" && return 0
+  treeHeld=
+  flock -n "$treeLock" && { treeHeld=1; return 0; }
   echo "Waiting for another build or test run in $PWD/$1 to end (it holds $1/build.lock)." >&2
   # The wait runs beside the script, so that a signal reaches the script's
   # trap at once rather than when the other run ends; the trap ends the
@@ -75,6 +77,7 @@ holdTree() {
   flock "$treeLock" &
   treeWaiter=$!
   wait "$treeWaiter" || status=$?
+  [ "$status" != 0 ] || treeHeld=1
   treeWaiter=
   trap - HUP INT TERM
   eval "$saved"
@@ -91,6 +94,8 @@ stopWaitingForTree() {
     kill "$treeWaiter" 2>/dev/null || :
     reapChild "$treeWaiter" 10
   fi
+  # The script's EXIT trap, if it has one, then runs whole.
+  ending=1
   exit "$1"
 }
 # Lets the tree go (before the script becomes a program that outlives the

@@ -101,7 +101,7 @@ startWatcher() {
     [ -z "${treeLock-}" ] || exec {treeLock}>&-
     exec setsid bash -c "$(declare -f groupRuns clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
   }
-  read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; exit 1; }
+  read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; endWith 1; }
 }
 # Tells the watcher $1 is now $2. A watcher gone (killed by hand) stops
 # nothing: its pipe is then gone, or the write fails without a SIGPIPE.
@@ -173,7 +173,7 @@ runFolder() {
     exec {fd}<&-
   done
   echo "no folder of the run's own in $1" >&2
-  exit 1
+  endWith 1
 }
 # Removes the run's folder, through the descriptor the run holds it by, or
 # the one it was making (a real folder of its user's under that name),
@@ -213,9 +213,9 @@ runMaking=
 runAt=
 caught=
 caughtSignal=
-# Set by the script's EXIT trap as it starts: a stop then only says so
-# (the first one's status is the script's), and the trap goes on whole: a
-# stop never cuts it short.
+# Set as the script ends (endWith) and by its EXIT trap as it starts: a
+# stop then only says so (the first one's status is the script's), and
+# the trap goes on whole: a stop never cuts it short.
 ending=
 # A stop ends the script at once (its EXIT trap done), but for a step that
 # runs: the step is stopped first, and the script ends once it is gone.
@@ -229,7 +229,13 @@ stopGroup() {
   elif [ -n "$group" ]; then
     kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
   fi
-  [ -n "$group$starting" ] || exit "$2"
+  [ -n "$group$starting" ] || endWith "$2"
+}
+# Ends the script with the status $1, its EXIT trap done whole: a stop as
+# it begins only says so.
+endWith() {
+  ending=1
+  exit "$1"
 }
 trap 'stopGroup HUP 129' HUP
 trap 'stopGroup INT 130' INT
@@ -261,7 +267,7 @@ endStopped() {
   fi
   reapChild "$group" 10
   [ -n "$alone" ] || tellWatcher group ""
-  exit "$caught"
+  endWith "$caught"
 }
 
 # Runs "$@" as a step and returns its exit status. INT is reset: a
@@ -271,7 +277,7 @@ endStopped() {
 runGroup() {
   local tell=
   # Stopped before it starts, it does not.
-  [ -z "$caught" ] || exit "$caught"
+  [ -z "$caught" ] || endWith "$caught"
   [ -z "${WATCHER[1]-}" ] || exec {tell}>&"${WATCHER[1]}"
   starting=1
   ( trap - INT QUIT
@@ -300,7 +306,7 @@ runGroup() {
 # its exit status. A stop goes on to its process alone (a Ctrl+C reaches
 # the whole group anyway), which passes it on to what it runs.
 runHere() {
-  [ -z "$caught" ] || exit "$caught"
+  [ -z "$caught" ] || endWith "$caught"
   alone=1
   starting=1
   ( trap - INT QUIT; exec "$@" ) <&0 &
