@@ -1,6 +1,7 @@
 # scripts/test with stand-ins for the setup, the build and ctest: a hang-up,
-# Ctrl+C or TERM to the script (a job runner ending the job) reaches the
-# build's children while the build runs, and a test that ctest started while
+# Ctrl+C or TERM to the script (a job runner ending the job) ends it at
+# once from its first step, stopping setup and the installer it runs, and
+# reaches the build's children while the build runs, and a test that ctest started while
 # the test's temporary folder is still there; the script waits for them (a
 # test may take seconds to clean up), kills what ignores the signal after
 # the grace time, so nothing outlives it, then the folder goes with the run
@@ -11,11 +12,14 @@
 # while ctest runs keeps its own log, saying so, and one stopped or killed
 # as it keeps the log leaves it whole or the one before, never cut short; a
 # ctest started by hand in the tree, and another user who swaps the run's
-# folder, change nothing of the log kept; a stop at each step from the
-# folder's making to the log's keeping ends the run with its status, its
-# log its own, nothing left and the tree free, never a hang; a run removes
-# only the folder it made, even where another user swapped it, and never
-# takes another's made under its folder's name before its lock.
+# folder, change nothing of the log kept, nor of the tests' files; a stop
+# at each step from the tree's holding to the log's keeping, and by the
+# clock around ctest's end, ends the run at once with the first signal's
+# status, its log its own and saying what happened, nothing left and the
+# tree free, never a hang, and a kill -9 as it makes its folder leaves
+# none; a run removes only the folder it made, even where another user
+# swapped it, and never takes another's made under its folder's name
+# before its lock.
 # Started through a link, each script finds its repository; two builds, and
 # two runs of the tests, in one tree take turns, every script holding its
 # tree through one helper, and a script stopped while it waits ends at once;
@@ -137,14 +141,14 @@ if [ -n "${LOGGED_RUN-}" ]; then
   mkdir -p "$dir/Testing/Temporary"
   printf 'Start testing: the tests of %s\n' "$LOGGED_RUN" > "$log"
   [ -z "${HOLD_TESTS-}" ] || { echo > "$HOLD_TESTS/testing"; read -r _ < "$HOLD_TESTS/tests released"; }
-  for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> "$log"
-  printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> "$log"
-  echo "end the tests of $LOGGED_RUN" >> "$SEEN/order"
   if [ -n "${SWAP_AS-}" ]; then
     $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${SWAP_TO%/*}/qor tests."* "$SWAP_TO"
     # A test writes its files into its temporary folder.
-    mkdir -p "$TMPDIR" && echo > "$TMPDIR/written after the swap" || exit 1
+    mkdir -p "$TMPDIR" && echo > "$TMPDIR/written after the swap"
   fi
+  for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> "$log"
+  printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> "$log"
+  echo "end the tests of $LOGGED_RUN" >> "$SEEN/order"
   exit 0
 fi
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
@@ -246,16 +250,16 @@ endforeach()
 # status: setup passes the signal on to the installer, both have ended by
 # the time the script has, and nothing is built or tested.
 file(COPY_FILE "${scripts}/setup" "${repo}/scripts/setup")
-file(WRITE "${run}/installing/dpkg-query" "#!/bin/sh\nfor p; do :; done\n[ \"$p\" = xauth ] && exit 1\nprintf 'install ok installed'\n")
-file(WRITE "${run}/installing/locale" "#!/bin/sh\nfor l in de_DE fr_FR ru_RU ar_EG fa_IR hi_IN en_US en_GB ja_JP; do echo \"$l.utf8\"; done\n")
-file(WRITE "${run}/installing/sudo" "#!/bin/sh\nexec \"$@\"\n")
-file(WRITE "${run}/installing/apt-get" [=[#!/bin/sh
+file(WRITE "${run}/installer tools/dpkg-query" "#!/bin/sh\nfor p; do :; done\n[ \"$p\" = xauth ] && exit 1\nprintf 'install ok installed'\n")
+file(WRITE "${run}/installer tools/locale" "#!/bin/sh\nfor l in de_DE fr_FR ru_RU ar_EG fa_IR hi_IN en_US en_GB ja_JP; do echo \"$l.utf8\"; done\n")
+file(WRITE "${run}/installer tools/sudo" "#!/bin/sh\nexec \"$@\"\n")
+file(WRITE "${run}/installer tools/apt-get" [=[#!/bin/sh
 echo $$ > "$SEEN/installer"
 echo > "$SEEN/installing"
 exec sleep 60
 ]=])
 foreach(f dpkg-query locale sudo apt-get)
-  file(CHMOD "${run}/installing/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(CHMOD "${run}/installer tools/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endforeach()
 # $1: the script; $2: the signal. Says what went wrong.
 file(WRITE "${run}/setting up" [=[
@@ -278,7 +282,7 @@ foreach(c "INT|130" "TERM|143" "HUP|129")
   list(GET c 0 signal)
   list(GET c 1 want)
   file(REMOVE "${run}/ctest")
-  execute_process(COMMAND env "PATH=${run}/installing:$ENV{PATH}" bash "${run}/setting up" "${repo}/scripts/test" "${signal}"
+  execute_process(COMMAND env "PATH=${run}/installer tools:$ENV{PATH}" bash "${run}/setting up" "${repo}/scripts/test" "${signal}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 180)
   still_runs(installing "${run}/installer")
   set(said "(nothing)")
@@ -424,9 +428,9 @@ file(MAKE_DIRECTORY "${run}/tmp")
 
 # In a temporary folder of mode 0777 another user may move the run's folder
 # away and make a folder of their own under its name while the tests run:
-# the tests go on writing into their own folder, where it now lies, never
-# into theirs; the run removes its own folder and leaves theirs as they
-# made it (as root, the other user is nobody; else the run's own user
+# ctest and the tests go on writing into the run's own folder, where it now
+# lies, never into theirs, and the run keeps ctest's whole log; it removes
+# its own folder and leaves theirs as they made it (as root, the other user is nobody; else the run's own user
 # stands in).
 set(ENV{LOGGED_RUN} "moved")
 set(ENV{SWAP_TO} "${run}/tmp/moved away")
@@ -451,10 +455,12 @@ set(wantOwner "${self}")
 if(uid EQUAL 0)
   set(wantOwner nobody)
 endif()
-if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner OR inTheirs)
+logged_run_log(wantLog moved)
+file(READ "${repo}/build/test-run.log" log)
+if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner OR inTheirs OR NOT log STREQUAL wantLog)
   message(FATAL_ERROR "a run whose folder was moved away, another made under its name, ended with ${result} and left "
                       "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}'), as they "
-                      "made it (the tests wrote there: ${inTheirs})\n${output}")
+                      "made it (ctest or the tests wrote there: ${inTheirs}), and kept the log\n${log}\n${output}")
 endif()
 file(REMOVE_RECURSE "${run}/tmp")
 file(MAKE_DIRECTORY "${run}/tmp")
