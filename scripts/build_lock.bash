@@ -7,8 +7,42 @@
 # (scripts/test starting scripts/build) finds the tree held by its own run
 # and goes on.
 
-# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock,
-# waiting, saying so once, while another run holds it. A hang-up, Ctrl+C or
+# Microseconds by the clock, whatever the locale's decimal mark (date's
+# where bash is older than 5).
+clockNow() {
+  if [ -n "${EPOCHREALTIME-}" ]; then
+    echo "${EPOCHREALTIME//[!0-9]/}"
+  else
+    echo $(($(date +%s%N) / 1000))
+  fi
+}
+# The state letter of the process $1 into $childState while it is a child
+# of this shell (Z once it has ended and waits to be reaped), else "".
+readChildState() {
+  local stat
+  childState=
+  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 0
+  [[ ${stat##*) } =~ ^([A-Za-z])\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[2]}" = "$BASHPID" ] || return 0
+  childState=${BASH_REMATCH[1]}
+}
+# Waits for the child $1 to end, $2 seconds by the clock at most, and reaps
+# it where it is there to reap. The shell may have reaped it already as a
+# stop came (its own wait cut short): a `wait` for it then waits for any
+# other child, the run's watcher among them, for good; so it waits only for
+# a child seen ended and not yet reaped.
+reapChild() {
+  local deadline=$(($(clockNow) + $2 * 1000000)) childState
+  readChildState "$1"
+  while [ -n "$childState" ] && [ "$childState" != Z ] && [ "$(clockNow)" -lt "$deadline" ]; do
+    sleep 0.05
+    readChildState "$1"
+  done
+  [ "$childState" != Z ] || wait "$1" 2>/dev/null || :
+}
+
+# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock
+# ($treeHeld set once it does), waiting, saying so once, while another run
+# holds it. A hang-up, Ctrl+C or
 # TERM to the script's own process while it waits ends the wait and the
 # script at once, with the signal's status, as a signal to its whole group
 # would: nothing of it waits on to build later.
@@ -27,7 +61,8 @@ holdTree() {
     done
   fi
   [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
-  flock -n "$treeLock" && return 0
+  treeHeld=
+  flock -n "$treeLock" && { treeHeld=1; return 0; }
   echo "Waiting for another build or test run in $PWD/$1 to end (it holds $1/build.lock)." >&2
   # The wait runs beside the script, so that a signal reaches the script's
   # trap at once rather than when the other run ends; the trap ends the
@@ -42,6 +77,7 @@ holdTree() {
   flock "$treeLock" &
   treeWaiter=$!
   wait "$treeWaiter" || status=$?
+  [ "$status" != 0 ] || treeHeld=1
   treeWaiter=
   trap - HUP INT TERM
   eval "$saved"
@@ -56,8 +92,10 @@ stopWaitingForTree() {
   fi
   if [ -n "$treeWaiter" ]; then
     kill "$treeWaiter" 2>/dev/null || :
-    wait "$treeWaiter" 2>/dev/null || :
+    reapChild "$treeWaiter" 10
   fi
+  # The script's EXIT trap, if it has one, then runs whole.
+  ending=1
   exit "$1"
 }
 # Lets the tree go (before the script becomes a program that outlives the

@@ -1,13 +1,17 @@
-# Sourced by scripts/test and scripts/sanitize: runGroup runs a step (the
-# build, ctest) in a process group of its own, which everything the step
-# starts shares, and waits for it. A hang-up, Ctrl+C or TERM to the script
-# goes on to the whole group, as the step would leave its children running:
-# they get ten seconds by the clock to end (a test cleans up, an X run ends
-# its server) before the group is killed, and the script then ends with the
-# signal's status, its EXIT trap running only once the group is gone.
+# Sourced by scripts/test and scripts/sanitize, after build_lock.bash, as
+# the first thing they do: from then on a hang-up, Ctrl+C or TERM to the
+# script ends it at once, with the signal's status. runHere runs a step in
+# the script's own process group (scripts/setup, where sudo can ask for a
+# password); runGroup runs one (the build, ctest) in a process group of its
+# own, which everything the step starts shares. A stop goes on to the
+# running step (to its whole group): it gets ten seconds by the clock to
+# end (a test cleans up, an X run ends its server) before it is killed,
+# and the script then ends with the signal's status (the first one's),
+# its EXIT trap running only once the step is gone.
 # A script killed outright (a kill -9 of its process group) runs no trap:
-# a watcher in a session of its own then ends the step's group the same way
-# and removes the run's folder (runFolder), and ends itself.
+# a watcher in a session of its own (startWatcher) then ends the step's
+# group the same way and removes the run's folder (runFolder), and ends
+# itself.
 
 # True while a process of the group $1 runs (a zombie has ended). The
 # state and the group are read from /proc without a process or a file of
@@ -21,15 +25,6 @@ groupRuns() {
     [ "${BASH_REMATCH[2]}" = "$1" ] && [ "${BASH_REMATCH[1]}" != Z ] && return 0
   done
   return 1
-}
-# Microseconds by the clock, whatever the locale's decimal mark (date's
-# where bash is older than 5).
-clockNow() {
-  if [ -n "${EPOCHREALTIME-}" ]; then
-    echo "${EPOCHREALTIME//[!0-9]/}"
-  else
-    echo $(($(date +%s%N) / 1000))
-  fi
 }
 
 # Opens the folder $1 into $ownFolder (a descriptor) where it is a real
@@ -68,14 +63,17 @@ clearOpenFolder() {
 
 # The watcher learns the step's group and the run's folder through a pipe
 # that only the script holds open (the steps close their copy): its end is
-# the script's end, however it came.
+# the script's end, however it came. It knows the folder's name before the
+# folder is made, and its device and inode once the run holds it: it
+# removes only a folder of its user's under that name, and once it knows
+# them only that very folder.
 watchRun() {
   local kind value group= folder= identity= deadline
   echo ready
   while IFS= read -r -d '' kind && IFS= read -r -d '' value; do
     case $kind in
       group) group=$value ;;
-      folder) folder=$value ;;
+      folder) folder=$value identity= ;;
       identity) identity=$value ;;
     esac
   done
@@ -87,24 +85,24 @@ watchRun() {
     done
     kill -KILL -- "-$group" "$group" 2>/dev/null
   fi
-  # Only the folder the run made (its device and inode), not one put under
-  # its name since.
   if [ -n "$folder" ] && openOwnFolder "$folder"; then
-    if [ "$(stat -Lc %d:%i "/proc/$BASHPID/fd/$ownFolder" 2>/dev/null)" = "$identity" ]; then
+    if [ -z "$identity" ] || [ "$(stat -Lc %d:%i "/proc/$BASHPID/fd/$ownFolder" 2>/dev/null)" = "$identity" ]; then
       clearOpenFolder "$folder" "$ownFolder"
     else
       exec {ownFolder}<&-
     fi
   fi
 }
-# The script goes on only once the watcher has left its process group. The
-# watcher does not hold the script's build tree (build_lock.bash): the next
-# run there would wait for it as it ends.
-coproc WATCHER {
-  [ -z "${treeLock-}" ] || exec {treeLock}>&-
-  exec setsid bash -c "$(declare -f groupRuns clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
+# Starts the run's watcher; the script goes on only once it has left the
+# script's process group. It does not hold the script's build tree
+# (build_lock.bash): the next run there would wait for it as it ends.
+startWatcher() {
+  coproc WATCHER {
+    [ -z "${treeLock-}" ] || exec {treeLock}>&-
+    exec setsid bash -c "$(declare -f groupRuns clockNow openOwnFolder clearOpenFolder watchRun); watchRun"
+  }
+  read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; endWith 1; }
 }
-read -r _ <&"${WATCHER[0]}" || { echo "the run's watcher did not start" >&2; exit 1; }
 # Tells the watcher $1 is now $2. A watcher gone (killed by hand) stops
 # nothing: its pipe is then gone, or the write fails without a SIGPIPE.
 tellWatcher() {
@@ -127,20 +125,21 @@ unstopped() {
   return "$status"
 }
 
-# Makes a folder "$1/$2.XXXXXX" for the run into $runFolder, held open on
-# $runLock and locked while the script or any process it started lives,
-# which removeRunFolder or, once the script is gone, the watcher removes.
-# Folders of that name whose lock nobody holds are those of runs killed
-# with their watcher, and go first; another user's, and links, are passed
-# over (openOwnFolder). A folder removed between its making and its lock
-# (another run took it for a dead one), something else put under its name
-# since, is made again: the run never takes another's folder for its own.
-# What the run writes there it reaches through $runAt, the folder it holds
-# open, whatever name the folder has by then. A stop meanwhile ends the
-# script (with its status) only once the folder is held, so that its EXIT
-# trap removes it.
+# Makes a folder "$1/$2.<the script's id>-<a random part>" for the run into
+# $runFolder, held open on $runLock and locked while the script or any
+# process it started lives, which removeRunFolder or, once the script is
+# gone, the watcher removes. Folders of that name whose lock nobody holds
+# are those of runs killed with their watcher, and go first; another
+# user's, and links, are passed over (openOwnFolder). The folder's name is
+# the script's before the folder is made ($runMaking, and the watcher's):
+# a stop or a kill at any moment leaves no folder whose name is lost. A
+# folder removed between its making and its lock (another run took it for
+# a dead one), something else put under its name since, is made again: the
+# run never takes another's folder for its own. What the run writes there
+# it reaches through $runAt, the folder it holds open, whatever name the
+# folder has by then.
 runFolder() {
-  local old ownFolder made fd try
+  local old ownFolder fd try part
   for old in "$1/$2".*; do
     openOwnFolder "$old" || continue
     if flock -n "$ownFolder"; then
@@ -151,76 +150,124 @@ runFolder() {
   done
   runFolder=
   for try in 1 2 3 4 5; do
-    made=$(unstopped mktemp -d "$1/$2.XXXXXX") || continue
-    { exec {fd}<"$made"; } 2>/dev/null || continue
+    printf -v part '%s-%04x%04x%04x' "$$" "$RANDOM" "$RANDOM" "$RANDOM"
+    runMaking=$1/$2.$part
+    tellWatcher folder "$runMaking"
+    # Only this user reaches into it.
+    mkdir -m 0700 -- "$runMaking" 2>/dev/null || continue
+    { exec {fd}<"$runMaking"; } 2>/dev/null || continue
+    tellWatcher identity "$(stat -Lc %d:%i "/proc/$$/fd/$fd")"
     # The folder held is the run's own (a user who moved it away and made
     # theirs under its name would own theirs) and still the one under its
     # name.
-    if unstopped flock "$fd" && [ -O "/proc/$$/fd/$fd" ] && [ "/proc/$$/fd/$fd" -ef "$made" ]; then
-      runFolder=$made
+    if unstopped flock "$fd" && [ -O "/proc/$$/fd/$fd" ] && [ "/proc/$$/fd/$fd" -ef "$runMaking" ]; then
       runLock=$fd
       runAt=/proc/$$/fd/$fd
-      break
+      runFolder=$runMaking
+      runMaking=
+      return 0
     fi
+    # Not the run's own: nothing of it goes at the run's end.
+    runMaking=
+    tellWatcher folder ""
     exec {fd}<&-
   done
-  [ -n "$runFolder" ] || { echo "no folder of the run's own in $1" >&2; exit 1; }
-  tellWatcher identity "$(stat -Lc %d:%i "$runAt")"
-  tellWatcher folder "$runFolder"
-  [ -z "$caught" ] || exit "$caught"
+  echo "no folder of the run's own in $1" >&2
+  endWith 1
 }
-# Removes the run's folder, through the descriptor the run holds it by,
+# Removes the run's folder, through the descriptor the run holds it by, or
+# the one it was making (a real folder of its user's under that name),
 # where no stop cuts it short; the watcher then has no folder left to
 # remove.
 removeRunFolder() {
-  [ -n "${runLock-}" ] || return 0
-  unstopped clearOpenFolder "$runFolder" "$runLock" || :
-  exec {runLock}<&-
+  local ownFolder
+  if [ -n "${runLock-}" ]; then
+    unstopped clearOpenFolder "$runFolder" "$runLock" || :
+    exec {runLock}<&-
+  elif [ -n "${runMaking-}" ] && openOwnFolder "$runMaking"; then
+    unstopped clearOpenFolder "$runMaking" "$ownFolder" || :
+    exec {ownFolder}<&- 2>/dev/null || :
+  fi
   runLock=
+  runMaking=
   tellWatcher folder ""
 }
 # An EXIT trap that removes the run's folder and ends the script with the
 # status of the stop that came, if one did.
 endWithRunFolder() {
-  local status=$?
   removeRunFolder
-  exit "${caught:-$status}"
+  exit "${caught:-$endStatus}"
+}
+# Makes the function $1 the script's EXIT trap, which $endStatus tells the
+# status the script was ending with; from its first step a stop only says
+# so.
+onExit() {
+  trap "endStatus=\$? ending=1; $1" EXIT
 }
 
 group=
+alone=
 starting=
 runLock=
+runMaking=
 runAt=
 caught=
 caughtSignal=
-# Set by a script once it has something to keep or remove at its end (its
-# EXIT trap): a stop then only says so (the first one's status is the
-# script's), and the script ends at the next step, its EXIT trap done
-# whole: a stop never cuts that trap short.
-keeping=
+# Set as the script ends (endWith) and by its EXIT trap as it starts: a
+# stop then only says so (the first one's status is the script's), and
+# the trap goes on whole: a stop never cuts it short.
+ending=
+# A stop ends the script at once (its EXIT trap done), but for a step that
+# runs: the step is stopped first, and the script ends once it is gone.
 stopGroup() {
   [ -n "$caught" ] || { caught=$2; caughtSignal=$1; }
-  # The step's own id too, in case it has not made its group yet.
-  [ -z "$group" ] || kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
-  # Nothing runs beside the script and nothing is to be kept: nothing to
-  # wait for.
-  [ -n "$group$starting$keeping" ] || exit "$2"
+  [ -z "$ending" ] || return 0
+  # The step's own id too, in case it has not made its group yet; a step
+  # in the script's own group, that process alone.
+  if [ -n "$group" ] && [ -n "$alone" ]; then
+    kill -s "$1" "$group" 2>/dev/null || :
+  elif [ -n "$group" ]; then
+    kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
+  fi
+  [ -n "$group$starting" ] || endWith "$2"
+}
+# Ends the script with the status $1, its EXIT trap done whole: a stop as
+# it begins only says so.
+endWith() {
+  ending=1
+  exit "$1"
 }
 trap 'stopGroup HUP 129' HUP
 trap 'stopGroup INT 130' INT
 trap 'stopGroup TERM 143' TERM
 
-# Waits for the group of a stopped step to end, ten seconds at most, then
-# kills what is left and ends the script with the signal's status.
+# True while the running step runs: its group, or its process alone.
+stepRuns() {
+  local childState
+  if [ -n "$alone" ]; then
+    readChildState "$group"
+    [ -n "$childState" ] && [ "$childState" != Z ]
+  else
+    groupRuns "$group"
+  fi
+}
+# Waits for a stopped step to end, ten seconds at most, then kills what is
+# left and ends the script with the signal's status. Its process is waited
+# for only where it is there to reap (reapChild): the step may have ended
+# and been reaped just as the stop came.
 endStopped() {
   local deadline=$(($(clockNow) + 10000000))
-  while groupRuns "$group" && [ "$(clockNow)" -lt "$deadline" ]; do
+  while stepRuns && [ "$(clockNow)" -lt "$deadline" ]; do
     sleep 0.1
   done
-  kill -KILL -- "-$group" "$group" 2>/dev/null || :
-  wait "$group" 2>/dev/null || :
-  tellWatcher group ""
-  exit "$caught"
+  if [ -n "$alone" ]; then
+    kill -KILL "$group" 2>/dev/null || :
+  else
+    kill -KILL -- "-$group" "$group" 2>/dev/null || :
+  fi
+  reapChild "$group" 10
+  [ -n "$alone" ] || tellWatcher group ""
+  endWith "$caught"
 }
 
 # Runs "$@" as a step and returns its exit status. INT is reset: a
@@ -230,7 +277,7 @@ endStopped() {
 runGroup() {
   local tell=
   # Stopped before it starts, it does not.
-  [ -z "$caught" ] || exit "$caught"
+  [ -z "$caught" ] || endWith "$caught"
   [ -z "${WATCHER[1]-}" ] || exec {tell}>&"${WATCHER[1]}"
   starting=1
   ( trap - INT QUIT
@@ -245,10 +292,31 @@ runGroup() {
   [ -z "$tell" ] || exec {tell}>&-
   starting=
   [ -z "$caught" ] || kill -s "$caughtSignal" -- "-$group" "$group" 2>/dev/null || :
-  local status=0
+  local status=0 step=$group
   wait "$group" || status=$?
-  [ -z "$caught" ] || endStopped
-  tellWatcher group ""
+  # From here a stop ends the script at once; one that came as the step
+  # ended waits for it as ever.
   group=
+  [ -z "$caught" ] || { group=$step; endStopped; }
+  tellWatcher group ""
+  return "$status"
+}
+# Runs "$@" as a step in the script's own process group and on its
+# terminal (scripts/setup: sudo may ask for a password there), and returns
+# its exit status. A stop goes on to its process alone (a Ctrl+C reaches
+# the whole group anyway), which passes it on to what it runs.
+runHere() {
+  [ -z "$caught" ] || endWith "$caught"
+  alone=1
+  starting=1
+  ( trap - INT QUIT; exec "$@" ) <&0 &
+  group=$!
+  starting=
+  [ -z "$caught" ] || kill -s "$caughtSignal" "$group" 2>/dev/null || :
+  local status=0 step=$group
+  wait "$group" || status=$?
+  group=
+  [ -z "$caught" ] || { group=$step; endStopped; }
+  alone=
   return "$status"
 }

@@ -100,7 +100,7 @@ wait
 # a test that signals the script and ends with the signal, as ctest does,
 # leaving the test behind.
 file(WRITE "${WORK}/bin/ctest" [=[#!/usr/bin/env bash
-printf '%s\n%s\n%s\n' "$TMPDIR" "$ASAN_OPTIONS" "$LSAN_OPTIONS" > "$SEEN"
+printf '%s\n%s\n%s\n%s\n' "$TMPDIR" "$ASAN_OPTIONS" "$LSAN_OPTIONS" "$(readlink -f "$TMPDIR")" > "$SEEN"
 mkdir -p "$TMPDIR/qortest-1/locked" && touch "$TMPDIR/qortest-1/locked/file" "$TMPDIR/QtProject.conf"
 chmod a-w "$TMPDIR/qortest-1/locked"
 if [ "${STEP-}" = tests ]; then
@@ -109,7 +109,30 @@ if [ "${STEP-}" = tests ]; then
 fi
 exit 8
 ]=])
-foreach(f "${repo}/scripts/sanitize" "${repo}/scripts/setup" "${WORK}/bin/cmake" "${WORK}/bin/clang++" "${WORK}/bin/ctest")
+# find, as the run clears its folder, stops the run where CLEARING says
+# (a Ctrl+C to the script's group, or a signal to the script) before it
+# does its work.
+find_program(REAL_FIND find REQUIRED)
+file(WRITE "${WORK}/bin/find" "#!/bin/sh\nREAL_FIND='${REAL_FIND}'\n")
+file(APPEND "${WORK}/bin/find" [=[
+# The script: the first of this one's forebears that runs it (the others
+# are its subshells), which leads a process group of its own.
+if [ -n "${CLEARING-}" ] && [ "$2" = -mindepth ]; then
+  script=
+  p=$PPID
+  while [ "$p" -gt 1 ] && [ "$(cat "/proc/$p/comm")" = bash ] &&
+        tr '\0' ' ' < "/proc/$p/cmdline" | grep -q 'scripts/sanitize'; do
+    script=$p
+    read -r _ _ _ p _ < "/proc/$p/stat"
+  done
+  read -r _ _ _ _ group _ < "/proc/$script/stat"
+  [ -n "$script" ] && [ "$group" = "$script" ] || { echo "the script leads no process group" >&2; exit 1; }
+  if [ "${CLEARING#* }" = group ]; then kill -s "${CLEARING% *}" -- "-$group"; else kill -s "${CLEARING% *}" "$script"; fi
+fi
+exec "$REAL_FIND" "$@"
+]=])
+foreach(f "${repo}/scripts/sanitize" "${repo}/scripts/setup" "${WORK}/bin/cmake" "${WORK}/bin/clang++" "${WORK}/bin/ctest"
+        "${WORK}/bin/find")
   file(CHMOD "${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endforeach()
 set(ENV{PATH} "${WORK}/bin:$ENV{PATH}")
@@ -135,9 +158,14 @@ foreach(script "${repo}/scripts/sanitize" "${WORK}/elsewhere/sanitize")
   list(GET seen 0 tmp)
   list(GET seen 1 asan)
   list(GET seen 2 lsan)
-  string(FIND "${tmp}" "${WORK}/tmp/" at)
-  if(NOT at EQUAL 0 OR tmp STREQUAL "${WORK}/tmp/")
-    message(FATAL_ERROR "The tests ran with TMPDIR ${tmp}, not a folder of their own under the caller's")
+  list(GET seen 3 reached)
+  # Reached through the descriptor the run holds its folder by, not by a
+  # name another user may take over.
+  file(REAL_PATH "${WORK}/tmp" realTmp)
+  string(FIND "${reached}" "${realTmp}/qor sanitize." at)
+  if(NOT tmp MATCHES "^/proc/[0-9]+/fd/[0-9]+$" OR NOT at EQUAL 0)
+    message(FATAL_ERROR "The tests ran with TMPDIR ${tmp} (${reached}), not a folder of their own under the caller's "
+                        "reached through the run's descriptor")
   endif()
   if(NOT asan MATCHES "(^|:)detect_leaks=1(:|$)" OR asan MATCHES "detect_leaks=0")
     message(FATAL_ERROR "Leaks are not checked: ASAN_OPTIONS=${asan}")
@@ -205,6 +233,29 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
   file(GLOB left "${WORK}/tmp/*")
   if(left)
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
+  endif()
+endforeach()
+
+# A Ctrl+C to the script's group, or a signal to the script, as it clears
+# the run's folder (the tests left files there) cuts the clearing short
+# nowhere: the folder is gone by the time the script has
+# ended, which it does with the signal's status.
+unset(ENV{STEP})
+# signal and to whom | the script's exit status
+foreach(c "INT group|130" "TERM script|143" "HUP group|129")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 clearing)
+  list(GET c 1 want)
+  set(ENV{CLEARING} "${clearing}")
+  execute_process(COMMAND setsid --wait bash "${repo}/scripts/sanitize"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
+  unset(ENV{CLEARING})
+  file(GLOB left "${WORK}/tmp/*")
+  if(NOT result STREQUAL want OR left)
+    execute_process(COMMAND chmod -R u+rwx "${WORK}/tmp")
+    file(REMOVE_RECURSE ${left})
+    message(FATAL_ERROR "${clearing} as the run cleared its folder: the script ended with ${result}, not ${want}, "
+                        "and left ${left}: ${output}")
   endif()
 endforeach()
 

@@ -56,8 +56,10 @@ function(run_setup missing updateLocked installLocked fails)
   endforeach()
   file(REMOVE "${WORK}/apt-get.log" "${WORK}/sleep.log" "${WORK}/fails" "${WORK}/localedef.log")
   # The test locales there unless the caller said otherwise: then de_DE and
-  # ar_EG are missing.
-  if(NOT noLocale)
+  # ar_EG are missing, or, on a fresh machine, all.
+  if(fresh)
+    file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\n")
+  elseif(NOT noLocale)
     file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nde_DE.utf8\nfr_FR.utf8\nru_RU.utf8\nar_EG.utf8\nfa_IR.utf8\nhi_IN.utf8\nen_US.utf8\nen_GB.utf8\nja_JP.utf8\n")
   else()
     file(WRITE "${WORK}/locales" "C\nC.utf8\nPOSIX\nfr_FR.utf8\nru_RU.utf8\nfa_IR.utf8\nhi_IN.utf8\nen_US.utf8\nen_GB.utf8\nja_JP.utf8\n")
@@ -169,6 +171,24 @@ if(NOT result EQUAL 0 OR runs
    OR NOT localedefRuns STREQUAL "-i de_DE -c -f UTF-8 -A /usr/share/locale/locale.alias de_DE.UTF-8;-i ar_EG -c -f UTF-8 -A /usr/share/locale/locale.alias ar_EG.UTF-8"
    OR NOT output STREQUAL "Generating the de_DE.UTF-8 locale for the tests\nGenerating the ar_EG.UTF-8 locale for the tests\n")
   message(FATAL_ERROR "The missing locale was not generated once (${result}): ${output} ${runs} ${localedefRuns}")
+endif()
+# On a fresh machine, every locale the tests run under is generated, once
+# each; then setup is quiet.
+set(fresh 1)
+run_setup(none 0 0 "")
+set(fresh 0)
+set(localedefRuns "")
+if(EXISTS "${WORK}/localedef.log")
+  file(STRINGS "${WORK}/localedef.log" localedefRuns)
+endif()
+set(wantRuns "")
+foreach(l de_DE fr_FR ru_RU ar_EG fa_IR hi_IN en_US en_GB ja_JP)
+  list(APPEND wantRuns "-i ${l} -c -f UTF-8 -A /usr/share/locale/locale.alias ${l}.UTF-8")
+endforeach()
+list(SORT localedefRuns)
+list(SORT wantRuns)
+if(NOT result EQUAL 0 OR NOT localedefRuns STREQUAL wantRuns)
+  message(FATAL_ERROR "On a fresh machine setup ended with ${result} and generated\n${localedefRuns}\nnot\n${wantRuns}\n${output}")
 endif()
 file(WRITE "${WORK}/localedef-fails" "")
 run_setup(none 0 0 "")

@@ -1,6 +1,7 @@
 # scripts/test with stand-ins for the setup, the build and ctest: a hang-up,
-# Ctrl+C or TERM to the script (a job runner ending the job) reaches the
-# build's children while the build runs, and a test that ctest started while
+# Ctrl+C or TERM to the script (a job runner ending the job) ends it at
+# once from its first step, stopping setup and the installer it runs, and
+# reaches the build's children while the build runs, and a test that ctest started while
 # the test's temporary folder is still there; the script waits for them (a
 # test may take seconds to clean up), kills what ignores the signal after
 # the grace time, so nothing outlives it, then the folder goes with the run
@@ -11,11 +12,14 @@
 # while ctest runs keeps its own log, saying so, and one stopped or killed
 # as it keeps the log leaves it whole or the one before, never cut short; a
 # ctest started by hand in the tree, and another user who swaps the run's
-# folder, change nothing of the log kept; a stop at each step from the
-# folder's making to the log's keeping ends the run with its status, its
-# log its own, nothing left and the tree free, never a hang; a run removes
-# only the folder it made, even where another user swapped it, and never
-# takes another's made under its folder's name before its lock.
+# folder, change nothing of the log kept, nor of the tests' files; a stop
+# at each step from the tree's holding to the log's keeping, and by the
+# clock around ctest's end, ends the run at once with the first signal's
+# status, its log its own and saying what happened, nothing left and the
+# tree free, never a hang, and a kill -9 as it makes its folder leaves
+# none; a run removes only the folder it made, even where another user
+# swapped it, and never takes another's made under its folder's name
+# before its lock.
 # Started through a link, each script finds its repository; two builds, and
 # two runs of the tests, in one tree take turns, every script holding its
 # tree through one helper, and a script stopped while it waits ends at once;
@@ -137,10 +141,14 @@ if [ -n "${LOGGED_RUN-}" ]; then
   mkdir -p "$dir/Testing/Temporary"
   printf 'Start testing: the tests of %s\n' "$LOGGED_RUN" > "$log"
   [ -z "${HOLD_TESTS-}" ] || { echo > "$HOLD_TESTS/testing"; read -r _ < "$HOLD_TESTS/tests released"; }
+  if [ -n "${SWAP_AS-}" ]; then
+    $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${SWAP_TO%/*}/qor tests."* "$SWAP_TO"
+    # A test writes its files into its temporary folder.
+    mkdir -p "$TMPDIR" && echo > "$TMPDIR/written after the swap"
+  fi
   for i in 1 2 3 4 5 6 7 8; do printf 'entry %s of %s passed\n' "$i" "$LOGGED_RUN"; done >> "$log"
   printf 'End testing: the tests of %s\n' "$LOGGED_RUN" >> "$log"
   echo "end the tests of $LOGGED_RUN" >> "$SEEN/order"
-  [ -z "${SWAP_AS-}" ] || $SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO"
   exit 0
 fi
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
@@ -236,6 +244,63 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
+# A hang-up, Ctrl+C or TERM to the script's own process while it sets up
+# the packages (the real scripts/setup, installing one through an installer
+# that runs on until it is stopped) ends the run at once with the signal's
+# status: setup passes the signal on to the installer, both have ended by
+# the time the script has, and nothing is built or tested.
+file(COPY_FILE "${scripts}/setup" "${repo}/scripts/setup")
+file(WRITE "${run}/installer tools/dpkg-query" "#!/bin/sh\nfor p; do :; done\n[ \"$p\" = xauth ] && exit 1\nprintf 'install ok installed'\n")
+file(WRITE "${run}/installer tools/locale" "#!/bin/sh\nfor l in de_DE fr_FR ru_RU ar_EG fa_IR hi_IN en_US en_GB ja_JP; do echo \"$l.utf8\"; done\n")
+file(WRITE "${run}/installer tools/sudo" "#!/bin/sh\nexec \"$@\"\n")
+file(WRITE "${run}/installer tools/apt-get" [=[#!/bin/sh
+echo $$ > "$SEEN/installer"
+echo > "$SEEN/installing"
+exec sleep 60
+]=])
+foreach(f dpkg-query locale sudo apt-get)
+  file(CHMOD "${run}/installer tools/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+# $1: the script; $2: the signal. Says what went wrong.
+file(WRITE "${run}/setting up" [=[
+rm -f "$SEEN/installing" "$SEEN/installer" "$SEEN/ended" "$SEEN/script"
+mkfifo "$SEEN/installing" "$SEEN/ended"
+exec {ready}<> "$SEEN/installing" {ended}<> "$SEEN/ended"
+{ ( echo "$BASHPID" > "$SEEN/script"; exec env --default-signal=INT,QUIT bash "$1" > "$SEEN/setup.out" 2>&1 )
+  echo "$?" 1<> "$SEEN/ended"; } 2> /dev/null &
+if read -t 60 -r _ <&"$ready"; then
+  kill -s "$2" "$(cat "$SEEN/script")"
+else
+  echo "setup never ran its installer"
+fi
+read -t 60 -r status <&"$ended" || { echo "the script had not ended a minute on"; exit; }
+echo "status $status"
+]=])
+# signal | the script's exit status
+foreach(c "INT|130" "TERM|143" "HUP|129")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 signal)
+  list(GET c 1 want)
+  file(REMOVE "${run}/ctest")
+  execute_process(COMMAND env "PATH=${run}/installer tools:$ENV{PATH}" bash "${run}/setting up" "${repo}/scripts/test" "${signal}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 180)
+  still_runs(installing "${run}/installer")
+  set(said "(nothing)")
+  if(EXISTS "${run}/setup.out")
+    file(READ "${run}/setup.out" said)
+  endif()
+  set(tested FALSE)
+  if(EXISTS "${run}/ctest")
+    set(tested TRUE)
+  endif()
+  if(NOT output STREQUAL "status ${want}\n" OR installing OR tested)
+    message(FATAL_ERROR "${signal} to the script as setup installs: ${output}(its installer ran on: ${installing}; "
+                        "the tests ran: ${tested})\n${said}")
+  endif()
+endforeach()
+file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
+file(CHMOD "${repo}/scripts/setup" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
 # A run killed outright, its whole process group at once (as a job runner's
 # time limit ends it), in the build or in the tests: within the grace time
 # and a margin, nothing it started runs any more (whatever carries the mark
@@ -363,8 +428,10 @@ file(MAKE_DIRECTORY "${run}/tmp")
 
 # In a temporary folder of mode 0777 another user may move the run's folder
 # away and make a folder of their own under its name while the tests run:
-# the run removes its own folder, where it now lies, and leaves theirs (as
-# root, the other user is nobody; else the run's own user stands in).
+# ctest and the tests go on writing into the run's own folder, where it now
+# lies, never into theirs, and the run keeps ctest's whole log; it removes
+# its own folder and leaves theirs as they made it (as root, the other user is nobody; else the run's own user
+# stands in).
 set(ENV{LOGGED_RUN} "moved")
 set(ENV{SWAP_TO} "${run}/tmp/moved away")
 set(ENV{SWAP_AS} env)
@@ -378,17 +445,22 @@ execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPU
 file(CHMOD "${run}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(GLOB left LIST_DIRECTORIES true RELATIVE "${run}/tmp" "${run}/tmp/*")
 set(owner "")
+set(inTheirs "")
 if(left MATCHES "^qor tests\\.[^;]*$")
   execute_process(COMMAND stat -c %U "${run}/tmp/${left}" OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(GLOB_RECURSE inTheirs LIST_DIRECTORIES true "${run}/tmp/${left}/*")
 endif()
 execute_process(COMMAND id -un OUTPUT_VARIABLE self OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(wantOwner "${self}")
 if(uid EQUAL 0)
   set(wantOwner nobody)
 endif()
-if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner)
+logged_run_log(wantLog moved)
+file(READ "${repo}/build/test-run.log" log)
+if(NOT result EQUAL 0 OR NOT owner STREQUAL wantOwner OR inTheirs OR NOT log STREQUAL wantLog)
   message(FATAL_ERROR "a run whose folder was moved away, another made under its name, ended with ${result} and left "
-                      "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}')\n${output}")
+                      "in the temporary folder\n${left}\nnot only the other's folder (its owner: '${owner}'), as they "
+                      "made it (ctest or the tests wrote there: ${inTheirs}), and kept the log\n${log}\n${output}")
 endif()
 file(REMOVE_RECURSE "${run}/tmp")
 file(MAKE_DIRECTORY "${run}/tmp")
@@ -415,7 +487,7 @@ file(WRITE "${run}/by_hand" [=[
 cd "$1" && "$2" -N > /dev/null && "$2" -R '^passes$' > /dev/null && echo 'listed by hand'
 ]=])
 file(WRITE "${run}/swaps" [=[
-$SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${TMPDIR%%"/the tests' own temporary folder/"*}" "$SWAP_TO" && echo swapped
+$SWAP_AS sh -c 'mv "$0" "$1" && mkdir "$0"' "${SWAP_TO%/*}/qor tests."* "$SWAP_TO" && echo swapped
 ]=])
 set(tree "${run}/logged")
 set(lists "cmake_minimum_required(VERSION 3.25)\nproject(logged NONE)\nenable_testing()\n")
@@ -559,16 +631,23 @@ endforeach()
 unset(ENV{SIGNAL})
 unset(ENV{REAL_CTEST})
 
-# A stop at every step of the script from the making of its run folder to
-# the keeping of its log and the folder's removal (a hang-up or TERM to the
-# script, or a Ctrl+C to its whole group, in turn; tests/script_stops.bash
-# sends it from within): the script ends with the signal's status, never
-# hangs (two minutes bound each run), and keeps this run's log, whole or
-# saying last that it was stopped, never an older run's or the note of a
+# A stop at every step of the script from the moment it holds its tree
+# (the build, the making of its run folder, ctest, the keeping of its log
+# and the folder's removal): a hang-up or TERM to the script, or a Ctrl+C
+# to its whole group, in turn, every other one followed at once by another
+# signal to the script (tests/script_stops.bash sends them from within).
+# The script answers the stop at once: from then on it runs only its
+# answer, the stopped step's end and its EXIT trap, nothing more of what it
+# was doing; it ends with the first signal's status, never hangs (two
+# minutes bound each run), and keeps this run's log, whole or saying last
+# that it was stopped and when (before ctest wrote its log, while it ran,
+# or once every entry had ended), never an older run's or the note of a
 # run killed outright; it leaves nothing in the caller's temporary folder,
 # no file it was writing the log into, and the tree's lock free; and
-# nothing it started outlives it. The runs share the steps among three
-# trees of a passing and a skipped entry, side by side.
+# nothing it started outlives it. A kill -9 of its whole group at each step
+# of the making of its run folder leaves no folder either, once the run's
+# watcher has ended. The runs share the steps among three trees of a
+# passing and a skipped entry, side by side.
 set(ENV{REAL_CTEST} "${CTEST}")
 file(WRITE "${run}/swept/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
@@ -577,6 +656,8 @@ enable_testing()
 add_test(NAME passes COMMAND sh -c "echo fine")
 add_test(NAME skips COMMAND sh -c "echo only root can make one; exit 77")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME last COMMAND sh -c [[[ -z "$ANCHOR" ] || { read -r _ _ _ script _ < "/proc/$PPID/stat"; echo "$script" > "$ANCHOR"; }]])
+set_tests_properties(last PROPERTIES DEPENDS "passes;skips")
 ]=])
 set(lanes "")
 foreach(i 1 2 3)
@@ -598,77 +679,194 @@ hook=$1
 shift
 export BASH_ENV=$hook QOR_STOPPED_RUN=$RANDOM$RANDOM$RANDOM
 older="an older run's log: every entry passed"
+killed="have not ended, or their run was killed outright"
 # Runs the script of the lane $1 once, stopped at step $STOP_AT where that
 # is set, its status into $status; false where it has not ended in two
-# minutes (it is then killed).
+# minutes (it is then killed). Killed outright, it waits for the run's
+# watcher too, a minute at most by the clock.
 runOnce() {
-  local ended
+  startRun "$1"
+  awaitRun "$1"
+}
+startRun() {
   printf '%s\n' "$older" > "$1/repo/build/test-run.log"
   rm -f "$1/steps"
   [ -p "$1/ended" ] || mkfifo "$1/ended"
   exec {ended}<> "$1/ended"
   # Started as a shell's command is, whatever this one ignores: a Ctrl+C
   # reaches it.
-  ( TMPDIR=$1/tmp STOP_STEPS=$1/steps env --default-signal=INT,QUIT setsid bash "$1/repo/scripts/test" > "$1/out" 2>&1
+  ( exec 2> /dev/null
+    TMPDIR=$1/tmp STOP_STEPS=$1/steps QOR_STOPPED_LANE=$1 env --default-signal=INT,QUIT setsid \
+      bash "$1/repo/scripts/test" > "$1/out" 2>&1
     echo "$?" 1<> "$1/ended" ) &
+}
+awaitRun() {
+  local poll
   if ! read -t 120 -r status <&"$ended"; then
     exec {ended}<&-
     kill -KILL $(grep -lzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) 2>/dev/null
     return 1
   fi
   exec {ended}<&-
+  [ "${STOP_SIGNAL-}" = KILL ] || return 0
+  for ((poll = 0; poll < 300; poll++)); do
+    grep -qlzxF "QOR_STOPPED_LANE=$1" /proc/[0-9]*/environ 2>/dev/null || return 0
+    sleep 0.2
+  done
 }
-# What is wrong after a run stopped by $1 that ends with $2 in the lane $3.
+# What is wrong after a run stopped by $1 at step $4 that ends with $2 in
+# the lane $3.
 faults() {
   local log left
   log=$(cat "$3/repo/build/test-run.log")
   [ "$status" = "$2" ] || echo " ended with $status"
-  case $log in
-    *"have not ended, or their run was killed outright"* | *"$older"*) echo " kept another log" ;;
-    *"
-Stopped by SIG$1 (status $2) while ctest ran: the entries not in this log had not ended.") ;;
-    "Stopped by SIG$1 (status $2) before ctest ran: no entry ran.") ;;
-    *"Stopped by"*) echo " said it was stopped amiss" ;;
-    *"
+  if [ "$1" = KILL ]; then
+    [[ $log == *"$older"* || $log == *"$killed"* ]] || echo " kept a log of its own though killed outright"
+  else
+    case $log in
+      *"$killed"* | *"$older"*) echo " kept another log" ;;
+      *"
+Stopped by SIG$1 (status $2) while ctest ran: the entries not in this log had not ended.")
+        [[ $log == *"Start testing: "* && $log != *"
+End testing: "* ]] || echo " said ctest ran, though it had not begun or had ended" ;;
+      *"
+Stopped by SIG$1 (status $2) after ctest ended: every entry is in this log.")
+        [[ $log == *"
+End testing: "* && $log == *"
+Test Passed."* && $log == *"
+Test Skipped."* ]] || echo " said ctest had ended, its log not whole" ;;
+      "Stopped by SIG$1 (status $2) before ctest ran: no entry ran." | *"
+Stopped by SIG$1 (status $2) as ctest started: no entry ran.") ;;
+      *"Stopped by"*) echo " said it was stopped amiss" ;;
+      *"
 End testing: "*)
-      [[ $log == *"
+        [[ $log == *"
 Test Passed."* && $log == *"
 Test Skipped."* ]] || echo " kept a log without each entry's verdict" ;;
-    *) echo " kept a log cut short" ;;
-  esac
+      *) echo " kept a log cut short" ;;
+    esac
+    # From the stop on, only the answer to it: the stop's trap, the end of
+    # the step that ran, the EXIT trap (whose first step bash names by the
+    # command before it).
+    [ -z "$4" ] || awk -v at="$4" '
+      { n = $1; flags = $2; rest = $0; sub(/^[^ ]+ [^ ]+ /, "", rest)
+        funcs = rest; sub(/: .*$/, "", funcs); command = rest; sub(/^[^:]*: /, "", command) }
+      n > at && flags == "caught" && funcs !~ /(^| )(stopGroup|endStopped|runGroup|runHere)( |$)/ &&
+        !(funcs == "" && (command ~ /^(stopGroup|exit) / || command == last)) {
+        print " went on after the stop: step " $0
+        exit
+      }
+      { last = command }' "$3/steps"
+  fi
   left=$(ls -A "$3/tmp"; cd "$3/repo/build" && ls -d test-run.log.* 2>/dev/null)
   [ -z "$left" ] || echo " left $left"
   flock -n "$3/repo/build/build.lock" true || echo " left the tree's lock held"
 }
+# Stops the run of the lane $1 at the step $2 with the signal $3 (to the
+# group where $4 is set), then $5 where that is set; expects the status $6.
+stopAt() {
+  local what
+  if ! STOP_AT=$2 STOP_SIGNAL=$3 STOP_GROUP=$4 STOP_THEN=$5 runOnce "$1"; then
+    what=" hangs"
+  else
+    what=$(faults "$3" "$6" "$1" "$2")
+  fi
+  [ -z "$what" ] || echo "$3${5:+ then $5} at step $(sed -n "${2}p" "$all")":$what
+  chmod -R u+rwx "$1/tmp" 2>/dev/null
+  rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
+}
 lane() {
-  local at signal group want what
+  local at
   for ((at = $2; at <= steps; at += $3)); do
-    case $((at % 3)) in
+    [ -z "${repeated[at]-}" ] || continue
+    case $((at % 6)) in
+      0) stopAt "$1" "$at" INT 1 "" 130 ;;
+      1) stopAt "$1" "$at" TERM "" HUP 143 ;;
+      2) stopAt "$1" "$at" HUP "" "" 129 ;;
+      3) stopAt "$1" "$at" INT 1 TERM 130 ;;
+      4) stopAt "$1" "$at" TERM "" "" 143 ;;
+      5) stopAt "$1" "$at" HUP "" INT 129 ;;
+    esac
+    [ -z "${making[at]-}" ] || stopAt "$1" "$at" KILL 1 "" 137
+  done
+}
+# By the clock: the lane $1 stopped every millisecond from 0 to 29 after
+# its last entry has ended, as ctest ends, twice over, the stops shared
+# among the lanes from the $2nd on, every $3rd (a Ctrl+C to the group, a
+# hang-up or TERM to the script, in turn). The last entry names the
+# script's process, as its ctest's parent, through the pipe ANCHOR. A stop
+# that finds the script gone (its group is) leaves it ending with 0; the
+# script ends with the signal's status, never hangs, and its log says
+# what happened, as above.
+timed() {
+  local k signal group want pid what anchor never=$1/never gone delay
+  [ -p "$1/anchor" ] || mkfifo "$1/anchor"
+  [ -p "$never" ] || mkfifo "$never"
+  exec {anchor}<> "$1/anchor" {never}<> "$never"
+  for ((k = $2; k < 60; k += $3)); do
+    case $(((k + k / 30) % 3)) in
       0) signal=INT group=1 want=130 ;;
       1) signal=TERM group= want=143 ;;
       2) signal=HUP group= want=129 ;;
     esac
-    if ! STOP_AT=$at STOP_SIGNAL=$signal STOP_GROUP=$group runOnce "$1"; then
-      what=" hangs"
+    printf -v delay '0.0%02d' $((k % 30))
+    ANCHOR=$1/anchor startRun "$1"
+    what=
+    if ! read -t 60 -r pid <&"$anchor"; then
+      what=" its last entry never ran"
     else
-      what=$(faults "$signal" "$want" "$1")
+      # A wait of that long, by the clock, without a process of its own.
+      read -t "$delay" -r _ <&"$never"
+      gone=
+      kill -s "$signal" ${group:+-- "-$pid"} "$pid" 2>/dev/null || gone=1
     fi
-    [ -z "$what" ] || echo "$signal at step $(sed -n "${at}p" "$all")":$what
+    if ! awaitRun "$1"; then
+      what+=" hangs"
+    elif [ -n "$gone" ] && [ "$status" = 0 ]; then
+      what+=$(faults - 0 "$1" "")
+    else
+      what+=$(faults "$signal" "$want" "$1" "")
+    fi
+    [ -z "$what" ] || echo "$signal $((k % 30)) ms after the last entry ended:$what"
     chmod -R u+rwx "$1/tmp" 2>/dev/null
     rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
   done
+  exec {anchor}<&- {never}<&-
 }
 STOP_AT= runOnce "$1" || { echo "an unstopped run hangs"; exit; }
-what=$(faults - 0 "$1")
+what=$(faults - 0 "$1" "")
 [ -z "$what" ] || echo "an unstopped run:$what"
 steps=$(wc -l < "$1/steps")
 echo "steps $steps"
 all="$1/all steps"
 cp "$1/steps" "$all"
+# A step that only repeats one of the two before it (a loop's), and one
+# within a small helper past its first, are not stopped at again (but in
+# the EXIT trap).
+repeated=()
+mapfile -t lines < <(sed 's/^[^ ]* //' "$all")
+for ((i = 2; i < steps; i++)); do
+  [[ ${lines[i]} == -* ]] || continue
+  if [ "${lines[i]}" = "${lines[i - 1]}" ] || [ "${lines[i]}" = "${lines[i - 2]}" ]; then
+    repeated[i + 1]=1
+  fi
+  for f in tellWatcher unstopped openOwnFolder; do
+    [[ ${lines[i]} != "- $f "* || ${lines[i - 1]} != "- $f "* ]] || repeated[i + 1]=1
+  done
+done
+# The steps of the run folder's making, from the folder's making on: a
+# kill -9 there too.
+making=()
+made=
+for ((i = 0; i < steps; i++)); do
+  [[ ${lines[i]} == *" runFolder main: "* ]] || continue
+  [ -z "$made" ] || making[i + 1]=1
+  [[ ${lines[i]} != *"mkdir "* ]] || made=1
+done
 i=0
 for l in "$@"; do
   i=$((i + 1))
-  lane "$l" "$i" $# > "$l/faults" 2>&1 &
+  { lane "$l" "$i" $#; timed "$l" "$((i - 1))" $#; } > "$l/faults" 2>&1 &
 done
 wait
 for l in "$@"; do cat "$l/faults"; done
@@ -686,8 +884,8 @@ if(output MATCHES "(^|\n)steps ([0-9]+)\n")
   set(steps "${CMAKE_MATCH_2}")
 endif()
 string(REGEX REPLACE "(^|\n)steps [0-9]+\n" "\\1" faults "${output}")
-if(NOT result EQUAL 0 OR steps LESS 50 OR faults)
-  message(FATAL_ERROR "stopped at each step from the run folder's making to the log's keeping, the runs "
+if(NOT result EQUAL 0 OR steps LESS 100 OR faults)
+  message(FATAL_ERROR "stopped at each step from the tree's holding to the log's keeping, the runs "
                       "(${steps} steps) ended so:\n${output}")
 endif()
 
