@@ -371,6 +371,8 @@ if(_faults)
   list(REMOVE_DUPLICATES _faults)
   list(LENGTH _faults _count)
   list(JOIN _faults "\n" _text)
+  string(REPLACE "<:" "[" _text "${_text}")
+  string(REPLACE ":>" "]" _text "${_text}")
   message(FATAL_ERROR "${_count} way(s) around the project lines' doors; write a header line through "
                       "setHeaderLine (src/projectfiles/header_line.h), a pipe line through the composer "
                       "(src/checker/pipe_line.h):\n${_text}")

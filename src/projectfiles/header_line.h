@@ -3,10 +3,10 @@
 // save's own check first: a text the project file could not hold there, or
 // would not read back as written, is refused with the box's name and nothing
 // is stored. The table (core/project_lines.h) lets no other code write a
-// header line: this module's HeaderLineDoor is its one friend.
+// header line: this module's HeaderLineDoor is its friend for them.
 // scripts/check_header_lines.cmake (ctest header_lines) keeps what the type
-// cannot say: that friend alone, defined here alone, the reader's door
-// called by the reader alone, and no cast around the table.
+// cannot say: that friend defined here alone, the reader's door called by
+// the reader alone, and no cast around the table.
 #pragma once
 #include <string>
 #include <utility>
