@@ -188,14 +188,6 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
         if (why) *why = said;
         return false;
     };
-    const std::string written = headCodeWrittenNumber(record);
-    const std::string shown = "it begins with \"" + cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) + "\"";
-    if (!headCodeNumberText(written)) return none(shown + ", where a head-code record begins with its code");
-    // The figures stand in columns after the code's: a code of other width
-    // moves them where the check does not read them.
-    const std::size_t width = headCodeNumber(code).size();
-    if (!written.empty() && written.size() != width)
-        return none(shown + ", where a head-code record begins with its code in " + std::to_string(width) + " digits");
     for (const HeadCodeNumberColumn& c : headCodeNumberColumns(code)) {
         const std::string text = Trim(headCodeColumns(record, c.cols));
         const HeadColumnFault fault = headCodeColumnFault(text, c.negativeIsFault);
@@ -204,6 +196,16 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
                     std::to_string(c.cols.first + c.cols.count - 1) + ") reads \"" + cp1252ToUtf8(text) + "\", " +
                     (fault == HeadColumnFault::Negative ? "below 0" : "which is no number"));
     }
+    // The figures stand in the columns after the code's: a code of another
+    // width moves them where the check does not read them. (A code that
+    // only its digits fail to number, a record moved by hand or mistyped,
+    // the check names at its first head.)
+    const std::string written = headCodeWrittenNumber(record);
+    const std::size_t width = headCodeNumber(code).size();
+    if (!written.empty() && written.size() != width)
+        return none("it begins with \"" +
+                    cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
+                    "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
     return true;
 }
 

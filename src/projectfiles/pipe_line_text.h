@@ -147,12 +147,14 @@ struct HeadCodeNumberColumns {
 HeadCodeNumberColumns headCodeNumberColumns(int code);
 
 // The one judgement of what text is the head-code record of a code's place
-// (record as headCodeRecordAsRead gives it): a record left empty, or one
-// numbered with a code in the digits of its place's code (a record moved by
-// hand is still one; the check names it at its heads) whose number columns
-// the check takes as written. A note, a pipe line's text or a record with a damaged figure is
-// none: read as one, every head of its code would take a value no one wrote.
-// When it is none, *why says so, naming what it holds.
+// (record as headCodeRecordAsRead gives it): one whose orifice, K factor
+// and minimum pressure the check takes as written in their columns, after a
+// code written in as many characters as its place's code (a record moved by
+// hand or its code mistyped is still one; the check names it at its first
+// head). A record left empty is one. A note, words, a pipe line's text or a
+// record with a damaged figure is none: read as one, every head of its code
+// would take a value no one wrote. When it is none, *why says so, naming
+// what it holds.
 bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why = nullptr);
 
 } // namespace qor

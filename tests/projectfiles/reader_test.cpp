@@ -1475,17 +1475,17 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
     const std::vector<std::string> example =
         fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
     ASSERT_EQ(example[44], "END");
-    const std::string begins = "\", where a head-code record begins with its code";
     const struct {
         std::string line;
         bool first; // directly after "END", else after the record
         std::string why; // empty: opens
         int records = 1;
     } cases[] = {
-        {"' note", true, "it begins with \"'" + begins},
-        {"+5   40  50   3.000 N  1 0", true, "it begins with \"+5" + begins},
-        {"heads on level 2 to follow", false, "it begins with \"heads" + begins},
-        {"2nd floor heads", true, "it begins with \"2nd" + begins},
+        {"' note", true, "its orifice (columns 4 to 7) reads \"ote\", which is no number"},
+        {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number"},
+        {"heads on level 2 to follow", false, "its orifice (columns 4 to 7) reads \"ds o\", which is no number"},
+        {"2nd floor heads", true, "its orifice (columns 4 to 7) reads \"flo\", which is no number"},
+        {"0x 15.0  80.00   0.35 K80 Pend", false, "", 2}, // a code mistyped: the check names it at its first head
         {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits"},
         {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
         {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number"},
@@ -1543,8 +1543,8 @@ TEST_F(Reader, AnOldLayoutWhoseLibraryHoldsNoRecordIsRefused) {
     ASSERT_EQ(ui.host.messages.size(), 1u);
     EXPECT_EQ(ui.host.messages[0].text,
               "Bad file mode: old_layout.QOR takes its head codes from " + library +
-                  ", which holds \"' sprinklers of level 2\" on its line 2: it begins with \"'\", where a head-code "
-                  "record begins with its code, so it is no head-code record; the file is not opened");
+                  ", which holds \"' sprinklers of level 2\" on its line 2: its orifice (columns 4 to 7) reads "
+                  "\"prin\", which is no number, so it is no head-code record; the file is not opened");
     expectUntouched();
 }
 

@@ -499,11 +499,11 @@ TEST_F(EarlyEnd, ALineAfterTheEndThatIsNoRecordIsNamedAndNeverOne) {
         std::string why;   // empty: opens
         std::vector<std::string> records;
     } cases[] = {
-        {"' note", true, "it begins with \"'\", where a head-code record begins with its code"},
-        {"+5   40  50   3.000 N  1 0", true, "it begins with \"+5\", where a head-code record begins with its code"},
+        {"' note", true, "its orifice (columns 4 to 7) reads \"ote\", which is no number"},
+        {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number"},
         {"heads on level 2 to follow", true,
-         "it begins with \"heads\", where a head-code record begins with its code"},
-        {"' note", false, "it begins with \"'\", where a head-code record begins with its code"},
+         "its orifice (columns 4 to 7) reads \"ds o\", which is no number"},
+        {"' note", false, "its orifice (columns 4 to 7) reads \"ote\", which is no number"},
         {"01 15.0  8O.00   0.35 K80 Pend", true,
          "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
         {added.substr(0, 14) + "  -1.00 K115", false,
