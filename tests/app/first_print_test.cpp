@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/ui/frm_test_data.h"
 #include "checker/ui/qorf04.h"
 #include "core/program_printer.h"
 #include "core/ui/run_modal.h"
@@ -166,6 +167,12 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         {"the pipes summary grid's Print", menuThenWindow("Dpipes", "frmPipeRpt"), "frmPipeRpt", "cmdPrint",
          "cmdPrint", "Pipe Data"},
         {"Quick Grid's Print this screen", menu("Fquic"), "QORF13", "Command3", "", ""},
+        {"the self-test window's Print",
+         [](Session& s, QORF03& main) -> QWidget* {
+             showSelfTest(s, &main);
+             return topLevel("frmTestData");
+         },
+         "frmTestData", "cmdPrint", "cmdPrint", "QOR Calculation Verification Test"},
     };
     // One case from start-up to the end; a failed step ends only its case.
     auto run = [&](const Case& c) {
