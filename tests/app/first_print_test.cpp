@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/ui/frm_test_data.h"
 #include "checker/ui/qorf04.h"
 #include "core/program_printer.h"
 #include "core/ui/run_modal.h"
@@ -166,6 +167,12 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         {"the pipes summary grid's Print", menuThenWindow("Dpipes", "frmPipeRpt"), "frmPipeRpt", "cmdPrint",
          "cmdPrint", "Pipe Data"},
         {"Quick Grid's Print this screen", menu("Fquic"), "QORF13", "Command3", "", ""},
+        {"the self-test window's Print",
+         [](Session& s, QORF03& main) -> QWidget* {
+             showSelfTest(s, &main);
+             return topLevel("frmTestData");
+         },
+         "frmTestData", "cmdPrint", "cmdPrint", "QOR Calculation Verification Test"},
     };
     // One case from start-up to the end; a failed step ends only its case.
     auto run = [&](const Case& c) {
@@ -184,10 +191,10 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         s.hosts.print = &desktop;
         test::ScriptedModalHost modal;
         modal.attach(s);
-        bool pressed = false;
+        bool armed = false, pressed = false; // armed: after the start-up and the calculation
         modal.otherwise = [&](QDialog& d) {
             const std::string name = d.objectName().toStdString();
-            if (name == c.window && !pressed) {
+            if (name == c.window && armed && !pressed) {
                 pressed = true;
                 d.show();
                 press(d, c.button);
@@ -203,8 +210,9 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         ASSERT_TRUE(r.projectOpened);
         r.mainWindow->click("Ccall");
         ASSERT_EQ(s.IntVars[iv::CalcState], 3);
+        ASSERT_TRUE(desktop.jobs.empty());
         ui.host.clear();
-        desktop.jobs.clear();
+        armed = true;
 
         if (QWidget* w = c.open(s, *r.mainWindow)) {
             ASSERT_EQ(w->objectName().toStdString(), c.window);
@@ -223,6 +231,9 @@ TEST_F(FirstPrint, EveryPrintButtonReachesThePdfPrinterWithNoPrinterInstalled) {
         // the project when its PDF button set the printer up.
         EXPECT_TRUE(fs::path(j.pdfFile).parent_path() == pdfs.path() || j.pdfFile == (job.parent_path() / "FR-Job.pdf").string())
             << j.pdfFile;
+        // The file question, before any PDF set-up, starts beside the project.
+        for (const std::string& suggested : desktop.asked)
+            EXPECT_EQ(suggested.rfind((job.parent_path() / "").string(), 0), 0u) << suggested;
         EXPECT_EQ(j.pages->endDocCount, 1);
         ASSERT_FALSE(j.pages->items.empty());
         if (*c.mark) {
