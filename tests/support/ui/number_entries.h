@@ -122,6 +122,9 @@ inline const std::vector<CommaEntry>& commaEntries() {
         {"1.234,5", {R::NoNumber}, {R::NoNumber}},
         {"1,500.0", {R::Number, "1500"}, {R::NoNumber}},
         {"12,345.67", {R::Number, "12345.67"}, {R::NoNumber}},
+        // A blank between digits, typed or pasted: a grouping mark before
+        // one digit, never the digits run together into 25.
+        {"2 5", {R::NoNumber}, {R::NoNumber}, "2 5"},
         // The Arabic thousands mark, in Arabic-Indic and in Persian digits.
         {QString::fromUtf8("\u0662\u066c\u0665"), {R::NoNumber}, {R::NoNumber}, "2 5"},
         {QString::fromUtf8("\u06f2\u066c\u06f5"), {R::NoNumber}, {R::NoNumber}, "2 5"},
