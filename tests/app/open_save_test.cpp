@@ -2424,8 +2424,15 @@ TEST_F(OpenRoads, AProjectNamedWithoutItsFolderKeepsItsFolder) {
         auto p = run({argument, "/DEV"});
         ASSERT_TRUE(p->r.projectOpened);
         EXPECT_TRUE(ui.host.messages.empty());
-        EXPECT_EQ(p->s.sd[sdv::ProjectFilePath], project.string());
-        EXPECT_EQ(p->s.ProjectFolder, folder);
-        EXPECT_EQ(GetIniSetting(p->s, "FileLocation", "ProjFolder", ""), iniFolder);
+        // Named as the system names the working folder, which may differ
+        // from the temporary folder's own name (one reached through a link
+        // or a descriptor): the same folder.
+        const fs::path started = fs::current_path();
+        EXPECT_EQ(p->s.sd[sdv::ProjectFilePath], (started / "Warehouse.QOR").string());
+        EXPECT_TRUE(fs::equivalent(p->s.sd[sdv::ProjectFilePath], project));
+        EXPECT_EQ(fs::path(p->s.ProjectFolder).lexically_normal(), fs::path(started.string() + "/").lexically_normal());
+        EXPECT_TRUE(fs::equivalent(p->s.ProjectFolder, folder));
+        const std::string ini = GetIniSetting(p->s, "FileLocation", "ProjFolder", "");
+        EXPECT_TRUE(fs::equivalent(ini, iniFolder));
     }
 }

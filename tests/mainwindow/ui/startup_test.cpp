@@ -91,13 +91,18 @@ TEST_F(StartupFixture, CommandLineSwitchesAreWholeArgumentsInAnyOrder) {
     }
     // A name holding a backslash given without its folder is in the folder
     // the program was started in, taken as given.
+    // The folder is named as the system names the working folder, which
+    // may differ from the temporary folder's own name (one reached through
+    // a link or a descriptor).
     const fs::path was = fs::current_path();
     fs::current_path(docs.path());
+    const std::string inStartFolder = (fs::current_path() / "a\\b.QOR").string();
     std::vector<CommandLine> relative;
     for (const Args& args : {Args{"a\\b.QOR"}, Args{"./a\\b.QOR", "/DEV"}}) relative.push_back(ParseCommandLine(s, args));
     fs::current_path(was);
     for (const CommandLine& r : relative) {
-        EXPECT_EQ(r.file, backslashed);
+        EXPECT_EQ(r.file, inStartFolder);
+        EXPECT_TRUE(fs::equivalent(r.file, backslashed));
         EXPECT_TRUE(r.fileOk);
     }
     // The whole command line is kept before any switch is taken out.
