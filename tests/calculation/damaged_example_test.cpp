@@ -134,7 +134,9 @@ TEST(DamagedExample, AHeaderValueThatHoldsNoPlainNumberIsNamedInTheCheckSummary)
 
 // A head-code record whose fields do not stand in their columns ("1e999"
 // is wider than the orifice's four) is named column by column with what each
-// holds; the check runs to its end, and so does the calculation.
+// holds; the check runs to its end, and so does the calculation. (A project
+// file holding such a record after "END" is refused as it opens; the record
+// reaches the table here as a library's line does.)
 TEST(DamagedExample, AHeadCodeRecordWhoseColumnsHoldNoNumberIsNamed) {
     const std::string record = "01 15.0  80.00   0.35 K80 Pend";
     const std::string notANumber = "\", which is not a number at Head code 1";
@@ -157,7 +159,10 @@ TEST(DamagedExample, AHeadCodeRecordWhoseColumnsHoldNoNumberIsNamed) {
         SCOPED_TRACE(c.record);
         SelfTestEnvironment env;
         Session& s = env.s();
-        ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, record, c.record));
+        ASSERT_NO_FATAL_FAILURE(openDamagedExample1(env, record, record));
+        s.HeadCodeTable[1] = c.record;
+        forget(env);
+        checkPrjData(s, CheckMode::Full);
         EXPECT_EQ(env.warnings, c.warnings);
         EXPECT_TRUE(env.ui.host.messages.empty()) << env.ui.host.messages.front().title;
         EXPECT_EQ(s.IntVars[iv::CalcState], 2) << "the check ran to its end";
