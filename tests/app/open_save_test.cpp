@@ -2432,7 +2432,11 @@ TEST_F(OpenRoads, AProjectNamedWithoutItsFolderKeepsItsFolder) {
         EXPECT_TRUE(fs::equivalent(p->s.sd[sdv::ProjectFilePath], project));
         EXPECT_EQ(fs::path(p->s.ProjectFolder).lexically_normal(), fs::path(started.string() + "/").lexically_normal());
         EXPECT_TRUE(fs::equivalent(p->s.ProjectFolder, folder));
+        // The stored folder is the project's, read back as an INI read gives
+        // it: cut to its longest value where the path is longer.
         const std::string ini = GetIniSetting(p->s, "FileLocation", "ProjFolder", "");
-        EXPECT_TRUE(fs::equivalent(ini, iniFolder));
+        EXPECT_EQ(ini, p->s.ProjectFolder.substr(0, IniValueMaxRead));
+        if (ini.size() < IniValueMaxRead && iniFolder.size() < IniValueMaxRead)
+            EXPECT_TRUE(fs::equivalent(ini, iniFolder));
     }
 }

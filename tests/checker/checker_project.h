@@ -2,6 +2,7 @@
 // authority, two pipe types, three head codes, a recording main window and
 // a warning dialog that records each warning and answers from a queue.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -106,7 +107,11 @@ public:
     void headCode(int code, double orifice, double k, double minPressure) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%02d %4.1f %7.1f%6.2f  test head", code, orifice, k, minPressure);
-        s().HeadCodeTable[std::size_t(code)] = buf;
+        // Written as a file holds it, with points, whatever the C library's
+        // locale (the comma-locale entries run with a decimal comma).
+        std::string record = buf;
+        std::replace(record.begin(), record.end(), ',', '.');
+        s().HeadCodeTable[std::size_t(code)] = record;
     }
 
     std::vector<std::string> problems() const {
