@@ -19,6 +19,7 @@
 #include "checker/pipe_line.h"
 #include "projectfiles/project_file.h"
 #include "projectfiles/project_reader.h"
+#include "projectfiles/undo_store.h"
 #include "checker/project_end.h"
 #include "tools/pipe_record.h"
 #include "tools/ui/qorf38.h"
@@ -601,6 +602,109 @@ TEST_F(PipeRecordFormTest, ATypedDirectionIsWrittenWholeOrRefused) {
     QTest::mouseClick(w.Command9, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(p.line(hl::FirstPipeLine + 1), " 101  102  25   4.500 N           1  0");
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A record the kept-runs check refuses, as the user meets it: typed in and
+// written by Next, told under the form's title, the lines put back and the
+// form showing the record as it stands. Nothing was changed, so the project
+// asks for no save, its results stand, and Cancel records no undo step.
+TEST(PipeRecordFormKeptRuns, ARecordThatWouldMoveANodeIsToldAndChangesNothing) {
+    // Node 20 lies 0.2 mm north of node 30, the loop closed onto it by 30-20:
+    // renumbered in 10-20 alone, the loop would open and no line is short
+    // enough to keep node 20 where it is.
+    const std::vector<std::string> nearLoop = {"1 10 80 2.000 N", "10 20 50 3.000 *89.996180", "10 30 50 3.000 E",
+                                               "30 20 50 0.010 U 1 0"};
+    // Under "+WR", a drop appended after the last pipe's long rise moves the
+    // rise's end, and no length of its line keeps it.
+    const std::vector<std::string> longRise = {"    1   10  100    2.000 N       1   0",
+                                               "   10   20   50    2.000 W@-68.00 1   0",
+                                               "   10   30   50  999.500 E@22.00 1   0   1   9.000"};
+    const struct {
+        const char* what;
+        const std::vector<std::string>* lines;
+        const char* tags;
+        int shown;                                        // the record amended; 0: one added
+        std::vector<std::pair<int, const char*>> typed;
+        const char* told;
+    } cases[] = {
+        {"a loop's partner given another end node", &nearLoop, "", 2, {{rec::EndNode, "25"}},
+         "Pipe 30 to 20 closes a loop onto node 20, which lies less than 0.01 m from node 30: with the loop opened, "
+         "no pipe line is short enough to keep it where it is.\r\nNothing has been changed."},
+        {"a drop added after the long rise", &longRise, " +WR", 0,
+         {{rec::StartNode, "20"}, {rec::EndNode, "8502"}, {rec::Size, "50"}, {rec::Length, "2"},
+          {rec::Direction, "W@-68.00"}, {rec::PipeType, "1"}, {rec::ValveType, "0"}},
+         "Pipe 10 to 30 would be read at another place: the slope rules measure it with the pipe line before or "
+         "after it, which this change alters, and no length of its line keeps node 30 where it is.\r\n"
+         "Nothing has been changed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerProject p;
+        openStartingProject(p, StartingProject::NoPipes);
+        Session& s = p.s();
+        p.lines(*c.lines);
+        setHeader(s, hl::InstallationNumbers, s.ProjectLines[hl::InstallationNumbers] + c.tags);
+        ASSERT_TRUE(p.check(CheckMode::Full));
+        ASSERT_EQ(wordBeyond(p), "");
+        startUndoHistory(s.undo);
+        recordProjectStart(s, "Opened");
+        // As a save, then a calculation, leave it.
+        s.IntVars[iv::DataChanged] = 0;
+        s.IntVars[iv::SaveWithoutPrompt] = 1;
+        s.IntVars[iv::CalcState] = 3;
+        s.sd[sdv::ProjectFilePath] = "/jobs/site.QOR";
+        const std::vector<std::string> lines = pipeLines(s);
+        const int last = s.IntVars[iv::LastProjectLine], pipes = s.IntVars[iv::PipeCount];
+        const long undo = s.undo.SnapshotSerial;
+        p.ui.host.clear();
+        p.ui.host.allowUnscripted = false;
+        p.ui.host.replies = {MsgReply::OK};
+
+        QORF38 w(s);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (c.shown > 0) {
+            for (int k = 1; k < c.shown; ++k) QTest::mouseClick(w.Command3, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(w.Command7, Qt::LeftButton);
+        }
+        const QString title = w.windowTitle();
+        for (const auto& [field, text] : c.typed) typeInto(w, field, text);
+        QTest::mouseClick(w.Command3, Qt::LeftButton);
+
+        ASSERT_EQ(p.ui.host.messages.size(), 1u);
+        const MessageRequest& m = p.ui.host.messages[0];
+        EXPECT_EQ(m.text, c.told);
+        EXPECT_EQ(m.title, "Pipe record");
+        EXPECT_EQ(m.buttons, MsgButtons::OK);
+        EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(pipeLines(s), lines);
+        EXPECT_EQ(s.IntVars[iv::LastProjectLine], last);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+        EXPECT_EQ(s.IntVars[iv::SaveWithoutPrompt], 1);
+        EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+        if (c.shown > 0) {
+            // The refused record is shown again as its line stands.
+            EXPECT_EQ(w.windowTitle(), title);
+            EXPECT_EQ(w.et[rec::EndNode]->text().toStdString(), recordFieldsOfLine(lines[std::size_t(c.shown - 1)])[rec::EndNode]);
+        }
+
+        QTest::mouseClick(w.Command9, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(p.ui.host.messages.size(), 1u);
+        EXPECT_EQ(s.undo.SnapshotSerial, undo) << s.sd[sdv::OperationLabel];
+        EXPECT_EQ(pipeLines(s), lines);
+        EXPECT_EQ(s.IntVars[iv::PipeCount], pipes);
+        EXPECT_EQ(s.IntVars[iv::DataChanged], 0);
+        EXPECT_EQ(s.IntVars[iv::CalcState], 3);
+    }
 }
 
 } // namespace
