@@ -2006,7 +2006,7 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
             }
             for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
             ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-            const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorCols(2),
+            const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorReadCols(2),
                                             headCodeMinPressureCols(2)};
             EXPECT_DOUBLE_EQ(headCodeValue(s.HeadCodeTable[2], cols[row.k]), cStrtod(x.stored));
         }
@@ -2135,7 +2135,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             } else {
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                 ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-                EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeKFactorCols(2)), c.value(), 0.006);
+                EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeKFactorReadCols(2)), c.value(), 0.006);
             }
             w.reset();
         }
