@@ -51,13 +51,21 @@ std::string headCodeColumns(const std::string& record, HeadCodeColumns c) {
 }
 
 namespace {
-HeadCodeFigure figureIn(const std::string& record, HeadCodeColumns c, const char* field, bool negativeIsFault) {
+// A figure of the columns c. A character alone in the column after them
+// (between the orifice and the K factor) belongs to no figure's columns:
+// told with the figure before it, when `gapAfter`.
+HeadCodeFigure figureIn(const std::string& record, HeadCodeColumns c, const char* field, bool negativeIsFault,
+                        bool gapAfter = false) {
     HeadCodeFigure f{c, field, negativeIsFault, {}, {}};
     const std::size_t from = fieldStart(record, std::size_t(c.first - 1));
     if (from >= record.size()) return f;
     const std::size_t end = fieldStart(record, std::size_t(c.first - 1 + c.count));
     const std::string in = record.substr(from, end - from);
     f.text = Trim(in);
+    const auto blankAt = [&record](std::size_t i) { return i >= record.size() || record[i] == ' '; };
+    if (gapAfter && !blankAt(end) && blankAt(end - 1) && blankAt(end + 1))
+        f.cut = "is followed by \"" + cp1252ToUtf8(record.substr(end, 1)) + "\" alone in column " +
+                std::to_string(end + 1) + ", where no figure is read";
     if (f.text.empty()) return f;
     const auto joined = [](char a, char b) { return a != ' ' && b != ' '; };
     const auto quoted = [](const std::string& t) { return "\"" + cp1252ToUtf8(t) + "\""; };
@@ -79,7 +87,7 @@ HeadCodeFigure figureIn(const std::string& record, HeadCodeColumns c, const char
 } // namespace
 
 HeadCodeFigures headCodeFigures(const std::string& record, int code) {
-    return {figureIn(record, headCodeOrificeCols(code), "orifice", true),
+    return {figureIn(record, headCodeOrificeCols(code), "orifice", true, true),
             figureIn(record, headCodeKFactorReadCols(code), "K factor", false),
             figureIn(record, headCodeMinPressureCols(code), "minimum pressure", true)};
 }

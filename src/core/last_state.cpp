@@ -25,7 +25,6 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "platform/text.h"
-#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -314,12 +313,6 @@ LastStateImage parseLastState(const std::string& bytes) {
             std::string rec = l;
             if (rec.size() >= 23 && rec[22] == '.') rec.insert(20, " ");
             rec = rec.size() > 5 ? rec.substr(5) : std::string();
-            // A figure read in part would give every head of its code a value
-            // no one wrote.
-            const int code = std::min(int(img.heads.size()) + 1, MaxHeadCodes);
-            if (const std::string cut = headCodeFigureCut(rec, code); !cut.empty())
-                throw Fault{"line " + std::to_string(in.lineNumber()) + " holds the head-code record \"" +
-                            cp1252ToUtf8(Trim(rec)) + "\": " + cut + ", so it is no head-code record"};
             // A 401st or later record replaces record 400.
             if (int(img.heads.size()) < MaxHeadCodes) img.heads.push_back(rec);
             else img.heads.back() = rec;

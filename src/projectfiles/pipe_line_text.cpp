@@ -172,7 +172,7 @@ HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure) {
     const std::string& text = figure.text;
     const KeptNumber kept = keptFieldVal(text, FieldKind::Single);
     if (kept.beyond) return HeadColumnFault::NotANumber;
-    if (text.empty()) return HeadColumnFault::None;
+    if (text.empty()) return figure.cut.empty() ? HeadColumnFault::None : HeadColumnFault::Cut;
     if (!plainNumberText(text)) return HeadColumnFault::NotANumber;
     if (figure.negativeIsFault && kept.value < 0) return HeadColumnFault::Negative;
     if (!figure.cut.empty()) return HeadColumnFault::Cut;
@@ -186,10 +186,8 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
     };
     for (const HeadCodeFigure& f : headCodeFigures(record, code)) {
         const HeadColumnFault fault = headCodeFigureFault(f);
-        if (fault == HeadColumnFault::None) continue;
-        const std::string named = headCodeFigureNamed(f) + " ";
-        if (fault == HeadColumnFault::Cut) return none(named + f.cut);
-        return none(named + "reads \"" + cp1252ToUtf8(f.text) + "\", " +
+        if (fault == HeadColumnFault::None || fault == HeadColumnFault::Cut) continue;
+        return none(headCodeFigureNamed(f) + " reads \"" + cp1252ToUtf8(f.text) + "\", " +
                     (fault == HeadColumnFault::Negative ? "below 0" : "which is no number"));
     }
     // The figures stand in the columns after the code's: a code of another
@@ -202,6 +200,8 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
         return none("it begins with \"" +
                     cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
                     "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
+    // A figure read in part would give the heads a value no one wrote.
+    if (const std::string cut = headCodeFigureCut(record, code); !cut.empty()) return none(cut);
     return true;
 }
 

@@ -112,7 +112,8 @@ TEST(HeadCodeRecord, ARecordIsInPlaceOnlyWhenItsDigitsGiveItsCode) {
 
 // A figure is read only whole. Each figure of a record written across the
 // first or the last of its columns (a character joined to it just outside
-// them), or beside another in them, makes the record no record, naming the
+// them), or beside another in them, or a figure alone in the column between
+// the orifice and the K factor, makes the record no record, naming the
 // figure, its columns and what they read; at codes of two digits and from
 // 100 on, whose fields stand one column further right. The K factor is read
 // into the blank before the pressure, so a pressure written into that blank
@@ -135,6 +136,7 @@ TEST(HeadCodeRecord, AFigureRunningPastItsColumnsIsNamedAndNotRead) {
         {" 11.0  57.00     0.50", "minimum pressure", "(columns 16 to 21) reads \"0.\", cut from \"0.50\" written across its last column", {"11.0", "57.00", "0."}},
         {" 11.0  57.00     12.5", "minimum pressure", "(columns 16 to 21) reads \"12\", cut from \"12.5\" written across its last column", {"11.0", "57.00", "12"}},
                 {" 11.0  57.00  1 0.5 STD1", "minimum pressure", "(columns 16 to 21) holds \"1 0.5\", more than one figure", {"11.0", "57.00", "1 0.5"}},
+        {"     8   5.6   12.5", "orifice", "(columns 4 to 7) is followed by \"8\" alone in column G, where no figure is read", {"", "5.6", "12.5"}},
         {" 15.0  80.00   0.50 STD1", nullptr, "", {"15.0", "80.00", "0.50"}},
         {" 15.0  80.00   0.50STD1", "minimum pressure", "(columns 16 to 21) reads \"0.50\", cut from \"0.50STD1\" written across its last column", {"15.0", "80.00", "0.50"}},
         {" 10.0  57.000 0.500 K57", nullptr, "", {"10.0", "57.000", "0.500"}},
@@ -165,6 +167,8 @@ TEST(HeadCodeRecord, AFigureRunningPastItsColumnsIsNamedAndNotRead) {
                                 "(columns " + std::to_string(a + shift) + " to " + std::to_string(b + shift) + ")");
                 }
             if (const auto at = cut.find("CC"); at != std::string::npos) cut.replace(at, 2, cc);
+            if (const auto at = cut.find("column G"); at != std::string::npos)
+                cut.replace(at + 7, 1, std::to_string(8 + shift));
             EXPECT_EQ(headCodeFigureCut(record, code), "its " + std::string(c.field) + " " + cut);
         }
     }

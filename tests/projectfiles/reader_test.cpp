@@ -1510,6 +1510,10 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         // A code written shorter than its place, its figures whole in the
         // columns of a two-digit code: the record was moved or typed over.
         {"2  8.0  57.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits"},
+        {"2 15.0  80.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits"},
+        // A figure alone between the orifice's columns and the K factor's.
+        {"02     8   5.6   12.5", false,
+         "its orifice (columns 4 to 7) is followed by \"8\" alone in column 8, where no figure is read"},
     };
     for (int version = 1; version <= 3; ++version)
         for (const auto& c : cases) {
@@ -1639,8 +1643,10 @@ TEST_F(Reader, AnOldLayoutsLibraryIsReadWholeOrRefusedNamingItsLine) {
         {0, "", 99, ""},
         {2, "02 11.0      115.2      0.50", 3,
          "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column"},
+        {100, "100 15.0  80.00    0.50 K", 100,
+         "its minimum pressure (columns 17 to 22) reads \"0.5\", cut from \"0.50\" written across its last column"},
         {100, "99 15.0  80.00   0.50 K", 100,
-         "its orifice (columns 5 to 8) reads \"5.0\", cut from \"15.0\" written across its first column"},
+         "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
         {100, "99  15.0  80.00   0.50 K", 100,
          "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
     };
