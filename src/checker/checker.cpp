@@ -80,14 +80,14 @@ void phaseInitialisation(CheckRun& run) {
     }
 
     for (int k = 1; k <= run.headCodeCount; ++k) {
-        const std::string& rec = refdata::headCodeRecord(s, k);
-        const auto column = [&rec](HeadCodeColumns c) {
+        const HeadCodeFigures figures = headCodeFigures(refdata::headCodeRecord(s, k), k);
+        const auto figure = [](const HeadCodeFigure& f) {
             bool beyond = false;
-            return headCodeColumnNumber(Trim(headCodeColumns(rec, c)), beyond);
+            return headCodeColumnNumber(f.text, beyond);
         };
-        n.HeadCodeStats(k, hcs::Orifice) = column(headCodeOrificeCols(k));
-        n.HeadCodeStats(k, hcs::KFactor) = column(headCodeKFactorReadCols(k));
-        n.HeadCodeStats(k, hcs::MinPressure) = column(headCodeMinPressureCols(k));
+        n.HeadCodeStats(k, hcs::Orifice) = figure(figures.orifice);
+        n.HeadCodeStats(k, hcs::KFactor) = figure(figures.kFactor);
+        n.HeadCodeStats(k, hcs::MinPressure) = figure(figures.minPressure);
         n.HeadCodeStats(k, hcs::HeadCount) = 0;
         n.HeadCodeStats(k, hcs::SmallestArea) = 9999.9;
         n.HeadCodeStats(k, hcs::LargestArea) = 0;
@@ -215,17 +215,15 @@ static void namedHeaderValues(CheckRun& run) {
     }
     // A K factor below 0.01 is named with each head that uses it.
     for (int k = 1; k <= run.headCodeCount; ++k) {
-        const std::string& rec = refdata::headCodeRecord(s, k);
-        const HeadCodeNumberColumns columns = headCodeNumberColumns(k);
-        const std::pair<const HeadCodeNumberColumn&, int> stats[] = {
-            {columns.orifice, hcs::Orifice}, {columns.kFactor, hcs::KFactor}, {columns.minPressure, hcs::MinPressure}};
-        for (const auto& [c, stat] : stats) {
+        const HeadCodeFigures figures = headCodeFigures(refdata::headCodeRecord(s, k), k);
+        const std::pair<const HeadCodeFigure&, int> stats[] = {
+            {figures.orifice, hcs::Orifice}, {figures.kFactor, hcs::KFactor}, {figures.minPressure, hcs::MinPressure}};
+        for (const auto& [f, stat] : stats) {
             // The reader takes a line after "END" as a record by this same reading.
-            const std::string text = Trim(headCodeColumns(rec, c.cols));
-            const HeadColumnFault fault = headCodeColumnFault(text, c.negativeIsFault);
+            const HeadColumnFault fault = headCodeFigureFault(f);
             if (fault != HeadColumnFault::None)
                 run.reportField(fault == HeadColumnFault::Negative ? FieldFault::Negative : FieldFault::NotANumber, 0,
-                                0, c.field, text, run.net.HeadCodeStats(k, stat), k);
+                                0, f.field, f.text, run.net.HeadCodeStats(k, stat), k);
             if (run.cancelled()) return;
         }
     }

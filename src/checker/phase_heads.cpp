@@ -95,7 +95,7 @@ HeadFieldsEnd readHeadFields(CheckRun& run, LineTokens& tokens, int line, int p,
     if (k < 0.01) {
         // What the code's record holds, when it is not a plain 0, so that the
         // designer sees the value that was taken for none.
-        const std::string kText = Trim(headCodeColumns(refdata::headCodeRecord(s, c), headCodeKFactorReadCols(c)));
+        const std::string kText = headCodeFigures(refdata::headCodeRecord(s, c), c).kFactor.text;
         bool beyondK = false;
         const bool plainZero =
             kText.empty() || (headCodeColumnNumber(kText, beyondK) == 0 && !beyondK && isWholeNumber(kText));

@@ -50,6 +50,59 @@ std::string headCodeColumns(const std::string& record, HeadCodeColumns c) {
     return record.substr(from, end - from);
 }
 
+namespace {
+// A figure of the columns c. A character alone in the column after them
+// (between the orifice and the K factor) belongs to no figure's columns:
+// told with the figure before it, when `gapAfter`.
+HeadCodeFigure figureIn(const std::string& record, HeadCodeColumns c, const char* field, bool negativeIsFault,
+                        bool gapAfter = false) {
+    HeadCodeFigure f{c, field, negativeIsFault, {}, {}};
+    const std::size_t from = fieldStart(record, std::size_t(c.first - 1));
+    if (from >= record.size()) return f;
+    const std::size_t end = fieldStart(record, std::size_t(c.first - 1 + c.count));
+    const std::string in = record.substr(from, end - from);
+    f.text = Trim(in);
+    const auto blankAt = [&record](std::size_t i) { return i >= record.size() || record[i] == ' '; };
+    if (gapAfter && !blankAt(end) && blankAt(end - 1) && blankAt(end + 1))
+        f.cut = "is followed by \"" + cp1252ToUtf8(record.substr(end, 1)) + "\" alone in column " +
+                std::to_string(end + 1) + ", where no figure is read";
+    if (f.text.empty()) return f;
+    const auto joined = [](char a, char b) { return a != ' ' && b != ' '; };
+    const auto quoted = [](const std::string& t) { return "\"" + cp1252ToUtf8(t) + "\""; };
+    // The whole run of characters the figure's edge belongs to, as written.
+    const auto run = [&record](std::size_t at) {
+        std::size_t a = at, b = at;
+        while (a > 0 && record[a - 1] != ' ') --a;
+        while (b < record.size() && record[b] != ' ') ++b;
+        return record.substr(a, b - a);
+    };
+    if (from > 0 && joined(record[from - 1], in.front()))
+        f.cut = "reads " + quoted(f.text) + ", cut from " + quoted(run(from)) + " written across its first column";
+    else if (end < record.size() && joined(in.back(), record[end]))
+        f.cut = "reads " + quoted(f.text) + ", cut from " + quoted(run(end - 1)) + " written across its last column";
+    else if (f.text.find(' ') != std::string::npos)
+        f.cut = "holds " + quoted(f.text) + ", more than one figure";
+    return f;
+}
+} // namespace
+
+HeadCodeFigures headCodeFigures(const std::string& record, int code) {
+    return {figureIn(record, headCodeOrificeCols(code), "orifice", true, true),
+            figureIn(record, headCodeKFactorReadCols(code), "K factor", false),
+            figureIn(record, headCodeMinPressureCols(code), "minimum pressure", true)};
+}
+
+std::string headCodeFigureNamed(const HeadCodeFigure& figure) {
+    return "its " + std::string(figure.field) + " (columns " + std::to_string(figure.cols.first) + " to " +
+           std::to_string(figure.cols.first + figure.cols.count - 1) + ")";
+}
+
+std::string headCodeFigureCut(const std::string& record, int code) {
+    for (const HeadCodeFigure& f : headCodeFigures(record, code))
+        if (!f.cut.empty()) return headCodeFigureNamed(f) + " " + f.cut;
+    return {};
+}
+
 std::string headCodeOwner(const std::string& record, int code) {
     const std::size_t from = fieldStart(record, std::size_t(headCodePathColumn(code) - 3));
     return from < record.size() ? Trim(record.substr(from)) : std::string();

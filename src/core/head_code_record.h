@@ -33,13 +33,12 @@ struct HeadCodeColumns {
 };
 // Columns (from 1) of the fields of a record of the given row.
 inline HeadCodeColumns headCodeOrificeCols(int code) { return {4 + headCodeShift(code), 4}; }
-inline HeadCodeColumns headCodeKFactorCols(int code) { return {9 + headCodeShift(code), 6}; }
 inline HeadCodeColumns headCodeMinPressureCols(int code) { return {16 + headCodeShift(code), 6}; }
 inline HeadCodeColumns headCodeReferenceCols(int code) { return {23 + headCodeShift(code), HeadCodeRefWidth}; }
 inline int headCodePathColumn(int code) { return 35 + headCodeShift(code); }
 
-// The checker takes the K factor one column further, into the blank before
-// the pressure.
+// The K factor is read one column past its written width, into the blank
+// before the pressure.
 inline HeadCodeColumns headCodeKFactorReadCols(int code) { return {9 + headCodeShift(code), 7}; }
 
 // Characters of the reference that a project file keeps of the record of
@@ -63,6 +62,35 @@ std::string headCodeOwner(const std::string& record, int code);
 
 // The text of those columns (shorter or empty past the end of the record).
 std::string headCodeColumns(const std::string& record, HeadCodeColumns c);
+
+// One figure of a record as every reader takes it (the check, the
+// calculation, the Head codes tab, the printouts): the text of its columns,
+// blanks at either end aside. A figure is read only whole: `cut` is empty
+// when its columns hold it alone, else it says how they do not (a character
+// joined to it just before or after its columns, or a second group of
+// characters), and the record is no record.
+struct HeadCodeFigure {
+    HeadCodeColumns cols;
+    const char* field;
+    // Below 0 no orifice or pressure can be; a K factor below 0.01 the
+    // check tells with the heads that use it.
+    bool negativeIsFault;
+    std::string text;
+    std::string cut;
+};
+struct HeadCodeFigures {
+    HeadCodeFigure orifice, kFactor, minPressure;
+    const HeadCodeFigure* begin() const { return &orifice; }
+    const HeadCodeFigure* end() const { return &minPressure + 1; }
+};
+// The three figures of the record of row `code`: the orifice, the K factor
+// (read to the blank before the pressure) and the minimum pressure.
+HeadCodeFigures headCodeFigures(const std::string& record, int code);
+// The figure as a message names it: its field and columns.
+std::string headCodeFigureNamed(const HeadCodeFigure& figure);
+// Empty when every figure of the record is read whole; else why not, naming
+// the first figure that is not and its columns.
+std::string headCodeFigureCut(const std::string& record, int code);
 // The number in those columns, blanks trimmed; 0 past the end of the record.
 double headCodeValue(const std::string& record, HeadCodeColumns c);
 

@@ -154,9 +154,12 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
     case LibraryRead::Refused: return -1; // binary, cut off or unreadable: said, and nothing taken
     }
     std::vector<std::string> lines;
-    for (const std::string& line : splitFileLines(bytes)) {
-        if (line.find_first_not_of(" \t") == std::string::npos) continue; // a blank line is no head code
-        lines.push_back(line);
+    std::vector<int> lineNos; // each record's line in the file
+    const std::vector<std::string> fileLines = splitFileLines(bytes);
+    for (std::size_t i = 0; i < fileLines.size(); ++i) {
+        if (fileLines[i].find_first_not_of(" \t") == std::string::npos) continue; // a blank line is no head code
+        lines.push_back(fileLines[i]);
+        lineNos.push_back(int(i) + 1);
     }
     const int count = headCodeCount(s);
     if (count + int(lines.size()) > MaxHeadCodeRecords) {
@@ -166,13 +169,25 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
                MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
         return 0;
     }
+    // The fields keep their columns: only the code in front is replaced, so
+    // a record loaded reads back like one stored here. A line read as no
+    // record, a figure cut among them, loads nothing: taken, the heads of its
+    // code would take values no one wrote.
+    std::vector<std::string> loaded;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int code = count + int(i) + 1;
+        loaded.push_back(headCodeLoaded(code, lines[i]));
+        if (const std::string no = libraryLineNoRecord(lines[i], lineNos[i], loaded.back(), code); !no.empty()) {
+            msgBox(s, toNativePath(path) + " " + no + ".\r\n\r\nNo head code has been loaded.", MsgButtons::OK,
+                   MsgIcon::Exclamation, HeadCodesTitle);
+            return 0;
+        }
+    }
     int n = count;
     HeadCodeReferenceCuts cuts;
-    for (const std::string& l : lines) {
+    for (const std::string& r : loaded) {
         ++n;
-        // The fields keep their columns: only the code in front is replaced,
-        // so a record loaded reads back like one stored here.
-        s.HeadCodeTable[std::size_t(n)] = cuts.keep(headCodeLoaded(n, l), n);
+        s.HeadCodeTable[std::size_t(n)] = cuts.keep(r, n);
     }
     s.IntVars[iv::HeadCodeCount] = n;
     if (n > count) s.IntVars[iv::DataChanged] = 1;

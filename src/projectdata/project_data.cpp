@@ -87,10 +87,8 @@ CalculationInputs calculationInputs(const Session& s) {
     if (row > 0) in.supply = s.WaterSupplyPoints[std::size_t(row)];
     const int count = std::clamp(s.IntVars[iv::HeadCodeCount], 0, int(s.HeadCodeTable.size()) - 1);
     for (int k = 1; k <= count; ++k) {
-        const std::string& r = s.HeadCodeTable[std::size_t(k)];
-        in.headCodes.push_back({Trim(headCodeColumns(r, headCodeOrificeCols(k))),
-                                Trim(headCodeColumns(r, headCodeKFactorReadCols(k))),
-                                Trim(headCodeColumns(r, headCodeMinPressureCols(k)))});
+        const HeadCodeFigures f = headCodeFigures(s.HeadCodeTable[std::size_t(k)], k);
+        in.headCodes.push_back({f.orifice.text, f.kFactor.text, f.minPressure.text});
     }
     return in;
 }
@@ -98,9 +96,11 @@ CalculationInputs calculationInputs(const Session& s) {
 std::array<std::string, 4> headCodeSelectionFields(const std::string& record, int position) {
     const int code = position + 1;
     std::array<std::string, 4> r;
-    r[hcf::Orifice] = LTrim(headCodeColumns(record, headCodeOrificeCols(code)));
-    r[hcf::KFactor] = LTrim(headCodeColumns(record, headCodeKFactorCols(code)));
-    r[hcf::MinPressure] = LTrim(headCodeColumns(record, headCodeMinPressureCols(code)));
+    // The figures the check takes, so that the tab shows what F12 uses.
+    const HeadCodeFigures f = headCodeFigures(record, code);
+    r[hcf::Orifice] = f.orifice.text;
+    r[hcf::KFactor] = f.kFactor.text;
+    r[hcf::MinPressure] = f.minPressure.text;
     r[hcf::Reference] = LTrim(headCodeColumns(record, headCodeReferenceCols(code)));
     return r;
 }

@@ -34,9 +34,23 @@ void readUserLibrary(Session& s) {
         // its records is taken.
         refused = readHeadCodeLibrary(s, path, bytes) == LibraryRead::Refused;
         HeadCodeReferenceCuts cuts;
-        for (const std::string& line : splitFileLines(bytes)) {
+        const std::vector<std::string> lines = splitFileLines(bytes);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
             if (n >= MaxLibraryRecords) break;
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            // A line read as no record, a figure cut among them, gives no
+            // record: the library is refused as a whole, as it would be read
+            // in part.
+            if (const std::string no = libraryLineNoRecord(line, int(i) + 1, headCodeRecordAsRead(line), n + 1);
+                !no.empty()) {
+                msgBox(s, toNativePath(resolvePath(path)) + " " + no + "; none of its head codes is taken.",
+                       MsgButtons::OK, MsgIcon::Exclamation, "Error: Head Codes");
+                for (auto& h : s.HeadCodeTable) h.clear();
+                n = 0;
+                refused = true;
+                return;
+            }
             ++n;
             s.HeadCodeTable[size_t(n)] = cuts.keep(line, n);
         }

@@ -168,19 +168,15 @@ bool readsAsPipeLine(std::string_view line) {
     return pipeLineKind(line) == LineKind::Pipe && pipeFieldsTaken(line) == 5;
 }
 
-HeadColumnFault headCodeColumnFault(std::string_view text, bool negativeIsFault) {
+HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure) {
+    const std::string& text = figure.text;
     const KeptNumber kept = keptFieldVal(text, FieldKind::Single);
     if (kept.beyond) return HeadColumnFault::NotANumber;
-    if (text.empty()) return HeadColumnFault::None;
+    if (text.empty()) return figure.cut.empty() ? HeadColumnFault::None : HeadColumnFault::Cut;
     if (!plainNumberText(text)) return HeadColumnFault::NotANumber;
-    if (negativeIsFault && kept.value < 0) return HeadColumnFault::Negative;
+    if (figure.negativeIsFault && kept.value < 0) return HeadColumnFault::Negative;
+    if (!figure.cut.empty()) return HeadColumnFault::Cut;
     return HeadColumnFault::None;
-}
-
-HeadCodeNumberColumns headCodeNumberColumns(int code) {
-    return {{headCodeOrificeCols(code), "orifice", true},
-            {headCodeKFactorReadCols(code), "K factor", false},
-            {headCodeMinPressureCols(code), "minimum pressure", true}};
 }
 
 bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why) {
@@ -188,12 +184,10 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
         if (why) *why = said;
         return false;
     };
-    for (const HeadCodeNumberColumn& c : headCodeNumberColumns(code)) {
-        const std::string text = Trim(headCodeColumns(record, c.cols));
-        const HeadColumnFault fault = headCodeColumnFault(text, c.negativeIsFault);
-        if (fault == HeadColumnFault::None) continue;
-        return none("its " + std::string(c.field) + " (columns " + std::to_string(c.cols.first) + " to " +
-                    std::to_string(c.cols.first + c.cols.count - 1) + ") reads \"" + cp1252ToUtf8(text) + "\", " +
+    for (const HeadCodeFigure& f : headCodeFigures(record, code)) {
+        const HeadColumnFault fault = headCodeFigureFault(f);
+        if (fault == HeadColumnFault::None || fault == HeadColumnFault::Cut) continue;
+        return none(headCodeFigureNamed(f) + " reads \"" + cp1252ToUtf8(f.text) + "\", " +
                     (fault == HeadColumnFault::Negative ? "below 0" : "which is no number"));
     }
     // The figures stand in the columns after the code's: a code of another
@@ -206,6 +200,8 @@ bool readsAsHeadCodeRecord(const std::string& record, int code, std::string* why
         return none("it begins with \"" +
                     cp1252ToUtf8(written.size() > 20 ? written.substr(0, 20) + "..." : written) +
                     "\", where a head-code record begins with its code in " + std::to_string(width) + " digits");
+    // A figure read in part would give the heads a value no one wrote.
+    if (const std::string cut = headCodeFigureCut(record, code); !cut.empty()) return none(cut);
     return true;
 }
 

@@ -125,30 +125,18 @@ int pipeFieldsTaken(std::string_view line);
 // 3.000 EAST1", "1 10 25.0 3 *45@2" and "01 15 80 0.5 SW" typed by hand are.
 bool readsAsPipeLine(std::string_view line);
 
-// How the check takes the text of a number column of a head-code record
-// (orifice, K factor, minimum pressure): a blank reads as 0 and says
-// nothing; otherwise a plain number within a single, and not below 0 where
-// nothing can be (a K factor below 0.01 is told with the heads that use it).
-// Anything else the check names, with the record's code.
-enum class HeadColumnFault { None, NotANumber, Negative };
-HeadColumnFault headCodeColumnFault(std::string_view text, bool negativeIsFault);
-
-// The three number columns of the record of a code, as the check reads them.
-struct HeadCodeNumberColumn {
-    HeadCodeColumns cols;
-    const char* field;
-    bool negativeIsFault;
-};
-struct HeadCodeNumberColumns {
-    HeadCodeNumberColumn orifice, kFactor, minPressure;
-    const HeadCodeNumberColumn* begin() const { return &orifice; }
-    const HeadCodeNumberColumn* end() const { return &minPressure + 1; }
-};
-HeadCodeNumberColumns headCodeNumberColumns(int code);
+// How the check takes a figure of a head-code record (headCodeFigures): a
+// blank reads as 0 and says nothing; otherwise a plain number within a
+// single, and not below 0 where nothing can be (a K factor below 0.01 is
+// told with the heads that use it), read whole. Anything else the check
+// names, with the record's code.
+enum class HeadColumnFault { None, NotANumber, Negative, Cut };
+HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure);
 
 // The one judgement of what text is the head-code record of a code's place
 // (record as headCodeRecordAsRead gives it): one whose orifice, K factor
-// and minimum pressure the check takes as written in their columns, after a
+// and minimum pressure the check takes whole as written in their columns
+// (headCodeFigureFault), after a
 // code written in as many characters as its place's code (a record moved by
 // hand or its code mistyped is still one; the check names it at its first
 // head). A record left empty is one. A note, words, a pipe line's text or a

@@ -855,6 +855,13 @@ void reportLibraryProblem(const Session& s, ReadProblem p, int line, const std::
 
 } // namespace
 
+std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& record, int code) {
+    std::string why;
+    if (readsAsHeadCodeRecord(record, code, &why)) return {};
+    return "holds " + asItStands(line) + " on its line " + std::to_string(lineNo) + ": " + why +
+           ", so it is no head-code record";
+}
+
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line) {
     const TextCheck text = checkText(bytes);
     line = int(text.unendedLine);
@@ -910,14 +917,14 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
         // The records are saved with the project after its "END" line, where
         // a line the check reads as no record refuses the file.
         for (std::size_t k = 0; problem == ReadProblem::None && k < img.records.size(); ++k) {
-            std::string why;
-            if (readsAsHeadCodeRecord(headCodeRecordAsRead(img.records[k]), int(k) + 1, &why)) continue;
-            const FileFailure f{err::BadFileMode,
-                                fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
-                                    " takes its head codes from " + toNativePath(resolvePath(libraryPath)) +
-                                    ", which holds " + asItStands(img.records[k]) + " on its line " +
-                                    std::to_string(k + 1) + ": " + why +
-                                    ", so it is no head-code record; the file is not opened"};
+            const int code = int(k) + 1;
+            const std::string no =
+                libraryLineNoRecord(img.records[k], code, headCodeRecordAsRead(img.records[k]), code);
+            if (no.empty()) continue;
+            const FileFailure f{err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
+                                                      " takes its head codes from " +
+                                                      toNativePath(resolvePath(libraryPath)) + ", which " + no +
+                                                      "; the file is not opened"};
             showFileFailure(s, f, appTitle(s), 10);
             WriteErrorLog(s, f.description, "QOR readin", f.code, nullptr);
             return false;

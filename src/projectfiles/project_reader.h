@@ -124,6 +124,11 @@ int lineNotReadBack(const std::string& text, int version, std::string& why);
 ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& image);
 ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& image);
 
+// What a library's line, taken as the record of `code` (record: as that code
+// takes it), is not: empty when it reads as a head-code record; else
+// "holds <the line> on its line <lineNo>: <why>, so it is no head-code record".
+std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& record, int code);
+
 // A head-code library (*.hcl) as the program reads it: None, Binary, or
 // UnendedLine (line then names the line it was cut inside).
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line);

@@ -231,7 +231,7 @@ QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     in.backSize = wholeOf(slot(qg::BackTrackSize));
     in.areaMode = form.mostFavourable ? 2 : 1;
     in.roofMode = form.slopesTopBottom ? 2 : 1;
-    in.headCode = int(roundHalfEven(Val(form.headCode.substr(0, 2))));
+    in.headCode = int(roundHalfEven(Val(headCodeWrittenNumber(form.headCode))));
     sd[std::size_t(QuickGridHeadCode)] = strNum(in.headCode);
     in.esfr = upperAscii(in.name).find("ESFR") != std::string::npos;
     s.IntVars[iv::HeadSelectionOn] = 0;
@@ -553,7 +553,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
         return false;
     }
     // Heads of code 0 have no K factor: there is no project without a code.
-    if (wholeOf(form.headCode.substr(0, 2)) < 1) {
+    if (wholeOf(headCodeWrittenNumber(form.headCode)) < 1) {
         msgBox(s,
                "Choose the head code of the heads first.\r\nThe list holds the head codes of " +
                    toNativePath(userLibraryPath(s)) + ".",

@@ -9,6 +9,7 @@
 #include "checker/edit_road.h"
 #include "checker/project_end.h"
 #include "core/format.h"
+#include "core/head_code_record.h"
 #include "core/hosts.h"
 #include "core/session.h"
 #include "drawing/find_node.h"
@@ -217,7 +218,7 @@ TreePlan readTreePlan(Session& s) {
     p.firstNode = int16Of(in(sdv::TreeFirstNode));
     p.side1Heads = int16Of(in(sdv::TreeSide1Heads));
     p.rangeDirection = int16Of(in(sdv::TreeRangeDirection));
-    p.headCode = int16Of(in(sdv::TreeHeadCode).substr(0, 2));
+    p.headCode = int16Of(headCodeWrittenNumber(in(sdv::TreeHeadCode)));
     p.headSpacing = realOf(in(sdv::TreeHeadSpacing));
     p.rangeSlope = realOf(in(sdv::TreeRangeSlope));
     p.verticalHeight = realOf(in(sdv::TreeVerticalHeight));

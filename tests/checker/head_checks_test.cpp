@@ -102,7 +102,7 @@ TEST(HeadChecks, UnknownCodeBecomesCodeOneAndMarksTheLine) {
 TEST(HeadChecks, HeadCodeCountReadFromAFileIsCappedAtTheTable) {
     CheckerProject pr;
     pr.s().IntVars[iv::HeadCodeCount] = 30000;
-    pr.s().HeadCodeTable[400] = "400  12.5  115.0   0.75";
+    pr.s().HeadCodeTable[400] = "400 12.5 115.00   0.75"; // as the writer lays it out
     pr.lines({"10 20 25 1 E 1 0 450 9", "20 30 25 1 N 1 0 400 9"});
     pr.readOnly();
     ASSERT_EQ(pr.shown.size(), 1u);

@@ -2,6 +2,8 @@
 // stored it stands, and what a project keeps of a library's record.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/head_code_record.h"
 
 namespace qor::test {
@@ -105,6 +107,70 @@ TEST(HeadCodeRecord, ARecordIsInPlaceOnlyWhenItsDigitsGiveItsCode) {
     for (const auto& c : cases) {
         SCOPED_TRACE("\"" + c.record + "\"");
         EXPECT_EQ(headCodeInPlace(c.record, c.code), c.inPlace);
+    }
+}
+
+// A figure is read only whole. Each figure of a record written across the
+// first or the last of its columns (a character joined to it just outside
+// them), or beside another in them, or a figure alone in the column between
+// the orifice and the K factor, makes the record no record, naming the
+// figure, its columns and what they read; at codes of two digits and from
+// 100 on, whose fields stand one column further right. The K factor is read
+// into the blank before the pressure, so a pressure written into that blank
+// is told as the K factor's. Records written as every writer writes them
+// read whole, figure by figure.
+TEST(HeadCodeRecord, AFigureRunningPastItsColumnsIsNamedAndNotRead) {
+    const struct {
+        std::string afterCode; // the record after its code
+        const char* field;     // the figure named; nullptr: read whole
+        std::string cut;       // what is said of it, columns of a two-digit code
+        std::array<const char*, 3> read;
+    } cases[] = {
+        {"115.0  80.00   0.50 STD1", "orifice", "(columns 4 to 7) reads \"15.0\", cut from \"CC115.0\" written across its first column", {"15.0", "80.00", "0.50"}},
+        {"  11.5 57.00   0.50", "orifice", "(columns 4 to 7) reads \"11.\", cut from \"11.5\" written across its last column", {"11.", "57.00", "0.50"}},
+        {" 1 15  80.00   0.50", "orifice", "(columns 4 to 7) holds \"1 15\", more than one figure", {"1 15", "80.00", "0.50"}},
+        {" 8.0 157.00    0.50 STD1", "K factor", "(columns 9 to 15) reads \"57.00\", cut from \"157.00\" written across its first column", {"8.0", "57.00", "0.50"}},
+        {" 11.0      115.2      0.50", "K factor", "(columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column", {"11.0", "11", "5.2"}},
+        {" 11.0 57 00   0.50", "K factor", "(columns 9 to 15) holds \"57 00\", more than one figure", {"11.0", "57 00", "0.50"}},
+        {" 11.0       1000.50 STD1", "K factor", "(columns 9 to 15) reads \"1\", cut from \"1000.50\" written across its last column", {"11.0", "1", "000.50"}},
+        {" 11.0  57.00     0.50", "minimum pressure", "(columns 16 to 21) reads \"0.\", cut from \"0.50\" written across its last column", {"11.0", "57.00", "0."}},
+        {" 11.0  57.00     12.5", "minimum pressure", "(columns 16 to 21) reads \"12\", cut from \"12.5\" written across its last column", {"11.0", "57.00", "12"}},
+                {" 11.0  57.00  1 0.5 STD1", "minimum pressure", "(columns 16 to 21) holds \"1 0.5\", more than one figure", {"11.0", "57.00", "1 0.5"}},
+        {"     8   5.6   12.5", "orifice", "(columns 4 to 7) is followed by \"8\" alone in column G, where no figure is read", {"", "5.6", "12.5"}},
+        {" 15.0  80.00   0.50 STD1", nullptr, "", {"15.0", "80.00", "0.50"}},
+        {" 15.0  80.00   0.50STD1", "minimum pressure", "(columns 16 to 21) reads \"0.50\", cut from \"0.50STD1\" written across its last column", {"15.0", "80.00", "0.50"}},
+        {" 10.0  57.000 0.500 K57", nullptr, "", {"10.0", "57.000", "0.500"}},
+        {" 20.0 115.000 0.350 Std K115", nullptr, "", {"20.0", "115.000", "0.350"}},
+        {"  8.0   0.57 100.00 ABCDEFGH", nullptr, "", {"8.0", "0.57", "100.00"}},
+        {"", nullptr, "", {"", "", ""}},
+    };
+    for (const int code : {7, 99, 100, 400}) {
+        const std::string cc = headCodeNumber(code);
+        const int shift = headCodeShift(code);
+        for (const auto& c : cases) {
+            const std::string record = cc + c.afterCode;
+            SCOPED_TRACE("\"" + record + "\"");
+            const HeadCodeFigures f = headCodeFigures(record, code);
+            EXPECT_EQ(f.orifice.text, c.read[0]);
+            EXPECT_EQ(f.kFactor.text, c.read[1]);
+            EXPECT_EQ(f.minPressure.text, c.read[2]);
+            if (!c.field) {
+                EXPECT_EQ(headCodeFigureCut(record, code), "");
+                continue;
+            }
+            // The columns a two-digit code gives, moved for a longer one.
+            std::string cut = c.cut;
+            for (const char* n : {"(columns 4 to 7)", "(columns 9 to 15)", "(columns 16 to 21)"})
+                if (const auto at = cut.find(n); at != std::string::npos) {
+                    const int a = std::stoi(cut.substr(at + 9)), b = std::stoi(cut.substr(cut.find(" to ", at) + 4));
+                    cut.replace(at, std::string(n).size(),
+                                "(columns " + std::to_string(a + shift) + " to " + std::to_string(b + shift) + ")");
+                }
+            if (const auto at = cut.find("CC"); at != std::string::npos) cut.replace(at, 2, cc);
+            if (const auto at = cut.find("column G"); at != std::string::npos)
+                cut.replace(at + 7, 1, std::to_string(8 + shift));
+            EXPECT_EQ(headCodeFigureCut(record, code), "its " + std::string(c.field) + " " + cut);
+        }
     }
 }
 

@@ -216,6 +216,56 @@ TEST_F(HeadCodes, LoadAppendsRenumberedShortRecordsAndSkipsBlankLines) {
     EXPECT_NE(told.find(lib.string()), std::string::npos) << told;
 }
 
+// Load reads each library line as the record of the code it takes, by the
+// check's own reading: a line with a figure cut at the edge of its columns,
+// or one that is no record, loads nothing, and the message names the
+// library, the line and the figure. A library whose records land on codes 99
+// and 100, each keeping its columns, loads whole.
+TEST_F(HeadCodes, LoadTakesALibraryWholeOrNothingOfIt) {
+    const auto lib = jobs / "lib.hcl";
+    const std::string good = "07 15.0  80.00   0.50 STD1\r\n";
+    const struct {
+        int count;          // records before the Load
+        std::string library;
+        std::string told;   // empty: loaded
+    } cases[] = {
+        {97, good + good + good, ""},
+        {5, good + "\r\n08 11.0      115.2      0.50 K115\r\n" + good,
+         " holds \"08 11.0      115.2      0.50 K115\" on its line 3: its K factor (columns 9 to 15) reads \"11\", cut "
+         "from \"115.2\" written across its last column, so it is no head-code record.\r\n\r\nNo head code has been "
+         "loaded."},
+        {98, good + "09  11.5 57.00   0.50\r\n",
+         " holds \"09  11.5 57.00   0.50\" on its line 2: its orifice (columns 5 to 8) reads \"11.\", cut from "
+         "\"11.5\" written across its last column, so it is no head-code record.\r\n\r\nNo head code has been "
+         "loaded."},
+        {5, good + "' sprinklers of level 2\r\n",
+         " holds \"' sprinklers of level 2\" on its line 2: its orifice (columns 4 to 7) reads \"spri\", which is no "
+         "number, so it is no head-code record.\r\n\r\nNo head code has been loaded."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        for (int k = 1; k <= 400; ++k) s.HeadCodeTable[std::size_t(k)].clear();
+        for (int k = 1; k <= c.count; ++k) s.HeadCodeTable[std::size_t(k)] = makeHeadCodeRecord(k, 15, 80, 0.5, "X", "");
+        s.IntVars[iv::HeadCodeCount] = c.count;
+        ui.host.clear();
+        writeFile(lib, c.library);
+        if (c.told.empty()) {
+            EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 3);
+            EXPECT_TRUE(ui.host.messages.empty());
+            EXPECT_EQ(rec(99), "99 15.0  80.00   0.50 STD1    ");
+            EXPECT_EQ(rec(100), "100 15.0  80.00   0.50 STD1   ");
+            EXPECT_EQ(headCodeSelectionFields(rec(100), 99)[hcf::KFactor], "80.00");
+            continue;
+        }
+        EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), 0);
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], c.count);
+        EXPECT_TRUE(rec(c.count + 1).empty());
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
+        EXPECT_EQ(ui.host.messages[0].text, lib.string() + c.told);
+    }
+}
+
 // A library saved as UTF-8 by a Linux editor reads as the same letters, in
 // the same columns, as one saved as Windows-1252; saved over by the program
 // it keeps the encoding it was found in.

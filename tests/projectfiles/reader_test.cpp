@@ -1,5 +1,6 @@
 // The project file reader: every version, the records, the state a read
 // leaves, and files that must not change the open project.
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -1494,7 +1495,25 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         {"   ", true, ""},
         {"\t", false, ""},
         {"02 20.0 115.00   0.50 K115", false, "", 2},
+        // A K factor below 0.01 the check names at each head of its code.
+        {"02 15.0 -80.00   0.50 K-80", false, "", 2},
         {"02", false, "", 2},
+        // A figure read in part: written across the edge of its columns.
+        {"02 11.0      115.2      0.50", false,
+         "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column"},
+        {"02 11.0  57.00     0.50", false,
+         "its minimum pressure (columns 16 to 21) reads \"0.\", cut from \"0.50\" written across its last column"},
+        {"02  11.5 57.00   0.50", false,
+         "its orifice (columns 4 to 7) reads \"11.\", cut from \"11.5\" written across its last column"},
+        {"02 15.0  80.00     12.5 K80", false,
+         "its minimum pressure (columns 16 to 21) reads \"12\", cut from \"12.5\" written across its last column"},
+        // A code written shorter than its place, its figures whole in the
+        // columns of a two-digit code: the record was moved or typed over.
+        {"2  8.0  57.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits"},
+        {"2 15.0  80.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits"},
+        // A figure alone between the orifice's columns and the K factor's.
+        {"02     8   5.6   12.5", false,
+         "its orifice (columns 4 to 7) is followed by \"8\" alone in column 8, where no figure is read"},
     };
     for (int version = 1; version <= 3; ++version)
         for (const auto& c : cases) {
@@ -1532,6 +1551,63 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         }
 }
 
+// Records of three figures written with 1 to 5 blanks between them, as a
+// designer or another program may space them, at a two-digit code and at
+// code 100: each is either refused, the message naming a figure, or read
+// with every figure as written.
+TEST_F(Reader, ARecordSpacedAnyWayIsReadAsWrittenOrRefused) {
+    const std::vector<std::string> example =
+        fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
+    ASSERT_EQ(example[44], "END");
+    const char* orifices[] = {"8", "8.0", "11.5", "15.0", "20", "5.6"};
+    const char* kFactors[] = {"5.6", "57.00", "80", "115.2", "161.3", "0.75", "242.00"};
+    const char* pressures[] = {"0.5", "0.50", "1.25", "12.5", "5", "100.00"};
+    std::mt19937 rng(20261216);
+    int refused = 0, read = 0;
+    for (const int code : {2, 100}) {
+        // Example 1's record, then standard records up to the one tried.
+        std::string before;
+        for (int k = 2; k < code; ++k) before += makeHeadCodeRecord(k, 15, 80, 0.5, "STD", "") + "\r\n";
+        for (int round = 0; round < 600; ++round) {
+            const auto blanks = [&] { return std::string(1 + rng() % 5, ' '); };
+            const std::string figures[] = {orifices[rng() % std::size(orifices)], kFactors[rng() % std::size(kFactors)],
+                                           pressures[rng() % std::size(pressures)]};
+            const std::string record = headCodeNumber(code) + blanks() + figures[0] + blanks() + figures[1] +
+                                       blanks() + figures[2] + (rng() % 2 ? " K" + figures[1] : "");
+            SCOPED_TRACE("\"" + record + "\"");
+            std::vector<std::string> lines = example;
+            char counts[16];
+            std::snprintf(counts, sizeof counts, "%03d00000041", code);
+            lines[0] = "00001,14/03/2024 09:30:00," + std::string(counts) + ",3";
+            std::string bytes;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                bytes += lines[i] + "\r\n";
+                if (i == 45) bytes += before + record + "\r\n";
+            }
+            ProjectFileImage img;
+            const ReadProblem p = parseProjectFile(bytes, img);
+            if (p != ReadProblem::None) {
+                ASSERT_EQ(p, ReadProblem::NoHeadCodeRecord);
+                EXPECT_EQ(img.faultLine, 47 + code - 2);
+                EXPECT_TRUE(img.notRecordWhy.find("its orifice (") == 0 || img.notRecordWhy.find("its K factor (") == 0 ||
+                            img.notRecordWhy.find("its minimum pressure (") == 0)
+                    << img.notRecordWhy;
+                ++refused;
+                continue;
+            }
+            ASSERT_EQ(img.records.size(), std::size_t(code));
+            const HeadCodeFigures f = headCodeFigures(img.records.back(), code);
+            EXPECT_EQ(f.orifice.text, figures[0]);
+            EXPECT_EQ(f.kFactor.text, figures[1]);
+            EXPECT_EQ(f.minPressure.text, figures[2]);
+            ++read;
+        }
+    }
+    // Both ways are met.
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(read, 20);
+}
+
 // The old layout takes its head codes from the library, which its save
 // writes after "END": a library line the check reads as no record refuses
 // the file, naming the library, the line and why.
@@ -1546,6 +1622,88 @@ TEST_F(Reader, AnOldLayoutWhoseLibraryHoldsNoRecordIsRefused) {
                   ", which holds \"' sprinklers of level 2\" on its line 2: its orifice (columns 4 to 7) reads "
                   "\"prin\", which is no number, so it is no head-code record; the file is not opened");
     expectUntouched();
+}
+
+// Each line of the old layout's library is judged as the record of its
+// line's code: a library of 100 records opens with every record, the 99th
+// of two digits and the 100th of three; a figure cut, or a code written
+// shorter than its place, refuses the file naming the library, the line and
+// the figure.
+TEST_F(Reader, AnOldLayoutsLibraryIsReadWholeOrRefusedNamingItsLine) {
+    const std::string library = (tmp.path() / "prog" / "Library" / "user.hcl").string();
+    std::vector<std::string> standard;
+    for (int k = 1; k <= 100; ++k) standard.push_back(makeHeadCodeRecord(k, 15, 80 + k, 0.5, "K", ""));
+    const struct {
+        int replaced;      // the line put in, 0: none
+        std::string line;
+        int lines;
+        std::string why;   // empty: opens
+    } cases[] = {
+        {0, "", 100, ""},
+        {0, "", 99, ""},
+        {2, "02 11.0      115.2      0.50", 3,
+         "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column"},
+        {100, "100 15.0  80.00    0.50 K", 100,
+         "its minimum pressure (columns 17 to 22) reads \"0.5\", cut from \"0.50\" written across its last column"},
+        {100, "99 15.0  80.00   0.50 K", 100,
+         "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
+        {100, "99  15.0  80.00   0.50 K", 100,
+         "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines(standard.begin(), standard.begin() + c.lines);
+        if (c.replaced) lines[std::size_t(c.replaced) - 1] = c.line;
+        std::string text;
+        for (const auto& l : lines) text += l + "\r\n";
+        writeFile(library, text);
+        ui.host.clear();
+        openSomething();
+        if (c.why.empty()) {
+            ASSERT_TRUE(readin(*s, copyFixture("old_layout.QOR")));
+            EXPECT_TRUE(ui.host.messages.empty());
+            ASSERT_EQ(s->IntVars[iv::HeadCodeCount], c.lines);
+            for (int k = 1; k <= c.lines; ++k)
+                EXPECT_DOUBLE_EQ(std::stod(headCodeFigures(s->HeadCodeTable[std::size_t(k)], k).kFactor.text), 80.0 + k);
+            continue;
+        }
+        EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
+        ASSERT_EQ(ui.host.messages.size(), 1u);
+        EXPECT_EQ(ui.host.messages[0].text,
+                  "Bad file mode: old_layout.QOR takes its head codes from " + library + ", which holds \"" + c.line +
+                      "\" on its line " + std::to_string(c.replaced) + ": " + c.why +
+                      ", so it is no head-code record; the file is not opened");
+        expectUntouched();
+    }
+}
+
+// Every head-code record shipped or kept among the fixtures reads as it did:
+// no project file and no library line under data/ or tests/fixtures has a
+// figure that runs past its columns, so none is refused for it.
+TEST_F(Reader, NoShippedRecordHasAFigureCut) {
+    namespace fs = std::filesystem;
+    int records = 0;
+    for (const fs::path folder : {fs::path(QOR_SOURCE_DIR) / "data", fs::path(QOR_SOURCE_DIR) / "tests" / "fixtures"})
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            const std::string ext = upperAscii(e.path().extension().string());
+            if (!e.is_regular_file() || (ext != ".QOR" && ext != ".HCL")) continue;
+            SCOPED_TRACE(e.path().string());
+            const std::string bytes = readFile(e.path());
+            if (ext == ".HCL") {
+                const std::vector<std::string> lines = fileLines(bytes);
+                for (std::size_t i = 0; i < lines.size(); ++i, ++records)
+                    EXPECT_EQ(headCodeFigureCut(headCodeRecordAsRead(lines[i]), int(i) + 1), "") << lines[i];
+                continue;
+            }
+            ProjectFileImage img;
+            parseProjectFile(bytes, img);
+            for (std::size_t k = 0; k < img.records.size(); ++k, ++records)
+                EXPECT_EQ(headCodeFigureCut(img.records[k], int(k) + 1), "") << img.records[k];
+            if (!img.notRecordWhy.empty())
+                EXPECT_EQ(img.notRecordWhy.find("written across"), std::string::npos) << img.notRecordWhy;
+            EXPECT_EQ(img.notRecordWhy.find("more than one figure"), std::string::npos) << img.notRecordWhy;
+        }
+    EXPECT_GT(records, 40);
 }
 
 // Every file the reader opens saves as read: each project shipped or kept

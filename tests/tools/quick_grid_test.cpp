@@ -747,6 +747,12 @@ TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
     EXPECT_EQ(s.sd[QuickGridBox + 5], "300");
     EXPECT_EQ(s.sd[QuickGridBox + 3], "4");
     EXPECT_EQ(in.headCode, 2);
+    // The code an entry begins with, whole: from 100 on it has three digits.
+    for (const auto& [entry, code] : {std::pair<const char*, int>{"100 15.0  80.000 0.500 Std K80", 100},
+                                      {"07 15.0  80.000 0.500", 7}, {"400", 400}}) {
+        form.headCode = entry;
+        EXPECT_EQ(storeQuickGridForm(s, form).headCode, code) << entry;
+    }
     form.boxes[0] = "2024 Store";
     EXPECT_EQ(storeQuickGridForm(s, form).name, "2024 Store");
 }

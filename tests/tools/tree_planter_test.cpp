@@ -307,6 +307,21 @@ TEST_F(TreeCommitTest, HeadsWithoutAHeadCodeOfTheProjectAreRefused) {
     }
 }
 
+// The head code chosen is the code its entry begins with, of two digits or,
+// from 100 on, three: never the first two digits of a longer one.
+TEST_F(TreeCommitTest, TheHeadCodeChosenIsTheWholeCodeOfItsEntry) {
+    const struct {
+        const char* entry;
+        int code;
+    } cases[] = {{"01 15.0  80.00   0.50 STD1", 1}, {"3", 3}, {"99 15.0  80.00", 99},
+                 {"100 15.0  80.00   0.50 STD1", 100}, {"400 12.5 115.00", 400}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        treeInput(p.s(), sdv::TreeHeadCode) = c.entry;
+        EXPECT_EQ(readTreePlan(p.s()).headCode, c.code);
+    }
+}
+
 TEST_F(TreeCommitTest, ReadingTheInputsAppliesTheRules) {
     treeInput(p.s(), sdv::TreeMainLength) = "150";  // main length out of range
     treeInput(p.s(), sdv::TreeRangeSpacing) = "9";    // range spacing

@@ -194,7 +194,7 @@ void QORF37::Form_Load() {
     };
     pick(cb1[treelist::RangeCount], Val(treeInput(s_, sdv::TreeRangeCount)) - 1);
     pick(cb1[treelist::Side1Heads], Val(treeInput(s_, sdv::TreeSide1Heads)) - 1);
-    pick(cb1[treelist::HeadCode], Val(treeInput(s_, sdv::TreeHeadCode).substr(0, 2)) - 1);
+    pick(cb1[treelist::HeadCode], Val(headCodeWrittenNumber(treeInput(s_, sdv::TreeHeadCode))) - 1);
     // The remembered head code ("3" after every opening) may be one this
     // project lacks: its heads then take the first code it has.
     if (cb1[treelist::HeadCode]->currentIndex() < 0 && cb1[treelist::HeadCode]->count() > 0)

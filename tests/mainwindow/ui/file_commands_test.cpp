@@ -87,6 +87,27 @@ TEST_F(FileCommandsFixture, NewReadsALibraryInUtf8AsItsLetters) {
     EXPECT_EQ(s.HeadCodeTable[2], "02 20.0 115.00   0.50 \xC5\x81\xF3" "d\xC5\xBA");
 }
 
+// The user library, made from the last-state file's records or by hand, is
+// read by the check's own reading: a line with a figure cut at the edge of
+// its columns gives the new project none of the library's records, and the
+// message names the library, the line and the figure.
+TEST_F(FileCommandsFixture, NewTakesNoRecordOfALibraryWithAFigureCut) {
+    fs::create_directories(prog / "Library");
+    const fs::path library = prog / "Library" / "user.hcl";
+    test::writeFile(library, "01 15.0  80.00   0.50 A\r\n\r\n02 11.0  57.00     0.50 B\r\n");
+    w->Fnew_Click();
+    ASSERT_EQ(ui.host.messages.size(), 1u);
+    EXPECT_EQ(ui.host.messages[0].title, "Error: Head Codes");
+    EXPECT_EQ(ui.host.messages[0].text,
+              library.string() +
+                  " holds \"02 11.0  57.00     0.50 B\" on its line 3: its minimum pressure (columns 16 to 21) reads "
+                  "\"0.\", cut from \"0.50\" written across its last column, so it is no head-code record; none of its "
+                  "head codes is taken.");
+    EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
+    EXPECT_EQ(s.HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+    EXPECT_TRUE(s.HeadCodeTable[2].empty());
+}
+
 TEST_F(FileCommandsFixture, NewWithoutALibraryAddsOneHead) {
     w->Fnew_Click();
     ASSERT_EQ(ui.host.messages.size(), 1u);

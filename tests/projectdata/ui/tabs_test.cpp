@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "checker/checker.h"
 #include "core/format.h"
 #include "core/head_code_record.h"
 #include "platform/text.h"
@@ -110,6 +111,39 @@ struct Tabs : ProjectDataFixture {
         QTest::mouseClick(w->wtext[wt::SupplyName], Qt::LeftButton);
     }
 };
+
+// What the tab shows of a record is what F12 uses: for records that read
+// whole, the K factor written into the column before the pressure among
+// them, and from code 100 on, each figure the boxes show for a row is the
+// one the check takes for its code.
+TEST_F(Tabs, TheHeadCodesTabShowsTheFiguresTheCheckUses) {
+    project({"1   10   80    3.000 E       1   0   0"});
+    const std::vector<std::string> records = {
+        "01 15.0 115.125 0.50 K115",   // K 9-15
+        "02 10.0  57.000 0.500 K57",
+        "03  8.0   5.6    0.5",
+        "04 20.0 242.00 100.00 ESFR",  // the pressure filling its columns
+    };
+    for (std::size_t k = 0; k < records.size(); ++k) s.HeadCodeTable[k + 1] = records[k];
+    for (int k = 5; k <= 99; ++k) s.HeadCodeTable[std::size_t(k)] = makeHeadCodeRecord(k, 15, 80, 0.5, "STD", "");
+    s.HeadCodeTable[100] = "100 12.5 161.125 1.25 K161";
+    s.IntVars[iv::HeadCodeCount] = 100;
+    checkPrjData(s, CheckMode::Full);
+    w = std::make_unique<QORF02>(s);
+    w->Form_Load();
+    show(QORF02::TabHeadCodes);
+    for (const int k : {1, 2, 3, 4, 50, 100}) {
+        SCOPED_TRACE(k);
+        clickRow(w->lstHeadCodes, k - 1);
+        const std::pair<int, int> shown[] = {
+            {wt::Orifice, hcs::Orifice}, {wt::KFactor, hcs::KFactor}, {wt::MinPressure, hcs::MinPressure}};
+        for (const auto& [box, stat] : shown)
+            EXPECT_DOUBLE_EQ(cStrtod(textFromQt(w->wtext[std::size_t(box)]->text())), s.net.HeadCodeStats(k, stat))
+                << textFromQt(w->wtext[std::size_t(box)]->text());
+    }
+    EXPECT_EQ(s.net.HeadCodeStats(1, hcs::KFactor), 115.125);
+    EXPECT_EQ(s.net.HeadCodeStats(100, hcs::KFactor), 161.125);
+}
 
 // Right after the opening the boxes show record 01 with no row selected:
 // Edit works on that record, and the list cannot swap the record while it
@@ -2006,7 +2040,7 @@ TEST_F(ProjectDataWindow, WhatEntersANumberBoxIsReadWholeOrTold) {
             }
             for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
             ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-            const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorCols(2),
+            const HeadCodeColumns cols[] = {headCodeOrificeCols(2), headCodeKFactorReadCols(2),
                                             headCodeMinPressureCols(2)};
             EXPECT_DOUBLE_EQ(headCodeValue(s.HeadCodeTable[2], cols[row.k]), cStrtod(x.stored));
         }
@@ -2135,7 +2169,7 @@ TEST_F(ProjectDataWindow, ACommaIsReadAsTheLocaleWritesNumbersOrToldInDoubt) {
             } else {
                 for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
                 ASSERT_EQ(s.IntVars[iv::HeadCodeCount], 2);
-                EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeKFactorCols(2)), c.value(), 0.006);
+                EXPECT_NEAR(headCodeValue(s.HeadCodeTable[2], headCodeKFactorReadCols(2)), c.value(), 0.006);
             }
             w.reset();
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/head_code_record.h"
 #include "core/ini_file.h"
 #include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
@@ -86,7 +87,8 @@ TEST_F(SaveRequest, ANewProjectTakesALibraryOfFourHundredRecords) {
     std::string library;
     for (int i = 1; i <= 400; ++i) {
         char record[40];
-        std::snprintf(record, sizeof record, "%02d 15.0  80.00   0.50 R%-5d\r\n", i % 100, i);
+        // Each code in its place's width, as the writer writes it.
+        std::snprintf(record, sizeof record, "%s 15.0  80.00   0.50 R%-5d\r\n", headCodeNumber(i).c_str(), i);
         library += record;
     }
     std::string oneCr = library;
@@ -103,8 +105,8 @@ TEST_F(SaveRequest, ANewProjectTakesALibraryOfFourHundredRecords) {
         EXPECT_TRUE(ui.host.messages.empty());
         EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 400);
         EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 R1    ");
-        EXPECT_EQ(s->HeadCodeTable[200], "00 15.0  80.00   0.50 R200  ");
-        EXPECT_EQ(s->HeadCodeTable[400], "00 15.0  80.00   0.50 R400  ");
+        EXPECT_EQ(s->HeadCodeTable[200], "200 15.0  80.00   0.50 R200  ");
+        EXPECT_EQ(s->HeadCodeTable[400], "400 15.0  80.00   0.50 R400  ");
     }
 }
 
