@@ -68,8 +68,9 @@ struct ProjectFileImage {
     int firstAfterEndLine = 0;          // the first pipe line among them, else the first line
     std::string firstAfterEndText;      // and that line as it stands
     bool pipeLinesAsRecords = false;
-    // "END" lines after a line that followed the first "END" line: read as
-    // project lines, ending nothing, and told (secondEndLine names the first).
+    // "END" lines after a line that followed the first "END" line: read with
+    // the project lines, ending nothing, and told where line 1 does not count
+    // them (secondEndLine names the first).
     int endsAmongRecords = 0;
     int secondEndLine = 0;
     bool endsUncounted = false;         // line 1 counts the project lines without them
