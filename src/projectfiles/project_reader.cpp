@@ -36,6 +36,32 @@ std::string inputField(const std::string& raw) {
     return f;
 }
 
+// A control character by the name a user meets it under (ESC, NUL), and
+// its code.
+std::string controlCharacterName(unsigned char c) {
+    static const char* const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", c);
+    return c < 32 ? std::string(names[c]) + " (" + code + ")" : std::string(code);
+}
+
+// Where the first byte no text holds stands in a file, for the message that
+// refuses it: "in its line 7 (the control character NUL (0x00) at column
+// 12)". Empty for text.
+std::string binaryDataPlace(const std::string& bytes) {
+    const std::size_t line = lineOfBinaryByte(bytes);
+    if (line == 0) return {};
+    const std::vector<std::string> lines = splitFileLines(bytes);
+    const std::string& text = lines[line - 1];
+    const auto at = std::find_if(text.begin(), text.end(), isBinaryByte);
+    return "in its line " + std::to_string(line) + " (the control character " +
+           controlCharacterName(static_cast<unsigned char>(*at)) + " at column " +
+           std::to_string(at - text.begin() + 1) + ")";
+}
+
 std::string normaliseVersion(const std::string& f4) {
     return f4.size() >= 2 ? f4.substr(0, 1) : Trim(f4);
 }
@@ -335,8 +361,8 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                                    "every line after it would be lost; the file is not opened"};
         break;
     case ReadProblem::Binary:
-        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
-                                   " holds binary data, not the text of a project file, and is not opened"};
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds binary data " +
+                                   img.binaryPlace + ", not the text of a project file, and is not opened"};
         break;
     case ReadProblem::UnendedLine:
         f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends inside its line " +
@@ -409,6 +435,21 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                  ", so it is no head-code record; the file is not opened. Take that line out of the file, or move "
                  "it above the \"END\" line as a comment line (beginning with \"'\"), and open it again."};
         break;
+    case ReadProblem::RecordOutOfPlace: {
+        const std::string& written = img.recordNumbered;
+        const std::string code = std::to_string(img.recordPlace);
+        f = {err::BadFileMode,
+             fileErrorDescription(err::BadFileMode) + ": " + name + " holds " + img.movedText + " on its line " +
+                 std::to_string(img.faultLine) + ", where the head-code record of code " + code +
+                 " stands, beyond the " + std::to_string(img.countOnLine1) +
+                 (img.countOnLine1 == 1 ? " head code" : " head codes") + " its line 1 counts: it is numbered \"" +
+                 cp1252ToUtf8(written.size() > 10 ? written.substr(0, 10) + "..." : written) +
+                 "\", so read as the record of code " + code +
+                 " it would give the heads of that code figures written for another code, or none; the file is not "
+                 "opened. Number that record " + headCodeNumber(img.recordPlace) +
+                 ", or take that line out of the file, and open it again."};
+        break;
+    }
     case ReadProblem::None: return;
     }
     showFileFailure(s, f, appTitle(s), 10);
@@ -498,6 +539,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     img.empty = bytes.empty();
     img.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
     img.binaryLine = int(text.binaryLine);
+    img.binaryPlace = binaryDataPlace(bytes);
     // A CR CR LF ending reads as a line and an empty one, and a lost header
     // line moves the later ones up: either way the header comes apart, a
     // pipe is read as the comment line, and a save would write it so.
@@ -589,6 +631,15 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     std::vector<int> fileLineOf; // the line of the file each project line before "END" was read from
     std::vector<AfterEnd> afterEnd; // the lines after "END", "END" lines and empty lines aside
     int endBeforeHeader = 0;        // the line of the file of an empty project's "END"
+    // A line other than "END" read after the first "END" line: every "END"
+    // line from then on stands among the records, where no writer puts one.
+    bool pastEndLines = false;
+    int endsPushedAmongRecords = 0; // those of them read as project lines
+    const auto endAmongRecords = [&](int fileLine) {
+        if (!pastEndLines) return false;
+        if (++img.endsAmongRecords == 1) img.secondEndLine = fileLine;
+        return true;
+    };
     while (next < file.size()) {
         std::string line = file[next++];
         if (!keepEmpty && line.empty()) {
@@ -608,13 +659,17 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             if (img.lines.size() >= std::size_t(MaxProjectLines)) return ReadProblem::TooManyLines;
             img.lines.push_back("END");
             ++img.writtenLines;
+            if (endAmongRecords(int(next))) ++endsPushedAmongRecords;
             inRecords = true;
             img.endSeen = true;
             if (next < file.size()) {
                 line = file[next++];
                 // An "END" line written next is read with this one, and is
                 // no less a line its writer counted.
-                if (endsProjectLines(line)) ++img.writtenLines;
+                if (endsProjectLines(line)) {
+                    ++img.writtenLines;
+                    endAmongRecords(int(next));
+                }
             }
         }
         if (!inRecords) {
@@ -627,6 +682,7 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
                 img.emptyPipeLine = int(next);
         } else if (!endsProjectLines(line) && !line.empty()) {
             afterEnd.push_back({line, int(next), readsAsPipeLine(line)});
+            pastEndLines = true;
         }
     }
     // What follows "END" is the head-code records. A line there that reads
@@ -661,6 +717,16 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
             img.faultLine = a.fileLine;
             img.movedText = asItStands(a.line);
             return ReadProblem::NoHeadCodeRecord;
+        }
+        // Beyond the records line 1 counts a record was added by hand: the
+        // heads of its place's code would take figures written for another
+        // code, or none, where it is numbered otherwise.
+        if (const int place = int(img.records.size()) + 1; place > img.countOnLine1 && !headCodeInPlace(record, place)) {
+            img.faultLine = a.fileLine;
+            img.movedText = asItStands(a.line);
+            img.recordPlace = place;
+            img.recordNumbered = headCodeWrittenNumber(record);
+            return ReadProblem::RecordOutOfPlace;
         }
         img.records.push_back(record);
     }
@@ -710,16 +776,23 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
     // more has gained some: either way every line after the place moved is
     // read as another. Only the "END" of a project without pipe lines went
     // uncounted, by the program's earlier writer, and it moves nothing.
-    const bool uncountedEnd = img.countedLines <= hl::Last && img.writtenLines == img.countedLines + 1 &&
-                              int(img.lines.size()) == img.writtenLines && img.lines.back() == "END";
     // Versions 1 and 2 read past empty lines, which their writers may or may
     // not have counted.
     // Pipe lines left out after an "END" written too early may be counted
     // too: they are told as such.
     const int leftOut = img.pipeLinesAsRecords ? 0 : img.pipeLinesAfterEnd;
-    const bool counted = img.countedLines >= img.writtenLines &&
-                         img.countedLines <= img.writtenLines + std::max(img.skippedLines, leftOut);
-    if ((img.writtenLines < img.countedLines || (!counted && !uncountedEnd)) && lostHeaderLine(commentFileLine))
+    const auto fits = [&](int lines) {
+        return img.countedLines >= lines && img.countedLines <= lines + std::max(img.skippedLines, leftOut);
+    };
+    // "END" lines among the records that line 1 does not count move no
+    // other line: they are told as what they are, not as lines added.
+    img.endsUncounted = img.endsAmongRecords > 0 && !fits(img.writtenLines);
+    const int written = img.writtenLines - (img.endsUncounted ? img.endsAmongRecords : 0);
+    const int held = int(img.lines.size()) - (img.endsUncounted ? endsPushedAmongRecords : 0);
+    const bool endLast = held == written && held > 0 && img.lines[std::size_t(held) - 1] == "END";
+    const bool uncountedEnd = img.countedLines <= hl::Last && written == img.countedLines + 1 && endLast;
+    const bool counted = fits(written);
+    if ((written < img.countedLines || (!counted && !uncountedEnd)) && lostHeaderLine(commentFileLine))
         return ReadProblem::LostHeaderLine;
     if (!counted && !uncountedEnd) {
         // The writers of this format counted the placeholders of deleted
@@ -730,12 +803,9 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
         // codes is read from line 1, so the count alone refuses nothing: a
         // header line that does not read as its own, as when a line added
         // above it moved it down, does.
-        if (img.writtenLines > img.countedLines &&
-            headerMovedDown(img, fileLineOf, img.writtenLines - img.countedLines))
+        if (written > img.countedLines && headerMovedDown(img, fileLineOf, written - img.countedLines))
             return ReadProblem::HeaderLineAdded;
-        img.linesAdded =
-            img.writtenLines > img.countedLines && !(img.writtenLines == img.countedLines + 1 &&
-                                                     int(img.lines.size()) == img.writtenLines && img.lines.back() == "END");
+        img.linesAdded = written > img.countedLines && !(written == img.countedLines + 1 && endLast);
         img.miscounted = true;
     }
     // The writers put no empty line among the pipe lines: one there, with a
@@ -745,20 +815,6 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
 }
 
 bool endsProjectLines(const std::string& line) { return Trim(line) == "END"; }
-
-namespace {
-// A control character by the name a user meets it under (ESC, NUL), and
-// its code.
-std::string controlCharacterName(unsigned char c) {
-    static const char* const names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                          "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                          "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                          "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", c);
-    return c < 32 ? std::string(names[c]) + " (" + code + ")" : std::string(code);
-}
-} // namespace
 
 int lineNotReadBack(const std::string& text, int version, std::string& why) {
     ProjectFileImage img;
@@ -837,12 +893,12 @@ namespace {
 // A head-code library is a little text file; a larger one is no library.
 constexpr std::size_t MaxLibraryFileBytes = 1u << 20;
 
-void reportLibraryProblem(const Session& s, ReadProblem p, int line, const std::string& path) {
+void reportLibraryProblem(const Session& s, ReadProblem p, int line, const std::string& path, const std::string& bytes) {
     const std::string name = ReturnFileName(path);
     FileFailure f;
     if (p == ReadProblem::Binary)
-        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name +
-                                   " holds binary data, not the text of a head-code library, and is not used"};
+        f = {err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + name + " holds binary data " +
+                                   binaryDataPlace(bytes) + ", not the text of a head-code library, and is not used"};
     else if (p == ReadProblem::UnendedLine)
         f = {err::InputPastEnd, fileErrorDescription(err::InputPastEnd) + ": " + name + " ends inside its line " +
                                     std::to_string(line) +
@@ -892,7 +948,7 @@ LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::
     }
     int line = 0;
     if (const ReadProblem p = headCodeLibraryProblem(bytes, line); p != ReadProblem::None) {
-        reportLibraryProblem(s, p, line, file);
+        reportLibraryProblem(s, p, line, file, bytes);
         bytes.clear();
         return LibraryRead::Refused;
     }
@@ -910,7 +966,7 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
         if (!readWithDialogs(s, libraryPath, library)) return false;
         int line = 0;
         if (const ReadProblem p = headCodeLibraryProblem(library, line); p != ReadProblem::None) {
-            reportLibraryProblem(s, p, line, libraryPath);
+            reportLibraryProblem(s, p, line, libraryPath, library);
             return false;
         }
         problem = addLibraryRecords(decodeFileText(library).text, img);
@@ -952,6 +1008,18 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
     if (img.pipeLinesAfterEnd + img.otherLinesAfterEnd > 0)
         msgBox(s, linesAfterEndText(img, ReturnFileName(file), s.NewLine), MsgButtons::OK, MsgIcon::Exclamation,
                appTitle(s));
+    if (img.endsUncounted) {
+        const bool one = img.endsAmongRecords == 1;
+        const std::string them = one ? "it" : "them";
+        msgBox(s, ReturnFileName(file) + " holds " +
+                      (one ? std::string("a second \"END\" line on its line ")
+                           : std::to_string(img.endsAmongRecords) + " more \"END\" lines, the first on its line ") +
+                      std::to_string(img.secondEndLine) + ", after its \"END\" line on its line " +
+                      std::to_string(img.endFileLine) + ": only the first ends the project lines, so " +
+                      (one ? "it ends" : "they end") + " nothing, and the head-code records are read on past " + them +
+                      ". The next save writes " + them + " after the first \"END\" line.",
+               MsgButtons::OK, MsgIcon::Information, appTitle(s));
+    }
     const std::string otherwise = img.endWrittenOtherwise;
     if (img.unendedWhole != ProjectFileImage::Unended::No)
         msgBox(s, ReturnFileName(file) + " ends without a line break after its line " + std::to_string(img.unendedLine) +

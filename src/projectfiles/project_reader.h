@@ -42,6 +42,7 @@ struct ProjectFileImage {
     bool empty = false;                 // the file holds no byte at all
     bool utf16 = false;                 // the file begins with a UTF-16 byte-order mark
     int binaryLine = 0;                 // the line of the first byte no text holds, 0 for text
+    std::string binaryPlace;            // and where it stands: "in its line 7 (the control character ...)"
     int faultLine = 0;                  // DoubledLineEnd, LostHeaderLine, HeaderLineAdded: the line of the file at fault
     bool miscounted = false;            // the lines disagree with F3 and the header reads in place: opened, and told
     bool linesAdded = false;            // miscounted: more lines than F3 counts, and not only the one more an
@@ -67,6 +68,14 @@ struct ProjectFileImage {
     int firstAfterEndLine = 0;          // the first pipe line among them, else the first line
     std::string firstAfterEndText;      // and that line as it stands
     bool pipeLinesAsRecords = false;
+    // "END" lines after a line that followed the first "END" line: read with
+    // the project lines, ending nothing, and told where line 1 does not count
+    // them (secondEndLine names the first).
+    int endsAmongRecords = 0;
+    int secondEndLine = 0;
+    bool endsUncounted = false;         // line 1 counts the project lines without them
+    int recordPlace = 0;                // RecordOutOfPlace: the code whose place the record stands in,
+    std::string recordNumbered;         // and the code it is written with
     // NoHeadCodeRecord: why the line after "END" (faultLine, movedText as it
     // stands) is no head-code record.
     std::string notRecordWhy;
@@ -100,6 +109,9 @@ enum class ReadProblem {
     NoHeadCodeRecord, // versions 1 to 3: a line after "END" that the check reads as no head-code record (a
                       // note, a record with a damaged figure), where only records are read: read as one, it
                       // would give every head of its code values no one wrote, and move the records after it
+    RecordOutOfPlace, // versions 1 to 3: a record beyond those line 1 counts numbered otherwise than its place
+                      // (faultLine, movedText, recordPlace): read, the heads of that code would take figures
+                      // written for another code, or none
 };
 
 // The end line: "END" in capitals, alone on its line once its blanks are

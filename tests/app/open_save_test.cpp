@@ -1112,7 +1112,8 @@ TEST_F(OpenSave, TheLostHeaderTestKnowsAPipeLineFromAComment) {
          "break; read so, an empty line would follow each such line and move the lines after it, so the file is not "
          "opened"},
         {"Control.QOR", controlInLine1,
-         "Bad file mode: Control.QOR holds binary data, not the text of a project file, and is not opened"},
+         "Bad file mode: Control.QOR holds binary data in its line 1 (the control character SOH (0x01) at column 17), "
+         "not the text of a project file, and is not opened"},
         {"ControlVersion.QOR", controlInVersion,
          "Unknown file format please update to a newer version of QOR \r\n\r\nControlVersion.QOR holds binary data (a "
          "control character in its line 1), not the text of a project file.",

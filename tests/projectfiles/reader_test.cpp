@@ -527,7 +527,8 @@ TEST_F(Reader, CutOffOrBinaryFilesAreRefusedAndChangeNothing) {
          "Input past end of file: NORECORDS.QOR holds 0 of its 1 head-code records; the file has been cut off and is "
          "not opened"},
         {"BINARY.QOR", whole.substr(0, whole.find("\r\n") + 2) + std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + whole.substr(200),
-         "Bad file mode: BINARY.QOR holds binary data, not the text of a project file, and is not opened"},
+         "Bad file mode: BINARY.QOR holds binary data in its line 3 (the control character SUB (0x1A) at column 1), not "
+         "the text of a project file, and is not opened"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -777,7 +778,9 @@ TEST_F(Reader, AnOldLayoutLibraryCutOffOrBinaryIsRefused) {
         {"cut", whole.substr(0, whole.size() - 12),
          "Input past end of file: user.hcl ends inside its line 3, which has no line break; the file has been cut off "
          "and is not used"},
-        {"binary", nul, "Bad file mode: user.hcl holds binary data, not the text of a head-code library, and is not used"},
+        {"binary", nul,
+         "Bad file mode: user.hcl holds binary data in its line 1 (the control character NUL (0x00) at column 6), not "
+         "the text of a head-code library, and is not used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1486,7 +1489,6 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number"},
         {"heads on level 2 to follow", false, "its orifice (columns 4 to 7) reads \"ds o\", which is no number"},
         {"2nd floor heads", true, "its orifice (columns 4 to 7) reads \"flo\", which is no number"},
-        {"0x 15.0  80.00   0.35 K80 Pend", false, "", 2}, // a code mistyped: the check names it at its first head
         {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits"},
         {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
         {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number"},
@@ -1606,6 +1608,208 @@ TEST_F(Reader, ARecordSpacedAnyWayIsReadAsWrittenOrRefused) {
     // Both ways are met.
     EXPECT_GT(refused, 100);
     EXPECT_GT(read, 20);
+}
+
+// Every line after Example 1's "END" named by what it is. A record beyond
+// those line 1 counts, numbered otherwise than its place (a number alone, a
+// code mistyped, a record of another code), refuses the file naming it: read
+// in that place, the heads of its code would take figures written for
+// another code, or none. Within the count such a record is read (the check
+// names it at its first head). An "END" line among the records is told as
+// one, not as lines added. A control character in a record or after "END"
+// refuses the file naming its line and column.
+TEST_F(Reader, EveryLineAfterTheEndIsNamedByWhatItIs) {
+    const std::vector<std::string> example =
+        fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
+    ASSERT_EQ(example[44], "END");
+    ASSERT_EQ(example[0], "00001,14/03/2024 09:30:00,00100000041,3");
+    const std::string rec2 = "02 20.0 115.00   0.50 K115", rec3 = "03 20.0 115.00   0.50 K115";
+    const auto outOfPlace = [](const std::string& line, int fileLine, int code, int counted, const std::string& numbered) {
+        const std::string c = std::to_string(code);
+        return "Bad file mode: AFTER.QOR holds \"" + line + "\" on its line " + std::to_string(fileLine) +
+               ", where the head-code record of code " + c + " stands, beyond the " + std::to_string(counted) +
+               (counted == 1 ? " head code" : " head codes") + " its line 1 counts: it is numbered \"" + numbered +
+               "\", so read as the record of code " + c +
+               " it would give the heads of that code figures written for another code, or none; the file is not "
+               "opened. Number that record " + headCodeNumber(code) + ", or take that line out of the file, and open "
+               "it again.";
+    };
+    const auto secondEnd = [](int fileLine) {
+        return "AFTER.QOR holds a second \"END\" line on its line " + std::to_string(fileLine) +
+               ", after its \"END\" line on its line 45: only the first ends the project lines, so it ends nothing, "
+               "and the head-code records are read on past it. The next save writes it after the first \"END\" line.";
+    };
+    const std::string countedTwo = "AFTER.QOR counts 1 head codes on its line 1 but holds 2 head-code records after "
+                                   "its \"END\" line; all 2 are read, and the next save counts them on line 1";
+    const std::string nul("\0", 1);
+    // Codes from 100 take three digits: line 1 counts 99 records, the 100th follows.
+    std::vector<std::string> hundred(example.begin(), example.begin() + 45);
+    hundred[0] = "00001,14/03/2024 09:30:00,09900000041,3";
+    for (int code = 1; code <= 99; ++code) hundred.push_back(headCodeNumber(code) + " 15.0  80.00   0.35 K80");
+    const auto with = [&](std::vector<std::string> lines, int at, const std::vector<std::string>& added) {
+        lines.insert(lines.begin() + at, added.begin(), added.end());
+        return lines;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string refused;                // the refusal, else
+        std::vector<std::string> told = {}; // the notices of the opening
+        int records = 0, projectLines = 0;
+    } cases[] = {
+        {"a number alone beyond the count", with(example, 46, {"42"}), outOfPlace("42", 47, 2, 1, "42")},
+        {"a code mistyped beyond the count", with(example, 46, {"0x 15.0  80.00   0.35 K80 Pend"}),
+         outOfPlace("0x 15.0  80.00   0.35 K80 Pend", 47, 2, 1, "0x")},
+        {"another code's record beyond the count", with(example, 46, {rec3}), outOfPlace(rec3, 47, 2, 1, "03")},
+        {"the second of two beyond the count", with(example, 46, {rec2, "07"}), outOfPlace("07", 48, 3, 1, "07")},
+        {"beyond a count of none", [&] {
+             auto l = example;
+             l[0] = "00001,14/03/2024 09:30:00,00000000041,3";
+             l[45] = "05 15.0  80.00   0.35 K80 Pend";
+             return l;
+         }(),
+         outOfPlace("05 15.0  80.00   0.35 K80 Pend", 46, 1, 0, "05")},
+        {"a record in its place beyond the count", with(example, 46, {rec2}), "", {countedTwo}, 2, 41},
+        {"another code's record within the count", [&] {
+             auto l = with(example, 46, {rec3});
+             l[0] = "00001,14/03/2024 09:30:00,00200000041,3";
+             return l;
+         }(),
+         "", {}, 2, 41},
+        {"code 100 numbered 101", with(hundred, int(hundred.size()), {"101 15.0  80.00   0.35"}),
+         outOfPlace("101 15.0  80.00   0.35", 145, 100, 99, "101")},
+        {"code 100 in its place", with(hundred, int(hundred.size()), {"100 15.0  80.00   0.35"}), "",
+         {"AFTER.QOR counts 99 head codes on its line 1 but holds 100 head-code records after its \"END\" line; all "
+          "100 are read, and the next save counts them on line 1"},
+         100, 41},
+        {"an END line after the record", with(example, 46, {"END"}), "", {secondEnd(47)}, 1, 42},
+        {"an END line between two records", with(example, 46, {"END", rec2}), "", {countedTwo, secondEnd(47)}, 2, 42},
+        // Counted on line 1, as the reader has always read it: nothing to tell.
+        {"an END line between records line 1 counts", [&] {
+             auto l = with(example, 46, {"END", rec2});
+             l[0] = "00001,14/03/2024 09:30:00,00200000042,3";
+             return l;
+         }(),
+         "", {}, 2, 42},
+        {"two END lines after the record", with(example, 46, {"END", "END"}), "",
+         {"AFTER.QOR holds 2 more \"END\" lines, the first on its line 47, after its \"END\" line on its line 45: only "
+          "the first ends the project lines, so they end nothing, and the head-code records are read on past them. "
+          "The next save writes them after the first \"END\" line."},
+         1, 42},
+        // As the writer saves a project read with a second "END": counted,
+        // read with the first, and nothing to tell.
+        {"END lines in a row as counted", [&] {
+             auto l = with(example, 45, {"END"});
+             l[0] = "00001,14/03/2024 09:30:00,00100000042,3";
+             return l;
+         }(),
+         "", {}, 1, 41},
+        {"NUL in the record", [&] {
+             auto l = example;
+             l[45][8] = '\0';
+             return l;
+         }(),
+         "Bad file mode: AFTER.QOR holds binary data in its line 46 (the control character NUL (0x00) at column 9), "
+         "not the text of a project file, and is not opened"},
+        {"form feed on a line after END", with(example, 46, {"\f"}),
+         "Bad file mode: AFTER.QOR holds binary data in its line 47 (the control character FF (0x0C) at column 1), "
+         "not the text of a project file, and is not opened"},
+        {"form feed before a record", with(example, 46, {"\f" + rec2}),
+         "Bad file mode: AFTER.QOR holds binary data in its line 47 (the control character FF (0x0C) at column 1), "
+         "not the text of a project file, and is not opened"},
+        {"NUL after END", with(example, 45, {"END" + nul}),
+         "Bad file mode: AFTER.QOR holds binary data in its line 46 (the control character NUL (0x00) at column 4), "
+         "not the text of a project file, and is not opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (const auto& l : c.lines) bytes += l + "\r\n";
+        writeFile(path("AFTER.QOR"), bytes);
+        ui.host.clear();
+        openSomething();
+        if (!c.refused.empty()) {
+            EXPECT_FALSE(readin(*s, path("AFTER.QOR")));
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Disk File Error");
+            EXPECT_EQ(ui.host.messages[0].text, c.refused);
+            expectUntouched();
+            continue;
+        }
+        ASSERT_TRUE(readin(*s, path("AFTER.QOR")));
+        std::vector<std::string> told;
+        for (const auto& m : ui.host.messages) told.push_back(m.text);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(s->IntVars[iv::HeadCodeCount], c.records);
+        EXPECT_EQ(s->HeadCodeTable[1], headCodeRecordAsRead(c.lines[c.lines[45] == "END" ? 46 : 45]));
+        EXPECT_EQ(s->IntVars[iv::LastProjectLine], c.projectLines);
+        EXPECT_EQ(s->ProjectLines[std::size_t(c.projectLines)], "END");
+        if (c.records == 2) EXPECT_EQ(s->HeadCodeTable[2], headCodeRecordAsRead(c.lines.back()));
+        // Saved, it opens again without a word, with the same records.
+        const std::vector<std::string> read = records();
+        ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path("AFTER.QOR")));
+        ui.host.clear();
+        ASSERT_TRUE(readin(*s, path("AFTER.QOR")));
+        for (const auto& m : ui.host.messages) ADD_FAILURE() << m.text;
+        EXPECT_EQ(records(), read);
+    }
+}
+
+// A file cut off right after a header line, with line 1 counting its
+// project lines, counting none, or counting exactly the lines it holds: it
+// ends inside the header, or without any of its pipes, its "END" line or
+// its record, and is refused. Only all 18 header lines counted as the
+// whole project, without a record, hold all that was written.
+TEST_F(Reader, AFileCutOffAfterAHeaderLineIsRefused) {
+    const std::vector<std::string> example =
+        fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
+    const std::string stamp = "00001,14/03/2024 09:30:00,";
+    const auto cutShort = [](int header) {
+        return "Input past end of file: CUT.QOR ends after " + std::to_string(header) +
+               " of its 41 project lines; the file has been cut off and is not opened";
+    };
+    const auto inHeader = [](int header) {
+        return "Input past end of file: CUT.QOR ends after its line " + std::to_string(header + 4) +
+               ", before its project lines; the file has been cut off and is not opened";
+    };
+    const std::string noRecord =
+        "Input past end of file: CUT.QOR holds 0 of its 1 head-code records; the file has been cut off and is not "
+        "opened";
+    const struct {
+        int header;        // the last header line the file holds
+        std::string counts;
+        std::string refused; // empty: opens
+    } cases[] = {
+        {16, "00100000041", cutShort(16)}, {17, "00100000041", cutShort(17)}, {18, "00100000041", cutShort(18)},
+        {16, "001", inHeader(16)},         {17, "001", inHeader(17)},         {18, "001", noRecord},
+        {16, "00000000016", inHeader(16)}, {17, "00000000017", inHeader(17)}, {18, "00000000018", ""},
+    };
+    for (int version : {3, 1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", header line " + std::to_string(c.header) + ", " +
+                         c.counts);
+            std::vector<std::string> lines(example.begin(), example.begin() + 4 + c.header);
+            lines[0] = stamp + c.counts + "," + std::to_string(version);
+            if (version == 1) lines.erase(lines.begin() + 1, lines.begin() + 4);
+            std::string bytes;
+            for (const auto& l : lines) bytes += l + "\r\n";
+            writeFile(path("CUT.QOR"), bytes);
+            ui.host.clear();
+            openSomething();
+            if (c.refused.empty()) {
+                ASSERT_TRUE(readin(*s, path("CUT.QOR")));
+                EXPECT_EQ(s->IntVars[iv::LastProjectLine], hl::Last);
+                continue;
+            }
+            EXPECT_FALSE(readin(*s, path("CUT.QOR")));
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            std::string refused = c.refused;
+            if (version == 1)
+                if (const std::size_t at = refused.find("its line " + std::to_string(c.header + 4)); at != std::string::npos)
+                    refused.replace(at, 9 + std::to_string(c.header + 4).size(), "its line " + std::to_string(c.header + 1));
+            EXPECT_EQ(ui.host.messages[0].text, refused);
+            expectUntouched();
+        }
 }
 
 // The old layout takes its head codes from the library, which its save

@@ -256,7 +256,8 @@ TEST_F(EarlyEnd, PipeLinesAfterAnEarlyEndAreToldAndNeverSavedAsRecords) {
 // fields as written (a pipe line in every form the check takes: compass
 // codes and words, "*" angles, slopes, the marker of a line read with
 // errors). Head-code records are read as records, which the opening
-// counts. Texts that only look like pipe lines (a node with a point or
+// counts, where each beyond line 1's count is numbered with its place (else
+// the file is refused, naming it). Texts that only look like pipe lines (a node with a point or
 // sign, a direction or number the check names, a line cut before its
 // direction), which the check names among the pipes, are no records either:
 // the file is refused, naming the line. The old layout reads nothing after
@@ -321,6 +322,25 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
             const fs::path file = jobs / "After.QOR";
             writeFile(file, crlfText(all));
             const int endLine = linesBefore(l) + hl::Last + 23;
+            // A record put before Example 1's moves it beyond the one record
+            // line 1 counts, numbered 01 in the place of code 2: refused,
+            // naming it. Numbered 02 there, it is read.
+            const bool recordRow = !row.pipe && row.record && l != Layout::Old;
+            std::string last = recordRow ? record() : std::string();
+            if (recordRow) {
+                EXPECT_FALSE(open(file));
+                ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
+                EXPECT_EQ(told()[0].rfind("Bad file mode: After.QOR holds \"" + Trim(record()) + "\" on its line " +
+                                              std::to_string(endLine + 2) +
+                                              ", where the head-code record of code 2 stands, beyond the 1 head code "
+                                              "its line 1 counts: it is numbered \"01\"",
+                                          0),
+                          0u)
+                    << told()[0];
+                last.replace(0, 2, "02");
+                all.back() = last;
+                writeFile(file, crlfText(all));
+            }
             if (!row.pipe && !row.record && l != Layout::Old) {
                 EXPECT_FALSE(open(file));
                 ASSERT_EQ(told().size(), 1u) << ::testing::PrintToString(told());
@@ -373,7 +393,7 @@ TEST_F(EarlyEnd, TheReaderAndTheCheckJudgeEveryLineAfterEndAlike) {
             if (row.pipe || l == Layout::Old)
                 EXPECT_EQ(records, std::vector<std::string>{Trim(record())});
             else
-                EXPECT_EQ(records, (std::vector<std::string>{Trim(headCodeRecordAsRead(row.line)), Trim(record())}));
+                EXPECT_EQ(records, (std::vector<std::string>{Trim(headCodeRecordAsRead(row.line)), Trim(last)}));
             ASSERT_TRUE(open(copy));
             for (const std::string& t : told())
                 EXPECT_EQ(t.find("after its \"END\" line"), std::string::npos) << t;

@@ -45,6 +45,23 @@ TEST_F(SaveRequest, ANewProjectIsStampedAfreshAtItsFirstSave) {
     EXPECT_NE(s->sd[sdv::FileCreated], "03/02/2021 09:15:44");
 }
 
+// File > New after a project with pipes: the new project keeps no line of
+// the last one, below its header as in it, so that no pipe of the last
+// project reaches the new one's lines.
+TEST_F(SaveRequest, ANewProjectKeepsNoLineOfTheLastProject) {
+    ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+    ASSERT_GT(s->IntVars[iv::LastProjectLine], hl::FirstPipeLine);
+    ASSERT_FALSE(s->ProjectLines[hl::FirstPipeLine].empty());
+    ui.host.allowUnscripted = true; // no head-code library here: its message
+    ASSERT_TRUE(newProject(*s));
+    EXPECT_EQ(s->IntVars[iv::LastProjectLine], 0);
+    std::vector<std::string> kept;
+    for (int i = hl::First; i <= MaxProjectLines; ++i)
+        if (!s->ProjectLines[std::size_t(i)].empty())
+            kept.push_back(std::to_string(i) + ": " + s->ProjectLines[std::size_t(i)]);
+    EXPECT_EQ(kept, std::vector<std::string>{});
+}
+
 // A new project takes its head codes from the user's library, read by fixed
 // columns: a library cut inside a record, or holding binary data, is named
 // in one message and none of its records is taken.
@@ -60,7 +77,8 @@ TEST_F(SaveRequest, ANewProjectRefusesALibraryCutOffOrBinary) {
          "Input past end of file: user.hcl ends inside its line 2, which has no line break; the file has been cut off "
          "and is not used"},
         {"binary", std::string("01 15.0  80.00   0.50 STD1\r\n\x00\x01\x02\r\n", 33),
-         "Bad file mode: user.hcl holds binary data, not the text of a head-code library, and is not used"},
+         "Bad file mode: user.hcl holds binary data in its line 2 (the control character NUL (0x00) at column 1), not "
+         "the text of a head-code library, and is not used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
