@@ -259,10 +259,9 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
     makePipeLine(s, p);
     const int row = n.PipeInts(p, pi::ProjectLineNo);
     storePipeLine(s, row,
-                  withDirectionField(s.ProjectLines[std::size_t(row)],
-                                     !(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
-                                     : closes                      ? closingWay
-                                                                   : way));
+                  storedPipeLine(s, row).withDirection(!(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
+                                                       : closes                      ? closingWay
+                                                                                     : way));
     EditCommit edit;
     edit.label = "Edited " + pipeName(id.startNode, id.endNode);
     edit.calcState = 1;
