@@ -2,7 +2,7 @@
 # project lines (src/core/project_lines.h) cannot say itself. The type lets
 # no code write a line but its doors (HeaderLineDoor in
 # src/projectfiles/header_line.cpp for the header lines, PipeLineDoor in
-# src/checker/pipe_line_door.cpp for the lines below, StartUpfrm, and the
+# src/checker/pipe_line_door.cpp for the lines below, StartUpfrm's key, and the
 # tests' stand-in for a file); ctest project_lines_compile shows the writes
 # the type refuses. What no type can refuse is a cast, and a door defined a
 # second time. This check reads every file of the tree that the build may
