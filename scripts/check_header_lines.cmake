@@ -2,7 +2,7 @@
 # project lines (src/core/project_lines.h) cannot say itself. The type lets
 # no code write a line but its doors (HeaderLineDoor in
 # src/projectfiles/header_line.cpp for the header lines, PipeLineDoor in
-# src/checker/pipe_line_door.cpp for the lines below, StartUpfrm, and the
+# src/checker/pipe_line_door.cpp for the lines below, StartUpfrm's key, and the
 # tests' stand-in for a file); ctest project_lines_compile shows the writes
 # the type refuses. What no type can refuse is a cast, and a door defined a
 # second time. This check reads every file of the tree that the build may
@@ -22,6 +22,13 @@
 #     memcpy, memmove, memset, std::destroy_at, std::construct_at, placement
 #     new, an explicit destructor call, std::launder; and the raw ones on a
 #     whole session,
+#   - in src/, every cast that can make a const object writable, whatever
+#     it reaches (a generic helper names no table): const_cast, a C-style
+#     cast to a reference or pointer not to const, a functional cast through
+#     decltype or a trait that adds a reference or pointer,
+#     reinterpret_cast and std::bit_cast to a reference or pointer not to
+#     const; the few the program needs are listed below with their reasons,
+#   - a friend of the composed pipe line other than the composer,
 #   - access opened by the preprocessor (`#define private`), or by the
 #     compiler's options (-fno-access-control, -Dprivate=...).
 #   cmake -DROOT=<source tree> -P check_header_lines.cmake
@@ -32,6 +39,7 @@ endif()
 
 set(_table_file src/core/project_lines.h)
 set(_read_lines_file src/projectfiles/header_line.h)
+set(_composed_file src/checker/pipe_line.h)
 # Each door, and the files that may name it.
 set(_door_names HeaderLineDoor PipeLineDoor)
 set(_files_HeaderLineDoor src/core/project_lines.h src/projectfiles/header_line.cpp)
@@ -53,7 +61,15 @@ set(_friends_allowed
   "friend struct test::ProjectLinesForTests"
   "friend class ProjectLineTable"
   "friend void takeInProjectFile(Session& s, const std::string& file, const ProjectFileImage& image, bool backup)"
-  "friend struct test::FileLinesMaker")
+  "friend struct test::FileLinesMaker"
+  "friend ComposedPipeLine closedLine(const Session& s, const std::string& line, int afterLine)"
+  "friend ComposedPipeLine storedPipeLine(const Session& s, int row)"
+  "friend void makePipeLine(Session& s, int pipe)")
+# The casts in src/ that may drop const and are needed, each as
+# "file|cast as written, blanks out|why".
+set(_const_casts_allowed
+  "src/drawing/ui/message_filter.cpp|reinterpret_cast<QObject*>|a window's handle, an integer as the message service passes it, back to the window it was made of"
+  "src/drawing/ui/message_filter.cpp|reinterpret_cast<QEvent*>|a message parameter, an integer as the message service passes it, back to the event it was made of")
 
 set(_w "[A-Za-z_0-9]")
 set(_nw "[^A-Za-z_0-9]")
@@ -134,7 +150,7 @@ foreach(rel IN LISTS _files)
     endif()
     continue()
   endif()
-  if(NOT text MATCHES "ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
+  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
     continue()
   endif()
   code_statements("${ROOT}/${rel}" statements)
@@ -208,6 +224,97 @@ function(writable_line_target type out)
   endif()
 endfunction()
 
+# The target types of the C-style casts to a reference or pointer in a
+# statement: a parenthesised type and an operand after it, with no name
+# before it but a keyword that takes an expression (else a call, sizeof or a
+# declaration).
+function(c_style_casts flat out)
+  set(_types "")
+  if(flat MATCHES "\\(")
+    string(REGEX MATCHALL "([A-Za-z_0-9]+ ?)?${_c_cast_re}" _cc "${flat}")
+    foreach(c IN LISTS _cc)
+      string(REGEX MATCH "^([A-Za-z_0-9]+) ?\\(" _lead "${c}")
+      if(_lead AND NOT CMAKE_MATCH_1 MATCHES "^(return|throw|case|co_return|co_yield|else|do|and|or|not)$")
+        continue()
+      endif()
+      string(REGEX REPLACE "^[A-Za-z_0-9]+ ?\\(" "(" c "${c}")
+      string(REGEX REPLACE "^.*\\) ?" "" _after "${c}")
+      if(NOT _after MATCHES "${_not_operand}")
+        string(REGEX REPLACE "^\\( ?(.*)\\).*$" "\\1" _type "${c}")
+        list(APPEND _types "${_type}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${_types}" PARENT_SCOPE)
+endfunction()
+
+# Whether a cast to `type` may make a const object writable: a reference or
+# a pointer, not to const.
+function(not_const_target type out)
+  string(STRIP "${type}" type)
+  if(type MATCHES "[&*] ?(const ?|volatile ?)*$" AND NOT type MATCHES "^(const|volatile const|const volatile) "
+     AND NOT type MATCHES "[^A-Za-z_0-9]const ?[&*]+ ?$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+# In src/: the fault of a statement that casts in a way that may drop const,
+# whatever it casts, unless the cast is listed; else empty.
+set(_drops "a cast that may drop const (const_cast, or a C-style, functional or reinterpret cast to a reference or pointer not to const)")
+function(const_dropped rel flat out)
+  set(_casts "")
+  string(REGEX MATCHALL "(^|[^A-Za-z_0-9])(const_cast|reinterpret_cast|bit_cast) ?< ?[^;]*" _nc "${flat}")
+  foreach(c IN LISTS _nc)
+    string(REGEX REPLACE "^[^A-Za-z_]+" "" c "${c}")
+    if(c MATCHES "^(const_cast|reinterpret_cast|bit_cast) ?< ?(.*)$")
+      set(_kind "${CMAKE_MATCH_1}")
+      set(_type "${CMAKE_MATCH_2}")
+      string(REGEX REPLACE "> ?\\(.*$" "" _type "${_type}")
+      not_const_target("${_type}" _nct)
+      if(_kind STREQUAL "const_cast" OR _nct)
+        string(REPLACE " " "" _written "${_kind}<${_type}>")
+        list(APPEND _casts "${_written}")
+      endif()
+    endif()
+  endforeach()
+  # A C-style cast: a parenthesised type and an operand, where no name but
+  # a keyword that takes an expression stands before it (else a call or a
+  # declaration).
+  c_style_casts("${flat}" _cc)
+  foreach(_type IN LISTS _cc)
+    not_const_target("${_type}" _nct)
+    if(_nct)
+      string(REPLACE " " "" _written "(${_type})")
+      list(APPEND _casts "${_written}")
+    endif()
+  endforeach()
+  # A functional cast through decltype, or a trait that adds a reference or
+  # a pointer.
+  if(flat MATCHES "(^|[^A-Za-z_0-9])decltype ?\\(([^()]|\\([^()]*\\))*\\) ?\\(")
+    list(APPEND _casts "decltype(...)(...)")
+  endif()
+  if(flat MATCHES "(^|[^A-Za-z_0-9])(add_lvalue_reference|add_rvalue_reference|add_pointer)(_t)? ?<")
+    list(APPEND _casts "${CMAKE_MATCH_2}")
+  endif()
+  set(${out} "" PARENT_SCOPE)
+  foreach(c IN LISTS _casts)
+    set(_listed FALSE)
+    foreach(a IN LISTS _const_casts_allowed)
+      string(REPLACE "|" ";" _entry "${a}")
+      list(GET _entry 0 _file)
+      list(GET _entry 1 _cast)
+      if(rel STREQUAL _file AND c STREQUAL _cast)
+        set(_listed TRUE)
+      endif()
+    endforeach()
+    if(NOT _listed)
+      set(${out} "${_drops}: ${c}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # Pass 2: file by file, the names that reach the table (bound in a statement
 # that reaches it), and the faults.
 foreach(k IN LISTS _code_files)
@@ -267,20 +374,14 @@ foreach(k IN LISTS _code_files)
         endif()
       endforeach()
     endif()
-    if(flat MATCHES "\\(")
-      string(REGEX MATCHALL "${_c_cast_re}" _cc "${flat}")
-      foreach(c IN LISTS _cc)
-        string(REGEX REPLACE "^.*\\) ?" "" _after "${c}")
-        if(NOT _after MATCHES "${_not_operand}")
-          set(_casts TRUE)
-          string(REGEX REPLACE "^\\( ?(.*)\\).*$" "\\1" _type "${c}")
-          writable_line_target("${_type}" _wl)
-          if(_wl)
-            set(_to_line TRUE)
-          endif()
-        endif()
-      endforeach()
-    endif()
+    c_style_casts("${flat}" _cc)
+    foreach(_type IN LISTS _cc)
+      set(_casts TRUE)
+      writable_line_target("${_type}" _wl)
+      if(_wl)
+        set(_to_line TRUE)
+      endif()
+    endforeach()
     if(_cn_re AND flat MATCHES "${_cn_re}" AND NOT flat MATCHES "^(template ?<.*> ?)?(using|typedef|# ?define) ")
       set(_casts TRUE)
       set(_to_line TRUE)
@@ -294,7 +395,7 @@ foreach(k IN LISTS _code_files)
       endif()
     endif()
 
-    if(flat MATCHES "^friend " AND (rel STREQUAL _table_file OR rel STREQUAL _read_lines_file))
+    if(flat MATCHES "^friend " AND (rel STREQUAL _table_file OR rel STREQUAL _read_lines_file OR rel STREQUAL _composed_file))
       if(NOT flat IN_LIST _friends_allowed)
         set(_fault "a friend of the project lines other than their doors")
       endif()
@@ -326,6 +427,9 @@ foreach(k IN LISTS _code_files)
     endif()
     if(NOT _fault AND _raw)
       set(_fault "the project lines reached past their type")
+    endif()
+    if(NOT _fault AND rel MATCHES "^src/")
+      const_dropped("${rel}" "${flat}" _fault)
     endif()
     if(NOT _fault AND flat MATCHES "^# ?(define|undef) (private|protected|public|class|struct|friend)( |$)")
       set(_fault "access opened by the preprocessor")

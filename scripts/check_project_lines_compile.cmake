@@ -2,9 +2,11 @@
 # its lines at their doors, run by ctest project_lines_compile: each case
 # under tests/fixtures/project_lines_writes/ compiles as it stands, and with
 # PLANT defined adds one write. A refused_* case must then fail to compile (a
-# header line written past its setter, a pipe line past the composer, an
-# undo restore of lines no table took, the reader's door given lines the
-# reader never took apart), a taken_* case must still compile (the reads,
+# header line written past its setter, a pipe line past the composer, a
+# text handed to the composer's store as a line it made, an undo restore of
+# lines no table took, the reader's door given lines the reader never took
+# apart, start-up writing more than the lines below the header emptied), a
+# taken_* case must still compile (the reads,
 # the snapshots and the composer's doors everyone may use): so the check
 # cannot pass because nothing compiles.
 #   cmake -DCXX=<c++ compiler> -DROOT=<source tree> -P check_project_lines_compile.cmake

@@ -422,24 +422,30 @@ std::string withDirectionField(std::string_view line, std::string_view text) {
     return std::string(line.substr(0, at.from)) + field + " " + std::string(line.substr(next));
 }
 
-std::string closedLine(const Session& s, const std::string& line, int afterLine) {
-    if (pipeLineKind(line) != LineKind::Pipe || hasErrorMarker(line)) return line;
+ComposedPipeLine closedLine(const Session& s, const std::string& line, int afterLine) {
+    if (pipeLineKind(line) != LineKind::Pipe || hasErrorMarker(line)) return ComposedPipeLine(line);
     LineTokens tokens(line);
     const KeptNumber start = keptFieldVal(tokens.next(), FieldKind::Whole);
     const KeptNumber end = keptFieldVal(tokens.next(), FieldKind::Whole);
     tokens.next();
     const KeptNumber length = keptFieldVal(tokens.next(), FieldKind::Single);
     const std::string written = directionFieldOf(line);
-    if (start.beyond || start.outside || end.beyond || end.outside || length.beyond) return line;
-    if (!(length.value >= 0.01 && length.value <= 999.9) || written.empty()) return line;
+    if (start.beyond || start.outside || end.beyond || end.outside || length.beyond) return ComposedPipeLine(line);
+    if (!(length.value >= 0.01 && length.value <= 999.9) || written.empty()) return ComposedPipeLine(line);
     const std::optional<Offset> from = placedBefore(s, int(start.value), afterLine);
     const std::optional<Offset> onto = placedBefore(s, int(end.value), afterLine);
-    if (!from || !onto || int(start.value) == int(end.value)) return line;
+    if (!from || !onto || int(start.value) == int(end.value)) return ComposedPipeLine(line);
     const double dx = (*onto)[0] - (*from)[0], dy = (*onto)[1] - (*from)[1], dz = (*onto)[2] - (*from)[2];
     // A way that does not close the loop is the user's to hear of ([Error 9]).
-    if (!closingTextReadsBack(written, length.value, dx, dy, dz)) return line;
+    if (!closingTextReadsBack(written, length.value, dx, dy, dz)) return ComposedPipeLine(line);
     const std::string text = closingWayText(dx, dy, dz, length.value, written);
-    return text == written ? line : withDirectionField(line, text);
+    return ComposedPipeLine(text == written ? line : withDirectionField(line, text));
+}
+
+ComposedPipeLine storedPipeLine(const Session& s, int row) { return ComposedPipeLine(s.ProjectLines.at(std::size_t(row))); }
+
+ComposedPipeLine ComposedPipeLine::withDirection(std::string_view way) const {
+    return ComposedPipeLine(withDirectionField(text_, way));
 }
 
 void makePipeLine(Session& s, int pipe) {
@@ -448,7 +454,7 @@ void makePipeLine(Session& s, int pipe) {
         const int row = s.net.PipeInts(pipe, pi::ProjectLineNo);
         if (row < 0 || row >= int(s.ProjectLines.size())) tableIndexError();
         // A pipe of the tables alone (row 0, the unused slot) has no line.
-        if (row != 0) storePipeLine(s, row, std::move(line));
+        if (row != 0) storePipeLine(s, row, ComposedPipeLine(std::move(line)));
     } else {
         s.sd[sdv::ComposedPipeLine] = std::move(line);
     }

@@ -5,12 +5,38 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "projectfiles/pipe_line_text.h" // the reading of a pipe line's text, shared with the reader
 
 namespace qor {
 
 struct Session;
+class ComposedPipeLine;
+
+// The composer's functions, the only ones that make a ComposedPipeLine.
+ComposedPipeLine closedLine(const Session& s, const std::string& line, int afterLine);
+ComposedPipeLine storedPipeLine(const Session& s, int row);
+void makePipeLine(Session& s, int pipe);
+
+// A pipe line the composer made, the one thing its store takes
+// (storePipeLine): a text made anywhere else does not become one.
+class ComposedPipeLine {
+public:
+    const std::string& text() const { return text_; }
+    // The line with its direction field (withDirectionField) or its length
+    // (withLengthField, checker/pipe_run.h) written again: still the
+    // composer's.
+    ComposedPipeLine withDirection(std::string_view way) const;
+    ComposedPipeLine withLength(double length) const;
+
+private:
+    friend ComposedPipeLine closedLine(const Session& s, const std::string& line, int afterLine);
+    friend ComposedPipeLine storedPipeLine(const Session& s, int row);
+    friend void makePipeLine(Session& s, int pipe);
+    explicit ComposedPipeLine(std::string text) : text_(std::move(text)) {}
+    std::string text_;
+};
 
 // What a cut leaves of a pipe line: text that ends before its direction,
 // the fifth field, which no field after it can stand in for. A comment is
@@ -125,8 +151,13 @@ std::string placingWayText(double dx, double dy, double dz, double length, std::
 // its way composed as a closing pipe's (closingWayText) when it would close
 // a loop onto nodes the last check placed from lines before it, and its
 // written way reads back as closing it; else the line as it is. Every
-// insertion of pipe lines takes its lines through it (insertPipeLinesAfter).
-std::string closedLine(const Session& s, const std::string& line, int afterLine);
+// insertion of pipe lines takes its lines through it (insertPipeLinesAfter),
+// and so does every line typed whole (the pages, the record form).
+ComposedPipeLine closedLine(const Session& s, const std::string& line, int afterLine);
+
+// Line `row` below the header as it stands, to be stored again (moved among
+// the lines, or with a field written anew): what a door stored there once.
+ComposedPipeLine storedPipeLine(const Session& s, int row);
 
 // The line's direction field as it stands (its fifth field); empty when the
 // line has none.
@@ -136,8 +167,8 @@ std::string directionFieldOf(std::string_view line);
 // where they stood when the new text leaves room.
 std::string withDirectionField(std::string_view line, std::string_view text);
 
-// The one store of a pipe line: ProjectLines(row) takes the text.
-void storePipeLine(Session& s, int row, std::string text);
+// The one store of a pipe line: ProjectLines(row) takes the composed line.
+void storePipeLine(Session& s, int row, ComposedPipeLine line);
 
 // The composed line of a pipe row, from its current table values.
 std::string composePipeLine(const Session& s, int pipe);

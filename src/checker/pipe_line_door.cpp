@@ -23,9 +23,9 @@ public:
     static void clear(Session& s, int from, int to) { s.ProjectLines.clearLines(from, to); }
 };
 
-void storePipeLine(Session& s, int row, std::string text) {
+void storePipeLine(Session& s, int row, ComposedPipeLine line) {
     if (row < hl::FirstPipeLine || row >= int(s.ProjectLines.size())) tableIndexError();
-    PipeLineDoor::composed(s, row, std::move(text));
+    PipeLineDoor::composed(s, row, line.text());
 }
 
 void storeEndLine(Session& s, int row) { PipeLineDoor::line(s, row, "END"); }

@@ -168,6 +168,10 @@ std::string withLengthField(const std::string& line, double length) {
     return out + line.substr(to);
 }
 
+ComposedPipeLine ComposedPipeLine::withLength(double length) const {
+    return ComposedPipeLine(withLengthField(text_, length));
+}
+
 bool nearerThanAnyLine(double dx, double dy, double dz) {
     return storedLength(std::max(std::hypot(dx, dy), std::fabs(dz))) < 0.01;
 }
@@ -214,7 +218,7 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
         now.push_back(l);
     }
 
-    std::vector<std::pair<int, std::string>> rewritten;
+    std::vector<std::pair<int, ComposedPipeLine>> rewritten;
     // A closing pipe whose end node no line before it places any more now
     // places it: written the way its nodes lay, it leaves it there.
     std::set<int> placed{s.IntVars[iv::SourceNode]};
@@ -253,9 +257,9 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
         l.was.reset();
         if (length != l.line.length) {
             l.line.length = length;
-            rewritten.emplace_back(l.lineNo, withLengthField(withDirectionField(text, way), length));
+            rewritten.emplace_back(l.lineNo, storedPipeLine(s, l.lineNo).withDirection(way).withLength(length));
         } else if (way != written) {
-            rewritten.emplace_back(l.lineNo, withDirectionField(text, way));
+            rewritten.emplace_back(l.lineNo, storedPipeLine(s, l.lineNo).withDirection(way));
         }
     }
     PipeBefore before;
@@ -271,8 +275,7 @@ std::optional<UnkeptPipe> keepRunsAsRead(Session& s, const std::vector<RunLine>&
                 if (!(length >= 0.01 && length <= 999.9)) return UnkeptPipe{l.start, l.end};
                 if (length != storedLength(l.length)) {
                     l.length = length;
-                    rewritten.emplace_back(now[i].lineNo,
-                                           withLengthField(s.ProjectLines[std::size_t(now[i].lineNo)], length));
+                    rewritten.emplace_back(now[i].lineNo, storedPipeLine(s, now[i].lineNo).withLength(length));
                 }
             }
         }

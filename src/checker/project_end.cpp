@@ -54,7 +54,7 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     // A line that closes a loop is composed as every closing pipe is, read
     // against the places of the last check (the lines keep their numbers
     // until they move down).
-    std::vector<std::string> composed;
+    std::vector<ComposedPipeLine> composed;
     for (const std::string& line : lines) composed.push_back(closedLine(s, line, at));
     // Everything after the insertion point, "END" included, moves down.
     moveLinesDown(s, at + 1, e.endLine, n);

@@ -8,12 +8,16 @@
 //  - PipeLineDoor (src/checker/pipe_line_door.cpp): the lines below the
 //    header, written by the composer's store and the few narrow doors
 //    beside it (the end line, a line marked in error, the lines emptied);
-//  - StartUpfrm, which empties the lines below the header of a new session;
+//  - StartUpfrm, which empties the lines below the header of a new session
+//    and nothing else (its key, StartUpLinesKey, opens that one write);
 //  - and for the tests alone, their stand-in for a file
 //    (tests/support/project_lines_in.h).
 // Each door is defined in its one file alone, so a line written anywhere
 // else does not compile (ctest project_lines_compile); the source check
 // (ctest header_lines) keeps what a type cannot say, the casts around it.
+// Every door keeps the fingerprint of the text it stored in each line, so a
+// write past them all (a cast) shows as a line that does not hold what its
+// door stored (storedByItsDoor), which the tests' witness asks of every line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +41,21 @@ inline constexpr int MaxProjectLines = 5019;
 
 class ProjectLineTable;
 
+// A line's fingerprint (64-bit FNV-1a): what a door stored, kept to compare
+// with what the line holds.
+inline std::uint64_t lineFingerprint(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// What lets start-up empty the lines below the header, and nothing more:
+// only StartUpfrm makes one.
+class StartUpLinesKey {
+    friend void StartUpfrm(Session& s);
+    StartUpLinesKey() = default;
+};
+
 // Lines 1..count of the table as they stood when it took them. Only the
 // table makes one (ProjectLineTable::snapshot), so a restore puts back only
 // lines the doors had written; an empty one holds no line.
@@ -56,21 +75,30 @@ public:
     // The composer's serial of line i when the table took it (see
     // ProjectLineTable::composedSerial).
     std::uint64_t composedSerial(std::size_t i) const { return i < stores_.size() ? stores_[i] : 0; }
+    // Whether line i held, when the table took it, the text its door had
+    // stored (see ProjectLineTable::storedByItsDoor).
+    bool storedByItsDoor(std::size_t i) const {
+        return i >= lines_.size() || lineFingerprint(lines_[i]) == prints_[i];
+    }
     bool operator==(const ProjectLineSnapshot& o) const { return lines_ == o.lines_; }
 
 private:
     friend class ProjectLineTable;
-    ProjectLineSnapshot(std::vector<std::string> lines, std::vector<std::uint64_t> stores)
-        : lines_(std::move(lines)), stores_(std::move(stores)) {}
+    ProjectLineSnapshot(std::vector<std::string> lines, std::vector<std::uint64_t> stores,
+                        std::vector<std::uint64_t> prints)
+        : lines_(std::move(lines)), stores_(std::move(stores)), prints_(std::move(prints)) {}
     std::vector<std::string> lines_;
     std::vector<std::uint64_t> stores_;
+    std::vector<std::uint64_t> prints_;
 };
 
 class ProjectLineTable {
 public:
     using const_iterator = std::vector<std::string>::const_iterator;
 
-    ProjectLineTable() : lines_(std::size_t(MaxProjectLines) + 1), stores_(lines_.size()) {}
+    ProjectLineTable()
+        : lines_(std::size_t(MaxProjectLines) + 1), stores_(lines_.size()),
+          prints_(lines_.size(), lineFingerprint({})) {}
     // A copy is a table of its own (kept to compare, or to read); no table
     // is ever written whole over another.
     ProjectLineTable(const ProjectLineTable&) = default;
@@ -94,7 +122,8 @@ public:
         if (count < 0) count = 0;
         if (count > MaxProjectLines) count = MaxProjectLines;
         return ProjectLineSnapshot(std::vector<std::string>(lines_.begin(), lines_.begin() + count + 1),
-                                   std::vector<std::uint64_t>(stores_.begin(), stores_.begin() + count + 1));
+                                   std::vector<std::uint64_t>(stores_.begin(), stores_.begin() + count + 1),
+                                   std::vector<std::uint64_t>(prints_.begin(), prints_.begin() + count + 1));
     }
 
     // The serial of the composer's last store into line i (0: none since
@@ -104,29 +133,35 @@ public:
     std::uint64_t composedSerial(std::size_t i) const { return i < stores_.size() ? stores_[i] : 0; }
     std::uint64_t lastComposedSerial() const { return serial_; }
 
+    // Whether line i holds the text its door stored last (the composer's
+    // under its serial, the header setter's, the reader's ...): false only
+    // for a line written past every door.
+    bool storedByItsDoor(std::size_t i) const {
+        return i >= lines_.size() || lineFingerprint(lines_[i]) == prints_[i];
+    }
+
+    // Start-up's one write: every line below the header emptied.
+    void emptyBelowHeader(StartUpLinesKey) { clearLines(hl::FirstPipeLine); }
+
 private:
     friend class HeaderLineDoor;
     friend class PipeLineDoor;
-    friend void StartUpfrm(Session& s);
     // The tests' stand-in for a file (tests/support/project_lines_in.h).
     friend struct test::ProjectLinesForTests;
 
     // Line i below the header (hl::FirstPipeLine..MaxProjectLines) becomes
     // text. Any other line, a header line above all, is a fault of the
     // caller: std::logic_error, and nothing stored.
-    void setLine(int i, std::string text) { lines_[bodyIndex(i)] = std::move(text); }
+    void setLine(int i, std::string text) { put(bodyIndex(i), std::move(text)); }
     // As setLine, by the composer: the line takes the next serial.
     void storeComposed(int i, std::string text) {
         const std::size_t at = bodyIndex(i);
-        lines_[at] = std::move(text);
+        put(at, std::move(text));
         stores_[at] = ++serial_;
     }
     // Lines from..to below the header emptied (to clamped to the last line).
     void clearLines(int from, int to = MaxProjectLines) {
-        for (int i = from; i <= to && i <= MaxProjectLines; ++i) {
-            lines_[bodyIndex(i)].clear();
-            stores_[std::size_t(i)] = 0;
-        }
+        for (int i = from; i <= to && i <= MaxProjectLines; ++i) put(bodyIndex(i), {});
     }
     // Lines from..to below the header move down by n (to + n at most the
     // last line); the n lines they leave are emptied.
@@ -138,24 +173,28 @@ private:
         for (int i = to; i >= from; --i) {
             lines_[std::size_t(i + n)] = std::move(lines_[std::size_t(i)]);
             stores_[std::size_t(i + n)] = stores_[std::size_t(i)];
+            prints_[std::size_t(i + n)] = prints_[std::size_t(i)];
         }
-        for (int i = from; i < from + n && i <= to; ++i) {
-            lines_[std::size_t(i)].clear();
-            stores_[std::size_t(i)] = 0;
-        }
+        for (int i = from; i < from + n && i <= to; ++i) put(std::size_t(i), {});
     }
     // Any line, header lines among them: for HeaderLineDoor alone.
-    std::string& anyLine(std::size_t i) {
-        if (i < stores_.size()) stores_[i] = 0;
-        return lines_.at(i);
-    }
+    void setAnyLine(std::size_t i, std::string text) { put(i, std::move(text)); }
     // Lines 1..count of a snapshot back, each with its serial
     // (HeaderLineDoor's restore).
     void restore(const ProjectLineSnapshot& snap) {
         for (std::size_t i = 1; i < snap.lines_.size() && i < lines_.size(); ++i) {
             lines_[i] = snap.lines_[i];
-            stores_[i] = snap.composedSerial(i);
+            stores_[i] = snap.stores_[i];
+            prints_[i] = snap.prints_[i];
         }
+    }
+
+    // Line i takes text, stored by no composer: its serial 0, its
+    // fingerprint the text's.
+    void put(std::size_t i, std::string text) {
+        prints_.at(i) = lineFingerprint(text);
+        stores_[i] = 0;
+        lines_[i] = std::move(text);
     }
 
     static std::size_t bodyIndex(int i) {
@@ -168,6 +207,7 @@ private:
 
     std::vector<std::string> lines_;
     std::vector<std::uint64_t> stores_;
+    std::vector<std::uint64_t> prints_;
     std::uint64_t serial_ = 0;
 };
 

@@ -39,8 +39,8 @@ void StartUpfrm(Session& s) {
     trapStep(s, obj, proc, __LINE__, [&] {
         // The header lines of a new session are empty, and only their setter
         // (projectfiles) writes them; the lines below are emptied here, the
-        // table's one door in this layer.
-        s.ProjectLines.clearLines(hl::FirstPipeLine);
+        // table's one door in this layer, which opens to this write alone.
+        s.ProjectLines.emptyBelowHeader({});
     });
     trapStep(s, obj, proc, __LINE__, [&] {
         s.sd[sdv::ProductTitle] = "QOR";

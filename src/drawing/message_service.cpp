@@ -65,7 +65,7 @@ long SubclassBook::dispatch(WindowHandle hwnd, int msg, MessageParam wParam, Mes
         // An earlier client may have destroyed this one.
         auto live = [&] { return !e.alive.expired(); };
         if (!live()) continue;
-        ISubclass* client = const_cast<ISubclass*>(e.client);
+        ISubclass* client = e.client;
         try {
             client->current_ = {msg, old};
             if (i == 0 && !called && client->MsgResponse() == msgResponse::CallBefore) {

@@ -86,7 +86,7 @@ private:
     friend void DetachMessage(MessageWindows&, ISubclass&, WindowHandle, int);
     struct Entry {
         int msg;
-        const ISubclass* client;
+        ISubclass* client;
         std::weak_ptr<ISubclass*> alive;
     };
     // Registrations of destroyed clients are dropped.

@@ -46,13 +46,13 @@ const std::string& lineOf(const Session& s, int pipe) {
 // The pipe's line with its length alone written again, longer by `more`;
 // the rest stays as the user wrote it, and the whole line when the stored
 // length stays. Empty when the check would not read the length as written.
-std::optional<std::string> lengthened(const Session& s, int pipe, double more, double& length) {
+std::optional<ComposedPipeLine> lengthened(const Session& s, int pipe, double more, double& length) {
     const double was = stored(s.net.PipeFloats(pipe, pf::HorizontalLength));
     length = std::isfinite(more) ? stored(was + more) : more;
-    const std::string& line = lineOf(s, pipe);
+    const ComposedPipeLine line = storedPipeLine(s, s.net.PipeInts(pipe, pi::ProjectLineNo));
     if (length == was) return line;
     if (!(length >= 0.01 && length <= 999.9)) return std::nullopt;
-    return withLengthField(line, length);
+    return line.withLength(length);
 }
 
 bool upright(double direction) { return std::fabs(direction) > 360; }
@@ -100,7 +100,7 @@ struct BrokenLines {
     std::string way;
     std::string secondWay; // a loop's closing pipe's second part's, else empty: `way`
     int beforeLineNo = 0, nextLineNo = 0;
-    std::string before, next;
+    std::optional<ComposedPipeLine> before, next; // none where the line stays
     std::string refusal;
 };
 
@@ -211,7 +211,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
             runPerLength(way.slope);
         double to = 0;
         if (const auto line = lengthened(s, next, more, to)) {
-            if (*line != lineOf(s, next)) b.next = *line;
+            if (line->text() != lineOf(s, next)) b.next = *line;
         } else {
             b.refusal = brokenAt + "this pipe would move the node" +
                         numText(static_cast<long long>(n.PipeInts(next, pi::EndNode))) + ": to keep it where it is, " +
@@ -240,7 +240,7 @@ BrokenLines brokenLines(const Session& s, int p, int node, double length) {
                 return b;
             }
         } else if (const auto line = lengthened(s, p - 1, more / runPerLength(way.slope), to)) {
-            if (*line != lineOf(s, p - 1)) b.before = *line;
+            if (line->text() != lineOf(s, p - 1)) b.before = *line;
         } else {
             b.refusal = keep + needing(to);
             return b;
@@ -376,7 +376,7 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(p, pf::AbFlow) = n.PipeFloats(p, pf::AbPressure) = n.PipeFloats(p, pf::AbArea) = 0;
     makePipeLine(s, p);
     const int firstRow = n.PipeInts(p, pi::ProjectLineNo);
-    storePipeLine(s, firstRow, withDirectionField(s.ProjectLines[std::size_t(firstRow)], broken.way));
+    storePipeLine(s, firstRow, storedPipeLine(s, firstRow).withDirection(broken.way));
 
     const int count = pipeCount(s);
     for (int k = count; k >= p; --k) n.PipeInts(k + 1, pi::GroupSelected) = n.PipeInts(k, pi::GroupSelected);
@@ -399,8 +399,8 @@ BreakOutcome commitBreakPipe(Session& s, std::string_view nodeText, std::string_
     n.PipeFloats(q, pf::AbFlow) = device[0];
     n.PipeFloats(q, pf::AbPressure) = device[1];
     n.PipeFloats(q, pf::AbArea) = device[2];
-    if (!broken.before.empty()) storePipeLine(s, broken.beforeLineNo, broken.before);
-    if (!broken.next.empty()) storePipeLine(s, broken.nextLineNo, broken.next);
+    if (broken.before) storePipeLine(s, broken.beforeLineNo, *broken.before);
+    if (broken.next) storePipeLine(s, broken.nextLineNo, *broken.next);
     insertPipeLinesAfter(
         s, line, {withDirectionField(composePipeLine(s, q), broken.secondWay.empty() ? broken.way : broken.secondWay)},
         1, 0);

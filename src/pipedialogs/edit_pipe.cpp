@@ -258,11 +258,10 @@ EditPipeOutcome applyPipeEdit(Session& s, const PipeIdentity& id, const EditPipe
 
     makePipeLine(s, p);
     const int row = n.PipeInts(p, pi::ProjectLineNo);
-    storePipeLine(s, row,
-                  withDirectionField(s.ProjectLines[std::size_t(row)],
-                                     !(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
-                                     : closes                      ? closingWay
-                                                                   : way));
+    const std::string written = !(directionLeft && slopeLeft) ? exactDirectionText(direction, slope)
+                                : closes                      ? closingWay
+                                                              : way;
+    storePipeLine(s, row, storedPipeLine(s, row).withDirection(written));
     EditCommit edit;
     edit.label = "Edited " + pipeName(id.startNode, id.endNode);
     edit.calcState = 1;

@@ -39,10 +39,10 @@ void keepBranchBelow(Session& s, int p, int from, int after) {
         if (line > from && line <= after && liesDownstream(s, i, p)) branch[std::size_t(line)] = any = true;
     }
     if (!any) return;
-    std::vector<std::string> others, hanging;
+    std::vector<ComposedPipeLine> others, hanging;
     for (int line = from + 1; line <= after; ++line)
-        (branch[std::size_t(line)] ? hanging : others).push_back(s.ProjectLines[std::size_t(line)]);
-    others.push_back(s.ProjectLines[std::size_t(after + 1)]); // the copy
+        (branch[std::size_t(line)] ? hanging : others).push_back(storedPipeLine(s, line));
+    others.push_back(storedPipeLine(s, after + 1)); // the copy
     int line = from + 1;
     for (auto* part : {&others, &hanging})
         for (auto& l : *part) storePipeLine(s, line++, std::move(l));

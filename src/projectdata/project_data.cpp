@@ -399,12 +399,12 @@ ApplyResult applyProjectData(Session& s, ProjectDataForm& f) {
         int n = hl::Last;
         // A line typed anew that closes a loop is composed as every closing
         // pipe is, against the places of the last check.
-        std::vector<std::string> composed;
+        std::vector<ComposedPipeLine> composed;
         for (const std::string& p : pipes) {
             const int at = hl::Last + 1 + int(composed.size());
-            composed.push_back(at <= oldLast && p == line(s, at) ? p : closedLine(s, p, at - 1));
+            composed.push_back(at <= oldLast && p == line(s, at) ? storedPipeLine(s, at) : closedLine(s, p, at - 1));
         }
-        for (std::string& p : composed) storePipeLine(s, ++n, std::move(p));
+        for (ComposedPipeLine& p : composed) storePipeLine(s, ++n, std::move(p));
         endPipeLinesAt(s, ++n, oldLast);
         iv[iv::LastProjectLine] = n;
     });

@@ -17,7 +17,7 @@ namespace qor {
 // it. Defined here alone (checked by ctest header_lines).
 class HeaderLineDoor {
 public:
-    static std::string& line(Session& s, int i) { return s.ProjectLines.anyLine(std::size_t(i)); }
+    static void line(Session& s, int i, std::string text) { s.ProjectLines.setAnyLine(std::size_t(i), std::move(text)); }
     static void clearBody(Session& s) { s.ProjectLines.clearLines(hl::FirstPipeLine); }
     static void restore(Session& s, const ProjectLineSnapshot& snap) { s.ProjectLines.restore(snap); }
 };
@@ -43,7 +43,7 @@ bool setHeaderLine(Session& s, int line, const std::string& text, const std::str
     std::string refused = headerTextRefusal(s, line, box, text);
     if (refusal) *refusal = refused;
     if (!refused.empty()) return false;
-    HeaderLineDoor::line(s, line) = text;
+    HeaderLineDoor::line(s, line, text);
     return true;
 }
 
@@ -56,12 +56,12 @@ HeaderLineStandIn::HeaderLineStandIn(Session& s, int line, const std::string& te
     setHeaderLine(s, line, text, box);
 }
 
-HeaderLineStandIn::~HeaderLineStandIn() { HeaderLineDoor::line(s_, line_) = std::move(kept_); }
+HeaderLineStandIn::~HeaderLineStandIn() { HeaderLineDoor::line(s_, line_, std::move(kept_)); }
 
 void takeProjectFileLines(Session& s, const ProjectFileLines& file) {
     const std::vector<std::string>& lines = file.lines();
     for (int i = 1; i < int(s.ProjectLines.size()); ++i)
-        HeaderLineDoor::line(s, i) = i <= int(lines.size()) ? lines[std::size_t(i) - 1] : std::string();
+        HeaderLineDoor::line(s, i, i <= int(lines.size()) ? lines[std::size_t(i) - 1] : std::string());
 }
 
 void clearProjectLines(Session& s) {

@@ -641,7 +641,7 @@ GlobalCommit commitGlobalChanges(Session& s, const std::function<void()>& close)
         const std::string way =
             wayKept[k] ? directionFieldOf(oldLines[k])
                        : exactDirectionText(s.net.PipeFloats(p, pf::Direction), s.net.PipeFloats(p, pf::Slope));
-        if (!way.empty()) storePipeLine(s, row, withDirectionField(s.ProjectLines[std::size_t(row)], way));
+        if (!way.empty()) storePipeLine(s, row, storedPipeLine(s, row).withDirection(way));
     }
     if (!kept.keep("No changes made")) {
         leaveUnchanged(s, close, true);

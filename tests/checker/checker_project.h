@@ -2,6 +2,8 @@
 // authority, two pipe types, three head codes, a recording main window and
 // a warning dialog that records each warning and answers from a queue.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -21,6 +23,7 @@
 #include "support/scripted_uihost.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/composer_witness.h"
 
 namespace qor::test {
 
@@ -58,6 +61,10 @@ public:
         headCode(2, 20, 242, 0.35);
         headCode(3, 10, 0, 0.5); // a K factor of 0
         s.IntVars[iv::HeadCodeCount] = 3;
+    }
+    // Whatever the test did, every line holds what its door stored.
+    ~CheckerProject() {
+        EXPECT_EQ(linesPastTheirDoors(session->ProjectLines), std::vector<std::string>{}) << "written past its door";
     }
     CheckerProject(const CheckerProject&) = delete;
     CheckerProject& operator=(const CheckerProject&) = delete;

@@ -400,14 +400,14 @@ TEST(PipeLine, AClosingLineThatDoesNotCloseTheLoopIsLeftForTheCheckToTell) {
     ASSERT_TRUE(pr.check(CheckMode::Full));
     for (const char* line : {"30 20 50 0.500 E 1 0", "30 20 50 0.800 U 1 0", "30 20 50 0.500 D 1 0",
                              "30 20 50 0.500 N@60 1 0"})
-        EXPECT_EQ(closedLine(pr.s(), line, 22), line);
-    EXPECT_EQ(closedLine(pr.s(), "30 20 50 0.500 U 1 0", 22), "30 20 50 0.500 U 1 0");
+        EXPECT_EQ(closedLine(pr.s(), line, 22).text(), line);
+    EXPECT_EQ(closedLine(pr.s(), "30 20 50 0.500 U 1 0", 22).text(), "30 20 50 0.500 U 1 0");
     // Across east, 2.9 degrees from it: the check reads it due east.
     CheckerProject east;
     east.lines({"1 10 80 2.000 N", "10 30 50 0.015 N", "10 20 50 0.300 E", "10 40 50 2.000 S"});
     ASSERT_TRUE(east.check(CheckMode::Full));
-    EXPECT_EQ(closedLine(east.s(), "30 20 50 0.300 N 1 0", 22), "30 20 50 0.300 N 1 0");
-    EXPECT_EQ(directionFieldOf(closedLine(east.s(), "30 20 50 0.300 E 1 0", 22)), "E");
+    EXPECT_EQ(closedLine(east.s(), "30 20 50 0.300 N 1 0", 22).text(), "30 20 50 0.300 N 1 0");
+    EXPECT_EQ(directionFieldOf(closedLine(east.s(), "30 20 50 0.300 E 1 0", 22).text()), "E");
 }
 
 // A closing pipe's line inserted at the end of the pipe lines or among

@@ -24,6 +24,7 @@
 #include "support/program_folder.h"
 #include "support/test_paths.h"
 #include "support/header_lines_in.h"
+#include "support/composer_witness.h"
 
 namespace qor::test {
 
@@ -52,6 +53,8 @@ struct ProjectDataFixture : ::testing::Test {
         DesignAuth::loadCsvText(s, readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/designauth/DesignAuth.csv"));
     }
     void TearDown() override {
+        // Whatever the test did, every line holds what its door stored.
+        EXPECT_EQ(linesPastTheirDoors(s.ProjectLines), std::vector<std::string>{}) << "written past its door";
         if (oldConfig.empty()) unsetenv("XDG_CONFIG_HOME");
         else setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
     }

@@ -3,7 +3,9 @@
 // serial, which a line keeps when it moves and an undo snapshot keeps with
 // it. A line that stands after the command with a text and a serial that
 // stood nowhere before, and no serial above the one the table had before
-// it, came in past the composer.
+// it, came in past the composer. So did a line that does not hold the text
+// the composer stored under its serial (a line written again past it), and
+// likewise a header line that does not hold what its setter stored.
 #pragma once
 #include <cstdint>
 #include <set>
@@ -36,10 +38,26 @@ std::vector<std::string> linesPastTheComposer(const LinesBefore& before, const L
     for (std::size_t i = hl::FirstPipeLine; i <= lines; ++i) {
         const std::string& text = after[i];
         if (text == "END") break;
+        if (!after.storedByItsDoor(i)) {
+            out.push_back("line " + std::to_string(i) + ": " + text);
+            continue;
+        }
         if (text.empty() || after.composedSerial(i) > before.serial) continue;
         if (!before.lines.count({text, after.composedSerial(i)}))
             out.push_back("line " + std::to_string(i) + ": " + text);
     }
+    return out;
+}
+
+// The lines from..to of `after` (the table, or a snapshot of it; every
+// line by default) that do not hold what their door stored there last (the
+// composer, setHeaderLine, the reader's door, a restore ...), each as
+// "line n: text": lines written past every door.
+template <class Lines>
+std::vector<std::string> linesPastTheirDoors(const Lines& after, std::size_t from = 1, std::size_t to = MaxProjectLines) {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i <= to; ++i)
+        if (!after.storedByItsDoor(i)) out.push_back("line " + std::to_string(i) + ": " + after[i]);
     return out;
 }
 

@@ -738,8 +738,10 @@ public:
     void deleteText(int from, int to) override { replaceText(from, to, QString()); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int from, int to, const QString& text) override {
-        if (auto* filter = dynamic_cast<EntryFilter*>(const_cast<QValidator*>(box()->validator())))
-            filter->enterFromAssistiveTool(from, to, text);
+        // The box's filter is its child; the box hands it out const.
+        for (QValidator* v : box()->findChildren<QValidator*>(Qt::FindDirectChildrenOnly))
+            if (v == box()->validator())
+                if (auto* filter = dynamic_cast<EntryFilter*>(v)) filter->enterFromAssistiveTool(from, to, text);
     }
 
 private:

@@ -304,7 +304,7 @@ QPagedPaintDevice& QtPrintSurface::paged() const {
 int QtPrintSurface::resolution() const { return pdf_ ? pdf_->resolution() : printer_->resolution(); }
 
 double QtPrintSurface::pixelsPerCm() const { return resolution() / 2.54; }
-QPaintDevice* QtPrintSurface::device() const { return &paged(); }
+const QPaintDevice* QtPrintSurface::device() const { return &paged(); }
 
 double QtPrintSurface::pageWidth() const {
     return paged().pageLayout().paintRectPixels(resolution()).width() / pixelsPerCm();
@@ -383,7 +383,7 @@ double QtImageSurface::pageHeight() const { return (landscape_ ? A4WidthCm : A4H
 double QtImageSurface::originX() const { return PdfMarginCm; }
 double QtImageSurface::originY() const { return PdfMarginCm; }
 
-QPaintDevice* QtImageSurface::device() const { return pages.empty() ? nullptr : const_cast<QImage*>(&pages.back()); }
+const QPaintDevice* QtImageSurface::device() const { return pages.empty() ? nullptr : &pages.back(); }
 
 void QtImageSurface::startPage() {
     if (painter_) painter_->end();

@@ -72,7 +72,7 @@ protected:
     QtPainterSurface();
     // The painter on the current page, beginning the document when needed.
     virtual QPainter& painter() = 0;
-    virtual QPaintDevice* device() const = 0;
+    virtual const QPaintDevice* device() const = 0;
     virtual double pixelsPerCm() const = 0;
     QPointF at(double x, double y) const;
     // Draws t with the top of its line at y (device pixels from the x of
@@ -108,7 +108,7 @@ public:
 
 private:
     QPainter& painter() override;
-    QPaintDevice* device() const override;
+    const QPaintDevice* device() const override;
     double pixelsPerCm() const override;
     QPagedPaintDevice& paged() const;
     int resolution() const;
@@ -143,7 +143,7 @@ public:
 
 private:
     QPainter& painter() override;
-    QPaintDevice* device() const override;
+    const QPaintDevice* device() const override;
     double pixelsPerCm() const override { return dpi_ / 2.54; }
     void startPage();
 
