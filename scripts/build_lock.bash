@@ -41,19 +41,28 @@ reapChild() {
 }
 
 # Waits for the child $1 to end, or for a stop to come ($caught set by a
-# trap), without bash's wait: a signal that comes while wait waits in the
-# kernel cuts it short past its handler, and one that came at the same
-# instant is lost (the later one would decide the status). A read with a
-# time limit on a pipe nobody writes lets each trap run, in the order the
-# signals came. The child is then waited for where it has ended.
+# trap, which ends the wait through endAwait). Not bash's wait: a signal
+# that comes while wait waits in the kernel cuts it short past its
+# handler, and one that came at the same instant is then lost (the later
+# one would decide the status). Nor a sleep in the foreground, past which
+# bash answers a Ctrl+C before a hang-up that came first, nor read's time
+# limit, which cuts short a trap that runs past it. The script reads a pipe
+# until a small process that watches the child closes it: each trap runs
+# whole as it comes, and the first signal's first (the kernel keeps no
+# order among signals that reach a process together: bash then answers
+# them hang-up first, then Ctrl+C, then TERM).
 awaitChild() {
-  local childState
-  [ -n "${never-}" ] || exec {never}<> <(:)
-  readChildState "$1"
-  while [ -z "${caught-}" ] && [ -n "$childState" ] && [ "$childState" != Z ]; do
-    read -r -t 0.02 -u "$never" _ || :
-    readChildState "$1"
-  done
+  local fd
+  exec {fd}< <(exec tail -s 0.05 --pid="$1" -f /dev/null)
+  awaitPoller=$!
+  [ -n "${caught-}" ] || read -r -u "$fd" _ || :
+  exec {fd}<&-
+  endAwait
+}
+# Ends the wait of awaitChild, where one runs.
+endAwait() {
+  [ -z "${awaitPoller-}" ] || kill "$awaitPoller" 2>/dev/null || :
+  awaitPoller=
 }
 
 # holdTree FOLDER [COMMAND...]: holds FOLDER/build.lock on the descriptor
@@ -127,6 +136,7 @@ holdTree() {
 stopWaitingForTree() {
   # A second signal as the script ends changes nothing.
   [ -z "${ending-}" ] || return 0
+  endAwait
   if [ "$treeWaiter" = starting ]; then
     treeWaiter=
     [ "${!-}" = "$2" ] || treeWaiter=$!

@@ -223,6 +223,7 @@ ending=
 # else, before a second one's trap can run.
 stopGroup() {
   [ -z "$ending" ] || return 0
+  endAwait
   # The step's own id too, in case it has not made its group yet; a step
   # in the script's own group, that process alone.
   if [ -n "$group" ] && [ -n "$alone" ]; then
