@@ -40,44 +40,15 @@ reapChild() {
   [ "$childState" != Z ] || wait "$1" 2>/dev/null || :
 }
 
-# Waits for the child $1 to end, or for a stop to come ($caught set by a
-# trap, which ends the wait through endAwait). Not bash's wait: a signal
-# that comes while wait waits in the kernel cuts it short past its
-# handler, and one that came at the same instant is then lost (the later
-# one would decide the status). Nor a sleep in the foreground, past which
-# bash answers a Ctrl+C before a hang-up that came first, nor read's time
-# limit, which cuts short a trap that runs past it. The script reads a pipe
-# until a small process that watches the child closes it: each trap runs
-# whole as it comes, and the first signal's first (the kernel keeps no
-# order among signals that reach a process together: bash then answers
-# them hang-up first, then Ctrl+C, then TERM).
-awaitChild() {
-  local fd
-  exec {fd}< <(exec tail -s 0.05 --pid="$1" -f /dev/null)
-  awaitPoller=$!
-  [ -n "${caught-}" ] || read -r -u "$fd" _ || :
-  exec {fd}<&-
-  endAwait
-}
-# Ends the wait of awaitChild, where one runs.
-endAwait() {
-  [ -z "${awaitPoller-}" ] || kill "$awaitPoller" 2>/dev/null || :
-  awaitPoller=
-}
-
-# holdTree FOLDER [COMMAND...]: holds FOLDER/build.lock on the descriptor
-# $treeLock ($treeHeld set once it does), waiting, saying so once, while
-# another run holds it. COMMAND, the holder's first mark in the tree, runs
-# in the step that takes the lock, right after it, where no hang-up, Ctrl+C
-# or TERM cuts it short: a kill -9 finds the tree not held, or held and
-# marked. A hang-up, Ctrl+C or TERM to the script's own process while it
-# waits ends the wait and the script at once, with the signal's status (the
-# first one's), as a signal to its whole group would: nothing of it waits
-# on to build later.
+# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock
+# ($treeHeld set once it does), waiting, saying so once, while another run
+# holds it. A hang-up, Ctrl+C or
+# TERM to the script's own process while it waits ends the wait and the
+# script at once, with the signal's status, as a signal to its whole group
+# would: nothing of it waits on to build later.
 holdTree() {
-  local folder=$1 lock="$1/build.lock" fd saved bang status=0
-  mkdir -p "$folder"
-  shift
+  local lock="$1/build.lock" fd saved bang status=0
+  mkdir -p "$1"
   treeLock=
   # A descriptor of this lock that the script was started with is its
   # holder's: the same open lock, which is then this script's at once.
@@ -91,16 +62,8 @@ holdTree() {
   fi
   [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
   treeHeld=
-  ( trap '' HUP INT TERM; flock -n -E 75 "$treeLock" || exit; "$@" ) || status=$?
-  if [ "$status" != 75 ]; then
-    # Held by this run, whatever the mark did (the same open lock is this
-    # run's at once).
-    [ "$status" = 0 ] || flock -n "$treeLock" || return "$status"
-    treeHeld=1
-    return "$status"
-  fi
-  status=0
-  echo "Waiting for another build or test run in $PWD/$folder to end (it holds $folder/build.lock)." >&2
+  flock -n "$treeLock" && { treeHeld=1; return 0; }
+  echo "Waiting for another build or test run in $PWD/$1 to end (it holds $1/build.lock)." >&2
   # The wait runs beside the script, so that a signal reaches the script's
   # trap at once rather than when the other run ends; the trap ends the
   # wait first. Set before the wait starts: a signal in between still ends
@@ -108,23 +71,12 @@ holdTree() {
   saved=$(trap -p HUP INT TERM)
   bang=${!-}
   treeWaiter=starting
-  trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopWaitingForTree "$caught" "$bang"' HUP
-  trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopWaitingForTree "$caught" "$bang"' INT
-  trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopWaitingForTree "$caught" "$bang"' TERM
-  # The waiter's flock ends with it, even where the stop comes as it
-  # starts.
-  ( stop=
-    trap 'stop=1' TERM
-    flock "$treeLock" & f=$!
-    trap 'kill "$f" 2>/dev/null; exit 143' TERM
-    [ -z "$stop" ] || { kill "$f" 2>/dev/null; exit 143; }
-    wait "$f" || exit
-    trap '' HUP INT TERM
-    "$@" ) &
+  trap 'stopWaitingForTree 129 "$bang"' HUP
+  trap 'stopWaitingForTree 130 "$bang"' INT
+  trap 'stopWaitingForTree 143 "$bang"' TERM
+  flock "$treeLock" &
   treeWaiter=$!
-  awaitChild "$treeWaiter"
   wait "$treeWaiter" || status=$?
-  [ "$status" = 0 ] || ! flock -n "$treeLock" || treeHeld=1
   [ "$status" != 0 ] || treeHeld=1
   treeWaiter=
   trap - HUP INT TERM
@@ -134,9 +86,6 @@ holdTree() {
 # Ends the wait for the tree (started after the background job $2) and the
 # script with the status $1.
 stopWaitingForTree() {
-  # A second signal as the script ends changes nothing.
-  [ -z "${ending-}" ] || return 0
-  endAwait
   if [ "$treeWaiter" = starting ]; then
     treeWaiter=
     [ "${!-}" = "$2" ] || treeWaiter=$!

@@ -218,12 +218,10 @@ caughtSignal=
 # the trap goes on whole: a stop never cuts it short.
 ending=
 # A stop ends the script at once (its EXIT trap done), but for a step that
-# runs: the step is stopped first, and the script ends once it is gone. The
-# first signal answered is the one the trap notes before it does anything
-# else, before a second one's trap can run.
+# runs: the step is stopped first, and the script ends once it is gone.
 stopGroup() {
+  [ -n "$caught" ] || { caught=$2; caughtSignal=$1; }
   [ -z "$ending" ] || return 0
-  endAwait
   # The step's own id too, in case it has not made its group yet; a step
   # in the script's own group, that process alone.
   if [ -n "$group" ] && [ -n "$alone" ]; then
@@ -231,7 +229,7 @@ stopGroup() {
   elif [ -n "$group" ]; then
     kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
   fi
-  [ -n "$group$starting" ] || endWith "$caught"
+  [ -n "$group$starting" ] || endWith "$2"
 }
 # Ends the script with the status $1, its EXIT trap done whole: a stop as
 # it begins only says so.
@@ -239,9 +237,9 @@ endWith() {
   ending=1
   exit "$1"
 }
-trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopGroup HUP' HUP
-trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopGroup INT' INT
-trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopGroup TERM' TERM
+trap 'stopGroup HUP 129' HUP
+trap 'stopGroup INT 130' INT
+trap 'stopGroup TERM 143' TERM
 
 # True while the running step runs: its group, or its process alone.
 stepRuns() {
@@ -295,8 +293,7 @@ runGroup() {
   starting=
   [ -z "$caught" ] || kill -s "$caughtSignal" -- "-$group" "$group" 2>/dev/null || :
   local status=0 step=$group
-  awaitChild "$group"
-  [ -n "$caught" ] || wait "$group" || status=$?
+  wait "$group" || status=$?
   # From here a stop ends the script at once; one that came as the step
   # ended waits for it as ever.
   group=
@@ -317,8 +314,7 @@ runHere() {
   starting=
   [ -z "$caught" ] || kill -s "$caughtSignal" "$group" 2>/dev/null || :
   local status=0 step=$group
-  awaitChild "$group"
-  [ -n "$caught" ] || wait "$group" || status=$?
+  wait "$group" || status=$?
   group=
   [ -z "$caught" ] || { group=$step; endStopped; }
   alone=
