@@ -14,6 +14,7 @@ file(MAKE_DIRECTORY "${WORK}/bin")
 # locked-update or locked-install says for that command.
 set(aptGet [=[#!/bin/sh
 echo "LC_ALL=$LC_ALL $*" >> "@WORK@/apt-get.log"
+[ "${KILL_IN-}" != apt-get ] || kill -s KILL -- "-$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3)"
 for a; do case $a in update|install) cmd=$a; break;; esac; done
 lock=/var/lib/dpkg/lock-frontend
 [ "$cmd" = update ] && lock=/var/lib/apt/lists/lock
@@ -35,6 +36,7 @@ file(WRITE "${WORK}/bin/sudo" "#!/bin/sh\nexec \"$@\"\n")
 file(WRITE "${WORK}/bin/locale" "#!/bin/sh\n[ \"$1\" = -a ] && cat \"${WORK}/locales\"\nexit 0\n")
 file(WRITE "${WORK}/bin/localedef" [=[#!/bin/sh
 echo "$*" >> "@WORK@/localedef.log"
+[ "${KILL_IN-}" != localedef ] || kill -s KILL -- "-$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f3)"
 if [ -f "@WORK@/localedef-fails" ]; then echo "localedef: cannot open locale definition file" >&2; exit 4; fi
 for l; do :; done
 echo "${l%.UTF-8}.utf8" >> "@WORK@/locales"
@@ -69,7 +71,12 @@ function(run_setup missing updateLocked installLocked fails)
   if(fails)
     file(WRITE "${WORK}/fails" "${fails}\n")
   endif()
-  execute_process(COMMAND bash "${SETUP}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  # Killed outright, in a process group of its own.
+  set(killed "")
+  if(killIn)
+    set(killed env "KILL_IN=${killIn}" setsid -w)
+  endif()
+  execute_process(COMMAND ${killed} bash "${SETUP}" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(runs "")
   if(EXISTS "${WORK}/apt-get.log")
     file(STRINGS "${WORK}/apt-get.log" runs)
@@ -203,4 +210,19 @@ run_setup(xauth 0 0 "E: Unable to locate package xauth")
 if(result EQUAL 0 OR NOT sleeps EQUAL 0 OR NOT output MATCHES "Unable to locate package xauth")
   message(FATAL_ERROR "apt-get's failure was not passed on at once (${result}, ${sleeps} waits): ${output}")
 endif()
+# Killed outright (a kill -9 of its process group, as a job runner's time
+# limit ends it) while apt-get or localedef runs, setup leaves nothing in
+# the temporary folder.
+file(MAKE_DIRECTORY "${WORK}/tmp")
+set(ENV{TMPDIR} "${WORK}/tmp")
+set(noLocale 1)
+foreach(killIn apt-get localedef)
+  run_setup(xauth 0 0 "")
+  file(GLOB left "${WORK}/tmp/*")
+  if(result EQUAL 0 OR left)
+    message(FATAL_ERROR "Killed while ${killIn} ran, setup ended with ${result} and left ${left}: ${output}")
+  endif()
+endforeach()
+set(killIn "")
+set(noLocale 0)
 file(REMOVE_RECURSE "${WORK}")
