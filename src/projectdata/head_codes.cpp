@@ -201,7 +201,19 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
                "Existing file name") != MsgReply::Yes)
         return false;
     std::string text;
-    for (const std::string& r : headCodeList(s)) text += r + "\r\n";
+    const std::vector<std::string> records = headCodeList(s);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // Load would refuse a record read in part: say so, and write nothing.
+        const int code = int(i) + 1;
+        if (const std::string no = libraryLineNoRecord(records[i], code, headCodeRecordAsRead(records[i]), code);
+            !no.empty()) {
+            msgBox(s, toNativePath(path) + " is not written: it would hold a record that " + no +
+                          ". Mend head code " + std::to_string(code) + " and save again.",
+                   MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
+            return false;
+        }
+        text += records[i] + "\r\n";
+    }
     // A failed write leaves the old library whole and says why.
     FileFailure f;
     if (writeFileAtomically(s, path, encodeFileText(text, keptFileEncoding(resolvePath(path))), f)) return true;

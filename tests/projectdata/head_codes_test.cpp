@@ -299,6 +299,22 @@ TEST_F(HeadCodes, LoadPastFourHundredIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(ui.host.messages.size(), 2u);
 }
 
+// A record Load would refuse (a figure written across its columns) is
+// named and nothing is written: the library would not open again.
+TEST_F(HeadCodes, LibrarySaveRefusesARecordLoadWouldRefuse) {
+    s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+    s.HeadCodeTable[2] = "02 11.0      115.2      0.50";
+    s.IntVars[iv::HeadCodeCount] = 2;
+    const auto lib = jobs / "cut.hcl";
+    EXPECT_FALSE(saveHeadCodeLibrary(s, lib.string()));
+    EXPECT_FALSE(std::filesystem::exists(lib));
+    ASSERT_FALSE(ui.host.messages.empty());
+    const std::string& said = ui.host.messages.back().text;
+    EXPECT_NE(said.find("is not written"), std::string::npos) << said;
+    EXPECT_NE(said.find("its K factor"), std::string::npos) << said;
+    EXPECT_NE(said.find("head code 2"), std::string::npos) << said;
+}
+
 TEST_F(HeadCodes, LibrarySaveWritesEveryRecordAndAsksBeforeReplacing) {
     s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        [Untitled]";
     s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
