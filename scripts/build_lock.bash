@@ -40,15 +40,19 @@ reapChild() {
   [ "$childState" != Z ] || wait "$1" 2>/dev/null || :
 }
 
-# holdTree FOLDER: holds FOLDER/build.lock on the descriptor $treeLock
-# ($treeHeld set once it does), waiting, saying so once, while another run
-# holds it. A hang-up, Ctrl+C or
-# TERM to the script's own process while it waits ends the wait and the
-# script at once, with the signal's status, as a signal to its whole group
-# would: nothing of it waits on to build later.
+# holdTree FOLDER [COMMAND...]: holds FOLDER/build.lock on the descriptor
+# $treeLock ($treeHeld set once it does), waiting, saying so once, while
+# another run holds it. COMMAND, the holder's first mark in the tree, runs
+# in the step that takes the lock, right after it, where no hang-up, Ctrl+C
+# or TERM cuts it short: a kill -9 finds the tree not held, or held and
+# marked. A hang-up, Ctrl+C or TERM to the script's own process while it
+# waits ends the wait and the script at once, with the signal's status (the
+# first one's), as a signal to its whole group would: nothing of it waits
+# on to build later.
 holdTree() {
-  local lock="$1/build.lock" fd saved bang status=0
-  mkdir -p "$1"
+  local folder=$1 lock="$1/build.lock" fd saved bang status=0
+  shift
+  mkdir -p "$folder"
   treeLock=
   # A descriptor of this lock that the script was started with is its
   # holder's: the same open lock, which is then this script's at once.
@@ -62,8 +66,16 @@ holdTree() {
   fi
   [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
   treeHeld=
-  flock -n "$treeLock" && { treeHeld=1; return 0; }
-  echo "Waiting for another build or test run in $PWD/$1 to end (it holds $1/build.lock)." >&2
+  ( trap '' HUP INT TERM; flock -n -E 75 "$treeLock" || exit; "$@" ) || status=$?
+  if [ "$status" != 75 ]; then
+    # Held by this run, whatever the mark did (the same open lock is this
+    # run's at once).
+    [ "$status" = 0 ] || flock -n "$treeLock" || return "$status"
+    treeHeld=1
+    return "$status"
+  fi
+  status=0
+  echo "Waiting for another build or test run in $PWD/$folder to end (it holds $folder/build.lock)." >&2
   # The wait runs beside the script, so that a signal reaches the script's
   # trap at once rather than when the other run ends; the trap ends the
   # wait first. Set before the wait starts: a signal in between still ends
@@ -71,12 +83,24 @@ holdTree() {
   saved=$(trap -p HUP INT TERM)
   bang=${!-}
   treeWaiter=starting
-  trap 'stopWaitingForTree 129 "$bang"' HUP
-  trap 'stopWaitingForTree 130 "$bang"' INT
-  trap 'stopWaitingForTree 143 "$bang"' TERM
-  flock "$treeLock" &
+  trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopWaitingForTree "$caught" "$bang"' HUP
+  trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopWaitingForTree "$caught" "$bang"' INT
+  trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopWaitingForTree "$caught" "$bang"' TERM
+  # The waiter takes the lock and marks the tree; its flock ends with it,
+  # even where the stop comes as it starts.
+  ( stop=
+    trap 'stop=1' TERM
+    flock "$treeLock" &
+    f=$!
+    trap 'kill "$f" 2>/dev/null; exit 143' TERM
+    [ -z "$stop" ] || { kill "$f" 2>/dev/null; exit 143; }
+    wait "$f" || exit
+    trap '' HUP INT TERM
+    "$@" ) &
   treeWaiter=$!
   wait "$treeWaiter" || status=$?
+  # Held by this run where the waiter took the lock, whatever the mark did.
+  [ "$status" = 0 ] || ! flock -n "$treeLock" || treeHeld=1
   [ "$status" != 0 ] || treeHeld=1
   treeWaiter=
   trap - HUP INT TERM
@@ -86,6 +110,8 @@ holdTree() {
 # Ends the wait for the tree (started after the background job $2) and the
 # script with the status $1.
 stopWaitingForTree() {
+  # A second signal as the script ends changes nothing.
+  [ -z "${ending-}" ] || return 0
   if [ "$treeWaiter" = starting ]; then
     treeWaiter=
     [ "${!-}" = "$2" ] || treeWaiter=$!

@@ -218,9 +218,10 @@ caughtSignal=
 # the trap goes on whole: a stop never cuts it short.
 ending=
 # A stop ends the script at once (its EXIT trap done), but for a step that
-# runs: the step is stopped first, and the script ends once it is gone.
+# runs: the step is stopped first, and the script ends once it is gone. The
+# first signal answered is the one the trap notes before it does anything
+# else, before a second one's trap can run.
 stopGroup() {
-  [ -n "$caught" ] || { caught=$2; caughtSignal=$1; }
   [ -z "$ending" ] || return 0
   # The step's own id too, in case it has not made its group yet; a step
   # in the script's own group, that process alone.
@@ -229,7 +230,7 @@ stopGroup() {
   elif [ -n "$group" ]; then
     kill -s "$1" -- "-$group" "$group" 2>/dev/null || :
   fi
-  [ -n "$group$starting" ] || endWith "$2"
+  [ -n "$group$starting" ] || endWith "$caught"
 }
 # Ends the script with the status $1, its EXIT trap done whole: a stop as
 # it begins only says so.
@@ -237,9 +238,9 @@ endWith() {
   ending=1
   exit "$1"
 }
-trap 'stopGroup HUP 129' HUP
-trap 'stopGroup INT 130' INT
-trap 'stopGroup TERM 143' TERM
+trap 'caught=${caught:-129} caughtSignal=${caughtSignal:-HUP}; stopGroup HUP' HUP
+trap 'caught=${caught:-130} caughtSignal=${caughtSignal:-INT}; stopGroup INT' INT
+trap 'caught=${caught:-143} caughtSignal=${caughtSignal:-TERM}; stopGroup TERM' TERM
 
 # True while the running step runs: its group, or its process alone.
 stepRuns() {

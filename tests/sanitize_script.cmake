@@ -278,14 +278,14 @@ read -r _ < holding
 for c in INT:130 TERM:143 HUP:129; do
   name="stopped by ${c%:*}"
   mkfifo words
-  ( trap - INT QUIT; QOR_WAITING_RUN=$name exec bash scripts/sanitize ) > /dev/null 2> words &
+  ( trap - INT QUIT; QOR_WAITING_RUN=$name.$mark exec bash scripts/sanitize ) > /dev/null 2> words &
   run=$!
   exec 3< words
   ! saysItWaits "$name" || ! waitsForTree "$run" build-asan/build.lock "$SEEN" || kill -s "${c%:*}" "$run"
   wait "$run"
   status=$?
   restSaid "$name"
-  left=$(marked "$name")
+  left=$(marked "$name.$mark")
   [ -z "$left" ] || kill -KILL $left
   [ "$status" = "${c#*:}" ] && [ -z "$left" ] && [ ! -e "$SEEN" ] ||
     { echo "$name: ended with $status, leaving running '$left'"; cat said; exit 1; }

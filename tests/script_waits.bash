@@ -37,6 +37,10 @@ waitsForTree() {
     sleep 0.05
   done
 }
+# A mark of this driver's own in its runs' QOR_WAITING_RUN: another
+# driver's runs (an entry of another tree running alongside) are not
+# taken for its own.
+mark=$$.$RANDOM$RANDOM
 # The ids of the processes whose environment holds QOR_WAITING_RUN=$1.
 marked() {
   local e ids=()

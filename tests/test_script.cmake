@@ -119,7 +119,9 @@ file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
 ( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" ) &
 wait
 ]=])
-# ctest is the real one where REAL_CTEST names it. Else it notes that it
+# ctest is the real one where REAL_CTEST names it. With PAIR (two signals)
+# it sends both to the script at one instant, while the script waits for
+# it, and ends once one comes on to it. Else it notes that it
 # ran, and where; with LOGGED_RUN it writes its log as the tests of that
 # run (see logged_run_log) into the folder --test-dir names, holding it until it is let go where HOLD_TESTS
 # names the folder of the pipes, and ends with 0 once it has moved the run's
@@ -152,6 +154,24 @@ if [ -n "${LOGGED_RUN-}" ]; then
   exit 0
 fi
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
+if [ -n "${PAIR-}" ]; then
+  # Both at one instant: held back while the script is stopped, both reach
+  # it as it goes on.
+  set -- $PAIR
+  trap 'exit 1' HUP INT TERM
+  # Once the script waits for it (in the kernel's wait), five seconds at
+  # most by the clock.
+  for ((poll = 0; poll < 500; poll++)); do
+    [ "$(cat "/proc/$PPID/wchan" 2>/dev/null)" != do_wait ] || break
+    sleep 0.01
+  done
+  kill -s STOP "$PPID"
+  kill -s "$1" "$PPID"
+  kill -s "$2" "$PPID"
+  kill -s CONT "$PPID"
+  sleep 20 & wait
+  exit 1
+fi
 [ -n "${SIGNAL-}" ] || exit "${CTEST_STATUS:-0}"
 start() {
   mkfifo "$SEEN/ready"
@@ -244,6 +264,30 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
+# Two signals at one instant, while the script waits for ctest: the one
+# the shell answers decides the status and what the log says, the other
+# changes neither. The kernel keeps no order among signals that wait for a
+# process together, and the shell's wait answers only the last it is
+# handed: TERM before Ctrl+C before a hang-up, however they were sent.
+unset(ENV{SIGNAL})
+set(ENV{STEP} tests)
+# the signals, as sent | the one that decides | the script's exit status
+foreach(c "INT TERM|TERM|143" "HUP INT|INT|130" "TERM HUP|TERM|143" "HUP TERM|TERM|143" "INT HUP|INT|130")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 pair)
+  list(GET c 1 first)
+  list(GET c 2 want)
+  set(ENV{PAIR} "${pair}")
+  file(WRITE "${repo}/build/test-run.log" "an older run's log: every entry passed\n")
+  execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output
+                  TIMEOUT 120)
+  file(READ "${repo}/build/test-run.log" log)
+  if(NOT result STREQUAL want OR NOT log MATCHES "(^|\n)Stopped by SIG${first} \\(status ${want}\\)[^\n]*\n$")
+    message(FATAL_ERROR "${pair} at one instant: the run ended with ${result}, not ${want}, and kept\n${log}\n${output}")
+  endif()
+endforeach()
+unset(ENV{PAIR})
+
 # A hang-up, Ctrl+C or TERM to the script's own process while it sets up
 # the packages (the real scripts/setup, installing one through an installer
 # that runs on until it is stopped) ends the run at once with the signal's
@@ -721,7 +765,8 @@ faults() {
   log=$(cat "$3/repo/build/test-run.log")
   [ "$status" = "$2" ] || echo " ended with $status"
   if [ "$1" = KILL ]; then
-    [[ $log == *"$older"* || $log == *"$killed"* ]] || echo " kept a log of its own though killed outright"
+    # Every step counted comes once the run holds its tree.
+    [[ $log == *"$killed"* ]] || echo " kept a log other than the one that says it was killed"
   else
     case $log in
       *"$killed"* | *"$older"*) echo " kept another log" ;;
@@ -742,17 +787,20 @@ Stopped by SIG$1 (status $2) as ctest started: no entry ran.") ;;
 End testing: "*)
         [[ $log == *"
 Test Passed."* && $log == *"
-Test Skipped."* ]] || echo " kept a log without each entry's verdict" ;;
+Test Skipped."* ]] || echo " kept a log without each entry's verdict"
+        # Stopped before its last command, the run says so in its log.
+        [ "$1" = - ] || [ "$status" != "$2" ] || [ "$4" = "$steps" ] ||
+          echo " ended with the signal's status, its log not saying it was stopped" ;;
       *) echo " kept a log cut short" ;;
     esac
-    # From the stop on, only the answer to it: the stop's trap, the end of
-    # the step that ran, the EXIT trap (whose first step bash names by the
-    # command before it).
+    # From the stop on, only the answer to it: the stop's trap (which notes
+    # the signal first, then calls stopGroup), the end of the step that ran,
+    # the EXIT trap (whose first step bash names by the command before it).
     [ -z "$4" ] || awk -v at="$4" '
       { n = $1; flags = $2; rest = $0; sub(/^[^ ]+ [^ ]+ /, "", rest)
         funcs = rest; sub(/: .*$/, "", funcs); command = rest; sub(/^[^:]*: /, "", command) }
       n > at && flags == "caught" && funcs !~ /(^| )(stopGroup|endStopped|runGroup|runHere)( |$)/ &&
-        !(funcs == "" && (command ~ /^(stopGroup|exit) / || command == last)) {
+        command !~ /^stopGroup / && !(funcs == "" && (command ~ /^exit / || command == last)) {
         print " went on after the stop: step " $0
         exit
       }
@@ -854,12 +902,15 @@ for ((i = 2; i < steps; i++)); do
     [[ ${lines[i]} != "- $f "* || ${lines[i - 1]} != "- $f "* ]] || repeated[i + 1]=1
   done
 done
-# The steps of the run folder's making, from the folder's making on: a
-# kill -9 there too.
+# The steps from the tree's holding to the run folder's making, and those
+# of its making from the folder's making on: a kill -9 there too.
 making=()
 made=
 for ((i = 0; i < steps; i++)); do
-  [[ ${lines[i]} == *" runFolder main: "* ]] || continue
+  if [[ ${lines[i]} != *" runFolder main: "* ]]; then
+    [ -n "$made" ] || making[i + 1]=1
+    continue
+  fi
   [ -z "$made" ] || making[i + 1]=1
   [[ ${lines[i]} != *"mkdir "* ]] || made=1
 done
@@ -935,8 +986,9 @@ unset(ENV{REAL_CTEST})
 
 # A stop at any moment of the keeping of the log (a Ctrl+C to the script's
 # whole group, or a signal to its own process, as its copy starts, halfway
-# and at its end) leaves this run's whole log, and the script ends with the
-# signal's status once it is kept; killed outright meanwhile, the run
+# and at its end) leaves this run's whole log, saying last that the run was
+# stopped, and the script ends with the signal's status once it is kept;
+# killed outright meanwhile, the run
 # leaves the log that says its tests have not ended, never an empty or a
 # partial one, and the next run clears what it was writing. The copy's awk
 # stops the run once the given part of its lines is out.
@@ -984,9 +1036,15 @@ foreach(c "INT|group|start|130" "INT|group|half|130" "TERM|group|end|143" "HUP|s
     if(NOT log MATCHES "^The tests started at [^\n]* have not ended, or their run was killed outright before it kept their log\\.\n$")
       message(FATAL_ERROR "${name}, the run (ended with ${result}) kept this log:\n${log}\n${output}")
     endif()
-  elseif(NOT result STREQUAL want OR NOT log STREQUAL whole OR writing)
-    message(FATAL_ERROR "${name}, the run ended with ${result}, not ${want}, and kept this log, not its own whole one:\n"
-                        "${log}\nleaving ${writing}\n${output}")
+  else()
+    set(wantLog "${whole}")
+    if(NOT signal STREQUAL "-")
+      string(APPEND wantLog "\nStopped by SIG${signal} (status ${want}) after ctest ended: every entry is in this log.\n")
+    endif()
+    if(NOT result STREQUAL want OR NOT log STREQUAL wantLog OR writing)
+      message(FATAL_ERROR "${name}, the run ended with ${result}, not ${want}, and kept this log, not its own whole one "
+                          "saying how it ended:\n${log}\nleaving ${writing}\n${output}")
+    endif()
   endif()
 endforeach()
 unset(ENV{STOP})
@@ -1107,7 +1165,7 @@ for script in test build run; do
   for signal in INT TERM HUP; do
     name="$script stopped by $signal"
     mkfifo words
-    ( trap - INT QUIT; BUILD=$name QOR_WAITING_RUN=$name exec bash "$repo/scripts/$script" ) > /dev/null 2> words &
+    ( trap - INT QUIT; BUILD=$name QOR_WAITING_RUN=$name.$mark exec bash "$repo/scripts/$script" ) > /dev/null 2> words &
     stopped=$!
     exec 3< words
     if saysItWaits "$name" && waitsForTree "$stopped" "$repo/build/build.lock" "$SEEN/order" "start $name"; then
@@ -1115,7 +1173,7 @@ for script in test build run; do
     fi
     wait "$stopped"
     echo "$name: $?" >> statuses
-    left=$(marked "$name")
+    left=$(marked "$name.$mark")
     if [ -n "$left" ]; then
       echo "$name left running: $left" >> statuses
       kill -KILL $left
