@@ -5,7 +5,9 @@
 # header line written past its setter, a pipe line past the composer, a
 # text handed to the composer's store as a line it made, an undo restore of
 # lines no table took, the reader's door given lines the reader never took
-# apart, start-up writing more than the lines below the header emptied), a
+# apart, start-up writing more than the lines below the header emptied, a
+# door writing what another door's key opens or reaching the table's
+# insides), a
 # taken_* case must still compile (the reads,
 # the snapshots and the composer's doors everyone may use): so the check
 # cannot pass because nothing compiles.

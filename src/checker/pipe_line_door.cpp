@@ -13,14 +13,14 @@
 
 namespace qor {
 
-// The table's friend for the lines below the header: defined here alone
-// (checked by ctest header_lines).
+// The table's door for the lines below the header, the one maker of its
+// key: defined here alone (checked by ctest header_lines).
 class PipeLineDoor {
 public:
-    static void composed(Session& s, int row, std::string text) { s.ProjectLines.storeComposed(row, std::move(text)); }
-    static void line(Session& s, int row, std::string text) { s.ProjectLines.setLine(row, std::move(text)); }
-    static void moveDown(Session& s, int from, int to, int n) { s.ProjectLines.moveDown(from, to, n); }
-    static void clear(Session& s, int from, int to) { s.ProjectLines.clearLines(from, to); }
+    static void composed(Session& s, int row, std::string text) { s.ProjectLines.storeComposed({}, row, std::move(text)); }
+    static void line(Session& s, int row, std::string text) { s.ProjectLines.setLine(PipeLinesKey{}, row, std::move(text)); }
+    static void moveDown(Session& s, int from, int to, int n) { s.ProjectLines.moveDown(PipeLinesKey{}, from, to, n); }
+    static void clear(Session& s, int from, int to) { s.ProjectLines.clearLines(PipeLinesKey{}, from, to); }
 };
 
 void storePipeLine(Session& s, int row, ComposedPipeLine line) {

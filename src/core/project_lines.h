@@ -12,9 +12,12 @@
 //    and nothing else (its key, StartUpLinesKey, opens that one write);
 //  - and for the tests alone, their stand-in for a file
 //    (tests/support/project_lines_in.h).
-// Each door is defined in its one file alone, so a line written anywhere
-// else does not compile (ctest project_lines_compile); the source check
-// (ctest header_lines) keeps what a type cannot say, the casts around it.
+// Each door holds a key of its own, which only it can make, and the key
+// opens its writes and no other: no door reaches the table's insides, and
+// the pipe lines' door writes no header line. Each door is defined in its
+// one file alone, so a line written anywhere else does not compile (ctest
+// project_lines_compile); the source check (ctest header_lines) keeps what
+// a type cannot say, the casts around it.
 // Every door keeps the fingerprint of the text it stored in each line, so a
 // write past them all (a cast) shows as a line that does not hold what its
 // door stored (storedByItsDoor), which the tests' witness asks of every line.
@@ -32,6 +35,8 @@ namespace qor {
 
 struct Session;
 void StartUpfrm(Session& s);
+class HeaderLineDoor;
+class PipeLineDoor;
 namespace test {
 struct ProjectLinesForTests;
 }
@@ -54,6 +59,28 @@ inline std::uint64_t lineFingerprint(const std::string& text) {
 class StartUpLinesKey {
     friend void StartUpfrm(Session& s);
     StartUpLinesKey() = default;
+};
+
+// What opens the header lines' door's writes (any line, the undo store's
+// restore, the lines below the header emptied): only HeaderLineDoor makes
+// one.
+class HeaderLinesKey {
+    friend class HeaderLineDoor;
+    HeaderLinesKey() = default;
+};
+
+// What opens the writes below the header (the composer's store among them):
+// only PipeLineDoor makes one.
+class PipeLinesKey {
+    friend class PipeLineDoor;
+    PipeLinesKey() = default;
+};
+
+// What opens the tests' stand-in for a file, below the header alone: only
+// it makes one.
+class TestLinesKey {
+    friend struct test::ProjectLinesForTests;
+    TestLinesKey() = default;
 };
 
 // Lines 1..count of the table as they stood when it took them. Only the
@@ -143,28 +170,37 @@ public:
     // Start-up's one write: every line below the header emptied.
     void emptyBelowHeader(StartUpLinesKey) { clearLines(hl::FirstPipeLine); }
 
-private:
-    friend class HeaderLineDoor;
-    friend class PipeLineDoor;
-    // The tests' stand-in for a file (tests/support/project_lines_in.h).
-    friend struct test::ProjectLinesForTests;
+    // The header lines' door: any line, header lines among them; lines
+    // 1..count of a snapshot back, each with its serial; the lines below
+    // the header emptied.
+    void setAnyLine(HeaderLinesKey, std::size_t i, std::string text) { put(i, std::move(text)); }
+    void restore(HeaderLinesKey, const ProjectLineSnapshot& snap) { restore(snap); }
+    void clearBody(HeaderLinesKey) { clearLines(hl::FirstPipeLine); }
 
-    // Line i below the header (hl::FirstPipeLine..MaxProjectLines) becomes
-    // text. Any other line, a header line above all, is a fault of the
-    // caller: std::logic_error, and nothing stored.
-    void setLine(int i, std::string text) { put(bodyIndex(i), std::move(text)); }
-    // As setLine, by the composer: the line takes the next serial.
-    void storeComposed(int i, std::string text) {
+    // The pipe lines' door and the tests' stand-in, below the header alone:
+    // line i becomes text (any other line, a header line above all, is a
+    // fault of the caller: std::logic_error, and nothing stored); lines
+    // from..to emptied (to clamped to the last line); lines from..to moved
+    // down by n (to + n at most the last line), the n they leave emptied.
+    void setLine(PipeLinesKey, int i, std::string text) { setLine(i, std::move(text)); }
+    void setLine(TestLinesKey, int i, std::string text) { setLine(i, std::move(text)); }
+    void clearLines(PipeLinesKey, int from, int to) { clearLines(from, to); }
+    void clearLines(TestLinesKey, int from, int to) { clearLines(from, to); }
+    void moveDown(PipeLinesKey, int from, int to, int n) { moveDown(from, to, n); }
+    void moveDown(TestLinesKey, int from, int to, int n) { moveDown(from, to, n); }
+    // The composer's store, through the pipe lines' door alone: as setLine,
+    // the line taking the next serial.
+    void storeComposed(PipeLinesKey, int i, std::string text) {
         const std::size_t at = bodyIndex(i);
         put(at, std::move(text));
         stores_[at] = ++serial_;
     }
-    // Lines from..to below the header emptied (to clamped to the last line).
+
+private:
+    void setLine(int i, std::string text) { put(bodyIndex(i), std::move(text)); }
     void clearLines(int from, int to = MaxProjectLines) {
         for (int i = from; i <= to && i <= MaxProjectLines; ++i) put(bodyIndex(i), {});
     }
-    // Lines from..to below the header move down by n (to + n at most the
-    // last line); the n lines they leave are emptied.
     void moveDown(int from, int to, int n) {
         if (n < 0) throw std::logic_error("project lines moved down by a negative count");
         if (n == 0 || from > to) return;
@@ -177,10 +213,6 @@ private:
         }
         for (int i = from; i < from + n && i <= to; ++i) put(std::size_t(i), {});
     }
-    // Any line, header lines among them: for HeaderLineDoor alone.
-    void setAnyLine(std::size_t i, std::string text) { put(i, std::move(text)); }
-    // Lines 1..count of a snapshot back, each with its serial
-    // (HeaderLineDoor's restore).
     void restore(const ProjectLineSnapshot& snap) {
         for (std::size_t i = 1; i < snap.lines_.size() && i < lines_.size(); ++i) {
             lines_[i] = snap.lines_[i];

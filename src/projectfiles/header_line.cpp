@@ -13,13 +13,13 @@
 
 namespace qor {
 
-// The table's one friend: the only code that reaches a header line to write
-// it. Defined here alone (checked by ctest header_lines).
+// The only code that reaches a header line to write it, the one maker of
+// its key. Defined here alone (checked by ctest header_lines).
 class HeaderLineDoor {
 public:
-    static void line(Session& s, int i, std::string text) { s.ProjectLines.setAnyLine(std::size_t(i), std::move(text)); }
-    static void clearBody(Session& s) { s.ProjectLines.clearLines(hl::FirstPipeLine); }
-    static void restore(Session& s, const ProjectLineSnapshot& snap) { s.ProjectLines.restore(snap); }
+    static void line(Session& s, int i, std::string text) { s.ProjectLines.setAnyLine({}, std::size_t(i), std::move(text)); }
+    static void clearBody(Session& s) { s.ProjectLines.clearBody({}); }
+    static void restore(Session& s, const ProjectLineSnapshot& snap) { s.ProjectLines.restore({}, snap); }
 };
 
 std::string headerLineRefusal(int line, const std::string& box, const std::string& text) {

@@ -13,9 +13,11 @@
 namespace qor::test {
 
 struct ProjectLinesForTests {
-    static void setLine(ProjectLineTable& t, int i, std::string text) { t.setLine(i, std::move(text)); }
-    static void clearLines(ProjectLineTable& t, int from, int to = MaxProjectLines) { t.clearLines(from, to); }
-    static void moveDown(ProjectLineTable& t, int from, int to, int n) { t.moveDown(from, to, n); }
+    static void setLine(ProjectLineTable& t, int i, std::string text) { t.setLine(TestLinesKey{}, i, std::move(text)); }
+    static void clearLines(ProjectLineTable& t, int from, int to = MaxProjectLines) {
+        t.clearLines(TestLinesKey{}, from, to);
+    }
+    static void moveDown(ProjectLineTable& t, int from, int to, int n) { t.moveDown(TestLinesKey{}, from, to, n); }
 };
 
 // Line i below the header becomes text.
