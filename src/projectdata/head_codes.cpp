@@ -146,6 +146,43 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& typ
     return selected;
 }
 
+namespace {
+// The lines of a library's text that Load takes as records, each with its
+// line in the file: a blank line is no head code.
+void libraryRecordLines(const std::string& text, std::vector<std::string>& lines, std::vector<int>& lineNos) {
+    const std::vector<std::string> fileLines = splitFileLines(text);
+    for (std::size_t i = 0; i < fileLines.size(); ++i) {
+        if (fileLines[i].find_first_not_of(" \t") == std::string::npos) continue;
+        lines.push_back(fileLines[i]);
+        lineNos.push_back(int(i) + 1);
+    }
+}
+
+// The bytes a Save would write, read back as Load reads them into an empty
+// project: why Load would refuse them, or take other records than these,
+// said as "it would …"; empty when Load takes the records as they stand.
+std::string libraryNotReadBack(const std::string& bytes, const std::vector<std::string>& records) {
+    if (std::string no = headCodeLibraryNotRead(bytes); !no.empty()) return no;
+    std::vector<std::string> lines;
+    std::vector<int> lineNos;
+    libraryRecordLines(decodeFileText(bytes).text, lines, lineNos);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int code = int(i) + 1;
+        if (i >= lines.size() || lines[i] != records[i])
+            return "head code " + std::to_string(code) + "'s record " + asItStands(records[i]) +
+                   " would not read back as it stands" +
+                   (i < lines.size() ? ": Load would take " + asItStands(lines[i]) + " in its place" : "");
+        if (const std::string no = libraryLineNoRecord(lines[i], lineNos[i], headCodeLoaded(code, lines[i]), code);
+            !no.empty())
+            return "it would hold, as head code " + std::to_string(code) + ", a record that " + no;
+    }
+    if (lines.size() > records.size())
+        return "it would hold " + std::to_string(lines.size()) + " records where the project holds " +
+               std::to_string(records.size());
+    return {};
+}
+} // namespace
+
 int loadHeadCodeLibrary(Session& s, const std::string& path) {
     std::string bytes;
     switch (readHeadCodeLibrary(s, path, bytes)) {
@@ -155,12 +192,7 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
     }
     std::vector<std::string> lines;
     std::vector<int> lineNos; // each record's line in the file
-    const std::vector<std::string> fileLines = splitFileLines(bytes);
-    for (std::size_t i = 0; i < fileLines.size(); ++i) {
-        if (fileLines[i].find_first_not_of(" \t") == std::string::npos) continue; // a blank line is no head code
-        lines.push_back(fileLines[i]);
-        lineNos.push_back(int(i) + 1);
-    }
+    libraryRecordLines(bytes, lines, lineNos);
     const int count = headCodeCount(s);
     if (count + int(lines.size()) > MaxHeadCodeRecords) {
         msgBox(s, "The library holds " + std::to_string(lines.size()) + " head codes and the project " +
@@ -202,21 +234,17 @@ bool saveHeadCodeLibrary(Session& s, const std::string& path) {
         return false;
     std::string text;
     const std::vector<std::string> records = headCodeList(s);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        // Load would refuse a record read in part: say so, and write nothing.
-        const int code = int(i) + 1;
-        if (const std::string no = libraryLineNoRecord(records[i], code, headCodeRecordAsRead(records[i]), code);
-            !no.empty()) {
-            msgBox(s, toNativePath(path) + " is not written: it would hold a record that " + no +
-                          ". Mend head code " + std::to_string(code) + " and save again.",
-                   MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
-            return false;
-        }
-        text += records[i] + "\r\n";
+    for (const std::string& r : records) text += r + "\r\n";
+    const std::string bytes = encodeFileText(text, keptFileEncoding(resolvePath(path)));
+    // What Load would refuse, or read otherwise, is said, and nothing written.
+    if (const std::string no = libraryNotReadBack(bytes, records); !no.empty()) {
+        msgBox(s, toNativePath(path) + " is not written: " + no + ". Mend the head code and save again.",
+               MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
+        return false;
     }
     // A failed write leaves the old library whole and says why.
     FileFailure f;
-    if (writeFileAtomically(s, path, encodeFileText(text, keptFileEncoding(resolvePath(path))), f)) return true;
+    if (writeFileAtomically(s, path, bytes, f)) return true;
     fileError(s, "cmdSave_Click", notWrittenText("head code library", path, f), f.code, 3, path);
     return false;
 }

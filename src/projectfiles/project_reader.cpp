@@ -117,6 +117,8 @@ bool readsAsFirstPipeLine(const std::string& line) {
            endMark(line) || readsAsPipeLine(line);
 }
 
+} // namespace
+
 // A line as it stands, for a message: its text in quotes, and the tabs
 // around it, which the message would not show, in words.
 std::string asItStands(const std::string& line) {
@@ -131,6 +133,8 @@ std::string asItStands(const std::string& line) {
     return (before.empty() ? std::string() : before + " and then ") + "\"" +
            cp1252ToUtf8(line.substr(first, last + 1 - first)) + "\"" + (after.empty() ? std::string() : " followed by " + after);
 }
+
+namespace {
 
 // Where a file's project lines end is one rule for every layout: at the
 // first line below the 18 header lines that reads as the end line
@@ -924,6 +928,15 @@ ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line) {
     if (text.binaryLine != 0) return ReadProblem::Binary;
     if (line != 0) return ReadProblem::UnendedLine;
     return ReadProblem::None;
+}
+
+std::string headCodeLibraryNotRead(const std::string& bytes) {
+    int line = 0;
+    switch (headCodeLibraryProblem(bytes, line)) {
+    case ReadProblem::Binary: return "it would hold binary data " + binaryDataPlace(bytes);
+    case ReadProblem::UnendedLine: return "it would end inside its line " + std::to_string(line) + ", with no line break";
+    default: return {};
+    }
 }
 
 LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::string& bytes) {

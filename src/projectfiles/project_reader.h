@@ -144,6 +144,12 @@ std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::
 // A head-code library (*.hcl) as the program reads it: None, Binary, or
 // UnendedLine (line then names the line it was cut inside).
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line);
+// A line as it stands, for a message: its text in quotes, and the tabs
+// around it, which the message would not show, in words.
+std::string asItStands(const std::string& line);
+// What makes a head-code library's bytes no library a Load takes (binary
+// data, a last line cut off), as "it would …"; empty when they read.
+std::string headCodeLibraryNotRead(const std::string& bytes);
 
 enum class LibraryRead { Ok, Missing, Refused };
 // Reads a head-code library into bytes. Missing: no file there, and no word

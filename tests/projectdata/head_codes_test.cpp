@@ -315,6 +315,32 @@ TEST_F(HeadCodes, LibrarySaveRefusesARecordLoadWouldRefuse) {
     EXPECT_NE(said.find("head code 2"), std::string::npos) << said;
 }
 
+// Save reads what it would write as Load reads it: a record Load would take
+// otherwise, or a library Load would refuse whole, is said, and nothing is
+// written.
+TEST_F(HeadCodes, LibrarySaveReadsItsBytesBackAsLoadDoes) {
+    struct Case {
+        std::string second;
+        std::string said;
+    };
+    for (const Case& c : {Case{"02 20.0 115.00   0.35 ST\x01" "D2", "binary data"},
+                          Case{"02 20.0 115.00   0.35 ST\fD2", "binary data"},
+                          Case{"          ", "would not read back as it stands"},
+                          Case{"02 20.0 115.00   0.35 STD2\r\n03 11.0  57.00   0.50", "would not read back"}}) {
+        ui.host.messages.clear();
+        s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";
+        s.HeadCodeTable[2] = c.second;
+        s.IntVars[iv::HeadCodeCount] = 2;
+        const auto lib = jobs / "back.hcl";
+        EXPECT_FALSE(saveHeadCodeLibrary(s, lib.string())) << c.said;
+        EXPECT_FALSE(std::filesystem::exists(lib)) << c.said;
+        ASSERT_FALSE(ui.host.messages.empty()) << c.said;
+        const std::string& said = ui.host.messages.back().text;
+        EXPECT_NE(said.find("is not written"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
 TEST_F(HeadCodes, LibrarySaveWritesEveryRecordAndAsksBeforeReplacing) {
     s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1        [Untitled]";
     s.HeadCodeTable[2] = "02 20.0 115.00   0.35 STD2";
