@@ -3,6 +3,7 @@
 // projectfiles/pipe_line_text.h, which the project file's reader shares;
 // makePipeLine composes the line from the tables.
 #pragma once
+#include "core/header_lines.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -169,6 +170,8 @@ std::string withDirectionField(std::string_view line, std::string_view text);
 
 // The one store of a pipe line: ProjectLines(row) takes the composed line.
 void storePipeLine(Session& s, int row, ComposedPipeLine line);
+// A header line named is refused by type.
+void storePipeLine(Session& s, hl::HeaderLine row, ComposedPipeLine line) = delete;
 
 // The composed line of a pipe row, from its current table values.
 std::string composePipeLine(const Session& s, int pipe);

@@ -5,6 +5,8 @@
 // pipe_line_door.cpp alone, is its friend for them.
 #pragma once
 
+#include "core/header_lines.h"
+
 namespace qor {
 
 struct Session;
@@ -23,5 +25,11 @@ void markLineInError(Session& s, int row);
 // "END" stored as line `row`, and lines row + 1..through emptied: the end of
 // the pipe lines a command wrote anew from line 19.
 void endPipeLinesAt(Session& s, int row, int through);
+
+// A header line named is refused by type: these write below the header.
+void storeEndLine(Session& s, hl::HeaderLine row) = delete;
+void moveLinesDown(Session& s, hl::HeaderLine from, int to, int n) = delete;
+void markLineInError(Session& s, hl::HeaderLine row) = delete;
+void endPipeLinesAt(Session& s, hl::HeaderLine row, int through) = delete;
 
 } // namespace qor

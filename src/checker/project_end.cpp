@@ -50,7 +50,7 @@ bool insertPipeLinesAfter(Session& s, int afterLine, const std::vector<std::stri
     const ProjectEnd e = findProjectEnd(s);
     const int n = int(lines.size());
     if (!roomForPipeLines(s, n, addedPipes, addedHeads)) return false;
-    const int at = std::clamp(afterLine, hl::Last, e.endLine - 1);
+    const int at = std::clamp(afterLine, int(hl::Last), e.endLine - 1);
     // A line that closes a loop is composed as every closing pipe is, read
     // against the places of the last check (the lines keep their numbers
     // until they move down).

@@ -4,27 +4,33 @@
 
 namespace qor::hl {
 
-inline constexpr int ProjectName = 1;
-inline constexpr int Address = 2;
-inline constexpr int ProjectNumber = 3;
-inline constexpr int DesignerReference = 4;
-inline constexpr int DesignAuthority = 5;
-inline constexpr int InsuranceCompany = 6;
-inline constexpr int FluidText = 7;
-inline constexpr int WeldedElbowsFrom = 8;
-inline constexpr int PipeDataFile = 9;
-inline constexpr int WaterSupply = 10;
-inline constexpr int AreaReference = 11;
-inline constexpr int InstallationNumbers = 12;
-inline constexpr int HazardClass = 13;
-inline constexpr int DesignDensity = 14;
-inline constexpr int DesignArea = 15;
-inline constexpr int DrawingNumbers = 16;
-inline constexpr int IssueText = 17;
-inline constexpr int Comments = 18;
+// A header line's name is of a type of its own, which reads as its number
+// wherever a number is asked: the doors below the header refuse it by type
+// (core/project_lines.h, checker/pipe_line_door.h), so a named header line
+// given to them does not compile.
+enum HeaderLine : int {
+    ProjectName = 1,
+    Address = 2,
+    ProjectNumber = 3,
+    DesignerReference = 4,
+    DesignAuthority = 5,
+    InsuranceCompany = 6,
+    FluidText = 7,
+    WeldedElbowsFrom = 8,
+    PipeDataFile = 9,
+    WaterSupply = 10,
+    AreaReference = 11,
+    InstallationNumbers = 12,
+    HazardClass = 13,
+    DesignDensity = 14,
+    DesignArea = 15,
+    DrawingNumbers = 16,
+    IssueText = 17,
+    Comments = 18,
+    First = ProjectName,
+    Last = Comments, // pipe lines start on the line after
+};
 
-inline constexpr int First = ProjectName;
-inline constexpr int Last = Comments;     // pipe lines start on the line after
 inline constexpr int FirstPipeLine = Last + 1;
 
 // The caption of the box each header line is entered in (the project data

@@ -188,6 +188,14 @@ public:
     void clearLines(TestLinesKey, int from, int to) { clearLines(from, to); }
     void moveDown(PipeLinesKey, int from, int to, int n) { moveDown(from, to, n); }
     void moveDown(TestLinesKey, int from, int to, int n) { moveDown(from, to, n); }
+    // A header line named is refused by type.
+    void setLine(PipeLinesKey, hl::HeaderLine, std::string) = delete;
+    void setLine(TestLinesKey, hl::HeaderLine, std::string) = delete;
+    void clearLines(PipeLinesKey, hl::HeaderLine, int) = delete;
+    void clearLines(TestLinesKey, hl::HeaderLine, int) = delete;
+    void moveDown(PipeLinesKey, hl::HeaderLine, int, int) = delete;
+    void moveDown(TestLinesKey, hl::HeaderLine, int, int) = delete;
+    void storeComposed(PipeLinesKey, hl::HeaderLine, std::string) = delete;
     // The composer's store, through the pipe lines' door alone: as setLine,
     // the line taking the next serial.
     void storeComposed(PipeLinesKey, int i, std::string text) {

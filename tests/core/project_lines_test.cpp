@@ -20,7 +20,7 @@ using TestDoor = test::ProjectLinesForTests;
 TEST(ProjectLineTable, WritesBelowTheHeaderRefuseAHeaderLineAndStoreNothing) {
     ProjectLineTable t;
     const ProjectLineTable empty;
-    for (int i : {0, hl::First, hl::DesignAuthority, hl::PipeDataFile, hl::Last, MaxProjectLines + 1, -1}) {
+    for (int i : std::initializer_list<int>{0, hl::First, hl::DesignAuthority, hl::PipeDataFile, hl::Last, MaxProjectLines + 1, -1}) {
         SCOPED_TRACE(i);
         EXPECT_THROW(TestDoor::setLine(t, i, "written past the setter"), std::logic_error);
         if (i <= hl::Last) {

@@ -18,12 +18,15 @@ struct ProjectLinesForTests {
         t.clearLines(TestLinesKey{}, from, to);
     }
     static void moveDown(ProjectLineTable& t, int from, int to, int n) { t.moveDown(TestLinesKey{}, from, to, n); }
+    // A header line named goes through the setter (header_lines_in.h).
+    static void setLine(ProjectLineTable&, hl::HeaderLine, std::string) = delete;
 };
 
 // Line i below the header becomes text.
 inline void setBodyLine(Session& s, int i, std::string text) {
     ProjectLinesForTests::setLine(s.ProjectLines, i, std::move(text));
 }
+void setBodyLine(Session& s, hl::HeaderLine i, std::string text) = delete;
 
 // Lines first.. become lines.
 inline void setBodyLines(Session& s, int first, const std::vector<std::string>& lines) {
