@@ -7,14 +7,40 @@
 # (scripts/test starting scripts/build) finds the tree held by its own run
 # and goes on.
 
-# Microseconds by the clock, whatever the locale's decimal mark (date's
-# where bash is older than 5).
+# Microseconds by the clock into $nowUs, whatever the locale's decimal
+# mark, read by the shell itself: a stop that ended a process of the
+# reading would leave no time and cut a wait short (date's where bash is
+# older than 5).
 clockNow() {
   if [ -n "${EPOCHREALTIME-}" ]; then
-    echo "${EPOCHREALTIME//[!0-9]/}"
+    nowUs=${EPOCHREALTIME//[!0-9]/}
   else
-    echo $(($(date +%s%N) / 1000))
+    nowUs=$(($(date +%s%N) / 1000))
   fi
+}
+# Pauses $1 seconds in the shell's own read, on a pipe that never brings a
+# line: a pause no stop can end early by killing a process of it (a second
+# Ctrl+C to the group would end a sleep, and set -e then the script). A
+# signal the script traps cuts it short, as it should.
+exec {napFd}<> <(:)
+nap() {
+  read -rt "$1" -u "$napFd" _ || :
+}
+# Runs "$@" where a hang-up, Ctrl+C or TERM does not reach it (a Ctrl+C
+# reaches the script's whole group), and again where one came before it
+# could ignore them (it then ends with that signal's status); its status.
+# It runs beside the script, which waits for it: a stop meanwhile is
+# answered at once, not once it is done, so that of two signals the first
+# decides.
+unstopped() {
+  local try status=0
+  for try in 1 2 3; do
+    ( trap '' HUP INT TERM; "$@" ) &
+    waitChild $! && return 0
+    status=$?
+    [ "$status" = 129 ] || [ "$status" = 130 ] || [ "$status" = 143 ] || break
+  done
+  return "$status"
 }
 # The state letter of the process $1 into $childState while it is a child
 # of this shell (Z once it has ended and waits to be reaped), else "".
@@ -25,16 +51,30 @@ readChildState() {
   [[ ${stat##*) } =~ ^([A-Za-z])\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[2]}" = "$BASHPID" ] || return 0
   childState=${BASH_REMATCH[1]}
 }
+# Waits for the child $1 to end and returns its status, however many
+# signals the script answers meanwhile: each ends the shell's wait, the
+# child runs on.
+waitChild() {
+  local status childState
+  while :; do
+    status=0
+    wait "$1" 2>/dev/null || status=$?
+    readChildState "$1"
+    [ -n "$childState" ] || return "$status"
+  done
+}
 # Waits for the child $1 to end, $2 seconds by the clock at most, and reaps
 # it where it is there to reap. The shell may have reaped it already as a
 # stop came (its own wait cut short): a `wait` for it then waits for any
 # other child, the run's watcher among them, for good; so it waits only for
 # a child seen ended and not yet reaped.
 reapChild() {
-  local deadline=$(($(clockNow) + $2 * 1000000)) childState
+  local deadline childState nowUs
+  clockNow
+  deadline=$((nowUs + $2 * 1000000))
   readChildState "$1"
-  while [ -n "$childState" ] && [ "$childState" != Z ] && [ "$(clockNow)" -lt "$deadline" ]; do
-    sleep 0.05
+  while [ -n "$childState" ] && [ "$childState" != Z ] && clockNow && [ "$nowUs" -lt "$deadline" ]; do
+    nap 0.05
     readChildState "$1"
   done
   [ "$childState" != Z ] || wait "$1" 2>/dev/null || :
@@ -66,12 +106,20 @@ holdTree() {
   fi
   [ -n "$treeLock" ] || exec {treeLock}>>"$lock"
   treeHeld=
-  ( trap '' HUP INT TERM; flock -n -E 75 "$treeLock" || exit; "$@" ) || status=$?
+  # From here a stop may find the tree taken and marked before treeHeld
+  # says so (the stop's trap runs once the step that took it is done):
+  # heldAtStop tells then.
+  treeTaking=1
+  ( trap '' HUP INT TERM; flock -n -E 75 "$treeLock" || exit; "$@" ) &
+  treeMarker=$!
+  waitChild "$treeMarker" || status=$?
+  treeMarker=
   if [ "$status" != 75 ]; then
     # Held by this run, whatever the mark did (the same open lock is this
     # run's at once).
-    [ "$status" = 0 ] || flock -n "$treeLock" || return "$status"
+    [ "$status" = 0 ] || unstopped flock -n "$treeLock" || { treeTaking=; return "$status"; }
     treeHeld=1
+    treeTaking=
     return "$status"
   fi
   status=0
@@ -80,6 +128,7 @@ holdTree() {
   # trap at once rather than when the other run ends; the trap ends the
   # wait first. Set before the wait starts: a signal in between still ends
   # it (treeWaiter stays "starting" until $! is the wait's).
+  local sig
   saved=$(trap -p HUP INT TERM)
   bang=${!-}
   treeWaiter=starting
@@ -100,12 +149,32 @@ holdTree() {
   treeWaiter=$!
   wait "$treeWaiter" || status=$?
   # Held by this run where the waiter took the lock, whatever the mark did.
-  [ "$status" = 0 ] || ! flock -n "$treeLock" || treeHeld=1
+  [ "$status" = 0 ] || ! unstopped flock -n "$treeLock" || treeHeld=1
   [ "$status" != 0 ] || treeHeld=1
+  treeTaking=
   treeWaiter=
-  trap - HUP INT TERM
+  # The script's own traps again, each in one step: a signal between a
+  # reset and the restore would end the script by its default action, its
+  # EXIT trap not run. A signal it had no trap for gets its default back.
+  for sig in HUP INT TERM; do
+    [[ $saved$'\n' == *" SIG$sig"$'\n'* ]] || trap - "$sig"
+  done
   eval "$saved"
   return "$status"
+}
+# True where the tree was this run's when a stop came as it was taken
+# (treeTaking still set): the lock is this run's, and the mark in the file
+# $1 is the line $2 that this run wrote as it took it. Another run's
+# holding, or a mark not this run's, means the tree was not yet taken.
+heldAtStop() {
+  local line=
+  [ -n "${treeHeld-}" ] && return 0
+  [ -n "${treeTaking-}" ] && [ -n "${treeLock-}" ] || return 1
+  # The step that takes it goes on to its end, whatever stops the script.
+  [ -z "${treeMarker-}" ] || waitChild "$treeMarker" || :
+  { IFS= read -r line < "$1"; } 2>/dev/null || return 1
+  [ "$line" = "$2" ] || return 1
+  unstopped flock -n -E 75 "$treeLock"
 }
 # Ends the wait for the tree (started after the background job $2) and the
 # script with the status $1.

@@ -32,11 +32,13 @@ groupRuns() {
 # whoever made it, owned by this user itself, and still that same entry
 # once open. In a shared temporary folder another user may put anything
 # under a run folder's name, or swap an entry for another.
+# The shell's own tests only: a stop that ends a process of the look (a
+# second Ctrl+C to the group as the run ends) would leave the folder.
 openOwnFolder() {
   local fd
-  [ ! -L "$1" ] && [ -d "$1" ] && [ "$(stat -c %u -- "$1" 2>/dev/null)" = "$EUID" ] || return 1
+  [ ! -L "$1" ] && [ -d "$1" ] && [ -O "$1" ] || return 1
   { exec {fd}<"$1"; } 2>/dev/null || return 1
-  if [ "$(stat -Lc %d:%i "/proc/$BASHPID/fd/$fd" 2>/dev/null)" != "$(stat -c %d:%i -- "$1" 2>/dev/null)" ]; then
+  if [ -L "$1" ] || [ ! -O "/proc/$BASHPID/fd/$fd" ] || [ ! "/proc/$BASHPID/fd/$fd" -ef "$1" ]; then
     exec {fd}<&-
     return 1
   fi
@@ -68,7 +70,7 @@ clearOpenFolder() {
 # removes only a folder of its user's under that name, and once it knows
 # them only that very folder.
 watchRun() {
-  local kind value group= folder= identity= deadline
+  local kind value group= folder= identity= deadline nowUs
   echo ready
   while IFS= read -r -d '' kind && IFS= read -r -d '' value; do
     case $kind in
@@ -79,8 +81,9 @@ watchRun() {
   done
   if [ -n "$group" ]; then
     kill -TERM -- "-$group" "$group" 2>/dev/null
-    deadline=$(($(clockNow) + 10000000))
-    while groupRuns "$group" && [ "$(clockNow)" -lt "$deadline" ]; do
+    clockNow
+    deadline=$((nowUs + 10000000))
+    while groupRuns "$group" && clockNow && [ "$nowUs" -lt "$deadline" ]; do
       sleep 0.1
     done
     kill -KILL -- "-$group" "$group" 2>/dev/null
@@ -112,18 +115,6 @@ tellWatcher() {
   trap - PIPE
 }
 
-# Runs "$@" where a hang-up, Ctrl+C or TERM does not reach it (a Ctrl+C
-# reaches the script's whole group), and again where one came before it
-# could ignore them (it then ends with that signal's status); its status.
-unstopped() {
-  local try status=0
-  for try in 1 2 3; do
-    ( trap '' HUP INT TERM; "$@" ) && return 0
-    status=$?
-    [ "$status" = 129 ] || [ "$status" = 130 ] || [ "$status" = 143 ] || break
-  done
-  return "$status"
-}
 
 # Makes a folder "$1/$2.<the script's id>-<a random part>" for the run into
 # $runFolder, held open on $runLock and locked while the script or any
@@ -257,9 +248,11 @@ stepRuns() {
 # for only where it is there to reap (reapChild): the step may have ended
 # and been reaped just as the stop came.
 endStopped() {
-  local deadline=$(($(clockNow) + 10000000))
-  while stepRuns && [ "$(clockNow)" -lt "$deadline" ]; do
-    sleep 0.1
+  local deadline nowUs
+  clockNow
+  deadline=$((nowUs + 10000000))
+  while stepRuns && clockNow && [ "$nowUs" -lt "$deadline" ]; do
+    nap 0.1
   done
   if [ -n "$alone" ]; then
     kill -KILL "$group" 2>/dev/null || :

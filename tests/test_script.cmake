@@ -264,26 +264,35 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
-# Two signals at one instant, while the script waits for ctest: the one
-# the shell answers decides the status and what the log says, the other
-# changes neither. The kernel keeps no order among signals that wait for a
-# process together, and the shell's wait answers only the last it is
-# handed: TERM before Ctrl+C before a hang-up, however they were sent.
+# Two signals at one instant, while the script waits for ctest: either may
+# be the one the shell answers (the kernel keeps no order among signals that
+# wait for a process together, and which one bash answers first depends on
+# where it is, in its wait for the step or between its own commands); the
+# one it answers decides the status and what the log says, the other
+# changes neither.
 unset(ENV{SIGNAL})
 set(ENV{STEP} tests)
-# the signals, as sent | the one that decides | the script's exit status
-foreach(c "INT TERM|TERM|143" "HUP INT|INT|130" "TERM HUP|TERM|143" "HUP TERM|TERM|143" "INT HUP|INT|130")
-  string(REPLACE "|" ";" c "${c}")
-  list(GET c 0 pair)
-  list(GET c 1 first)
-  list(GET c 2 want)
+set(statusOf_HUP 129)
+set(statusOf_INT 130)
+set(statusOf_TERM 143)
+foreach(pair "INT TERM" "HUP INT" "TERM HUP" "HUP TERM" "INT HUP")
   set(ENV{PAIR} "${pair}")
   file(WRITE "${repo}/build/test-run.log" "an older run's log: every entry passed\n")
   execute_process(COMMAND bash "${repo}/scripts/test" RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output
                   TIMEOUT 120)
   file(READ "${repo}/build/test-run.log" log)
-  if(NOT result STREQUAL want OR NOT log MATCHES "(^|\n)Stopped by SIG${first} \\(status ${want}\\)[^\n]*\n$")
-    message(FATAL_ERROR "${pair} at one instant: the run ended with ${result}, not ${want}, and kept\n${log}\n${output}")
+  set(named "")
+  set(stops 0)
+  if(log MATCHES "(^|\n)Stopped by SIG([A-Z]+) \\(status ([0-9]+)\\)[^\n]*\n$")
+    set(named "${CMAKE_MATCH_2}")
+    set(namedStatus "${CMAKE_MATCH_3}")
+    string(REGEX MATCHALL "Stopped by SIG" stops "${log}")
+    list(LENGTH stops stops)
+  endif()
+  string(REPLACE " " ";" sent "${pair}")
+  if(NOT named IN_LIST sent OR NOT result STREQUAL "${statusOf_${named}}" OR NOT namedStatus STREQUAL result
+     OR NOT stops EQUAL 1)
+    message(FATAL_ERROR "${pair} at one instant: the run ended with ${result}, and kept\n${log}\n${output}")
   endif()
 endforeach()
 unset(ENV{PAIR})
@@ -722,94 +731,7 @@ file(WRITE "${run}/stops" [=[
 hook=$1
 shift
 export BASH_ENV=$hook QOR_STOPPED_RUN=$RANDOM$RANDOM$RANDOM
-older="an older run's log: every entry passed"
-killed="have not ended, or their run was killed outright"
-# Runs the script of the lane $1 once, stopped at step $STOP_AT where that
-# is set, its status into $status; false where it has not ended in two
-# minutes (it is then killed). Killed outright, it waits for the run's
-# watcher too, a minute at most by the clock.
-runOnce() {
-  startRun "$1"
-  awaitRun "$1"
-}
-startRun() {
-  printf '%s\n' "$older" > "$1/repo/build/test-run.log"
-  rm -f "$1/steps"
-  [ -p "$1/ended" ] || mkfifo "$1/ended"
-  exec {ended}<> "$1/ended"
-  # Started as a shell's command is, whatever this one ignores: a Ctrl+C
-  # reaches it.
-  ( exec 2> /dev/null
-    TMPDIR=$1/tmp STOP_STEPS=$1/steps QOR_STOPPED_LANE=$1 env --default-signal=INT,QUIT setsid \
-      bash "$1/repo/scripts/test" > "$1/out" 2>&1
-    echo "$?" 1<> "$1/ended" ) &
-}
-awaitRun() {
-  local poll
-  if ! read -t 120 -r status <&"$ended"; then
-    exec {ended}<&-
-    kill -KILL $(grep -lzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) 2>/dev/null
-    return 1
-  fi
-  exec {ended}<&-
-  [ "${STOP_SIGNAL-}" = KILL ] || return 0
-  for ((poll = 0; poll < 300; poll++)); do
-    grep -qlzxF "QOR_STOPPED_LANE=$1" /proc/[0-9]*/environ 2>/dev/null || return 0
-    sleep 0.2
-  done
-}
-# What is wrong after a run stopped by $1 at step $4 that ends with $2 in
-# the lane $3.
-faults() {
-  local log left
-  log=$(cat "$3/repo/build/test-run.log")
-  [ "$status" = "$2" ] || echo " ended with $status"
-  if [ "$1" = KILL ]; then
-    # Every step counted comes once the run holds its tree.
-    [[ $log == *"$killed"* ]] || echo " kept a log other than the one that says it was killed"
-  else
-    case $log in
-      *"$killed"* | *"$older"*) echo " kept another log" ;;
-      *"
-Stopped by SIG$1 (status $2) while ctest ran: the entries not in this log had not ended.")
-        [[ $log == *"Start testing: "* && $log != *"
-End testing: "* ]] || echo " said ctest ran, though it had not begun or had ended" ;;
-      *"
-Stopped by SIG$1 (status $2) after ctest ended: every entry is in this log.")
-        [[ $log == *"
-End testing: "* && $log == *"
-Test Passed."* && $log == *"
-Test Skipped."* ]] || echo " said ctest had ended, its log not whole" ;;
-      "Stopped by SIG$1 (status $2) before ctest ran: no entry ran." | *"
-Stopped by SIG$1 (status $2) as ctest started: no entry ran.") ;;
-      *"Stopped by"*) echo " said it was stopped amiss" ;;
-      *"
-End testing: "*)
-        [[ $log == *"
-Test Passed."* && $log == *"
-Test Skipped."* ]] || echo " kept a log without each entry's verdict"
-        # Stopped before its last command, the run says so in its log.
-        [ "$1" = - ] || [ "$status" != "$2" ] || [ "$4" = "$steps" ] ||
-          echo " ended with the signal's status, its log not saying it was stopped" ;;
-      *) echo " kept a log cut short" ;;
-    esac
-    # From the stop on, only the answer to it: the stop's trap (which notes
-    # the signal first, then calls stopGroup), the end of the step that ran,
-    # the EXIT trap (whose first step bash names by the command before it).
-    [ -z "$4" ] || awk -v at="$4" '
-      { n = $1; flags = $2; rest = $0; sub(/^[^ ]+ [^ ]+ /, "", rest)
-        funcs = rest; sub(/: .*$/, "", funcs); command = rest; sub(/^[^:]*: /, "", command) }
-      n > at && flags == "caught" && funcs !~ /(^| )(stopGroup|endStopped|runGroup|runHere)( |$)/ &&
-        command !~ /^stopGroup / && !(funcs == "" && (command ~ /^exit / || command == last)) {
-        print " went on after the stop: step " $0
-        exit
-      }
-      { last = command }' "$3/steps"
-  fi
-  left=$(ls -A "$3/tmp"; cd "$3/repo/build" && ls -d test-run.log.* 2>/dev/null)
-  [ -z "$left" ] || echo " left $left"
-  flock -n "$3/repo/build/build.lock" true || echo " left the tree's lock held"
-}
+source "$STOP_RUNS"
 # Stops the run of the lane $1 at the step $2 with the signal $3 (to the
 # group where $4 is set), then $5 where that is set; expects the status $6.
 stopAt() {
@@ -928,6 +850,7 @@ for ((poll = 0; poll < 300; poll++)); do
 done
 echo "processes of the runs outlived them"
 ]=])
+set(ENV{STOP_RUNS} "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash")
 execute_process(COMMAND bash "${run}/stops" "${CMAKE_CURRENT_LIST_DIR}/script_stops.bash" ${lanes}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1500)
 set(steps 0)
@@ -938,6 +861,22 @@ string(REGEX REPLACE "(^|\n)steps [0-9]+\n" "\\1" faults "${output}")
 if(NOT result EQUAL 0 OR steps LESS 100 OR faults)
   message(FATAL_ERROR "stopped at each step from the tree's holding to the log's keeping, the runs "
                       "(${steps} steps) ended so:\n${output}")
+endif()
+
+# The same stops where they land while the script runs an external command
+# of its own group (tests/script_command_stops.bash): once, and again at the
+# command after.
+execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bash"
+                        "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash" "${run}/command stops" ${lanes}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
+set(commands 0)
+if(output MATCHES "(^|\n)commands ([0-9]+):[^\n]*\n")
+  set(commands "${CMAKE_MATCH_2}")
+endif()
+string(REGEX REPLACE "(^|\n)commands [0-9]+:[^\n]*\n" "\\1" faults "${output}")
+if(NOT result EQUAL 0 OR commands LESS 20 OR faults)
+  message(FATAL_ERROR "stopped at each external command the script runs, once and twice, the runs "
+                      "(${commands} commands) ended so:\n${output}")
 endif()
 
 # Between the making of the run's folder and its lock, another run may take

@@ -1,0 +1,150 @@
+# A stop that lands while scripts/test runs an external command of its own
+# (grep, mkdir, flock, mv, ...), not between its steps: a command in the
+# script's own process group, which a Ctrl+C at a terminal or a job runner's
+# signal to the group reaches too. Every command on PATH is wrapped (bash,
+# sh and env aside, which only start scripts); the wrapper counts each
+# command the script's own group runs and, at the one asked for, stops the
+# script: a Ctrl+C to the group (which ends the command itself, unless the
+# script made it ignore one) or a hang-up or TERM to the script, once, or
+# again at the next command it runs (twice). Each run must end with the
+# first signal's status; stopped before it holds its tree it leaves the
+# older run's log, from then on a log that says, truly and once, that it was
+# stopped; nothing may be left running, in TMPDIR, or holding the tree.
+#   bash script_command_stops.bash HARNESS WORK LANE...
+# HARNESS: tests/script_stop_runs.bash; WORK: a folder of the test's own.
+harness=$1
+work=$2
+shift 2
+source "$harness"
+export QOR_STOPPED_RUN=$RANDOM$RANDOM$RANDOM
+# No stop here is a last step's, after which a log may rightly say nothing.
+steps=none
+wrap=$work/wrap
+mkdir -p "$wrap"
+cat > "$wrap/.stop" <<'EOF'
+#!/bin/bash
+name=${0##*/}
+# Counted only in the script's own process group: the script started it
+# as the leader of a session of its own.
+if [ -n "${CMD_STOPS-}" ] && { read -r stat < "/proc/$$/stat"; } 2>/dev/null; then
+  read -r _ _ pgrp sid _ <<< "${stat##*) }"
+  leader=()
+  { mapfile -d '' leader < "/proc/$sid/cmdline"; } 2>/dev/null
+  if [ "$pgrp" = "$sid" ] && [[ ${leader[*]-} == *"/repo/scripts/test"* ]]; then
+    set -C
+    n=1
+    until { : > "$CMD_STOPS/at.$n"; } 2>/dev/null; do n=$((n + 1)); done
+    k=1
+    until { : > "$CMD_STOPS/$name.$k"; } 2>/dev/null; do k=$((k + 1)); done
+    printf '%s#%s\n' "$name" "$k" >| "$CMD_STOPS/at.$n"
+    signal= group=
+    if [ "$name#$k" = "${STOP_CMD-}" ]; then
+      : >| "$CMD_STOPS/stopped"
+      signal=$STOP_SIGNAL group=$STOP_GROUP
+    elif [ -n "${STOP_THEN-}" ] && [ -e "$CMD_STOPS/stopped" ] && { : > "$CMD_STOPS/then"; } 2>/dev/null; then
+      signal=$STOP_THEN group=$THEN_GROUP
+    fi
+    if [ -n "$signal" ]; then
+      if [ -n "$group" ]; then
+        kill -s "$signal" -- "-$sid"
+        # The signal ends the command, as it would the real one, unless the
+        # script runs it ignoring the signal.
+        number=$(kill -l "$signal")
+        while read -r key mask; do [ "$key" != SigIgn: ] || break; done < /proc/$$/status
+        if ((((0x$mask >> (number - 1)) & 1) == 0)); then
+          trap - "$signal"
+          kill -s "$signal" $$
+          exit $((128 + number))
+        fi
+      else
+        kill -s "$signal" "$sid"
+      fi
+    fi
+  fi
+fi
+IFS=: read -ra dirs <<< "$PATH"
+for d in "${dirs[@]}"; do
+  [ "$d" = "$CMD_WRAP" ] || [ ! -x "$d/$name" ] || [ -d "$d/$name" ] || exec "$d/$name" "$@"
+done
+echo "$name: command not found" >&2
+exit 127
+EOF
+chmod +x "$wrap/.stop"
+IFS=: read -ra dirs <<< "$PATH"
+for d in "${dirs[@]}"; do
+  for f in "$d"/*; do
+    name=${f##*/}
+    case $name in bash | sh | dash | env) continue ;; esac
+    [ -x "$f" ] && [ ! -d "$f" ] && [ ! -e "$wrap/$name" ] && ln -s .stop "$wrap/$name"
+  done
+done
+export CMD_WRAP=$wrap
+export RUN_PATH=$wrap:$PATH
+
+# Runs the lane $1 with the command counts in $1/counts; $2 the stop asked
+# for (name#k), $3 its signal, $4 set for the group, $5 a second signal at
+# the next command, $6 set for that to the group.
+countedRun() {
+  rm -rf "$1/counts"
+  mkdir "$1/counts"
+  CMD_STOPS=$1/counts STOP_CMD=$2 STOP_SIGNAL=$3 STOP_GROUP=$4 STOP_THEN=$5 THEN_GROUP=$6 runOnce "$1"
+}
+# The commands of an unstopped run, in order, one per line (name#k).
+first=$1
+countedRun "$first" "" || { echo "an unstopped run hangs"; exit; }
+what=$(faults - 0 "$first" "")
+[ -z "$what" ] || echo "an unstopped run:$what"
+commands=()
+for ((n = 1; ; n++)); do
+  [ -f "$first/counts/at.$n" ] || break
+  read -r c < "$first/counts/at.$n"
+  commands+=("$c")
+done
+# Stops before the tree's lock is first tried leave the older log.
+held=${#commands[@]}
+for ((n = 0; n < ${#commands[@]}; n++)); do
+  [ "${commands[n]}" != "flock#1" ] || { held=$n; break; }
+done
+echo "commands ${#commands[@]}: ${commands[*]}"
+# Stops the lane $1 at the command $2 (index $3) with $4 (group: $5), then
+# $6 (group: $7); expects the status $8.
+stopAt() {
+  local what when=
+  [ "$3" -ge "$held" ] || when=before
+  if ! countedRun "$1" "$2" "$4" "$5" "$6" "$7"; then
+    what=" hangs"
+  elif [ ! -e "$1/counts/stopped" ]; then
+    # The run took another road this time: nothing stopped it.
+    return
+  else
+    what=$(faults "$4" "$8" "$1" "" "$when")
+  fi
+  [ -z "$what" ] || echo "$4${5:+ to the group}${6:+ then $6${7:+ to the group}} at $2:$what"
+  chmod -R u+rwx "$1/tmp" 2>/dev/null
+  rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
+}
+lane() {
+  local i
+  for ((i = $2; i < ${#commands[@]}; i += $3)); do
+    case $((i % 3)) in
+      0) stopAt "$1" "${commands[i]}" "$i" INT 1 "" "" 130
+         stopAt "$1" "${commands[i]}" "$i" INT 1 INT 1 130 ;;
+      1) stopAt "$1" "${commands[i]}" "$i" TERM "" "" "" 143
+         stopAt "$1" "${commands[i]}" "$i" TERM "" INT 1 143 ;;
+      2) stopAt "$1" "${commands[i]}" "$i" HUP "" "" "" 129
+         stopAt "$1" "${commands[i]}" "$i" HUP "" TERM "" 129 ;;
+    esac
+  done
+}
+i=0
+for l in "$@"; do
+  lane "$l" "$i" $# > "$l/command faults" 2>&1 &
+  i=$((i + 1))
+done
+wait
+for l in "$@"; do cat "$l/command faults"; done
+for ((poll = 0; poll < 300; poll++)); do
+  grep -qlzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null || exit 0
+  sleep 0.2
+done
+echo "processes of the runs outlived them"
