@@ -204,6 +204,7 @@ runMaking=
 runAt=
 caught=
 caughtSignal=
+stopAnswered=
 # Set as the script ends (endWith) and by its EXIT trap as it starts: a
 # stop then only says so (the first one's status is the script's), and
 # the trap goes on whole: a stop never cuts it short.
@@ -214,6 +215,11 @@ ending=
 # else, before a second one's trap can run.
 stopGroup() {
   [ -z "$ending" ] || return 0
+  # A second signal changes nothing of what the script does: the step, as
+  # it ends on the first, is not cut short again (a second Ctrl+C as a
+  # build cleans up).
+  [ -z "$stopAnswered" ] || return 0
+  stopAnswered=1
   # The step's own id too, in case it has not made its group yet; a step
   # in the script's own group, that process alone.
   if [ -n "$group" ] && [ -n "$alone" ]; then

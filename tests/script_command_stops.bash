@@ -37,6 +37,8 @@ if [ -n "${CMD_STOPS-}" ] && { read -r stat < "/proc/$$/stat"; } 2>/dev/null; th
     k=1
     until { : > "$CMD_STOPS/$name.$k"; } 2>/dev/null; do k=$((k + 1)); done
     printf '%s#%s\n' "$name" "$k" >| "$CMD_STOPS/at.$n"
+    # Another run that holds the tree lets it go as the script waits.
+    [ "$name#$k" != "${RELEASE_AT-}" ] || echo >> "$RELEASE"
     signal= group=
     if [ "$name#$k" = "${STOP_CMD-}" ]; then
       : >| "$CMD_STOPS/stopped"
@@ -83,43 +85,59 @@ export RUN_PATH=$wrap:$PATH
 
 # Runs the lane $1 with the command counts in $1/counts; $2 the stop asked
 # for (name#k), $3 its signal, $4 set for the group, $5 a second signal at
-# the next command, $6 set for that to the group.
+# the next command, $6 set for that to the group. Where $waiting is set,
+# another run holds the tree as the script starts, and lets it go once the
+# script waits for it (its second flock).
 countedRun() {
+  local holder held heldBy release=$1/release rc=0
   rm -rf "$1/counts"
   mkdir "$1/counts"
-  CMD_STOPS=$1/counts STOP_CMD=$2 STOP_SIGNAL=$3 STOP_GROUP=$4 STOP_THEN=$5 THEN_GROUP=$6 runOnce "$1"
+  if [ -n "$waiting" ]; then
+    [ -p "$release" ] || mkfifo "$release"
+    [ -p "$1/held" ] || mkfifo "$1/held"
+    exec {holder}<> "$release" {held}<> "$1/held"
+    ( exec 9>> "$1/repo/build/build.lock" && flock 9 && echo >&"$held" && read -r _ <&"$holder" ) &
+    heldBy=$!
+    read -r _ <&"$held"
+  fi
+  RELEASE=$release RELEASE_AT=${waiting:+flock#2} CMD_STOPS=$1/counts STOP_CMD=$2 STOP_SIGNAL=$3 STOP_GROUP=$4 \
+    STOP_THEN=$5 THEN_GROUP=$6 runOnce "$1" || rc=$?
+  if [ -n "$waiting" ]; then
+    # A run stopped before it waited never let the holder go.
+    [ -e "$1/counts/flock.2" ] || echo >&"$holder"
+    wait "$heldBy"
+    exec {holder}<&- {held}<&-
+  fi
+  return "$rc"
 }
-# The commands of an unstopped run, in order, one per line (name#k).
-first=$1
-countedRun "$first" "" || { echo "an unstopped run hangs"; exit; }
-what=$(faults - 0 "$first" "")
-[ -z "$what" ] || echo "an unstopped run:$what"
-commands=()
-for ((n = 1; ; n++)); do
-  [ -f "$first/counts/at.$n" ] || break
-  read -r c < "$first/counts/at.$n"
-  commands+=("$c")
-done
-# Stops before the tree's lock is first tried leave the older log.
-held=${#commands[@]}
-for ((n = 0; n < ${#commands[@]}; n++)); do
-  [ "${commands[n]}" != "flock#1" ] || { held=$n; break; }
-done
-echo "commands ${#commands[@]}: ${commands[*]}"
-# Stops the lane $1 at the command $2 (index $3) with $4 (group: $5), then
-# $6 (group: $7); expects the status $8.
+# The commands of an unstopped run, in order (name#k), into commands.
+listCommands() {
+  countedRun "$1" "" || { echo "an unstopped run${waiting:+ that waited} hangs"; exit; }
+  what=$(faults - 0 "$1" "")
+  [ -z "$what" ] || echo "an unstopped run${waiting:+ that waited}:$what"
+  commands=()
+  for ((n = 1; ; n++)); do
+    [ -f "$1/counts/at.$n" ] || break
+    read -r c < "$1/counts/at.$n"
+    commands+=("$c")
+  done
+}
+# Stops the lane $1 at the command $2 with $3 (group: $4), then $5 (group:
+# $6); expects the status $7. Where the run never marked the tree as its
+# own (its first mktemp, in the step that takes the lock), it was stopped
+# before it held it, and the older run's log stays.
 stopAt() {
   local what when=
-  [ "$3" -ge "$held" ] || when=before
-  if ! countedRun "$1" "$2" "$4" "$5" "$6" "$7"; then
+  if ! countedRun "$1" "$2" "$3" "$4" "$5" "$6"; then
     what=" hangs"
   elif [ ! -e "$1/counts/stopped" ]; then
     # The run took another road this time: nothing stopped it.
     return
   else
-    what=$(faults "$4" "$8" "$1" "" "$when")
+    [ -e "$1/counts/mktemp.1" ] || when=before
+    what=$(faults "$3" "$7" "$1" "" "$when")
   fi
-  [ -z "$what" ] || echo "$4${5:+ to the group}${6:+ then $6${7:+ to the group}} at $2:$what"
+  [ -z "$what" ] || echo "$3${4:+ to the group}${5:+ then $5${6:+ to the group}} at $2${waiting:+ as it waited}:$what"
   chmod -R u+rwx "$1/tmp" 2>/dev/null
   rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
 }
@@ -127,22 +145,27 @@ lane() {
   local i
   for ((i = $2; i < ${#commands[@]}; i += $3)); do
     case $((i % 3)) in
-      0) stopAt "$1" "${commands[i]}" "$i" INT 1 "" "" 130
-         stopAt "$1" "${commands[i]}" "$i" INT 1 INT 1 130 ;;
-      1) stopAt "$1" "${commands[i]}" "$i" TERM "" "" "" 143
-         stopAt "$1" "${commands[i]}" "$i" TERM "" INT 1 143 ;;
-      2) stopAt "$1" "${commands[i]}" "$i" HUP "" "" "" 129
-         stopAt "$1" "${commands[i]}" "$i" HUP "" TERM "" 129 ;;
+      0) stopAt "$1" "${commands[i]}" INT 1 "" "" 130
+         stopAt "$1" "${commands[i]}" INT 1 INT 1 130 ;;
+      1) stopAt "$1" "${commands[i]}" TERM "" "" "" 143
+         stopAt "$1" "${commands[i]}" TERM "" INT 1 143 ;;
+      2) stopAt "$1" "${commands[i]}" HUP "" "" "" 129
+         stopAt "$1" "${commands[i]}" HUP "" TERM "" 129 ;;
     esac
   done
 }
-i=0
-for l in "$@"; do
-  lane "$l" "$i" $# > "$l/command faults" 2>&1 &
-  i=$((i + 1))
+# As the script holds its tree at once, then as it waits for another run's.
+for waiting in "" 1; do
+  listCommands "$1"
+  echo "commands${waiting:+ as it waited} ${#commands[@]}: ${commands[*]}"
+  i=0
+  for l in "$@"; do
+    lane "$l" "$i" $# > "$l/command faults" 2>&1 &
+    i=$((i + 1))
+  done
+  wait
+  for l in "$@"; do cat "$l/command faults"; done
 done
-wait
-for l in "$@"; do cat "$l/command faults"; done
 for ((poll = 0; poll < 300; poll++)); do
   grep -qlzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null || exit 0
   sleep 0.2

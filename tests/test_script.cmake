@@ -112,8 +112,10 @@ echo "$group" > "$SEEN/group"
 kill -s KILL -- "-$group"
 wait
 ]=])
-# The build: when STEP is build, a compiler signals the script; else nothing.
+# The build: when STEP is build, a compiler signals the script; when it is
+# "slow build", a build that takes its time to end (below); else nothing.
 file(WRITE "${repo}/scripts/build" [=[#!/usr/bin/env bash
+[ "$STEP" != "slow build" ] || exec bash "$SEEN/slow build"
 [ "$STEP" = build ] || exit 0
 [ -z "${KILLING-}" ] || exec sh "$SEEN/killer" "$PPID"
 ( trap - INT QUIT; exec sh "$SEEN/signals" "$SIGNAL" "$PPID" "$SEEN" ) &
@@ -264,6 +266,36 @@ foreach(c "TERM|tests|143" "INT|tests|130" "HUP|tests|129" "TERM|build|143" "INT
     message(FATAL_ERROR "${name}: the run left files in the caller's temporary folder: ${left}")
   endif()
 endforeach()
+# A second Ctrl+C while a stopped build takes its time to end (two seconds,
+# by its own clock) changes nothing: the script waits for the build, and
+# only then lets the tree go and ends, with the first one's status, its log
+# saying once that it was stopped. The build presses Ctrl+C itself, to the
+# script's group, and again as the script's stop reaches it.
+file(WRITE "${run}/slow build" [=[
+group=$(sed 's/.*) //' "/proc/$PPID/stat" | cut -d' ' -f3)
+sleep 30 &
+trap 'kill -s INT -- "-$group"; kill $!; sleep 2; echo cleaned > "$SEEN/cleaned"; exit 1' INT
+kill -s INT -- "-$group"
+wait
+]=])
+set(ENV{STEP} "slow build")
+file(REMOVE "${run}/cleaned" "${run}/ctest")
+file(WRITE "${repo}/build/test-run.log" "an older run's log: every entry passed\n")
+execute_process(COMMAND env --default-signal=INT,QUIT setsid bash "${repo}/scripts/test"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
+set(cleaned "no")
+if(EXISTS "${run}/cleaned")
+  set(cleaned "yes")
+endif()
+execute_process(COMMAND flock -n "${repo}/build/build.lock" true RESULT_VARIABLE held)
+file(READ "${repo}/build/test-run.log" log)
+if(NOT result STREQUAL 130 OR NOT cleaned OR NOT held EQUAL 0 OR EXISTS "${run}/ctest"
+   OR NOT log STREQUAL "Stopped by SIGINT (status 130) before ctest ran: no entry ran.\n")
+  message(FATAL_ERROR "Ctrl+C twice as a stopped build took its time to end: the run ended with ${result}, not 130, "
+                      "before the build had cleaned up (${cleaned}: yes wanted), the tree's lock free (${held}: 0 wanted), "
+                      "and kept\n${log}\n${output}")
+endif()
+
 # Two signals at one instant, while the script waits for ctest: either may
 # be the one the shell answers (the kernel keeps no order among signals that
 # wait for a process together, and which one bash answers first depends on
@@ -290,7 +322,8 @@ foreach(pair "INT TERM" "HUP INT" "TERM HUP" "HUP TERM" "INT HUP")
     list(LENGTH stops stops)
   endif()
   string(REPLACE " " ";" sent "${pair}")
-  if(NOT named IN_LIST sent OR NOT result STREQUAL "${statusOf_${named}}" OR NOT namedStatus STREQUAL result
+  list(FIND sent "${named}" at)
+  if(at EQUAL -1 OR NOT result STREQUAL "${statusOf_${named}}" OR NOT namedStatus STREQUAL result
      OR NOT stops EQUAL 1)
     message(FATAL_ERROR "${pair} at one instant: the run ended with ${result}, and kept\n${log}\n${output}")
   endif()
@@ -314,28 +347,48 @@ exec sleep 60
 foreach(f dpkg-query locale sudo apt-get)
   file(CHMOD "${run}/installer tools/${f}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endforeach()
-# $1: the script; $2: the signal. Says what went wrong.
+# $1: the script; $2: the signal; $3 set: to its whole process group (a
+# Ctrl+C at a terminal, a job runner's stop), else to its own process. Says
+# what went wrong.
 file(WRITE "${run}/setting up" [=[
 rm -f "$SEEN/installing" "$SEEN/installer" "$SEEN/ended" "$SEEN/script"
 mkfifo "$SEEN/installing" "$SEEN/ended"
 exec {ready}<> "$SEEN/installing" {ended}<> "$SEEN/ended"
-{ ( echo "$BASHPID" > "$SEEN/script"; exec env --default-signal=INT,QUIT bash "$1" > "$SEEN/setup.out" 2>&1 )
+{ ( echo "$BASHPID" > "$SEEN/script"; exec env --default-signal=INT,QUIT setsid bash "$1" > "$SEEN/setup.out" 2>&1 )
   echo "$?" 1<> "$SEEN/ended"; } 2> /dev/null &
 if read -t 60 -r _ <&"$ready"; then
-  kill -s "$2" "$(cat "$SEEN/script")"
+  kill -s "$2" ${3:+-- "-$(cat "$SEEN/script")"} "$(cat "$SEEN/script")"
 else
   echo "setup never ran its installer"
 fi
 read -t 60 -r status <&"$ended" || { echo "the script had not ended a minute on"; exit; }
 echo "status $status"
 ]=])
-# signal | the script's exit status
-foreach(c "INT|130" "TERM|143" "HUP|129")
+# scripts/setup alone and scripts/build, stopped through their group as
+# setup installs, end the same way: the installer, which the stop reached
+# too, is gone already as setup passes the stop on.
+set(setupRepo "${run}/setup repo")
+file(MAKE_DIRECTORY "${setupRepo}/scripts")
+foreach(f build build_lock.bash setup)
+  file(COPY_FILE "${scripts}/${f}" "${setupRepo}/scripts/${f}")
+endforeach()
+# the script | signal | to the group | its exit status
+foreach(c "test|INT|-|130" "test|TERM|-|143" "test|HUP|-|129" "test|INT|group|130" "test|TERM|group|143"
+          "setup|INT|group|130" "setup|TERM|group|143" "setup|HUP|group|129" "build|INT|group|130")
   string(REPLACE "|" ";" c "${c}")
-  list(GET c 0 signal)
-  list(GET c 1 want)
+  list(GET c 0 script)
+  list(GET c 1 signal)
+  list(GET c 2 group)
+  list(GET c 3 want)
+  if(group STREQUAL "-")
+    set(group "")
+  endif()
+  set(path "${repo}/scripts/${script}")
+  if(script STREQUAL "build")
+    set(path "${setupRepo}/scripts/build")
+  endif()
   file(REMOVE "${run}/ctest")
-  execute_process(COMMAND env "PATH=${run}/installer tools:$ENV{PATH}" bash "${run}/setting up" "${repo}/scripts/test" "${signal}"
+  execute_process(COMMAND env "PATH=${run}/installer tools:$ENV{PATH}" bash "${run}/setting up" "${path}" "${signal}" "${group}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 180)
   still_runs(installing "${run}/installer")
   set(said "(nothing)")
@@ -347,8 +400,8 @@ foreach(c "INT|130" "TERM|143" "HUP|129")
     set(tested TRUE)
   endif()
   if(NOT output STREQUAL "status ${want}\n" OR installing OR tested)
-    message(FATAL_ERROR "${signal} to the script as setup installs: ${output}(its installer ran on: ${installing}; "
-                        "the tests ran: ${tested})\n${said}")
+    message(FATAL_ERROR "${signal} to scripts/${script} (to its group: '${group}') as setup installs: ${output}(its installer ran on: "
+                        "${installing}; the tests ran: ${tested})\n${said}")
   endif()
 endforeach()
 file(WRITE "${repo}/scripts/setup" "#!/bin/sh\n")
@@ -870,11 +923,15 @@ execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/script_command_stops.bas
                         "${CMAKE_CURRENT_LIST_DIR}/script_stop_runs.bash" "${run}/command stops" ${lanes}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 1200)
 set(commands 0)
+set(waited 0)
 if(output MATCHES "(^|\n)commands ([0-9]+):[^\n]*\n")
   set(commands "${CMAKE_MATCH_2}")
 endif()
-string(REGEX REPLACE "(^|\n)commands [0-9]+:[^\n]*\n" "\\1" faults "${output}")
-if(NOT result EQUAL 0 OR commands LESS 20 OR faults)
+if(output MATCHES "(^|\n)commands as it waited ([0-9]+):[^\n]*\n")
+  set(waited "${CMAKE_MATCH_2}")
+endif()
+string(REGEX REPLACE "(^|\n)commands[a-z ]* [0-9]+:[^\n]*\n" "\\1" faults "${output}")
+if(NOT result EQUAL 0 OR commands LESS 20 OR waited LESS 20 OR faults)
   message(FATAL_ERROR "stopped at each external command the script runs, once and twice, the runs "
                       "(${commands} commands) ended so:\n${output}")
 endif()
