@@ -357,7 +357,7 @@ exec {ready}<> "$SEEN/installing" {ended}<> "$SEEN/ended"
 { ( echo "$BASHPID" > "$SEEN/script"; exec env --default-signal=INT,QUIT setsid bash "$1" > "$SEEN/setup.out" 2>&1 )
   echo "$?" 1<> "$SEEN/ended"; } 2> /dev/null &
 if read -t 60 -r _ <&"$ready"; then
-  kill -s "$2" ${3:+-- "-$(cat "$SEEN/script")"} "$(cat "$SEEN/script")"
+  if [ -n "${3-}" ]; then kill -s "$2" -- "-$(cat "$SEEN/script")"; else kill -s "$2" "$(cat "$SEEN/script")"; fi
 else
   echo "setup never ran its installer"
 fi
