@@ -1246,7 +1246,17 @@ BUILD=first LOGGED_RUN=first HOLD_TESTS=$PWD bash "$repo/scripts/test" > /dev/nu
 first=$!
 read -r _ < testing
 mkfifo words
-BUILD=second LOGGED_RUN=second bash "$repo/scripts/test" > /dev/null 2> words &
+# The second, once the tree is its own (which it notes in the order),
+# marks it only once the first's kept log is read here: its wait's flock
+# holds it until then.
+mkdir -p gate
+rm -f gate/open gate/open.passed
+mkfifo gate/open
+printf '%s\n' '#!/bin/bash' '[ "$1" != -n ] && [ ! -e "$GATE.passed" ] || exec "$REAL_FLOCK" "$@"' \
+  '"$REAL_FLOCK" "$@" || exit' 'echo "the second holds the tree" >> "$SEEN/order"' 'read -r _ < "$GATE"' \
+  ': > "$GATE.passed"' > gate/flock
+chmod +x gate/flock
+BUILD=second LOGGED_RUN=second PATH=$PWD/gate:$PATH GATE=$PWD/gate/open bash "$repo/scripts/test" > /dev/null 2> words &
 second=$!
 exec 3< words
 saysItWaits second && waitsForTree "$second" "$repo/build/build.lock" "$SEEN/order" "start second" ||
@@ -1255,13 +1265,14 @@ echo > "tests released"
 wait "$first"
 echo "first: $?" >> statuses
 cp "$repo/build/test-run.log" first.log
+echo > gate/open
 wait "$second"
 echo "second: $?" >> statuses
 restSaid second
 cp "$repo/build/test-run.log" second.log
 ]=])
 file(REMOVE "${run}/order")
-execute_process(COMMAND env "PATH=${run}/holding:$ENV{PATH}" bash "${run}/two test runs" "${built}" "${run}/pipes"
+execute_process(COMMAND env "PATH=${run}/holding:$ENV{PATH}" "REAL_FLOCK=${REAL_FLOCK}" bash "${run}/two test runs" "${built}" "${run}/pipes"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 120)
 foreach(f order statuses said first.log second.log)
   set(${f} "(none)")
@@ -1277,6 +1288,9 @@ endforeach()
 set(wantOrder "")
 foreach(r first second)
   logged_run_log(want.${r} ${r})
+  if(r STREQUAL "second")
+    string(APPEND wantOrder "the second holds the tree\n")
+  endif()
   string(APPEND wantOrder "start ${r}\nend ${r}\nstart the tests of ${r}\nend the tests of ${r}\n")
 endforeach()
 if(NOT result EQUAL 0 OR NOT order STREQUAL wantOrder OR NOT statuses STREQUAL "first: 0\nsecond: 0\n"
