@@ -28,19 +28,50 @@ nap() {
 }
 # Runs "$@" where a hang-up, Ctrl+C or TERM does not reach it (a Ctrl+C
 # reaches the script's whole group), and again where one came before it
-# could ignore them (it then ends with that signal's status); its status.
-# It runs beside the script, which waits for it: a stop meanwhile is
-# answered at once, not once it is done, so that of two signals the first
-# decides.
+# could ignore them; its status.
 unstopped() {
   local try status=0
   for try in 1 2 3; do
-    ( trap '' HUP INT TERM; "$@" ) &
-    waitChild $! && return 0
+    startBeside "$@"
+    awaitBeside "$besideChild" && return 0
     status=$?
     [ "$status" = 129 ] || [ "$status" = 130 ] || [ "$status" = 143 ] || break
   done
   return "$status"
+}
+# Starts "$@" beside the script, where no hang-up, Ctrl+C or TERM reaches
+# it, its process into $besideChild; awaitBeside tells its status. The
+# script waits for it beside: a stop meanwhile is answered at once, not
+# once it is done, so that of two signals the first decides. The status
+# comes through a pipe of the script's own, not the shell's wait: a wait
+# that a signal cut short as the process ended may then wait for any
+# child, the run's watcher too, for good.
+exec {besideDone}<> <(:)
+startBeside() {
+  ( trap '' HUP INT TERM
+    status=0
+    "$@" || status=$?
+    printf '%s %s\n' "$BASHPID" "$status" >&"$besideDone" ) &
+  besideChild=$!
+}
+# The status of the process $1 that startBeside started, once it has ended,
+# however many signals the script answers meanwhile; 143 where it ended by
+# a signal before it could ignore it. Another's word on the pipe is passed
+# over: that of one whose wait an end of the script cut short.
+awaitBeside() {
+  local word childState last=
+  while :; do
+    if read -rt 1 -u "$besideDone" word; then
+      [ "${word%% *}" != "$1" ] || return "${word#* }"
+      continue
+    fi
+    readChildState "$1"
+    if [ -z "$childState" ] || [ "$childState" = Z ]; then
+      # Gone: its word, if it said one, is on the pipe by now.
+      [ -z "$last" ] || return 143
+      last=1
+    fi
+  done
 }
 # The state letter of the process $1 into $childState while it is a child
 # of this shell (Z once it has ended and waits to be reaped), else "".
@@ -50,18 +81,6 @@ readChildState() {
   { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 0
   [[ ${stat##*) } =~ ^([A-Za-z])\ ([0-9]+)\  ]] && [ "${BASH_REMATCH[2]}" = "$BASHPID" ] || return 0
   childState=${BASH_REMATCH[1]}
-}
-# Waits for the child $1 to end and returns its status, however many
-# signals the script answers meanwhile: each ends the shell's wait, the
-# child runs on.
-waitChild() {
-  local status childState
-  while :; do
-    status=0
-    wait "$1" 2>/dev/null || status=$?
-    readChildState "$1"
-    [ -n "$childState" ] || return "$status"
-  done
 }
 # Waits for the child $1 to end, $2 seconds by the clock at most, and reaps
 # it where it is there to reap. The shell may have reaped it already as a
@@ -110,9 +129,9 @@ holdTree() {
   # says so (the stop's trap runs once the step that took it is done):
   # heldAtStop tells then.
   treeTaking=1
-  ( trap '' HUP INT TERM; flock -n -E 75 "$treeLock" || exit; "$@" ) &
-  treeMarker=$!
-  waitChild "$treeMarker" || status=$?
+  startBeside takeTree "$@"
+  treeMarker=$besideChild
+  awaitBeside "$treeMarker" || status=$?
   treeMarker=
   if [ "$status" != 75 ]; then
     # Held by this run, whatever the mark did (the same open lock is this
@@ -171,10 +190,16 @@ heldAtStop() {
   [ -n "${treeHeld-}" ] && return 0
   [ -n "${treeTaking-}" ] && [ -n "${treeLock-}" ] || return 1
   # The step that takes it goes on to its end, whatever stops the script.
-  [ -z "${treeMarker-}" ] || waitChild "$treeMarker" || :
+  [ -z "${treeMarker-}" ] || awaitBeside "$treeMarker" || :
   { IFS= read -r line < "$1"; } 2>/dev/null || return 1
   [ "$line" = "$2" ] || return 1
   unstopped flock -n -E 75 "$treeLock"
+}
+# Takes the tree's lock where no other run holds it (75 where one does),
+# then runs "$@", the holder's mark.
+takeTree() {
+  flock -n -E 75 "$treeLock" || return
+  "$@"
 }
 # Ends the wait for the tree (started after the background job $2) and the
 # script with the status $1.

@@ -7,7 +7,9 @@
 # script: a Ctrl+C to the group (which ends the command itself, unless the
 # script made it ignore one) or a hang-up or TERM to the script, once, or
 # again at the next command it runs (twice). Each run must end with the
-# first signal's status; stopped before it holds its tree it leaves the
+# first signal's status (or, where the second is another signal that may
+# reach the script before it answers the first, with that one's, its log
+# naming it); stopped before it holds its tree it leaves the
 # older run's log, from then on a log that says, truly and once, that it was
 # stopped; nothing may be left running, in TMPDIR, or holding the tree.
 #   bash script_command_stops.bash HARNESS WORK LANE...
@@ -123,21 +125,30 @@ listCommands() {
   done
 }
 # Stops the lane $1 at the command $2 with $3 (group: $4), then $5 (group:
-# $6); expects the status $7. Where the run never marked the tree as its
-# own (its first mktemp, in the step that takes the lock), it was stopped
-# before it held it, and the older run's log stays.
+# $6); expects the status $7, or $8 where that is given: the second signal
+# may reach the script before it has answered the first (it is sent from
+# another process as the script goes on), and two signals that wait for it
+# together have no first; the log must then name the one whose status the
+# run ends with. Where the run never marked the tree as its own (its first
+# mktemp, in the step that takes the lock), it was stopped before it held
+# it, and the older run's log stays.
 stopAt() {
-  local what when=
+  local what when= signal=$3 want=$7
   if ! countedRun "$1" "$2" "$3" "$4" "$5" "$6"; then
-    what=" hangs"
+    what=" hangs:"$'\n'"$(cat "$1/hung")"
   elif [ ! -e "$1/counts/stopped" ]; then
     # The run took another road this time: nothing stopped it.
     return
   else
     [ -e "$1/counts/mktemp.1" ] || when=before
-    what=$(faults "$3" "$7" "$1" "" "$when")
+    [ -z "${8-}" ] || [ "$status" != "$8" ] || signal=$5 want=$8
+    what=$(faults "$signal" "$want" "$1" "" "$when")
   fi
-  [ -z "$what" ] || echo "$3${4:+ to the group}${5:+ then $5${6:+ to the group}} at $2${waiting:+ as it waited}:$what"
+  if [ -n "$what" ]; then
+    echo "$3${4:+ to the group}${5:+ then $5${6:+ to the group}} at $2${waiting:+ as it waited}:$what"
+    echo " its log: $(tail -n 3 "$1/repo/build/test-run.log")"
+    echo " it said: $(cat "$1/out")"
+  fi
   chmod -R u+rwx "$1/tmp" 2>/dev/null
   rm -rf "$1/tmp/"* "$1/tmp/".[!.]* 2>/dev/null
 }
@@ -148,9 +159,11 @@ lane() {
       0) stopAt "$1" "${commands[i]}" INT 1 "" "" 130
          stopAt "$1" "${commands[i]}" INT 1 INT 1 130 ;;
       1) stopAt "$1" "${commands[i]}" TERM "" "" "" 143
-         stopAt "$1" "${commands[i]}" TERM "" INT 1 143 ;;
+         stopAt "$1" "${commands[i]}" TERM "" TERM "" 143
+         stopAt "$1" "${commands[i]}" TERM "" INT 1 143 130 ;;
       2) stopAt "$1" "${commands[i]}" HUP "" "" "" 129
-         stopAt "$1" "${commands[i]}" HUP "" TERM "" 129 ;;
+         stopAt "$1" "${commands[i]}" HUP "" HUP "" 129
+         stopAt "$1" "${commands[i]}" HUP "" TERM "" 129 143 ;;
     esac
   done
 }

@@ -29,8 +29,14 @@ startRun() {
 }
 awaitRun() {
   local poll
+  local p
   if ! read -t 120 -r status <&"$ended"; then
     exec {ended}<&-
+    # What each process of the run was doing, for the report.
+    for p in $(grep -lzx "QOR_STOPPED_LANE=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+      printf '  %s (%s) in %s: %s\n' "$p" "$(cut -d' ' -f3-5 "/proc/$p/stat" 2>/dev/null)" "$(cat "/proc/$p/wchan" 2>/dev/null)" \
+        "$(tr '\0' ' ' < "/proc/$p/cmdline" 2>/dev/null | cut -c1-100)"
+    done > "$1/hung"
     kill -KILL $(grep -lzx "QOR_STOPPED_RUN=$QOR_STOPPED_RUN" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3) 2>/dev/null
     return 1
   fi
