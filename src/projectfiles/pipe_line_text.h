@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/head_code_record.h"
+#include "platform/numbers.h" // plainNumberText
 
 namespace qor {
 
@@ -76,11 +77,6 @@ struct KeptNumber {
     bool outside = false;
 };
 KeptNumber keptFieldVal(std::string_view text, FieldKind kind);
-// True when the text, blanks at either end aside, is a number written
-// plainly, as a composed line or the project data writes one: digits with a
-// sign, a point and an exponent "E" at most. "&H10", "1d2" and "5e" read as
-// numbers but are no plain number.
-bool plainNumberText(std::string_view text);
 // True when a number rounds to a whole number beyond 16 bits.
 bool outsideWhole(double value);
 

@@ -352,7 +352,7 @@ protected:
                       "150", "50", "100", "100"};
         form.mostUnfavourable = true;
         form.slopesLeftRight = true;
-        form.headCode = "02 15.0  80.000 0.500 Std 15 K80";
+        form.headCodeRow = 2; // "02 15.0  80.000 0.500 Std K80"
     }
 
     fs::path quickFolder() const { return tmp / "My QOR" / "Projects" / "Quick Grid"; }
@@ -747,11 +747,12 @@ TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
     EXPECT_EQ(s.sd[QuickGridBox + 5], "300");
     EXPECT_EQ(s.sd[QuickGridBox + 3], "4");
     EXPECT_EQ(in.headCode, 2);
-    // The code an entry begins with, whole: from 100 on it has three digits.
-    for (const auto& [entry, code] : {std::pair<const char*, int>{"100 15.0  80.000 0.500 Std K80", 100},
-                                      {"07 15.0  80.000 0.500", 7}, {"400", 400}}) {
-        form.headCode = entry;
-        EXPECT_EQ(storeQuickGridForm(s, form).headCode, code) << entry;
+    // The code is the chosen entry's row, remembered whole: from 100 on it
+    // has three digits.
+    for (const auto& [row, remembered] : {std::pair<int, const char*>{100, "100"}, {7, "7"}, {400, "400"}}) {
+        form.headCodeRow = row;
+        EXPECT_EQ(storeQuickGridForm(s, form).headCode, row);
+        EXPECT_EQ(s.sd[QuickGridHeadCode], remembered);
     }
     form.boxes[0] = "2024 Store";
     EXPECT_EQ(storeQuickGridForm(s, form).name, "2024 Store");
