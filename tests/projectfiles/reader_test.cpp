@@ -1599,10 +1599,11 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         }
 }
 
-// Records of three figures written with 1 to 5 blanks between them, as a
-// designer or another program may space them, at a two-digit code and at
-// code 100: each is either refused, the message naming a figure, or read
-// with every figure as written.
+// Records of three figures written with 1 to 8 blanks between them, as a
+// designer or another program may space them, or typed with tabs and saved
+// by an editor that expands them to every 8th column, at a two-digit code
+// and at code 100: each is either refused, the message naming a figure, or
+// read with every figure as written.
 TEST_F(Reader, ARecordSpacedAnyWayIsReadAsWrittenOrRefused) {
     const std::vector<std::string> example =
         fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
@@ -1617,11 +1618,16 @@ TEST_F(Reader, ARecordSpacedAnyWayIsReadAsWrittenOrRefused) {
         std::string before;
         for (int k = 2; k < code; ++k) before += makeHeadCodeRecord(k, 15, 80, 0.5, "STD", "") + "\r\n";
         for (int round = 0; round < 600; ++round) {
-            const auto blanks = [&] { return std::string(1 + rng() % 5, ' '); };
+            const bool tabs = round % 3 == 2;
+            const auto blanks = [&] { return tabs ? std::string("\t") : std::string(1 + rng() % 8, ' '); };
             const std::string figures[] = {orifices[rng() % std::size(orifices)], kFactors[rng() % std::size(kFactors)],
                                            pressures[rng() % std::size(pressures)]};
-            const std::string record = headCodeNumber(code) + blanks() + figures[0] + blanks() + figures[1] +
-                                       blanks() + figures[2] + (rng() % 2 ? " K" + figures[1] : "");
+            const std::string typed = headCodeNumber(code) + blanks() + figures[0] + blanks() + figures[1] +
+                                      blanks() + figures[2] + (rng() % 2 ? blanks() + "K" + figures[1] : "");
+            std::string record;
+            for (const char ch : typed)
+                if (ch == '\t') record.append(8 - record.size() % 8, ' ');
+                else record += ch;
             SCOPED_TRACE("\"" + record + "\"");
             std::vector<std::string> lines = example;
             char counts[16];
@@ -1933,6 +1939,64 @@ TEST_F(Reader, AnOldLayoutsLibraryIsReadWholeOrRefusedNamingItsLine) {
                       "\" on its line " + std::to_string(c.replaced) + ": " + c.why +
                       ", so it is no head-code record; the file is not opened" + c.remedy);
         expectUntouched();
+    }
+}
+
+// The old layout takes each record of its library as the check read it:
+// blanks before a record are no part of it, and a line of blanks or tabs is
+// no record and takes no code, as in every other road that reads the
+// library, so heads numbered by the library's records take the record they
+// were numbered by. A record with a figure a field too far right refuses the
+// file naming the library's line, and shows it aligned.
+TEST_F(Reader, AnOldLayoutTakesEachLibraryRecordAsWrittenOrRefusesNamingIt) {
+    const std::string library = (tmp.path() / "prog" / "Library" / "user.hcl").string();
+    const std::string a = "01 15.0  80.00   0.50 A", b = "02 20.0 115.00   0.35 B";
+    using Figures = std::array<const char*, 3>;
+    const std::vector<Figures> both = {{"15.0", "80.00", "0.50"}, {"20.0", "115.00", "0.35"}};
+    struct Case {
+        std::string what, library;
+        std::vector<Figures> read; // empty: refused
+        std::string refused = {};
+    };
+    std::vector<Case> cases = {
+        {"blank lines among the records", "\r\n" + a + "\r\n   \r\n\t\r\n \t \r\n" + b + "\r\n\r\n", both},
+        {"a record typed with tabs", a + "\r\n\r\n02      20.0    115.00  0.35 B\r\n", {},
+         "holds \"02      20.0    115.00  0.35 B\" on its line 3: its orifice (columns 4 to 7) is blank, while \"20.0\" "
+         "stands after it in columns 9 to 12, so it is no head-code record; the file is not opened. A head-code "
+         "record holds each figure in its own columns: the orifice in columns 4 to 7, the K factor in columns 9 to 15 "
+         "and the minimum pressure in columns 16 to 21, each one column further right from code 100 on. With its "
+         "figures so aligned that record reads \"02 20.0 115.00   0.35 B\": align it so in the library, and open the "
+         "file again."},
+    };
+    for (int blanks = 1; blanks <= 12; ++blanks) {
+        const std::string before(std::size_t(blanks), ' ');
+        cases.push_back({std::to_string(blanks) + " blanks before each record", before + a + "\r\n" + before + b + "\r\n",
+                         both});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(library, c.library);
+        ui.host.clear();
+        openSomething();
+        if (c.read.empty()) {
+            EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].text,
+                      "Bad file mode: old_layout.QOR takes its head codes from " + library + ", which " + c.refused);
+            expectUntouched();
+            continue;
+        }
+        ASSERT_TRUE(readin(*s, copyFixture("old_layout.QOR")));
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        ASSERT_EQ(s->IntVars[iv::HeadCodeCount], int(c.read.size()));
+        EXPECT_EQ(s->HeadCodeTable[1], a);
+        EXPECT_EQ(s->HeadCodeTable[2], b);
+        for (std::size_t k = 0; k < c.read.size(); ++k) {
+            const HeadCodeFigures f = headCodeFigures(s->HeadCodeTable[k + 1], int(k) + 1);
+            EXPECT_EQ(f.orifice.text, c.read[k][0]);
+            EXPECT_EQ(f.kFactor.text, c.read[k][1]);
+            EXPECT_EQ(f.minPressure.text, c.read[k][2]);
+        }
     }
 }
 
