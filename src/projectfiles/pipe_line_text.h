@@ -130,9 +130,9 @@ enum class HeadColumnFault { None, NotANumber, Negative, Cut };
 HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure);
 
 // The one judgement of what text is the head-code record of a code's place
-// (record as headCodeRecordAsRead gives it): one whose orifice, K factor
-// and minimum pressure the check takes whole as written in their columns
-// (headCodeFigureFault), after a
+// (the record without the blanks before it; headCodeLine reads a line of a
+// file by it): one whose orifice, K factor and minimum pressure the check
+// takes whole as written in their columns (headCodeFigureFault), after a
 // code written in as many characters as its place's code (a record moved by
 // hand or its code mistyped is still one; the check names it at its first
 // head). A record left empty is one. A note, words, a pipe line's text or a

@@ -438,7 +438,7 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
                  std::to_string(img.endFileLine) + ", where only its head-code records belong: " + img.notRecordWhy +
                  ", so it is no head-code record; the file is not opened."};
         // A record taken out, or made a comment, would move every record
-        // after it onto another code: a record is aligned where it stands.
+        // after it onto another code: a record is put right where it stands.
         if (const std::string align =
                 headCodeRecordAdvice(img.movedLine, img.recordPlace, false, "in the file, and open it again");
             !align.empty())

@@ -70,7 +70,7 @@ struct QuickGridForm {
     // the chooser's order.
     int headCodeRow = 0;
 };
-// The form as the registers remember it (head code left empty).
+// The form as the registers remember it (no head code chosen).
 QuickGridForm rememberedQuickGridForm(const Session& s);
 // The head-code library's records as a project takes them (the blanks before
 // each aside), the first 32 characters of each, numbered as the project
