@@ -86,10 +86,54 @@ HeadCodeFigure figureIn(const std::string& record, HeadCodeColumns c, const char
 }
 } // namespace
 
+namespace {
+// The word written first at or after column index `from`: where it stands,
+// and its text (empty for none).
+struct Word {
+    std::size_t at = std::string::npos;
+    std::string text;
+};
+Word wordFrom(const std::string& record, std::size_t from) {
+    const std::size_t a = record.find_first_not_of(' ', from);
+    if (a == std::string::npos) return {};
+    const std::size_t b = record.find(' ', a);
+    return {a, record.substr(a, b == std::string::npos ? std::string::npos : b - a)};
+}
+
+// A figure whose columns are blank while a figure stands further on (in a
+// later figure's columns, in the blank column before the reference, or as
+// the reference's first word) was written a field too far right, as a tab
+// typed in an editor that expands it puts it: read as written, each figure
+// after it would be taken as another. A record with every figure blank holds
+// none to move, and reads as it always did.
+void blankBeforeAFigure(const std::string& record, int code, HeadCodeFigures& f) {
+    HeadCodeFigure* const figures[] = {&f.orifice, &f.kFactor, &f.minPressure};
+    if (f.orifice.text.empty() && f.kFactor.text.empty() && f.minPressure.text.empty()) return;
+    const std::size_t gap = std::size_t(headCodeReferenceCols(code).first - 2);
+    const bool gapHeld = gap < record.size() && record[gap] != ' ';
+    const bool referenceNumber = plainNumberText(wordFrom(record, gap + 1).text);
+    for (int i = 0; i < 3; ++i) {
+        HeadCodeFigure& blank = *figures[i];
+        if (!blank.text.empty() || !blank.cut.empty()) continue;
+        bool later = gapHeld || referenceNumber;
+        for (int j = i + 1; j < 3; ++j) later = later || !figures[j]->text.empty();
+        if (!later) continue;
+        const Word next = wordFrom(record, std::size_t(blank.cols.first - 1 + blank.cols.count));
+        if (next.text.empty()) continue;
+        const std::size_t first = next.at + 1, last = next.at + next.text.size();
+        blank.cut = "is blank, while \"" + cp1252ToUtf8(next.text) + "\" stands after it in " +
+                    (first == last ? "column " + std::to_string(first)
+                                   : "columns " + std::to_string(first) + " to " + std::to_string(last));
+    }
+}
+} // namespace
+
 HeadCodeFigures headCodeFigures(const std::string& record, int code) {
-    return {figureIn(record, headCodeOrificeCols(code), "orifice", true, true),
-            figureIn(record, headCodeKFactorReadCols(code), "K factor", false),
-            figureIn(record, headCodeMinPressureCols(code), "minimum pressure", true)};
+    HeadCodeFigures f{figureIn(record, headCodeOrificeCols(code), "orifice", true, true),
+                      figureIn(record, headCodeKFactorReadCols(code), "K factor", false),
+                      figureIn(record, headCodeMinPressureCols(code), "minimum pressure", true)};
+    blankBeforeAFigure(record, code, f);
+    return f;
 }
 
 std::string headCodeFigureNamed(const HeadCodeFigure& figure) {
@@ -101,6 +145,66 @@ std::string headCodeFigureCut(const std::string& record, int code) {
     for (const HeadCodeFigure& f : headCodeFigures(record, code))
         if (!f.cut.empty()) return headCodeFigureNamed(f) + " " + f.cut;
     return {};
+}
+
+std::string headCodeFiguresDiffer(const std::string& a, int codeA, const std::string& b, int codeB) {
+    const HeadCodeFigures fa = headCodeFigures(a, codeA), fb = headCodeFigures(b, codeB);
+    const HeadCodeFigure* x = fa.begin();
+    for (const HeadCodeFigure& y : fb) {
+        const std::string field = "its " + std::string(y.field);
+        if (x->text != y.text)
+            return field + " would read \"" + cp1252ToUtf8(y.text) + "\" where it reads \"" + cp1252ToUtf8(x->text) +
+                   "\"";
+        if (x->cut.empty() != y.cut.empty())
+            return field + (y.cut.empty() ? " would be read whole where it " + x->cut
+                                          : " would be read in part where it is read whole: it " + y.cut);
+        ++x;
+    }
+    return {};
+}
+
+std::string headCodeAligned(const std::string& record) {
+    const std::string t = Trim(record);
+    const std::string code = headCodeWrittenNumber(t);
+    if (code.empty() || !headCodeNumberText(code) || code.size() < 2 || code.size() > 3) return {};
+    const int columns = code.size() == 3 ? 100 : 1;
+    // Each figure's written width, its leading blank aside.
+    const std::size_t widths[] = {5, 7, 7};
+    std::string aligned = code;
+    std::string figures[3];
+    std::size_t at = code.size();
+    for (int i = 0; i < 3; ++i) {
+        const Word w = wordFrom(t, at);
+        if (w.text.size() >= widths[i] || !plainNumberText(w.text)) return {};
+        figures[i] = w.text;
+        aligned += std::string(widths[i] - w.text.size(), ' ') + w.text;
+        at = w.at + w.text.size();
+    }
+    if (const std::string rest = LTrim(t.substr(at)); !rest.empty()) aligned += " " + rest;
+    // Shown only where it reads as those figures, each whole.
+    const HeadCodeFigures f = headCodeFigures(aligned, columns);
+    if (f.orifice.text != figures[0] || f.kFactor.text != figures[1] || f.minPressure.text != figures[2] ||
+        !headCodeFigureCut(aligned, columns).empty())
+        return {};
+    return aligned;
+}
+
+std::string headCodeFigureColumnsText() {
+    const auto cols = [](HeadCodeColumns c) {
+        return std::to_string(c.first) + " to " + std::to_string(c.first + c.count - 1);
+    };
+    return "A head-code record holds each figure in its own columns: the orifice in columns " +
+           cols(headCodeOrificeCols(1)) + ", the K factor in columns " + cols(headCodeKFactorReadCols(1)) +
+           " and the minimum pressure in columns " + cols(headCodeMinPressureCols(1)) +
+           ", each one column further right from code 100 on.";
+}
+
+std::string headCodeAlignAdvice(const std::string& record, const std::string& where) {
+    const std::string t = headCodeFigureColumnsText();
+    if (const std::string aligned = headCodeAligned(record); !aligned.empty())
+        return t + " With its figures so aligned that record reads \"" + cp1252ToUtf8(aligned) + "\": align it so " +
+               where + ".";
+    return t + " Align the figures of that record so " + where + ".";
 }
 
 std::string headCodeOwner(const std::string& record, int code) {
@@ -128,8 +232,7 @@ std::string headCodeRenumbered(int code, const std::string& old) {
 
 std::string headCodeLoaded(int code, const std::string& line) {
     const std::string lead = LTrim(line);
-    const auto blank = lead.find(' ');
-    std::string r = RTrim(headCodeNumber(code) + (blank == std::string::npos ? " " + lead : lead.substr(blank)));
+    std::string r = RTrim(headCodeNumber(code) + lead.substr(headCodeWrittenNumber(lead).size()));
     if (r.size() < std::size_t(HeadCodeRecordWidth)) r.resize(std::size_t(HeadCodeRecordWidth), ' ');
     return r;
 }

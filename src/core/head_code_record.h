@@ -67,8 +67,9 @@ std::string headCodeColumns(const std::string& record, HeadCodeColumns c);
 // calculation, the Head codes tab, the printouts): the text of its columns,
 // blanks at either end aside. A figure is read only whole: `cut` is empty
 // when its columns hold it alone, else it says how they do not (a character
-// joined to it just before or after its columns, or a second group of
-// characters), and the record is no record.
+// joined to it just before or after its columns, a second group of
+// characters, or its columns blank while a figure stands after them), and
+// the record is no record.
 struct HeadCodeFigure {
     HeadCodeColumns cols;
     const char* field;
@@ -91,6 +92,22 @@ std::string headCodeFigureNamed(const HeadCodeFigure& figure);
 // Empty when every figure of the record is read whole; else why not, naming
 // the first figure that is not and its columns.
 std::string headCodeFigureCut(const std::string& record, int code);
+// The first figure that reads otherwise in record b (of code codeB) than in
+// record a (of code codeA), as "its K factor would read "57.00" where it
+// reads "7.00""; empty when all three read alike.
+std::string headCodeFiguresDiffer(const std::string& a, int codeA, const std::string& b, int codeB);
+// The record with the figures it holds aligned in their columns, as the
+// program writes them: its code (two or three digits), then the first three
+// words after it, each a plain number that fits its field, then the rest as
+// its reference. Empty where its figures cannot be told apart so.
+std::string headCodeAligned(const std::string& record);
+// Where each figure of a record belongs, as a sentence for a message.
+std::string headCodeFigureColumnsText();
+// What the designer is asked of a record whose figures do not stand in
+// their columns: where each belongs, the record aligned where its figures
+// can be told apart, and to align it `where` ("in the file, and open it
+// again").
+std::string headCodeAlignAdvice(const std::string& record, const std::string& where);
 // The number in those columns, blanks trimmed; 0 past the end of the record.
 double headCodeValue(const std::string& record, HeadCodeColumns c);
 
@@ -103,10 +120,11 @@ std::string headCodeRecordAsRead(const std::string& line);
 // and up to 31 characters after the old record's first blank (the whole old
 // record when it has none). The fields keep their columns.
 std::string headCodeRenumbered(int code, const std::string& old);
-// The record of row `code` that Load takes from a library line: the new code,
-// then the line from its first blank on (the fields keep their columns),
-// padded with blanks to HeadCodeRecordWidth; HeadCodeReferenceCuts::keep
-// then cuts it to what a project keeps.
+// The record of row `code` that Load takes from a library line: the new code
+// in place of the line's own number (leading blanks aside), then the rest of
+// the line (the fields keep their columns), padded with blanks to
+// HeadCodeRecordWidth; HeadCodeReferenceCuts::keep then cuts it to what a
+// project keeps.
 std::string headCodeLoaded(int code, const std::string& line);
 // What a project file would not keep of the reference of a record that
 // stands in its final columns: the text past HeadCodeRecordWidth up to the

@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/uihost.h"
 #include "platform/text.h"
+#include "platform/text_encoding.h"
 
 namespace qor {
 
@@ -310,9 +311,21 @@ LastStateImage parseLastState(const std::string& bytes) {
             lastBlock = in.context;
         }
         if (startsNoCase(l, "HEAD")) {
-            std::string rec = l;
-            if (rec.size() >= 23 && rec[22] == '.') rec.insert(20, " ");
-            rec = rec.size() > 5 ? rec.substr(5) : std::string();
+            // The record starts after "HEAD" and one more character; blanks
+            // typed before it are no part of it, as no reader of records
+            // takes them. The old layout's record (a point in its 18th
+            // character) gets a blank after its 15th.
+            std::string rec = l.size() > 5 ? LTrim(l.substr(5)) : std::string();
+            if (rec.size() >= 18 && rec[17] == '.') rec.insert(15, " ");
+            // What a project and the library made from it keep of the record
+            // reads as the record does: cut, its figures would reach the
+            // heads as no one wrote them.
+            const int code = std::min(int(img.heads.size()) + 1, MaxHeadCodes);
+            if (const std::string differ = headCodeFiguresDiffer(rec, code, headCodeCut(rec, HeadCodeRecordWidth), code);
+                !differ.empty())
+                throw Fault{"line " + std::to_string(in.lineNumber()) + " holds the head-code record \"" +
+                            utf8FromText(rec) + "\", which cut to the " + std::to_string(HeadCodeRecordWidth) +
+                            " characters a project keeps of it reads otherwise: " + differ};
             // A 401st or later record replaces record 400.
             if (int(img.heads.size()) < MaxHeadCodes) img.heads.push_back(rec);
             else img.heads.back() = rec;

@@ -292,6 +292,15 @@ std::size_t readPlainNumber(std::string_view text, double& value) {
     return sign + std::size_t(ptr - t.data());
 }
 
+bool plainNumberText(std::string_view text) {
+    // The blanks Val passes over (a tab among them) change no value.
+    const std::size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return false;
+    const std::string_view t = text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
+    double v = 0;
+    return readPlainNumber(t, v) == t.size() && isWholeNumber(t);
+}
+
 namespace {
 
 // A mark as the program's text when it is one letter: its Windows-1252 byte,

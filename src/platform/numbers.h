@@ -42,6 +42,11 @@ std::string strNumSingle(float value);
 // hexadecimal are no number. Gives how many characters it took, 0 when no
 // number starts there or it is beyond a double.
 std::size_t readPlainNumber(std::string_view text, double& value);
+// True when the text, blanks at either end aside, is a number written
+// plainly, as a composed line or the project data writes one: digits with a
+// sign, a point and an exponent "E" at most. "&H10", "1d2" and "5e" read as
+// numbers but are no plain number.
+bool plainNumberText(std::string_view text);
 
 // Where a figure in the user's regional form goes: what the target can
 // hold decides which of the locale's marks it gets.

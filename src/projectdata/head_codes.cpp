@@ -147,34 +147,29 @@ int saveHeadCode(Session& s, int selected, const std::array<std::string, 4>& typ
 }
 
 namespace {
-// The lines of a library's text that Load takes as records, each with its
-// line in the file: a blank line is no head code.
-void libraryRecordLines(const std::string& text, std::vector<std::string>& lines, std::vector<int>& lineNos) {
-    const std::vector<std::string> fileLines = splitFileLines(text);
-    for (std::size_t i = 0; i < fileLines.size(); ++i) {
-        if (fileLines[i].find_first_not_of(" \t") == std::string::npos) continue;
-        lines.push_back(fileLines[i]);
-        lineNos.push_back(int(i) + 1);
-    }
-}
-
 // The bytes a Save would write, read back as Load reads them into an empty
-// project: why Load would refuse them, or take other records than these,
-// said as "it would …"; empty when Load takes the records as they stand.
+// project: why Load would refuse them, or take other records than these, or
+// read other figures from them than the project does, said as "it would …";
+// empty when Load takes the records as they stand.
 std::string libraryNotReadBack(const std::string& bytes, const std::vector<std::string>& records) {
     if (std::string no = headCodeLibraryNotRead(bytes); !no.empty()) return no;
-    std::vector<std::string> lines;
-    std::vector<int> lineNos;
-    libraryRecordLines(decodeFileText(bytes).text, lines, lineNos);
+    const LibraryRecordLines lib = libraryRecordLines(decodeFileText(bytes).text);
+    const std::vector<std::string>& lines = lib.lines;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int code = int(i) + 1;
         if (i >= lines.size() || lines[i] != records[i])
             return "head code " + std::to_string(code) + "'s record " + asItStands(records[i]) +
                    " would not read back as it stands" +
                    (i < lines.size() ? ": Load would take " + asItStands(lines[i]) + " in its place" : "");
-        if (const std::string no = libraryLineNoRecord(lines[i], lineNos[i], headCodeLoaded(code, lines[i]), code);
-            !no.empty())
-            return "it would hold, as head code " + std::to_string(code) + ", a record that " + no;
+        const HeadCodeLine read = headCodeLine(lines[i], code, true);
+        if (!read.why.empty())
+            return "it would hold, as head code " + std::to_string(code) + ", a record that " +
+                   libraryLineNoRecord(lines[i], lib.lineNos[i], read.why);
+        // The same text is not the same record where the project reads it in
+        // other columns than Load would (blanks before its code, say).
+        if (const std::string differ = headCodeFiguresDiffer(records[i], code, read.record, code); !differ.empty())
+            return "head code " + std::to_string(code) + "'s record \"" + cp1252ToUtf8(records[i]) +
+                   "\" would read back as another: loaded, " + differ + " in the project";
     }
     if (lines.size() > records.size())
         return "it would hold " + std::to_string(lines.size()) + " records where the project holds " +
@@ -190,9 +185,8 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
     case LibraryRead::Missing: fileError(s, "cmdLoad_Click", "File not found", 53, 2, path); return -1;
     case LibraryRead::Refused: return -1; // binary, cut off or unreadable: said, and nothing taken
     }
-    std::vector<std::string> lines;
-    std::vector<int> lineNos; // each record's line in the file
-    libraryRecordLines(bytes, lines, lineNos);
+    const LibraryRecordLines lib = libraryRecordLines(bytes);
+    const std::vector<std::string>& lines = lib.lines;
     const int count = headCodeCount(s);
     if (count + int(lines.size()) > MaxHeadCodeRecords) {
         msgBox(s, "The library holds " + std::to_string(lines.size()) + " head codes and the project " +
@@ -204,16 +198,21 @@ int loadHeadCodeLibrary(Session& s, const std::string& path) {
     // The fields keep their columns: only the code in front is replaced, so
     // a record loaded reads back like one stored here. A line read as no
     // record, a figure cut among them, loads nothing: taken, the heads of its
-    // code would take values no one wrote.
+    // code would take values no one wrote. A line is judged as File > New
+    // judges it, in the columns of the number it is written with.
     std::vector<std::string> loaded;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int code = count + int(i) + 1;
-        loaded.push_back(headCodeLoaded(code, lines[i]));
-        if (const std::string no = libraryLineNoRecord(lines[i], lineNos[i], loaded.back(), code); !no.empty()) {
-            msgBox(s, toNativePath(path) + " " + no + ".\r\n\r\nNo head code has been loaded.", MsgButtons::OK,
-                   MsgIcon::Exclamation, HeadCodesTitle);
+        HeadCodeLine read = headCodeLine(lines[i], code, true);
+        if (!read.why.empty()) {
+            std::string advice = headCodeRecordAdvice(lines[i], code, true, "in the library, and load it again");
+            if (!advice.empty()) advice = " " + advice;
+            msgBox(s, toNativePath(path) + " " + libraryLineNoRecord(lines[i], lib.lineNos[i], read.why) +
+                          ".\r\n\r\nNo head code has been loaded." + advice,
+                   MsgButtons::OK, MsgIcon::Exclamation, HeadCodesTitle);
             return 0;
         }
+        loaded.push_back(std::move(read.record));
     }
     int n = count;
     HeadCodeReferenceCuts cuts;

@@ -22,6 +22,8 @@ constexpr const char* Object = "QORF03";
 constexpr const char* Procedure = "Fnew_Click";
 constexpr int MaxLibraryRecords = 400;
 
+std::string advised(const std::string& advice) { return advice.empty() ? advice : "\r\n\r\n" + advice; }
+
 void readUserLibrary(Session& s) {
     for (auto& h : s.HeadCodeTable) h.clear();
     int n = 0;
@@ -34,17 +36,18 @@ void readUserLibrary(Session& s) {
         // its records is taken.
         refused = readHeadCodeLibrary(s, path, bytes) == LibraryRead::Refused;
         HeadCodeReferenceCuts cuts;
-        const std::vector<std::string> lines = splitFileLines(bytes);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            if (n >= MaxLibraryRecords) break;
-            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        const LibraryRecordLines lib = libraryRecordLines(bytes);
+        for (std::size_t i = 0; i < lib.lines.size() && n < MaxLibraryRecords; ++i) {
+            const std::string& line = lib.lines[i];
             // A line read as no record, a figure cut among them, gives no
             // record: the library is refused as a whole, as it would be read
-            // in part.
-            if (const std::string no = libraryLineNoRecord(line, int(i) + 1, headCodeRecordAsRead(line), n + 1);
-                !no.empty()) {
-                msgBox(s, toNativePath(resolvePath(path)) + " " + no + "; none of its head codes is taken.",
+            // in part. The record taken is the one the check read.
+            const HeadCodeLine read = headCodeLine(line, n + 1);
+            if (!read.why.empty()) {
+                msgBox(s, toNativePath(resolvePath(path)) + " " + libraryLineNoRecord(line, lib.lineNos[i], read.why) +
+                              "; none of its head codes is taken." +
+                              advised(headCodeRecordAdvice(line, n + 1, false,
+                                                            "in the library, and start the new project again")),
                        MsgButtons::OK, MsgIcon::Exclamation, "Error: Head Codes");
                 for (auto& h : s.HeadCodeTable) h.clear();
                 n = 0;
@@ -52,7 +55,7 @@ void readUserLibrary(Session& s) {
                 return;
             }
             ++n;
-            s.HeadCodeTable[size_t(n)] = cuts.keep(line, n);
+            s.HeadCodeTable[size_t(n)] = cuts.keep(read.record, n);
         }
         if (cuts.any())
             msgBox(s, cuts.message(toNativePath(resolvePath(path))), MsgButtons::OK, MsgIcon::Information,

@@ -35,15 +35,6 @@ double fieldVal(std::string_view text, bool& beyond) {
     }
 }
 
-bool plainNumberText(std::string_view text) {
-    // The blanks Val passes over (a tab among them) change no value.
-    const std::size_t a = text.find_first_not_of(" \t\r\n");
-    if (a == std::string_view::npos) return false;
-    const std::string_view t = text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
-    double v = 0;
-    return readPlainNumber(t, v) == t.size() && isWholeNumber(t);
-}
-
 bool outsideWhole(double value) {
     const double r = std::nearbyint(value);
     return !(r >= -32768 && r <= 32767);

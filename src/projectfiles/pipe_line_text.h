@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/head_code_record.h"
+#include "platform/numbers.h" // plainNumberText
 
 namespace qor {
 
@@ -76,11 +77,6 @@ struct KeptNumber {
     bool outside = false;
 };
 KeptNumber keptFieldVal(std::string_view text, FieldKind kind);
-// True when the text, blanks at either end aside, is a number written
-// plainly, as a composed line or the project data writes one: digits with a
-// sign, a point and an exponent "E" at most. "&H10", "1d2" and "5e" read as
-// numbers but are no plain number.
-bool plainNumberText(std::string_view text);
 // True when a number rounds to a whole number beyond 16 bits.
 bool outsideWhole(double value);
 
@@ -134,9 +130,9 @@ enum class HeadColumnFault { None, NotANumber, Negative, Cut };
 HeadColumnFault headCodeFigureFault(const HeadCodeFigure& figure);
 
 // The one judgement of what text is the head-code record of a code's place
-// (record as headCodeRecordAsRead gives it): one whose orifice, K factor
-// and minimum pressure the check takes whole as written in their columns
-// (headCodeFigureFault), after a
+// (the record without the blanks before it; headCodeLine reads a line of a
+// file by it): one whose orifice, K factor and minimum pressure the check
+// takes whole as written in their columns (headCodeFigureFault), after a
 // code written in as many characters as its place's code (a record moved by
 // hand or its code mistyped is still one; the check names it at its first
 // head). A record left empty is one. A note, words, a pipe line's text or a

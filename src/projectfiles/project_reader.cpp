@@ -436,8 +436,16 @@ void reportProblem(const Session& s, ReadProblem p, const ProjectFileImage& img,
              fileErrorDescription(err::BadFileMode) + ": " + name + " holds " + img.movedText + " on its line " +
                  std::to_string(img.faultLine) + ", after its \"END\" line on its line " +
                  std::to_string(img.endFileLine) + ", where only its head-code records belong: " + img.notRecordWhy +
-                 ", so it is no head-code record; the file is not opened. Take that line out of the file, or move "
-                 "it above the \"END\" line as a comment line (beginning with \"'\"), and open it again."};
+                 ", so it is no head-code record; the file is not opened."};
+        // A record taken out, or made a comment, would move every record
+        // after it onto another code: a record is put right where it stands.
+        if (const std::string align =
+                headCodeRecordAdvice(img.movedLine, img.recordPlace, false, "in the file, and open it again");
+            !align.empty())
+            f.description += " " + align;
+        else
+            f.description += " Take that line out of the file, or move it above the \"END\" line as a comment line "
+                             "(beginning with \"'\"), and open it again.";
         break;
     case ReadProblem::RecordOutOfPlace: {
         const std::string& written = img.recordNumbered;
@@ -716,16 +724,21 @@ ReadProblem parseProjectFile(const std::string& fileBytes, ProjectFileImage& img
         }
         if (skipBlanks && blank(a)) continue;
         if (img.records.size() >= std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
-        const std::string record = headCodeRecordAsRead(a.line);
-        if (!readsAsHeadCodeRecord(record, int(img.records.size()) + 1, &img.notRecordWhy)) {
+        const int place = int(img.records.size()) + 1;
+        const HeadCodeLine read = headCodeLine(a.line, place);
+        if (!read.why.empty()) {
+            img.notRecordWhy = read.why;
             img.faultLine = a.fileLine;
             img.movedText = asItStands(a.line);
+            img.movedLine = a.line;
+            img.recordPlace = place;
             return ReadProblem::NoHeadCodeRecord;
         }
+        const std::string record = headCodeRecordAsRead(read.record);
         // Beyond the records line 1 counts a record was added by hand: the
         // heads of its place's code would take figures written for another
         // code, or none, where it is numbered otherwise.
-        if (const int place = int(img.records.size()) + 1; place > img.countOnLine1 && !headCodeInPlace(record, place)) {
+        if (place > img.countOnLine1 && !headCodeInPlace(record, place)) {
             img.faultLine = a.fileLine;
             img.movedText = asItStands(a.line);
             img.recordPlace = place;
@@ -885,8 +898,10 @@ int lineNotReadBack(const std::string& text, int version, std::string& why) {
     return 0;
 }
 
-ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img) {
-    img.records = splitFileLines(libraryBytes);
+ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& img, std::vector<int>& libraryLines) {
+    LibraryRecordLines lib = libraryRecordLines(libraryBytes);
+    img.records = std::move(lib.lines);
+    libraryLines = std::move(lib.lineNos);
     if (img.records.size() > std::size_t(MaxHeadCodeRecords)) return ReadProblem::TooManyRecords;
     img.headCodeCount = int(img.records.size());
     return ReadProblem::None;
@@ -915,11 +930,65 @@ void reportLibraryProblem(const Session& s, ReadProblem p, int line, const std::
 
 } // namespace
 
-std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& record, int code) {
-    std::string why;
-    if (readsAsHeadCodeRecord(record, code, &why)) return {};
+LibraryRecordLines libraryRecordLines(const std::string& text) {
+    LibraryRecordLines r;
+    const std::vector<std::string> lines = splitFileLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (trimBlanksAndTabs(lines[i]).empty()) continue;
+        r.lines.push_back(lines[i]);
+        r.lineNos.push_back(int(i) + 1);
+    }
+    return r;
+}
+
+namespace {
+// The code whose columns a line is judged in: its place's, or, for a line
+// Load renumbers, that of the number it is written with (one of no code's
+// width, its place's).
+int judgedAsCode(const std::string& written, int code, bool renumbered) {
+    const std::size_t width = headCodeWrittenNumber(written).size();
+    return !renumbered ? code : width == 2 ? 1 : width == 3 ? 100 : code;
+}
+} // namespace
+
+HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered) {
+    HeadCodeLine r;
+    const std::string written = LTrim(line);
+    const int own = judgedAsCode(written, code, renumbered);
+    if (!readsAsHeadCodeRecord(written, own, &r.why)) return r;
+    const std::string record = renumbered ? headCodeLoaded(code, written) : written;
+    // Stored as checked: what a project keeps of the record reads as the
+    // line does, or the heads would take figures the check never saw.
+    const std::string kept = headCodeRecordAsRead(record);
+    std::string keptWhy;
+    if (!readsAsHeadCodeRecord(kept, code, &keptWhy)) {
+        r.why = "cut to the " + std::to_string(HeadCodeRecordWidth) + " characters a project keeps of it, " + keptWhy;
+        return r;
+    }
+    if (const std::string differ = headCodeFiguresDiffer(written, own, kept, code); !differ.empty()) {
+        r.why = "cut to the " + std::to_string(HeadCodeRecordWidth) + " characters a project keeps of it, " + differ +
+                " as written";
+        return r;
+    }
+    r.record = record;
+    return r;
+}
+
+std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& why) {
     return "holds " + asItStands(line) + " on its line " + std::to_string(lineNo) + ": " + why +
            ", so it is no head-code record";
+}
+
+std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where) {
+    const std::string written = headCodeWrittenNumber(line);
+    const int own = judgedAsCode(LTrim(line), code, renumbered);
+    if (written.empty() || !headCodeNumberText(written) || written.size() != headCodeNumber(own).size()) return {};
+    // A figure that is no number, or below 0, stands where it belongs.
+    for (const HeadCodeFigure& f : headCodeFigures(LTrim(line), own))
+        if (const HeadColumnFault fault = headCodeFigureFault(f);
+            fault == HeadColumnFault::NotANumber || fault == HeadColumnFault::Negative)
+            return headCodeFigureColumnsText() + " Put the figures of that record right " + where + ".";
+    return headCodeAlignAdvice(line, where);
 }
 
 ReadProblem headCodeLibraryProblem(const std::string& bytes, int& line) {
@@ -969,6 +1038,10 @@ LibraryRead readHeadCodeLibrary(const Session& s, const std::string& path, std::
     return LibraryRead::Ok;
 }
 
+namespace {
+std::string advised(const std::string& advice) { return advice.empty() ? advice : ". " + advice; }
+} // namespace
+
 bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage& img) {
     std::string bytes;
     if (!readWithDialogs(s, file, bytes)) return false;
@@ -982,18 +1055,24 @@ bool loadProjectFile(const Session& s, const std::string& file, ProjectFileImage
             reportLibraryProblem(s, p, line, libraryPath, library);
             return false;
         }
-        problem = addLibraryRecords(decodeFileText(library).text, img);
+        std::vector<int> libraryLines;
+        problem = addLibraryRecords(decodeFileText(library).text, img, libraryLines);
         // The records are saved with the project after its "END" line, where
         // a line the check reads as no record refuses the file.
         for (std::size_t k = 0; problem == ReadProblem::None && k < img.records.size(); ++k) {
             const int code = int(k) + 1;
-            const std::string no =
-                libraryLineNoRecord(img.records[k], code, headCodeRecordAsRead(img.records[k]), code);
-            if (no.empty()) continue;
-            const FileFailure f{err::BadFileMode, fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
-                                                      " takes its head codes from " +
-                                                      toNativePath(resolvePath(libraryPath)) + ", which " + no +
-                                                      "; the file is not opened"};
+            HeadCodeLine read = headCodeLine(img.records[k], code);
+            if (read.why.empty()) {
+                img.records[k] = std::move(read.record);
+                continue;
+            }
+            const FileFailure f{err::BadFileMode,
+                                fileErrorDescription(err::BadFileMode) + ": " + ReturnFileName(file) +
+                                    " takes its head codes from " + toNativePath(resolvePath(libraryPath)) +
+                                    ", which " + libraryLineNoRecord(img.records[k], libraryLines[k], read.why) +
+                                    "; the file is not opened" +
+                                    advised(headCodeRecordAdvice(img.records[k], code, false,
+                                                                  "in the library, and open the file again"))};
             showFileFailure(s, f, appTitle(s), 10);
             WriteErrorLog(s, f.description, "QOR readin", f.code, nullptr);
             return false;

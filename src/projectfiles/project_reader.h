@@ -77,8 +77,10 @@ struct ProjectFileImage {
     int recordPlace = 0;                // RecordOutOfPlace: the code whose place the record stands in,
     std::string recordNumbered;         // and the code it is written with
     // NoHeadCodeRecord: why the line after "END" (faultLine, movedText as it
-    // stands) is no head-code record.
+    // stands, movedLine as read, recordPlace the code of its place) is no
+    // head-code record.
     std::string notRecordWhy;
+    std::string movedLine;
 };
 
 enum class ReadProblem {
@@ -132,14 +134,47 @@ bool endsProjectLines(const std::string& line);
 int lineNotReadBack(const std::string& text, int version, std::string& why);
 
 // Takes the bytes of a project file apart. For the old layout the head-code
-// records are the lines of libraryBytes (user.hcl), unchanged.
+// records are the record lines of libraryBytes (user.hcl, libraryRecordLines),
+// each with its line in libraryLines; loadProjectFile reads each by
+// headCodeLine.
 ReadProblem parseProjectFile(const std::string& bytes, ProjectFileImage& image);
-ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& image);
+ReadProblem addLibraryRecords(const std::string& libraryBytes, ProjectFileImage& image,
+                              std::vector<int>& libraryLines);
 
-// What a library's line, taken as the record of `code` (record: as that code
-// takes it), is not: empty when it reads as a head-code record; else
-// "holds <the line> on its line <lineNo>: <why>, so it is no head-code record".
-std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& record, int code);
+// The lines of a head-code library's text that hold records, each with its
+// line in the file. A line of blanks and tabs alone is no record and takes
+// no code: every road that numbers a library's records (File > New, the old
+// layout, Load, Quick Grid's chooser) numbers them so.
+struct LibraryRecordLines {
+    std::vector<std::string> lines;
+    std::vector<int> lineNos;
+};
+LibraryRecordLines libraryRecordLines(const std::string& text);
+
+// A line of a head-code library, or after a project file's "END", read as
+// the record of `code`. The record is the line without the blanks before it
+// (renumbered: with `code` in place of its own number, as Load takes it),
+// and what is checked is what is stored: the line is judged in the columns
+// of its own number (readsAsHeadCodeRecord), and the record a project keeps
+// of it (its first HeadCodeRecordWidth characters) must read the same
+// figures. `why` is empty when both hold; else it says why not, and the
+// record is empty.
+struct HeadCodeLine {
+    std::string record;
+    std::string why;
+};
+HeadCodeLine headCodeLine(const std::string& line, int code, bool renumbered = false);
+
+// "holds <the line> on its line <lineNo>: <why>, so it is no head-code
+// record", for a message naming the library.
+std::string libraryLineNoRecord(const std::string& line, int lineNo, const std::string& why);
+// Where a line refused as no record is a record (it begins with a code of
+// the width it is judged at, headCodeLine) whose figures are at fault, what
+// the designer is asked to do `where` ("in the file, and open it again"):
+// align a figure that stands out of its columns (headCodeAlignAdvice), or
+// put right one that is no number; else empty. Never to take the record
+// out: every record after it would move onto another code.
+std::string headCodeRecordAdvice(const std::string& line, int code, bool renumbered, const std::string& where);
 
 // A head-code library (*.hcl) as the program reads it: None, Binary, or
 // UnendedLine (line then names the line it was cut inside).

@@ -186,10 +186,7 @@ std::vector<std::string> quickGridHeadCodes(const Session& s, const std::string&
     std::string bytes;
     // A library cut off or no text has been named, as File > New names it.
     if (readHeadCodeLibrary(s, libraryPath, bytes) != LibraryRead::Ok) return out;
-    for (const std::string& line : splitFileLines(bytes)) {
-        if (Trim(line).empty()) continue;
-        out.push_back(headCodeCut(line, HeadCodeEntryWidth));
-    }
+    for (const std::string& line : libraryRecordLines(bytes).lines) out.push_back(headCodeCut(LTrim(line), HeadCodeEntryWidth));
     return out;
 }
 
@@ -231,7 +228,7 @@ QuickGridInputs storeQuickGridForm(Session& s, const QuickGridForm& form) {
     in.backSize = wholeOf(slot(qg::BackTrackSize));
     in.areaMode = form.mostFavourable ? 2 : 1;
     in.roofMode = form.slopesTopBottom ? 2 : 1;
-    in.headCode = int(roundHalfEven(Val(headCodeWrittenNumber(form.headCode))));
+    in.headCode = form.headCodeRow;
     sd[std::size_t(QuickGridHeadCode)] = strNum(in.headCode);
     in.esfr = upperAscii(in.name).find("ESFR") != std::string::npos;
     s.IntVars[iv::HeadSelectionOn] = 0;
@@ -553,7 +550,7 @@ bool runQuickGrid(Session& s, const QuickGridForm& form, const std::function<voi
         return false;
     }
     // Heads of code 0 have no K factor: there is no project without a code.
-    if (wholeOf(headCodeWrittenNumber(form.headCode)) < 1) {
+    if (form.headCodeRow < 1) {
         msgBox(s,
                "Choose the head code of the heads first.\r\nThe list holds the head codes of " +
                    toNativePath(userLibraryPath(s)) + ".",

@@ -65,13 +65,17 @@ struct QuickGridForm {
     std::array<std::string, qg::Count> boxes;
     bool mostUnfavourable = false, mostFavourable = false; // Option1, Option2
     bool slopesLeftRight = false, slopesTopBottom = false; // Option3, Option4
-    std::string headCode;                                  // Combo1's text
+    // The chosen entry of Combo1, counted from 1 (0 for none): the head code
+    // of the heads, since the project reads its records from the library in
+    // the chooser's order.
+    int headCodeRow = 0;
 };
-// The form as the registers remember it (head code left empty).
+// The form as the registers remember it (no head code chosen).
 QuickGridForm rememberedQuickGridForm(const Session& s);
-// The head-code library's records, the first 32 characters of each; blank
-// lines are no records. Empty when there is no file, or when it cannot be
-// read or is no whole library (said once, naming the file).
+// The head-code library's records as a project takes them (the blanks before
+// each aside), the first 32 characters of each, numbered as the project
+// numbers them (libraryRecordLines). Empty when there is no file, or when it
+// cannot be read or is no whole library (said once, naming the file).
 std::vector<std::string> quickGridHeadCodes(const Session& s, const std::string& libraryPath);
 
 // The inputs as generation takes them, read back from the registers.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "checker_project.h"
+#include "core/head_code_record.h"
 #include "platform/text.h"
 #include "support/header_lines_in.h"
 
@@ -184,6 +185,18 @@ TEST(HeadChecks, AKFactorThatIsNoPlainZeroIsQuotedInItsWarning) {
         EXPECT_TRUE(contains(pr.s().sd[sdv::WarningsText], c.summary + "\r\n")) << pr.s().sd[sdv::WarningsText];
         EXPECT_EQ(pr.n().HeadFloats(1, hf::KFactor), 1.0);
     }
+    // From code 100 on the K factor stands one column further right: it is
+    // quoted from its own columns, whole.
+    CheckerProject pr;
+    for (int code = 4; code < 100; ++code) pr.s().HeadCodeTable[std::size_t(code)] = makeHeadCodeRecord(code, 15, 80, 0.5, "", "");
+    pr.s().HeadCodeTable[100] = "100 10.0 0.00499  0.50 test head";
+    pr.s().IntVars[iv::HeadCodeCount] = 100;
+    pr.lines({"10 20 25 1 E 1 0 100 9"});
+    pr.check(CheckMode::Full);
+    ASSERT_FALSE(pr.shown.empty());
+    EXPECT_EQ(pr.shown.back().problem, "[Error 12] Head code 100 has a 'k' factor of \"0.00499\", read as .00499, so will "
+                                       "require an infinite pressure!");
+    EXPECT_EQ(pr.n().HeadFloats(1, hf::KFactor), 1.0);
 }
 
 // A head area of "0" (a head that sprays no area) is no fault: no warning,

@@ -174,5 +174,90 @@ TEST(HeadCodeRecord, AFigureRunningPastItsColumnsIsNamedAndNotRead) {
     }
 }
 
+// A figure's columns blank while a figure stands after them (in a later
+// figure's columns, in the blank column before the reference, or as the
+// reference's first word) make the record no record, naming the blank
+// figure and where the figure after it stands: as a record typed with tabs
+// and saved by an editor that expands them, or a pressure typed a column or
+// a field too far right. At code 100 every column is one further right. A
+// record with every figure blank, or a blank figure with only words after
+// it, reads as it always did.
+TEST(HeadCodeRecord, AFigureWrittenAFieldTooFarRightIsNamed) {
+    const struct {
+        int code;
+        std::string record;
+        std::string cut; // empty: read as written
+        std::array<const char*, 3> read;
+    } cases[] = {
+        {1, "01      15.0    80.00   0.35 K80 Pend",
+         "its orifice (columns 4 to 7) is blank, while \"15.0\" stands after it in columns 9 to 12", {"", "15.0", "80.00"}},
+        {1, "01 15.0  80.00       1 K80 Pend",
+         "its minimum pressure (columns 16 to 21) is blank, while \"1\" stands after it in column 22",
+         {"15.0", "80.00", ""}},
+        {1, "01 15.0  80.00         1.00 K80",
+         "its minimum pressure (columns 16 to 21) is blank, while \"1.00\" stands after it in columns 24 to 27",
+         {"15.0", "80.00", ""}},
+        {1, "01 15.0          0.50 STD",
+         "its K factor (columns 9 to 15) is blank, while \"0.50\" stands after it in columns 18 to 21",
+         {"15.0", "", "0.50"}},
+        {1, "01        80.00",
+         "its orifice (columns 4 to 7) is blank, while \"80.00\" stands after it in columns 11 to 15",
+         {"", "80.00", ""}},
+        {100, "100 12.9   +74.8      3 Std",
+         "its minimum pressure (columns 17 to 22) is blank, while \"3\" stands after it in column 23",
+         {"12.9", "+74.8", ""}},
+        {100, "100      15.0    80.00   0.35 K80",
+         "its orifice (columns 5 to 8) is blank, while \"15.0\" stands after it in columns 10 to 13",
+         {"", "15.0", "80.00"}},
+        // Read as they always were.
+        {1, "01", "", {"", "", ""}},
+        {1, "01                    80.00 K80", "", {"", "", ""}},
+        {1, "01 15.0  80.00         K80 1.00", "", {"15.0", "80.00", ""}},
+        {1, "01 15.0  80.00   0.50 1.00", "", {"15.0", "80.00", "0.50"}},
+        {100, "100 15.0  80.00   0.50 2 heads", "", {"15.0", "80.00", "0.50"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.record + "\"");
+        const HeadCodeFigures f = headCodeFigures(c.record, c.code);
+        EXPECT_EQ(f.orifice.text, c.read[0]);
+        EXPECT_EQ(f.kFactor.text, c.read[1]);
+        EXPECT_EQ(f.minPressure.text, c.read[2]);
+        EXPECT_EQ(headCodeFigureCut(c.record, c.code), c.cut);
+    }
+}
+
+// A record whose figures stand out of their columns is shown with them
+// aligned as the program writes them, where its figures can be told apart
+// (a code of two or three digits, then three plain numbers that fit their
+// fields), its reference after them; otherwise nothing is shown.
+TEST(HeadCodeRecord, ARecordIsShownAlignedWhereItsFiguresCanBeToldApart) {
+    const struct {
+        std::string record, aligned;
+    } cases[] = {
+        {"01 8.5 57.00     0.35", "01  8.5  57.00   0.35"},
+        {"01      15.0    80.00   0.35 K80 Pend", "01 15.0  80.00   0.35 K80 Pend"},
+        {"   07 15.0 80.00 0.5", "07 15.0  80.00    0.5"},
+        {"100 12.9   +74.8      3 Std", "100 12.9  +74.8      3 Std"},
+        {"02 11.0      115.2      0.50 K115   x", "02 11.0  115.2   0.50 K115   x"},
+        {"01 15.0  80.00   0.50 STD1", "01 15.0  80.00   0.50 STD1"},
+        {"01 8.557.00 0.35", ""},            // two figures joined
+        {"01 15.0 80.00 K80", ""},           // two figures only
+        {"01 115.0 80.00 0.35", ""},         // an orifice wider than its columns
+        {"01 15.0 1150.000 0.35", ""},       // a K factor wider than its columns
+        {"01 15.0 8O.00 0.35", ""},          // no number
+        {"1 15.0 80.00 0.35", ""},           // a code of no code's width
+        {"' sprinklers of level 2", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(headCodeAligned(c.record), c.aligned) << c.record;
+    EXPECT_EQ(headCodeAlignAdvice("01 8.5 57.00     0.35", "in the file, and open it again"),
+              "A head-code record holds each figure in its own columns: the orifice in columns 4 to 7, the K factor in "
+              "columns 9 to 15 and the minimum pressure in columns 16 to 21, each one column further right from code "
+              "100 on. With its figures so aligned that record reads \"01  8.5  57.00   0.35\": align it so in the "
+              "file, and open it again.");
+    EXPECT_EQ(headCodeAlignAdvice("01 8.557.00 0.35", "in the file, and open it again"),
+              headCodeFigureColumnsText() + " Align the figures of that record so in the file, and open it again.");
+}
+
 } // namespace
 } // namespace qor::test

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+#include "core/head_code_record.h"
 #include "core/last_state.h"
 #include "core/startup_defaults.h"
 #include "platform/file_write.h"
@@ -130,6 +131,36 @@ TEST_F(LastStateFixture, SupplyAndHeadCountsAreCapped) {
     // The user's head-code library is made from the records.
     EXPECT_EQ(test::readFile(prog / "Library" / "user.hcl"),
               "01 10.0 80.0000  0.500 old rec\r\n02 123456789012 34.5 old\r\n");
+}
+
+// A "HEAD" line's record starts at its first character after "HEAD" and
+// one more, blanks typed before it aside: the table and the library made
+// from it hold the record as every road reads it, its figures in their
+// columns, whatever the blanks after "HEAD"; the old layout's record (its
+// point in the record's 18th character) gets its blank after its 15th so.
+TEST_F(LastStateFixture, AHeadLineIsReadAsWrittenWhateverTheBlanksAfterHead) {
+    for (int blanks = 1; blanks <= 12; ++blanks) {
+        SCOPED_TRACE(std::to_string(blanks) + " blanks after HEAD");
+        std::filesystem::remove_all(prog / "Library");
+        const std::string after(std::size_t(blanks), ' ');
+        test::writeFile(prog / "qorlast.txt", head() + "HEAD" + after + "01 15.0  80.00   0.50 STD1\r\nHEAD" + after +
+                                                  "02 12345678901234.5 old\r\n");
+        Session r;
+        ui.attach(r);
+        r.ProgramFolder = prog.str();
+        ui.host.clear();
+        ReadInQORLast(r);
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        ASSERT_EQ(r.IntVars[iv::HeadCodeCount], 2);
+        EXPECT_EQ(r.HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+        EXPECT_EQ(r.HeadCodeTable[2], "02 123456789012 34.5 old");
+        const HeadCodeFigures f = headCodeFigures(r.HeadCodeTable[1], 1);
+        EXPECT_EQ(f.orifice.text, "15.0");
+        EXPECT_EQ(f.kFactor.text, "80.00");
+        EXPECT_EQ(f.minPressure.text, "0.50");
+        EXPECT_EQ(test::readFile(prog / "Library" / "user.hcl"),
+                  "01 15.0  80.00   0.50 STD1\r\n02 123456789012 34.5 old\r\n");
+    }
 }
 
 // Head-code records whose references are longer than a project keeps: the
@@ -273,6 +304,12 @@ TEST_F(LastStateFixture, ADamagedFileGivesOneMessageAndTheDefaults) {
         {"a limit of only an exponent", with(" 50 ", " e5 "), "line 32 holds \"e5\" where a number belongs"},
         {"a pump adjustment ending in its exponent's letter", with(" 1.250", " 4.5e"),
          "line 39 holds \"4.5e\" where a number belongs"},
+        // Kept to what a project keeps, the record would give its heads a
+        // pressure no one wrote: stored otherwise than written, it is refused.
+        {"a head-code record its kept part reads otherwise", good + "HEAD 01 15.0  80.00        12345678x\r\n",
+         "line 46 holds the head-code record \"01 15.0  80.00        12345678x\", which cut to the 30 characters a "
+         "project keeps of it reads otherwise: its minimum pressure would be read in part where it is read whole: it "
+         "is blank, while \"12345678\" stands after it in columns 23 to 30"},
     };
     const auto file = prog / "qorlast.txt";
     for (const Case& c : cases) {

@@ -216,14 +216,21 @@ TEST_F(HeadCodes, LoadAppendsRenumberedShortRecordsAndSkipsBlankLines) {
     EXPECT_NE(told.find(lib.string()), std::string::npos) << told;
 }
 
-// Load reads each library line as the record of the code it takes, by the
-// check's own reading: a line with a figure cut at the edge of its columns,
-// or one that is no record, loads nothing, and the message names the
-// library, the line and the figure. A library whose records land on codes 99
-// and 100, each keeping its columns, loads whole.
+// Load reads each library line as File > New reads it, in the columns of
+// the number it is written with: a line with a figure cut at the edge of its
+// columns, or one that is no record, loads nothing, and the message names
+// the library, the line and the figure, and asks for a record to be aligned.
+// A library whose records land on codes 99 and 100, each keeping its
+// columns, loads whole.
 TEST_F(HeadCodes, LoadTakesALibraryWholeOrNothingOfIt) {
     const auto lib = jobs / "lib.hcl";
     const std::string good = "07 15.0  80.00   0.50 STD1\r\n";
+    const auto aligned = [](const std::string& record) {
+        return " A head-code record holds each figure in its own columns: the orifice in columns 4 to 7, the K "
+               "factor in columns 9 to 15 and the minimum pressure in columns 16 to 21, each one column further right "
+               "from code 100 on. With its figures so aligned that record reads \"" +
+               record + "\": align it so in the library, and load it again.";
+    };
     const struct {
         int count;          // records before the Load
         std::string library;
@@ -233,13 +240,13 @@ TEST_F(HeadCodes, LoadTakesALibraryWholeOrNothingOfIt) {
         {5, good + "\r\n08 11.0      115.2      0.50 K115\r\n" + good,
          " holds \"08 11.0      115.2      0.50 K115\" on its line 3: its K factor (columns 9 to 15) reads \"11\", cut "
          "from \"115.2\" written across its last column, so it is no head-code record.\r\n\r\nNo head code has been "
-         "loaded."},
+         "loaded." + aligned("08 11.0  115.2   0.50 K115")},
         {98, good + "09  11.5 57.00   0.50\r\n",
-         " holds \"09  11.5 57.00   0.50\" on its line 2: its orifice (columns 5 to 8) reads \"11.\", cut from "
+         " holds \"09  11.5 57.00   0.50\" on its line 2: its orifice (columns 4 to 7) reads \"11.\", cut from "
          "\"11.5\" written across its last column, so it is no head-code record.\r\n\r\nNo head code has been "
-         "loaded."},
+         "loaded." + aligned("09 11.5  57.00   0.50")},
         {5, good + "' sprinklers of level 2\r\n",
-         " holds \"' sprinklers of level 2\" on its line 2: its orifice (columns 4 to 7) reads \"spri\", which is no "
+         " holds \"' sprinklers of level 2\" on its line 2: its orifice (columns 4 to 7) reads \"prin\", which is no "
          "number, so it is no head-code record.\r\n\r\nNo head code has been loaded."},
     };
     for (const auto& c : cases) {
@@ -263,6 +270,80 @@ TEST_F(HeadCodes, LoadTakesALibraryWholeOrNothingOfIt) {
         ASSERT_EQ(ui.host.messages.size(), 1u);
         EXPECT_EQ(ui.host.messages[0].title, "Head Codes");
         EXPECT_EQ(ui.host.messages[0].text, lib.string() + c.told);
+    }
+}
+
+// Load judges each line as File > New does and loads the record it judged:
+// a code alone is a record with every figure blank, a number of no code's
+// width is refused, a line of blanks and tabs is passed over and takes no
+// code, blanks before a record are no part of it, and a record whose
+// figures stand a field too far right is refused naming the figure and
+// where it stands, at two-digit codes and from 100 on. Nothing of a refused
+// library is loaded.
+TEST_F(HeadCodes, LoadReadsEachRecordAsWrittenOrRefusesNamingIt) {
+    const auto lib = jobs / "lib.hcl";
+    const auto aligned = [](const std::string& record) {
+        return ".\r\n\r\nNo head code has been loaded. A head-code record holds each figure in its own columns: the "
+               "orifice in columns 4 to 7, the K factor in columns 9 to 15 and the minimum pressure in columns 16 to "
+               "21, each one column further right from code 100 on. With its figures so aligned that record reads \"" +
+               record + "\": align it so in the library, and load it again.";
+    };
+    const std::string notLoaded = ".\r\n\r\nNo head code has been loaded.";
+    using Figures = std::array<const char*, 3>;
+    const struct {
+        std::string library;
+        std::vector<Figures> loaded; // each record's orifice, K factor and pressure as read
+        std::string told = {};       // the refusal after the library's name
+    } cases[] = {
+        {"07\r\n", {{"", "", ""}}},
+        {"5\r\n", {},
+         " holds \"5\" on its line 1: it begins with \"5\", where a head-code record begins with its code in 2 "
+         "digits, so it is no head-code record" + notLoaded},
+        {"12.5\r\n", {},
+         " holds \"12.5\" on its line 1: it begins with \"12.5\", where a head-code record begins with its code in "
+         "2 digits, so it is no head-code record" + notLoaded},
+        {"\t\r\n07 15.0  80.00   0.50 STD1\r\n \t \r\n\r\n08 20.0 115.00   0.35 K115\r\n",
+         {{"15.0", "80.00", "0.50"}, {"20.0", "115.00", "0.35"}}},
+        {"    01 15.0  80.00   0.50 STD1\r\n            02  8.0  57.00   1.00\r\n",
+         {{"15.0", "80.00", "0.50"}, {"8.0", "57.00", "1.00"}}},
+        {"100 12.9  74.80   0.35 Std\r\n", {{"12.9", "74.80", "0.35"}}},
+        {"01      15.0    80.00   0.35 K80 Pend\r\n", {},
+         " holds \"01      15.0    80.00   0.35 K80 Pend\" on its line 1: its orifice (columns 4 to 7) is blank, while "
+         "\"15.0\" stands after it in columns 9 to 12, so it is no head-code record" +
+             aligned("01 15.0  80.00   0.35 K80 Pend")},
+        {"01 15.0  80.00   0.50\r\n01 15.0  80.00         1.00 K80\r\n", {},
+         " holds \"01 15.0  80.00         1.00 K80\" on its line 2: its minimum pressure (columns 16 to 21) is blank, "
+         "while \"1.00\" stands after it in columns 24 to 27, so it is no head-code record" +
+             aligned("01 15.0  80.00   1.00 K80")},
+        {"100 12.9   +74.8      3 Std\r\n", {},
+         " holds \"100 12.9   +74.8      3 Std\" on its line 1: its minimum pressure (columns 17 to 22) is blank, "
+         "while \"3\" stands after it in column 23, so it is no head-code record" +
+             aligned("100 12.9  +74.8      3 Std")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        for (int k = 1; k <= 400; ++k) s.HeadCodeTable[std::size_t(k)].clear();
+        s.IntVars[iv::HeadCodeCount] = 0;
+        ui.host.clear();
+        writeFile(lib, c.library);
+        EXPECT_EQ(loadHeadCodeLibrary(s, lib.string()), int(c.loaded.size()));
+        EXPECT_EQ(s.IntVars[iv::HeadCodeCount], int(c.loaded.size()));
+        if (!c.told.empty()) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].text, lib.string() + c.told);
+            EXPECT_TRUE(rec(1).empty());
+            continue;
+        }
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        for (std::size_t k = 0; k < c.loaded.size(); ++k) {
+            const int code = int(k) + 1;
+            EXPECT_EQ(rec(code).substr(0, 3), headCodeNumber(code) + " ");
+            const HeadCodeFigures f = headCodeFigures(rec(code), code);
+            EXPECT_EQ(f.orifice.text, c.loaded[k][0]);
+            EXPECT_EQ(f.kFactor.text, c.loaded[k][1]);
+            EXPECT_EQ(f.minPressure.text, c.loaded[k][2]);
+            EXPECT_EQ(headCodeFigureCut(rec(code), code), "");
+        }
     }
 }
 
@@ -326,6 +407,11 @@ TEST_F(HeadCodes, LibrarySaveReadsItsBytesBackAsLoadDoes) {
     for (const Case& c : {Case{"02 20.0 115.00   0.35 ST\x01" "D2", "binary data"},
                           Case{"02 20.0 115.00   0.35 ST\fD2", "binary data"},
                           Case{"          ", "would not read back as it stands"},
+                          // The same text, read in other columns by the
+                          // project than by Load.
+                          Case{"   02 20.0 115.00   0.35 STD2",
+                               "head code 2's record \"   02 20.0 115.00   0.35 STD2\" would read back as another: "
+                               "loaded, its orifice would read \"20.0\" where it reads \"02 2\" in the project"},
                           Case{"02 20.0 115.00   0.35 STD2\r\n03 11.0  57.00   0.50", "would not read back"}}) {
         ui.host.messages.clear();
         s.HeadCodeTable[1] = "01 15.0  80.00   0.50 STD1";

@@ -1474,48 +1474,96 @@ TEST_F(Reader, RecordsThatBeginAsPipeLinesStayRecords) {
 // project stays as it was; so no head takes its values and no record
 // moves to another code. A line of blanks beyond the records counted is
 // read past; one the count needs is a record left empty, as the writer
-// writes one.
+// writes one. A line that is no record is to be taken out or made a
+// comment; a record is to be put right where it stands (taken out, every
+// record after it would move onto another code): one whose figures stand
+// out of their columns is shown aligned where its figures can be told apart.
 TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
     const std::vector<std::string> example =
         fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
     ASSERT_EQ(example[44], "END");
+    const std::string stray = " Take that line out of the file, or move it above the \"END\" line as a comment line "
+                              "(beginning with \"'\"), and open it again.";
+    const std::string columns = " A head-code record holds each figure in its own columns: the orifice in columns 4 to "
+                                "7, the K factor in columns 9 to 15 and the minimum pressure in columns 16 to 21, each "
+                                "one column further right from code 100 on.";
+    const std::string putRight = columns + " Put the figures of that record right in the file, and open it again.";
+    const std::string align = columns + " Align the figures of that record so in the file, and open it again.";
+    const auto aligned = [&](const std::string& record) {
+        return columns + " With its figures so aligned that record reads \"" + record +
+               "\": align it so in the file, and open it again.";
+    };
     const struct {
         std::string line;
         bool first; // directly after "END", else after the record
         std::string why; // empty: opens
+        std::string remedy = {};
         int records = 1;
     } cases[] = {
-        {"' note", true, "its orifice (columns 4 to 7) reads \"ote\", which is no number"},
-        {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number"},
-        {"heads on level 2 to follow", false, "its orifice (columns 4 to 7) reads \"ds o\", which is no number"},
-        {"2nd floor heads", true, "its orifice (columns 4 to 7) reads \"flo\", which is no number"},
-        {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits"},
-        {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
-        {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number"},
-        {"02 15.0  80.00  -0.35", false, "its minimum pressure (columns 16 to 21) reads \"-0.35\", below 0"},
-        {"02 -5.0  80.00   0.35", false, "its orifice (columns 4 to 7) reads \"-5.0\", below 0"},
+        {"' note", true, "its orifice (columns 4 to 7) reads \"ote\", which is no number", stray},
+        {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number", stray},
+        {"heads on level 2 to follow", false, "its orifice (columns 4 to 7) reads \"ds o\", which is no number", stray},
+        {"2nd floor heads", true, "its orifice (columns 4 to 7) reads \"flo\", which is no number", stray},
+        {"100 15.0  80.00   0.50", true, "it begins with \"100\", where a head-code record begins with its code in 2 digits",
+         stray},
+        {"01 15.0  8O.00   0.35 K80 Pend", true, "its K factor (columns 9 to 15) reads \"8O.00\", which is no number",
+         putRight},
+        {"02 1e999 80.00   0.35", false, "its orifice (columns 4 to 7) reads \"1e99\", which is no number", putRight},
+        {"02 15.0  80.00  -0.35", false, "its minimum pressure (columns 16 to 21) reads \"-0.35\", below 0", putRight},
+        {"02 -5.0  80.00   0.35", false, "its orifice (columns 4 to 7) reads \"-5.0\", below 0", putRight},
         {"   ", true, ""},
         {"\t", false, ""},
-        {"02 20.0 115.00   0.50 K115", false, "", 2},
+        {"02 20.0 115.00   0.50 K115", false, "", {}, 2},
         // A K factor below 0.01 the check names at each head of its code.
-        {"02 15.0 -80.00   0.50 K-80", false, "", 2},
-        {"02", false, "", 2},
+        {"02 15.0 -80.00   0.50 K-80", false, "", {}, 2},
+        {"02", false, "", {}, 2},
+        // Every figure blank: nothing moved, and the check names the K
+        // factor of 0 at each head of the code.
+        {"02                    80.00 K80", false, "", {}, 2},
         // A figure read in part: written across the edge of its columns.
         {"02 11.0      115.2      0.50", false,
-         "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column"},
+         "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column",
+         aligned("02 11.0  115.2   0.50")},
         {"02 11.0  57.00     0.50", false,
-         "its minimum pressure (columns 16 to 21) reads \"0.\", cut from \"0.50\" written across its last column"},
+         "its minimum pressure (columns 16 to 21) reads \"0.\", cut from \"0.50\" written across its last column",
+         aligned("02 11.0  57.00   0.50")},
         {"02  11.5 57.00   0.50", false,
-         "its orifice (columns 4 to 7) reads \"11.\", cut from \"11.5\" written across its last column"},
+         "its orifice (columns 4 to 7) reads \"11.\", cut from \"11.5\" written across its last column",
+         aligned("02 11.5  57.00   0.50")},
         {"02 15.0  80.00     12.5 K80", false,
-         "its minimum pressure (columns 16 to 21) reads \"12\", cut from \"12.5\" written across its last column"},
+         "its minimum pressure (columns 16 to 21) reads \"12\", cut from \"12.5\" written across its last column",
+         aligned("02 15.0  80.00   12.5 K80")},
+        {"01 8.5 57.00     0.35", true,
+         "its K factor (columns 9 to 15) reads \"7.00\", cut from \"57.00\" written across its first column",
+         aligned("01  8.5  57.00   0.35")},
         // A code written shorter than its place, its figures whole in the
         // columns of a two-digit code: the record was moved or typed over.
-        {"2  8.0  57.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits"},
-        {"2 15.0  80.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits"},
+        {"2  8.0  57.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits",
+         stray},
+        {"2 15.0  80.00   0.50", false, "it begins with \"2\", where a head-code record begins with its code in 2 digits",
+         stray},
         // A figure alone between the orifice's columns and the K factor's.
         {"02     8   5.6   12.5", false,
-         "its orifice (columns 4 to 7) is followed by \"8\" alone in column 8, where no figure is read"},
+         "its orifice (columns 4 to 7) is followed by \"8\" alone in column 8, where no figure is read",
+         aligned("02    8    5.6   12.5")},
+        // A figure's columns blank while a figure stands after them: typed
+        // with tabs and expanded by an editor, in the blank before the
+        // reference, as the reference's first word, also past the columns a
+        // project keeps.
+        {"02      15.0    80.00   0.35 K80 Pend", false,
+         "its orifice (columns 4 to 7) is blank, while \"15.0\" stands after it in columns 9 to 12",
+         aligned("02 15.0  80.00   0.35 K80 Pend")},
+        {"02 15.0  80.00       1 K80 Pend", false,
+         "its minimum pressure (columns 16 to 21) is blank, while \"1\" stands after it in column 22",
+         aligned("02 15.0  80.00      1 K80 Pend")},
+        {"02 15.0  80.00         1.00 K80", false,
+         "its minimum pressure (columns 16 to 21) is blank, while \"1.00\" stands after it in columns 24 to 27",
+         aligned("02 15.0  80.00   1.00 K80")},
+        {"02 15.0  80.00                    1.00", false,
+         "its minimum pressure (columns 16 to 21) is blank, while \"1.00\" stands after it in columns 35 to 38",
+         aligned("02 15.0  80.00   1.00")},
+        {"02 15.0          0.50 STD", false,
+         "its K factor (columns 9 to 15) is blank, while \"0.50\" stands after it in columns 18 to 21", align},
     };
     for (int version = 1; version <= 3; ++version)
         for (const auto& c : cases) {
@@ -1539,9 +1587,7 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
                           "Bad file mode: STRAY.QOR holds \"" + c.line + "\" on its line " + std::to_string(fileLine) +
                               ", after its \"END\" line on its line " + std::to_string(fileLine - (c.first ? 1 : 2)) +
                               ", where only its head-code records belong: " + c.why +
-                              ", so it is no head-code record; the file is not opened. Take that line out of the file, "
-                              "or move it above the \"END\" line as a comment line (beginning with \"'\"), and open it "
-                              "again.");
+                              ", so it is no head-code record; the file is not opened." + c.remedy);
                 expectUntouched();
                 continue;
             }
@@ -1553,10 +1599,11 @@ TEST_F(Reader, ALineAfterTheEndThatTheCheckReadsAsNoRecordRefusesTheFile) {
         }
 }
 
-// Records of three figures written with 1 to 5 blanks between them, as a
-// designer or another program may space them, at a two-digit code and at
-// code 100: each is either refused, the message naming a figure, or read
-// with every figure as written.
+// Records of three figures written with 1 to 8 blanks between them, as a
+// designer or another program may space them, or typed with tabs and saved
+// by an editor that expands them to every 8th column, at a two-digit code
+// and at code 100: each is either refused, the message naming a figure, or
+// read with every figure as written.
 TEST_F(Reader, ARecordSpacedAnyWayIsReadAsWrittenOrRefused) {
     const std::vector<std::string> example =
         fileLines(readFile(std::filesystem::path(QOR_SOURCE_DIR) / "data/examples/Example1.QOR"));
@@ -1571,11 +1618,16 @@ TEST_F(Reader, ARecordSpacedAnyWayIsReadAsWrittenOrRefused) {
         std::string before;
         for (int k = 2; k < code; ++k) before += makeHeadCodeRecord(k, 15, 80, 0.5, "STD", "") + "\r\n";
         for (int round = 0; round < 600; ++round) {
-            const auto blanks = [&] { return std::string(1 + rng() % 5, ' '); };
+            const bool tabs = round % 3 == 2;
+            const auto blanks = [&] { return tabs ? std::string("\t") : std::string(1 + rng() % 8, ' '); };
             const std::string figures[] = {orifices[rng() % std::size(orifices)], kFactors[rng() % std::size(kFactors)],
                                            pressures[rng() % std::size(pressures)]};
-            const std::string record = headCodeNumber(code) + blanks() + figures[0] + blanks() + figures[1] +
-                                       blanks() + figures[2] + (rng() % 2 ? " K" + figures[1] : "");
+            const std::string typed = headCodeNumber(code) + blanks() + figures[0] + blanks() + figures[1] +
+                                      blanks() + figures[2] + (rng() % 2 ? blanks() + "K" + figures[1] : "");
+            std::string record;
+            for (const char ch : typed)
+                if (ch == '\t') record.append(8 - record.size() % 8, ' ');
+                else record += ch;
             SCOPED_TRACE("\"" + record + "\"");
             std::vector<std::string> lines = example;
             char counts[16];
@@ -1837,18 +1889,27 @@ TEST_F(Reader, AnOldLayoutsLibraryIsReadWholeOrRefusedNamingItsLine) {
     const std::string library = (tmp.path() / "prog" / "Library" / "user.hcl").string();
     std::vector<std::string> standard;
     for (int k = 1; k <= 100; ++k) standard.push_back(makeHeadCodeRecord(k, 15, 80 + k, 0.5, "K", ""));
+    const auto aligned = [](const std::string& record) {
+        return ". A head-code record holds each figure in its own columns: the orifice in columns 4 to 7, the K "
+               "factor in columns 9 to 15 and the minimum pressure in columns 16 to 21, each one column further right "
+               "from code 100 on. With its figures so aligned that record reads \"" +
+               record + "\": align it so in the library, and open the file again.";
+    };
     const struct {
         int replaced;      // the line put in, 0: none
         std::string line;
         int lines;
         std::string why;   // empty: opens
+        std::string remedy = {};
     } cases[] = {
         {0, "", 100, ""},
         {0, "", 99, ""},
         {2, "02 11.0      115.2      0.50", 3,
-         "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column"},
+         "its K factor (columns 9 to 15) reads \"11\", cut from \"115.2\" written across its last column",
+         aligned("02 11.0  115.2   0.50")},
         {100, "100 15.0  80.00    0.50 K", 100,
-         "its minimum pressure (columns 17 to 22) reads \"0.5\", cut from \"0.50\" written across its last column"},
+         "its minimum pressure (columns 17 to 22) reads \"0.5\", cut from \"0.50\" written across its last column",
+         aligned("100 15.0  80.00   0.50 K")},
         {100, "99 15.0  80.00   0.50 K", 100,
          "it begins with \"99\", where a head-code record begins with its code in 3 digits"},
         {100, "99  15.0  80.00   0.50 K", 100,
@@ -1876,8 +1937,66 @@ TEST_F(Reader, AnOldLayoutsLibraryIsReadWholeOrRefusedNamingItsLine) {
         EXPECT_EQ(ui.host.messages[0].text,
                   "Bad file mode: old_layout.QOR takes its head codes from " + library + ", which holds \"" + c.line +
                       "\" on its line " + std::to_string(c.replaced) + ": " + c.why +
-                      ", so it is no head-code record; the file is not opened");
+                      ", so it is no head-code record; the file is not opened" + c.remedy);
         expectUntouched();
+    }
+}
+
+// The old layout takes each record of its library as the check read it:
+// blanks before a record are no part of it, and a line of blanks or tabs is
+// no record and takes no code, as in every other road that reads the
+// library, so heads numbered by the library's records take the record they
+// were numbered by. A record with a figure a field too far right refuses the
+// file naming the library's line, and shows it aligned.
+TEST_F(Reader, AnOldLayoutTakesEachLibraryRecordAsWrittenOrRefusesNamingIt) {
+    const std::string library = (tmp.path() / "prog" / "Library" / "user.hcl").string();
+    const std::string a = "01 15.0  80.00   0.50 A", b = "02 20.0 115.00   0.35 B";
+    using Figures = std::array<const char*, 3>;
+    const std::vector<Figures> both = {{"15.0", "80.00", "0.50"}, {"20.0", "115.00", "0.35"}};
+    struct Case {
+        std::string what, library;
+        std::vector<Figures> read; // empty: refused
+        std::string refused = {};
+    };
+    std::vector<Case> cases = {
+        {"blank lines among the records", "\r\n" + a + "\r\n   \r\n\t\r\n \t \r\n" + b + "\r\n\r\n", both},
+        {"a record typed with tabs", a + "\r\n\r\n02      20.0    115.00  0.35 B\r\n", {},
+         "holds \"02      20.0    115.00  0.35 B\" on its line 3: its orifice (columns 4 to 7) is blank, while \"20.0\" "
+         "stands after it in columns 9 to 12, so it is no head-code record; the file is not opened. A head-code "
+         "record holds each figure in its own columns: the orifice in columns 4 to 7, the K factor in columns 9 to 15 "
+         "and the minimum pressure in columns 16 to 21, each one column further right from code 100 on. With its "
+         "figures so aligned that record reads \"02 20.0 115.00   0.35 B\": align it so in the library, and open the "
+         "file again."},
+    };
+    for (int blanks = 1; blanks <= 12; ++blanks) {
+        const std::string before(std::size_t(blanks), ' ');
+        cases.push_back({std::to_string(blanks) + " blanks before each record", before + a + "\r\n" + before + b + "\r\n",
+                         both});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(library, c.library);
+        ui.host.clear();
+        openSomething();
+        if (c.read.empty()) {
+            EXPECT_FALSE(readin(*s, copyFixture("old_layout.QOR")));
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].text,
+                      "Bad file mode: old_layout.QOR takes its head codes from " + library + ", which " + c.refused);
+            expectUntouched();
+            continue;
+        }
+        ASSERT_TRUE(readin(*s, copyFixture("old_layout.QOR")));
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        ASSERT_EQ(s->IntVars[iv::HeadCodeCount], int(c.read.size()));
+        EXPECT_EQ(s->HeadCodeTable[1], a);
+        EXPECT_EQ(s->HeadCodeTable[2], b);
+        for (std::size_t k = 0; k < c.read.size(); ++k) {
+            const HeadCodeFigures f = headCodeFigures(s->HeadCodeTable[k + 1], int(k) + 1);
+            EXPECT_EQ(f.orifice.text, c.read[k][0]);
+            EXPECT_EQ(f.kFactor.text, c.read[k][1]);
+            EXPECT_EQ(f.minPressure.text, c.read[k][2]);
+        }
     }
 }
 

@@ -38,7 +38,7 @@ inline std::vector<std::string> quickGridPipeLines(const char* ranges, const cha
                   "150", "50", "100", "100"};
     form.mostUnfavourable = true;
     form.slopesLeftRight = true;
-    form.headCode = "01";
+    form.headCodeRow = 1;
     const QuickGridInputs in = storeQuickGridForm(s, form);
     const std::vector<std::string> file = quickGridFileLines(in, quickGridLayout(in), "STD_PIPE.PDT", "x");
     return std::vector<std::string>(file.begin() + 1 + 18, file.end() - 1);

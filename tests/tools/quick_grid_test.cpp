@@ -352,7 +352,7 @@ protected:
                       "150", "50", "100", "100"};
         form.mostUnfavourable = true;
         form.slopesLeftRight = true;
-        form.headCode = "02 15.0  80.000 0.500 Std 15 K80";
+        form.headCodeRow = 2; // "02 15.0  80.000 0.500 Std K80"
     }
 
     fs::path quickFolder() const { return tmp / "My QOR" / "Projects" / "Quick Grid"; }
@@ -747,14 +747,73 @@ TEST_F(QuickGridRun, UnvisitedBoxesAreClampedAtOk) {
     EXPECT_EQ(s.sd[QuickGridBox + 5], "300");
     EXPECT_EQ(s.sd[QuickGridBox + 3], "4");
     EXPECT_EQ(in.headCode, 2);
-    // The code an entry begins with, whole: from 100 on it has three digits.
-    for (const auto& [entry, code] : {std::pair<const char*, int>{"100 15.0  80.000 0.500 Std K80", 100},
-                                      {"07 15.0  80.000 0.500", 7}, {"400", 400}}) {
-        form.headCode = entry;
-        EXPECT_EQ(storeQuickGridForm(s, form).headCode, code) << entry;
+    // The code is the chosen entry's row, remembered whole: from 100 on it
+    // has three digits.
+    for (const auto& [row, remembered] : {std::pair<int, const char*>{100, "100"}, {7, "7"}, {400, "400"}}) {
+        form.headCodeRow = row;
+        EXPECT_EQ(storeQuickGridForm(s, form).headCode, row);
+        EXPECT_EQ(s.sd[QuickGridHeadCode], remembered);
     }
     form.boxes[0] = "2024 Store";
     EXPECT_EQ(storeQuickGridForm(s, form).name, "2024 Store");
+}
+
+// The chooser lists the library's records as the project takes them, and
+// the heads of the project take the record of the entry chosen: blanks
+// before a record are no part of it, a line of blanks or tabs takes no
+// code in the chooser nor in the project, and of two records written with
+// the same number the entry's row decides (the check names the record
+// numbered otherwise than its place). A record whose figures stand a field
+// too far right opens no project, the library and its line named.
+TEST_F(QuickGridRun, TheHeadsTakeTheRecordOfTheEntryChosen) {
+    const fs::path library = tmp / "prog" / "Library" / "user.hcl";
+    const std::string k57 = "01 10.0  57.000 0.700 Std K57", k80 = "02 15.0  80.000 0.500 Std K80";
+    struct Case {
+        std::string what, library;
+        int row;
+        std::vector<std::string> entries;
+        double k;                   // of every head; 0: no project opened
+        std::string told = {};      // a warning the check gives, or the refusal
+    };
+    std::vector<Case> cases = {
+        {"blank lines", "\r\n  \r\n\t\r\n" + k57 + "\r\n \t \r\n" + k80 + "\r\n\r\n", 2, {k57, k80}, 80},
+        {"two records numbered 01", k57 + "\r\n01 15.0  80.000 0.500 Std K80\r\n", 2,
+         {k57, "01 15.0  80.000 0.500 Std K80"}, 80, "[Error 17] The head-code record in place 2 of the list is numbered \"01\""},
+        {"a record typed with tabs", k57 + "\r\n\r\n02      15.0    80.000  0.500 Std K80\r\n", 1,
+         {k57, "02      15.0    80.000  0.500 St"}, 0,
+         "which holds \"02      15.0    80.000  0.500 Std K80\" on its line 3: its orifice (columns 4 to 7) is blank, "
+         "while \"15.0\" stands after it in columns 9 to 12"},
+    };
+    for (int blanks : {1, 4, 12}) {
+        const std::string before(std::size_t(blanks), ' ');
+        cases.push_back({std::to_string(blanks) + " blanks before each record", before + k57 + "\r\n" + before + k80 + "\r\n",
+                         2, {k57, k80}, 80});
+    }
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(library, c.library);
+        EXPECT_EQ(quickGridHeadCodes(s, userLibraryPath(s)), c.entries);
+        ui.host.clear();
+        warnings.clear();
+        form.boxes[qg::ProjectName] = "Depot " + std::to_string(++made);
+        form.headCodeRow = c.row;
+        if (c.k == 0) {
+            EXPECT_FALSE(runQuickGrid(s, form));
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_NE(ui.host.messages[0].text.find(library.string() + ", " + c.told), std::string::npos)
+                << ui.host.messages[0].text;
+            continue;
+        }
+        ASSERT_TRUE(runQuickGrid(s, form)) << ui.host.messages.front().text;
+        ASSERT_GT(s.IntVars[iv::HeadCount], 0);
+        for (int h = 1; h <= s.IntVars[iv::HeadCount]; ++h) {
+            EXPECT_EQ(s.net.HeadFloats(h, hf::KFactor), c.k);
+            EXPECT_EQ(s.net.HeadFloats(h, hf::HeadCodeRow), c.row);
+        }
+        if (c.told.empty()) EXPECT_TRUE(warnings.empty()) << warnings.front();
+        else EXPECT_TRUE(!warnings.empty() && warnings.front().rfind(c.told, 0) == 0) << ::testing::PrintToString(warnings);
+    }
 }
 
 TEST_F(QuickGridRun, TheChooserListsTheLibrary) {

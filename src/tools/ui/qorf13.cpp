@@ -244,7 +244,7 @@ void QORF13::Command1_Click() {
     f.mostFavourable = Option2->isChecked();
     f.slopesLeftRight = Option3->isChecked();
     f.slopesTopBottom = Option4->isChecked();
-    f.headCode = textFromQt(Combo1->currentText());
+    f.headCodeRow = Combo1->currentIndex() + 1;
     if (!runQuickGrid(s_, f, [this] { accept(); }) && Combo1->currentIndex() < 0) Combo1->setFocus();
 }
 

@@ -236,6 +236,10 @@ void QORF37::Command1_Click() {
         if (!readings_->read(tb1[std::size_t(i)], BoxField[i])) return;
     for (int i = 0; i < treebox::Count; ++i) treeInput(s_, TbSlot[i]) = textFromQt(tb1[std::size_t(i)]->text());
     for (int i = 0; i < treelist::Count; ++i) treeInput(s_, CbSlot[i]) = textFromQt(cb1[std::size_t(i)]->currentText());
+    // The heads take the record of the entry's row, as Add pipe takes it,
+    // whatever number the record is written with.
+    const int row = cb1[treelist::HeadCode]->currentIndex() + 1;
+    treeInput(s_, sdv::TreeHeadCode) = row > 0 ? headCodeNumber(row) : std::string();
     switch (plantTree(s_, [this] { accept(); })) {
     case TreePlanting::Planted: break;
     case TreePlanting::NoStartNode:

@@ -172,7 +172,7 @@ struct SupplyF12 : test::MainWindowCommandsFixture {
                       "150", "50", "100", "100"};
         form.mostUnfavourable = true;
         form.slopesLeftRight = true;
-        form.headCode = "02 15.0  80.000 0.500 Std K80";
+        form.headCodeRow = 2; // "02 15.0  80.000 0.500 Std K80"
         ui.host.clear();
         ASSERT_TRUE(runQuickGrid(s, form)) << ::testing::PrintToString(ui.host.texts());
     }

@@ -513,23 +513,33 @@ TEST_F(EarlyEnd, ALineAfterTheEndThatIsNoRecordIsNamedAndNeverOne) {
     ASSERT_FALSE(exampleK.empty());
     for (double k : exampleK) ASSERT_EQ(k, 80);
     const std::string added = "02 20.0 115.00   0.50 K115";
+    // A line that is no record is taken out; a record is put right where it
+    // stands, so that no record after it moves to another code.
+    const std::string takeOut = " Take that line out of the file, or move it above the \"END\" line as a comment line "
+                                "(beginning with \"'\"), and open it again.";
+    const std::string putRight = " A head-code record holds each figure in its own columns: the orifice in columns 4 "
+                                 "to 7, the K factor in columns 9 to 15 and the minimum pressure in columns 16 to 21, "
+                                 "each one column further right from code 100 on. Put the figures of that record right "
+                                 "in the file, and open it again.";
     const struct {
         std::string line;
         bool beforeRecord; // put directly after "END", else after Example 1's record
         std::string why;   // empty: opens
-        std::vector<std::string> records;
+        std::string remedy = {};
+        std::vector<std::string> records = {};
     } cases[] = {
-        {"' note", true, "its orifice (columns 4 to 7) reads \"ote\", which is no number"},
-        {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number"},
+        {"' note", true, "its orifice (columns 4 to 7) reads \"ote\", which is no number", takeOut},
+        {"+5   40  50   3.000 N  1 0", true, "its K factor (columns 9 to 15) reads \"50   3\", which is no number",
+         takeOut},
         {"heads on level 2 to follow", true,
-         "its orifice (columns 4 to 7) reads \"ds o\", which is no number"},
-        {"' note", false, "its orifice (columns 4 to 7) reads \"ote\", which is no number"},
+         "its orifice (columns 4 to 7) reads \"ds o\", which is no number", takeOut},
+        {"' note", false, "its orifice (columns 4 to 7) reads \"ote\", which is no number", takeOut},
         {"01 15.0  8O.00   0.35 K80 Pend", true,
-         "its K factor (columns 9 to 15) reads \"8O.00\", which is no number"},
+         "its K factor (columns 9 to 15) reads \"8O.00\", which is no number", putRight},
         {added.substr(0, 14) + "  -1.00 K115", false,
-         "its minimum pressure (columns 16 to 21) reads \"-1.00\", below 0"},
-        {"      ", true, "", {record()}},
-        {added, false, "", {record(), added}},
+         "its minimum pressure (columns 16 to 21) reads \"-1.00\", below 0", putRight},
+        {"      ", true, "", {}, {record()}},
+        {added, false, "", {}, {record(), added}},
     };
     int made = 0;
     fs::path openNow = previous;
@@ -550,9 +560,7 @@ TEST_F(EarlyEnd, ALineAfterTheEndThatIsNoRecordIsNamedAndNeverOne) {
                           std::to_string(fileLine) +
                           ", after its \"END\" line on its line 45, where only its head-code records belong: " +
                           c.why +
-                          ", so it is no head-code record; the file is not opened. Take that line out of the file, or "
-                          "move it above the \"END\" line as a comment line (beginning with \"'\"), and open it "
-                          "again.");
+                          ", so it is no head-code record; the file is not opened." + c.remedy);
             EXPECT_EQ(s.sd[sdv::ProjectFilePath], openNow.string());
             EXPECT_EQ(readFile(file), bytes);
             continue;

@@ -90,7 +90,8 @@ TEST_F(FileCommandsFixture, NewReadsALibraryInUtf8AsItsLetters) {
 // The user library, made from the last-state file's records or by hand, is
 // read by the check's own reading: a line with a figure cut at the edge of
 // its columns gives the new project none of the library's records, and the
-// message names the library, the line and the figure.
+// message names the library, the line and the figure, and shows the record
+// aligned.
 TEST_F(FileCommandsFixture, NewTakesNoRecordOfALibraryWithAFigureCut) {
     fs::create_directories(prog / "Library");
     const fs::path library = prog / "Library" / "user.hcl";
@@ -102,7 +103,10 @@ TEST_F(FileCommandsFixture, NewTakesNoRecordOfALibraryWithAFigureCut) {
               library.string() +
                   " holds \"02 11.0  57.00     0.50 B\" on its line 3: its minimum pressure (columns 16 to 21) reads "
                   "\"0.\", cut from \"0.50\" written across its last column, so it is no head-code record; none of its "
-                  "head codes is taken.");
+                  "head codes is taken.\r\n\r\nA head-code record holds each figure in its own columns: the orifice in "
+                  "columns 4 to 7, the K factor in columns 9 to 15 and the minimum pressure in columns 16 to 21, each one "
+                  "column further right from code 100 on. With its figures so aligned that record reads \"02 11.0  57.00 "
+                  "  0.50 B\": align it so in the library, and start the new project again.");
     EXPECT_EQ(s.IntVars[iv::HeadCodeCount], 1);
     EXPECT_EQ(s.HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
     EXPECT_TRUE(s.HeadCodeTable[2].empty());

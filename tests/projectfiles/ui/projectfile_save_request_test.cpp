@@ -7,6 +7,7 @@
 
 #include "core/head_code_record.h"
 #include "core/ini_file.h"
+#include "platform/text.h"
 #include "projectfiles/new_project.h"
 #include "projectfiles/project_reader.h"
 #include "projectfiles/ui/save_file_dialog.h"
@@ -94,6 +95,94 @@ TEST_F(SaveRequest, ANewProjectRefusesALibraryCutOffOrBinary) {
         EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 1);
         EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
         EXPECT_TRUE(s->HeadCodeTable[2].empty());
+    }
+}
+
+// File > New stores the record it checked, as the check read it: blanks
+// before a record are no part of it (1 to 12 of them, the record keeps its
+// figures, on the table and once saved and opened again), a line of blanks
+// or tabs is no record and takes no code, a code alone is a record with its
+// figures blank, and a number of no code's width is refused. A record whose
+// figures stand a field too far right, or that would read otherwise once
+// cut to what a project keeps, gives the project none of the library's
+// records, and the message names the library, the line and the figure.
+TEST_F(SaveRequest, ANewProjectTakesEachLibraryRecordAsCheckedOrNone) {
+    s->LibraryFolder = (tmp.path() / "prog" / "Library").string();
+    std::filesystem::create_directories(s->LibraryFolder);
+    const std::string library = (std::filesystem::path(s->LibraryFolder) / "user.hcl").string();
+    const std::string a = "01 15.0  80.00   0.50 STD1", b = "02 20.0 115.00   0.35 K115";
+    const std::string noneTaken = "; none of its head codes is taken.";
+    const std::string columns = "\r\n\r\nA head-code record holds each figure in its own columns: the orifice in "
+                                "columns 4 to 7, the K factor in columns 9 to 15 and the minimum pressure in columns 16 "
+                                "to 21, each one column further right from code 100 on.";
+    using Figures = std::array<const char*, 3>;
+    struct Case {
+        std::string what, library;
+        std::vector<std::string> records; // as stored; empty: refused
+        std::vector<Figures> read = {};
+        std::string refused = {};
+    };
+    std::vector<Case> cases = {
+        {"blank lines among the records", "\t\r\n" + a + "\r\n \t\r\n\r\n" + b + "\r\n", {a, b},
+         {{"15.0", "80.00", "0.50"}, {"20.0", "115.00", "0.35"}}},
+        {"a code alone", "07\r\n", {"07"}, {{"", "", ""}}},
+        {"a number of no code's width", a + "\r\n5\r\n", {}, {},
+         " holds \"5\" on its line 2: it begins with \"5\", where a head-code record begins with its code in 2 digits, "
+         "so it is no head-code record" + noneTaken},
+        {"a record typed with tabs", a + "\r\n02      20.0    115.00  0.35 K115\r\n", {}, {},
+         " holds \"02      20.0    115.00  0.35 K115\" on its line 2: its orifice (columns 4 to 7) is blank, while "
+         "\"20.0\" stands after it in columns 9 to 12, so it is no head-code record" + noneTaken + columns +
+             " With its figures so aligned that record reads \"02 20.0 115.00   0.35 K115\": align it so in the "
+             "library, and start the new project again."},
+        {"a pressure in the reference", a + "\r\n02 20.0 115.00         0.35 K115\r\n", {}, {},
+         " holds \"02 20.0 115.00         0.35 K115\" on its line 2: its minimum pressure (columns 16 to 21) is blank, "
+         "while \"0.35\" stands after it in columns 24 to 27, so it is no head-code record" + noneTaken + columns +
+             " With its figures so aligned that record reads \"02 20.0 115.00   0.35 K115\": align it so in the "
+             "library, and start the new project again."},
+        {"a record that reads otherwise once kept", "01 15.0  80.00        12345678x\r\n", {}, {},
+         " holds \"01 15.0  80.00        12345678x\" on its line 1: cut to the 30 characters a project keeps of it, its "
+         "minimum pressure (columns 16 to 21) is blank, while \"12345678\" stands after it in columns 23 to 30, so it "
+         "is no head-code record" + noneTaken + columns +
+             " Align the figures of that record so in the library, and start the new project again."},
+    };
+    for (int blanks = 1; blanks <= 12; ++blanks) {
+        const std::string before(std::size_t(blanks), ' ');
+        cases.push_back({std::to_string(blanks) + " blanks before each record", before + a + "\r\n" + before + b + "\r\n",
+                         {a, b}, {{"15.0", "80.00", "0.50"}, {"20.0", "115.00", "0.35"}}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(library, c.library);
+        s->IntVars[iv::NewProjectPending] = 0;
+        ASSERT_TRUE(readin(*s, copyFixture("v3_small.QOR")));
+        ui.host.clear();
+        ASSERT_TRUE(newProject(*s));
+        if (c.records.empty()) {
+            ASSERT_EQ(ui.host.messages.size(), 1u);
+            EXPECT_EQ(ui.host.messages[0].title, "Error: Head Codes");
+            EXPECT_EQ(ui.host.messages[0].text, library + c.refused);
+            EXPECT_EQ(s->IntVars[iv::HeadCodeCount], 1);
+            EXPECT_EQ(s->HeadCodeTable[1], "01 15.0  80.00   0.50 STD1");
+            EXPECT_TRUE(s->HeadCodeTable[2].empty());
+            continue;
+        }
+        EXPECT_TRUE(ui.host.messages.empty()) << ui.host.messages[0].text;
+        ASSERT_EQ(s->IntVars[iv::HeadCodeCount], int(c.records.size()));
+        for (std::size_t k = 0; k < c.records.size(); ++k) {
+            const int code = int(k) + 1;
+            EXPECT_EQ(s->HeadCodeTable[k + 1], c.records[k]);
+            const HeadCodeFigures f = headCodeFigures(s->HeadCodeTable[k + 1], code);
+            EXPECT_EQ(f.orifice.text, c.read[k][0]);
+            EXPECT_EQ(f.kFactor.text, c.read[k][1]);
+            EXPECT_EQ(f.minPressure.text, c.read[k][2]);
+        }
+        // Saved and opened again, the project reads the same records.
+        setProject({}, true);
+        const std::string saved = path("NEW.QOR");
+        saveQorProj(*s, 3, saved);
+        ASSERT_TRUE(readin(*s, saved));
+        for (std::size_t k = 0; k < c.records.size(); ++k)
+            EXPECT_EQ(Trim(s->HeadCodeTable[k + 1]), c.records[k]);
     }
 }
 

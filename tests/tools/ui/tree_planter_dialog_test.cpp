@@ -15,6 +15,7 @@
 #include "../../pipedialogs/project_state.h"
 #include "tree_fixture.h"
 #include "checker/project_end.h"
+#include "core/head_code_record.h"
 #include "tools/tree_planter.h"
 #include "tools/ui/qorf37.h"
 #include "support/ui/screenshots.h"
@@ -351,6 +352,60 @@ TEST(TreePlannerDialog, ATreeIsPlantedOnlyOnNodesTheCheckTakes) {
         EXPECT_NE(w.result(), QDialog::Accepted);
         EXPECT_EQ(QApplication::focusWidget(), w.tb1[treebox::FirstNode]);
         EXPECT_EQ(stateChange(state, projectState(p.s())), "");
+    }
+}
+
+// The heads take the record of the entry chosen, by its row, as Add pipe
+// takes it: code 100 is planted as code 100, and the window opened again
+// offers it again, whose OK plants it again; of two records written with
+// the same number, the second entry plants the second record's K factor.
+TEST(TreePlannerDialog, TheHeadsTakeTheRecordOfTheEntryChosen) {
+    // The K factor of every head planted after the first `heads` heads.
+    const auto plantedK = [](CheckerProject& p, int heads) {
+        std::vector<double> k;
+        for (int h = heads + 1; h <= p.s().IntVars[iv::HeadCount]; ++h) k.push_back(p.n().HeadFloats(h, hf::KFactor));
+        return k;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> records;
+        int chosen;  // the entry, from 0
+        double k;    // the K factor the heads take
+    } cases[] = {
+        {"code 100", {}, 99, 115},
+        {"two records numbered 01", {"01 15.0  80.00   0.50 K80", "01 20.0 115.00   0.35 K115"}, 1, 115},
+        {"two records numbered 01, the first chosen", {"01 15.0  80.00   0.50 K80", "01 20.0 115.00   0.35 K115"}, 0,
+         80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckerProject p;
+        p.ui.host.allowUnscripted = true; // the check names a record numbered otherwise than its place
+        std::vector<std::string> records = c.records;
+        if (records.empty()) {
+            for (int code = 1; code < 100; ++code) records.push_back(makeHeadCodeRecord(code, 15, 80, 0.5, "K80", ""));
+            records.push_back("100 20.0 115.00   0.35 K115");
+        }
+        for (std::size_t k = 0; k < records.size(); ++k) p.s().HeadCodeTable[k + 1] = records[k];
+        p.s().IntVars[iv::HeadCodeCount] = int(records.size());
+        p.lines({" 90 100 50 3 E 1 0"});
+        ASSERT_TRUE(p.check());
+        setTreeInputs(p.s());
+        treeInput(p.s(), sdv::TreeRangeCount) = "1";
+        treeInput(p.s(), sdv::TreeSide2Heads) = "0";
+        for (int opened = 1; opened <= 2; ++opened) {
+            SCOPED_TRACE("opened " + std::to_string(opened) + " times");
+            const int heads = p.s().IntVars[iv::HeadCount];
+            QORF37 w(p.s());
+            if (opened == 1) w.cb1[treelist::HeadCode]->setCurrentIndex(c.chosen);
+            EXPECT_EQ(w.cb1[treelist::HeadCode]->currentIndex(), c.chosen);
+            w.Command1->click();
+            ASSERT_EQ(w.result(), QDialog::Accepted);
+            const std::vector<double> k = plantedK(p, heads);
+            EXPECT_EQ(k, std::vector<double>(6, c.k));
+            for (int h = heads + 1; h <= p.s().IntVars[iv::HeadCount]; ++h)
+                EXPECT_EQ(p.n().HeadFloats(h, hf::HeadCodeRow), c.chosen + 1);
+        }
     }
 }
 
