@@ -127,6 +127,22 @@ function(code_statements path out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The line of a file's code (code_text) where statement `st` stands.
+function(statement_line code st out)
+  string(REGEX MATCH "[^ \t\n]" _first_char "${st}")
+  string(FIND "${st}" "${_first_char}" _lead)
+  string(SUBSTRING "${st}" ${_lead} -1 _from)
+  string(FIND "${code}" "${_from}" _pos)
+  set(_at "?")
+  if(_pos GREATER_EQUAL 0)
+    string(SUBSTRING "${code}" 0 ${_pos} _before)
+    string(REGEX REPLACE "[^\n]" "" _before "${_before}")
+    string(LENGTH "${_before}" _at)
+    math(EXPR _at "${_at} + 1")
+  endif()
+  set(${out} ${_at} PARENT_SCOPE)
+endfunction()
+
 function(names_regex out)
   list(REMOVE_DUPLICATES ARGN)
   list(JOIN ARGN "|" _j)
@@ -435,25 +451,57 @@ foreach(k IN LISTS _code_files)
       set(_fault "access opened by the preprocessor")
     endif()
     if(_fault)
-      # Its line: where the statement stands in the file.
       if(NOT _lines_read)
         code_text("${ROOT}/${rel}" _code_text)
         set(_lines_read TRUE)
       endif()
-      string(REGEX MATCH "[^ \t\n]" _first_char "${st}")
-      string(FIND "${st}" "${_first_char}" _lead)
-      string(SUBSTRING "${st}" ${_lead} -1 _from)
-      string(FIND "${_code_text}" "${_from}" _pos)
-      set(at "?")
-      if(_pos GREATER_EQUAL 0)
-        string(SUBSTRING "${_code_text}" 0 ${_pos} _before)
-        string(REGEX REPLACE "[^\n]" "" _before "${_before}")
-        string(LENGTH "${_before}" at)
-        math(EXPR at "${at} + 1")
-      endif()
+      statement_line("${_code_text}" "${st}" at)
       string(SUBSTRING "${flat}" 0 120 _shown)
       list(APPEND _faults "${rel}:${at}: ${_fault}: ${_shown}")
     endif()
+  endforeach()
+endforeach()
+
+# Every session a test makes asks the witness at its end: it is a
+# WitnessedSession (tests/support/witnessed_session.h), never a Session made
+# as it stands (declared, made on the heap, held, a temporary, a copy), or
+# a write past the doors in the code under test would go unseen.
+set(_witnessed_home tests/support/witnessed_session.h)
+set(_session_re "(qor ?:: ?)?Session")
+# Each way a session is made: declared (a statement's end is its own, where
+# the list split it), held or made through a template, on the heap, as a
+# temporary, as a base.
+set(_session_made_res
+    "(^|[^A-Za-z_0-9:&*])${_session_re} [A-Za-z_][A-Za-z_0-9]* ?([,=({]|<:|$)"
+    "< ?${_session_re} ?>"
+    "(^|[^A-Za-z_0-9])new ${_session_re}([^A-Za-z_0-9]|$)"
+    "(^|[^A-Za-z_0-9:])${_session_re} ?[({]"
+    ": ?((public|private|protected) )?${_session_re} ?([{,]|$)")
+foreach(rel IN LISTS _files)
+  if(NOT rel MATCHES "^tests/" OR rel MATCHES "^tests/fixtures/" OR rel STREQUAL _witnessed_home
+     OR NOT rel MATCHES "\\.(cpp|h|hpp|cc|cxx|inc|ipp|tpp)$")
+    continue()
+  endif()
+  file(READ "${ROOT}/${rel}" _text)
+  if(NOT _text MATCHES "Session")
+    continue()
+  endif()
+  code_statements("${ROOT}/${rel}" _statements)
+  foreach(st IN LISTS _statements)
+    string(REGEX REPLACE "[ \t\n]+" " " flat "${st}")
+    string(STRIP "${flat}" flat)
+    if(flat MATCHES "^(struct|class) ${_session_re}$" OR flat MATCHES "^friend ")
+      continue()
+    endif()
+    foreach(re IN LISTS _session_made_res)
+      if(flat MATCHES "${re}")
+        code_text("${ROOT}/${rel}" _code_text)
+        statement_line("${_code_text}" "${st}" at)
+        string(SUBSTRING "${flat}" 0 120 _shown)
+        list(APPEND _faults "${rel}:${at}: a session made past the witness (make a WitnessedSession): ${_shown}")
+        break()
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 
