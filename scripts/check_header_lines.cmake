@@ -25,10 +25,13 @@
 #   - in src/, every cast that can make a const object writable, whatever
 #     it reaches (a generic helper names no table): const_cast, a C-style
 #     cast to a reference or pointer not to const, a functional cast through
-#     decltype or a trait that adds a reference or pointer,
+#     decltype, a trait that adds a reference or pointer, or a template whose
+#     arguments name a reference not to const (type_identity_t<T&>),
 #     reinterpret_cast and std::bit_cast to a reference or pointer not to
 #     const; the few the program needs are listed below with their reasons,
 #   - a friend of the composed pipe line other than the composer,
+#   - in tests/, a session made otherwise than as a WitnessedSession, whose
+#     end asks the witness,
 #   - access opened by the preprocessor (`#define private`), or by the
 #     compiler's options (-fno-access-control, -Dprivate=...).
 #   cmake -DROOT=<source tree> -P check_header_lines.cmake
@@ -93,7 +96,13 @@ set(_c_cast_re
     "\\(${_s}*((const|volatile)${_s}+)*[A-Za-z_:][A-Za-z_0-9:<>, \t\r\n]*[&*]+${_s}*((const|volatile)${_s}*)*\\)${_s}*([A-Za-z_][A-Za-z_0-9]*|[(*&:])")
 set(_not_operand "^(const|volatile|override|noexcept|final|mutable|throw|requires|try|and|or|xor|bitand|bitor)$")
 # The type traits that make a reference or pointer, or drop const.
-set(_trait_re "(^|${_nw})(add_lvalue_reference|add_rvalue_reference|add_pointer|remove_const|remove_cv|remove_cvref|decay)(_t)?${_s}*<")
+set(_trait_re "(^|${_nw})(add_lvalue_reference|add_rvalue_reference|add_pointer|remove_const|remove_cv|remove_cvref|decay|type_identity)(_t)?${_s}*<")
+# A functional cast through a template whose arguments name a reference
+# (type_identity_t<std::string&>(line), a trait's member type, an alias):
+# the template's name, its arguments (one level of nested brackets), and
+# the bracket the operand opens.
+set(_template_ref_cast_re
+    "(^|[^A-Za-z_0-9])([A-Za-z_][A-Za-z_0-9:]*) ?< ?(([^;<>()]|<[^;<>()]*>)*&([^;<>()]|<[^;<>()]*>)*)> ?(:: ?type ?)?\\(")
 set(_keywords "^(return|if|while|for|switch|case|sizeof|alignof|decltype|const|auto|new|delete|throw|co_return|co_yield|else|do|not|and|or|this|true|false|nullptr|operator|std|static_cast|typename|template|using|typedef|friend|class|struct|public|private|protected|namespace|static|inline|constexpr|void|int|bool|char|double|float|long|unsigned|signed|short)$")
 
 set(_faults "")
@@ -166,7 +175,7 @@ foreach(rel IN LISTS _files)
     endif()
     continue()
   endif()
-  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
+  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|type_identity|&[^;<>()]*>[ \t\n]*(::[ \t\n]*type[ \t\n]*)?\\(|ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
     continue()
   endif()
   code_statements("${ROOT}/${rel}" statements)
@@ -312,6 +321,24 @@ function(const_dropped rel flat out)
   endif()
   if(flat MATCHES "(^|[^A-Za-z_0-9])(add_lvalue_reference|add_rvalue_reference|add_pointer)(_t)? ?<")
     list(APPEND _casts "${CMAKE_MATCH_2}")
+  endif()
+  # A functional cast through a template naming a reference not to const
+  # (the named casts and std::forward cannot drop const).
+  if(flat MATCHES "${_template_ref_cast_re}")
+    set(_name "${CMAKE_MATCH_2}")
+    set(_args "${CMAKE_MATCH_3}")
+    set(_pieces "")
+    if(NOT _name MATCHES "^(std::)?(static_cast|dynamic_cast|const_cast|reinterpret_cast|bit_cast|qobject_cast|forward)$")
+      string(REPLACE "," ";" _pieces "${_args}")
+    endif()
+    foreach(piece IN LISTS _pieces)
+      not_const_target("${piece}" _nct)
+      if(_nct)
+        string(REPLACE " " "" _written "${_name}<${_args}>(...)")
+        list(APPEND _casts "${_written}")
+        break()
+      endif()
+    endforeach()
   endif()
   set(${out} "" PARENT_SCOPE)
   foreach(c IN LISTS _casts)
