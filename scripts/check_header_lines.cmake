@@ -16,7 +16,8 @@
 #   - the reader's door (takeProjectFileLines) called in src/ outside the
 #     reader,
 #   - every spelling of a cast on anything that reaches the table (the
-#     table, a line of it, or a name bound to one of them in the same file):
+#     table, a line of it, a composed pipe line, or a name bound to one of
+#     them in the same file):
 #     a C-style or functional cast to a reference or pointer (through an
 #     alias or a macro too), const_cast, reinterpret_cast, std::bit_cast,
 #     memcpy, memmove, memset, std::destroy_at, std::construct_at, placement
@@ -78,8 +79,9 @@ set(_w "[A-Za-z_0-9]")
 set(_nw "[^A-Za-z_0-9]")
 set(_s "[ \t\r\n]")
 # What reaches the table to begin with: the table, its lines and snapshots,
-# and the lines the reader hands in.
-set(_table_roots ProjectLines ProjectLineTable ProjectLineSnapshot ProjectFileLines lines_ stores_)
+# the lines the reader hands in, and the composed pipe line its store takes
+# (a text cast to one would go in through the composer's door).
+set(_table_roots ProjectLines ProjectLineTable ProjectLineSnapshot ProjectFileLines ComposedPipeLine lines_ stores_)
 # The casts that need no type to name.
 set(_cast_words
   const_cast reinterpret_cast bit_cast memcpy memmove memset memccpy bzero wmemcpy wmemmove wmemset
@@ -175,7 +177,7 @@ foreach(rel IN LISTS _files)
     endif()
     continue()
   endif()
-  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|type_identity|&[^;<>()]*>[ \t\n]*(::[ \t\n]*type[ \t\n]*)?\\(|ProjectLine|ProjectFileLines|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
+  if(NOT text MATCHES "decltype|add_lvalue|add_rvalue|add_pointer|type_identity|&[^;<>()]*>[ \t\n]*(::[ \t\n]*type[ \t\n]*)?\\(|ProjectLine|ProjectFileLines|ComposedPipeLine|Door|LinesForTests|FileLinesMaker|takeProjectFileLines|_cast|mem(cpy|move|set|ccpy)|bzero|construct_at|destroy|launder|lifetime_as|uninitialized_|new[ \t\n]*\\(|(\\.|->)[ \t\n]*~|define|typedef|using[ \t]+[A-Za-z_0-9]+[ \t]*=|friend|\\([ \t\n]*[A-Za-z_:][A-Za-z_0-9:<>, \t\n]*[&*][ \t\n]*(const[ \t\n]*)?\\)")
     continue()
   endif()
   code_statements("${ROOT}/${rel}" statements)
