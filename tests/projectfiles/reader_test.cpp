@@ -1008,20 +1008,22 @@ TEST_F(Reader, AnEmptyProjectWithAnEndAmongItsRecordsIsToldThatEndAlone) {
                   std::string("\r\n");
     const std::string rec1 = "01 15.0  80.00   0.35 K80", rec2 = "02 20.0 115.00   0.50 K115";
     const auto told = [](const std::string& name, int endLine, int secondLine, int more) {
+        const bool one = more == 1;
         return name + " holds " +
-               (more == 1 ? "a second \"END\" line on its line " : std::to_string(more) + " more \"END\" lines, the first on its line ") +
+               (one ? "a second \"END\" line on its line "
+                    : std::to_string(more) + " more \"END\" lines, the first on its line ") +
                std::to_string(secondLine) + ", after its \"END\" line on its line " + std::to_string(endLine) +
-               (more == 1 ? ": only the first ends the project lines, so it ends nothing, and the head-code records are "
-                            "read on past it. The next save writes it after the first \"END\" line."
-                          : ": only the first ends the project lines, so they end nothing, and the head-code records are "
-                            "read on past them. The next save writes them after the first \"END\" line.");
+               ": only the first ends the project lines, so " + (one ? "it ends" : "they end") +
+               " nothing, and the head-code records are read on past " + (one ? "it" : "them") +
+               ". The next save writes " + (one ? "it" : "them") + " after the first \"END\" line.";
     };
     const struct {
         const char* name;
         int version;
-        std::vector<std::string> after; // the lines after the header's
-        int secondEnd, more; // the first "END" after the first, among the lines after it; how many
-        int held;            // the project lines they take after the first: one for "END" lines in a row
+        std::vector<std::string> after; // what follows the header
+        int secondEnd; // where the second "END" stands among them (the first at 0)
+        int more;      // the "END" lines after the first
+        int held;      // the project lines they take after the first: one for "END" lines in a row
     } cases[] = {
         {"V1BETWEEN.QOR", 1, {"END", rec1, "END", rec2}, 2, 1, 1},
         {"V2BETWEEN.QOR", 2, {"END", rec1, "END", rec2}, 2, 1, 1},
@@ -1047,7 +1049,8 @@ TEST_F(Reader, AnEmptyProjectWithAnEndAmongItsRecordsIsToldThatEndAlone) {
         for (const auto& m : ui.host.messages) messages.push_back(m.text);
         EXPECT_EQ(messages, std::vector<std::string>{told(c.name, endLine, endLine + c.secondEnd, c.more)});
         EXPECT_EQ(s->IntVars[iv::LastProjectLine], hl::Last + 1 + c.held);
-        for (int i = hl::Last + 1; i <= hl::Last + 1 + c.held; ++i) EXPECT_EQ(s->ProjectLines[std::size_t(i)], "END") << i;
+        for (int i = hl::Last + 1; i <= hl::Last + 1 + c.held; ++i)
+            EXPECT_EQ(s->ProjectLines[std::size_t(i)], "END") << i;
         EXPECT_EQ(records(), (std::vector<std::string>{headCodeRecordAsRead(rec1), headCodeRecordAsRead(rec2)}));
         ASSERT_TRUE(saveQorProj(*s, savemode::Version3, path(c.name)));
         ui.host.clear();
